@@ -1,0 +1,65 @@
+#pragma once
+// An INI document held in memory, as the race file and "zrg.ini" need it: section and key names match
+// without regard to case, sections and keys keep their order, a second header of a section is ignored
+// together with its keys, and the file is written back in the encoding it was read with.
+// Values are the raw stored texts; escaping is the caller's business.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class IniDocument {
+public:
+    enum class Encoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+    IniDocument() = default;
+    // Reads `fileName` (an empty document when it does not exist) and points the document at it.
+    explicit IniDocument(const QString& fileName);
+
+    // Replaces the whole content by the file's; a missing file gives an empty document.
+    void LoadFromFile(const QString& fileName);
+    void LoadFromBytes(const QByteArray& bytes);
+    QByteArray ToBytes() const;
+
+    // Where the next UpdateFile writes; changes nothing on disk.
+    void SetFileName(const QString& fileName) { m_fileName = fileName; }
+    const QString& FileName() const { return m_fileName; }
+    // Writes the document to its file through a temporary file and a rename, so the file on disk is
+    // either the old or the new one. Throws EFileWriteError.
+    void UpdateFile() const;
+
+    Encoding encoding() const { return m_encoding; }
+    void SetEncoding(Encoding encoding) { m_encoding = encoding; }
+
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    QString ReadString(const QString& section, const QString& key, const QString& def = QString()) const;
+    // Overwrites in place or appends at the end of the section; a new section goes to the end.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void DeleteKey(const QString& section, const QString& key);
+    void EraseSection(const QString& section);
+    QStringList ReadSections() const;
+    QStringList ReadSection(const QString& section) const; // key names in order
+    void Clear();
+
+private:
+    struct Entry {
+        QString key;
+        QString value;
+    };
+    struct Section {
+        QString name;
+        std::vector<Entry> entries;
+        int Find(const QString& key) const;
+    };
+
+    static QString Fold(const QString& name) { return name.toCaseFolded(); }
+    const Section* FindSection(const QString& section) const;
+    Section* FindSection(const QString& section);
+
+    std::vector<Section> m_sections;
+    QHash<QString, int> m_sectionIndex; // folded name -> position in m_sections
+    QString m_fileName;
+    Encoding m_encoding = Encoding::Ansi;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The value texts of the race file: two-level lists (elements separated by U+00FF, sub-elements by
+// U+00FE), typed comparison against defaults, and the escaping of values for the file.
+// These helpers work on a value text alone and touch no document.
+
+#include "core/keytable.h"
+
+#include <QString>
+
+constexpr char16_t ElementSeparator = 0x00FF;    // "ÿ"
+constexpr char16_t SubElementSeparator = 0x00FE; // "þ"
+
+// Equality of two value texts under a key type: identical texts, or for numeric keys equal values
+// (whole numbers by value, decimal numbers to eight decimals).
+bool TypedEqual(const QString& a, const QString& b, KEYTYP_type typ);
+
+// Every U+00FF and U+00FE becomes a blank.
+QString ClearDelimitersInString(const QString& s);
+QString StringToIniFileString(const QString& s, KEYTYP_type typ);
+QString StringFromIniFileString(const QString& s, KEYTYP_type typ);
+QString GetValueAtIndex(const QString& s, int idx1, int idx2, const QString& defaultvalue);
+// Sets `changed` when the addressed value really changes (typed comparison).
+QString SetValueAtIndex(const QString& s, int idx1, int idx2, const QString& ValueSet,
+                        const QString& ValueDefault, KEYTYP_type Kt, bool& changed);
+// Sets `changed` when text is removed.
+QString TruncateAtIndex(const QString& s, int idx1, int idx2, bool& changed);
+QString OptimizeKeyString(const QString& s);

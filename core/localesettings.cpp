@@ -1,0 +1,26 @@
+#include "core/localesettings.h"
+
+#include <QLocale>
+
+namespace {
+
+QChar& Separator()
+{
+    static QChar separator = [] {
+        const QString point = QLocale::system().decimalPoint();
+        return point.isEmpty() ? QChar('.') : point.at(0);
+    }();
+    return separator;
+}
+
+} // namespace
+
+QChar LocaleDecimalSeparator()
+{
+    return Separator();
+}
+
+void SetLocaleDecimalSeparator(QChar separator)
+{
+    Separator() = separator;
+}

@@ -1,0 +1,314 @@
+#include "core/racefile.h"
+
+#include "core/ansicodepage.h"
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/keyedvalues.h"
+#include "core/texthelpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
+
+bool FileExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+QString WorkingCopyQuestion(const QString& firstSentence)
+{
+    return firstSentence + u'\r'
+           + QStringLiteral("Drücken Sie JA, wenn das System mit den temporären Dateien geladen werden soll und "
+                            "nicht durch einen anderen Benutzer geöffnet ist.")
+           + u'\r' + QStringLiteral("Drücken Sie NEIN, wenn die Datei aktuell durch einen anderen Benutzer geöffnet ist.");
+}
+
+const char16_t* OperationName(int op)
+{
+    static const char16_t* names[] = {u"Getkey()", u"Setkey()", u"Truncatekey()"};
+    return names[op];
+}
+
+} // namespace
+
+QString ChangeFileExt(const QString& path, const QString& extension)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot > slash ? path.left(dot) : path) + extension;
+}
+
+TData_RaceFile::TData_RaceFile(const QString& programPath, const QStringList& arguments, CoreUi& ui)
+    : m_ui(ui)
+{
+    s_programpath = programPath.endsWith(u'/') ? programPath : programPath + u'/';
+    const QString noname = s_programpath + QStringLiteral("noname.zrg");
+
+    if (!arguments.isEmpty())
+        s_filename = ChangeFileExt(arguments.first(), QStringLiteral(".zrg"));
+    if (!FileExists(s_filename)) {
+        const IniDocument settings(SettingsFileName());
+        s_filename = settings.ReadString(QStringLiteral("Files"), QStringLiteral("Actual"), noname);
+        if (!FileExists(s_filename))
+            s_filename = noname;
+    }
+    s_workfilename = ChangeFileExt(s_filename, QStringLiteral(".~zrg"));
+
+    const bool loadWorkingCopy =
+        AskForLeftOverWorkingCopy(QStringLiteral("Es wurden temporäre Daten zur OstrelNG-Datei gefunden."));
+    WriteActualFile();
+
+    if (loadWorkingCopy) {
+        MemIniFile.LoadFromFile(s_workfilename);
+        b_filechanged = true; // the working copy holds changes that were never saved
+    } else {
+        MemIniFile.LoadFromFile(s_filename);
+        MemIniFile.SetFileName(s_workfilename);
+        MemIniFile.UpdateFile();
+        b_filechanged = false;
+    }
+    b_memorydatachanged = false;
+
+    for (const QString& name : DoublyDefinedKeys())
+        m_ui.ErrorBox(QStringLiteral("Internal error: Datafield Key doubly defined:") + name);
+
+    RefreshMirrors();
+    UpdateRaceFile();
+}
+
+TData_RaceFile::~TData_RaceFile()
+{
+    QFile::remove(s_workfilename);
+}
+
+bool TData_RaceFile::AskForLeftOverWorkingCopy(const QString& firstSentence)
+{
+    if (!QFile::exists(s_workfilename))
+        return false;
+    if (m_ui.WarningYesNo(WorkingCopyQuestion(firstSentence)))
+        return true;
+    // The file is open elsewhere: take the first unnamed file that is free on disk.
+    for (int n = 0;; ++n) {
+        const QString base = s_programpath + QStringLiteral("noname") + (n == 0 ? QString() : QString::number(n));
+        const QString candidate = base + QStringLiteral(".zrg");
+        const QString work = base + QStringLiteral(".~zrg");
+        if (!QFile::exists(candidate) && !QFile::exists(work)) {
+            s_filename = candidate;
+            s_workfilename = work;
+            return false;
+        }
+    }
+}
+
+void TData_RaceFile::WriteActualFile()
+{
+    IniDocument settings(SettingsFileName());
+    settings.WriteString(QStringLiteral("Files"), QStringLiteral("Actual"), s_filename);
+    try {
+        settings.UpdateFile();
+    } catch (const EFileWriteError& e) {
+        // The regatta itself is unaffected; only the next start will not find it by itself.
+        m_ui.ErrorBox(e.message());
+    }
+}
+
+void TData_RaceFile::RefreshMirrors()
+{
+    i_AnzWf = TrimmedStrToIntDef(Getkey(kStammdaten, QStringLiteral("anzahl_wettfahrten"), 0, 0), 0);
+    b_NurKlassenwertungen = Getkey(kStammdaten, QStringLiteral("Zentral_ZRGTyp"), 0, 0) == u"Klasse";
+}
+
+void TData_RaceFile::flushfile()
+{
+    if (!b_memorydatachanged)
+        return;
+    MemIniFile.UpdateFile();
+    b_memorydatachanged = false;
+}
+
+void TData_RaceFile::ReturnToFlushFileData()
+{
+    if (!b_memorydatachanged)
+        return;
+    MemIniFile.LoadFromFile(s_workfilename);
+    b_memorydatachanged = false;
+    RefreshMirrors();
+}
+
+bool TData_RaceFile::savefile()
+{
+    flushfile();
+    if (b_filechanged) {
+        MemIniFile.SetFileName(s_filename);
+        try {
+            MemIniFile.UpdateFile();
+        } catch (...) {
+            MemIniFile.SetFileName(s_workfilename);
+            throw;
+        }
+        MemIniFile.SetFileName(s_workfilename);
+        b_filechanged = false;
+    }
+    return true;
+}
+
+bool TData_RaceFile::savefileAs(const QString& NewFileName)
+{
+    flushfile();
+    const QString name = ChangeFileExt(NewFileName, QStringLiteral(".zrg"));
+    MemIniFile.SetFileName(name);
+    try {
+        MemIniFile.UpdateFile();
+    } catch (...) {
+        MemIniFile.SetFileName(s_workfilename);
+        throw;
+    }
+    QFile::remove(s_workfilename);
+    s_filename = name;
+    s_workfilename = ChangeFileExt(name, QStringLiteral(".~zrg"));
+    MemIniFile.SetFileName(s_workfilename);
+    MemIniFile.UpdateFile();
+    b_filechanged = false;
+    b_memorydatachanged = false;
+    WriteActualFile();
+    return true;
+}
+
+void TData_RaceFile::OpenOrNewfile(const QString& Newfilename)
+{
+    QFile::remove(s_workfilename);
+    s_filename = ChangeFileExt(Newfilename, QStringLiteral(".zrg"));
+    s_workfilename = ChangeFileExt(Newfilename, QStringLiteral(".~zrg"));
+
+    const bool loadWorkingCopy =
+        AskForLeftOverWorkingCopy(QStringLiteral("Es wurden temporäre Daten zur Regattadatei gefunden."));
+    if (!QFile::exists(s_filename)) {
+        QFile file(s_filename);
+        if (!file.open(QIODevice::WriteOnly) || file.write(" ") != 1)
+            throw EFileWriteError(s_filename, file.errorString());
+    }
+    if (loadWorkingCopy) {
+        MemIniFile.LoadFromFile(s_workfilename);
+        b_filechanged = true;
+    } else {
+        MemIniFile.LoadFromFile(s_filename);
+        MemIniFile.SetFileName(s_workfilename);
+        MemIniFile.UpdateFile();
+        b_filechanged = false;
+    }
+    b_memorydatachanged = false;
+    RefreshMirrors();
+    WriteActualFile();
+    UpdateRaceFile();
+}
+
+int TData_RaceFile::CheckAddress(Operation op, const QString& ID, const QString& key, int idx1, int idx2)
+{
+    const QString name = QString::fromUtf16(OperationName(static_cast<int>(op)));
+    if (TrimBlanks(ID).isEmpty()) {
+        m_ui.ErrorBox(QStringLiteral("Internal error: Empty ID given to ") + name + u'.' + key);
+        return 0;
+    }
+    const int row = GetKeyID(key);
+    if (row == 0) {
+        m_ui.ErrorBox(QStringLiteral("Internal error: Key \"") + key + QStringLiteral("\" given to ") + name
+                      + QStringLiteral(" is undefined."));
+        return 0;
+    }
+    bool valid = true;
+    for (const int idx : {idx1, idx2}) {
+        if (idx < 0) {
+            m_ui.ErrorBox(QStringLiteral("Internal error: Key-ID1 \"") + QString::number(idx)
+                          + QStringLiteral("\" given to ") + name + QStringLiteral(" is undefined."));
+            valid = false;
+        }
+    }
+    return valid ? row : 0;
+}
+
+QString TData_RaceFile::Getkey(const QString& ID, const QString& key, int idx1, int idx2)
+{
+    if (key == kNatSegelnr) {
+        return Getkey(ID, QStringLiteral("Nation"), idx1, idx2).leftJustified(3, u' ') + u' '
+               + Getkey(ID, QStringLiteral("Segelnr"), idx1, idx2).rightJustified(6, u' ');
+    }
+    const int row = CheckAddress(Operation::Get, ID, key, idx1, idx2);
+    if (row == 0)
+        return QString();
+    const KEYDEF_type& def = RaceFileKeyTable[row];
+    const QString defaultValue = QString::fromUtf16(def.def);
+    const QString raw = MemIniFile.ReadString(ID, key, defaultValue);
+    return GetValueAtIndex(StringFromIniFileString(raw, def.typ), idx1, idx2, defaultValue);
+}
+
+void TData_RaceFile::Setkey(const QString& ID, const QString& key, int idx1, int idx2, const QString& value)
+{
+    if (key == kNatSegelnr) {
+        m_ui.ErrorBox(QStringLiteral("Internal error: Readonly key cannot be set: ") + key);
+        return;
+    }
+    const int row = CheckAddress(Operation::Set, ID, key, idx1, idx2);
+    if (row == 0)
+        return;
+    const KEYDEF_type& def = RaceFileKeyTable[row];
+    const QString old = ThroughAnsi(StringFromIniFileString(MemIniFile.ReadString(ID, key), def.typ));
+    // Passed through the code page before the comparison, so a character it lacks is no change.
+    const QString value1 = ThroughAnsi(ClearDelimitersInString(TrimBlanks(value)));
+    const QString text =
+        OptimizeKeyString(SetValueAtIndex(old, idx1, idx2, value1, QString::fromUtf16(def.def), def.typ));
+    if (text.isEmpty())
+        MemIniFile.DeleteKey(ID, key);
+    else
+        MemIniFile.WriteString(ID, key, StringToIniFileString(text, def.typ));
+    RefreshDerivedValues(ID, key);
+}
+
+void TData_RaceFile::Truncatekey(const QString& ID, const QString& key, int idx1, int idx2)
+{
+    if (key == kNatSegelnr) {
+        m_ui.ErrorBox(QStringLiteral("Key KEY_M_NatSegelnr is read only and cannot be truncated."));
+        return;
+    }
+    const int row = CheckAddress(Operation::Truncate, ID, key, idx1, idx2);
+    if (row == 0)
+        return;
+    const KEYDEF_type& def = RaceFileKeyTable[row];
+    const QString text =
+        OptimizeKeyString(TruncateAtIndex(StringFromIniFileString(MemIniFile.ReadString(ID, key), def.typ), idx1, idx2));
+    if (text.isEmpty())
+        MemIniFile.DeleteKey(ID, key);
+    else
+        MemIniFile.WriteString(ID, key, StringToIniFileString(text, def.typ));
+    RefreshDerivedValues(ID, key);
+}
+
+void TData_RaceFile::RefreshDerivedValues(const QString& ID, const QString& key)
+{
+    if (ID == kStammdaten && (key == u"anzahl_wettfahrten" || key == u"Zentral_ZRGTyp"))
+        RefreshMirrors();
+    if (key == u"Teilnahme" || key == u"Wertungsgruppen")
+        UpdateMeldungClassAndParticipation(ID);
+}
+
+QString TData_RaceFile::SetValueAtIndex(const QString& s, int idx1, int idx2, const QString& ValueSet,
+                                        const QString& ValueDefault, KEYTYP_type Kt)
+{
+    bool changed = false;
+    const QString out = ::SetValueAtIndex(s, idx1, idx2, ValueSet, ValueDefault, Kt, changed);
+    if (changed)
+        MarkChanged();
+    return out;
+}
+
+QString TData_RaceFile::TruncateAtIndex(const QString& s, int idx1, int idx2)
+{
+    bool changed = false;
+    const QString out = ::TruncateAtIndex(s, idx1, idx2, changed);
+    if (changed)
+        MarkChanged();
+    return out;
+}

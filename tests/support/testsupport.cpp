@@ -1,0 +1,38 @@
+#include "support/testsupport.h"
+
+#include <QFile>
+
+CoreUi::Answer RecordingUi::Next(const QString& text)
+{
+    shown.append(text);
+    if (answers.empty())
+        return Answer::Yes;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+TempProgramDir::TempProgramDir() = default;
+
+QString TempProgramDir::path() const
+{
+    return m_dir.path() + u'/';
+}
+
+void TempProgramDir::write(const QString& name, const QByteArray& bytes) const
+{
+    QFile f(file(name));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+QByteArray TempProgramDir::read(const QString& name) const
+{
+    QFile f(file(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool TempProgramDir::exists(const QString& name) const
+{
+    return QFile::exists(file(name));
+}

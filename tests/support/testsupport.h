@@ -1,0 +1,41 @@
+#pragma once
+// Shared test helpers: a scripted stand-in for the program's message boxes and a temporary program folder.
+
+#include "core/coreui.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+
+class RecordingUi : public CoreUi {
+public:
+    // Every text shown, in order, whatever kind of box.
+    QStringList shown;
+    // Answers to the next questions, in order; an unscripted question is answered Yes.
+    std::deque<Answer> answers;
+
+    void ErrorBox(const QString& text) override { shown.append(text); }
+    void InfoBox(const QString& text) override { shown.append(text); }
+    bool WarningYesNo(const QString& text) override { return Next(text) == Answer::Yes; }
+    bool QuestionYesNo(const QString& text) override { return Next(text) == Answer::Yes; }
+    Answer QuestionYesNoCancel(const QString& text) override { return Next(text); }
+
+private:
+    Answer Next(const QString& text);
+};
+
+// A fresh program folder per test, removed afterwards.
+class TempProgramDir {
+public:
+    TempProgramDir();
+    QString path() const; // ends with "/"
+    QString file(const QString& name) const { return path() + name; }
+    void write(const QString& name, const QByteArray& bytes) const;
+    QByteArray read(const QString& name) const;
+    bool exists(const QString& name) const;
+
+private:
+    QTemporaryDir m_dir;
+};
