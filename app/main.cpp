@@ -1,6 +1,6 @@
 // The program block: one race file, one main window.
 
-#include "app/messageboxui.h"
+#include "gui/messageboxui.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/racefile.h"

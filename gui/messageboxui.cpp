@@ -1,4 +1,4 @@
-#include "app/messageboxui.h"
+#include "gui/messageboxui.h"
 
 #include <QApplication>
 #include <QMessageBox>
