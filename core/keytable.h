@@ -2,6 +2,7 @@
 // The race file's vocabulary: the 278 legal keys with their defaults and value types.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 enum KEYTYP_type { _strkey, _integerkey, _floatkey };

@@ -1,0 +1,166 @@
+#include "core/certificates.h"
+
+#include "core/nationnames.h"
+#include "core/texthelpers.h"
+
+namespace {
+
+struct RmsColumn {
+    QString RMSdatatype::*field;
+    int start; // 1-based column
+    int length;
+};
+
+// The RMS layout. The triple-number blocks TriOff and TriIn span the same columns as the three values
+// after each of them, and several 8-column fields reach into the first column of the next one.
+const RmsColumn kRmsColumns[] = {
+    {&RMSdatatype::nat, 1, 3},          {&RMSdatatype::certnr, 4, 6},       {&RMSdatatype::fileID, 10, 8},
+    {&RMSdatatype::sailnumb, 18, 12},   {&RMSdatatype::name, 30, 24},       {&RMSdatatype::type_, 54, 18},
+    {&RMSdatatype::builder, 72, 18},    {&RMSdatatype::designer, 90, 18},   {&RMSdatatype::yr1999, 108, 5},
+    {&RMSdatatype::club, 113, 36},      {&RMSdatatype::owner, 149, 36},     {&RMSdatatype::adrs1, 185, 36},
+    {&RMSdatatype::adrs2, 221, 36},     {&RMSdatatype::c_type, 257, 9},     {&RMSdatatype::d, 266, 2},
+    {&RMSdatatype::crew, 268, 5},       {&RMSdatatype::dd_mm_yyyy, 273, 11}, {&RMSdatatype::hh_mm_ss, 284, 9},
+    {&RMSdatatype::loa, 293, 6},        {&RMSdatatype::imsl, 299, 7},       {&RMSdatatype::draft, 306, 6},
+    {&RMSdatatype::bmax, 312, 7},       {&RMSdatatype::dspl, 319, 8},       {&RMSdatatype::index, 327, 6},
+    {&RMSdatatype::da, 333, 7},         {&RMSdatatype::gph, 340, 7},        {&RMSdatatype::tmf, 347, 7},
+    {&RMSdatatype::ilcga, 354, 7},      {&RMSdatatype::pltO, 361, 7},       {&RMSdatatype::pldO, 368, 7},
+    {&RMSdatatype::pltI, 1255, 6},      {&RMSdatatype::pldI, 1261, 6},      {&RMSdatatype::wl, 375, 49},
+    {&RMSdatatype::ol, 424, 49},        {&RMSdatatype::cr, 473, 49},        {&RMSdatatype::nsp, 522, 49},
+    {&RMSdatatype::oc, 571, 49},        {&RMSdatatype::uangle, 620, 42},    {&RMSdatatype::dangle, 662, 42},
+    {&RMSdatatype::up, 704, 49},        {&RMSdatatype::r52, 753, 49},       {&RMSdatatype::r60, 802, 49},
+    {&RMSdatatype::r75, 851, 49},       {&RMSdatatype::r90, 900, 49},       {&RMSdatatype::r110, 949, 49},
+    {&RMSdatatype::r120, 998, 49},      {&RMSdatatype::r135, 1047, 49},     {&RMSdatatype::r150, 1096, 49},
+    {&RMSdatatype::down, 1145, 49},     {&RMSdatatype::TriOff, 1194, 24},   {&RMSdatatype::TriIn, 1218, 23},
+    {&RMSdatatype::OTNLOW, 1194, 8},    {&RMSdatatype::OTNMED, 1202, 8},    {&RMSdatatype::OTNHIG, 1210, 8},
+    {&RMSdatatype::ITNLOW, 1218, 8},    {&RMSdatatype::ITNMED, 1226, 8},    {&RMSdatatype::ITNHIG, 1234, 8},
+    {&RMSdatatype::DHToD, 1241, 7},     {&RMSdatatype::DHToT, 1248, 7},     {&RMSdatatype::tmf_off, 1267, 7},
+    {&RMSdatatype::PLT2H, 1274, 7},     {&RMSdatatype::PLD2H, 1281, 6},     {&RMSdatatype::osn, 1287, 7},
+    {&RMSdatatype::referenceno, 1294, 12}, {&RMSdatatype::cdl, 1306, 8},    {&RMSdatatype::dsps, 1313, 8},
+    {&RMSdatatype::wss, 1321, 8},       {&RMSdatatype::main, 1329, 8},      {&RMSdatatype::genoa, 1337, 8},
+    {&RMSdatatype::sys, 1345, 8},       {&RMSdatatype::asym, 1353, 8},      {&RMSdatatype::OTDLOW, 1361, 8},
+    {&RMSdatatype::OTDMED, 1368, 8},    {&RMSdatatype::OTDHIG, 1375, 8},    {&RMSdatatype::ITDLOW, 1382, 8},
+    {&RMSdatatype::ITDMED, 1389, 8},    {&RMSdatatype::ITDHIG, 1396, 8},    {&RMSdatatype::NS_TOD, 1403, 8},
+    {&RMSdatatype::NS_TOT, 1410, 8},    {&RMSdatatype::GNSTOD, 1417, 8},    {&RMSdatatype::GNSTOT, 1424, 8},
+    {&RMSdatatype::GDHTOD, 1431, 8},    {&RMSdatatype::GDHTOT, 1438, 8},
+};
+static_assert(sizeof(kRmsColumns) / sizeof(kRmsColumns[0]) == 83, "an RMS line has 83 fields");
+
+QString IRCdatatype::*const kIrcFields[] = {
+    &IRCdatatype::BoatName,   &IRCdatatype::SailNo,       &IRCdatatype::CertNo,     &IRCdatatype::ValidDate,
+    &IRCdatatype::CertYear,   &IRCdatatype::TCC,          &IRCdatatype::E,          &IRCdatatype::tccShortHanded,
+    &IRCdatatype::TCCNonspi,  &IRCdatatype::Crew,         &IRCdatatype::HullFactor, &IRCdatatype::DLR,
+    &IRCdatatype::LOA,        &IRCdatatype::Beam,         &IRCdatatype::Draft,      &IRCdatatype::Headsails,
+    &IRCdatatype::SeriesDate, &IRCdatatype::AgeDate,      &IRCdatatype::Racingarea, &IRCdatatype::SSSBaseValue,
+    &IRCdatatype::STIX,       &IRCdatatype::AVS,          &IRCdatatype::Category,
+};
+static_assert(sizeof(kIrcFields) / sizeof(kIrcFields[0]) == 23, "an IRC line has 23 fields");
+
+bool IsNumberChar(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == u'.';
+}
+
+// Reads one IRC field from `pos` and leaves `pos` behind the "," that ends it (or at the end).
+QString NextIrcField(const QString& line, qsizetype& pos)
+{
+    const qsizetype n = line.size();
+    qsizetype first = pos;
+    while (first < n && line[first] == u' ')
+        ++first;
+    if (first < n && line[first] == u'"') {
+        // A quoted field only counts as such when its closing quote is there; an unmatched quote is read
+        // like any other character, so a stray quote cannot swallow the rest of the line.
+        QString value;
+        qsizetype i = first + 1;
+        bool closed = false;
+        while (i < n) {
+            if (line[i] == u'"') {
+                if (i + 1 < n && line[i + 1] == u'"') {
+                    value += u'"';
+                    i += 2;
+                    continue;
+                }
+                closed = true;
+                ++i;
+                break;
+            }
+            value += line[i++];
+        }
+        if (closed) {
+            const qsizetype comma = line.indexOf(u',', i);
+            const qsizetype end = comma < 0 ? n : comma;
+            value += line.mid(i, end - i); // text between the closing quote and the ","
+            pos = comma < 0 ? n : comma + 1;
+            return TrimBlanks(value);
+        }
+    }
+    const qsizetype comma = line.indexOf(u',', pos);
+    const qsizetype end = comma < 0 ? n : comma;
+    const QString value = TrimBlanks(line.mid(pos, end - pos));
+    pos = comma < 0 ? n : comma + 1;
+    return value;
+}
+
+} // namespace
+
+void ParseRMSLine(const QString& Line, RMSdatatype& RMSdata)
+{
+    const QString line = DosCodePageToAnsi(Line);
+    for (const RmsColumn& column : kRmsColumns)
+        RMSdata.*column.field = line.mid(column.start - 1, column.length);
+}
+
+void ParseIRCLine(const QString& Line, IRCdatatype& IRCdata)
+{
+    qsizetype pos = 0;
+    for (QString IRCdatatype::*field : kIrcFields)
+        IRCdata.*field = pos < Line.size() ? NextIrcField(Line, pos) : QString();
+}
+
+SplitSailNumber SplitCertificateSailNumber(const QString& sailNumber)
+{
+    const QString code = sailNumber.left(3);
+    if (code.size() == 3 && !NationName(code).isEmpty()) {
+        QString rest = TrimBlanks(sailNumber.mid(3));
+        qsizetype dashes = 0;
+        while (dashes < rest.size() && rest[dashes] == u'-')
+            ++dashes;
+        return {code, rest.mid(dashes)};
+    }
+    return {QString(), sailNumber};
+}
+
+SplitAddress SplitCertificateAddressLine(const QString& line)
+{
+    qsizetype runStart = -1;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        const bool digit = i < line.size() && line[i] >= u'0' && line[i] <= u'9';
+        if (digit) {
+            if (runStart < 0)
+                runStart = i;
+        } else if (runStart >= 0) {
+            if (i - runStart >= 4)
+                return {line.left(i), TrimBlanks(line.mid(i, 100))};
+            runStart = -1;
+        }
+    }
+    return {QString(), line};
+}
+
+QString NthCertificateNumber(const QString& field, int n)
+{
+    int count = 0;
+    qsizetype i = 0;
+    while (i < field.size()) {
+        if (!IsNumberChar(field[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < field.size() && IsNumberChar(field[i]))
+            ++i;
+        if (++count == n)
+            return field.mid(start, i - start);
+    }
+    return QString();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Handicap certificates as they arrive: one fixed-column line of an ORC RMS certificate file or one
+// comma-separated line of an IRC certificate file, cut into records of text fields. Storing a record
+// into an entry is the race file's job (TData_RaceFile::SetRMSDataToID / SetIRCDataToID).
+
+#include <QString>
+
+// The kind of ORC certificate an entry holds. GetCertificateType gives one of the first three.
+enum certificateType { _NoCertificate, _IMSCertificate, _ClubCertificate, _DHCertificate, _NSCertificate };
+
+// One RMS line: every field exactly as it stands in its columns (blanks kept). Field order and names
+// follow the file layout; several fields overlap.
+struct RMSdatatype {
+    QString nat, certnr, fileID, sailnumb, name, type_, builder, designer, yr1999, club, owner, adrs1, adrs2,
+        c_type, d, crew, dd_mm_yyyy, hh_mm_ss, loa, imsl, draft, bmax, dspl, index, da, gph, tmf, ilcga, pltO,
+        pldO, pltI, pldI, wl, ol, cr, nsp, oc, uangle, dangle, up, r52, r60, r75, r90, r110, r120, r135, r150,
+        down, TriOff, TriIn, OTNLOW, OTNMED, OTNHIG, ITNLOW, ITNMED, ITNHIG, DHToD, DHToT, tmf_off, PLT2H,
+        PLD2H, osn, referenceno, cdl, dsps, wss, main, genoa, sys, asym, OTDLOW, OTDMED, OTDHIG, ITDLOW,
+        ITDMED, ITDHIG, NS_TOD, NS_TOT, GNSTOD, GNSTOT, GDHTOD, GDHTOT;
+};
+
+// One IRC line, every field trimmed.
+struct IRCdatatype {
+    QString BoatName, SailNo, CertNo, ValidDate, CertYear, TCC, E, tccShortHanded, TCCNonspi, Crew, HullFactor,
+        DLR, LOA, Beam, Draft, Headsails, SeriesDate, AgeDate, Racingarea, SSSBaseValue, STIX, AVS, Category;
+};
+
+// Translates the line from the DOS code page first; a line that ends early leaves the later fields
+// short or empty.
+void ParseRMSLine(const QString& Line, RMSdatatype& RMSdata);
+
+// Fields in record order, split at ",". A field that begins with a double quote and has its closing quote
+// keeps its commas ("" inside stands for one quote); every other field ends at the next ",". Missing
+// fields are empty, text after the last field is ignored.
+void ParseIRCLine(const QString& Line, IRCdatatype& IRCdata);
+
+// The sail number of a certificate split into nation and number: when its first three characters are a
+// known nation code, they are the nation and the rest (trimmed, leading "-" removed) the number;
+// otherwise there is no nation and the whole text is the number.
+struct SplitSailNumber {
+    QString nation; // empty when the text does not begin with a nation code
+    QString number;
+};
+SplitSailNumber SplitCertificateSailNumber(const QString& sailNumber);
+
+// An address line split into postcode and town at the end of its first run of at least four digits
+// ("D-12345 Musterstadt"); without such a run the whole line is the town.
+struct SplitAddress {
+    QString plz;
+    QString ort;
+};
+SplitAddress SplitCertificateAddressLine(const QString& line);
+
+// The `n`-th (1-based) number of a certificate column that holds several: a number is a run of digits
+// and "." characters; empty when the column holds fewer numbers.
+QString NthCertificateNumber(const QString& field, int n);

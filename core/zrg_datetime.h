@@ -1,0 +1,61 @@
+#pragma once
+// Dates and times of a regatta as whole seconds. A point in time counts the seconds since
+// 1 January 2002 00:00:00 (that instant is 0); a time of day or a duration is a plain number of seconds.
+// There are no time zones and no daylight saving: values are wall-clock readings, so QDateTime is
+// deliberately not used. Only the years 2002 to 2050 have day numbers.
+//
+// Stored form (race file): "yyyy-mm-dd", "hh:mm:ss", "yyyy-mm-dd hh:mm:ss". Display form: the date as the
+// regatta's "DateFormat" says ("dd.mm.yyyy" exactly gives day.month.year, anything else the stored order),
+// the time always "hh:mm:ss".
+//
+// Functions returning an int "error flag" give 0 for success and another number for failure; on failure
+// the seconds are 0 and the normalized text is empty. Nothing here raises or shows anything.
+
+#include <QString>
+
+class TData_RaceFile;
+
+// Text to seconds.
+int DateTimeTextToSeconds(const QString& Text, int& Seconds);
+int TimeTextToSeconds(const QString& Text, int& Seconds);
+int DateTextToSeconds(const QString& Text, int& Seconds);
+
+// Seconds to text.
+// "hh:mm:ss" of the absolute value, hours modulo 24, "-" in front of a negative value.
+QString SecondsToTimeText(int Seconds);
+// As SecondsToTimeText, with the whole days and "|" after the sign from one day on ("-1|01:00:00").
+QString SecondsToDurationText(int Seconds);
+QString SecondsToDateText(int Seconds, const QString& DateFormat);
+// The display forms. The one-argument forms read the date format of the open regatta (global Racefile).
+QString SecondsToDisplayDateTime(int Seconds, const QString& DateFormat);
+QString SecondsToDisplayDateTime(int Seconds);
+QString SecondsToDisplayTime(int Seconds);
+QString SecondsToDisplayDuration(int Seconds);
+
+// Text to text.
+int DateTimeTextToFileFormat(const QString& Text, QString& Normalized);
+int TimeTextToFileFormat(const QString& Text, QString& Normalized);
+int DateTextToFileFormat(const QString& Text, QString& Normalized);
+QString DateTimeTextToDisplay(const QString& Text, const QString& DateFormat);
+QString DateTimeTextToDisplay(const QString& Text);
+QString TimeTextToDisplay(const QString& Text);
+QString DateTextToDisplay(const QString& Text, const QString& DateFormat);
+QString DateTextToDisplay(const QString& Text);
+
+// The regatta's STAMMDATEN "DateFormat"; its default "dd.mm.yyyy" when no race file is open.
+QString RegattaDateFormat(TData_RaceFile& raceFile);
+QString RegattaDateFormat();
+
+// Helpers.
+QString CleanDateTimeText(const QString& Text);
+QString ExtractDateToken(const QString& Text);
+QString ExtractTimeToken(const QString& Text);
+QString IntToZeroPaddedText(int Value, int Width);
+// -1 when Month is not 1..12, Year not 2002..2050 or Day not 1..31; a Day beyond its month's length
+// counts on into the next month.
+int DayNumberOfDate(int Day, int Month, int Year);
+// The calendar date of a day number (proleptic Gregorian, so also outside 2002..2050).
+void DateOfDayNumber(int DayNumber, int& Day, int& Month, int& Year);
+// Splits a text into its parts, -1 for a part the text does not give.
+int ParseDateTimeParts(const QString& Text, int& Day, int& Month, int& Year, int& Hour, int& Minute,
+                       int& Second);

@@ -1,0 +1,109 @@
+#include "core/inidocument.h"
+
+#include "core/errors.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A hand-written race file: comments, blanks, a key line without "=", a repeated section header,
+// escapes and Windows-1252 characters (0x80 is the euro sign, 0xFC ü, 0xFE þ, 0xFF ÿ).
+const QByteArray kRaceFile =
+    "; comment line\r\n"
+    "[STAMMDATEN]\r\n"
+    "regatta=Herbst \x80 Cup\r\n"
+    "  yachtclub =  Segelclub M\xFCnchen  \r\n"
+    "memoTop=Zeile1#13#10Zeile2 ## Ende\r\n"
+    "wettfahrtname=\xFF" "Eins\xFF" "Zwei\xFEx\r\n"
+    "OldFiles\r\n"
+    "\r\n"
+    "[M 1]\r\n"
+    "Segelnr=1234\r\n"
+    "\r\n"
+    "[stammdaten]\r\n"
+    "regatta=ignored\r\n"
+    "\r\n";
+
+// What the document writes back: one empty line after each section, the repeated header dropped.
+const QByteArray kWrittenBack =
+    "[STAMMDATEN]\r\n"
+    "regatta=Herbst \x80 Cup\r\n"
+    "yachtclub=Segelclub M\xFCnchen\r\n"
+    "memoTop=Zeile1#13#10Zeile2 ## Ende\r\n"
+    "wettfahrtname=\xFF" "Eins\xFF" "Zwei\xFEx\r\n"
+    "OldFiles=\r\n"
+    "\r\n"
+    "[M 1]\r\n"
+    "Segelnr=1234\r\n"
+    "\r\n";
+
+} // namespace
+
+TEST(IniDocument, ReadsByTheRulesOfTheRaceFile)
+{
+    IniDocument doc;
+    doc.LoadFromBytes(kRaceFile);
+    EXPECT_EQ(doc.ReadSections(), QStringList({"STAMMDATEN", "M 1"}));
+    EXPECT_EQ(doc.ReadString("stammdaten", "REGATTA"), QString::fromUtf8("Herbst € Cup"));
+    EXPECT_EQ(doc.ReadString("STAMMDATEN", "yachtclub"), QString::fromUtf8("Segelclub München"));
+    EXPECT_EQ(doc.ReadString("STAMMDATEN", "wettfahrtname"), QString::fromUtf8("ÿEinsÿZweiþx"));
+    EXPECT_TRUE(doc.ValueExists("STAMMDATEN", "OldFiles"));
+    EXPECT_EQ(doc.ReadString("STAMMDATEN", "OldFiles", "def"), "");
+    EXPECT_EQ(doc.ReadString("M 1", "missing", "def"), "def");
+}
+
+TEST(IniDocument, WritesBackByteExactInTheEncodingItWasReadWith)
+{
+    IniDocument ansi;
+    ansi.LoadFromBytes(kRaceFile);
+    EXPECT_EQ(ansi.encoding(), IniDocument::Encoding::Ansi);
+    EXPECT_EQ(ansi.ToBytes(), kWrittenBack);
+
+    const QByteArray utf8 = QByteArray("\xEF\xBB\xBF") + QString::fromLatin1(kRaceFile).replace(QChar(0x80), QChar(0x20AC)).toUtf8();
+    IniDocument bom;
+    bom.LoadFromBytes(utf8);
+    EXPECT_EQ(bom.encoding(), IniDocument::Encoding::Utf8);
+    EXPECT_EQ(bom.ReadString("STAMMDATEN", "regatta"), QString::fromUtf8("Herbst € Cup"));
+    const QByteArray expected =
+        QByteArray("\xEF\xBB\xBF") + QString::fromLatin1(kWrittenBack).replace(QChar(0x80), QChar(0x20AC)).toUtf8();
+    EXPECT_EQ(bom.ToBytes(), expected);
+}
+
+TEST(IniDocument, KeepsOrderAndPlaceOnOverwrite)
+{
+    IniDocument doc;
+    doc.WriteString("B", "x", "1");
+    doc.WriteString("A", "y", "2");
+    doc.WriteString("B", "z", "3");
+    doc.WriteString("b", "X", "4"); // same key, other case: overwritten in place
+    EXPECT_EQ(doc.ReadSections(), QStringList({"B", "A"}));
+    EXPECT_EQ(doc.ReadSection("B"), QStringList({"x", "z"}));
+    EXPECT_EQ(doc.ReadString("B", "x"), "4");
+    doc.EraseSection("B");
+    EXPECT_EQ(doc.ReadSections(), QStringList({"A"}));
+    EXPECT_EQ(doc.ReadString("A", "y"), "2");
+}
+
+TEST(IniDocument, LineBreakInARawValueCannotCreateKeys)
+{
+    IniDocument doc;
+    doc.WriteString("S", "k", "a\r\n[T]\r\nb=c");
+    IniDocument reread;
+    reread.LoadFromBytes(doc.ToBytes());
+    EXPECT_EQ(reread.ReadSections(), QStringList({"S"}));
+    EXPECT_EQ(reread.ReadSection("S"), QStringList({"k"}));
+}
+
+TEST(IniDocument, FailedWriteLeavesTheFileOnDisk)
+{
+    TempProgramDir dir;
+    dir.write("a.zrg", "[S]\r\nk=old\r\n\r\n");
+    IniDocument doc(dir.file("a.zrg"));
+    doc.WriteString("S", "k", "new");
+    // A folder of that name in place of the temporary file's folder makes the write fail.
+    doc.SetFileName(dir.file("missing/a.zrg"));
+    EXPECT_THROW(doc.UpdateFile(), EFileWriteError);
+    EXPECT_EQ(dir.read("a.zrg"), QByteArray("[S]\r\nk=old\r\n\r\n"));
+}

@@ -1,0 +1,109 @@
+#include "core/keyedvalues.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The tests write the separators as "|" (U+00FF) and "^" (U+00FE) for readability.
+QString V(const char* text)
+{
+    QString s = QString::fromUtf8(text);
+    s.replace(u'|', QChar(ElementSeparator)).replace(u'^', QChar(SubElementSeparator));
+    return s;
+}
+
+} // namespace
+
+TEST(KeyedValues, TypedComparison)
+{
+    struct Case { const char* a; const char* b; KEYTYP_type typ; bool equal; };
+    const Case cases[] = {
+        {"Y", "Y", _strkey, true},       {"y", "Y", _strkey, false},
+        {"00", "0", _integerkey, true},  {" 7 ", "7", _integerkey, true},
+        {"x", "0", _integerkey, false},  {"1.000000001", "1.00", _floatkey, true},
+        {"1.0000001", "1.00", _floatkey, false}, {"2,5", "2.5", _floatkey, true},
+        {"1e12", "1000000000000", _floatkey, true}, // large values compare without overflow
+        {"1e300", "1e300", _floatkey, true},   {"1e300", "2e300", _floatkey, false},
+        {"abc", "1.00", _floatkey, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TypedEqual(c.a, c.b, c.typ), c.equal) << c.a << " vs " << c.b;
+}
+
+TEST(KeyedValues, SetValueAtIndexBuildsTheTwoLevelList)
+{
+    struct Case { const char* s; int idx1, idx2; const char* value; const char* expected; };
+    const Case cases[] = {
+        {"", 3, 0, "x", "|||x"},
+        {"a", 1, 2, "x", "a|^^x"},
+        {"a|b|c", 1, 2, "x", "a|b^^x|c"},
+        {"", 0, 1, "N", "^N"},
+        {"a|b", 1, 0, "", "a|"},
+    };
+    for (const Case& c : cases) {
+        bool changed = false;
+        EXPECT_EQ(SetValueAtIndex(V(c.s), c.idx1, c.idx2, c.value, "", _strkey, changed), V(c.expected)) << c.s;
+        EXPECT_TRUE(changed);
+    }
+}
+
+TEST(KeyedValues, ValuesEqualToTheDefaultAreStoredEmpty)
+{
+    bool changed = false;
+    EXPECT_EQ(SetValueAtIndex("", 0, 0, "1.000000001", "1.00", _floatkey, changed), "");
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(SetValueAtIndex("", 0, 0, "1.0000001", "1.00", _floatkey, changed), "1.0000001");
+    EXPECT_TRUE(changed);
+}
+
+TEST(KeyedValues, GetValueAtIndexFallsBackToTheDefault)
+{
+    EXPECT_EQ(GetValueAtIndex(V("a|b^c|d"), 1, 1, "z"), "c");
+    EXPECT_EQ(GetValueAtIndex(V("a|b^c|d"), 1, 0, "z"), "b");
+    EXPECT_EQ(GetValueAtIndex(V("a|b^c|d"), 2, 1, "z"), "z");
+    EXPECT_EQ(GetValueAtIndex(V("a||d"), 1, 0, "z"), "z");
+    EXPECT_EQ(GetValueAtIndex(V("a"), 5, 0, "z"), "z");
+}
+
+TEST(KeyedValues, TruncateAndOptimize)
+{
+    struct Case { const char* s; int idx1, idx2; const char* expected; bool changed; };
+    const Case cases[] = {
+        {"a|b|c|d", 2, 0, "a|b", true},
+        {"a|b^c^d|e", 1, 1, "a|b", true},
+        {"a|b", 0, 0, "", true},
+        {"a|b", 5, 0, "a|b", false},
+        {"a|b|c", 1, 3, "a|b", true}, // no such sub-element: the later elements go
+    };
+    for (const Case& c : cases) {
+        bool changed = false;
+        EXPECT_EQ(TruncateAtIndex(V(c.s), c.idx1, c.idx2, changed), V(c.expected)) << c.s;
+        EXPECT_EQ(changed, c.changed) << c.s;
+    }
+    EXPECT_EQ(OptimizeKeyString(V("a^^|b^|c|^|")), V("a|b|c"));
+    EXPECT_EQ(OptimizeKeyString(V("a||b")), V("a||b"));
+}
+
+TEST(KeyedValues, FileEscapingRoundTrips)
+{
+    struct Case { const char* value; KEYTYP_type typ; const char* file; };
+    const Case cases[] = {
+        {"a\r\nb", _strkey, "a#13#10b"},
+        {"50 # 3", _strkey, "50 ## 3"},
+        {"tab\tx", _strkey, "tab#09x"},
+        {"2,5", _strkey, "2,5"},
+        {"2,5", _floatkey, "2.5"},
+        {"1\n[X]", _integerkey, "1#10[X]"}, // a line break never reaches the file raw
+    };
+    for (const Case& c : cases) {
+        const QString file = StringToIniFileString(c.value, c.typ);
+        EXPECT_EQ(file, c.file) << c.value;
+        QString expectedBack = c.value;
+        if (c.typ != _strkey)
+            expectedBack.replace(u',', u'.');
+        EXPECT_EQ(StringFromIniFileString(file, c.typ), expectedBack) << c.value;
+    }
+    EXPECT_EQ(StringFromIniFileString("2'5", _floatkey), "2.5");
+    EXPECT_EQ(StringFromIniFileString("a#xyb", _strkey), "a b"); // no number: a blank
+    EXPECT_EQ(StringFromIniFileString("a#1", _strkey), "a#1");   // too short to be an escape
+}

@@ -1,0 +1,306 @@
+#include "core/racefile.h"
+
+#include "core/ansicodepage.h"
+#include "core/errors.h"
+#include "core/inidocument.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kWorkingCopyQuestionStart = QString::fromUtf8("Es wurden temporäre Daten zur OstrelNG-Datei gefunden.\r");
+
+class RaceFileTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TData_RaceFile> Open(const QStringList& args = {})
+    {
+        return std::make_unique<TData_RaceFile>(dir.path(), args, ui);
+    }
+    QString Actual() const
+    {
+        return IniDocument(dir.file("zrg.ini")).ReadString("Files", "Actual");
+    }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+};
+
+} // namespace
+
+TEST_F(RaceFileTest, FirstStartOpensAnUnnamedFileKeptOnlyAsWorkingCopy)
+{
+    auto rf = Open();
+    EXPECT_EQ(rf->filename(), dir.file("noname.zrg"));
+    EXPECT_EQ(rf->s_workfilename, dir.file("noname.~zrg"));
+    EXPECT_TRUE(dir.exists("noname.~zrg"));
+    EXPECT_FALSE(dir.exists("noname.zrg"));
+    EXPECT_EQ(Actual(), dir.file("noname.zrg"));
+    EXPECT_EQ(rf->AnzWf(), 1); // the default of "anzahl_wettfahrten"
+    EXPECT_FALSE(rf->NurKlassenwertungen());
+    EXPECT_TRUE(ui.shown.isEmpty());
+    rf.reset();
+    EXPECT_FALSE(dir.exists("noname.~zrg"));
+}
+
+TEST_F(RaceFileTest, StartFileComesFromTheArgumentThenTheSettings)
+{
+    dir.write("regatta.zrg", "[STAMMDATEN]\r\nanzahl_wettfahrten=7\r\nZentral_ZRGTyp=Klasse\r\n");
+    dir.write("last.zrg", "[STAMMDATEN]\r\nanzahl_wettfahrten=3\r\n");
+    dir.write("zrg.ini", ("[Files]\r\nActual=" + dir.file("last.zrg") + "\r\n").toUtf8());
+
+    auto rf = Open({dir.file("regatta.txt")});
+    EXPECT_EQ(rf->filename(), dir.file("regatta.zrg"));
+    EXPECT_EQ(rf->AnzWf(), 7);
+    EXPECT_TRUE(rf->NurKlassenwertungen());
+    EXPECT_FALSE(rf->IsChanged());
+    EXPECT_EQ(Actual(), dir.file("regatta.zrg"));
+    rf.reset();
+
+    dir.write("zrg.ini", ("[Files]\r\nActual=" + dir.file("last.zrg") + "\r\n").toUtf8());
+    rf = Open({dir.file("missing.txt")});
+    EXPECT_EQ(rf->filename(), dir.file("last.zrg"));
+    EXPECT_EQ(rf->AnzWf(), 3);
+}
+
+TEST_F(RaceFileTest, LeftOverWorkingCopyAnsweredYesIsLoaded)
+{
+    dir.write("noname.zrg", "[STAMMDATEN]\r\nregatta=saved\r\n");
+    dir.write("noname.~zrg", "[STAMMDATEN]\r\nregatta=unsaved\r\n");
+    ui.answers = {CoreUi::Answer::Yes};
+    auto rf = Open();
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown.first().startsWith(kWorkingCopyQuestionStart));
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "regatta", 0, 0), "unsaved");
+    EXPECT_TRUE(rf->IsChanged());
+}
+
+TEST_F(RaceFileTest, LeftOverWorkingCopyAnsweredNoTakesTheNextFreeName)
+{
+    dir.write("noname.zrg", "[STAMMDATEN]\r\nregatta=saved\r\n");
+    dir.write("noname.~zrg", "[STAMMDATEN]\r\nregatta=other user\r\n");
+    dir.write("noname1.~zrg", "x");
+    ui.answers = {CoreUi::Answer::No};
+    auto rf = Open();
+    EXPECT_EQ(rf->filename(), dir.file("noname2.zrg"));
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "regatta", 0, 0), "");
+    EXPECT_EQ(dir.read("noname.~zrg"), QByteArray("[STAMMDATEN]\r\nregatta=other user\r\n")); // never touched
+    EXPECT_EQ(Actual(), dir.file("noname2.zrg"));
+}
+
+TEST_F(RaceFileTest, FlushAndSaveWriteOnlyWhatChanged)
+{
+    auto rf = Open();
+    rf->Setkey("STAMMDATEN", "regatta", 0, 0, "Cup");
+    EXPECT_TRUE(rf->IsChanged());
+    EXPECT_TRUE(rf->IsChangedSinceLastFlush());
+    rf->flushfile();
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
+    EXPECT_TRUE(IniDocument(rf->s_workfilename).ReadString("STAMMDATEN", "regatta") == "Cup");
+
+    EXPECT_TRUE(rf->savefile());
+    EXPECT_FALSE(rf->IsChanged());
+    EXPECT_TRUE(dir.exists("noname.zrg"));
+    // A second save with nothing changed writes nothing.
+    QFile::remove(dir.file("noname.zrg"));
+    EXPECT_TRUE(rf->savefile());
+    EXPECT_FALSE(dir.exists("noname.zrg"));
+
+    rf->Setkey("STAMMDATEN", "regatta", 0, 0, "Cup"); // the same value: no change
+    EXPECT_FALSE(rf->IsChanged());
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
+}
+
+TEST_F(RaceFileTest, ReturnToFlushFileDataDropsChangesSinceTheFlush)
+{
+    auto rf = Open();
+    rf->Setkey("STAMMDATEN", "regatta", 0, 0, "A");
+    rf->flushfile();
+    rf->Setkey("STAMMDATEN", "regatta", 0, 0, "B");
+    rf->ReturnToFlushFileData();
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "regatta", 0, 0), "A");
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
+}
+
+TEST_F(RaceFileTest, SaveAsWritesTheNewFileAndLeavesTheOldOne)
+{
+    dir.write("old.zrg", "[STAMMDATEN]\r\nregatta=Old\r\n");
+    auto rf = Open({dir.file("old.zrg")});
+    rf->Setkey("STAMMDATEN", "regatta", 0, 0, "New");
+    EXPECT_TRUE(rf->savefileAs(dir.file("Cup.txt")));
+    EXPECT_EQ(rf->filename(), dir.file("Cup.zrg"));
+    EXPECT_TRUE(dir.exists("Cup.zrg"));
+    EXPECT_TRUE(dir.exists("Cup.~zrg"));
+    EXPECT_FALSE(dir.exists("old.~zrg"));
+    EXPECT_EQ(dir.read("old.zrg"), QByteArray("[STAMMDATEN]\r\nregatta=Old\r\n"));
+    EXPECT_EQ(IniDocument(dir.file("Cup.zrg")).ReadString("STAMMDATEN", "regatta"), "New");
+    EXPECT_FALSE(rf->IsChanged());
+    EXPECT_EQ(Actual(), dir.file("Cup.zrg"));
+}
+
+TEST_F(RaceFileTest, OpenOrNewfileCreatesAMissingFileHoldingOneBlank)
+{
+    auto rf = Open();
+    rf->OpenOrNewfile(dir.file("Neu.zrg"));
+    EXPECT_EQ(dir.read("Neu.zrg"), QByteArray(" "));
+    EXPECT_TRUE(dir.exists("Neu.~zrg"));
+    EXPECT_FALSE(dir.exists("noname.~zrg"));
+    EXPECT_EQ(Actual(), dir.file("Neu.zrg"));
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "regatta", 0, 0), "");
+}
+
+TEST_F(RaceFileTest, OpenOrNewfileAsksAboutALeftOverWorkingCopy)
+{
+    dir.write("b.zrg", "[STAMMDATEN]\r\nregatta=saved\r\n");
+    dir.write("b.~zrg", "[STAMMDATEN]\r\nregatta=unsaved\r\n");
+    auto rf = Open();
+    ui.answers = {CoreUi::Answer::Yes};
+    rf->OpenOrNewfile(dir.file("b.zrg"));
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown.first().startsWith(QString::fromUtf8("Es wurden temporäre Daten zur Regattadatei gefunden.\r")));
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "regatta", 0, 0), "unsaved");
+    EXPECT_TRUE(rf->IsChanged());
+}
+
+TEST_F(RaceFileTest, FailedSaveLosesNothing)
+{
+    dir.write("r.zrg", "[STAMMDATEN]\r\nregatta=Old\r\n");
+    auto rf = Open({dir.file("r.zrg")});
+    rf->Setkey("STAMMDATEN", "regatta", 0, 0, "New");
+    // Replace the race file by a folder of the same name: the write must fail (also for root).
+    QFile::remove(dir.file("r.zrg"));
+    QDir().mkdir(dir.file("r.zrg"));
+    EXPECT_THROW(rf->savefile(), EFileWriteError);
+    EXPECT_TRUE(rf->IsChanged());
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "regatta", 0, 0), "New");
+    // The working copy holds the change, and the document still writes there.
+    EXPECT_EQ(IniDocument(dir.file("r.~zrg")).ReadString("STAMMDATEN", "regatta"), "New");
+    rf->Setkey("STAMMDATEN", "regatta", 0, 0, "Newer");
+    rf->flushfile();
+    EXPECT_EQ(IniDocument(dir.file("r.~zrg")).ReadString("STAMMDATEN", "regatta"), "Newer");
+    EXPECT_TRUE(QFileInfo(dir.file("r.zrg")).isDir());
+}
+
+TEST_F(RaceFileTest, GetkeyGivesDefaultsForEverythingMissing)
+{
+    auto rf = Open();
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "wettfahrtpunktefak", 5, 0), "1.00");
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "wertungssystem", 0, 0), "Low-Point");
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "DateFormat", 0, 0), "dd.mm.yyyy");
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0), "Mixed");
+    EXPECT_EQ(rf->Getkey("M 17", "Teilnahme", 4, 2), "Y");
+    EXPECT_EQ(rf->Getkey("M 17", "Steuermann", 0, 0), "");
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(RaceFileTest, SetkeyStoresTheNormalForm)
+{
+    auto rf = Open();
+    const QString ff(QChar(0xFF));
+    rf->Setkey("M 1", "Bootsname", 0, 0, "  a" + ff + "b  ");
+    EXPECT_EQ(rf->MemIniFile.ReadString("M 1", "Bootsname"), "a b");
+
+    rf->Setkey("M 1", "Notiz", 1, 0, "a");
+    rf->Setkey("M 1", "Notiz", 2, 0, "b");
+    rf->Setkey("M 1", "Notiz", 2, 0, "");
+    EXPECT_EQ(rf->MemIniFile.ReadString("M 1", "Notiz"), ff + "a");
+    rf->Setkey("M 1", "Notiz", 1, 0, "");
+    EXPECT_FALSE(rf->MemIniFile.ValueExists("M 1", "Notiz"));
+
+    rf->Setkey("STAMMDATEN", "wettfahrtbahnl", 2, 0, "2,5");
+    EXPECT_EQ(rf->MemIniFile.ReadString("STAMMDATEN", "wettfahrtbahnl"), ff + ff + "2.5");
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "wettfahrtbahnl", 2, 0), "2.5");
+
+    rf->Setkey("M 1", "Teilnahme", 3, 0, "Y"); // equal to the default: nothing stored
+    EXPECT_FALSE(rf->MemIniFile.ValueExists("M 1", "Teilnahme"));
+    rf->Setkey("M 1", "MitSpi", 0, 0, "y");
+    EXPECT_EQ(rf->Getkey("M 1", "MitSpi", 0, 0), "y");
+    rf->Setkey("M 1", "CatstickPersAnz", 0, 0, "00");
+    EXPECT_FALSE(rf->MemIniFile.ValueExists("M 1", "CatstickPersAnz"));
+
+    rf->Setkey("M 1", "Bootsname", 0, 0, QString::fromUtf8("Łódź €"));
+    EXPECT_EQ(rf->Getkey("M 1", "Bootsname", 0, 0), QString::fromUtf8("?ód? €"));
+}
+
+TEST_F(RaceFileTest, ControlCharactersInAnyValueSurviveAReload)
+{
+    auto rf = Open();
+    rf->Setkey("STAMMDATEN", "memoTop", 0, 0, "Zeile 1\r\nZeile 2 #3");
+    rf->Setkey("M 1", "StartNr", 0, 0, "12\r\n[G 1]\r\nName=x");
+    rf->savefile();
+    auto bytes = dir.read("noname.zrg");
+    EXPECT_TRUE(bytes.contains("memoTop=Zeile 1#13#10Zeile 2 ##3"));
+    rf.reset();
+
+    auto again = Open();
+    EXPECT_EQ(again->Getkey("STAMMDATEN", "memoTop", 0, 0), "Zeile 1\r\nZeile 2 #3");
+    EXPECT_EQ(again->Getkey("M 1", "StartNr", 0, 0), "12\r\n[G 1]\r\nName=x");
+    EXPECT_FALSE(again->MemIniFile.SectionExists("G 1"));
+}
+
+TEST_F(RaceFileTest, MirrorsFollowTheirKeys)
+{
+    auto rf = Open();
+    rf->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, " 12 ");
+    EXPECT_EQ(rf->AnzWf(), 12);
+    rf->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, "zwölf");
+    EXPECT_EQ(rf->AnzWf(), 0);
+    rf->Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Klasse");
+    EXPECT_TRUE(rf->NurKlassenwertungen());
+    rf->Truncatekey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0);
+    EXPECT_FALSE(rf->NurKlassenwertungen());
+}
+
+TEST_F(RaceFileTest, NatSegelnrIsComputedAndReadOnly)
+{
+    auto rf = Open();
+    rf->Setkey("M 1", "Nation", 0, 0, "AUT");
+    rf->Setkey("M 1", "Segelnr", 0, 0, "1234");
+    rf->Setkey("M 2", "Segelnr", 0, 0, "1234");
+    EXPECT_EQ(rf->Getkey("M 1", "Nat+Segelnr", 0, 0), "AUT   1234");
+    EXPECT_EQ(rf->Getkey("M 2", "Nat+Segelnr", 0, 0), "      1234");
+    rf->Setkey("M 1", "Nat+Segelnr", 0, 0, "x");
+    rf->Truncatekey("M 1", "Nat+Segelnr", 0, 0);
+    EXPECT_EQ(ui.shown, QStringList({"Internal error: Readonly key cannot be set: Nat+Segelnr",
+                                     "Key KEY_M_NatSegelnr is read only and cannot be truncated."}));
+    EXPECT_FALSE(rf->MemIniFile.ValueExists("M 1", "Nat+Segelnr"));
+}
+
+TEST_F(RaceFileTest, RefusedAddressesShowOneBoxEachAndChangeNothing)
+{
+    auto rf = Open();
+    rf->flushfile();
+    const bool changed = rf->IsChanged();
+    EXPECT_EQ(rf->Getkey("M 1", "Bootsname", -1, 0), "");
+    EXPECT_EQ(rf->Getkey(" ", "Bootsname", 0, 0), "");
+    rf->Setkey("M 1", "Regatta", 0, 0, "x");
+    rf->Setkey("M 1", "Bootsname", -2, -3, "x");
+    rf->Truncatekey("", "Bootsname", 0, 0);
+    EXPECT_EQ(ui.shown, QStringList({
+        "Internal error: Key-ID1 \"-1\" given to Getkey() is undefined.",
+        "Internal error: Empty ID given to Getkey().Bootsname",
+        "Internal error: Key \"Regatta\" given to Setkey() is undefined.",
+        "Internal error: Key-ID1 \"-2\" given to Setkey() is undefined.",
+        "Internal error: Key-ID1 \"-3\" given to Setkey() is undefined.",
+        "Internal error: Empty ID given to Truncatekey().Bootsname",
+    }));
+    EXPECT_FALSE(rf->MemIniFile.SectionExists("M 1"));
+    EXPECT_EQ(rf->IsChanged(), changed);
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
+}
+
+TEST_F(RaceFileTest, TruncatekeyCutsTheValue)
+{
+    auto rf = Open();
+    const QString ff(QChar(0xFF)), fe(QChar(0xFE));
+    rf->MemIniFile.WriteString("M 1", "Notiz", "a" + ff + "b" + fe + "c" + fe + "d" + ff + "e");
+    rf->Truncatekey("M 1", "Notiz", 1, 1);
+    EXPECT_EQ(rf->MemIniFile.ReadString("M 1", "Notiz"), "a" + ff + "b");
+    EXPECT_TRUE(rf->IsChangedSinceLastFlush());
+    rf->Truncatekey("M 1", "Notiz", 0, 0);
+    EXPECT_FALSE(rf->MemIniFile.ValueExists("M 1", "Notiz"));
+}
