@@ -1,15 +1,10 @@
-// The program block: one race file, one main window.
+// The program block: one instance, one race file, one main window.
 
+#include "app/programblock.h"
 #include "gui/messageboxui.h"
-#include "core/errors.h"
-#include "core/globals.h"
-#include "core/racefile.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QMainWindow>
-#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -24,21 +19,8 @@ int main(int argc, char** argv)
     arguments.removeFirst();
 
     MessageBoxUi ui;
-    std::unique_ptr<TData_RaceFile> raceFile;
-    try {
-        raceFile = std::make_unique<TData_RaceFile>(programPath, arguments, ui);
-    } catch (const EZrgError& e) {
-        ui.ErrorBox(e.message());
-        return 1;
-    }
-    Racefile = raceFile.get();
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Ostrel Regatta Scoring"));
-    window.setCentralWidget(new QLabel(Racefile->filename()));
-    window.resize(640, 200);
-    window.show();
-    const int result = app.exec();
-    Racefile = nullptr;
-    return result;
+    ProgramBlock program({programPath, arguments}, ui);
+    if (!program.Start())
+        return program.RefusedAsSecondInstance() ? 0 : 1;
+    return program.Run();
 }

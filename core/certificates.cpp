@@ -1,6 +1,6 @@
 #include "core/certificates.h"
 
-#include "core/nationnames.h"
+#include "core/zrg_nationletters.h"
 #include "core/texthelpers.h"
 
 namespace {
@@ -108,6 +108,17 @@ void ParseRMSLine(const QString& Line, RMSdatatype& RMSdata)
     const QString line = DosCodePageToAnsi(Line);
     for (const RmsColumn& column : kRmsColumns)
         RMSdata.*column.field = line.mid(column.start - 1, column.length);
+}
+
+bool IsRMSHeaderLine(const RMSdatatype& RMSdata)
+{
+    const auto hasDigit = [](const QString& text) {
+        for (const QChar c : text)
+            if (c >= u'0' && c <= u'9')
+                return true;
+        return false;
+    };
+    return !hasDigit(RMSdata.gph) && !hasDigit(RMSdata.dd_mm_yyyy);
 }
 
 void ParseIRCLine(const QString& Line, IRCdatatype& IRCdata)

@@ -29,6 +29,10 @@ struct IRCdatatype {
 // short or empty.
 void ParseRMSLine(const QString& Line, RMSdatatype& RMSdata);
 
+// The column-title line at the head of an RMS file, told apart from a certificate by its GPH and date
+// columns, which hold no digit. Storing such a line would turn its titles into yacht data.
+bool IsRMSHeaderLine(const RMSdatatype& RMSdata);
+
 // Fields in record order, split at ",". A field that begins with a double quote and has its closing quote
 // keeps its commas ("" inside stands for one quote); every other field ends at the next ",". Missing
 // fields are empty, text after the last field is ignored.

@@ -3,6 +3,7 @@
 // working copy (".~zrg") on disk beside it. Every read and write of regatta data goes through
 // Getkey, Setkey and Truncatekey.
 
+#include "core/certificates.h"
 #include "core/inidocument.h"
 #include "core/keytable.h"
 
@@ -57,9 +58,42 @@ public:
     QString TruncateAtIndex(const QString& s, int idx1, int idx2);
     void MarkChanged() { b_filechanged = b_memorydatachanged = true; }
 
+    // Certificates of an entry (racefile_certificates.cpp).
+    certificateType GetCertificateType(const QString& id);
+    void SetRMSDataToID(const RMSdatatype& RMSdata, const QString& id);
+    void SetIRCDataToID(const IRCdatatype& IRCdata, const QString& id);
+
     // Format upgrades of older race files.
     void UpdateRaceFile();
     void UpdateMeldungClassAndParticipation(const QString& ID);
+
+    // Entry and group records. IDs are "M " or "G " and a number that is handed out once only.
+    QString NewMeldungID();
+    QString NewWertungsgruppeID();
+    // Removes the section; for a group also every reference to it in other groups and in the entries.
+    // Either everything is removed or, when that fails, nothing is and the error is thrown on.
+    void DeleteID(const QString& ID);
+    // The races the entry takes part in (within the group, when one is given), as race codes or numbers,
+    // each followed by a blank.
+    QString TeilnahmeUebersicht(const QString& MeldungsID, const QString& AnGruppenID);
+    bool MeldungNimmtTeilanGruppeBeiWettfahrt(const QString& MeldungsID, const QString& AnGruppenID, int wf);
+    // Appends the group and every group it includes, at any depth, each followed by ";".
+    void AddGroupListingRecursive(const QString& GroupID, QString& listing);
+    // The group's place in the group order as a text that sorts character by character.
+    QString GetGruppenSortKey(const QString& ID);
+    void updateMeldungCertificate(const QString& ID);
+
+    // Group order, start times and race results (racefile_grouporder.cpp).
+    enum wertungsgruppenplatzierungAufgabe { _gruppenachoben, _gruppenachunten };
+    // Swaps the group with its neighbour in the group order; every group gets an explicit place.
+    void WertungsgruppeUmPlatzieren(const QString& IDGruppe, wertungsgruppenplatzierungAufgabe Aufgabe);
+    // The group's start in the race in seconds (since 1 January 2002 with a dated race start), or -1.
+    int GetWertungsgruppenStartzeit(const QString& wertungsgruppenID, int wettfahrtnummer);
+    // The number of the group's start in the race (1 for the first start time), or 0 without a start.
+    int GetStartGruppe(const QString& WertungsgruppenID, int wettfahrtnummer);
+    // Clears, or copies to another race, every entry's result of a race; race numbers below 1 do nothing.
+    void DeleteWettfahrtErgebnisse(int wettfahrtnummer);
+    void CopyWettfahrtErgebnisse(int VONwettfahrtnummer, int NACHwettfahrtnummer);
 
     // "zrg.ini" in the program folder.
     QString SettingsFileName() const { return s_programpath + QStringLiteral("zrg.ini"); }

@@ -1,11 +1,94 @@
 #include "core/racefile.h"
 
-// Brings a race file written by an earlier version up to date.
+namespace {
+
+const QString kFormatConversions = QStringLiteral("FormatConversions");
+const QString kClassAndParticipation = QStringLiteral("ClassAndParticipationAssignments");
+const QString kCertificates = QStringLiteral("CertificatesIMSORCunificationV2");
+const QString kGroupSlots = QStringLiteral("Wertungsgruppen");
+const QString kTeilnahme = QStringLiteral("Teilnahme");
+const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
+
+constexpr int kGroupSlotCount = 5;
+
+// The older ORC Club certificate keys, each moved to "Imsbrief_" with the same ending.
+const char16_t* const kOlderCertificateKeys[] = {
+    u"nat", u"certnr", u"fileID", u"baujahr", u"YachtTyp", u"crwgt", u"da", u"gp", u"ilcga", u"pltO",
+    u"pldO", u"pltI", u"pldI", u"plt2h", u"pld2h", u"TriNumOff", u"TriNumIn", u"DHToD", u"DHToT",
+    u"HandicapWindwardLeeward", u"HandicapOceanCourse", u"HandicapOlympic", u"HandicapCircularRandom",
+    u"HandicapVariableBeat", u"HandicapVariable52", u"HandicapVariable60", u"HandicapVariable75",
+    u"HandicapVariable90", u"HandicapVariable110", u"HandicapVariable120", u"HandicapVariable135",
+    u"HandicapVariable150", u"HandicapVariableRun", u"AngleVariableUp", u"AngleVariableDown", u"datum",
+    u"tmf", u"tmfoff",
+};
+
+} // namespace
+
+// Each upgrade runs once per file and is recorded in the file, so a saved file never runs it again.
 void TData_RaceFile::UpdateRaceFile()
 {
+    const QStringList sections = MemIniFile.ReadSections();
+    if (MemIniFile.ReadString(kFormatConversions, kClassAndParticipation).isEmpty()) {
+        for (const QString& ID : sections) {
+            // Only entries that still hold the older keys are rebuilt: an entry written with the newer
+            // keys alone would otherwise lose its groups, and one without either reads the same after.
+            if (ID.startsWith(u"M ")
+                && (MemIniFile.ValueExists(ID, kGroupSlots) || MemIniFile.ValueExists(ID, kTeilnahme)))
+                UpdateMeldungClassAndParticipation(ID);
+        }
+        MemIniFile.WriteString(kFormatConversions, kClassAndParticipation, QStringLiteral("DONE"));
+        MarkChanged();
+    }
+    if (MemIniFile.ReadString(kFormatConversions, kCertificates).isEmpty()) {
+        for (const QString& ID : sections)
+            if (ID.startsWith(u"M "))
+                updateMeldungCertificate(ID);
+        MemIniFile.WriteString(kFormatConversions, kCertificates, QStringLiteral("DONE"));
+        MarkChanged();
+    }
 }
 
 void TData_RaceFile::UpdateMeldungClassAndParticipation(const QString& ID)
 {
-    Q_UNUSED(ID);
+    const int n = i_AnzWf;
+    for (int r = 1; r <= n; ++r)
+        Setkey(ID, kParticipations, 0, r, Getkey(ID, kTeilnahme, 0, r));
+    QString classes;
+    int k = 0;
+    for (int slot = 1; slot <= kGroupSlotCount; ++slot) {
+        const QString group = Getkey(ID, kGroupSlots, slot, 0);
+        if (group.isEmpty())
+            continue;
+        classes += group + u';';
+        ++k;
+        Setkey(ID, kParticipations, k, 0, group);
+        for (int r = 1; r <= n; ++r)
+            Setkey(ID, kParticipations, k, r, Getkey(ID, kTeilnahme, slot, r));
+    }
+    Truncatekey(ID, kParticipations, k + 1, 0);
+    Setkey(ID, QStringLiteral("ClassesAssignedToYacht"), 0, 0, classes);
+}
+
+// Moves an older ORC Club certificate into the "Imsbrief_" keys; the older keys stay where they are.
+void TData_RaceFile::updateMeldungCertificate(const QString& ID)
+{
+    const QString version = QStringLiteral("Imsbrief_Version");
+    const QString vi = MemIniFile.ReadString(ID, version);
+    const QString vo = MemIniFile.ReadString(ID, QStringLiteral("ORCbrief_Version"));
+    if (vi.isEmpty() && vo.isEmpty())
+        return;
+    if (vi == u"V1.1") {
+        MemIniFile.WriteString(ID, version, QStringLiteral("IMS1.1"));
+    } else if (vo == u"V1.1" && vi != u"IMS1.1" && vi != u"ORC1.1") {
+        // A current certificate is never overwritten by the older keys left beside it.
+        MemIniFile.WriteString(ID, version, QStringLiteral("ORC1.1"));
+        for (const char16_t* x : kOlderCertificateKeys) {
+            const QString name = QString::fromUtf16(x);
+            MemIniFile.WriteString(ID, QStringLiteral("Imsbrief_") + name,
+                                   MemIniFile.ReadString(ID, QStringLiteral("ORCbrief_") + name));
+        }
+    } else {
+        return;
+    }
+    MarkChanged();
 }

@@ -9,3 +9,11 @@ int TrimmedStrToIntDef(const QString& text, int def);
 
 // The text without leading and trailing characters up to U+0020 (the race file's notion of a blank).
 QString TrimBlanks(const QString& text);
+
+// The text with every blank (U+0020) removed; other white space stays. Club numbers are compared this way.
+QString RemoveBlanks(const QString& text);
+
+// A line read from a DOS text file (IBM code page 850, as certificate files are written) in the
+// program's character set, one character for one character. Characters that the race file's code page
+// cannot hold become blanks, so a certificate line keeps its fixed columns.
+QString DosCodePageToAnsi(const QString& line);

@@ -49,7 +49,9 @@ TEST_F(RaceFileTest, FirstStartOpensAnUnnamedFileKeptOnlyAsWorkingCopy)
 
 TEST_F(RaceFileTest, StartFileComesFromTheArgumentThenTheSettings)
 {
-    dir.write("regatta.zrg", "[STAMMDATEN]\r\nanzahl_wettfahrten=7\r\nZentral_ZRGTyp=Klasse\r\n");
+    dir.write("regatta.zrg", "[STAMMDATEN]\r\nanzahl_wettfahrten=7\r\nZentral_ZRGTyp=Klasse\r\n"
+                             "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
+                             "CertificatesIMSORCunificationV2=DONE\r\n");
     dir.write("last.zrg", "[STAMMDATEN]\r\nanzahl_wettfahrten=3\r\n");
     dir.write("zrg.ini", ("[Files]\r\nActual=" + dir.file("last.zrg") + "\r\n").toUtf8());
 

@@ -1,0 +1,74 @@
+#include "app/mainwindowstate.h"
+
+#include "core/ansicodepage.h"
+#include "core/racefile.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+
+// A switch counts as on exactly when its stored value is "Y".
+bool SwitchOn(TData_RaceFile& racefile, const QString& key, int idx1 = 0)
+{
+    return racefile.Getkey(kStammdaten, key, idx1, 0) == u"Y";
+}
+
+} // namespace
+
+MainWindowState ComputeMainWindowState(TData_RaceFile& racefile, std::optional<int> entryCount)
+{
+    MainWindowState state;
+    state.caption = QStringLiteral("Ostrel Regatta Scoring: ") + racefile.s_filename;
+    state.gruppen = SwitchOn(racefile, QStringLiteral("Zentral_Gruppen"));
+    state.portalButton = SwitchOn(racefile, QStringLiteral("Zentral_VerbandID"), 1);
+    state.orcInt = SwitchOn(racefile, QStringLiteral("Zentral_IMSFunktionen"));
+    state.orcSpez = SwitchOn(racefile, QStringLiteral("Zentral_ORCFunktionen"));
+    state.team = SwitchOn(racefile, QStringLiteral("Zentral_Mannschaften"));
+    state.labelClub = racefile.Getkey(kStammdaten, QStringLiteral("yachtclub"), 0, 0);
+    state.labelRegatta = racefile.Getkey(kStammdaten, QStringLiteral("regatta"), 0, 0) + u' '
+                         + racefile.Getkey(kStammdaten, QStringLiteral("regatta"), 0, 1);
+    state.labelDatum = racefile.Getkey(kStammdaten, QStringLiteral("ueberschrift"), 1, 0) + QStringLiteral(" - ")
+                       + racefile.Getkey(kStammdaten, QStringLiteral("ueberschrift"), 2, 0);
+    state.labelAnzTln = QStringLiteral("gemeldete Teilnehmer: ")
+                        + (entryCount ? QString::number(*entryCount) : QStringLiteral("nicht möglich"));
+    return state;
+}
+
+QString StatusBarClubText(TData_RaceFile& racefile)
+{
+    return racefile.Getkey(kStammdaten, QStringLiteral("yachtclub"), 0, 0) + QStringLiteral(" - ")
+           + racefile.Getkey(kStammdaten, QStringLiteral("Verband"), 0, 0);
+}
+
+bool LoadNewsLines(const QString& fileName, QStringList& lines)
+{
+    lines.clear();
+    QFile file(fileName);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    QString text;
+    if (const auto encoding = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*encoding);
+        text = decoder.decode(bytes);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+    } else {
+        text = FromAnsi(bytes);
+    }
+    if (text.isEmpty())
+        return true;
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    lines = text.split(lineBreak);
+    if (lines.last().isEmpty())
+        lines.removeLast(); // a final line break ends the last line, it starts none
+    return true;
+}

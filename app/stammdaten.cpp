@@ -1,0 +1,172 @@
+#include "app/stammdaten.h"
+
+#include "core/coreui.h"
+#include "core/racefile.h"
+#include "core/texthelpers.h"
+
+#include <QLocale>
+
+using namespace StammdatenKeys;
+
+const QStringList& PointSystemNames()
+{
+    static const QStringList names = {QStringLiteral("Low-Point"),   QStringLiteral("Bonuspunkt"),
+                                      QStringLiteral("Low-Point[0.75]"), QStringLiteral("Zurich-LC"),
+                                      QStringLiteral("BSVb Formel"), QStringLiteral("High Point")};
+    return names;
+}
+
+int PointSystemIndex(const QString& stored)
+{
+    return static_cast<int>(PointSystemNames().indexOf(stored));
+}
+
+const QStringList& DateFormatNames()
+{
+    static const QStringList names = {QStringLiteral("yyyy-mm-dd"), QStringLiteral("dd.mm.yyyy")};
+    return names;
+}
+
+int DateFormatIndex(const QString& stored)
+{
+    return stored == DateFormatNames()[1] ? 1 : 0;
+}
+
+const QStringList& RegattaTypeNames()
+{
+    static const QStringList names = {QStringLiteral("Alle Auswertungsarten"), QStringLiteral("Nur Klassenregatta")};
+    return names;
+}
+
+int RegattaTypeIndex(const QString& stored)
+{
+    return stored == u"Klasse" ? 1 : 0;
+}
+
+QString RegattaTypeValue(int index)
+{
+    return index == 1 ? QStringLiteral("Klasse") : QStringLiteral("Mixed");
+}
+
+QString ShortDateFormat()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(u"yyyy"))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
+}
+
+QString ShortDateText(const QDate& date)
+{
+    return QLocale().toString(date, ShortDateFormat());
+}
+
+QDate ReadShortDate(const QString& text)
+{
+    const QString trimmed = TrimBlanks(text);
+    if (trimmed.isEmpty())
+        return {};
+    // Files come from other machines too: besides the user's own form, the two forms the day texts
+    // usually have.
+    const QStringList formats = {ShortDateFormat(), QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"),
+                                 QStringLiteral("yyyy-MM-dd")};
+    for (const QString& format : formats) {
+        const QDate date = QLocale().toDate(trimmed, format);
+        if (date.isValid())
+            return date;
+    }
+    return {};
+}
+
+QString TStammdaten::Get(const QString& key, int idx1, int idx2) const
+{
+    return m_raceFile.Getkey(Section, key, idx1, idx2);
+}
+
+void TStammdaten::Set(const QString& key, int idx1, int idx2, const QString& value)
+{
+    m_raceFile.Setkey(Section, key, idx1, idx2, value);
+}
+
+bool TStammdaten::IsOn(const QString& key, int idx1, int idx2) const
+{
+    return Get(key, idx1, idx2) == u"Y";
+}
+
+void TStammdaten::SetSwitch(const QString& key, int idx1, int idx2, bool on)
+{
+    Set(key, idx1, idx2, on ? QStringLiteral("Y") : QStringLiteral("N"));
+}
+
+bool TStammdaten::HasFederationLogin() const
+{
+    return !Get(OeSVAccount).isEmpty() && !Get(OeSVPassword).isEmpty();
+}
+
+bool TStammdaten::HasFederationClub() const
+{
+    return !Get(Verbandsclub).isEmpty() && !Get(VerbandID).isEmpty();
+}
+
+bool TStammdaten::HasScoringGroups() const
+{
+    // The same test as the scoring-group list applies to sections when it lists all groups.
+    const QStringList sections = m_raceFile.MemIniFile.ReadSections();
+    for (const QString& name : sections)
+        if (name.startsWith(QStringLiteral("G ")))
+            return true;
+    return false;
+}
+
+void TStammdaten::SetRaceCount(int count)
+{
+    Set(AnzahlWettfahrten, 0, 0, QString::number(count));
+    for (int race = 1; race <= count; ++race)
+        if (Get(Wettfahrtname, race, 0).isEmpty())
+            Set(Wettfahrtname, race, 0, QString::number(race) + QStringLiteral(".Wettfahrt"));
+}
+
+bool TStammdaten::SetGruppen(bool on)
+{
+    SetSwitch(Gruppen, 0, 0, on);
+    if (!on && HasScoringGroups()) {
+        m_raceFile.ui().InfoBox(StammdatenTexts::GruppenExist);
+        SetSwitch(Gruppen, 0, 0, true);
+        return false;
+    }
+    return true;
+}
+
+bool TStammdaten::CheckYSZ(bool oesvChecked)
+{
+    if (!HasFederationLogin())
+        return false;
+    if (oesvChecked)
+        m_raceFile.ui().InfoBox(StammdatenTexts::YardstickHint);
+    return oesvChecked;
+}
+
+void TStammdaten::SetYardstick(bool on)
+{
+    SetSwitch(YSZ, 0, 0, on);
+    if (on)
+        SetSwitch(EntryDialogSettings, 9, 1, true);
+}
+
+void TStammdaten::SetYardstickOesv(bool on)
+{
+    const bool allowed = on && HasFederationLogin();
+    SetSwitch(YSZ, 0, 1, allowed);
+    if (allowed)
+        SetSwitch(EntryDialogSettings, 9, 1, true);
+}
+
+void TStammdaten::SetRegattaType(int index)
+{
+    Set(ZRGTyp, 0, 0, RegattaTypeValue(index));
+}
+
+void TStammdaten::SetPointSystem(const QString& name)
+{
+    Set(Wertungssystem, 0, 0, name.isEmpty() ? PointSystemNames().first() : name);
+}

@@ -1,0 +1,176 @@
+#pragma once
+// The regatta's master-data window: organising club, federation data, regatta name and days, boat class,
+// date format, ranking points, point system, regatta type, number of races, central switches and rules,
+// the handicap systems in use and the race officials. There is no OK or Cancel: every change the user
+// makes is written to the race file at once; each activation re-reads everything and writes nothing.
+
+#include "app/stammdaten.h"
+#include "app/zrg_raceofficials_window.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QCalendarWidget;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QSplitter;
+class QToolButton;
+class TData_RaceFile;
+class TEnhancedEdit;
+
+// A regatta day: the stored text shown as it is (also when it reads as no date), changed by picking a
+// day from the calendar.
+class TRegattaDayEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit TRegattaDayEdit(QWidget* parent = nullptr);
+    void SetStoredText(const QString& text);
+    QString text() const;
+    // Takes `date` as the user's choice: shows it and reports it.
+    void PickDate(const QDate& date);
+
+    QLineEdit* Edit;
+    QToolButton* Button;
+    QCalendarWidget* Calendar;
+
+Q_SIGNALS:
+    void datePicked(const QString& shortDateText);
+
+private:
+    void OpenCalendar();
+};
+
+// The windows this one opens that live in other areas. A button whose window is not given stays
+// disabled. Each may throw EZrgError; the window shows the message behind its failure label.
+struct TStammdatenLinks {
+    std::function<void()> WettfahrtDefinition;             // race definitions, shown
+    std::function<void(const QString& regattaId)> OeSV;     // federation calendar, search preset
+    std::function<void()> Meldegeld;                       // entry-fee rules, shown
+    std::function<void(const QString& clubName)> Club;      // organising club's address, modal
+    std::function<void()> RmsFiles;                        // RMS certificate files, modal
+    std::function<void(const QString& page)> ShowHelpPage; // a local help page
+    TMemberSearch MemberSearch;                            // for the race officials' dialog
+};
+
+class TZRGStammdaten : public QWidget {
+    Q_OBJECT
+public:
+    explicit TZRGStammdaten(TData_RaceFile& raceFile, QWidget* parent = nullptr);
+
+    void SetLinks(TStammdatenLinks links);
+
+    // What happens each time the window becomes active or stops being active; public so that tests
+    // run them without a window manager.
+    void FormActivate();
+    void FormDeactivate();
+
+    // The one handler of every control the user changes: writes that control's key.
+    void GlobalChange(QObject* sender);
+
+    QPushButton* ButtonWettfahrtDef;
+    QPushButton* ButtonOeSV;
+    QPushButton* ButtonMeldegeld;
+    QPushButton* ButtonClub;
+    QPushButton* ButtonRMS;
+    QToolButton* ButtonOeSV2; // beside the federation regatta number
+    QPushButton* ButtonHilfe;
+    QPushButton* ButtonClose;
+
+    QLineEdit* EditClub;
+    QLineEdit* EditLandesverband;
+    QLabel* LabelClubkuerzel;
+    QLineEdit* EditClubkuerzel;
+    QLabel* LabelClubID;
+    QLineEdit* EditClubID;
+    QLabel* LabelOeSVRegattaID;
+    QLineEdit* EditOeSVRegattaID;
+    QLineEdit* EditRegatta1;
+    QLineEdit* EditRegatta2;
+    TRegattaDayEdit* DateErsterTag;
+    TRegattaDayEdit* DateLetzterTag;
+    QLineEdit* EditBeschreibung;
+    QLineEdit* EditBootsklasse;
+    QComboBox* ComboDateFormat;
+    TEnhancedEdit* EditRanglistenpunkte;
+    QLabel* LabelKeyword;
+    QLineEdit* EditKeyword;
+
+    QComboBox* ComboWertungssystem;
+    QComboBox* ComboZRGTyp;
+    QCheckBox* CheckYardstick;
+    QCheckBox* CheckYardstickOesv;
+    QCheckBox* CheckBAZ;
+    QCheckBox* CheckCatstick;
+    QCheckBox* CheckTCF;
+    QCheckBox* CheckORCClub;
+    QCheckBox* CheckIRC;
+    QCheckBox* CheckORCInt;
+    QCheckBox* CheckDansk;
+    QLabel* LabelWettfahrten;
+    QSpinBox* SpinWettfahrten;
+    QCheckBox* CheckGruppen;
+    QCheckBox* CheckVorschoter;
+    QCheckBox* CheckJahrgang;
+    QCheckBox* CheckTeamwertung;
+    QCheckBox* CheckPortal;
+    QCheckBox* CheckDNCA9;
+    QCheckBox* CheckAssumeA9;
+    QCheckBox* CheckTeilnahmen;
+    QCheckBox* CheckStreicher;
+    QCheckBox* CheckGruppensegeln;
+
+    QSplitter* SplitterSpalten; // left column | right column ("oben")
+    QSplitter* SplitterUnten;   // columns above the race officials ("unten")
+    TRaceOfficialsPanel* RaceOfficials;
+
+Q_SIGNALS:
+    // A value the main window shows (labels, number of races, class-only mode) may have changed.
+    void masterDataChanged();
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    struct TextBinding {
+        QLineEdit* edit;
+        QString key;
+        int idx1;
+        int idx2;
+    };
+    struct SwitchBinding {
+        QCheckBox* box;
+        QString key;
+        int idx1;
+        int idx2;
+    };
+
+    void BuildLayout();
+    void ConnectControls();
+    void FillFields();
+    void FillPointSystem();
+    // Sets a switch by a rule; with `asClick` a change is written as the user's click would write it.
+    void SetCheckedByRule(QCheckBox* box, bool checked, bool asClick);
+    void ApplyRegattaTypeRule(bool asClick);
+    void ApplyGruppenRule(bool asClick);
+    void UpdateRmsButton();
+    void WriteDay(int element, const QString& text);
+    void SaveSplitters();
+    // Flushes, runs `open` and reports a failure under `label`.
+    void OpenLinked(const QString& label, const std::function<void()>& open);
+    void UpdateLinkButtons();
+
+    TData_RaceFile& m_raceFile;
+    TStammdaten m_stammdaten;
+    TStammdatenLinks m_links;
+    std::vector<TextBinding> m_textBindings;
+    std::vector<SwitchBinding> m_switchBindings;
+    bool m_filling = false;
+};

@@ -1,0 +1,77 @@
+#pragma once
+// Filtered and sorted lists of entry IDs ("M n") and scoring-group IDs ("G n") over the race file.
+// A list holds IDs only; every value is read with Getkey while the list is built, and a build writes
+// nothing. A list does not follow later changes of the race file: build it again.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TData_RaceFile;
+
+// An entry's ORC time-on-distance handicap (mode 0 general purpose, 1 inshore), which the entry list
+// sorts by under "Imsbrief_gp" and "Imsbrief_ilcga". The scoring engine computes it and hands it in here;
+// an EZrgError it throws, like a missing function, leaves the entry without a sort value.
+using OrcHandicapSortFunction = std::function<double(TData_RaceFile& racefile, const QString& ID, int mode)>;
+void SetOrcHandicapSortFunction(OrcHandicapSortFunction function);
+
+// A group's start in a race in seconds, -1 when it has none, which the group list orders and filters
+// by under "RelStartzeit". Without a function set here the race file's GetWertungsgruppenStartzeit
+// answers; setting one replaces it (an empty function restores that).
+using GroupStartTimeFunction = std::function<int(TData_RaceFile& racefile, const QString& groupID, int race)>;
+void SetGroupStartTimeFunction(GroupStartTimeFunction function);
+
+class TData_Meldeliste {
+public:
+    explicit TData_Meldeliste(TData_RaceFile& lrf) : LocalRacefile(&lrf) {}
+
+    // Replaces the list by the entries that pass every filter that is on (an empty text switches its
+    // filter off), or with `invert` by exactly those that fail. `KEY_Sort` holds key names joined by
+    // U+00FF; "InvertedSorting" anywhere in it sorts descending. Without a sort key the file order stays.
+    void GetMeldeliste(const QString& wertungsgruppenID, const QString& wettfahrten, const QString& wildcard,
+                       const QString& volltext, bool invert, const QString& KEY_Sort, int idx1, int idx2);
+
+    int anzahl() const { return int(s_id.size()); }
+    // Empty outside 0 to anzahl() - 1.
+    QString id(int index) const;
+    void RemoveIDX(int index);
+    void RemoveID(const QString& ID);
+    // The longest Getkey text over the listed IDs, 0 for an empty list.
+    int MaxStrLength(const QString& Key, int idx1, int idx2) const;
+
+private:
+    bool PassesFilter(const QString& ID) const;
+    QString SortKey(const QString& ID) const;
+
+    QStringList s_id;
+    TData_RaceFile* LocalRacefile;
+
+    // The arguments of the build in progress.
+    QString m_listing;
+    QList<int> m_races;
+    QStringList m_wildcard;
+    QStringList m_words;
+    bool m_fullText = false;
+    bool m_groupFilter = false;
+    QStringList m_sortNames;
+    int m_idx1 = 0, m_idx2 = 0;
+};
+
+class TData_Wertungsgruppenliste {
+public:
+    explicit TData_Wertungsgruppenliste(TData_RaceFile& lrf) : LocalRacefile(&lrf) {}
+
+    // Replaces the list by the groups that pass the filters (or fail them, with `invert`), always in
+    // ascending order: by start time in race `idx1` when `KEY_Sort` is "RelStartzeit", else by the value
+    // of `KEY_Sort` when given, then by the group order.
+    void GetWertungsgruppenListe(const QString& wettfahrten, const QString& wildcard, bool invert,
+                                 const QString& KEY_Sort, int idx1, int idx2);
+
+    int anzahl() const { return int(s_id.size()); }
+    QString id(int index) const;
+    int MaxStrLength(const QString& Key, int idx1, int idx2) const;
+
+private:
+    QStringList s_id;
+    TData_RaceFile* LocalRacefile;
+};

@@ -1,0 +1,232 @@
+#include "core/racefile.h"
+
+#include "core/keyedvalues.h"
+#include "core/texthelpers.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const QString kCounter = QStringLiteral("Counter");
+const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
+const QString kClasses = QStringLiteral("ClassesAssignedToYacht");
+const QString kIncludes = QStringLiteral("includes");
+const QString kGroupsToPick = QStringLiteral("PickUp_Spez_GroupsToPick");
+
+// The number of an ID such as "M 12"; -1 when it has none.
+int IdNumber(const QString& id, const QString& prefix)
+{
+    if (!id.startsWith(prefix))
+        return -1;
+    bool ok = false;
+    const int n = id.mid(prefix.size()).toInt(&ok, 10);
+    return ok && n > 0 ? n : -1;
+}
+
+// Hands out the number after the last one. The counter alone is not trusted: a lost or damaged counter
+// must never give out a number whose section exists, because the new record would merge into it.
+QString NewID(TData_RaceFile& rf, const QString& counterKey, const QString& prefix)
+{
+    int last = TrimmedStrToIntDef(rf.MemIniFile.ReadString(kCounter, counterKey), 0);
+    if (last < 0)
+        last = 0;
+    for (const QString& section : rf.MemIniFile.ReadSections())
+        last = std::max(last, IdNumber(section, prefix));
+    int n = last < INT_MAX ? last + 1 : 1;
+    // Only a counter at the very end of the number range gets here with a taken number.
+    while (rf.MemIniFile.SectionExists(prefix + QString::number(n)))
+        n = n < INT_MAX ? n + 1 : 1;
+    rf.MemIniFile.WriteString(kCounter, counterKey, QString::number(n));
+    rf.MarkChanged();
+    return prefix + QString::number(n);
+}
+
+QStringList SectionsWithPrefix(const TData_RaceFile& rf, QStringView prefix)
+{
+    QStringList out;
+    for (const QString& section : rf.MemIniFile.ReadSections())
+        if (section.startsWith(prefix))
+            out.append(section);
+    return out;
+}
+
+// The number of elements a stored value really holds; counts read from a file are clamped to it so
+// that a damaged count cannot make a loop run over elements that do not exist.
+int StoredElementCount(TData_RaceFile& rf, const QString& ID, const QString& key)
+{
+    const QString stored = rf.MemIniFile.ReadString(ID, key);
+    return stored.isEmpty() ? 0 : int(stored.count(QChar(ElementSeparator))) + 1;
+}
+
+int IncludedCount(TData_RaceFile& rf, const QString& groupID)
+{
+    const int n = TrimmedStrToIntDef(rf.Getkey(groupID, kIncludes, 0, 0), 0);
+    return std::clamp(n, 0, std::max(0, StoredElementCount(rf, groupID, kIncludes) - 1));
+}
+
+// The element of the entry's participation that belongs to the group, 0 when there is none.
+int GroupParticipationElement(TData_RaceFile& rf, const QString& MeldungsID, const QString& groupID)
+{
+    if (groupID.isEmpty())
+        return 0;
+    for (int k = 1;; ++k) {
+        const QString g = rf.Getkey(MeldungsID, kParticipations, k, 0);
+        if (g.isEmpty())
+            return 0;
+        if (g == groupID)
+            return k;
+    }
+}
+
+// Drops every ";"-terminated ID equal to `id` from a list such as "G 1;G 2;"; a last ID without ";" is
+// dropped too. Whole IDs are compared, so "G 2" never touches "G 12" or "G 21".
+QString WithoutGroup(const QString& list, const QString& id)
+{
+    const QStringList parts = list.split(u';');
+    QString out;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (parts[i] == id)
+            continue;
+        out += parts[i];
+        if (i + 1 < parts.size())
+            out += u';';
+    }
+    return out;
+}
+
+void RemoveFromIncludes(TData_RaceFile& rf, const QString& groupID, const QString& ID)
+{
+    const int n = IncludedCount(rf, groupID);
+    QStringList kept;
+    for (int i = 1; i <= n; ++i) {
+        const QString included = rf.Getkey(groupID, kIncludes, i, 0);
+        if (included != ID)
+            kept.append(included);
+    }
+    if (kept.size() == n)
+        return;
+    for (int i = 0; i < kept.size(); ++i)
+        rf.Setkey(groupID, kIncludes, i + 1, 0, kept[i]);
+    rf.Setkey(groupID, kIncludes, 0, 0, QString::number(kept.size()));
+    for (int i = int(kept.size()) + 1; i <= n; ++i)
+        rf.Setkey(groupID, kIncludes, i, 0, QString());
+}
+
+void RemoveFromGroupsToPick(TData_RaceFile& rf, const QString& groupID, const QString& ID)
+{
+    // Stored text as it stands: the pick-up window reads and writes this key directly.
+    const QString stored = rf.MemIniFile.ReadString(groupID, kGroupsToPick);
+    if (!stored.split(u';').contains(ID))
+        return;
+    rf.MemIniFile.WriteString(groupID, kGroupsToPick, WithoutGroup(stored, ID));
+    rf.MarkChanged();
+}
+
+void RemoveFromEntry(TData_RaceFile& rf, const QString& MeldungsID, const QString& ID)
+{
+    const QString classes = rf.Getkey(MeldungsID, kClasses, 0, 0);
+    if (classes.split(u';').contains(ID))
+        rf.Setkey(MeldungsID, kClasses, 0, 0, WithoutGroup(classes, ID));
+
+    int last = 0; // the last kept group element
+    for (int k = 1;; ++k) {
+        const QString g = rf.Getkey(MeldungsID, kParticipations, k, 0);
+        if (g.isEmpty())
+            break;
+        if (g == ID)
+            continue;
+        ++last;
+        if (last != k) {
+            for (int r = 0; r <= rf.i_AnzWf; ++r)
+                rf.Setkey(MeldungsID, kParticipations, last, r, rf.Getkey(MeldungsID, kParticipations, k, r));
+        }
+    }
+    rf.Truncatekey(MeldungsID, kParticipations, last + 1, 0);
+}
+
+} // namespace
+
+QString TData_RaceFile::NewMeldungID()
+{
+    return NewID(*this, QStringLiteral("Meldungen"), QStringLiteral("M "));
+}
+
+QString TData_RaceFile::NewWertungsgruppeID()
+{
+    return NewID(*this, QStringLiteral("Gruppen"), QStringLiteral("G "));
+}
+
+void TData_RaceFile::DeleteID(const QString& ID)
+{
+    // A group's references are spread over many sections; a failure half-way must not leave some of
+    // them pointing to a group that no longer exists, so the document goes back as it was.
+    const IniDocument before = MemIniFile;
+    const bool fileChanged = b_filechanged, memoryChanged = b_memorydatachanged;
+    try {
+        MemIniFile.EraseSection(ID);
+        MarkChanged();
+        if (!ID.startsWith(u"G "))
+            return;
+        for (const QString& group : SectionsWithPrefix(*this, u"G ")) {
+            RemoveFromIncludes(*this, group, ID);
+            RemoveFromGroupsToPick(*this, group, ID);
+        }
+        for (const QString& entry : SectionsWithPrefix(*this, u"M "))
+            RemoveFromEntry(*this, entry, ID);
+    } catch (...) {
+        MemIniFile = before;
+        b_filechanged = fileChanged;
+        b_memorydatachanged = memoryChanged;
+        throw;
+    }
+}
+
+QString TData_RaceFile::TeilnahmeUebersicht(const QString& MeldungsID, const QString& AnGruppenID)
+{
+    const int k = GroupParticipationElement(*this, MeldungsID, AnGruppenID);
+    QStringList tokens;
+    for (int r = 1; r <= i_AnzWf; ++r) {
+        if (Getkey(MeldungsID, kParticipations, 0, r) == u"N")
+            continue;
+        if (k > 0 && Getkey(MeldungsID, kParticipations, k, r) == u"N")
+            continue;
+        const QString code = TrimBlanks(Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("wettfahrtgruppenkennzeichen"), r, 0));
+        if (code.isEmpty())
+            tokens.append(QString::number(r));
+        else if (!tokens.contains(code)) // whole codes: "A" is not already there because "BA" is
+            tokens.append(code);
+    }
+    QString out;
+    for (const QString& token : tokens)
+        out += token + u' ';
+    return out;
+}
+
+bool TData_RaceFile::MeldungNimmtTeilanGruppeBeiWettfahrt(const QString& MeldungsID, const QString& AnGruppenID, int wf)
+{
+    const int k = GroupParticipationElement(*this, MeldungsID, AnGruppenID);
+    if (Getkey(MeldungsID, kParticipations, 0, wf) == u"N")
+        return false;
+    return k == 0 || Getkey(MeldungsID, kParticipations, k, wf) != u"N";
+}
+
+void TData_RaceFile::AddGroupListingRecursive(const QString& GroupID, QString& listing)
+{
+    // The listing test also ends the recursion for groups that include each other.
+    if (GroupID.isEmpty() || (u';' + listing).contains(u';' + GroupID + u';'))
+        return;
+    listing += GroupID + u';';
+    const int n = IncludedCount(*this, GroupID);
+    for (int i = 1; i <= n; ++i)
+        AddGroupListingRecursive(Getkey(GroupID, kIncludes, i, 0), listing);
+}
+
+QString TData_RaceFile::GetGruppenSortKey(const QString& ID)
+{
+    QString t = Getkey(ID, QStringLiteral("GruppenSortierkriterium"), 0, 0);
+    if (t.isEmpty())
+        t = ID.mid(2);
+    return TrimBlanks(t).rightJustified(6, u'0');
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The start-time grid of the scoring-group window as plain data: for every race its start date and start
+// time (STAMMDATEN "wettfahrtstart") and for every scoring group its start offset from the race's start
+// (group key "RelStartzeit"). The window shows the cells and hands every committed edit to this class,
+// which decides the cell text and its marking once, when the edit is committed; showing the grid never
+// changes a cell. Every write-back replaces the stored values of every race and every group.
+//
+// Layout: rows 0 and 1 are labels, row 2 the start dates, row 3 the start times, rows 4.. the groups in
+// group order; column 0 holds the row captions, columns 1..R the races.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class TData_RaceFile;
+
+class TStartTimeGrid {
+public:
+    static constexpr int kLabelRow = 0;
+    static constexpr int kNameRow = 1;
+    static constexpr int kDateRow = 2;
+    static constexpr int kTimeRow = 3;
+    static constexpr int kFirstGroupRow = 4;
+
+    // The text of a cell whose value is not set.
+    static QString Undefiniert();
+    // The message when "Kopieren in Spalte" is used outside the group rows.
+    static QString CopyColumnOnlyInGroupRowsMessage();
+
+    // Race labels of row 0 (race number to label). The window passes the engine's race labels.
+    using RaceLabelFunction = std::function<QString(int race)>;
+
+    // Fills the grid from the race file; `groupIDs` are the scoring groups in group order.
+    void Build(TData_RaceFile& raceFile, const QStringList& groupIDs, const RaceLabelFunction& raceLabel);
+
+    // No group or no race: the window hides the grid.
+    bool IsEmpty() const { return m_races == 0 || m_groupIDs.isEmpty(); }
+    int RowCount() const { return m_cells.size(); }
+    int ColumnCount() const { return m_cells.isEmpty() ? 0 : int(m_cells.first().size()); }
+    int RaceCount() const { return m_races; }
+    QString Cell(int row, int column) const;
+    QString GroupID(int row) const;
+
+    // Rows 2 and below in race columns; the labels and captions cannot be selected.
+    bool IsEditable(int row, int column) const;
+    // The editor's input mask for a cell (Qt notation; "0" is an optional digit, "_" the blank).
+    QString EditMask(int row, int column) const;
+    // The text the editor starts with: empty for a cell that is not set.
+    QString EditorText(int row, int column) const;
+    // True when the cell is shown red: a date or time that cannot be read, or an offset that was cut
+    // back to the end of the day.
+    bool IsMarked(int row, int column) const;
+
+    // A value typed into a cell and committed. A start time beyond one day cannot be a time of day and
+    // counts as unreadable; a readable group offset beyond one day becomes 23:59:59 (marked). An unreadable
+    // date, time or offset keeps the typed text, is marked and is stored as not set.
+    void CommitCell(int row, int column, const QString& typed);
+    // The delete key and "Löschen Datum/Zeit": the cell becomes "undefiniert".
+    void ClearCell(int row, int column);
+    // "Kopieren in Spalte": copies a group cell into every group row of its column; false (nothing
+    // changes) when the cell is not in a group row.
+    bool CopyToColumn(int row, int column);
+    // "Kopieren in Zeile": copies the cell into every race column of its row (rows 1 and below).
+    bool CopyToRow(int row, int column);
+
+    // Stores every race's start and every group's offsets. A race whose start time the grid only shows
+    // as "00:00:00" because none was stored keeps that time unset until a start cell of the race is edited.
+    void WriteBack(TData_RaceFile& raceFile) const;
+
+private:
+    enum class RowKind { Label, Date, Time, Group };
+    RowKind KindOfRow(int row) const;
+    bool IsMultiDayRace(int race) const;
+    void SetCellTo(int row, int column, const QString& text, bool marked);
+    void NoteStartEdited(int row, int column);
+
+    int m_races = 0;
+    QStringList m_groupIDs;
+    QString m_dateFormat;
+    QVector<bool> m_multiDay;          // index race - 1
+    QVector<bool> m_timeShownByDefault; // index race - 1
+    QVector<QStringList> m_cells;
+    QSet<quint64> m_marked; // row << 32 | column, for values whose marking cannot be read from the text
+};

@@ -1,0 +1,93 @@
+#include "scoring/calculationarithmetic.h"
+
+#include "scoring/racecalculationerror.h"
+
+#include <QStringList>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+[[noreturn]] void Fail(const QString& what, const QString& problem)
+{
+    throw EInternalCalculationError(what + u' ' + problem);
+}
+
+std::int32_t FitInt32(std::int64_t value, const QString& what)
+{
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        Fail(what, QStringLiteral("out of range: %1").arg(value));
+    return std::int32_t(value);
+}
+
+} // namespace
+
+std::int32_t RoundHalfEven(double value, const QString& what)
+{
+    if (!std::isfinite(value))
+        Fail(what, QStringLiteral("is not a number"));
+    // Range first, so the conversions below are defined.
+    if (value < double(std::numeric_limits<std::int32_t>::min()) - 0.5
+        || value > double(std::numeric_limits<std::int32_t>::max()) + 0.5)
+        Fail(what, QStringLiteral("out of range: %1").arg(value, 0, 'g', 10));
+    const double lower = std::floor(value);
+    const double fraction = value - lower;
+    double rounded = lower;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(lower, 2.0) != 0.0))
+        rounded = lower + 1.0;
+    return FitInt32(std::int64_t(rounded), what);
+}
+
+std::int32_t RoundHalvesUp(double value, const QString& what)
+{
+    return RoundHalfEven(value + 0.0000001, what);
+}
+
+std::int32_t CheckedAdd(std::int32_t a, std::int32_t b, const QString& what)
+{
+    return FitInt32(std::int64_t(a) + b, what);
+}
+
+std::int32_t CheckedSubtract(std::int32_t a, std::int32_t b, const QString& what)
+{
+    return FitInt32(std::int64_t(a) - b, what);
+}
+
+std::int32_t CheckedMultiply(std::int32_t a, std::int32_t b, const QString& what)
+{
+    return FitInt32(std::int64_t(a) * b, what);
+}
+
+double CheckedDivide(double a, double b, const QString& what)
+{
+    if (b == 0.0)
+        Fail(what, QStringLiteral("divides by zero"));
+    return CheckedFinite(a / b, what);
+}
+
+double CheckedFinite(double value, const QString& what)
+{
+    if (!std::isfinite(value))
+        Fail(what, QStringLiteral("is not a number"));
+    return value;
+}
+
+float CheckedSingle(double value, const QString& what)
+{
+    CheckedFinite(value, what);
+    if (std::fabs(value) > double(std::numeric_limits<float>::max()))
+        Fail(what, QStringLiteral("out of range: %1").arg(value, 0, 'g', 10));
+    return float(value);
+}
+
+QString CalculationPlace(const QString& groupID, int race, const QString& yacht)
+{
+    QStringList parts;
+    if (!groupID.isEmpty())
+        parts << QStringLiteral("group ") + groupID;
+    if (race > 0)
+        parts << QStringLiteral("race ") + QString::number(race);
+    if (!yacht.isEmpty())
+        parts << QStringLiteral("yacht ") + yacht;
+    return parts.join(QStringLiteral(", "));
+}

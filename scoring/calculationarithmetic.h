@@ -1,0 +1,26 @@
+#pragma once
+// The engine's arithmetic with its checks. Rounding is to the nearest integer with exact halves to the
+// even neighbour; where halves are to go up the engine adds 0.0000001 first. Every rounded value must fit
+// 32 bits. All of it is computed in double: single precision would round 3.25 to 3.2.
+// A value that is no number, infinite or out of range throws EInternalCalculationError naming `what`.
+
+#include <QString>
+#include <cstdint>
+
+// The nearest integer, exact halves to the even neighbour.
+std::int32_t RoundHalfEven(double value, const QString& what);
+// value + 0.0000001, rounded: exact halves of positive values go up.
+std::int32_t RoundHalvesUp(double value, const QString& what);
+
+std::int32_t CheckedAdd(std::int32_t a, std::int32_t b, const QString& what);
+std::int32_t CheckedSubtract(std::int32_t a, std::int32_t b, const QString& what);
+std::int32_t CheckedMultiply(std::int32_t a, std::int32_t b, const QString& what);
+// a / b for a divisor that is not 0 and a finite result.
+double CheckedDivide(double a, double b, const QString& what);
+// The value itself when it is a finite number.
+double CheckedFinite(double value, const QString& what);
+// A finite double that fits single precision, as a float.
+float CheckedSingle(double value, const QString& what);
+
+// "group G 1, race 3, yacht AUT   1234": the place of a failure, leaving out the parts not given.
+QString CalculationPlace(const QString& groupID, int race, const QString& yacht);

@@ -1,0 +1,132 @@
+#include "scoring/zrg_racecalculation.h"
+
+#include "core/meldeliste.h"
+#include "core/racefile.h"
+#include "core/racelist.h"
+#include "core/texthelpers.h"
+#include "scoring/calculationguard.h"
+#include "scoring/raceevaluation.h"
+
+namespace {
+
+const QString kWertungsart = QStringLiteral("Wertungsart");
+const QString kMannschaftskennung = QStringLiteral("Mannschaftskennung");
+const QString kPickUp = QStringLiteral("PickUp");
+const QString kSortBySailNumber = QStringLiteral("Segelnr");
+
+const QString kInvalidSingleRaceParameters = QStringLiteral("[E:698] Invalid parameters in call of SingleRaceCalculation.");
+const QString kPickUpNeedsSeries = QStringLiteral("[E:699] PickUp results must be calculated using the SERIES result function.");
+const QString kInvalidRaceNumber = QStringLiteral("[E:700] Invalid race number");
+const QString kInvalidSeriesParameters = QStringLiteral("[E:701] Invalid parameters in call of SeriesCalculation.");
+const QString kNoRaces = QStringLiteral("[E:702] No races to calculate");
+
+// Where an entry point was asked to calculate, for failures without a number.
+QString CallPlace(const QString& groupID, const QString& mode, const QString& raceListText)
+{
+    QStringList parts;
+    if (!groupID.isEmpty())
+        parts << QStringLiteral("group ") + groupID;
+    if (!mode.isEmpty())
+        parts << QStringLiteral("mode ") + mode;
+    parts << QStringLiteral("races \"") + raceListText + u'"';
+    return parts.join(QStringLiteral(", "));
+}
+
+bool IsPickUpGroup(TData_RaceFile& rf, const QString& groupID)
+{
+    return !groupID.isEmpty() && rf.Getkey(groupID, kWertungsart, 0, 0) == kPickUp;
+}
+
+QStringList EntryIDs(const TData_Meldeliste& list)
+{
+    QStringList ids;
+    ids.reserve(list.anzahl());
+    for (int i = 0; i < list.anzahl(); ++i)
+        ids << list.id(i);
+    return ids;
+}
+
+} // namespace
+
+void SingleRaceCalculation(TData_RaceFile& rf, const QString& groupID, const QString& mode,
+                           const QString& raceListText, bool preliminary, wErgType& results,
+                           wDataType& header, QString& errText)
+{
+    errText.clear();
+    InitWDataType(header);
+    errText = CatchCalculationErrors(CallPlace(groupID, mode, raceListText), [&] {
+        if (!SingleRaceArgumentsFit(groupID, mode))
+            throw ERaceCalculationError(kInvalidSingleRaceParameters + groupID + mode);
+        // Before the race list: a pick-up class has no race result of its own, whatever the races.
+        if (IsPickUpGroup(rf, groupID))
+            throw ERaceCalculationError(kPickUpNeedsSeries);
+        const Twettfahrtenliste races = ParseRaceList(raceListText);
+        if (races.size() != 1)
+            throw ERaceCalculationError(kInvalidRaceNumber);
+
+        TData_Meldeliste entries(rf);
+        entries.GetMeldeliste(groupID, raceListText, QString(), QString(), false, kSortBySailNumber, 0, 0);
+        results = wErgType(entries.anzahl());
+        RaceEvaluation(rf, entries, groupID, mode, races.first(), preliminary, results, header);
+    });
+}
+
+void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString& mode,
+                       const QString& raceListText, bool teamFlag, gErgType& results, gDataType& header,
+                       QString& errText)
+{
+    errText.clear();
+    InitGDataType(header);
+    errText = CatchCalculationErrors(CallPlace(groupID, mode, raceListText), [&] {
+        const bool pickUp = IsPickUpGroup(rf, groupID);
+        if (!SeriesArgumentsFit(groupID, mode))
+            throw ERaceCalculationError(kInvalidSeriesParameters);
+        const Twettfahrtenliste races = ParseRaceList(raceListText);
+        if (races.isEmpty())
+            throw ERaceCalculationError(kNoRaces);
+        ReadDiscardRules(rf, races, header);
+
+        TData_Meldeliste entries(rf);
+        entries.GetMeldeliste(groupID, raceListText, QString(), QString(), false, QString(), 0, 0);
+        if (teamFlag) {
+            // The race evaluations then run over the team members only, so places count among them.
+            for (int i = entries.anzahl() - 1; i >= 0; --i) {
+                if (TrimBlanks(rf.Getkey(entries.id(i), kMannschaftskennung, 0, 0)).isEmpty())
+                    entries.RemoveIDX(i);
+            }
+        }
+        InitSeriesRecords(EntryIDs(entries), races, results, header);
+
+        for (int i = 0; i < int(races.size()); ++i) {
+            const int race = races[i];
+            header.gemeldet[i] = header.gestartet[i] = header.gezeitet[i] = 0;
+            if (pickUp) {
+                AddPickUpRaceToSeries(rf, groupID, mode, raceListText, i, race, results, header);
+                continue;
+            }
+            // Fresh records per race, so no race inherits a value of the one before.
+            wErgType raceRows(entries.anzahl());
+            wDataType raceHeader;
+            RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader);
+            AddRaceToSeries(i, raceRows, raceHeader, false, results, header);
+        }
+        RankSeries(results, header);
+    });
+}
+
+void SeriesCalculationDefault(TData_RaceFile& rf, const QString& groupID, const QString& mode,
+                              const QString& raceListText, gErgType& results, gDataType& header,
+                              QString& errText)
+{
+    SeriesCalculation(rf, groupID, mode, raceListText, false, results, header, errText);
+}
+
+void TeamCalculation(TData_RaceFile& rf, const QString& groupID, const QString& mode,
+                     const QString& raceListText, gErgType& results, gDataType& header, QString& errText)
+{
+    SeriesCalculation(rf, groupID, mode, raceListText, true, results, header, errText);
+    if (!errText.isEmpty())
+        return;
+    errText = CatchCalculationErrors(CallPlace(groupID, mode, raceListText),
+                                     [&] { TeamRanking(rf, results, header); });
+}

@@ -1,0 +1,315 @@
+#include "entries/starttimegrid.h"
+
+#include "core/racefile.h"
+#include "entries/zrg_gruppen.h"
+#include "gui/zrgsettings.h"
+#include "support/testsupport.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+const QString kStart = QStringLiteral("wettfahrtstart");
+const QString kRel = QStringLiteral("RelStartzeit");
+constexpr int kDate = TStartTimeGrid::kDateRow;
+constexpr int kTime = TStartTimeGrid::kTimeRow;
+constexpr int kGroup1 = TStartTimeGrid::kFirstGroupRow;
+constexpr int kGroup2 = TStartTimeGrid::kFirstGroupRow + 1;
+
+// A regatta of three races and two groups, "G 1" "Laser" and "G 2" "Opti".
+class StartTimeGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+        for (const char* name : {"Laser", "Opti"})
+            rf->Setkey(rf->NewWertungsgruppeID(), "Name", 0, 0, name);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        SetProgramFolder(QString());
+    }
+    void Build() { grid.Build(*rf, {"G 1", "G 2"}, [](int race) { return QString::number(race) + ".Wf"; }); }
+    QString Start(int race) { return rf->Getkey(kStamm, kStart, race, 0); }
+    QString Rel(const QString& group, int race) { return rf->Getkey(group, kRel, race, 0); }
+
+    TZRGGruppen* OpenWindow()
+    {
+        window = new TZRGGruppen(*rf);
+        window->show();
+        QCoreApplication::processEvents(); // activation, which reads the race file
+        window->RefreshFromRaceFile();
+        window->PageControlGruppen->setCurrentWidget(window->TabSheetStartzeit);
+        return window;
+    }
+    // Types into a cell through the grid's own editor and commits with Enter.
+    void TypeIntoCell(int row, int column, const QString& keys)
+    {
+        QTableWidget* g = window->StringGridStartzeit;
+        g->setCurrentCell(row, column);
+        g->editItem(g->item(row, column));
+        auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->model()->index(row, column)));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        editor->home(false);
+        QTest::keyClicks(editor, keys);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view commits the editor's data from the event loop
+    }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    TStartTimeGrid grid;
+    QPointer<TZRGGruppen> window;
+};
+
+} // namespace
+
+TEST_F(StartTimeGridTest, ThreeRacesAndTwoGroupsGiveSixRowsAndFourColumns)
+{
+    rf->Setkey(kStamm, kStart, 2, 0, "2024-05-18 11:00:00");
+    rf->Setkey(kStamm, "wettfahrtname", 2, 0, "Langstrecke");
+    rf->Setkey("G 2", kRel, 2, 0, "00:10:00");
+    Build();
+    ASSERT_EQ(grid.RowCount(), 6);
+    ASSERT_EQ(grid.ColumnCount(), 4);
+    EXPECT_EQ(grid.Cell(0, 0), "Wettfahrt:");
+    EXPECT_EQ(grid.Cell(0, 2), "2.Wf");
+    EXPECT_EQ(grid.Cell(1, 2), "Langstrecke");
+    EXPECT_EQ(grid.Cell(kDate, 2), "18.05.2024");
+    EXPECT_EQ(grid.Cell(kTime, 2), "11:00:00");
+    EXPECT_EQ(grid.Cell(kTime, 1), "00:00:00"); // no start time stored
+    EXPECT_EQ(grid.Cell(kGroup1, 0), "Laser");
+    EXPECT_EQ(grid.Cell(kGroup1, 2), "undefiniert");
+    EXPECT_EQ(grid.Cell(kGroup2, 2), "00:10:00");
+    EXPECT_FALSE(grid.IsEditable(1, 1));
+    EXPECT_FALSE(grid.IsEditable(kDate, 0));
+    EXPECT_TRUE(grid.IsEditable(kDate, 1));
+
+    grid.Build(*rf, {}, nullptr);
+    EXPECT_TRUE(grid.IsEmpty());
+}
+
+TEST_F(StartTimeGridTest, MasksFollowTheDateFormatAndMultiDayRaces)
+{
+    rf->Setkey(kStamm, "Zentral_EintaegigeWf", 2, 0, "N");
+    Build();
+    EXPECT_EQ(grid.EditMask(kDate, 1), "00.00.0000;_");
+    EXPECT_EQ(grid.EditMask(kTime, 1), "00:00:00;_");
+    EXPECT_EQ(grid.EditMask(kGroup1, 1), "00:00:00;_");
+    EXPECT_EQ(grid.EditMask(kTime, 2), "000:00:00;_");
+    EXPECT_EQ(grid.EditMask(kGroup2, 2), "000:00:00;_");
+    EXPECT_EQ(grid.EditorText(kGroup1, 2), ""); // "undefiniert" opens empty
+    rf->Setkey(kStamm, "DateFormat", 0, 0, "yyyy-mm-dd");
+    Build();
+    EXPECT_EQ(grid.EditMask(kDate, 1), "0000-00-00;_");
+}
+
+// What a committed cell shows, whether it is marked red and what lands in the race file.
+struct CommitCase {
+    const char* name;
+    int row;
+    const char* typed;
+    const char* shown;
+    bool marked;
+    const char* stored; // the group's RelStartzeit[1], or wettfahrtstart[1] for the start rows
+};
+
+void PrintTo(const CommitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StartTimeCommitTest : public StartTimeGridTest, public ::testing::WithParamInterface<CommitCase> {};
+
+TEST_P(StartTimeCommitTest, CommittedTextDecidesCellMarkAndStoredValue)
+{
+    const CommitCase& c = GetParam();
+    Build();
+    grid.CommitCell(c.row, 1, c.typed);
+    EXPECT_EQ(grid.Cell(c.row, 1), c.shown);
+    EXPECT_EQ(grid.IsMarked(c.row, 1), c.marked);
+    grid.WriteBack(*rf);
+    EXPECT_EQ(c.row >= kGroup1 ? Rel("G 1", 1) : Start(1), c.stored);
+    // Writing again (as any later edit does) stores the same: nothing drifts to 00:00:00.
+    grid.WriteBack(*rf);
+    EXPECT_EQ(c.row >= kGroup1 ? Rel("G 1", 1) : Start(1), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, StartTimeCommitTest,
+    ::testing::Values(CommitCase{"Offset", kGroup1, "00:15:00", "00:15:00", false, "00:15:00"},
+                      CommitCase{"OffsetNormalized", kGroup1, "0:70:00", "01:10:00", false, "01:10:00"},
+                      CommitCase{"OffsetUnreadable", kGroup1, "12::", "12::", true, ""},
+                      CommitCase{"OffsetLetters", kGroup1, "ab:cd:ef", "ab:cd:ef", true, ""},
+                      CommitCase{"OffsetBeyondOneDay", kGroup1, "25:00:00", "23:59:59", true, "23:59:59"},
+                      CommitCase{"OffsetMaskBlanks", kGroup1, "__:__:__", "undefiniert", false, ""},
+                      CommitCase{"OffsetOnlySeparators", kGroup1, "::", "undefiniert", false, ""},
+                      CommitCase{"DateTakesTheTimeShownBesideIt", kDate, "18.05.2024", "18.05.2024", false,
+                                 "2024-05-18 00:00:00"},
+                      CommitCase{"DateUnreadable", kDate, "31.13.2024", "31.13.2024", true, "00:00:00"},
+                      CommitCase{"DateCleared", kDate, "..", "", false, "00:00:00"},
+                      CommitCase{"Time", kTime, "10:30:00", "10:30:00", false, "10:30:00"},
+                      CommitCase{"TimeUnreadable", kTime, "10::", "10::", true, ""},
+                      CommitCase{"TimeBeyondOneDayIsNoTimeOfDay", kTime, "25:00:00", "25:00:00", true, ""},
+                      CommitCase{"TimeCleared", kTime, "", "undefiniert", false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartTimeGridTest, DateWithoutTimeAndClearingBothEmptiesTheStart)
+{
+    rf->Setkey(kStamm, kStart, 1, 0, "2024-05-18 10:00:00");
+    Build();
+    grid.ClearCell(kTime, 1);
+    grid.WriteBack(*rf);
+    EXPECT_EQ(Start(1), "2024-05-18");
+    grid.CommitCell(kDate, 1, "");
+    grid.WriteBack(*rf);
+    EXPECT_EQ(Start(1), "");
+    EXPECT_FALSE(rf->MemIniFile.ReadString(kStamm, kStart).contains(QChar(0xFF) + QString("2024")));
+}
+
+TEST_F(StartTimeGridTest, DefaultStartTimeIsStoredOnlyForRacesWhoseStartWasEdited)
+{
+    rf->Setkey(kStamm, kStart, 3, 0, "2024-05-19");
+    Build();
+    grid.CommitCell(kGroup1, 1, "00:05:00"); // an edit elsewhere writes the whole grid
+    grid.WriteBack(*rf);
+    EXPECT_EQ(Start(1), "");
+    EXPECT_EQ(Start(3), "2024-05-19");
+    grid.CommitCell(kDate, 1, "18.05.2024");
+    grid.WriteBack(*rf);
+    EXPECT_EQ(Start(1), "2024-05-18 00:00:00"); // the time shown there is now the user's
+    EXPECT_EQ(Start(3), "2024-05-19");
+}
+
+TEST_F(StartTimeGridTest, StoredOffsetOfADayOrMoreIsWrittenBackUnchanged)
+{
+    rf->Setkey("G 1", kRel, 2, 0, "25:30:00");
+    Build();
+    EXPECT_EQ(grid.Cell(kGroup1, 2), "25:30:00");
+    EXPECT_TRUE(grid.IsMarked(kGroup1, 2));
+    grid.WriteBack(*rf);
+    EXPECT_EQ(Rel("G 1", 2), "25:30:00");
+}
+
+TEST_F(StartTimeGridTest, CopyActionsFillTheColumnOrTheRow)
+{
+    Build();
+    grid.CommitCell(kDate, 1, "18.05.2024");
+    ASSERT_TRUE(grid.CopyToRow(kDate, 1));
+    grid.CommitCell(kGroup1, 2, "00:10:00");
+    EXPECT_FALSE(grid.CopyToColumn(kTime, 2));
+    ASSERT_TRUE(grid.CopyToColumn(kGroup1, 2));
+    grid.WriteBack(*rf);
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(Start(r), "2024-05-18 00:00:00") << r;
+    EXPECT_EQ(Rel("G 2", 2), "00:10:00");
+    EXPECT_EQ(Rel("G 2", 1), "");
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The grid in the window, driven as a user would.
+
+TEST_F(StartTimeGridTest, WindowGridIsHiddenWithoutGroups)
+{
+    rf->DeleteID("G 1");
+    rf->DeleteID("G 2");
+    OpenWindow();
+    EXPECT_TRUE(window->StringGridStartzeit->isHidden());
+    EXPECT_EQ(window->StringGridStartzeit->rowCount(), 0);
+}
+
+TEST_F(StartTimeGridTest, TypingInTheGridWritesTheRaceFile)
+{
+    rf->Setkey(kStamm, "Zentral_EintaegigeWf", 3, 0, "N");
+    OpenWindow();
+    QTableWidget* g = window->StringGridStartzeit;
+    ASSERT_EQ(g->rowCount(), 6);
+    ASSERT_EQ(g->columnCount(), 4);
+    EXPECT_EQ(g->currentRow(), kTime);
+    EXPECT_EQ(g->currentColumn(), 1);
+
+    TypeIntoCell(kDate, 1, "18052024");
+    EXPECT_EQ(Start(1), "2024-05-18 00:00:00");
+    TypeIntoCell(kTime, 1, "103000");
+    EXPECT_EQ(Start(1), "2024-05-18 10:30:00");
+    EXPECT_EQ(g->item(kTime, 1)->text(), "10:30:00");
+
+    TypeIntoCell(kGroup2, 1, "001500");
+    EXPECT_EQ(Rel("G 2", 1), "00:15:00");
+
+    // Unreadable: red, not stored, and no later write turns it into 00:00:00.
+    TypeIntoCell(kGroup1, 1, "12");
+    EXPECT_EQ(g->item(kGroup1, 1)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(Rel("G 1", 1), "");
+    TypeIntoCell(kGroup2, 2, "000500");
+    EXPECT_EQ(Rel("G 1", 1), "");
+    EXPECT_EQ(Rel("G 2", 2), "00:05:00");
+
+    // Beyond one day: red and cut back to the day's last second.
+    TypeIntoCell(kGroup1, 2, "250000");
+    EXPECT_EQ(g->item(kGroup1, 2)->text(), "23:59:59");
+    EXPECT_EQ(g->item(kGroup1, 2)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(Rel("G 1", 2), "23:59:59");
+
+    // The multi-day race's editor has three hour digits.
+    TypeIntoCell(kGroup1, 3, "0013000");
+    EXPECT_EQ(Rel("G 1", 3), "01:30:00");
+
+    // Delete key: "undefiniert", the stored offset is emptied.
+    g->setCurrentCell(kGroup2, 1);
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(g->item(kGroup2, 1)->text(), "undefiniert");
+    EXPECT_EQ(Rel("G 2", 1), "");
+}
+
+TEST_F(StartTimeGridTest, ShowingTheGridWritesNothing)
+{
+    rf->Setkey("G 1", kRel, 1, 0, "99:99");
+    rf->Setkey(kStamm, kStart, 2, 0, "2024-05-18");
+    rf->flushfile();
+    rf->b_filechanged = false;
+    OpenWindow();
+    window->StringGridStartzeit->grab(); // paint every cell
+    window->TabSheetStartzeitShow();
+    window->RefreshFromRaceFile();
+    EXPECT_FALSE(rf->b_filechanged);
+    EXPECT_EQ(Rel("G 1", 1), "99:99");
+}
+
+TEST_F(StartTimeGridTest, WindowCopyActionsAndTheirMessage)
+{
+    OpenWindow();
+    QTableWidget* g = window->StringGridStartzeit;
+    g->setCurrentCell(kTime, 1);
+    window->ActionCopyCol->trigger();
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown[0], "Kopieren nur in der rel. Startverschiebung möglich!");
+
+    TypeIntoCell(kDate, 2, "19052024");
+    g->setCurrentCell(kDate, 2);
+    window->ActionCopyRow->trigger();
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(Start(r), "2024-05-19 00:00:00") << r;
+
+    TypeIntoCell(kGroup1, 3, "002000");
+    g->setCurrentCell(kGroup1, 3);
+    window->ActionCopyCol->trigger();
+    EXPECT_EQ(Rel("G 2", 3), "00:20:00");
+    g->setCurrentCell(kGroup2, 3);
+    window->ActionDelTime->trigger();
+    EXPECT_EQ(Rel("G 2", 3), "");
+    EXPECT_EQ(Rel("G 1", 3), "00:20:00");
+}
