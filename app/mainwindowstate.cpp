@@ -72,3 +72,36 @@ bool LoadNewsLines(const QString& fileName, QStringList& lines)
         lines.removeLast(); // a final line break ends the last line, it starts none
     return true;
 }
+
+namespace {
+
+struct ScaleStep {
+    int position;
+    int fontSize;
+};
+constexpr ScaleStep kScaleSteps[] = {{1, 7}, {2, 9}, {3, 11}, {4, 14}, {5, 18}};
+constexpr int kMiddlePosition = 3;
+constexpr int kMiddleFontSize = 11;
+
+} // namespace
+
+int ScaleSliderPosition(int fontSize)
+{
+    for (const ScaleStep& step : kScaleSteps)
+        if (step.fontSize == fontSize)
+            return step.position;
+    return kMiddlePosition;
+}
+
+int ScaleFontSize(int sliderPosition)
+{
+    for (const ScaleStep& step : kScaleSteps)
+        if (step.position == sliderPosition)
+            return step.fontSize;
+    return kMiddleFontSize;
+}
+
+int ScaleStartFontSize(int storedSize)
+{
+    return storedSize < 7 || storedSize > 18 ? kMiddleFontSize : storedSize;
+}

@@ -30,3 +30,10 @@ QString StatusBarClubText(TData_RaceFile& racefile);
 // The news text "readme.txt" line by line (Windows-1252, or the Unicode form its byte-order mark names).
 // A missing file gives no lines; false when the file is there but cannot be read.
 bool LoadNewsLines(const QString& fileName, QStringList& lines);
+
+// The font-size dialog's slider positions 1 to 5 stand for 7, 9, 11, 14 and 18 points. A size the slider
+// does not offer shows as the middle position; an unknown position gives 11.
+int ScaleSliderPosition(int fontSize);
+int ScaleFontSize(int sliderPosition);
+// The stored size the font-size dialog starts from: a size below 7 or above 18 counts as 11.
+int ScaleStartFontSize(int storedSize);

@@ -4,6 +4,7 @@
 #include "app/zrg_main.h"
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "scoring/orchandicaps.h"
 
 #include <QApplication>
 
@@ -34,6 +35,13 @@ bool ProgramBlock::Start()
             return false;
         }
     }
+
+    // The entry list sorts by ORC handicaps, which only the engine computes.
+    static const bool orcSortInstalled = [] {
+        InstallOrcHandicapSort();
+        return true;
+    }();
+    Q_UNUSED(orcSortInstalled);
 
     auto splash = std::make_unique<TSplashScreen>();
     splash->show();

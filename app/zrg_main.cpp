@@ -1,18 +1,25 @@
 #include "app/zrg_main.h"
 
 #include "app/mainwindowstate.h"
+#include "app/zrg_stammdaten_window.h"
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
+#include "entries/zrg_gruppen.h"
+#include "entries/zrg_meldeliste.h"
+#include "races/zrg_wettfahrt.h"
+#include "gui/filedialogs.h"
+#include "gui/helppages.h"
+#include "gui/urlopener.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDesktopServices>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -26,6 +33,7 @@
 #include <QVBoxLayout>
 
 QPointer<TZRGMain> ZRGMain;
+QPointer<TZRGStammdaten> ZRGStammdaten;
 
 namespace {
 
@@ -36,6 +44,9 @@ const QString kFontSize = QStringLiteral("FontSize");
 const QString kFaktor = QStringLiteral("Faktor");
 const QString kNewsFile = QStringLiteral("readme.txt");
 const QString kNewsFailure = QStringLiteral("No Internet Connection or other problems (2)");
+const QString kHelpIndex = QStringLiteral("index.htm");
+const QString kFrageSucheCertificates =
+    QStringLiteral("Sie können IMS Certifikate suchen, diese werden keinen Teilnehmer zugewiesen !");
 // The button bar's captions; the portal button shows the portal's name.
 const char16_t* const kButtonCaptions[13] = {u"Neu",     u"Öffnen",   u"Stammdaten", u"Gruppen", u"WFNET",
                                              u"Meldungen", u"ORCint", u"ORC Spez",  u"Wettfahrt", u"Listen",
@@ -72,6 +83,8 @@ TZRGMain::TZRGMain(const QString& programPath, const QStringList& arguments, Cor
     CreateButtonBar();
     CreatePanels();
     CreateStatusBar();
+    CreateCommandTable();
+    BindWindowOpeners();
     m_placementTimer.setSingleShot(true);
     m_placementTimer.setInterval(300);
     // A drag resizes many times a second; the placement is written once it has come to rest.
@@ -88,8 +101,8 @@ TZRGMain::TZRGMain(const QString& programPath, const QStringList& arguments, Cor
     StatusPanels[2]->setText(StatusBarClubText(*m_racefile));
     StatusPanels[3]->clear();
 
-    for (int k = 1; k <= 4; ++k)
-        SetRecentFile(k, settings.ReadString(kFile, QString::number(k)));
+    m_recentFiles.Read(settings);
+    UpdateRecentFileItems();
 
     m_meldeliste = std::make_unique<TData_Meldeliste>(*m_racefile);
     RefreshMainWindow();
@@ -129,6 +142,8 @@ void TZRGMain::CreateActions()
         if (close())
             QCoreApplication::quit();
     });
+    connect(ActionNeu, &QAction::triggered, this, &TZRGMain::MenuNeuClick);
+    connect(ActionOeffnen, &QAction::triggered, this, &TZRGMain::MenuOeffnenClick);
 }
 
 void TZRGMain::CreateMenus()
@@ -140,6 +155,8 @@ void TZRGMain::CreateMenus()
     MenuItemSpeichern = MenuDatei->addAction(QStringLiteral("Speichern"));
     MenuItemSpeichern->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     MenuItemSpeichernUnter = MenuDatei->addAction(QStringLiteral("Speichern unter"));
+    connect(MenuItemSpeichern, &QAction::triggered, this, &TZRGMain::MenuSpeichernClick);
+    connect(MenuItemSpeichernUnter, &QAction::triggered, this, &TZRGMain::MenuSpeichernUnterClick);
     MenuDatei->addSeparator();
     MenuItemDateiTeilen = MenuDatei->addAction(QStringLiteral("Datei teilen"));
     MenuDatei->addSeparator();
@@ -148,6 +165,7 @@ void TZRGMain::CreateMenus()
         File[k]->setObjectName(QStringLiteral("File%1").arg(k + 1));
         File[k]->setData(k + 1);
         File[k]->setVisible(false);
+        connect(File[k], &QAction::triggered, this, [this, k] { FileClick(k + 1); });
     }
     MenuDatei->addSeparator();
     MenuDatei->addAction(ActionEnde);
@@ -155,6 +173,8 @@ void TZRGMain::CreateMenus()
     MenuStammdaten = bar->addMenu(QStringLiteral("Stammdaten"));
     MenuItemEinstellungen = MenuStammdaten->addAction(QStringLiteral("Einstellungen"));
     connect(MenuItemEinstellungen, &QAction::triggered, ActionStammdaten, &QAction::trigger);
+    // Opening the top item runs the command itself; its entry runs it again (bringing the window to the front).
+    connect(MenuStammdaten, &QMenu::aboutToShow, ActionStammdaten, &QAction::trigger);
 
     MenuGruppen = bar->addMenu(QStringLiteral("Gruppen"));
     MenuGruppen->addAction(ActionGruppen);
@@ -194,6 +214,7 @@ void TZRGMain::CreateMenus()
 
     MenuSprache = bar->addMenu(QStringLiteral("Sprache"));
     MenuSprache->addAction(ActionAuswaehlen);
+    connect(MenuSprache, &QMenu::aboutToShow, ActionAuswaehlen, &QAction::trigger);
 
     MenuHilfe = bar->addMenu(QStringLiteral("Hilfe"));
     MenuHilfe->addAction(ActionHilfe);
@@ -297,16 +318,22 @@ void TZRGMain::CreateStatusBar()
 
 QString TZRGMain::RecentFile(int k) const
 {
-    return k >= 1 && k <= 4 ? m_recentFiles[k - 1] : QString();
+    return m_recentFiles.Item(k);
 }
 
 void TZRGMain::SetRecentFile(int k, const QString& fileName)
 {
-    if (k < 1 || k > 4)
-        return;
-    m_recentFiles[k - 1] = fileName;
-    File[k - 1]->setText(MenuCaption(fileName));
-    File[k - 1]->setVisible(!fileName.isEmpty());
+    m_recentFiles.SetItem(k, fileName);
+    UpdateRecentFileItems();
+}
+
+void TZRGMain::UpdateRecentFileItems()
+{
+    for (int k = 1; k <= TRecentFiles::Count; ++k) {
+        const QString fileName = m_recentFiles.Item(k);
+        File[k - 1]->setText(MenuCaption(fileName));
+        File[k - 1]->setVisible(!fileName.isEmpty());
+    }
 }
 
 void TZRGMain::RefreshMainWindow()
@@ -327,18 +354,17 @@ void TZRGMain::RefreshMainWindow()
 
     ButtonGruppen->setVisible(state.gruppen);
     setWindowTitle(state.caption);
-    for (int k = 0; k < 4; ++k)
-        File[k]->setVisible(!m_recentFiles[k].isEmpty());
+    UpdateRecentFileItems();
     ButtonWFNET->setVisible(state.portalButton);
     ButtonORCint->setVisible(state.orcInt);
-    ActionORCint->setEnabled(state.orcInt);
     ButtonORCSpez->setVisible(state.orcSpez);
-    ActionORCSpez->setEnabled(state.orcSpez);
-    ActionGruppen->setEnabled(state.gruppen);
-    MenuItemGruppenStartzeiten->setEnabled(state.gruppen);
-    MenuItemWettfahrtStartzeiten->setEnabled(state.gruppen);
-    MenuItemSucheYardstick->setEnabled(true);
-    ActionTeam->setEnabled(state.team);
+    // "Gruppen", both "Startzeiten", "ORCint", "ORC Spez" and "Team" follow their switches; "Suche
+    // Yardstick" and the rest are on, each as soon as its window exists.
+    m_gruppenOn = state.gruppen;
+    m_orcIntOn = state.orcInt;
+    m_orcSpezOn = state.orcSpez;
+    m_teamOn = state.team;
+    UpdateCommandStates();
     LabelClub->setText(state.labelClub);
     LabelRegatta->setText(state.labelRegatta);
     LabelDatum->setText(state.labelDatum);
@@ -456,5 +482,297 @@ bool TZRGMain::eventFilter(QObject* watched, QEvent* event)
 void TZRGMain::OpenNewsLink()
 {
     if (!NewsLink.isEmpty())
-        QDesktopServices::openUrl(QUrl(NewsLink));
+        OpenUrl(QUrl(NewsLink));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Race-file commands
+
+void TZRGMain::RunFileCommand(bool (TFileCommands::*command)())
+{
+    if (!m_racefile)
+        return;
+    bool refresh = true;
+    try {
+        TFileCommands commands(*m_racefile, m_recentFiles, m_ui, FileDialogs(), [this] { CloseOtherForms(); });
+        refresh = (commands.*command)();
+    } catch (const EZrgError& e) {
+        m_ui.ErrorBox(e.message());
+    }
+    UpdateRecentFileItems();
+    if (refresh)
+        RefreshMainWindow();
+}
+
+void TZRGMain::MenuNeuClick()
+{
+    RunFileCommand(&TFileCommands::Neu);
+}
+
+void TZRGMain::MenuOeffnenClick()
+{
+    RunFileCommand(&TFileCommands::Oeffnen);
+}
+
+void TZRGMain::MenuSpeichernUnterClick()
+{
+    RunFileCommand(&TFileCommands::SpeichernUnter);
+}
+
+void TZRGMain::MenuSpeichernClick()
+{
+    if (!m_racefile)
+        return;
+    // Saving changes nothing the main window shows.
+    TFileCommands(*m_racefile, m_recentFiles, m_ui, FileDialogs(), [] {}).Speichern();
+}
+
+void TZRGMain::FileClick(int k)
+{
+    if (!m_racefile)
+        return;
+    bool refresh = true;
+    try {
+        TFileCommands commands(*m_racefile, m_recentFiles, m_ui, FileDialogs(), [this] { CloseOtherForms(); });
+        refresh = commands.OpenRecentFile(k);
+    } catch (const EZrgError& e) {
+        m_ui.ErrorBox(e.message());
+    }
+    UpdateRecentFileItems();
+    if (refresh)
+        RefreshMainWindow();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The command table of menus and buttons
+
+void TZRGMain::CreateCommandTable()
+{
+    using B = Before;
+    using A = After;
+    m_commands = {
+        {ActionStammdaten, B::Flush, A::Refresh, QStringLiteral("Create ZRGStammdaten:"), __LINE__, {}},
+        {ActionGruppen, B::Flush, A::Refresh, QStringLiteral("Create Gruppen:"), __LINE__, {}},
+        {MenuItemGruppenStartzeiten, B::Flush, A::Refresh, QStringLiteral("Create Gruppen:"), __LINE__, {}},
+        {MenuItemWettfahrtStartzeiten, B::Flush, A::Refresh, QStringLiteral("Create Gruppen:"), __LINE__, {}},
+        {MenuItemAutoZuordnung, B::Flush, A::Nothing, QStringLiteral("Create ZRGGruppenAutoZuord:"), __LINE__, {}},
+        {ActionPickUp, B::Flush, A::Nothing, QStringLiteral("Create ZRGPickUpSpez"), __LINE__, {}},
+        {ActionMeldungen, B::Flush, A::Refresh, QStringLiteral("Create Meldung:"), __LINE__, {}},
+        {ActionMeldegeld, B::Flush, A::Nothing, QStringLiteral("Create Meldegeld"), __LINE__, {}},
+        {ActionTeam, B::Flush, A::Nothing, QStringLiteral("Create ZRGTeam:"), __LINE__, {}},
+        {MenuItemImport, B::Flush, A::Flush, QStringLiteral("Create Import:"), __LINE__, {}},
+        // Runs the entry list's own command, which reports its own failures.
+        {MenuItemRefreshCertificates, B::Nothing, A::Nothing, QString(), __LINE__, {}},
+        {MenuItemSucheCertificates, B::AskCertificateSearch, A::Flush, QStringLiteral("Create Messbrief:"), __LINE__,
+         {}},
+        {MenuItemSucheClub, B::Nothing, A::Nothing, QStringLiteral("Create DB Clubs(Main):"), __LINE__, {}},
+        {MenuItemSucheYardstick, B::Flush, A::Refresh, QStringLiteral("Create Yardstick:"), __LINE__, {}},
+        {ActionWettfahrt, B::Flush, A::Refresh, QStringLiteral("Create Wettfahrt:"), __LINE__, {}},
+        {MenuItemWettfahrtDefinition, B::Flush, A::Nothing, QStringLiteral("Create Wettfahrt Def:"), __LINE__, {}},
+        {MenuItemWettfahrtKopieren, B::Flush, A::Flush, QStringLiteral("Create copy delete race"), __LINE__, {}},
+        {MenuItemGPSBerechnung, B::Flush, A::Refresh, QStringLiteral("Create ZRGGPSberechnung:"), __LINE__, {}},
+        {ActionORCint, B::Flush, A::Refresh, QStringLiteral("Create IMS Spec:"), __LINE__, {}},
+        {ActionORCSpez, B::Flush, A::Refresh, QStringLiteral("Create ORC Spec:"), __LINE__, {}},
+        // The yardstick course specification is set per group in the scoring-group window; this does nothing.
+        {ActionYSSpez, B::Nothing, A::Nothing, QString(), __LINE__, [] {}},
+        {ActionListen, B::Flush, A::Nothing, QStringLiteral("Create ZRGView:"), __LINE__, {}},
+        {ActionWFNET, B::Flush, A::Flush, QStringLiteral("Create Import:"), __LINE__, {}},
+        {MenuItemDateiTeilen, B::Flush, A::Nothing, QStringLiteral("Create File Split Def:"), __LINE__, {}},
+        {ActionAuswaehlen, B::Nothing, A::Refresh, QStringLiteral("Create Form Sprachen:"), __LINE__, {}},
+        {ActionAnsicht, B::Flush, A::Refresh, QStringLiteral("Create Scale"), __LINE__, {}},
+        {ActionHilfe, B::Nothing, A::Nothing, QString(), __LINE__, [this] { ShowHelpPage(kHelpIndex, m_ui); }},
+        {ActionInfo, B::Nothing, A::Nothing, QStringLiteral("Create About:"), __LINE__, {}},
+    };
+    for (const Command& command : m_commands) {
+        QAction* action = command.action;
+        connect(action, &QAction::triggered, this, [this, action] { RunCommand(action); });
+    }
+    // Menu entries that stand for an action follow its state.
+    for (auto [action, entry] : {std::pair{ActionStammdaten, MenuItemEinstellungen},
+                                 std::pair{ActionInfo, MenuItemImpressum}, std::pair{ActionListen, MenuListen}})
+        connect(action, &QAction::enabledChanged, entry, &QAction::setEnabled);
+    UpdateCommandStates();
+}
+
+// The windows that exist so far. A later window gives its command here the code that opens it.
+void TZRGMain::BindWindowOpeners()
+{
+    SetOpener(ActionStammdaten, [this] { OpenStammdaten(); });
+    SetOpener(ActionGruppen, [this] { OpenGruppen(false); });
+    SetOpener(MenuItemGruppenStartzeiten, [this] { OpenGruppen(true); });
+    SetOpener(MenuItemWettfahrtStartzeiten, [this] { OpenGruppen(true); });
+    SetOpener(ActionMeldungen, [this] {
+        TZRGMeldeliste* w = FindOrCreateForm(ZRGMeldeliste, *m_racefile);
+        w->RefreshMainWindow = [main = QPointer<TZRGMain>(this)] {
+            if (main)
+                main->RefreshMainWindow();
+        };
+        w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+        SetFormFontSize(w, FormFontSize(this));
+        w->Neustart = false;
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+    SetOpener(ActionWettfahrt, [this] {
+        TZRGWettfahrt* w = FindOrCreateForm(ZRGWettfahrt, *m_racefile);
+        w->MainFontSize = [main = QPointer<TZRGMain>(this)] { return main ? FormFontSize(main) : 0; };
+        w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+        SetFormFontSize(w, FormFontSize(this));
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+}
+
+void TZRGMain::OpenStammdaten()
+{
+    TZRGStammdaten* w = FindOrCreateForm(ZRGStammdaten, *m_racefile);
+    TStammdatenLinks links;
+    links.ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+    w->SetLinks(std::move(links));
+    SetFormFontSize(w, FormFontSize(this));
+    connect(w, &TZRGStammdaten::masterDataChanged, this, &TZRGMain::RefreshMainWindow, Qt::UniqueConnection);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void TZRGMain::OpenGruppen(bool startzeiten)
+{
+    TZRGGruppen* w = FindOrCreateForm(ZRGGruppen, *m_racefile);
+    w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+    w->PageControlGruppen->setCurrentWidget(startzeiten ? w->TabSheetStartzeit : w->TabSheetGruppen);
+    SetFormFontSize(w, FormFontSize(this));
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void TZRGMain::SetLanguageDialog(std::function<int(int, int)> dialog)
+{
+    m_languageDialog = std::move(dialog);
+    SetOpener(ActionAuswaehlen, m_languageDialog ? std::function<void()>([this] { LanguageCommand(); })
+                                                 : std::function<void()>());
+}
+
+void TZRGMain::SetScaleDialog(std::function<int(int, int)> dialog)
+{
+    m_scaleDialog = std::move(dialog);
+    SetOpener(ActionAnsicht,
+              m_scaleDialog ? std::function<void()>([this] { ScaleCommand(); }) : std::function<void()>());
+}
+
+void TZRGMain::LanguageCommand()
+{
+    // However the dialog was closed, its choice is taken.
+    LanguageIndex = m_languageDialog(LanguageIndex, FormFontSize(this));
+    ZrgSettings settings;
+    settings.WriteInteger(kLanguage, kSelect, LanguageIndex);
+    try {
+        settings.UpdateFile();
+    } catch (const EZrgError& e) {
+        m_ui.ErrorBox(e.message());
+    }
+}
+
+void TZRGMain::ScaleCommand()
+{
+    ZrgSettings settings;
+    SetFormFontSize(this, ScaleStartFontSize(settings.ReadInteger(kFontSize, kFaktor, 11)));
+    const int position = m_scaleDialog(ScaleSliderPosition(FormFontSize(this)), FormFontSize(this));
+    const int fontSize = ScaleFontSize(position);
+    SetFormFontSize(this, fontSize);
+    settings.WriteInteger(kFontSize, kFaktor, fontSize);
+    try {
+        settings.UpdateFile();
+    } catch (const EZrgError& e) {
+        m_ui.ErrorBox(e.message());
+    }
+    ButtonBar->update();
+}
+
+TZRGMain::Command* TZRGMain::FindCommand(QAction* action)
+{
+    for (Command& command : m_commands)
+        if (command.action == action)
+            return &command;
+    return nullptr;
+}
+
+const TZRGMain::Command* TZRGMain::FindCommand(QAction* action) const
+{
+    for (const Command& command : m_commands)
+        if (command.action == action)
+            return &command;
+    return nullptr;
+}
+
+void TZRGMain::SetOpener(QAction* command, std::function<void()> open)
+{
+    if (Command* row = FindCommand(command)) {
+        row->open = std::move(open);
+        UpdateCommandStates();
+    }
+}
+
+bool TZRGMain::HasOpener(QAction* command) const
+{
+    const Command* row = FindCommand(command);
+    return row && row->open;
+}
+
+void TZRGMain::UpdateCommandStates()
+{
+    for (const Command& command : m_commands) {
+        bool allowed = true;
+        if (command.action == ActionGruppen || command.action == MenuItemGruppenStartzeiten
+            || command.action == MenuItemWettfahrtStartzeiten)
+            allowed = m_gruppenOn;
+        else if (command.action == ActionORCint)
+            allowed = m_orcIntOn;
+        else if (command.action == ActionORCSpez)
+            allowed = m_orcSpezOn;
+        else if (command.action == ActionTeam)
+            allowed = m_teamOn;
+        command.action->setEnabled(allowed && bool(command.open));
+    }
+}
+
+void TZRGMain::RunCommand(QAction* command)
+{
+    Command* row = FindCommand(command);
+    if (!row || !row->open || !command->isEnabled())
+        return;
+    const Command current = *row; // the opener may replace the row's function while it runs
+    const bool needsRaceFile = current.before == Before::Flush || current.after != After::Nothing;
+    if (needsRaceFile && !m_racefile)
+        return;
+    const auto failure = [&](const QString& text) {
+        // The label names the window; file and line tell the developer where the command stands.
+        const QString where =
+            QStringLiteral(" (%1, line %2)").arg(QFileInfo(QStringLiteral(__FILE__)).fileName()).arg(current.line);
+        m_ui.ErrorBox((current.label.isEmpty() ? text : current.label + u' ' + text) + where);
+    };
+    try {
+        if (current.before == Before::Flush)
+            m_racefile->flushfile();
+        else if (current.before == Before::AskCertificateSearch && !m_ui.QuestionYesNo(kFrageSucheCertificates))
+            return;
+        current.open();
+    } catch (const EZrgError& e) {
+        failure(e.message());
+        return;
+    } catch (const std::exception& e) {
+        failure(QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    try {
+        if (current.after == After::Flush && m_racefile)
+            m_racefile->flushfile();
+        else if (current.after == After::Refresh)
+            RefreshMainWindow();
+    } catch (const EZrgError& e) {
+        m_ui.ErrorBox(e.message());
+    }
 }

@@ -3,11 +3,15 @@
 // and entry count, offers every work window through its menu and button bar, and asks whether to save
 // when the program closes. Its font size is the program-wide one that openers copy into their windows.
 
+#include "app/filecommands.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CoreUi;
 class TData_Meldeliste;
@@ -18,6 +22,7 @@ class QMenu;
 class QPlainTextEdit;
 class QToolBar;
 class QToolButton;
+class TZRGStammdaten;
 
 class TZRGMain : public QMainWindow {
     Q_OBJECT
@@ -41,6 +46,29 @@ public:
     // The four recent race files, item 1 the most recent; an empty name hides its item.
     QString RecentFile(int k) const;
     void SetRecentFile(int k, const QString& fileName);
+
+    // The commands of the menu "Datei" (dialogs through FileDialogs()).
+    void MenuNeuClick();
+    void MenuOeffnenClick();
+    void MenuSpeichernClick();
+    void MenuSpeichernUnterClick();
+    void FileClick(int k);
+
+    // Gives a command of the menus and buttons the window it opens; what runs before and after (flush,
+    // question, refresh) and its failure label are the command table's. A command without its window
+    // stays present and disabled, whatever the central switches say.
+    void SetOpener(QAction* command, std::function<void()> open);
+    bool HasOpener(QAction* command) const;
+    // Runs a command as its menu entry or button does (nothing while it has no window).
+    void RunCommand(QAction* command);
+    // The entry-fee command, also run by the entry-list window's fee button.
+    void ActionMeldegeldExecute() { RunCommand(ActionMeldegeld); }
+    // The language dialog: shown modally with the current choice (0 German, 1 English) and the main
+    // window's font size; gives the choice however it was closed.
+    void SetLanguageDialog(std::function<int(int languageIndex, int fontSize)> dialog);
+    // The font-size dialog: shown modally with a slider position (1 to 5) and the main window's font
+    // size; gives the slider position it was left at.
+    void SetScaleDialog(std::function<int(int sliderPosition, int fontSize)> dialog);
 
     CoreUi& ui() const { return m_ui; }
     TData_Meldeliste* Meldeliste() const { return m_meldeliste.get(); }
@@ -128,14 +156,47 @@ private:
     void CreateStatusBar();
     void UpdateButtonWidths();
     void OpenNewsLink();
+    void UpdateRecentFileItems();
+    void RunFileCommand(bool (TFileCommands::*command)());
+
+    // One row of the command table: what runs around the window a command opens.
+    enum class Before { Nothing, Flush, AskCertificateSearch };
+    enum class After { Nothing, Refresh, Flush };
+    struct Command {
+        QAction* action;
+        Before before;
+        After after;
+        QString label; // the failure message begins with it
+        int line;      // where the row stands, named in the failure message
+        std::function<void()> open;
+    };
+    void CreateCommandTable();
+    void BindWindowOpeners();
+    void OpenStammdaten();
+    void OpenGruppen(bool startzeiten);
+    void LanguageCommand();
+    void ScaleCommand();
+    Command* FindCommand(QAction* action);
+    const Command* FindCommand(QAction* action) const;
+    void UpdateCommandStates();
 
     CoreUi& m_ui;
     std::unique_ptr<TData_RaceFile> m_racefile;
     std::unique_ptr<TData_Meldeliste> m_meldeliste;
-    std::array<QString, 4> m_recentFiles;
+    TRecentFiles m_recentFiles;
+    std::vector<Command> m_commands;
+    std::function<int(int, int)> m_languageDialog;
+    std::function<int(int, int)> m_scaleDialog;
+    // The central switches' last say on the commands they govern (set by RefreshMainWindow).
+    bool m_gruppenOn = false;
+    bool m_orcIntOn = false;
+    bool m_orcSpezOn = false;
+    bool m_teamOn = false;
     QTimer m_placementTimer;
     bool m_newsLoaded = false;
 };
 
 // The one main window while it exists.
 extern QPointer<TZRGMain> ZRGMain;
+// The open master-data window, if any (FindOrCreateForm keeps it here).
+extern QPointer<TZRGStammdaten> ZRGStammdaten;

@@ -7,8 +7,8 @@
 
 #include "core/meldeliste.h"
 #include "core/racefile.h"
-#include "scoring/calculationmodes.h"
 #include "scoring/racecalculationerror.h"
+#include "scoring/racesettings.h"
 
 namespace {
 
@@ -19,29 +19,10 @@ namespace {
 
 } // namespace
 
-void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,
-                    const QString& mode, int race, bool /*preliminary*/, wErgType& rows, wDataType& header)
+void RaceHandicapsAndCorrectedTimes(TData_RaceFile& /*rf*/, const TData_Meldeliste& /*entries*/,
+                                    RaceEvaluationContext& /*context*/, wErgType& /*rows*/, wDataType& header)
 {
-    InitWDataType(header);
-    header.wettfahrtnummer = race;
-    for (int i = 0; i < int(rows.size()); ++i) {
-        rows[i] = wErgInhType();
-        rows[i].ID = entries.id(i);
-    }
-    UnsupportedScoringType(mode == CalculationMode::CourseSpeed ? QString()
-                                                                 : ScoringTypeOfCalculation(rf, groupID, mode));
-}
-
-void ReadDiscardRules(TData_RaceFile& /*rf*/, const Twettfahrtenliste& /*races*/, gDataType& header)
-{
-    // No discards until the rules are read; no series result can come out before the races are scored.
-    header.anzstreicher = 0;
-}
-
-void AddRaceToSeries(int /*raceIndex*/, const wErgType& /*raceRows*/, const wDataType& raceHeader,
-                     bool /*pickUp*/, gErgType& /*rows*/, gDataType& /*header*/)
-{
-    UnsupportedScoringType(raceHeader.wertungsart);
+    UnsupportedScoringType(header.wertungsart);
 }
 
 void AddPickUpRaceToSeries(TData_RaceFile& /*rf*/, const QString& /*pickUpGroupID*/, const QString& /*mode*/,
@@ -49,11 +30,6 @@ void AddPickUpRaceToSeries(TData_RaceFile& /*rf*/, const QString& /*pickUpGroupI
                            gDataType& /*header*/)
 {
     UnsupportedScoringType(QStringLiteral("PickUp"));
-}
-
-void RankSeries(gErgType& /*rows*/, gDataType& header)
-{
-    UnsupportedScoringType(header.wertungsart);
 }
 
 void TeamRanking(TData_RaceFile& /*rf*/, gErgType& /*rows*/, gDataType& header)

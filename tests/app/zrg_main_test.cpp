@@ -1,6 +1,12 @@
 #include "app/mainwindowstate.h"
 #include "app/programblock.h"
 #include "app/zrg_main.h"
+#include "app/zrg_stammdaten_window.h"
+#include "entries/zrg_gruppen.h"
+
+#include "core/errors.h"
+#include "gui/urlopener.h"
+#include "gui/windowhelpers.h"
 
 #include "core/ansicodepage.h"
 #include "core/globals.h"
@@ -15,8 +21,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSysInfo>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +127,9 @@ TEST_P(MainWindowSwitchTest, CentralSwitchesShowButtonsAndEnableItems)
 {
     const SwitchCase& c = GetParam();
     TZRGMain& w = OpenCup();
+    // The switches decide only for commands whose windows exist.
+    for (QAction* command : {w.ActionORCint, w.ActionORCSpez, w.ActionTeam, w.MenuItemSucheYardstick})
+        w.SetOpener(command, [] {});
     Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_VerbandID"), 0, 0, QStringLiteral("UYCAs"));
     Racefile->Setkey(QStringLiteral("STAMMDATEN"), QString::fromUtf8(c.key), c.idx1, 0, QString::fromUtf8(c.value));
     w.RefreshMainWindow();
@@ -357,6 +369,266 @@ TEST_F(ProgramBlockTest, AFailedStartEndsTheProgramWithItsMessage)
     EXPECT_EQ(block.MainWindow(), nullptr);
     EXPECT_FALSE(ui.shown.isEmpty());
     EXPECT_EQ(Racefile, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Menus and actions
+
+TEST_F(MainWindowTest, CommandsWithoutTheirWindowArePresentAndDisabled)
+{
+    TZRGMain& w = OpenCup();
+    Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_Mannschaften"), 0, 0, QStringLiteral("Y"));
+    w.RefreshMainWindow(); // every switch on: only a missing window keeps its command off
+    for (QAction* command :
+         {w.MenuItemAutoZuordnung, w.ActionPickUp, w.ActionMeldungen, w.ActionMeldegeld, w.ActionTeam,
+          w.MenuItemImport, w.MenuItemRefreshCertificates, w.MenuItemSucheCertificates, w.MenuItemSucheClub,
+          w.MenuItemSucheYardstick, w.ActionWettfahrt, w.MenuItemWettfahrtDefinition, w.MenuItemWettfahrtKopieren,
+          w.MenuItemGPSBerechnung, w.ActionORCint, w.ActionORCSpez, w.ActionListen, w.ActionWFNET,
+          w.MenuItemDateiTeilen, w.ActionAuswaehlen, w.ActionAnsicht, w.ActionInfo}) {
+        EXPECT_EQ(command->isEnabled(), w.HasOpener(command)) << command->text().toStdString();
+        EXPECT_TRUE(command->isVisible()) << command->text().toStdString();
+    }
+    EXPECT_EQ(w.MenuListen->isEnabled(), w.HasOpener(w.ActionListen));
+    EXPECT_EQ(w.MenuItemImpressum->isEnabled(), w.HasOpener(w.ActionInfo));
+    EXPECT_EQ(w.Buttons[10]->isEnabled(), w.HasOpener(w.ActionInfo)); // "Info"
+    for (QAction* command : {w.ActionStammdaten, w.MenuItemEinstellungen, w.ActionGruppen,
+                             w.MenuItemGruppenStartzeiten, w.MenuItemWettfahrtStartzeiten, w.ActionYSSpez,
+                             w.ActionHilfe, w.ActionNeu, w.ActionOeffnen, w.MenuItemSpeichern,
+                             w.MenuItemSpeichernUnter, w.ActionEnde})
+        EXPECT_TRUE(command->isEnabled()) << command->text().toStdString();
+
+    // A window given later switches its command on, and its menu entry with it; a switch turned off wins.
+    w.SetOpener(w.ActionInfo, {});
+    EXPECT_FALSE(w.ActionInfo->isEnabled());
+    EXPECT_FALSE(w.MenuItemImpressum->isEnabled());
+    w.SetOpener(w.ActionInfo, [] {});
+    EXPECT_TRUE(w.ActionInfo->isEnabled());
+    EXPECT_TRUE(w.MenuItemImpressum->isEnabled());
+    w.SetOpener(w.ActionTeam, [] {});
+    EXPECT_TRUE(w.ActionTeam->isEnabled());
+    Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_Mannschaften"), 0, 0, QStringLiteral("N"));
+    w.RefreshMainWindow();
+    EXPECT_FALSE(w.ActionTeam->isEnabled());
+}
+
+TEST_F(MainWindowTest, StammdatenFlushesAndOpensOneWindowFromMenuEntryTopMenuAndButton)
+{
+    dir.write(QStringLiteral("zrg.ini"), "[FontSize]\r\nFaktor=14\r\n");
+    TZRGMain& w = OpenCup();
+    Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("yachtclub"), 0, 0, QStringLiteral("Vor dem Öffnen"));
+    w.ActionStammdaten->trigger();
+    ASSERT_FALSE(ZRGStammdaten.isNull());
+    TZRGStammdaten* first = ZRGStammdaten.data();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(FormFontSize(first), 14);
+    EXPECT_FALSE(Racefile->b_memorydatachanged);
+    EXPECT_TRUE(FromAnsi(dir.read(QStringLiteral("Cup.~zrg"))).contains(u"yachtclub=Vor dem Öffnen"));
+    EXPECT_TRUE(ui.shown.isEmpty());
+
+    Q_EMIT w.MenuStammdaten->aboutToShow(); // opening the top menu runs the command
+    w.MenuItemEinstellungen->trigger();      // and its entry runs it again
+    EXPECT_EQ(ZRGStammdaten.data(), first);
+    int windows = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        windows += qobject_cast<TZRGStammdaten*>(widget) && widget->isVisible() ? 1 : 0;
+    EXPECT_EQ(windows, 1);
+    EXPECT_TRUE(first->ButtonHilfe->isEnabled()); // given the help pages
+
+    // What the window writes reaches the main window's labels.
+    Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("yachtclub"), 0, 0, QStringLiteral("Geändert"));
+    Q_EMIT first->masterDataChanged();
+    EXPECT_EQ(w.LabelClub->text(), u"Geändert");
+    first->close();
+}
+
+TEST_F(MainWindowTest, GruppenAndBothStartzeitenOpenTheScoringGroupWindowOnTheirPage)
+{
+    TZRGMain& w = OpenCup();
+    w.ActionGruppen->trigger();
+    ASSERT_FALSE(ZRGGruppen.isNull());
+    TZRGGruppen* groups = ZRGGruppen.data();
+    EXPECT_TRUE(groups->isVisible());
+    EXPECT_EQ(groups->PageControlGruppen->currentWidget(), groups->TabSheetGruppen);
+    EXPECT_EQ(FormFontSize(groups), FormFontSize(&w));
+    w.MenuItemWettfahrtStartzeiten->trigger();
+    EXPECT_EQ(ZRGGruppen.data(), groups);
+    EXPECT_EQ(groups->PageControlGruppen->currentWidget(), groups->TabSheetStartzeit);
+    w.MenuItemGruppenStartzeiten->trigger();
+    EXPECT_EQ(groups->PageControlGruppen->currentWidget(), groups->TabSheetStartzeit);
+    w.ActionGruppen->trigger();
+    EXPECT_EQ(groups->PageControlGruppen->currentWidget(), groups->TabSheetGruppen);
+    groups->close();
+}
+
+TEST_F(MainWindowTest, AFailingWindowIsReportedUnderItsLabelAndTheRestOfTheCommandIsSkipped)
+{
+    TZRGMain& w = OpenCup();
+    w.SetOpener(w.MenuItemImport, [] {
+        Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("yachtclub"), 0, 0, QStringLiteral("halb"));
+        throw EZrgError(QStringLiteral("Vorlage fehlt"));
+    });
+    w.MenuItemImport->trigger();
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].startsWith(u"Create Import: Vorlage fehlt (zrg_main.cpp, line ")) << ui.shown[0].toStdString();
+    EXPECT_TRUE(Racefile->b_memorydatachanged); // the flush afterwards did not run
+
+    w.SetOpener(w.ActionListen, [] { throw std::runtime_error("kein Speicher"); });
+    w.MenuListen->trigger(); // the top item "Listen" runs the same command
+    ASSERT_EQ(ui.shown.size(), 2);
+    EXPECT_TRUE(ui.shown[1].startsWith(u"Create ZRGView: kein Speicher"));
+}
+
+TEST_F(MainWindowTest, CommandTableRunsFlushBeforeAndFlushOrRefreshAfter)
+{
+    TZRGMain& w = OpenCup();
+    struct Seen {
+        bool flushedBefore = false;
+        int opened = 0;
+    } seen;
+    const auto opener = [&seen] {
+        seen.flushedBefore = !Racefile->b_memorydatachanged;
+        ++seen.opened;
+        Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("yachtclub"), 0, 0,
+                         QStringLiteral("vom Fenster ") + QString::number(seen.opened));
+    };
+    const auto change = [] {
+        Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Verband"), 0, 0, QStringLiteral("vorher"));
+    };
+
+    // "Wettfahrt kopieren / löschen": flush before and after.
+    w.SetOpener(w.MenuItemWettfahrtKopieren, opener);
+    change();
+    w.MenuItemWettfahrtKopieren->trigger();
+    EXPECT_TRUE(seen.flushedBefore);
+    EXPECT_FALSE(Racefile->b_memorydatachanged);
+
+    // "Suche Club": nothing before, nothing after.
+    w.SetOpener(w.MenuItemSucheClub, opener);
+    change();
+    Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Verband"), 0, 0, QStringLiteral("neu"));
+    w.MenuItemSucheClub->trigger();
+    EXPECT_FALSE(seen.flushedBefore);
+    EXPECT_TRUE(Racefile->b_memorydatachanged);
+
+    // "Wettfahrt": flush before, refresh after (the label shows what the window wrote).
+    w.SetOpener(w.ActionWettfahrt, opener);
+    w.Buttons[8]->click();
+    EXPECT_TRUE(seen.flushedBefore);
+    EXPECT_EQ(w.LabelClub->text(), u"vom Fenster 3");
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(MainWindowTest, SucheCertificatesAsksFirstAndOnlyYesOpens)
+{
+    TZRGMain& w = OpenCup();
+    int opened = 0;
+    w.SetOpener(w.MenuItemSucheCertificates, [&opened] { ++opened; });
+    ui.answers = {CoreUi::Answer::No, CoreUi::Answer::Yes};
+    w.MenuItemSucheCertificates->trigger();
+    EXPECT_EQ(opened, 0);
+    w.MenuItemSucheCertificates->trigger();
+    EXPECT_EQ(opened, 1);
+    const QString question = QStringLiteral("Sie können IMS Certifikate suchen, diese werden keinen Teilnehmer zugewiesen !");
+    EXPECT_EQ(ui.shown, (QStringList{question, question}));
+}
+
+TEST_F(MainWindowTest, YsSpezIsEnabledAndDoesNothing)
+{
+    TZRGMain& w = OpenCup();
+    Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("yachtclub"), 0, 0, QStringLiteral("ungesichert"));
+    EXPECT_TRUE(w.ActionYSSpez->isEnabled());
+    w.ActionYSSpez->trigger();
+    EXPECT_TRUE(ui.shown.isEmpty());
+    EXPECT_TRUE(Racefile->b_memorydatachanged); // not even flushed
+    EXPECT_EQ(w.LabelClub->text(), u"Union Yacht Club Attersee"); // not refreshed
+}
+
+TEST_F(MainWindowTest, HilfeOpensTheIndexPageThroughTheUrlOpener)
+{
+    TZRGMain& w = OpenCup();
+    QList<QUrl> opened;
+    SetUrlOpener([&opened](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    w.ActionHilfe->trigger();
+    SetUrlOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toLocalFile(), dir.file(QStringLiteral("documentation/german/index.htm")));
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(MainWindowTest, LanguageChoiceIsStoredHoweverTheDialogClosed)
+{
+    dir.write(QStringLiteral("zrg.ini"), "[FontSize]\r\nFaktor=9\r\n");
+    TZRGMain& w = OpenCup();
+    EXPECT_FALSE(w.ActionAuswaehlen->isEnabled());
+    std::vector<std::pair<int, int>> calls;
+    w.SetLanguageDialog([&calls](int languageIndex, int fontSize) {
+        calls.emplace_back(languageIndex, fontSize);
+        return 1;
+    });
+    ASSERT_TRUE(w.ActionAuswaehlen->isEnabled());
+    Q_EMIT w.MenuSprache->aboutToShow(); // the top menu shows the dialog at once
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], std::make_pair(0, 9));
+    EXPECT_EQ(LanguageIndex, 1);
+    EXPECT_EQ(ZrgSettings(dir.file(QStringLiteral("zrg.ini"))).ReadInteger(QStringLiteral("Language"),
+                                                                            QStringLiteral("Select"), -1),
+              1);
+    LanguageIndex = 0;
+}
+
+struct ScaleCase {
+    const char* stored; // [FontSize] Faktor, empty for none
+    int shownPosition;
+    int chosenPosition;
+    int storedAfter;
+};
+
+class ScaleCommandTest : public MainWindowTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScaleCommandTest, FontSizeDialogStartsFromTheStoredSizeAndStoresTheChosenOne)
+{
+    const ScaleCase& c = GetParam();
+    if (*c.stored)
+        dir.write(QStringLiteral("zrg.ini"), QByteArray("[FontSize]\r\nFaktor=") + c.stored + "\r\n");
+    TZRGMain& w = OpenCup();
+    int shown = 0;
+    int dialogFont = 0;
+    w.SetScaleDialog([&](int position, int fontSize) {
+        shown = position;
+        dialogFont = fontSize;
+        return c.chosenPosition;
+    });
+    w.Buttons[11]->click(); // "Ansicht"
+    EXPECT_EQ(shown, c.shownPosition);
+    EXPECT_EQ(dialogFont, ScaleStartFontSize(*c.stored ? QByteArray(c.stored).toInt() : 11));
+    EXPECT_EQ(ZrgSettings(dir.file(QStringLiteral("zrg.ini"))).ReadInteger(QStringLiteral("FontSize"),
+                                                                            QStringLiteral("Faktor"), -1),
+              c.storedAfter);
+    EXPECT_EQ(w.font().pointSize(), c.storedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScaleCommandTest,
+                         ::testing::Values(ScaleCase{"10", 3, 3, 11}, // the refresh's default stored as 11
+                                           ScaleCase{"", 3, 5, 18},   ScaleCase{"7", 1, 1, 7},
+                                           ScaleCase{"14", 4, 2, 9},  ScaleCase{"30", 3, 4, 14},
+                                           ScaleCase{"6", 3, 0, 11}));
+
+TEST(ScaleMapping, SliderPositionsAndFontSizesMapBothWays)
+{
+    const std::pair<int, int> steps[] = {{1, 7}, {2, 9}, {3, 11}, {4, 14}, {5, 18}};
+    for (auto [position, size] : steps) {
+        EXPECT_EQ(ScaleSliderPosition(size), position);
+        EXPECT_EQ(ScaleFontSize(position), size);
+    }
+    EXPECT_EQ(ScaleSliderPosition(10), 3);
+    EXPECT_EQ(ScaleFontSize(0), 11);
+    EXPECT_EQ(ScaleFontSize(6), 11);
+    EXPECT_EQ(ScaleStartFontSize(6), 11);
+    EXPECT_EQ(ScaleStartFontSize(19), 11);
+    EXPECT_EQ(ScaleStartFontSize(18), 18);
 }
 
 } // namespace

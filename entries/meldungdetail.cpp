@@ -1,0 +1,961 @@
+#include "entries/meldungdetail.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/meldeliste.h"
+#include "core/racefile.h"
+#include "core/texthelpers.h"
+#include "core/zrg_datetime.h"
+#include "gui/enhedit.h"
+#include "gui/windowhelpers.h"
+#include "imports/clublists.h"
+#include "imports/zrg_dbimport.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+const QString kAlle = QStringLiteral("Alle");
+constexpr int kGroupIdRole = Qt::UserRole;
+
+bool On(TData_RaceFile& rf, const QString& key, int idx1 = 0, int idx2 = 0)
+{
+    return rf.Getkey(kStammdaten, key, idx1, idx2) == u"Y";
+}
+
+QLabel* NamedLabel(const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+// A row of the editor: a panel holding a caption and its fields side by side, so that the settings can
+// hide the whole row.
+QWidget* AddRow(QVBoxLayout* column, const QString& panelName, QLabel* label, const QList<QWidget*>& fields)
+{
+    auto* panel = new QWidget;
+    if (!panelName.isEmpty())
+        panel->setObjectName(panelName);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    if (label) {
+        label->setMinimumWidth(110);
+        row->addWidget(label);
+    }
+    for (QWidget* field : fields)
+        row->addWidget(field, 1);
+    column->addWidget(panel);
+    return panel;
+}
+
+template <class T>
+T* Named(T* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QScrollArea* ScrollColumn(QWidget* content, const QString& name)
+{
+    auto* area = new QScrollArea;
+    area->setObjectName(name);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    return area;
+}
+
+} // namespace
+
+TMeldungDetailEditor::TMeldungDetailEditor(TData_RaceFile& raceFile, QWidget* parent)
+    : QWidget(parent), m_rf(raceFile), m_rules(raceFile)
+{
+    setObjectName(QStringLiteral("MeldungDetailEditor"));
+    CreateControls();
+    PanelTlnDaten->hide();
+}
+
+void TMeldungDetailEditor::CreateControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    PanelTlnDaten = Named(new QWidget, QStringLiteral("PanelTlnDaten"));
+    outer->addWidget(PanelTlnDaten);
+    auto* layout = new QVBoxLayout(PanelTlnDaten);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* columns = new QHBoxLayout;
+    ScrollBoxSteuermann = ScrollColumn(CreateHelmColumn(), QStringLiteral("ScrollBoxSteuermann"));
+    ScrollBoxBoot = ScrollColumn(CreateBoatColumn(), QStringLiteral("ScrollBoxBoot"));
+    ScrollBoxGruppen = ScrollColumn(CreateGroupsColumn(), QStringLiteral("ScrollBoxGruppen"));
+    columns->addWidget(ScrollBoxSteuermann, 3);
+    columns->addWidget(ScrollBoxBoot, 3);
+    columns->addWidget(ScrollBoxGruppen, 2);
+    layout->addLayout(columns, 3);
+    PageControlTlnDaten = Named(new QTabWidget, QStringLiteral("PageControlTlnDaten"));
+    TabSheetCrew = Named(new QWidget, QStringLiteral("TabSheetCrew"));
+    TabSheetCrew->setLayout(new QVBoxLayout);
+    PageControlTlnDaten->addTab(TabSheetCrew, QStringLiteral("Crew"));
+    TabSheetORC = CreateOrcPage();
+    PageControlTlnDaten->addTab(TabSheetORC, QStringLiteral("ORCInt"));
+    layout->addWidget(PageControlTlnDaten, 2);
+}
+
+QWidget* TMeldungDetailEditor::CreateHelmColumn()
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+
+    EditNation = Named(new QLineEdit, QStringLiteral("EditNation"));
+    EditNation->setMaxLength(3);
+    EditNation->setFixedWidth(EditNation->fontMetrics().horizontalAdvance(QStringLiteral("GER")) + 10 + 8);
+    // Nations are codes in capitals: what the user types is upper-cased before it is written.
+    connect(EditNation, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text != text.toUpper()) {
+            const int cursor = EditNation->cursorPosition();
+            EditNation->setText(text.toUpper());
+            EditNation->setCursorPosition(cursor);
+        }
+    });
+    Bind(EditNation);
+    EditNation->installEventFilter(this);
+    EditSegelnr = Named(new QComboBox, QStringLiteral("EditSegelnr"));
+    EditSegelnr->setEditable(true);
+    EditSegelnr->lineEdit()->setObjectName(QStringLiteral("EditSegelnrText"));
+    Bind(EditSegelnr);
+    EditSegelnr->installEventFilter(this);
+    ImageLand = Named(new QLabel, QStringLiteral("ImageLand"));
+    ImageLand->hide();
+    AddRow(column, QString(), NamedLabel(QStringLiteral("LabelNat"), QStringLiteral("Nation  Segelnr.")),
+           {EditNation, EditSegelnr, ImageLand});
+
+    EditMeldedatum = Named(new QLineEdit, QStringLiteral("EditMeldedatum"));
+    Bind(EditMeldedatum);
+    EditMeldedatum->installEventFilter(this);
+    DateTimePicker = Named(new QDateEdit, QStringLiteral("DateTimePicker"));
+    DateTimePicker->setCalendarPopup(true);
+    DateTimePicker->setDate(QDate::currentDate());
+    DateTimePicker->installEventFilter(this);
+    // Only a date the user chose counts: leaving the picker untouched must not overwrite the entry date.
+    connect(DateTimePicker, &QDateEdit::dateChanged, this, [this] { m_pickerDateChosen = true; });
+    AddRow(column, QString(), NamedLabel(QStringLiteral("LabelMeldedatum"), QStringLiteral("Meldedatum")),
+           {EditMeldedatum, DateTimePicker});
+
+    EditSteuermann = Named(new QLineEdit, QStringLiteral("EditSteuermann"));
+    Bind(EditSteuermann);
+    AddRow(column, QString(), NamedLabel(QStringLiteral("LabelName"), QStringLiteral("Steuermann/-frau")),
+           {EditSteuermann});
+    EditVorname = Named(new QLineEdit, QStringLiteral("EditVorname"));
+    Bind(EditVorname);
+    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("Vorname")), {EditVorname});
+    EditJahrgang = Named(new QLineEdit, QStringLiteral("EditJahrgang"));
+    EditJahrgang->setMaxLength(10);
+    Bind(EditJahrgang);
+    PanelJahrgang = AddRow(column, QStringLiteral("PanelJahrgang"), NamedLabel(QString(), QStringLiteral("Jahrgang")),
+                           {EditJahrgang});
+    EditAkreditierungISAF = Named(new QLineEdit, QStringLiteral("EditAkreditierungISAF"));
+    Bind(EditAkreditierungISAF);
+    PanelISAF = AddRow(column, QStringLiteral("PanelISAF"), NamedLabel(QString(), QStringLiteral("ISAF Akkrediterung")),
+                       {EditAkreditierungISAF});
+
+    // Club: captions above, edits below.
+    ButtonDB_Clubs = Named(new QToolButton, QStringLiteral("ButtonDB_Clubs"));
+    ButtonDB_Clubs->setText(QStringLiteral("Club"));
+    ButtonDB_Clubs->setToolTip(QStringLiteral("Club auswählen / suchen"));
+    connect(ButtonDB_Clubs, &QToolButton::clicked, this, [this] { ButtonDB_ClubsClick(); });
+    LabelClubKz = NamedLabel(QStringLiteral("LabelClubKz"), QStringLiteral("Club"));
+    LabelClubNr = NamedLabel(QStringLiteral("LabelClubNr"), QStringLiteral("Club-Nr."));
+    LabelKV = NamedLabel(QStringLiteral("LabelKV"), QStringLiteral("VerbandsID"));
+    PanelClubLabel = AddRow(column, QStringLiteral("PanelClubLabel"), nullptr, {LabelClubKz, LabelClubNr, LabelKV});
+    EditClubKz = Named(new QLineEdit, QStringLiteral("EditClubKz"));
+    EditClubKz->setMaxLength(10);
+    EditClubKz->setToolTip(QStringLiteral("Club-Kürzel"));
+    Bind(EditClubKz);
+    EditClubNr = Named(new QLineEdit, QStringLiteral("EditClubNr"));
+    EditClubNr->setToolTip(QStringLiteral("Clubnr"));
+    EditClubNr->installEventFilter(this);
+    Bind(EditClubNr);
+    EditKV = Named(new QLineEdit, QStringLiteral("EditKV"));
+    Bind(EditKV);
+    PanelClubEdit = AddRow(column, QStringLiteral("PanelClubEdit"), nullptr, {ButtonDB_Clubs, EditClubKz, EditClubNr, EditKV});
+    EditVereinsname = Named(new QLineEdit, QStringLiteral("EditVereinsname"));
+    Bind(EditVereinsname);
+    PanelVereinsname = AddRow(column, QStringLiteral("PanelVereinsname"),
+                              NamedLabel(QString(), QStringLiteral("Clubname (lang)")), {EditVereinsname});
+    EditHome = Named(new QComboBox, QStringLiteral("EditHome"));
+    EditHome->setEditable(true);
+    Bind(EditHome);
+    PanelHome = AddRow(column, QStringLiteral("PanelHome"), NamedLabel(QString(), QStringLiteral("Region/Heimat/Home")),
+                       {EditHome});
+
+    PanelAdresse = Named(new QWidget, QStringLiteral("PanelAdresse"));
+    auto* address = new QVBoxLayout(PanelAdresse);
+    address->setContentsMargins(0, 0, 0, 0);
+    const std::pair<QLineEdit**, std::pair<const char*, const char*>> addressFields[] = {
+        {&EditMail, {"EditMail", "E-Mail"}},      {&EditStrasse, {"EditStrasse", "Strasse"}},
+        {&EditPlz, {"EditPlz", "Plz"}},           {&EditOrt, {"EditOrt", "Ort"}},
+        {&EditLand, {"EditLand", "Land"}},        {&EditTelefon, {"EditTelefon", "Telefon"}},
+        {&EditMobil, {"EditMobil", "Mobil"}},
+    };
+    for (const auto& [edit, names] : addressFields) {
+        *edit = Named(new QLineEdit, QString::fromLatin1(names.first));
+        Bind(*edit);
+        AddRow(address, QString(), NamedLabel(QString(), QString::fromLatin1(names.second)), {*edit});
+    }
+    EditAdresseSteuermann = Named(new QRadioButton(QStringLiteral("Steuermann")), QStringLiteral("EditAdresseSteuermann"));
+    EditAdresseEigner = Named(new QRadioButton(QStringLiteral("Eigner")), QStringLiteral("EditAdresseEigner"));
+    auto* addressOwner = new QButtonGroup(this);
+    addressOwner->addButton(EditAdresseSteuermann);
+    addressOwner->addButton(EditAdresseEigner);
+    connect(EditAdresseSteuermann, &QRadioButton::clicked, this, [this] { WriteAddress(false); });
+    connect(EditAdresseEigner, &QRadioButton::clicked, this, [this] { WriteAddress(true); });
+    AddRow(address, QString(), nullptr, {EditAdresseSteuermann, EditAdresseEigner});
+    column->addWidget(PanelAdresse);
+    column->addStretch();
+    return content;
+}
+
+QWidget* TMeldungDetailEditor::CreateBoatColumn()
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto numeric = [](const QString& name) {
+        auto* edit = Named(new TEnhancedEdit, name);
+        edit->SetAlignment(TAlignment::taRightJustify);
+        return edit;
+    };
+
+    LabelTeam = NamedLabel(QStringLiteral("LabelTeam"), QStringLiteral("Teamwertung"));
+    EditTeamwertung = Named(new QLineEdit, QStringLiteral("EditTeamwertung"));
+    Bind(EditTeamwertung);
+    AddRow(column, QString(), LabelTeam, {EditTeamwertung});
+    LabelStartnr = NamedLabel(QStringLiteral("LabelStartnr"), QStringLiteral("Startnr"));
+    Editstartnr = numeric(QStringLiteral("Editstartnr"));
+    Editstartnr->SetDigits(0);
+    Bind(Editstartnr);
+    AddRow(column, QString(), LabelStartnr, {Editstartnr});
+
+    PanelHandicapwerte = Named(new QWidget, QStringLiteral("PanelHandicapwerte"));
+    auto* handicaps = new QVBoxLayout(PanelHandicapwerte);
+    handicaps->setContentsMargins(0, 0, 0, 0);
+    LabelYSZ = NamedLabel(QStringLiteral("LabelYSZ"), QStringLiteral("YS"));
+    EditYSZ = numeric(QStringLiteral("EditYSZ"));
+    Bind(EditYSZ);
+    ButtonSuchenYSZ = Named(new QToolButton, QStringLiteral("ButtonSuchenYSZ"));
+    ButtonSuchenYSZ->setText(QStringLiteral("..."));
+    ButtonSuchenYSZ->setEnabled(false); // the yardstick table comes with its own window
+    AddRow(handicaps, QString(), LabelYSZ, {EditYSZ, ButtonSuchenYSZ});
+    LabelYSZOeSV = NamedLabel(QStringLiteral("LabelYSZOeSV"), QStringLiteral("YS-ÖSV"));
+    EditYSZOeSV = numeric(QStringLiteral("EditYSZOeSV"));
+    Bind(EditYSZOeSV);
+    ButtonSuchenYSZOeSV = Named(new QToolButton, QStringLiteral("ButtonSuchenYSZOeSV"));
+    ButtonSuchenYSZOeSV->setText(QStringLiteral("..."));
+    ButtonSuchenYSZOeSV->setEnabled(false);
+    AddRow(handicaps, QString(), LabelYSZOeSV, {EditYSZOeSV, ButtonSuchenYSZOeSV});
+    LabelBAZ = NamedLabel(QStringLiteral("LabelBAZ"), QStringLiteral("B.A.Z."));
+    EditBAZ = numeric(QStringLiteral("EditBAZ"));
+    Bind(EditBAZ);
+    AddRow(handicaps, QString(), LabelBAZ, {EditBAZ});
+    LabelTCF = NamedLabel(QStringLiteral("LabelTCF"), QStringLiteral("TCF"));
+    EditTCF = numeric(QStringLiteral("EditTCF"));
+    EditTCF->SetDigits(4);
+    Bind(EditTCF);
+    PanelTCF = AddRow(handicaps, QStringLiteral("PanelTCF"), LabelTCF, {EditTCF});
+    column->addWidget(PanelHandicapwerte);
+
+    PanelMeldegeld2 = Named(new QWidget, QStringLiteral("PanelMeldegeld2"));
+    auto* fee = new QVBoxLayout(PanelMeldegeld2);
+    fee->setContentsMargins(0, 0, 0, 0);
+    Editkat = Named(new QLineEdit, QStringLiteral("Editkat"));
+    Bind(Editkat);
+    AddRow(fee, QString(), NamedLabel(QString(), QStringLiteral("Kategorie")), {Editkat});
+    EditInstruction = Named(new QCheckBox(QStringLiteral("registriert /Segelanw.")), QStringLiteral("EditInstruction"));
+    Bind(EditInstruction);
+    EditNachmeldung = Named(new QCheckBox(QStringLiteral("Nachmeldung")), QStringLiteral("EditNachmeldung"));
+    Bind(EditNachmeldung);
+    AddRow(fee, QString(), nullptr, {EditInstruction, EditNachmeldung});
+    EditNotiz = Named(new QLineEdit, QStringLiteral("EditNotiz"));
+    Bind(EditNotiz);
+    AddRow(fee, QString(), NamedLabel(QString(), QStringLiteral("Wie bezahlt?")), {EditNotiz});
+    Editbezahlt = numeric(QStringLiteral("Editbezahlt"));
+    Bind(Editbezahlt);
+    EditMeldegeld = numeric(QStringLiteral("EditMeldegeld"));
+    EditMeldegeld->setReadOnly(true);
+    AddRow(fee, QString(), NamedLabel(QString(), QStringLiteral("bezahlt")), {Editbezahlt});
+    AddRow(fee, QString(), NamedLabel(QString(), QStringLiteral("fällig")), {EditMeldegeld});
+    column->addWidget(PanelMeldegeld2);
+
+    EditClass = Named(new QLineEdit, QStringLiteral("EditClass"));
+    Bind(EditClass);
+    PanelBootsklasse = AddRow(column, QStringLiteral("PanelBootsklasse"),
+                              NamedLabel(QStringLiteral("LabelBootsklasse"), QStringLiteral("Bootsklasse")), {EditClass});
+    EditBootsname = Named(new QLineEdit, QStringLiteral("EditBootsname"));
+    EditBootsname->setMaxLength(20);
+    Bind(EditBootsname);
+    PanelBootsname = AddRow(column, QStringLiteral("PanelBootsname"),
+                            NamedLabel(QStringLiteral("LabelBootsname"), QStringLiteral("Bootsname")), {EditBootsname});
+    LabelEigner = NamedLabel(QStringLiteral("LabelEigner"), QStringLiteral("Eigner "));
+    EditEigner = Named(new QLineEdit, QStringLiteral("EditEigner"));
+    Bind(EditEigner);
+    PanelEigner = AddRow(column, QStringLiteral("PanelEigner"), LabelEigner, {EditEigner});
+    EditAmtlKz = Named(new QLineEdit, QStringLiteral("EditAmtlKz"));
+    Bind(EditAmtlKz);
+    PanelKennzeichen = AddRow(column, QStringLiteral("PanelKennzeichen"),
+                              NamedLabel(QString(), QStringLiteral("amtl. Kennzeichen")), {EditAmtlKz});
+    EditRangliste = numeric(QStringLiteral("EditRangliste"));
+    EditRangliste->SetDigits(0);
+    Bind(EditRangliste);
+    PanelRangliste = AddRow(column, QStringLiteral("PanelRangliste"), NamedLabel(QString(), QStringLiteral("Ranglistenpl")),
+                            {EditRangliste});
+
+    LabelMMSI = NamedLabel(QStringLiteral("LabelMMSI"), QStringLiteral("MMSI"));
+    LabelLoA = NamedLabel(QStringLiteral("LabelLoA"), QStringLiteral("LoA"));
+    LabelSchiffsfarbe = NamedLabel(QStringLiteral("LabelSchiffsfarbe"), QStringLiteral("Schiffsfarbe"));
+    LabelUKW = NamedLabel(QStringLiteral("LabelUKW"), QStringLiteral("UKW"));
+    PanelSchiffLabel = AddRow(column, QStringLiteral("PanelSchiffLabel"), nullptr, {LabelMMSI, LabelLoA, LabelSchiffsfarbe, LabelUKW});
+    EditMMSI = Named(new QLineEdit, QStringLiteral("EditMMSI"));
+    EditMMSI->setToolTip(QStringLiteral("Maritime Mobile Service Identity"));
+    Bind(EditMMSI);
+    EditLoA = Named(new QLineEdit, QStringLiteral("EditLoA"));
+    Bind(EditLoA);
+    EditColor = Named(new QLineEdit, QStringLiteral("EditColor"));
+    Bind(EditColor);
+    EditUKW = Named(new QLineEdit, QStringLiteral("EditUKW"));
+    Bind(EditUKW);
+    PanelSchiffEdit = AddRow(column, QStringLiteral("PanelSchiffEdit"), nullptr, {EditMMSI, EditLoA, EditColor, EditUKW});
+    column->addStretch();
+    return content;
+}
+
+QWidget* TMeldungDetailEditor::CreateGroupsColumn()
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->addWidget(new QLabel(QStringLiteral("Gruppen")));
+    CheckListBoxGruppenZuordnung = Named(new QListWidget, QStringLiteral("CheckListBoxGruppenZuordnung"));
+    // itemChanged also fires for ticks set in code; those happen only with the list's signals blocked.
+    connect(CheckListBoxGruppenZuordnung, &QListWidget::itemChanged, this,
+            [this] { GlobalChange(CheckListBoxGruppenZuordnung); });
+    column->addWidget(CheckListBoxGruppenZuordnung, 1);
+    PanelTeilnahmen = Named(new QWidget, QStringLiteral("PanelTeilnahmen"));
+    auto* participation = new QVBoxLayout(PanelTeilnahmen);
+    participation->setContentsMargins(0, 0, 0, 0);
+    participation->addWidget(new QLabel(QStringLiteral("Teilnahmen an Wettfahrten")));
+    ComboBoxTeilnahme = Named(new QComboBox, QStringLiteral("ComboBoxTeilnahme"));
+    connect(ComboBoxTeilnahme, &QComboBox::currentIndexChanged, this, [this] { ComboBoxTeilnahmeChange(); });
+    participation->addWidget(ComboBoxTeilnahme);
+    CheckListBoxTeilnahme = Named(new QListWidget, QStringLiteral("CheckListBoxTeilnahme"));
+    // The row that changed is the race clicked, whatever row the keyboard has selected.
+    connect(CheckListBoxTeilnahme, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { CheckListBoxTeilnahmeClickCheck(CheckListBoxTeilnahme->row(item)); });
+    participation->addWidget(CheckListBoxTeilnahme, 1);
+    column->addWidget(PanelTeilnahmen, 1);
+    return content;
+}
+
+QWidget* TMeldungDetailEditor::CreateOrcPage()
+{
+    auto* page = Named(new QWidget, QStringLiteral("TabSheetORC"));
+    auto* column = new QVBoxLayout(page);
+    auto shown = [](const QString& name) {
+        auto* edit = Named(new QLineEdit, name);
+        edit->setEnabled(false);
+        return edit;
+    };
+    EditVersionIMS = shown(QStringLiteral("EditVersionIMS"));
+    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("Version Certificate")), {EditVersionIMS});
+    EditDateIMS = shown(QStringLiteral("EditDateIMS"));
+    EditTimeIMS = shown(QStringLiteral("EditTimeIMS"));
+    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("Date")), {EditDateIMS, EditTimeIMS});
+    EditRefenceNo = shown(QStringLiteral("EditRefenceNo"));
+    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("RefenceNo")), {EditRefenceNo});
+    EditIMSNat = shown(QStringLiteral("EditIMSNat"));
+    EditIMSFileID = shown(QStringLiteral("EditIMSFileID"));
+    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("Nat")), {EditIMSNat});
+    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("FileID")), {EditIMSFileID});
+    EditIMSCertno = shown(QStringLiteral("EditIMSCertno"));
+    m_bindings.insert(EditIMSCertno, TMeldungDetailRules::FieldOfControl(EditIMSCertno->objectName()));
+    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("Certno")), {EditIMSCertno});
+    EditGPH = shown(QStringLiteral("EditGPH"));
+    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("GPH")), {EditGPH});
+    EditCDL = shown(QStringLiteral("EditCDL"));
+    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("CDL")), {EditCDL});
+    EditNOSPINWtod = shown(QStringLiteral("EditNOSPINWtod"));
+    EditNOSPINWtot = shown(QStringLiteral("EditNOSPINWtot"));
+    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("NO SPI NordseeWoche")), {EditNOSPINWtod, EditNOSPINWtot});
+    ComboBoxRaceTyp = Named(new QComboBox, QStringLiteral("ComboBoxRaceTyp"));
+    ComboBoxRaceTyp->addItems({QStringLiteral("Cruiser"), QStringLiteral("Racer")});
+    ComboBoxRaceTyp->setEnabled(false);
+    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("Typ")), {ComboBoxRaceTyp});
+    LabelCerticate = NamedLabel(QStringLiteral("LabelCerticate"), QString());
+    column->addWidget(LabelCerticate);
+    column->addStretch();
+    return page;
+}
+
+void TMeldungDetailEditor::Bind(QLineEdit* edit)
+{
+    m_bindings.insert(edit, TMeldungDetailRules::FieldOfControl(edit->objectName()));
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] { GlobalChange(edit); });
+}
+
+void TMeldungDetailEditor::Bind(QComboBox* box)
+{
+    m_bindings.insert(box, TMeldungDetailRules::FieldOfControl(box->objectName()));
+    connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box] { GlobalChange(box); });
+    connect(box, &QComboBox::activated, this, [this, box] { GlobalChange(box); });
+}
+
+void TMeldungDetailEditor::Bind(TEnhancedEdit* edit)
+{
+    m_bindings.insert(edit, TMeldungDetailRules::FieldOfControl(edit->objectName()));
+    connect(edit, &TEnhancedEdit::Edited, this, [this, edit] { GlobalChange(edit); });
+}
+
+void TMeldungDetailEditor::Bind(QCheckBox* box)
+{
+    m_bindings.insert(box, TMeldungDetailRules::FieldOfControl(box->objectName()));
+    connect(box, &QCheckBox::clicked, this, [this, box] { GlobalChange(box); });
+}
+
+QString TMeldungDetailEditor::ControlText(QObject* control) const
+{
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        return box->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    if (auto* box = qobject_cast<QComboBox*>(control))
+        return box->currentText();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    return QString();
+}
+
+void TMeldungDetailEditor::SetControlText(QObject* control, const QString& text)
+{
+    const QSignalBlocker blocker(control);
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        box->setChecked(text == u"Y");
+    else if (auto* box = qobject_cast<QComboBox*>(control))
+        box->setEditText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(text);
+    MarkRefused(control, false);
+}
+
+void TMeldungDetailEditor::MarkRefused(QObject* control, bool refused)
+{
+    auto* widget = qobject_cast<QWidget*>(control);
+    if (!widget || widget->property("zrgRefused").toBool() == refused)
+        return;
+    widget->setProperty("zrgRefused", refused);
+    // A refused text stays visible, light red, until it is a value again; the key keeps the last value.
+    widget->setStyleSheet(refused ? QStringLiteral("background-color: rgb(255,187,187);") : QString());
+}
+
+void TMeldungDetailEditor::SetMeldung(const QString& ID)
+{
+    if (CHANGE)
+        return;
+    rechteMeldeID = ID;
+    ShowEntry();
+}
+
+void TMeldungDetailEditor::ShowEntry()
+{
+    if (CHANGE)
+        return;
+    SaveChange = false;
+    if (rechteMeldeID.isEmpty()) {
+        PanelTlnDaten->hide();
+        return;
+    }
+    PanelTlnDaten->show();
+    const QString& ID = rechteMeldeID;
+    auto show = [this, &ID](QObject* control) {
+        if (const TMeldungField* field = m_bindings.value(control))
+            SetControlText(control, m_rules.ShownText(ID, *field));
+    };
+    m_lookupCached = false;
+
+    show(EditNation);
+    show(EditSegelnr);
+    show(EditSteuermann);
+    show(EditVorname);
+    QString surname = EditSteuermann->text(), firstName = EditVorname->text();
+    if (TMeldungDetailRules::SplitHelmName(surname, firstName)) {
+        SetControlText(EditSteuermann, surname);
+        SetControlText(EditVorname, firstName);
+        m_rf.Setkey(ID, QStringLiteral("Steuermann"), 0, 0, surname);
+        m_rf.Setkey(ID, QStringLiteral("Steuermann"), 1, 0, firstName);
+    }
+    for (QObject* control : std::initializer_list<QObject*>{EditAkreditierungISAF, EditBootsname, EditYSZ, EditYSZOeSV,
+                                                            EditBAZ, EditTCF, EditClass, EditJahrgang, EditClubKz,
+                                                            EditClubNr, EditKV, EditVereinsname})
+        show(control);
+
+    // Club completion: a club number without abbreviation shows the club lists' values (not stored);
+    // a missing long name is completed and stored.
+    if (!EditClubNr->text().isEmpty() && EditClubKz->text().isEmpty()) {
+        ClubNumberChanged = true;
+        EditClubNrExit();
+        ClubNumberChanged = false;
+    }
+    if (EditVereinsname->text().isEmpty()) {
+        EditClubNrExit();
+        if (!EditVereinsname->text().isEmpty())
+            m_rf.Setkey(ID, QStringLiteral("ClubLangname"), 0, 0, EditVereinsname->text());
+    }
+
+    for (QObject* control : std::initializer_list<QObject*>{Editstartnr, EditMeldedatum, EditEigner})
+        show(control);
+    if (BuildCrewRows)
+        BuildCrewRows(ID);
+    for (QObject* control : std::initializer_list<QObject*>{EditRangliste, EditHome, EditStrasse, EditPlz, EditOrt,
+                                                            EditLand, EditTelefon, EditMail, EditMobil, EditLoA,
+                                                            EditColor, EditAmtlKz, EditMMSI, EditTeamwertung, EditUKW})
+        show(control);
+
+    // Certificate tab (display only).
+    EditVersionIMS->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_Version"), 0, 0));
+    const QString certificateDate = m_rf.Getkey(ID, QStringLiteral("Imsbrief_datum"), 0, 0);
+    EditDateIMS->setText(DateTextToDisplay(ExtractDateToken(certificateDate), RegattaDateFormat(m_rf)));
+    EditTimeIMS->setText(TimeTextToDisplay(ExtractTimeToken(certificateDate)));
+    EditRefenceNo->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_referenceNo"), 0, 0));
+    EditIMSNat->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_nat"), 0, 0));
+    EditIMSFileID->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_fileID"), 0, 0));
+    show(EditIMSCertno);
+    EditGPH->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_gp"), 0, 0));
+    EditCDL->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_CDL"), 0, 0));
+    EditNOSPINWtod->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_HandicapNonSpi"), 1, 0));
+    EditNOSPINWtot->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_HandicapNonSpi"), 2, 0));
+    LabelCerticate->setText(m_rules.CertificateLabel(ID));
+    {
+        const QSignalBlocker blocker(ComboBoxRaceTyp);
+        const int type = TMeldungDetailRules::YachtTypeIndex(m_rf.Getkey(ID, QStringLiteral("Imsbrief_YachtTyp"), 0, 0));
+        ComboBoxRaceTyp->setCurrentIndex(type < ComboBoxRaceTyp->count() ? type : -1);
+    }
+
+    EditMeldegeldChange();
+    for (QObject* control : std::initializer_list<QObject*>{Editbezahlt, EditNotiz, Editkat, EditInstruction, EditNachmeldung})
+        show(control);
+
+    FillGroupsAndParticipation();
+    {
+        const bool owner = m_rf.Getkey(ID, QStringLiteral("ZuordnungAdresse"), 0, 0) == u"1";
+        const QSignalBlocker a(EditAdresseSteuermann), b(EditAdresseEigner);
+        (owner ? EditAdresseEigner : EditAdresseSteuermann)->setChecked(true);
+    }
+    {
+        const QSignalBlocker blocker(DateTimePicker);
+        m_pickerDateChosen = false;
+    }
+    m_lookupCached = false;
+    SaveChange = true;
+}
+
+void TMeldungDetailEditor::FillGroupsAndParticipation()
+{
+    {
+        const QSignalBlocker blockBox(ComboBoxTeilnahme), blockList(CheckListBoxGruppenZuordnung);
+        ComboBoxTeilnahme->clear();
+        ComboBoxTeilnahme->addItem(kAlle);
+        for (int i = 0; i < CheckListBoxGruppenZuordnung->count(); ++i) {
+            QListWidgetItem* item = CheckListBoxGruppenZuordnung->item(i);
+            const QString groupID = item->data(kGroupIdRole).toString();
+            const bool ticked = m_rules.IsGroupAssigned(rechteMeldeID, groupID);
+            item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+            if (ticked)
+                ComboBoxTeilnahme->addItem(item->text(), groupID);
+        }
+        ComboBoxTeilnahme->setCurrentIndex(0);
+    }
+    ComboBoxTeilnahmeChange();
+}
+
+void TMeldungDetailEditor::SetGruppenliste(const QStringList& groupIDs)
+{
+    m_groupIDs = groupIDs;
+    const QSignalBlocker blocker(CheckListBoxGruppenZuordnung);
+    CheckListBoxGruppenZuordnung->clear();
+    if (!On(m_rf, QStringLiteral("Zentral_Gruppen")))
+        return;
+    for (const QString& groupID : groupIDs) {
+        auto* item = new QListWidgetItem(m_rf.Getkey(groupID, QStringLiteral("Name"), 0, 0), CheckListBoxGruppenZuordnung);
+        item->setData(kGroupIdRole, groupID);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(m_rules.IsGroupAssigned(rechteMeldeID, groupID) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TMeldungDetailEditor::RefreshGruppenliste()
+{
+    TData_Wertungsgruppenliste groups(m_rf);
+    groups.GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
+    QStringList ids;
+    for (int i = 0; i < groups.anzahl(); ++i)
+        ids.append(groups.id(i));
+    SetGruppenliste(ids);
+}
+
+void TMeldungDetailEditor::ApplyRegattaSystems()
+{
+    const bool classOnly = m_rf.b_NurKlassenwertungen;
+    const bool orc = On(m_rf, QStringLiteral("Zentral_IMSFunktionen")) || On(m_rf, QStringLiteral("Zentral_ORCFunktionen"));
+    const bool ys = On(m_rf, QStringLiteral("Zentral_YSZFunktionen"), 0, 0);
+    const bool ysFederation = On(m_rf, QStringLiteral("Zentral_YSZFunktionen"), 0, 1);
+    const bool tcf = On(m_rf, QStringLiteral("Zentral_TCFFunktionen"));
+    const bool federationLogin = !m_rf.Getkey(kStammdaten, QStringLiteral("OeSV_Account"), 0, 0).isEmpty()
+                                 && !m_rf.Getkey(kStammdaten, QStringLiteral("OeSV_PW"), 0, 0).isEmpty();
+    PageControlTlnDaten->setTabVisible(PageControlTlnDaten->indexOf(TabSheetORC), !classOnly && orc);
+    PanelHandicapwerte->setVisible(!classOnly && (ys || ysFederation || tcf));
+    for (QWidget* w : {static_cast<QWidget*>(LabelTCF), static_cast<QWidget*>(EditTCF), PanelTCF})
+        w->setVisible(tcf);
+    for (QWidget* w : {static_cast<QWidget*>(LabelYSZ), static_cast<QWidget*>(EditYSZ), static_cast<QWidget*>(ButtonSuchenYSZ)})
+        w->setVisible(ys);
+    for (QWidget* w : {static_cast<QWidget*>(LabelYSZOeSV), static_cast<QWidget*>(EditYSZOeSV),
+                       static_cast<QWidget*>(ButtonSuchenYSZOeSV)})
+        w->setVisible(ysFederation && federationLogin);
+    const bool baz = On(m_rf, QStringLiteral("Zentral_BAZFunktionen"));
+    LabelBAZ->setVisible(baz);
+    EditBAZ->setVisible(baz);
+
+    const bool groups = On(m_rf, QStringLiteral("Zentral_Gruppen"));
+    ScrollBoxGruppen->setVisible(groups);
+    PanelTeilnahmen->setVisible(m_rf.Getkey(kStammdaten, QStringLiteral("keine teilnahmen Beschraenkung"), 0, 0) != u"N");
+    PanelJahrgang->setVisible(m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_Jahrgang"), 0, 0) != u"N");
+    const bool team = On(m_rf, QStringLiteral("Zentral_Mannschaften"));
+    LabelTeam->setVisible(team);
+    EditTeamwertung->setVisible(team);
+    const bool crew = On(m_rf, QStringLiteral("Zentral_Vorschoter"));
+    PageControlTlnDaten->setTabVisible(PageControlTlnDaten->indexOf(TabSheetCrew), crew);
+    PageControlTlnDaten->setVisible(crew || m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_ZRGTyp"), 0, 0) != u"Klasse");
+}
+
+void TMeldungDetailEditor::ApplySettingsSlots(const std::function<bool(int slot)>& slotOn, bool showFeePanel)
+{
+    auto on = [&slotOn](int slot) { return slotOn && slotOn(slot); };
+    PanelMeldegeld2->setVisible(showFeePanel);
+    LabelStartnr->setVisible(on(0));
+    Editstartnr->setVisible(on(0));
+    EditMeldedatum->setVisible(on(1));
+    DateTimePicker->setVisible(on(1));
+    LabelClubKz->setVisible(on(3));
+    EditClubKz->setVisible(on(3));
+    LabelClubNr->setVisible(on(4));
+    EditClubNr->setVisible(on(4));
+    PanelVereinsname->setVisible(on(5));
+    const bool club = on(3) || on(4) || on(5);
+    ButtonDB_Clubs->setVisible(club);
+    PanelClubEdit->setVisible(club);
+    PanelClubLabel->setVisible(club);
+    PanelAdresse->setVisible(on(6));
+    PanelISAF->setVisible(on(10));
+    PanelHome->setVisible(on(7));
+    PanelRangliste->setVisible(on(12));
+    LabelKV->setVisible(on(25));
+    EditKV->setVisible(on(25));
+    LabelMMSI->setVisible(on(26));
+    EditMMSI->setVisible(on(26));
+    LabelLoA->setVisible(on(27));
+    EditLoA->setVisible(on(27));
+    LabelSchiffsfarbe->setVisible(on(28));
+    EditColor->setVisible(on(28));
+    PanelKennzeichen->setVisible(on(29));
+    LabelUKW->setVisible(on(30));
+    EditUKW->setVisible(on(30));
+    const bool ship = on(26) || on(27) || on(28) || on(30);
+    PanelSchiffLabel->setVisible(ship);
+    PanelSchiffEdit->setVisible(ship);
+    PanelEigner->setVisible(on(8));
+    PanelBootsklasse->setVisible(on(9));
+    PanelBootsname->setVisible(on(11));
+}
+
+void TMeldungDetailEditor::GlobalChange(QObject* sender)
+{
+    if (rechteMeldeID.isEmpty()) {
+        PanelTlnDaten->hide();
+        return;
+    }
+    if (!SaveChange)
+        return;
+    CHANGE = false;
+    if (sender == CheckListBoxGruppenZuordnung)
+        CheckListBoxGruppenZuordnungClickCheck();
+    else if (m_bindings.value(sender))
+        WriteBoundControl(sender);
+    CHANGE = false;
+}
+
+void TMeldungDetailEditor::WriteBoundControl(QObject* control)
+{
+    const TMeldungField* field = m_bindings.value(control);
+    if (!field)
+        return;
+    if (control == EditClubNr)
+        ClubNumberChanged = true;
+    if (field->listShowsIt)
+        CHANGE = true;
+    const bool written = m_rules.WriteField(rechteMeldeID, *field, ControlText(control));
+    MarkRefused(control, !written);
+    if (written) {
+        Q_EMIT meldungWritten();
+        if (field->listShowsIt)
+            Q_EMIT listFieldWritten(QString::fromUtf16(field->key));
+        if (field->changesAmountDue)
+            EditMeldegeldChange();
+    }
+    CHANGE = false;
+}
+
+void TMeldungDetailEditor::EditMeldegeldChange()
+{
+    if (rechteMeldeID.isEmpty()) {
+        PanelTlnDaten->hide();
+        return;
+    }
+    const QSignalBlocker blocker(EditMeldegeld);
+    EditMeldegeld->setText(AmountDue ? AmountDue(rechteMeldeID) : QString());
+}
+
+void TMeldungDetailEditor::CheckListBoxGruppenZuordnungClickCheck()
+{
+    QStringList ticked;
+    {
+        const QSignalBlocker blocker(ComboBoxTeilnahme);
+        ComboBoxTeilnahme->clear();
+        ComboBoxTeilnahme->addItem(kAlle);
+        for (int i = 0; i < CheckListBoxGruppenZuordnung->count(); ++i) {
+            const QListWidgetItem* item = CheckListBoxGruppenZuordnung->item(i);
+            if (item->checkState() != Qt::Checked)
+                continue;
+            ticked.append(item->data(kGroupIdRole).toString());
+            ComboBoxTeilnahme->addItem(item->text(), ticked.last());
+        }
+        m_rules.WriteAssignedGroups(rechteMeldeID, ticked);
+        ComboBoxTeilnahme->setCurrentIndex(0);
+    }
+    Q_EMIT meldungWritten();
+    ComboBoxTeilnahmeChange();
+    EditMeldegeldChange();
+}
+
+QString TMeldungDetailEditor::SelectedParticipationGroup(bool& unknownGroup) const
+{
+    unknownGroup = false;
+    if (ComboBoxTeilnahme->currentIndex() <= 0)
+        return QString();
+    // The group is kept by its ID, so two groups of the same name stay apart.
+    const QString groupID = ComboBoxTeilnahme->currentData(kGroupIdRole).toString();
+    unknownGroup = !m_rf.MemIniFile.SectionExists(groupID);
+    return unknownGroup ? QString() : groupID;
+}
+
+void TMeldungDetailEditor::ComboBoxTeilnahmeChange()
+{
+    if (rechteMeldeID.isEmpty()) {
+        PanelTlnDaten->hide();
+        return;
+    }
+    bool unknownGroup = false;
+    const QString groupID = SelectedParticipationGroup(unknownGroup);
+    if (unknownGroup) {
+        const QSignalBlocker blocker(ComboBoxTeilnahme);
+        ComboBoxTeilnahme->setCurrentIndex(0);
+    }
+    const QList<TParticipationRow> rows = m_rules.ParticipationRows(
+        rechteMeldeID, groupID, RaceLabel ? RaceLabel : [this](int race) {
+            return TMeldungDetailRules::LocalRaceGroupLabel(m_rf, race);
+        });
+    const QSignalBlocker blocker(CheckListBoxTeilnahme);
+    CheckListBoxTeilnahme->clear();
+    for (const TParticipationRow& row : rows) {
+        auto* item = new QListWidgetItem(row.label, CheckListBoxTeilnahme);
+        item->setFlags(row.enabled ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable
+                                   : Qt::ItemIsUserCheckable);
+        item->setCheckState(row.checked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TMeldungDetailEditor::CheckListBoxTeilnahmeClickCheck(int row)
+{
+    if (rechteMeldeID.isEmpty()) {
+        PanelTlnDaten->hide();
+        return;
+    }
+    if (!SaveChange || row < 0 || row >= CheckListBoxTeilnahme->count())
+        return;
+    bool unknownGroup = false;
+    const QString groupID = SelectedParticipationGroup(unknownGroup);
+    if (unknownGroup) {
+        m_rf.ui().ErrorBox(QStringLiteral("Internal error: Class unidentified. Data could not be saved!"));
+    } else {
+        const bool ticked = CheckListBoxTeilnahme->item(row)->checkState() == Qt::Checked;
+        m_rules.ApplyParticipationClick(rechteMeldeID, groupID, row + 1, ticked);
+        Q_EMIT meldungWritten();
+    }
+    ComboBoxTeilnahmeChange();
+    EditMeldegeldChange();
+}
+
+void TMeldungDetailEditor::EditNationExit()
+{
+    ImageLand->hide();
+    const QString path = TMeldungDetailRules::FlagFileName(m_rf.s_programpath, EditNation->text());
+    if (path.isEmpty())
+        return;
+    QPixmap flag;
+    if (!flag.load(path))
+        return;
+    ImageLand->setPixmap(flag.scaledToHeight(qMax(EditNation->sizeHint().height() - 4, 8), Qt::SmoothTransformation));
+    ImageLand->show();
+}
+
+void TMeldungDetailEditor::EditSegelnrExit()
+{
+    bool duplicate = false;
+    if (DuplicateCheckOn && DuplicateCheckOn() && ListedMeldungIDs) {
+        const QString compared = linkeMeldeID.isEmpty() ? rechteMeldeID : linkeMeldeID;
+        duplicate = m_rules.HasDuplicateSailNumber(ListedMeldungIDs(), compared);
+    }
+    const QString red = duplicate ? QStringLiteral("background-color: red;") : QString();
+    EditNation->setStyleSheet(red);
+    EditSegelnr->setStyleSheet(red);
+}
+
+void TMeldungDetailEditor::EditClubNrEnter()
+{
+    ClubNumberChanged = false;
+}
+
+void TMeldungDetailEditor::EditClubNrExit()
+{
+    const QString number = EditClubNr->text();
+    if (!ClubNumberChanged && !(EditVereinsname->text().isEmpty() && !number.isEmpty()))
+        return;
+    QString abbreviation, name;
+    bool read = true;
+    if (m_lookupCached && m_lookupKey == number) {
+        abbreviation = m_lookupAbbreviation;
+        name = m_lookupName;
+        read = m_lookupRead;
+    } else {
+        read = LookupClub(m_rf.s_programpath, m_rf.ui(), number, abbreviation, name);
+        // Within one showing the same key is not read twice, so a broken list is reported once.
+        if (!SaveChange) {
+            m_lookupCached = true;
+            m_lookupKey = number;
+            m_lookupAbbreviation = abbreviation;
+            m_lookupName = name;
+            m_lookupRead = read;
+        }
+    }
+    // A list that could not be read says nothing about the club: the entry keeps its values.
+    if (!read && abbreviation.isEmpty() && name.isEmpty())
+        return;
+    SetControlText(EditClubKz, abbreviation);
+    SetControlText(EditVereinsname, name);
+    if (SaveChange && !rechteMeldeID.isEmpty()) {
+        WriteBoundControl(EditClubKz);
+        WriteBoundControl(EditVereinsname);
+    }
+}
+
+void TMeldungDetailEditor::DateTimePickerExit()
+{
+    if (!m_pickerDateChosen)
+        return;
+    m_pickerDateChosen = false;
+    const QString stored = DateTimePicker->date().toString(QStringLiteral("yyyy-MM-dd"));
+    SetControlText(EditMeldedatum, DateTextToDisplay(stored, RegattaDateFormat(m_rf)));
+    if (SaveChange && !rechteMeldeID.isEmpty())
+        WriteBoundControl(EditMeldedatum);
+}
+
+void TMeldungDetailEditor::EditMeldedatumClick()
+{
+    if (rechteMeldeID.isEmpty())
+        return;
+    const TMeldungField* field = m_bindings.value(EditMeldedatum);
+    SetControlText(EditMeldedatum, m_rules.ShownText(rechteMeldeID, *field));
+    if (SaveChange)
+        WriteBoundControl(EditMeldedatum);
+}
+
+void TMeldungDetailEditor::WriteAddress(bool owner)
+{
+    if (rechteMeldeID.isEmpty() || !SaveChange)
+        return;
+    m_rf.Setkey(rechteMeldeID, QStringLiteral("ZuordnungAdresse"), 0, 0, owner ? QStringLiteral("1") : QStringLiteral("0"));
+    Q_EMIT meldungWritten();
+}
+
+void TMeldungDetailEditor::FlushFile()
+{
+    try {
+        m_rf.flushfile();
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(e.message());
+    }
+}
+
+void TMeldungDetailEditor::ButtonDB_ClubsClick()
+{
+    if (rechteMeldeID.isEmpty())
+        return;
+    FlushFile();
+    QPointer<TZRGDBImport> window;
+    FindOrCreateForm(window, m_rf);
+    window->proc_AssignToPerson(0);
+    window->EditNr->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("Club"), 0, 0));
+    window->EditKz->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("ClubKz"), 0, 0));
+    window->proc_AssignToID(rechteMeldeID);
+    window->BitBtnUebernehmenClub->setVisible(true);
+    window->BitBtnUebernehmenYardstick->setVisible(false);
+    SetFormFontSize(window, FormFontSize(this));
+    if (RunClubDialog)
+        RunClubDialog(*window);
+    else
+        window->exec();
+    delete window;
+    FlushFile();
+    ShowEntry();
+    Q_EMIT meldungWritten();
+}
+
+bool TMeldungDetailEditor::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == EditClubNr) {
+        if (e->type() == QEvent::FocusIn)
+            EditClubNrEnter();
+        else if (e->type() == QEvent::FocusOut)
+            EditClubNrExit();
+    } else if (watched == EditNation && e->type() == QEvent::FocusOut) {
+        EditNationExit();
+    } else if (watched == EditSegelnr && e->type() == QEvent::FocusOut) {
+        EditSegelnrExit();
+    } else if (watched == DateTimePicker && e->type() == QEvent::FocusOut
+               && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+        DateTimePickerExit();
+    } else if (watched == EditMeldedatum && e->type() == QEvent::MouseButtonPress) {
+        EditMeldedatumClick();
+    }
+    return QWidget::eventFilter(watched, e);
+}

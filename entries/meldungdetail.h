@@ -1,0 +1,250 @@
+#pragma once
+// The entry detail editor: the right-hand side of the entry list's "Meldeliste" tab. It shows one entry
+// (SetMeldung) and writes every field the user changes at once, key by key, through the race file; there
+// is no OK or Cancel. Filling the editor writes nothing but the helm-name split and a completed long club
+// name. The rules (keys, refused texts, groups and participation) live in TMeldungDetailRules.
+//
+// Embedding: the entry-list window places the widget in its "Meldeliste" tab, hands it the scoring
+// groups (RefreshGruppenliste on activation), calls SetMeldung on every selection, applies its layout
+// switches (ApplyRegattaSystems, ApplySettingsSlots) and refills its list on listFieldWritten. While the
+// editor emits listFieldWritten, IsChanging() is true and SetMeldung leaves the editor untouched, so the
+// refill keeps the field the user types into.
+
+#include "entries/meldungdetailrules.h"
+
+#include <QDate>
+#include <QHash>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QRadioButton;
+class QScrollArea;
+class QTabWidget;
+class QToolButton;
+class TData_RaceFile;
+class TEnhancedEdit;
+class TZRGDBImport;
+
+class TMeldungDetailEditor : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMeldungDetailEditor(TData_RaceFile& raceFile, QWidget* parent = nullptr);
+
+    // Shows the entry `ID` ("M n"); empty hides the detail panel. Does nothing while IsChanging().
+    void SetMeldung(const QString& ID);
+    const QString& MeldungID() const { return rechteMeldeID; }
+    // Fills every field from the race file for the shown entry.
+    void ShowEntry();
+    bool IsChanging() const { return CHANGE; }
+    bool WritesAllowed() const { return SaveChange; }
+
+    // The scoring groups in the order of the entry list's group list; the group check list follows it.
+    // Without STAMMDATEN "Zentral_Gruppen" "Y" the check list stays empty.
+    void SetGruppenliste(const QStringList& groupIDs);
+    // The same with every group of the race file in group order.
+    void RefreshGruppenliste();
+    const QStringList& Gruppenliste() const { return m_groupIDs; }
+
+    // Shows the handicap fields of the regatta's handicap systems, the certificate tab, the groups
+    // column, the birth year and the team field by the central switches of STAMMDATEN.
+    void ApplyRegattaSystems();
+    // Shows the fields of the entry-list settings slots; `slotOn` answers a slot number. The fee panel
+    // follows `showFeePanel`.
+    void ApplySettingsSlots(const std::function<bool(int slot)>& slotOn, bool showFeePanel);
+
+    // Writes the value of the control that changed; user-action signals end here.
+    void GlobalChange(QObject* sender);
+    // The shown entry's amount due into "fällig"; with no shown entry the detail panel is hidden.
+    void EditMeldegeldChange();
+    // The participation list for the entry, or for the group chosen in ComboBoxTeilnahme.
+    void ComboBoxTeilnahmeChange();
+    // The user ticked or unticked participation row `row`.
+    void CheckListBoxTeilnahmeClickCheck(int row);
+    // The user ticked or unticked group row `row`.
+    void CheckListBoxGruppenZuordnungClickCheck();
+
+    // Leaving fields (also run by the entry list on a selection).
+    void EditNationExit();
+    void EditSegelnrExit();
+    void EditClubNrEnter();
+    void EditClubNrExit();
+    void DateTimePickerExit();
+    void EditMeldedatumClick();
+    void ButtonDB_ClubsClick();
+
+    // Set by the embedding window; the editor works without them.
+    // The amount due of an entry, as "fällig" shows it; empty while unset.
+    std::function<QString(const QString& ID)> AmountDue;
+    // The label of a race in the participation list; the editor's own labels while unset.
+    TRaceLabelFunction RaceLabel;
+    // The IDs of the entry list's rows and whether the duplicate sail-number check is on (settings tab).
+    std::function<QStringList()> ListedMeldungIDs;
+    std::function<bool()> DuplicateCheckOn;
+    // The entry selected in the list, which the duplicate check compares with; the shown entry when empty.
+    QString linkeMeldeID;
+    // The crew rows of the shown entry (filled by the crew part of the editor).
+    std::function<void(const QString& ID)> BuildCrewRows;
+    // Runs the club window modally; `exec` while unset. Tests replace it so nothing blocks.
+    std::function<void(TZRGDBImport& window)> RunClubDialog;
+
+    // True from an edit of the helm's club number until the field is entered again.
+    bool ClubNumberChanged = false;
+
+    // Controls (named as in the form).
+    QWidget* PanelTlnDaten = nullptr;
+    QScrollArea* ScrollBoxSteuermann = nullptr;
+    QScrollArea* ScrollBoxBoot = nullptr;
+    QScrollArea* ScrollBoxGruppen = nullptr;
+    QTabWidget* PageControlTlnDaten = nullptr;
+    QWidget* TabSheetCrew = nullptr;
+    QWidget* TabSheetORC = nullptr;
+
+    QLineEdit* EditNation = nullptr;
+    QComboBox* EditSegelnr = nullptr;
+    QLabel* ImageLand = nullptr;
+    QLineEdit* EditMeldedatum = nullptr;
+    QDateEdit* DateTimePicker = nullptr;
+    QLineEdit* EditSteuermann = nullptr;
+    QLineEdit* EditVorname = nullptr;
+    QWidget* PanelJahrgang = nullptr;
+    QLineEdit* EditJahrgang = nullptr;
+    QWidget* PanelISAF = nullptr;
+    QLineEdit* EditAkreditierungISAF = nullptr;
+    QWidget* PanelClubLabel = nullptr;
+    QWidget* PanelClubEdit = nullptr;
+    QToolButton* ButtonDB_Clubs = nullptr;
+    QLabel* LabelClubKz = nullptr;
+    QLineEdit* EditClubKz = nullptr;
+    QLabel* LabelClubNr = nullptr;
+    QLineEdit* EditClubNr = nullptr;
+    QLabel* LabelKV = nullptr;
+    QLineEdit* EditKV = nullptr;
+    QWidget* PanelVereinsname = nullptr;
+    QLineEdit* EditVereinsname = nullptr;
+    QWidget* PanelHome = nullptr;
+    QComboBox* EditHome = nullptr;
+    QWidget* PanelAdresse = nullptr;
+    QLineEdit* EditMail = nullptr;
+    QLineEdit* EditStrasse = nullptr;
+    QLineEdit* EditPlz = nullptr;
+    QLineEdit* EditOrt = nullptr;
+    QLineEdit* EditLand = nullptr;
+    QLineEdit* EditTelefon = nullptr;
+    QLineEdit* EditMobil = nullptr;
+    QRadioButton* EditAdresseSteuermann = nullptr;
+    QRadioButton* EditAdresseEigner = nullptr;
+
+    QLabel* LabelTeam = nullptr;
+    QLineEdit* EditTeamwertung = nullptr;
+    QWidget* PanelHandicapwerte = nullptr;
+    QWidget* PanelTCF = nullptr;
+    QLabel* LabelTCF = nullptr;
+    TEnhancedEdit* EditTCF = nullptr;
+    QLabel* LabelStartnr = nullptr;
+    TEnhancedEdit* Editstartnr = nullptr;
+    QLabel* LabelYSZ = nullptr;
+    TEnhancedEdit* EditYSZ = nullptr;
+    QToolButton* ButtonSuchenYSZ = nullptr;
+    QLabel* LabelYSZOeSV = nullptr;
+    TEnhancedEdit* EditYSZOeSV = nullptr;
+    QToolButton* ButtonSuchenYSZOeSV = nullptr;
+    QLabel* LabelBAZ = nullptr;
+    TEnhancedEdit* EditBAZ = nullptr;
+    QWidget* PanelMeldegeld2 = nullptr;
+    QLineEdit* Editkat = nullptr;
+    QCheckBox* EditInstruction = nullptr;
+    QCheckBox* EditNachmeldung = nullptr;
+    QLineEdit* EditNotiz = nullptr;
+    TEnhancedEdit* Editbezahlt = nullptr;
+    TEnhancedEdit* EditMeldegeld = nullptr;
+    QWidget* PanelBootsklasse = nullptr;
+    QLineEdit* EditClass = nullptr;
+    QWidget* PanelBootsname = nullptr;
+    QLineEdit* EditBootsname = nullptr;
+    QWidget* PanelEigner = nullptr;
+    QLabel* LabelEigner = nullptr;
+    QLineEdit* EditEigner = nullptr;
+    QWidget* PanelKennzeichen = nullptr;
+    QLineEdit* EditAmtlKz = nullptr;
+    QWidget* PanelRangliste = nullptr;
+    TEnhancedEdit* EditRangliste = nullptr;
+    QWidget* PanelSchiffLabel = nullptr;
+    QWidget* PanelSchiffEdit = nullptr;
+    QLabel* LabelSchiffsfarbe = nullptr;
+    QLineEdit* EditColor = nullptr;
+    QLabel* LabelLoA = nullptr;
+    QLineEdit* EditLoA = nullptr;
+    QLabel* LabelUKW = nullptr;
+    QLineEdit* EditUKW = nullptr;
+    QLabel* LabelMMSI = nullptr;
+    QLineEdit* EditMMSI = nullptr;
+
+    QLineEdit* EditVersionIMS = nullptr;
+    QLineEdit* EditDateIMS = nullptr;
+    QLineEdit* EditTimeIMS = nullptr;
+    QLineEdit* EditRefenceNo = nullptr;
+    QLineEdit* EditIMSNat = nullptr;
+    QLineEdit* EditIMSFileID = nullptr;
+    QLineEdit* EditIMSCertno = nullptr;
+    QLineEdit* EditGPH = nullptr;
+    QLineEdit* EditCDL = nullptr;
+    QLineEdit* EditNOSPINWtod = nullptr;
+    QLineEdit* EditNOSPINWtot = nullptr;
+    QComboBox* ComboBoxRaceTyp = nullptr;
+    QLabel* LabelCerticate = nullptr;
+
+    QListWidget* CheckListBoxGruppenZuordnung = nullptr;
+    QWidget* PanelTeilnahmen = nullptr;
+    QComboBox* ComboBoxTeilnahme = nullptr;
+    QListWidget* CheckListBoxTeilnahme = nullptr;
+
+Q_SIGNALS:
+    // After every write of the editor into the race file.
+    void meldungWritten();
+    // After a write of a value the entry list shows or sorts by ("Nation", "Segelnr", "Steuermann",
+    // "Bootsklasse", "Bootsname", "StartNr"); the list refill it causes leaves the editor alone.
+    void listFieldWritten(const QString& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    QWidget* CreateHelmColumn();
+    QWidget* CreateBoatColumn();
+    QWidget* CreateGroupsColumn();
+    QWidget* CreateOrcPage();
+    void Bind(QLineEdit* edit);
+    void Bind(QComboBox* box);
+    void Bind(TEnhancedEdit* edit);
+    void Bind(QCheckBox* box);
+    QString ControlText(QObject* control) const;
+    void SetControlText(QObject* control, const QString& text);
+    void MarkRefused(QObject* control, bool refused);
+    void WriteBoundControl(QObject* control);
+    void FillGroupsAndParticipation();
+    QString SelectedParticipationGroup(bool& unknownGroup) const;
+    void WriteAddress(bool owner);
+    void FlushFile();
+
+    TData_RaceFile& m_rf;
+    TMeldungDetailRules m_rules;
+    QHash<QObject*, const TMeldungField*> m_bindings;
+    QStringList m_groupIDs;
+    QString rechteMeldeID;
+    bool SaveChange = false;
+    bool CHANGE = false;
+    bool m_pickerDateChosen = false;
+    // One club look-up per showing: an unreadable list is reported once.
+    bool m_lookupCached = false;
+    QString m_lookupKey, m_lookupAbbreviation, m_lookupName;
+    bool m_lookupRead = true;
+};

@@ -1,0 +1,284 @@
+#include "entries/meldungdetailrules.h"
+
+#include "core/globals.h"
+#include "core/keyedvalues.h"
+#include "core/localesettings.h"
+#include "core/numberparsers.h"
+#include "core/racefile.h"
+#include "core/texthelpers.h"
+#include "core/zrg_datetime.h"
+#include "core/zrg_nationletters.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+const QString kClasses = QStringLiteral("ClassesAssignedToYacht");
+const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
+const QString kRaceGroupCode = QStringLiteral("wettfahrtgruppenkennzeichen");
+
+using K = TMeldungFieldKind;
+
+// The fields of the three editor columns and the one certificate field that is written.
+constexpr TMeldungField kFields[] = {
+    {u"EditNation", u"Nation", 0, 0, K::Text, true, false},
+    {u"EditSegelnr", u"Segelnr", 0, 0, K::Text, true, false},
+    {u"EditMeldedatum", u"Meldedatum", 0, 0, K::Date, false, false},
+    {u"EditSteuermann", u"Steuermann", 0, 0, K::Text, true, false},
+    {u"EditVorname", u"Steuermann", 1, 0, K::Text, false, false},
+    {u"EditJahrgang", u"SteuermannJG", 0, 0, K::Text, false, false},
+    {u"EditAkreditierungISAF", u"CrewAkreditierungenISAF", 0, 0, K::Text, false, false},
+    {u"EditClubKz", u"ClubKz", 0, 0, K::Text, false, false},
+    {u"EditClubNr", u"Club", 0, 0, K::Text, false, false},
+    {u"EditKV", u"SwissSailingMitgliedsID", 0, 0, K::Text, false, false},
+    {u"EditVereinsname", u"ClubLangname", 0, 0, K::Text, false, false},
+    {u"EditHome", u"Herkunft", 0, 0, K::Text, false, false},
+    {u"EditMail", u"Email", 0, 0, K::Text, false, false},
+    {u"EditStrasse", u"Strasse", 0, 0, K::Text, false, false},
+    {u"EditPlz", u"PLZ", 0, 0, K::Text, false, false},
+    {u"EditOrt", u"Ort", 0, 0, K::Text, false, false},
+    {u"EditLand", u"Land", 0, 0, K::Text, false, false},
+    {u"EditTelefon", u"Telefon", 0, 0, K::Text, false, false},
+    {u"EditMobil", u"Mobiltelefon", 0, 0, K::Text, false, false},
+    {u"EditTeamwertung", u"Mannschaftskennung", 0, 0, K::Text, false, false},
+    {u"EditTCF", u"TCFScoringFactor", 0, 0, K::DecimalNumber, false, false},
+    {u"Editstartnr", u"StartNr", 0, 0, K::WholeNumber, true, false},
+    {u"EditYSZ", u"Yardstick", 0, 0, K::WholeNumber, false, false},
+    {u"EditYSZOeSV", u"Yardstick", 0, 1, K::WholeNumber, false, false},
+    {u"EditBAZ", u"B.A.Z.", 0, 0, K::DecimalNumber, false, false},
+    {u"Editkat", u"Meldung_FeeCategory", 0, 0, K::Text, false, true},
+    {u"EditInstruction", u"Meldung_PickedUpInstructions", 0, 0, K::YesNo, false, false},
+    {u"EditNachmeldung", u"Meldung_AdditionalCharge", 0, 0, K::YesNo, false, true},
+    {u"EditNotiz", u"Meldedatum", 0, 2, K::Text, false, false},
+    {u"Editbezahlt", u"Meldung_AmountPaid", 0, 0, K::AmountPaid, false, false},
+    {u"EditClass", u"Bootsklasse", 0, 0, K::Text, true, false},
+    {u"EditBootsname", u"Bootsname", 0, 0, K::Text, true, false},
+    {u"EditEigner", u"Eigner", 0, 0, K::Text, false, false},
+    {u"EditAmtlKz", u"AmtKennz", 0, 0, K::Text, false, false},
+    {u"EditRangliste", u"Qualiplatz", 0, 0, K::WholeNumber, false, false},
+    {u"EditColor", u"Bootsfarbe", 0, 0, K::Text, false, false},
+    {u"EditLoA", u"Bootslaenge", 0, 0, K::DecimalNumber, false, true},
+    {u"EditUKW", u"Ukw", 0, 0, K::Text, false, false},
+    {u"EditMMSI", u"MaritimeMobileServiceId", 0, 0, K::Text, false, false},
+    {u"EditIMSCertno", u"Imsbrief_certnr", 0, 0, K::Text, false, false},
+};
+
+QString Key(const TMeldungField& field)
+{
+    return QString::fromUtf16(field.key);
+}
+
+bool IsAsciiLetters(const QString& text)
+{
+    for (QChar c : text)
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
+            return false;
+    return !text.isEmpty();
+}
+
+} // namespace
+
+std::span<const TMeldungField> TMeldungDetailRules::Fields()
+{
+    return kFields;
+}
+
+const TMeldungField* TMeldungDetailRules::FieldOfControl(const QString& controlName)
+{
+    for (const TMeldungField& field : kFields)
+        if (controlName == QString::fromUtf16(field.control))
+            return &field;
+    return nullptr;
+}
+
+QString TMeldungDetailRules::ShownText(const QString& ID, const TMeldungField& field)
+{
+    const QString stored = m_rf.Getkey(ID, Key(field), field.idx1, field.idx2);
+    switch (field.kind) {
+    case K::Date: return DateTextToDisplay(stored, RegattaDateFormat(m_rf));
+    case K::AmountPaid: {
+        const QString text = NormalizeDecimalText(stored);
+        double value = 0;
+        return TextToDouble(text, value) == 0 ? text : QStringLiteral("0");
+    }
+    default: return stored;
+    }
+}
+
+bool TMeldungDetailRules::Accepts(const TMeldungField& field, const QString& text)
+{
+    const QString trimmed = TrimBlanks(text);
+    switch (field.kind) {
+    case K::WholeNumber: {
+        int value = 0;
+        return trimmed.isEmpty() || TextToInteger(trimmed, value) == 0;
+    }
+    case K::DecimalNumber:
+    case K::AmountPaid: {
+        double value = 0;
+        return trimmed.isEmpty() || TextToDouble(trimmed, value) == 0;
+    }
+    case K::YesNo: return trimmed == u"Y" || trimmed == u"N";
+    default: return true;
+    }
+}
+
+bool TMeldungDetailRules::WriteField(const QString& ID, const TMeldungField& field, const QString& text)
+{
+    if (ID.isEmpty() || !Accepts(field, text))
+        return false;
+    QString value = text;
+    if (field.kind == K::Date) {
+        QString normalized;
+        if (DateTextToFileFormat(text, normalized) != 0)
+            normalized.clear();
+        value = normalized;
+    } else if (field.kind == K::AmountPaid) {
+        value = NormalizeDecimalText(text);
+    }
+    m_rf.Setkey(ID, Key(field), field.idx1, field.idx2, value);
+    return true;
+}
+
+bool TMeldungDetailRules::SplitHelmName(QString& surname, QString& firstName)
+{
+    if (!firstName.isEmpty() || !surname.contains(u' '))
+        return false;
+    const qsizetype at = surname.contains(u',') ? surname.indexOf(u',') : surname.indexOf(u' ');
+    firstName = TrimBlanks(surname.mid(at + 1));
+    surname = TrimBlanks(surname.left(at));
+    return true;
+}
+
+QString TMeldungDetailRules::NormalizeDecimalText(const QString& text)
+{
+    QString trimmed = TrimBlanks(text);
+    if (trimmed.isEmpty())
+        return QStringLiteral("0");
+    const bool hasPoint = trimmed.contains(u'.');
+    const bool hasComma = trimmed.contains(u',');
+    if (hasPoint && !hasComma && LocaleDecimalSeparator() != u'.') {
+        QString out = trimmed;
+        out[out.indexOf(u'.')] = LocaleDecimalSeparator();
+        return out.contains(u'.') ? trimmed : out;
+    }
+    return trimmed;
+}
+
+bool TMeldungDetailRules::IsGroupAssigned(const QString& ID, const QString& groupID)
+{
+    return !ID.isEmpty() && !groupID.isEmpty() && m_rf.Getkey(ID, kClasses, 0, 0).contains(groupID + u';');
+}
+
+void TMeldungDetailRules::WriteAssignedGroups(const QString& ID, const QStringList& tickedGroupIDs)
+{
+    QString text;
+    for (const QString& groupID : tickedGroupIDs)
+        text += groupID + u';';
+    m_rf.Setkey(ID, kClasses, 0, 0, text);
+}
+
+int TMeldungDetailRules::ParticipationElement(const QString& ID, const QString& groupID)
+{
+    for (int k = 1;; ++k) {
+        const QString held = m_rf.Getkey(ID, kParticipations, k, 0);
+        if (held.isEmpty() || held == groupID)
+            return k;
+    }
+}
+
+QList<TParticipationRow> TMeldungDetailRules::ParticipationRows(const QString& ID, const QString& groupID,
+                                                                const TRaceLabelFunction& raceLabel)
+{
+    const int element = groupID.isEmpty() ? 0 : ParticipationElement(ID, groupID);
+    QList<TParticipationRow> rows;
+    for (int race = 1; race <= m_rf.i_AnzWf; ++race) {
+        TParticipationRow row;
+        row.label = raceLabel ? raceLabel(race) : LocalRaceGroupLabel(m_rf, race);
+        const bool own = m_rf.Getkey(ID, kParticipations, 0, race) != u"N";
+        if (element == 0) {
+            row.checked = own;
+        } else {
+            row.enabled = own;
+            row.checked = own && m_rf.Getkey(ID, kParticipations, element, race) != u"N";
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<int> TMeldungDetailRules::ApplyParticipationClick(const QString& ID, const QString& groupID, int race,
+                                                        bool ticked)
+{
+    QList<int> written;
+    if (race < 1 || race > m_rf.i_AnzWf)
+        return written;
+    int element = 0;
+    if (!groupID.isEmpty()) {
+        element = ParticipationElement(ID, groupID);
+        m_rf.Setkey(ID, kParticipations, element, 0, groupID);
+    }
+    const QString label = m_rf.Getkey(kStammdaten, kRaceGroupCode, race, 0);
+    for (int r = 1; r <= m_rf.i_AnzWf; ++r) {
+        if (r != race && (label.isEmpty() || m_rf.Getkey(kStammdaten, kRaceGroupCode, r, 0) != label))
+            continue;
+        m_rf.Setkey(ID, kParticipations, element, r, ticked ? QStringLiteral("Y") : QStringLiteral("N"));
+        written.append(r);
+    }
+    return written;
+}
+
+QString TMeldungDetailRules::FlagFileName(const QString& programPath, const QString& nation)
+{
+    const QString code = TrimBlanks(nation);
+    if (!IsAsciiLetters(code) || NationName(code).isEmpty())
+        return QString();
+    const QString path = programPath + QStringLiteral("Flaggen/") + code + QStringLiteral(".jpg");
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+bool TMeldungDetailRules::HasDuplicateSailNumber(const QStringList& listedIDs, const QString& ID)
+{
+    const QString own = m_rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0);
+    for (const QString& other : listedIDs)
+        if (other != ID && m_rf.Getkey(other, QStringLiteral("Nat+Segelnr"), 0, 0) == own)
+            return true;
+    return false;
+}
+
+int TMeldungDetailRules::YachtTypeIndex(const QString& storedType)
+{
+    const QString type = TrimBlanks(storedType).left(1).toUpper();
+    if (type == u"R")
+        return 1;
+    if (type == u"S")
+        return 2;
+    return 0;
+}
+
+QString TMeldungDetailRules::CertificateLabel(const QString& ID)
+{
+    switch (m_rf.GetCertificateType(ID)) {
+    case _IMSCertificate: return QStringLiteral("ORCi");
+    case _ClubCertificate: return QStringLiteral("ORC Club");
+    default: return QString();
+    }
+}
+
+QString TMeldungDetailRules::LocalRaceGroupLabel(TData_RaceFile& rf, int race)
+{
+    if (race == -1)
+        return QStringLiteral("Pre");
+    if (race <= 0)
+        return QString::number(race);
+    const QString code = rf.Getkey(kStammdaten, kRaceGroupCode, race, 0);
+    if (code.isEmpty())
+        return QString::number(race) + (LanguageIndex == 0 ? QStringLiteral(".Wf") : QStringLiteral(".R."));
+    int before = 0, after = 0;
+    for (int r = 1; r < race; ++r)
+        before += rf.Getkey(kStammdaten, kRaceGroupCode, r, 0) == code ? 1 : 0;
+    for (int r = race + 1; r <= rf.i_AnzWf; ++r)
+        after += rf.Getkey(kStammdaten, kRaceGroupCode, r, 0) == code ? 1 : 0;
+    return before > 0 || after > 0 ? code + QString::number(before + 1) : code;
+}

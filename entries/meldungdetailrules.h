@@ -1,0 +1,110 @@
+#pragma once
+// The rules of the entry detail editor, without any control: which key each field stands for, how a
+// field's text is shown and stored (and which texts are refused), the split of a helm name typed as one
+// text, the entry's scoring groups and its participation per race, the flag picture's file, the
+// duplicate sail-number test. The editor widget only reads its controls and calls these.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <span>
+
+class TData_RaceFile;
+
+// How a field's text becomes the stored value.
+enum class TMeldungFieldKind {
+    Text,       // as typed (Setkey trims)
+    Date,       // "yyyy-mm-dd"; a text that is no valid date empties the key
+    WholeNumber,   // refused unless empty or a whole number
+    DecimalNumber, // refused unless empty or a decimal number
+    AmountPaid, // a decimal number, prepared by NormalizeDecimalText
+    YesNo       // a check box: "Y" ticked, "N" unticked
+};
+
+struct TMeldungField {
+    const char16_t* control; // the editor control's object name
+    const char16_t* key;
+    int idx1;
+    int idx2;
+    TMeldungFieldKind kind;
+    // The entry list shows or sorts by this value, so a write refills it.
+    bool listShowsIt;
+    // The amount due depends on this value.
+    bool changesAmountDue;
+};
+
+// Races for the participation list are labelled with this.
+using TRaceLabelFunction = std::function<QString(int race)>;
+
+// Participation of one race as the participation list shows it.
+struct TParticipationRow {
+    QString label;
+    bool enabled = true;
+    bool checked = false;
+};
+
+class TMeldungDetailRules {
+public:
+    explicit TMeldungDetailRules(TData_RaceFile& raceFile) : m_rf(raceFile) {}
+
+    // Every field that writes one key of the entry, by control name.
+    static std::span<const TMeldungField> Fields();
+    static const TMeldungField* FieldOfControl(const QString& controlName);
+
+    // The text the field shows for the entry.
+    QString ShownText(const QString& ID, const TMeldungField& field);
+    // Stores the field's text (a check box passes "Y" or "N"). False, storing nothing, when the text is
+    // refused: a number field holding no number keeps the last number typed.
+    bool WriteField(const QString& ID, const TMeldungField& field, const QString& text);
+    static bool Accepts(const TMeldungField& field, const QString& text);
+
+    // A helm name typed as one text into the surname with an empty first name: "Meier, Hans" splits at
+    // the first comma, "Hans Meier" at the first blank (the first word stays the surname). True when it
+    // split; the parts are trimmed. Names with a comma but no blank, and any name with a first name, stay.
+    static bool SplitHelmName(QString& surname, QString& firstName);
+
+    // "1.5" with the locale separator "," becomes "1,5": the stored form read back as the user types it.
+    // An empty text gives "0"; a text with both separators, or with a second "." , stays as trimmed.
+    static QString NormalizeDecimalText(const QString& text);
+
+    // Scoring groups: group `groupID` is assigned when its ID and ";" occur in "ClassesAssignedToYacht".
+    bool IsGroupAssigned(const QString& ID, const QString& groupID);
+    // Stores the ticked groups, each followed by ";"; no group ticked removes the key. The groups'
+    // participation elements stay.
+    void WriteAssignedGroups(const QString& ID, const QStringList& tickedGroupIDs);
+
+    // The element of "ParticipationsOfYacht" that holds group `groupID`: the first k from 1 whose
+    // sub-element 0 is empty or the group's ID.
+    int ParticipationElement(const QString& ID, const QString& groupID);
+    // One row per race. Without a group (empty ID) a race is ticked unless the entry's own participation
+    // is "N"; with a group a race the entry does not sail is disabled, and ticked when both sail it.
+    QList<TParticipationRow> ParticipationRows(const QString& ID, const QString& groupID,
+                                               const TRaceLabelFunction& raceLabel);
+    // A click on race `race`: stores "Y" or "N" for it and for every race with the same non-empty race
+    // group label, in the entry's own element or the group's (which is created when it was missing).
+    // Gives the races written.
+    QList<int> ApplyParticipationClick(const QString& ID, const QString& groupID, int race, bool ticked);
+
+    // The flag picture "Flaggen/<nation>.jpg" in the program folder, empty when it does not exist. Only
+    // a known nation code of letters gives a name: the nation comes from imports too, and any other text
+    // must never reach a file name.
+    static QString FlagFileName(const QString& programPath, const QString& nation);
+
+    // True when another of the listed entries has the same nation and sail number as `ID`.
+    bool HasDuplicateSailNumber(const QStringList& listedIDs, const QString& ID);
+
+    // The yacht type box's index for "Imsbrief_YachtTyp": 0 "Cruiser" (also empty or unknown), 1 "Racer",
+    // 2 for "S", an index the box does not hold, so no type is shown.
+    static int YachtTypeIndex(const QString& storedType);
+    // "ORCi", "ORC Club" or empty, by the entry's certificate type.
+    QString CertificateLabel(const QString& ID);
+
+    // Race labels: the race group code and the race's running number within it ("Q1", "Q2"), the code
+    // alone when no other race has it, else the number and ".Wf" (".R." in English). Stands in for the
+    // scoring engine's race labels until they exist.
+    static QString LocalRaceGroupLabel(TData_RaceFile& raceFile, int race);
+
+private:
+    TData_RaceFile& m_rf;
+};

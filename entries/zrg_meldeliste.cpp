@@ -1,0 +1,611 @@
+#include "entries/zrg_meldeliste.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/racefile.h"
+#include "entries/meldungdetail.h"
+#include "gui/windowhelpers.h"
+#include "gui/zrgsettings.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QPointer<TZRGMeldeliste> ZRGMeldeliste;
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+const QString kDefaultMeldeliste = QStringLiteral("DefaultMeldeliste");
+const QString kSplitter6 = QStringLiteral("Splitter6");
+constexpr int kDefaultListWidth = 200;
+
+QFrame* Panel(QWidget* parent, const QString& name)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::NoFrame);
+    return frame;
+}
+
+} // namespace
+
+TZRGMeldeliste::TZRGMeldeliste(TData_RaceFile& raceFile, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_rf(raceFile), m_model(raceFile)
+{
+    setObjectName(QStringLiteral("ZRGMeldeliste"));
+    setWindowTitle(QStringLiteral("Ostrel RS Meldungen"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(1100, 640);
+    CreateControls();
+    RestoreFormPlacement(this);
+}
+
+TZRGMeldeliste::~TZRGMeldeliste() = default;
+
+// ---------------------------------------------------------------------------------------------------------
+// Layout
+
+void TZRGMeldeliste::CreateControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    PageControlTeilnehmer = new QTabWidget(this);
+    PageControlTeilnehmer->setObjectName(QStringLiteral("PageControlTeilnehmer"));
+    // The table view and the settings tab are not built yet; their tabs are there but closed.
+    TabSheetTabelle = new QWidget;
+    TabSheetMeldeliste = CreateListPage();
+    TabSheetEinstellungen = new QWidget;
+    PageControlTeilnehmer->addTab(TabSheetTabelle, QStringLiteral("Tabellen Ansicht"));
+    PageControlTeilnehmer->addTab(TabSheetMeldeliste, QStringLiteral("Meldeliste"));
+    PageControlTeilnehmer->addTab(TabSheetEinstellungen, QStringLiteral("Einstellungen"));
+    PageControlTeilnehmer->setTabEnabled(0, false);
+    PageControlTeilnehmer->setTabEnabled(2, false);
+    PageControlTeilnehmer->setCurrentWidget(TabSheetMeldeliste);
+    layout->addWidget(PageControlTeilnehmer, 1);
+
+    auto* bottom = new QHBoxLayout;
+    BitBtnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnSchliessen = new QPushButton(QStringLiteral("&Schließen"), this);
+    bottom->addWidget(BitBtnHelp);
+    bottom->addStretch(1);
+    bottom->addWidget(BitBtnSchliessen);
+    layout->addLayout(bottom);
+    BitBtnHelp->setEnabled(false);
+
+    connect(BitBtnSchliessen, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtnHelp, &QPushButton::clicked, this, [this] {
+        if (ShowHelpPage)
+            ShowHelpPage(QStringLiteral("yachts.htm"));
+    });
+
+    auto* search = new QAction(this);
+    search->setShortcut(QKeySequence(Qt::Key_F3));
+    addAction(search);
+    connect(search, &QAction::triggered, this, [this] {
+        if (PageControlTeilnehmer->currentWidget() == TabSheetMeldeliste)
+            EditFilter->setFocus();
+    });
+}
+
+QToolButton* TZRGMeldeliste::AddBarButton(const QString& caption, QAction* action)
+{
+    auto* button = new QToolButton(ToolBar);
+    if (action)
+        button->setDefaultAction(action);
+    else
+        button->setEnabled(false); // opens a window of later work
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar->addWidget(button);
+    return button;
+}
+
+QWidget* TZRGMeldeliste::CreateListPage()
+{
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter6 = new QSplitter(Qt::Horizontal, page);
+    Splitter6->setObjectName(QStringLiteral("Splitter6"));
+    Splitter6->setHandleWidth(3);
+    pageLayout->addWidget(Splitter6);
+
+    // Left: sort, search, group filter, count and the list.
+    PanelLeft = Panel(Splitter6, QStringLiteral("PanelLeft"));
+    auto* left = new QVBoxLayout(PanelLeft);
+    left->setContentsMargins(2, 2, 2, 2);
+    PanelLeftTop = Panel(PanelLeft, QStringLiteral("PanelLeftTop"));
+    auto* top = new QGridLayout(PanelLeftTop);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(new QLabel(QStringLiteral("Sortierung:"), PanelLeftTop), 0, 0);
+    ComboBoxSort = new QComboBox(PanelLeftTop);
+    ComboBoxSort->setObjectName(QStringLiteral("ComboBoxSort"));
+    ComboBoxSort->setToolTip(QStringLiteral("Sortierung der Teilnehmer"));
+    top->addWidget(ComboBoxSort, 1, 0);
+    top->addWidget(new QLabel(QStringLiteral("Suchen (F3)"), PanelLeftTop), 2, 0);
+    EditFilter = new QLineEdit(PanelLeftTop);
+    EditFilter->setObjectName(QStringLiteral("EditFilter"));
+    top->addWidget(EditFilter, 3, 0);
+    LabelFilter = new QLabel(QStringLiteral("Gruppe"), PanelLeftTop);
+    top->addWidget(LabelFilter, 4, 0);
+    ComboBoxFilter = new QComboBox(PanelLeftTop);
+    ComboBoxFilter->setObjectName(QStringLiteral("ComboBoxFilter"));
+    ComboBoxFilter->setToolTip(QStringLiteral("Filterung der Teilnehmerliste"));
+    top->addWidget(ComboBoxFilter, 5, 0);
+    left->addWidget(PanelLeftTop);
+    PanelLeftButton = new QLabel(MeldelisteTexte::AnzahlMeldungen, PanelLeft);
+    PanelLeftButton->setObjectName(QStringLiteral("PanelLeftButton"));
+    left->addWidget(PanelLeftButton);
+    ListBox = new QListWidget(PanelLeft);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox->setUniformItemSizes(true);
+    ListBox->installEventFilter(this);
+    left->addWidget(ListBox, 1);
+    Splitter6->addWidget(PanelLeft);
+
+    // Right: the command bar and the detail editor.
+    PanelEditTln = Panel(Splitter6, QStringLiteral("PanelEditTln"));
+    auto* right = new QVBoxLayout(PanelEditTln);
+    right->setContentsMargins(2, 2, 2, 2);
+    ToolBar = new QToolBar(PanelEditTln);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    right->addWidget(ToolBar);
+
+    ActionNeu = new QAction(QStringLiteral("Neu"), this);
+    ActionNeu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    ActionNeuIMS = new QAction(QStringLiteral("Neu IMS"), this);
+    ActionNeuIMS->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    ActionNeuORC = new QAction(QStringLiteral("Neu ORC"), this);
+    ActionNeuORC->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    ActionLoeschen = new QAction(QStringLiteral("Löschen"), this);
+    addActions({ActionNeu, ActionNeuIMS, ActionNeuORC});
+
+    PopupMenuNeu = new QMenu(this);
+    SubNeu = PopupMenuNeu->addAction(QStringLiteral("Neu"));
+    SubNeuIMS = PopupMenuNeu->addAction(QStringLiteral("Neu ORC"));
+    NeuOeSV1 = PopupMenuNeu->addAction(QStringLiteral("Neu OeSV"));
+    NeuOeSV1->setEnabled(false); // has no command
+
+    ToolButtonNeu2 = AddBarButton(QStringLiteral("Neu"), ActionNeu);
+    ToolButtonNeu2->setMenu(PopupMenuNeu);
+    ToolButtonNeu2->setPopupMode(QToolButton::MenuButtonPopup);
+    ToolButtonLoeschenDetail = AddBarButton(QStringLiteral("Löschen"), ActionLoeschen);
+    ToolButtonMeldegeld = AddBarButton(QStringLiteral("Meldegeld"));
+    ToolButtonQuittung = AddBarButton(QStringLiteral("Quittung"));
+    ToolButtonHaftung = AddBarButton(QStringLiteral("Haftung"));
+    ToolButtonautoGr2 = AddBarButton(QStringLiteral("Auto Gruppen"));
+    ToolButtonRO = AddBarButton(QStringLiteral("RaceOffice"));
+    ToolButtonImport = AddBarButton(QStringLiteral("Import"));
+    ToolButtonOeSVUpdate = AddBarButton(QStringLiteral("OeSV Update"));
+    ToolButtonMailanSegler = AddBarButton(QStringLiteral("Mail an Segler"));
+    ToolButtonGroesserKleiner = AddBarButton(QStringLiteral("Ansicht"));
+
+    PanelTlnDaten = Panel(PanelEditTln, QStringLiteral("PanelTlnDaten"));
+    auto* details = new QVBoxLayout(PanelTlnDaten);
+    details->setContentsMargins(0, 0, 0, 0);
+    m_editor = new TMeldungDetailEditor(m_rf, PanelTlnDaten);
+    m_editor->ListedMeldungIDs = [this] {
+        QStringList ids;
+        for (const TListRow& row : m_rows)
+            ids.append(row.id);
+        return ids;
+    };
+    details->addWidget(m_editor);
+    right->addWidget(PanelTlnDaten, 1);
+    Splitter6->addWidget(PanelEditTln);
+    Splitter6->setStretchFactor(1, 1);
+
+    m_splitterTimer = new QTimer(this);
+    m_splitterTimer->setSingleShot(true);
+    m_splitterTimer->setInterval(300);
+    // A drag moves the splitter many times a second; the position is written once it has come to rest.
+    connect(m_splitterTimer, &QTimer::timeout, this, &TZRGMeldeliste::SaveSplitterPosition);
+    connect(Splitter6, &QSplitter::splitterMoved, m_splitterTimer, qOverload<>(&QTimer::start));
+
+    // Writes and refills come from user actions only; the controls are filled under signal blockers.
+    connect(ActionNeu, &QAction::triggered, this, &TZRGMeldeliste::SpeedButtonNeuClick);
+    connect(SubNeu, &QAction::triggered, this, &TZRGMeldeliste::SpeedButtonNeuClick);
+    connect(SubNeuIMS, &QAction::triggered, this, &TZRGMeldeliste::SpeedButtonIMSNeuClick);
+    connect(ActionNeuIMS, &QAction::triggered, this, &TZRGMeldeliste::SpeedButtonIMSNeuClick);
+    connect(ActionNeuORC, &QAction::triggered, this, &TZRGMeldeliste::SpeedButtonORCNeuClick);
+    connect(ActionLoeschen, &QAction::triggered, this, &TZRGMeldeliste::SpeedButtonLoeschenClick);
+    connect(ComboBoxSort, &QComboBox::activated, this, &TZRGMeldeliste::ComboBoxSortChange);
+    connect(ComboBoxFilter, &QComboBox::activated, this, &TZRGMeldeliste::ComboBoxFilterChange);
+    connect(EditFilter, &QLineEdit::returnPressed, this, [this] { FillEntryList(false); });
+    connect(ListBox, &QListWidget::currentRowChanged, this, &TZRGMeldeliste::ListBoxClick);
+    connect(m_editor, &TMeldungDetailEditor::listFieldWritten, this, &TZRGMeldeliste::ListFieldWritten);
+    return page;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Showing, activation and closing
+
+bool TZRGMeldeliste::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        RefreshFromRaceFile();
+    else if (e->type() == QEvent::WindowDeactivate)
+        FlushPending();
+    return QWidget::event(e);
+}
+
+void TZRGMeldeliste::showEvent(QShowEvent* e)
+{
+    PageControlTeilnehmer->setCurrentWidget(TabSheetMeldeliste);
+    ToolButtonRO->setVisible(m_model.RaceOfficeOn());
+    QWidget::showEvent(e);
+}
+
+void TZRGMeldeliste::closeEvent(QCloseEvent* e)
+{
+    if (m_splitterTimer->isActive()) {
+        m_splitterTimer->stop();
+        SaveSplitterPosition();
+    }
+    SaveFormPlacement(this);
+    FlushPending();
+    QWidget::closeEvent(e);
+}
+
+void TZRGMeldeliste::FlushPending()
+{
+    try {
+        m_rf.flushfile();
+    } catch (const EZrgError& error) {
+        ReportError(error.message());
+    }
+}
+
+void TZRGMeldeliste::ReportError(const QString& text)
+{
+    m_rf.ui().ErrorBox(text);
+}
+
+void TZRGMeldeliste::RefreshFromRaceFile()
+{
+    // A message box shown from here gives the activation back when it closes; that one has nothing to add.
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    lokal_modalresult = 0;
+    m_model.RefreshGroups();
+    m_editor->SetGruppenliste(m_model.GroupIDs());
+    FillSortBox();
+    const bool groups = m_model.GruppenOn();
+    ToolButtonautoGr2->setVisible(groups);
+    FillGroupFilter();
+    PanelLeftButton->setText(MeldelisteTexte::AnzahlMeldungen);
+    ActionNeuIMS->setEnabled(bool(SearchOrcCertificate) && m_model.OrcIntOn());
+    ActionNeuORC->setEnabled(bool(SearchOrcCertificate) && m_model.OrcClubOn());
+    SubNeuIMS->setEnabled(bool(SearchOrcCertificate));
+    BitBtnHelp->setEnabled(bool(ShowHelpPage));
+    PageControlTlnChange();
+    m_refreshing = false;
+}
+
+void TZRGMeldeliste::FillSortBox()
+{
+    const QStringList items = m_model.SortItems(false);
+    const TSortSlot slot = m_model.ReadSortSlot(int(items.size()));
+    {
+        const QSignalBlocker blocker(ComboBoxSort);
+        ComboBoxSort->clear();
+        ComboBoxSort->addItems(items);
+        ComboBoxSort->setCurrentIndex(slot.index);
+    }
+    if (!slot.valid && !(m_sortSlotReported && m_reportedSortSlot == slot.stored)) {
+        m_sortSlotReported = true;
+        m_reportedSortSlot = slot.stored;
+        ReportError(MeldelisteTexte::SortierungUngueltig.arg(slot.stored));
+    }
+}
+
+void TZRGMeldeliste::FillGroupFilter()
+{
+    const QSignalBlocker blocker(ComboBoxFilter);
+    ComboBoxFilter->clear();
+    // Without groups the box is hidden, and an empty box filters nothing.
+    if (!m_model.GruppenOn())
+        return;
+    ComboBoxFilter->addItem(MeldelisteTexte::AlleGruppen);
+    const QStringList names = m_model.GroupNames();
+    for (int i = 0; i < names.size(); ++i)
+        ComboBoxFilter->addItem(names[i], m_model.GroupIDs()[i]);
+    ComboBoxFilter->setCurrentIndex(0);
+}
+
+void TZRGMeldeliste::PageControlTlnChange()
+{
+    FillEntryList(false);
+    const bool groups = m_model.GruppenOn();
+    ComboBoxFilter->setVisible(groups);
+    LabelFilter->setVisible(groups);
+    ApplyCentralSettings();
+}
+
+void TZRGMeldeliste::ApplyCentralSettings()
+{
+    SubNeuIMS->setVisible(m_model.OrcOn());
+    ToolButtonautoGr2->setVisible(m_model.GruppenOn());
+    m_editor->ApplyRegattaSystems();
+    m_editor->ApplySettingsSlots([this](int slot) { return m_model.SettingsSlotOn(slot); },
+                                 m_model.FeePanelOn());
+    const int width = ZrgSettings().ReadInteger(kDefaultMeldeliste, kSplitter6, kDefaultListWidth);
+    const int total = qMax(Splitter6->width(), width + 1);
+    Splitter6->setSizes({width, total - width});
+}
+
+void TZRGMeldeliste::SaveSplitterPosition()
+{
+    ZrgSettings settings;
+    settings.WriteInteger(kDefaultMeldeliste, kSplitter6, PanelLeft->width());
+    try {
+        settings.UpdateFile();
+    } catch (const EZrgError& error) {
+        ReportError(error.message());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The list
+
+QString TZRGMeldeliste::RowID(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows[row].id : QString();
+}
+
+int TZRGMeldeliste::ListRowOfEntry(const QString& ID) const
+{
+    return TMeldelisteModel::RowOfID(m_rows, ID);
+}
+
+QString TZRGMeldeliste::GroupIDByName(const QString& name) const
+{
+    return m_model.GroupIDByName(name);
+}
+
+void TZRGMeldeliste::SelectRow(int row)
+{
+    const QSignalBlocker blocker(ListBox);
+    ListBox->setCurrentRow(row);
+}
+
+void TZRGMeldeliste::FillEntryList(bool takeShown)
+{
+    if (takeShown)
+        linkeMeldeID = rechteMeldeID;
+    const QString group = m_model.GroupIDOfFilterItem(ComboBoxFilter->currentIndex());
+    QList<TListRow> rows = m_model.BuildRows(group, EditFilter->text(), ComboBoxSort->currentText());
+    if (rows.isEmpty()) {
+        // The editor keeps the entry it shows (and keeps writing to it).
+        const QSignalBlocker blocker(ListBox);
+        ListBox->clear();
+        m_rows.clear();
+        PanelLeftButton->setText(MeldelisteTexte::AnzahlMeldungen);
+        return;
+    }
+    PanelTlnDaten->show();
+    const int previous = ListBox->currentRow();
+    QFont listFont = ListBox->font();
+    const int fontSize = FormFontSize(this);
+    listFont.setPointSize(fontSize < 12 ? fontSize : 11);
+    {
+        const QSignalBlocker blocker(ListBox);
+        ListBox->setFont(listFont);
+        ListBox->setEnabled(true);
+        ListBox->clear();
+        m_rows = std::move(rows);
+        for (const TListRow& row : m_rows) {
+            auto* item = new QListWidgetItem(row.text);
+            item->setData(kIdRole, row.id);
+            ListBox->addItem(item);
+        }
+        ListBox->setCurrentRow(TMeldelisteModel::RowToSelect(m_rows, previous, rechteMeldeID));
+    }
+    PanelLeftButton->setText(TMeldelisteModel::CountCaption(int(m_rows.size()), m_model.Meldeliste().anzahl()));
+    ListBoxClick();
+}
+
+void TZRGMeldeliste::ListBoxClick()
+{
+    if (m_rows.isEmpty())
+        return;
+    PanelTlnDaten->show();
+    if (ListBox->currentRow() < 0)
+        SelectRow(0);
+    linkeMeldeID = RowID(ListBox->currentRow());
+    // A refill caused by the editor's own write leaves the editor on its entry, also when that entry
+    // left the list: the next keystroke must go to the entry the user is typing into.
+    if (CHANGE)
+        return;
+    rechteMeldeID = linkeMeldeID;
+    ShowEntry();
+}
+
+void TZRGMeldeliste::ShowEntry()
+{
+    m_editor->linkeMeldeID = linkeMeldeID;
+    m_editor->SetMeldung(rechteMeldeID);
+    m_editor->EditNationExit();
+    m_editor->EditSegelnrExit();
+}
+
+void TZRGMeldeliste::ListFieldWritten(const QString& key)
+{
+    if (!TMeldelisteModel::KeyAffectsList(key, ComboBoxSort->currentText()))
+        return;
+    CHANGE = true;
+    FillEntryList(false);
+    CHANGE = false;
+}
+
+void TZRGMeldeliste::ComboBoxSortChange()
+{
+    try {
+        m_model.WriteSortSlot(ComboBoxSort->currentIndex());
+    } catch (const EZrgError& error) {
+        ReportError(error.message());
+    }
+    FillEntryList(false);
+}
+
+void TZRGMeldeliste::ComboBoxFilterChange()
+{
+    FillEntryList(false);
+}
+
+void TZRGMeldeliste::ClearShownEntry()
+{
+    rechteMeldeID.clear();
+    linkeMeldeID.clear();
+    m_editor->SetMeldung(QString());
+    PanelTlnDaten->hide();
+}
+
+void TZRGMeldeliste::RefreshMain()
+{
+    if (RefreshMainWindow)
+        RefreshMainWindow();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// New and deleted entries
+
+void TZRGMeldeliste::SpeedButtonNeuClick()
+{
+    PageControlTeilnehmer->setCurrentWidget(TabSheetMeldeliste);
+    try {
+        rechteMeldeID = m_model.NewBlankEntry(QDate::currentDate());
+    } catch (const EZrgError& error) {
+        ReportError(error.message());
+        return;
+    }
+    PanelTlnDaten->show();
+    // The new row stands on top without text until the list is next refilled.
+    {
+        const QSignalBlocker blocker(ListBox);
+        auto* item = new QListWidgetItem(QString());
+        item->setData(kIdRole, rechteMeldeID);
+        ListBox->insertItem(0, item);
+        m_rows.prepend({rechteMeldeID, QString()});
+        ListBox->setCurrentRow(0);
+    }
+    // Sorted by nation, storing the nation puts the entry at its place in the list at once.
+    if (ComboBoxSort->currentIndex() == 0)
+        FillEntryList(false);
+    else
+        ShowEntry();
+    if (m_editor->EditNation->isVisibleTo(m_editor))
+        m_editor->EditNation->setFocus();
+    else if (m_editor->EditSegelnr->isVisibleTo(m_editor))
+        m_editor->EditSegelnr->setFocus();
+    RefreshMain();
+}
+
+void TZRGMeldeliste::SpeedButtonIMSNeuClick()
+{
+    NewEntryFromCertificate(true);
+}
+
+void TZRGMeldeliste::SpeedButtonORCNeuClick()
+{
+    NewEntryFromCertificate(false);
+}
+
+void TZRGMeldeliste::NewEntryFromCertificate(bool orcInt)
+{
+    if (!SearchOrcCertificate)
+        return;
+    const QString previous = rechteMeldeID;
+    rechteMeldeID = m_rf.NewMeldungID();
+    ShowEntry();
+    try {
+        SearchOrcCertificate(rechteMeldeID, orcInt);
+    } catch (const EZrgError& error) {
+        ReportError(error.message());
+    }
+    // A search left without a choice stored nothing: the number is used up, and the editor goes back to
+    // the entry it showed instead of offering one that does not exist.
+    if (!m_rf.MemIniFile.SectionExists(rechteMeldeID))
+        rechteMeldeID = previous;
+    FillEntryList(true);
+    if (m_rows.isEmpty()) {
+        if (!m_rf.MemIniFile.SectionExists(rechteMeldeID))
+            ClearShownEntry();
+    } else {
+        const int row = ListRowOfEntry(rechteMeldeID);
+        if (row >= 0)
+            SelectRow(row);
+        ListBoxClick();
+    }
+    RefreshMain();
+}
+
+void TZRGMeldeliste::SpeedButtonLoeschenClick()
+{
+    if (m_rows.isEmpty()) {
+        const QSignalBlocker blocker(ListBox);
+        ListBox->clear();
+        ClearShownEntry();
+        return;
+    }
+    const int row = ListBox->currentRow();
+    if (row < 0)
+        return;
+    const QString id = RowID(row);
+    linkeMeldeID = id;
+    try {
+        if (!m_model.DeleteEntry(id))
+            return;
+    } catch (const EZrgError& error) {
+        ReportError(error.message());
+        if (m_rf.MemIniFile.SectionExists(id))
+            return; // nothing was deleted
+    }
+    {
+        const QSignalBlocker blocker(ListBox);
+        delete ListBox->takeItem(row);
+        m_rows.removeAt(row);
+    }
+    const int next = TMeldelisteModel::RowAfterDelete(row, int(m_rows.size()));
+    if (next < 0) {
+        const QSignalBlocker blocker(ListBox);
+        ListBox->clear();
+        ClearShownEntry();
+        PanelLeftButton->setText(MeldelisteTexte::AnzahlMeldungen);
+    } else {
+        SelectRow(next);
+        rechteMeldeID = linkeMeldeID = RowID(next);
+        CHANGE = false;
+        FillEntryList(true);
+    }
+    RefreshMain();
+}
+
+bool TZRGMeldeliste::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == ListBox && e->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+        SpeedButtonLoeschenClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}

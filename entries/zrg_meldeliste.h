@@ -1,0 +1,159 @@
+#pragma once
+// The entry-list window: on the tab "Meldeliste" a sortable, filterable list of the regatta's entries
+// beside the detail editor of the selected entry, with the commands that create and delete entries.
+// There is no OK or Cancel: every change goes to the race file at once, and the working copy is written
+// when the window is deactivated or closed. The window re-reads the race file on every activation.
+// The rules live in TMeldelisteModel; this file holds the layout and the handlers.
+
+#include "entries/meldelistemodel.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TData_RaceFile;
+class TMeldungDetailEditor;
+
+class TZRGMeldeliste : public QWidget {
+    Q_OBJECT
+public:
+    explicit TZRGMeldeliste(TData_RaceFile& raceFile, QWidget* parent = nullptr);
+    ~TZRGMeldeliste() override;
+
+    // The entry shown in the editor ("M n"), empty when none is shown.
+    QString rechteMeldeID;
+    // The entry of the list's selected row.
+    QString linkeMeldeID;
+    // The opener sets it to false before showing the window.
+    bool Neustart = false;
+    int lokal_modalresult = 0;
+
+    // Set by the opener. The main window's refresh after entries were added or deleted.
+    std::function<void()> RefreshMainWindow;
+    // The certificate search for a new entry (ORCint when `orcInt`, else ORC Club); it stores the chosen
+    // certificate in the entry (which creates it) or, left without a choice, stores nothing. Unset, the
+    // new-from-certificate commands stay disabled.
+    std::function<void(const QString& ID, bool orcInt)> SearchOrcCertificate;
+    // "&Hilfe" with the help page's file name.
+    std::function<void(const QString& page)> ShowHelpPage;
+
+    // Activation: rebuilds the sort items, the group filter, the list and the layout from the race file.
+    void RefreshFromRaceFile();
+    // Deactivation and closing: writes the working copy.
+    void FlushPending();
+    // Rebuilds the list and shows the selected entry; with `takeShown` the shown entry becomes the list's.
+    void FillEntryList(bool takeShown);
+    // Shows the entry of the selected row.
+    void ListBoxClick();
+    // Refreshes the "Meldeliste" tab.
+    void PageControlTlnChange();
+    // Applies the central switches and stored splitter positions to the layout.
+    void ApplyCentralSettings();
+    // The ID of the first group with this exact name, empty when none.
+    QString GroupIDByName(const QString& name) const;
+    // The first row of the list with entry `ID`, -1 when none.
+    int ListRowOfEntry(const QString& ID) const;
+    // The entry ID of a row of the list, empty outside the list.
+    QString RowID(int row) const;
+
+    // Commands, public so that tests and other parts of the window run them as a click would.
+    void SpeedButtonNeuClick();
+    void SpeedButtonIMSNeuClick();
+    void SpeedButtonORCNeuClick();
+    void SpeedButtonLoeschenClick();
+    void ComboBoxSortChange();
+    void ComboBoxFilterChange();
+
+    const TMeldelisteModel& Model() const { return m_model; }
+    TMeldungDetailEditor* DetailEditor() const { return m_editor; }
+
+    // Controls (named as in the form).
+    QTabWidget* PageControlTeilnehmer = nullptr;
+    QWidget* TabSheetTabelle = nullptr;
+    QWidget* TabSheetMeldeliste = nullptr;
+    QWidget* TabSheetEinstellungen = nullptr;
+    QSplitter* Splitter6 = nullptr;
+    QFrame* PanelLeft = nullptr;
+    QFrame* PanelLeftTop = nullptr;
+    QComboBox* ComboBoxSort = nullptr;
+    QLineEdit* EditFilter = nullptr;
+    QLabel* LabelFilter = nullptr;
+    QComboBox* ComboBoxFilter = nullptr;
+    QLabel* PanelLeftButton = nullptr;
+    QListWidget* ListBox = nullptr;
+    QFrame* PanelEditTln = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QAction* ActionNeu = nullptr;
+    QAction* ActionNeuIMS = nullptr;
+    QAction* ActionNeuORC = nullptr;
+    QAction* ActionLoeschen = nullptr;
+    QMenu* PopupMenuNeu = nullptr;
+    QAction* SubNeu = nullptr;
+    QAction* SubNeuIMS = nullptr;
+    QAction* NeuOeSV1 = nullptr;
+    QToolButton* ToolButtonNeu2 = nullptr;
+    QToolButton* ToolButtonLoeschenDetail = nullptr;
+    QToolButton* ToolButtonMeldegeld = nullptr;
+    QToolButton* ToolButtonQuittung = nullptr;
+    QToolButton* ToolButtonHaftung = nullptr;
+    QToolButton* ToolButtonautoGr2 = nullptr;
+    QToolButton* ToolButtonRO = nullptr;
+    QToolButton* ToolButtonImport = nullptr;
+    QToolButton* ToolButtonOeSVUpdate = nullptr;
+    QToolButton* ToolButtonMailanSegler = nullptr;
+    QToolButton* ToolButtonGroesserKleiner = nullptr;
+    QFrame* PanelTlnDaten = nullptr;
+    QPushButton* BitBtnHelp = nullptr;
+    QPushButton* BitBtnSchliessen = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    QWidget* CreateListPage();
+    QToolButton* AddBarButton(const QString& caption, QAction* action = nullptr);
+    void FillSortBox();
+    void FillGroupFilter();
+    void ShowEntry();
+    void SelectRow(int row);
+    void ClearShownEntry();
+    void NewEntryFromCertificate(bool orcInt);
+    void ListFieldWritten(const QString& key);
+    void RefreshMain();
+    void SaveSplitterPosition();
+    void ReportError(const QString& text);
+
+    TData_RaceFile& m_rf;
+    TMeldelisteModel m_model;
+    TMeldungDetailEditor* m_editor = nullptr;
+    QTimer* m_splitterTimer = nullptr;
+    bool m_refreshing = false;
+    QList<TListRow> m_rows; // the rows of ListBox, in order
+    // True while the editor's write refills the list: the refill must leave the editor and its entry alone.
+    bool CHANGE = false;
+    // The last unusable stored sort choice that was reported, so that each activation does not repeat it.
+    QString m_reportedSortSlot;
+    bool m_sortSlotReported = false;
+};
+
+// The open entry-list window, if any (FindOrCreateForm keeps it here).
+extern QPointer<TZRGMeldeliste> ZRGMeldeliste;

@@ -1,0 +1,320 @@
+#include "races/finishing.h"
+
+#include "core/keyedvalues.h"
+#include "core/racefile.h"
+#include "core/texthelpers.h"
+#include "core/zrg_datetime.h"
+#include "gui/windowhelpers.h"
+#include "races/correctedclock.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+const QString kZielplatz = QStringLiteral("Zielplatz");
+const QString kZielzeit = QStringLiteral("Zielzeit");
+const QString kStatus = QStringLiteral("Status");
+const QString kZfpCount = QStringLiteral("ZFP-Count");
+const QString kScpCount = QStringLiteral("SCP-Count");
+const QString kTonnen = QStringLiteral("TonnenBisZumZiel");
+const QString kZeitkorr = QStringLiteral("Zeitkorr");
+const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
+const QString kSegelnr = QStringLiteral("Segelnr");
+const QString kStartNr = QStringLiteral("StartNr");
+const QString kBootsname = QStringLiteral("Bootsname");
+const QString kSteuermann = QStringLiteral("Steuermann");
+const QString kBootsklasse = QStringLiteral("Bootsklasse");
+const QString kBootsfarbe = QStringLiteral("Bootsfarbe");
+const QString kClubKz = QStringLiteral("ClubKz");
+const QString kKanguruhStart = QStringLiteral("KanguruhStart");
+const QString kWertungssystem = QStringLiteral("wertungssystem");
+const QString kHighPoint = QStringLiteral("High Point");
+const QString kEintaegig = QStringLiteral("Zentral_EintaegigeWf");
+const QString kTonnenwertung = QStringLiteral("Zentral_Tonnenwertung");
+
+constexpr int kSecondsPerDay = 86400;
+
+// The key the entry list sorts by for each sort of the open and of the result list.
+QString OpenSortKey(OpenListSort sort)
+{
+    switch (sort) {
+    case OpenListSort::NatSegelnr: return kNatSegelnr;
+    case OpenListSort::Segelnr: return kSegelnr;
+    case OpenListSort::StartNr: return kStartNr;
+    case OpenListSort::Bootsname: return kBootsname;
+    case OpenListSort::Steuermann: return kSteuermann;
+    }
+    return kNatSegelnr;
+}
+
+QString ResultSortKey(ResultListSort sort, bool placeOrder)
+{
+    switch (sort) {
+    case ResultListSort::Ergebnis:
+        return (placeOrder ? kZielplatz : kZielzeit) + QChar(ElementSeparator) + kStatus;
+    case ResultListSort::NatSegelnr: return kNatSegelnr;
+    case ResultListSort::Segelnr: return kSegelnr;
+    case ResultListSort::StartNr: return kStartNr;
+    case ResultListSort::Bootsname: return kBootsname;
+    case ResultListSort::Steuermann: return kSteuermann;
+    }
+    return kNatSegelnr;
+}
+
+} // namespace
+
+int ResultTable::Row(const QString& ID) const
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].ID == ID)
+            return i;
+    }
+    return -1;
+}
+
+TRaceFinishing::TRaceFinishing(TData_RaceFile& rf) : Meldeliste(rf), m_rf(rf) {}
+
+QString TRaceFinishing::Key(const QString& ID, const QString& key, int race) const
+{
+    return m_rf.Getkey(ID, key, race, 0);
+}
+
+QString TRaceFinishing::Helm(const QString& ID) const
+{
+    return m_rf.Getkey(ID, kSteuermann, 0, 0) + QStringLiteral(", ") + m_rf.Getkey(ID, kSteuermann, 1, 0);
+}
+
+bool TRaceFinishing::IsClassOnly() const
+{
+    return m_rf.b_NurKlassenwertungen;
+}
+
+bool TRaceFinishing::IsHighPoint() const
+{
+    return Key(kStamm, kWertungssystem) == kHighPoint;
+}
+
+bool TRaceFinishing::IsKangarooStart(int race) const
+{
+    return race >= 1 && Key(kStamm, kKanguruhStart, race) == u"Y";
+}
+
+bool TRaceFinishing::IsPlaceMode(int race) const
+{
+    return IsClassOnly() || IsKangarooStart(race) || IsHighPoint();
+}
+
+bool TRaceFinishing::IsOneDayRace(int race) const
+{
+    return Key(kStamm, kEintaegig, race) != u"N";
+}
+
+bool TRaceFinishing::ScoresAtMarks(int race) const
+{
+    return Key(kStamm, kTonnenwertung, race) == u"Y";
+}
+
+bool TRaceFinishing::HasResult(const QString& ID, int race) const
+{
+    return !Key(ID, kZielplatz, race).isEmpty() || !Key(ID, kZielzeit, race).isEmpty()
+           || !Key(ID, kStatus, race).isEmpty();
+}
+
+QList<OpenListItem> TRaceFinishing::FillMeldungenOhneErgebnis(int race, OpenListSort sort, const QString& filter)
+{
+    if (filter.isEmpty())
+        Meldeliste.GetMeldeliste(QString(), QString::number(race), QString(), QString(), false, OpenSortKey(sort), 0, 0);
+    const int width = Meldeliste.MaxStrLength(kNatSegelnr, 0, 0);
+    QList<OpenListItem> items;
+    for (int i = 0; i < Meldeliste.anzahl(); ++i) {
+        const QString id = Meldeliste.id(i);
+        if (HasResult(id, race))
+            continue;
+        const QString sail = Key(id, sort == OpenListSort::Segelnr ? kSegelnr : kNatSegelnr);
+        if (!filter.isEmpty() && !sail.contains(filter, Qt::CaseSensitive))
+            continue;
+        QString text;
+        switch (sort) {
+        case OpenListSort::StartNr: text = Key(id, kStartNr); break;
+        case OpenListSort::Bootsname:
+            text = Key(id, kBootsname) + QStringLiteral(" ( ") + PadOrCutText(width, sail) + u')';
+            break;
+        case OpenListSort::Steuermann:
+            text = Helm(id) + QStringLiteral(" ( ") + sail.trimmed() + u')';
+            break;
+        default: text = PadOrCutText(width, sail); break;
+        }
+        items.append({id, text});
+    }
+    return items;
+}
+
+ResultTable TRaceFinishing::FillPlatzierteMeldungen(int race, ResultListSort sort, int listWidth)
+{
+    const bool placeOrder = IsClassOnly() || IsKangarooStart(race);
+    const int sortIdx1 = sort == ResultListSort::Ergebnis ? race : 0;
+    Meldeliste.GetMeldeliste(QString(), QString::number(race), QString(), QString(), false,
+                             ResultSortKey(sort, placeOrder), sortIdx1, 0);
+
+    const bool placeLayout = IsPlaceMode(race);
+    const bool sailColumn = sort != ResultListSort::StartNr;
+    ResultTable table;
+    table.columns.append({QStringLiteral("?"), 0, Qt::AlignLeft, false});
+    table.columns.append({QStringLiteral("ID"), 0, Qt::AlignLeft, false});
+    QString combinedCaption;
+    if (sort == ResultListSort::Bootsname)
+        combinedCaption = QStringLiteral("Bootname/Sailno");
+    else if (sort == ResultListSort::StartNr)
+        combinedCaption = QStringLiteral("Startnr/Sailno");
+    else if (sort == ResultListSort::Steuermann)
+        combinedCaption = QStringLiteral("Steuermann/Sailno");
+    if (!combinedCaption.isEmpty())
+        table.columns.append({combinedCaption, 130, Qt::AlignLeft, true});
+    if (placeLayout) {
+        table.columns.append({QStringLiteral("Pl"), 50, Qt::AlignRight, false});
+        table.columns.append({QStringLiteral("Status"), 60, Qt::AlignHCenter, false});
+    } else {
+        table.columns.append({QStringLiteral("Time"), 150, Qt::AlignLeft, false});
+    }
+    if (sailColumn)
+        table.columns.append({QStringLiteral("Sailno"), std::max(0, listWidth - 110), Qt::AlignLeft, true});
+
+    for (int i = 0; i < Meldeliste.anzahl(); ++i) {
+        const QString id = Meldeliste.id(i);
+        if (!HasResult(id, race))
+            continue;
+        ResultRow row{id, {QString(), id}};
+        switch (sort) {
+        case ResultListSort::Bootsname: row.cells << Key(id, kBootsname) + u'/' + Key(id, kNatSegelnr); break;
+        case ResultListSort::StartNr: row.cells << Key(id, kStartNr) + u'/' + Key(id, kNatSegelnr); break;
+        case ResultListSort::Steuermann: row.cells << Key(id, kStartNr) + u'/' + Helm(id); break;
+        default: break;
+        }
+        if (placeLayout)
+            row.cells << Key(id, kZielplatz, race) << StatusText(id, race);
+        else
+            row.cells << TimeCellText(id, race);
+        if (sailColumn)
+            row.cells << Key(id, kNatSegelnr);
+        table.rows.append(row);
+    }
+    return table;
+}
+
+QString TRaceFinishing::StatusText(const QString& ID, int race) const
+{
+    const QString status = Key(ID, kStatus, race);
+    if (status == u"ZFP")
+        return status + QString::number(TrimmedStrToIntDef(Key(ID, kZfpCount, race), 0));
+    if (status == u"SCP")
+        return status + QString::number(TrimmedStrToIntDef(Key(ID, kScpCount, race), 0));
+    return status;
+}
+
+QString TRaceFinishing::TimeCellText(const QString& ID, int race) const
+{
+    const QString zielzeit = Key(ID, kZielzeit, race);
+    QString time = IsOneDayRace(race) ? TimeTextToDisplay(ExtractTimeToken(zielzeit))
+                                      : DateTimeTextToDisplay(zielzeit, RegattaDateFormat(m_rf));
+    if (ScoresAtMarks(race))
+        time += QStringLiteral(" (") + Key(ID, kTonnen, race) + u')';
+    const QString status = StatusText(ID, race);
+    if (!status.isEmpty())
+        return time.isEmpty() ? status : time + u'-' + status;
+    if (time.isEmpty())
+        return QStringLiteral("ERROR");
+    const QString zeitkorr = Key(ID, kZeitkorr, race);
+    return zeitkorr.isEmpty() ? time : time + QStringLiteral(" (") + zeitkorr + u')';
+}
+
+int TRaceFinishing::NaechsterPlatz(int race) const
+{
+    TData_Meldeliste list(m_rf);
+    list.GetMeldeliste(QString(), QString::number(race), QString(), QString(), false, QString(), 0, 0);
+    int highest = 0;
+    for (int i = 0; i < list.anzahl(); ++i)
+        highest = std::max(highest, TrimmedStrToIntDef(Key(list.id(i), kZielplatz, race), 0));
+    return highest + 1;
+}
+
+int TRaceFinishing::FinishByPlace(const QString& ID, int race, int highPointPlace)
+{
+    const int place = IsHighPoint() ? highPointPlace : NaechsterPlatz(race);
+    m_rf.Setkey(ID, kZielplatz, race, 0, QString::number(place));
+    return place;
+}
+
+QString TRaceFinishing::FinishByClock(const QString& ID, int race, const QDateTime& clock)
+{
+    QString time;
+    TimeTextToFileFormat(ClockTimeText(clock), time);
+    QString value = time;
+    if (!IsOneDayRace(race)) {
+        QString date;
+        DateTextToFileFormat(clock.date().toString(QStringLiteral("yyyy-MM-dd")), date);
+        value = (date + u' ' + time).trimmed();
+    }
+    m_rf.Setkey(ID, kZielzeit, race, 0, value);
+    return value;
+}
+
+void TRaceFinishing::DeleteResult(const QString& ID, int race)
+{
+    const int oldPlace = TrimmedStrToIntDef(Key(ID, kZielplatz, race), 0);
+    m_rf.Setkey(ID, kZielplatz, race, 0, QString());
+    m_rf.Setkey(ID, kStatus, race, 0, QString());
+    m_rf.Setkey(ID, kZielzeit, race, 0, QString());
+    if (IsClassOnly() || (IsKangarooStart(race) && oldPlace != 0))
+        PlatzKorrektur(race, oldPlace);
+}
+
+void TRaceFinishing::PlatzKorrektur(int race, int oldPlace)
+{
+    if (oldPlace == 0)
+        return;
+    TData_Meldeliste list(m_rf);
+    list.GetMeldeliste(QString(), QString::number(race), QString(), QString(), false, QString(), 0, 0);
+    for (int i = 0; i < list.anzahl(); ++i) {
+        const QString id = list.id(i);
+        const int place = TrimmedStrToIntDef(Key(id, kZielplatz, race), 0);
+        if (place >= oldPlace)
+            m_rf.Setkey(id, kZielplatz, race, 0, QString::number(place - 1));
+    }
+}
+
+bool TRaceFinishing::NudgeTime(const QString& ID, int race, int seconds)
+{
+    if (IsClassOnly())
+        return false;
+    const QString zielzeit = Key(ID, kZielzeit, race);
+    int value = 0;
+    if (zielzeit.isEmpty() || TimeTextToSeconds(zielzeit, value) != 0)
+        return false;
+    const int moved = ((value + seconds) % kSecondsPerDay + kSecondsPerDay) % kSecondsPerDay;
+    m_rf.Setkey(ID, kZielzeit, race, 0, SecondsToTimeText(moved));
+    return true;
+}
+
+void TRaceFinishing::SetzeStatus(const QString& ID, int race, const QString& code)
+{
+    m_rf.Setkey(ID, kStatus, race, 0, code);
+}
+
+QString TRaceFinishing::HintText(const QString& ID) const
+{
+    const QString helm0 = Key(ID, kSteuermann, 0), helm1 = m_rf.Getkey(ID, kSteuermann, 1, 0);
+    const QString values[] = {Key(ID, kNatSegelnr).trimmed(),
+                              Key(ID, kStartNr),
+                              Key(ID, kBootsname),
+                              helm0.isEmpty() && helm1.isEmpty() ? QString() : Helm(ID),
+                              Key(ID, kBootsklasse),
+                              Key(ID, kBootsfarbe),
+                              Key(ID, kClubKz)};
+    QStringList lines;
+    for (const QString& value : values) {
+        if (!value.isEmpty())
+            lines << value;
+    }
+    return lines.join(u'\n');
+}

@@ -1,0 +1,107 @@
+#pragma once
+// Recording the results of one race: which entries still have to finish and which have a result,
+// finishing by place or by clock time, statuses, deleting a result with the renumbering of the places
+// behind it, and the one-second nudge of a finishing time. Every change is written key by key into the
+// race file at once ("Zielplatz", "Zielzeit", "Status" of the race's element); writing the working copy
+// is the caller's step. The race window is a thin layer over this class.
+
+#include "core/meldeliste.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+class TData_RaceFile;
+
+// The sorts of the open list, in the order of the window's "ComboBoxSort".
+enum class OpenListSort { NatSegelnr, Segelnr, StartNr, Bootsname, Steuermann };
+// The sorts of the result list, in the order of the window's "ComboBoxSortErg".
+enum class ResultListSort { Ergebnis, NatSegelnr, Segelnr, StartNr, Bootsname, Steuermann };
+
+// One entry of the open list: its ID and the text shown for it.
+struct OpenListItem {
+    QString ID;
+    QString text;
+};
+
+struct ResultColumn {
+    QString caption;
+    int width = 0; // pixels; 0 for the hidden columns "?" and "ID"
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool autoSize = false; // widened to its texts
+};
+
+// One row of the result list: a cell per column, "?" empty and "ID" the entry's ID.
+struct ResultRow {
+    QString ID;
+    QStringList cells;
+};
+
+struct ResultTable {
+    QList<ResultColumn> columns;
+    QList<ResultRow> rows;
+    int Row(const QString& ID) const; // -1 when the entry is not listed
+};
+
+class TRaceFinishing {
+public:
+    explicit TRaceFinishing(TData_RaceFile& rf);
+
+    // The entry list that both lists build; it always holds the list built last. The open list with a
+    // filter text filters this list as it stands instead of building it anew.
+    TData_Meldeliste Meldeliste;
+
+    // How a race is scored. Place mode: a class-only regatta, a kangaroo start or "High Point";
+    // otherwise time mode.
+    bool IsPlaceMode(int race) const;
+    bool IsHighPoint() const;
+    bool IsKangarooStart(int race) const;
+    bool IsOneDayRace(int race) const; // "Y" unless set to "N"
+    bool ScoresAtMarks(int race) const;
+    bool IsClassOnly() const;
+    // Zielplatz, Zielzeit or Status of the race set.
+    bool HasResult(const QString& ID, int race) const;
+
+    // The entries of the race without a result, in list order. An empty filter builds the entry list
+    // anew by `sort`; a filter keeps the entries whose sail number holds it (case-sensitive).
+    QList<OpenListItem> FillMeldungenOhneErgebnis(int race, OpenListSort sort, const QString& filter);
+    // The entries of the race with a result, in the order of `sort`, with the columns of the race's
+    // layout; `listWidth` is the list's width in pixels (the sail-number column fills what is left).
+    ResultTable FillPlatzierteMeldungen(int race, ResultListSort sort, int listWidth);
+    // One more than the highest place of the race, 1 when no entry has a place.
+    int NaechsterPlatz(int race) const;
+
+    // Finishing in place mode: the place given is `highPointPlace` under "High Point" (so two entries
+    // may share it), else the next place. Returns the place written.
+    int FinishByPlace(const QString& ID, int race, int highPointPlace);
+    // Finishing in time mode from the corrected clock: "hh:mm:ss" in a one-day race, else the clock's
+    // own date and time as "yyyy-mm-dd hh:mm:ss", both from the same corrected date-time so a finish
+    // near midnight is never stored a day off. Returns the text written (empty: the key is cleared).
+    QString FinishByClock(const QString& ID, int race, const QDateTime& clock);
+    // Clears Zielplatz, Status and Zielzeit; in a class-only regatta, and in a kangaroo start when the
+    // entry had a place, the places behind move up one.
+    void DeleteResult(const QString& ID, int race);
+    // Every entry of the race whose place is at least `oldPlace` gets a place one lower; nothing for 0.
+    void PlatzKorrektur(int race, int oldPlace);
+    // Moves a finishing time that is a plain time of day by `seconds`, hours counted modulo 24; a time
+    // with a date, an empty one, and any time in a class-only regatta stay. True when it moved.
+    bool NudgeTime(const QString& ID, int race, int seconds);
+    // Writes a plain status code, replacing the old one; place, time and penalty details stay.
+    void SetzeStatus(const QString& ID, int race, const QString& code);
+
+    // The hint of an entry: its non-empty sail number, start number, boat name, helm, class, colour and
+    // club, one a line.
+    QString HintText(const QString& ID) const;
+    // "Status" of the race with the number of penalties after "ZFP" and "SCP".
+    QString StatusText(const QString& ID, int race) const;
+    // The time cell of the time layout.
+    QString TimeCellText(const QString& ID, int race) const;
+
+private:
+    QString Key(const QString& ID, const QString& key, int race = 0) const;
+    QString Helm(const QString& ID) const;
+
+    TData_RaceFile& m_rf;
+};

@@ -1,0 +1,819 @@
+#include "races/zrg_wettfahrt.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/meldeliste.h"
+#include "core/racefile.h"
+#include "entries/zrg_gruppen.h"
+#include "gui/windowhelpers.h"
+#include "gui/zrgsettings.h"
+#include "races/correctedclock.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QPointer<TZRGWettfahrt> ZRGWettfahrt;
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+const QString kStamm = QStringLiteral("STAMMDATEN");
+const QString kSettingsSection = QStringLiteral("Wettfahrt");
+const QString kSettingSort = QStringLiteral("Sort");
+const QString kSettingWf = QStringLiteral("Wf");
+const QString kHelpPage = QStringLiteral("races.htm");
+// The header colours of the list that was clicked last and of the other one.
+const QColor kActiveHeader(0xC0, 0xDC, 0xC0);
+const QColor kInactiveHeader(0xD7, 0xE4, 0xF2);
+
+QToolButton* Button(QWidget* parent, const QString& caption, const QString& hint = QString())
+{
+    auto* button = new QToolButton(parent);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setAutoRaise(false);
+    return button;
+}
+
+void ColourHeader(QLabel* header, const QColor& colour)
+{
+    header->setAutoFillBackground(true);
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Window, colour);
+    header->setPalette(palette);
+}
+
+} // namespace
+
+TZRGWettfahrt::TZRGWettfahrt(TData_RaceFile& raceFile, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_rf(raceFile), m_finishing(raceFile),
+      Gruppenliste(std::make_unique<TData_Wertungsgruppenliste>(raceFile))
+{
+    setObjectName(QStringLiteral("ZRGWettfahrt"));
+    setWindowTitle(QStringLiteral("Ostrel RS Wettfahrt"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    CreateControls();
+    ApplyFontSize();
+    Timer.setInterval(1000);
+    connect(&Timer, &QTimer::timeout, this, &TZRGWettfahrt::TimerTimer);
+    Timer.start();
+}
+
+TZRGWettfahrt::~TZRGWettfahrt() = default;
+
+// ---------------------------------------------------------------------------------------------------------
+// Layout
+
+void TZRGWettfahrt::CreateControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CreateToolBar());
+
+    PageControl = new QTabWidget(this);
+    TabSheetWettfahrt = CreateRacePage();
+    // The protocol and options tabs are filled by their own part of the window; until then they stay
+    // disabled, and so do the buttons that show them.
+    TabSheetProtokoll = new QWidget(PageControl);
+    TabSheetOptionen = new QWidget(PageControl);
+    PageControl->addTab(TabSheetWettfahrt, QStringLiteral("Wettfahrt"));
+    PageControl->addTab(TabSheetProtokoll, QStringLiteral("Protokoll"));
+    PageControl->addTab(TabSheetOptionen, QStringLiteral("Optionen"));
+    PageControl->setTabEnabled(1, false);
+    PageControl->setTabEnabled(2, false);
+    layout->addWidget(PageControl, 1);
+
+    auto* bottom = new QHBoxLayout;
+    SpeedButtonHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnClose = new QPushButton(QStringLiteral("Schließen"), this);
+    ProgressBarImport = new QProgressBar(this);
+    ProgressBarImport->setVisible(false);
+    bottom->addWidget(SpeedButtonHelp);
+    bottom->addWidget(BitBtnClose);
+    bottom->addWidget(ProgressBarImport, 1);
+    bottom->addStretch();
+    layout->addLayout(bottom);
+
+    connect(SpeedButtonHelp, &QPushButton::clicked, this, [this] {
+        if (ShowHelpPage)
+            ShowHelpPage(kHelpPage);
+    });
+    connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QWidget* TZRGWettfahrt::CreateToolBar()
+{
+    auto* bar = new QFrame(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    ComboBoxWettfahrt = new QComboBox(bar);
+    ComboBoxWettfahrt->setMinimumWidth(220);
+    ComboBoxWettfahrt->installEventFilter(this);
+    SpeedButtonWfDef = Button(bar, QStringLiteral("Wettfahrt Definition"));
+    SpeedButtonIMSCourseSpez = Button(bar, QStringLiteral("ORCint"));
+    SpeedButtonORCSpez = Button(bar, QStringLiteral("ORC Spez"));
+    SpeedButtonYSSpez = Button(bar, QStringLiteral("YS"));
+    SpeedButtonYSSpez->setVisible(false);
+    SpeedButtonEditStartzeit = Button(bar, QStringLiteral("Startzeit"));
+    BitBtnGruppen = Button(bar, QStringLiteral("Start Gruppen "));
+    SpeedButtonWfDef->setEnabled(false);
+    SpeedButtonEditStartzeit->setEnabled(false);
+    row->addWidget(new QLabel(QStringLiteral("Wettfahrt:"), bar));
+    row->addWidget(ComboBoxWettfahrt);
+    for (QToolButton* b : {SpeedButtonWfDef, SpeedButtonIMSCourseSpez, SpeedButtonORCSpez, SpeedButtonYSSpez,
+                           SpeedButtonEditStartzeit, BitBtnGruppen})
+        row->addWidget(b);
+    row->addStretch();
+
+    connect(ComboBoxWettfahrt, &QComboBox::activated, this, [this] { ComboBoxWettfahrtChange(); });
+    connect(SpeedButtonIMSCourseSpez, &QToolButton::clicked, this,
+            [this] { OpenSubWindow(QStringLiteral("Create ORCint Spec at Wettfahrt:"), OpenIMSCourseSpez); });
+    connect(SpeedButtonORCSpez, &QToolButton::clicked, this,
+            [this] { OpenSubWindow(QStringLiteral("Create ORC-Club Spec at Wettfahrt:"), OpenORCCourseSpez); });
+    connect(SpeedButtonYSSpez, &QToolButton::clicked, this,
+            [this] { OpenSubWindow(QStringLiteral("Create DHORC Specification Dialog:"), OpenYSCourseSpez); });
+    connect(BitBtnGruppen, &QToolButton::clicked, this, &TZRGWettfahrt::BitBtnGruppenClick);
+    return bar;
+}
+
+QWidget* TZRGWettfahrt::CreateRacePage()
+{
+    auto* page = new QWidget(this);
+    auto* row = new QHBoxLayout(page);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+
+    // Left: the entries still to finish.
+    auto* left = new QVBoxLayout;
+    PanelMeldungen = new QLabel(QStringLiteral("Meldungen (nicht gezeitet):"), page);
+    ColourHeader(PanelMeldungen, kInactiveHeader);
+    ListBox1 = new QListWidget(page);
+    ListBox1->setFont(fixed);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->installEventFilter(this);
+    auto* sortRow = new QHBoxLayout;
+    ComboBoxSort = new QComboBox(page);
+    ComboBoxSort->addItems({QStringLiteral("Nat + Segelnummer"), QStringLiteral("Segelnummer"),
+                            QStringLiteral("Startnummer"), QStringLiteral("Bootsname"), QStringLiteral("Steuermann")});
+    EditFilter = new QLineEdit(page);
+    EditFilter->setToolTip(QStringLiteral("Suchen / Filtern"));
+    EditFilter->setVisible(false);
+    SpinEditSpalten = new QSpinBox(page);
+    SpinEditSpalten->setRange(1, 3);
+    sortRow->addWidget(ComboBoxSort);
+    sortRow->addWidget(EditFilter, 1);
+    sortRow->addWidget(new QLabel(QStringLiteral("Spalten"), page));
+    sortRow->addWidget(SpinEditSpalten);
+    left->addWidget(PanelMeldungen);
+    left->addWidget(ListBox1, 1);
+    left->addLayout(sortRow);
+
+    // Middle: clock, finishing options and the result buttons.
+    PanelStatus = new QFrame(page);
+    PanelStatus->setAutoFillBackground(true);
+    auto* middle = new QVBoxLayout(PanelStatus);
+    Uhrzeit = new QLabel(PanelStatus);
+    Uhrzeit->setAlignment(Qt::AlignCenter);
+    QFont clockFont = Uhrzeit->font();
+    clockFont.setBold(true);
+    Uhrzeit->setFont(clockFont);
+    Uhrzeit->setStyleSheet(QStringLiteral("color: blue;"));
+    auto* clockRow = new QHBoxLayout;
+    SpeedButtonUhrPlus = Button(PanelStatus, QStringLiteral("+"), QStringLiteral("Korrektur der Uhrzeit um +1 s"));
+    SpeedButtonUhrReset = Button(PanelStatus, QStringLiteral("="), QStringLiteral("Rücksetzen der Korrektur"));
+    SpeedButtonUhrMinus = Button(PanelStatus, QStringLiteral("-"), QStringLiteral("Korrektur der Uhrzeit um -1 s"));
+    clockRow->addWidget(SpeedButtonUhrPlus);
+    clockRow->addWidget(SpeedButtonUhrReset);
+    clockRow->addWidget(SpeedButtonUhrMinus);
+    CheckBoxPCZeit = new QCheckBox(QStringLiteral("autom. PC-Zeit Vergabe"), PanelStatus);
+    CheckBoxHints = new QCheckBox(QStringLiteral("Teilnehmer-Infos anzeigen"), PanelStatus);
+    CheckBoxHints->setChecked(true);
+    PanelHighPoint = new QFrame(PanelStatus);
+    auto* highPointRow = new QHBoxLayout(PanelHighPoint);
+    highPointRow->setContentsMargins(0, 0, 0, 0);
+    SpinEditHighPoint = new QSpinBox(PanelHighPoint);
+    SpinEditHighPoint->setRange(1, 100);
+    SpinEditHighPoint->setValue(1);
+    highPointRow->addWidget(new QLabel(QStringLiteral("Platz"), PanelHighPoint));
+    highPointRow->addWidget(SpinEditHighPoint);
+    PanelHighPoint->setVisible(false);
+    SpeedButtonKOR = Button(PanelStatus, QStringLiteral("COR"), QStringLiteral("Teilnehmer Ergebnis korrigieren"));
+    SpeedButtonDEL = Button(PanelStatus, QStringLiteral("DEL"), QStringLiteral("Teilnehmer Ergebnis löschen !!!"));
+    SpeedButtonPlus1 = Button(PanelStatus, QStringLiteral("+1 sec"), QStringLiteral("Time +1 sec"));
+    SpeedButtonMinus1 = Button(PanelStatus, QStringLiteral("-1 sec"), QStringLiteral("Time -1 sec"));
+    middle->addWidget(Uhrzeit);
+    middle->addLayout(clockRow);
+    middle->addWidget(CheckBoxPCZeit);
+    middle->addWidget(CheckBoxHints);
+    middle->addWidget(PanelHighPoint);
+    for (QToolButton* b : {SpeedButtonKOR, SpeedButtonDEL, SpeedButtonPlus1, SpeedButtonMinus1})
+        middle->addWidget(b);
+    middle->addStretch();
+
+    // Right: the entries with a result.
+    auto* right = new QVBoxLayout;
+    PanelPlatzierte = new QLabel(QStringLiteral("platzierte Meldungen:"), page);
+    ColourHeader(PanelPlatzierte, kInactiveHeader);
+    ListBox2 = new QTreeWidget(page);
+    ListBox2->setFont(fixed);
+    ListBox2->setRootIsDecorated(false);
+    ListBox2->setUniformRowHeights(true);
+    ListBox2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListBox2->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListBox2->installEventFilter(this);
+    auto* sortErgRow = new QHBoxLayout;
+    ComboBoxSortErg = new QComboBox(page);
+    ComboBoxSortErg->addItems({QStringLiteral("Ergebnis"), QStringLiteral("Nat + Segelnr"), QStringLiteral("Segelnr"),
+                               QStringLiteral("Startnr"), QStringLiteral("Bootsname"), QStringLiteral("Steuermann")});
+    sortErgRow->addWidget(new QLabel(QStringLiteral("Sortierung"), page));
+    sortErgRow->addWidget(ComboBoxSortErg, 1);
+    right->addWidget(PanelPlatzierte);
+    right->addWidget(ListBox2, 1);
+    right->addLayout(sortErgRow);
+
+    row->addLayout(left, 1);
+    row->addWidget(PanelStatus);
+    row->addLayout(right, 1);
+
+    connect(ComboBoxSort, &QComboBox::activated, this, [this] { ComboBoxSortChange(); });
+    connect(EditFilter, &QLineEdit::textEdited, this, [this] { FillMeldungenOhneErgebnis(); });
+    connect(EditFilter, &QLineEdit::returnPressed, this, &TZRGWettfahrt::EditFilterReturn);
+    connect(SpinEditSpalten, &QSpinBox::valueChanged, this, [this] {
+        ApplyOpenListColumns();
+        FillMeldungenOhneErgebnis();
+    });
+    connect(ComboBoxSortErg, &QComboBox::activated, this, [this] { FillPlatzierteMeldungen(); });
+    connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
+    connect(ListBox2, &QTreeWidget::itemClicked, this, [this] { ListBox2Click(); });
+    connect(ListBox2, &QTreeWidget::itemDoubleClicked, this, [this] {
+        Liste = 2;
+        SpeedButtonKORClick();
+    });
+    connect(SpeedButtonKOR, &QToolButton::clicked, this, &TZRGWettfahrt::SpeedButtonKORClick);
+    connect(SpeedButtonDEL, &QToolButton::clicked, this, &TZRGWettfahrt::SpeedButtonDELClick);
+    connect(SpeedButtonPlus1, &QToolButton::clicked, this, [this] { NudgeSelectedTime(1); });
+    connect(SpeedButtonMinus1, &QToolButton::clicked, this, [this] { NudgeSelectedTime(-1); });
+    connect(SpeedButtonUhrPlus, &QToolButton::clicked, this, [this] { ChangeClock([] { UhrKorrektur().UhrKorrekturPlus(); }); });
+    connect(SpeedButtonUhrReset, &QToolButton::clicked, this, [this] { ChangeClock([] { UhrKorrektur().UhrKorrekturReset(); }); });
+    connect(SpeedButtonUhrMinus, &QToolButton::clicked, this, [this] { ChangeClock([] { UhrKorrektur().UhrKorrekturMinus(); }); });
+    return page;
+}
+
+void TZRGWettfahrt::ApplyOpenListColumns()
+{
+    const int columns = SpinEditSpalten->value();
+    if (columns <= 1) {
+        ListBox1->setFlow(QListView::TopToBottom);
+        ListBox1->setWrapping(false);
+        ListBox1->setGridSize(QSize());
+        return;
+    }
+    // Several columns fill top to bottom, then the next column, each a share of the list's width.
+    ListBox1->setFlow(QListView::TopToBottom);
+    ListBox1->setWrapping(true);
+    ListBox1->setResizeMode(QListView::Adjust);
+    const int width = std::max(1, ListBox1->viewport()->width() / columns - 1);
+    ListBox1->setGridSize(QSize(width, ListBox1->fontMetrics().height() + 2));
+}
+
+void TZRGWettfahrt::ApplyFontSize()
+{
+    if (!MainFontSize)
+        return;
+    const int size = MainFontSize();
+    if (size <= 0)
+        return;
+    SetFormFontSize(this, size);
+    for (QWidget* list : {static_cast<QWidget*>(ListBox1), static_cast<QWidget*>(ListBox2)}) {
+        QFont font = list->font();
+        font.setPointSize(size);
+        list->setFont(font);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Events
+
+bool TZRGWettfahrt::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    else if (e->type() == QEvent::WindowDeactivate)
+        FormDeactivate();
+    return QWidget::event(e);
+}
+
+void TZRGWettfahrt::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (e->spontaneous())
+        return;
+    const int sort = ZrgSettings().ReadInteger(kSettingsSection, kSettingSort, 0);
+    {
+        const QSignalBlocker blocker(ComboBoxSort);
+        ComboBoxSort->setCurrentIndex(sort >= 0 && sort < ComboBoxSort->count() ? sort : 0);
+    }
+    ComboBoxSortChange();
+}
+
+void TZRGWettfahrt::closeEvent(QCloseEvent* e)
+{
+    WriteSetting(kSettingSort, ComboBoxSort->currentIndex());
+    WriteSetting(kSettingWf, ComboBoxWettfahrt->currentIndex());
+    SaveFormPlacement(this);
+    FlushFile();
+    Timer.stop();
+    e->accept();
+}
+
+void TZRGWettfahrt::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (SpinEditSpalten->value() > 1)
+        ApplyOpenListColumns();
+}
+
+bool TZRGWettfahrt::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == ComboBoxWettfahrt && e->type() == QEvent::FocusIn) {
+        // Names and short names may have changed in another window.
+        FillRaceSelector();
+    } else if (watched == ListBox1 && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            ListBox1Enter();
+            return true;
+        }
+    } else if (watched == ListBox2 && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Delete) {
+            ListBox2Delete();
+            return true;
+        }
+        // Shift with plus or minus; on a German keyboard Shift turns them into "*" and "_".
+        const bool shift = (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+        if (shift && (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Asterisk)) {
+            NudgeSelectedTime(1);
+            return true;
+        }
+        if (shift && (key->key() == Qt::Key_Minus || key->key() == Qt::Key_Underscore)) {
+            NudgeSelectedTime(-1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Activation and race change
+
+int TZRGWettfahrt::Wettfahrt() const
+{
+    const int index = ComboBoxWettfahrt->currentIndex();
+    return index >= 0 && index < m_rf.AnzWf() ? index + 1 : 0;
+}
+
+void TZRGWettfahrt::FillRaceSelector()
+{
+    const QSignalBlocker blocker(ComboBoxWettfahrt);
+    const int chosen = ComboBoxWettfahrt->currentIndex();
+    ComboBoxWettfahrt->clear();
+    for (int race = 1; race <= m_rf.AnzWf(); ++race) {
+        QString item = u'(' + QString::number(race) + QStringLiteral(") ")
+                       + m_rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), race, 0);
+        const QString shortName = m_rf.Getkey(kStamm, QStringLiteral("wettfahrtgruppenkennzeichen"), race, 0);
+        if (!shortName.isEmpty())
+            item += QStringLiteral(" (") + shortName + u')';
+        ComboBoxWettfahrt->addItem(item);
+    }
+    ComboBoxWettfahrt->setMaxVisibleItems(std::max(1, m_rf.AnzWf()));
+    ComboBoxWettfahrt->setCurrentIndex(chosen >= 0 && chosen < ComboBoxWettfahrt->count() ? chosen
+                                       : ComboBoxWettfahrt->count() > 0 ? 0 : -1);
+}
+
+void TZRGWettfahrt::FormActivate()
+{
+    ApplyFontSize();
+    m_rememberedOpenRow = m_rememberedResultRow = -1;
+
+    const bool classOnly = m_finishing.IsClassOnly();
+    const int raceSoFar = Wettfahrt();
+    if (classOnly || m_finishing.IsKangarooStart(raceSoFar)) {
+        for (QWidget* w : {static_cast<QWidget*>(CheckBoxPCZeit), static_cast<QWidget*>(SpeedButtonIMSCourseSpez),
+                           static_cast<QWidget*>(SpeedButtonORCSpez), static_cast<QWidget*>(SpeedButtonYSSpez)})
+            w->setVisible(false);
+    } else {
+        CheckBoxPCZeit->setVisible(true);
+        const auto on = [this](const QString& key, int idx2) { return m_rf.Getkey(kStamm, key, 0, idx2) == u"Y"; };
+        SpeedButtonIMSCourseSpez->setVisible(on(QStringLiteral("Zentral_IMSFunktionen"), 0));
+        SpeedButtonORCSpez->setVisible(on(QStringLiteral("Zentral_ORCFunktionen"), 0));
+        SpeedButtonYSSpez->setVisible(on(QStringLiteral("Zentral_YSZFunktionen"), 0)
+                                      || on(QStringLiteral("Zentral_YSZFunktionen"), 1));
+    }
+    SpeedButtonIMSCourseSpez->setEnabled(bool(OpenIMSCourseSpez));
+    SpeedButtonORCSpez->setEnabled(bool(OpenORCCourseSpez));
+    SpeedButtonYSSpez->setEnabled(bool(OpenYSCourseSpez));
+    SpeedButtonKOR->setEnabled(bool(OpenCorrectionDialog));
+    SpeedButtonHelp->setEnabled(bool(ShowHelpPage));
+    BitBtnGruppen->setVisible(m_rf.Getkey(kStamm, QStringLiteral("Zentral_Gruppen"), 0, 0) == u"Y");
+
+    Gruppenliste->GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
+
+    for (QWidget* w : {SpeedButtonUhrPlus, SpeedButtonUhrReset, SpeedButtonUhrMinus})
+        w->setVisible(!classOnly);
+
+    FillRaceSelector();
+    const int stored = ZrgSettings().ReadInteger(kSettingsSection, kSettingWf, 0);
+    {
+        const QSignalBlocker blocker(ComboBoxWettfahrt);
+        ComboBoxWettfahrt->setCurrentIndex(stored >= 0 && stored < ComboBoxWettfahrt->count() ? stored
+                                           : ComboBoxWettfahrt->count() > 0 ? 0 : -1);
+    }
+    ComboBoxWettfahrtChange();
+
+    PageControl->setCurrentWidget(TabSheetWettfahrt);
+    SpeedButtonPlus1->setVisible(!classOnly);
+    SpeedButtonMinus1->setVisible(!classOnly);
+}
+
+void TZRGWettfahrt::FormDeactivate()
+{
+    WriteSetting(kSettingWf, ComboBoxWettfahrt->currentIndex());
+    FlushFile();
+}
+
+void TZRGWettfahrt::ComboBoxWettfahrtChange()
+{
+    ListBox1->clear();
+    ListBox2->clear();
+    PanelHighPoint->setVisible(m_finishing.IsHighPoint());
+    FillMeldungenOhneErgebnis();
+    FillPlatzierteMeldungen();
+    if (PageControl->currentWidget() == TabSheetWettfahrt)
+        ListBox1->setFocus();
+}
+
+void TZRGWettfahrt::ComboBoxSortChange()
+{
+    EditFilter->setVisible(true);
+    if (ComboBoxSort->currentIndex() == int(OpenListSort::Segelnr))
+        EditFilter->clear();
+    FillMeldungenOhneErgebnis();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The two lists
+
+void TZRGWettfahrt::FillMeldungenOhneErgebnis()
+{
+    const int race = Wettfahrt();
+    ListBox1->clear();
+    if (race < 1) {
+        ListBox1->setEnabled(false);
+        return;
+    }
+    const auto sort = OpenListSort(std::max(0, ComboBoxSort->currentIndex()));
+    const QList<OpenListItem> items = m_finishing.FillMeldungenOhneErgebnis(race, sort, EditFilter->text());
+    ListBox1->setEnabled(m_finishing.Meldeliste.anzahl() > 0);
+    const bool columns = SpinEditSpalten->value() > 1;
+    for (const OpenListItem& entry : items) {
+        auto* item = new QListWidgetItem(columns ? u'|' + entry.text : entry.text, ListBox1);
+        item->setData(kIdRole, entry.ID);
+    }
+    if (ListBox1->count() == 1)
+        SelectOpenRow(0);
+}
+
+void TZRGWettfahrt::FillPlatzierteMeldungen()
+{
+    const int race = Wettfahrt();
+    ListBox2->clear();
+    if (race < 1) {
+        ListBox2->setEnabled(false);
+        return;
+    }
+    const auto sort = ResultListSort(std::max(0, ComboBoxSortErg->currentIndex()));
+    const ResultTable table = m_finishing.FillPlatzierteMeldungen(race, sort, ListBox2->viewport()->width());
+    ListBox2->setEnabled(m_finishing.Meldeliste.anzahl() > 0);
+    ApplyFontSize();
+
+    QStringList captions;
+    for (const ResultColumn& column : table.columns)
+        captions << column.caption;
+    ListBox2->setColumnCount(int(captions.size()));
+    ListBox2->setHeaderLabels(captions);
+    for (const ResultRow& row : table.rows) {
+        auto* item = new QTreeWidgetItem(ListBox2, row.cells);
+        item->setData(0, kIdRole, row.ID);
+        for (int c = 0; c < table.columns.size(); ++c)
+            item->setTextAlignment(c, table.columns[c].alignment | Qt::AlignVCenter);
+    }
+    for (int c = 0; c < table.columns.size(); ++c) {
+        const ResultColumn& column = table.columns[c];
+        ListBox2->setColumnHidden(c, column.width == 0);
+        if (column.width == 0)
+            continue;
+        ListBox2->setColumnWidth(c, column.width);
+        if (column.autoSize) {
+            ListBox2->resizeColumnToContents(c);
+            ListBox2->setColumnWidth(c, std::max(column.width, ListBox2->columnWidth(c) + 10));
+        }
+    }
+}
+
+int TZRGWettfahrt::NaechsterPlatz() const
+{
+    return m_finishing.NaechsterPlatz(Wettfahrt());
+}
+
+QString TZRGWettfahrt::SelectedOpenID() const
+{
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->data(kIdRole).toString();
+}
+
+QString TZRGWettfahrt::SelectedResultID() const
+{
+    const QList<QTreeWidgetItem*> selected = ListBox2->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->data(0, kIdRole).toString();
+}
+
+void TZRGWettfahrt::SelectOpenRow(int row)
+{
+    if (row < 0 || row >= ListBox1->count())
+        return;
+    ListBox1->setCurrentRow(row);
+    ListBox1->item(row)->setSelected(true);
+}
+
+void TZRGWettfahrt::SelectResultRow(int row)
+{
+    if (row < 0 || row >= ListBox2->topLevelItemCount())
+        return;
+    ListBox2->setCurrentItem(ListBox2->topLevelItem(row));
+    ListBox2->topLevelItem(row)->setSelected(true);
+}
+
+void TZRGWettfahrt::SelectPlatzierteMeldung(const QString& ID)
+{
+    ListBox2->clearSelection();
+    for (int row = 0; row < ListBox2->topLevelItemCount(); ++row) {
+        if (ListBox2->topLevelItem(row)->data(0, kIdRole).toString() == ID) {
+            SelectResultRow(row);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Finishing, deleting, nudging, statuses
+
+void TZRGWettfahrt::ListBox1DblClick()
+{
+    const QString id = SelectedOpenID();
+    const int race = Wettfahrt();
+    if (id.isEmpty() || race < 1)
+        return;
+    const int formerRow = ListBox1->row(ListBox1->selectedItems().first());
+    {
+        const QSignalBlocker blocker(EditFilter);
+        EditFilter->clear();
+    }
+    try {
+        if (m_finishing.IsPlaceMode(race)) {
+            m_finishing.FinishByPlace(id, race, SpinEditHighPoint->value());
+        } else if (CheckBoxPCZeit->isChecked()) {
+            m_finishing.FinishByClock(id, race, UhrKorrektur().KorrigierteUhrzeit());
+        } else {
+            // The time is entered in the correction dialog.
+            if (!OpenCorrectionDialog)
+                return;
+            Liste = 1;
+            OpenCorrection(id);
+        }
+        m_rf.flushfile();
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(QStringLiteral("DoubleClick Wf Korr: ") + e.message());
+    }
+    FillMeldungenOhneErgebnis();
+    FillPlatzierteMeldungen();
+    SelectResultRow(ListBox2->topLevelItemCount() - 1);
+    ListBox1->setFocus();
+    ListBox1->clearSelection();
+    SelectOpenRow(std::max(0, formerRow - 1));
+}
+
+void TZRGWettfahrt::ListBox1Enter()
+{
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const int formerRow = ListBox1->row(selected.first());
+    ListBox1DblClick();
+    ListBox1->clearSelection();
+    SelectOpenRow(std::min(formerRow, ListBox1->count() - 1));
+}
+
+void TZRGWettfahrt::EditFilterReturn()
+{
+    ListBox1DblClick();
+    EditFilter->clear();
+    EditFilter->setFocus();
+}
+
+void TZRGWettfahrt::OpenCorrection(const QString& ID)
+{
+    try {
+        OpenCorrectionDialog(ID, Wettfahrt(), m_finishing.Meldeliste, KlickStatus);
+    } catch (...) {
+        KlickStatus.clear();
+        Liste = 0;
+        throw;
+    }
+    KlickStatus.clear();
+    Liste = 0;
+}
+
+void TZRGWettfahrt::SpeedButtonKORClick()
+{
+    if (!OpenCorrectionDialog)
+        return;
+    const QString id = Liste == 1 ? SelectedOpenID() : SelectedResultID();
+    if (id.isEmpty() || Wettfahrt() < 1) {
+        Liste = 0;
+        return;
+    }
+    try {
+        OpenCorrection(id);
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(QStringLiteral("Create Wf Korr: ") + e.message());
+    }
+    FillMeldungenOhneErgebnis();
+    FillPlatzierteMeldungen();
+}
+
+void TZRGWettfahrt::SpeedButtonDELClick()
+{
+    const QString id = SelectedResultID();
+    const int race = Wettfahrt();
+    if (id.isEmpty() || race < 1)
+        return;
+    m_finishing.DeleteResult(id, race);
+    FillMeldungenOhneErgebnis();
+    FillPlatzierteMeldungen();
+}
+
+void TZRGWettfahrt::ListBox2Delete()
+{
+    const QList<QTreeWidgetItem*> selected = ListBox2->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const int row = ListBox2->indexOfTopLevelItem(selected.first());
+    SpeedButtonDELClick();
+    SelectResultRow(std::min(row, ListBox2->topLevelItemCount() - 1));
+}
+
+void TZRGWettfahrt::NudgeSelectedTime(int seconds)
+{
+    const QString id = SelectedResultID();
+    const int race = Wettfahrt();
+    if (id.isEmpty() || race < 1 || m_finishing.IsClassOnly())
+        return;
+    m_finishing.NudgeTime(id, race, seconds);
+    FillPlatzierteMeldungen();
+    SelectPlatzierteMeldung(id);
+}
+
+void TZRGWettfahrt::SetzeStatus(const QString& code)
+{
+    QString id = SelectedOpenID();
+    if (id.isEmpty())
+        id = SelectedResultID();
+    const int race = Wettfahrt();
+    if (id.isEmpty() || race < 1)
+        return;
+    m_finishing.SetzeStatus(id, race, code);
+    FillMeldungenOhneErgebnis();
+    FillPlatzierteMeldungen();
+    ListBox1->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Selection and hints
+
+void TZRGWettfahrt::ShowHint(QWidget* list, const QString& ID)
+{
+    list->setToolTip(CheckBoxHints->isChecked() && !ID.isEmpty() ? m_finishing.HintText(ID) : QString());
+}
+
+void TZRGWettfahrt::ListBox1Click()
+{
+    ColourHeader(PanelMeldungen, kActiveHeader);
+    ColourHeader(PanelPlatzierte, kInactiveHeader);
+    PanelStatus->setPalette(PanelMeldungen->palette());
+    const QList<QTreeWidgetItem*> results = ListBox2->selectedItems();
+    if (!results.isEmpty())
+        m_rememberedResultRow = ListBox2->indexOfTopLevelItem(results.first());
+    ListBox2->clearSelection();
+    if (ListBox1->selectedItems().isEmpty())
+        SelectOpenRow(m_rememberedOpenRow);
+    SpeedButtonPlus1->setVisible(false);
+    SpeedButtonMinus1->setVisible(false);
+    ShowHint(ListBox1, SelectedOpenID());
+}
+
+void TZRGWettfahrt::ListBox2Click()
+{
+    ColourHeader(PanelPlatzierte, kActiveHeader);
+    ColourHeader(PanelMeldungen, kInactiveHeader);
+    PanelStatus->setPalette(PanelPlatzierte->palette());
+    const QList<QListWidgetItem*> open = ListBox1->selectedItems();
+    if (!open.isEmpty())
+        m_rememberedOpenRow = ListBox1->row(open.first());
+    ListBox1->clearSelection();
+    ShowHint(ListBox2, SelectedResultID());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Clock
+
+void TZRGWettfahrt::TimerTimer()
+{
+    const QString text = ClockTimeText(UhrKorrektur().KorrigierteUhrzeit());
+    if (Uhrzeit->text() != text)
+        Uhrzeit->setText(text);
+}
+
+void TZRGWettfahrt::ChangeClock(void (*change)())
+{
+    try {
+        change();
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(e.message());
+    }
+    TimerTimer();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Other windows and files
+
+void TZRGWettfahrt::OpenSubWindow(const QString& label, const std::function<void()>& open)
+{
+    if (!open)
+        return;
+    try {
+        m_rf.flushfile();
+        open();
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(label + u' ' + e.message());
+    }
+}
+
+void TZRGWettfahrt::BitBtnGruppenClick()
+{
+    OpenSubWindow(QStringLiteral("Create Gruppen:"), [this] {
+        TZRGGruppen* window = FindOrCreateForm(ZRGGruppen, m_rf);
+        window->PageControlGruppen->setCurrentWidget(window->TabSheetStartzeit);
+        if (MainFontSize && MainFontSize() > 0)
+            SetFormFontSize(window, MainFontSize());
+        window->show();
+    });
+}
+
+void TZRGWettfahrt::FlushFile()
+{
+    try {
+        m_rf.flushfile();
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(e.message());
+    }
+}
+
+void TZRGWettfahrt::WriteSetting(const QString& key, int value)
+{
+    try {
+        ZrgSettings settings;
+        settings.WriteInteger(kSettingsSection, key, value);
+        settings.UpdateFile();
+    } catch (const EZrgError& e) {
+        // A lost list setting is no reason to stop the window; the officer hears about it all the same.
+        m_rf.ui().ErrorBox(e.message());
+    }
+}

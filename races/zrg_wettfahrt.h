@@ -1,0 +1,158 @@
+#pragma once
+// The race results window: for the chosen race the entries still to finish (left) and those with a
+// result (right), finishing by place or by the corrected clock, deleting and nudging results, and the
+// clock with its correction buttons. Every change goes key by key into the race file at once; the rules
+// live in TRaceFinishing and ClockCorrection, this file holds the layout and the handlers.
+
+#include "races/finishing.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class TData_RaceFile;
+class TData_Wertungsgruppenliste;
+
+class TZRGWettfahrt : public QWidget {
+    Q_OBJECT
+public:
+    explicit TZRGWettfahrt(TData_RaceFile& raceFile, QWidget* parent = nullptr);
+    ~TZRGWettfahrt() override;
+
+    // Set by the opener. A window that is not set leaves its button disabled.
+    // The main window's font size in points.
+    std::function<int()> MainFontSize;
+    // "&Hilfe" with the help page's file name.
+    std::function<void(const QString& page)> ShowHelpPage;
+    // The result correction dialog, shown modally for one entry of race `wf` (with the window's entry
+    // list and the status to preselect).
+    std::function<void(const QString& ID, int wf, TData_Meldeliste& Meldeliste, const QString& KlickStatus)>
+        OpenCorrectionDialog;
+    // The course specification windows "ORCint", "ORC Spez" and "YS" (each says itself when it has no
+    // group to show).
+    std::function<void()> OpenIMSCourseSpez;
+    std::function<void()> OpenORCCourseSpez;
+    std::function<void()> OpenYSCourseSpez;
+
+    // Where the correction dialog takes its entry from: 1 the open list, else the result list.
+    int Liste = 0;
+    // The status the correction dialog preselects; cleared after every opening.
+    QString KlickStatus;
+
+    TRaceFinishing& Finishing() { return m_finishing; }
+    // The chosen race, 0 when there is none.
+    int Wettfahrt() const;
+
+    // Runs on every activation: reads the race file anew and shows the race of "zrg.ini" Wettfahrt/Wf.
+    void FormActivate();
+    // Runs on every deactivation: keeps the chosen race and writes the working copy.
+    void FormDeactivate();
+    void ComboBoxWettfahrtChange();
+    void FillMeldungenOhneErgebnis();
+    void FillPlatzierteMeldungen();
+    int NaechsterPlatz() const;
+    void SelectPlatzierteMeldung(const QString& ID);
+
+    // Handlers, public so that the openers of other windows and tests can run them as a click would.
+    void ListBox1DblClick();     // finishes the selected entry of the open list
+    void ListBox1Enter();        // the same, keeping the position in the open list
+    void EditFilterReturn();     // the same from the filter field
+    void SpeedButtonKORClick();  // the correction dialog
+    void SpeedButtonDELClick();  // deletes the selected result
+    void ListBox2Delete();       // the same, keeping the row index selected
+    void NudgeSelectedTime(int seconds);
+    void SetzeStatus(const QString& code);
+    void ListBox1Click();
+    void ListBox2Click();
+    void TimerTimer();
+
+    QString SelectedOpenID() const;
+    QString SelectedResultID() const;
+
+    // Controls (named as in the form).
+    QTabWidget* PageControl = nullptr;
+    QWidget* TabSheetWettfahrt = nullptr;
+    QWidget* TabSheetProtokoll = nullptr;
+    QWidget* TabSheetOptionen = nullptr;
+    QComboBox* ComboBoxWettfahrt = nullptr;
+    QLabel* PanelMeldungen = nullptr; // header of the open list
+    QListWidget* ListBox1 = nullptr;
+    QComboBox* ComboBoxSort = nullptr;
+    QLineEdit* EditFilter = nullptr;
+    QSpinBox* SpinEditSpalten = nullptr;
+    QLabel* PanelPlatzierte = nullptr; // header of the result list
+    QTreeWidget* ListBox2 = nullptr;
+    QComboBox* ComboBoxSortErg = nullptr;
+    QCheckBox* CheckBoxPCZeit = nullptr;
+    QCheckBox* CheckBoxHints = nullptr;
+    QFrame* PanelHighPoint = nullptr;
+    QSpinBox* SpinEditHighPoint = nullptr;
+    QFrame* PanelStatus = nullptr;
+    QToolButton* SpeedButtonKOR = nullptr;
+    QToolButton* SpeedButtonDEL = nullptr;
+    QToolButton* SpeedButtonPlus1 = nullptr;  // "+1 sec"
+    QToolButton* SpeedButtonMinus1 = nullptr; // "-1 sec"
+    QLabel* Uhrzeit = nullptr;
+    QToolButton* SpeedButtonUhrPlus = nullptr;
+    QToolButton* SpeedButtonUhrReset = nullptr;
+    QToolButton* SpeedButtonUhrMinus = nullptr;
+    QToolButton* SpeedButtonWfDef = nullptr;
+    QToolButton* SpeedButtonIMSCourseSpez = nullptr;
+    QToolButton* SpeedButtonORCSpez = nullptr;
+    QToolButton* SpeedButtonYSSpez = nullptr;
+    QToolButton* SpeedButtonEditStartzeit = nullptr;
+    QToolButton* BitBtnGruppen = nullptr;
+    QPushButton* SpeedButtonHelp = nullptr;
+    QPushButton* BitBtnClose = nullptr;
+    QProgressBar* ProgressBarImport = nullptr;
+    QTimer Timer;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    QWidget* CreateRacePage();
+    QWidget* CreateToolBar();
+    void FillRaceSelector();
+    void ComboBoxSortChange();
+    void ApplyOpenListColumns();
+    void ShowHint(QWidget* list, const QString& ID);
+    void SelectOpenRow(int row);
+    void SelectResultRow(int row);
+    void OpenCorrection(const QString& ID);
+    void OpenSubWindow(const QString& label, const std::function<void()>& open);
+    void BitBtnGruppenClick();
+    void ChangeClock(void (*change)());
+    void FlushFile();
+    void WriteSetting(const QString& key, int value);
+    void ApplyFontSize();
+
+    TData_RaceFile& m_rf;
+    TRaceFinishing m_finishing;
+    std::unique_ptr<TData_Wertungsgruppenliste> Gruppenliste;
+    // The selections each list had when the other one was clicked.
+    int m_rememberedOpenRow = -1;
+    int m_rememberedResultRow = -1;
+};
+
+// The open race results window, if any (FindOrCreateForm keeps it here).
+extern QPointer<TZRGWettfahrt> ZRGWettfahrt;

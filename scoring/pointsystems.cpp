@@ -1,0 +1,325 @@
+#include "scoring/pointsystems.h"
+
+#include "core/numberparsers.h"
+#include "core/racefile.h"
+#include "scoring/calculationarithmetic.h"
+#include "scoring/racecalculationerror.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+const QString kYacht = QStringLiteral("Nat+Segelnr");
+
+// The points of the last starter's place under "BSVb Formel" (the square root of 100): no place beyond
+// the starters and no status may score less.
+constexpr float kBsvbLastStarter = 10.0f;
+constexpr float kBsvbNotStarted = 11.0f;
+
+// A place search that runs this far has been given points no fleet can have (a fixed DNF reference of
+// 10^9, say); it stops instead of counting for minutes.
+constexpr int kPlaceSearchLimit = 1000000;
+
+[[noreturn]] void Raise(const QString& text)
+{
+    throw ERaceCalculationError(text);
+}
+
+QString Quoted(const QString& value)
+{
+    return u'"' + value + u'"';
+}
+
+QString YachtInRace(TData_RaceFile& rf, const QString& ID, int race)
+{
+    return Quoted(rf.Getkey(ID, kYacht, 0, 0)) + QStringLiteral(" in race ") + QString::number(race);
+}
+
+bool IsKnownPointSystem(const QString& name)
+{
+    using namespace PointSystem;
+    return name == LowPoint || name == LowPoint075 || name == Bonuspunkt || name == ZurichLC
+        || name == BSVbFormel || name == HighPoint;
+}
+
+[[noreturn]] void InvalidPointSystem(const QString& name)
+{
+    Raise(QStringLiteral("[E:598] Invalid point system: ") + Quoted(name));
+}
+
+bool IsBsvbLike(const QString& name)
+{
+    return name == PointSystem::BSVbFormel || name == PointSystem::HighPoint;
+}
+
+// The statuses of a yacht that did not start or was disqualified (the second class of status points).
+bool IsNotStartedClass(const QString& status, bool dncAccA9)
+{
+    static const std::array<QStringView, 9> codes = {u"DNS", u"OCS", u"DSQ", u"UFD", u"DNE",
+                                                     u"DGM", u"BFD", u"RAF", u"RET"};
+    for (QStringView code : codes)
+        if (status == code)
+            return true;
+    return status == u"DNC" && !dncAccA9;
+}
+
+// The reference points of a race: R, the DNF points that also cap every penalty, and for "Zurich-LC" Q,
+// the points of the other penalty statuses.
+struct References {
+    float R = 0;
+    float Q = 0;
+    bool fixed = false; // R from the race's "fixDNFpoints"
+};
+
+References ReadReferences(TData_RaceFile& rf, int race, wDataType& header, int n, int nnt, int dnc)
+{
+    References ref;
+    if (header.pktsystem == PointSystem::ZurichLC) {
+        const QString dnf = rf.Getkey(kStammdaten, QStringLiteral("WertungZLC_PointsDNF"), 0, 0);
+        if (TextToSingle(dnf, ref.R) != 0)
+            Raise(QStringLiteral("[E:614] Invalid DNF point number for ZLC point system. ") + Quoted(dnf));
+        const QString dsq = rf.Getkey(kStammdaten, QStringLiteral("WertungZLC_PointsDSQ"), 0, 0);
+        if (TextToSingle(dsq, ref.Q) != 0)
+            Raise(QStringLiteral("[E:615] Invalid DSQ point number for ZLC point system. ") + Quoted(dsq));
+        // Below 3 yachts every finisher scores 0; more points being better, a status must not score more.
+        if (header.gemeldet < 3)
+            ref.R = ref.Q = 0;
+        return ref;
+    }
+    const QString fix = rf.Getkey(kStammdaten, QStringLiteral("fixDNFpoints"), race, 0);
+    if (TextToSingle(fix, ref.R) == 0) {
+        ref.fixed = true;
+        return ref;
+    }
+    if (header.pktsystem == PointSystem::BSVbFormel) {
+        // BSVb scores DNF 10 in every fleet; a penalty capped anywhere above would rank behind a DNF.
+        ref.R = kBsvbLastStarter;
+        return ref;
+    }
+    const QString what = QStringLiteral("DNF place");
+    int taking = CheckedSubtract(n, nnt, what);
+    if (header.DNCaccA9 == u"Y")
+        taking = CheckedSubtract(taking, dnc, what);
+    ref.R = PointsForPlace(CheckedAdd(taking, 1, what), header);
+    return ref;
+}
+
+bool Capped(float points, const References& ref, int sign)
+{
+    return double(sign) * points > double(sign) * ref.R;
+}
+
+// ZFP and SCP: the place grows by Count x the percentage of the yachts taking part, rounded with halves up.
+void PercentagePenalty(TData_RaceFile& rf, int race, const wDataType& header, const References& ref, int n,
+                       int nnt, wErgInhType& row)
+{
+    const bool zfp = row.status == u"ZFP";
+    const QString prefix = zfp ? QStringLiteral("ZFP") : QStringLiteral("SCP");
+
+    int count = 0;
+    if (TextToInteger(rf.Getkey(row.ID, prefix + QStringLiteral("-Count"), race, 0), count) != 0 || count < 1
+        || count > 10)
+        Raise((zfp ? QStringLiteral("[E:617] Invalid ZFP count given for yacht ")
+                   : QStringLiteral("[E:621] Invalid SCP count given for yacht "))
+              + YachtInRace(rf, row.ID, race));
+
+    const auto needsPlace = [&] {
+        if (row.platz < 0)
+            Raise((zfp ? QStringLiteral("[E:618] ZFP scoring needs regular finishing place. ")
+                       : QStringLiteral("[E:622] SCP scoring needs regular finishing place. "))
+                  + YachtInRace(rf, row.ID, race));
+    };
+    int percentage = 0;
+    const auto readPercentage = [&] {
+        const QString text = rf.Getkey(row.ID, prefix + QStringLiteral("-PlacesPercentage"), race, 0);
+        // A negative percentage would move the penalised yacht up.
+        if (TextToInteger(text, percentage) != 0 || percentage < 0)
+            Raise(QStringLiteral("[E:634] Invalid input for penalty calculation \"") + text);
+    };
+    if (zfp) {
+        readPercentage();
+        needsPlace();
+    } else {
+        needsPlace();
+        readPercentage();
+    }
+
+    const QString what = prefix + QStringLiteral(" penalty place");
+    const int taking = CheckedSubtract(n, nnt, what);
+    const std::int64_t places = RoundHalvesUp(double(taking) * percentage / 100.0, what);
+    const std::int64_t place = std::int64_t(row.platz) + std::int64_t(count) * places;
+    if (place > std::numeric_limits<std::int32_t>::max())
+        throw EInternalCalculationError(what + QStringLiteral(" out of range: %1").arg(place));
+    row.platz = std::int32_t(place);
+    row.punkte = PointsForPlace(row.platz, header);
+    if (Capped(row.punkte, ref, header.pktsystemSign)) {
+        row.punkte = ref.R;
+        row.platz = PlaceForPoints(ref.R, header);
+    }
+}
+
+void PointsPenalty(TData_RaceFile& rf, int race, const wDataType& header, const References& ref,
+                   wErgInhType& row)
+{
+    if (row.platz < 0)
+        Raise(QStringLiteral("[E:622] DPI scoring needs regular finishing place. ") + YachtInRace(rf, row.ID, race));
+    float dpi = 0;
+    if (TextToSingle(rf.Getkey(row.ID, QStringLiteral("DPI-Points"), race, 0), dpi) != 0)
+        Raise(QStringLiteral("[E:625] Invalid points for DPI scoring given for yacht ") + YachtInRace(rf, row.ID, race));
+    row.punkte = CheckedSingle(double(row.punkte) + double(header.pktsystemSign) * dpi, QStringLiteral("DPI points"));
+    if (Capped(row.punkte, ref, header.pktsystemSign))
+        row.punkte = ref.R;
+    row.platz = PlaceForPoints(row.punkte, header);
+}
+
+void RedressC(TData_RaceFile& rf, int race, const wDataType& header, const References& ref, wErgInhType& row)
+{
+    float points = 0;
+    if (TextToSingle(rf.Getkey(row.ID, QStringLiteral("RDGc-Points"), race, 0), points) != 0)
+        Raise(QStringLiteral("[E:625] Invalid points for RDG c) scoring given for yacht ")
+              + YachtInRace(rf, row.ID, race));
+    row.punkte = Capped(points, ref, header.pktsystemSign) ? ref.R : points;
+    row.platz = PlaceForPoints(row.punkte, header);
+}
+
+// The points of a row that carries only a status.
+float StatusRowPoints(const wErgInhType& row, const wDataType& header, const References& ref, int n)
+{
+    const QString& system = header.pktsystem;
+    const bool zlc = system == PointSystem::ZurichLC;
+    const bool bsvb = system == PointSystem::BSVbFormel;
+    if (row.status == u"DNF")
+        return zlc ? ref.R : bsvb ? kBsvbLastStarter : ref.R;
+    if (IsNotStartedClass(row.status, header.DNCaccA9 == u"Y")) {
+        if (zlc)
+            return ref.Q;
+        if (bsvb)
+            return kBsvbNotStarted;
+        if (system == PointSystem::HighPoint && !ref.fixed)
+            return std::max(ref.R, kBsvbNotStarted);
+        return ref.R;
+    }
+    if (row.status == u"RDG" || row.status == u"NimmtNichtTeil" || row.status == u"DNC") {
+        if (zlc)
+            return 0;
+        if (bsvb)
+            return kBsvbNotStarted;
+        return PointsForPlace(CheckedAdd(n, 1, QStringLiteral("place after the entries")), header);
+    }
+    throw EInternalCalculationError(QStringLiteral("status ") + Quoted(row.status) + QStringLiteral(" has no points"));
+}
+
+} // namespace
+
+void CheckPointSystem(TData_RaceFile& rf, wDataType& wData)
+{
+    const QString name = rf.Getkey(kStammdaten, QStringLiteral("wertungssystem"), 0, 0);
+    if (!IsKnownPointSystem(name))
+        InvalidPointSystem(name);
+    wData.pktsystem = name;
+    wData.pktsystemSign = name == PointSystem::ZurichLC ? -1 : 1;
+    wData.DNFbetterDNS = rf.Getkey(kStammdaten, QStringLiteral("DNFbetterDNS"), 0, 0);
+    wData.DNCaccA9 = rf.Getkey(kStammdaten, QStringLiteral("DNCA9"), 0, 0);
+}
+
+float PointsForPlace(TData_RaceFile& rf, int Place, wDataType& wData)
+{
+    if (wData.pktsystem.isEmpty())
+        CheckPointSystem(rf, wData);
+    return PointsForPlace(Place, wData);
+}
+
+float PointsForPlace(int Place, const wDataType& wData)
+{
+    using namespace PointSystem;
+    const QString& system = wData.pktsystem;
+    const double p = Place;
+    if (system == LowPoint)
+        return float(p);
+    if (system == LowPoint075)
+        return Place == 1 ? 0.75f : float(p);
+    if (system == Bonuspunkt) {
+        static constexpr std::array<float, 6> first = {0.0f, 3.0f, 5.7f, 8.0f, 10.0f, 11.7f};
+        return Place >= 1 && Place <= 6 ? first[Place - 1] : float(p + 6);
+    }
+    if (system == ZurichLC) {
+        const int N = wData.gemeldet;
+        if (N < 3)
+            return 0;
+        const QString what = QStringLiteral("Zurich-LC points of place %1").arg(Place);
+        const double factor = std::log10(N / 4.0 + 4.0);
+        return float(RoundHalfEven(factor * ((N + 1.0 - p) * 100.0) / N + 5.0, what));
+    }
+    if (IsBsvbLike(system)) {
+        const int S = wData.gestartet;
+        if (S < Place)
+            return float(std::max(p, double(kBsvbLastStarter)));
+        const QString what = QStringLiteral("%1 points of place %2").arg(system).arg(Place);
+        return CheckedSingle(std::sqrt(CheckedFinite(CheckedDivide(100.0, S, what) * p, what)), what);
+    }
+    if (system.isEmpty())
+        throw EInternalCalculationError(QStringLiteral("point system not read before scoring a place"));
+    InvalidPointSystem(system);
+}
+
+int PlaceForPoints(float Points, const wDataType& wData)
+{
+    CheckedFinite(Points, QStringLiteral("points for a place"));
+    float d = 1e38f;
+    for (int p = 1; p <= kPlaceSearchLimit; ++p) {
+        const float c = float(std::fabs(double(Points) - double(PointsForPlace(p, wData))));
+        if (double(d) < double(c) + 0.0000001)
+            return std::max(p - 1, 1);
+        d = c;
+    }
+    throw EInternalCalculationError(QStringLiteral("no place for %1 points").arg(double(Points)));
+}
+
+void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& rows, int n, int s, int nnt,
+                  int dnc)
+{
+    if (n < 0 || n > rows.size() || s < 0 || s > n || nnt < 0 || nnt > n || dnc < 0 || dnc > n)
+        throw EInternalCalculationError(
+            QStringLiteral("row counts do not fit the result (rows %1, n %2, s %3, nnt %4, dnc %5)")
+                .arg(rows.size()).arg(n).arg(s).arg(nnt).arg(dnc));
+    if (header.pktsystem.isEmpty())
+        CheckPointSystem(rf, header);
+
+    // Tied places share the mean of the points of the places they cover.
+    const int placed = n - s;
+    for (int first = 0; first < placed;) {
+        int next = first;
+        double sum = 0;
+        while (next < placed && rows[next].platz == rows[first].platz) {
+            sum += PointsForPlace(next + 1, header);
+            ++next;
+        }
+        const float mean = CheckedSingle(sum / (next - first), QStringLiteral("points of tied places"));
+        for (int i = first; i < next; ++i)
+            rows[i].punkte = mean;
+        first = next;
+    }
+
+    const References ref = ReadReferences(rf, race, header, n, nnt, dnc);
+
+    for (int i = 0; i < n; ++i) {
+        wErgInhType& row = rows[i];
+        if (row.status == u"ZFP" || row.status == u"SCP")
+            PercentagePenalty(rf, race, header, ref, n, nnt, row);
+        else if (row.status == u"DPI")
+            PointsPenalty(rf, race, header, ref, row);
+        else if (row.status == u"RDG" && row.RDGMode == _RDGc)
+            RedressC(rf, race, header, ref, row);
+    }
+
+    for (int i = placed; i < n; ++i) {
+        wErgInhType& row = rows[i];
+        if (row.status == u"RDG" && row.RDGMode == _RDGc)
+            continue;
+        row.punkte = StatusRowPoints(row, header, ref, n);
+    }
+}

@@ -1,0 +1,92 @@
+#include "scoring/raceplaces.h"
+
+#include "scoring/calculationarithmetic.h"
+#include "scoring/calculationmodes.h"
+#include "scoring/pointsystems.h"
+#include "scoring/resultorderings.h"
+
+namespace {
+
+bool IsNotFinished(const wErgInhType& row)
+{
+    return row.status == RaceStatus::NochNichtDurchsZiel;
+}
+
+// Places of the rows before the status-only ones (sorted by corrected time): equal keys share the
+// better place and the next place is skipped (1, 2, 2, 4); the not yet finished share one place.
+void FirstPlaces(wErgType& rows, int placedRows)
+{
+    for (int i = 0; i < int(rows.size()); ++i) {
+        wErgInhType& row = rows[i];
+        if (i >= placedRows) {
+            row.platz = -1;
+        } else if (i == 0) {
+            row.platz = 1;
+        } else if (IsNotFinished(row)) {
+            row.platz = IsNotFinished(rows[i - 1]) ? rows[i - 1].platz : i + 1;
+        } else {
+            row.platz = CorrectedTimeSortKey(row) > CorrectedTimeSortKey(rows[i - 1]) ? i + 1 : rows[i - 1].platz;
+        }
+    }
+}
+
+// Rows still without a place (sorted by points) follow the last placed row; equal points share a place
+// and each new points value takes the next place.
+void FinalPlaces(wErgType& rows)
+{
+    int running = 1;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        wErgInhType& row = rows[i];
+        if (row.platz == -1) {
+            if (i > 0 && PointsKey(row.punkte) != PointsKey(rows[i - 1].punkte))
+                running = CheckedAdd(running, 1, QStringLiteral("race place"));
+            row.platz = running;
+        } else {
+            running = row.platz;
+        }
+    }
+}
+
+} // namespace
+
+void CountRaceRows(const RaceEvaluationContext& c, const wErgType& rows, wDataType& header)
+{
+    header.gesamtzahl = int(rows.size());
+    if (c.mode == CalculationMode::HandicapsOnly) {
+        header.gemeldet = header.gesamtzahl;
+        header.gestartet = 0;
+        header.gezeitet = 0;
+        return;
+    }
+    header.gemeldet = header.gesamtzahl - c.notTakingPart;
+    header.gestartet = header.gemeldet - c.dnsRows - c.dncRows;
+    header.gezeitet = header.gesamtzahl - c.statusOnlyRows - c.notFinishedRows;
+}
+
+void PlaceAndScoreRace(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgType& rows, wDataType& header)
+{
+    using namespace CalculationMode;
+    CountRaceRows(c, rows, header);
+    const int last = int(rows.size()) - 1;
+    if (c.mode == FinishingTimes) {
+        SortByElapsedTime(rows, 0, last);
+        return;
+    }
+    if (c.mode == HandicapsOnly) {
+        SortByHandicap(rows, 0, last);
+        return;
+    }
+    if (!c.plainMode())
+        return; // the course speed takes the rows in list order
+
+    if (rows.isEmpty())
+        return;
+    SortByCorrectedTime(rows, 0, last);
+    const int statusOnly = c.statusOnlyRows;
+    FirstPlaces(rows, int(rows.size()) - statusOnly);
+    StatusPoints(rf, c.race, header, rows, int(rows.size()), statusOnly, c.notTakingPart, c.dncRows);
+    SortByPoints(rows, header, 0, last);
+    FinalPlaces(rows);
+    for (wErgInhType& row : rows)
+        row.punkte = CheckedSingle(double(row.punkte) * double(c.pointsFactor), QStringLiteral("race points"));
+}

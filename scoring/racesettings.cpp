@@ -1,0 +1,392 @@
+#include "scoring/racesettings.h"
+
+#include "core/meldeliste.h"
+#include "core/numberparsers.h"
+#include "core/racefile.h"
+#include "core/texthelpers.h"
+#include "core/zrg_datetime.h"
+#include "scoring/calculationarithmetic.h"
+#include "scoring/calculationmodes.h"
+#include "scoring/pointsystems.h"
+#include "scoring/racecalculationerror.h"
+#include "scoring/raceevaluation.h"
+#include "scoring/raceplaces.h"
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+const QChar kQuote = u'"';
+constexpr int kSecondsPerDay = 86400;
+
+QString InRace(int race)
+{
+    return QStringLiteral(" in race ") + QString::number(race);
+}
+
+QString Quoted(const QString& value)
+{
+    return kQuote + value + kQuote;
+}
+
+// A race switch: only "Y" and "N" count; the message names the option and ends with the race, or
+// without a race for a regatta switch (race 0).
+bool ReadSwitch(TData_RaceFile& rf, const QString& key, int race, const QString& message)
+{
+    const QString value = rf.Getkey(kStammdaten, key, race, 0);
+    bool on = false;
+    if (TextToYesNo(value, on) != 0)
+        throw ERaceCalculationError(message + Quoted(value) + (race > 0 ? InRace(race) : QString()));
+    return on;
+}
+
+// A time of day (single-day race) or a date and time, in seconds; false when it cannot be read.
+bool ReadClockTime(const QString& text, bool singleDay, int& seconds)
+{
+    if (singleDay)
+        return TimeTextToSeconds(ExtractTimeToken(text), seconds) == 0;
+    return DateTimeTextToSeconds(text, seconds) == 0;
+}
+
+bool IsAcceptedStatus(const QString& status)
+{
+    static const QStringList accepted = {"DNC", "DNS", "OCS", "UFD", "ZFP", "BFD", "DNF", "RAF",
+                                         "RET", "SCP", "DPI", "DSQ", "DNE", "DGM", "RDG"};
+    return status.isEmpty() || accepted.contains(status);
+}
+
+bool IsKnownScoringType(const QString& type)
+{
+    using namespace ScoringType;
+    static const QStringList known = {Class, Yardstick, YardstickOeSV, BAZ, IRC, TCF, Catstick, DH, ORC, IMS};
+    return known.contains(type);
+}
+
+QString OfYacht(const QString& label)
+{
+    return QStringLiteral(" of yacht ") + Quoted(label);
+}
+
+// A row's yacht as the messages name it, read only when a message needs it.
+struct LazyYacht {
+    TData_RaceFile& rf;
+    const QString& ID;
+    QString operator()() const { return YachtLabel(rf, ID); }
+};
+
+void ReadStatus(TData_RaceFile& rf, RaceEvaluationContext& c, wErgInhType& row, const LazyYacht& yacht)
+{
+    if (!ParticipatesInRace(rf, row.ID, c.race, c.groupID)) {
+        row.status = RaceStatus::NimmtNichtTeil;
+        ++c.notTakingPart;
+        return;
+    }
+    row.status = rf.Getkey(row.ID, QStringLiteral("Status"), c.race, 0);
+    if (!IsAcceptedStatus(row.status))
+        throw ERaceCalculationError(QStringLiteral("[E:657] Invalid status value ") + Quoted(row.status)
+                                    + OfYacht(yacht()) + InRace(c.race));
+    if (row.status == RaceStatus::DNS)
+        ++c.dnsRows;
+    else if (row.status == RaceStatus::DNC)
+        ++c.dncRows;
+}
+
+void ReadRedressAndDiscardable(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& row,
+                               const LazyYacht& yacht)
+{
+    row.RDGMode = _KeinRDG;
+    if (row.status == RaceStatus::RDG) {
+        const QString type = rf.Getkey(row.ID, QStringLiteral("RDG-Type"), c.race, 0);
+        if (type == u"RDGa")
+            row.RDGMode = _RDGa;
+        else if (type == u"RDGb")
+            row.RDGMode = _RDGb;
+        else if (type == u"RDGc")
+            row.RDGMode = _RDGc;
+        else
+            throw ERaceCalculationError(QStringLiteral("[E:658] Invalid RDG mode ") + Quoted(type) + OfYacht(yacht())
+                                        + InRace(c.race));
+    }
+    // A disqualification that may not be excluded (DNE, DGM) always counts.
+    if (c.raceDiscardable && row.status != u"DNE" && row.status != u"DGM") {
+        const QString value = rf.Getkey(row.ID, QStringLiteral("StreichenErlaubt"), c.race, 0);
+        bool discardable = true;
+        if (TextToYesNo(value, discardable) != 0)
+            throw ERaceCalculationError(QStringLiteral("[E:659] Invalid boolean value ") + Quoted(value)
+                                        + QStringLiteral(" in `discardable\u00B4 option") + OfYacht(yacht())
+                                        + InRace(c.race));
+        row.flag_discardable = discardable;
+    } else {
+        row.flag_discardable = false;
+    }
+}
+
+// The finish of a row that has one; false when the place or time cannot be read.
+bool ReadFinish(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& row, bool& isTime, QString& text)
+{
+    isTime = !(c.classOnly || c.kangarooStart);
+    if (!isTime) {
+        text = rf.Getkey(row.ID, QStringLiteral("Zielplatz"), c.race, 0);
+        int place = 0;
+        if (TextToInteger(text, place) != 0)
+            return false;
+        row.gesZeit = place;
+        return true;
+    }
+    text = rf.Getkey(row.ID, QStringLiteral("Zielzeit"), c.race, 0);
+    int finish = 0;
+    if (!ReadClockTime(text, c.singleDay, finish))
+        return false;
+    row.gesZeit = finish;
+    return true;
+}
+
+// What becomes of a row whose place or time cannot be read.
+void MissingFinish(RaceEvaluationContext& c, wErgInhType& row, bool isTime, const QString& text,
+                   const LazyYacht& yacht)
+{
+    if (row.status == RaceStatus::RDG) {
+        row.flag_StatusOnlyNoTimes = true; // redress without a finish scores by its redress only
+        ++c.statusOnlyRows;
+    } else if (c.preliminary) {
+        row.status = RaceStatus::NochNichtDurchsZiel;
+        ++c.notFinishedRows;
+    } else if (c.assumeA9) {
+        row.status = RaceStatus::NimmtNichtTeil;
+        row.flag_StatusOnlyNoTimes = true;
+        ++c.notTakingPart;
+        ++c.statusOnlyRows;
+    } else if (isTime) {
+        throw ERaceCalculationError(QStringLiteral("[E:661] Invalid finishing time ") + Quoted(text) + OfYacht(yacht())
+                                    + InRace(c.race));
+    } else {
+        throw ERaceCalculationError(QStringLiteral("[E:660] Invalid finishing rank ") + Quoted(text) + OfYacht(yacht())
+                                    + InRace(c.race));
+    }
+}
+
+void ElapsedTime(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& row, const LazyYacht& yacht)
+{
+    const bool finishingTimes = c.mode == CalculationMode::FinishingTimes;
+    int start = finishingTimes ? 0
+                               : YachtStartTime(rf, c.startLinesOfEntry.value(row.ID), row.ID, c.race, c.singleDay,
+                                                c.groupID.isEmpty());
+    int finish = row.gesZeit;
+    if (c.singleDay) {
+        start %= kSecondsPerDay;
+        finish %= kSecondsPerDay;
+    }
+    row.gesZeit = CheckedSubtract(finish, start, QStringLiteral("elapsed time"));
+    if (row.gesZeit < 0)
+        throw ERaceCalculationError(QStringLiteral("[E:662] Elapsed time is negative for yacht ") + Quoted(yacht())
+                                    + InRace(c.race));
+}
+
+void TimeCorrection(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& row, const LazyYacht& yacht)
+{
+    const QString stored = rf.Getkey(row.ID, QStringLiteral("Zeitkorr"), c.race, 0);
+    QString text = stored.toUpper();
+    row.timecorrection = 0;
+    // A "Y" makes it a correction in yardstick points, which the yardstick scoring applies.
+    if (text.isEmpty() || text.contains(u'Y'))
+        return;
+    const qsizetype percent = text.indexOf(u'%');
+    if (percent >= 0)
+        text[percent] = u' ';
+    float correction = 0;
+    if (TextToSingle(text, correction) != 0)
+        throw ERaceCalculationError(QStringLiteral("[E:663] Invalid time correction value/percentage ") + Quoted(stored)
+                                    + OfYacht(yacht()) + InRace(c.race));
+    row.timecorrection = correction;
+    const QString what = QStringLiteral("corrected elapsed time");
+    if (percent >= 0) {
+        row.gesZeit = RoundHalvesUp(double(row.gesZeit) * double(correction) / 100.0, what);
+        row.timecorrectionLetter = QStringLiteral("%");
+    } else {
+        row.gesZeit = RoundHalvesUp(double(row.gesZeit) + double(correction), what);
+        row.timecorrectionLetter = QStringLiteral("s");
+    }
+}
+
+void MarksToGo(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& row, const LazyYacht& yacht)
+{
+    const QString stored = rf.Getkey(row.ID, QStringLiteral("TonnenBisZumZiel"), c.race, 0);
+    QString text = TrimBlanks(stored);
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    int marks = 0;
+    row.tonne = TextToInteger(text, marks) == 0 && marks >= 0 && marks <= 49 ? marks : -1;
+    if (c.scoringAtMarks) {
+        if (row.tonne == -1)
+            throw ERaceCalculationError(QStringLiteral("[E:664] Invalid mark [0..49] ") + Quoted(stored)
+                                        + QStringLiteral(" for yacht ") + Quoted(yacht()) + InRace(c.race));
+    } else if (row.tonne != 0) {
+        throw ERaceCalculationError(QStringLiteral("[E:665] There is a mark ") + Quoted(stored)
+                                    + QStringLiteral(" noted for yacht ") + Quoted(yacht()) + InRace(c.race)
+                                    + QStringLiteral(". Change the race settings to allow scoring at marks."));
+    }
+}
+
+void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, wErgInhType& row)
+{
+    const LazyYacht yacht{rf, row.ID};
+    ReadStatus(rf, c, row, yacht);
+    ReadRedressAndDiscardable(rf, c, row, yacht);
+    row.flag_StatusOnlyNoTimes = IsStatusOnly(row.status);
+    if (row.flag_StatusOnlyNoTimes)
+        ++c.statusOnlyRows;
+
+    if (!row.flag_StatusOnlyNoTimes) {
+        bool isTime = true;
+        QString text;
+        if (!ReadFinish(rf, c, row, isTime, text)) {
+            row.gesZeit = -1;
+            MissingFinish(c, row, isTime, text, yacht);
+        } else if (isTime) {
+            ElapsedTime(rf, c, row, yacht);
+            if (c.mode != CalculationMode::FinishingTimes)
+                TimeCorrection(rf, c, row, yacht);
+        }
+    }
+    if (!row.flag_StatusOnlyNoTimes && row.status != RaceStatus::NochNichtDurchsZiel)
+        MarksToGo(rf, c, row, yacht);
+
+    if (row.flag_StatusOnlyNoTimes || row.status == RaceStatus::NochNichtDurchsZiel) {
+        row.tonne = 0;
+        row.timecorrection = 0;
+        row.timecorrectionLetter.clear();
+    }
+    if (row.flag_StatusOnlyNoTimes) {
+        row.gesZeit = -1;
+        row.berZeit = -1;
+    }
+}
+
+void IndexStartLines(RaceEvaluationContext& c)
+{
+    c.startLinesOfEntry.clear();
+    for (const QString& line : c.startLines) {
+        const QStringList parts = line.split(u';');
+        if (parts.size() < 3)
+            continue;
+        for (qsizetype i = 2; i < parts.size(); ++i) {
+            if (parts[i].isEmpty())
+                continue;
+            // The line cut down to its group, its time and this entry answers the same for it.
+            const QString own = parts[0] + u';' + parts[1] + u';' + parts[i] + u';';
+            GroupStartLines& lines = c.startLinesOfEntry[parts[i]];
+            if (lines.isEmpty() || lines.last() != own)
+                lines.append(own);
+        }
+    }
+}
+
+} // namespace
+
+bool IsStatusOnly(const QString& status)
+{
+    return !status.isEmpty() && status != u"ZFP" && status != u"SCP" && status != u"DPI" && status != RaceStatus::RDG;
+}
+
+bool RaceEvaluationContext::plainMode() const
+{
+    using namespace CalculationMode;
+    return mode != FinishingTimes && mode != HandicapsOnly && mode != CourseSpeed;
+}
+
+QString YachtLabel(TData_RaceFile& rf, const QString& ID)
+{
+    return rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0);
+}
+
+void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,
+                    const QString& mode, int race, bool preliminary, wErgType& rows, wDataType& header)
+{
+    if (rows.size() != entries.anzahl())
+        throw EInternalCalculationError(QStringLiteral("race result list not sized to the entry list"));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        rows[i] = wErgInhType();
+        rows[i].ID = entries.id(i);
+    }
+    RaceEvaluationContext context;
+    context.groupID = groupID;
+    context.mode = mode;
+    context.race = race;
+    context.preliminary = preliminary;
+
+    ReadRaceSettings(rf, entries, context, rows, header);
+    ReadRaceRows(rf, context, rows);
+    RaceHandicaps(rf, entries, context, rows, header);
+    PlaceAndScoreRace(rf, context, rows, header);
+}
+
+void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c,
+                      wErgType& rows, wDataType& header)
+{
+    using namespace CalculationMode;
+    InitWDataType(header);
+    header.wettfahrtnummer = c.race;
+    c.startLines = BuildGroupStartLines(rf, c.race);
+    IndexStartLines(c);
+    c.classOnly = rf.b_NurKlassenwertungen;
+
+    c.singleDay = ReadSwitch(rf, QStringLiteral("Zentral_EintaegigeWf"), c.race,
+                             QStringLiteral("[E:626] Invalid boolean data for <single-day-race>-option: "));
+    c.scoringAtMarks = ReadSwitch(rf, QStringLiteral("Zentral_Tonnenwertung"), c.race,
+                                  QStringLiteral("[E:627] Invalid boolean data for <score-at-various-marks>-option: "));
+    c.raceDiscardable = ReadSwitch(rf, QStringLiteral("Zentral_RaceDiscardable"), c.race,
+                                   QStringLiteral("[E:628] Invalid boolean data for <race discardable>-option: "));
+    c.assumeA9 = ReadSwitch(rf, QStringLiteral("AssumeA9ifNotScored"), 0,
+                            QStringLiteral("[E:629] Invalid boolean data for <assume A9 if not scored>-option: "));
+
+    if (c.mode != HandicapsOnly && c.mode != FinishingTimes && c.mode != CourseSpeed) {
+        CheckPointSystem(rf, header);
+        const QString factor = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtpunktefak"), c.race, 0);
+        if (TextToSingle(factor, c.pointsFactor) != 0)
+            throw ERaceCalculationError(QStringLiteral("[E:630] Invalid point factor: ") + Quoted(factor) + InRace(c.race));
+        if (!c.classOnly) {
+            // Only checked here; the yachts' starts are worked out from it with their groups' offsets.
+            const QString start = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), c.race, 0);
+            int seconds = 0;
+            if (!ReadClockTime(start, c.singleDay, seconds))
+                throw ERaceCalculationError(QStringLiteral("[E:608] Invalid time of race start: ") + Quoted(start)
+                                            + InRace(c.race));
+        }
+    }
+
+    if (c.mode != CourseSpeed) {
+        header.wertungsart = ScoringTypeOfCalculation(rf, c.groupID, c.mode);
+        if (c.mode != FinishingTimes && !IsKnownScoringType(header.wertungsart))
+            throw ERaceCalculationError(QStringLiteral("[E:632] Invalid scoring type: ") + Quoted(header.wertungsart));
+    }
+    c.kangarooStart = ReadSwitch(rf, QStringLiteral("KanguruhStart"), c.race,
+                                 QStringLiteral("[E:633] Invalid boolean data for Australian start option: "));
+    if (c.mode != CourseSpeed && !header.wertungsart.isEmpty())
+        ReadScoringTypeSettings(rf, entries, c, rows, header);
+}
+
+void ReadRaceRows(TData_RaceFile& rf, RaceEvaluationContext& c, wErgType& rows)
+{
+    // The handicaps-only list shows every listed entry's handicaps and reads nothing of the race.
+    if (c.mode == CalculationMode::HandicapsOnly)
+        return;
+    for (wErgInhType& row : rows)
+        ReadRow(rf, c, row);
+}
+
+void RaceHandicaps(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c, wErgType& rows,
+                   wDataType& header)
+{
+    for (wErgInhType& row : rows)
+        row.handicaps.fill(0.0f);
+    if (!header.wertungsart.isEmpty() && header.wertungsart != ScoringType::Class) {
+        RaceHandicapsAndCorrectedTimes(rf, entries, c, rows, header);
+        return;
+    }
+    // One-design: no handicap, the corrected time is the elapsed time (or the place).
+    if (!c.plainMode())
+        return;
+    for (wErgInhType& row : rows) {
+        if (!row.flag_StatusOnlyNoTimes && row.status != RaceStatus::NochNichtDurchsZiel)
+            row.berZeit = row.gesZeit;
+    }
+}

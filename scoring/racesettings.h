@@ -1,0 +1,116 @@
+#pragma once
+// The first half of a race evaluation: what it reads from STAMMDATEN, from the scoring group and from
+// every entry, which yachts take part, and every check with its numbered error. The checks run in a
+// fixed order (race settings, the scoring type's settings, then the rows in list order), so a race with
+// several faults always reports the same one first.
+//
+// The evaluation itself (RaceEvaluation, raceevaluation.h) runs: ReadRaceSettings, ReadRaceRows,
+// the handicap step (RaceHandicaps below), then the places and points (raceplaces.h).
+
+#include "scoring/participation.h"
+#include "scoring/resultrecords.h"
+#include "scoring/yardstick.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class TData_Meldeliste;
+class TData_RaceFile;
+
+namespace ScoringType {
+inline const QString Class = QStringLiteral("Class");
+inline const QString Yardstick = QStringLiteral("Yardstick");
+inline const QString YardstickOeSV = QStringLiteral("Yardstick ÖSV");
+inline const QString BAZ = QStringLiteral("B.A.Z.");
+inline const QString IRC = QStringLiteral("IRC");
+inline const QString TCF = QStringLiteral("TCF");
+inline const QString Catstick = QStringLiteral("Catstick");
+inline const QString DH = QStringLiteral("DH");
+inline const QString ORC = QStringLiteral("ORC");
+inline const QString IMS = QStringLiteral("IMS");
+} // namespace ScoringType
+
+namespace RaceStatus {
+inline const QString NimmtNichtTeil = QStringLiteral("NimmtNichtTeil");
+inline const QString NochNichtDurchsZiel = QStringLiteral("NochNichtDurchsZiel");
+inline const QString DNS = QStringLiteral("DNS");
+inline const QString DNC = QStringLiteral("DNC");
+inline const QString RDG = QStringLiteral("RDG");
+} // namespace RaceStatus
+
+// A status that replaces time and place: any status but none and the penalties "ZFP", "SCP", "DPI" and
+// the redress "RDG" (which are timed and placed first).
+bool IsStatusOnly(const QString& status);
+
+// What one evaluation works with besides its rows and header.
+struct RaceEvaluationContext {
+    // The call.
+    QString groupID; // empty in the overall modes
+    QString mode;    // empty or a CalculationMode
+    int race = 0;
+    bool preliminary = false;
+
+    // Race and regatta switches.
+    bool singleDay = true;
+    bool scoringAtMarks = false;
+    bool raceDiscardable = true;
+    bool kangarooStart = false;
+    bool assumeA9 = false;
+    bool classOnly = false; // the race file holds class scoring only: finishing places, no times
+    float pointsFactor = 1.0f;
+
+    GroupStartLines startLines;
+    // The start lines that hold each entry, in line order: a yacht's start is looked up in its own
+    // lines only instead of splitting every line again for every yacht.
+    QHash<QString, GroupStartLines> startLinesOfEntry;
+
+    // Settings of the scoring type that the handicap step needs besides the header's texts.
+    int referenceYardstick = 0;   // "Yardstick" time-on-distance: highest yardstick of the listed entries
+    float referenceDansk = 0;     // "DH" time-on-distance: lowest "Dansk-TOD" of the listed entries
+    QList<CatstickInterval> catstickIntervals;
+    QString scratchBoatSetting;   // ORCint constructed courses: "Real" or "Standard", else empty
+    QString scratchBoatID;        // the real scratch yacht, empty when there is none
+
+    // Counters of the rows.
+    int notTakingPart = 0;
+    int dnsRows = 0;
+    int dncRows = 0;
+    int statusOnlyRows = 0;
+    int notFinishedRows = 0;
+
+    // Scored with places and points: no mode, or one of the overall modes.
+    bool plainMode() const;
+};
+
+// The race settings and the settings of the scoring type, into `header` and `context`; sets
+// Flag_IMSunterClub of the rows under ORC Club scoring.
+void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& context,
+                      wErgType& rows, wDataType& header);
+// The settings of the header's scoring type (`wertungsart`), part of ReadRaceSettings.
+void ReadScoringTypeSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& context,
+                             wErgType& rows, wDataType& header);
+
+// Participation, status, redress, discardable flag, finish, elapsed time, time correction and marks to
+// go of every row, counting the rows the counts need.
+void ReadRaceRows(TData_RaceFile& rf, RaceEvaluationContext& context, wErgType& rows);
+
+// The handicap step: every row's handicap values and, in the plain mode, the corrected times of the
+// rows that have a time or place. One-design scoring ("Class") and a calculation without scoring type
+// are done here; every handicap type goes on to RaceHandicapsAndCorrectedTimes.
+void RaceHandicaps(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& context,
+                   wErgType& rows, wDataType& header);
+
+// The handicap values, column captions and corrected times of the handicap scoring types (every type
+// but "Class"): yardsticks, B.A.Z., IRC, TCF, Catstick, DH, ORC Club and ORCint, including the ORCint
+// scratch line of a real scratch yacht (`context.scratchBoatID`) and the winner's-wind pass.
+void RaceHandicapsAndCorrectedTimes(TData_RaceFile& rf, const TData_Meldeliste& entries,
+                                    RaceEvaluationContext& context, wErgType& rows, wDataType& header);
+
+// The entry with the lowest positive GPH among every entry of the race file (in file order, the earlier
+// on equal values), with its GPH; an entry whose certificate cannot be read counts as having none.
+// Empty and 650 when no entry qualifies.
+void RealScratchBoat(TData_RaceFile& rf, QString& scratchID, float& scratchGPH);
+
+// The entry's "Nat+Segelnr", as the messages name a yacht.
+QString YachtLabel(TData_RaceFile& rf, const QString& ID);

@@ -1,0 +1,322 @@
+#include "scoring/series.h"
+
+#include "core/numberparsers.h"
+#include "core/racefile.h"
+#include "core/racelist.h"
+#include "core/texthelpers.h"
+#include "scoring/calculationarithmetic.h"
+#include "scoring/racecalculationerror.h"
+
+#include <QHash>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+const QString kNumDiscards = QStringLiteral("NumDiscards");
+const QString kDiscardsRacesRestrictions = QStringLiteral("DiscardsRacesRestrictions");
+const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
+const QString kNimmtNichtTeil = QStringLiteral("NimmtNichtTeil");
+const QString kPickUp = QStringLiteral("PickUp");
+
+// A counting score slot that is still free: what a missing score counts as in the best-to-worst
+// comparison, worse than any real score.
+constexpr qint64 kNoScore = 2000000000;
+
+[[noreturn]] void BadDiscardDefinition(const QString& value)
+{
+    throw ERaceCalculationError(QStringLiteral("[E:703] Error in definition of discards \"") + value
+                                + QStringLiteral("\" for series result."));
+}
+
+void CopyRaceRow(const wErgInhType& raceRow, gErgWfErg& slot)
+{
+    slot.wGesZeit = raceRow.gesZeit;
+    slot.wBerZeit = raceRow.berZeit;
+    slot.wflag_StatusOnlyNoTimes = raceRow.flag_StatusOnlyNoTimes;
+    slot.wPunkte = raceRow.punkte;
+    slot.wPlatz = raceRow.platz;
+    slot.wStatus = raceRow.status;
+    slot.teilgenommen = raceRow.status != kNimmtNichtTeil;
+    slot.gestrichen = raceRow.flag_discardable ? _NeinDarf : _NeinDarfNicht;
+    slot.RDGMode = raceRow.RDGMode;
+}
+
+void AddRace(TData_RaceFile* rf, int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
+             bool pickUp, gErgType& rows, gDataType& header)
+{
+    if (raceIndex < 0 || raceIndex >= header.gemeldet.size())
+        throw EInternalCalculationError(QStringLiteral("race index %1 outside the series").arg(raceIndex));
+    const QString what = QStringLiteral("race counts of the series");
+    header.gemeldet[raceIndex] = CheckedAdd(header.gemeldet[raceIndex], raceHeader.gemeldet, what);
+    header.gestartet[raceIndex] = CheckedAdd(header.gestartet[raceIndex], raceHeader.gestartet, what);
+    header.gezeitet[raceIndex] = CheckedAdd(header.gezeitet[raceIndex], raceHeader.gezeitet, what);
+    header.pktsystem = raceHeader.pktsystem;
+    header.pktsystemSign = raceHeader.pktsystemSign;
+    header.wertungsart = pickUp ? kPickUp : raceHeader.wertungsart;
+
+    // One look-up table per race instead of a search per yacht; the first row of an ID is the one used.
+    QHash<QString, int> rowOfID;
+    rowOfID.reserve(raceRows.size());
+    for (int i = int(raceRows.size()) - 1; i >= 0; --i)
+        rowOfID[raceRows[i].ID] = i;
+
+    for (gErgInhType& row : rows) {
+        const auto found = rowOfID.constFind(row.ID);
+        if (found == rowOfID.constEnd()) {
+            if (!pickUp)
+                throw ERaceCalculationError(
+                    QStringLiteral("[E:694] Unexpected error: yachts race result required for series result not found."));
+            continue;
+        }
+        gErgWfErg& slot = row.wErgs[raceIndex];
+        if (pickUp && slot.wPlatz >= 0) {
+            if (!rf)
+                throw EInternalCalculationError(QStringLiteral("pick-up race added without the race file"));
+            throw ERaceCalculationError(QStringLiteral("[E:695] Yacht \"") + rf->Getkey(row.ID, kNatSegelnr, 0, 0)
+                                        + QStringLiteral("\" should not receive results from more than 1 pick-up class."));
+        }
+        const wErgInhType& raceRow = raceRows[found.value()];
+        row.gPunkte = CheckedSingle(double(row.gPunkte) + double(raceRow.punkte), QStringLiteral("series points"));
+        CopyRaceRow(raceRow, slot);
+    }
+}
+
+// Redress a) and b): the yacht's average of the series' races (a) or of the races before (b), races
+// with such redress themselves left out, to one decimal with exact halves up.
+void ApplyRedressAverages(gErgInhType& row, int raceCount)
+{
+    for (int k = 0; k < raceCount; ++k) {
+        gErgWfErg& slot = row.wErgs[k];
+        if (slot.RDGMode != _RDGa && slot.RDGMode != _RDGb)
+            continue;
+        const int end = slot.RDGMode == _RDGa ? raceCount : k;
+        double sum = 0;
+        int count = 0;
+        for (int j = 0; j < end; ++j) {
+            const gErgWfErg& other = row.wErgs[j];
+            if (other.RDGMode == _RDGa || other.RDGMode == _RDGb)
+                continue;
+            sum += double(other.wPunkte);
+            ++count;
+        }
+        if (count == 0)
+            continue;
+        // Double precision on purpose: in single precision 3.25 and 6.75 would not be exact halves.
+        const QString what = QStringLiteral("redress average of %1").arg(row.ID);
+        const double average = RoundHalvesUp(sum / count * 10.0, what) / 10.0;
+        row.gPunkte = CheckedSingle(double(row.gPunkte) + average - double(slot.wPunkte), what);
+        slot.wPunkte = CheckedSingle(average, what);
+    }
+}
+
+bool RuleAllowsRace(const gDataType& header, int rule, int race)
+{
+    return header.streicherDetail_wfanz[rule] <= 0 || header.streicherDetail_wf[rule].contains(race);
+}
+
+void ApplyDiscards(gErgInhType& row, const gDataType& header, int raceCount, int sign)
+{
+    for (int rule = 0; rule < DiscardRules; ++rule) {
+        for (int n = 0; n < header.streicherDetail_anz[rule]; ++n) {
+            int worst = -1;
+            float worstValue = 0;
+            for (int j = 0; j < raceCount; ++j) {
+                const gErgWfErg& slot = row.wErgs[j];
+                if (slot.gestrichen != _NeinDarf || !RuleAllowsRace(header, rule, header.wettfahrtnummern[j]))
+                    continue;
+                const float value = slot.wPunkte * float(sign);
+                if (worst < 0 || value > worstValue) { // on equal values the earlier race stays
+                    worst = j;
+                    worstValue = value;
+                }
+            }
+            if (worst < 0)
+                break; // nothing left this rule may discard
+            row.wErgs[worst].gestrichen = _ja;
+            row.gPunkte = CheckedSingle(double(row.gPunkte) - double(row.wErgs[worst].wPunkte),
+                                        QStringLiteral("series points of %1").arg(row.ID));
+        }
+    }
+}
+
+// What the tie-breaks compare, worked out once per row: every key already multiplied by the sign, so
+// smaller is better throughout.
+struct TieBreakKeys {
+    qint64 total = 0;
+    std::vector<qint64> countingBestFirst; // raceCount values, free slots as kNoScore
+    std::vector<qint64> byRace;
+};
+
+TieBreakKeys KeysOf(const gErgInhType& row, int raceCount, int sign)
+{
+    TieBreakKeys keys;
+    keys.total = qint64(PointsKey(row.gPunkte)) * sign;
+    keys.byRace.reserve(raceCount);
+    keys.countingBestFirst.reserve(raceCount);
+    for (int j = 0; j < raceCount; ++j) {
+        const qint64 key = qint64(PointsKey(row.wErgs[j].wPunkte)) * sign;
+        keys.byRace.push_back(key);
+        if (row.wErgs[j].gestrichen != _ja)
+            keys.countingBestFirst.push_back(key);
+    }
+    std::sort(keys.countingBestFirst.begin(), keys.countingBestFirst.end());
+    keys.countingBestFirst.resize(raceCount, kNoScore);
+    return keys;
+}
+
+int Compare(const QString& idA, const TieBreakKeys& a, const QString& idB, const TieBreakKeys& b, int raceCount)
+{
+    if (a.total != b.total)
+        return a.total < b.total ? -1 : 1;
+    if (raceCount <= 0)
+        return 0;
+    if (idA != idB) {
+        for (int j = 0; j < raceCount; ++j) {
+            if (a.countingBestFirst[j] != b.countingBestFirst[j])
+                return a.countingBestFirst[j] < b.countingBestFirst[j] ? -1 : 1;
+        }
+    }
+    for (int j = raceCount - 1; j >= 0; --j) {
+        if (a.byRace[j] != b.byRace[j])
+            return a.byRace[j] < b.byRace[j] ? -1 : 1;
+    }
+    return 0;
+}
+
+// The engine's quicksort over an index permutation, so that the rows' keys are worked out only once.
+void QuickSort(std::vector<int>& order, const gErgType& rows, const std::vector<TieBreakKeys>& keys, int lo,
+               int hi, int raceCount)
+{
+    while (lo < hi) {
+        int i = lo;
+        int j = hi;
+        const int pivot = order[(lo + hi) / 2];
+        auto before = [&](int x, int y) { return Compare(rows[x].ID, keys[x], rows[y].ID, keys[y], raceCount) < 0; };
+        do {
+            while (before(order[i], pivot))
+                ++i;
+            while (before(pivot, order[j]))
+                --j;
+            if (i <= j) {
+                std::swap(order[i], order[j]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        // The smaller part by recursion, the larger one in this loop: the depth stays logarithmic.
+        if (j - lo < hi - i) {
+            if (lo < j)
+                QuickSort(order, rows, keys, lo, j, raceCount);
+            lo = i;
+        } else {
+            if (i < hi)
+                QuickSort(order, rows, keys, i, hi, raceCount);
+            hi = j;
+        }
+    }
+}
+
+void SortRows(gErgType& rows, int first, int last, int raceCount, int sign)
+{
+    if (first < 0 || last >= int(rows.size()) || first >= last)
+        return;
+    std::vector<TieBreakKeys> keys;
+    keys.reserve(rows.size());
+    for (const gErgInhType& row : rows)
+        keys.push_back(KeysOf(row, raceCount, sign));
+    std::vector<int> order(rows.size());
+    for (int i = 0; i < int(order.size()); ++i)
+        order[i] = i;
+    QuickSort(order, rows, keys, first, last, raceCount);
+
+    gErgType sorted;
+    sorted.reserve(rows.size());
+    for (int index : order)
+        sorted.append(std::move(rows[index]));
+    rows = std::move(sorted);
+}
+
+} // namespace
+
+void ReadDiscardRules(TData_RaceFile& rf, const Twettfahrtenliste& races, gDataType& header)
+{
+    header.anzstreicher = 0;
+    for (int rule = 0; rule < DiscardRules; ++rule) {
+        const QString countText = rf.Getkey(kStammdaten, kNumDiscards, rule, 0);
+        int count = 0;
+        if (TextToInteger(countText, count) != 0)
+            BadDiscardDefinition(countText);
+        header.streicherDetail_anz[rule] = count;
+        header.streicherDetail_wf[rule].clear();
+        header.streicherDetail_wfanz[rule] = 0;
+        if (count <= 0)
+            continue;
+        const QString restriction = rf.Getkey(kStammdaten, kDiscardsRacesRestrictions, rule, 0);
+        int restrictedCount = 0;
+        ParseRaceList(restriction, restrictedCount, header.streicherDetail_wf[rule]);
+        header.streicherDetail_wfanz[rule] = restrictedCount;
+        // A restriction that names no race is a typing error, not "any race": the rule would then
+        // discard races the officer meant to protect.
+        if (restrictedCount == 0 && !TrimBlanks(restriction).isEmpty())
+            BadDiscardDefinition(restriction);
+        const int allowed = restrictedCount > 0
+                                ? std::min(count, CountCommonRaces(restrictedCount, header.streicherDetail_wf[rule],
+                                                                   int(races.size()), races))
+                                : count;
+        header.anzstreicher = CheckedAdd(header.anzstreicher, allowed, QStringLiteral("number of discards"));
+    }
+}
+
+void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader, bool pickUp,
+                     gErgType& rows, gDataType& header)
+{
+    AddRace(nullptr, raceIndex, raceRows, raceHeader, pickUp, rows, header);
+}
+
+void AddRaceToSeries(TData_RaceFile& rf, int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
+                     bool pickUp, gErgType& rows, gDataType& header)
+{
+    AddRace(&rf, raceIndex, raceRows, raceHeader, pickUp, rows, header);
+}
+
+void RankSeries(gErgType& rows, gDataType& header)
+{
+    const int raceCount = header.lastSeriesEffectiveWfIdx + 1;
+    const int sign = header.pktsystemSign;
+    for (gErgInhType& row : rows) {
+        if (row.wErgs.size() < raceCount || header.wettfahrtnummern.size() < raceCount)
+            throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
+        ApplyRedressAverages(row, raceCount);
+        ApplyDiscards(row, header, raceCount, sign);
+    }
+    SortRows(rows, 0, int(rows.size()) - 1, raceCount, sign);
+
+    std::vector<TieBreakKeys> keys;
+    keys.reserve(rows.size());
+    for (const gErgInhType& row : rows)
+        keys.push_back(KeysOf(row, raceCount, sign));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (i == 0 || Compare(rows[i - 1].ID, keys[i - 1], rows[i].ID, keys[i], raceCount) < 0)
+            rows[i].gPlatz = i + 1;
+        else
+            rows[i].gPlatz = rows[i - 1].gPlatz;
+    }
+}
+
+int CompareSeriesRows(const gErgInhType& A, const gErgInhType& B, int raceCount, int sign)
+{
+    if (A.wErgs.size() < raceCount || B.wErgs.size() < raceCount)
+        throw EInternalCalculationError(QStringLiteral("series row without a slot per race"));
+    return Compare(A.ID, KeysOf(A, raceCount, sign), B.ID, KeysOf(B, raceCount, sign), raceCount);
+}
+
+void SortSeriesRows(gErgType& rows, int first, int last, int raceCount, int sign)
+{
+    for (const gErgInhType& row : rows) {
+        if (row.wErgs.size() < raceCount)
+            throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
+    }
+    SortRows(rows, first, last, raceCount, sign);
+}

@@ -1,0 +1,340 @@
+#include "entries/meldungdetail.h"
+
+#include "core/ansicodepage.h"
+#include "core/racefile.h"
+#include "entries/meldungdetailrules.h"
+#include "gui/enhedit.h"
+#include "gui/zrgsettings.h"
+#include "support/testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+
+class MeldungDetailTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        QDir().mkpath(dir.path() + "clubs");
+        dir.write("clubs/ZRG_DBCLUBS_DSV.TXT", ToAnsi("1234\tYCB\tYacht Club Beispiel\r\n"));
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+        entry = rf->NewMeldungID();
+        editor = std::make_unique<TMeldungDetailEditor>(*rf);
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        SetProgramFolder(QString());
+    }
+    QString Key(const QString& key, int idx1 = 0, int idx2 = 0) { return rf->Getkey(entry, key, idx1, idx2); }
+    void Show()
+    {
+        editor->SetMeldung(entry);
+    }
+    void Type(QWidget* widget, const QString& text)
+    {
+        QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
+        if (auto* box = qobject_cast<QComboBox*>(widget))
+            edit = box->lineEdit();
+        ASSERT_TRUE(edit);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    QString AddGroup(const QString& name)
+    {
+        const QString id = rf->NewWertungsgruppeID();
+        rf->Setkey(id, "Name", 0, 0, name);
+        return id;
+    }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    QString entry;
+    std::unique_ptr<TMeldungDetailEditor> editor;
+};
+
+TEST_F(MeldungDetailTest, FillingShowsTheStoredValuesAndWritesNothing)
+{
+    rf->Setkey(entry, "Nation", 0, 0, "GER");
+    rf->Setkey(entry, "Steuermann", 0, 0, "Meier");
+    rf->Setkey(entry, "Steuermann", 1, 0, "Hans");
+    rf->Setkey(entry, "Meldedatum", 0, 0, "2024-05-01");
+    rf->Setkey(entry, "Meldung_AmountPaid", 0, 0, "12.5");
+    rf->Setkey(entry, "Meldung_AdditionalCharge", 0, 0, "Y");
+    rf->Setkey(entry, "Club", 0, 0, "1234");
+    rf->Setkey(entry, "ClubKz", 0, 0, "XX");
+    rf->Setkey(entry, "ClubLangname", 0, 0, "Own name");
+    rf->Setkey(entry, "Imsbrief_YachtTyp", 0, 0, "racer");
+    rf->flushfile();
+    QSignalSpy written(editor.get(), &TMeldungDetailEditor::meldungWritten);
+    Show();
+    EXPECT_FALSE(rf->b_memorydatachanged);
+    EXPECT_EQ(written.count(), 0);
+    EXPECT_EQ(editor->EditNation->text(), "GER");
+    EXPECT_EQ(editor->EditVorname->text(), "Hans");
+    EXPECT_EQ(editor->EditMeldedatum->text(), "01.05.2024");
+    EXPECT_EQ(editor->Editbezahlt->text().remove(',').remove('.'), "125");
+    EXPECT_TRUE(editor->EditNachmeldung->isChecked());
+    EXPECT_EQ(editor->EditClubKz->text(), "XX"); // a complete club is not looked up
+    EXPECT_EQ(editor->ComboBoxRaceTyp->currentText(), "Racer");
+    EXPECT_TRUE(editor->WritesAllowed());
+}
+
+TEST_F(MeldungDetailTest, EachKindOfFieldIsWrittenKeyByKeyAsTyped)
+{
+    Show();
+    struct Case {
+        QWidget* control;
+        const char* typed;
+        const char* key;
+        int idx1, idx2;
+        const char* stored;
+    } cases[] = {
+        {editor->EditNation, "aut", "Nation", 0, 0, "AUT"},
+        {editor->EditSegelnr, "4711", "Segelnr", 0, 0, "4711"},
+        {editor->EditVorname, "Anna", "Steuermann", 1, 0, "Anna"},
+        {editor->EditJahrgang, "19801234567", "SteuermannJG", 0, 0, "1980123456"}, // at most 10 characters
+        {editor->EditBootsname, "Seeschwalbe", "Bootsname", 0, 0, "Seeschwalbe"},
+        {editor->EditYSZ, "105", "Yardstick", 0, 0, "105"},
+        {editor->EditYSZOeSV, "450", "Yardstick", 0, 1, "450"},
+        {editor->EditTCF, "1.025", "TCFScoringFactor", 0, 0, "1.025"},
+        {editor->Editstartnr, "7", "StartNr", 0, 0, "7"},
+        {editor->EditNotiz, "bar", "Meldedatum", 0, 2, "bar"},
+        {editor->EditMeldedatum, "03.04.2024", "Meldedatum", 0, 0, "2024-04-03"},
+        {editor->EditHome, "Bodensee", "Herkunft", 0, 0, "Bodensee"},
+        {editor->EditLoA, "8.5", "Bootslaenge", 0, 0, "8.5"},
+    };
+    for (const Case& c : cases) {
+        Type(c.control, QString::fromUtf8(c.typed));
+        EXPECT_EQ(Key(c.key, c.idx1, c.idx2), QString::fromUtf8(c.stored)) << c.key;
+    }
+    editor->EditInstruction->click();
+    EXPECT_EQ(Key("Meldung_PickedUpInstructions"), "Y");
+    editor->EditInstruction->click();
+    EXPECT_EQ(Key("Meldung_PickedUpInstructions"), "N");
+    editor->EditAdresseEigner->click();
+    EXPECT_EQ(Key("ZuordnungAdresse"), "1");
+}
+
+TEST_F(MeldungDetailTest, RefusedNumbersAndBrokenDatesAreNotStored)
+{
+    Show();
+    QSignalSpy listed(editor.get(), &TMeldungDetailEditor::listFieldWritten);
+    Type(editor->Editstartnr, "12a");
+    EXPECT_EQ(Key("StartNr"), "12"); // "12a" refused, the last number stays
+    EXPECT_TRUE(editor->Editstartnr->property("zrgRefused").toBool());
+    EXPECT_EQ(listed.count(), 2);
+    EXPECT_EQ(listed.first().first().toString(), "StartNr");
+    Type(editor->EditBAZ, "x");
+    EXPECT_EQ(Key("B.A.Z."), "");
+    // A date typed character by character is empty until it is a date.
+    Type(editor->EditMeldedatum, "03.04.202");
+    EXPECT_EQ(Key("Meldedatum"), "");
+}
+
+TEST_F(MeldungDetailTest, HelmNameTypedAsOneTextIsSplitWhenShown)
+{
+    struct Case {
+        const char* surname;
+        const char* firstName;
+        const char* storedSurname;
+        const char* storedFirstName;
+    } cases[] = {
+        {"Meier, Hans", "", "Meier", "Hans"},
+        {"Hans Meier", "", "Hans", "Meier"},
+        {"Meier,Hans", "", "Meier,Hans", ""},
+        {"Meier Hans", "Peter", "Meier Hans", "Peter"},
+        {"Meier, Hans Peter", "", "Meier", "Hans Peter"},
+    };
+    for (const Case& c : cases) {
+        rf->Setkey(entry, "Steuermann", 0, 0, c.surname);
+        rf->Setkey(entry, "Steuermann", 1, 0, c.firstName);
+        Show();
+        EXPECT_EQ(Key("Steuermann", 0), c.storedSurname) << c.surname;
+        EXPECT_EQ(Key("Steuermann", 1), c.storedFirstName) << c.surname;
+        EXPECT_EQ(editor->EditSteuermann->text(), c.storedSurname);
+    }
+}
+
+TEST_F(MeldungDetailTest, ClubNumberLookUpReplacesAbbreviationAndName)
+{
+    Show();
+    editor->EditClubNrEnter();
+    Type(editor->EditClubNr, "12 34");
+    editor->EditClubNrExit();
+    EXPECT_EQ(Key("Club"), "12 34");
+    EXPECT_EQ(Key("ClubKz"), "YCB");
+    EXPECT_EQ(Key("ClubLangname"), "Yacht Club Beispiel");
+    // A number the lists do not know empties both.
+    editor->EditClubNrEnter();
+    Type(editor->EditClubNr, "999");
+    editor->EditClubNrExit();
+    EXPECT_EQ(Key("ClubKz"), "");
+    EXPECT_EQ(Key("ClubLangname"), "");
+    // Entering and leaving without a change looks nothing up.
+    rf->Setkey(entry, "ClubKz", 0, 0, "OWN");
+    rf->Setkey(entry, "ClubLangname", 0, 0, "Own");
+    Show();
+    editor->EditClubNrEnter();
+    editor->EditClubNrExit();
+    EXPECT_EQ(Key("ClubKz"), "OWN");
+}
+
+TEST_F(MeldungDetailTest, ShownClubCompletionStoresOnlyTheLongName)
+{
+    rf->Setkey(entry, "Club", 0, 0, "1234");
+    Show();
+    EXPECT_EQ(editor->EditClubKz->text(), "YCB");
+    EXPECT_EQ(editor->EditVereinsname->text(), "Yacht Club Beispiel");
+    EXPECT_EQ(Key("ClubKz"), ""); // shown, stored only once a club field is edited
+    EXPECT_EQ(Key("ClubLangname"), "");
+
+    rf->Setkey(entry, "ClubKz", 0, 0, "OWN");
+    Show();
+    EXPECT_EQ(Key("ClubLangname"), "Yacht Club Beispiel");
+    EXPECT_EQ(Key("ClubKz"), "OWN");
+}
+
+TEST_F(MeldungDetailTest, UnreadableClubListIsReportedOnceAndLeavesTheEntryUnchanged)
+{
+    QFile::remove(dir.file("clubs/ZRG_DBCLUBS_DSV.TXT"));
+    QDir().mkpath(dir.file("clubs/ZRG_DBCLUBS_DSV.TXT")); // exists, but cannot be read
+    rf->Setkey(entry, "Club", 0, 0, "1234");
+    rf->Setkey(entry, "ClubLangname", 0, 0, "");
+    Show();
+    EXPECT_EQ(ui.shown.size(), 1);
+    editor->EditClubNrEnter();
+    Type(editor->EditClubNr, "1234");
+    rf->Setkey(entry, "ClubKz", 0, 0, "KEEP");
+    rf->Setkey(entry, "ClubLangname", 0, 0, "Keep");
+    editor->EditClubNrExit();
+    EXPECT_EQ(Key("ClubKz"), "KEEP");
+    EXPECT_EQ(Key("ClubLangname"), "Keep");
+    EXPECT_EQ(ui.shown.size(), 2);
+}
+
+TEST_F(MeldungDetailTest, LeavingTheDatePickerWritesOnlyAChosenDate)
+{
+    rf->Setkey(entry, "Meldedatum", 0, 0, "2024-05-01");
+    Show();
+    editor->DateTimePickerExit();
+    EXPECT_EQ(Key("Meldedatum"), "2024-05-01");
+    editor->DateTimePicker->setDate(QDate(2024, 6, 2));
+    editor->DateTimePickerExit();
+    EXPECT_EQ(Key("Meldedatum"), "2024-06-02");
+    EXPECT_EQ(editor->EditMeldedatum->text(), "02.06.2024");
+}
+
+TEST_F(MeldungDetailTest, GroupTicksAndParticipationClicksAreStored)
+{
+    const QString g1 = AddGroup("Laser");
+    const QString g2 = AddGroup("Optimist");
+    rf->Setkey(kStamm, "wettfahrtgruppenkennzeichen", 2, 0, "Q");
+    rf->Setkey(kStamm, "wettfahrtgruppenkennzeichen", 3, 0, "Q");
+    editor->RefreshGruppenliste();
+    Show();
+    ASSERT_EQ(editor->CheckListBoxGruppenZuordnung->count(), 2);
+    editor->CheckListBoxGruppenZuordnung->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(Key("ClassesAssignedToYacht"), g2 + ";");
+    ASSERT_EQ(editor->ComboBoxTeilnahme->count(), 2);
+    EXPECT_EQ(editor->CheckListBoxTeilnahme->item(1)->text(), "Q1");
+
+    // The entry's own participation: unticking race 2 unticks race 3 of the same label too.
+    editor->CheckListBoxTeilnahme->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(Key("ParticipationsOfYacht", 0, 2), "N");
+    EXPECT_EQ(Key("ParticipationsOfYacht", 0, 3), "N");
+    EXPECT_EQ(Key("ParticipationsOfYacht", 0, 1), "");
+    editor->CheckListBoxTeilnahme->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(Key("ParticipationsOfYacht", 0, 3), "Y");
+
+    // The group's participation gets its own element after the existing ones.
+    rf->Setkey(entry, "ParticipationsOfYacht", 1, 0, g1);
+    editor->ComboBoxTeilnahme->setCurrentIndex(1);
+    editor->CheckListBoxTeilnahme->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(Key("ParticipationsOfYacht", 2, 0), g2);
+    EXPECT_EQ(Key("ParticipationsOfYacht", 2, 1), "N");
+
+    editor->CheckListBoxGruppenZuordnung->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(Key("ClassesAssignedToYacht"), "");
+    EXPECT_EQ(editor->ComboBoxTeilnahme->count(), 1);
+    EXPECT_EQ(Key("ParticipationsOfYacht", 2, 0), g2); // the group's participation stays
+}
+
+TEST_F(MeldungDetailTest, ParticipationOfAVanishedGroupIsRefused)
+{
+    const QString g1 = AddGroup("Laser");
+    rf->Setkey(entry, "ClassesAssignedToYacht", 0, 0, g1 + ";");
+    editor->RefreshGruppenliste();
+    Show();
+    editor->ComboBoxTeilnahme->setCurrentIndex(1);
+    rf->DeleteID(g1);
+    rf->flushfile();
+    editor->CheckListBoxTeilnahme->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(ui.shown, QStringList{"Internal error: Class unidentified. Data could not be saved!"});
+    EXPECT_FALSE(rf->b_memorydatachanged);
+}
+
+TEST_F(MeldungDetailTest, WithoutAShownEntryNothingIsWritten)
+{
+    editor->SetMeldung(QString());
+    rf->flushfile();
+    Type(editor->EditBootsname, "X");
+    editor->GlobalChange(editor->EditBootsname);
+    EXPECT_FALSE(rf->b_memorydatachanged);
+    EXPECT_TRUE(editor->PanelTlnDaten->isHidden());
+}
+
+TEST_F(MeldungDetailTest, FlagFileComesOnlyFromAKnownLetterCode)
+{
+    QDir().mkpath(dir.path() + "Flaggen");
+    dir.write("Flaggen/GER.jpg", "x");
+    dir.write("Flaggen/XYZ.jpg", "x");
+    EXPECT_EQ(TMeldungDetailRules::FlagFileName(dir.path(), "GER"), dir.path() + "Flaggen/GER.jpg");
+    for (const char* nation : {"XYZ", "../GER", "GE", "", "G R", "AUT"})
+        EXPECT_EQ(TMeldungDetailRules::FlagFileName(dir.path(), nation), "") << nation;
+}
+
+TEST_F(MeldungDetailTest, DuplicateSailNumberTurnsBothEditsRed)
+{
+    rf->Setkey(entry, "Nation", 0, 0, "GER");
+    rf->Setkey(entry, "Segelnr", 0, 0, "12");
+    const QString other = rf->NewMeldungID();
+    rf->Setkey(other, "Nation", 0, 0, "GER");
+    rf->Setkey(other, "Segelnr", 0, 0, "12");
+    QStringList listed{entry, other};
+    editor->ListedMeldungIDs = [&listed] { return listed; };
+    editor->DuplicateCheckOn = [] { return true; };
+    Show();
+    editor->EditSegelnrExit();
+    EXPECT_FALSE(editor->EditNation->styleSheet().isEmpty());
+    listed = {entry}; // the other entry filtered out of the list
+    editor->EditSegelnrExit();
+    EXPECT_TRUE(editor->EditNation->styleSheet().isEmpty());
+}
+
+TEST(MeldungDetailRulesTest, RaceLabelsAndYachtTypes)
+{
+    EXPECT_EQ(TMeldungDetailRules::YachtTypeIndex(""), 0);
+    EXPECT_EQ(TMeldungDetailRules::YachtTypeIndex(" r"), 1);
+    EXPECT_EQ(TMeldungDetailRules::YachtTypeIndex("Sport"), 2);
+    EXPECT_EQ(TMeldungDetailRules::YachtTypeIndex("X"), 0);
+}
+
+} // namespace

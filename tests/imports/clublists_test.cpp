@@ -1,0 +1,132 @@
+#include "imports/clublists.h"
+
+#include "core/ansicodepage.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder with the four club lists, each in its own layout.
+class ClubListsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(dir.path() + "clubs");
+        Write(TClubList::Switzerland, "500\tSCZ\tSegelclub Zürich\r\n2222\tDOP\tSwiss Double\r\n");
+        Write(TClubList::Germany, "1234\tYCB\tYacht Club Beispiel\r\n0815\tSVH\tSegelverein Hafen\r\n");
+        Write(TClubList::Austria, "77\tUnion Yacht Club X\tUYCX\r\n78\tYacht Club Ö\tYC Ö\r\n");
+        Write(TClubList::IndividualFile, "2222\tIND\tIndividual Double\nNOTABS\r\n");
+    }
+    void Write(TClubList list, const QString& text) { dir.write("clubs/" + ClubListFileName(list), ToAnsi(text)); }
+    void Remove(TClubList list) { QFile::remove(ClubListPath(dir.path(), list)); }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+};
+
+TEST_F(ClubListsTest, LookupFindsTheFirstListInOrderByEachListsKey)
+{
+    struct Case {
+        const char* key;
+        const char* abbreviation;
+        const char* name;
+    } cases[] = {
+        {" 12 34 ", "YCB", "Yacht Club Beispiel"},   // blanks around and inside the key
+        {"uycx", "UYCX", "Union Yacht Club X"},       // Austria by abbreviation, in capitals
+        {"77", "", ""},                               // the Austrian number is no key
+        {"2222", "DOP", "Swiss Double"},              // Swiss before the individual list
+        {"notabs", "", ""},                           // a line without tabs is all number
+        {"", "", ""},
+        {"9999", "", ""},
+        {"ycö", "YC Ö", "Yacht Club Ö"},              // blanks removed from the file's key too
+    };
+    for (const Case& c : cases) {
+        QString abbreviation = "old", name = "old";
+        EXPECT_TRUE(LookupClub(dir.path(), ui, QString::fromUtf8(c.key), abbreviation, name)) << c.key;
+        EXPECT_EQ(abbreviation, QString::fromUtf8(c.abbreviation)) << c.key;
+        EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.key;
+    }
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(ClubListsTest, LookupSkipsMissingListsAndReportsAnUnreadableOneOnce)
+{
+    Remove(TClubList::Switzerland);
+    QString abbreviation, name;
+    EXPECT_TRUE(LookupClub(dir.path(), ui, "2222", abbreviation, name));
+    EXPECT_EQ(abbreviation, "IND");
+    EXPECT_TRUE(ui.shown.isEmpty());
+
+    // A list that exists but cannot be read: a folder in the file's place.
+    QDir().mkpath(ClubListPath(dir.path(), TClubList::Switzerland));
+    EXPECT_FALSE(LookupClub(dir.path(), ui, "1234", abbreviation, name));
+    EXPECT_EQ(abbreviation, "YCB"); // the other lists are still read
+    EXPECT_EQ(ui.shown.size(), 1);
+}
+
+TEST_F(ClubListsTest, NextTabFieldTakesTheRestWhenNoTabIsLeft)
+{
+    QString rest = "a\t\tb c", field;
+    NextTabField(rest, field);
+    EXPECT_EQ(field, "a");
+    NextTabField(rest, field);
+    EXPECT_EQ(field, "");
+    NextTabField(rest, field);
+    EXPECT_EQ(field, "b c");
+    EXPECT_TRUE(rest.isEmpty());
+}
+
+TEST_F(ClubListsTest, SearchFiltersEveryChosenListAndReportsMissingOnes)
+{
+    auto numbers = [](const QList<TClubRow>& rows) {
+        QStringList out;
+        for (const TClubRow& row : rows)
+            out.append(row.number + "|" + row.abbreviation + "|" + row.name);
+        return out;
+    };
+    EXPECT_EQ(numbers(SearchClubLists(dir.path(), ui, "Austria", "", "uyc", "")),
+              QStringList{"77|UYCX|Union Yacht Club X"});
+    EXPECT_EQ(numbers(SearchClubLists(dir.path(), ui, "All", "22", "", "double")),
+              (QStringList{"2222|DOP|Swiss Double", "2222|IND|Individual Double"}));
+    // The Austrian abbreviation keeps its blanks; the search still finds it.
+    EXPECT_EQ(numbers(SearchClubLists(dir.path(), ui, "Austria", "78", "YC Ö", "")),
+              QStringList{"78|YC Ö|Yacht Club Ö"});
+    EXPECT_EQ(SearchClubLists(dir.path(), ui, "Germany", "", "", "").size(), 2);
+    EXPECT_TRUE(ui.shown.isEmpty());
+
+    Remove(TClubList::Germany);
+    EXPECT_EQ(SearchClubLists(dir.path(), ui, "", "1234", "", "").size(), 0); // no choice reads all
+    EXPECT_EQ(ui.shown, QStringList{"Club database not found."});
+}
+
+TEST_F(ClubListsTest, IndividualListRoundTripDropsIncompleteRowsAndKeepsLinesWhole)
+{
+    QList<QStringList> rows;
+    QString error;
+    ASSERT_TRUE(LoadIndividualClubList(dir.path(), rows, error));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1], (QStringList{"NOTABS", "", ""}));
+
+    // A lookup that found a club in the list must not keep it from being written.
+    QString abbreviation, name;
+    LookupClub(dir.path(), ui, "2222", abbreviation, name);
+    rows = {{"1", "A", "Alpha\tClub"}, {"2", "", "No abbreviation"}, {"3", "C", "Größe"}};
+    ASSERT_TRUE(SaveIndividualClubList(dir.path(), rows, error)) << error.toStdString();
+    EXPECT_EQ(dir.read("clubs/ZRG_DBCLUBS_CLUB.TXT"), ToAnsi("1\tA\tAlpha Club\r\n3\tC\tGröße\r\n"));
+    ASSERT_TRUE(LoadIndividualClubList(dir.path(), rows, error));
+    EXPECT_EQ(rows, (QList<QStringList>{{"1", "A", "Alpha Club"}, {"3", "C", "Größe"}}));
+}
+
+TEST_F(ClubListsTest, SavingCreatesTheClubsFolder)
+{
+    QDir(dir.path() + "clubs").removeRecursively();
+    QString error;
+    ASSERT_TRUE(SaveIndividualClubList(dir.path(), {{"1", "A", "Alpha"}}, error));
+    QString abbreviation, name;
+    LookupClub(dir.path(), ui, "1", abbreviation, name);
+    EXPECT_EQ(name, "Alpha");
+}
+
+} // namespace
