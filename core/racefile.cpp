@@ -58,8 +58,8 @@ TData_RaceFile::TData_RaceFile(const QString& programPath, const QStringList& ar
     }
     s_workfilename = ChangeFileExt(s_filename, QStringLiteral(".~zrg"));
 
-    const bool loadWorkingCopy =
-        AskForLeftOverWorkingCopy(QStringLiteral("Es wurden temporäre Daten zur OstrelNG-Datei gefunden."));
+    const bool loadWorkingCopy = AskForLeftOverWorkingCopy(
+        QStringLiteral("Es wurden temporäre Daten zur OstrelNG-Datei gefunden."), s_filename, s_workfilename);
     WriteActualFile();
 
     if (loadWorkingCopy) {
@@ -85,9 +85,10 @@ TData_RaceFile::~TData_RaceFile()
     QFile::remove(s_workfilename);
 }
 
-bool TData_RaceFile::AskForLeftOverWorkingCopy(const QString& firstSentence)
+bool TData_RaceFile::AskForLeftOverWorkingCopy(const QString& firstSentence, QString& fileName,
+                                               QString& workFileName)
 {
-    if (!QFile::exists(s_workfilename))
+    if (!QFile::exists(workFileName))
         return false;
     if (m_ui.WarningYesNo(WorkingCopyQuestion(firstSentence)))
         return true;
@@ -97,8 +98,8 @@ bool TData_RaceFile::AskForLeftOverWorkingCopy(const QString& firstSentence)
         const QString candidate = base + QStringLiteral(".zrg");
         const QString work = base + QStringLiteral(".~zrg");
         if (!QFile::exists(candidate) && !QFile::exists(work)) {
-            s_filename = candidate;
-            s_workfilename = work;
+            fileName = candidate;
+            workFileName = work;
             return false;
         }
     }
@@ -180,17 +181,23 @@ bool TData_RaceFile::savefileAs(const QString& NewFileName)
 
 void TData_RaceFile::OpenOrNewfile(const QString& Newfilename)
 {
-    QFile::remove(s_workfilename);
-    s_filename = ChangeFileExt(Newfilename, QStringLiteral(".zrg"));
-    s_workfilename = ChangeFileExt(Newfilename, QStringLiteral(".~zrg"));
-
-    const bool loadWorkingCopy =
-        AskForLeftOverWorkingCopy(QStringLiteral("Es wurden temporäre Daten zur Regattadatei gefunden."));
-    if (!QFile::exists(s_filename)) {
-        QFile file(s_filename);
+    QString fileName = ChangeFileExt(Newfilename, QStringLiteral(".zrg"));
+    QString workFileName = ChangeFileExt(Newfilename, QStringLiteral(".~zrg"));
+    // Reopening the open file (as after "save as") finds its own working copy: that is no left-over.
+    if (QFileInfo(workFileName) == QFileInfo(s_workfilename))
+        QFile::remove(s_workfilename);
+    const bool loadWorkingCopy = AskForLeftOverWorkingCopy(
+        QStringLiteral("Es wurden temporäre Daten zur Regattadatei gefunden."), fileName, workFileName);
+    // The new race file is created before the open one is let go: when that fails, the store stays
+    // on the file it had, working copy included, and nothing is saved under the wrong name.
+    if (!QFile::exists(fileName)) {
+        QFile file(fileName);
         if (!file.open(QIODevice::WriteOnly) || file.write(" ") != 1)
-            throw EFileWriteError(s_filename, file.errorString());
+            throw EFileWriteError(fileName, file.errorString());
     }
+    QFile::remove(s_workfilename);
+    s_filename = fileName;
+    s_workfilename = workFileName;
     if (loadWorkingCopy) {
         MemIniFile.LoadFromFile(s_workfilename);
         b_filechanged = true;

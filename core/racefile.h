@@ -105,8 +105,9 @@ private:
     int CheckAddress(Operation op, const QString& ID, const QString& key, int idx1, int idx2);
     void RefreshDerivedValues(const QString& ID, const QString& key);
     void RefreshMirrors();
-    // Asks about a left-over working copy; on No switches to a fresh unnamed file. True to load the copy.
-    bool AskForLeftOverWorkingCopy(const QString& firstSentence);
+    // Asks about a left-over working copy of `workFileName`; on No sets both names to a fresh unnamed
+    // file. True to load the copy.
+    bool AskForLeftOverWorkingCopy(const QString& firstSentence, QString& fileName, QString& workFileName);
     void WriteActualFile();
 
     CoreUi& m_ui;

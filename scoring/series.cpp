@@ -70,6 +70,8 @@ void AddRace(TData_RaceFile* rf, int raceIndex, const wErgType& raceRows, const 
                     QStringLiteral("[E:694] Unexpected error: yachts race result required for series result not found."));
             continue;
         }
+        if (raceIndex >= row.wErgs.size())
+            throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
         gErgWfErg& slot = row.wErgs[raceIndex];
         if (pickUp && slot.wPlatz >= 0) {
             if (!rf)
@@ -84,7 +86,8 @@ void AddRace(TData_RaceFile* rf, int raceIndex, const wErgType& raceRows, const 
 }
 
 // Redress a) and b): the yacht's average of the series' races (a) or of the races before (b), races
-// with such redress themselves left out, to one decimal with exact halves up.
+// with such redress themselves left out, to one decimal with exact halves up. The total follows in
+// CountingTotal.
 void ApplyRedressAverages(gErgInhType& row, int raceCount)
 {
     for (int k = 0; k < raceCount; ++k) {
@@ -106,7 +109,6 @@ void ApplyRedressAverages(gErgInhType& row, int raceCount)
         // Double precision on purpose: in single precision 3.25 and 6.75 would not be exact halves.
         const QString what = QStringLiteral("redress average of %1").arg(row.ID);
         const double average = RoundHalvesUp(sum / count * 10.0, what) / 10.0;
-        row.gPunkte = CheckedSingle(double(row.gPunkte) + average - double(slot.wPunkte), what);
         slot.wPunkte = CheckedSingle(average, what);
     }
 }
@@ -135,10 +137,22 @@ void ApplyDiscards(gErgInhType& row, const gDataType& header, int raceCount, int
             if (worst < 0)
                 break; // nothing left this rule may discard
             row.wErgs[worst].gestrichen = _ja;
-            row.gPunkte = CheckedSingle(double(row.gPunkte) - double(row.wErgs[worst].wPunkte),
-                                        QStringLiteral("series points of %1").arg(row.ID));
         }
     }
+}
+
+// The series total from the counting races, added up in double precision. A running single-precision
+// sum depends on the order of the races: beyond a few hundred points it is off by more than the
+// 0.0001 that PointsKey tells apart, so two yachts with the same scores in another order would not tie
+// and the tie-breaks would never be asked.
+float CountingTotal(const gErgInhType& row, int raceCount)
+{
+    double total = 0;
+    for (int j = 0; j < raceCount; ++j) {
+        if (row.wErgs[j].gestrichen != _ja)
+            total += double(row.wErgs[j].wPunkte);
+    }
+    return CheckedSingle(total, QStringLiteral("series points of %1").arg(row.ID));
 }
 
 // What the tie-breaks compare, worked out once per row: every key already multiplied by the sign, so
@@ -290,6 +304,7 @@ void RankSeries(gErgType& rows, gDataType& header)
             throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
         ApplyRedressAverages(row, raceCount);
         ApplyDiscards(row, header, raceCount, sign);
+        row.gPunkte = CountingTotal(row, raceCount);
     }
     SortRows(rows, 0, int(rows.size()) - 1, raceCount, sign);
 

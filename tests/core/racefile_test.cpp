@@ -306,3 +306,16 @@ TEST_F(RaceFileTest, TruncatekeyCutsTheValue)
     rf->Truncatekey("M 1", "Notiz", 0, 0);
     EXPECT_FALSE(rf->MemIniFile.ValueExists("M 1", "Notiz"));
 }
+
+TEST_F(RaceFileTest, OpenOrNewfileThatCannotCreateTheFileKeepsTheOpenOne)
+{
+    dir.write("a.zrg", "[STAMMDATEN]\r\nregatta=A\r\n");
+    auto rf = Open({dir.file("a.zrg")});
+    rf->Setkey("STAMMDATEN", "regatta", 0, 0, "A changed");
+    EXPECT_THROW(rf->OpenOrNewfile(dir.file("missing/b.zrg")), EFileWriteError);
+    EXPECT_EQ(rf->filename(), dir.file("a.zrg"));
+    EXPECT_TRUE(dir.exists("a.~zrg"));
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "regatta", 0, 0), "A changed");
+    rf->savefile();
+    EXPECT_EQ(IniDocument(dir.file("a.zrg")).ReadString("STAMMDATEN", "regatta"), "A changed");
+}

@@ -392,3 +392,74 @@ TEST_F(SeriesFile, TieBreaksByBestScoresThenByTheLastRace)
         order << row.ID + ':' + QString::number(row.gPlatz) + ':' + QString::number(double(row.gPunkte));
     EXPECT_EQ(order, QStringList({"M 2:1:6", "M 1:2:6", "M 3:3:6", "M 4:4:14", "M 5:5:14", "M 6:6:17"}));
 }
+
+TEST_F(FiveYachtRace, ARaceOfStatusRowsOnlyIsPlacedFromOneByPoints)
+{
+    Open("five_yacht_race.zrg");
+    rf->Setkey("M 1", "Status", 1, 0, "DNS");
+    rf->Setkey("M 2", "Status", 1, 0, "OCS");
+    rf->Setkey("M 3", "Status", 1, 0, "DNC");
+    // DNC as not entered: it scores one more than the rows, the others the reference of the yachts that
+    // came to the start (5).
+    rf->Setkey("STAMMDATEN", "DNCA9", 0, 0, "Y");
+    ASSERT_EQ(Race("G 1"), "");
+    EXPECT_EQ(RaceOrder(), QStringList({"M 4:1", "M 2:1", "M 5:1", "M 1:1", "M 3:2"}));
+    EXPECT_FLOAT_EQ(rows.first().punkte, 5.0f);
+    EXPECT_FLOAT_EQ(rows.last().punkte, 6.0f);
+    EXPECT_EQ(header.gestartet, 3);
+    EXPECT_EQ(header.gezeitet, 0);
+}
+
+TEST_F(SeriesFile, AYachtNotTakingPartInARaceGetsItsSlotMarked)
+{
+    Open("series_discards.zrg");
+    rf->Setkey("M 1", "ParticipationsOfYacht", 0, 4, "N");
+    ASSERT_EQ(Series("G 1", "1-5"), "");
+    const gErgWfErg& slot = SeriesRow("M 1").wErgs[3];
+    EXPECT_FALSE(slot.teilgenommen);
+    EXPECT_EQ(slot.wStatus, "NimmtNichtTeil");
+    EXPECT_FLOAT_EQ(slot.wPunkte, 6.0f); // one more than the yachts listed
+    EXPECT_EQ(seriesHeader.gemeldet[3], 4);
+    EXPECT_TRUE(SeriesRow("M 2").wErgs[3].teilgenommen);
+}
+
+namespace {
+
+struct TypeSettingCase {
+    const char* type;
+    QList<std::pair<const char*, const char*>> groupKeys; // race 1 values of the group
+    QString error;
+};
+
+} // namespace
+
+TEST_F(FiveYachtRace, TheScoringTypesSettingsAreCheckedBeforeTheHandicaps)
+{
+    const TypeSettingCase cases[] = {
+        {"IRC", {{"IRC-Berechnungsart", "spi"}}, "[E:637] Invalid IRC Specification: \"spi\" in race 1"},
+        {"B.A.Z.", {{"BAZ_Spez_Berechnungsart", "time-on-distance"}},
+         "[E:635] Invalid BAZ Specification: \"time-on-distance\" in race 1"},
+        {"Yardstick", {{"YS_Spez_Berechnungsart", "time-on-distance"}, {"YS_Seemeilenzeitfaktor", "schnell"}},
+         "[E:636] Invalid YS Seemeilenzeitfaktor: \"schnell\" in race 1"},
+        {"Catstick", {}, "[E:638] Invalid Catstick Wind Type: \"\" in race 1"},
+        {"DH", {{"DH-Berechnungsart", "tod"}}, "[E:640] Invalid DH Specification: \"tod\" in race 1"},
+        {"DH", {}, "[E:641] Invalid DH for yacht \"AUT     11\" in race 1"},
+        {"ORC", {{"ORC_Handicap", "Single Number"}}, "[E:642-1] Invalid ORC Specification: \"Single Number\" in race 1"},
+        {"ORC", {{"ORC_Handicap", "Triple Number Inshore"}, {"ORC-TriNum-Wind", "max"}},
+         "[E:643] Invalid ORC Triple Number Wind Setting: \"max\" in race 1"},
+        {"ORC", {}, "[E:644] No valid ORC calculation handicaps for yacht \"AUT     11\" in race 1"},
+        {"IMS", {{"IMS-Handicap", "Simple"}}, "[E:645] Invalid ORCint Handicap Type: \"Simple\" in race 1"},
+        {"IMS", {{"IMS_Calculation_Method", "pcs"}}, "[E:646] Invalid ORCint Calculation Method: \"pcs\" in race 1"},
+        {"IMS", {}, "[E:648] Invalid ORCint # of Legs: \"\" in race 1"},
+        {"IMS", {{"IMS-Handicap", "Simple Inshore"}}, "[E:655] No valid certificate for yacht \"AUT     11\""},
+        // A type without settings of its own reaches the handicap step.
+        {"TCF", {}, "[E:632] Invalid scoring type: \"TCF\""},
+    };
+    for (const TypeSettingCase& c : cases) {
+        Open("five_yacht_race.zrg");
+        rf->Setkey("G 1", "Wertungsart", 0, 0, c.type);
+        for (const auto& [key, value] : c.groupKeys)
+            rf->Setkey("G 1", key, 1, 0, value);
+        EXPECT_EQ(Race("G 1"), c.error) << c.type;
+    }
+}

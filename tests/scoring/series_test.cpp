@@ -215,6 +215,19 @@ TEST(RankSeries, EqualTotalsOnTheSamePointsKeyShareAPlace)
     EXPECT_EQ(Order(rows).last(), "M 4:4");
 }
 
+TEST(RankSeries, TheSameScoresInAnotherOrderGiveTheSameTotal)
+{
+    // Added up race by race in single precision these come to 915.0 one way and 914.99994 the other.
+    const QList<float> scores = {101.0f, 63.3f, 63.3f, 88.1f, 47.8f, 88.1f, 88.1f, 125.5f, 126.0f, 63.3f, 12.7f, 47.8f};
+    QList<float> reversed(scores.rbegin(), scores.rend());
+    gDataType header = SeriesHeader(int(scores.size()));
+    gErgType rows = SeriesRows({{"M 1", scores}, {"M 2", reversed}});
+    RankSeries(rows, header);
+    EXPECT_EQ(PointsKey(rows[0].gPunkte), PointsKey(rows[1].gPunkte));
+    // So the last race decides: M 1 scored 47.8 there, M 2 101.
+    EXPECT_EQ(Order(rows), QStringList({"M 1:1", "M 2:2"}));
+}
+
 TEST(SortSeriesRows, SortsOnlyTheGivenRange)
 {
     gErgType rows = SeriesRows({{"M 1", {9}}, {"M 2", {5}}, {"M 3", {1}}, {"M 4", {0}}});

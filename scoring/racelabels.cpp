@@ -1,0 +1,192 @@
+#include "scoring/racelabels.h"
+
+#include "core/meldeliste.h"
+#include "core/numberparsers.h"
+#include "core/racefile.h"
+#include "core/texthelpers.h"
+#include "core/zrg_datetime.h"
+#include "scoring/calculationmodes.h"
+#include "scoring/zrg_racecalculation.h"
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+const QString kRaceName = QStringLiteral("wettfahrtname");
+const QString kRaceGroupCode = QStringLiteral("wettfahrtgruppenkennzeichen");
+const QString kKangarooStart = QStringLiteral("KanguruhStart");
+const QString kSingleDay = QStringLiteral("Zentral_EintaegigeWf");
+const QString kRaceStart = QStringLiteral("wettfahrtstart");
+const QString kCourseLength = QStringLiteral("wettfahrtbahnl");
+const QString kMarksToGo = QStringLiteral("TonnenBisZumZiel");
+const QString kFinishTime = QStringLiteral("Zielzeit");
+const QString kNotYetFinished = QStringLiteral("NochNichtDurchsZiel");
+
+// A yacht still this many marks or more from the finish is taken as an input slip, not as a mark count.
+constexpr int kMarksToGoLimit = 49;
+
+bool German(int languageIndex)
+{
+    return languageIndex == 0;
+}
+
+// An invalid switch counts as off: the labels and times are for display and must not fail on it.
+bool SwitchOn(TData_RaceFile& rf, const QString& key, int Race)
+{
+    bool on = false;
+    return TextToYesNo(rf.Getkey(kStammdaten, key, Race, 0), on) == 0 && on;
+}
+
+bool HasFinished(TData_RaceFile& rf, const QString& ID, int Race)
+{
+    QString text = TrimBlanks(rf.Getkey(ID, kMarksToGo, Race, 0));
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    int marks = 0;
+    if (TextToInteger(text, marks) != 0 || marks < 0 || marks > kMarksToGoLimit)
+        return false;
+    return marks == 0;
+}
+
+// The finishing time of the entry in seconds and as shown; false when it cannot be read.
+bool ReadFinishTime(TData_RaceFile& rf, const QString& ID, int Race, bool singleDay, int& seconds,
+                    QString& shown)
+{
+    const QString text = rf.Getkey(ID, kFinishTime, Race, 0);
+    if (singleDay) {
+        const QString time = ExtractTimeToken(text);
+        if (TimeTextToSeconds(time, seconds) != 0)
+            return false;
+        shown = TimeTextToDisplay(time);
+        return true;
+    }
+    if (DateTimeTextToSeconds(text, seconds) != 0)
+        return false;
+    shown = DateTimeTextToDisplay(text, RegattaDateFormat(rf));
+    return true;
+}
+
+} // namespace
+
+QString RaceTitle(TData_RaceFile& rf, int Race, int languageIndex)
+{
+    if (Race == -1)
+        return QStringLiteral("Pre-") + (German(languageIndex) ? QStringLiteral(". Wettfahrten") : QStringLiteral(". Races"));
+    if (Race <= 0)
+        return QString::number(Race);
+    const QString name = rf.Getkey(kStammdaten, kRaceName, Race, 0);
+    if (!name.isEmpty())
+        return name;
+    return QString::number(Race) + (German(languageIndex) ? QStringLiteral(". Wettfahrt") : QStringLiteral(". Race"));
+}
+
+QString RaceGroupLabel(TData_RaceFile& rf, int Race, int languageIndex)
+{
+    if (Race == -1)
+        return QStringLiteral("Pre");
+    if (Race <= 0)
+        return QString::number(Race);
+    const QString code = rf.Getkey(kStammdaten, kRaceGroupCode, Race, 0);
+    if (code.isEmpty())
+        return QString::number(Race) + (German(languageIndex) ? QStringLiteral(".Wf") : QStringLiteral(".R."));
+    int earlier = 0;
+    for (int r = 1; r < Race; ++r)
+        earlier += rf.Getkey(kStammdaten, kRaceGroupCode, r, 0) == code ? 1 : 0;
+    int later = 0;
+    for (int r = Race + 1; r <= rf.i_AnzWf; ++r)
+        later += rf.Getkey(kStammdaten, kRaceGroupCode, r, 0) == code ? 1 : 0;
+    return earlier > 0 || later > 0 ? code + QString::number(earlier + 1) : code;
+}
+
+void FirstAndLastFinish(TData_RaceFile& rf, int Race, const QString& GroupID, QString& First, QString& Last)
+{
+    First.clear();
+    Last.clear();
+    // A race below 1 has no per-race values to read.
+    if (Race < 1)
+        return;
+    // Class-only regattas and kangaroo starts record finishing places, not times.
+    if (rf.b_NurKlassenwertungen || SwitchOn(rf, kKangarooStart, Race))
+        return;
+    const bool singleDay = SwitchOn(rf, kSingleDay, Race);
+
+    TData_Meldeliste entries(rf);
+    entries.GetMeldeliste(GroupID, QString(), QString(), QString(), false, QString(), 0, 0);
+    bool found = false;
+    int firstSeconds = 0;
+    int lastSeconds = 0;
+    for (int i = 0; i < entries.anzahl(); ++i) {
+        const QString ID = entries.id(i);
+        if (!HasFinished(rf, ID, Race))
+            continue;
+        int seconds = 0;
+        QString shown;
+        if (!ReadFinishTime(rf, ID, Race, singleDay, seconds, shown))
+            continue;
+        // Strict comparisons keep the earlier entry of the list on equal times.
+        if (!found || seconds < firstSeconds) {
+            firstSeconds = seconds;
+            First = shown;
+        }
+        if (!found || seconds > lastSeconds) {
+            lastSeconds = seconds;
+            Last = shown;
+        }
+        found = true;
+    }
+    if (!found || !singleDay)
+        return;
+    // Single-day races store times of day; the race start's date, when it has one, dates them.
+    int raceDay = 0;
+    if (DateTextToSeconds(ExtractDateToken(rf.Getkey(kStammdaten, kRaceStart, Race, 0)), raceDay) != 0)
+        return;
+    const QString dateFormat = RegattaDateFormat(rf);
+    First = SecondsToDisplayDateTime(raceDay + firstSeconds, dateFormat);
+    Last = SecondsToDisplayDateTime(raceDay + lastSeconds, dateFormat);
+}
+
+void CourseSpeedCalculation(TData_RaceFile& rf, const QString& GroupID, int Race, float& MaxSpeed,
+                            float& MeanSpeed, float& MinSpeed, int& NotFinished, QString& ErrorText)
+{
+    MaxSpeed = 0;
+    MeanSpeed = 0;
+    MinSpeed = 0;
+    NotFinished = 0;
+    ErrorText.clear();
+
+    // A race below 1 has no course length of its own.
+    const QString lengthText = Race >= 1 ? rf.Getkey(kStammdaten, kCourseLength, Race, 0) : QString();
+    float length = 0;
+    if (TextToSingle(lengthText, length) != 0 || !(length > 0.00001f)) {
+        ErrorText = QStringLiteral("Error: RO course length=\"") + lengthText + QStringLiteral("\" in ")
+                    + RaceGroupLabel(rf, Race);
+        return;
+    }
+
+    wErgType rows;
+    wDataType header;
+    SingleRaceCalculation(rf, GroupID, CalculationMode::CourseSpeed, QString::number(Race), true, rows, header,
+                          ErrorText);
+    float sum = 0;
+    int counted = 0;
+    if (ErrorText.isEmpty()) {
+        for (const wErgInhType& row : rows) {
+            if (row.status == kNotYetFinished)
+                ++NotFinished;
+            if (row.gesZeit <= 0 || row.tonne != 0)
+                continue;
+            const float speed = length * 3600.0f / float(row.gesZeit); // knots: nautical miles per hour
+            if (speed > MaxSpeed)
+                MaxSpeed = speed;
+            if (MinSpeed < 0.00001f || speed < MinSpeed)
+                MinSpeed = speed;
+            sum += speed;
+            ++counted;
+        }
+    }
+    if (counted == 0) {
+        MeanSpeed = 0;
+        ErrorText = QStringLiteral("No yacht scored in in race ") + QString::number(Race);
+        return;
+    }
+    MeanSpeed = sum / float(counted);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The results window's browser, behind an interface of our own: the program shows list pages in a web
+// engine view, window tests put a light recorder in its place. Every wait for the engine is bounded:
+// a page that does not load, or a print job that never ends, gives up after a time-out.
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QPrinter;
+class QWebEngineView;
+class QWidget;
+
+class BrowserControl {
+public:
+    virtual ~BrowserControl() = default;
+
+    // The control to place in the window.
+    virtual QWidget* widget() = 0;
+    // Starts loading the local page `path` (absolute).
+    virtual void Navigate(const QString& path) = 0;
+    // Waits, handling pending events, until the last navigation finished loading or `timeoutMs` passed.
+    // True when the page loaded; false on a failed load or the time-out.
+    virtual bool WaitReady(int timeoutMs) = 0;
+    // The printer set-up dialog; the choice is kept for the following prints.
+    virtual void PageSetup() = 0;
+    // The print dialog, then the page shown is printed. False when cancelled, failed or timed out.
+    virtual bool Print(int timeoutMs) = 0;
+    // The print preview with its own dialog.
+    virtual void PrintPreview(int timeoutMs) = 0;
+    // Orientation of the following prints ("Ausrichtung Drucker").
+    virtual void SetLandscape(bool landscape) = 0;
+};
+
+// How long the window waits for a page or a print job, in milliseconds.
+constexpr int BrowserTimeoutMilliseconds = 30000;
+
+// The web engine browser. Pages are generated from user and imported data, so scripts are off and a
+// local page may reach neither other files through scripts nor the network.
+class WebEngineBrowser : public QObject, public BrowserControl {
+    Q_OBJECT
+public:
+    explicit WebEngineBrowser(QWidget* parent = nullptr);
+    ~WebEngineBrowser() override;
+
+    QWidget* widget() override;
+    void Navigate(const QString& path) override;
+    bool WaitReady(int timeoutMs) override;
+    void PageSetup() override;
+    bool Print(int timeoutMs) override;
+    void PrintPreview(int timeoutMs) override;
+    void SetLandscape(bool landscape) override;
+
+    // Prints the page shown on `printer` without a dialog (a PDF printer writes a file); bounded.
+    bool PrintTo(QPrinter& printer, int timeoutMs);
+    QWebEngineView* view() const { return m_view; }
+
+private:
+    QWebEngineView* m_view;
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_loading = false;
+    bool m_lastLoadOk = false;
+};

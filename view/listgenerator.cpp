@@ -1,0 +1,128 @@
+#include "view/listgenerator.h"
+
+#include "core/ansicodepage.h"
+#include "core/errors.h"
+#include "core/meldeliste.h"
+#include "core/racefile.h"
+
+#include <QSaveFile>
+#include <QStringConverter>
+
+// The writers join the program one after the other; until a writer's header is there, its list types
+// have no page at all.
+#if __has_include("view/entrylists.h")
+#include "view/entrylists.h"
+#define ZRG_HAVE_ENTRY_LIST_WRITER 1
+#else
+#define ZRG_HAVE_ENTRY_LIST_WRITER 0
+#endif
+#if __has_include("view/resultlists.h")
+#include "view/resultlists.h"
+#define ZRG_HAVE_RESULT_LIST_WRITER 1
+#else
+#define ZRG_HAVE_RESULT_LIST_WRITER 0
+#endif
+
+bool HasListWriter(int listType)
+{
+    if (listType == ListMeldeliste)
+        return ZRG_HAVE_ENTRY_LIST_WRITER != 0;
+    if (listType >= ListZieldurchgang && listType <= ListTeamErgebnis)
+        return ZRG_HAVE_RESULT_LIST_WRITER != 0;
+    return false;
+}
+
+QString NoListWriterMessage(int listType)
+{
+    return QStringLiteral("Diese Liste (Listentyp %1) kann noch nicht erzeugt werden.").arg(listType);
+}
+
+GeneratedList GenerateList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output)
+{
+    if (!HasListWriter(options.listType))
+        return {};
+    GeneratedList list;
+#if ZRG_HAVE_ENTRY_LIST_WRITER
+    if (options.listType == ListMeldeliste)
+        list = CreateEntryList(options, racefile, output);
+#endif
+#if ZRG_HAVE_RESULT_LIST_WRITER
+    if (options.listType != ListMeldeliste)
+        list = CreateResultList(options, racefile, output);
+#endif
+    Q_UNUSED(racefile);
+    Q_UNUSED(output);
+    return list;
+}
+
+namespace {
+
+QByteArray Encode(const QString& text, PageEncoding encoding)
+{
+    switch (encoding) {
+    case PageEncoding::Utf8:
+        return text.toUtf8();
+    case PageEncoding::Latin1: {
+        // Characters outside Latin-1 become character references, which every browser reads back.
+        QString escaped;
+        escaped.reserve(text.size());
+        for (const QChar c : text) {
+            if (c.unicode() > 0xFF)
+                escaped += QStringLiteral("&#%1;").arg(c.unicode());
+            else
+                escaped += c;
+        }
+        return escaped.toLatin1();
+    }
+    case PageEncoding::Ansi:
+        break;
+    }
+    return ToAnsi(text);
+}
+
+void WriteWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFileWriteError(path, file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw EFileWriteError(path, reason);
+    }
+    if (!file.commit())
+        throw EFileWriteError(path, file.errorString());
+}
+
+} // namespace
+
+QString SaveGeneratedPage(const GeneratedList& list, const QString& programPath)
+{
+    if (list.pageFileName.isEmpty() || list.pageFileName.contains(u'/') || list.pageFileName.contains(u'\\'))
+        throw EFileWriteError(list.pageFileName, QStringLiteral("kein gültiger Seitenname"));
+    const QString path = programPath + list.pageFileName;
+    WriteWhole(path, Encode(list.pageText, list.pageEncoding));
+    return path;
+}
+
+void SaveCsvFile(const GeneratedList& list, const QString& path)
+{
+    QString text;
+    for (const QString& line : list.csvLines)
+        text += line + QStringLiteral("\r\n");
+    WriteWhole(path, ToAnsi(text));
+}
+
+int MaxCrewIndex(TData_RaceFile& racefile, TData_Meldeliste& meldeliste)
+{
+    meldeliste.GetMeldeliste(QString(), QString(), QString(), QString(), false, QString(), 0, 0);
+    int highest = 0;
+    for (int i = 0; i < meldeliste.anzahl(); ++i) {
+        const QString id = meldeliste.id(i);
+        int crew = 0;
+        while (crew < 1000 && !racefile.Getkey(id, QStringLiteral("Vorschoter"), crew + 1, 0).isEmpty())
+            ++crew;
+        highest = qMax(highest, crew);
+    }
+    return highest;
+}

@@ -1,0 +1,625 @@
+#include "view/listwriter.h"
+
+#include "view/listwritertext.h"
+
+#include "core/globals.h"
+#include "core/racefile.h"
+#include "core/texthelpers.h"
+#include "core/zrg_tools.h"
+#include "gui/windowhelpers.h"
+
+#include <QColor>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+const QString kLogos = QStringLiteral("Logos");
+const QString kVereinsdaten = QStringLiteral("Vereinsdaten");
+const QString kRule = QStringLiteral("<HR width=\"50%\" ALIGN=\"center\">");
+const QString kFont = QStringLiteral("{font-family: Arial, Helvetica; font-size:");
+
+// The 16 standard colours of the colour boxes, in their order.
+const QRgb kStandardColors[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                  0x008080, 0x808080, 0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                  0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+QString StandardColorHtml(int index)
+{
+    // A stored position beyond the list shows white rather than failing the page.
+    const QRgb rgb = index >= 0 && index < 16 ? kStandardColors[index] : 0xFFFFFF;
+    return ColorToHtml(QColor(rgb));
+}
+
+struct LogoKeys {
+    const char16_t* place;
+    const char16_t* zoom;
+    const char16_t* height;
+    const char16_t* width;
+};
+constexpr LogoKeys kLogoKeys[] = {
+    {u"oben", u"Zoomo", u"HoeheLo", u"BreiteLo"},
+    {u"links", u"ZoomOl", u"HoeheLol", u"BreiteLol"},
+    {u"rechts", u"ZoomOr", u"HoeheLor", u"BreiteLor"},
+    {u"unten", u"ZoomU", u"HoeheLu", u"BreiteLu"},
+};
+
+// Pixels at a zoom in percent, halves to the even pixel.
+int Zoomed(int size, int zoom)
+{
+    return static_cast<int>(std::nearbyint(static_cast<double>(size) * zoom / 100.0));
+}
+
+} // namespace
+
+QString ListTypeCaption(int listType)
+{
+    static const QStringList captions = {
+        QStringLiteral("Meldeliste"),       QStringLiteral("Zieldurchgang"),
+        QStringLiteral("Wettfahrtergebnis"), QStringLiteral("Gesamtergebnis"),
+        QStringLiteral("ORCint Handicapberechung"), QStringLiteral("Scratch Sheets"),
+        QStringLiteral("Team Ergebnis")};
+    return listType >= 0 && listType < captions.size() ? captions.at(listType) : QString();
+}
+
+QString ListNameText(int index)
+{
+    static const QStringList names = {QStringLiteral("vorläufige Ergebnisliste"), QStringLiteral("Ergebnis"),
+                                      QStringLiteral("Gesamtrangliste"), QStringLiteral("Gesamtergebnis"),
+                                      QStringLiteral("Zwischenergebnis")};
+    return index >= 0 && index < names.size() ? names.at(index) : names.first();
+}
+
+const QStringList& FontSizeChoices()
+{
+    static const QStringList sizes = {QStringLiteral("6"),  QStringLiteral("8"),  QStringLiteral("10"),
+                                      QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("18")};
+    return sizes;
+}
+
+void SettleFontSizes(ViewOptions& options)
+{
+    const int count = static_cast<int>(FontSizeChoices().size());
+    auto valid = [count](int index) { return index >= 0 && index < count; };
+    if (!valid(options.grNormal))
+        options.grNormal = 0;
+    if (!valid(options.grKlein))
+        options.grKlein = 0;
+    if (!valid(options.grGross))
+        options.grGross = 2;
+    if (options.grGross < options.grNormal && options.grGross < 4)
+        options.grGross = 2;
+}
+
+QString ListRaceTitle(TData_RaceFile& rf, int race)
+{
+    const bool english = LanguageIndex == 1;
+    if (race == -1)
+        return QStringLiteral("Pre-") + (english ? QStringLiteral(". Races") : QStringLiteral(". Wettfahrten"));
+    if (race < 1)
+        return QString::number(race);
+    const QString name = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtname"), race, 0);
+    if (!name.isEmpty())
+        return name;
+    return QString::number(race) + (english ? QStringLiteral(". Race") : QStringLiteral(". Wettfahrt"));
+}
+
+QString ListRaceGroupLabel(TData_RaceFile& rf, int race)
+{
+    if (race == -1)
+        return QStringLiteral("Pre");
+    if (race <= 0)
+        return QString::number(race);
+    const QString key = QStringLiteral("wettfahrtgruppenkennzeichen");
+    const QString code = rf.Getkey(kStammdaten, key, race, 0);
+    if (code.isEmpty())
+        return QString::number(race) + (LanguageIndex == 1 ? QStringLiteral(".R.") : QStringLiteral(".Wf"));
+    int before = 0;
+    int after = 0;
+    for (int r = 1; r < race; ++r)
+        before += rf.Getkey(kStammdaten, key, r, 0) == code ? 1 : 0;
+    for (int r = race + 1; r <= rf.AnzWf(); ++r)
+        after += rf.Getkey(kStammdaten, key, r, 0) == code ? 1 : 0;
+    return before > 0 || after > 0 ? code + QString::number(before + 1) : code;
+}
+
+QString SupportContact()
+{
+    return QStringLiteral("the support of Ostrel Regatta Scoring");
+}
+
+QString ProductWebPage()
+{
+    return QStringLiteral("https://www.ostrel-regatta.de");
+}
+
+TListWriter::TListWriter(const ViewOptions& options, TData_RaceFile& rf, const IniDocument& settings,
+                         ListOutput output, const QDateTime& now)
+    : m_options(options), m_rf(rf), m_settings(settings), m_output(output), m_now(now),
+      m_charset(PageCharset(options.charset))
+{
+    SettleFontSizes(m_options);
+}
+
+void TListWriter::Line(const QString& text)
+{
+    m_lines.append(m_pending + text);
+    m_pending.clear();
+}
+
+void TListWriter::Write(const QString& text)
+{
+    m_pending += text;
+}
+
+void TListWriter::EndCsvRecord()
+{
+    Line(QString());
+}
+
+QString TListWriter::Stamm(const QString& key, int idx1, int idx2) const
+{
+    return m_rf.Getkey(kStammdaten, key, idx1, idx2);
+}
+
+QString TListWriter::Html(const QString& value) const
+{
+    return UmlautsToHtmlEntities(HtmlValue(value), m_options.sonderzeichen);
+}
+
+QString TListWriter::DateText() const
+{
+    return QLocale::system().toString(m_now.date(), QLocale::ShortFormat);
+}
+
+QString TListWriter::TimeText() const
+{
+    // The locale's long time format may carry a zone or AM/PM on this platform; the lists show hh:mm:ss.
+    return m_now.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+GeneratedList TListWriter::Result() const
+{
+    GeneratedList list;
+    list.available = true;
+    QStringList lines = m_lines;
+    if (!m_pending.isEmpty())
+        lines.append(m_pending);
+    if (csv()) {
+        list.csvLines = lines;
+        return list;
+    }
+    list.pageFileName = m_pageFileName;
+    list.pageEncoding = PageEncodingOf(m_charset);
+    QString text = lines.join(QStringLiteral("\r\n"));
+    if (!lines.isEmpty())
+        text += QStringLiteral("\r\n");
+    list.pageText = ReferenceUnencodable(text, list.pageEncoding);
+    return list;
+}
+
+void TListWriter::htmkopf(int mode)
+{
+    m_pageFileName = mode == 0 ? QStringLiteral("tempM.html") : QStringLiteral("tempE.html");
+    Line(QStringLiteral("<!DOCTYPE html>"));
+    Line(QStringLiteral("<HTML lang=\"DE\">"));
+    Line(QStringLiteral("<HEAD>"));
+    const int type = m_options.listType;
+    if (mode == 1)
+        Line(QStringLiteral("<TITLE>OstrelRS - Wettfahrt</TITLE>"));
+    else if (type == 2 && m_options.kaenguruh)
+        Line(QStringLiteral("<TITLE>OstrelRS -MELDELISTE </TITLE>"));
+    else if (type == 4)
+        Line(QStringLiteral("<TITLE>OstrelRS - MELDELISTE </TITLE>"));
+    else if (type != 6)
+        Line(QStringLiteral("<TITLE>OstrelRS - MELDELISTE</TITLE>"));
+
+    const QStringList& sizes = FontSizeChoices();
+    Line(QStringLiteral("<style>"));
+    Line(m_options.ausrichtung == 1 ? QStringLiteral("@page {size:landscape;}")
+                                    : QStringLiteral("@page {size:portrait;}"));
+    Line(QStringLiteral("body ") + kFont + QStringLiteral("10pt; font-weight:normal}"));
+    Line(QStringLiteral("p,td ") + kFont + QStringLiteral("10pt; font-weight:normal}"));
+    Line(QStringLiteral("th ") + kFont + QStringLiteral("10pt; font-weight:bold}"));
+    Line(QStringLiteral(".big ") + kFont + sizes.at(m_options.grGross) + QStringLiteral("pt; font-weight:bold}"));
+    Line(QStringLiteral(".normal ") + kFont + sizes.at(m_options.grNormal)
+         + QStringLiteral("pt; font-weight:normal}"));
+    Line(QStringLiteral(".normalhead ") + kFont + sizes.at(m_options.grNormal)
+         + QStringLiteral("pt; font-weight:bold}"));
+    Line(QStringLiteral(".klein ") + kFont + sizes.at(m_options.grKlein) + QStringLiteral("pt; font-weight:normal}"));
+    Line(QStringLiteral("</style>"));
+
+    const QString club = Stamm(QStringLiteral("yachtclub"));
+    const QString line1 = Stamm(QStringLiteral("regatta"), 0, 0);
+    const QString line2 = Stamm(QStringLiteral("regatta"), 0, 1);
+    Line(QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=") + m_charset
+         + QStringLiteral("\">"));
+    Line(QStringLiteral("<META NAME=\"GENERATOR\" CONTENT=\"Ostrel Regatta, OstrelNG\">"));
+    Line(QStringLiteral("<META NAME=\"AUTHOR\" CONTENT=\"Ostrel Regatta Scoring\">"));
+    Line(QStringLiteral("<META NAME=\"GENDATE\" CONTENT=\"") + HtmlValue(DateText()) + QStringLiteral("\">"));
+    Line(QStringLiteral("<META NAME=\"DESCRIPTION\" CONTENT=\"Sailing Races calulated by OstrelNG\">"));
+    Line(QStringLiteral("<META NAME=\"KEYWORDS\" CONTENT=\"Sailing Races,Regatta,OstrelNG,Segeln,Ergebnisse, ")
+         + HtmlValue(club) + u',' + HtmlValue(line1) + u' ' + HtmlValue(line2) + QStringLiteral("\">"));
+    Line(QStringLiteral("</HEAD>"));
+    Line(QStringLiteral("<BODY>"));
+    if (m_options.listType == ListScratchSheets)
+        return; // each sheet has a compact head of its own
+
+    if (m_options.logoOben) {
+        Line(QStringLiteral("<div align=\"center\">"));
+        Inline(kLogos, QStringLiteral("oben"));
+        Line(QStringLiteral("</div>"));
+    }
+
+    Line(QStringLiteral("<div align=\"center\">"));
+    if (!club.isEmpty())
+        Line(QStringLiteral("<P align=\"center\" class=\"big\">") + Html(club) + QStringLiteral("</P>"));
+    if (m_options.clubadresse) {
+        QString address = QStringLiteral("<P align=\"center\" class=\"klein\">");
+        for (const char16_t* key : {u"Str", u"PlzOrt", u"Tel", u"Fax"})
+            address += Html(m_settings.ReadString(kVereinsdaten, QString::fromUtf16(key))) + QStringLiteral("  ");
+        address += ClubAddressLink(QStringLiteral("  "));
+        address += Html(m_settings.ReadString(kVereinsdaten, QStringLiteral("Mail"))) + QStringLiteral("</P>");
+        Line(address);
+    }
+    if (!line1.isEmpty())
+        Line(QStringLiteral("<P align=\"center\" class=\"big\">") + Html(line1) + QStringLiteral("</P>"));
+    if (!line2.isEmpty())
+        Line(QStringLiteral("<P align=\"center\" class=\"big\">") + Html(line2) + QStringLiteral("</P>"));
+    WriteHeading(mode);
+    Line(QStringLiteral("</div>"));
+
+    Line(QStringLiteral("<div align=\"left\">"));
+    Line(QStringLiteral("<TABLE BORDER=\"0\" width=\"100%\">"));
+    Line(QStringLiteral("<TR valign=top>"));
+    if (m_options.logoLinks) {
+        Line(QStringLiteral("<TD align=\"left\">"));
+        Inline(kLogos, QStringLiteral("links"));
+        Line(QStringLiteral("</TD>"));
+    } else {
+        Line(QStringLiteral("<TD align=\"left\"></TD>"));
+    }
+    Line(QStringLiteral("<TD align=\"left\" class=\"normal\">"));
+    WriteInformationLines();
+    Line(QStringLiteral("</TD>"));
+    if (m_options.logoRechts) {
+        Line(QStringLiteral("<TD align=\"right\">"));
+        Inline(kLogos, QStringLiteral("rechts"));
+        Line(QStringLiteral("</TD>"));
+    } else {
+        Line(QStringLiteral("<TD align=\"right\"></TD>"));
+    }
+    Line(QStringLiteral("</TR>"));
+    Line(QStringLiteral("</TABLE>"));
+    Line(QStringLiteral("</div>"));
+    if (!m_options.gitter)
+        Line(kRule);
+}
+
+QString TListWriter::ClubAddressLink(const QString& separator) const
+{
+    const QString internet = m_settings.ReadString(kVereinsdaten, QStringLiteral("Internet"), QStringLiteral(" "));
+    if (internet.trimmed().isEmpty())
+        return QString();
+    const QString target = SafeLinkTarget(internet);
+    // An address of another scheme is shown as text, never as a link.
+    if (target.isEmpty())
+        return Html(internet) + separator;
+    return QStringLiteral("<a href=\"") + HtmlValue(target) + QStringLiteral("\" target=\"_blank\">") + separator
+           + Html(internet) + QStringLiteral("</a>") + separator;
+}
+
+QString TListWriter::DatesText() const
+{
+    const QString first = Stamm(QStringLiteral("ueberschrift"), 1, 0);
+    if (first.isEmpty())
+        return QString();
+    const QString last = Stamm(QStringLiteral("ueberschrift"), 2, 0);
+    if (first != last)
+        return Html(first) + QStringLiteral(" - ") + Html(last) + QStringLiteral("<br><br>");
+    return Html(first) + QStringLiteral("<br><br>");
+}
+
+void TListWriter::WriteInformationLines()
+{
+    const QString dates = DatesText();
+    if (!dates.isEmpty())
+        Line(dates);
+    const QString boatType = Stamm(QStringLiteral("HeaderBoatType"));
+    if (!boatType.isEmpty())
+        Line(QStringLiteral("Bootsklasse:: ") + Html(boatType) + QStringLiteral("<br>"));
+    Line(Html(Stamm(QStringLiteral("wertungssystem"))) + QStringLiteral("<br>"));
+    const QString excluded = Stamm(QStringLiteral("ausgesch_wf"));
+    if (!excluded.isEmpty())
+        Line(QStringLiteral("ausgesch. Wettfahrten: ") + Html(excluded) + QStringLiteral("<br>"));
+    const QString organisation = QStringLiteral("organisation");
+    const int rows = TrimmedStrToIntDef(Stamm(organisation, 0, 1), 0);
+    for (int r = 1; r <= rows; ++r) {
+        const QString club = Stamm(organisation, 4, r);
+        const QString licence = Stamm(organisation, 5, r);
+        QString text = Html(Stamm(organisation, 1, r)) + QStringLiteral(": ") + Html(Stamm(organisation, 2, r))
+                       + u' ' + Html(Stamm(organisation, 3, r)) + u' ';
+        if (!club.isEmpty() && !licence.isEmpty())
+            text += u'(' + Html(club) + u'/' + Html(licence) + u')';
+        else if (!club.isEmpty() || !licence.isEmpty())
+            text += u'(' + Html(club + licence) + u')';
+        Line(text + QStringLiteral("<br>"));
+    }
+    if (m_options.vorgezogeneWertung && m_options.listType != ListMeldeliste)
+        Line(QStringLiteral("Zwischenergbnis"));
+    Line(HtmlValue(DateText()) + QStringLiteral(" - ") + TimeText() + QStringLiteral("<br>"));
+}
+
+void TListWriter::WriteHeading(int mode)
+{
+    const QString open = QStringLiteral("<P align=\"center\" class=\"big\">");
+    const bool classOnly = Stamm(QStringLiteral("Zentral_ZRGTyp")) == u"Klasse";
+    const QString by = !classOnly && m_options.entryMode != ModeAlleMeldungen ? QStringLiteral("by Scoring Groups")
+                                                                              : QString();
+    const QString raceTitle = Html(ListRaceTitle(m_rf, m_options.race));
+    const int type = m_options.listType;
+    if (mode == 0) {
+        if (m_options.haftung)
+            Line(open + QStringLiteral("Unterschriften Haftungsausschluss</P>"));
+        else if (type == ListORCintHandicap)
+            Line(open + Html(ListTypeCaption(type)) + QStringLiteral("</P>"));
+        else if (m_options.entryMode == ModeNachStartgruppen)
+            Line(open + QStringLiteral(" Meldeliste nach Startgruppen  (") + raceTitle + QStringLiteral(") ") + by
+                 + QStringLiteral("</P>"));
+        else if (m_options.kaenguruh)
+            Line(open + QStringLiteral(" Känguruh  ") + by + QStringLiteral("</P>"));
+        else if (Stamm(QStringLiteral("keine teilnahmen Beschraenkung")) == u"Y")
+            Line(open + QStringLiteral(" Meldeliste  (") + raceTitle + QStringLiteral(") ") + by + QStringLiteral("</P>"));
+        else if (!m_options.sortKey.isEmpty())
+            Line(open + QStringLiteral(" Meldeliste  (") + Html(m_options.sortKey) + QStringLiteral(")</P>"));
+        else
+            Line(open + QStringLiteral(" Meldeliste </P>"));
+        return;
+    }
+    if (type == ListZieldurchgang) {
+        Line(open + QStringLiteral("Zielliste<br>") + raceTitle + QStringLiteral("</P>"));
+        return;
+    }
+    if (type == ListORCintHandicap) {
+        Line(open + QStringLiteral("IMS Handicap<br>") + raceTitle + QStringLiteral("</P>"));
+        return;
+    }
+    if (type == ListTeamErgebnis) {
+        Line(open + QStringLiteral("Team<br>wettfahrt ") + Html(m_options.raceSet) + QStringLiteral("</P>"));
+        return;
+    }
+    QString raceText;
+    if (type == ListGesamtergebnis) {
+        raceText = QStringLiteral("Wettfahrten: ") + Html(m_options.raceSet);
+    } else {
+        raceText = raceTitle;
+        if (Stamm(QStringLiteral("KanguruhStart"), m_options.race, 0) == u"Y")
+            raceText += QStringLiteral(" Känguruh");
+    }
+    const QString listName = Html(ListNameText(m_options.listenname));
+    if (m_options.entryMode == ModeNachWertungsgruppen)
+        Line(open + listName + QStringLiteral("<br>") + raceText + QStringLiteral("<br></P>"));
+    else if (m_options.entryMode == ModeNachStartgruppen)
+        Line(open + QStringLiteral("Startliste<br>") + raceText + QStringLiteral("<br></P>"));
+    else
+        Line(open + listName + (by.isEmpty() ? QString() : u' ' + by) + QStringLiteral("<br>") + raceText
+             + QStringLiteral("</P>"));
+}
+
+void TListWriter::Inline(const QString& section, const QString& place)
+{
+    if (place == u"QX") {
+        // The banner as a well-formed one-cell table.
+        Line(QStringLiteral("<table border=\"0\" width=\"100%\">"));
+        Line(QStringLiteral("<tr><td align=\"center\"><img src=\"QXLogo2.jpg\" alt=\"QXLOGO\"></td></tr>"));
+        Line(QStringLiteral("</table>"));
+        return;
+    }
+    int zoom = 100;
+    int height = 100;
+    int width = 100;
+    for (const LogoKeys& keys : kLogoKeys) {
+        if (place != QString::fromUtf16(keys.place))
+            continue;
+        zoom = TrimmedStrToIntDef(m_settings.ReadString(section, QString::fromUtf16(keys.zoom)), 100);
+        height = TrimmedStrToIntDef(m_settings.ReadString(section, QString::fromUtf16(keys.height)), 100);
+        width = TrimmedStrToIntDef(m_settings.ReadString(section, QString::fromUtf16(keys.width)), 100);
+    }
+    const QString path = m_settings.ReadString(section, place);
+    Line(QStringLiteral("<img src=\"") + HtmlValue(path) + QStringLiteral("\" style=\"width:")
+         + QString::number(Zoomed(width, zoom)) + QStringLiteral("px;height:") + QString::number(Zoomed(height, zoom))
+         + QStringLiteral("px;\" alt=\"+") + HtmlValue(section + place) + QStringLiteral("\">"));
+}
+
+void TListWriter::CopyLogoBesidePage(const QString& place) const
+{
+    const QString source = m_settings.ReadString(kLogos, place);
+    if (source.isEmpty() || !QFileInfo::exists(source))
+        return; // a missing logo is not reported; the page shows an empty picture
+    const QString target = m_rf.s_programpath + QFileInfo(source).fileName();
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return; // already there: removing the target would lose the picture
+    QFile::remove(target);
+    QFile::copy(source, target);
+}
+
+void TListWriter::WriteCompactHead()
+{
+    if (m_options.logoOben) {
+        CopyLogoBesidePage(QStringLiteral("oben"));
+        Line(QStringLiteral("<TABLE BORDER=\"0\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">"));
+        Line(QStringLiteral("<TR valign=top><TD align=\"center\">"));
+        Inline(kLogos, QStringLiteral("oben"));
+        Line(QStringLiteral("</TD></TR>"));
+        Line(QStringLiteral("</TABLE>"));
+    }
+    const QString club = Stamm(QStringLiteral("yachtclub"));
+    if (!club.isEmpty())
+        Line(QStringLiteral("<P align=\"center\" class=\"klein\">") + Html(club) + QStringLiteral("</P>"));
+    if (m_options.clubadresse) {
+        Write(QStringLiteral("<br>"));
+        for (const char16_t* key : {u"Str", u"PlzOrt", u"Tel", u"Fax"})
+            Write(Html(m_settings.ReadString(kVereinsdaten, QString::fromUtf16(key))) + u' ');
+        Write(ClubAddressLink(QStringLiteral("  ")));
+        Write(Html(m_settings.ReadString(kVereinsdaten, QStringLiteral("Mail"))));
+    }
+    const QString line1 = Stamm(QStringLiteral("regatta"), 0, 0);
+    const QString line2 = Stamm(QStringLiteral("regatta"), 0, 1);
+    if (!line1.isEmpty()) {
+        if (line2.isEmpty()) {
+            Line(QStringLiteral("<P align=\"center\" class=\"klein\">") + Html(line1) + QStringLiteral("</P>"));
+        } else {
+            Line(QStringLiteral("<P align=\"center\" class=\"klein\">") + Html(line1) + QStringLiteral("<br>"));
+            Line(Html(line2) + QStringLiteral("</P>"));
+        }
+    }
+    const QString dates = DatesText();
+    if (!dates.isEmpty())
+        Line(dates);
+    Line(HtmlValue(DateText()) + u' ' + TimeText() + QStringLiteral("</P>"));
+    if (m_options.logoLinks) {
+        CopyLogoBesidePage(QStringLiteral("links"));
+        Line(QStringLiteral("<TD valign=\"left\">"));
+        Inline(kLogos, QStringLiteral("links"));
+        Line(QStringLiteral("</TD>"));
+    }
+    if (m_options.logoRechts) {
+        CopyLogoBesidePage(QStringLiteral("rechts"));
+        Line(QStringLiteral("<TD valign=\"right\">"));
+        Inline(kLogos, QStringLiteral("rechts"));
+        Line(QStringLiteral("</TD>"));
+    }
+}
+
+void TListWriter::WriteHtmlFooter(int flag)
+{
+    const QString web = ProductWebPage();
+    Line(QStringLiteral("<address class=\"klein\">") + HtmlValue(DateText()) + QStringLiteral("  ") + TimeText()
+         + QStringLiteral("  <a href=\"") + HtmlValue(web) + QStringLiteral("\" target=\"_blank\">") + HtmlValue(web)
+         + QStringLiteral("</a></address>"));
+    if (m_options.logoQX && flag == 0) {
+        Line(QStringLiteral("<div align=\"center\">"));
+        Inline(kLogos, QStringLiteral("QX"));
+        Line(QStringLiteral("</div>"));
+    }
+    Line(QStringLiteral("<P>&#160;</P>"));
+    Line(QStringLiteral("</body></html>"));
+}
+
+void TListWriter::WriteTableCell(const QString& Text, const QString& Style, const QString& Align)
+{
+    WriteTableCellMarkup(Html(Text), Style, Align);
+}
+
+void TListWriter::WriteTableCellMarkup(const QString& Markup, const QString& Style, const QString& Align)
+{
+    const QString text = UmlautsToHtmlEntities(Markup, m_options.sonderzeichen);
+    const QString align = HtmlValue(Align);
+    if (text.trimmed().isEmpty())
+        Line(QStringLiteral("<TD ALIGN=\"") + align + QStringLiteral("\" class=\"normal\">&nbsp;</TD>"));
+    else if (Style == u"normalhead")
+        Line(QStringLiteral("<TD ALIGN=\"") + align + QStringLiteral("\" valign=\"top\" class=\"normalhead\">") + text
+             + QStringLiteral("</TD>"));
+    else
+        Line(QStringLiteral("<TD ALIGN=\"") + align + QStringLiteral("\" valign=\"top\" class=\"normal\">") + text
+             + QStringLiteral("</TD>"));
+}
+
+void TListWriter::WriteCsvField(const QString& Text)
+{
+    Write(CsvFieldText(Text) + u';');
+}
+
+void TListWriter::WriteMemoTopLines(bool Csv)
+{
+    WriteMemoLines(m_options.memoTop, Csv, true);
+}
+
+void TListWriter::WriteMemoButtonLines(bool Csv)
+{
+    WriteMemoLines(m_options.memoBottom, Csv, false);
+}
+
+void TListWriter::WriteMemoLines(const QStringList& lines, bool Csv, bool top)
+{
+    if (Csv) {
+        for (const QString& line : lines)
+            Line(line);
+        return;
+    }
+    Line(top ? QStringLiteral("<TABLE><br>") : QStringLiteral("<TABLE>"));
+    for (const QString& line : lines) {
+        Line(QStringLiteral("<TR valign=top>"));
+        WriteTableCellMarkup(Html(line) + QStringLiteral("<br>"), QStringLiteral("1"), QStringLiteral("left"));
+        Line(QStringLiteral("</TR>"));
+    }
+    Line(QStringLiteral("</TABLE>"));
+    if (!m_options.gitter)
+        Line(kRule);
+}
+
+QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QStringList& raceLabels)
+{
+    QString tableTag;
+    if (!csv()) {
+        tableTag = m_options.gitter
+                       ? QStringLiteral("<TABLE BORDER=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">")
+                       : QStringLiteral("<TABLE BORDER=\"0\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">");
+        Line(tableTag);
+        Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">"));
+    }
+    auto heading = [this](const QString& text, bool centred) {
+        if (csv())
+            WriteCsvField(text);
+        else
+            Line(QStringLiteral("<TD align=\"") + (centred ? QStringLiteral("center") : QStringLiteral("left"))
+                 + QStringLiteral("\" valign=\"top\" class=\"normalhead\">") + Html(text) + QStringLiteral("</TD>"));
+    };
+    auto label = [&raceLabels](int k) { return k >= 1 && k <= raceLabels.size() ? raceLabels.at(k - 1) : QString(); };
+    int k = 0;
+    for (const ResultColumn& column : columns) {
+        const QString& name = column.Name;
+        const QString prefix = name.left(3);
+        if (name == u"ID" || name == u"lauf.nr")
+            continue;
+        if (prefix == u"PL(" || prefix == u"PL/") {
+            ++k;
+            if (m_options.listType == ListWettfahrtergebnis)
+                heading(name, true);
+            else if (csv())
+                heading(label(k), true);
+            else
+                heading(QStringLiteral("PL(") + label(k) + u')', true);
+        } else if (prefix == u"PKT" || name == u"Punkte") {
+            if (k == 0 || m_options.listType == ListWettfahrtergebnis)
+                heading(name, true);
+            else if (csv())
+                heading(label(k), true);
+            else
+                heading(QStringLiteral("PKT(") + label(k) + u')', true);
+        } else if (name == u"G-PKT" || name == u"G-PL" || name == u"T-PL" || name == u"YS" || name == u"YS-ÖSV") {
+            heading(name, true);
+        } else {
+            QString upper = name;
+            for (QChar& c : upper)
+                if (c >= u'a' && c <= u'z')
+                    c = QChar(c.unicode() - 32);
+            if (name == u"Steuermann/-frau" && m_options.vorschoterL)
+                upper += csv() ? QStringLiteral("/CREW") : QString(); // the HTML break follows below
+            const bool centred = name == u"ges.Zeit" || name == u"ber.Zeit" || name.startsWith(u"PL");
+            if (!csv() && name == u"Steuermann/-frau" && m_options.vorschoterL)
+                Line(QStringLiteral("<TD align=\"left\" valign=\"top\" class=\"normalhead\">") + Html(upper)
+                     + QStringLiteral("<br>CREW</TD>"));
+            else
+                heading(upper, centred);
+        }
+    }
+    if (csv())
+        EndCsvRecord();
+    else
+        Line(QStringLiteral("</TR>"));
+    return tableTag;
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The page frame both list writers share: the page head with logos, club address and information table,
+// the table cells, the CSV fields, the memo blocks, the compact head of the scratch sheets and the foot.
+// A TListWriter collects one list in memory; the results window writes it to "tempM.html" /
+// "tempE.html" or to the CSV file the user chose (listgenerator.h), so nothing here opens a file.
+//
+// Every value that comes from the race file, "zrg.ini" or the engine is escaped where it enters the page
+// (HtmlValue); the markup is the writer's own. Cell texts that carry the writer's markup (line breaks,
+// struck-through races) are composed with HtmlValue first and handed in as markup.
+
+#include "view/listgenerator.h"
+#include "view/viewoptions.h"
+
+#include "core/inidocument.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TData_RaceFile;
+
+// The captions of the list types, by number.
+QString ListTypeCaption(int listType);
+// The choices of "Listenname", by position; a position out of range gives the first.
+QString ListNameText(int index);
+// The choices of the three font-size boxes ("6" ... "18").
+const QStringList& FontSizeChoices();
+
+// The race's name for headings: STAMMDATEN "wettfahrtname", else "«n». Wettfahrt" (". Race" in
+// English); -1 "Pre-. Wettfahrten"; any other number below 1 the number alone.
+QString ListRaceTitle(TData_RaceFile& rf, int race);
+// The short label of a race: its "wettfahrtgruppenkennzeichen" (with a running number when other races
+// carry the same code), else "«n».Wf" (".R." in English); -1 "Pre", 0 "0".
+QString ListRaceGroupLabel(TData_RaceFile& rf, int race);
+
+// The font-size positions the head uses, settled as the result writer does before its head: "Normal"
+// and "Klein" without a choice take the first size, "Gross" without a choice the third ("10"), and a
+// "Gross" below "Normal" and below the fifth size also the third.
+void SettleFontSizes(ViewOptions& options);
+
+// One column of a result table: its name (also its heading) and its row in a layout of several rows.
+struct ResultColumn {
+    QString Name;
+    int Zeile = 1;
+};
+using ResultColumns = std::vector<ResultColumn>;
+
+// The support contact the error messages name (a setting of the installation).
+QString SupportContact();
+// The product's web page, linked in the page foot.
+QString ProductWebPage();
+
+class TListWriter {
+public:
+    // `settings` is "zrg.ini" (logos, club address). `now` is the moment the page names as generated.
+    TListWriter(const ViewOptions& options, TData_RaceFile& rf, const IniDocument& settings,
+                ListOutput output, const QDateTime& now = QDateTime::currentDateTime());
+
+    bool csv() const { return m_output == ListOutput::Csv; }
+    const ViewOptions& options() const { return m_options; }
+    TData_RaceFile& racefile() const { return m_rf; }
+
+    // --- Raw output ---
+    void Line(const QString& text);  // `text` plus the line end
+    void Write(const QString& text); // `text` without line end
+    void EndCsvRecord();             // the empty line end that ends a CSV record
+
+    // --- Blocks ---
+    // The page head; mode 0 entry lists ("tempM.html"), 1 result lists ("tempE.html").
+    void htmkopf(int mode);
+    // One logo picture of "zrg.ini" section `section` at `place` ("oben", "links", "rechts", "unten",
+    // "QX" for the product banner).
+    void Inline(const QString& section, const QString& place);
+    // The short head above each scratch sheet.
+    void WriteCompactHead();
+    // The page foot; a non-zero flag leaves the banner out.
+    void WriteHtmlFooter(int flag);
+    // One table cell holding the value `Text` (escaped here); Style "normalhead" for heading cells.
+    void WriteTableCell(const QString& Text, const QString& Style, const QString& Align);
+    // The same for a text that already holds the writer's markup around escaped values.
+    void WriteTableCellMarkup(const QString& Markup, const QString& Style, const QString& Align);
+    // One CSV field (quoted when it must be), followed by ";".
+    void WriteCsvField(const QString& Text);
+    void WriteMemoTopLines(bool Csv);
+    void WriteMemoButtonLines(bool Csv);
+    // The head row of a result table. `raceLabels` are the labels of the series races in column order.
+    // Returns the table's opening tag (HTML), which the writer repeats after a rule.
+    QString WriteResultTableHead(const ResultColumns& columns, const QStringList& raceLabels);
+
+    // The value as a page takes it: escaped, and with the umlauts as entities when "Sonderzeichen" asks.
+    QString Html(const QString& value) const;
+    // The character set the META line declares and the page is encoded in.
+    QString charset() const { return m_charset; }
+
+    // The list as made so far, handed to the window.
+    GeneratedList Result() const;
+    // The page's name in the program folder, set by htmkopf.
+    const QString& htmlDateiName() const { return m_pageFileName; }
+
+    QString DateText() const;
+    QString TimeText() const;
+
+private:
+    void WriteMemoLines(const QStringList& lines, bool Csv, bool top);
+    void WriteHeading(int mode);
+    void WriteInformationLines();
+    QString ClubAddressLink(const QString& separator) const;
+    QString DatesText() const;
+    void CopyLogoBesidePage(const QString& place) const;
+    QString Stamm(const QString& key, int idx1 = 0, int idx2 = 0) const;
+
+    ViewOptions m_options;
+    TData_RaceFile& m_rf;
+    const IniDocument& m_settings;
+    ListOutput m_output;
+    QDateTime m_now;
+    QString m_charset;
+    QString m_pageFileName;
+    QStringList m_lines;
+    QString m_pending;
+};

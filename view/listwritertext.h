@@ -1,0 +1,33 @@
+#pragma once
+// The text rules every list writer shares: values from the race file, the engine and "zrg.ini" are data,
+// so they are escaped into HTML and quoted into CSV here, and only the writers add markup. The page is
+// encoded in the character set its META line declares.
+
+#include "view/listgenerator.h"
+
+#include <QString>
+
+// `value` with "&", "<", ">", '"' and "'" as entities: safe in element text and quoted attributes.
+QString HtmlValue(const QString& value);
+
+// One CSV field as it goes into a ";"-separated file: a field holding ";", '"', CR or LF is put in double
+// quotes with inner quotes doubled, so a ";" in a boat name never shifts the later columns.
+QString CsvFieldText(const QString& value);
+
+// The address a link may point to: the trimmed `url` when its scheme is http, https or mailto; a bare
+// host name ("www.yc.de", no scheme) gets "http://" in front, as a club's web address is stored so; any
+// other scheme (javascript:, file:, data: ...) gives the empty text, and the caller writes no link.
+QString SafeLinkTarget(const QString& url);
+
+// The character set a page is written in, by the name the user typed: "UTF-8", "ISO-8859-1" or
+// "windows-1252" (their usual aliases, any case, are accepted); an empty or unknown name gives "UTF-8",
+// so the META line never promises an encoding the bytes do not have.
+QString PageCharset(const QString& typed);
+PageEncoding PageEncodingOf(const QString& charset);
+
+// `text` with every character that `encoding` cannot hold as its numeric character reference
+// ("&#8364;"), which every browser shows as the character, so the page can be encoded without loss.
+QString ReferenceUnencodable(const QString& text, PageEncoding encoding);
+
+// "\" turned into "/" (the picture references of the flag folder are composed with "\").
+QString BackslashesToSlashes(const QString& text);

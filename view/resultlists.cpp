@@ -1,0 +1,574 @@
+// The frame of the result lists: passes over the scoring groups, engine calls, headings, tables,
+// legends and the error block.
+
+#include "view/resultlists.h"
+
+#include "view/listwritertext.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/meldeliste.h"
+#include "core/racefile.h"
+#include "core/zrg_datetime.h"
+#include "core/zrg_tools.h"
+#include "scoring/zrg_racecalculation.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+const QString kRule = QStringLiteral("<HR width=\"50%\" ALIGN=\"center\">");
+const QString kRowOpen = QStringLiteral("<TR valign=top><TD align=\"left\" class=\"normal\">");
+
+QString StandardColor(int index)
+{
+    static const char* const colors[16] = {"#000000", "#800000", "#008000", "#808000", "#000080", "#800080",
+                                           "#008080", "#808080", "#C0C0C0", "#FF0000", "#00FF00", "#FFFF00",
+                                           "#0000FF", "#FF00FF", "#00FFFF", "#FFFFFF"};
+    return QString::fromLatin1(index >= 0 && index < 16 ? colors[index] : colors[15]);
+}
+
+// The columns whose cells are left-aligned with umlaut entities; "Segelnr", "Club" and "Zielzeit" have
+// cells of their own.
+bool NameLikeColumn(const QString& name)
+{
+    return name == u"Steuermann/-frau" || name == u"Heimat/Home" || name == u"Eigner" || name.startsWith(u"Mannschaft")
+           || name == u"Bootsklasse" || name == u"Schiffsfarbe" || name == u"Bootsname" || name == u"UKW";
+}
+
+QString TextAfterSemicolon(const QString& text)
+{
+    const qsizetype semicolon = text.indexOf(u';');
+    return semicolon < 0 ? QString() : text.mid(semicolon + 1);
+}
+
+QString TextBeforeSemicolon(const QString& text)
+{
+    const qsizetype semicolon = text.indexOf(u';');
+    return semicolon < 0 ? QString() : text.left(semicolon);
+}
+
+class TResultListWriter {
+public:
+    TResultListWriter(const ViewOptions& options, TData_RaceFile& rf, ListOutput output, const ResultListEngine& engine,
+                      const QDateTime& now)
+        : m_options(options), m_rf(rf), m_settings(rf.SettingsFileName()), m_page(options, rf, m_settings, output, now),
+          m_engine(engine), m_csv(output == ListOutput::Csv)
+    {
+    }
+
+    GeneratedList Run();
+
+private:
+    void Pass(int lineIndex, bool groupListChosen);
+    void WriteErrorBlock(int lineIndex, bool groupListChosen, const QString& errText);
+    void WriteSheet(const QString& mode, const QString& scratchID);
+    void WriteHeading(const QString& mode);
+    void WriteScoringSettings();
+    void WriteTable(const QString& mode);
+    void WriteRowCells(const ResultColumns& columns, const std::function<QString(const QString&)>& value);
+    void WriteTeamRow(const ResultColumns& columns, const gErgInhType& row, const QString& team);
+    void WriteLegends();
+    QString GroupStartText(int race) const;
+    QString Stamm(const QString& key, int idx1 = 0, int idx2 = 0) const { return m_rf.Getkey(kStammdaten, key, idx1, idx2); }
+    ResultCellContext Context()
+    {
+        return {m_options, m_rf, m_csv, m_groupID, m_groupItemSelected, m_wdata, m_gdata, m_flags, m_buoyFlag};
+    }
+    bool SeriesList() const
+    {
+        return m_options.listType == ListGesamtergebnis || m_options.listType == ListTeamErgebnis;
+    }
+
+    const ViewOptions& m_options;
+    TData_RaceFile& m_rf;
+    IniDocument m_settings;
+    TListWriter m_page;
+    const ResultListEngine& m_engine;
+    bool m_csv;
+
+    bool m_groupItemSelected = false;
+    bool m_vorgezogen = false;
+    QString m_groupID;
+    QString m_groupLineText;
+    ResultFootnotes m_flags;
+    bool m_buoyFlag = false;
+    QString m_lastTeam;
+    bool m_hasSeries = false;
+    wErgType m_werg;
+    wDataType m_wdata;
+    gErgType m_gerg;
+    gDataType m_gdata;
+    QStringList m_raceLabels;
+    int m_maxCrew = -1;
+};
+
+GeneratedList TResultListWriter::Run()
+{
+    const int type = m_options.listType;
+    if (type < ListZieldurchgang || type > ListTeamErgebnis) {
+        m_rf.ui().ErrorBox(QStringLiteral("Wrong Selection in CheckListBoxlisten (%1)").arg(type));
+        GeneratedList none;
+        none.available = true;
+        return none;
+    }
+    m_groupItemSelected = m_options.entryMode != ModeAlleMeldungen;
+    if (m_groupItemSelected && NoGroupChecked(m_options)) {
+        m_rf.ui().InfoBox(QStringLiteral("Keine Gruppe selektiert !"));
+        GeneratedList none;
+        none.available = true;
+        return none;
+    }
+    if (!m_csv)
+        m_page.htmkopf(1);
+    if (type != ListScratchSheets && m_options.memo)
+        m_page.WriteMemoTopLines(m_csv);
+
+    m_vorgezogen = m_options.vorgezogeneWertung;
+    if (!m_groupItemSelected) {
+        Pass(0, false);
+    } else {
+        for (int i = 0; i < m_options.groupLines.size(); ++i)
+            Pass(i, true);
+    }
+
+    if (type != ListScratchSheets && m_options.memo)
+        m_page.WriteMemoButtonLines(m_csv);
+    if (!m_csv) {
+        if (m_options.logoUnten) {
+            const QString source = m_settings.ReadString(QStringLiteral("Logos"), QStringLiteral("unten"));
+            if (!source.isEmpty() && QFileInfo::exists(source)) {
+                const QString target = m_rf.s_programpath + QFileInfo(source).fileName();
+                if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
+                    QFile::remove(target);
+                    QFile::copy(source, target);
+                }
+            }
+            m_page.Line(QStringLiteral("<div align=\"center\">"));
+            m_page.Inline(QStringLiteral("Logos"), QStringLiteral("unten"));
+            m_page.Line(QStringLiteral("</div>"));
+        }
+        m_page.WriteHtmlFooter(0);
+    }
+    GeneratedList list = m_page.Result();
+    list.hasSeriesResult = m_hasSeries;
+    list.gerg = m_gerg;
+    list.gdata = m_gdata;
+    return list;
+}
+
+void TResultListWriter::Pass(int lineIndex, bool groupListChosen)
+{
+    m_flags = ResultFootnotes();
+    const QList<ViewGroupLine>& lines = m_options.groupLines;
+    if (groupListChosen && lines.size() > 1 && !lines.at(lineIndex).checked)
+        return;
+    m_groupLineText = lineIndex < lines.size() ? lines.at(lineIndex).text : QString();
+    m_groupID = m_groupItemSelected ? TextBeforeSemicolon(m_groupLineText) : QString();
+    const int type = m_options.listType;
+    const QString mode = ResultPassMode(m_rf, type, m_groupItemSelected, m_groupID);
+    bool preliminary = m_vorgezogen;
+    if ((type == ListORCintHandicap || type == ListScratchSheets) && m_groupItemSelected)
+        preliminary = m_vorgezogen = false;
+
+    QString errText;
+    try {
+        if (type == ListGesamtergebnis || type == ListTeamErgebnis) {
+            m_gerg.clear();
+            m_gdata = gDataType();
+            const auto& calculation = type == ListGesamtergebnis ? m_engine.series : m_engine.team;
+            calculation(m_rf, m_groupID, mode, m_options.raceSet, m_gerg, m_gdata, errText);
+            m_hasSeries = true;
+            m_raceLabels.clear();
+            for (int race : m_gdata.wettfahrtnummern)
+                m_raceLabels << ListRaceGroupLabel(m_rf, race);
+        } else {
+            m_werg.clear();
+            m_wdata = wDataType();
+            m_engine.singleRace(m_rf, m_groupID, mode, QString::number(m_options.race), preliminary, m_werg, m_wdata,
+                                errText);
+        }
+    } catch (const std::exception&) {
+        errText = QStringLiteral("Calculation Error by try except 1") + errText;
+    }
+    const bool groupItemOfPass = m_groupItemSelected;
+    if (type == ListTeamErgebnis)
+        m_groupItemSelected = false; // later passes run without group, as the team result covers all
+
+    if (!errText.isEmpty()) {
+        const bool keep = m_groupItemSelected;
+        m_groupItemSelected = groupItemOfPass;
+        WriteErrorBlock(lineIndex, groupListChosen, errText);
+        m_groupItemSelected = keep;
+        return;
+    }
+    const bool saved = m_groupItemSelected;
+    m_groupItemSelected = groupItemOfPass;
+    if (type == ListScratchSheets) {
+        for (int row = 0; row < m_wdata.gesamtzahl && row < m_werg.size(); ++row)
+            WriteSheet(mode, m_werg.at(row).ID);
+    } else {
+        WriteSheet(mode, QString());
+    }
+    WriteLegends();
+    if (!m_csv) {
+        if (!m_options.gitter)
+            m_page.Line(kRule);
+        if (m_options.seitenumbruch >= 1)
+            m_page.Line(QStringLiteral("<p style=\"page-break-before:always\"></p>"));
+    }
+    m_groupItemSelected = saved;
+}
+
+void TResultListWriter::WriteErrorBlock(int lineIndex, bool groupListChosen, const QString& errText)
+{
+    Q_UNUSED(lineIndex);
+    if (m_groupItemSelected)
+        m_page.Line(QStringLiteral("<b>Gruppe") + m_page.Html(TextAfterSemicolon(m_groupLineText)) + QStringLiteral("</b><br>"));
+    // ErrorHelpLink escapes the engine's text, which quotes entry data.
+    QString line = QStringLiteral("ERROR: ") + ErrorHelpLink(errText);
+    if (groupListChosen && m_options.groupLines.size() > 1)
+        line += QStringLiteral(" [Internal:") + m_page.Html(m_groupLineText) + u']';
+    m_page.Line(line + QStringLiteral("<br>"));
+    m_page.Line(kRule);
+}
+
+void TResultListWriter::WriteSheet(const QString& mode, const QString& scratchID)
+{
+    if (m_options.listType == ListScratchSheets) {
+        if (!m_csv)
+            m_page.WriteCompactHead();
+        const QString title = m_rf.Getkey(scratchID, QStringLiteral("Nat+Segelnr"), 0, 0) + QStringLiteral(", ")
+                              + m_rf.Getkey(scratchID, QStringLiteral("Bootsname"), 0, 0) + QStringLiteral(", ")
+                              + m_rf.Getkey(scratchID, QStringLiteral("Name"), 0, 0);
+        if (m_csv) {
+            m_page.Line(QStringLiteral("Scratch Sheets for ") + title);
+        } else {
+            m_page.Line(QStringLiteral("<br>"));
+            m_page.Line(QStringLiteral("Scratch Sheet for ") + m_page.Html(title));
+        }
+    }
+    WriteHeading(mode);
+    WriteTable(mode);
+}
+
+QString TResultListWriter::GroupStartText(int race) const
+{
+    const int start = m_rf.GetWertungsgruppenStartzeit(m_groupID, race);
+    if (start >= 0 && start < 86400)
+        return SecondsToDisplayTime(start);
+    if (start > 86400)
+        return SecondsToDisplayDateTime(start);
+    return QString();
+}
+
+void TResultListWriter::WriteHeading(const QString& mode)
+{
+    auto line = [this](const QString& text, bool html) {
+        m_page.Line(m_csv ? text : text + (html ? QStringLiteral("<br>") : QString()));
+    };
+    auto out = [this](const QString& value) { return m_csv ? value : m_page.Html(value); };
+    if (!m_csv) {
+        m_page.Line(QStringLiteral("<TABLE BORDER=\"0\">"));
+        m_page.Line(QStringLiteral("<TR valign=top><TD align=\"left\" class=\"normalhead\">"));
+    }
+    if (m_groupItemSelected) {
+        const QString points = m_rf.Getkey(m_groupID, QStringLiteral("GruppenRanglistenpkte"), 0, 0);
+        const QString r = !m_groupID.isEmpty() && points != u"0" ? u'(' + points + QStringLiteral(") ") : QStringLiteral(" ");
+        line(QStringLiteral("Gruppe") + out(r + TextAfterSemicolon(m_groupLineText)), false);
+        if (mode == u"specialcalculation_finishingtimes")
+            line(QStringLiteral("(Zielzeit)"), true);
+        else if (mode == u"specialcalculation_handicapsonly")
+            line(QStringLiteral("(Handicaps only)"), true);
+    }
+    const int type = m_options.listType;
+    if (type == ListZieldurchgang || type == ListWettfahrtergebnis) {
+        const QString start = m_groupItemSelected ? GroupStartText(m_options.race) : QString();
+        const QString s = start.isEmpty() ? QString() : QStringLiteral("Startzeit: ") + start + u' ';
+        line(out(ListRaceGroupLabel(m_rf, m_options.race) + (s.isEmpty() ? QString() : QStringLiteral(" / ") + s)), true);
+    } else if (SeriesList()) {
+        const QString labels = out(m_raceLabels.join(QStringLiteral(", ")));
+        const int n = m_gdata.anzstreicher;
+        if (n > 0 && m_csv)
+            line(QStringLiteral("Wettfahrten: ") + labels + QStringLiteral("  (") + QString::number(n) + QStringLiteral(") Streicher:"), false);
+        else if (n > 0)
+            line(QStringLiteral("Wettfahrten: ") + labels + QStringLiteral("  (") + QString::number(n) + QStringLiteral(" Streicher:)"), false);
+        else
+            line(QStringLiteral("Wettfahrten: ") + labels, true);
+    } else {
+        line(out(ListRaceGroupLabel(m_rf, m_options.race)), true);
+    }
+    if (!m_csv)
+        m_page.Line(QStringLiteral("</TD></TR>"));
+    if (!SeriesList())
+        WriteScoringSettings();
+    if (!m_csv)
+        m_page.Line(QStringLiteral("</TABLE>"));
+}
+
+void TResultListWriter::WriteScoringSettings()
+{
+    const wDataType& w = m_wdata;
+    auto out = [this](const QString& value) { return m_csv ? value : m_page.Html(value); };
+    const QString length = w.CourseLengthEintraege >= 1 && !w.Courselength.isEmpty() ? ListNumber(w.Courselength.at(0), 6, 1)
+                                                                                    : QString();
+    if (w.wertungsart == u"IRC") {
+        m_page.Line(m_csv ? w.wertungsart : kRowOpen + out(w.wertungsart) + QStringLiteral(" (") + out(w.IRC_Berechnung)
+                                                + QStringLiteral(")</TD></TR>"));
+    } else if (w.wertungsart == u"Yardstick" || w.wertungsart == u"Yardstick ÖSV") {
+        const bool tod = w.YS_Berechnung == u"time-on-distance";
+        QString text;
+        if (m_csv)
+            text = w.wertungsart;
+        else if (tod)
+            text = kRowOpen + out(w.wertungsart) + QStringLiteral(" (") + out(w.YS_Berechnung) + QStringLiteral(")</TD>");
+        if (tod && !length.isEmpty()) {
+            if (m_csv)
+                text += QStringLiteral("Courselength: ") + length + QStringLiteral(" sm");
+            else
+                text += QStringLiteral("<TD align=\"left\" class=\"normal\">Courselength: ") + length + QStringLiteral(" sm / SM Faktor ")
+                        + ListNumber(w.YS_Seemeilenzeitfaktor, 6, 1) + QStringLiteral("</TD>");
+        }
+        if (m_csv || !text.isEmpty())
+            m_page.Line(m_csv ? text : text + QStringLiteral("</TR>"));
+    } else if (w.wertungsart == u"DH") {
+        QString text = m_csv ? w.DHBerechnung : kRowOpen + out(w.DHBerechnung) + QStringLiteral("</TD>");
+        if (w.DHBerechnung == u"time-on-distance" && !length.isEmpty())
+            text += m_csv ? QStringLiteral("Courselength: ") + length + QStringLiteral(" sm")
+                          : QStringLiteral("<TD align=\"left\" class=\"normal\">Courselength: ") + length + QStringLiteral(" sm</TD>");
+        m_page.Line(m_csv ? text : text + QStringLiteral("</TR>"));
+    } else if (w.wertungsart == u"ORC") {
+        QString text = w.ORCHandicap;
+        if (w.ORCHandicap == u"Triple Number Offshore" || w.ORCHandicap == u"Triple Number Inshore")
+            text += QStringLiteral(" - ") + w.ORCTriNumWind;
+        m_page.Line(m_csv ? text : kRowOpen + out(text) + QStringLiteral("</TD></TR>"));
+    } else if (w.wertungsart == u"IMS") {
+        auto imsLine = [&](const QString& text) { m_page.Line(m_csv ? text : kRowOpen + out(text) + QStringLiteral("</TD></TR>")); };
+        const QString& h = w.IMSHandicap;
+        if (h == u"Non-Spi-NordseeWoche" || h == u"Simple Offshore" || h == u"Simple Inshore") {
+            if (w.IMSBerechnung == u"time-on-time")
+                imsLine(h + QStringLiteral(": time-on-time"));
+            else if (w.IMSBerechnung == u"time-on-distance fix-wind-speed" && !length.isEmpty())
+                imsLine(h + QStringLiteral(": time-on-distance fix-wind-speed  Courselength:") + length + QStringLiteral(" sm"));
+        } else if (h == u"TripleNumber Offshore" || h == u"TripleNumber Inshore") {
+            imsLine(w.IMSBerechnung + QStringLiteral(": ") + h + QStringLiteral(" - ") + w.IMSTriNumWind);
+        } else if (h == u"Circular-Random" || h == u"Windward/Leeward" || h == u"Ocean Course" || h == u"Variable Course") {
+            QString text = (m_csv || h != u"Variable Course" ? h : QStringLiteral("Constructed Course")) + QStringLiteral(": ")
+                           + w.IMSBerechnung;
+            if (w.IMSBerechnung != u"time-on-time") {
+                const int decimals = m_csv ? 1 : 2;
+                if (h == u"Variable Course")
+                    text += QStringLiteral("  Courselength:") + ListNumber(w.IMSVariableCourseOverAllLength, 6, decimals)
+                            + QStringLiteral(" sm");
+                else if ((m_options.listType == 1 || m_options.listType == 2) && !w.Courselength.isEmpty()
+                         && w.CourseLengthEintraege >= 1)
+                    text += QStringLiteral("  Courselength:") + ListNumber(w.Courselength.at(0), 6, decimals)
+                            + QStringLiteral(" sm");
+                text += QStringLiteral("  Scratch-Boat:")
+                        + m_rf.Getkey(m_groupID, QStringLiteral("Scratch_Boat"), w.wettfahrtnummer, 0);
+            }
+            imsLine(text);
+        }
+    }
+}
+
+void TResultListWriter::WriteRowCells(const ResultColumns& columns, const std::function<QString(const QString&)>& value)
+{
+    for (const ResultColumn& column : columns) {
+        const QString& name = column.Name;
+        if (name == u"ID")
+            continue;
+        QString text = value(name);
+        if (m_csv) {
+            for (const QString& field : text.split(CsvFieldBreak))
+                m_page.WriteCsvField(field);
+            continue;
+        }
+        if (text.trimmed().isEmpty())
+            text = QStringLiteral("&nbsp;");
+        if (name == u"Segelnr")
+            m_page.Line(QStringLiteral("<TD align=\"left\" class=\"normal\">") + text + QStringLiteral("</TD>"));
+        else if (name == u"Club" || name == u"Zielzeit")
+            m_page.Line(QStringLiteral("<TD class=\"normal\">") + text + QStringLiteral("</TD>"));
+        else
+            m_page.Line(QStringLiteral("<TD align=\"") + (NameLikeColumn(name) ? QStringLiteral("left") : QStringLiteral("center"))
+                        + QStringLiteral("\" class=\"normal\">") + UmlautsToHtmlEntities(text, m_options.sonderzeichen)
+                        + QStringLiteral("</TD>"));
+    }
+}
+
+void TResultListWriter::WriteTeamRow(const ResultColumns& columns, const gErgInhType& row, const QString& team)
+{
+    const int last = static_cast<int>(columns.size()) - 1;
+    for (int i = 1; i <= last; ++i) {
+        QString value = QStringLiteral("&nbsp;");
+        if (i == 3)
+            value = m_page.Html(team);
+        else if (i == last - 1)
+            value = ListNumber(row.tPunkte, 5, 2);
+        else if (i == last)
+            value = QString::number(row.tPlatz);
+        m_page.Line(QStringLiteral("<TD align=\"center\" class=\"normal\"><b>") + value + QStringLiteral("</b></TD>"));
+    }
+    m_page.Line(QStringLiteral("</TR><TR>"));
+}
+
+void TResultListWriter::WriteTable(const QString& mode)
+{
+    ResultCellContext context = Context();
+    if (m_options.mannschaftZ1 && m_maxCrew < 0) {
+        TData_Meldeliste meldeliste(m_rf);
+        m_maxCrew = MaxCrewIndex(m_rf, meldeliste);
+    }
+    const ResultColumns columns = DefineResultColumns(context, mode, m_raceLabels, qMax(m_maxCrew, 0));
+    m_page.WriteResultTableHead(columns, m_raceLabels);
+    const bool series = SeriesList();
+    const int count = series ? qMin<int>(m_gdata.gesamtzahl, m_gerg.size()) : qMin<int>(m_wdata.gesamtzahl, m_werg.size());
+    for (int index = 0; index < count; ++index) {
+        if (index == 10 && m_options.liniePlatz && !m_csv) {
+            m_page.Line(QStringLiteral("</TABLE>"));
+            m_page.Line(QStringLiteral("<hr noshade width=\"300\" size=\"1\" align=\"left\">"));
+            m_page.WriteResultTableHead(columns, m_raceLabels);
+        }
+        const QString id = series ? m_gerg.at(index).ID : m_werg.at(index).ID;
+        const bool odd = index % 2 == 1;
+        if (m_options.listType == ListTeamErgebnis) {
+            const QString team = m_rf.Getkey(id, QStringLiteral("Mannschaftskennung"), 0, 0);
+            if (team.isEmpty())
+                continue;
+            if (team != m_lastTeam && !m_csv) {
+                m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColor(odd ? m_options.color1 : m_options.color2)
+                            + QStringLiteral("\">"));
+                WriteTeamRow(columns, m_gerg.at(index), team);
+                m_lastTeam = team;
+            } else if (!m_csv) {
+                m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColor(odd ? m_options.color1 : m_options.color2)
+                            + QStringLiteral("\">"));
+            }
+            m_lastTeam = team;
+        } else if (!m_csv) {
+            m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColor(odd ? m_options.color1 : m_options.color2)
+                        + QStringLiteral("\">"));
+        }
+        if (series) {
+            const gErgInhType& row = m_gerg.at(index);
+            WriteRowCells(columns, [&](const QString& name) { return SeriesCellValue(context, name, row, m_raceLabels); });
+        } else {
+            const wErgInhType& row = m_werg.at(index);
+            WriteRowCells(columns, [&](const QString& name) { return RaceCellValue(context, name, row, index); });
+        }
+        if (m_csv)
+            m_page.EndCsvRecord();
+        else
+            m_page.Line(QStringLiteral("</TR>"));
+    }
+    if (!m_csv)
+        m_page.Line(QStringLiteral("</TABLE>"));
+}
+
+void TResultListWriter::WriteLegends()
+{
+    struct Legend {
+        bool set;
+        const char* csv;
+        const char* html;
+    };
+    const Legend legends[] = {
+        {m_flags.notScored, "1) Yacht not scored yet.", "1) Yacht not scored yet."},
+        {m_flags.notTakingPart, " (* 2) Yacht did not participate in this race.", " (* 2) Yacht did not participate in this race."},
+        {m_flags.scp, "SCP", "s) SCP"},
+        {m_flags.rdg, "RDG", "r) RDG"},
+        {m_flags.zfp, "ZFP", "z) ZFP"},
+        {m_flags.dpi, "DPI", "p) DPI"},
+    };
+    for (const Legend& legend : legends) {
+        if (!legend.set)
+            continue;
+        m_page.Line(m_csv ? QString::fromLatin1(legend.csv)
+                          : QStringLiteral("<P class=\"klein\">") + QString::fromLatin1(legend.html) + QStringLiteral("</P>"));
+    }
+    const wDataType& w = m_wdata;
+    if (m_buoyFlag) {
+        QString entries;
+        for (int i = 0; i < w.CourseLengthEintraege && i < w.Courselength.size(); ++i)
+            entries += QString::number(i) + QStringLiteral(": ") + ListNumber(w.Courselength.at(i), 6, 1) + QStringLiteral(" sm,  ");
+        if (m_csv) {
+            m_page.Line(QStringLiteral("Tonne ") + entries);
+        } else {
+            m_page.Line(QStringLiteral("<TABLE Border=0>"));
+            m_page.Line(QStringLiteral("<TR valign=top><TD align=left class=\"klein\">Tonne:  ") + entries
+                        + QStringLiteral("</TD></TR></TABLE>"));
+        }
+    }
+    if (m_options.listType == ListWettfahrtergebnis) {
+        if (m_csv) {
+            m_page.Line(QString());
+            m_page.Line(QStringLiteral("Statistik: gemeldet: %1, gestartet: %2, gezeitet: %3")
+                            .arg(w.gemeldet).arg(w.gestartet).arg(w.gezeitet));
+        } else {
+            m_page.Line(QStringLiteral("<div style=\"text-align:left;margin:0px;padding:0px;\">"));
+            m_page.Line(QStringLiteral("<TABLE Border=0>"));
+            m_page.Line(QStringLiteral("<TR valign=top><TD align=left class=\"klein\">Statistik:  gemeldet: %1,     "
+                                       "gestartet: %2,     gezeitet: %3")
+                            .arg(w.gemeldet).arg(w.gestartet).arg(w.gezeitet));
+            m_page.Line(QStringLiteral("</TD></TR></TABLE>"));
+            m_page.Line(QStringLiteral("</div>"));
+        }
+    }
+}
+
+} // namespace
+
+ResultListEngine ResultListEngine::Default()
+{
+    ResultListEngine engine;
+    engine.singleRace = SingleRaceCalculation;
+    engine.series = SeriesCalculationDefault;
+    engine.team = TeamCalculation;
+    return engine;
+}
+
+bool NoGroupChecked(const ViewOptions& options)
+{
+    for (const ViewGroupLine& line : options.groupLines)
+        if (line.checked)
+            return false;
+    return true;
+}
+
+QString ResultPassMode(TData_RaceFile& racefile, int listType, bool groupItemSelected, const QString& groupID)
+{
+    if (listType == ListZieldurchgang)
+        return QStringLiteral("specialcalculation_finishingtimes");
+    if (listType == ListORCintHandicap || listType == ListScratchSheets)
+        return QStringLiteral("specialcalculation_handicapsonly");
+    if (groupItemSelected)
+        return groupID.isEmpty() ? QStringLiteral("specialcalculation_classoverall") : QString();
+    return racefile.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_ZRGTyp"), 0, 0) == u"Klasse"
+               ? QStringLiteral("specialcalculation_classoverall")
+               : QStringLiteral("specialcalculation_yardoverall");
+}
+
+GeneratedList CreateResultList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output)
+{
+    return CreateResultList(options, racefile, output, ResultListEngine::Default());
+}
+
+GeneratedList CreateResultList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output,
+                               const ResultListEngine& engine, const QDateTime& now)
+{
+    try {
+        TResultListWriter writer(options, racefile, output, engine, now);
+        return writer.Run();
+    } catch (const EZrgError&) {
+        throw; // the window shows it
+    } catch (const std::exception& error) {
+        racefile.ui().ErrorBox(QStringLiteral("Unerwarteter Fehler: ") + QString::fromLocal8Bit(error.what()));
+        GeneratedList none;
+        none.available = true;
+        return none;
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The result lists: finishing order, race result, overall (series) result, ORCint handicap calculation,
+// scratch sheets and team result, written from the scoring engine's records through the page frame
+// (listwriter.h). The writer asks the engine once per pass (all entries, or each ticked scoring group)
+// and shows an engine error of a pass as the link to its help page, the other passes going on.
+
+#include "view/listgenerator.h"
+#include "view/listwriter.h"
+#include "view/viewoptions.h"
+
+#include "scoring/resultrecords.h"
+
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <functional>
+
+class TData_RaceFile;
+
+// The engine as the writer calls it; tests hand in records the engine cannot produce yet.
+struct ResultListEngine {
+    std::function<void(TData_RaceFile&, const QString& groupID, const QString& mode, const QString& race,
+                       bool preliminary, wErgType&, wDataType&, QString& errText)>
+        singleRace;
+    std::function<void(TData_RaceFile&, const QString& groupID, const QString& mode, const QString& races,
+                       gErgType&, gDataType&, QString& errText)>
+        series;
+    std::function<void(TData_RaceFile&, const QString& groupID, const QString& mode, const QString& races,
+                       gErgType&, gDataType&, QString& errText)>
+        team;
+
+    // The program's scoring engine.
+    static ResultListEngine Default();
+};
+
+// List types 1 to 6 as HTML ("tempE.html") or CSV lines. Nothing is written (an empty page name and no
+// CSV lines) when no group is ticked ("Keine Gruppe selektiert !") or the list type is no result list;
+// the message goes through the race file's CoreUi.
+GeneratedList CreateResultList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output);
+GeneratedList CreateResultList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output,
+                               const ResultListEngine& engine,
+                               const QDateTime& now = QDateTime::currentDateTime());
+
+// True when no line of the group check list is ticked.
+bool NoGroupChecked(const ViewOptions& options);
+
+// The calculation mode of a pass: by list type, whether a group item of the entry mode is selected and
+// the pass's group ID.
+QString ResultPassMode(TData_RaceFile& racefile, int listType, bool groupItemSelected, const QString& groupID);
+
+// The footnote flags of one pass, set while cells are written and read by the legends.
+struct ResultFootnotes {
+    bool notScored = false; // 1)
+    bool notTakingPart = false; // 2)
+    bool scp = false; // s)
+    bool rdg = false; // r)
+    bool zfp = false; // z)
+    bool dpi = false; // p)
+};
+
+// What a cell needs besides the column's name.
+struct ResultCellContext {
+    const ViewOptions& options;
+    TData_RaceFile& rf;
+    bool csv;
+    QString groupID;              // empty without a group
+    bool groupItemSelected;       // a group item of the entry mode is selected
+    const wDataType& raceHeader;  // the last single-race calculation
+    const gDataType& seriesHeader;
+    ResultFootnotes& flags;
+    bool& buoyFlag;
+};
+
+// The columns of a pass's table, "ID" first.
+ResultColumns DefineResultColumns(const ResultCellContext& context, const QString& mode,
+                                  const QStringList& raceLabels, int maxCrew);
+
+// Inside a CSV cell value: the boundary between two fields of a cell that adds fields on purpose (the
+// helm's address). No value carries it; the writer quotes each field on its own.
+constexpr QChar CsvFieldBreak = QChar(0x1F);
+
+// One cell of a race row (list types 1, 2, 4, 5) and of a series row (3, 6): for HTML markup with the
+// values escaped, for CSV the plain text. `rowIndex` counts from 0.
+QString RaceCellValue(const ResultCellContext& context, const QString& column, const wErgInhType& row,
+                      int rowIndex);
+QString SeriesCellValue(const ResultCellContext& context, const QString& column, const gErgInhType& row,
+                        const QStringList& raceLabels);
+
+// The number notation of the lists: the locale's format with thousands separators and `decimals`
+// decimals; exponent form when the value has more than `digits` digits before the separator.
+QString ListNumber(double value, int digits, int decimals);

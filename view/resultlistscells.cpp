@@ -1,0 +1,559 @@
+// The columns of a result table and the value of each cell.
+
+#include "view/resultlists.h"
+
+#include "view/listwritertext.h"
+
+#include "core/racefile.h"
+#include "core/zrg_datetime.h"
+#include "scoring/orchandicaps.h"
+#include "scoring/racecalculationerror.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+const QString kNochNicht = QStringLiteral("NochNichtDurchsZiel");
+const QString kNimmtNicht = QStringLiteral("NimmtNichtTeil");
+
+bool IsMarkedStatus(const QString& status) // the statuses shown with a sign beside the time or place
+{
+    return status == u"RDG" || status == u"SCP" || status == u"ZFP" || status == u"DPI";
+}
+
+// The sign of a marked status, setting its footnote flag; `bracket` for the "x)" form.
+QString StatusSign(const QString& status, bool bracket, ResultFootnotes& flags)
+{
+    QString letter;
+    if (status == u"DPI") {
+        letter = QStringLiteral("p");
+        flags.dpi = true;
+    } else if (status == u"ZFP") {
+        letter = QStringLiteral("z");
+        flags.zfp = true;
+    } else if (status == u"RDG") {
+        letter = QStringLiteral("r");
+        flags.rdg = true;
+    } else if (status == u"SCP") {
+        letter = QStringLiteral("s");
+        flags.scp = true;
+    } else {
+        return QString();
+    }
+    return bracket ? letter + u')' : letter;
+}
+
+QString Entry(const ResultCellContext& c, const QString& id, const QString& key, int idx1 = 0, int idx2 = 0)
+{
+    return c.rf.Getkey(id, key, idx1, idx2);
+}
+
+// A value as it enters a cell: escaped for HTML, plain for CSV.
+QString V(const ResultCellContext& c, const QString& value)
+{
+    return c.csv ? value : HtmlValue(value);
+}
+
+QString Separator(const ResultCellContext& c)
+{
+    return c.csv ? QStringLiteral("/") : QStringLiteral("<br>");
+}
+
+bool OneDayRace(const ResultCellContext& c, int race)
+{
+    return c.rf.Getkey(kStammdaten, QStringLiteral("Zentral_EintaegigeWf"), race, 0) == u"Y";
+}
+
+// Further elements of a key (crew birth years, crew clubs), each after the separator, up to the first
+// empty one.
+QString CrewElements(const ResultCellContext& c, const QString& id, const QString& key)
+{
+    QString out;
+    for (int k = 1; k < 1000; ++k) {
+        const QString value = Entry(c, id, key, k);
+        if (value.isEmpty())
+            break;
+        out += Separator(c) + V(c, value);
+    }
+    return out;
+}
+
+QString HelmCell(const ResultCellContext& c, const QString& id)
+{
+    const ViewOptions& o = c.options;
+    const QString family = Entry(c, id, QStringLiteral("Steuermann"), 0);
+    const QString first = Entry(c, id, QStringLiteral("Steuermann"), 1);
+    const QString helmName = first.trimmed().isEmpty() ? family : first + u' ' + family;
+    QString out;
+    if (o.overwriteSteuermann && !o.eigner && family.isEmpty())
+        out = V(c, Entry(c, id, QStringLiteral("Eigner")));
+    else
+        out = V(c, helmName);
+    if (o.vorschoterL) {
+        for (int k = 1; k < 1000; ++k) {
+            const QString crew = Entry(c, id, QStringLiteral("Vorschoter"), k);
+            if (crew.isEmpty() || crew.trimmed() == u",")
+                break;
+            out += Separator(c) + V(c, crew);
+        }
+    }
+    if (o.adresse) {
+        const bool owner = Entry(c, id, QStringLiteral("ZuordnungAdresse")) == u"1";
+        const QStringList parts = {Entry(c, id, QStringLiteral("Strasse")), Entry(c, id, QStringLiteral("PLZ")),
+                                   Entry(c, id, QStringLiteral("Ort")), Entry(c, id, QStringLiteral("Land"))};
+        if (c.csv) {
+            // The address is meant as further fields of the CSV row: the fields go out separated by
+            // CsvFieldBreak, and the writer quotes each one on its own.
+            QStringList fields = {out, owner ? Entry(c, id, QStringLiteral("Eigner")) : helmName};
+            fields += parts;
+            for (QString& field : fields)
+                field.remove(CsvFieldBreak);
+            out = fields.join(CsvFieldBreak);
+            if (o.tel)
+                out += Separator(c) + QStringLiteral("Tel: ") + Entry(c, id, QStringLiteral("Telefon"))
+                       + QStringLiteral(" Mobil: ") + Entry(c, id, QStringLiteral("Mobiltelefon"));
+            return out;
+        }
+        out += QStringLiteral("<br>");
+        if (owner)
+            out += V(c, Entry(c, id, QStringLiteral("Eigner"))) + u' ';
+        out += V(c, parts.join(u' '));
+    }
+    if (o.tel)
+        out += Separator(c) + V(c, QStringLiteral("Tel: ") + Entry(c, id, QStringLiteral("Telefon"))
+                                       + QStringLiteral(" Mobil: ") + Entry(c, id, QStringLiteral("Mobiltelefon")));
+    return out;
+}
+
+// The yardstick with the entry's "Zeitkorr" of the race (list type 2): "Y" removed, "+" in front of a
+// whole number of at least 1.
+QString YardstickWithCorrection(const ResultCellContext& c, const QString& id, const QString& yardstick)
+{
+    if (c.options.listType != ListWettfahrtergebnis)
+        return yardstick;
+    QString correction = Entry(c, id, QStringLiteral("Zeitkorr"), c.raceHeader.wettfahrtnummer).toUpper();
+    if (!correction.contains(u'Y'))
+        return yardstick + correction;
+    correction.remove(u'Y');
+    bool ok = false;
+    const int number = correction.trimmed().toInt(&ok);
+    return yardstick + (ok && number >= 1 ? QStringLiteral("+") : QString()) + correction;
+}
+
+QString OrcClubCell(const ResultCellContext& c, const QString& id)
+{
+    if (!c.groupItemSelected)
+        return QString();
+    const QString handicap = c.rf.Getkey(c.groupID, QStringLiteral("ORC_Handicap"), 1, 0);
+    const int race = c.raceHeader.wettfahrtnummer;
+    try {
+        if (handicap == u"Triple Number Offshore" || handicap == u"Triple Number Inshore") {
+            const int course = handicap == u"Triple Number Offshore" ? 0 : 1;
+            const bool tot = c.rf.Getkey(c.groupID, QStringLiteral("ORC_Calculation_Method"), race, 0) == u"time-on-time";
+            QStringList values;
+            for (int wind = 0; wind < 3; ++wind)
+                values << ListNumber(tot ? ORCTripleNumberToT(c.rf, id, false, course, wind)
+                                         : ORCTripleNumberToD(c.rf, id, false, course, wind),
+                                     5, 3);
+            return values.join(QStringLiteral(" / "));
+        }
+        if (handicap == u"Non-Spi-NordseeWoche")
+            return ListNumber(ORCNonSpiHandicap(c.rf, id, 0), 6, 4);
+        if (handicap == u"Single Number Inshore")
+            return ListNumber(ORCTimeOnTimeHandicap(c.rf, id, false, 1), 6, 4);
+        if (handicap == u"Single Number Offshore")
+            return ListNumber(ORCTimeOnTimeHandicap(c.rf, id, false, 0), 6, 4);
+        if (handicap == u"Doublehanded")
+            return ListNumber(ORCTimeOnTimeHandicap(c.rf, id, false, 2), 6, 4);
+        const int mode = handicap == u"PLS Inshore" ? 1 : handicap == u"PLS Offshore" ? 0
+                                                                                       : handicap == u"PLS doublehanded" ? 2 : -1;
+        if (mode >= 0) {
+            float plt = 0;
+            float pld = 0;
+            ORCPerformanceLine(c.rf, id, false, mode, plt, pld);
+            return ListNumber(plt, 6, 3) + QStringLiteral(" / ") + ListNumber(pld, 5, 1);
+        }
+    } catch (const ERaceCalculationError&) {
+        return QString(); // no certificate value: the cell stays empty, the list goes on
+    }
+    return QString();
+}
+
+QString GphCell(const ResultCellContext& c, const QString& id)
+{
+    if (c.raceHeader.IMSBerechnung == u"time-on-time") {
+        try {
+            return ListNumber(ORCTimeOnTimeHandicap(c.rf, id, false, 1), 6, 4);
+        } catch (const ERaceCalculationError&) {
+            return QString();
+        }
+    }
+    return V(c, Entry(c, id, QStringLiteral("Imsbrief_gp")));
+}
+
+// Entry data, the same for every list type; `handled` false when the column is no entry column.
+QString EntryCell(const ResultCellContext& c, const QString& column, const QString& id, bool& handled)
+{
+    handled = true;
+    const ViewOptions& o = c.options;
+    struct Plain {
+        const char16_t* column;
+        const char16_t* key;
+    };
+    static constexpr Plain plain[] = {
+        {u"Startnr", u"StartNr"},        {u"Bootsname", u"Bootsname"},   {u"Imsbrief", u"Imsbrief_referenceNo"},
+        {u"Akkreditierung", u"CrewAkreditierungenISAF"}, {u"Eigner", u"Eigner"}, {u"Bootsklasse", u"Bootsklasse"},
+        {u"LoA", u"Bootslaenge"},        {u"Schiffsfarbe", u"Bootsfarbe"}, {u"amtl- Kz", u"AmtKennz"},
+        {u"UKW", u"Ukw"},                {u"Heimat/Home", u"Herkunft"},   {u"E-Mail", u"Email"},
+        {u"Team", u"Mannschaftskennung"}, {u"Ranglistenplatz", u"Qualiplatz"}, {u"B.A.Z.", u"B.A.Z."},
+        {u"TCF", u"TCFScoringFactor"},   {u"DH", u"Dansk-TOT"},
+    };
+    for (const Plain& p : plain)
+        if (column == QString::fromUtf16(p.column))
+            return V(c, Entry(c, id, QString::fromUtf16(p.key)));
+    if (column == u"Flaggen") {
+        if (c.csv)
+            return QString();
+        const QString nation = Entry(c, id, QStringLiteral("Nation"));
+        const QString flag = QStringLiteral("Flaggen\\") + nation + QStringLiteral(".jpg");
+        const bool exists = !nation.isEmpty() && QFileInfo::exists(c.rf.s_programpath + BackslashesToSlashes(flag));
+        const QString src = BackslashesToSlashes(exists ? flag : QStringLiteral("Flaggen\\transparent.gif"));
+        return QStringLiteral("<img src=\"") + HtmlValue(src) + QStringLiteral("\" alt=\"\">");
+    }
+    if (column == u"Segelnr")
+        return V(c, Entry(c, id, o.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr")));
+    if (column == u"Steuermann/-frau")
+        return HelmCell(c, id);
+    if (column == u"Jahrgang")
+        return V(c, Entry(c, id, QStringLiteral("SteuermannJG")))
+               + (o.vorschoterL ? CrewElements(c, id, QStringLiteral("VorschoterJG")) : QString());
+    if (column.startsWith(u"Mannschaft") && column.size() > 10)
+        return V(c, Entry(c, id, QStringLiteral("Vorschoter"), column.mid(10).toInt()));
+    if (column == u"Club")
+        return V(c, Entry(c, id, QStringLiteral("ClubKz")))
+               + (o.vorschoterL ? CrewElements(c, id, QStringLiteral("VorschoterClubKz")) : QString());
+    if (column == u"Clubnr")
+        return V(c, Entry(c, id, QStringLiteral("Club")))
+               + (o.vorschoterL ? CrewElements(c, id, QStringLiteral("VorschoterClub")) : QString());
+    if (column == u"Clubname")
+        return V(c, Entry(c, id, QStringLiteral("ClubLangname")));
+    if (column == u"R/C")
+        return V(c, Entry(c, id, QStringLiteral("Imsbrief_YachtTyp")).left(1));
+    if (column == u"Gruppen") {
+        const QString assigned = Entry(c, id, QStringLiteral("ClassesAssignedToYacht"));
+        const qsizetype semicolon = assigned.indexOf(u';');
+        const QString group = semicolon < 0 ? QString() : assigned.left(semicolon);
+        return group.isEmpty() ? QString() : V(c, c.rf.Getkey(group, QStringLiteral("Name"), 0, 0));
+    }
+    if (column == u"YS")
+        return V(c, YardstickWithCorrection(c, id, Entry(c, id, QStringLiteral("Yardstick"), 0, 0)));
+    if (column == u"YS-ÖSV")
+        return V(c, YardstickWithCorrection(c, id, Entry(c, id, QStringLiteral("Yardstick"), 0, 1)));
+    if (column == u"Catstick")
+        return V(c, Entry(c, id, QStringLiteral("Catstick"), 1));
+    if (column == u"TCC/noSpi")
+        return V(c, Entry(c, id, QStringLiteral("IRCbrief_TCC")) + u'/' + Entry(c, id, QStringLiteral("IRCbrief_TCCNonspi")));
+    if (column == u"ORC-Club")
+        return OrcClubCell(c, id);
+    if (column == u"GPH")
+        return GphCell(c, id);
+    handled = false;
+    return QString();
+}
+
+// The race's time of a race row, as "Zielzeit" and "ges.Zeit" show it.
+QString RaceTimeCell(const ResultCellContext& c, const QString& column, const wErgInhType& row)
+{
+    const QString& status = row.status;
+    if (!status.isEmpty() && !IsMarkedStatus(status)) {
+        if (status == kNochNicht || (status == kNimmtNicht && row.RDGMode == _KeinRDG)) {
+            c.flags.notScored = true;
+            return QStringLiteral("1)");
+        }
+        if (status == kNimmtNicht)
+            return QStringLiteral("RDG");
+        return V(c, status);
+    }
+    QString text;
+    if (row.gesZeit >= 0) {
+        if (OneDayRace(c, c.options.race))
+            text = SecondsToDisplayTime(row.gesZeit);
+        else if (column == u"Zielzeit")
+            text = SecondsToDisplayDateTime(row.gesZeit);
+        else
+            text = SecondsToDisplayDuration(row.gesZeit);
+    }
+    if (!status.isEmpty())
+        return V(c, text) + StatusSign(status, true, c.flags);
+    if (row.timecorrectionLetter == u"%" || row.timecorrectionLetter == u"s")
+        text += (row.timecorrection > 0 ? QStringLiteral("+") : QString()) + ListNumber(row.timecorrection, 3, 0)
+                + row.timecorrectionLetter;
+    return V(c, text);
+}
+
+// The label a per-race column ends in: the text between the first "(" and the last ")".
+int RaceIndexOfColumn(const QString& column, const QStringList& raceLabels)
+{
+    const qsizetype open = column.indexOf(u'(');
+    if (open < 0 || !column.endsWith(u')'))
+        return -1;
+    return static_cast<int>(raceLabels.indexOf(column.mid(open + 1, column.size() - open - 2)));
+}
+
+QString SeriesPlaceText(const ResultCellContext& c, const gErgWfErg& race)
+{
+    const QString& status = race.wStatus;
+    if (status.isEmpty())
+        return QString::number(race.wPlatz);
+    if (!IsMarkedStatus(status) && status != kNimmtNicht && status != kNochNicht)
+        return V(c, status);
+    if (status == kNimmtNicht) {
+        if (race.RDGMode != _KeinRDG) {
+            c.flags.rdg = true;
+            return QStringLiteral("RDG");
+        }
+        c.flags.notTakingPart = true;
+        return QStringLiteral("2)");
+    }
+    const QString text = QString::number(race.wPlatz) + u' ';
+    if (status == kNochNicht) {
+        c.flags.notScored = true;
+        return text + QStringLiteral("1)");
+    }
+    return text + StatusSign(status, true, c.flags);
+}
+
+} // namespace
+
+QString ListNumber(double value, int digits, int decimals)
+{
+    const QLocale locale;
+    if (std::isfinite(value) && std::fabs(value) >= std::pow(10.0, digits))
+        return locale.toString(value, 'e', decimals);
+    return locale.toString(value, 'f', decimals);
+}
+
+ResultColumns DefineResultColumns(const ResultCellContext& c, const QString& mode, const QStringList& raceLabels,
+                                  int maxCrew)
+{
+    const ViewOptions& o = c.options;
+    const int list = o.listType;
+    const bool classOnly = c.rf.NurKlassenwertungen();
+    const bool finishingTimes = mode == u"specialcalculation_finishingtimes";
+    const bool handicapsOnly = mode == u"specialcalculation_handicapsonly";
+    const bool kangaroo = c.rf.Getkey(kStammdaten, QStringLiteral("KanguruhStart"), o.race, 0) == u"Y";
+    const bool series = list == ListGesamtergebnis || list == ListTeamErgebnis;
+    ResultColumns columns;
+    auto add = [&columns](bool wanted, const QString& name) {
+        if (wanted)
+            columns.push_back({name == u"YST" ? QStringLiteral("YS") : name, 1});
+    };
+    auto stamm = [&c](const QString& key) { return c.rf.Getkey(kStammdaten, key, 0, 0); };
+
+    add(true, QStringLiteral("ID"));
+    add((list == 1 || list == 4 || list == 5) && o.lfdNr, QStringLiteral("Laufende Nr"));
+    add(list == 2, QStringLiteral("PL"));
+    add(series, QStringLiteral("G-PL"));
+    add(o.flaggen, QStringLiteral("Flaggen"));
+    add(o.startnr, QStringLiteral("Startnr"));
+    add(true, QStringLiteral("Segelnr"));
+    add(o.bootsname, QStringLiteral("Bootsname"));
+    add(o.orcRefNo && (stamm(QStringLiteral("Zentral_ORCFunktionen")) == u"Y"
+                       || stamm(QStringLiteral("Zentral_IMSFunktionen")) == u"Y"),
+        QStringLiteral("Imsbrief"));
+    add(o.steuermann, QStringLiteral("Steuermann/-frau"));
+    add(o.akkreditierung, QStringLiteral("Akkreditierung"));
+    add(o.jahrgang, QStringLiteral("Jahrgang"));
+    add(o.eigner, QStringLiteral("Eigner"));
+    if (o.mannschaftZ1)
+        for (int k = 1; k <= maxCrew; ++k)
+            add(true, QStringLiteral("Mannschaft") + QString::number(k));
+    add(o.bootsklasse, QStringLiteral("Bootsklasse"));
+    add(o.loa, QStringLiteral("LoA"));
+    add(o.rumpffarbe, QStringLiteral("Schiffsfarbe"));
+    add(o.amtlKz, QStringLiteral("amtl- Kz"));
+    add(o.ukw, QStringLiteral("UKW"));
+    add(o.clubKz, QStringLiteral("Club"));
+    add(o.clubNr, QStringLiteral("Clubnr"));
+    add(o.clubname, QStringLiteral("Clubname"));
+    add(o.heimat, QStringLiteral("Heimat/Home"));
+    add(o.mail, QStringLiteral("E-Mail"));
+    add(o.racerCruiser && list == 2 && c.raceHeader.wertungsart == u"IMS", QStringLiteral("R/C"));
+
+    const bool hasGroup = !c.groupID.isEmpty();
+    const QString type = hasGroup ? c.rf.Getkey(c.groupID, QStringLiteral("Wertungsart"), 0, 0) : QString();
+    auto handicaps = [&](bool classToo) {
+        add(type == u"B.A.Z." && o.handicapBAZ, QStringLiteral("B.A.Z."));
+        add((type == u"Yardstick" || (classToo && type == u"Class")) && o.handicapYSZ, QStringLiteral("YS"));
+        add((type == u"Yardstick ÖSV" || (classToo && type == u"Class")) && o.handicapYSZOeSV, QStringLiteral("YS-ÖSV"));
+        add(type == u"TCF", QStringLiteral("TCF"));
+        add(type == u"Catstick", QStringLiteral("Catstick"));
+        add(type == u"DH", QStringLiteral("DH"));
+        add(type == u"IRC", QStringLiteral("TCC/noSpi"));
+        add(type == u"ORC", QStringLiteral("ORC-Club"));
+        add(type == u"IMS", QStringLiteral("GPH"));
+    };
+    if (o.faktor && hasGroup) {
+        if (list >= 2 && list <= 5)
+            handicaps(false);
+    } else if (hasGroup) {
+        handicaps(true);
+    } else if (!classOnly) {
+        if (o.handicapYSZOeSV)
+            add(true, QStringLiteral("YS-ÖSV"));
+        else if (o.handicapYSZ)
+            add(true, QStringLiteral("YS"));
+    }
+
+    add(o.gesZeit && list == 2 && !finishingTimes && !handicapsOnly && !classOnly && !kangaroo,
+        QStringLiteral("ges.Zeit"));
+    add(finishingTimes && list == 1 && !classOnly && !kangaroo, QStringLiteral("Zielzeit"));
+    const QString imsHandicap = hasGroup ? c.rf.Getkey(c.groupID, QStringLiteral("IMS-Handicap"), o.race, 0) : QString();
+    add(hasGroup && list == 2 && o.impwind && imsHandicap != u"Simple Offshore" && imsHandicap != u"Simple Inshore"
+            && !finishingTimes && !handicapsOnly && !classOnly && type != u"Class",
+        QStringLiteral("ImpWind"));
+    add((o.berZeit || o.gesZeit) && list == 2 && !classOnly
+            && c.rf.Getkey(kStammdaten, QStringLiteral("Zentral_Tonnenwertung"), o.race, 0) == u"Y",
+        QStringLiteral("Tonne"));
+    add(o.berZeit && list == 2 && !classOnly && !kangaroo, QStringLiteral("ber.Zeit"));
+    add(o.punkte && list == 2 && !finishingTimes && !handicapsOnly, QStringLiteral("Punkte"));
+
+    if (series) {
+        for (const QString& label : raceLabels) {
+            if (list == ListGesamtergebnis && !classOnly) {
+                if (o.timesVertical) {
+                    add(o.gesZeit, QStringLiteral("ges/ber.Zeit(") + label + u')');
+                } else {
+                    add(o.gesZeit, QStringLiteral("ges.Zeit(") + label + u')');
+                    add(o.berZeit, QStringLiteral("ber.Zeit(") + label + u')');
+                }
+            }
+            if (o.plPktVertical) {
+                add(o.platz, QStringLiteral("PL/PKT(") + label + u')');
+            } else {
+                add(o.platz, QStringLiteral("PL(") + label + u')');
+                add(o.punkte, QStringLiteral("PKT(") + label + u')');
+            }
+        }
+        add(true, QStringLiteral("G-PKT"));
+        add(list == ListGesamtergebnis, QStringLiteral("G-PL"));
+        add(list == ListTeamErgebnis, QStringLiteral("T-PL"));
+    }
+    add(o.normierung, QStringLiteral("PKT-Nor.(") + QString::number(o.normierungWert) + u')');
+    add(o.teamzuordnung, QStringLiteral("Team"));
+    add(o.gruppenzuordnung, QStringLiteral("Gruppen"));
+    add(o.rngPlatz, QStringLiteral("Ranglistenplatz"));
+    return columns;
+}
+
+QString RaceCellValue(const ResultCellContext& c, const QString& column, const wErgInhType& row, int rowIndex)
+{
+    bool handled = false;
+    const QString entry = EntryCell(c, column, row.ID, handled);
+    if (handled)
+        return entry;
+    const QString& status = row.status;
+    if (column == u"Laufende Nr")
+        return !status.isEmpty() && status != u"RDG" && status != u"SCP" && status != u"ZFP"
+                   ? QStringLiteral("-")
+                   : QString::number(rowIndex + 1);
+    if (column == u"Zielzeit" || column == u"ges.Zeit")
+        return RaceTimeCell(c, column, row);
+    if (column == u"Tonne") {
+        c.buoyFlag = true;
+        return status.isEmpty() ? QString::number(row.tonne) : QString();
+    }
+    if (column == u"ber.Zeit") {
+        if (status == kNochNicht) {
+            c.flags.notScored = true;
+            return QStringLiteral("1)");
+        }
+        if (row.flag_StatusOnlyNoTimes || row.berZeit == -1)
+            return QString();
+        return SecondsToDisplayDuration(row.berZeit);
+    }
+    if (column == u"Punkte") {
+        if (status == kNochNicht) {
+            c.flags.notScored = true;
+            return QStringLiteral("1)");
+        }
+        return ListNumber(row.punkte, 5, 2) + StatusSign(status, false, c.flags);
+    }
+    if (column == u"PL") {
+        if (status == kNochNicht) {
+            c.flags.notScored = true;
+            return QStringLiteral("1)");
+        }
+        if (status == kNimmtNicht) {
+            if (row.RDGMode != _KeinRDG) {
+                c.flags.rdg = true;
+                return QStringLiteral("r");
+            }
+            c.flags.notTakingPart = true;
+            return QStringLiteral("2)");
+        }
+        return QString::number(row.platz) + StatusSign(status, false, c.flags);
+    }
+    if (column == u"ImpWind") {
+        if (!status.isEmpty())
+            return QStringLiteral("-");
+        if (row.impwind < 6)
+            return V(c, QStringLiteral("<6"));
+        if (row.impwind > 20)
+            return V(c, QStringLiteral(">20"));
+        return ListNumber(row.impwind, 5, 2);
+    }
+    return QString();
+}
+
+QString SeriesCellValue(const ResultCellContext& c, const QString& column, const gErgInhType& row,
+                        const QStringList& raceLabels)
+{
+    bool handled = false;
+    const QString entry = EntryCell(c, column, row.ID, handled);
+    if (handled)
+        return entry;
+    if (column == u"G-PKT")
+        return ListNumber(row.gPunkte, 5, 2);
+    if (column == u"G-PL")
+        return QString::number(row.gPlatz);
+    if (column == u"T-PL")
+        return QString();
+    if (column.startsWith(u"PKT-Nor.(")) {
+        const int races = c.seriesHeader.wettfahrtanzahl;
+        return races > 0 ? ListNumber(c.options.normierungWert * static_cast<double>(row.gPunkte) / races, 5, 2)
+                         : QString();
+    }
+    const int j = RaceIndexOfColumn(column, raceLabels);
+    if (j < 0 || j >= row.wErgs.size())
+        return QString();
+    const gErgWfErg& race = row.wErgs.at(j);
+    const int raceNumber = j < c.seriesHeader.wettfahrtnummern.size() ? c.seriesHeader.wettfahrtnummern.at(j) : 0;
+    auto time = [&](int seconds) {
+        return OneDayRace(c, raceNumber) ? SecondsToDisplayTime(seconds) : SecondsToDisplayDuration(seconds);
+    };
+    QString text;
+    if (column.startsWith(u"ges/ber.Zeit(")) {
+        if (race.wflag_StatusOnlyNoTimes)
+            return QString();
+        return time(race.wGesZeit) + Separator(c) + time(race.wBerZeit);
+    }
+    if (column.startsWith(u"ges.Zeit("))
+        return race.wflag_StatusOnlyNoTimes ? QString() : time(race.wGesZeit);
+    if (column.startsWith(u"ber.Zeit("))
+        return race.wflag_StatusOnlyNoTimes ? QString() : time(race.wBerZeit);
+    if (column.startsWith(u"PL/PKT("))
+        text = SeriesPlaceText(c, race) + Separator(c) + ListNumber(race.wPunkte, 5, 2);
+    else if (column.startsWith(u"PL("))
+        text = SeriesPlaceText(c, race);
+    else if (column.startsWith(u"PKT("))
+        text = ListNumber(race.wPunkte, 5, 2);
+    else
+        return QString();
+    if (race.gestrichen == _ja && !c.csv)
+        return QStringLiteral("<span style=\"text-decoration: line-through;\">") + text + QStringLiteral("</span>");
+    return text;
+}

@@ -1,0 +1,197 @@
+#pragma once
+// The results window: on the left the list type, entry mode, races and groups; on the right the page of
+// the chosen list in the browser, the settings pages and the memos. "Aktualisieren" asks the list
+// generator for the page, and the page is then printed, saved with its logos or exported as CSV. The
+// selection rules live in listselection.h, the file work in zrg_viewfiles.h; this file holds the layout
+// and the handlers. Each request of the main window opens a new results window.
+
+#include "core/meldeliste.h"
+#include "scoring/resultrecords.h"
+#include "view/listselection.h"
+#include "view/viewoptions.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class BrowserControl;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPlainTextEdit;
+class QSpinBox;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class TData_RaceFile;
+class TZRGSelectWfs;
+
+// The ticked groups of every results window, each as its ID followed by ";".
+QString& SelectedClasses();
+
+class TZRGView : public QWidget {
+    Q_OBJECT
+public:
+    // Without `browser` the window shows its pages in the web engine.
+    explicit TZRGView(TData_RaceFile& racefile, std::unique_ptr<BrowserControl> browser = {},
+                      QWidget* parent = nullptr);
+    ~TZRGView() override;
+
+    // Set by the opener; a command whose opener is not set stays disabled.
+    std::function<void(const QString& page)> ShowHelpPage;
+    // The language dialog: the preset index (0 German, 1 English) and the font size; the chosen index.
+    std::function<int(int index, int fontSize)> LanguageDialog;
+    // The printout logo dialog.
+    std::function<void()> LogosDialog;
+    // Runs a modal dialog of this window; tests put a scripted run here.
+    std::function<int(TZRGSelectWfs& dialog)> RunSelectWfsDialog;
+    void UpdateCommandStates();
+
+    // Working fields of the writers and of the later outputs.
+    QString htmlDateiName;
+    std::unique_ptr<TData_Meldeliste> Meldeliste;
+    std::unique_ptr<TData_Wertungsgruppenliste> Gruppenliste;
+    QStringList MeldelisteIDs; // the entries of the entry list generated last, in its order
+    bool Kaenguruh = false;
+    bool PressePrint = false;
+    gErgType gerg;
+    gDataType gdata;
+    int SortIndex = 0;
+    QString SortKey;
+    QString meldungID;
+    bool vorgezogenenAuswertung = false;
+    int gewaehlteListe = 0;
+    QString base64str;
+
+    ListSelectionState& Selection() { return m_selection; }
+    BrowserControl& Browser() { return *m_browser; }
+    // The controls' choices as the writers read them.
+    ViewOptions CurrentOptions() const;
+
+    // Operations of the window.
+    void ShowGeneratedFile();
+    void aktualisiereScollBoxLeft();
+    int MaxCrewIndex();
+    void LoadViewSettings();
+    void SaveViewSettings(const QString& profile);
+    void FillGroupList();
+    void ApplySelectedClasses();
+
+    // Handlers, public so that tests can run them as the user would.
+    void FormActivate();
+    void FormDeactivate();
+    void ActionRefreshExecute();
+    void ActionDruckenExecute();
+    void ActionhtmlExecute();
+    void ActioncsvExecute();
+    void ActionLanExecute();
+    void ActionHilfeExecute();
+    void CheckListBoxlistenClick(int row);
+    void CheckListBoxMeldungenClick(int row);
+    void ComboBoxFilterWertungEnter();
+    void ComboBoxWettfahrtEnter();
+    void ComboBoxSortMeldungenEnter();
+    void ComboBoxWfSpezialEnter();
+    void CheckListBoxgruppenClick(QListWidgetItem* item);
+    void ButtonAlleGruppenClick();
+    void ButtonkeineGruppenClick();
+    void SpeedButtonWfsClick();
+    void TabSheetSpezialShow();
+    void PageControlViewChange();
+
+    // Top bar and export menu.
+    QAction* ActionRefresh = nullptr;
+    QAction* ActionDrucken = nullptr;
+    QAction* ActionSenttoRO = nullptr;
+    QAction* ActionSendtoOeSV = nullptr;
+    QAction* ActionExport = nullptr;
+    QAction* ActionLan = nullptr;
+    QAction* ActionHilfe = nullptr;
+    QAction* ActionSchliessen = nullptr;
+    QAction* Actionhtml = nullptr;
+    QAction* Actioncsv = nullptr;
+    QMenu* ExportMenu = nullptr;
+    QToolButton* SpeedButtonExport = nullptr;
+
+    QSplitter* Splitter1 = nullptr;
+    QTabWidget* PageControlSelect = nullptr;
+    QWidget* TabSheetStandard = nullptr;
+    QWidget* TabSheetSpezial = nullptr;
+    QTabWidget* PageControlView = nullptr;
+    QWidget* TabSheetView = nullptr;
+    QWidget* TabSheetEinstellungen = nullptr;
+    QTabWidget* PageControlEinstellungen = nullptr; // "Datenfelder", "Kopf && Fußzeile"
+    QWidget* TabSheetMemo = nullptr;
+    QWidget* TabSheetGruppensegeln = nullptr;
+    QGroupBox* GroupBoxSichtRO = nullptr;
+
+    // Page "Listen".
+    QListWidget* CheckListBoxlisten = nullptr;
+    QLabel* LabelMeldungen = nullptr;
+    QListWidget* CheckListBoxMeldungen = nullptr;
+    QWidget* PanelUnterschriftenListe = nullptr;
+    QCheckBox* CheckBoxHaftung = nullptr;
+    QWidget* PanelSortierung = nullptr;
+    QComboBox* ComboBoxSortMeldungen = nullptr;
+    QWidget* PanelWettfahrt = nullptr;
+    QComboBox* ComboBoxWettfahrt = nullptr;
+    QLineEdit* EditWfs = nullptr;
+    QCheckBox* CheckBoxvorgezogeneWertung = nullptr;
+    QLabel* LabelStreicher = nullptr;
+    QSpinBox* SpinEditstreicher = nullptr;
+    QGroupBox* GruppenBox = nullptr;
+    QComboBox* ComboBoxFilterWertung = nullptr;
+    QToolButton* ButtonAlleGruppen = nullptr;
+    QToolButton* ButtonkeineGruppen = nullptr;
+    QListWidget* CheckListBoxgruppen = nullptr;
+
+    // Page "Spezial".
+    QLineEdit* EditWfDauer = nullptr;
+    QComboBox* ComboBoxWfSpezial = nullptr;
+    QLineEdit* TimeStartzeitKaenguruh = nullptr;
+    QLineEdit* EditYSTNullboot = nullptr;
+    QComboBox* FormatTimeKanguruh = nullptr;
+    QCheckBox* CheckBoxStartzeitNullboot = nullptr;
+    QComboBox* OeSVYS = nullptr;
+
+    // Page "Memo".
+    QPlainTextEdit* MemoTop = nullptr;
+    QPlainTextEdit* MemoButton = nullptr;
+    QCheckBox* CheckBoxMemoL = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void CreateLayout();
+    QWidget* CreateListenPage();
+    QWidget* CreateSpezialPage();
+    QWidget* CreateMemoPage();
+    void ShowSelection();
+    void RunListHandling();
+    void GlobalChange(QPlainTextEdit* memo);
+    void SpinEditWfSpezialChange();
+    void ComboBoxSortMeldungenChange();
+    bool GenerateAndShow(int listType);
+    void WaitForBrowser();
+    void PrintScratchSheets();
+    QString RaceFileValue(const QString& key, int idx1 = 0, int idx2 = 0) const;
+
+    TData_RaceFile& m_racefile;
+    std::unique_ptr<BrowserControl> m_browser;
+    ListSelectionState m_selection;
+    bool m_filling = false;
+};
+
+// The newest results window.
+extern QPointer<TZRGView> ZRGView;

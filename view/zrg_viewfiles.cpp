@@ -1,0 +1,142 @@
+#include "view/zrg_viewfiles.h"
+
+#include "core/racefile.h"
+#include "gui/zrgsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+constexpr int kMaxMemoLines = 250;
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+// Copies `source` to `target` through a temporary file; empty on success, else the failure's text.
+QString CopyThroughSaveFile(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(source, in.errorString());
+    const QByteArray bytes = in.readAll();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        return QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(target, reason);
+    }
+    return QString();
+}
+
+} // namespace
+
+QList<QByteArray> ScratchSheetPieces(const QByteArray& page)
+{
+    QList<QByteArray> pieces;
+    QByteArray piece;
+    qsizetype start = 0;
+    while (start < page.size()) {
+        qsizetype end = page.indexOf('\n', start);
+        end = end < 0 ? page.size() : end + 1;
+        const QByteArray line = page.mid(start, end - start);
+        piece += line;
+        if (line.contains("<HR ")) {
+            pieces.append(piece);
+            piece.clear();
+        }
+        start = end;
+    }
+    return pieces;
+}
+
+QString ScratchSheetPieceName(const QString& pagePath, int k)
+{
+    const QFileInfo info(pagePath);
+    const QString suffix = info.suffix();
+    const QString base = suffix.isEmpty() ? info.fileName() : info.completeBaseName();
+    return info.dir().filePath(base + QString::number(k) + (suffix.isEmpty() ? QString() : u'.' + suffix));
+}
+
+SaveAsHtmlResult SavePageAs(const QString& sourcePage, const QString& target, const LogoChoice& logos,
+                            const QString& settingsFile)
+{
+    SaveAsHtmlResult result;
+    if (SameFile(sourcePage, target)) {
+        // The page is already where it is to be saved; deleting the target first would lose it.
+        if (QFileInfo::exists(sourcePage))
+            result.savedPage = target;
+        else
+            result.failures.append(QStringLiteral("Die Seite \"%1\" ist nicht vorhanden.").arg(sourcePage));
+    } else {
+        const QString failure = CopyThroughSaveFile(sourcePage, target);
+        if (failure.isEmpty())
+            result.savedPage = target;
+        else
+            result.failures.append(failure);
+    }
+    if (result.savedPage.isEmpty())
+        return result;
+
+    const ZrgSettings settings(settingsFile);
+    const QDir folder = QFileInfo(target).absoluteDir();
+    const std::pair<bool, const char*> places[] = {
+        {logos.oben, "oben"}, {logos.unten, "unten"}, {logos.links, "links"}, {logos.rechts, "rechts"}};
+    for (const auto& [ticked, key] : places) {
+        if (!ticked)
+            continue;
+        const QString logo = settings.ReadString(QStringLiteral("Logos"), QString::fromLatin1(key));
+        if (logo.isEmpty() || !QFileInfo(logo).isFile()) {
+            result.failures.append(QStringLiteral("Logo \"%1\" nicht gefunden: %2").arg(QString::fromLatin1(key), logo));
+            continue;
+        }
+        const QString copy = folder.filePath(QFileInfo(logo).fileName());
+        const QString failure = SameFile(logo, copy) ? QString() : CopyThroughSaveFile(logo, copy);
+        if (failure.isEmpty())
+            result.copiedLogos.append(copy);
+        else
+            result.failures.append(failure);
+    }
+    return result;
+}
+
+QString SaveAsHtmlNote(const SaveAsHtmlResult& result, const QString& programPath)
+{
+    QStringList lines{QStringLiteral("HINWEIS:"), QStringLiteral("Zur Weitergabe der fehlerfreien html-Seite"),
+                      QStringLiteral("müssen folgende Dateien übergeben werden:"), result.savedPage,
+                      programPath + QStringLiteral("Flaggen/*.jpg")};
+    lines += result.copiedLogos;
+    return lines.join(u'\n');
+}
+
+QStringList ReadMemoLines(TData_RaceFile& racefile, const QString& key)
+{
+    QStringList lines;
+    for (int i = 0; i < kMaxMemoLines; ++i) {
+        const QString line = racefile.Getkey(kStammdaten, key, i, 0);
+        if (line.isEmpty())
+            break;
+        lines.append(line);
+    }
+    return lines;
+}
+
+void WriteMemoLines(TData_RaceFile& racefile, const QString& key, const QStringList& lines)
+{
+    // Elements beyond the memo's lines are emptied first, so the key holds exactly these lines.
+    int stored = 0;
+    while (stored < 10000 && !racefile.Getkey(kStammdaten, key, stored, 0).isEmpty())
+        ++stored;
+    for (int i = int(lines.size()); i < stored; ++i)
+        racefile.Setkey(kStammdaten, key, i, 0, QString());
+    for (int i = 0; i < lines.size(); ++i)
+        racefile.Setkey(kStammdaten, key, i, 0, lines[i]);
+}
