@@ -192,6 +192,7 @@ QString IniDocument::ReadString(const QString& section, const QString& key, cons
 
 void IniDocument::WriteString(const QString& section, const QString& key, const QString& rawValue)
 {
+    ++m_revision;
     // A line break cannot stand inside a key line: it would start new keys or sections on reload.
     QString value = rawValue;
     value.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -210,6 +211,7 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
 
 void IniDocument::DeleteKey(const QString& section, const QString& key)
 {
+    ++m_revision;
     Section* s = FindSection(section);
     if (!s)
         return;
@@ -220,6 +222,7 @@ void IniDocument::DeleteKey(const QString& section, const QString& key)
 
 void IniDocument::EraseSection(const QString& section)
 {
+    ++m_revision;
     const auto it = m_sectionIndex.constFind(Fold(section));
     if (it == m_sectionIndex.constEnd())
         return;
@@ -251,6 +254,7 @@ QStringList IniDocument::ReadSection(const QString& section) const
 
 void IniDocument::Clear()
 {
+    ++m_revision;
     m_sections.clear();
     m_sectionIndex.clear();
 }

@@ -43,6 +43,9 @@ public:
     QStringList ReadSection(const QString& section) const; // key names in order
     void Clear();
 
+    // Grows with every change of the content, so readers can tell whether what they derived is stale.
+    quint64 Revision() const { return m_revision; }
+
 private:
     struct Entry {
         QString key;
@@ -62,4 +65,5 @@ private:
     QHash<QString, int> m_sectionIndex; // folded name -> position in m_sections
     QString m_fileName;
     Encoding m_encoding = Encoding::Ansi;
+    quint64 m_revision = 0;
 };

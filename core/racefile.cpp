@@ -9,10 +9,24 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
+
 namespace {
 
 const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
+
+// The key table's defaults as strings, made once.
+const QString& KeyDefault(int row)
+{
+    static const std::array<QString, RaceFileKeyCount + 1> defaults = [] {
+        std::array<QString, RaceFileKeyCount + 1> d;
+        for (int i = 1; i <= RaceFileKeyCount; ++i)
+            d[i] = QString::fromUtf16(RaceFileKeyTable[i].def);
+        return d;
+    }();
+    return defaults[row];
+}
 
 bool FileExists(const QString& path)
 {
@@ -215,14 +229,14 @@ void TData_RaceFile::OpenOrNewfile(const QString& Newfilename)
 
 int TData_RaceFile::CheckAddress(Operation op, const QString& ID, const QString& key, int idx1, int idx2)
 {
-    const QString name = QString::fromUtf16(OperationName(static_cast<int>(op)));
+    const auto name = [op] { return QString::fromUtf16(OperationName(static_cast<int>(op))); };
     if (TrimBlanks(ID).isEmpty()) {
-        m_ui.ErrorBox(QStringLiteral("Internal error: Empty ID given to ") + name + u'.' + key);
+        m_ui.ErrorBox(QStringLiteral("Internal error: Empty ID given to ") + name() + u'.' + key);
         return 0;
     }
     const int row = GetKeyID(key);
     if (row == 0) {
-        m_ui.ErrorBox(QStringLiteral("Internal error: Key \"") + key + QStringLiteral("\" given to ") + name
+        m_ui.ErrorBox(QStringLiteral("Internal error: Key \"") + key + QStringLiteral("\" given to ") + name()
                       + QStringLiteral(" is undefined."));
         return 0;
     }
@@ -230,7 +244,7 @@ int TData_RaceFile::CheckAddress(Operation op, const QString& ID, const QString&
     for (const int idx : {idx1, idx2}) {
         if (idx < 0) {
             m_ui.ErrorBox(QStringLiteral("Internal error: Key-ID1 \"") + QString::number(idx)
-                          + QStringLiteral("\" given to ") + name + QStringLiteral(" is undefined."));
+                          + QStringLiteral("\" given to ") + name() + QStringLiteral(" is undefined."));
             valid = false;
         }
     }
@@ -246,10 +260,17 @@ QString TData_RaceFile::Getkey(const QString& ID, const QString& key, int idx1, 
     const int row = CheckAddress(Operation::Get, ID, key, idx1, idx2);
     if (row == 0)
         return QString();
-    const KEYDEF_type& def = RaceFileKeyTable[row];
-    const QString defaultValue = QString::fromUtf16(def.def);
-    const QString raw = MemIniFile.ReadString(ID, key, defaultValue);
-    return GetValueAtIndex(StringFromIniFileString(raw, def.typ), idx1, idx2, defaultValue);
+    const QString& defaultValue = KeyDefault(row);
+    if (m_valueCacheRevision != MemIniFile.Revision()) {
+        m_valueCache.clear();
+        m_valueCacheRevision = MemIniFile.Revision();
+    }
+    QHash<QString, QString>& section = m_valueCache[ID];
+    auto cached = section.constFind(key);
+    if (cached == section.constEnd())
+        cached = section.insert(key, StringFromIniFileString(MemIniFile.ReadString(ID, key, defaultValue),
+                                                             RaceFileKeyTable[row].typ));
+    return GetValueAtIndex(*cached, idx1, idx2, defaultValue);
 }
 
 void TData_RaceFile::Setkey(const QString& ID, const QString& key, int idx1, int idx2, const QString& value)
@@ -266,7 +287,7 @@ void TData_RaceFile::Setkey(const QString& ID, const QString& key, int idx1, int
     // Passed through the code page before the comparison, so a character it lacks is no change.
     const QString value1 = ThroughAnsi(ClearDelimitersInString(TrimBlanks(value)));
     const QString text =
-        OptimizeKeyString(SetValueAtIndex(old, idx1, idx2, value1, QString::fromUtf16(def.def), def.typ));
+        OptimizeKeyString(SetValueAtIndex(old, idx1, idx2, value1, KeyDefault(row), def.typ));
     if (text.isEmpty())
         MemIniFile.DeleteKey(ID, key);
     else

@@ -7,6 +7,7 @@
 #include "core/inidocument.h"
 #include "core/keytable.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -111,4 +112,8 @@ private:
     void WriteActualFile();
 
     CoreUi& m_ui;
+    // Unescaped stored texts (or defaults) by section and key; the engine reads the same values many
+    // times, and parsing them once per change of the document is enough.
+    QHash<QString, QHash<QString, QString>> m_valueCache;
+    quint64 m_valueCacheRevision = ~quint64(0);
 };
