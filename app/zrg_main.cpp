@@ -10,6 +10,7 @@
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
 #include "races/zrg_wettfahrt.h"
+#include "view/zrg_view.h"
 #include "gui/filedialogs.h"
 #include "gui/helppages.h"
 #include "gui/urlopener.h"
@@ -618,6 +619,18 @@ void TZRGMain::BindWindowOpeners()
         TZRGWettfahrt* w = FindOrCreateForm(ZRGWettfahrt, *m_racefile);
         w->MainFontSize = [main = QPointer<TZRGMain>(this)] { return main ? FormFontSize(main) : 0; };
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+        SetFormFontSize(w, FormFontSize(this));
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+    // Every request opens a new results window; earlier ones stay open.
+    SetOpener(ActionListen, [this] {
+        auto* w = new TZRGView(*m_racefile);
+        ZRGView = w;
+        w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+        w->LanguageDialog = m_languageDialog;
+        w->UpdateCommandStates();
         SetFormFontSize(w, FormFontSize(this));
         w->show();
         w->raise();

@@ -6,6 +6,7 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
+#include "entries/meldegeld.h"
 #include "gui/enhedit.h"
 #include "gui/windowhelpers.h"
 #include "imports/clublists.h"
@@ -732,7 +733,7 @@ void TMeldungDetailEditor::EditMeldegeldChange()
         return;
     }
     const QSignalBlocker blocker(EditMeldegeld);
-    EditMeldegeld->setText(AmountDue ? AmountDue(rechteMeldeID) : QString());
+    EditMeldegeld->SetValue(MeldegeldAmountDue(m_rf, rechteMeldeID));
 }
 
 void TMeldungDetailEditor::CheckListBoxGruppenZuordnungClickCheck()
@@ -780,10 +781,7 @@ void TMeldungDetailEditor::ComboBoxTeilnahmeChange()
         const QSignalBlocker blocker(ComboBoxTeilnahme);
         ComboBoxTeilnahme->setCurrentIndex(0);
     }
-    const QList<TParticipationRow> rows = m_rules.ParticipationRows(
-        rechteMeldeID, groupID, RaceLabel ? RaceLabel : [this](int race) {
-            return TMeldungDetailRules::LocalRaceGroupLabel(m_rf, race);
-        });
+    const QList<TParticipationRow> rows = m_rules.ParticipationRows(rechteMeldeID, groupID, RaceLabel);
     const QSignalBlocker blocker(CheckListBoxTeilnahme);
     CheckListBoxTeilnahme->clear();
     for (const TParticipationRow& row : rows) {

@@ -81,9 +81,7 @@ public:
     void ButtonDB_ClubsClick();
 
     // Set by the embedding window; the editor works without them.
-    // The amount due of an entry, as "fällig" shows it; empty while unset.
-    std::function<QString(const QString& ID)> AmountDue;
-    // The label of a race in the participation list; the editor's own labels while unset.
+    // The label of a race in the participation list; the race's group label while unset.
     TRaceLabelFunction RaceLabel;
     // The IDs of the entry list's rows and whether the duplicate sail-number check is on (settings tab).
     std::function<QStringList()> ListedMeldungIDs;

@@ -1,6 +1,5 @@
 #include "entries/meldungdetailrules.h"
 
-#include "core/globals.h"
 #include "core/keyedvalues.h"
 #include "core/localesettings.h"
 #include "core/numberparsers.h"
@@ -8,6 +7,7 @@
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "core/zrg_nationletters.h"
+#include "scoring/racelabels.h"
 
 #include <QFileInfo>
 
@@ -195,7 +195,7 @@ QList<TParticipationRow> TMeldungDetailRules::ParticipationRows(const QString& I
     QList<TParticipationRow> rows;
     for (int race = 1; race <= m_rf.i_AnzWf; ++race) {
         TParticipationRow row;
-        row.label = raceLabel ? raceLabel(race) : LocalRaceGroupLabel(m_rf, race);
+        row.label = raceLabel ? raceLabel(race) : RaceGroupLabel(m_rf, race);
         const bool own = m_rf.Getkey(ID, kParticipations, 0, race) != u"N";
         if (element == 0) {
             row.checked = own;
@@ -264,21 +264,4 @@ QString TMeldungDetailRules::CertificateLabel(const QString& ID)
     case _ClubCertificate: return QStringLiteral("ORC Club");
     default: return QString();
     }
-}
-
-QString TMeldungDetailRules::LocalRaceGroupLabel(TData_RaceFile& rf, int race)
-{
-    if (race == -1)
-        return QStringLiteral("Pre");
-    if (race <= 0)
-        return QString::number(race);
-    const QString code = rf.Getkey(kStammdaten, kRaceGroupCode, race, 0);
-    if (code.isEmpty())
-        return QString::number(race) + (LanguageIndex == 0 ? QStringLiteral(".Wf") : QStringLiteral(".R."));
-    int before = 0, after = 0;
-    for (int r = 1; r < race; ++r)
-        before += rf.Getkey(kStammdaten, kRaceGroupCode, r, 0) == code ? 1 : 0;
-    for (int r = race + 1; r <= rf.i_AnzWf; ++r)
-        after += rf.Getkey(kStammdaten, kRaceGroupCode, r, 0) == code ? 1 : 0;
-    return before > 0 || after > 0 ? code + QString::number(before + 1) : code;
 }

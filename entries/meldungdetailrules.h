@@ -79,6 +79,7 @@ public:
     int ParticipationElement(const QString& ID, const QString& groupID);
     // One row per race. Without a group (empty ID) a race is ticked unless the entry's own participation
     // is "N"; with a group a race the entry does not sail is disabled, and ticked when both sail it.
+    // Rows are labelled by `raceLabel`, or by the race's group label when it is empty.
     QList<TParticipationRow> ParticipationRows(const QString& ID, const QString& groupID,
                                                const TRaceLabelFunction& raceLabel);
     // A click on race `race`: stores "Y" or "N" for it and for every race with the same non-empty race
@@ -99,11 +100,6 @@ public:
     static int YachtTypeIndex(const QString& storedType);
     // "ORCi", "ORC Club" or empty, by the entry's certificate type.
     QString CertificateLabel(const QString& ID);
-
-    // Race labels: the race group code and the race's running number within it ("Q1", "Q2"), the code
-    // alone when no other race has it, else the number and ".Wf" (".R." in English). Stands in for the
-    // scoring engine's race labels until they exist.
-    static QString LocalRaceGroupLabel(TData_RaceFile& raceFile, int race);
 
 private:
     TData_RaceFile& m_rf;

@@ -2,10 +2,10 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
-#include "core/globals.h"
 #include "core/racefile.h"
 #include "gui/enhedit.h"
 #include "gui/windowhelpers.h"
+#include "scoring/racelabels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,22 +36,6 @@ QPointer<TZRGGruppen> ZRGGruppen;
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
-
-// Races are labelled by their group code and running number within it, else by their number.
-// Stands in for the engine's race labels until the window is given them (RaceLabel).
-QString LocalRaceGroupLabel(TData_RaceFile& rf, int race)
-{
-    const QString key = QStringLiteral("wettfahrtgruppenkennzeichen");
-    const QString code = rf.Getkey(QStringLiteral("STAMMDATEN"), key, race, 0);
-    if (code.isEmpty())
-        return QString::number(race) + (LanguageIndex == 0 ? QStringLiteral(".Wf") : QStringLiteral(".R."));
-    int before = 0, after = 0;
-    for (int r = 1; r < race; ++r)
-        before += rf.Getkey(QStringLiteral("STAMMDATEN"), key, r, 0) == code ? 1 : 0;
-    for (int r = race + 1; r <= rf.i_AnzWf; ++r)
-        after += rf.Getkey(QStringLiteral("STAMMDATEN"), key, r, 0) == code ? 1 : 0;
-    return before > 0 || after > 0 ? code + QString::number(before + 1) : code;
-}
 
 // The grid's cell editor: a line edit with the cell's input mask. The committed text goes to the window,
 // which decides what the cell then shows.
@@ -106,7 +90,7 @@ TZRGGruppen::TZRGGruppen(TData_RaceFile& raceFile, QWidget* parent)
             text = answer;
         return ok;
     };
-    RaceLabel = [this](int race) { return LocalRaceGroupLabel(m_rf, race); };
+    RaceLabel = [this](int race) { return RaceGroupLabel(m_rf, race); };
     CreateControls();
     NumRaces = 0;
     RestoreFormPlacement(this);

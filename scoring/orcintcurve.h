@@ -123,8 +123,9 @@ void ORCintRaceCorrectedTimes(QList<ORCintRaceYacht>& yachts, const PerformanceC
 inline constexpr int MaxPolarPoints = 12;
 using PolarArray = std::array<float, MaxPolarPoints>;
 
-// The cubic through the four points around X (Xs strictly ascending, X strictly between Xs[i] and
-// Xs[i + 1] for some 2 <= i <= Count - 2 in 1-based counting, or equal to an inner point).
-// Raises "[E:559] Unexpected numeric error in lagrange interpolation." when the points do not ascend,
-// Count is outside 4..12, or the four points would leave the list.
+// Ys at an inner point equal to X, else the cubic through the two points on either side of X (1-based:
+// Xs[i] < X < Xs[i + 1] with 2 <= i <= Count - 2). Raises "[E:559] Unexpected numeric error in lagrange
+// interpolation." when X lies in no such interval, when the Xs do not strictly ascend (a beat angle
+// near 76 degrees folds the extended polar) or when Count does not fit the arrays; it never reads
+// past Count.
 float LagrangeInterpolation(int Count, const PolarArray& Xs, const PolarArray& Ys, float X);

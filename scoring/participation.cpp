@@ -2,10 +2,16 @@
 
 #include "core/meldeliste.h"
 #include "core/racefile.h"
+#include "core/racelist.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "scoring/calculationarithmetic.h"
 #include "scoring/racecalculationerror.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -23,14 +29,100 @@ bool OwnGroupStarts(TData_RaceFile& rf)
     return TrimBlanks(rf.Getkey(kStammdaten, QStringLiteral("Zentral_Gruppen"), 0, 0)) != u"N";
 }
 
-// A start line split into its parts: group ID, time text, then the entry IDs. Whole IDs are compared,
-// so "M 1" is never found in a line of "M 11".
-bool LineHoldsEntry(const QStringList& parts, const QString& ID)
+// The entry IDs of a start line, each followed by ";". Whole IDs are compared, so "M 1" is never
+// found in a line of "M 11".
+bool LineHoldsEntry(QStringView ids, const QString& ID)
 {
-    for (qsizetype i = 2; i < parts.size(); ++i)
-        if (parts[i] == ID)
+    for (qsizetype from = 0;;) {
+        const qsizetype end = ids.indexOf(u';', from);
+        if ((end < 0 ? ids.sliced(from) : ids.sliced(from, end - from)) == ID)
             return true;
-    return false;
+        if (end < 0)
+            return false;
+        from = end + 1;
+    }
+}
+
+// Empty or nothing but blanks and control characters, as TrimBlanks sees it.
+bool IsBlank(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
+}
+
+// The groups of "ClassesAssignedToYacht" in which the entry sails at least one of `races` (every
+// listed group when `races` is empty): sailing the race at all (element 0) and, where the group has a
+// "ParticipationsOfYacht" element of its own, in that element too.
+QStringList GroupsSailingRaces(TData_RaceFile& rf, const QString& ID, const QList<int>& races)
+{
+    QStringList assigned = rf.Getkey(ID, QStringLiteral("ClassesAssignedToYacht"), 0, 0).split(u';');
+    assigned.removeLast(); // the text after the last ";" is no group
+    QStringList sailed;
+    for (const QString& group : assigned) {
+        if (group.isEmpty())
+            continue;
+        if (races.isEmpty()) {
+            sailed.append(group);
+            continue;
+        }
+        int k = 0;
+        for (int e = 1;; ++e) {
+            const QString g = rf.Getkey(ID, kParticipations, e, 0);
+            if (g.isEmpty())
+                break;
+            if (g == group) {
+                k = e;
+                break;
+            }
+        }
+        const bool sails = k == 0 || std::any_of(races.begin(), races.end(), [&](int r) {
+            return rf.Getkey(ID, kParticipations, 0, r) != u"N" && rf.Getkey(ID, kParticipations, k, r) != u"N";
+        });
+        if (sails)
+            sailed.append(group);
+    }
+    return sailed;
+}
+
+// A group's offset ("hh:mm:ss") in seconds; false when it cannot be read. The yachts of a group ask for
+// the same text one after the other, so the last answer is kept.
+bool ReadGroupOffset(QStringView text, int& seconds)
+{
+    struct Parsed {
+        bool filled = false;
+        QString text;
+        bool valid = false;
+        int seconds = 0;
+    };
+    thread_local Parsed last;
+    if (!last.filled || last.text != text) {
+        const QString copy = text.toString();
+        int value = 0;
+        const bool valid = TimeTextToSeconds(copy, value) == 0;
+        last = Parsed{true, copy, valid, value};
+    }
+    seconds = last.seconds;
+    return last.valid;
+}
+
+// The race start in seconds; false when it cannot be read. Every yacht of a race asks for the same
+// text, so the last answer is kept.
+bool ReadRaceStart(const QString& text, bool singleDay, int& seconds)
+{
+    struct Parsed {
+        bool filled = false;
+        QString text;
+        bool singleDay = false;
+        bool valid = false;
+        int seconds = 0;
+    };
+    thread_local Parsed last;
+    if (!last.filled || last.singleDay != singleDay || last.text != text) {
+        int value = 0;
+        const bool valid = DateTimeTextToSeconds(text, value) == 0 || (singleDay && TimeTextToSeconds(text, value) == 0);
+        last = Parsed{true, text, singleDay, valid, value};
+    }
+    seconds = last.seconds;
+    return last.valid;
 }
 
 } // namespace
@@ -50,54 +142,124 @@ bool ParticipatesInRace(TData_RaceFile& rf, const QString& ID, int Race, const Q
     }
 }
 
-GroupStartLines BuildGroupStartLines(TData_RaceFile& rf, int Race)
+namespace {
+
+// The start lines over `candidates` (null: every entry of the race file), in the candidates' order.
+GroupStartLines StartLines(TData_RaceFile& rf, int Race, const QStringList* candidates)
 {
     GroupStartLines lines;
     if (!OwnGroupStarts(rf))
         return lines;
     TData_Wertungsgruppenliste groups(rf);
     groups.GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
-    TData_Meldeliste entries(rf);
     const QString raceText = QString::number(Race);
+
+    // The groups with a valid start in the race, each with the groups it takes in.
+    struct Start {
+        QString line;
+        QString listing; // ";G 1;G 5;"
+    };
+    std::vector<Start> starts;
     for (int g = 0; g < groups.anzahl(); ++g) {
         const QString groupID = groups.id(g);
         const QString time = TrimBlanks(rf.Getkey(groupID, QStringLiteral("RelStartzeit"), Race, 0));
         int seconds = 0;
         if (time.isEmpty() || TimeTextToSeconds(time, seconds) != 0)
             continue;
-        QString line = groupID + u';' + time + u';';
-        entries.GetMeldeliste(groupID, raceText, QString(), QString(), false, QString(), 0, 0);
-        for (int e = 0; e < entries.anzahl(); ++e)
-            line += entries.id(e) + u';';
-        lines.append(line);
+        QString listing;
+        rf.AddGroupListingRecursive(groupID, listing);
+        starts.push_back({groupID + u';' + time + u';', u';' + listing});
     }
+    if (starts.empty())
+        return lines;
+
+    // One pass over the entries of the race, each placed in every line that one of its sailing groups
+    // belongs to: the same members, in the same order, as one group entry list per line, without
+    // reading every entry once per group.
+    const QList<int> races = ParseRaceList(raceText);
+    QStringList sailing;
+    if (candidates) {
+        // The entry list's race filter: an entry that sails none of the races is in no line.
+        for (const QString& ID : *candidates) {
+            if (races.isEmpty() || std::any_of(races.begin(), races.end(), [&](int r) {
+                    return rf.Getkey(ID, kParticipations, 0, r) != u"N";
+                }))
+                sailing.append(ID);
+        }
+    } else {
+        TData_Meldeliste entries(rf);
+        entries.GetMeldeliste(QString(), raceText, QString(), QString(), false, QString(), 0, 0);
+        for (int e = 0; e < entries.anzahl(); ++e)
+            sailing.append(entries.id(e));
+    }
+    for (const QString& ID : sailing) {
+        QStringList sailed = GroupsSailingRaces(rf, ID, races);
+        if (sailed.isEmpty())
+            continue;
+        for (QString& group : sailed)
+            group = u';' + group + u';';
+        for (Start& start : starts) {
+            const bool member = std::any_of(sailed.begin(), sailed.end(),
+                                            [&](const QString& group) { return start.listing.contains(group); });
+            if (member)
+                start.line.append(ID).append(u';');
+        }
+    }
+    for (Start& start : starts)
+        lines.append(std::move(start.line));
     return lines;
+}
+
+} // namespace
+
+GroupStartLines BuildGroupStartLines(TData_RaceFile& rf, int Race)
+{
+    return StartLines(rf, Race, nullptr);
+}
+
+GroupStartLines BuildGroupStartLines(TData_RaceFile& rf, int Race, const QStringList& entryIDs)
+{
+    return StartLines(rf, Race, &entryIDs);
 }
 
 int YachtStartTime(TData_RaceFile& rf, const GroupStartLines& Lines, const QString& ID, int Race,
                    bool SingleDay, bool NoStartNeeded)
 {
-    const QString yacht = Quoted(rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0));
-    const QString inRace = QStringLiteral(" in race ") + QString::number(Race);
+    // Called for every yacht of every race: the texts below are read and built only for a failure.
+    const auto yacht = [&] { return Quoted(rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0)); };
+    const auto inRace = [&] { return QStringLiteral(" in race ") + QString::number(Race); };
+    const auto label = [&](const QString& groupID, const QString& time) {
+        return rf.Getkey(groupID, QStringLiteral("Name"), 0, 0) + u'[' + time + u']';
+    };
+    // A blank ID is a caller's fault the store reports as it is read; it still is, failure or not.
+    if (IsBlank(ID))
+        yacht();
 
     int offset = -1;
     if (OwnGroupStarts(rf)) {
-        QString firstLabel;
+        QString firstGroup;
+        QString firstTime;
         for (const QString& line : Lines) {
-            const QStringList parts = line.split(u';');
-            if (parts.size() < 3 || !LineHoldsEntry(parts, ID))
+            // The line's parts read in place: group ID, time text, then the entry IDs.
+            const qsizetype groupEnd = line.indexOf(u';');
+            const qsizetype timeEnd = groupEnd < 0 ? -1 : line.indexOf(u';', groupEnd + 1);
+            if (timeEnd < 0 || !LineHoldsEntry(QStringView(line).sliced(timeEnd + 1), ID))
                 continue;
+            const QStringView group = QStringView(line).first(groupEnd);
+            const QStringView time = QStringView(line).sliced(groupEnd + 1, timeEnd - groupEnd - 1);
             int seconds = 0;
-            if (TimeTextToSeconds(parts[1], seconds) != 0)
+            if (!ReadGroupOffset(time, seconds))
                 continue;
-            const QString label = rf.Getkey(parts[0], QStringLiteral("Name"), 0, 0) + u'[' + parts[1] + u']';
+            if (IsBlank(group))
+                label(group.toString(), time.toString()); // reported by the store as above
             if (offset < 0) {
                 offset = seconds;
-                firstLabel = label;
+                firstGroup = group.toString();
+                firstTime = time.toString();
             } else if (seconds != offset) {
                 throw ERaceCalculationError(QStringLiteral("[E:610] Various starting times assigned to yacht ")
-                                            + yacht + inRace + QStringLiteral(": ") + firstLabel
-                                            + QStringLiteral(", ") + label);
+                                            + yacht() + inRace() + QStringLiteral(": ") + label(firstGroup, firstTime)
+                                            + QStringLiteral(", ") + label(group.toString(), time.toString()));
             }
         }
     } else {
@@ -106,21 +268,24 @@ int YachtStartTime(TData_RaceFile& rf, const GroupStartLines& Lines, const QStri
     if (NoStartNeeded && offset < 0)
         offset = 0;
     if (offset < 0)
-        throw ERaceCalculationError(QStringLiteral("[E:611] Yacht ") + yacht
+        throw ERaceCalculationError(QStringLiteral("[E:611] Yacht ") + yacht()
                                     + QStringLiteral(" is not assigned a class with a valid starting time")
-                                    + inRace);
+                                    + inRace());
 
     const QString startText = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), Race, 0);
     int start = 0;
-    if (DateTimeTextToSeconds(startText, start) != 0 && !(SingleDay && TimeTextToSeconds(startText, start) == 0))
+    if (!ReadRaceStart(startText, SingleDay, start))
         throw ERaceCalculationError(QStringLiteral("[E:608] Time of race start ") + Quoted(startText)
-                                    + QStringLiteral(" invalid") + inRace);
+                                    + QStringLiteral(" invalid") + inRace());
     if (SingleDay)
         start %= kSecondsPerDay;
 
-    const int result = CheckedAdd(start, offset, QStringLiteral("start time of yacht ") + yacht);
+    const std::int64_t sum = std::int64_t(start) + offset;
+    const int result = sum >= std::numeric_limits<int>::min() && sum <= std::numeric_limits<int>::max()
+                           ? int(sum)
+                           : CheckedAdd(start, offset, QStringLiteral("start time of yacht ") + yacht());
     if (SingleDay && result > kSecondsPerDay)
-        throw ERaceCalculationError(QStringLiteral("[E:609] Start time of yacht ") + yacht
+        throw ERaceCalculationError(QStringLiteral("[E:609] Start time of yacht ") + yacht()
                                     + QStringLiteral(" is longer than one day. Time of global start+class time= ")
                                     + Quoted(SecondsToDisplayTime(result))
                                     + QStringLiteral(" which is not allowed for ") + Quoted(QStringLiteral("one-day-race"))

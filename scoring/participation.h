@@ -17,6 +17,9 @@ bool ParticipatesInRace(TData_RaceFile& rf, const QString& ID, int Race, const Q
 // that race followed by ";" ("G 2;00:05:00;M 4;M 7;"). Empty when STAMMDATEN "Zentral_Gruppen" is "N".
 using GroupStartLines = QStringList;
 GroupStartLines BuildGroupStartLines(TData_RaceFile& rf, int Race);
+// The same lines holding only the entries of `entryIDs` (in that order): all that the start times of
+// those entries need, without reading the entries of every other group.
+GroupStartLines BuildGroupStartLines(TData_RaceFile& rf, int Race, const QStringList& entryIDs);
 
 // The yacht's start in seconds: the race start ("wettfahrtstart" of the race; with `SingleDay` its time
 // of day) plus the offset of the yacht's group from `Lines` (0 when "Zentral_Gruppen" is "N", or when

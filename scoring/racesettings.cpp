@@ -325,7 +325,13 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
     using namespace CalculationMode;
     InitWDataType(header);
     header.wettfahrtnummer = c.race;
-    c.startLines = BuildGroupStartLines(rf, c.race);
+    // Only the evaluated entries' lines: a group's series would otherwise read every other group's
+    // entries in each of its races.
+    QStringList entryIDs;
+    entryIDs.reserve(entries.anzahl());
+    for (int i = 0; i < entries.anzahl(); ++i)
+        entryIDs.append(entries.id(i));
+    c.startLines = BuildGroupStartLines(rf, c.race, entryIDs);
     IndexStartLines(c);
     c.classOnly = rf.b_NurKlassenwertungen;
 

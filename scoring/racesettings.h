@@ -102,8 +102,8 @@ void RaceHandicaps(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEval
                    wErgType& rows, wDataType& header);
 
 // The handicap values, column captions and corrected times of the handicap scoring types (every type
-// but "Class"): yardsticks, B.A.Z., IRC, TCF, Catstick, DH, ORC Club and ORCint, including the ORCint
-// scratch line of a real scratch yacht (`context.scratchBoatID`) and the winner's-wind pass.
+// but "Class"): yardsticks, B.A.Z., IRC, TCF, Catstick, DH, ORC Club and ORCint, including the
+// winner's-wind pass. The scratch line of a real ORCint scratch yacht is made by the settings step.
 void RaceHandicapsAndCorrectedTimes(TData_RaceFile& rf, const TData_Meldeliste& entries,
                                     RaceEvaluationContext& context, wErgType& rows, wDataType& header);
 

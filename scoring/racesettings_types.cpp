@@ -8,6 +8,7 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
+#include "scoring/constructedcourse.h"
 #include "scoring/orchandicaps.h"
 #include "scoring/racecalculationerror.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 const QChar kQuote = u'"';
 constexpr int kSecondsPerDay = 86400;
-// Seconds per mile of the standard scratch boat at 6, 8, 10, 12, 14, 16 and 20 kn.
-constexpr IMSHandicapLineType kStandardScratchLine = {650, 510, 426, 370, 330, 300, 258};
 
 QString InRace(int race)
 {
@@ -261,8 +260,9 @@ void OrcIntSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEva
             float gph = 0;
             RealScratchBoat(rf, c.scratchBoatID, gph);
         }
-        // The real scratch yacht's line on this course is worked out with the handicaps.
-        header.NullBootHandicaps = kStandardScratchLine;
+        // The real scratch yacht sails the course as the race defines it, with no marks to go.
+        header.NullBootHandicaps =
+            ORCintScratchLine(rf, c.scratchBoatID, handicap, header.IMSschenkelanzahl, header.IMSvblSpez);
     }
     if (constructed && header.IMSBerechnung != performanceCurve) {
         const QString windText = group.value(QStringLiteral("IMS_Spez_wind"));

@@ -2,6 +2,8 @@
 
 #include "scoring/calculationarithmetic.h"
 
+#include <cmath>
+
 void InitWDataType(wDataType& data)
 {
     data = wDataType();
@@ -36,5 +38,10 @@ void InitSeriesRecords(const QStringList& entryIDs, const Twettfahrtenliste& rac
 
 std::int32_t PointsKey(float points)
 {
-    return RoundHalfEven(double(points) * 10000.0, QStringLiteral("points key of %1").arg(double(points)));
+    // Sorts call this for every comparison: the failure text (a number formatted as text) is built only
+    // for a value that cannot be rounded into 32 bits, the one case in which it is shown.
+    const double scaled = double(points) * 10000.0;
+    if (std::isfinite(scaled) && std::fabs(scaled) < 2e9)
+        return RoundHalfEven(scaled, QString());
+    return RoundHalfEven(scaled, QStringLiteral("points key of %1").arg(double(points)));
 }

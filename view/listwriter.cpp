@@ -7,6 +7,7 @@
 #include "core/texthelpers.h"
 #include "core/zrg_tools.h"
 #include "gui/windowhelpers.h"
+#include "scoring/racelabels.h"
 
 #include <QColor>
 #include <QFile>
@@ -21,18 +22,6 @@ const QString kLogos = QStringLiteral("Logos");
 const QString kVereinsdaten = QStringLiteral("Vereinsdaten");
 const QString kRule = QStringLiteral("<HR width=\"50%\" ALIGN=\"center\">");
 const QString kFont = QStringLiteral("{font-family: Arial, Helvetica; font-size:");
-
-// The 16 standard colours of the colour boxes, in their order.
-const QRgb kStandardColors[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                  0x008080, 0x808080, 0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                  0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-
-QString StandardColorHtml(int index)
-{
-    // A stored position beyond the list shows white rather than failing the page.
-    const QRgb rgb = index >= 0 && index < 16 ? kStandardColors[index] : 0xFFFFFF;
-    return ColorToHtml(QColor(rgb));
-}
 
 struct LogoKeys {
     const char16_t* place;
@@ -54,6 +43,15 @@ int Zoomed(int size, int zoom)
 }
 
 } // namespace
+
+QString StandardColorHtml(int index)
+{
+    // The colour boxes' order: black, maroon, green, olive, navy, purple, teal, gray, silver, red, lime,
+    // yellow, blue, fuchsia, aqua, white. A stored position beyond the list shows white.
+    static const QRgb colors[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0x808080,
+                                    0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    return ColorToHtml(QColor(index >= 0 && index < 16 ? colors[index] : 0xFFFFFF));
+}
 
 QString ListTypeCaption(int listType)
 {
@@ -92,38 +90,6 @@ void SettleFontSizes(ViewOptions& options)
         options.grGross = 2;
     if (options.grGross < options.grNormal && options.grGross < 4)
         options.grGross = 2;
-}
-
-QString ListRaceTitle(TData_RaceFile& rf, int race)
-{
-    const bool english = LanguageIndex == 1;
-    if (race == -1)
-        return QStringLiteral("Pre-") + (english ? QStringLiteral(". Races") : QStringLiteral(". Wettfahrten"));
-    if (race < 1)
-        return QString::number(race);
-    const QString name = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtname"), race, 0);
-    if (!name.isEmpty())
-        return name;
-    return QString::number(race) + (english ? QStringLiteral(". Race") : QStringLiteral(". Wettfahrt"));
-}
-
-QString ListRaceGroupLabel(TData_RaceFile& rf, int race)
-{
-    if (race == -1)
-        return QStringLiteral("Pre");
-    if (race <= 0)
-        return QString::number(race);
-    const QString key = QStringLiteral("wettfahrtgruppenkennzeichen");
-    const QString code = rf.Getkey(kStammdaten, key, race, 0);
-    if (code.isEmpty())
-        return QString::number(race) + (LanguageIndex == 1 ? QStringLiteral(".R.") : QStringLiteral(".Wf"));
-    int before = 0;
-    int after = 0;
-    for (int r = 1; r < race; ++r)
-        before += rf.Getkey(kStammdaten, key, r, 0) == code ? 1 : 0;
-    for (int r = race + 1; r <= rf.AnzWf(); ++r)
-        after += rf.Getkey(kStammdaten, key, r, 0) == code ? 1 : 0;
-    return before > 0 || after > 0 ? code + QString::number(before + 1) : code;
 }
 
 QString SupportContact()
@@ -359,7 +325,7 @@ void TListWriter::WriteHeading(int mode)
     const bool classOnly = Stamm(QStringLiteral("Zentral_ZRGTyp")) == u"Klasse";
     const QString by = !classOnly && m_options.entryMode != ModeAlleMeldungen ? QStringLiteral("by Scoring Groups")
                                                                               : QString();
-    const QString raceTitle = Html(ListRaceTitle(m_rf, m_options.race));
+    const QString raceTitle = Html(RaceTitle(m_rf, m_options.race));
     const int type = m_options.listType;
     if (mode == 0) {
         if (m_options.haftung)

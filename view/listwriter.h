@@ -24,15 +24,11 @@ class TData_RaceFile;
 QString ListTypeCaption(int listType);
 // The choices of "Listenname", by position; a position out of range gives the first.
 QString ListNameText(int index);
+// "#RRGGBB" of a position in the 16 standard colours of the colour boxes (black ... white); a position
+// beyond the list gives white.
+QString StandardColorHtml(int index);
 // The choices of the three font-size boxes ("6" ... "18").
 const QStringList& FontSizeChoices();
-
-// The race's name for headings: STAMMDATEN "wettfahrtname", else "«n». Wettfahrt" (". Race" in
-// English); -1 "Pre-. Wettfahrten"; any other number below 1 the number alone.
-QString ListRaceTitle(TData_RaceFile& rf, int race);
-// The short label of a race: its "wettfahrtgruppenkennzeichen" (with a running number when other races
-// carry the same code), else "«n».Wf" (".R." in English); -1 "Pre", 0 "0".
-QString ListRaceGroupLabel(TData_RaceFile& rf, int race);
 
 // The font-size positions the head uses, settled as the result writer does before its head: "Normal"
 // and "Klein" without a choice take the first size, "Gross" without a choice the third ("10"), and a

@@ -11,6 +11,7 @@
 #include "core/racefile.h"
 #include "core/zrg_datetime.h"
 #include "core/zrg_tools.h"
+#include "scoring/racelabels.h"
 #include "scoring/zrg_racecalculation.h"
 
 #include <QFile>
@@ -22,14 +23,6 @@ namespace {
 const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kRule = QStringLiteral("<HR width=\"50%\" ALIGN=\"center\">");
 const QString kRowOpen = QStringLiteral("<TR valign=top><TD align=\"left\" class=\"normal\">");
-
-QString StandardColor(int index)
-{
-    static const char* const colors[16] = {"#000000", "#800000", "#008000", "#808000", "#000080", "#800080",
-                                           "#008080", "#808080", "#C0C0C0", "#FF0000", "#00FF00", "#FFFF00",
-                                           "#0000FF", "#FF00FF", "#00FFFF", "#FFFFFF"};
-    return QString::fromLatin1(index >= 0 && index < 16 ? colors[index] : colors[15]);
-}
 
 // The columns whose cells are left-aligned with umlaut entities; "Segelnr", "Club" and "Zielzeit" have
 // cells of their own.
@@ -72,6 +65,9 @@ private:
     void WriteRowCells(const ResultColumns& columns, const std::function<QString(const QString&)>& value);
     void WriteTeamRow(const ResultColumns& columns, const gErgInhType& row, const QString& team);
     void WriteLegends();
+    void WriteProtocol();
+    void WriteCourseLegs();
+    void WriteSeriesProtocolRow(const QString& label, const std::function<QString(int race)>& value, const QString& suffix);
     QString GroupStartText(int race) const;
     QString Stamm(const QString& key, int idx1 = 0, int idx2 = 0) const { return m_rf.Getkey(kStammdaten, key, idx1, idx2); }
     ResultCellContext Context()
@@ -184,7 +180,7 @@ void TResultListWriter::Pass(int lineIndex, bool groupListChosen)
             m_hasSeries = true;
             m_raceLabels.clear();
             for (int race : m_gdata.wettfahrtnummern)
-                m_raceLabels << ListRaceGroupLabel(m_rf, race);
+                m_raceLabels << RaceGroupLabel(m_rf, race);
         } else {
             m_werg.clear();
             m_wdata = wDataType();
@@ -194,33 +190,27 @@ void TResultListWriter::Pass(int lineIndex, bool groupListChosen)
     } catch (const std::exception&) {
         errText = QStringLiteral("Calculation Error by try except 1") + errText;
     }
-    const bool groupItemOfPass = m_groupItemSelected;
-    if (type == ListTeamErgebnis)
-        m_groupItemSelected = false; // later passes run without group, as the team result covers all
-
     if (!errText.isEmpty()) {
-        const bool keep = m_groupItemSelected;
-        m_groupItemSelected = groupItemOfPass;
         WriteErrorBlock(lineIndex, groupListChosen, errText);
-        m_groupItemSelected = keep;
-        return;
-    }
-    const bool saved = m_groupItemSelected;
-    m_groupItemSelected = groupItemOfPass;
-    if (type == ListScratchSheets) {
-        for (int row = 0; row < m_wdata.gesamtzahl && row < m_werg.size(); ++row)
-            WriteSheet(mode, m_werg.at(row).ID);
     } else {
-        WriteSheet(mode, QString());
+        if (type == ListScratchSheets) {
+            for (int row = 0; row < m_wdata.gesamtzahl && row < m_werg.size(); ++row)
+                WriteSheet(mode, m_werg.at(row).ID);
+        } else {
+            WriteSheet(mode, QString());
+        }
+        WriteLegends();
+        WriteProtocol();
+        if (!m_csv) {
+            if (!m_options.gitter)
+                m_page.Line(kRule);
+            if (m_options.seitenumbruch >= 1)
+                m_page.Line(QStringLiteral("<p style=\"page-break-before:always\"></p>"));
+        }
     }
-    WriteLegends();
-    if (!m_csv) {
-        if (!m_options.gitter)
-            m_page.Line(kRule);
-        if (m_options.seitenumbruch >= 1)
-            m_page.Line(QStringLiteral("<p style=\"page-break-before:always\"></p>"));
-    }
-    m_groupItemSelected = saved;
+    // The team result covers every team at once: later passes run without group and group heading.
+    if (type == ListTeamErgebnis)
+        m_groupItemSelected = false;
 }
 
 void TResultListWriter::WriteErrorBlock(int lineIndex, bool groupListChosen, const QString& errText)
@@ -288,7 +278,7 @@ void TResultListWriter::WriteHeading(const QString& mode)
     if (type == ListZieldurchgang || type == ListWettfahrtergebnis) {
         const QString start = m_groupItemSelected ? GroupStartText(m_options.race) : QString();
         const QString s = start.isEmpty() ? QString() : QStringLiteral("Startzeit: ") + start + u' ';
-        line(out(ListRaceGroupLabel(m_rf, m_options.race) + (s.isEmpty() ? QString() : QStringLiteral(" / ") + s)), true);
+        line(out(RaceGroupLabel(m_rf, m_options.race) + (s.isEmpty() ? QString() : QStringLiteral(" / ") + s)), true);
     } else if (SeriesList()) {
         const QString labels = out(m_raceLabels.join(QStringLiteral(", ")));
         const int n = m_gdata.anzstreicher;
@@ -299,12 +289,50 @@ void TResultListWriter::WriteHeading(const QString& mode)
         else
             line(QStringLiteral("Wettfahrten: ") + labels, true);
     } else {
-        line(out(ListRaceGroupLabel(m_rf, m_options.race)), true);
+        line(out(RaceGroupLabel(m_rf, m_options.race)), true);
     }
     if (!m_csv)
         m_page.Line(QStringLiteral("</TD></TR>"));
     if (!SeriesList())
         WriteScoringSettings();
+    if (!m_csv)
+        m_page.Line(QStringLiteral("</TABLE>"));
+    if (!SeriesList() && m_wdata.wertungsart == u"IMS" && m_wdata.IMSHandicap == u"Variable Course")
+        WriteCourseLegs();
+}
+
+void TResultListWriter::WriteCourseLegs()
+{
+    const wDataType& w = m_wdata;
+    const QString cell = QStringLiteral("<TD align=\"center\" class=\"normal\">");
+    if (m_csv) {
+        m_page.Line(QStringLiteral("#course length; course direction; wind direction; current direction;current speed"));
+    } else {
+        m_page.Line(QStringLiteral("<TABLE BORDER=\"0\">"));
+        m_page.Line(QStringLiteral("<col width=30 span=\"6\">"));
+        QString head = QStringLiteral("<TR valign=top>");
+        for (const char* name : {"#", "course length", "course direction", "wind direction", "current direction", "current speed"})
+            head += cell + QString::fromLatin1(name) + QStringLiteral("</TD>");
+        m_page.Line(head);
+        m_page.Line(QStringLiteral("</TR>"));
+    }
+    for (int i = 1; i <= w.IMSschenkelanzahl && i <= w.IMSvblSpez.size(); ++i) {
+        const IMSvblspeztype& leg = w.IMSvblSpez.at(i - 1);
+        QStringList values = {QString::number(i), ListNumber(leg.schenkellaenge, 6, 1), ListNumber(leg.kursdir, 3, 0),
+                              ListNumber(leg.winddir, 3, 0)};
+        if (leg.stromges > 0)
+            values << ListNumber(leg.stromdir, 3, 0) << ListNumber(leg.stromges, 6, 1);
+        if (m_csv) {
+            for (const QString& value : values)
+                m_page.WriteCsvField(value);
+            m_page.EndCsvRecord();
+        } else {
+            m_page.Line(QStringLiteral("<TR valign=top>"));
+            for (const QString& value : values)
+                m_page.Line(cell + value + QStringLiteral("</TD>"));
+            m_page.Line(QStringLiteral("</TR>"));
+        }
+    }
     if (!m_csv)
         m_page.Line(QStringLiteral("</TABLE>"));
 }
@@ -440,17 +468,17 @@ void TResultListWriter::WriteTable(const QString& mode)
             if (team.isEmpty())
                 continue;
             if (team != m_lastTeam && !m_csv) {
-                m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColor(odd ? m_options.color1 : m_options.color2)
+                m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(odd ? m_options.color1 : m_options.color2)
                             + QStringLiteral("\">"));
                 WriteTeamRow(columns, m_gerg.at(index), team);
                 m_lastTeam = team;
             } else if (!m_csv) {
-                m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColor(odd ? m_options.color1 : m_options.color2)
+                m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(odd ? m_options.color1 : m_options.color2)
                             + QStringLiteral("\">"));
             }
             m_lastTeam = team;
         } else if (!m_csv) {
-            m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColor(odd ? m_options.color1 : m_options.color2)
+            m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(odd ? m_options.color1 : m_options.color2)
                         + QStringLiteral("\">"));
         }
         if (series) {
@@ -518,6 +546,127 @@ void TResultListWriter::WriteLegends()
             m_page.Line(QStringLiteral("</div>"));
         }
     }
+}
+
+void TResultListWriter::WriteProtocol()
+{
+    const ViewOptions& o = m_options;
+    if (!o.protoErster && !o.protoLetzter && !o.protoBahnlaenge)
+        return;
+    const int race = o.race;
+    const int recordRace = m_wdata.wettfahrtnummer;
+    // The group's key with a group item selected, else the regatta's.
+    auto key = [this](const QString& groupKey, const QString& stammKey, int r) {
+        return m_groupItemSelected ? m_rf.Getkey(m_groupID, groupKey, r, 0) : Stamm(stammKey, r);
+    };
+    const int start = m_rf.GetWertungsgruppenStartzeit(m_groupID, race);
+    const QString shownStart = GroupStartText(race);
+    if (m_csv) {
+        m_page.Line(QStringLiteral("Protokoll::"));
+        if (o.protoStart)
+            m_page.Line(start == -1 ? QStringLiteral("Startzeit: ")
+                        : shownStart.isEmpty() ? QString()
+                                               : QStringLiteral("Startzeit:  ") + shownStart + u' ');
+        if (o.protoErster)
+            m_page.Line(QStringLiteral("Erster:: ") + key(QStringLiteral("ClassWettfahrterster"), QStringLiteral("wettfahrterster"), recordRace));
+        if (o.protoLetzter)
+            m_page.Line(QStringLiteral("letzer:: ") + key(QStringLiteral("ClassWettfahrtende"), QStringLiteral("wettfahrtende"), recordRace));
+        if (o.protoBahnlaenge)
+            m_page.Line(QStringLiteral("Bahnlänge:: ") + key(QStringLiteral("ClassWettfahrtbahnl"), QStringLiteral("wettfahrtbahnl"), recordRace)
+                        + QStringLiteral(" sm"));
+        if (o.protoStaerke)
+            m_page.Line(QStringLiteral("Windst:: ") + key(QStringLiteral("ClassWettfahrtwinds"), QStringLiteral("wettfahrtwinds"), recordRace));
+        if (o.protoWindrichtung)
+            m_page.Line(QStringLiteral("Windrichtung:: ") + key(QStringLiteral("ClassWettfahrtwindr"), QStringLiteral("wettfahrtwindr"), recordRace));
+        if (o.protoWetter)
+            m_page.Line(QStringLiteral("Wetter:: ") + key(QStringLiteral("ClassWettfahrtwetter"), QStringLiteral("wettfahrtwetter"), recordRace));
+        return;
+    }
+    const QString label = QStringLiteral("<TR valign=top><TD align=\"left\" class=\"klein\">");
+    m_page.Line(QStringLiteral("<div style=\"text-align:left;margin:0px;padding:0px;\">"));
+    m_page.Line(QStringLiteral("<TABLE Border=0>"));
+    m_page.Line(QStringLiteral("<CAPTION align=\"left\" class=\"klein\"><b>Protokoll::</b></CAPTION>"));
+    if (!SeriesList()) {
+        auto row = [&](const QString& name, const QString& value) {
+            m_page.Line(label + name + QStringLiteral("</TD><TD class=\"klein\">") + m_page.Html(value) + QStringLiteral("</TD></TR>"));
+        };
+        if (o.protoStart) {
+            QString value;
+            if (!m_groupItemSelected)
+                value = u' ' + Stamm(QStringLiteral("wettfahrtstart"), race);
+            else if (start != -1 && !shownStart.isEmpty())
+                value = u' ' + shownStart + u' ';
+            row(QStringLiteral("Startzeit:"), value);
+        }
+        if (o.protoErster)
+            row(QStringLiteral("Erster::"), DateTimeTextToDisplay(key(QStringLiteral("ClassWettfahrterster"), QStringLiteral("wettfahrterster"), recordRace)));
+        if (o.protoLetzter)
+            row(QStringLiteral("Letzter::"), DateTimeTextToDisplay(key(QStringLiteral("ClassWettfahrtende"), QStringLiteral("wettfahrtende"), recordRace)));
+        if (o.protoBahnlaenge)
+            row(QStringLiteral("Bahnlänge::"), Stamm(QStringLiteral("wettfahrtbahnl"), recordRace) + QStringLiteral(" sm"));
+        if (o.protoStaerke)
+            row(QStringLiteral("Windst::"), Stamm(QStringLiteral("wettfahrtwinds"), recordRace));
+        if (o.protoWindrichtung)
+            row(QStringLiteral("Windrichtung::"), Stamm(QStringLiteral("wettfahrtwindr"), race));
+        if (o.protoWetter)
+            row(QStringLiteral("Wetter::"), Stamm(QStringLiteral("wettfahrtwetter"), race));
+    } else {
+        WriteSeriesProtocolRow(QStringLiteral("Wettfahrt:"), [this](int r) {
+            const QString text = RaceGroupLabel(m_rf, r);
+            return text.isEmpty() ? QString::number(r) : text;
+        }, QString());
+        if (o.protoStart)
+            WriteSeriesProtocolRow(QStringLiteral("Startzeit"), [this](int r) {
+                if (!m_groupItemSelected)
+                    return Stamm(QStringLiteral("wettfahrtstart"), r);
+                return GroupStartText(r);
+            }, QString());
+        const bool classOnly = m_rf.NurKlassenwertungen();
+        auto finish = [&, classOnly](bool first) {
+            return [this, classOnly, first, key](int r) {
+                if (classOnly)
+                    return first ? key(QStringLiteral("ClassWettfahrterster"), QStringLiteral("wettfahrterster"), r)
+                                 : key(QStringLiteral("ClassWettfahrtende"), QStringLiteral("wettfahrtende"), r);
+                QString firstText;
+                QString lastText;
+                FirstAndLastFinish(m_rf, r, m_groupItemSelected ? m_groupID : QString(), firstText, lastText);
+                return first ? firstText : lastText;
+            };
+        };
+        if (o.protoErster)
+            WriteSeriesProtocolRow(QStringLiteral("Erster::"), finish(true), QString());
+        if (o.protoLetzter)
+            WriteSeriesProtocolRow(QStringLiteral("letzer::"), finish(false), QString());
+        // The group's value of a race, else the regatta's.
+        auto fallback = [this](const QString& groupKey, const QString& stammKey) {
+            return [this, groupKey, stammKey](int r) {
+                const QString value = m_groupItemSelected ? m_rf.Getkey(m_groupID, groupKey, r, 0) : QString();
+                return value.isEmpty() ? Stamm(stammKey, r) : value;
+            };
+        };
+        if (o.protoBahnlaenge)
+            WriteSeriesProtocolRow(QStringLiteral("Bahnlänge::"), fallback(QStringLiteral("ClassWettfahrtbahnl"), QStringLiteral("wettfahrtbahnl")),
+                                   QStringLiteral(" sm"));
+        if (o.protoStaerke)
+            WriteSeriesProtocolRow(QStringLiteral("Windst::"), fallback(QStringLiteral("ClassWettfahrtwinds"), QStringLiteral("wettfahrtwinds")), QString());
+        if (o.protoWindrichtung)
+            WriteSeriesProtocolRow(QStringLiteral("Windrichtung::"), fallback(QStringLiteral("ClassWettfahrtwindr"), QStringLiteral("wettfahrtwindr")),
+                                   QString());
+        if (o.protoWetter)
+            WriteSeriesProtocolRow(QStringLiteral("Wetter::"), fallback(QStringLiteral("ClassWettfahrtwetter"), QStringLiteral("wettfahrtwetter")),
+                                   QString());
+    }
+    m_page.Line(QStringLiteral("</TABLE>"));
+    m_page.Line(QStringLiteral("</div>"));
+}
+
+void TResultListWriter::WriteSeriesProtocolRow(const QString& label, const std::function<QString(int race)>& value,
+                                               const QString& suffix)
+{
+    QString row = QStringLiteral("<TR valign=top><TD align=\"left\" class=\"klein\">") + label + QStringLiteral("</TD>");
+    for (int race : m_gdata.wettfahrtnummern)
+        row += QStringLiteral("<TD class=\"klein\">") + m_page.Html(value(race)) + suffix + QStringLiteral("</TD>");
+    m_page.Line(row + QStringLiteral("</TR>"));
 }
 
 } // namespace

@@ -45,6 +45,7 @@ struct ViewOptions {
     bool vorgezogeneWertung = false;
     int discards = 0;               // "Streicher"
     QString filterWertung;          // the scoring-type filter's text, as "Alle" or "ORCint"
+    int filterIndex = 0;            // its position (stored by the view settings)
     QList<ViewGroupLine> groupLines;
 
     // --- Page "Spezial": the kangaroo start list ---

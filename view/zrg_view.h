@@ -7,6 +7,7 @@
 
 #include "core/meldeliste.h"
 #include "scoring/resultrecords.h"
+#include "view/browsercontrol.h"
 #include "view/listselection.h"
 #include "view/viewoptions.h"
 
@@ -15,7 +16,6 @@
 #include <functional>
 #include <memory>
 
-class BrowserControl;
 class QAction;
 class QCheckBox;
 class QComboBox;

@@ -307,12 +307,13 @@ TEST_F(FiveYachtRace, RedressWithoutFinishNeedsNoTimeAndAPointFactorMustBeANumbe
     EXPECT_EQ(Race("G 1"), "[E:630] Invalid point factor: \"zwei\" in race 1");
 }
 
-TEST_F(FiveYachtRace, HandicapTypesStopAtTheHandicapStepUntilItIsBuilt)
+TEST_F(FiveYachtRace, HandicapTypesCheckTheirSettingsBeforeTheYachtsHandicaps)
 {
     Open("five_yacht_race.zrg");
     rf->Setkey("G 1", "Wertungsart", 0, 0, "Yardstick");
-    EXPECT_EQ(Race("G 1"), "[E:632] Invalid scoring type: \"Yardstick\"");
-    EXPECT_EQ(Race("", YardOverall), "[E:632] Invalid scoring type: \"Yardstick\"");
+    // No yacht has a yardstick: the first in list order is named.
+    EXPECT_EQ(Race("G 1"), "[E:666] Invalid yardstick of yacht \"AUT     11\" in race 1");
+    EXPECT_EQ(Race("", YardOverall), "[E:666] Invalid yardstick of yacht \"AUT     11\" in race 1");
     // Its own settings are checked before.
     rf->Setkey("G 1", "YS_Spez_Berechnungsart", 1, 0, "time on time");
     EXPECT_EQ(Race("G 1"), "[E:635] Invalid YS Specification: \"time on time\" in race 1");
@@ -452,8 +453,8 @@ TEST_F(FiveYachtRace, TheScoringTypesSettingsAreCheckedBeforeTheHandicaps)
         {"IMS", {{"IMS_Calculation_Method", "pcs"}}, "[E:646] Invalid ORCint Calculation Method: \"pcs\" in race 1"},
         {"IMS", {}, "[E:648] Invalid ORCint # of Legs: \"\" in race 1"},
         {"IMS", {{"IMS-Handicap", "Simple Inshore"}}, "[E:655] No valid certificate for yacht \"AUT     11\""},
-        // A type without settings of its own reaches the handicap step.
-        {"TCF", {}, "[E:632] Invalid scoring type: \"TCF\""},
+        // A type without settings of its own goes on to the yachts' handicaps.
+        {"TCF", {}, "[E:669] Invalid TCF \"\" of yacht \"AUT     11\" in race 1"},
     };
     for (const TypeSettingCase& c : cases) {
         Open("five_yacht_race.zrg");

@@ -12,7 +12,7 @@ const QString kStamm = QStringLiteral("STAMMDATEN");
 constexpr int kGerman = 0;
 constexpr int kEnglish = 1;
 
-// Five races; a one-design group G 1 starting with the race at 10:00 and a second group G 2.
+// Five races starting at 10:00; two one-design groups G 1 and G 2 starting five minutes later.
 class RaceLabelsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -22,8 +22,11 @@ protected:
         rf->Setkey(kStamm, "DateFormat", 0, 0, "dd.mm.yyyy");
         for (int race = 1; race <= 5; ++race)
             rf->Setkey(kStamm, "wettfahrtstart", race, 0, "10:00:00");
-        rf->Setkey("G 1", "Wertungsart", 0, 0, "Class");
-        rf->Setkey("G 2", "Wertungsart", 0, 0, "Class");
+        for (const char* group : {"G 1", "G 2"}) {
+            rf->Setkey(group, "Wertungsart", 0, 0, "Class");
+            for (int race = 1; race <= 5; ++race)
+                rf->Setkey(group, "RelStartzeit", race, 0, "00:05:00");
+        }
     }
     void TearDown() override { EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString(); }
 
@@ -33,11 +36,12 @@ protected:
         rf->Setkey(id, "Segelnr", 0, 0, id.mid(2));
         rf->Setkey(id, "Zielzeit", race, 0, finish);
     }
-    std::pair<QString, QString> Finish(int race, const QString& group = "G 1")
+    // "first | last".
+    QString Finish(int race, const QString& group = "G 1")
     {
-        std::pair<QString, QString> times{"old", "old"};
-        FirstAndLastFinish(*rf, race, group, times.first, times.second);
-        return times;
+        QString first = "old", last = "old";
+        FirstAndLastFinish(*rf, race, group, first, last);
+        return first + " | " + last;
     }
 
     TempProgramDir dir;
@@ -95,11 +99,11 @@ TEST_F(RaceLabelsTest, FinishTimesLeaveOutYachtsStillAtMarks)
     rf->Setkey("M 4", "TonnenBisZumZiel", 1, 0, "50");
     Entry("M 5", "G 1", "not a time");          // skipped
     Entry("M 6", "G 2", "2024-06-14 12:00:00"); // another group
-    EXPECT_EQ(Finish(1), std::pair<QString, QString>("14.06.2024 14:03:10", "14.06.2024 14:51:00"));
-    EXPECT_EQ(Finish(1, "").first, "14.06.2024 12:00:00"); // no group: every entry
+    EXPECT_EQ(Finish(1), "14.06.2024 14:03:10 | 14.06.2024 14:51:00");
+    EXPECT_TRUE(Finish(1, "").startsWith("14.06.2024 12:00:00 |")); // no group: every entry
 
     rf->Setkey("M 3", "TonnenBisZumZiel", 1, 0, "0");
-    EXPECT_EQ(Finish(1).first, "14.06.2024 13:00:00");
+    EXPECT_TRUE(Finish(1).startsWith("14.06.2024 13:00:00 |"));
 }
 
 TEST_F(RaceLabelsTest, SingleDayFinishTimesTakeTheRaceStartsDate)
@@ -107,24 +111,25 @@ TEST_F(RaceLabelsTest, SingleDayFinishTimesTakeTheRaceStartsDate)
     ASSERT_EQ(rf->Getkey(kStamm, "Zentral_EintaegigeWf", 1, 0), "Y");
     Entry("M 1", "G 1", "14:51:00");
     Entry("M 2", "G 1", "14:03:10");
-    EXPECT_EQ(Finish(1), std::pair<QString, QString>("14:03:10", "14:51:00")); // the start has no date
+    EXPECT_EQ(Finish(1), "14:03:10 | 14:51:00"); // the start has no date
 
     rf->Setkey(kStamm, "wettfahrtstart", 1, 0, "2024-06-14 10:00:00");
-    EXPECT_EQ(Finish(1), std::pair<QString, QString>("14.06.2024 14:03:10", "14.06.2024 14:51:00"));
+    EXPECT_EQ(Finish(1), "14.06.2024 14:03:10 | 14.06.2024 14:51:00");
     rf->Setkey(kStamm, "DateFormat", 0, 0, "yyyy-mm-dd");
-    EXPECT_EQ(Finish(1).first, "2024-06-14 14:03:10");
+    EXPECT_EQ(Finish(1), "2024-06-14 14:03:10 | 2024-06-14 14:51:00");
 }
 
 TEST_F(RaceLabelsTest, NoFinishTimesWhereOnlyPlacesAreRecorded)
 {
     Entry("M 1", "G 1", "14:51:00");
     rf->Setkey(kStamm, "KanguruhStart", 1, 0, "Y");
-    EXPECT_EQ(Finish(1), std::pair<QString, QString>("", ""));
+    EXPECT_EQ(Finish(1), " | ");
     rf->Setkey(kStamm, "KanguruhStart", 1, 0, "J"); // an invalid switch counts as off
-    EXPECT_EQ(Finish(1).first, "14:51:00");
-    EXPECT_EQ(Finish(2), std::pair<QString, QString>("", "")); // nobody finished race 2
+    EXPECT_EQ(Finish(1), "14:51:00 | 14:51:00");
+    EXPECT_EQ(Finish(2), " | "); // nobody finished race 2
+    EXPECT_EQ(Finish(-1), " | "); // no race: nothing read, no box
     rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
-    EXPECT_EQ(Finish(1), std::pair<QString, QString>("", ""));
+    EXPECT_EQ(Finish(1), " | ");
 }
 
 TEST_F(RaceLabelsTest, CourseLengthMustBePositive)
@@ -153,6 +158,12 @@ TEST_F(RaceLabelsTest, CourseLengthMustBePositive)
         EXPECT_EQ(max + mean + min, 0.0f);
         EXPECT_EQ(notFinished, 0);
     }
+    // The races before the series have no course of their own; nothing is read at a negative index.
+    float max = 0, mean = 0, min = 0;
+    int notFinished = 0;
+    QString error;
+    CourseSpeedCalculation(*rf, "G 1", -1, max, mean, min, notFinished, error);
+    EXPECT_EQ(error, "Error: RO course length=\"\" in Pre");
     LanguageIndex = language;
 }
 
@@ -160,8 +171,8 @@ TEST_F(RaceLabelsTest, CourseSpeedsOfTheFinishedYachts)
 {
     rf->Setkey(kStamm, "wettfahrtbahnl", 1, 0, "5");
     rf->Setkey(kStamm, "wettfahrtbahnl", 3, 0, "5");
-    Entry("M 1", "G 1", "10:50:00"); // 3000 s
-    Entry("M 2", "G 1", "11:00:00"); // 3600 s
+    Entry("M 1", "G 1", "10:55:00"); // 3000 s
+    Entry("M 2", "G 1", "11:05:00"); // 3600 s
     rf->Setkey("M 3", "ClassesAssignedToYacht", 0, 0, "G 1;");
     rf->Setkey("M 3", "Segelnr", 0, 0, "3");
     float max = 0, mean = 0, min = 0;

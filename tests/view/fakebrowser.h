@@ -1,0 +1,37 @@
+#pragma once
+// A browser that only records what the results window asks of it.
+
+#include "view/browsercontrol.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class FakeBrowser : public BrowserControl {
+public:
+    QStringList calls;        // "navigate <path>", "wait", "pagesetup", "print", "preview"
+    QStringList navigated;    // paths, in order
+    bool ready = true;        // what WaitReady answers
+
+    QWidget* widget() override { return &m_widget; }
+    void Navigate(const QString& path) override
+    {
+        calls.append("navigate " + path);
+        navigated.append(path);
+    }
+    bool WaitReady(int) override
+    {
+        calls.append("wait");
+        return ready;
+    }
+    void PageSetup() override { calls.append("pagesetup"); }
+    bool Print(int) override
+    {
+        calls.append("print");
+        return true;
+    }
+    void PrintPreview(int) override { calls.append("preview"); }
+    void SetLandscape(bool) override {}
+
+private:
+    QWidget m_widget;
+};

@@ -1,0 +1,322 @@
+#include "view/resultlists.h"
+
+#include "core/racefile.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+gErgWfErg RaceSlot(int place, float points, const QString& status = QString(), bool discarded = false)
+{
+    gErgWfErg slot;
+    slot.wPlatz = place;
+    slot.wPunkte = points;
+    slot.wStatus = status;
+    slot.teilgenommen = true;
+    slot.gestrichen = discarded ? _ja : _NeinDarf;
+    return slot;
+}
+
+gErgInhType SeriesRow(const QString& id, float points, int place, const QList<gErgWfErg>& races)
+{
+    gErgInhType row;
+    row.ID = id;
+    row.gPunkte = points;
+    row.gPlatz = place;
+    row.wErgs = races;
+    return row;
+}
+
+wErgInhType RaceRow(const QString& id, int place, float points, const QString& status = QString())
+{
+    wErgInhType row;
+    row.ID = id;
+    row.platz = place;
+    row.punkte = points;
+    row.status = status;
+    row.gesZeit = 3600 + place * 60;
+    return row;
+}
+
+// A one-design regatta of three boats; the records stand in for the engine's.
+class ResultListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("series.zrg")}, ui);
+        rf->Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Klasse");
+        const QStringList sails = {"12", "7", "301"};
+        const QStringList boats = {"<b>Bold</b>;Boat", "Möwe", "Wind"};
+        for (int i = 0; i < 3; ++i) {
+            const QString id = QStringLiteral("M %1").arg(i + 1);
+            rf->Setkey(id, "Nation", 0, 0, "GER");
+            rf->Setkey(id, "Segelnr", 0, 0, sails.at(i));
+            rf->Setkey(id, "Bootsname", 0, 0, QString::fromUtf8(boats.at(i).toUtf8()));
+        }
+        options.entryMode = ModeAlleMeldungen;
+        options.raceSet = "1-3";
+        options.race = 1;
+        options.bootsname = true;
+        options.platz = true;
+        options.punkte = true;
+
+        // Races 1-3, one discard; M 1 and M 2 tie on points, M 3 has a DNF (discarded) and M 2 an SCP.
+        seriesHeader.gesamtzahl = 3;
+        seriesHeader.wettfahrtanzahl = 3;
+        seriesHeader.anzstreicher = 1;
+        seriesHeader.wettfahrtnummern = {1, 2, 3};
+        series = {SeriesRow("M 1", 4, 1, {RaceSlot(1, 1), RaceSlot(3, 3, {}, true), RaceSlot(3, 3)}),
+                  SeriesRow("M 2", 4, 2, {RaceSlot(2, 2), RaceSlot(1, 1), RaceSlot(2, 2.5f, "SCP"), }),
+                  SeriesRow("M 3", 5, 3, {RaceSlot(3, 3), RaceSlot(4, 4, "DNF", true), RaceSlot(1, 1)})};
+        series[1].wErgs[0].gestrichen = _ja;
+
+        raceHeader.wettfahrtnummer = 1;
+        raceHeader.gesamtzahl = 3;
+        raceHeader.gemeldet = 3;
+        raceHeader.gestartet = 3;
+        raceHeader.gezeitet = 2;
+        race = {RaceRow("M 2", 1, 1), RaceRow("M 1", 2, 2), RaceRow("M 3", 4, 4, "DNF")};
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    ResultListEngine Engine()
+    {
+        ResultListEngine engine;
+        engine.singleRace = [this](TData_RaceFile&, const QString& group, const QString& mode, const QString& raceText,
+                                   bool, wErgType& rows, wDataType& header, QString& err) {
+            calls << group + '|' + mode + '|' + raceText;
+            rows = race;
+            header = raceHeader;
+            err = errors.value(group);
+        };
+        engine.series = [this](TData_RaceFile&, const QString& group, const QString& mode, const QString& races,
+                               gErgType& rows, gDataType& header, QString& err) {
+            calls << group + '|' + mode + '|' + races;
+            rows = series;
+            header = seriesHeader;
+            err = errors.value(group);
+        };
+        engine.team = engine.series;
+        return engine;
+    }
+    GeneratedList Run(ListOutput output)
+    {
+        return CreateResultList(options, *rf, output, Engine(), QDateTime(QDate(2024, 5, 1), QTime(18, 0)));
+    }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    ViewOptions options;
+    gErgType series;
+    gDataType seriesHeader;
+    wErgType race;
+    wDataType raceHeader;
+    QStringList calls;
+    QHash<QString, QString> errors;
+};
+
+TEST_F(ResultListTest, SeriesPageShowsRaceColumnsDiscardsAndStatusMarks)
+{
+    options.listType = ListGesamtergebnis;
+    const GeneratedList list = Run(ListOutput::Html);
+    ASSERT_TRUE(list.available);
+    EXPECT_EQ(list.pageFileName, "tempE.html");
+    EXPECT_EQ(calls, QStringList{"|specialcalculation_classoverall|1-3"});
+    const QString page = list.pageText;
+    for (const char* head : {"PL(1.Wf)", "PKT(1.Wf)", "PL(2.Wf)", "PKT(3.Wf)", "G-PKT", "G-PL", "BOOTSNAME", "SEGELNR"})
+        EXPECT_TRUE(page.contains(QStringLiteral("class=\"normalhead\">") + head + "</TD>")) << head;
+    EXPECT_TRUE(page.contains("Wettfahrten: 1.Wf, 2.Wf, 3.Wf  (1 Streicher:)"));
+    // M 3's discarded DNF, struck through; M 2's SCP with its sign and legend.
+    EXPECT_TRUE(page.contains("<TD align=\"center\" class=\"normal\"><span style=\"text-decoration: line-through;\">DNF</span></TD>"));
+    EXPECT_TRUE(page.contains("<TD align=\"center\" class=\"normal\"><span style=\"text-decoration: line-through;\">3,00</span></TD>"));
+    EXPECT_TRUE(page.contains("<TD align=\"center\" class=\"normal\">2 s)</TD>"));
+    EXPECT_TRUE(page.contains("<P class=\"klein\">s) SCP</P>"));
+    EXPECT_FALSE(page.contains("Yacht not scored yet"));
+    // The tie: both on 4,00, places as the engine gave them.
+    EXPECT_EQ(page.count("<TD align=\"center\" class=\"normal\">4,00</TD>"), 2); // M 3 has its 4,00 struck
+    // The boat name is data: escaped, never markup.
+    EXPECT_TRUE(page.contains("&lt;b&gt;Bold&lt;/b&gt;;Boat"));
+    EXPECT_FALSE(page.contains("<b>Bold</b>"));
+    EXPECT_TRUE(page.contains("M&ouml;we"));
+    EXPECT_TRUE(list.hasSeriesResult);
+    EXPECT_EQ(list.gerg.size(), 3);
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(ResultListTest, SeriesCsvKeepsColumnsWhenANameHoldsASemicolon)
+{
+    options.listType = ListGesamtergebnis;
+    const QStringList lines = Run(ListOutput::Csv).csvLines;
+    const int head = lines.indexOf("G-PL;SEGELNR;BOOTSNAME;1.Wf;1.Wf;2.Wf;2.Wf;3.Wf;3.Wf;G-PKT;G-PL;");
+    ASSERT_GE(head, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.at(head + 1), "1;GER     12;\"<b>Bold</b>;Boat\";1;1,00;3;3,00;3;3,00;4,00;1;");
+    EXPECT_EQ(lines.at(head + 3), "3;GER    301;Wind;3;3,00;DNF;4,00;1;1,00;5,00;3;"); // discards plain in CSV
+    EXPECT_TRUE(lines.contains("SCP"));
+    EXPECT_TRUE(lines.contains("Wettfahrten: 1.Wf, 2.Wf, 3.Wf  (1) Streicher:"));
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains("<TD")) << line.toStdString();
+}
+
+TEST_F(ResultListTest, RaceResultShowsPlacesPointsAndStatistics)
+{
+    options.listType = ListWettfahrtergebnis;
+    const GeneratedList list = Run(ListOutput::Html);
+    EXPECT_EQ(calls, QStringList{"|specialcalculation_classoverall|1"});
+    const QString page = list.pageText;
+    EXPECT_TRUE(page.contains("class=\"normalhead\">PL</TD>"));
+    EXPECT_TRUE(page.contains("class=\"normalhead\">Punkte</TD>"));
+    EXPECT_TRUE(page.contains("<TD align=\"center\" class=\"normal\">4,00</TD>")); // DNF points, no sign
+    EXPECT_TRUE(page.contains("<TD align=\"left\" class=\"normal\">GER      7</TD>"));
+    EXPECT_TRUE(page.contains("Statistik:  gemeldet: 3,     gestartet: 3,     gezeitet: 2"));
+    EXPECT_TRUE(page.contains("<TR BGCOLOR=\"#C0C0C0\">")); // first row: "Zeile 2,4,6..."
+}
+
+TEST_F(ResultListTest, FinishingOrderRunsInFinishingTimesMode)
+{
+    rf->Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Yardstick");
+    options.listType = ListZieldurchgang;
+    options.lfdNr = true;
+    const QString page = Run(ListOutput::Html).pageText;
+    EXPECT_EQ(calls, QStringList{"|specialcalculation_finishingtimes|1"});
+    EXPECT_TRUE(page.contains("<P align=\"center\" class=\"big\">Zielliste<br>1. Wettfahrt</P>"));
+    EXPECT_TRUE(page.contains("class=\"normalhead\">LAUFENDE NR</TD>"));
+    EXPECT_TRUE(page.contains("<TD align=\"center\" class=\"normal\">-</TD>")); // the DNF yacht gets no number
+}
+
+TEST_F(ResultListTest, EngineErrorIsAnEscapedHelpLinkAndOtherPassesGoOn)
+{
+    options.listType = ListWettfahrtergebnis;
+    options.entryMode = ModeNachWertungsgruppen;
+    options.groupLines = {{"G 1", "G 1;Opti <A> (Class)", true}, {"G 2", "G 2;Laser (Class)", true},
+                          {"G 3", "G 3;Pirat (Class)", false}};
+    errors.insert("G 1", "[E:657] Status <X> von GER 12 in 1. Wettfahrt");
+    const QString page = Run(ListOutput::Html).pageText;
+    EXPECT_EQ(calls, (QStringList{"G 1||1", "G 2||1"})); // the unticked group is left out
+    EXPECT_TRUE(page.contains("<b>GruppeOpti &lt;A&gt; (Class)</b><br>"));
+    EXPECT_TRUE(page.contains("ERROR: <address><a href=\"documentation/errors.html#[E:657]\""));
+    EXPECT_TRUE(page.contains("Status &lt;X&gt; von GER 12"));
+    EXPECT_TRUE(page.contains(" [Internal:G 1;Opti &lt;A&gt; (Class)]<br>"));
+    EXPECT_FALSE(page.contains("<X>"));
+    EXPECT_TRUE(page.contains("Laser (Class)"));
+    EXPECT_TRUE(page.contains("<TD align=\"left\" class=\"normal\">GER      7</TD>"));
+}
+
+TEST_F(ResultListTest, NoTickedGroupWritesNothing)
+{
+    options.listType = ListGesamtergebnis;
+    options.entryMode = ModeNachWertungsgruppen;
+    options.groupLines = {{"G 1", "G 1;Opti (Class)", false}};
+    const GeneratedList list = Run(ListOutput::Html);
+    EXPECT_TRUE(list.pageFileName.isEmpty());
+    EXPECT_TRUE(list.pageText.isEmpty());
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(ui.shown, QStringList{"Keine Gruppe selektiert !"});
+    ui.shown.clear();
+}
+
+TEST_F(ResultListTest, TeamResultGroupsTeamMembersAndDropsYachtsWithoutTeam)
+{
+    rf->Setkey("M 1", "Mannschaftskennung", 0, 0, "Nord");
+    rf->Setkey("M 2", "Mannschaftskennung", 0, 0, "Nord");
+    series[0].tPunkte = 8;
+    series[0].tPlatz = 1;
+    options.listType = ListTeamErgebnis;
+    const QString page = Run(ListOutput::Html).pageText;
+    EXPECT_TRUE(page.contains("<P align=\"center\" class=\"big\">Team<br>wettfahrt 1-3</P>"));
+    EXPECT_EQ(page.count("<b>Nord</b>"), 1);
+    EXPECT_TRUE(page.contains("<TD align=\"center\" class=\"normal\"><b>8,00</b></TD>"));
+    EXPECT_FALSE(page.contains("Wind")); // M 3 has no team
+}
+
+TEST_F(ResultListTest, ScratchSheetsGiveOneSheetPerRow)
+{
+    options.listType = ListScratchSheets;
+    rf->Setkey("STAMMDATEN", "yachtclub", 0, 0, "YC <See>");
+    QString page = Run(ListOutput::Html).pageText;
+    EXPECT_EQ(calls, QStringList{"|specialcalculation_handicapsonly|1"});
+    EXPECT_EQ(page.count("Scratch Sheet for "), 3);
+    EXPECT_TRUE(page.contains("Scratch Sheet for GER      7, M&ouml;we, "));
+    EXPECT_EQ(page.count("<P align=\"center\" class=\"klein\">YC &lt;See&gt;</P>"), 3); // a compact head per sheet
+    EXPECT_FALSE(page.contains("class=\"big\">YC")); // no page head beyond <BODY>
+
+    raceHeader.gesamtzahl = 0;
+    race.clear();
+    page = Run(ListOutput::Html).pageText;
+    EXPECT_FALSE(page.contains("Scratch Sheet for"));
+    EXPECT_TRUE(page.contains("<HR width=\"50%\" ALIGN=\"center\">"));
+}
+
+TEST_F(ResultListTest, ProtocolOnlyWithFinishOrCourseLength)
+{
+    options.listType = ListWettfahrtergebnis;
+    options.protoStart = true;
+    options.protoWetter = true;
+    rf->Setkey("STAMMDATEN", "wettfahrterster", 1, 0, "10:15:00");
+    rf->Setkey("STAMMDATEN", "wettfahrtwetter", 1, 0, "sonnig");
+    EXPECT_FALSE(Run(ListOutput::Csv).csvLines.contains("Protokoll::"));
+    options.protoErster = true;
+    const QStringList lines = Run(ListOutput::Csv).csvLines;
+    const int at = lines.indexOf("Protokoll::");
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(lines.mid(at).contains("Erster:: 10:15:00"));
+    EXPECT_TRUE(lines.mid(at).contains("Wetter:: sonnig"));
+    EXPECT_TRUE(Run(ListOutput::Html).pageText.contains("<CAPTION align=\"left\" class=\"klein\"><b>Protokoll::</b></CAPTION>"));
+}
+
+// The engine's own series of a one-design group with two discards, a DNF and a redress.
+TEST(ResultListWithEngine, SeriesPageOfAOneDesignGroup)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TempProgramDir dir;
+    RecordingUi ui;
+    QFile source(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath("../data/series_discards.zrg"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    dir.write("series_discards.zrg", source.readAll());
+    TData_RaceFile rf(dir.path(), QStringList{dir.file("series_discards.zrg")}, ui);
+    ViewOptions options;
+    options.listType = ListGesamtergebnis;
+    options.entryMode = ModeNachWertungsgruppen;
+    options.groupLines = {{"G 1", "G 1;Laser (Class)", true}};
+    options.raceSet = "1-5";
+    options.platz = true;
+    options.punkte = true;
+    const GeneratedList list = CreateResultList(options, rf, ListOutput::Html);
+    const QString page = list.pageText;
+    EXPECT_FALSE(page.contains("ERROR")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Wettfahrten: 1.Wf, 2.Wf, 3.Wf, 4.Wf, 5.Wf  (2 Streicher:)"));
+    EXPECT_TRUE(page.contains("class=\"normalhead\">PKT(5.Wf)</TD>"));
+    EXPECT_EQ(page.count("text-decoration: line-through;"), 5 * 2 * 2); // two discards per row, place and points
+    EXPECT_TRUE(page.contains("<span style=\"text-decoration: line-through;\">DNF</span>")); // M 4, race 5
+    EXPECT_TRUE(page.contains("r)</span>") || page.contains("r)</TD>"));                      // M 5, race 2
+    EXPECT_TRUE(page.contains("<P class=\"klein\">r) RDG</P>"));
+    ASSERT_EQ(list.gerg.size(), 5);
+    EXPECT_EQ(list.gerg.first().ID, "M 2");
+    // Race 5 counts double: its first place is worth 2 points.
+    const QStringList csv = CreateResultList(options, rf, ListOutput::Csv).csvLines;
+    EXPECT_TRUE(csv.contains("1;GER    102;2;2,00;1;1,00;1;1,00;3;3,00;1;2,00;4,00;1;")) << csv.join('\n').toStdString();
+    QLocale::setDefault(QLocale::c());
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST(ResultPassMode, FollowsListTypeAndRegattaType)
+{
+    TempProgramDir dir;
+    RecordingUi ui;
+    TData_RaceFile rf(dir.path(), QStringList{dir.file("mode.zrg")}, ui);
+    rf.Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Klasse");
+    EXPECT_EQ(ResultPassMode(rf, ListWettfahrtergebnis, false, ""), "specialcalculation_classoverall");
+    EXPECT_EQ(ResultPassMode(rf, ListWettfahrtergebnis, true, "G 1"), "");
+    EXPECT_EQ(ResultPassMode(rf, ListScratchSheets, true, "G 1"), "specialcalculation_handicapsonly");
+    rf.Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Yardstick");
+    EXPECT_EQ(ResultPassMode(rf, ListGesamtergebnis, false, ""), "specialcalculation_yardoverall");
+}
+
+} // namespace

@@ -1,0 +1,649 @@
+// The entry and start lists: all entries, per scoring group, per start group with start times, the
+// entries of a race, the signature list and the kangaroo start list.
+
+#include "view/entrylists.h"
+
+#include "view/listwriter.h"
+#include "view/listwritertext.h"
+#include "view/resultlists.h"
+
+#include "core/inidocument.h"
+#include "core/meldeliste.h"
+#include "core/racefile.h"
+#include "core/texthelpers.h"
+#include "core/zrg_datetime.h"
+#include "core/zrg_tools.h"
+#include "entries/meldegeld.h"
+#include "scoring/orchandicaps.h"
+#include "scoring/racecalculationerror.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+const QString kRule = QStringLiteral("<HR width=\"50%\" ALIGN=\"center\">");
+
+QString SortKeyOf(const QString& choice, const QString& previous)
+{
+    struct Sort {
+        const char16_t* choice;
+        const char16_t* key;
+    };
+    static constexpr Sort sorts[] = {
+        {u"Nat+Segelnr", u"Nat+Segelnr"}, {u"Segelnr", u"Segelnr"},       {u"Steuermann/-frau", u"Steuermann"},
+        {u"Bootsklasse", u"Bootsklasse"}, {u"Bootsname", u"Bootsname"},   {u"Startnr", u"StartNr"},
+        {u"Club", u"ClubKz"},             {u"Meldedat", u"Meldedatum"},   {u"Ranglistenpunkte", u"Qualiplatz"},
+        {u"Team", u"Mannschaftskennung"}, {u"YS", u"Yardstick"},          {u"B.A.Z.", u"B.A.Z."},
+        {u"ORCInt GP", u"Imsbrief_gp"},   {u"ORCInt ILC", u"Imsbrief_ilcga"}, {u"ORC GP", u"Imsbrief_gp"},
+        {u"TCC", u"IRCbrief_TCC"},        {u"DH ToD", u"Dansk-TOD"},      {u"DH ToT", u"Dansk-TOT"},
+        {u"Catstick LW", u"Catstick"},
+    };
+    for (const Sort& sort : sorts)
+        if (choice == QString::fromUtf16(sort.choice))
+            return QString::fromUtf16(sort.key);
+    return previous;
+}
+
+// The columns whose cells are centred.
+bool CentredColumn(const QString& name)
+{
+    return name == u"Flaggen" || name == u"Fällig" || name == u"Bezahlt" || name == u"QX Rechnung"
+           || name == u"Segelanweisung" || name == u"Kategorie" || name == u"Nachmeldung";
+}
+
+class TEntryListWriter {
+public:
+    TEntryListWriter(const ViewOptions& options, TData_RaceFile& rf, ListOutput output, const QDateTime& now)
+        : m_options(options), m_rf(rf), m_settings(rf.SettingsFileName()), m_page(m_options, rf, m_settings, output, now),
+          m_csv(output == ListOutput::Csv)
+    {
+        // Without crews the crew boxes count as unticked, whatever the window shows.
+        if (Stamm(QStringLiteral("Zentral_Vorschoter")) == u"N") {
+            m_options.vorschoterL = false;
+            m_options.mannschaftZ1 = false;
+        }
+    }
+
+    GeneratedList Run();
+
+private:
+    void Pass(int lineIndex);
+    QStringList FixedColumns() const;
+    QStringList GroupColumns(const QString& groupID, int mode) const;
+    QString Cell(const QString& column, const QString& id, int index, const QString& groupID, int race, int mode);
+    QString HelmCell(const QString& id) const;
+    QString Crew(const QString& id, const QString& key) const;
+    QString OrcCell(const QString& column, const QString& id, const QString& groupID, int race, int mode) const;
+    QString KangarooCell(const QString& id, int index, bool& stop);
+    QString Stamm(const QString& key, int idx1 = 0, int idx2 = 0) const { return m_rf.Getkey(kStammdaten, key, idx1, idx2); }
+    QString V(const QString& value) const { return m_csv ? value : HtmlValue(value); }
+    QString Sep() const { return m_csv ? QStringLiteral(";") : QStringLiteral("<br>"); }
+
+    ViewOptions m_options;
+    TData_RaceFile& m_rf;
+    IniDocument m_settings;
+    TListWriter m_page;
+    bool m_csv;
+    QString m_sortKey;
+    QString m_previousTeam;
+    QStringList m_ids;
+    int m_maxCrew = -1;
+    // Kangaroo start: the factor, seconds per yardstick point and the offset of the first entry.
+    double m_factor = -1;
+    int m_secondsPerPoint = 0;
+    int m_offset = 0;
+};
+
+GeneratedList TEntryListWriter::Run()
+{
+    if (!m_csv)
+        m_page.htmkopf(0);
+    if (m_options.memo)
+        m_page.WriteMemoTopLines(m_csv);
+    const int mode = m_options.entryMode;
+    if (mode == ModeAlleMeldungen || m_options.kaenguruh) {
+        Pass(-1);
+    } else {
+        const QList<ViewGroupLine>& lines = m_options.groupLines;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines.size() == 1 || lines.at(i).checked)
+                Pass(i);
+    }
+    if (!m_csv) {
+        if (m_options.memo)
+            m_page.WriteMemoButtonLines(false);
+        if (m_options.logoUnten) {
+            m_page.Line(QStringLiteral("<div align=\"center\">"));
+            m_page.Inline(QStringLiteral("Logos"), QStringLiteral("unten"));
+            m_page.Line(QStringLiteral("</div>"));
+        }
+        m_page.WriteHtmlFooter(0);
+    }
+    GeneratedList list = m_page.Result();
+    list.entryIDs = m_ids;
+    return list;
+}
+
+QStringList TEntryListWriter::FixedColumns() const
+{
+    const ViewOptions& o = m_options;
+    QStringList columns = {QStringLiteral("ID")};
+    auto add = [&columns](bool wanted, const QString& name) {
+        if (wanted)
+            columns << name;
+    };
+    add(o.lfdNr, QStringLiteral("Lfnr"));
+    add(o.startnr, QStringLiteral("Startnr"));
+    add(o.flaggen, QStringLiteral("Flaggen"));
+    add(true, QStringLiteral("Segelnr"));
+    add(o.bootsname, QStringLiteral("Bootsname"));
+    add(o.orcRefNo && (Stamm(QStringLiteral("Zentral_ORCFunktionen")) == u"Y" || Stamm(QStringLiteral("Zentral_IMSFunktionen")) == u"Y"),
+        QStringLiteral("Imsbrief"));
+    add(o.steuermann, QStringLiteral("Steuermann/-frau"));
+    add(o.akkreditierung, QStringLiteral("Akkredtierng"));
+    add(o.jahrgang, QStringLiteral("Jahrgang"));
+    add(o.eigner, QStringLiteral("Eigner"));
+    if (o.mannschaftZ1)
+        for (int k = 1; k <= m_maxCrew; ++k)
+            add(true, QStringLiteral("Mannschaft") + QString::number(k));
+    add(o.bootsklasse, QStringLiteral("Bootsklasse"));
+    add(o.loa, QStringLiteral("LoA"));
+    add(o.rumpffarbe, QStringLiteral("Schiffsfarbe"));
+    return columns;
+}
+
+QStringList TEntryListWriter::GroupColumns(const QString& groupID, int mode) const
+{
+    const ViewOptions& o = m_options;
+    QStringList columns;
+    auto add = [&columns](bool wanted, const QString& name) {
+        if (wanted)
+            columns << name;
+    };
+    const bool withGroup = mode != ModeAlleMeldungen && !o.kaenguruh;
+    const QString type = withGroup ? m_rf.Getkey(groupID, QStringLiteral("Wertungsart"), 0, 0) : QString();
+    add(o.imsRacer && !o.kaenguruh && (!withGroup || type == u"IMS"), QStringLiteral("R/C"));
+    if (Stamm(QStringLiteral("Zentral_ZRGTyp")) != u"Klasse") {
+        if (!withGroup) {
+            add(o.handicapYSZ || (o.faktor && Stamm(QStringLiteral("Zentral_YSZFunktionen")) == u"Y"), QStringLiteral("YS"));
+            add(o.handicapYSZOeSV, QStringLiteral("YS-ÖSV"));
+            add(o.handicapBAZ, QStringLiteral("B.A.Z."));
+            add(o.handicapTCF, QStringLiteral("TCF"));
+            add(o.handicapORC, QStringLiteral("ORC-Club"));
+            add(o.handicapIMS, QStringLiteral("ORCint"));
+        } else {
+            static const QList<QPair<QString, QString>> byType = {
+                {"B.A.Z.", "B.A.Z."}, {"Yardstick", "YS"},   {QString::fromUtf8("Yardstick ÖSV"), QString::fromUtf8("YS-ÖSV")},
+                {"TCF", "TCF"},       {"Catstick", "Catstick"}, {"DH", "DH"}, {"IRC", "TCC"}, {"ORC", "ORC-Club"},
+                {"IMS", "ORCint"}};
+            for (const auto& [scoring, column] : byType)
+                if (type == scoring) {
+                    add(true, column);
+                    break;
+                }
+        }
+    }
+    add(o.clubKz, QStringLiteral("Club"));
+    add(o.clubNr, QStringLiteral("Clubno"));
+    add(o.clubname, QStringLiteral("Clubname"));
+    add(o.heimat, QStringLiteral("Heimat/Home"));
+    add(o.meldedatum, QStringLiteral("Meldedatum"));
+    add(o.amtlKz, QStringLiteral("amtl. Kz"));
+    add(o.ukw, QStringLiteral("UKW"));
+    add(o.mail, QStringLiteral("E-Mail"));
+    add(o.meldegeldFaellig, QStringLiteral("Fällig"));
+    add(o.nachmeldung, QStringLiteral("Nachmeldung"));
+    add(o.meldegeldBezahlt, QStringLiteral("Bezahlt"));
+    add(o.qxRechnung, QStringLiteral("QX Rechnung"));
+    add(o.segelanweisung, QStringLiteral("Segelanweisung"));
+    add(o.kategorie, QStringLiteral("Kategorie"));
+    add(o.teilnahmen, QStringLiteral("Wettfahrten"));
+    add(o.kaenguruh, QStringLiteral("Känguruh"));
+    add(o.teamzuordnung, QStringLiteral("Team"));
+    add(o.gruppenzuordnung, QStringLiteral("Gruppen"));
+    for (const QString& free : o.freiesFeld)
+        add(!free.isEmpty(), free);
+    add(o.rngPlatz, QStringLiteral("Ranglistenplatz"));
+    add(o.haftung, QStringLiteral("Unterschrift"));
+    return columns;
+}
+
+void TEntryListWriter::Pass(int lineIndex)
+{
+    const int mode = m_options.kaenguruh ? ModeAlleMeldungen : m_options.entryMode;
+    const ViewGroupLine line = lineIndex >= 0 ? m_options.groupLines.at(lineIndex) : ViewGroupLine();
+    const QString groupID = line.id;
+    const int race = mode == ModeNachStartgruppen || mode == ModeNachWettfahrt ? m_options.race
+                     : mode == ModeNachWertungsgruppen                          ? 1
+                                                                                : 0;
+    m_sortKey = SortKeyOf(m_options.sortKey, m_sortKey);
+    if (m_options.mannschaftZ1 && m_maxCrew < 0) {
+        TData_Meldeliste all(m_rf);
+        m_maxCrew = MaxCrewIndex(m_rf, all);
+    }
+    TData_Meldeliste meldeliste(m_rf);
+    if (m_options.kaenguruh)
+        meldeliste.GetMeldeliste(QString(), QString(), QString(), QString(), false,
+                                 QStringLiteral("YardstickInvertedSorting"), 0, m_options.oesvYS == 1 ? 1 : 0);
+    else
+        meldeliste.GetMeldeliste(groupID, race > 0 && mode >= ModeNachStartgruppen ? QString::number(race) : QString(),
+                                 QString(), QString(), false, m_sortKey, 0, 0);
+    const QStringList columns = FixedColumns() + GroupColumns(groupID, mode);
+    const int count = meldeliste.anzahl();
+
+    // The group line.
+    if (m_options.kaenguruh) {
+        if (!m_csv)
+            m_page.Line(QStringLiteral("<P align=\"left\" class=\"normal\">"));
+        m_page.Line(QStringLiteral("Startzeit Känguruh: "));
+    } else if (mode == ModeAlleMeldungen) {
+        if (m_csv) {
+            m_page.Line(QString::number(count) + QStringLiteral(" Meldungen"));
+        } else {
+            m_page.Line(QStringLiteral("<DIV>"));
+            m_page.Line(QStringLiteral("<P><strong>") + QString::number(count) + QStringLiteral(" Meldungen</strong><br></P>"));
+            m_page.Line(QStringLiteral("</DIV>"));
+        }
+    } else {
+        if (!m_csv)
+            m_page.Line(QStringLiteral("<P align=\"left\" class=\"normalhead\">"));
+        const QString points = m_rf.Getkey(groupID, QStringLiteral("GruppenRanglistenpkte"), 0, 0);
+        m_page.Line(QStringLiteral("Gruppe: ") + V((points != u"0" ? u'(' + points + QStringLiteral(") ") : QStringLiteral(" "))
+                                                     + m_rf.Getkey(groupID, QStringLiteral("Name"), 0, 0) + QStringLiteral(" (")
+                                                     + m_rf.Getkey(groupID, QStringLiteral("Wertungsart"), 0, 0) + QStringLiteral(") "))
+                    + QString::number(count) + QStringLiteral(" Meldungen"));
+        bool startWritten = false;
+        if (mode == ModeNachStartgruppen) {
+            const int w = m_rf.GetWertungsgruppenStartzeit(groupID, race);
+            const QString time = w >= 0 && w < 86400 ? SecondsToDisplayTime(w) : w > 86400 ? SecondsToDisplayDateTime(w) : QString();
+            if (!time.isEmpty()) {
+                const QString start = QStringLiteral("Startzeit: ") + time + QStringLiteral(" Start: ")
+                                      + QString::number(m_rf.GetStartGruppe(groupID, race));
+                if (m_csv)
+                    m_page.WriteCsvField(start); // the head row follows on the same line
+                else
+                    m_page.WriteTableCellMarkup(QStringLiteral("<br>") + HtmlValue(start) + QStringLiteral("</P>"), QStringLiteral("1"),
+                                                QStringLiteral("left"));
+                startWritten = true;
+            }
+        }
+        if (!m_csv && !startWritten)
+            m_page.Line(QStringLiteral("</P>"));
+    }
+
+    if (count > 0 || m_csv) {
+        if (!m_csv) {
+            m_page.Line(m_options.gitter ? QStringLiteral("<TABLE BORDER=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">")
+                                         : QStringLiteral("<TABLE BORDER=\"0\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">"));
+            m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">"));
+        }
+        for (const QString& column : columns) {
+            if (column == u"ID")
+                continue;
+            QString heading = column;
+            for (QChar& c : heading)
+                if (c >= u'a' && c <= u'z')
+                    c = QChar(c.unicode() - 32);
+            if (m_csv) {
+                m_page.WriteCsvField(heading);
+            } else {
+                QString markup = m_page.Html(heading);
+                if (column == u"Steuermann/-frau" && m_options.vorschoterL)
+                    markup += QStringLiteral("<br>CREW");
+                m_page.WriteTableCellMarkup(markup, QStringLiteral("normalhead"),
+                                            column == u"Fällig" || column == u"Bezahlt" ? QStringLiteral("center") : QStringLiteral("left"));
+            }
+        }
+        m_csv ? m_page.EndCsvRecord() : m_page.Line(QStringLiteral("</TR>"));
+
+        if (m_options.kaenguruh && count > 0 && m_options.wfDauer.trimmed().isEmpty()) {
+            m_page.Line(QStringLiteral("ERROR - Race duration missing")); // the list ends here
+            return;
+        }
+        double due = 0;
+        double paid = 0;
+        for (int i = 0; i < count; ++i) {
+            const QString id = meldeliste.id(i);
+            const QString team = m_rf.Getkey(id, QStringLiteral("Mannschaftskennung"), 0, 0);
+            if (m_sortKey == u"Mannschaftskennung" && team.isEmpty())
+                continue;
+            m_ids << id;
+            if (!m_csv)
+                m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(i % 2 == 0 ? m_options.color2 : m_options.color1)
+                            + QStringLiteral("\">"));
+            if (m_sortKey == u"Mannschaftskennung" && team != m_previousTeam) {
+                if (m_csv) {
+                    m_page.WriteCsvField(team);
+                    m_page.EndCsvRecord();
+                } else {
+                    m_page.WriteTableCellMarkup(QStringLiteral("<b>") + m_page.Html(team) + QStringLiteral("</b>"), QStringLiteral("1"),
+                                                QStringLiteral("right"));
+                    m_page.Line(QStringLiteral("</TR>"));
+                }
+                m_previousTeam = team;
+            }
+            int crewColumn = 0;
+            for (const QString& column : columns) {
+                if (column == u"ID")
+                    continue;
+                QString value;
+                if (column.startsWith(u"Mann")) {
+                    value = V(m_rf.Getkey(id, QStringLiteral("Vorschoter"), ++crewColumn, 0));
+                } else if (column == u"Känguruh") {
+                    bool stop = false;
+                    value = KangarooCell(id, i, stop);
+                    if (stop) {
+                        m_page.Line(QStringLiteral("ERROR - Race duration missing"));
+                        return;
+                    }
+                } else {
+                    value = Cell(column, id, i, groupID, race, mode);
+                }
+                if (column == u"Fällig")
+                    due += MeldegeldAmountDue(m_rf, id);
+                if (column == u"Bezahlt") {
+                    bool ok = false;
+                    const double amount = QLocale().toDouble(NormalizeDecimalText(m_rf.Getkey(id, QStringLiteral("Meldung_AmountPaid"), 0, 0)), &ok);
+                    paid += ok ? amount : 0;
+                }
+                if (m_csv) {
+                    // The helm cell adds fields on purpose (crew, address, telephone): each is quoted alone.
+                    for (const QString& field : value.split(CsvFieldBreak))
+                        m_page.WriteCsvField(field);
+                } else {
+                    m_page.WriteTableCellMarkup(value, QStringLiteral("1"),
+                                                CentredColumn(column) ? QStringLiteral("center") : QStringLiteral("left"));
+                }
+            }
+            m_csv ? m_page.EndCsvRecord() : m_page.Line(QStringLiteral("</TR>"));
+        }
+        if (m_options.meldegeldSumme) {
+            const QLocale locale;
+            int firstFee = static_cast<int>(columns.size());
+            for (int c = 1; c < columns.size(); ++c)
+                if (columns.at(c) == u"Fällig" || columns.at(c) == u"Bezahlt") {
+                    firstFee = c;
+                    break;
+                }
+            if (!m_csv)
+                m_page.Line(QStringLiteral("<TR valign=top BGCOLOR=\"") + StandardColorHtml(m_options.color1)
+                            + QStringLiteral("\" font color=\"#FFFFFF\">"));
+            for (int c = 1; c < columns.size(); ++c) {
+                QString value = QStringLiteral(" ");
+                if (c == firstFee - 1)
+                    value = QStringLiteral("Total");
+                else if (columns.at(c) == u"Fällig")
+                    value = locale.toCurrencyString(due, locale.currencySymbol(), 2);
+                else if (columns.at(c) == u"Bezahlt")
+                    value = locale.toCurrencyString(paid, locale.currencySymbol(), 2);
+                m_csv ? m_page.WriteCsvField(value) : m_page.WriteTableCell(value, QStringLiteral("1"), QStringLiteral("center"));
+            }
+            m_csv ? m_page.EndCsvRecord() : m_page.Line(QStringLiteral("</TR>"));
+        }
+        if (!m_csv)
+            m_page.Line(QStringLiteral("</TABLE>"));
+    }
+    if (!m_csv) {
+        if (!m_options.gitter)
+            m_page.Line(kRule);
+        if (count > 0)
+            m_page.Line(m_options.seitenumbruch >= 1 ? QStringLiteral("<p style=\"page-break-before:always\"></p>")
+                                                     : QStringLiteral("<p></p>"));
+    }
+}
+
+QString TEntryListWriter::Crew(const QString& id, const QString& key) const
+{
+    QString out;
+    if (!m_options.vorschoterL)
+        return out;
+    for (int m = 1; m < 1000 && !m_rf.Getkey(id, QStringLiteral("Vorschoter"), m, 0).isEmpty(); ++m)
+        out += Sep() + V(m_rf.Getkey(id, key, m, 0));
+    return out;
+}
+
+QString TEntryListWriter::HelmCell(const QString& id) const
+{
+    const ViewOptions& o = m_options;
+    const QString family = m_rf.Getkey(id, QStringLiteral("Steuermann"), 0, 0);
+    const QString first = m_rf.Getkey(id, QStringLiteral("Steuermann"), 1, 0);
+    const QString owner = m_rf.Getkey(id, QStringLiteral("Eigner"), 0, 0);
+    QStringList fields;
+    QString name = o.overwriteSteuermann && !o.eigner && family.isEmpty() ? owner : (first + u' ' + family).trimmed();
+    QString out = V(name);
+    if (o.vorschoterL)
+        for (int m = 1; m < 1000; ++m) {
+            const QString crew = m_rf.Getkey(id, QStringLiteral("Vorschoter"), m, 0);
+            if (crew.isEmpty())
+                break;
+            if (m_csv) {
+                fields << out;
+                out = crew;
+            } else {
+                out += QStringLiteral("<br>") + V(crew);
+            }
+        }
+    const bool ownerAddress = m_rf.Getkey(id, QStringLiteral("ZuordnungAdresse"), 0, 0) == u"1";
+    const QString street = m_rf.Getkey(id, QStringLiteral("Strasse"), 0, 0);
+    const QString zip = m_rf.Getkey(id, QStringLiteral("PLZ"), 0, 0);
+    const QString town = m_rf.Getkey(id, QStringLiteral("Ort"), 0, 0);
+    const QString country = m_rf.Getkey(id, QStringLiteral("Land"), 0, 0);
+    const QString phone = m_rf.Getkey(id, QStringLiteral("Telefon"), 0, 0);
+    const QString mobile = m_rf.Getkey(id, QStringLiteral("Mobiltelefon"), 0, 0);
+    if (m_csv) {
+        fields << out;
+        if (o.adresse) {
+            const QString addressName = ownerAddress ? owner : first.trimmed().isEmpty() ? family : first + u' ' + family;
+            fields << addressName << street << zip << town << country;
+        }
+        if (o.tel)
+            fields << QStringLiteral("Tel: ") + phone << QStringLiteral("Mobil: ") + mobile;
+        for (QString& field : fields)
+            field.remove(CsvFieldBreak);
+        return fields.join(CsvFieldBreak);
+    }
+    if (o.adresse)
+        out += QStringLiteral("<br>") + (ownerAddress ? V(owner) + u' ' : QString()) + V(street + u' ' + zip + u' ' + town + u' ' + country);
+    if (o.tel)
+        out += QStringLiteral("<br>") + V(QStringLiteral("Tel: ") + phone + QStringLiteral("  Mobil: ") + mobile);
+    return out;
+}
+
+QString TEntryListWriter::OrcCell(const QString& column, const QString& id, const QString& groupID, int race, int mode) const
+{
+    const QLocale locale;
+    auto number = [&locale](double value, int decimals) { return locale.toString(value, 'f', decimals); };
+    auto gphOrCdl = [&]() {
+        // The choice "GPH" / "CDL" is not kept by the view settings; the lists show the GPH.
+        return number(ORCTimeOnDistanceHandicap(m_rf, id, false, 0), 1);
+    };
+    auto triple = [&](int course) {
+        QStringList values;
+        for (int wind = 0; wind < 3; ++wind)
+            values << number(ORCTripleNumberToD(m_rf, id, false, course, wind), 3);
+        return values.join(QStringLiteral(" / "));
+    };
+    auto performance = [&](int pmode) {
+        float plt = 0;
+        float pld = 0;
+        ORCPerformanceLine(m_rf, id, false, pmode, plt, pld);
+        return number(plt, 3) + QStringLiteral(" / ") + number(pld, 1);
+    };
+    try {
+        if (mode == ModeAlleMeldungen || m_options.kaenguruh)
+            return gphOrCdl();
+        if (column == u"ORC-Club") {
+            const QString h = m_rf.Getkey(groupID, QStringLiteral("ORC_Handicap"), race, 0);
+            if (h == u"Triple Number Offshore")
+                return triple(0);
+            if (h == u"Triple Number Inshore")
+                return triple(1);
+            if (h == u"Non-Spi-NordseeWoche")
+                return number(ORCNonSpiHandicap(m_rf, id, 0), 4);
+            if (h == u"Single Number Inshore")
+                return number(ORCTimeOnTimeHandicap(m_rf, id, false, 1), 4);
+            if (h == u"Single Number Offshore")
+                return number(ORCTimeOnTimeHandicap(m_rf, id, false, 0), 4);
+            if (h == u"Doublehanded")
+                return number(ORCTimeOnTimeHandicap(m_rf, id, false, 2), 4);
+            if (h == u"PLS Inshore")
+                return performance(1);
+            if (h == u"PLS Offshore")
+                return performance(0);
+            if (h == u"PLS doublehanded")
+                return performance(2);
+            return QString();
+        }
+        const QString h = m_rf.Getkey(groupID, QStringLiteral("IMS-Handicap"), race, 0);
+        if (h == u"TripleNumber Offshore")
+            return triple(0);
+        if (h == u"TripleNumber Inshore")
+            return triple(1);
+        const int pmode = h == u"Simple Inshore" ? 1 : h == u"Simple Offshore" ? 0 : h == u"Doublehanded" ? 2 : -1;
+        if (m_rf.Getkey(groupID, QStringLiteral("IMS_Calculation_Method"), race, 0) == u"time-on-time")
+            return pmode >= 0 ? number(ORCTimeOnTimeHandicap(m_rf, id, false, pmode), 4) : QString();
+        return pmode >= 0 ? performance(pmode) : gphOrCdl();
+    } catch (const ERaceCalculationError&) {
+        return QString(); // no certificate value: the cell stays empty
+    }
+}
+
+QString TEntryListWriter::KangarooCell(const QString& id, int index, bool& stop)
+{
+    const int sub = m_options.oesvYS == 1 ? 1 : 0;
+    auto yardstickOf = [this, sub](const QString& entry) { return m_rf.Getkey(entry, QStringLiteral("Yardstick"), 0, sub).trimmed(); };
+    const QString yardstick = yardstickOf(id);
+    const int y0 = TrimmedStrToIntDef(m_options.ystNullboot, -1);
+    if (index == 0 || m_factor == -1) {
+        if (m_options.wfDauer.trimmed().isEmpty()) {
+            stop = true;
+            return QString();
+        }
+        const int duration = TrimmedStrToIntDef(m_options.wfDauer, 0);
+        // A zero boat without a usable yardstick gives no factor (the division has no meaning).
+        m_factor = yardstick.isEmpty() ? -1 : y0 > 0 ? (duration / 60.0 * 100.0) / y0 : 0;
+        m_secondsPerPoint = static_cast<int>(std::nearbyint(m_factor * 36));
+        if (index == 0) {
+            const int first = TrimmedStrToIntDef(yardstick, 0);
+            m_offset = m_options.startzeitNullbootBelassen || first <= 10 ? 0 : -(y0 - first) * m_secondsPerPoint;
+        }
+    }
+    if (yardstick.isEmpty())
+        return QStringLiteral("NO YS");
+    const int y = TrimmedStrToIntDef(yardstick, 0);
+    if (y <= 10)
+        return QString();
+    int t0 = 0;
+    TimeTextToSeconds(m_options.startzeitKaenguruh, t0);
+    const QString text = SecondsToDisplayTime(t0 + (y0 - y) * m_secondsPerPoint + m_offset);
+    return m_options.formatTimeKanguruh == 0 ? text.left(5) : text;
+}
+
+QString TEntryListWriter::Cell(const QString& column, const QString& id, int index, const QString& groupID, int race, int mode)
+{
+    auto key = [this, &id](const QString& name, int idx1 = 0, int idx2 = 0) { return m_rf.Getkey(id, name, idx1, idx2); };
+    struct Plain {
+        const char16_t* column;
+        const char16_t* key;
+    };
+    static constexpr Plain plain[] = {
+        {u"Startnr", u"StartNr"},   {u"Bootsname", u"Bootsname"},   {u"Imsbrief", u"Imsbrief_referenceNo"},
+        {u"Referenznr", u"Imsbrief_referenceNo"}, {u"Eigner", u"Eigner"}, {u"Bootsklasse", u"Bootsklasse"},
+        {u"LoA", u"Bootslaenge"},   {u"Schiffsfarbe", u"Bootsfarbe"}, {u"Heimat/Home", u"Herkunft"},
+        {u"amtl. Kz", u"AmtKennz"}, {u"amtl Kz", u"AmtKennz"},       {u"UKW", u"Ukw"},
+        {u"E-Mail", u"Email"},      {u"Nachmeldung", u"Meldung_AdditionalCharge"},
+        {u"Segelanweisung", u"Meldung_PickedUpInstructions"}, {u"Kategorie", u"Meldung_FeeCategory"},
+        {u"Team", u"Mannschaftskennung"}, {u"Ranglistenplatz", u"Qualiplatz"}, {u"YS", u"Yardstick"},
+        {u"B.A.Z.", u"B.A.Z."},     {u"TCF", u"TCFScoringFactor"},
+    };
+    for (const Plain& p : plain)
+        if (column == QString::fromUtf16(p.column))
+            return V(key(QString::fromUtf16(p.key)));
+    const QLocale locale;
+    if (column == u"Lfnr")
+        return QString::number(index + 1);
+    if (column == u"Flaggen") {
+        if (m_csv)
+            return QString();
+        const QString nation = key(QStringLiteral("Nation"));
+        const bool exists = !nation.isEmpty() && QFileInfo::exists(m_rf.s_programpath + QStringLiteral("Flaggen/") + nation + QStringLiteral(".jpg"));
+        const QString src = BackslashesToSlashes(exists ? QStringLiteral("Flaggen\\") + nation + QStringLiteral(".jpg")
+                                                        : QStringLiteral("Flaggen\\transparent.gif"));
+        return QStringLiteral("<img src=\"") + HtmlValue(src) + QStringLiteral("\" alt=\"\">");
+    }
+    if (column == u"Segelnr")
+        return V(key(m_options.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr")));
+    if (column == u"Steuermann/-frau")
+        return HelmCell(id);
+    if (column == u"Akkredtierng" || column == u"Akkreditierung") {
+        const QString isaf = key(QStringLiteral("CrewAkreditierungenISAF"));
+        const QString national = key(QStringLiteral("CrewAkreditierungen"));
+        return V((isaf.isEmpty() ? national : national + QStringLiteral("/ ") + isaf).trimmed())
+               + Crew(id, QStringLiteral("CrewAkreditierungen"));
+    }
+    if (column == u"Jahrgang")
+        return V(key(QStringLiteral("SteuermannJG"))) + Crew(id, QStringLiteral("VorschoterJG"));
+    if (column == u"Club")
+        return V(key(QStringLiteral("ClubKz"))) + Crew(id, QStringLiteral("VorschoterClubKz"));
+    if (column == u"Clubno")
+        return V(key(QStringLiteral("Club"))) + Crew(id, QStringLiteral("VorschoterClub"));
+    if (column == u"Clubname")
+        return V(key(QStringLiteral("ClubLangname")));
+    if (column == u"R/C")
+        return V(key(QStringLiteral("Imsbrief_YachtTyp")).left(1));
+    if (column == u"Meldedatum")
+        return V(DateTextToDisplay(key(QStringLiteral("Meldedatum"))));
+    if (column == u"Fällig")
+        return V(locale.toCurrencyString(MeldegeldAmountDue(m_rf, id), locale.currencySymbol(), 2));
+    if (column == u"Bezahlt") {
+        bool ok = false;
+        const double amount = locale.toDouble(NormalizeDecimalText(key(QStringLiteral("Meldung_AmountPaid"))), &ok);
+        return V(locale.toCurrencyString(ok ? amount : 0.0, locale.currencySymbol(), 2));
+    }
+    if (column == u"QX Rechnung")
+        return V(key(QStringLiteral("Meldedatum"), 0, 2) + QStringLiteral(" R-nr: ") + key(QStringLiteral("Meldedatum"), 0, 3));
+    if (column == u"Wettfahrten")
+        return V(m_rf.TeilnahmeUebersicht(id, mode == ModeAlleMeldungen ? QString() : groupID));
+    if (column == u"Gruppen") {
+        const QString assigned = key(QStringLiteral("ClassesAssignedToYacht"));
+        const QStringList groups = assigned.split(u';', Qt::SkipEmptyParts);
+        QString group = groups.value(0);
+        if (mode == ModeNachWettfahrt)
+            for (const QString& g : groups)
+                if (m_rf.Getkey(g, QStringLiteral("freigabe"), race, 0) == u"Y") {
+                    group = g;
+                    break;
+                }
+        return group.isEmpty() ? QString() : V(m_rf.Getkey(group, QStringLiteral("Name"), 0, 0));
+    }
+    if (column == u"YS-ÖSV")
+        return V(key(QStringLiteral("Yardstick"), 0, 1));
+    if (column == u"Catstick")
+        return V(key(QStringLiteral("Catstick"), 1) + u'/' + key(QStringLiteral("Catstick"), 2) + u'/' + key(QStringLiteral("Catstick"), 3));
+    if (column == u"DH")
+        return V(key(key(QStringLiteral("DH-Berechnungsart")) == u"time-on-time" ? QStringLiteral("Dansk-TOT") : QStringLiteral("Dansk-TOD")));
+    if (column == u"TCC")
+        return V(key(key(QStringLiteral("IRC-Berechnungsart")) != u"normal" ? QStringLiteral("IRCbrief_TCCNonspi") : QStringLiteral("IRCbrief_TCC")));
+    if (column == u"ORC-Club" || column == u"ORCint")
+        return OrcCell(column, id, groupID, race, mode);
+    if (column == u"freieSpalte")
+        return QString(44, u'_');
+    return QString(); // free columns and "Unterschrift": room for writing by hand
+}
+
+} // namespace
+
+GeneratedList CreateEntryList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output)
+{
+    return CreateEntryList(options, racefile, output, QDateTime::currentDateTime());
+}
+
+GeneratedList CreateEntryList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output, const QDateTime& now)
+{
+    TEntryListWriter writer(options, racefile, output, now);
+    return writer.Run();
+}

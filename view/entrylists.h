@@ -1,0 +1,15 @@
+#pragma once
+// The entry and start lists (list type 0): all entries, per scoring group, per start group with the
+// groups' start times, the entries of one race, the signature list and the kangaroo start list, written
+// through the page frame (listwriter.h) as "tempM.html" or as CSV lines.
+
+#include "view/listgenerator.h"
+#include "view/viewoptions.h"
+
+#include <QDateTime>
+
+class TData_RaceFile;
+
+GeneratedList CreateEntryList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output);
+GeneratedList CreateEntryList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output,
+                              const QDateTime& now);

@@ -1,0 +1,305 @@
+#include "view/viewsettings.h"
+
+#include "core/inidocument.h"
+#include "core/racefile.h"
+#include "core/texthelpers.h"
+
+#include <variant>
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+const QString kDialogData = QStringLiteral("DialogDataWerte");
+
+// Which store decides on load: the race-file element (an empty element counts as not ticked / empty),
+// the profile key with its default, or neither (written only).
+enum class LoadFrom { RaceFile, Profile, WriteOnly };
+
+using Field = std::variant<bool ViewOptions::*, int ViewOptions::*, QString ViewOptions::*>;
+
+struct SettingRow {
+    int element;        // -1: no element
+    int subElement;
+    const char16_t* profileKey;
+    const char16_t* profileDefault;
+    LoadFrom load;
+    Field field;
+    // A STAMMDATEN switch whose "Y" turns the default of an unticked row into "1".
+    const char16_t* defaultSwitch = nullptr;
+};
+
+using O = ViewOptions;
+
+// Element 37 stands before element 38: the crew-in-columns box depends on the other's state.
+const SettingRow kRows[] = {
+    {4, 0, u"VMeldungen", u"0", LoadFrom::Profile, &O::entryMode},
+    {5, 0, u"VvorgezogeneW", u"0", LoadFrom::Profile, &O::vorgezogeneWertung},
+    {6, 0, u"VSort", u"0", LoadFrom::Profile, &O::sortIndex},
+    {7, 0, u"VFilter", u"0", LoadFrom::Profile, &O::filterIndex},
+    {9, 0, u"VStartnr", u"0", LoadFrom::RaceFile, &O::startnr},
+    {10, 0, u"VSteuermann", u"0", LoadFrom::RaceFile, &O::steuermann},
+    {11, 0, u"VMeldedatum", u"0", LoadFrom::RaceFile, &O::meldedatum},
+    {12, 0, u"VJahrgang", u"0", LoadFrom::RaceFile, &O::jahrgang, u"Zentral_Jahrgang"},
+    {13, 0, u"VClub-Nr", u"0", LoadFrom::RaceFile, &O::clubNr},
+    {14, 0, u"VClub", u"1", LoadFrom::RaceFile, &O::clubKz},
+    {15, 0, u"VClub-Lang", u"0", LoadFrom::RaceFile, &O::clubname},
+    {16, 0, u"VLfdNr", u"0", LoadFrom::RaceFile, &O::lfdNr},
+    {17, 0, u"VRumpffarbe", u"1", LoadFrom::RaceFile, &O::rumpffarbe},
+    {18, 0, u"VBootsklasse", u"1", LoadFrom::RaceFile, &O::bootsklasse},
+    {19, 0, u"VLoA", u"1", LoadFrom::RaceFile, &O::loa},
+    {20, 0, u"VUKW", u"0", LoadFrom::RaceFile, &O::ukw},
+    {21, 0, u"VBootsname", u"1", LoadFrom::RaceFile, &O::bootsname},
+    {22, 0, u"VRefNo", u"0", LoadFrom::RaceFile, &O::orcRefNo},
+    {23, 0, u"VIMS", u"0", LoadFrom::RaceFile, &O::imsRacer},
+    {24, 0, u"VEigner", u"0", LoadFrom::RaceFile, &O::eigner},
+    {25, 0, u"VOverwrite", u"0", LoadFrom::RaceFile, &O::overwriteSteuermann},
+    {26, 0, u"VHeimat", u"0", LoadFrom::RaceFile, &O::heimat},
+    {27, 0, u"VGruppen", u"0", LoadFrom::RaceFile, &O::gruppenzuordnung},
+    {28, 0, u"VRanglistenpl", u"0", LoadFrom::RaceFile, &O::rngPlatz},
+    {35, 0, u"VMail", u"0", LoadFrom::RaceFile, &O::mail},
+    {36, 0, u"VTel", u"0", LoadFrom::RaceFile, &O::tel},
+    {37, 0, u"VVorschoter", u"1", LoadFrom::Profile, &O::vorschoterL},
+    {38, 0, u"VVorschoterZ1", u"1", LoadFrom::Profile, &O::mannschaftZ1},
+    {39, 0, u"VAdresse", u"0", LoadFrom::RaceFile, &O::adresse},
+    {40, 0, u"VFaktorORC", u"1", LoadFrom::Profile, &O::handicapORC},
+    {41, 0, u"VFaktorIMS", u"1", LoadFrom::Profile, &O::handicapIMS},
+    {42, 0, u"VFaktorYSZ", u"1", LoadFrom::Profile, &O::handicapYSZ},
+    {42, 1, u"VFaktorYSZOeSV", u"1", LoadFrom::Profile, &O::handicapYSZOeSV},
+    {43, 0, u"VFaktorTCF", u"1", LoadFrom::Profile, &O::handicapTCF},
+    {-1, 0, u"VFaktorBAZ", u"1", LoadFrom::Profile, &O::handicapBAZ},
+    {47, 0, u"VPunkte", u"1", LoadFrom::RaceFile, &O::punkte},
+    {48, 0, u"VPlatz", u"1", LoadFrom::RaceFile, &O::platz},
+    {49, 0, u"VFaktor", u"0", LoadFrom::RaceFile, &O::faktor},
+    {50, 0, u"VgesZeit", u"1", LoadFrom::RaceFile, &O::gesZeit},
+    {51, 0, u"VberZeit", u"1", LoadFrom::RaceFile, &O::berZeit},
+    {52, 0, u"VImpwind", u"0", LoadFrom::RaceFile, &O::impwind},
+    {53, 0, u"VRacerCruiser", u"0", LoadFrom::RaceFile, &O::racerCruiser},
+    {54, 0, u"VMemo", u"0", LoadFrom::RaceFile, &O::memo},
+    {55, 0, u"VClubadresse", u"1", LoadFrom::Profile, &O::clubadresse},
+    {56, 0, u"VSchiedsgericht", u"1", LoadFrom::Profile, &O::schiedsgericht},
+    {57, 0, u"Vlogooben", u"0", LoadFrom::Profile, &O::logoOben},
+    {58, 0, u"Vlogorechts", u"0", LoadFrom::Profile, &O::logoRechts},
+    {59, 0, u"Vlogolinks", u"0", LoadFrom::Profile, &O::logoLinks},
+    {60, 0, u"Vlogounten", u"0", LoadFrom::Profile, &O::logoUnten},
+    {61, 0, u"VColor1", u"15", LoadFrom::Profile, &O::color1},
+    {62, 0, u"VColor2", u"8", LoadFrom::Profile, &O::color2},
+    {63, 0, u"VCharset", u"ISO-8859-1", LoadFrom::Profile, &O::charset},
+    {64, 0, u"VGitter", u"0", LoadFrom::Profile, &O::gitter},
+    {65, 0, u"VLinieAb", u"0", LoadFrom::Profile, &O::liniePlatz},
+    {66, 0, u"VLinieAbWert", u"10", LoadFrom::Profile, &O::linieAbWert},
+    {67, 0, u"VFlaggen", u"0", LoadFrom::Profile, &O::flaggen},
+    {68, 0, u"VAkkreditierung", u"0", LoadFrom::Profile, &O::akkreditierung},
+    {69, 0, u"VGrGross", u"2", LoadFrom::Profile, &O::grGross},
+    {70, 0, u"VGrNormal", u"1", LoadFrom::Profile, &O::grNormal},
+    {71, 0, u"VGrKlein", u"1", LoadFrom::Profile, &O::grKlein},
+    {72, 0, u"VSchriftart", u"Arial", LoadFrom::Profile, &O::schriftart},
+    {73, 0, u"KDauer", u"", LoadFrom::Profile, &O::wfDauer},
+    {74, 0, u"VSChalterNullboot", u"0", LoadFrom::Profile, &O::startzeitNullbootBelassen},
+    {75, 0, u"KNullboot", u"", LoadFrom::Profile, &O::ystNullboot},
+    {76, 0, u"KStart", u"", LoadFrom::Profile, &O::startzeitKaenguruh},
+    {77, 0, u"VSonderzeichen", u"0", LoadFrom::Profile, &O::sonderzeichen},
+    {78, 0, u"VStartzeit", u"0", LoadFrom::Profile, &O::protoStart, u"Zentral_ORCFunktionen"},
+    {79, 0, u"VErster", u"0", LoadFrom::Profile, &O::protoErster},
+    {80, 0, u"VLetzter", u"1", LoadFrom::Profile, &O::protoLetzter},
+    {81, 0, u"VBahnlaenge", u"0", LoadFrom::Profile, &O::protoBahnlaenge},
+    {82, 0, u"VWindrichtung", u"0", LoadFrom::Profile, &O::protoWindrichtung},
+    {83, 0, u"VWetter", u"0", LoadFrom::Profile, &O::protoWetter},
+    {84, 0, u"VStaerke", u"0", LoadFrom::Profile, &O::protoStaerke},
+    {85, 0, u"VListenname", u"0", LoadFrom::Profile, &O::listenname},
+    {86, 0, u"VSeitenumbruch", u"0", LoadFrom::Profile, &O::seitenumbruch},
+    {87, 0, u"VAusrichtung", u"0", LoadFrom::Profile, &O::ausrichtung},
+    {88, 0, u"Vfaellig", u"0", LoadFrom::Profile, &O::meldegeldFaellig},
+    {89, 0, u"Vbezahlt", u"0", LoadFrom::Profile, &O::meldegeldBezahlt},
+    {90, 0, u"VQXRechnr", u"0", LoadFrom::Profile, &O::qxRechnung},
+    {91, 0, u"VSegelanw", u"0", LoadFrom::Profile, &O::segelanweisung},
+    {92, 0, u"VKategorie", u"0", LoadFrom::Profile, &O::kategorie},
+    {93, 0, u"VNachmeldung", u"0", LoadFrom::Profile, &O::nachmeldung},
+    {94, 0, u"VSumme", u"0", LoadFrom::Profile, &O::meldegeldSumme},
+    {95, 0, u"VTeilnahme", u"0", LoadFrom::Profile, &O::teilnahmen, u"keine teilnahmen Beschraenkung"},
+    {100, 0, u"GSListe", u"0", LoadFrom::Profile, &O::gsListe},
+    {101, 0, u"GSRichtung", u"0", LoadFrom::Profile, &O::gsRichtung},
+    {102, 0, u"GSAnz", u"2", LoadFrom::Profile, &O::gsAnz},
+    {103, 0, nullptr, u"", LoadFrom::RaceFile, &O::timesVertical},
+    {104, 0, nullptr, u"", LoadFrom::RaceFile, &O::plPktVertical},
+    {119, 0, u"VAmtlKz", u"0", LoadFrom::RaceFile, &O::amtlKz},
+    {127, 0, u"VTeamZ", u"0", LoadFrom::RaceFile, &O::teamzuordnung},
+};
+
+QString Key(const char16_t* key)
+{
+    return QString::fromUtf16(key);
+}
+
+bool Switch(TData_RaceFile& rf, const QString& key, int idx1 = 0, int idx2 = 0)
+{
+    return rf.Getkey(kStammdaten, key, idx1, idx2) == u"Y";
+}
+
+QString ProfileSection(const QString& name)
+{
+    return name.isEmpty() || name == u"Default0" ? QStringLiteral("Default") : name;
+}
+
+QString Element(TData_RaceFile& rf, int element, int sub)
+{
+    return rf.Getkey(kStammdaten, kDialogData, element, sub);
+}
+
+void SetElement(TData_RaceFile& rf, int element, int sub, const QString& value)
+{
+    rf.Setkey(kStammdaten, kDialogData, element, sub, value);
+}
+
+} // namespace
+
+QString ViewProfileName(int listType)
+{
+    return listType <= 0 ? QStringLiteral("Default") : QStringLiteral("Default") + QString::number(listType);
+}
+
+void SaveViewSettings(const ViewOptions& options, TData_RaceFile& rf, IniDocument& ini, const QString& profile)
+{
+    SetElement(rf, 0, 0, QString::number(options.race - 1));
+    SetElement(rf, 1, 0, options.raceSet);
+    SetElement(rf, 2, 0, QString::number(options.discards));
+    const QString section = ProfileSection(profile);
+    ini.WriteString(QStringLiteral("Desktop"), QStringLiteral("Aktuell"), section);
+    ini.WriteString(QStringLiteral("Default0"), QStringLiteral("LastSaveString"), section);
+
+    SetElement(rf, 3, 0, QString::number(options.listType));
+    ini.WriteString(section, QStringLiteral("VListen"), QString::number(options.listType));
+    for (int g = 0; g < options.groupLines.size(); ++g) {
+        const bool ticked = options.groupLines.at(g).checked;
+        SetElement(rf, 8, g, ticked ? QStringLiteral("Y") : QStringLiteral("N"));
+        ini.WriteString(section, QStringLiteral("LGruppe") + QString::number(g), ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    for (int i = 0; i < 6; ++i) {
+        const QString text = i < options.freiesFeld.size() ? options.freiesFeld.at(i) : QString();
+        SetElement(rf, 29 + i, 0, text);
+        ini.WriteString(section, QStringLiteral("VfreiFeld") + QString::number(i + 1), text);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const QString index = QString::number(i < options.gsBox.size() ? options.gsBox.at(i) : -1);
+        SetElement(rf, 96 + i, 0, index);
+        ini.WriteString(section, QStringLiteral("GSBox") + QString::number(i + 1), index);
+    }
+    for (const SettingRow& row : kRows) {
+        QString element;
+        QString profileValue;
+        if (const auto* b = std::get_if<bool ViewOptions::*>(&row.field)) {
+            element = options.*(*b) ? QStringLiteral("Y") : QStringLiteral("N");
+            profileValue = options.*(*b) ? QStringLiteral("1") : QStringLiteral("0");
+        } else if (const auto* n = std::get_if<int ViewOptions::*>(&row.field)) {
+            element = profileValue = QString::number(options.*(*n));
+        } else {
+            element = profileValue = options.*std::get<QString ViewOptions::*>(row.field);
+        }
+        if (row.element >= 0)
+            SetElement(rf, row.element, row.subElement, element);
+        if (row.profileKey)
+            ini.WriteString(section, Key(row.profileKey), profileValue);
+    }
+}
+
+ViewSettingsVisibility LoadViewSettings(ViewOptions& options, TData_RaceFile& rf, const IniDocument& ini)
+{
+    options.race = TrimmedStrToIntDef(Element(rf, 0, 0), 0) + 1;
+    if (options.race < 1 || options.race > qMax(rf.AnzWf(), 1))
+        options.race = 1; // a stored position beyond the races chooses the first
+    options.raceSet = Element(rf, 1, 0);
+    options.discards = TrimmedStrToIntDef(Element(rf, 2, 0), 0);
+
+    const QString name = ini.ReadString(QStringLiteral("Default0"), QStringLiteral("LastSaveString"), QStringLiteral("Default0"));
+    const QChar last = name.isEmpty() ? QChar() : name.back();
+    options.listType = last.isDigit() && last.digitValue() <= ListTeamErgebnis ? last.digitValue() : 0;
+    const QString section = ProfileSection(name);
+    auto profile = [&ini, &section](const QString& key, const QString& def) { return ini.ReadString(section, key, def); };
+
+    for (int g = 0; g < options.groupLines.size(); ++g)
+        options.groupLines[g].checked = Element(rf, 8, g) == u"Y";
+    for (int i = 0; i < 6; ++i) {
+        // The element decides: an empty element empties the field.
+        if (options.freiesFeld.size() <= i)
+            options.freiesFeld.append(QString());
+        options.freiesFeld[i] = Element(rf, 29 + i, 0);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (options.gsBox.size() <= i)
+            options.gsBox.append(-1);
+        options.gsBox[i] = qMax(-1, TrimmedStrToIntDef(profile(QStringLiteral("GSBox") + QString::number(i + 1), QStringLiteral("-1")), -1));
+    }
+
+    for (const SettingRow& row : kRows) {
+        QString def = Key(row.profileDefault);
+        if (row.defaultSwitch && Switch(rf, Key(row.defaultSwitch)))
+            def = QStringLiteral("1");
+        const QString stored = row.profileKey ? profile(Key(row.profileKey), def) : def;
+        const QString element = row.element >= 0 ? Element(rf, row.element, row.subElement) : QString();
+        const bool fromElement = row.load == LoadFrom::RaceFile;
+        if (const auto* b = std::get_if<bool ViewOptions::*>(&row.field)) {
+            options.*(*b) = fromElement ? element == u"Y" : TrimmedStrToIntDef(stored, 0) != 0;
+        } else if (const auto* n = std::get_if<int ViewOptions::*>(&row.field)) {
+            options.*(*n) = TrimmedStrToIntDef(fromElement ? element : stored, TrimmedStrToIntDef(def, 0));
+        } else {
+            options.*std::get<QString ViewOptions::*>(row.field) = fromElement ? element : stored;
+        }
+    }
+
+    // Choices beyond their lists fall back to their defaults rather than to a position the control lacks.
+    auto clamp = [](int& value, int low, int high, int fallback) {
+        if (value < low || value > high)
+            value = fallback;
+    };
+    clamp(options.entryMode, 0, 3, 0);
+    clamp(options.color1, 0, 15, 15);
+    clamp(options.color2, 0, 15, 8);
+    clamp(options.grGross, -1, 5, 2);
+    clamp(options.grNormal, -1, 5, 1);
+    clamp(options.grKlein, -1, 5, 1);
+    clamp(options.listenname, 0, 4, 0);
+    clamp(options.sonderzeichen, 0, 1, 0);
+    clamp(options.ausrichtung, 0, 1, 0);
+    clamp(options.seitenumbruch, 0, 1, 0);
+    clamp(options.linieAbWert, 1, 99, 10);
+    clamp(options.gsAnz, 2, 6, 2);
+
+    ViewSettingsVisibility shown;
+    shown.jahrgang = Switch(rf, QStringLiteral("Zentral_Jahrgang"));
+    shown.vorschoter = Switch(rf, QStringLiteral("Zentral_Vorschoter"));
+    if (!shown.vorschoter) {
+        options.vorschoterL = false;
+        options.mannschaftZ1 = false;
+    } else if (options.vorschoterL) {
+        options.mannschaftZ1 = false;
+    }
+    shown.handicapORC = Switch(rf, QStringLiteral("Zentral_ORCFunktionen"));
+    shown.handicapIMS = Switch(rf, QStringLiteral("Zentral_IMSFunktionen"));
+    shown.handicapYSZ = Switch(rf, QStringLiteral("Zentral_YSZFunktionen"));
+    shown.handicapYSZOeSV = Switch(rf, QStringLiteral("Zentral_YSZFunktionen"), 0, 1);
+    shown.handicapTCF = Switch(rf, QStringLiteral("Zentral_TCFFunktionen"));
+    shown.handicapBAZ = Switch(rf, QStringLiteral("Zentral_BAZFunktionen"));
+    options.handicapORC = options.handicapORC && shown.handicapORC;
+    options.handicapIMS = options.handicapIMS && shown.handicapIMS;
+    options.handicapYSZ = options.handicapYSZ && shown.handicapYSZ;
+    options.handicapYSZOeSV = options.handicapYSZOeSV && shown.handicapYSZOeSV
+                              && !rf.Getkey(kStammdaten, QStringLiteral("OeSV_Account"), 0, 0).isEmpty()
+                              && !rf.Getkey(kStammdaten, QStringLiteral("OeSV_PW"), 0, 0).isEmpty();
+    options.handicapTCF = options.handicapTCF && shown.handicapTCF;
+    options.handicapBAZ = options.handicapBAZ && shown.handicapBAZ;
+    shown.labelHandicap = !rf.NurKlassenwertungen();
+    shown.gphOrCdl = shown.handicapORC || shown.handicapIMS;
+    return shown;
+}
+
+void SaveViewSettings(const ViewOptions& options, TData_RaceFile& rf, const QString& profile)
+{
+    IniDocument ini(rf.SettingsFileName());
+    SaveViewSettings(options, rf, ini, profile);
+    ini.UpdateFile();
+}
+
+ViewSettingsVisibility LoadViewSettings(ViewOptions& options, TData_RaceFile& rf)
+{
+    const IniDocument ini(rf.SettingsFileName());
+    return LoadViewSettings(options, rf, ini);
+}

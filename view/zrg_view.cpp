@@ -1,0 +1,878 @@
+#include "view/zrg_view.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/racefile.h"
+#include "gui/filedialogs.h"
+#include "gui/windowhelpers.h"
+#include "gui/zrgsettings.h"
+#include "view/browsercontrol.h"
+#include "view/listgenerator.h"
+#include "view/zrg_selectwf.h"
+#include "view/zrg_viewfiles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QPointer<TZRGView> ZRGView;
+
+QString& SelectedClasses()
+{
+    static QString selected;
+    return selected;
+}
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+
+const QString kMsgAnsichtenFehler = QStringLiteral("Fehler beim Erzeugen der Ansichten !");
+const QString kMsgKanguru = QStringLiteral("Missing Data: Kanguru");
+const QString kMsgScratchSheets = QStringLiteral("Error by creating Scratch Sheets");
+const QString kMsgCsvSpecial = QStringLiteral("Export to csv for \"Special\" ist not possible");
+const QString kMsgCsvFehler = QStringLiteral("Fehler beim Erzeugen des Exports csv !");
+const QString kMsgBrowserTimeout =
+    QStringLiteral("Die Seite konnte nicht rechtzeitig angezeigt werden:\n%1");
+
+void SetItemEnabled(QListWidgetItem* item, bool enabled)
+{
+    Qt::ItemFlags flags = item->flags();
+    flags.setFlag(Qt::ItemIsEnabled, enabled);
+    item->setFlags(flags);
+}
+
+QListWidget* NewRadioCheckList(const QStringList& lines, const QString& name, QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    for (const QString& line : lines) {
+        auto* item = new QListWidgetItem(line, list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    return list;
+}
+
+// Rebuilds a choice's lines, keeping the chosen position (the first line when none or out of range).
+void RefillKeepingPosition(QComboBox* box, const QStringList& lines)
+{
+    const QSignalBlocker blocker(box);
+    const int position = box->currentIndex();
+    box->clear();
+    box->addItems(lines);
+    box->setCurrentIndex(position >= 0 && position < box->count() ? position : (box->count() > 0 ? 0 : -1));
+}
+
+} // namespace
+
+TZRGView::TZRGView(TData_RaceFile& racefile, std::unique_ptr<BrowserControl> browser, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_racefile(racefile), m_browser(std::move(browser))
+{
+    setObjectName(QStringLiteral("ZRGView"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (!m_browser)
+        m_browser = std::make_unique<WebEngineBrowser>(this);
+    Meldeliste = std::make_unique<TData_Meldeliste>(m_racefile);
+    Gruppenliste = std::make_unique<TData_Wertungsgruppenliste>(m_racefile);
+    RunSelectWfsDialog = [](TZRGSelectWfs& dialog) { return dialog.exec(); };
+    CreateLayout();
+    PressePrint = false;
+    // At the left screen edge with the desktop's width, unless a stored placement says otherwise.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        setGeometry(area.left(), area.top() + 40, area.width(), qMax(400, area.height() * 3 / 4));
+    }
+    RestoreFormPlacement(this);
+    UpdateCommandStates();
+}
+
+TZRGView::~TZRGView() = default;
+
+QString TZRGView::RaceFileValue(const QString& key, int idx1, int idx2) const
+{
+    return m_racefile.Getkey(kStammdaten, key, idx1, idx2);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Layout
+
+void TZRGView::CreateLayout()
+{
+    setWindowTitle(QStringLiteral("Meldeliste"));
+    auto* outer = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    auto newAction = [this](const QString& caption) {
+        auto* action = new QAction(caption, this);
+        return action;
+    };
+    ActionRefresh = newAction(QStringLiteral("Aktualisieren"));
+    ActionDrucken = newAction(QStringLiteral("Drucken"));
+    ActionSenttoRO = newAction(QStringLiteral("zu RO senden"));
+    ActionSenttoRO->setToolTip(QStringLiteral("Liste zu RO senden"));
+    ActionSendtoOeSV = newAction(QStringLiteral("zum OeSV senden"));
+    ActionExport = newAction(QStringLiteral("Export"));
+    ActionLan = newAction(QStringLiteral("Language"));
+    ActionHilfe = newAction(QStringLiteral("Hilfe"));
+    ActionSchliessen = newAction(QStringLiteral("Schliessen"));
+    Actionhtml = newAction(QStringLiteral("html"));
+    Actioncsv = newAction(QStringLiteral("csv"));
+    ExportMenu = new QMenu(this);
+    ExportMenu->addAction(Actionhtml);
+    ExportMenu->addAction(Actioncsv);
+    ExportMenu->addAction(ActionSendtoOeSV);
+    for (QAction* action : {ActionRefresh, ActionDrucken, ActionSenttoRO, ActionSendtoOeSV, ActionExport, ActionLan,
+                            ActionHilfe, ActionSchliessen}) {
+        auto* button = new QToolButton(this);
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(action->text()) + 40);
+        bar->addWidget(button);
+        if (action == ActionExport)
+            SpeedButtonExport = button;
+    }
+    bar->addStretch(1);
+    outer->addLayout(bar);
+
+    connect(ActionRefresh, &QAction::triggered, this, &TZRGView::ActionRefreshExecute);
+    connect(ActionDrucken, &QAction::triggered, this, &TZRGView::ActionDruckenExecute);
+    connect(Actionhtml, &QAction::triggered, this, &TZRGView::ActionhtmlExecute);
+    connect(Actioncsv, &QAction::triggered, this, &TZRGView::ActioncsvExecute);
+    connect(ActionLan, &QAction::triggered, this, &TZRGView::ActionLanExecute);
+    connect(ActionHilfe, &QAction::triggered, this, &TZRGView::ActionHilfeExecute);
+    connect(ActionSchliessen, &QAction::triggered, this, &QWidget::close);
+    // The export menu opens at the mouse when its button is pressed, at the screen's corner otherwise.
+    connect(ActionExport, &QAction::triggered, this, [this] {
+        const bool fromButton = SpeedButtonExport && SpeedButtonExport->underMouse();
+        ExportMenu->popup(fromButton ? QCursor::pos() : QPoint(0, 0));
+    });
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    PageControlSelect = new QTabWidget(Splitter1);
+    TabSheetStandard = CreateListenPage();
+    TabSheetSpezial = CreateSpezialPage();
+    PageControlSelect->addTab(TabSheetStandard, QStringLiteral("Listen"));
+    PageControlSelect->addTab(TabSheetSpezial, QStringLiteral("Spezial"));
+    connect(PageControlSelect, &QTabWidget::currentChanged, this, [this] {
+        if (PageControlSelect->currentWidget() == TabSheetSpezial)
+            TabSheetSpezialShow();
+    });
+
+    PageControlView = new QTabWidget(Splitter1);
+    TabSheetView = new QWidget;
+    auto* viewLayout = new QVBoxLayout(TabSheetView);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    GroupBoxSichtRO = new QGroupBox(TabSheetView);
+    GroupBoxSichtRO->hide();
+    viewLayout->addWidget(GroupBoxSichtRO);
+    m_browser->widget()->setParent(TabSheetView);
+    viewLayout->addWidget(m_browser->widget(), 1);
+    TabSheetEinstellungen = new QWidget;
+    auto* settingsLayout = new QVBoxLayout(TabSheetEinstellungen);
+    PageControlEinstellungen = new QTabWidget(TabSheetEinstellungen);
+    PageControlEinstellungen->addTab(new QWidget, QStringLiteral("Datenfelder"));
+    PageControlEinstellungen->addTab(new QWidget, QStringLiteral("Kopf && Fußzeile"));
+    settingsLayout->addWidget(PageControlEinstellungen);
+    TabSheetMemo = CreateMemoPage();
+    TabSheetGruppensegeln = new QWidget;
+    PageControlView->addTab(TabSheetView, QStringLiteral("Ansicht"));
+    PageControlView->addTab(TabSheetEinstellungen, QStringLiteral("Einstellungen"));
+    PageControlView->addTab(TabSheetMemo, QStringLiteral("Memo"));
+    PageControlView->addTab(TabSheetGruppensegeln, QStringLiteral("Gruppensegeln"));
+    connect(PageControlView, &QTabWidget::currentChanged, this, &TZRGView::PageControlViewChange);
+    Splitter1->setStretchFactor(1, 1);
+    outer->addWidget(Splitter1, 1);
+}
+
+QWidget* TZRGView::CreateListenPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(QStringLiteral("Listen"), page));
+    CheckListBoxlisten = NewRadioCheckList(ListTypeLines(), QStringLiteral("CheckListBoxlisten"), page);
+    layout->addWidget(CheckListBoxlisten);
+    LabelMeldungen = new QLabel(QStringLiteral("Meldungen"), page);
+    layout->addWidget(LabelMeldungen);
+    CheckListBoxMeldungen = NewRadioCheckList(EntryModeLines(), QStringLiteral("CheckListBoxMeldungen"), page);
+    layout->addWidget(CheckListBoxMeldungen);
+
+    PanelUnterschriftenListe = new QGroupBox(QStringLiteral("Unterschriften-Liste"), page);
+    CheckBoxHaftung = new QCheckBox(QStringLiteral("Haftungsausschluß"), PanelUnterschriftenListe);
+    (new QVBoxLayout(PanelUnterschriftenListe))->addWidget(CheckBoxHaftung);
+    layout->addWidget(PanelUnterschriftenListe);
+
+    PanelSortierung = new QGroupBox(QStringLiteral("Sortierung Meldungsliste"), page);
+    ComboBoxSortMeldungen = new QComboBox(PanelSortierung);
+    (new QVBoxLayout(PanelSortierung))->addWidget(ComboBoxSortMeldungen);
+    layout->addWidget(PanelSortierung);
+
+    PanelWettfahrt = new QGroupBox(QStringLiteral("Wettfahrt"), page);
+    auto* raceLayout = new QVBoxLayout(PanelWettfahrt);
+    ComboBoxWettfahrt = new QComboBox(PanelWettfahrt);
+    EditWfs = new QLineEdit(PanelWettfahrt);
+    EditWfs->setToolTip(QStringLiteral("Wettfahrt(en), z.B. 1 oder 1-3 oder 2,4-6 "));
+    EditWfs->installEventFilter(this);
+    CheckBoxvorgezogeneWertung = new QCheckBox(QStringLiteral("Vorgezogene Wertung"), PanelWettfahrt);
+    auto* discardsRow = new QHBoxLayout;
+    LabelStreicher = new QLabel(QStringLiteral("Streicher"), PanelWettfahrt);
+    SpinEditstreicher = new QSpinBox(PanelWettfahrt);
+    discardsRow->addWidget(LabelStreicher);
+    discardsRow->addWidget(SpinEditstreicher);
+    raceLayout->addWidget(ComboBoxWettfahrt);
+    raceLayout->addWidget(EditWfs);
+    raceLayout->addWidget(CheckBoxvorgezogeneWertung);
+    raceLayout->addLayout(discardsRow);
+    layout->addWidget(PanelWettfahrt);
+
+    GruppenBox = new QGroupBox(QStringLiteral("Gruppen"), page);
+    auto* groupLayout = new QVBoxLayout(GruppenBox);
+    ComboBoxFilterWertung = new QComboBox(GruppenBox);
+    ButtonAlleGruppen = new QToolButton(GruppenBox);
+    ButtonAlleGruppen->setText(QStringLiteral("Alle Gruppen wählen"));
+    ButtonkeineGruppen = new QToolButton(GruppenBox);
+    ButtonkeineGruppen->setText(QStringLiteral("Keine Gruppen wählen"));
+    CheckListBoxgruppen = new QListWidget(GruppenBox);
+    CheckListBoxgruppen->setObjectName(QStringLiteral("CheckListBoxgruppen"));
+    groupLayout->addWidget(ComboBoxFilterWertung);
+    auto* groupButtons = new QHBoxLayout;
+    groupButtons->addWidget(ButtonAlleGruppen);
+    groupButtons->addWidget(ButtonkeineGruppen);
+    groupLayout->addLayout(groupButtons);
+    groupLayout->addWidget(CheckListBoxgruppen, 1);
+    layout->addWidget(GruppenBox, 1);
+    layout->addStretch(0);
+
+    connect(CheckListBoxlisten, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { CheckListBoxlistenClick(CheckListBoxlisten->row(item)); });
+    connect(CheckListBoxMeldungen, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { CheckListBoxMeldungenClick(CheckListBoxMeldungen->row(item)); });
+    connect(ComboBoxFilterWertung, &QComboBox::activated, this, [this] { FillGroupList(); });
+    connect(ComboBoxWettfahrt, &QComboBox::activated, this, [this] {
+        if (m_selection.entryMode != ModeAlleMeldungen)
+            FillGroupList();
+    });
+    connect(ComboBoxSortMeldungen, &QComboBox::activated, this, &TZRGView::ComboBoxSortMeldungenChange);
+    connect(CheckListBoxgruppen, &QListWidget::itemChanged, this, &TZRGView::CheckListBoxgruppenClick);
+    connect(ButtonAlleGruppen, &QToolButton::clicked, this, &TZRGView::ButtonAlleGruppenClick);
+    connect(ButtonkeineGruppen, &QToolButton::clicked, this, &TZRGView::ButtonkeineGruppenClick);
+    connect(SpinEditstreicher, &QSpinBox::valueChanged, this, &TZRGView::SpinEditWfSpezialChange);
+    return page;
+}
+
+QWidget* TZRGView::CreateSpezialPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* box = new QGroupBox(QStringLiteral("Känguruh Liste Nullboot"), page);
+    auto* form = new QFormLayout(box);
+    EditWfDauer = new QLineEdit(box);
+    ComboBoxWfSpezial = new QComboBox(box);
+    TimeStartzeitKaenguruh = new QLineEdit(box);
+    TimeStartzeitKaenguruh->setInputMask(QStringLiteral("99:99:99; "));
+    TimeStartzeitKaenguruh->setMaxLength(8);
+    EditYSTNullboot = new QLineEdit(box);
+    EditYSTNullboot->setMaxLength(3);
+    FormatTimeKanguruh = new QComboBox(box);
+    FormatTimeKanguruh->addItems({QStringLiteral("hh:mm"), QStringLiteral("hh:mm:ss")});
+    CheckBoxStartzeitNullboot = new QCheckBox(QStringLiteral("Startzeit bei Nullboot belassen"), box);
+    OeSVYS = new QComboBox(box);
+    OeSVYS->addItems({QStringLiteral("Yardstick"), QStringLiteral("YS provisorisch (600)")});
+    form->addRow(QStringLiteral("Wettfahrtdauer (min)"), EditWfDauer);
+    form->addRow(QStringLiteral("Wettfahrt"), ComboBoxWfSpezial);
+    form->addRow(QStringLiteral("Startzeit"), TimeStartzeitKaenguruh);
+    form->addRow(QStringLiteral("YST (Nullboot)"), EditYSTNullboot);
+    form->addRow(QStringLiteral("Format"), FormatTimeKanguruh);
+    form->addRow(CheckBoxStartzeitNullboot);
+    form->addRow(QStringLiteral("Yardstick-Berechnung"), OeSVYS);
+    layout->addWidget(box);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* TZRGView::CreateMemoPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* memos = new QTabWidget(page);
+    MemoTop = new QPlainTextEdit;
+    MemoButton = new QPlainTextEdit;
+    memos->addTab(MemoTop, QStringLiteral("Memo Kopfzeile"));
+    memos->addTab(MemoButton, QStringLiteral("Memo Fußzeile"));
+    CheckBoxMemoL = new QCheckBox(QStringLiteral("Memo"), page);
+    layout->addWidget(memos, 1);
+    layout->addWidget(CheckBoxMemoL);
+    connect(MemoTop, &QPlainTextEdit::textChanged, this, [this] { GlobalChange(MemoTop); });
+    connect(MemoButton, &QPlainTextEdit::textChanged, this, [this] { GlobalChange(MemoButton); });
+    return page;
+}
+
+void TZRGView::UpdateCommandStates()
+{
+    ActionHilfe->setEnabled(bool(ShowHelpPage));
+    ActionLan->setEnabled(bool(LanguageDialog));
+    // The federation and RaceOffice outputs join the window later.
+    ActionSenttoRO->setEnabled(false);
+    ActionSendtoOeSV->setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Life cycle
+
+bool TZRGView::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    else if (e->type() == QEvent::WindowDeactivate)
+        FormDeactivate();
+    return QWidget::event(e);
+}
+
+void TZRGView::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (e->spontaneous())
+        return;
+    ActionSenttoRO->setVisible(RaceFileValue(QStringLiteral("Zentral_VerbandID"), 1, 0) == QLatin1String("Y"));
+    ComboBoxSortMeldungenEnter();
+}
+
+void TZRGView::closeEvent(QCloseEvent* e)
+{
+    FormDeactivate();
+    SaveFormPlacement(this);
+    QWidget::closeEvent(e);
+}
+
+bool TZRGView::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == EditWfs && e->type() == QEvent::MouseButtonDblClick) {
+        SpeedButtonWfsClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void TZRGView::FormActivate()
+{
+    SelectedClasses() = RaceFileValue(QStringLiteral("DiaDataSelectedClasses"));
+    LoadViewSettings();
+    {
+        const QSignalBlocker blocker(SpinEditstreicher);
+        SpinEditstreicher->setRange(0, qMax(0, m_racefile.i_AnzWf));
+    }
+    PageControlView->setCurrentWidget(TabSheetView);
+    aktualisiereScollBoxLeft();
+    ComboBoxWettfahrtEnter();
+    ComboBoxWfSpezialEnter();
+    RunListHandling();
+    ApplySelectedClasses();
+    ComboBoxSortMeldungenEnter();
+    {
+        m_filling = true;
+        MemoTop->setPlainText(ReadMemoLines(m_racefile, QStringLiteral("memoTop")).join(u'\n'));
+        MemoButton->setPlainText(ReadMemoLines(m_racefile, QStringLiteral("memoBottom")).join(u'\n'));
+        m_filling = false;
+    }
+    const bool federation = !RaceFileValue(QStringLiteral("Zentral_Verbandsclub")).isEmpty() &&
+                            !RaceFileValue(QStringLiteral("Zentral_VerbandID")).isEmpty();
+    ActionSendtoOeSV->setVisible(federation);
+    bool kangaroo = false;
+    for (int n = 1; n <= m_racefile.i_AnzWf && !kangaroo; ++n)
+        kangaroo = RaceFileValue(QStringLiteral("KanguruhStart"), n) == QLatin1String("Y");
+    PageControlSelect->setTabVisible(PageControlSelect->indexOf(TabSheetSpezial), kangaroo);
+}
+
+void TZRGView::FormDeactivate()
+{
+    const QString selected = CleanSelectedClasses(SelectedClasses());
+    if (selected != RaceFileValue(QStringLiteral("DiaDataSelectedClasses")))
+        m_racefile.Setkey(kStammdaten, QStringLiteral("DiaDataSelectedClasses"), 0, 0, selected);
+    SaveViewSettings(m_selection.listType <= 0 ? QStringLiteral("Default")
+                                               : QStringLiteral("Default%1").arg(m_selection.listType));
+}
+
+// The settings pages keep their choices with the view settings; the selection itself stays in the window.
+void TZRGView::LoadViewSettings() {}
+void TZRGView::SaveViewSettings(const QString& profile)
+{
+    Q_UNUSED(profile);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// List and group selection
+
+void TZRGView::aktualisiereScollBoxLeft()
+{
+    UpdateListEnabling(m_selection, ListSelectionSwitches::Read(m_racefile));
+    ShowSelection();
+}
+
+void TZRGView::RunListHandling()
+{
+    ChooseListType(m_selection, ListSelectionSwitches::Read(m_racefile));
+    ShowSelection();
+}
+
+void TZRGView::CheckListBoxlistenClick(int row)
+{
+    PreviousListIndex() = m_selection.listType < 0 ? 0 : m_selection.listType;
+    m_selection.listType = row;
+    RunListHandling();
+}
+
+void TZRGView::CheckListBoxMeldungenClick(int row)
+{
+    m_selection.entryMode = row;
+    ChooseEntryMode(m_selection, ListSelectionSwitches::Read(m_racefile));
+    ShowSelection();
+}
+
+// Shows the selection state in the controls and does what the handling asked for.
+void TZRGView::ShowSelection()
+{
+    ListSelectionState& s = m_selection;
+    {
+        const QSignalBlocker a(CheckListBoxlisten), b(CheckListBoxMeldungen);
+        for (int i = 0; i < ListTypeCount; ++i) {
+            QListWidgetItem* item = CheckListBoxlisten->item(i);
+            SetItemEnabled(item, s.listEnabled[i]);
+            item->setCheckState(s.listTicked[i] ? Qt::Checked : Qt::Unchecked);
+        }
+        if (s.listType >= 0)
+            CheckListBoxlisten->setCurrentRow(s.listType);
+        for (int i = 0; i < EntryModeCount; ++i) {
+            QListWidgetItem* item = CheckListBoxMeldungen->item(i);
+            SetItemEnabled(item, s.modeEnabled[i]);
+            item->setCheckState(s.modeTicked[i] ? Qt::Checked : Qt::Unchecked);
+        }
+        CheckListBoxMeldungen->item(0)->setText(s.firstModeCaption);
+        if (s.entryMode >= 0)
+            CheckListBoxMeldungen->setCurrentRow(s.entryMode);
+    }
+    PanelSortierung->setVisible(s.sortPanel);
+    PanelWettfahrt->setVisible(s.racePanel);
+    ComboBoxWettfahrt->setVisible(s.raceChoice);
+    EditWfs->setVisible(s.raceSet);
+    LabelStreicher->setVisible(s.discards);
+    SpinEditstreicher->setVisible(s.discards);
+    CheckBoxvorgezogeneWertung->setVisible(s.vorgezogeneWertung);
+    PanelUnterschriftenListe->setVisible(s.signaturePanel);
+    LabelMeldungen->setVisible(s.entryModeList);
+    CheckListBoxMeldungen->setVisible(s.entryModeList);
+    GruppenBox->setVisible(s.groupBox);
+    if (!s.caption.isEmpty())
+        setWindowTitle(s.caption);
+    if (s.chooseFirstSort && ComboBoxSortMeldungen->currentIndex() < 0 && ComboBoxSortMeldungen->count() > 0)
+        ComboBoxSortMeldungen->setCurrentIndex(0);
+    if (s.refillGroupList)
+        FillGroupList();
+    if (s.chooseFirstGroup && CheckListBoxgruppen->currentRow() < 0 && CheckListBoxgruppen->count() > 0)
+        CheckListBoxgruppen->setCurrentRow(0);
+    s.refillGroupList = s.chooseFirstGroup = s.chooseFirstSort = false;
+}
+
+void TZRGView::ComboBoxFilterWertungEnter()
+{
+    RefillKeepingPosition(ComboBoxFilterWertung, FilterChoices(ListSelectionSwitches::Read(m_racefile)));
+}
+
+void TZRGView::ComboBoxWettfahrtEnter()
+{
+    RefillKeepingPosition(ComboBoxWettfahrt, RaceChoiceLines(m_racefile));
+}
+
+void TZRGView::ComboBoxWfSpezialEnter()
+{
+    const QSignalBlocker blocker(ComboBoxWfSpezial);
+    ComboBoxWfSpezial->clear();
+    ComboBoxWfSpezial->addItems(RaceChoiceLines(m_racefile));
+    ComboBoxWfSpezial->setCurrentIndex(ComboBoxWfSpezial->count() > 0 ? 0 : -1);
+}
+
+void TZRGView::ComboBoxSortMeldungenEnter()
+{
+    RefillKeepingPosition(ComboBoxSortMeldungen, SortChoices(ListSelectionSwitches::Read(m_racefile)));
+    SortIndex = ComboBoxSortMeldungen->currentIndex();
+    SortKey = ComboBoxSortMeldungen->currentText();
+}
+
+void TZRGView::ComboBoxSortMeldungenChange()
+{
+    SortIndex = ComboBoxSortMeldungen->currentIndex();
+    SortKey = ComboBoxSortMeldungen->currentText();
+}
+
+void TZRGView::FillGroupList()
+{
+    if (ComboBoxFilterWertung->currentIndex() < 0)
+        ComboBoxFilterWertungEnter();
+    const GroupListArguments args = GroupListArgumentsFor(m_selection, ComboBoxFilterWertung->currentText(),
+                                                          ComboBoxWettfahrt->currentIndex() + 1, EditWfs->text());
+    Gruppenliste->GetWertungsgruppenListe(args.races, args.wildcard, false, args.sortKey, args.idx1, 0);
+    const QSignalBlocker blocker(CheckListBoxgruppen);
+    CheckListBoxgruppen->clear();
+    for (int i = 0; i < Gruppenliste->anzahl(); ++i) {
+        const QString line = GroupLineText(m_racefile, Gruppenliste->id(i));
+        // The ID is carried with the line but never shown.
+        auto* item = new QListWidgetItem(line.mid(line.indexOf(u';') + 1), CheckListBoxgruppen);
+        item->setData(Qt::UserRole, line);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    ApplySelectedClasses();
+}
+
+void TZRGView::ApplySelectedClasses()
+{
+    const QSignalBlocker blocker(CheckListBoxgruppen);
+    for (int i = 0; i < CheckListBoxgruppen->count(); ++i) {
+        QListWidgetItem* item = CheckListBoxgruppen->item(i);
+        const QString id = LineID(item->data(Qt::UserRole).toString());
+        if (id.isEmpty())
+            continue;
+        item->setCheckState(ContainsSelectedClass(SelectedClasses(), id) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TZRGView::CheckListBoxgruppenClick(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    CheckListBoxgruppen->setCurrentItem(item);
+    const QString id = LineID(item->data(Qt::UserRole).toString());
+    if (id.isEmpty())
+        return;
+    SelectedClasses() = item->checkState() == Qt::Checked ? AddSelectedClass(SelectedClasses(), id)
+                                                          : RemoveSelectedClass(SelectedClasses(), id);
+}
+
+void TZRGView::ButtonAlleGruppenClick()
+{
+    for (int i = 0; i < CheckListBoxgruppen->count(); ++i)
+        CheckListBoxgruppen->item(i)->setCheckState(Qt::Checked);
+    if (CheckListBoxgruppen->count() > 0)
+        CheckListBoxgruppen->setCurrentRow(0);
+}
+
+void TZRGView::ButtonkeineGruppenClick()
+{
+    for (int i = 0; i < CheckListBoxgruppen->count(); ++i)
+        CheckListBoxgruppen->item(i)->setCheckState(Qt::Unchecked);
+    if (CheckListBoxgruppen->count() > 0)
+        CheckListBoxgruppen->setCurrentRow(0);
+}
+
+void TZRGView::SpeedButtonWfsClick()
+{
+    try {
+        QPointer<TZRGSelectWfs> form;
+        TZRGSelectWfs* dialog = FindOrCreateForm(form, m_racefile);
+        dialog->setParent(this, dialog->windowFlags());
+        if (ShowHelpPage)
+            dialog->SetShowHelpPage(ShowHelpPage);
+        dialog->wf_str = EditWfs->text();
+        RunSelectWfsDialog(*dialog);
+        EditWfs->setText(dialog->wf_str);
+        delete dialog;
+    } catch (const std::exception& e) {
+        m_racefile.ui().ErrorBox(QStringLiteral("Create Select Wf:") + QString::fromUtf8(e.what()));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Pages and memos
+
+void TZRGView::PageControlViewChange()
+{
+    const bool gruppensegeln = RaceFileValue(QStringLiteral("StammdatenDataGruppensegeln")) == QLatin1String("Y");
+    PageControlView->setTabVisible(PageControlView->indexOf(TabSheetGruppensegeln), gruppensegeln);
+}
+
+void TZRGView::TabSheetSpezialShow()
+{
+    const bool federation = !RaceFileValue(QStringLiteral("Zentral_Verbandsclub")).isEmpty() &&
+                            !RaceFileValue(QStringLiteral("Zentral_VerbandID")).isEmpty();
+    OeSVYS->setVisible(federation);
+    if (!federation)
+        FormatTimeKanguruh->setCurrentIndex(0);
+}
+
+void TZRGView::GlobalChange(QPlainTextEdit* memo)
+{
+    if (m_filling)
+        return;
+    const QStringList lines = memo->toPlainText().split(u'\n');
+    WriteMemoLines(m_racefile, memo == MemoTop ? QStringLiteral("memoTop") : QStringLiteral("memoBottom"),
+                   lines.size() == 1 && lines[0].isEmpty() ? QStringList() : lines);
+}
+
+void TZRGView::SpinEditWfSpezialChange()
+{
+    m_racefile.Setkey(kStammdaten, QStringLiteral("NumDiscards"), 0, 0, QString::number(SpinEditstreicher->value()));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Generating and showing
+
+ViewOptions TZRGView::CurrentOptions() const
+{
+    ViewOptions o;
+    o.listType = m_selection.listType < 0 ? ListMeldeliste : m_selection.listType;
+    o.entryMode = m_selection.entryMode < 0 ? ModeAlleMeldungen : m_selection.entryMode;
+    o.haftung = CheckBoxHaftung->isChecked();
+    o.sortIndex = SortIndex;
+    o.sortKey = SortKey;
+    o.race = ComboBoxWettfahrt->currentIndex() + 1;
+    o.raceChoiceVisible = m_selection.raceChoice;
+    o.raceSet = EditWfs->text();
+    o.vorgezogeneWertung = CheckBoxvorgezogeneWertung->isChecked();
+    o.discards = SpinEditstreicher->value();
+    o.filterWertung = ComboBoxFilterWertung->currentText();
+    for (int i = 0; i < CheckListBoxgruppen->count(); ++i) {
+        const QListWidgetItem* item = CheckListBoxgruppen->item(i);
+        const QString line = item->data(Qt::UserRole).toString();
+        o.groupLines.append({LineID(line), line, item->checkState() == Qt::Checked});
+    }
+    o.kaenguruh = Kaenguruh;
+    o.pressePrint = PressePrint;
+    o.wfDauer = EditWfDauer->text();
+    o.kaenguruhRace = ComboBoxWfSpezial->currentIndex() + 1;
+    o.startzeitKaenguruh = TimeStartzeitKaenguruh->text();
+    o.ystNullboot = EditYSTNullboot->text();
+    o.formatTimeKanguruh = FormatTimeKanguruh->currentIndex();
+    o.startzeitNullbootBelassen = CheckBoxStartzeitNullboot->isChecked();
+    o.oesvYS = OeSVYS->currentIndex();
+    o.memo = CheckBoxMemoL->isChecked();
+    o.memoTop = ReadMemoLines(m_racefile, QStringLiteral("memoTop"));
+    o.memoBottom = ReadMemoLines(m_racefile, QStringLiteral("memoBottom"));
+    return o;
+}
+
+// Generates the list in HTML and writes its page; false when there is no page to show.
+bool TZRGView::GenerateAndShow(int listType)
+{
+    ViewOptions options = CurrentOptions();
+    options.listType = listType;
+    const GeneratedList list = GenerateList(options, m_racefile, ListOutput::Html);
+    if (!list.available) {
+        m_racefile.ui().InfoBox(NoListWriterMessage(listType));
+        return false;
+    }
+    // A writer that refused (and said why) leaves no page.
+    if (list.pageFileName.isEmpty())
+        return false;
+    htmlDateiName = SaveGeneratedPage(list, m_racefile.s_programpath);
+    if (!list.entryIDs.isEmpty() || listType == ListMeldeliste)
+        MeldelisteIDs = list.entryIDs;
+    if (list.hasSeriesResult) {
+        gerg = list.gerg;
+        gdata = list.gdata;
+    }
+    return true;
+}
+
+void TZRGView::ShowGeneratedFile()
+{
+    if (htmlDateiName.isEmpty())
+        return;
+    m_browser->Navigate(htmlDateiName);
+    WaitForBrowser();
+}
+
+void TZRGView::WaitForBrowser()
+{
+    if (!m_browser->WaitReady(BrowserTimeoutMilliseconds))
+        m_racefile.ui().ErrorBox(kMsgBrowserTimeout.arg(htmlDateiName));
+}
+
+void TZRGView::ActionRefreshExecute()
+{
+    SaveViewSettings(m_selection.listType <= 0 ? QStringLiteral("Default")
+                                               : QStringLiteral("Default%1").arg(m_selection.listType));
+    FillGroupList();
+    Kaenguruh = false;
+    PressePrint = false;
+    bool show = true;
+    if (PageControlSelect->currentWidget() == TabSheetSpezial) {
+        PageControlView->setCurrentWidget(TabSheetView);
+        Kaenguruh = true;
+        // The start time keeps its ":" separators, so a blank start time counts as filled.
+        if (!EditWfDauer->text().isEmpty() && !EditYSTNullboot->text().isEmpty() &&
+            !TimeStartzeitKaenguruh->text().isEmpty() && ComboBoxWfSpezial->currentIndex() >= 0) {
+            try {
+                show = GenerateAndShow(ListMeldeliste);
+            } catch (const EZrgError& e) {
+                m_racefile.ui().ErrorBox(kMsgAnsichtenFehler + u'\n' + e.message());
+            }
+        } else {
+            m_racefile.ui().InfoBox(kMsgKanguru);
+        }
+    } else {
+        PageControlView->setCurrentWidget(TabSheetView);
+        if (m_selection.listType < 0) {
+            m_selection.listType = ListMeldeliste;
+            RunListHandling();
+        }
+        try {
+            show = GenerateAndShow(m_selection.listType);
+        } catch (const EZrgError& e) {
+            m_racefile.ui().ErrorBox(kMsgAnsichtenFehler + u'\n' + e.message());
+        }
+    }
+    if (show)
+        ShowGeneratedFile();
+    FillGroupList();
+    ComboBoxSortMeldungenEnter();
+}
+
+void TZRGView::ActionDruckenExecute()
+{
+    if (m_selection.listType == ListScratchSheets) {
+        PrintScratchSheets();
+        return;
+    }
+    if (!htmlDateiName.isEmpty() && QFileInfo::exists(htmlDateiName))
+        m_browser->PrintPreview(BrowserTimeoutMilliseconds);
+}
+
+void TZRGView::PrintScratchSheets()
+{
+    try {
+        QFile page(htmlDateiName);
+        if (htmlDateiName.isEmpty() || !page.open(QIODevice::ReadOnly))
+            throw EZrgError(QStringLiteral("Die Seite \"%1\" kann nicht gelesen werden.").arg(htmlDateiName));
+        const QList<QByteArray> pieces = ScratchSheetPieces(page.readAll());
+        page.close();
+        QStringList names;
+        for (int k = 1; k <= pieces.size(); ++k) {
+            const QString name = ScratchSheetPieceName(htmlDateiName, k);
+            QSaveFile out(name);
+            if (!out.open(QIODevice::WriteOnly) || out.write(pieces[k - 1]) != pieces[k - 1].size() || !out.commit())
+                throw EFileWriteError(name, out.errorString());
+            names.append(name);
+        }
+        m_browser->PageSetup();
+        for (const QString& name : names) {
+            m_browser->Navigate(name);
+            if (!m_browser->WaitReady(BrowserTimeoutMilliseconds))
+                throw EZrgError(kMsgBrowserTimeout.arg(name));
+            m_browser->Print(BrowserTimeoutMilliseconds);
+        }
+    } catch (const EZrgError& e) {
+        m_racefile.ui().ErrorBox(kMsgScratchSheets + u'\n' + e.message());
+    }
+    ActionRefreshExecute();
+}
+
+void TZRGView::ActionhtmlExecute()
+{
+    TFileDialogRequest request;
+    request.kind = TFileDialogRequest::Kind::SaveAs;
+    request.title = QStringLiteral("Save to");
+    request.folder = m_racefile.s_programpath;
+    request.filter = QStringLiteral("WEB; html (*.html)");
+    request.defaultSuffix = QStringLiteral("html");
+    const QString target = FileDialogs().ChooseFile(request);
+    if (target.isEmpty())
+        return;
+    if (htmlDateiName.isEmpty()) {
+        m_racefile.ui().ErrorBox(QStringLiteral("Es wurde noch keine Liste erzeugt."));
+        return;
+    }
+    const ViewOptions options = CurrentOptions();
+    LogoChoice logos;
+    logos.oben = options.logoOben;
+    logos.unten = options.logoUnten;
+    logos.links = options.logoLinks;
+    logos.rechts = options.logoRechts;
+    const SaveAsHtmlResult result = SavePageAs(htmlDateiName, target, logos, m_racefile.SettingsFileName());
+    if (!result.savedPage.isEmpty())
+        m_racefile.ui().InfoBox(SaveAsHtmlNote(result, m_racefile.s_programpath));
+    if (!result.failures.isEmpty())
+        m_racefile.ui().ErrorBox(result.failures.join(u'\n'));
+}
+
+void TZRGView::ActioncsvExecute()
+{
+    PageControlView->setCurrentWidget(TabSheetView);
+    if (PageControlSelect->currentWidget() == TabSheetSpezial) {
+        m_racefile.ui().InfoBox(kMsgCsvSpecial);
+        return;
+    }
+    if (m_selection.listType < 0 || m_selection.listType == ListTeamErgebnis) {
+        m_selection.listType = ListMeldeliste;
+        RunListHandling();
+    }
+    try {
+        const GeneratedList list = GenerateList(CurrentOptions(), m_racefile, ListOutput::Csv);
+        if (!list.available) {
+            m_racefile.ui().InfoBox(NoListWriterMessage(m_selection.listType));
+            return;
+        }
+        // A writer that refused has said why; there is nothing to write.
+        if (list.csvLines.isEmpty())
+            return;
+        TFileDialogRequest request;
+        request.kind = TFileDialogRequest::Kind::SaveAs;
+        request.title = QStringLiteral("CSV-Export");
+        request.folder = m_racefile.s_programpath;
+        request.filter = QStringLiteral("CSV-Export (*.csv)");
+        request.defaultSuffix = QStringLiteral("csv");
+        const QString target = FileDialogs().ChooseFile(request);
+        if (target.isEmpty())
+            return;
+        if (QFileInfo::exists(target) &&
+            !m_racefile.ui().QuestionYesNo(QStringLiteral("Overwrite existing file:\n") + target))
+            return;
+        SaveCsvFile(list, target);
+        m_racefile.ui().InfoBox(QStringLiteral("Export erfolgreich:"));
+    } catch (const EZrgError& e) {
+        m_racefile.ui().ErrorBox(kMsgCsvFehler + u'\n' + e.message());
+    }
+}
+
+void TZRGView::ActionLanExecute()
+{
+    if (!LanguageDialog)
+        return;
+    ZrgSettings settings(m_racefile.SettingsFileName());
+    const int value = settings.ReadInteger(QStringLiteral("Language"), QStringLiteral("ViewNeu"), 1);
+    const int chosen = LanguageDialog(qBound(0, value - 1, 1), FormFontSize(this));
+    settings.WriteInteger(QStringLiteral("Language"), QStringLiteral("ViewNeu"), chosen + 1);
+    try {
+        settings.UpdateFile();
+    } catch (const EZrgError& e) {
+        m_racefile.ui().ErrorBox(e.message());
+    }
+}
+
+void TZRGView::ActionHilfeExecute()
+{
+    if (ShowHelpPage)
+        ShowHelpPage(QStringLiteral("view.htm"));
+}
+
+int TZRGView::MaxCrewIndex()
+{
+    return ::MaxCrewIndex(m_racefile, *Meldeliste);
+}
