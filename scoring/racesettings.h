@@ -60,6 +60,7 @@ struct RaceEvaluationContext {
     bool classOnly = false; // the race file holds class scoring only: finishing places, no times
     float pointsFactor = 1.0f;
 
+    // The start lines of the race, holding only the entries being evaluated.
     GroupStartLines startLines;
     // The start lines that hold each entry, in line order: a yacht's start is looked up in its own
     // lines only instead of splitting every line again for every yacht.

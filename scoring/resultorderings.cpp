@@ -4,7 +4,9 @@
 #include "scoring/calculationarithmetic.h"
 #include "scoring/racecalculationerror.h"
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,44 +26,52 @@ std::int64_t TimeSortKey(const wErgInhType& row, std::int32_t time, const char* 
     return key;
 }
 
-// The one scheme of every sort. `Pivot` is what the comparison needs of the middle row, taken before
-// any exchange; `before(row, pivot)` and `after(row, pivot)` say whether a row sorts before or after it.
-template <typename Pivot, typename MakePivot, typename Before, typename After>
-void QuickSort(wErgType& rows, int Lo, int Hi, const MakePivot& makePivot, const Before& before,
-               const After& after)
+// The one scheme of every sort: the middle row's key is the pivot, rows are exchanged whole. Each row's
+// key is computed once before sorting and travels with its row, so comparisons never re-read a row.
+template <typename Key, typename Less>
+void QuickSortKeyed(wErgType& rows, std::vector<Key>& keys, int Lo, int Hi, const Less& less)
+{
+    int I = Lo;
+    int J = Hi;
+    const Key pivot = keys[Lo + (Hi - Lo) / 2];
+    do {
+        while (less(keys[I], pivot))
+            ++I;
+        while (less(pivot, keys[J]))
+            --J;
+        if (I <= J) {
+            if (I != J) {
+                std::swap(rows[I], rows[J]);
+                std::swap(keys[I], keys[J]);
+            }
+            ++I;
+            --J;
+        }
+    } while (I <= J);
+    if (Lo < J)
+        QuickSortKeyed(rows, keys, Lo, J, less);
+    if (I < Hi)
+        QuickSortKeyed(rows, keys, I, Hi, less);
+}
+
+template <typename Key, typename KeyOf, typename Less>
+void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& less)
 {
     if (Lo >= Hi)
         return;
     if (Lo < 0 || Hi >= rows.size())
         throw EInternalCalculationError(
             QStringLiteral("rows %1 to %2 of a result of %3 rows").arg(Lo).arg(Hi).arg(rows.size()));
-    int I = Lo;
-    int J = Hi;
-    const Pivot pivot = makePivot(rows[Lo + (Hi - Lo) / 2]);
-    do {
-        while (before(rows[I], pivot))
-            ++I;
-        while (after(rows[J], pivot))
-            --J;
-        if (I <= J) {
-            if (I != J)
-                std::swap(rows[I], rows[J]);
-            ++I;
-            --J;
-        }
-    } while (I <= J);
-    if (Lo < J)
-        QuickSort<Pivot>(rows, Lo, J, makePivot, before, after);
-    if (I < Hi)
-        QuickSort<Pivot>(rows, I, Hi, makePivot, before, after);
+    std::vector<Key> keys(static_cast<size_t>(rows.size()));
+    for (int i = Lo; i <= Hi; ++i)
+        keys[i] = keyOf(rows[i]);
+    QuickSortKeyed(rows, keys, Lo, Hi, less);
 }
 
 template <typename KeyOf>
 void SortByKey(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf)
 {
-    QuickSort<std::int64_t>(
-        rows, Lo, Hi, keyOf, [&](const wErgInhType& row, std::int64_t pivot) { return keyOf(row) < pivot; },
-        [&](const wErgInhType& row, std::int64_t pivot) { return pivot < keyOf(row); });
+    QuickSort<std::int64_t>(rows, Lo, Hi, keyOf, std::less<std::int64_t>());
 }
 
 struct PointsPivot {
@@ -101,16 +111,11 @@ void SortByPoints(wErgType& rows, const wDataType& header, int Lo, int Hi)
     const auto less = [](const PointsPivot& a, const PointsPivot& b) {
         return a.points < b.points || (a.points == b.points && a.status < b.status);
     };
-    QuickSort<PointsPivot>(
-        rows, Lo, Hi, pivotOf,
-        [&](const wErgInhType& row, const PointsPivot& pivot) { return less(pivotOf(row), pivot); },
-        [&](const wErgInhType& row, const PointsPivot& pivot) { return less(pivot, pivotOf(row)); });
+    QuickSort<PointsPivot>(rows, Lo, Hi, pivotOf, less);
 }
 
 void SortByHandicap(wErgType& rows, int Lo, int Hi)
 {
     QuickSort<float>(
-        rows, Lo, Hi, [](const wErgInhType& row) { return row.handicaps[0]; },
-        [](const wErgInhType& row, float pivot) { return row.handicaps[0] < pivot; },
-        [](const wErgInhType& row, float pivot) { return pivot < row.handicaps[0]; });
+        rows, Lo, Hi, [](const wErgInhType& row) { return row.handicaps[0]; }, std::less<float>());
 }
