@@ -262,20 +262,7 @@ bool TData_Meldeliste::PassesFilter(const QString& ID) const
                 passes = true;
                 break;
             }
-            int k = 0;
-            for (int e = 1;; ++e) {
-                const QString g = rf.Getkey(ID, kParticipations, e, 0);
-                if (g.isEmpty())
-                    break;
-                if (g == group) {
-                    k = e;
-                    break;
-                }
-            }
-            // Without a participation element of its own the entry sails every race of the group.
-            passes = k == 0 || std::any_of(m_races.begin(), m_races.end(), [&](int r) {
-                return rf.Getkey(ID, kParticipations, 0, r) != u"N" && rf.Getkey(ID, kParticipations, k, r) != u"N";
-            });
+            passes = rf.MeldungSegeltGruppeInEinerWettfahrt(ID, group, m_races);
             if (passes)
                 break;
         }

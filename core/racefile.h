@@ -78,6 +78,10 @@ public:
     // each followed by a blank.
     QString TeilnahmeUebersicht(const QString& MeldungsID, const QString& AnGruppenID);
     bool MeldungNimmtTeilanGruppeBeiWettfahrt(const QString& MeldungsID, const QString& AnGruppenID, int wf);
+    // Whether the entry sails at least one of `races` in the group, as the entry lists filter: without a
+    // participation element of its own for the group the entry sails every race of it.
+    bool MeldungSegeltGruppeInEinerWettfahrt(const QString& MeldungsID, const QString& GruppenID,
+                                             const QList<int>& races);
     // Appends the group and every group it includes, at any depth, each followed by ";".
     void AddGroupListingRecursive(const QString& GroupID, QString& listing);
     // The group's place in the group order as a text that sorts character by character.

@@ -212,6 +212,16 @@ bool TData_RaceFile::MeldungNimmtTeilanGruppeBeiWettfahrt(const QString& Meldung
     return k == 0 || Getkey(MeldungsID, kParticipations, k, wf) != u"N";
 }
 
+bool TData_RaceFile::MeldungSegeltGruppeInEinerWettfahrt(const QString& MeldungsID, const QString& GruppenID,
+                                                         const QList<int>& races)
+{
+    const int k = GroupParticipationElement(*this, MeldungsID, GruppenID);
+    return k == 0 || std::any_of(races.begin(), races.end(), [&](int r) {
+               return Getkey(MeldungsID, kParticipations, 0, r) != u"N"
+                      && Getkey(MeldungsID, kParticipations, k, r) != u"N";
+           });
+}
+
 void TData_RaceFile::AddGroupListingRecursive(const QString& GroupID, QString& listing)
 {
     // The listing test also ends the recursion for groups that include each other.

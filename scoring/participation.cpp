@@ -64,20 +64,7 @@ QStringList GroupsSailingRaces(TData_RaceFile& rf, const QString& ID, const QLis
             sailed.append(group);
             continue;
         }
-        int k = 0;
-        for (int e = 1;; ++e) {
-            const QString g = rf.Getkey(ID, kParticipations, e, 0);
-            if (g.isEmpty())
-                break;
-            if (g == group) {
-                k = e;
-                break;
-            }
-        }
-        const bool sails = k == 0 || std::any_of(races.begin(), races.end(), [&](int r) {
-            return rf.Getkey(ID, kParticipations, 0, r) != u"N" && rf.Getkey(ID, kParticipations, k, r) != u"N";
-        });
-        if (sails)
+        if (rf.MeldungSegeltGruppeInEinerWettfahrt(ID, group, races))
             sailed.append(group);
     }
     return sailed;
