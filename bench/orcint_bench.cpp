@@ -8,7 +8,7 @@
 // BM_ORCintSeriesCurveWork starts from certificates already read; BM_ORCintSeriesFromRaceFile reads
 // every certificate from the race file for every race, as ConstructedCourseHandicap does.
 
-#include "core/coreui.h"
+#include "bench/benchsupport.h"
 #include "core/racefile.h"
 #include "scoring/constructedcourse.h"
 #include "scoring/orcintcurve.h"
@@ -26,28 +26,6 @@ namespace {
 constexpr int kYachts = 500;
 constexpr int kRaces = 20;
 constexpr int kLegs = 7;
-
-class SilentUi : public CoreUi {
-public:
-    void ErrorBox(const QString& text) override { std::fprintf(stderr, "error box: %s\n", qPrintable(text)); }
-    void InfoBox(const QString&) override {}
-    bool WarningYesNo(const QString&) override { return false; }
-    bool QuestionYesNo(const QString&) override { return false; }
-    Answer QuestionYesNoCancel(const QString&) override { return Answer::No; }
-};
-
-// A fixed sequence, so every run scores the same fleet.
-class Sequence {
-public:
-    double next() // 0 <= value < 1
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return double(std::uint32_t(m_state >> 33)) / 4294967296.0;
-    }
-
-private:
-    std::uint64_t m_state = 20260110;
-};
 
 // A plausible certificate: boat speeds at the eight angles growing with the wind, scaled per yacht.
 ORCintVariableCertificate MakeCertificate(double scale, double beatAngleOffset)
@@ -80,7 +58,7 @@ struct Fleet {
 
     Fleet()
     {
-        Sequence random;
+        Sequence random(20260110);
         for (int y = 0; y < kYachts; ++y)
             certificates.push_back(MakeCertificate(0.85 + 0.3 * random.next(), random.next() * 4 - 2));
         static const float legCourses[kLegs] = {0, 120, 240, 0, 180, 60, 300};

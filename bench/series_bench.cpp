@@ -4,7 +4,7 @@
 //
 //   build/bench/series_bench [--benchmark_filter=...]
 
-#include "core/coreui.h"
+#include "bench/benchsupport.h"
 #include "core/racefile.h"
 #include "scoring/zrg_racecalculation.h"
 
@@ -22,32 +22,9 @@ constexpr int kEntries = 500;
 constexpr int kRaces = 20;
 constexpr int kGroups = 4;
 
-// Answers every question No and shows nothing: nothing in these runs should ask.
-class SilentUi : public CoreUi {
-public:
-    void ErrorBox(const QString& text) override { std::fprintf(stderr, "error box: %s\n", qPrintable(text)); }
-    void InfoBox(const QString&) override {}
-    bool WarningYesNo(const QString&) override { return false; }
-    bool QuestionYesNo(const QString&) override { return false; }
-    Answer QuestionYesNoCancel(const QString&) override { return Answer::No; }
-};
-
-// A fixed linear congruential sequence, so every run and every platform scores the same file.
-class Sequence {
-public:
-    std::uint32_t next(std::uint32_t bound)
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return std::uint32_t(m_state >> 33) % bound;
-    }
-
-private:
-    std::uint64_t m_state = 20260101;
-};
-
 QByteArray GenerateRaceFile()
 {
-    Sequence random;
+    Sequence random(20260101);
     const QChar element(0xFF);
     QString text;
     auto line = [&](const QString& key, const QString& value) { text += key + u'=' + value + QStringLiteral("\r\n"); };
