@@ -41,7 +41,10 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent)
     m_view->setObjectName(QStringLiteral("WebBrowserOstrel"));
     QWebEngineSettings* settings = m_view->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    // A list page is a local file whose flags and logos are local files too: with file access off the
+    // engine shows none of them. Scripts stay off, so the page can only show those pictures, and it
+    // never reaches the network.
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     connect(m_view, &QWebEngineView::loadStarted, this, [this] { m_loading = true; });

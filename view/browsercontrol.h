@@ -36,7 +36,7 @@ public:
 constexpr int BrowserTimeoutMilliseconds = 30000;
 
 // The web engine browser. Pages are generated from user and imported data, so scripts are off and a
-// local page may reach neither other files through scripts nor the network.
+// local page cannot reach the network; it may load local files, which its flag and logo pictures are.
 class WebEngineBrowser : public QObject, public BrowserControl {
     Q_OBJECT
 public:

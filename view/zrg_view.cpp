@@ -8,7 +8,9 @@
 #include "gui/zrgsettings.h"
 #include "view/browsercontrol.h"
 #include "view/listgenerator.h"
+#include "view/listwriter.h"
 #include "view/zrg_selectwf.h"
+#include "view/viewsettings.h"
 #include "view/zrg_viewfiles.h"
 
 #include <QAction>
@@ -26,6 +28,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -34,6 +37,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 QPointer<TZRGView> ZRGView;
 
@@ -190,8 +194,8 @@ void TZRGView::CreateLayout()
     TabSheetEinstellungen = new QWidget;
     auto* settingsLayout = new QVBoxLayout(TabSheetEinstellungen);
     PageControlEinstellungen = new QTabWidget(TabSheetEinstellungen);
-    PageControlEinstellungen->addTab(new QWidget, QStringLiteral("Datenfelder"));
-    PageControlEinstellungen->addTab(new QWidget, QStringLiteral("Kopf && Fußzeile"));
+    PageControlEinstellungen->addTab(CreateDatenfelderPage(), QStringLiteral("Datenfelder"));
+    PageControlEinstellungen->addTab(CreateKopfFusszeilePage(), QStringLiteral("Kopf && Fußzeile"));
     settingsLayout->addWidget(PageControlEinstellungen);
     TabSheetMemo = CreateMemoPage();
     TabSheetGruppensegeln = new QWidget;
@@ -304,6 +308,9 @@ QWidget* TZRGView::CreateSpezialPage()
     form->addRow(QStringLiteral("Format"), FormatTimeKanguruh);
     form->addRow(CheckBoxStartzeitNullboot);
     form->addRow(QStringLiteral("Yardstick-Berechnung"), OeSVYS);
+    for (QLineEdit* edit : {EditWfDauer, TimeStartzeitKaenguruh, EditYSTNullboot})
+        connect(edit, &QLineEdit::textEdited, this, &TZRGView::SettingsChange);
+    connect(CheckBoxStartzeitNullboot, &QCheckBox::clicked, this, &TZRGView::SettingsChange);
     layout->addWidget(box);
     layout->addStretch(1);
     return page;
@@ -323,7 +330,254 @@ QWidget* TZRGView::CreateMemoPage()
     layout->addWidget(CheckBoxMemoL);
     connect(MemoTop, &QPlainTextEdit::textChanged, this, [this] { GlobalChange(MemoTop); });
     connect(MemoButton, &QPlainTextEdit::textChanged, this, [this] { GlobalChange(MemoButton); });
+    connect(CheckBoxMemoL, &QCheckBox::clicked, this, &TZRGView::SettingsChange);
     return page;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Settings pages
+
+namespace {
+
+// A titled group of the settings pages, its controls one under the other.
+QGroupBox* NewSettingsGroup(const QString& title, QVBoxLayout* column)
+{
+    auto* group = new QGroupBox(title);
+    new QVBoxLayout(group);
+    column->addWidget(group);
+    return group;
+}
+
+QComboBox* NewChoice(const QStringList& lines, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->addItems(lines);
+    return box;
+}
+
+} // namespace
+
+QWidget* TZRGView::CreateDatenfelderPage()
+{
+    auto* page = new QWidget;
+    auto* columns = new QHBoxLayout(page);
+    QVBoxLayout* column = nullptr;
+    QGroupBox* group = nullptr;
+    auto newColumn = [&] {
+        column = new QVBoxLayout;
+        columns->addLayout(column);
+    };
+    auto newGroup = [&](const QString& title) { group = NewSettingsGroup(title, column); };
+    auto box = [&](QCheckBox*& member, const QString& caption, bool ViewOptions::*field, int indent = 0) {
+        member = new QCheckBox(caption, group);
+        if (indent > 0)
+            member->setContentsMargins(indent, 0, 0, 0);
+        group->layout()->addWidget(member);
+        if (field)
+            m_settingBoxes.append({member, field});
+        connect(member, &QCheckBox::clicked, this, &TZRGView::SettingsChange);
+    };
+
+    newColumn();
+    newGroup(QStringLiteral("Allgemein"));
+    box(CheckBoxLfdnr, QStringLiteral("Lfd-Nr."), &ViewOptions::lfdNr);
+    box(CheckBoxStartnrL, QStringLiteral("Startnr."), &ViewOptions::startnr);
+    box(CheckBoxnurSegelnr, QStringLiteral("nur Segelnr (ohne NAT)"), &ViewOptions::nurSegelnr);
+    box(CheckBoxFlaggen, QStringLiteral("Flaggen"), &ViewOptions::flaggen);
+    box(CheckBoxGruppenzuordnung, QStringLiteral("Gruppenzuordnung"), &ViewOptions::gruppenzuordnung);
+    newGroup(QStringLiteral("Crew"));
+    box(CheckBoxSteuermannL, QStringLiteral("Steuermann"), &ViewOptions::steuermann);
+    box(CheckBoxOverwriteSteuermann, QStringLiteral("Steuermann ersetzen"), &ViewOptions::overwriteSteuermann, 16);
+    box(CheckBoxEignerL, QStringLiteral("Eigner"), &ViewOptions::eigner);
+    box(CheckBoxJahrgangL, QStringLiteral("Jahrgang"), &ViewOptions::jahrgang);
+    box(CheckBoxAkkreditierung, QStringLiteral("Akkreditierung nat./ISAF"), &ViewOptions::akkreditierung);
+    box(CheckBoxMail, QStringLiteral("eMail"), &ViewOptions::mail);
+    box(CheckBoxMeldedatumL, QStringLiteral("Meldedatum"), &ViewOptions::meldedatum);
+    box(CheckBoxTeilnahmen, QStringLiteral("Wettfahrten"), &ViewOptions::teilnahmen);
+    box(CheckBoxHeimatL, QStringLiteral("Heimat"), &ViewOptions::heimat);
+    box(CheckBoxMannschaftZ1, QStringLiteral("Vorschoter/Mannschaft"), &ViewOptions::mannschaftZ1);
+    box(CheckBoxRNGPlatz, QStringLiteral("Ranglistenplatz"), &ViewOptions::rngPlatz);
+    newGroup(QStringLiteral("Club"));
+    box(CheckBoxClubKzL, QStringLiteral("Club"), &ViewOptions::clubKz);
+    box(CheckBoxClubNrL, QStringLiteral("Club-Nr"), &ViewOptions::clubNr);
+    box(CheckBoxClubnameL, QStringLiteral("Clubname (lang)"), &ViewOptions::clubname);
+    newGroup(QStringLiteral("Schiff/Boot"));
+    box(CheckBoxBootsklasseL, QStringLiteral("Bootsklasse"), &ViewOptions::bootsklasse);
+    box(CheckBoxBootsnameL, QStringLiteral("Bootsname"), &ViewOptions::bootsname);
+    box(CheckBoxLoa, QStringLiteral("Loa"), &ViewOptions::loa);
+    box(CheckBoxUKW, QStringLiteral("UKW"), &ViewOptions::ukw);
+    box(CheckBoxRumpffarbe, QStringLiteral("Schiffsfarbe"), &ViewOptions::rumpffarbe);
+    box(CheckBoxamtlkz, QStringLiteral("Amtl Kennzeichen"), &ViewOptions::amtlKz);
+    column->addStretch(1);
+
+    newColumn();
+    newGroup(QStringLiteral("Meldegeld"));
+    box(CheckBoxMeldegeldbezahlt, QStringLiteral("Bezahlt"), &ViewOptions::meldegeldBezahlt);
+    box(CheckQXRechnung, QStringLiteral("QX Rechnung"), &ViewOptions::qxRechnung);
+    box(CheckBoxKategorie, QStringLiteral("Kategorie"), &ViewOptions::kategorie);
+    box(CheckBoxSegelanw, QStringLiteral("Segelanweisung"), &ViewOptions::segelanweisung);
+    box(CheckBoxMeldegeldSumme, QStringLiteral("Summe Meldegeld"), &ViewOptions::meldegeldSumme);
+    box(CheckBoxNachmeldung, QStringLiteral("Nachmeldung"), &ViewOptions::nachmeldung);
+    box(CheckBoxMeldegeldfaellig, QStringLiteral("Fällig"), &ViewOptions::meldegeldFaellig);
+    newGroup(QStringLiteral("Ab 2 Zeilen"));
+    box(CheckBoxVorschoterL, QStringLiteral("Vorschoter/Mannschaft"), &ViewOptions::vorschoterL);
+    box(CheckBoxAdresseL, QStringLiteral("Adresse"), &ViewOptions::adresse);
+    box(CheckBoxTelL, QStringLiteral("Tel/Fax"), &ViewOptions::tel);
+    box(CheckBoxTeamzuordnung, QStringLiteral("Teamzuordnung"), &ViewOptions::teamzuordnung);
+    newGroup(QStringLiteral("ORC "));
+    box(CheckBoxORCREfNo, QStringLiteral("ReferenceNo"), &ViewOptions::orcRefNo);
+    box(CheckBoxIMSRacer, QStringLiteral("ORCint Racer / Cruiser"), &ViewOptions::imsRacer);
+    newGroup(QStringLiteral("Zusatzfelder (1-6)"));
+    for (int i = 0; i < 6; ++i) {
+        auto* edit = new QLineEdit(group);
+        edit->setObjectName(QStringLiteral("EditFreiesfeld%1").arg(i + 1));
+        group->layout()->addWidget(edit);
+        EditFreiesfeld.append(edit);
+        connect(edit, &QLineEdit::textEdited, this, &TZRGView::SettingsChange);
+    }
+    column->addStretch(1);
+
+    newColumn();
+    newGroup(QString());
+    LabelHandicap = new QLabel(QStringLiteral("Handicap"), group);
+    group->layout()->addWidget(LabelHandicap);
+    box(CheckBoxHandicapTCF, QStringLiteral("TCF"), &ViewOptions::handicapTCF);
+    box(CheckBoxHandicapORC, QStringLiteral("ORC Club"), &ViewOptions::handicapORC);
+    box(CheckBoxHandicapIMS, QStringLiteral("ORCint"), &ViewOptions::handicapIMS);
+    box(CheckBoxHandicapBAZ, QStringLiteral("BAZ"), &ViewOptions::handicapBAZ);
+    box(CheckBoxHandicapYSZ, QStringLiteral("Yardstick"), &ViewOptions::handicapYSZ);
+    box(CheckBoxHandicapYSZOeSV, QStringLiteral("Yardstick-ÖSV"), &ViewOptions::handicapYSZOeSV);
+    newGroup(QStringLiteral("Wettfahrt Daten"));
+    box(CheckBoxPlatz, QStringLiteral("Platz"), &ViewOptions::platz);
+    box(CheckBoxPunkte, QStringLiteral("Punkte"), &ViewOptions::punkte);
+    box(PlPkt_vertical, QStringLiteral("untereinander"), &ViewOptions::plPktVertical);
+    newGroup(QStringLiteral("Einzelwettfahrten:"));
+    box(times_vertical, QStringLiteral("untereinander"), &ViewOptions::timesVertical);
+    box(CheckBoxNormierung, QStringLiteral("BSVb Normierung"), &ViewOptions::normierung);
+    SpinEditNormierung = new QSpinBox(group);
+    SpinEditNormierung->setRange(1, 10);
+    SpinEditNormierung->setValue(5);
+    group->layout()->addWidget(SpinEditNormierung);
+    box(CheckBoxgesZeit, QStringLiteral("gesegelte Zeit"), &ViewOptions::gesZeit);
+    box(CheckBoxberZeit, QStringLiteral("berechnete Zeit"), &ViewOptions::berZeit);
+    box(CheckBoxFaktor, QStringLiteral("Handicap (je Wertungsart)"), &ViewOptions::faktor);
+    newGroup(QStringLiteral("ORCint-Wettfahrten:"));
+    box(CheckBoxImpwind, QStringLiteral("Impwind"), &ViewOptions::impwind);
+    box(CheckBoxRacerCruiser, QStringLiteral("Racer/Cruiser"), &ViewOptions::racerCruiser);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* TZRGView::CreateKopfFusszeilePage()
+{
+    auto* page = new QWidget;
+    auto* columns = new QHBoxLayout(page);
+    QVBoxLayout* column = nullptr;
+    QGroupBox* group = nullptr;
+    auto newColumn = [&] {
+        column = new QVBoxLayout;
+        columns->addLayout(column);
+    };
+    auto newGroup = [&](const QString& title) { group = NewSettingsGroup(title, column); };
+    auto box = [&](QCheckBox*& member, const QString& caption, bool ViewOptions::*field) {
+        member = new QCheckBox(caption, group);
+        group->layout()->addWidget(member);
+        m_settingBoxes.append({member, field});
+        connect(member, &QCheckBox::clicked, this, &TZRGView::SettingsChange);
+    };
+    auto choice = [&](QComboBox*& member, const QString& caption, const QStringList& lines, int ViewOptions::*field) {
+        if (!caption.isEmpty())
+            group->layout()->addWidget(new QLabel(caption, group));
+        member = NewChoice(lines, group);
+        group->layout()->addWidget(member);
+        m_settingChoices.append({member, field});
+        connect(member, &QComboBox::activated, this, &TZRGView::SettingsChange);
+    };
+
+    newColumn();
+    newGroup(QString());
+    box(CheckBoxClubadresse, QStringLiteral("Clubadresse"), &ViewOptions::clubadresse);
+    box(CheckBoxSchiedsgericht, QStringLiteral("Schiedsgericht"), &ViewOptions::schiedsgericht);
+    CheckBoxSchiedsgericht->hide();
+    QStringList names;
+    for (int i = 0; i < 5; ++i)
+        names << ListNameText(i);
+    choice(ComboBoxListenname, QStringLiteral("Listenname"), names, &ViewOptions::listenname);
+    // The logo and font dialogs join the window later; their buttons stay disabled until then.
+    ButtonLogos = new QPushButton(QStringLiteral("Logos"), group);
+    ButtonLogos->setToolTip(QStringLiteral("Logos"));
+    ButtonLogos->setEnabled(false);
+    group->layout()->addWidget(ButtonLogos);
+    box(CheckBoxLogorechts, QStringLiteral("Logo rechts"), &ViewOptions::logoRechts);
+    box(CheckBoxLogoLinks, QStringLiteral("Logo links"), &ViewOptions::logoLinks);
+    box(CheckBoxLogooben, QStringLiteral("Logo oben"), &ViewOptions::logoOben);
+    box(CheckBoxlogounten, QStringLiteral("Logo unten"), &ViewOptions::logoUnten);
+    box(CheckBoxQX, QStringLiteral("Logo Ostrel Regatta"), &ViewOptions::logoQX);
+    newGroup(QStringLiteral("Gitter/Rahmen/Schrift"));
+    box(CheckBoxGitter, QStringLiteral("Gitterrahmen / -linien"), &ViewOptions::gitter);
+    box(CheckBoxLiniePlatz, QStringLiteral("Linien bei Platz"), &ViewOptions::liniePlatz);
+    SpinEditLinieAb = new QSpinBox(group);
+    SpinEditLinieAb->setRange(1, 99);
+    SpinEditLinieAb->setValue(10);
+    group->layout()->addWidget(SpinEditLinieAb);
+    connect(SpinEditLinieAb, &QSpinBox::valueChanged, this, &TZRGView::SettingsChange);
+    ButtonSchriftart = new QPushButton(QStringLiteral("Schrift: Default"), group);
+    ButtonSchriftart->setEnabled(false);
+    group->layout()->addWidget(ButtonSchriftart);
+    choice(ComboBoxGross, QStringLiteral("Grosse Schrift:"), FontSizeChoices(), &ViewOptions::grGross);
+    choice(ComboBoxNormal, QStringLiteral("Normale Schrift:"), FontSizeChoices(), &ViewOptions::grNormal);
+    choice(ComboBoxKlein, QString(), FontSizeChoices(), &ViewOptions::grKlein);
+    newGroup(QStringLiteral("Farben der Zeilen:"));
+    const QStringList colours = {
+        QStringLiteral("Black"), QStringLiteral("Maroon"), QStringLiteral("Green"), QStringLiteral("Olive"),
+        QStringLiteral("Navy"), QStringLiteral("Purple"), QStringLiteral("Teal"), QStringLiteral("Gray"),
+        QStringLiteral("Silver"), QStringLiteral("Red"), QStringLiteral("Lime"), QStringLiteral("Yellow"),
+        QStringLiteral("Blue"), QStringLiteral("Fuchsia"), QStringLiteral("Aqua"), QStringLiteral("White")};
+    choice(ColorBox1, QStringLiteral("Zeile 1,3,5..."), colours, &ViewOptions::color1);
+    choice(ColorBox2, QStringLiteral("Zeile 2,4,6..."), colours, &ViewOptions::color2);
+    column->addStretch(1);
+
+    newColumn();
+    newGroup(QStringLiteral("Protokoll"));
+    box(CheckBoxStartzeit, QStringLiteral("Start"), &ViewOptions::protoStart);
+    box(CheckBoxErster, QStringLiteral("Zielzeit (Erster)"), &ViewOptions::protoErster);
+    box(CheckBoxLetzter, QStringLiteral("Zielzeit (Letzter)"), &ViewOptions::protoLetzter);
+    box(CheckBoxBahnlaenge, QStringLiteral("Bahnlänge"), &ViewOptions::protoBahnlaenge);
+    box(CheckBoxWindrichtung, QStringLiteral("Windrichtung"), &ViewOptions::protoWindrichtung);
+    box(CheckBoxStaerke, QStringLiteral("Windstärke"), &ViewOptions::protoStaerke);
+    box(CheckBoxWetter, QStringLiteral("Wetter"), &ViewOptions::protoWetter);
+    newGroup(QStringLiteral("Meta Tags"));
+    group->layout()->addWidget(new QLabel(QStringLiteral("Schriftzeichen charset"), group));
+    Editcharset = new QLineEdit(QStringLiteral("ISO-8859-1"), group);
+    group->layout()->addWidget(Editcharset);
+    m_settingEdits.append({Editcharset, &ViewOptions::charset});
+    connect(Editcharset, &QLineEdit::textEdited, this, &TZRGView::SettingsChange);
+    newGroup(QStringLiteral("Sonderzeichen"));
+    choice(RadioGroupSonderzeichen, QString(),
+           {QStringLiteral("ASCII-konformen Umwandlung, z.B. ö=ouml; ... ä=auml;"),
+            QStringLiteral("originale Darstellung von öäüÖÄÜß")},
+           &ViewOptions::sonderzeichen);
+    newGroup(QStringLiteral("Ausrichtung Drucker"));
+    choice(RadioGroupAusrichtung, QString(), {QStringLiteral("Hochformat"), QStringLiteral("Querformat")},
+           &ViewOptions::ausrichtung);
+    newGroup(QStringLiteral("Seitenumbruch"));
+    choice(RadioGroupSeitenumbruch, QString(),
+           {QStringLiteral("kein Seitenumbruch"), QStringLiteral("nach jeder Gruppe")}, &ViewOptions::seitenumbruch);
+    column->addStretch(1);
+    return page;
+}
+
+// Every change on a settings page is kept at once, in the race file and in the list type's profile.
+void TZRGView::SettingsChange()
+{
+    if (m_filling)
+        return;
+    SaveViewSettings(CurrentProfile());
+}
+
+QString TZRGView::CurrentProfile() const
+{
+    return ViewProfileName(m_selection.listType);
 }
 
 void TZRGView::UpdateCommandStates()
@@ -407,15 +661,98 @@ void TZRGView::FormDeactivate()
     const QString selected = CleanSelectedClasses(SelectedClasses());
     if (selected != RaceFileValue(QStringLiteral("DiaDataSelectedClasses")))
         m_racefile.Setkey(kStammdaten, QStringLiteral("DiaDataSelectedClasses"), 0, 0, selected);
-    SaveViewSettings(m_selection.listType <= 0 ? QStringLiteral("Default")
-                                               : QStringLiteral("Default%1").arg(m_selection.listType));
+    SaveViewSettings(CurrentProfile());
 }
 
-// The settings pages keep their choices with the view settings; the selection itself stays in the window.
-void TZRGView::LoadViewSettings() {}
+// The profile to read comes from the one saved last, so the list type shown is that profile's.
+void TZRGView::LoadViewSettings()
+{
+    ComboBoxWettfahrtEnter();
+    ViewOptions o = CurrentOptions();
+    ViewSettingsVisibility shown;
+    try {
+        shown = ::LoadViewSettings(o, m_racefile);
+    } catch (const EZrgError& e) {
+        m_racefile.ui().ErrorBox(e.message());
+        return;
+    }
+    m_kept = o;
+    m_filling = true;
+    QList<QWidget*> controls = {ComboBoxWettfahrt, EditWfs, SpinEditstreicher, CheckBoxvorgezogeneWertung,
+                                ComboBoxSortMeldungen, ComboBoxFilterWertung, CheckListBoxgruppen, EditWfDauer,
+                                TimeStartzeitKaenguruh, EditYSTNullboot, CheckBoxStartzeitNullboot, CheckBoxMemoL,
+                                SpinEditLinieAb, SpinEditNormierung};
+    for (const auto& [box, field] : m_settingBoxes)
+        controls.append(box);
+    for (const auto& [choice, field] : m_settingChoices)
+        controls.append(choice);
+    for (const auto& [edit, field] : m_settingEdits)
+        controls.append(edit);
+    controls.append(QList<QWidget*>(EditFreiesfeld.begin(), EditFreiesfeld.end()));
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    for (QWidget* control : controls)
+        blockers.push_back(std::make_unique<QSignalBlocker>(control));
+
+    auto setChoice = [](QComboBox* box, int index) {
+        box->setCurrentIndex(index >= 0 && index < box->count() ? index : (index < 0 ? -1 : 0));
+    };
+    setChoice(ComboBoxWettfahrt, o.race - 1);
+    EditWfs->setText(o.raceSet);
+    SpinEditstreicher->setRange(0, qMax(0, m_racefile.i_AnzWf));
+    SpinEditstreicher->setValue(o.discards);
+    // The discards field keeps "NumDiscards" in step; an unchanged value leaves the file unchanged.
+    if (RaceFileValue(QStringLiteral("NumDiscards")) != QString::number(SpinEditstreicher->value()))
+        SpinEditWfSpezialChange();
+
+    m_selection.listType = o.listType;
+    m_selection.entryMode = o.entryMode;
+    CheckBoxvorgezogeneWertung->setChecked(o.vorgezogeneWertung);
+    RefillKeepingPosition(ComboBoxSortMeldungen, SortChoices(ListSelectionSwitches::Read(m_racefile)));
+    setChoice(ComboBoxSortMeldungen, o.sortIndex);
+    SortIndex = ComboBoxSortMeldungen->currentIndex();
+    SortKey = ComboBoxSortMeldungen->currentText();
+    ComboBoxFilterWertungEnter();
+    setChoice(ComboBoxFilterWertung, o.filterIndex);
+    for (int g = 0; g < CheckListBoxgruppen->count() && g < o.groupLines.size(); ++g)
+        CheckListBoxgruppen->item(g)->setCheckState(o.groupLines.at(g).checked ? Qt::Checked : Qt::Unchecked);
+
+    EditWfDauer->setText(o.wfDauer);
+    TimeStartzeitKaenguruh->setText(o.startzeitKaenguruh);
+    EditYSTNullboot->setText(o.ystNullboot);
+    CheckBoxStartzeitNullboot->setChecked(o.startzeitNullbootBelassen);
+    CheckBoxMemoL->setChecked(o.memo);
+    for (const auto& [box, field] : m_settingBoxes)
+        box->setChecked(o.*field);
+    for (const auto& [choice, field] : m_settingChoices)
+        setChoice(choice, o.*field);
+    for (const auto& [edit, field] : m_settingEdits)
+        edit->setText(o.*field);
+    for (int i = 0; i < EditFreiesfeld.size() && i < o.freiesFeld.size(); ++i)
+        EditFreiesfeld[i]->setText(o.freiesFeld.at(i));
+    SpinEditLinieAb->setValue(o.linieAbWert);
+    SpinEditNormierung->setValue(o.normierungWert);
+    ButtonSchriftart->setText(o.schriftart);
+
+    CheckBoxJahrgangL->setVisible(shown.jahrgang);
+    CheckBoxVorschoterL->setVisible(shown.vorschoter);
+    CheckBoxMannschaftZ1->setVisible(shown.vorschoter);
+    CheckBoxHandicapORC->setVisible(shown.handicapORC);
+    CheckBoxHandicapIMS->setVisible(shown.handicapIMS);
+    CheckBoxHandicapYSZ->setVisible(shown.handicapYSZ);
+    CheckBoxHandicapYSZOeSV->setVisible(shown.handicapYSZOeSV);
+    CheckBoxHandicapTCF->setVisible(shown.handicapTCF);
+    CheckBoxHandicapBAZ->setVisible(shown.handicapBAZ);
+    LabelHandicap->setVisible(shown.labelHandicap);
+    m_filling = false;
+}
+
 void TZRGView::SaveViewSettings(const QString& profile)
 {
-    Q_UNUSED(profile);
+    try {
+        ::SaveViewSettings(CurrentOptions(), m_racefile, profile);
+    } catch (const EZrgError& e) {
+        m_racefile.ui().ErrorBox(e.message());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -488,7 +825,9 @@ void TZRGView::ShowSelection()
         FillGroupList();
     if (s.chooseFirstGroup && CheckListBoxgruppen->currentRow() < 0 && CheckListBoxgruppen->count() > 0)
         CheckListBoxgruppen->setCurrentRow(0);
-    s.refillGroupList = s.chooseFirstGroup = s.chooseFirstSort = false;
+    if (s.tickHandicapORCint && !CheckBoxHandicapIMS->isChecked())
+        CheckBoxHandicapIMS->setChecked(true);
+    s.refillGroupList = s.chooseFirstGroup = s.chooseFirstSort = s.tickHandicapORCint = false;
 }
 
 void TZRGView::ComboBoxFilterWertungEnter()
@@ -665,6 +1004,23 @@ ViewOptions TZRGView::CurrentOptions() const
     o.memo = CheckBoxMemoL->isChecked();
     o.memoTop = ReadMemoLines(m_racefile, QStringLiteral("memoTop"));
     o.memoBottom = ReadMemoLines(m_racefile, QStringLiteral("memoBottom"));
+    o.filterIndex = ComboBoxFilterWertung->currentIndex();
+    for (const auto& [box, field] : m_settingBoxes)
+        o.*field = box->isChecked();
+    for (const auto& [choice, field] : m_settingChoices)
+        o.*field = choice->currentIndex();
+    for (const auto& [edit, field] : m_settingEdits)
+        o.*field = edit->text();
+    for (int i = 0; i < EditFreiesfeld.size() && i < o.freiesFeld.size(); ++i)
+        o.freiesFeld[i] = EditFreiesfeld.at(i)->text();
+    o.linieAbWert = SpinEditLinieAb->value();
+    o.normierungWert = SpinEditNormierung->value();
+    // The font dialog joins later: the caption stands for the stored font until the first load.
+    o.schriftart = ButtonSchriftart->text() == u"Schrift: Default" ? m_kept.schriftart : ButtonSchriftart->text();
+    o.gsBox = m_kept.gsBox;
+    o.gsListe = m_kept.gsListe;
+    o.gsRichtung = m_kept.gsRichtung;
+    o.gsAnz = m_kept.gsAnz;
     return o;
 }
 
@@ -707,8 +1063,7 @@ void TZRGView::WaitForBrowser()
 
 void TZRGView::ActionRefreshExecute()
 {
-    SaveViewSettings(m_selection.listType <= 0 ? QStringLiteral("Default")
-                                               : QStringLiteral("Default%1").arg(m_selection.listType));
+    SaveViewSettings(CurrentProfile());
     FillGroupList();
     Kaenguruh = false;
     PressePrint = false;

@@ -26,6 +26,7 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 class QSpinBox;
 class QSplitter;
 class QTabWidget;
@@ -166,6 +167,96 @@ public:
     QPlainTextEdit* MemoButton = nullptr;
     QCheckBox* CheckBoxMemoL = nullptr;
 
+    // Page "Datenfelder".
+    QCheckBox* CheckBoxStartnrL = nullptr;
+    QCheckBox* CheckBoxSteuermannL = nullptr;
+    QCheckBox* CheckBoxMeldedatumL = nullptr;
+    QCheckBox* CheckBoxJahrgangL = nullptr;
+    QCheckBox* CheckBoxClubNrL = nullptr;
+    QCheckBox* CheckBoxClubKzL = nullptr;
+    QCheckBox* CheckBoxClubnameL = nullptr;
+    QCheckBox* CheckBoxLfdnr = nullptr;
+    QCheckBox* CheckBoxRumpffarbe = nullptr;
+    QCheckBox* CheckBoxBootsklasseL = nullptr;
+    QCheckBox* CheckBoxLoa = nullptr;
+    QCheckBox* CheckBoxUKW = nullptr;
+    QCheckBox* CheckBoxBootsnameL = nullptr;
+    QCheckBox* CheckBoxORCREfNo = nullptr;
+    QCheckBox* CheckBoxIMSRacer = nullptr;
+    QCheckBox* CheckBoxEignerL = nullptr;
+    QCheckBox* CheckBoxOverwriteSteuermann = nullptr;
+    QCheckBox* CheckBoxHeimatL = nullptr;
+    QCheckBox* CheckBoxGruppenzuordnung = nullptr;
+    QCheckBox* CheckBoxRNGPlatz = nullptr;
+    QList<QLineEdit*> EditFreiesfeld; // "Zusatzfelder (1-6)"
+    QCheckBox* CheckBoxMail = nullptr;
+    QCheckBox* CheckBoxTelL = nullptr;
+    QCheckBox* CheckBoxVorschoterL = nullptr;
+    QCheckBox* CheckBoxMannschaftZ1 = nullptr;
+    QCheckBox* CheckBoxAdresseL = nullptr;
+    QLabel* LabelHandicap = nullptr;
+    QCheckBox* CheckBoxHandicapORC = nullptr;
+    QCheckBox* CheckBoxHandicapIMS = nullptr;
+    QCheckBox* CheckBoxHandicapYSZ = nullptr;
+    QCheckBox* CheckBoxHandicapYSZOeSV = nullptr;
+    QCheckBox* CheckBoxHandicapTCF = nullptr;
+    QCheckBox* CheckBoxHandicapBAZ = nullptr;
+    QCheckBox* CheckBoxPunkte = nullptr;
+    QCheckBox* CheckBoxPlatz = nullptr;
+    QCheckBox* CheckBoxFaktor = nullptr;
+    QCheckBox* CheckBoxgesZeit = nullptr;
+    QCheckBox* CheckBoxberZeit = nullptr;
+    QCheckBox* CheckBoxImpwind = nullptr;
+    QCheckBox* CheckBoxRacerCruiser = nullptr;
+    QCheckBox* CheckBoxnurSegelnr = nullptr;
+    QCheckBox* CheckBoxNormierung = nullptr;
+    QSpinBox* SpinEditNormierung = nullptr;
+    QCheckBox* times_vertical = nullptr;
+    QCheckBox* PlPkt_vertical = nullptr;
+    QCheckBox* CheckBoxamtlkz = nullptr;
+    QCheckBox* CheckBoxTeamzuordnung = nullptr;
+    QCheckBox* CheckBoxMeldegeldfaellig = nullptr;
+    QCheckBox* CheckBoxMeldegeldbezahlt = nullptr;
+    QCheckBox* CheckQXRechnung = nullptr;
+    QCheckBox* CheckBoxSegelanw = nullptr;
+    QCheckBox* CheckBoxKategorie = nullptr;
+    QCheckBox* CheckBoxNachmeldung = nullptr;
+    QCheckBox* CheckBoxMeldegeldSumme = nullptr;
+    QCheckBox* CheckBoxTeilnahmen = nullptr;
+
+    // Page "Kopf & Fußzeile".
+    QCheckBox* CheckBoxClubadresse = nullptr;
+    QCheckBox* CheckBoxSchiedsgericht = nullptr; // kept with the settings, never shown
+    QComboBox* ComboBoxListenname = nullptr;
+    QCheckBox* CheckBoxLogooben = nullptr;
+    QCheckBox* CheckBoxLogorechts = nullptr;
+    QCheckBox* CheckBoxLogoLinks = nullptr;
+    QCheckBox* CheckBoxlogounten = nullptr;
+    QCheckBox* CheckBoxQX = nullptr;
+    QPushButton* ButtonLogos = nullptr;
+    QCheckBox* CheckBoxGitter = nullptr;
+    QCheckBox* CheckBoxLiniePlatz = nullptr;
+    QSpinBox* SpinEditLinieAb = nullptr;
+    QCheckBox* CheckBoxFlaggen = nullptr;
+    QCheckBox* CheckBoxAkkreditierung = nullptr;
+    QComboBox* ComboBoxGross = nullptr;
+    QComboBox* ComboBoxNormal = nullptr;
+    QComboBox* ComboBoxKlein = nullptr;
+    QPushButton* ButtonSchriftart = nullptr; // caption: the list font's name
+    QComboBox* ColorBox1 = nullptr;
+    QComboBox* ColorBox2 = nullptr;
+    QLineEdit* Editcharset = nullptr;
+    QCheckBox* CheckBoxStartzeit = nullptr;
+    QCheckBox* CheckBoxErster = nullptr;
+    QCheckBox* CheckBoxLetzter = nullptr;
+    QCheckBox* CheckBoxBahnlaenge = nullptr;
+    QCheckBox* CheckBoxWindrichtung = nullptr;
+    QCheckBox* CheckBoxWetter = nullptr;
+    QCheckBox* CheckBoxStaerke = nullptr;
+    QComboBox* RadioGroupSonderzeichen = nullptr;
+    QComboBox* RadioGroupSeitenumbruch = nullptr;
+    QComboBox* RadioGroupAusrichtung = nullptr;
+
 protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -177,6 +268,10 @@ private:
     QWidget* CreateListenPage();
     QWidget* CreateSpezialPage();
     QWidget* CreateMemoPage();
+    QWidget* CreateDatenfelderPage();
+    QWidget* CreateKopfFusszeilePage();
+    void SettingsChange();
+    QString CurrentProfile() const;
     void ShowSelection();
     void RunListHandling();
     void GlobalChange(QPlainTextEdit* memo);
@@ -191,6 +286,13 @@ private:
     std::unique_ptr<BrowserControl> m_browser;
     ListSelectionState m_selection;
     bool m_filling = false;
+    // The settings page controls, each with its option, for filling and reading them in one loop.
+    QList<std::pair<QCheckBox*, bool ViewOptions::*>> m_settingBoxes;
+    QList<std::pair<QComboBox*, int ViewOptions::*>> m_settingChoices;
+    QList<std::pair<QLineEdit*, QString ViewOptions::*>> m_settingEdits;
+    // The settings kept with the others that have no control here yet (group sailing): loaded values
+    // go back unchanged, so a save never replaces them with defaults.
+    ViewOptions m_kept;
 };
 
 // The newest results window.
