@@ -3,6 +3,7 @@
 #include "core/localesettings.h"
 #include "core/texthelpers.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -169,7 +170,16 @@ qint64 StatusSortKey(const QString& ID, const QString& Status)
             break;
         }
     }
+    // The sorts compute this for every row: an ID's plain number ("M 17") is read in place.
+    const QStringView digits = ID.size() > 2 ? QStringView(ID).sliced(2, std::min<qsizetype>(ID.size() - 2, 100))
+                                             : QStringView();
     int number = 0;
-    const qint64 bits = TextToInteger(ID.mid(2, 100), number) == 0 ? (number & 0x1FFF) : 8191;
+    bool plain = !digits.isEmpty() && digits.size() <= 9;
+    for (qsizetype i = 0; plain && i < digits.size(); ++i) {
+        plain = IsDigit(digits[i]);
+        number = number * 10 + (digits[i].unicode() - u'0');
+    }
+    const qint64 bits = plain ? (number & 0x1FFF)
+                              : TextToInteger(ID.mid(2, 100), number) == 0 ? (number & 0x1FFF) : 8191;
     return ((rank * 8192 + bits) * 32) << 32;
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -251,26 +252,84 @@ int TData_RaceFile::CheckAddress(Operation op, const QString& ID, const QString&
     return valid ? row : 0;
 }
 
+namespace {
+
+// Empty or nothing but blanks and control characters, as TrimBlanks sees it.
+bool IsBlankText(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
+}
+
+} // namespace
+
+const QString& TData_RaceFile::CachedElementValue(CachedValue& value, int idx1)
+{
+    if (!value.indexed) {
+        for (qsizetype i = value.text.indexOf(QChar(ElementSeparator)); i >= 0;
+             i = value.text.indexOf(QChar(ElementSeparator), i + 1))
+            value.separators.append(i);
+        value.firstValues.resize(value.separators.size() + 1);
+        value.firstValueMade.resize(value.separators.size() + 1, false);
+        value.indexed = true;
+    }
+    const QString& defaultValue = KeyDefault(value.row);
+    if (idx1 > value.separators.size())
+        return defaultValue;
+    if (!std::as_const(value.firstValueMade)[idx1]) {
+        const qsizetype start = idx1 == 0 ? 0 : value.separators[idx1 - 1] + 1;
+        const qsizetype end = idx1 < value.separators.size() ? value.separators[idx1] : value.text.size();
+        const qsizetype sub = QStringView(value.text).sliced(start, end - start).indexOf(QChar(SubElementSeparator));
+        const qsizetype length = sub < 0 ? end - start : sub;
+        value.firstValues[idx1] = length == 0 ? defaultValue : value.text.mid(start, length);
+        value.firstValueMade[idx1] = true;
+    }
+    return std::as_const(value.firstValues)[idx1];
+}
+
 QString TData_RaceFile::Getkey(const QString& ID, const QString& key, int idx1, int idx2)
 {
     if (key == kNatSegelnr) {
         return Getkey(ID, QStringLiteral("Nation"), idx1, idx2).leftJustified(3, u' ') + u' '
                + Getkey(ID, QStringLiteral("Segelnr"), idx1, idx2).rightJustified(6, u' ');
     }
+    if (m_valueCacheRevision != MemIniFile.Revision()) {
+        m_valueCache.clear();
+        m_lastSection = nullptr;
+        m_valueCacheRevision = MemIniFile.Revision();
+    }
+    const auto read = [this](CachedValue& value, int idx1, int idx2) -> QString {
+        if (idx2 == 0)
+            return CachedElementValue(value, idx1);
+        // Sub-elements beyond the first are rare (legs, certificates): read from the text.
+        return GetValueAtIndex(value.text, idx1, idx2, KeyDefault(value.row));
+    };
+    // A value read before was checked then: only the indexes are new.
+    if (idx1 >= 0 && idx2 >= 0 && !IsBlankText(ID)) {
+        QHash<QString, CachedValue>* section = m_lastSection;
+        if (!section || m_lastSectionID != ID) {
+            const auto found = m_valueCache.find(ID);
+            section = found == m_valueCache.end() ? nullptr : &*found;
+            if (section) {
+                m_lastSection = section;
+                m_lastSectionID = ID;
+            }
+        }
+        if (section) {
+            const auto cached = section->find(key);
+            if (cached != section->end())
+                return read(*cached, idx1, idx2);
+        }
+    }
     const int row = CheckAddress(Operation::Get, ID, key, idx1, idx2);
     if (row == 0)
         return QString();
-    const QString& defaultValue = KeyDefault(row);
-    if (m_valueCacheRevision != MemIniFile.Revision()) {
-        m_valueCache.clear();
-        m_valueCacheRevision = MemIniFile.Revision();
+    m_lastSection = nullptr; // a new section may move the others
+    CachedValue& value = m_valueCache[ID][key];
+    if (value.row == 0) {
+        value.text = StringFromIniFileString(MemIniFile.ReadString(ID, key, KeyDefault(row)), RaceFileKeyTable[row].typ);
+        value.row = row;
     }
-    QHash<QString, QString>& section = m_valueCache[ID];
-    auto cached = section.constFind(key);
-    if (cached == section.constEnd())
-        cached = section.insert(key, StringFromIniFileString(MemIniFile.ReadString(ID, key, defaultValue),
-                                                             RaceFileKeyTable[row].typ));
-    return GetValueAtIndex(*cached, idx1, idx2, defaultValue);
+    return read(value, idx1, idx2);
 }
 
 void TData_RaceFile::Setkey(const QString& ID, const QString& key, int idx1, int idx2, const QString& value)

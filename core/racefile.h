@@ -117,7 +117,21 @@ private:
 
     CoreUi& m_ui;
     // Unescaped stored texts (or defaults) by section and key; the engine reads the same values many
-    // times, and parsing them once per change of the document is enough.
-    QHash<QString, QHash<QString, QString>> m_valueCache;
+    // times, and parsing them once per change of the document is enough. The element boundaries and
+    // first sub-elements are kept with the text, so a per-race read neither walks nor copies the list.
+    struct CachedValue {
+        QString text;
+        int row = 0;                   // the key's table row
+        bool indexed = false;          // the lists below are filled
+        QList<qsizetype> separators;   // positions of the element separators
+        QList<QString> firstValues;    // each element's first sub-element, or the default when empty
+        QList<bool> firstValueMade;
+    };
+    const QString& CachedElementValue(CachedValue& value, int idx1);
+    QHash<QString, QHash<QString, CachedValue>> m_valueCache;
+    // The section read last: a row's values are read one after the other. Reset whenever the outer
+    // hash may move its sections.
+    QString m_lastSectionID;
+    QHash<QString, CachedValue>* m_lastSection = nullptr;
     quint64 m_valueCacheRevision = ~quint64(0);
 };

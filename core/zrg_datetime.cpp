@@ -79,6 +79,16 @@ QString DateText(int day, int month, int year, const QString& dateFormat)
 
 QString CleanDateTimeText(const QString& Text)
 {
+    // A stored time ("11:05:30") or date is nothing but digits with separators between them: the
+    // steps below would leave it as it is, and a series reads thousands of them.
+    bool clean = !Text.isEmpty() && IsDigit(Text.front()) && IsDigit(Text.back());
+    for (qsizetype i = 1; clean && i + 1 < Text.size(); ++i) {
+        const QChar c = Text[i];
+        clean = IsDigit(c) || (IsSeparator(c) && IsDigit(Text[i - 1]) && IsDigit(Text[i + 1]));
+    }
+    if (clean)
+        return Text;
+
     // Runs of blanks collapse to one blank.
     QString collapsed;
     collapsed.reserve(Text.size());
