@@ -13,6 +13,8 @@
 #include "view/viewsettings.h"
 #include "view/zrg_viewfiles.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -339,15 +341,6 @@ QWidget* TZRGView::CreateMemoPage()
 
 namespace {
 
-// A titled group of the settings pages, its controls one under the other.
-QGroupBox* NewSettingsGroup(const QString& title, QVBoxLayout* column)
-{
-    auto* group = new QGroupBox(title);
-    new QVBoxLayout(group);
-    column->addWidget(group);
-    return group;
-}
-
 QComboBox* NewChoice(const QStringList& lines, QWidget* parent)
 {
     auto* box = new QComboBox(parent);
@@ -355,215 +348,232 @@ QComboBox* NewChoice(const QStringList& lines, QWidget* parent)
     return box;
 }
 
+// Lays out a settings page in columns of titled groups, their controls one under the other, and pairs
+// each check box and choice with the option it shows.
+class SettingsPageBuilder {
+public:
+    using Boxes = QList<std::pair<QCheckBox*, bool ViewOptions::*>>;
+    using Choices = QList<std::pair<QComboBox*, int ViewOptions::*>>;
+
+    SettingsPageBuilder(QWidget* page, Boxes& boxes, Choices& choices, std::function<void()> changed)
+        : m_columns(new QHBoxLayout(page)), m_boxes(boxes), m_choices(choices), m_changed(std::move(changed))
+    {
+    }
+
+    QVBoxLayout* column() const { return m_column; }
+    QGroupBox* group() const { return m_group; }
+
+    void newColumn()
+    {
+        m_column = new QVBoxLayout;
+        m_columns->addLayout(m_column);
+    }
+    void newGroup(const QString& title)
+    {
+        m_group = new QGroupBox(title);
+        new QVBoxLayout(m_group);
+        m_column->addWidget(m_group);
+    }
+    // A check box; without `field` it belongs to no option (the window handles it itself).
+    void box(QCheckBox*& member, const QString& caption, bool ViewOptions::*field, int indent = 0)
+    {
+        member = new QCheckBox(caption, m_group);
+        if (indent > 0)
+            member->setContentsMargins(indent, 0, 0, 0);
+        m_group->layout()->addWidget(member);
+        if (field)
+            m_boxes.append({member, field});
+        QObject::connect(member, &QCheckBox::clicked, m_group, [changed = m_changed] { changed(); });
+    }
+    void choice(QComboBox*& member, const QString& caption, const QStringList& lines, int ViewOptions::*field)
+    {
+        if (!caption.isEmpty())
+            m_group->layout()->addWidget(new QLabel(caption, m_group));
+        member = NewChoice(lines, m_group);
+        m_group->layout()->addWidget(member);
+        m_choices.append({member, field});
+        QObject::connect(member, &QComboBox::activated, m_group, [changed = m_changed] { changed(); });
+    }
+
+private:
+    QHBoxLayout* m_columns;
+    QVBoxLayout* m_column = nullptr;
+    QGroupBox* m_group = nullptr;
+    Boxes& m_boxes;
+    Choices& m_choices;
+    std::function<void()> m_changed;
+};
+
 } // namespace
 
 QWidget* TZRGView::CreateDatenfelderPage()
 {
     auto* page = new QWidget;
-    auto* columns = new QHBoxLayout(page);
-    QVBoxLayout* column = nullptr;
-    QGroupBox* group = nullptr;
-    auto newColumn = [&] {
-        column = new QVBoxLayout;
-        columns->addLayout(column);
-    };
-    auto newGroup = [&](const QString& title) { group = NewSettingsGroup(title, column); };
-    auto box = [&](QCheckBox*& member, const QString& caption, bool ViewOptions::*field, int indent = 0) {
-        member = new QCheckBox(caption, group);
-        if (indent > 0)
-            member->setContentsMargins(indent, 0, 0, 0);
-        group->layout()->addWidget(member);
-        if (field)
-            m_settingBoxes.append({member, field});
-        connect(member, &QCheckBox::clicked, this, &TZRGView::SettingsChange);
-    };
+    SettingsPageBuilder b(page, m_settingBoxes, m_settingChoices, [this] { SettingsChange(); });
+    b.newColumn();
+    b.newGroup(QStringLiteral("Allgemein"));
+    b.box(CheckBoxLfdnr, QStringLiteral("Lfd-Nr."), &ViewOptions::lfdNr);
+    b.box(CheckBoxStartnrL, QStringLiteral("Startnr."), &ViewOptions::startnr);
+    b.box(CheckBoxnurSegelnr, QStringLiteral("nur Segelnr (ohne NAT)"), &ViewOptions::nurSegelnr);
+    b.box(CheckBoxFlaggen, QStringLiteral("Flaggen"), &ViewOptions::flaggen);
+    b.box(CheckBoxGruppenzuordnung, QStringLiteral("Gruppenzuordnung"), &ViewOptions::gruppenzuordnung);
+    b.newGroup(QStringLiteral("Crew"));
+    b.box(CheckBoxSteuermannL, QStringLiteral("Steuermann"), &ViewOptions::steuermann);
+    b.box(CheckBoxOverwriteSteuermann, QStringLiteral("Steuermann ersetzen"), &ViewOptions::overwriteSteuermann, 16);
+    b.box(CheckBoxEignerL, QStringLiteral("Eigner"), &ViewOptions::eigner);
+    b.box(CheckBoxJahrgangL, QStringLiteral("Jahrgang"), &ViewOptions::jahrgang);
+    b.box(CheckBoxAkkreditierung, QStringLiteral("Akkreditierung nat./ISAF"), &ViewOptions::akkreditierung);
+    b.box(CheckBoxMail, QStringLiteral("eMail"), &ViewOptions::mail);
+    b.box(CheckBoxMeldedatumL, QStringLiteral("Meldedatum"), &ViewOptions::meldedatum);
+    b.box(CheckBoxTeilnahmen, QStringLiteral("Wettfahrten"), &ViewOptions::teilnahmen);
+    b.box(CheckBoxHeimatL, QStringLiteral("Heimat"), &ViewOptions::heimat);
+    b.box(CheckBoxMannschaftZ1, QStringLiteral("Vorschoter/Mannschaft"), &ViewOptions::mannschaftZ1);
+    b.box(CheckBoxRNGPlatz, QStringLiteral("Ranglistenplatz"), &ViewOptions::rngPlatz);
+    b.newGroup(QStringLiteral("Club"));
+    b.box(CheckBoxClubKzL, QStringLiteral("Club"), &ViewOptions::clubKz);
+    b.box(CheckBoxClubNrL, QStringLiteral("Club-Nr"), &ViewOptions::clubNr);
+    b.box(CheckBoxClubnameL, QStringLiteral("Clubname (lang)"), &ViewOptions::clubname);
+    b.newGroup(QStringLiteral("Schiff/Boot"));
+    b.box(CheckBoxBootsklasseL, QStringLiteral("Bootsklasse"), &ViewOptions::bootsklasse);
+    b.box(CheckBoxBootsnameL, QStringLiteral("Bootsname"), &ViewOptions::bootsname);
+    b.box(CheckBoxLoa, QStringLiteral("Loa"), &ViewOptions::loa);
+    b.box(CheckBoxUKW, QStringLiteral("UKW"), &ViewOptions::ukw);
+    b.box(CheckBoxRumpffarbe, QStringLiteral("Schiffsfarbe"), &ViewOptions::rumpffarbe);
+    b.box(CheckBoxamtlkz, QStringLiteral("Amtl Kennzeichen"), &ViewOptions::amtlKz);
+    b.column()->addStretch(1);
 
-    newColumn();
-    newGroup(QStringLiteral("Allgemein"));
-    box(CheckBoxLfdnr, QStringLiteral("Lfd-Nr."), &ViewOptions::lfdNr);
-    box(CheckBoxStartnrL, QStringLiteral("Startnr."), &ViewOptions::startnr);
-    box(CheckBoxnurSegelnr, QStringLiteral("nur Segelnr (ohne NAT)"), &ViewOptions::nurSegelnr);
-    box(CheckBoxFlaggen, QStringLiteral("Flaggen"), &ViewOptions::flaggen);
-    box(CheckBoxGruppenzuordnung, QStringLiteral("Gruppenzuordnung"), &ViewOptions::gruppenzuordnung);
-    newGroup(QStringLiteral("Crew"));
-    box(CheckBoxSteuermannL, QStringLiteral("Steuermann"), &ViewOptions::steuermann);
-    box(CheckBoxOverwriteSteuermann, QStringLiteral("Steuermann ersetzen"), &ViewOptions::overwriteSteuermann, 16);
-    box(CheckBoxEignerL, QStringLiteral("Eigner"), &ViewOptions::eigner);
-    box(CheckBoxJahrgangL, QStringLiteral("Jahrgang"), &ViewOptions::jahrgang);
-    box(CheckBoxAkkreditierung, QStringLiteral("Akkreditierung nat./ISAF"), &ViewOptions::akkreditierung);
-    box(CheckBoxMail, QStringLiteral("eMail"), &ViewOptions::mail);
-    box(CheckBoxMeldedatumL, QStringLiteral("Meldedatum"), &ViewOptions::meldedatum);
-    box(CheckBoxTeilnahmen, QStringLiteral("Wettfahrten"), &ViewOptions::teilnahmen);
-    box(CheckBoxHeimatL, QStringLiteral("Heimat"), &ViewOptions::heimat);
-    box(CheckBoxMannschaftZ1, QStringLiteral("Vorschoter/Mannschaft"), &ViewOptions::mannschaftZ1);
-    box(CheckBoxRNGPlatz, QStringLiteral("Ranglistenplatz"), &ViewOptions::rngPlatz);
-    newGroup(QStringLiteral("Club"));
-    box(CheckBoxClubKzL, QStringLiteral("Club"), &ViewOptions::clubKz);
-    box(CheckBoxClubNrL, QStringLiteral("Club-Nr"), &ViewOptions::clubNr);
-    box(CheckBoxClubnameL, QStringLiteral("Clubname (lang)"), &ViewOptions::clubname);
-    newGroup(QStringLiteral("Schiff/Boot"));
-    box(CheckBoxBootsklasseL, QStringLiteral("Bootsklasse"), &ViewOptions::bootsklasse);
-    box(CheckBoxBootsnameL, QStringLiteral("Bootsname"), &ViewOptions::bootsname);
-    box(CheckBoxLoa, QStringLiteral("Loa"), &ViewOptions::loa);
-    box(CheckBoxUKW, QStringLiteral("UKW"), &ViewOptions::ukw);
-    box(CheckBoxRumpffarbe, QStringLiteral("Schiffsfarbe"), &ViewOptions::rumpffarbe);
-    box(CheckBoxamtlkz, QStringLiteral("Amtl Kennzeichen"), &ViewOptions::amtlKz);
-    column->addStretch(1);
-
-    newColumn();
-    newGroup(QStringLiteral("Meldegeld"));
-    box(CheckBoxMeldegeldbezahlt, QStringLiteral("Bezahlt"), &ViewOptions::meldegeldBezahlt);
-    box(CheckQXRechnung, QStringLiteral("QX Rechnung"), &ViewOptions::qxRechnung);
-    box(CheckBoxKategorie, QStringLiteral("Kategorie"), &ViewOptions::kategorie);
-    box(CheckBoxSegelanw, QStringLiteral("Segelanweisung"), &ViewOptions::segelanweisung);
-    box(CheckBoxMeldegeldSumme, QStringLiteral("Summe Meldegeld"), &ViewOptions::meldegeldSumme);
-    box(CheckBoxNachmeldung, QStringLiteral("Nachmeldung"), &ViewOptions::nachmeldung);
-    box(CheckBoxMeldegeldfaellig, QStringLiteral("Fällig"), &ViewOptions::meldegeldFaellig);
-    newGroup(QStringLiteral("Ab 2 Zeilen"));
-    box(CheckBoxVorschoterL, QStringLiteral("Vorschoter/Mannschaft"), &ViewOptions::vorschoterL);
-    box(CheckBoxAdresseL, QStringLiteral("Adresse"), &ViewOptions::adresse);
-    box(CheckBoxTelL, QStringLiteral("Tel/Fax"), &ViewOptions::tel);
-    box(CheckBoxTeamzuordnung, QStringLiteral("Teamzuordnung"), &ViewOptions::teamzuordnung);
-    newGroup(QStringLiteral("ORC "));
-    box(CheckBoxORCREfNo, QStringLiteral("ReferenceNo"), &ViewOptions::orcRefNo);
-    box(CheckBoxIMSRacer, QStringLiteral("ORCint Racer / Cruiser"), &ViewOptions::imsRacer);
-    newGroup(QStringLiteral("Zusatzfelder (1-6)"));
+    b.newColumn();
+    b.newGroup(QStringLiteral("Meldegeld"));
+    b.box(CheckBoxMeldegeldbezahlt, QStringLiteral("Bezahlt"), &ViewOptions::meldegeldBezahlt);
+    b.box(CheckQXRechnung, QStringLiteral("QX Rechnung"), &ViewOptions::qxRechnung);
+    b.box(CheckBoxKategorie, QStringLiteral("Kategorie"), &ViewOptions::kategorie);
+    b.box(CheckBoxSegelanw, QStringLiteral("Segelanweisung"), &ViewOptions::segelanweisung);
+    b.box(CheckBoxMeldegeldSumme, QStringLiteral("Summe Meldegeld"), &ViewOptions::meldegeldSumme);
+    b.box(CheckBoxNachmeldung, QStringLiteral("Nachmeldung"), &ViewOptions::nachmeldung);
+    b.box(CheckBoxMeldegeldfaellig, QStringLiteral("Fällig"), &ViewOptions::meldegeldFaellig);
+    b.newGroup(QStringLiteral("Ab 2 Zeilen"));
+    b.box(CheckBoxVorschoterL, QStringLiteral("Vorschoter/Mannschaft"), &ViewOptions::vorschoterL);
+    b.box(CheckBoxAdresseL, QStringLiteral("Adresse"), &ViewOptions::adresse);
+    b.box(CheckBoxTelL, QStringLiteral("Tel/Fax"), &ViewOptions::tel);
+    b.box(CheckBoxTeamzuordnung, QStringLiteral("Teamzuordnung"), &ViewOptions::teamzuordnung);
+    b.newGroup(QStringLiteral("ORC "));
+    b.box(CheckBoxORCREfNo, QStringLiteral("ReferenceNo"), &ViewOptions::orcRefNo);
+    b.box(CheckBoxIMSRacer, QStringLiteral("ORCint Racer / Cruiser"), &ViewOptions::imsRacer);
+    b.newGroup(QStringLiteral("Zusatzfelder (1-6)"));
     for (int i = 0; i < 6; ++i) {
-        auto* edit = new QLineEdit(group);
+        auto* edit = new QLineEdit(b.group());
         edit->setObjectName(QStringLiteral("EditFreiesfeld%1").arg(i + 1));
-        group->layout()->addWidget(edit);
+        b.group()->layout()->addWidget(edit);
         EditFreiesfeld.append(edit);
         connect(edit, &QLineEdit::textEdited, this, &TZRGView::SettingsChange);
     }
-    column->addStretch(1);
+    b.column()->addStretch(1);
 
-    newColumn();
-    newGroup(QString());
-    LabelHandicap = new QLabel(QStringLiteral("Handicap"), group);
-    group->layout()->addWidget(LabelHandicap);
-    box(CheckBoxHandicapTCF, QStringLiteral("TCF"), &ViewOptions::handicapTCF);
-    box(CheckBoxHandicapORC, QStringLiteral("ORC Club"), &ViewOptions::handicapORC);
-    box(CheckBoxHandicapIMS, QStringLiteral("ORCint"), &ViewOptions::handicapIMS);
-    box(CheckBoxHandicapBAZ, QStringLiteral("BAZ"), &ViewOptions::handicapBAZ);
-    box(CheckBoxHandicapYSZ, QStringLiteral("Yardstick"), &ViewOptions::handicapYSZ);
-    box(CheckBoxHandicapYSZOeSV, QStringLiteral("Yardstick-ÖSV"), &ViewOptions::handicapYSZOeSV);
-    newGroup(QStringLiteral("Wettfahrt Daten"));
-    box(CheckBoxPlatz, QStringLiteral("Platz"), &ViewOptions::platz);
-    box(CheckBoxPunkte, QStringLiteral("Punkte"), &ViewOptions::punkte);
-    box(PlPkt_vertical, QStringLiteral("untereinander"), &ViewOptions::plPktVertical);
-    newGroup(QStringLiteral("Einzelwettfahrten:"));
-    box(times_vertical, QStringLiteral("untereinander"), &ViewOptions::timesVertical);
-    box(CheckBoxNormierung, QStringLiteral("BSVb Normierung"), &ViewOptions::normierung);
-    SpinEditNormierung = new QSpinBox(group);
+    b.newColumn();
+    b.newGroup(QString());
+    LabelHandicap = new QLabel(QStringLiteral("Handicap"), b.group());
+    b.group()->layout()->addWidget(LabelHandicap);
+    b.box(CheckBoxHandicapTCF, QStringLiteral("TCF"), &ViewOptions::handicapTCF);
+    b.box(CheckBoxHandicapORC, QStringLiteral("ORC Club"), &ViewOptions::handicapORC);
+    b.box(CheckBoxHandicapIMS, QStringLiteral("ORCint"), &ViewOptions::handicapIMS);
+    b.box(CheckBoxHandicapBAZ, QStringLiteral("BAZ"), &ViewOptions::handicapBAZ);
+    b.box(CheckBoxHandicapYSZ, QStringLiteral("Yardstick"), &ViewOptions::handicapYSZ);
+    b.box(CheckBoxHandicapYSZOeSV, QStringLiteral("Yardstick-ÖSV"), &ViewOptions::handicapYSZOeSV);
+    b.newGroup(QStringLiteral("Wettfahrt Daten"));
+    b.box(CheckBoxPlatz, QStringLiteral("Platz"), &ViewOptions::platz);
+    b.box(CheckBoxPunkte, QStringLiteral("Punkte"), &ViewOptions::punkte);
+    b.box(PlPkt_vertical, QStringLiteral("untereinander"), &ViewOptions::plPktVertical);
+    b.newGroup(QStringLiteral("Einzelwettfahrten:"));
+    b.box(times_vertical, QStringLiteral("untereinander"), &ViewOptions::timesVertical);
+    b.box(CheckBoxNormierung, QStringLiteral("BSVb Normierung"), &ViewOptions::normierung);
+    SpinEditNormierung = new QSpinBox(b.group());
     SpinEditNormierung->setRange(1, 10);
     SpinEditNormierung->setValue(5);
-    group->layout()->addWidget(SpinEditNormierung);
-    box(CheckBoxgesZeit, QStringLiteral("gesegelte Zeit"), &ViewOptions::gesZeit);
-    box(CheckBoxberZeit, QStringLiteral("berechnete Zeit"), &ViewOptions::berZeit);
-    box(CheckBoxFaktor, QStringLiteral("Handicap (je Wertungsart)"), &ViewOptions::faktor);
-    newGroup(QStringLiteral("ORCint-Wettfahrten:"));
-    box(CheckBoxImpwind, QStringLiteral("Impwind"), &ViewOptions::impwind);
-    box(CheckBoxRacerCruiser, QStringLiteral("Racer/Cruiser"), &ViewOptions::racerCruiser);
-    column->addStretch(1);
+    b.group()->layout()->addWidget(SpinEditNormierung);
+    b.box(CheckBoxgesZeit, QStringLiteral("gesegelte Zeit"), &ViewOptions::gesZeit);
+    b.box(CheckBoxberZeit, QStringLiteral("berechnete Zeit"), &ViewOptions::berZeit);
+    b.box(CheckBoxFaktor, QStringLiteral("Handicap (je Wertungsart)"), &ViewOptions::faktor);
+    b.newGroup(QStringLiteral("ORCint-Wettfahrten:"));
+    b.box(CheckBoxImpwind, QStringLiteral("Impwind"), &ViewOptions::impwind);
+    b.box(CheckBoxRacerCruiser, QStringLiteral("Racer/Cruiser"), &ViewOptions::racerCruiser);
+    b.column()->addStretch(1);
     return page;
 }
 
 QWidget* TZRGView::CreateKopfFusszeilePage()
 {
     auto* page = new QWidget;
-    auto* columns = new QHBoxLayout(page);
-    QVBoxLayout* column = nullptr;
-    QGroupBox* group = nullptr;
-    auto newColumn = [&] {
-        column = new QVBoxLayout;
-        columns->addLayout(column);
-    };
-    auto newGroup = [&](const QString& title) { group = NewSettingsGroup(title, column); };
-    auto box = [&](QCheckBox*& member, const QString& caption, bool ViewOptions::*field) {
-        member = new QCheckBox(caption, group);
-        group->layout()->addWidget(member);
-        m_settingBoxes.append({member, field});
-        connect(member, &QCheckBox::clicked, this, &TZRGView::SettingsChange);
-    };
-    auto choice = [&](QComboBox*& member, const QString& caption, const QStringList& lines, int ViewOptions::*field) {
-        if (!caption.isEmpty())
-            group->layout()->addWidget(new QLabel(caption, group));
-        member = NewChoice(lines, group);
-        group->layout()->addWidget(member);
-        m_settingChoices.append({member, field});
-        connect(member, &QComboBox::activated, this, &TZRGView::SettingsChange);
-    };
-
-    newColumn();
-    newGroup(QString());
-    box(CheckBoxClubadresse, QStringLiteral("Clubadresse"), &ViewOptions::clubadresse);
-    box(CheckBoxSchiedsgericht, QStringLiteral("Schiedsgericht"), &ViewOptions::schiedsgericht);
+    SettingsPageBuilder b(page, m_settingBoxes, m_settingChoices, [this] { SettingsChange(); });
+    b.newColumn();
+    b.newGroup(QString());
+    b.box(CheckBoxClubadresse, QStringLiteral("Clubadresse"), &ViewOptions::clubadresse);
+    b.box(CheckBoxSchiedsgericht, QStringLiteral("Schiedsgericht"), &ViewOptions::schiedsgericht);
     CheckBoxSchiedsgericht->hide();
     QStringList names;
     for (int i = 0; i < 5; ++i)
         names << ListNameText(i);
-    choice(ComboBoxListenname, QStringLiteral("Listenname"), names, &ViewOptions::listenname);
+    b.choice(ComboBoxListenname, QStringLiteral("Listenname"), names, &ViewOptions::listenname);
     // The logo and font dialogs join the window later; their buttons stay disabled until then.
-    ButtonLogos = new QPushButton(QStringLiteral("Logos"), group);
+    ButtonLogos = new QPushButton(QStringLiteral("Logos"), b.group());
     ButtonLogos->setToolTip(QStringLiteral("Logos"));
     ButtonLogos->setEnabled(false);
-    group->layout()->addWidget(ButtonLogos);
-    box(CheckBoxLogorechts, QStringLiteral("Logo rechts"), &ViewOptions::logoRechts);
-    box(CheckBoxLogoLinks, QStringLiteral("Logo links"), &ViewOptions::logoLinks);
-    box(CheckBoxLogooben, QStringLiteral("Logo oben"), &ViewOptions::logoOben);
-    box(CheckBoxlogounten, QStringLiteral("Logo unten"), &ViewOptions::logoUnten);
-    box(CheckBoxQX, QStringLiteral("Logo Ostrel Regatta"), &ViewOptions::logoQX);
-    newGroup(QStringLiteral("Gitter/Rahmen/Schrift"));
-    box(CheckBoxGitter, QStringLiteral("Gitterrahmen / -linien"), &ViewOptions::gitter);
-    box(CheckBoxLiniePlatz, QStringLiteral("Linien bei Platz"), &ViewOptions::liniePlatz);
-    SpinEditLinieAb = new QSpinBox(group);
+    b.group()->layout()->addWidget(ButtonLogos);
+    b.box(CheckBoxLogorechts, QStringLiteral("Logo rechts"), &ViewOptions::logoRechts);
+    b.box(CheckBoxLogoLinks, QStringLiteral("Logo links"), &ViewOptions::logoLinks);
+    b.box(CheckBoxLogooben, QStringLiteral("Logo oben"), &ViewOptions::logoOben);
+    b.box(CheckBoxlogounten, QStringLiteral("Logo unten"), &ViewOptions::logoUnten);
+    b.box(CheckBoxQX, QStringLiteral("Logo Ostrel Regatta"), &ViewOptions::logoQX);
+    b.newGroup(QStringLiteral("Gitter/Rahmen/Schrift"));
+    b.box(CheckBoxGitter, QStringLiteral("Gitterrahmen / -linien"), &ViewOptions::gitter);
+    b.box(CheckBoxLiniePlatz, QStringLiteral("Linien bei Platz"), &ViewOptions::liniePlatz);
+    SpinEditLinieAb = new QSpinBox(b.group());
     SpinEditLinieAb->setRange(1, 99);
     SpinEditLinieAb->setValue(10);
-    group->layout()->addWidget(SpinEditLinieAb);
+    b.group()->layout()->addWidget(SpinEditLinieAb);
     connect(SpinEditLinieAb, &QSpinBox::valueChanged, this, &TZRGView::SettingsChange);
-    ButtonSchriftart = new QPushButton(QStringLiteral("Schrift: Default"), group);
+    ButtonSchriftart = new QPushButton(QStringLiteral("Schrift: Default"), b.group());
     ButtonSchriftart->setEnabled(false);
-    group->layout()->addWidget(ButtonSchriftart);
-    choice(ComboBoxGross, QStringLiteral("Grosse Schrift:"), FontSizeChoices(), &ViewOptions::grGross);
-    choice(ComboBoxNormal, QStringLiteral("Normale Schrift:"), FontSizeChoices(), &ViewOptions::grNormal);
-    choice(ComboBoxKlein, QString(), FontSizeChoices(), &ViewOptions::grKlein);
-    newGroup(QStringLiteral("Farben der Zeilen:"));
+    b.group()->layout()->addWidget(ButtonSchriftart);
+    b.choice(ComboBoxGross, QStringLiteral("Grosse Schrift:"), FontSizeChoices(), &ViewOptions::grGross);
+    b.choice(ComboBoxNormal, QStringLiteral("Normale Schrift:"), FontSizeChoices(), &ViewOptions::grNormal);
+    b.choice(ComboBoxKlein, QString(), FontSizeChoices(), &ViewOptions::grKlein);
+    b.newGroup(QStringLiteral("Farben der Zeilen:"));
     const QStringList colours = {
         QStringLiteral("Black"), QStringLiteral("Maroon"), QStringLiteral("Green"), QStringLiteral("Olive"),
         QStringLiteral("Navy"), QStringLiteral("Purple"), QStringLiteral("Teal"), QStringLiteral("Gray"),
         QStringLiteral("Silver"), QStringLiteral("Red"), QStringLiteral("Lime"), QStringLiteral("Yellow"),
         QStringLiteral("Blue"), QStringLiteral("Fuchsia"), QStringLiteral("Aqua"), QStringLiteral("White")};
-    choice(ColorBox1, QStringLiteral("Zeile 1,3,5..."), colours, &ViewOptions::color1);
-    choice(ColorBox2, QStringLiteral("Zeile 2,4,6..."), colours, &ViewOptions::color2);
-    column->addStretch(1);
+    b.choice(ColorBox1, QStringLiteral("Zeile 1,3,5..."), colours, &ViewOptions::color1);
+    b.choice(ColorBox2, QStringLiteral("Zeile 2,4,6..."), colours, &ViewOptions::color2);
+    b.column()->addStretch(1);
 
-    newColumn();
-    newGroup(QStringLiteral("Protokoll"));
-    box(CheckBoxStartzeit, QStringLiteral("Start"), &ViewOptions::protoStart);
-    box(CheckBoxErster, QStringLiteral("Zielzeit (Erster)"), &ViewOptions::protoErster);
-    box(CheckBoxLetzter, QStringLiteral("Zielzeit (Letzter)"), &ViewOptions::protoLetzter);
-    box(CheckBoxBahnlaenge, QStringLiteral("Bahnlänge"), &ViewOptions::protoBahnlaenge);
-    box(CheckBoxWindrichtung, QStringLiteral("Windrichtung"), &ViewOptions::protoWindrichtung);
-    box(CheckBoxStaerke, QStringLiteral("Windstärke"), &ViewOptions::protoStaerke);
-    box(CheckBoxWetter, QStringLiteral("Wetter"), &ViewOptions::protoWetter);
-    newGroup(QStringLiteral("Meta Tags"));
-    group->layout()->addWidget(new QLabel(QStringLiteral("Schriftzeichen charset"), group));
-    Editcharset = new QLineEdit(QStringLiteral("ISO-8859-1"), group);
-    group->layout()->addWidget(Editcharset);
+    b.newColumn();
+    b.newGroup(QStringLiteral("Protokoll"));
+    b.box(CheckBoxStartzeit, QStringLiteral("Start"), &ViewOptions::protoStart);
+    b.box(CheckBoxErster, QStringLiteral("Zielzeit (Erster)"), &ViewOptions::protoErster);
+    b.box(CheckBoxLetzter, QStringLiteral("Zielzeit (Letzter)"), &ViewOptions::protoLetzter);
+    b.box(CheckBoxBahnlaenge, QStringLiteral("Bahnlänge"), &ViewOptions::protoBahnlaenge);
+    b.box(CheckBoxWindrichtung, QStringLiteral("Windrichtung"), &ViewOptions::protoWindrichtung);
+    b.box(CheckBoxStaerke, QStringLiteral("Windstärke"), &ViewOptions::protoStaerke);
+    b.box(CheckBoxWetter, QStringLiteral("Wetter"), &ViewOptions::protoWetter);
+    b.newGroup(QStringLiteral("Meta Tags"));
+    b.group()->layout()->addWidget(new QLabel(QStringLiteral("Schriftzeichen charset"), b.group()));
+    Editcharset = new QLineEdit(QStringLiteral("ISO-8859-1"), b.group());
+    b.group()->layout()->addWidget(Editcharset);
     m_settingEdits.append({Editcharset, &ViewOptions::charset});
     connect(Editcharset, &QLineEdit::textEdited, this, &TZRGView::SettingsChange);
-    newGroup(QStringLiteral("Sonderzeichen"));
-    choice(RadioGroupSonderzeichen, QString(),
+    b.newGroup(QStringLiteral("Sonderzeichen"));
+    b.choice(RadioGroupSonderzeichen, QString(),
            {QStringLiteral("ASCII-konformen Umwandlung, z.B. ö=ouml; ... ä=auml;"),
             QStringLiteral("originale Darstellung von öäüÖÄÜß")},
            &ViewOptions::sonderzeichen);
-    newGroup(QStringLiteral("Ausrichtung Drucker"));
-    choice(RadioGroupAusrichtung, QString(), {QStringLiteral("Hochformat"), QStringLiteral("Querformat")},
+    b.newGroup(QStringLiteral("Ausrichtung Drucker"));
+    b.choice(RadioGroupAusrichtung, QString(), {QStringLiteral("Hochformat"), QStringLiteral("Querformat")},
            &ViewOptions::ausrichtung);
-    newGroup(QStringLiteral("Seitenumbruch"));
-    choice(RadioGroupSeitenumbruch, QString(),
+    b.newGroup(QStringLiteral("Seitenumbruch"));
+    b.choice(RadioGroupSeitenumbruch, QString(),
            {QStringLiteral("kein Seitenumbruch"), QStringLiteral("nach jeder Gruppe")}, &ViewOptions::seitenumbruch);
-    column->addStretch(1);
+    b.column()->addStretch(1);
     return page;
 }
 
