@@ -29,6 +29,12 @@ const QString& KeyDefault(int row)
     return defaults[row];
 }
 
+// Empty or nothing but blanks and control characters, as TrimBlanks sees it.
+bool IsBlankText(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
+}
+
 bool FileExists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
@@ -231,7 +237,7 @@ void TData_RaceFile::OpenOrNewfile(const QString& Newfilename)
 int TData_RaceFile::CheckAddress(Operation op, const QString& ID, const QString& key, int idx1, int idx2)
 {
     const auto name = [op] { return QString::fromUtf16(OperationName(static_cast<int>(op))); };
-    if (TrimBlanks(ID).isEmpty()) {
+    if (IsBlankText(ID)) {
         m_ui.ErrorBox(QStringLiteral("Internal error: Empty ID given to ") + name() + u'.' + key);
         return 0;
     }
@@ -251,16 +257,6 @@ int TData_RaceFile::CheckAddress(Operation op, const QString& ID, const QString&
     }
     return valid ? row : 0;
 }
-
-namespace {
-
-// Empty or nothing but blanks and control characters, as TrimBlanks sees it.
-bool IsBlankText(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
-}
-
-} // namespace
 
 const QString& TData_RaceFile::CachedElementValue(CachedValue& value, int idx1)
 {
