@@ -158,8 +158,13 @@ void TzrgTeam::FillLists()
     const QList<QListWidgetItem*> kept = ListBoxTeams->findItems(previous, Qt::MatchExactly);
     if (!previous.isEmpty() && !kept.isEmpty())
         ListBoxTeams->setCurrentItem(kept.first());
-    SpinEditTeam->setValue(m_rf.Getkey(kStammdaten, TeamKeys::YachtenProErgebnis, 0, 0).toInt());
+    const QString stored = m_rf.Getkey(kStammdaten, TeamKeys::YachtenProErgebnis, 0, 0);
+    SpinEditTeam->setValue(stored.toInt());
     m_filling = false;
+    // An empty or out-of-range count shows as the nearest allowed one; the team result must use what
+    // the field shows, not fail on what it hides.
+    if (stored != SpinEditTeam->text())
+        m_rf.Setkey(kStammdaten, TeamKeys::YachtenProErgebnis, 0, 0, SpinEditTeam->text());
     ChooseTeam();
 }
 
