@@ -1,5 +1,6 @@
 #include "app/zrg_main.h"
 
+#include "app/entrywindows.h"
 #include "app/mainwindowstate.h"
 #include "app/zrg_stammdaten_window.h"
 #include "core/coreui.h"
@@ -610,6 +611,7 @@ void TZRGMain::BindWindowOpeners()
                 main->RefreshMainWindow();
         };
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+        LinkEntryListWindow(*w, *m_racefile, this, [this] { ActionMeldegeldExecute(); });
         SetFormFontSize(w, FormFontSize(this));
         w->Neustart = false;
         w->show();
@@ -647,6 +649,10 @@ void TZRGMain::BindWindowOpeners()
         w->raise();
         w->activateWindow();
     });
+    SetOpener(ActionPickUp, [this] { ShowPickUpWindow(*m_racefile, this); });
+    SetOpener(MenuItemAutoZuordnung, [this] { ShowAutoAssignWindow(*m_racefile, nullptr, QString()); });
+    SetOpener(ActionMeldegeld, [this] { ShowMeldegeldWindow(*m_racefile, nullptr); });
+    SetOpener(ActionTeam, [this] { ShowTeamWindow(*m_racefile, nullptr); });
 }
 
 void TZRGMain::OpenStammdaten()
@@ -654,6 +660,7 @@ void TZRGMain::OpenStammdaten()
     TZRGStammdaten* w = FindOrCreateForm(ZRGStammdaten, *m_racefile);
     TStammdatenLinks links;
     links.ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+    links.Meldegeld = [this] { ShowMeldegeldWindow(*m_racefile, this); };
     w->SetLinks(std::move(links));
     SetFormFontSize(w, FormFontSize(this));
     connect(w, &TZRGStammdaten::masterDataChanged, this, &TZRGMain::RefreshMainWindow, Qt::UniqueConnection);
@@ -666,6 +673,7 @@ void TZRGMain::OpenGruppen(bool startzeiten)
 {
     TZRGGruppen* w = FindOrCreateForm(ZRGGruppen, *m_racefile);
     w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+    LinkGroupWindow(*w, *m_racefile, this);
     w->PageControlGruppen->setCurrentWidget(startzeiten ? w->TabSheetStartzeit : w->TabSheetGruppen);
     SetFormFontSize(w, FormFontSize(this));
     w->show();
