@@ -9,6 +9,7 @@
 #include "core/racefile.h"
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
+#include "races/zrg_gpsberechnung.h"
 #include "races/zrg_wettfahrt.h"
 #include "view/zrg_view.h"
 #include "gui/filedialogs.h"
@@ -618,6 +619,14 @@ void TZRGMain::BindWindowOpeners()
     SetOpener(ActionWettfahrt, [this] {
         TZRGWettfahrt* w = FindOrCreateForm(ZRGWettfahrt, *m_racefile);
         w->MainFontSize = [main = QPointer<TZRGMain>(this)] { return main ? FormFontSize(main) : 0; };
+        w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+        SetFormFontSize(w, FormFontSize(this));
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+    SetOpener(MenuItemGPSBerechnung, [this] {
+        TZRGGPSBerechnung* w = FindOrCreateForm(ZRGGPSBerechnung, *m_racefile);
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         SetFormFontSize(w, FormFontSize(this));
         w->show();
