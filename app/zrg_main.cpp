@@ -11,6 +11,7 @@
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
 #include "imports/zrg_yardstick.h"
+#include "races/zrg_gpsberechnung.h"
 #include "races/zrg_wettfahrt.h"
 #include "view/zrg_view.h"
 #include "gui/filedialogs.h"
@@ -633,6 +634,14 @@ void TZRGMain::BindWindowOpeners()
         SetFormFontSize(w, FormFontSize(this));
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+    SetOpener(MenuItemGPSBerechnung, [this] {
+        TZRGGPSBerechnung* w = FindOrCreateForm(ZRGGPSBerechnung, *m_racefile);
+        w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+        SetFormFontSize(w, FormFontSize(this));
         w->show();
         w->raise();
         w->activateWindow();
