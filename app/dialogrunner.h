@@ -1,0 +1,14 @@
+#pragma once
+// The modal dialogs of the application shell (club address, logos, about, language, font size) run
+// through one replaceable function: the program runs them with exec(), tests script what the user does
+// and close them, so no test waits on a modal dialog.
+
+#include <functional>
+
+class QDialog;
+
+using DialogRunner = std::function<int(QDialog& dialog)>;
+// Runs `dialog` modally (or as the runner set by SetDialogRunner does) and gives its result.
+int RunModalDialog(QDialog& dialog);
+// An empty function restores exec().
+void SetDialogRunner(DialogRunner runner);
