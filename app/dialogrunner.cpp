@@ -1,5 +1,8 @@
 #include "app/dialogrunner.h"
 
+#include "gui/messageboxui.h"
+
+#include <QApplication>
 #include <QDialog>
 
 namespace {
@@ -8,7 +11,22 @@ DialogRunner& Runner()
     static DialogRunner runner;
     return runner;
 }
+CoreUi* g_ui = nullptr;
 } // namespace
+
+CoreUi& DialogUi()
+{
+    static MessageBoxUi real;
+    if (g_ui)
+        return *g_ui;
+    real.SetParent(QApplication::activeWindow());
+    return real;
+}
+
+void SetDialogUi(CoreUi* ui)
+{
+    g_ui = ui;
+}
 
 int RunModalDialog(QDialog& dialog)
 {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/coreui.h"
 class QDialog;
 
 using DialogRunner = std::function<int(QDialog& dialog)>;
@@ -12,3 +13,8 @@ using DialogRunner = std::function<int(QDialog& dialog)>;
 int RunModalDialog(QDialog& dialog);
 // An empty function restores exec().
 void SetDialogRunner(DialogRunner runner);
+
+// The message boxes these dialogs show: real ones unless SetDialogUi put others (not owned) in their
+// place; nullptr restores the real ones.
+CoreUi& DialogUi();
+void SetDialogUi(CoreUi* ui);

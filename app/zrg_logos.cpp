@@ -4,13 +4,14 @@
 #include "core/errors.h"
 #include "gui/enhedit.h"
 #include "gui/filedialogs.h"
-#include "gui/messageboxui.h"
+#include "app/dialogrunner.h"
 #include "gui/zrgsettings.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
-#include <QIntValidator>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -41,7 +42,7 @@ TzrgLogos::TzrgLogos(QWidget* parent) : QDialog(parent)
         // Pixels are whole numbers: anything else cannot be typed, so closing never meets a bad value.
         const auto pixels = [page] {
             auto* edit = new TEnhancedEdit(page);
-            edit->setValidator(new QIntValidator(0, 99999, edit));
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), edit));
             return edit;
         };
         c.width = pixels();
@@ -105,7 +106,7 @@ void TzrgLogos::ShowPicture(int place, bool takeSize)
         QImageReader reader(file);
         const QImage image = reader.read();
         if (image.isNull())
-            MessageBoxUi(this).ErrorBox(reader.errorString());
+            DialogUi().ErrorBox(reader.errorString());
         c.preview->setPixmap(QPixmap::fromImage(image).scaled(c.preview->size(), Qt::KeepAspectRatio));
         c.preview->show();
         c.kilobytes->setText(GetLogoFileSize(file, true));
@@ -181,7 +182,7 @@ void TzrgLogos::done(int result)
         try {
             settings.UpdateFile();
         } catch (const EZrgError& e) {
-            MessageBoxUi(this).ErrorBox(e.message());
+            DialogUi().ErrorBox(e.message());
         }
     }
     QDialog::done(result);

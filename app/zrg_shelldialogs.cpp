@@ -2,7 +2,6 @@
 
 #include "app/dialogrunner.h"
 #include "app/mainwindowstate.h"
-#include "gui/messageboxui.h"
 #include "gui/urlopener.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
@@ -127,7 +126,7 @@ TzrgFormSprachen::TzrgFormSprachen(QWidget* parent)
     ButtonOK = new QPushButton(QStringLiteral("OK"), this);
     layout->addWidget(ButtonOK);
     connect(ButtonOK, &QPushButton::clicked, this, [this] {
-        MessageBoxUi(this).InfoBox(TranslationMessage());
+        DialogUi().InfoBox(TranslationMessage());
         accept();
     });
 }

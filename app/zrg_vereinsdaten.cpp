@@ -1,7 +1,7 @@
 #include "app/zrg_vereinsdaten.h"
 
 #include "core/errors.h"
-#include "gui/messageboxui.h"
+#include "app/dialogrunner.h"
 #include "gui/zrgsettings.h"
 
 #include <QFormLayout>
@@ -61,7 +61,7 @@ void TzrgDatenVerein::done(int result)
         try {
             settings.UpdateFile();
         } catch (const EZrgError& e) {
-            MessageBoxUi(this).ErrorBox(e.message());
+            DialogUi().ErrorBox(e.message());
         }
     }
     QDialog::done(result);
