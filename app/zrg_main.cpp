@@ -12,6 +12,8 @@
 #include "core/racefile.h"
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
+#include "imports/zrg_yardstick.h"
+#include "races/zrg_gpsberechnung.h"
 #include "races/zrg_wettfahrt.h"
 #include "view/zrg_view.h"
 #include "gui/filedialogs.h"
@@ -622,6 +624,24 @@ void TZRGMain::BindWindowOpeners()
     SetOpener(ActionWettfahrt, [this] {
         TZRGWettfahrt* w = FindOrCreateForm(ZRGWettfahrt, *m_racefile);
         w->MainFontSize = [main = QPointer<TZRGMain>(this)] { return main ? FormFontSize(main) : 0; };
+        w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+        SetFormFontSize(w, FormFontSize(this));
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+    // Looking up and keeping the yardstick table; nothing comes back to the main window.
+    SetOpener(MenuItemSucheYardstick, [this] {
+        TZRGYardstick* w = FindOrCreateForm(ZRGYardstick, *m_racefile);
+        SetFormFontSize(w, FormFontSize(this));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+    SetOpener(MenuItemGPSBerechnung, [this] {
+        TZRGGPSBerechnung* w = FindOrCreateForm(ZRGGPSBerechnung, *m_racefile);
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         SetFormFontSize(w, FormFontSize(this));
         w->show();
