@@ -499,6 +499,11 @@ void TListWriter::WriteCsvField(const QString& Text)
     Write(CsvFieldText(Text) + u';');
 }
 
+void TListWriter::WriteCsvTextLine(const QString& Text)
+{
+    Line(CsvFieldText(Text));
+}
+
 void TListWriter::WriteMemoTopLines(bool Csv)
 {
     WriteMemoLines(m_options.memoTop, Csv, true);
@@ -513,7 +518,7 @@ void TListWriter::WriteMemoLines(const QStringList& lines, bool Csv, bool top)
 {
     if (Csv) {
         for (const QString& line : lines)
-            Line(line);
+            WriteCsvTextLine(line);
         return;
     }
     Line(top ? QStringLiteral("<TABLE><br>") : QStringLiteral("<TABLE>"));

@@ -78,6 +78,8 @@ public:
     void WriteTableCellMarkup(const QString& Markup, const QString& Style, const QString& Align);
     // One CSV field (quoted when it must be), followed by ";".
     void WriteCsvField(const QString& Text);
+    // A line of free text (a heading, a memo line, a protocol line) as the one CSV field of its line.
+    void WriteCsvTextLine(const QString& Text);
     void WriteMemoTopLines(bool Csv);
     void WriteMemoButtonLines(bool Csv);
     // The head row of a result table. `raceLabels` are the labels of the series races in column order.
