@@ -10,6 +10,7 @@
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
 #include "imports/zrg_yardstick.h"
+#include "races/zrg_copydeleterace.h"
 #include "races/zrg_wettfahrt.h"
 #include "view/zrg_view.h"
 #include "gui/filedialogs.h"
@@ -634,6 +635,11 @@ void TZRGMain::BindWindowOpeners()
         w->show();
         w->raise();
         w->activateWindow();
+    });
+    SetOpener(MenuItemWettfahrtKopieren, [this] {
+        TZRGcopydeleteRace dialog(*m_racefile);
+        SetFormFontSize(&dialog, FormFontSize(this));
+        dialog.exec();
     });
     // Every request opens a new results window; earlier ones stay open.
     SetOpener(ActionListen, [this] {
