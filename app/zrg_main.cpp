@@ -13,6 +13,7 @@
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
 #include "imports/zrg_yardstick.h"
+#include "races/zrg_copydeleterace.h"
 #include "races/zrg_gpsberechnung.h"
 #include "races/zrg_wettfahrt.h"
 #include "view/zrg_view.h"
@@ -644,6 +645,11 @@ void TZRGMain::BindWindowOpeners()
         w->show();
         w->raise();
         w->activateWindow();
+    });
+    SetOpener(MenuItemWettfahrtKopieren, [this] {
+        TZRGcopydeleteRace dialog(*m_racefile);
+        SetFormFontSize(&dialog, FormFontSize(this));
+        dialog.exec();
     });
     SetOpener(MenuItemGPSBerechnung, [this] {
         TZRGGPSBerechnung* w = FindOrCreateForm(ZRGGPSBerechnung, *m_racefile);
