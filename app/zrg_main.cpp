@@ -9,6 +9,7 @@
 #include "core/racefile.h"
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
+#include "races/coursespecopeners.h"
 #include "races/zrg_gpsberechnung.h"
 #include "races/zrg_wettfahrt.h"
 #include "view/zrg_view.h"
@@ -618,6 +619,7 @@ void TZRGMain::BindWindowOpeners()
     });
     SetOpener(ActionWettfahrt, [this] {
         TZRGWettfahrt* w = FindOrCreateForm(ZRGWettfahrt, *m_racefile);
+        w->OpenIMSCourseSpez = [this] { OpenIMSCourseSpezWindow(*m_racefile, CourseSpecLinks()); };
         w->MainFontSize = [main = QPointer<TZRGMain>(this)] { return main ? FormFontSize(main) : 0; };
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         SetFormFontSize(w, FormFontSize(this));
@@ -625,6 +627,7 @@ void TZRGMain::BindWindowOpeners()
         w->raise();
         w->activateWindow();
     });
+    SetOpener(ActionORCint, [this] { OpenIMSCourseSpezWindow(*m_racefile, CourseSpecLinks()); });
     SetOpener(MenuItemGPSBerechnung, [this] {
         TZRGGPSBerechnung* w = FindOrCreateForm(ZRGGPSBerechnung, *m_racefile);
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
@@ -645,6 +648,14 @@ void TZRGMain::BindWindowOpeners()
         w->raise();
         w->activateWindow();
     });
+}
+
+TCourseSpecLinks TZRGMain::CourseSpecLinks()
+{
+    TCourseSpecLinks links;
+    links.ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+    links.fontSize = FormFontSize(this);
+    return links;
 }
 
 void TZRGMain::OpenStammdaten()

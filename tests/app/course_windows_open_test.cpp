@@ -1,10 +1,16 @@
 #include "app/zrg_main.h"
 #include "gui/zrgsettings.h"
+#include "core/globals.h"
+#include "core/racefile.h"
 #include "races/zrg_gpsberechnung.h"
+#include "races/zrg_imscoursespezification.h"
+#include "races/zrg_wettfahrt.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -42,4 +48,38 @@ TEST_F(CourseWindowsOpenTest, TheGpsCommandOpensOneCourseCalculator)
     main->MenuItemGPSBerechnung->trigger();
     EXPECT_EQ(ZRGGPSBerechnung.data(), first) << "one window at a time";
     first->close();
+}
+
+TEST_F(CourseWindowsOpenTest, TheORCintCommandNeedsAnORCintGroup)
+{
+    ASSERT_TRUE(main->ActionORCint->isEnabled());
+    main->ActionORCint->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ui.shown, QStringList{"Keine Gruppen definiert!"});
+    ui.shown.clear();
+    EXPECT_TRUE(ZRGIMSCourseSpez.isNull());
+
+    Racefile->Setkey("G 1", "Name", 0, 0, "Alpha");
+    Racefile->Setkey("G 1", "Wertungsart", 0, 0, "IMS");
+    main->ActionORCint->trigger();
+    ASSERT_FALSE(ZRGIMSCourseSpez.isNull());
+    EXPECT_TRUE(ZRGIMSCourseSpez->isVisible());
+    ZRGIMSCourseSpez->close();
+}
+
+TEST_F(CourseWindowsOpenTest, TheRaceWindowOpensTheORCintWindow)
+{
+    Racefile->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, "1");
+    Racefile->Setkey("G 1", "Name", 0, 0, "Alpha");
+    Racefile->Setkey("G 1", "Wertungsart", 0, 0, "IMS");
+    main->ActionWettfahrt->trigger();
+    ASSERT_FALSE(ZRGWettfahrt.isNull());
+    QCoreApplication::processEvents();
+    ZRGWettfahrt->FormActivate();
+    ASSERT_TRUE(ZRGWettfahrt->SpeedButtonIMSCourseSpez->isEnabled());
+    QTest::mouseClick(ZRGWettfahrt->SpeedButtonIMSCourseSpez, Qt::LeftButton);
+    ASSERT_FALSE(ZRGIMSCourseSpez.isNull());
+    EXPECT_TRUE(ZRGIMSCourseSpez->isVisible());
+    ZRGIMSCourseSpez->close();
+    ZRGWettfahrt->close();
 }
