@@ -623,6 +623,8 @@ void TZRGMain::BindWindowOpeners()
     SetOpener(ActionWettfahrt, [this] {
         TZRGWettfahrt* w = FindOrCreateForm(ZRGWettfahrt, *m_racefile);
         w->OpenIMSCourseSpez = [this] { OpenIMSCourseSpezWindow(*m_racefile, CourseSpecLinks()); };
+        w->OpenORCCourseSpez = [this] { OpenORCCourseSpezWindow(*m_racefile, CourseSpecLinks()); };
+        w->OpenYSCourseSpez = [this] { OpenYSCourseSpezWindow(*m_racefile, CourseSpecLinks()); };
         w->MainFontSize = [main = QPointer<TZRGMain>(this)] { return main ? FormFontSize(main) : 0; };
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         SetFormFontSize(w, FormFontSize(this));
@@ -631,6 +633,7 @@ void TZRGMain::BindWindowOpeners()
         w->activateWindow();
     });
     SetOpener(ActionORCint, [this] { OpenIMSCourseSpezWindow(*m_racefile, CourseSpecLinks()); });
+    SetOpener(ActionORCSpez, [this] { OpenORCCourseSpezWindow(*m_racefile, CourseSpecLinks()); });
     // Looking up and keeping the yardstick table; nothing comes back to the main window.
     SetOpener(MenuItemSucheYardstick, [this] {
         TZRGYardstick* w = FindOrCreateForm(ZRGYardstick, *m_racefile);

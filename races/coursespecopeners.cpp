@@ -3,7 +3,9 @@
 #include "core/coreui.h"
 #include "core/racefile.h"
 #include "gui/windowhelpers.h"
+#include "races/zrg_dhyst_spec.h"
 #include "races/zrg_imscoursespezification.h"
+#include "races/zrg_orccoursespezification.h"
 
 namespace {
 
@@ -34,5 +36,19 @@ void ShowOrFree(T* w, int groups, TData_RaceFile& rf, const TCourseSpecLinks& li
 void OpenIMSCourseSpezWindow(TData_RaceFile& rf, const TCourseSpecLinks& links)
 {
     TZRGIMSCourseSpez* w = FindOrCreateForm(ZRGIMSCourseSpez, rf);
+    ShowOrFree(w, w->AnzTlnInGruppe(), rf, links);
+}
+
+void OpenORCCourseSpezWindow(TData_RaceFile& rf, const TCourseSpecLinks& links)
+{
+    TZRGORCCourseSpez* w = FindOrCreateForm(ZRGORCCourseSpez, rf);
+    ShowOrFree(w, w->AnzTlnInGruppe(), rf, links);
+}
+
+void OpenYSCourseSpezWindow(TData_RaceFile& rf, const TCourseSpecLinks& links)
+{
+    Tzrg_Spez_DHYST* w = FindOrCreateForm(zrg_Spez_DHYST, rf);
+    w->setWindowTitle(QStringLiteral("OstrelNG YST Spezification"));
+    w->FormActivate();
     ShowOrFree(w, w->AnzTlnInGruppe(), rf, links);
 }

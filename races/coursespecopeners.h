@@ -13,3 +13,6 @@ struct TCourseSpecLinks {
 };
 
 void OpenIMSCourseSpezWindow(TData_RaceFile& rf, const TCourseSpecLinks& links);
+void OpenORCCourseSpezWindow(TData_RaceFile& rf, const TCourseSpecLinks& links);
+// The race window's "YS": the yardstick and B.A.Z. window under the caption "OstrelNG YST Spezification".
+void OpenYSCourseSpezWindow(TData_RaceFile& rf, const TCourseSpecLinks& links);

@@ -2,7 +2,9 @@
 #include "gui/zrgsettings.h"
 #include "core/globals.h"
 #include "core/racefile.h"
+#include "races/zrg_dhyst_spec.h"
 #include "races/zrg_gpsberechnung.h"
+#include "races/zrg_orccoursespezification.h"
 #include "races/zrg_imscoursespezification.h"
 #include "races/zrg_wettfahrt.h"
 #include "support/testsupport.h"
@@ -81,5 +83,58 @@ TEST_F(CourseWindowsOpenTest, TheRaceWindowOpensTheORCintWindow)
     ASSERT_FALSE(ZRGIMSCourseSpez.isNull());
     EXPECT_TRUE(ZRGIMSCourseSpez->isVisible());
     ZRGIMSCourseSpez->close();
+    ZRGWettfahrt->close();
+}
+
+TEST_F(CourseWindowsOpenTest, TheORCClubCommandOpensItsWindowForAnORCClubGroup)
+{
+    Racefile->Setkey("STAMMDATEN", "Zentral_ORCFunktionen", 0, 0, "Y");
+    main->RefreshMainWindow();
+    ASSERT_TRUE(main->ActionORCSpez->isEnabled());
+    main->ActionORCSpez->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ui.shown, QStringList{"Keine Gruppen definiert!"});
+    ui.shown.clear();
+    EXPECT_TRUE(ZRGORCCourseSpez.isNull());
+    Racefile->Setkey("G 1", "Name", 0, 0, "Club");
+    Racefile->Setkey("G 1", "Wertungsart", 0, 0, "ORC");
+    main->ActionORCSpez->trigger();
+    ASSERT_FALSE(ZRGORCCourseSpez.isNull());
+    EXPECT_TRUE(ZRGORCCourseSpez->isVisible());
+    ZRGORCCourseSpez->close();
+}
+
+TEST_F(CourseWindowsOpenTest, TheRaceWindowOpensTheORCClubAndYardstickWindows)
+{
+    Racefile->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, "1");
+    Racefile->Setkey("STAMMDATEN", "Zentral_ORCFunktionen", 0, 0, "Y");
+    Racefile->Setkey("STAMMDATEN", "Zentral_YSZFunktionen", 0, 0, "Y");
+    main->ActionWettfahrt->trigger();
+    ASSERT_FALSE(ZRGWettfahrt.isNull());
+    QCoreApplication::processEvents();
+    ZRGWettfahrt->FormActivate();
+    ASSERT_TRUE(ZRGWettfahrt->SpeedButtonYSSpez->isEnabled());
+    QTest::mouseClick(ZRGWettfahrt->SpeedButtonYSSpez, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ui.shown, QStringList{"Keine Gruppen definiert!"});
+    ui.shown.clear();
+    EXPECT_TRUE(zrg_Spez_DHYST.isNull());
+
+    Racefile->Setkey("G 1", "Name", 0, 0, "Fahrten");
+    Racefile->Setkey("G 1", "Wertungsart", 0, 0, "B.A.Z.");
+    QTest::mouseClick(ZRGWettfahrt->SpeedButtonYSSpez, Qt::LeftButton);
+    ASSERT_FALSE(zrg_Spez_DHYST.isNull());
+    EXPECT_TRUE(zrg_Spez_DHYST->isVisible());
+    EXPECT_EQ(zrg_Spez_DHYST->windowTitle(), u"OstrelNG YST Spezification");
+    zrg_Spez_DHYST->close();
+
+    Racefile->Setkey("G 2", "Name", 0, 0, "Club");
+    Racefile->Setkey("G 2", "Wertungsart", 0, 0, "ORC");
+    ZRGWettfahrt->FormActivate();
+    ASSERT_TRUE(ZRGWettfahrt->SpeedButtonORCSpez->isEnabled());
+    QTest::mouseClick(ZRGWettfahrt->SpeedButtonORCSpez, Qt::LeftButton);
+    ASSERT_FALSE(ZRGORCCourseSpez.isNull());
+    EXPECT_TRUE(ZRGORCCourseSpez->isVisible());
+    ZRGORCCourseSpez->close();
     ZRGWettfahrt->close();
 }
