@@ -50,10 +50,12 @@ Tzrg_Spez_DHYST::Tzrg_Spez_DHYST(TData_RaceFile& raceFile, QWidget* parent)
     values->addWidget(new QLabel(QStringLiteral("Berechnungsmethode"), PanelWerte));
     ComboBoxArt = new QComboBox(PanelWerte);
     values->addWidget(ComboBoxArt);
-    values->addWidget(new QLabel(QStringLiteral("Seemeilenfaktor"), PanelWerte));
+    LabelSeeMeilenfaktor = new QLabel(QStringLiteral("Seemeilenfaktor"), PanelWerte);
+    values->addWidget(LabelSeeMeilenfaktor);
     EditSeeMeilenfaktor = new TEnhancedEdit(PanelWerte);
     values->addWidget(EditSeeMeilenfaktor);
-    values->addWidget(new QLabel(QStringLiteral("Kurs (nm)"), PanelWerte));
+    LabelKurs = new QLabel(QStringLiteral("Kurs (nm)"), PanelWerte);
+    values->addWidget(LabelKurs);
     EditKurs = new TEnhancedEdit(PanelWerte);
     values->addWidget(EditKurs);
     MemoSeeMeilenInfo = new QPlainTextEdit(PanelWerte);
@@ -179,7 +181,8 @@ void Tzrg_Spez_DHYST::LoadSelection()
 void Tzrg_Spez_DHYST::VisibilityUpdate()
 {
     const bool distance = ComboBoxArt->currentText() != kTimeOnTime;
-    for (QWidget* w : {static_cast<QWidget*>(EditSeeMeilenfaktor), static_cast<QWidget*>(EditKurs),
+    for (QWidget* w : {static_cast<QWidget*>(LabelSeeMeilenfaktor), static_cast<QWidget*>(EditSeeMeilenfaktor),
+                       static_cast<QWidget*>(LabelKurs), static_cast<QWidget*>(EditKurs),
                        static_cast<QWidget*>(MemoSeeMeilenInfo)})
         w->setVisible(distance);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -34,7 +35,9 @@ public:
     QListWidget* ListBoxGruppen = nullptr;
     QListWidget* ListBoxWf = nullptr;
     QComboBox* ComboBoxArt = nullptr;
+    QLabel* LabelSeeMeilenfaktor = nullptr;
     TEnhancedEdit* EditSeeMeilenfaktor = nullptr;
+    QLabel* LabelKurs = nullptr;
     TEnhancedEdit* EditKurs = nullptr;
     QPlainTextEdit* MemoSeeMeilenInfo = nullptr;
     QPushButton* ButtonHilfe = nullptr;
