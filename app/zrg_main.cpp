@@ -14,6 +14,7 @@
 #include "entries/zrg_meldeliste.h"
 #include "imports/zrg_yardstick.h"
 #include "races/zrg_copydeleterace.h"
+#include "races/coursespecopeners.h"
 #include "races/zrg_gpsberechnung.h"
 #include "races/zrg_wettfahrt.h"
 #include "view/zrg_view.h"
@@ -629,6 +630,9 @@ void TZRGMain::BindWindowOpeners()
     });
     SetOpener(ActionWettfahrt, [this] {
         TZRGWettfahrt* w = FindOrCreateForm(ZRGWettfahrt, *m_racefile);
+        w->OpenIMSCourseSpez = [this] { OpenIMSCourseSpezWindow(*m_racefile, CourseSpecLinks()); };
+        w->OpenORCCourseSpez = [this] { OpenORCCourseSpezWindow(*m_racefile, CourseSpecLinks()); };
+        w->OpenYSCourseSpez = [this] { OpenYSCourseSpezWindow(*m_racefile, CourseSpecLinks()); };
         w->MainFontSize = [main = QPointer<TZRGMain>(this)] { return main ? FormFontSize(main) : 0; };
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         SetFormFontSize(w, FormFontSize(this));
@@ -636,6 +640,8 @@ void TZRGMain::BindWindowOpeners()
         w->raise();
         w->activateWindow();
     });
+    SetOpener(ActionORCint, [this] { OpenIMSCourseSpezWindow(*m_racefile, CourseSpecLinks()); });
+    SetOpener(ActionORCSpez, [this] { OpenORCCourseSpezWindow(*m_racefile, CourseSpecLinks()); });
     // Looking up and keeping the yardstick table; nothing comes back to the main window.
     SetOpener(MenuItemSucheYardstick, [this] {
         TZRGYardstick* w = FindOrCreateForm(ZRGYardstick, *m_racefile);
@@ -680,6 +686,14 @@ void TZRGMain::BindWindowOpeners()
     SetOpener(MenuItemDateiTeilen, [this] { ShowFileSplitWindow(*m_racefile, this); });
     SetLanguageDialog(RunLanguageDialog);
     SetScaleDialog(RunScaleDialog);
+}
+
+TCourseSpecLinks TZRGMain::CourseSpecLinks()
+{
+    TCourseSpecLinks links;
+    links.ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+    links.fontSize = FormFontSize(this);
+    return links;
 }
 
 void TZRGMain::OpenStammdaten()
