@@ -1,5 +1,7 @@
 #include "online/oesvconnector.h"
 
+#include "core/protectedtext.h"
+#include "gui/protectedlogin.h"
 #include "online/errlogger.h"
 #include "online/oesvxml.h"
 
@@ -302,6 +304,11 @@ void COeSVConnector::sendRegatta(const QString& ARegattaXML, bool AAcceptOnlyTes
             }
             done(reply.code, reply.errorText);
         });
+}
+
+QString OeSVStoredPassword(const QString& stored)
+{
+    return IsProtectedText(stored) ? UnprotectPassword(stored) : stored;
 }
 
 int setOeSVCredentials(const QString& user, const QString& password)

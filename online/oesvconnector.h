@@ -68,6 +68,10 @@ private:
     QString fPassWord;
 };
 
+// The federation password as kept in the race file ("OeSV_PW"): the protected form opened, or an
+// older file's readable text as it stands.
+QString OeSVStoredPassword(const QString& stored);
+
 // Stores the login; a changed login (exact comparison) replaces the shared connector. 0 when a shared
 // connector exists afterwards.
 int setOeSVCredentials(const QString& user, const QString& password);
