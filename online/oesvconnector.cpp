@@ -5,6 +5,8 @@
 #include "online/errlogger.h"
 #include "online/oesvxml.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString kLoginError = QStringLiteral("LOGIN ERROR");
@@ -149,6 +151,13 @@ struct TSharedConnector {
 TSharedConnector& Shared()
 {
     static TSharedConnector shared;
+    // The proxy's network manager must go while the application object still exists, not among the
+    // static objects after it.
+    static const bool released = [] {
+        qAddPostRoutine(releaseOeSVConnector);
+        return true;
+    }();
+    Q_UNUSED(released)
     return shared;
 }
 
