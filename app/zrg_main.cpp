@@ -703,6 +703,9 @@ void TZRGMain::OpenStammdaten()
     links.ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
     links.Meldegeld = [this] { ShowMeldegeldWindow(*m_racefile, this); };
     links.Club = [this](const QString& club) { RunClubAddressDialog(club, FormFontSize(this)); };
+    links.MemberSearch = [this](const QString& user, const QString& password) {
+        return FederationMemberSearch(m_racefile->ui(), user, password);
+    };
     w->SetLinks(std::move(links));
     SetFormFontSize(w, FormFontSize(this));
     connect(w, &TZRGStammdaten::masterDataChanged, this, &TZRGMain::RefreshMainWindow, Qt::UniqueConnection);
