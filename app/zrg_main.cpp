@@ -9,6 +9,7 @@
 #include "core/racefile.h"
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
+#include "imports/zrg_import.h"
 #include "races/zrg_wettfahrt.h"
 #include "view/zrg_view.h"
 #include "gui/filedialogs.h"
@@ -635,6 +636,10 @@ void TZRGMain::BindWindowOpeners()
         w->show();
         w->raise();
         w->activateWindow();
+    });
+    SetOpener(MenuItemImport, [this] {
+        OpenImportWindow(*m_racefile, TImportPage::Text, FormFontSize(this),
+                         [this](const QString& page) { ShowHelpPage(page, m_ui); });
     });
 }
 
