@@ -10,6 +10,7 @@
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
 #include "imports/zrg_import.h"
+#include "imports/zrg_yardstick.h"
 #include "races/zrg_wettfahrt.h"
 #include "view/zrg_view.h"
 #include "gui/filedialogs.h"
@@ -621,6 +622,16 @@ void TZRGMain::BindWindowOpeners()
         w->MainFontSize = [main = QPointer<TZRGMain>(this)] { return main ? FormFontSize(main) : 0; };
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         SetFormFontSize(w, FormFontSize(this));
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+    // Looking up and keeping the yardstick table; nothing comes back to the main window.
+    SetOpener(MenuItemSucheYardstick, [this] {
+        TZRGYardstick* w = FindOrCreateForm(ZRGYardstick, *m_racefile);
+        SetFormFontSize(w, FormFontSize(this));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setWindowModality(Qt::ApplicationModal);
         w->show();
         w->raise();
         w->activateWindow();

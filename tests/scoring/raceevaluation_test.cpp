@@ -16,7 +16,7 @@ using namespace CalculationMode;
 
 QString DataFile(const QString& name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../data/") + name);
+    return TestDataFile(name);
 }
 
 // A stored multi-valued text with `values` from element 1 on, written past Setkey's checks.

@@ -36,3 +36,8 @@ bool TempProgramDir::exists(const QString& name) const
 {
     return QFile::exists(file(name));
 }
+
+QString TestDataFile(const QString& name)
+{
+    return QStringLiteral(ZRG_TEST_DATA_DIR) + name;
+}

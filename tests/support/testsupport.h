@@ -33,6 +33,9 @@ private:
     Answer Next(const QString& text);
 };
 
+// The path of a fixture file in tests/data.
+QString TestDataFile(const QString& name);
+
 // A fresh program folder per test, removed afterwards.
 class TempProgramDir {
 public:

@@ -277,7 +277,7 @@ TEST(ResultListWithEngine, SeriesPageOfAOneDesignGroup)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     TempProgramDir dir;
     RecordingUi ui;
-    QFile source(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath("../data/series_discards.zrg"));
+    QFile source(TestDataFile("series_discards.zrg"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     dir.write("series_discards.zrg", source.readAll());
     TData_RaceFile rf(dir.path(), QStringList{dir.file("series_discards.zrg")}, ui);

@@ -1,0 +1,26 @@
+#pragma once
+// Finding IRC certificates in the lines of one IRC certificate file. Every line, the first included, is
+// read as a certificate; a header line is found only when its texts match.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Upper case by the locale, trimmed, every blank and every "-" removed: "12-345 " and "12345" are equal.
+QString CleanIrcSearchText(const QString& text);
+
+struct TIrcSearchCriteria {
+    QString certNo;
+    QString sailNo;
+    QString boatName;
+    // Every line, in file order, whatever the texts.
+    bool showAll = false;
+};
+
+// The indexes of the matching lines in the order they are listed. With showAll, or with all three texts
+// empty after cleaning, every line. Otherwise three passes over the lines: equal certificate numbers
+// first, then equal sail numbers, then sail numbers or boat names that contain the searched text; a line
+// is listed once, in the first pass it matches. `step` (may be empty) is called once per line and pass.
+QList<int> SearchIrcLines(const QStringList& lines, const TIrcSearchCriteria& criteria,
+                          const std::function<void()>& step = {});

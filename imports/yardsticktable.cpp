@@ -1,0 +1,179 @@
+#include "imports/yardsticktable.h"
+
+#include <QLocale>
+
+const QStringList& YardstickFieldNames()
+{
+    static const QStringList names{QStringLiteral("Bootsklasse"), QStringLiteral("Yardstick"),
+                                   QStringLiteral("Bootsname"), QStringLiteral("Bemerkung"),
+                                   QStringLiteral("Segelnr")};
+    return names;
+}
+
+QString YardstickTableFileName(const QString& programFolder)
+{
+    return programFolder + QStringLiteral("yardstick/Ostrelngystdb.csv");
+}
+
+QString YardstickKeyword(const QString& line)
+{
+    const qsizetype semicolon = line.indexOf(u';');
+    return semicolon < 0 ? line : line.left(semicolon);
+}
+
+QString YardstickField(const QString& line, int field)
+{
+    qsizetype start = 0;
+    for (int i = 0; i < field; ++i) {
+        const qsizetype semicolon = line.indexOf(u';', start);
+        if (semicolon < 0)
+            return QString();
+        start = semicolon + 1;
+    }
+    const qsizetype end = line.indexOf(u';', start);
+    return end < 0 ? line.mid(start) : line.mid(start, end - start);
+}
+
+QString YardstickUpper(const QString& text)
+{
+    QString upper = text;
+    for (QChar& c : upper)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    return upper;
+}
+
+namespace {
+
+bool IsRecord(const QString& line)
+{
+    return line.contains(u';');
+}
+
+} // namespace
+
+bool TYardstickTable::Load(const QString& fileName, QString* error)
+{
+    return ReadTextListFile(fileName, m_file, error);
+}
+
+void TYardstickTable::Save(const QString& fileName) const
+{
+    WriteTextListFile(fileName, m_file);
+}
+
+QList<int> TYardstickTable::UnreadableLines() const
+{
+    QList<int> unreadable;
+    for (int i = 0; i < m_file.lines.size(); ++i)
+        if (!m_file.lines[i].trimmed().isEmpty() && !IsRecord(m_file.lines[i]))
+            unreadable.append(i + 1);
+    return unreadable;
+}
+
+QStringList TYardstickTable::Keywords() const
+{
+    QStringList keywords;
+    QStringList folded;
+    for (const QString& line : m_file.lines) {
+        if (!IsRecord(line))
+            continue;
+        const QString keyword = YardstickKeyword(line);
+        const QString key = QLocale().toUpper(keyword);
+        if (!folded.contains(key)) {
+            folded.append(key);
+            keywords.append(keyword);
+        }
+    }
+    std::sort(keywords.begin(), keywords.end(), [](const QString& a, const QString& b) {
+        return QString::localeAwareCompare(QLocale().toLower(a), QLocale().toLower(b)) < 0;
+    });
+    return keywords;
+}
+
+QStringList TYardstickTable::Search(const QString& keyword, const QString& text, int field) const
+{
+    const QString filter = YardstickUpper(keyword);
+    const QString searched = YardstickUpper(text);
+    QStringList found;
+    for (const QString& line : m_file.lines) {
+        if (!IsRecord(line))
+            continue;
+        if (!filter.isEmpty() && YardstickUpper(YardstickKeyword(line)) != filter)
+            continue;
+        if (!searched.isEmpty()) {
+            const QString haystack = field <= 0 ? line : YardstickField(line, field);
+            if (!YardstickUpper(haystack).contains(searched))
+                continue;
+        }
+        found.append(line);
+    }
+    return found;
+}
+
+int TYardstickTable::RenameKeyword(const QString& oldKeyword, const QString& newKeyword)
+{
+    int changed = 0;
+    for (QString& line : m_file.lines) {
+        if (!IsRecord(line) || YardstickKeyword(line) != oldKeyword)
+            continue;
+        line = newKeyword + line.mid(line.indexOf(u';'));
+        ++changed;
+    }
+    return changed;
+}
+
+int TYardstickTable::DeleteKeyword(const QString& keyword)
+{
+    int removed = 0;
+    for (qsizetype i = m_file.lines.size() - 1; i >= 0; --i) {
+        if (IsRecord(m_file.lines[i]) && YardstickKeyword(m_file.lines[i]) == keyword) {
+            m_file.lines.removeAt(i);
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+std::array<QString, kYardstickFieldCount> SplitYardstickImportLine(const QString& line, QChar separator,
+                                                                   const std::array<bool, kYardstickFieldCount>& ticked)
+{
+    std::array<QString, kYardstickFieldCount> cells;
+    QString rest = line;
+    bool exhausted = false;
+    for (int i = 0; i < kYardstickFieldCount; ++i) {
+        if (!ticked[i] || exhausted)
+            continue;
+        const qsizetype at = rest.indexOf(separator);
+        if (at < 0) {
+            cells[i] = rest.trimmed();
+            exhausted = true;
+        } else {
+            cells[i] = rest.left(at).trimmed();
+            rest = rest.mid(at + 1);
+        }
+    }
+    return cells;
+}
+
+QString YardstickImportRecord(const QString& keyword, const std::array<QString, kYardstickFieldCount>& cells,
+                              const std::array<bool, kYardstickFieldCount>& ticked)
+{
+    int last = -1;
+    for (int i = 0; i < kYardstickFieldCount; ++i)
+        if (ticked[i])
+            last = i;
+    QString record = keyword + u';';
+    for (int i = 0; i <= last; ++i) {
+        if (ticked[i])
+            record += cells[i];
+        if (i < kYardstickFieldCount - 1)
+            record += u';';
+    }
+    return record;
+}
+
+QString YardstickFederationKeyword(const QString& listName, const QString& date)
+{
+    return QStringLiteral("ÖSV-") + listName + u'(' + date + u')';
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The installation's yardstick table "yardstick/Ostrelngystdb.csv": one record per line, fields separated
+// by ";", no header, no quoting. Field 0 is the keyword (the published list the record belongs to), then
+// "Bootsklasse", "Yardstick", "Bootsname", "Bemerkung" and "Segelnr". The table is read whole for every
+// use and written back in the encoding it was read in.
+
+#include "core/textlistfile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// The five data fields in record order.
+const QStringList& YardstickFieldNames();
+constexpr int kYardstickFieldCount = 5;
+
+// "yardstick/Ostrelngystdb.csv" in `programFolder` (ending with "/").
+QString YardstickTableFileName(const QString& programFolder);
+
+// The text before the first ";" (the whole line when it has none).
+QString YardstickKeyword(const QString& line);
+// Data field `field` (1 to 5) of a record: up to the next ";" or the line's end; empty when the line has
+// fewer fields.
+QString YardstickField(const QString& line, int field);
+// Upper-cases the letters a to z only: the table's searches compare so ("ö" does not find "Ö").
+QString YardstickUpper(const QString& text);
+
+class TYardstickTable {
+public:
+    // Reads the file; a missing file gives an empty table. False with `error` when it cannot be read.
+    bool Load(const QString& fileName, QString* error = nullptr);
+    // Throws EFileWriteError; the file on disk then stays as it was.
+    void Save(const QString& fileName) const;
+
+    const QStringList& lines() const { return m_file.lines; }
+    // Lines that hold no record (no ";"), 1-based, in file order. They stay in the file but are never
+    // listed or counted as a keyword.
+    QList<int> UnreadableLines() const;
+
+    // Every keyword once (keywords differing only in case count as one), sorted case-insensitively by
+    // the locale.
+    QStringList Keywords() const;
+    // The records that pass the keyword filter (empty: all) and contain `text` (empty: all) in the whole
+    // line (`field` 0) or in data field `field`, as stored, in file order.
+    QStringList Search(const QString& keyword, const QString& text, int field) const;
+
+    // Replaces the keyword of every record whose keyword is `oldKeyword`; the count of records changed.
+    int RenameKeyword(const QString& oldKeyword, const QString& newKeyword);
+    // Removes every record of `keyword`; the count removed.
+    int DeleteKeyword(const QString& keyword);
+    void Append(const QStringList& records) { m_file.lines += records; }
+
+private:
+    TTextListFile m_file;
+};
+
+// The cells of one import line: the ticked fields, in field order, take the line's fields one after the
+// other (each trimmed, up to the next separator); when no separator is left a field takes the trimmed rest
+// and the later ticked fields get nothing. Unticked fields stay empty.
+std::array<QString, kYardstickFieldCount> SplitYardstickImportLine(const QString& line, QChar separator,
+                                                                   const std::array<bool, kYardstickFieldCount>& ticked);
+// The record of one imported row: the keyword, then every field up to the last ticked one, each followed
+// by ";" except "Segelnr". An unticked field before a ticked one is written empty, so every value keeps
+// its position in the record.
+QString YardstickImportRecord(const QString& keyword, const std::array<QString, kYardstickFieldCount>& cells,
+                              const std::array<bool, kYardstickFieldCount>& ticked);
+// The keyword of a federation list downloaded on `date` (the user's short date format):
+// "ÖSV-«list»(«date»)".
+QString YardstickFederationKeyword(const QString& listName, const QString& date);

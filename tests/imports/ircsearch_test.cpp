@@ -1,0 +1,182 @@
+#include "imports/ircsearch.h"
+#include "imports/zrg_ircsearch.h"
+
+#include "core/ansicodepage.h"
+#include "core/meldeliste.h"
+#include "core/racefile.h"
+#include "gui/zrgsettings.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// BoatName, SailNo, CertNo, ValidDate, CertYear, TCC, E, ShortHanded, NonSpi, then the rest.
+QString Line(const QString& boat, const QString& sail, const QString& cert, const QString& tcc = "1.025")
+{
+    return QStringLiteral("%1,%2,%3,2024-12-31,2024,%4,0,1.010,0.990,6,1,150,10.5,3.2,1.9,3,2024-01-01,2010,UK,0,0,0,A")
+        .arg(boat, sail, cert, tcc);
+}
+
+const QStringList kLines{
+    QStringLiteral("BoatName,SailNo,CertNo,ValidDate"), // a header line is read like any other
+    Line("Donner", "GBR 12345", "777"),                 // its sail number contains GBR1234
+    Line("Blitz", "GBR-1234", "12345"),
+    Line("Blitzschlag", "FRA 9", "555"),
+    Line("Wind", "GER 1234", "12 345 9"),
+};
+
+struct SearchCase {
+    const char* name;
+    TIrcSearchCriteria criteria;
+    QList<int> expected;
+};
+
+class IrcSearchCases : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(IrcSearchCases, ListsTheLinesInPassOrder)
+{
+    EXPECT_EQ(SearchIrcLines(kLines, GetParam().criteria), GetParam().expected) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, IrcSearchCases,
+    ::testing::Values(
+        SearchCase{"empty texts list every line", {"", " ", "-", false}, {0, 1, 2, 3, 4}},
+        SearchCase{"certificate number cleaned of blanks and dashes, pass 0 only", {"12-345 ", "", "", false}, {2}},
+        SearchCase{"equal sail number before contained ones", {"", "gbr 1234", "", false}, {2, 1}},
+        SearchCase{"the boat name also lists sail numbers containing the searched one",
+                   {"", "1234", "blitz", false},
+                   {1, 2, 3, 4}},
+        SearchCase{"a certificate match is listed once, ahead of everything", {"12345", "GBR1234", "", false}, {2, 1}},
+        SearchCase{"search all ignores the texts", {"555", "x", "y", true}, {0, 1, 2, 3, 4}},
+        SearchCase{"nothing found", {"999", "", "", false}, {}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(IrcSearchText, IsCleanedByCaseBlanksAndDashes)
+{
+    EXPECT_EQ(CleanIrcSearchText(" gbr - 12 34 "), "GBR1234");
+    EXPECT_EQ(CleanIrcSearchText("Blitz"), "BLITZ");
+}
+
+class IrcSearchWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        dir.write("irc.csv", ToAnsi(kLines.join("\r\n") + "\r\n"));
+        ZrgSettings settings;
+        settings.WriteString("OSTRELNG", "ZRG_IRCFile", dir.file("irc.csv"));
+        settings.UpdateFile();
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        entry = rf->NewMeldungID();
+        rf->Setkey(entry, "Segelnr", 0, 0, "4711");
+        window = std::make_unique<TZRGIRCSearch>(*rf);
+        window->show();
+        window->FormActivate();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SetProgramFolder(QString());
+    }
+    void SelectRows(const QList<int>& rows)
+    {
+        QTreeWidget* list = window->ListViewCertificateSearch;
+        list->clearSelection();
+        for (int row : rows) {
+            const QRect rect = list->visualItemRect(list->topLevelItem(row));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rect.center());
+        }
+    }
+    QStringList Column(int column) const
+    {
+        QStringList texts;
+        for (int row = 0; row < window->ListViewCertificateSearch->topLevelItemCount(); ++row)
+            texts.append(window->ListViewCertificateSearch->topLevelItem(row)->text(column));
+        return texts;
+    }
+    QStringList Entries() const
+    {
+        TData_Meldeliste list(*rf);
+        list.GetMeldeliste("", "", "", "", false, "", 0, 0);
+        QStringList ids;
+        for (int i = 0; i < list.anzahl(); ++i)
+            ids.append(list.id(i));
+        return ids;
+    }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    QString entry;
+    std::unique_ptr<TZRGIRCSearch> window;
+};
+
+TEST_F(IrcSearchWindowTest, OpeningWithEmptyFieldsListsEveryLineAndTypedSearchFindsTheCertificate)
+{
+    EXPECT_EQ(window->EditFile->text(), dir.file("irc.csv"));
+    EXPECT_EQ(Column(0), (QStringList{"CertNo", "777", "12345", "555", "12 345 9"}));
+    EXPECT_TRUE(window->ListViewCertificateSearch->isColumnHidden(7));
+
+    QTest::keyClicks(window->EditSailno, "GBR 1234");
+    QTest::mouseClick(window->BitBtnSearch, Qt::LeftButton);
+    EXPECT_EQ(Column(2), (QStringList{"Blitz", "Donner"}));
+
+    QTest::mouseClick(window->BitBtnAll, Qt::LeftButton);
+    EXPECT_EQ(Column(0).size(), 5);
+    QTest::mouseClick(window->BitBtnClearSearch, Qt::LeftButton);
+    EXPECT_TRUE(window->EditSailno->text().isEmpty());
+    EXPECT_EQ(Column(0).size(), 5);
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(IrcSearchWindowTest, ApplyWithoutSelectionKeepsTheWindowOpen)
+{
+    QTest::mouseClick(window->BitBtnApply, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList{"No certificate was selected."});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->IRCLineOutput.isEmpty());
+}
+
+TEST_F(IrcSearchWindowTest, ApplyWithThreeRowsAnsweredNoReturnsTheFirstAndCreatesNoEntry)
+{
+    SelectRows({1, 2, 3});
+    ui.answers = {CoreUi::Answer::No};
+    QTest::mouseClick(window->BitBtnApply, Qt::LeftButton);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(window->IRCLineOutput, kLines[1]);
+    EXPECT_EQ(Entries(), QStringList{entry});
+}
+
+TEST_F(IrcSearchWindowTest, ApplyWithThreeRowsAnsweredYesMakesTheOthersNewEntries)
+{
+    SelectRows({1, 2, 3});
+    ui.answers = {CoreUi::Answer::Yes};
+    QTest::mouseClick(window->BitBtnApply, Qt::LeftButton);
+    EXPECT_EQ(window->IRCLineOutput, kLines[1]);
+    const QStringList ids = Entries();
+    ASSERT_EQ(ids.size(), 3);
+    QStringList certificates;
+    for (const QString& id : ids.mid(1))
+        certificates.append(rf->Getkey(id, "IRCbrief_CertNo", 0, 0));
+    EXPECT_EQ(certificates, (QStringList{"12345", "555"}));
+    EXPECT_EQ(rf->Getkey(ids[1], "Bootsname", 0, 0), "Blitz");
+    EXPECT_EQ(rf->Getkey(entry, "IRCbrief_CertNo", 0, 0), ""); // the opener stores the first one
+}
+
+TEST_F(IrcSearchWindowTest, AMissingFileIsReportedAtTheSearch)
+{
+    window->EditFile->setText(dir.file("gone.csv"));
+    QTest::mouseClick(window->BitBtnSearch, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList{"File not found: " + dir.file("gone.csv")});
+    EXPECT_EQ(window->ListViewCertificateSearch->topLevelItemCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+#include "imports/yardsticktable.h"
+#include "imports/zrg_yardstick.h"
+
+#include "core/ansicodepage.h"
+#include "core/racefile.h"
+#include "gui/filedialogs.h"
+#include "gui/zrgsettings.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QStringList kTable{
+    QStringLiteral("Yst2005;Laser;1130;"),
+    QStringLiteral("Yst;LASER Radial;1140;Blitz;;AUT 7"),
+    QStringLiteral("Yst;Öse;1000;"),
+    QStringLiteral("Bodensee;laser;1120;;;GER 2"),
+};
+
+TYardstickTable TableOf(const TempProgramDir& dir, const QStringList& lines)
+{
+    dir.write("table.csv", ToAnsi(lines.join("\r\n") + "\r\n"));
+    TYardstickTable table;
+    EXPECT_TRUE(table.Load(dir.file("table.csv")));
+    return table;
+}
+
+struct TableSearchCase {
+    const char* keyword;
+    const char* text;
+    int field;
+    QStringList expected;
+};
+
+TEST(YardstickTable, SearchesByKeywordWholeLineOrField)
+{
+    TempProgramDir dir;
+    const TYardstickTable table = TableOf(dir, kTable);
+    const TableSearchCase cases[] = {
+        {"", "", 0, kTable},                                // no filter, no text: every record
+        {"", "laser", 0, {kTable[0], kTable[1], kTable[3]}}, // a to z upper-cased: LASER, Laser, laser
+        {"", "ö", 0, {}},                                   // only a to z are upper-cased
+        {"", "GER 2", 5, {kTable[3]}},                      // the sail number is the last field
+        {"", "1130", 5, {}},
+        {"yst", "", 0, {kTable[1], kTable[2]}},             // the keyword itself, not Yst2005
+    };
+    for (const TableSearchCase& c : cases)
+        EXPECT_EQ(table.Search(c.keyword, c.text, c.field), c.expected) << c.keyword << "/" << c.text;
+}
+
+TEST(YardstickTable, KeywordsAreDistinctWhateverTheCaseAndRenameTouchesOnlyTheirOwnGroup)
+{
+    TempProgramDir dir;
+    TYardstickTable table = TableOf(dir, kTable + QStringList{"YST;Pirat;1130;", "broken line"});
+    EXPECT_EQ(table.Keywords(), (QStringList{"Bodensee", "Yst", "Yst2005"}));
+    EXPECT_EQ(table.UnreadableLines(), QList<int>{6});
+
+    EXPECT_EQ(table.RenameKeyword("Yst", "Yardstick"), 2);
+    EXPECT_EQ(table.lines()[0], "Yst2005;Laser;1130;");
+    EXPECT_EQ(table.lines()[1], "Yardstick;LASER Radial;1140;Blitz;;AUT 7");
+    EXPECT_EQ(table.DeleteKeyword("Yardstick"), 2);
+    EXPECT_EQ(table.lines(), (QStringList{kTable[0], kTable[3], "YST;Pirat;1130;", "broken line"}));
+}
+
+TEST(YardstickTable, IsWrittenBackInTheEncodingItWasReadIn)
+{
+    TempProgramDir dir;
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + QString("Yst;Öse;1000;\r\n").toUtf8();
+    QDir().mkpath(dir.path() + "yardstick");
+    dir.write("yardstick/Ostrelngystdb.csv", bytes);
+    TYardstickTable table;
+    ASSERT_TRUE(table.Load(YardstickTableFileName(dir.path())));
+    EXPECT_EQ(table.lines(), QStringList{"Yst;Öse;1000;"});
+    table.Save(YardstickTableFileName(dir.path()));
+    EXPECT_EQ(dir.read("yardstick/Ostrelngystdb.csv"), bytes);
+
+    TYardstickTable fresh; // a missing table is empty and is written in the code page
+    ASSERT_TRUE(fresh.Load(dir.file("yardstick/new.csv")));
+    fresh.Append({"Yst;Öse;1000;"});
+    fresh.Save(dir.file("yardstick/new.csv"));
+    EXPECT_EQ(dir.read("yardstick/new.csv"), ToAnsi("Yst;Öse;1000;\r\n"));
+}
+
+struct ImportCase {
+    const char* line;
+    QChar separator;
+    std::array<bool, kYardstickFieldCount> ticked;
+    const char* record;
+};
+
+TEST(YardstickImport, RecordsKeepEveryFieldInItsPosition)
+{
+    const ImportCase cases[] = {
+        {"Laser\t1130\tjunk", u'\t', {true, true, false, false, false}, "kw;Laser;1130;"},
+        {"Laser ; 1130 ; GER 1", u';', {true, true, false, false, true}, "kw;Laser;1130;;;GER 1"},
+        {"a,b,c,d,e", u',', {true, true, true, true, true}, "kw;a;b;c;d;e"},
+        {"Laser 1130", u'\t', {true, true, false, false, false}, "kw;Laser 1130;;"}, // no separator at all
+        {"Laser 1130", u' ', {false, true, false, false, false}, "kw;;Laser;"},
+    };
+    for (const ImportCase& c : cases)
+        EXPECT_EQ(YardstickImportRecord("kw", SplitYardstickImportLine(c.line, c.separator, c.ticked), c.ticked),
+                  c.record)
+            << c.line;
+    EXPECT_EQ(YardstickField("kw;Laser;1130;;;GER 1", 5), "GER 1");
+    EXPECT_EQ(YardstickField("kw;Laser;1130;", 4), "");
+}
+
+class ScriptedFileDialogs : public FileDialogUi {
+public:
+    QString answer;
+    QString ChooseFile(const TFileDialogRequest&) override { return answer; }
+};
+
+class YardstickWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        SetFileDialogs(&dialogs);
+        QDir().mkpath(dir.path() + "yardstick");
+        dir.write("yardstick/Ostrelngystdb.csv", ToAnsi(kTable.join("\r\n") + "\r\n"));
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        window = std::make_unique<TZRGYardstick>(*rf);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SetFileDialogs(nullptr);
+        SetProgramFolder(QString());
+    }
+    void Open()
+    {
+        window->show();
+        window->FormActivate();
+    }
+    QStringList Rows(QListWidget* list) const
+    {
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i)
+            rows.append(list->item(i)->text());
+        return rows;
+    }
+    void ClickRow(QListWidget* list, int row)
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+    void Tick(int field)
+    {
+        window->CheckListBoxFelder->setFocus();
+        window->CheckListBoxFelder->setCurrentRow(field);
+        QTest::keyClick(window->CheckListBoxFelder, Qt::Key_Space);
+    }
+    QStringList TableLines() const { return FromAnsi(dir.read("yardstick/Ostrelngystdb.csv")).split("\r\n"); }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    ScriptedFileDialogs dialogs;
+    std::unique_ptr<TData_RaceFile> rf;
+    std::unique_ptr<TZRGYardstick> window;
+};
+
+TEST_F(YardstickWindowTest, SearchListsTheHeadingAndTheRecordsAndOnlyARecordRowIsHandedOver)
+{
+    Open();
+    const QString heading = "Schlüsselwort;Bootsklasse;Yardstick;Bootsname;Bemerkung;Segelnr";
+    EXPECT_EQ(Rows(window->ListBoxSuchen), QStringList{heading} + kTable);
+    QTest::keyClicks(window->EditSuchen, "laser");
+    QTest::mouseClick(window->ButtonSuchen, Qt::LeftButton);
+    EXPECT_EQ(Rows(window->ListBoxSuchen), (QStringList{heading, kTable[0], kTable[1], kTable[3]}));
+
+    ClickRow(window->ListBoxSuchen, 0);
+    QTest::mouseClick(window->BitBtnOK, Qt::LeftButton);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(window->SelectedRecord(), ""); // the heading row is no record
+
+    Open();
+    ClickRow(window->ListBoxSuchen, 2);
+    QTest::mouseClick(window->BitBtnOK, Qt::LeftButton);
+    EXPECT_EQ(window->SelectedRecord(), kTable[1]);
+    EXPECT_EQ(ZrgSettings().ReadInteger("YardstickDB", "EditImport", 0), 1);
+}
+
+TEST_F(YardstickWindowTest, FileImportSkipsTheLinesBeforeTheStartRowAndAppendsTheGroup)
+{
+    dir.write("ys2024.list.csv", ToAnsi("Klasse\tYS\r\nLaser\t1130\r\nPirat\t1180\r\n"));
+    dialogs.answer = dir.file("ys2024.list.csv");
+    Open();
+    window->PageControl->setCurrentWidget(window->TabSheetImport);
+    QTest::mouseClick(window->SpeedButtonDir, Qt::LeftButton);
+    EXPECT_TRUE(window->PanelZentral->isVisible());
+    EXPECT_EQ(window->EditKeywort->text(), "ys2024");
+    Tick(0);
+    Tick(1);
+    ASSERT_EQ(window->CheckListBoxFelder->item(1)->checkState(), Qt::Checked);
+
+    QTest::mouseClick(window->BitBtnImport, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList{"Import erfolgreich!"});
+    EXPECT_EQ(window->PageControl->currentWidget(), window->TabSheetSuchen);
+    EXPECT_FALSE(window->BitBtnImport->isEnabled());
+    EXPECT_EQ(TableLines(), kTable + (QStringList{"ys2024;Laser;1130;", "ys2024;Pirat;1180;", ""}));
+}
+
+TEST_F(YardstickWindowTest, AnImportWithoutKeywordWritesNothing)
+{
+    dir.write("noname", ToAnsi("Laser\t1130\r\n"));
+    dialogs.answer = dir.file("noname");
+    Open();
+    window->PageControl->setCurrentWidget(window->TabSheetImport);
+    QTest::mouseClick(window->SpeedButtonDir, Qt::LeftButton);
+    EXPECT_EQ(window->EditKeywort->text(), ""); // a name without "." proposes nothing
+    QTest::mouseClick(window->BitBtnImport, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList{"Bitte ein Schlüsselwort (Gruppierung) eingeben !\nz.B. Yst2005, Bodensee2005, ..."});
+    EXPECT_EQ(TableLines(), kTable + QStringList{""});
+}
+
+TEST_F(YardstickWindowTest, DeletingAKeywordGroupAsksAndRemovesOnlyThatGroup)
+{
+    Open();
+    window->PageControl->setCurrentWidget(window->TabSheetVerwalten);
+    EXPECT_EQ(Rows(window->ListBoxKeys), (QStringList{"Bodensee", "Yst", "Yst2005"}));
+    ClickRow(window->ListBoxKeys, 1);
+    ui.answers = {CoreUi::Answer::Yes};
+    QTest::mouseClick(window->SpeedButtonLoeschen, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList{"Sollen alle Einträge mit gelöscht werden ?"});
+    EXPECT_EQ(TableLines(), (QStringList{kTable[0], kTable[3], ""}));
+    EXPECT_EQ(Rows(window->ListBoxKeys), (QStringList{"Bodensee", "Yst2005"}));
+}
+
+TEST_F(YardstickWindowTest, FederationDownloadFromStartRowTwoLeavesOutTheFirstClass)
+{
+    rf->Setkey("STAMMDATEN", "OeSV_Account", 0, 0, "user");
+    rf->Setkey("STAMMDATEN", "OeSV_PW", 0, 0, "secret");
+    QString seenUser, seenPassword;
+    window->RequestYardstick = [&](const QString& user, const QString& password,
+                                   QList<TYardstickDownloadItem>& items) {
+        seenUser = user;
+        seenPassword = password;
+        items = {{"Laser", 1130, 1150}, {"Pirat", 1180, 1200}, {"Korsar", 1050, 1070}};
+        return 0;
+    };
+    Open();
+    window->PageControl->setCurrentWidget(window->TabSheetOeSV);
+    window->SpinEditImport->setValue(2);
+    ui.answers = {CoreUi::Answer::Yes, CoreUi::Answer::Yes};
+    QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(seenUser, "user");
+    EXPECT_EQ(seenPassword, "secret");
+    const QString keyword =
+        "ÖSV-YS Tiefwasser(" + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + ")";
+    EXPECT_EQ(TableLines(), kTable + (QStringList{keyword + ";Pirat;1180", keyword + ";Korsar;1050", ""}));
+    EXPECT_EQ(ui.shown.last(), "Import erfolgreich!");
+
+    // A second download warns about the federation entries already present; No ends there.
+    ui.shown.clear();
+    ui.answers = {CoreUi::Answer::No};
+    QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].startsWith("ACHTUNG: Es gibt bereits Einträge in die YS-Liste mit ÖSV...!"));
+    EXPECT_EQ(TableLines().size(), kTable.size() + 3);
+}
+
+TEST_F(YardstickWindowTest, FederationFailuresLeaveTheTableAlone)
+{
+    window->RequestYardstick = [](const QString&, const QString&, QList<TYardstickDownloadItem>&) { return 4; };
+    Open();
+    window->PageControl->setCurrentWidget(window->TabSheetOeSV);
+    QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList{"Sie sind nicht berechtigt die OeSV Liste zu laden."});
+    rf->Setkey("STAMMDATEN", "OeSV_Account", 0, 0, "user");
+    ui.shown.clear();
+    QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList{"Fehler beim laden der Liste."});
+    EXPECT_EQ(TableLines(), kTable + QStringList{""});
+}
+
+} // namespace
