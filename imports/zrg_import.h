@@ -111,7 +111,7 @@ private:
 extern QPointer<TZRGImport> ZRGImport;
 
 // The import window's pages an opener can ask for.
-enum class TImportPage { First, Text, Portal, RaceFiles };
+enum class TImportPage : int { First, Text, Portal, RaceFiles };
 
 // The openers' common road: creates the window through FindOrCreateForm, turns to `page`, gives it the
 // font size, shows it modally (ExecModal) and frees it. The caller writes the working copy before and
