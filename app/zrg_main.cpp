@@ -12,6 +12,7 @@
 #include "core/racefile.h"
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
+#include "imports/zrg_import.h"
 #include "imports/zrg_yardstick.h"
 #include "races/zrg_copydeleterace.h"
 #include "races/coursespecopeners.h"
@@ -677,6 +678,10 @@ void TZRGMain::BindWindowOpeners()
         w->show();
         w->raise();
         w->activateWindow();
+    });
+    SetOpener(MenuItemImport, [this] {
+        OpenImportWindow(*m_racefile, TImportPage::Text, FormFontSize(this),
+                         [this](const QString& page) { ShowHelpPage(page, m_ui); });
     });
     SetOpener(ActionPickUp, [this] { ShowPickUpWindow(*m_racefile, this); });
     SetOpener(MenuItemAutoZuordnung, [this] { ShowAutoAssignWindow(*m_racefile, nullptr, QString()); });
