@@ -172,6 +172,7 @@ private:
     };
     void CreateCommandTable();
     void BindWindowOpeners();
+    void OpenWettfahrtDef();
     void OpenStammdaten();
     void OpenGruppen(bool startzeiten);
     void LanguageCommand();
