@@ -107,9 +107,13 @@ QString RaceDefSetCell(TData_RaceFile& rf, int race, int column, const QString& 
     case ColKanguruh: shown = YesNoRuleB(text); break;
     case ColStartDatum:
     case ColStartZeit: {
+        // A part counts only when it reads back as typed: "31.02.2024" is no date, not 2 March.
         QString date, time;
-        DateTextToFileFormat(dateText, date);
-        TimeTextToFileFormat(timeText, time);
+        if (DateTextToFileFormat(dateText, date) != 0
+            || DateTextToDisplay(date, RegattaDateFormat(rf)) != dateText.trimmed())
+            date.clear();
+        if (TimeTextToFileFormat(timeText, time) != 0 || TimeTextToDisplay(time) != timeText.trimmed())
+            time.clear();
         rf.Setkey(kStamm, Key(ColStartDatum), race, 0, (date + u' ' + time).trimmed());
         return shown;
     }

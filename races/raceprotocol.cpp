@@ -54,11 +54,7 @@ QList<TProtocolGroupColumn> ProtocolGroupColumns(TData_RaceFile& rf, const QStri
             column.cells << kNotInRace << kNotInRace << kNotInRace;
         } else {
             const QString rel = key("RelStartzeit", race);
-            // Stored as seconds; older files hold "hh:mm:ss".
-            int relSeconds = 0;
-            const QString relText = rel.isEmpty() ? QStringLiteral("undefiniert")
-                                    : TextToInteger(rel, relSeconds) == 0 ? SecondsToTimeText(relSeconds)
-                                                                          : TimeTextToDisplay(rel);
+            const QString relText = rel.isEmpty() ? QStringLiteral("undefiniert") : TimeTextToDisplay(rel);
             column.cells << raceStart << raceStart << relText;
         }
         column.cells << GroupStartText(rf.GetWertungsgruppenStartzeit(id, race));

@@ -42,11 +42,17 @@ QString DateMask(TData_RaceFile& rf)
 class GroupTimeDelegate : public QStyledItemDelegate {
 public:
     explicit GroupTimeDelegate(TRaceProtocolTab* tab) : QStyledItemDelegate(tab), m_tab(tab) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
         edit->setInputMask(FormMaskToQtMask(QStringLiteral("00.00.0000 00:00:00;1;_")));
+        // Every change of the cell is stored at once, not only when the editor closes.
+        TRaceProtocolTab* tab = m_tab;
+        const int row = index.row(), column = index.column();
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [tab, row, column](const QString& text) {
+            tab->GridStartzeitenSetEditText(row, column, text, false);
+        });
         return edit;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -246,7 +252,7 @@ QString TRaceProtocolTab::GridStartzeitenEditorText(int row, int column) const
     return text;
 }
 
-void TRaceProtocolTab::GridStartzeitenSetEditText(int row, int column, const QString& text)
+void TRaceProtocolTab::GridStartzeitenSetEditText(int row, int column, const QString& text, bool committed)
 {
     if (m_race < 1 || row < kFirstEditableRow || column < 1)
         return;
@@ -262,6 +268,9 @@ void TRaceProtocolTab::GridStartzeitenSetEditText(int row, int column, const QSt
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());
     }
+    // While the editor is open the cell keeps its text: the view would hand it back to the editor.
+    if (!committed)
+        return;
     if (QTableWidgetItem* item = GridStartzeiten->item(row, column))
         item->setText(text);
 }

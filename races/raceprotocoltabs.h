@@ -47,7 +47,7 @@ public:
     QTableWidget* GridStartzeiten = nullptr;
 
     // Stores an edited cell of rows 6 to 8 (the grid's editor calls it).
-    void GridStartzeitenSetEditText(int row, int column, const QString& text);
+    void GridStartzeitenSetEditText(int row, int column, const QString& text, bool committed = true);
     QString GridStartzeitenEditorText(int row, int column) const;
 
 private:

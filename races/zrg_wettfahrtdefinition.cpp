@@ -36,7 +36,7 @@ public:
         const int row = index.row(), column = index.column();
         TZRGWettfahrtDef* window = m_window;
         QObject::connect(edit, &QLineEdit::textEdited, edit, [window, edit, row, column](const QString& text) {
-            const QString shown = window->StringGridWettfahrtDatenSetEditText(row, column, text);
+            const QString shown = window->StringGridWettfahrtDatenSetEditText(row, column, text, false);
             if (shown != text)
                 edit->setText(shown);
         });
@@ -48,9 +48,8 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
-        const QString text = static_cast<QLineEdit*>(editor)->text();
-        if (text != index.data().toString())
-            m_window->StringGridWettfahrtDatenSetEditText(index.row(), index.column(), text);
+        m_window->StringGridWettfahrtDatenSetEditText(index.row(), index.column(),
+                                                      static_cast<QLineEdit*>(editor)->text());
     }
 
 private:
@@ -114,7 +113,8 @@ void TZRGWettfahrtDef::FormShow()
     AutoSizeStringGrid(StringGridWettfahrtDaten, false);
 }
 
-QString TZRGWettfahrtDef::StringGridWettfahrtDatenSetEditText(int row, int column, const QString& text)
+QString TZRGWettfahrtDef::StringGridWettfahrtDatenSetEditText(int row, int column, const QString& text,
+                                                              bool committed)
 {
     const int race = row + 1;
     if (race < 1 || race > m_rf.AnzWf() || column <= ColNr || column >= RaceDefColumnCount)
@@ -131,12 +131,13 @@ QString TZRGWettfahrtDef::StringGridWettfahrtDatenSetEditText(int row, int colum
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());
     }
-    {
-        const QSignalBlocker blocker(StringGridWettfahrtDaten);
+    // While the editor is open the cell keeps its text: the view would hand it back to the editor and
+    // move the cursor under the user's typing.
+    if (committed) {
         if (QTableWidgetItem* item = StringGridWettfahrtDaten->item(row, column))
             item->setText(shown);
+        AutoSizeStringGrid(StringGridWettfahrtDaten, false);
     }
-    AutoSizeStringGrid(StringGridWettfahrtDaten, false);
     return shown;
 }
 
