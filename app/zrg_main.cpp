@@ -18,6 +18,7 @@
 #include "races/coursespecopeners.h"
 #include "races/zrg_gpsberechnung.h"
 #include "races/zrg_wettfahrt.h"
+#include "races/zrg_wettfahrtdefinition.h"
 #include "view/zrg_view.h"
 #include "gui/filedialogs.h"
 #include "gui/helppages.h"
@@ -653,6 +654,7 @@ void TZRGMain::BindWindowOpeners()
         w->raise();
         w->activateWindow();
     });
+    SetOpener(MenuItemWettfahrtDefinition, [this] { OpenWettfahrtDef(); });
     SetOpener(MenuItemWettfahrtKopieren, [this] {
         TZRGcopydeleteRace dialog(*m_racefile);
         SetFormFontSize(&dialog, FormFontSize(this));
@@ -707,6 +709,7 @@ void TZRGMain::OpenStammdaten()
     TStammdatenLinks links;
     links.ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
     links.Meldegeld = [this] { ShowMeldegeldWindow(*m_racefile, this); };
+    links.WettfahrtDefinition = [this] { OpenWettfahrtDef(); };
     links.Club = [this](const QString& club) { RunClubAddressDialog(club, FormFontSize(this)); };
     links.MemberSearch = [this](const QString& user, const QString& password) {
         return FederationMemberSearch(m_racefile->ui(), user, password);
@@ -714,6 +717,16 @@ void TZRGMain::OpenStammdaten()
     w->SetLinks(std::move(links));
     SetFormFontSize(w, FormFontSize(this));
     connect(w, &TZRGStammdaten::masterDataChanged, this, &TZRGMain::RefreshMainWindow, Qt::UniqueConnection);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void TZRGMain::OpenWettfahrtDef()
+{
+    TZRGWettfahrtDef* w = FindOrCreateForm(ZRGWettfahrtDef, *m_racefile);
+    w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+    SetFormFontSize(w, FormFontSize(this));
     w->show();
     w->raise();
     w->activateWindow();

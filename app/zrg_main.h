@@ -173,6 +173,7 @@ private:
     };
     void CreateCommandTable();
     void BindWindowOpeners();
+    void OpenWettfahrtDef();
     void OpenStammdaten();
     TCourseSpecLinks CourseSpecLinks();
     void OpenGruppen(bool startzeiten);

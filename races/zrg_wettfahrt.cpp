@@ -10,9 +10,11 @@
 #include "races/correctedclock.h"
 #include "gui/filedialogs.h"
 #include "gui/supportcontact.h"
+#include "races/raceprotocoltabs.h"
 #include "races/raceresultcsv.h"
 #include "races/statusbuttons.h"
 #include "races/zrg_wettf_korrektur.h"
+#include "races/zrg_wettfahrtdefinition.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -99,15 +101,13 @@ void TZRGWettfahrt::CreateControls()
 
     PageControl = new QTabWidget(this);
     TabSheetWettfahrt = CreateRacePage();
-    // The protocol and options tabs are filled by their own part of the window; until then they stay
-    // disabled, and so do the buttons that show them.
-    TabSheetProtokoll = new QWidget(PageControl);
-    TabSheetOptionen = new QWidget(PageControl);
+    TabSheetProtokoll = new TRaceProtocolTab(m_rf, PageControl);
+    TabSheetOptionen = new TRaceOptionsTab(m_rf, PageControl);
     PageControl->addTab(TabSheetWettfahrt, QStringLiteral("Wettfahrt"));
     PageControl->addTab(TabSheetProtokoll, QStringLiteral("Protokoll"));
     PageControl->addTab(TabSheetOptionen, QStringLiteral("Optionen"));
-    PageControl->setTabEnabled(1, false);
-    PageControl->setTabEnabled(2, false);
+    // Every change of tab shows the protocol and the options as stored now.
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { RefreshTabs(); });
     layout->addWidget(PageControl, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -143,7 +143,6 @@ QWidget* TZRGWettfahrt::CreateToolBar()
     SpeedButtonYSSpez->setVisible(false);
     SpeedButtonEditStartzeit = Button(bar, QStringLiteral("Startzeit"));
     BitBtnGruppen = Button(bar, QStringLiteral("Start Gruppen "));
-    SpeedButtonWfDef->setEnabled(false);
     SpeedButtonEditStartzeit->setEnabled(false);
     row->addWidget(new QLabel(QStringLiteral("Wettfahrt:"), bar));
     row->addWidget(ComboBoxWettfahrt);
@@ -160,6 +159,7 @@ QWidget* TZRGWettfahrt::CreateToolBar()
     connect(SpeedButtonYSSpez, &QToolButton::clicked, this,
             [this] { OpenSubWindow(QStringLiteral("Create DHORC Specification Dialog:"), OpenYSCourseSpez); });
     connect(BitBtnGruppen, &QToolButton::clicked, this, &TZRGWettfahrt::BitBtnGruppenClick);
+    connect(SpeedButtonWfDef, &QToolButton::clicked, this, &TZRGWettfahrt::ActionWfDefExecute);
     return bar;
 }
 
@@ -483,6 +483,9 @@ void TZRGWettfahrt::FormActivate()
     BitBtnGruppen->setVisible(m_rf.Getkey(kStamm, QStringLiteral("Zentral_Gruppen"), 0, 0) == u"Y");
 
     Gruppenliste->GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
+    TabSheetProtokoll->Gruppenliste.clear();
+    for (int i = 0; i < Gruppenliste->anzahl(); ++i)
+        TabSheetProtokoll->Gruppenliste << Gruppenliste->id(i);
 
     for (QWidget* w : {SpeedButtonUhrPlus, SpeedButtonUhrReset, SpeedButtonUhrMinus})
         w->setVisible(!classOnly);
@@ -514,8 +517,28 @@ void TZRGWettfahrt::ComboBoxWettfahrtChange()
     PanelHighPoint->setVisible(m_finishing.IsHighPoint());
     FillMeldungenOhneErgebnis();
     FillPlatzierteMeldungen();
+    RefreshTabs();
     if (PageControl->currentWidget() == TabSheetWettfahrt)
         ListBox1->setFocus();
+}
+
+void TZRGWettfahrt::RefreshTabs()
+{
+    TabSheetProtokoll->PageControlChanging(Wettfahrt());
+    TabSheetOptionen->TabSheetOptionenEnter(Wettfahrt());
+}
+
+void TZRGWettfahrt::ActionWfDefExecute()
+{
+    OpenSubWindow(QStringLiteral("Create Wettfahrt Def:"), [this] {
+        TZRGWettfahrtDef* window = FindOrCreateForm(ZRGWettfahrtDef, m_rf);
+        window->ShowHelpPage = ShowHelpPage;
+        if (MainFontSize && MainFontSize() > 0)
+            SetFormFontSize(window, MainFontSize());
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
 }
 
 void TZRGWettfahrt::ComboBoxSortChange()

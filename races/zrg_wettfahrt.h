@@ -28,6 +28,8 @@ class QToolButton;
 class QTreeWidget;
 class TData_RaceFile;
 class TData_Wertungsgruppenliste;
+class TRaceOptionsTab;
+class TRaceProtocolTab;
 class TZRGWf_Korrektur;
 struct TStatusButton;
 
@@ -68,6 +70,8 @@ public:
     // Runs on every deactivation: keeps the chosen race and writes the working copy.
     void FormDeactivate();
     void ComboBoxWettfahrtChange();
+    // The race definition window ("Wettfahrt Definition").
+    void ActionWfDefExecute();
     void FillMeldungenOhneErgebnis();
     void FillPlatzierteMeldungen();
     int NaechsterPlatz() const;
@@ -101,8 +105,8 @@ public:
     // Controls (named as in the form).
     QTabWidget* PageControl = nullptr;
     QWidget* TabSheetWettfahrt = nullptr;
-    QWidget* TabSheetProtokoll = nullptr;
-    QWidget* TabSheetOptionen = nullptr;
+    TRaceProtocolTab* TabSheetProtokoll = nullptr;
+    TRaceOptionsTab* TabSheetOptionen = nullptr;
     QComboBox* ComboBoxWettfahrt = nullptr;
     QLabel* PanelMeldungen = nullptr; // header of the open list
     QListWidget* ListBox1 = nullptr;
@@ -165,6 +169,7 @@ private:
     void CreateContextMenus();
     void StatusCommand(const TStatusButton& button);
     void OpenPenaltyDialog(const QString& code);
+    void RefreshTabs();
     QString ChooseCsvFile(bool save);
     void WriteExport(const QString& fileName, const QStringList& lines);
     void OpenOwnCorrectionDialog(const QString& ID, int wf, TData_Meldeliste& liste, const QString& klickStatus);

@@ -1,0 +1,418 @@
+#include "races/raceprotocoltabs.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/racefile.h"
+#include "core/zrg_datetime.h"
+#include "gui/windowhelpers.h"
+#include "races/editmasks.h"
+#include "races/raceprotocol.h"
+#include "races/resultcorrection.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <climits>
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+constexpr int kFirstEditableRow = 6;
+constexpr int kIdRow = 1;
+
+QString DateMask(TData_RaceFile& rf)
+{
+    return FormMaskToQtMask(RegattaDateFormat(rf) == u"dd.mm.yyyy" ? QStringLiteral("!99/99/0000;1;_")
+                                                                  : QStringLiteral("!0000-99-99;1;_"),
+                            u'.');
+}
+
+// The grid's editor: a line edit with the date-and-time mask; the committed text goes to the tab.
+class GroupTimeDelegate : public QStyledItemDelegate {
+public:
+    explicit GroupTimeDelegate(TRaceProtocolTab* tab) : QStyledItemDelegate(tab), m_tab(tab) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        edit->setInputMask(FormMaskToQtMask(QStringLiteral("00.00.0000 00:00:00;1;_")));
+        // Every change of the cell is stored at once, not only when the editor closes.
+        TRaceProtocolTab* tab = m_tab;
+        const int row = index.row(), column = index.column();
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [tab, row, column](const QString& text) {
+            tab->GridStartzeitenSetEditText(row, column, text, false);
+        });
+        return edit;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* edit = static_cast<QLineEdit*>(editor);
+        edit->setText(m_tab->GridStartzeitenEditorText(index.row(), index.column()));
+        edit->setCursorPosition(0);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        m_tab->GridStartzeitenSetEditText(index.row(), index.column(), static_cast<QLineEdit*>(editor)->text());
+    }
+
+private:
+    TRaceProtocolTab* m_tab;
+};
+
+QLineEdit* DateEdit(TData_RaceFile& rf, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setInputMask(DateMask(rf));
+    return edit;
+}
+
+QLineEdit* TimeEdit(QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setInputMask(FormMaskToQtMask(QStringLiteral("!90:00:00;1;_")));
+    return edit;
+}
+
+QWidget* Pair(QWidget* parent, QWidget* a, QWidget* b)
+{
+    auto* pair = new QWidget(parent);
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(a);
+    row->addWidget(b);
+    row->addStretch();
+    return pair;
+}
+
+QComboBox* YesNoCombo(QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->addItems({QStringLiteral("Ja"), QStringLiteral("Nein")});
+    return combo;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Protocol
+
+TRaceProtocolTab::TRaceProtocolTab(TData_RaceFile& rf, QWidget* parent) : QWidget(parent), m_rf(rf)
+{
+    auto* layout = new QHBoxLayout(this);
+    auto* form = new QFormLayout;
+    EditName = new QLineEdit(this);
+    EditName->setReadOnly(true);
+    EditStartDate = DateEdit(rf, this);
+    EditStartTime = TimeEdit(this);
+    EditFirstDate = DateEdit(rf, this);
+    EditFirstTime = TimeEdit(this);
+    EditLastDate = DateEdit(rf, this);
+    EditLastTime = TimeEdit(this);
+    EditWindr = new QLineEdit(this);
+    EditWinds = new QLineEdit(this);
+    EditWetter = new QLineEdit(this);
+    EditBahnl = new QLineEdit(this);
+    SpinEditFixDNF = new QSpinBox(this);
+    SpinEditFixDNF->setRange(INT_MIN, INT_MAX);
+    LabelFixDNF = new QLabel(QStringLiteral("fester Wert (DNF, DNS, DSQ,,...)"), this);
+    LabelDayRace = new QLabel(QStringLiteral("Tages Wettfahrt / DayRace"), this);
+    DayRace = new QLabel(this);
+    LabelGeschwindigkeit = new QLabel(QStringLiteral("Durchschn. Geschwindigkeit:"), this);
+    Geschwindigkeit = new QLabel(this);
+    BitBtnGeschwindigkeit = new QPushButton(QStringLiteral("Aktualisieren"), this);
+    form->addRow(QStringLiteral("Wettfahrtname:"), EditName);
+    form->addRow(QStringLiteral("Startzeit"), Pair(this, EditStartDate, EditStartTime));
+    form->addRow(QStringLiteral("Zielzeit Platz 1"), Pair(this, EditFirstDate, EditFirstTime));
+    form->addRow(QStringLiteral("Zielzeit Letzter"), Pair(this, EditLastDate, EditLastTime));
+    form->addRow(LabelDayRace, DayRace);
+    form->addRow(QStringLiteral("Windrichtung"), EditWindr);
+    form->addRow(QStringLiteral("Windstärke"), EditWinds);
+    form->addRow(QStringLiteral("Wetter"), EditWetter);
+    form->addRow(QStringLiteral("Bahnlänge (sm)"), EditBahnl);
+    form->addRow(LabelFixDNF, SpinEditFixDNF);
+    form->addRow(LabelGeschwindigkeit, Pair(this, Geschwindigkeit, BitBtnGeschwindigkeit));
+    layout->addLayout(form);
+
+    PanelGruppen = new QGroupBox(QStringLiteral("Gruppen"), this);
+    auto* groups = new QVBoxLayout(PanelGruppen);
+    GridStartzeiten = new QTableWidget(PanelGruppen);
+    GridStartzeiten->horizontalHeader()->setVisible(false);
+    GridStartzeiten->verticalHeader()->setVisible(false);
+    GridStartzeiten->setItemDelegate(new GroupTimeDelegate(this));
+    GridStartzeiten->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                     | QAbstractItemView::AnyKeyPressed);
+    groups->addWidget(GridStartzeiten);
+    layout->addWidget(PanelGruppen, 1);
+
+    for (QLineEdit* edit : {EditStartDate, EditStartTime, EditFirstDate, EditFirstTime, EditLastDate, EditLastTime,
+                            EditWindr, EditWinds, EditWetter, EditBahnl})
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] { GlobalChange(edit); });
+    connect(SpinEditFixDNF, &QSpinBox::valueChanged, this, [this] {
+        if (SpinEditFixDNF->hasFocus())
+            GlobalChange(SpinEditFixDNF);
+    });
+    connect(BitBtnGeschwindigkeit, &QPushButton::clicked, this, &TRaceProtocolTab::BitBtnGeschwindigkeitClick);
+}
+
+void TRaceProtocolTab::PageControlChanging(int race)
+{
+    m_race = race;
+    if (race < 1)
+        return;
+    m_filling = true;
+    const bool editable = ProtocolFinishesEditable(m_rf, race);
+    for (QLineEdit* edit : {EditFirstDate, EditFirstTime, EditLastDate, EditLastTime})
+        edit->setEnabled(editable);
+    try {
+        QString first, last;
+        ProtocolFinishes(m_rf, race, first, last);
+        EditFirstDate->setText(StoredDatePart(m_rf, first));
+        EditFirstTime->setText(StoredTimePart(first));
+        EditLastDate->setText(StoredDatePart(m_rf, last));
+        EditLastTime->setText(StoredTimePart(last));
+    } catch (const EZrgError&) {
+        // A finish that cannot be read leaves its fields as they are.
+    }
+    const auto stamm = [this, race](const char* key) { return m_rf.Getkey(kStamm, QString::fromLatin1(key), race, 0); };
+    EditName->setText(stamm("wettfahrtname"));
+    {
+        const QSignalBlocker blocker(SpinEditFixDNF);
+        SpinEditFixDNF->setValue(int(stamm("fixDNFpoints").toDouble()));
+    }
+    const bool groupSailing = m_rf.Getkey(kStamm, QStringLiteral("StammdatenDataGruppensegeln"), 0, 0) == u"Y";
+    LabelFixDNF->setVisible(groupSailing);
+    SpinEditFixDNF->setVisible(groupSailing);
+    const QString start = stamm("wettfahrtstart");
+    EditStartDate->setText(StoredDatePart(m_rf, start));
+    EditStartTime->setText(StoredTimePart(start));
+    DayRace->setText(stamm("Zentral_EintaegigeWf") == u"Y" ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+    LabelDayRace->setVisible(!m_rf.b_NurKlassenwertungen);
+    DayRace->setVisible(!m_rf.b_NurKlassenwertungen);
+    const QString length = stamm("wettfahrtbahnl");
+    EditBahnl->setText(length.isEmpty() ? QString() : ZahlAnzeigen(length));
+    EditWindr->setText(stamm("wettfahrtwindr"));
+    EditWinds->setText(stamm("wettfahrtwinds"));
+    EditWetter->setText(stamm("wettfahrtwetter"));
+    try {
+        FillGrid();
+        m_rf.flushfile();
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(e.message());
+    }
+    m_filling = false;
+    BitBtnGeschwindigkeitClick();
+}
+
+void TRaceProtocolTab::FillGrid()
+{
+    PanelGruppen->setVisible(!Gruppenliste.isEmpty());
+    GridStartzeiten->clear();
+    if (Gruppenliste.isEmpty())
+        return;
+    const QList<TProtocolGroupColumn> columns = ProtocolGroupColumns(m_rf, Gruppenliste, m_race);
+    const QStringList& labels = ProtocolGridLabels();
+    GridStartzeiten->setRowCount(int(labels.size()));
+    GridStartzeiten->setColumnCount(int(columns.size()) + 1);
+    const QBrush face = palette().button();
+    for (int row = 0; row < labels.size(); ++row) {
+        auto* label = new QTableWidgetItem(labels[row]);
+        label->setFlags(Qt::ItemIsEnabled);
+        GridStartzeiten->setItem(row, 0, label);
+        for (int c = 0; c < columns.size(); ++c) {
+            auto* item = new QTableWidgetItem(columns[c].cells.value(row));
+            item->setFlags(row >= kFirstEditableRow ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                                    : Qt::ItemIsEnabled);
+            item->setBackground(face);
+            item->setForeground(Qt::black);
+            GridStartzeiten->setItem(row, c + 1, item);
+        }
+    }
+    AutoSizeStringGrid(GridStartzeiten, true);
+    GridStartzeiten->setColumnWidth(0, std::max(100, GridStartzeiten->columnWidth(0)));
+    GridStartzeiten->setRowHidden(kIdRow, true);
+}
+
+QString TRaceProtocolTab::GridStartzeitenEditorText(int row, int column) const
+{
+    const QTableWidgetItem* item = GridStartzeiten->item(row, column);
+    const QString text = item ? item->text() : QString();
+    if (row == kFirstEditableRow && text.isEmpty())
+        return EditStartDate->text() + u' ' + EditStartTime->text();
+    return text;
+}
+
+void TRaceProtocolTab::GridStartzeitenSetEditText(int row, int column, const QString& text, bool committed)
+{
+    if (m_race < 1 || row < kFirstEditableRow || column < 1)
+        return;
+    const QTableWidgetItem* idItem = GridStartzeiten->item(kIdRow, column);
+    if (!idItem)
+        return;
+    static const char* keys[] = {"ClassWettfahrtstart", "ClassWettfahrterster", "ClassWettfahrtende"};
+    QString stored;
+    if (DateTimeTextToFileFormat(text, stored) != 0)
+        stored.clear();
+    try {
+        m_rf.Setkey(idItem->text(), QString::fromLatin1(keys[row - kFirstEditableRow]), m_race, 0, stored);
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(e.message());
+    }
+    // While the editor is open the cell keeps its text: the view would hand it back to the editor.
+    if (!committed)
+        return;
+    if (QTableWidgetItem* item = GridStartzeiten->item(row, column))
+        item->setText(text);
+}
+
+void TRaceProtocolTab::BitBtnGeschwindigkeitClick()
+{
+    if (m_race < 1)
+        return;
+    QString text;
+    try {
+        text = AverageSpeedText(m_rf, m_race);
+    } catch (const EZrgError&) {
+        text.clear();
+    }
+    Geschwindigkeit->setText(text);
+    Geschwindigkeit->setVisible(!text.isEmpty());
+}
+
+void TRaceProtocolTab::GlobalChange(QWidget* field)
+{
+    if (m_filling || m_race < 1)
+        return;
+    const auto set = [this](const char* key, const QString& value) {
+        m_rf.Setkey(kStamm, QString::fromLatin1(key), m_race, 0, value);
+    };
+    const auto repaired = [](QLineEdit* edit, bool isDate) {
+        const QString text = RepairDateTimeText(edit->text(), isDate);
+        if (text != edit->text()) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(text);
+            edit->setCursorPosition(cursor);
+        }
+        return edit->text();
+    };
+    try {
+        if (field == EditWindr) {
+            set("wettfahrtwindr", EditWindr->text());
+        } else if (field == EditWinds) {
+            set("wettfahrtwinds", EditWinds->text());
+        } else if (field == EditWetter) {
+            set("wettfahrtwetter", EditWetter->text());
+        } else if (field == EditBahnl) {
+            set("wettfahrtbahnl", ZahlSpeichern(EditBahnl->text()));
+            BitBtnGeschwindigkeitClick();
+        } else if (field == SpinEditFixDNF) {
+            set("fixDNFpoints", QString::number(SpinEditFixDNF->value()));
+        } else if (field == EditStartDate || field == EditStartTime) {
+            const bool isDate = field == EditStartDate;
+            repaired(static_cast<QLineEdit*>(field), isDate);
+            set("wettfahrtstart", JoinDateTime(EditStartDate->text(), EditStartTime->text()));
+        } else if (field == EditFirstDate || field == EditFirstTime || field == EditLastDate || field == EditLastTime) {
+            const bool isDate = field == EditFirstDate || field == EditLastDate;
+            repaired(static_cast<QLineEdit*>(field), isDate);
+            if (!ProtocolFinishesEditable(m_rf, m_race))
+                return;
+            if (field == EditFirstDate || field == EditFirstTime)
+                set("wettfahrterster", JoinDateTime(EditFirstDate->text(), EditFirstTime->text()));
+            else
+                set("wettfahrtende", JoinDateTime(EditLastDate->text(), EditLastTime->text()));
+        }
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(e.message());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Options
+
+TRaceOptionsTab::TRaceOptionsTab(TData_RaceFile& rf, QWidget* parent) : QWidget(parent), m_rf(rf)
+{
+    auto* form = new QFormLayout(this);
+    ComboBoxEintaegig = YesNoCombo(this);
+    ComboBoxTonnenwertung = YesNoCombo(this);
+    ComboBoxStreichbar = YesNoCombo(this);
+    ComboBoxKanguruh = YesNoCombo(this);
+    EditPunktefak = new QLineEdit(this);
+    EditKennzeichen = new QLineEdit(this);
+    EditKennzeichen->setMaxLength(5);
+    auto* box = new QGroupBox(QStringLiteral("weitere Optionen"), this);
+    auto* options = new QFormLayout(box);
+    options->addRow(QStringLiteral("Eintägig Wettfahrt (nur Zeiteingabe, ansonsten Datum und Zeiteingabe)"),
+                    ComboBoxEintaegig);
+    options->addRow(QStringLiteral("Tonnenwertung (Tonne 0->Ziel; Tonne 1->eine Tonne vor dem Ziel;  Tonne x-> "
+                                   "x.te Tonne vor dem Ziel, bis 9 Tonnen)"),
+                    ComboBoxTonnenwertung);
+    options->addRow(QStringLiteral("streichbare Wettfahrt (wenn Nein -> werden Streicher nicht für diese "
+                                   "Wettfahrt angewendet)"),
+                    ComboBoxStreichbar);
+    options->addRow(QStringLiteral("Wettfahrt wird nach dem Känguruh Modus gestartet"), ComboBoxKanguruh);
+    options->addRow(QStringLiteral("Gewichtung der Wettfahrt normal 1,0"), EditPunktefak);
+    options->addRow(QStringLiteral("Kurzername der Wettfahrt (max. 5 Zeichen)"), EditKennzeichen);
+    form->addRow(box);
+    for (QComboBox* combo : {ComboBoxEintaegig, ComboBoxTonnenwertung, ComboBoxStreichbar, ComboBoxKanguruh})
+        connect(combo, &QComboBox::activated, this, [this, combo] { GlobalChange(combo); });
+    for (QLineEdit* edit : {EditPunktefak, EditKennzeichen})
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] { GlobalChange(edit); });
+}
+
+void TRaceOptionsTab::TabSheetOptionenEnter(int race)
+{
+    m_race = race;
+    if (race < 1)
+        return;
+    const auto stamm = [this, race](const char* key) { return m_rf.Getkey(kStamm, QString::fromLatin1(key), race, 0); };
+    const auto show = [](QComboBox* combo, bool yes) {
+        const QSignalBlocker blocker(combo);
+        combo->setCurrentIndex(yes ? 0 : 1);
+    };
+    show(ComboBoxEintaegig, stamm("Zentral_EintaegigeWf") == u"Y");
+    show(ComboBoxTonnenwertung, stamm("Zentral_Tonnenwertung") == u"Y");
+    show(ComboBoxStreichbar, stamm("Zentral_RaceDiscardable") == u"Y");
+    show(ComboBoxKanguruh, stamm("KanguruhStart") == u"Y");
+    EditKennzeichen->setText(stamm("wettfahrtgruppenkennzeichen"));
+    EditPunktefak->setText(WeightingText(stamm("wettfahrtpunktefak")));
+}
+
+void TRaceOptionsTab::GlobalChange(QWidget* field)
+{
+    if (m_race < 1)
+        return;
+    const auto set = [this](const char* key, const QString& value) {
+        m_rf.Setkey(kStamm, QString::fromLatin1(key), m_race, 0, value);
+    };
+    const auto yesNo = [](QComboBox* combo) { return combo->currentIndex() == 0 ? QStringLiteral("Y") : QStringLiteral("N"); };
+    try {
+        if (field == ComboBoxEintaegig)
+            set("Zentral_EintaegigeWf", yesNo(ComboBoxEintaegig));
+        else if (field == ComboBoxTonnenwertung)
+            set("Zentral_Tonnenwertung", yesNo(ComboBoxTonnenwertung));
+        else if (field == ComboBoxStreichbar)
+            set("Zentral_RaceDiscardable", yesNo(ComboBoxStreichbar));
+        else if (field == ComboBoxKanguruh)
+            set("KanguruhStart", yesNo(ComboBoxKanguruh));
+        else if (field == EditKennzeichen)
+            set("wettfahrtgruppenkennzeichen", EditKennzeichen->text());
+        else if (field == EditPunktefak) {
+            if (EditPunktefak->text().trimmed().isEmpty())
+                EditPunktefak->setText(QStringLiteral("1"));
+            // Stored as typed (with a decimal point), so the series weights the race exactly so.
+            set("wettfahrtpunktefak", ZahlSpeichern(EditPunktefak->text()));
+        }
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(e.message());
+    }
+}

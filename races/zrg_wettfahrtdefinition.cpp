@@ -1,0 +1,168 @@
+#include "races/zrg_wettfahrtdefinition.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/racefile.h"
+#include "gui/windowhelpers.h"
+#include "races/racedefinition.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+QPointer<TZRGWettfahrtDef> ZRGWettfahrtDef;
+
+namespace {
+
+const QString kHelpPage = QStringLiteral("settings.htm#race");
+
+// The cell editor: the column's mask, and every keystroke goes to the window at once.
+class RaceDefDelegate : public QStyledItemDelegate {
+public:
+    RaceDefDelegate(TZRGWettfahrtDef* window, TData_RaceFile& rf) : QStyledItemDelegate(window), m_window(window), m_rf(rf) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        const QString mask = RaceDefEditMask(m_rf, index.column());
+        if (!mask.isEmpty())
+            edit->setInputMask(mask);
+        const int row = index.row(), column = index.column();
+        TZRGWettfahrtDef* window = m_window;
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [window, edit, row, column](const QString& text) {
+            const QString shown = window->StringGridWettfahrtDatenSetEditText(row, column, text, false);
+            if (shown != text)
+                edit->setText(shown);
+        });
+        return edit;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QLineEdit*>(editor)->setText(index.data().toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        m_window->StringGridWettfahrtDatenSetEditText(index.row(), index.column(),
+                                                      static_cast<QLineEdit*>(editor)->text());
+    }
+
+private:
+    TZRGWettfahrtDef* m_window;
+    TData_RaceFile& m_rf;
+};
+
+} // namespace
+
+TZRGWettfahrtDef::TZRGWettfahrtDef(TData_RaceFile& raceFile, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), m_rf(raceFile)
+{
+    setObjectName(QStringLiteral("ZRGWettfahrtDef"));
+    setWindowTitle(QStringLiteral("Ostrel RS Wettfahrt Definition"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    StringGridWettfahrtDaten = new QTableWidget(this);
+    StringGridWettfahrtDaten->setColumnCount(RaceDefColumnCount);
+    StringGridWettfahrtDaten->setHorizontalHeaderLabels(RaceDefHeaders());
+    StringGridWettfahrtDaten->verticalHeader()->setVisible(false);
+    StringGridWettfahrtDaten->setItemDelegate(new RaceDefDelegate(this, raceFile));
+    StringGridWettfahrtDaten->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                              | QAbstractItemView::AnyKeyPressed);
+    layout->addWidget(StringGridWettfahrtDaten, 1);
+    auto* bar = new QHBoxLayout;
+    BitBtnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnClose = new QPushButton(QStringLiteral("Schließen"), this);
+    bar->addWidget(BitBtnHelp);
+    bar->addStretch();
+    bar->addWidget(BitBtnClose);
+    layout->addLayout(bar);
+    connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtnHelp, &QPushButton::clicked, this, [this] {
+        if (ShowHelpPage)
+            ShowHelpPage(kHelpPage);
+    });
+    resize(900, 400);
+}
+
+void TZRGWettfahrtDef::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TZRGWettfahrtDef::FormShow()
+{
+    BitBtnHelp->setEnabled(bool(ShowHelpPage));
+    const QSignalBlocker blocker(StringGridWettfahrtDaten);
+    StringGridWettfahrtDaten->setRowCount(m_rf.AnzWf());
+    for (int race = 1; race <= m_rf.AnzWf(); ++race) {
+        const QStringList cells = RaceDefRow(m_rf, race);
+        for (int column = 0; column < RaceDefColumnCount; ++column) {
+            auto* item = new QTableWidgetItem(cells.value(column));
+            if (column == ColNr)
+                item->setFlags(Qt::ItemIsEnabled);
+            StringGridWettfahrtDaten->setItem(race - 1, column, item);
+        }
+    }
+    AutoSizeStringGrid(StringGridWettfahrtDaten, false);
+}
+
+QString TZRGWettfahrtDef::StringGridWettfahrtDatenSetEditText(int row, int column, const QString& text,
+                                                              bool committed)
+{
+    const int race = row + 1;
+    if (race < 1 || race > m_rf.AnzWf() || column <= ColNr || column >= RaceDefColumnCount)
+        return text;
+    const auto cell = [this, row](int c) {
+        const QTableWidgetItem* item = StringGridWettfahrtDaten->item(row, c);
+        return item ? item->text() : QString();
+    };
+    const QString dateText = column == ColStartDatum ? text : cell(ColStartDatum);
+    const QString timeText = column == ColStartZeit ? text : cell(ColStartZeit);
+    QString shown = text;
+    try {
+        shown = RaceDefSetCell(m_rf, race, column, text, dateText, timeText);
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(e.message());
+    }
+    // While the editor is open the cell keeps its text: the view would hand it back to the editor and
+    // move the cursor under the user's typing.
+    if (committed) {
+        if (QTableWidgetItem* item = StringGridWettfahrtDaten->item(row, column))
+            item->setText(shown);
+        AutoSizeStringGrid(StringGridWettfahrtDaten, false);
+    }
+    return shown;
+}
+
+void TZRGWettfahrtDef::closeEvent(QCloseEvent* e)
+{
+    // An open cell editor hands its text over first.
+    if (QWidget* editor = StringGridWettfahrtDaten->focusWidget(); editor && editor != StringGridWettfahrtDaten)
+        StringGridWettfahrtDaten->setFocus();
+    QList<QStringList> rows;
+    for (int row = 0; row < StringGridWettfahrtDaten->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < RaceDefColumnCount; ++column) {
+            const QTableWidgetItem* item = StringGridWettfahrtDaten->item(row, column);
+            cells << (item ? item->text() : QString());
+        }
+        rows << cells;
+    }
+    int column = -1;
+    const int row = RaceDefInvalidRow(m_rf, rows, column);
+    if (row >= 0) {
+        StringGridWettfahrtDaten->setCurrentCell(row, column);
+        m_rf.ui().InfoBox(QStringLiteral("Kein gültiges Zeitformat!"));
+        e->ignore();
+        return;
+    }
+    SaveFormPlacement(this);
+    e->accept();
+}
