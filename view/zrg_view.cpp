@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -1202,7 +1203,8 @@ void TZRGView::ActioncsvExecute()
         TFileDialogRequest request;
         request.kind = TFileDialogRequest::Kind::SaveAs;
         request.title = QStringLiteral("CSV-Export");
-        request.folder = m_racefile.s_programpath;
+        // Beside the regatta's own file, where the officer looks for what belongs to it.
+        request.folder = QFileInfo(m_racefile.s_filename).absolutePath();
         request.filter = QStringLiteral("CSV-Export (*.csv)");
         request.defaultSuffix = QStringLiteral("csv");
         const QString target = FileDialogs().ChooseFile(request);
@@ -1212,7 +1214,7 @@ void TZRGView::ActioncsvExecute()
             !m_racefile.ui().QuestionYesNo(QStringLiteral("Overwrite existing file:\n") + target))
             return;
         SaveCsvFile(list, target);
-        m_racefile.ui().InfoBox(QStringLiteral("Export erfolgreich:"));
+        m_racefile.ui().InfoBox(QStringLiteral("Export erfolgreich:") + u'\n' + QDir::toNativeSeparators(target));
     } catch (const EZrgError& e) {
         m_racefile.ui().ErrorBox(kMsgCsvFehler + u'\n' + e.message());
     }
