@@ -770,8 +770,9 @@ void TZRGView::LoadViewSettings()
     {
         const QSignalBlocker fleetsBlocker(SpinEditAntGruppen);
         TabSheetGruppensegelnShow();
+        // A stored group that no longer exists leaves its fleet unchosen rather than naming another group.
         for (int k = 0; k < o.gsBox.size() && k < ComboBoxGruppe.size(); ++k)
-            setChoice(ComboBoxGruppe[k], o.gsBox.at(k));
+            ComboBoxGruppe[k]->setCurrentIndex(o.gsBox.at(k) < ComboBoxGruppe[k]->count() ? o.gsBox.at(k) : -1);
         setChoice(RadioGroupListe, o.gsListe);
         setChoice(RadioGroupEinteilung, o.gsRichtung);
         SpinEditAntGruppen->setValue(o.gsAnz);
