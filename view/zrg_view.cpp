@@ -203,12 +203,16 @@ void TZRGView::CreateLayout()
     PageControlEinstellungen->addTab(CreateKopfFusszeilePage(), QStringLiteral("Kopf && Fußzeile"));
     settingsLayout->addWidget(PageControlEinstellungen);
     TabSheetMemo = CreateMemoPage();
-    TabSheetGruppensegeln = new QWidget;
+    TabSheetGruppensegeln = CreateGruppensegelnPage();
     PageControlView->addTab(TabSheetView, QStringLiteral("Ansicht"));
     PageControlView->addTab(TabSheetEinstellungen, QStringLiteral("Einstellungen"));
     PageControlView->addTab(TabSheetMemo, QStringLiteral("Memo"));
     PageControlView->addTab(TabSheetGruppensegeln, QStringLiteral("Gruppensegeln"));
     connect(PageControlView, &QTabWidget::currentChanged, this, &TZRGView::PageControlViewChange);
+    connect(PageControlView, &QTabWidget::currentChanged, this, [this] {
+        if (PageControlView->currentWidget() == TabSheetGruppensegeln)
+            TabSheetGruppensegelnShow();
+    });
     Splitter1->setStretchFactor(1, 1);
     outer->addWidget(Splitter1, 1);
 }
@@ -316,6 +320,7 @@ QWidget* TZRGView::CreateSpezialPage()
     for (QLineEdit* edit : {EditWfDauer, TimeStartzeitKaenguruh, EditYSTNullboot})
         connect(edit, &QLineEdit::textEdited, this, &TZRGView::SettingsChange);
     connect(CheckBoxStartzeitNullboot, &QCheckBox::clicked, this, &TZRGView::SettingsChange);
+    connect(OeSVYS, &QComboBox::activated, this, &TZRGView::OeSVYSClick);
     layout->addWidget(box);
     layout->addStretch(1);
     return page;
@@ -622,8 +627,10 @@ void TZRGView::UpdateCommandStates()
 
 bool TZRGView::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    if (e->type() == QEvent::WindowActivate) {
         FormActivate();
+        TabSheetGruppensegelnShow();
+    }
     else if (e->type() == QEvent::WindowDeactivate)
         FormDeactivate();
     return QWidget::event(e);
@@ -760,6 +767,18 @@ void TZRGView::LoadViewSettings()
     SpinEditLinieAb->setValue(o.linieAbWert);
     SpinEditNormierung->setValue(o.normierungWert);
     ButtonSchriftart->setText(o.schriftart);
+    {
+        const QSignalBlocker fleetsBlocker(SpinEditAntGruppen);
+        TabSheetGruppensegelnShow();
+        // A stored group that no longer exists leaves its fleet unchosen rather than naming another group.
+        for (int k = 0; k < o.gsBox.size() && k < ComboBoxGruppe.size(); ++k)
+            ComboBoxGruppe[k]->setCurrentIndex(o.gsBox.at(k) < ComboBoxGruppe[k]->count() ? o.gsBox.at(k) : -1);
+        setChoice(RadioGroupListe, o.gsListe);
+        setChoice(RadioGroupEinteilung, o.gsRichtung);
+        SpinEditAntGruppen->setValue(o.gsAnz);
+        SpinEditAntGruppenEnter();
+        RadioGroupListeExit();
+    }
 
     CheckBoxJahrgangL->setVisible(shown.jahrgang);
     CheckBoxVorschoterL->setVisible(shown.vorschoter);
@@ -973,6 +992,8 @@ void TZRGView::PageControlViewChange()
 {
     const bool gruppensegeln = RaceFileValue(QStringLiteral("StammdatenDataGruppensegeln")) == QLatin1String("Y");
     PageControlView->setTabVisible(PageControlView->indexOf(TabSheetGruppensegeln), gruppensegeln);
+    SpinEditAntGruppenEnter();
+    LabelSort->setText(QStringLiteral("Sort:  ") + ComboBoxSortMeldungen->currentText());
 }
 
 void TZRGView::TabSheetSpezialShow()
@@ -1045,10 +1066,11 @@ ViewOptions TZRGView::CurrentOptions() const
     o.normierungWert = SpinEditNormierung->value();
     // The caption stands for the stored font until the first load.
     o.schriftart = ButtonSchriftart->text() == u"Schrift: Default" ? m_kept.schriftart : ButtonSchriftart->text();
-    o.gsBox = m_kept.gsBox;
-    o.gsListe = m_kept.gsListe;
-    o.gsRichtung = m_kept.gsRichtung;
-    o.gsAnz = m_kept.gsAnz;
+    for (int k = 0; k < o.gsBox.size() && k < ComboBoxGruppe.size(); ++k)
+        o.gsBox[k] = ComboBoxGruppe.at(k)->currentIndex();
+    o.gsListe = RadioGroupListe->currentIndex();
+    o.gsRichtung = RadioGroupEinteilung->currentIndex();
+    o.gsAnz = SpinEditAntGruppen->value();
     return o;
 }
 

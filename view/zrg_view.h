@@ -116,6 +116,13 @@ public:
     void BitBtnSendClick();
     int CountSelectedGroups() const;
     bool RaceOfficeUploadRunning() const;
+    // Group sailing and the kangaroo zero boat.
+    void TabSheetGruppensegelnShow();
+    void RadioGroupListeExit();
+    void SpinEditAntGruppenEnter();
+    void ButtonMeldungClick();
+    void OeSVYSClick();
+    void HighestYardstick(QString& text);
 
     // Top bar and export menu.
     QAction* ActionRefresh = nullptr;
@@ -181,6 +188,19 @@ public:
     QComboBox* FormatTimeKanguruh = nullptr;
     QCheckBox* CheckBoxStartzeitNullboot = nullptr;
     QComboBox* OeSVYS = nullptr;
+
+    // Page "Gruppensegeln".
+    QComboBox* RadioGroupListe = nullptr;
+    QSpinBox* SpinEditAntGruppen = nullptr;
+    QLabel* LabelTeilnehmer = nullptr;
+    QSpinBox* SpinEditTeilnehmer = nullptr;
+    QList<QLabel*> LabelGruppe;     // "Gruppe 1:" to "Gruppe 6:"
+    QList<QComboBox*> ComboBoxGruppe; // ComboBox1 to ComboBox6
+    QComboBox* RadioGroupEinteilung = nullptr;
+    QLabel* LabelEinteilung = nullptr;
+    QLabel* LabelSort = nullptr;
+    QPushButton* ButtonMeldung = nullptr;
+    QPlainTextEdit* MemoInfo = nullptr;
 
     // Page "Memo".
     QPlainTextEdit* MemoTop = nullptr;
@@ -293,6 +313,7 @@ private:
     QWidget* CreateListenPage();
     QWidget* CreateSpezialPage();
     QWidget* CreateMemoPage();
+    QWidget* CreateGruppensegelnPage();
     QWidget* CreateDatenfelderPage();
     QWidget* CreateKopfFusszeilePage();
     void SettingsChange();
@@ -316,8 +337,8 @@ private:
     QList<std::pair<QCheckBox*, bool ViewOptions::*>> m_settingBoxes;
     QList<std::pair<QComboBox*, int ViewOptions::*>> m_settingChoices;
     QList<std::pair<QLineEdit*, QString ViewOptions::*>> m_settingEdits;
-    // The settings kept with the others that have no control here yet (group sailing): loaded values
-    // go back unchanged, so a save never replaces them with defaults.
+    // The settings as loaded last, for those whose control shows a stand-in (the list font): loaded
+    // values go back unchanged, so a save never replaces them with defaults.
     ViewOptions m_kept;
 };
 

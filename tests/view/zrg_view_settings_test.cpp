@@ -224,19 +224,21 @@ TEST_F(ViewSettingsWindowTest, SwitchesHideTheirBoxesAndUntickThem)
 }
 
 // The group-sailing choices have no control on these pages: a save writes back what was loaded.
-TEST_F(ViewSettingsWindowTest, SettingsWithoutAControlSurviveASave)
+TEST_F(ViewSettingsWindowTest, SettingsOfOtherPagesSurviveASave)
 {
     IniDocument ini(rf->SettingsFileName());
     ini.WriteString("Default", "GSAnz", "4");
-    ini.WriteString("Default", "GSBox2", "1");
+    ini.WriteString("Default", "GSBox2", "0");
+    ini.WriteString("Default", "GSBox3", "5"); // a group that no longer exists
     ini.WriteString("Default", "VSchriftart", "Verdana");
     ini.UpdateFile();
     Open(*rf);
     window->CheckBoxGitter->click();
     Leave();
     EXPECT_EQ(Profile("Default", "GSAnz"), "4");
-    EXPECT_EQ(Profile("Default", "GSBox2"), "1");
+    EXPECT_EQ(Profile("Default", "GSBox2"), "0");
     EXPECT_EQ(Profile("Default", "GSBox1"), "-1");
+    EXPECT_EQ(Profile("Default", "GSBox3"), "-1");
     EXPECT_EQ(Profile("Default", "VSchriftart"), "Verdana");
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+// Group sailing: dealing the yachts of a ranking or entry list into two to six fleets, and the
+// zero boat of a kangaroo start. Plain rules beside the results window, which holds the controls.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TData_RaceFile;
+
+enum FleetSource { FleetsFromEntryList = 0, FleetsFromResult = 1, FleetsGoldSilver = 2 };
+enum FleetDirection { FleetsZigzag = 0, FleetsLoop = 1 };
+
+// The fleet (1 to `fleets`) of each of `count` yachts in the source's order. With the gold/silver
+// source the first `goldSize` yachts (at least the leader) sail in fleet 1, all others in fleet 2.
+QList<int> DealFleets(int count, int fleets, int source, int direction, int goldSize);
+
+// A yacht's "ClassesAssignedToYacht" after joining `fleetGroup`: with `removeFleets` every entry of
+// `fleetGroups` is dropped first (whole entries only, so "G 1" leaves "G 11"); the result is cleaned
+// to ID;ID; form.
+QString JoinFleet(const QString& classes, const QStringList& fleetGroups, const QString& fleetGroup,
+                  bool removeFleets);
+
+// The highest federation yardstick of all entries (0 without entries), element 0, sub-element 1 of
+// "Yardstick". An entry without a whole-number yardstick has none and is passed over.
+int HighestYardstick(TData_RaceFile& racefile);

@@ -1,0 +1,209 @@
+// The results window's page "Gruppensegeln" and the zero boat of the kangaroo page: layout and
+// handlers; the dealing rules live in fleets.h.
+
+#include "view/fleets.h"
+#include "view/listselection.h"
+#include "view/zrg_view.h"
+
+#include "core/coreui.h"
+#include "core/racefile.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+QWidget* TZRGView::CreateGruppensegelnPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* box = new QGroupBox(QStringLiteral("Gruppensegeln  "), page);
+    auto* grid = new QGridLayout(box);
+    int row = 0;
+    grid->addWidget(new QLabel(QStringLiteral("Einteilung der Gruppen in "), box), row, 0);
+    RadioGroupListe = new QComboBox(box);
+    RadioGroupListe->addItems({QStringLiteral("Einteilung Meldeliste"), QStringLiteral("Einteilung Ergebnis"),
+                               QStringLiteral("Einteilung Gold/Silber (z.B. Platz 1 - x in Gold!)")});
+    RadioGroupListe->setCurrentIndex(0);
+    grid->addWidget(RadioGroupListe, row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Anz. Gruppen:"), box), row, 0);
+    SpinEditAntGruppen = new QSpinBox(box);
+    SpinEditAntGruppen->setRange(2, 6);
+    SpinEditAntGruppen->setValue(2);
+    grid->addWidget(SpinEditAntGruppen, row++, 1);
+    LabelTeilnehmer = new QLabel(QStringLiteral("Gold Platz 1 - "), box);
+    SpinEditTeilnehmer = new QSpinBox(box);
+    SpinEditTeilnehmer->setRange(0, 9999);
+    SpinEditTeilnehmer->setValue(30);
+    grid->addWidget(LabelTeilnehmer, row, 0);
+    grid->addWidget(SpinEditTeilnehmer, row++, 1);
+    for (int k = 1; k <= 6; ++k) {
+        auto* label = new QLabel(QStringLiteral("Gruppe %1:").arg(k), box);
+        auto* choice = new QComboBox(box);
+        choice->setObjectName(QStringLiteral("ComboBox%1").arg(k));
+        choice->setMinimumContentsLength(20);
+        LabelGruppe.append(label);
+        ComboBoxGruppe.append(choice);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(choice, row++, 1);
+        connect(choice, &QComboBox::activated, this, [this] { SettingsChange(); });
+    }
+    LabelEinteilung = new QLabel(QStringLiteral("Richtung"), box);
+    RadioGroupEinteilung = new QComboBox(box);
+    RadioGroupEinteilung->addItems({QStringLiteral("1-2-3-4...(6)  1-2-3-4...(6) (Zick-Zack)"),
+                                    QStringLiteral("1-2-3-4...(6)  (6) ...4-3-2-1 (Schleife)")});
+    RadioGroupEinteilung->setCurrentIndex(0);
+    grid->addWidget(LabelEinteilung, row, 0);
+    grid->addWidget(RadioGroupEinteilung, row++, 1);
+    LabelSort = new QLabel(QStringLiteral("Sort:  "), box);
+    grid->addWidget(LabelSort, row++, 0, 1, 2);
+    ButtonMeldung = new QPushButton(QStringLiteral("Meldung einteilen"), box);
+    grid->addWidget(ButtonMeldung, row++, 0, 1, 2);
+    layout->addWidget(box);
+    MemoInfo = new QPlainTextEdit(page);
+    MemoInfo->setReadOnly(true);
+    MemoInfo->hide();
+    layout->addWidget(MemoInfo, 1);
+    layout->addStretch(0);
+
+    connect(RadioGroupListe, &QComboBox::activated, this, [this] {
+        RadioGroupListeExit();
+        SettingsChange();
+    });
+    connect(RadioGroupEinteilung, &QComboBox::activated, this, [this] { SettingsChange(); });
+    connect(SpinEditAntGruppen, &QSpinBox::valueChanged, this, [this] {
+        SpinEditAntGruppenEnter();
+        SettingsChange();
+    });
+    connect(ButtonMeldung, &QPushButton::clicked, this, &TZRGView::ButtonMeldungClick);
+    SpinEditAntGruppenEnter();
+    RadioGroupListeExit();
+    return page;
+}
+
+// Rebuilt whenever the page is shown, so that groups created meanwhile can be chosen.
+void TZRGView::TabSheetGruppensegelnShow()
+{
+    QList<int> positions;
+    for (QComboBox* choice : ComboBoxGruppe)
+        positions.append(choice->currentIndex());
+    TData_Wertungsgruppenliste groups(m_racefile);
+    groups.GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
+    QStringList lines;
+    for (int i = 0; i < groups.anzahl(); ++i)
+        lines.append(groups.id(i) + u';' + m_racefile.Getkey(groups.id(i), QStringLiteral("Name"), 0, 0));
+    for (int k = 0; k < ComboBoxGruppe.size(); ++k) {
+        QComboBox* choice = ComboBoxGruppe[k];
+        const QSignalBlocker blocker(choice);
+        choice->clear();
+        choice->addItems(lines);
+        choice->setCurrentIndex(positions[k] < choice->count() ? positions[k] : -1);
+    }
+    RadioGroupListeExit();
+}
+
+void TZRGView::RadioGroupListeExit()
+{
+    const bool gold = RadioGroupListe->currentIndex() == FleetsGoldSilver;
+    if (gold)
+        SpinEditAntGruppen->setValue(2);
+    LabelTeilnehmer->setVisible(gold);
+    SpinEditTeilnehmer->setVisible(gold);
+    LabelEinteilung->setVisible(!gold);
+    RadioGroupEinteilung->setVisible(!gold);
+    LabelSort->setVisible(RadioGroupListe->currentIndex() == FleetsFromEntryList);
+    LabelSort->setText(QStringLiteral("Sort:  ") + ComboBoxSortMeldungen->currentText());
+}
+
+void TZRGView::SpinEditAntGruppenEnter()
+{
+    const int n = SpinEditAntGruppen->value();
+    if (n < 2 || n > 6)
+        return;
+    for (int k = 0; k < ComboBoxGruppe.size(); ++k) {
+        LabelGruppe[k]->setVisible(k < n);
+        ComboBoxGruppe[k]->setVisible(k < n);
+    }
+}
+
+void TZRGView::ButtonMeldungClick()
+{
+    const int source = RadioGroupListe->currentIndex();
+    const int n = SpinEditAntGruppen->value();
+    QStringList yachts;
+    if (source == FleetsFromEntryList) {
+        yachts = MeldelisteIDs;
+        if (yachts.isEmpty())
+            for (int i = 0; i < Meldeliste->anzahl(); ++i)
+                yachts.append(Meldeliste->id(i));
+        if (yachts.isEmpty()) {
+            m_racefile.ui().InfoBox(QStringLiteral("Bitte zuerste eine Meldeliste erzeugen!"));
+            return;
+        }
+    } else {
+        const int rows = qBound(0, int(gdata.gesamtzahl), int(gerg.size()));
+        for (int i = 0; i < rows; ++i)
+            yachts.append(gerg.at(i).ID);
+        if (yachts.isEmpty()) {
+            m_racefile.ui().InfoBox(QStringLiteral("Bitte zuerste eine Ergebnisliste erzeugen!"));
+            return;
+        }
+    }
+    QStringList fleetGroups;
+    for (int k = 0; k < n; ++k) {
+        const QString line = ComboBoxGruppe[k]->currentIndex() < 0 ? QString() : ComboBoxGruppe[k]->currentText();
+        if (line.isEmpty()) {
+            m_racefile.ui().InfoBox(QStringLiteral("Gruppe%1 ist nicht belegt").arg(k + 1));
+            return;
+        }
+        fleetGroups.append(line.section(u';', 0, 0));
+    }
+    const bool remove = m_racefile.ui().QuestionYesNo(QStringLiteral("Sollen die Gruppenverknüpfungen vorher gelöscht werden?:"));
+    MemoInfo->clear();
+    MemoInfo->show();
+    // One more than the yachts, for the fleet that would come next after the last one.
+    const QList<int> fleets = DealFleets(int(yachts.size()) + 1, n, source, RadioGroupEinteilung->currentIndex(),
+                                         SpinEditTeilnehmer->value());
+    for (int i = 0; i < yachts.size(); ++i) {
+        const QString& id = yachts.at(i);
+        const int g = fleets.at(i);
+        const int next = fleets.at(i + 1);
+        const QString list = JoinFleet(m_racefile.Getkey(id, QStringLiteral("ClassesAssignedToYacht"), 0, 0), fleetGroups,
+                                       fleetGroups.at(g - 1), remove);
+        m_racefile.Setkey(id, QStringLiteral("ClassesAssignedToYacht"), 0, 0, list);
+        MemoInfo->appendPlainText(QStringLiteral("ID:") + id + QStringLiteral(" Segelnr: ")
+                                  + m_racefile.Getkey(id, QStringLiteral("Segelnr"), 0, 0) + QStringLiteral(" Name: ")
+                                  + m_racefile.Getkey(id, QStringLiteral("Steuermann"), 0, 0) + QStringLiteral("; helpstr:")
+                                  + list + QStringLiteral("; g:") + QString::number(g) + u'/' + QString::number(next)
+                                  + QStringLiteral("; IDgr:") + fleetGroups.at(g - 1));
+    }
+    m_racefile.ui().InfoBox(QStringLiteral("Gruppen neu eingeteilt!"));
+}
+
+void TZRGView::OeSVYSClick()
+{
+    if (OeSVYS->currentIndex() == 1) {
+        EditYSTNullboot->setEnabled(false);
+        QString text;
+        HighestYardstick(text);
+        EditYSTNullboot->setText(text);
+    } else {
+        EditYSTNullboot->setEnabled(true);
+    }
+}
+
+void TZRGView::HighestYardstick(QString& text)
+{
+    if (ComboBoxWfSpezial->currentIndex() == -1) {
+        m_racefile.ui().InfoBox(QStringLiteral("Bitte zuerst die Wettfahrt wählen!"));
+        return;
+    }
+    text = QString::number(::HighestYardstick(m_racefile));
+}
