@@ -9,6 +9,7 @@
 #include "core/racefile.h"
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
+#include "imports/zrg_dbimport.h"
 #include "imports/zrg_yardstick.h"
 #include "races/zrg_wettfahrt.h"
 #include "view/zrg_view.h"
@@ -25,6 +26,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -633,6 +635,20 @@ void TZRGMain::BindWindowOpeners()
     // Looking up and keeping the yardstick table; nothing comes back to the main window.
     SetOpener(MenuItemSucheYardstick, [this] {
         TZRGYardstick* w = FindOrCreateForm(ZRGYardstick, *m_racefile);
+        SetFormFontSize(w, FormFontSize(this));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+    // A look-up only: no entry receives the club, and the yardstick take-over belongs to the yardstick table.
+    SetOpener(MenuItemSucheClub, [this] {
+        TZRGDBImport* w = FindOrCreateForm(ZRGDBImport, *m_racefile);
+        w->proc_AssignToPerson(0);
+        w->proc_AssignToID(QString());
+        w->BitBtnUebernehmenYardstick->setVisible(false);
+        w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         SetFormFontSize(w, FormFontSize(this));
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setWindowModality(Qt::ApplicationModal);
