@@ -1,5 +1,6 @@
 #include "app/zrg_main.h"
 
+#include "app/entrywindows.h"
 #include "app/mainwindowstate.h"
 #include "app/zrg_stammdaten_window.h"
 #include "core/coreui.h"
@@ -11,6 +12,7 @@
 #include "entries/zrg_meldeliste.h"
 #include "imports/zrg_dbimport.h"
 #include "imports/zrg_yardstick.h"
+#include "races/zrg_gpsberechnung.h"
 #include "races/zrg_wettfahrt.h"
 #include "view/zrg_view.h"
 #include "gui/filedialogs.h"
@@ -617,6 +619,7 @@ void TZRGMain::BindWindowOpeners()
                 main->RefreshMainWindow();
         };
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+        LinkEntryListWindow(*w, *m_racefile, this, [this] { ActionMeldegeldExecute(); });
         SetFormFontSize(w, FormFontSize(this));
         w->Neustart = false;
         w->show();
@@ -656,6 +659,14 @@ void TZRGMain::BindWindowOpeners()
         w->raise();
         w->activateWindow();
     });
+    SetOpener(MenuItemGPSBerechnung, [this] {
+        TZRGGPSBerechnung* w = FindOrCreateForm(ZRGGPSBerechnung, *m_racefile);
+        w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+        SetFormFontSize(w, FormFontSize(this));
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
     // Every request opens a new results window; earlier ones stay open.
     SetOpener(ActionListen, [this] {
         auto* w = new TZRGView(*m_racefile);
@@ -668,6 +679,10 @@ void TZRGMain::BindWindowOpeners()
         w->raise();
         w->activateWindow();
     });
+    SetOpener(ActionPickUp, [this] { ShowPickUpWindow(*m_racefile, this); });
+    SetOpener(MenuItemAutoZuordnung, [this] { ShowAutoAssignWindow(*m_racefile, nullptr, QString()); });
+    SetOpener(ActionMeldegeld, [this] { ShowMeldegeldWindow(*m_racefile, nullptr); });
+    SetOpener(ActionTeam, [this] { ShowTeamWindow(*m_racefile, nullptr); });
 }
 
 void TZRGMain::OpenStammdaten()
@@ -675,6 +690,7 @@ void TZRGMain::OpenStammdaten()
     TZRGStammdaten* w = FindOrCreateForm(ZRGStammdaten, *m_racefile);
     TStammdatenLinks links;
     links.ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+    links.Meldegeld = [this] { ShowMeldegeldWindow(*m_racefile, this); };
     w->SetLinks(std::move(links));
     SetFormFontSize(w, FormFontSize(this));
     connect(w, &TZRGStammdaten::masterDataChanged, this, &TZRGMain::RefreshMainWindow, Qt::UniqueConnection);
@@ -687,6 +703,7 @@ void TZRGMain::OpenGruppen(bool startzeiten)
 {
     TZRGGruppen* w = FindOrCreateForm(ZRGGruppen, *m_racefile);
     w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+    LinkGroupWindow(*w, *m_racefile, this);
     w->PageControlGruppen->setCurrentWidget(startzeiten ? w->TabSheetStartzeit : w->TabSheetGruppen);
     SetFormFontSize(w, FormFontSize(this));
     w->show();

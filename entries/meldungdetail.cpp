@@ -6,6 +6,7 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
+#include "entries/crewrows.h"
 #include "entries/meldegeld.h"
 #include "gui/enhedit.h"
 #include "gui/windowhelpers.h"
@@ -88,7 +89,7 @@ QScrollArea* ScrollColumn(QWidget* content, const QString& name)
 } // namespace
 
 TMeldungDetailEditor::TMeldungDetailEditor(TData_RaceFile& raceFile, QWidget* parent)
-    : QWidget(parent), m_rf(raceFile), m_rules(raceFile)
+    : QWidget(parent), m_rf(raceFile), m_rules(raceFile), m_certificates(raceFile)
 {
     setObjectName(QStringLiteral("MeldungDetailEditor"));
     CreateControls();
@@ -113,10 +114,20 @@ void TMeldungDetailEditor::CreateControls()
     layout->addLayout(columns, 3);
     PageControlTlnDaten = Named(new QTabWidget, QStringLiteral("PageControlTlnDaten"));
     TabSheetCrew = Named(new QWidget, QStringLiteral("TabSheetCrew"));
-    TabSheetCrew->setLayout(new QVBoxLayout);
+    auto* crewLayout = new QVBoxLayout(TabSheetCrew);
+    crewLayout->setContentsMargins(0, 0, 0, 0);
+    CrewRows = new TCrewRows(m_rf, ClubNumberChanged, TabSheetCrew);
+    CrewRows->WritesAllowed = [this] { return SaveChange && !rechteMeldeID.isEmpty(); };
+    CrewRows->CrewMinimum = [this] { return TCrewRules::CrewMinimumSetting(m_rf); };
+    CrewRows->OpenClubDatabase = [this](int member) { OpenClubDatabase(member); };
+    connect(CrewRows, &TCrewRows::crewWritten, this, &TMeldungDetailEditor::meldungWritten);
+    crewLayout->addWidget(CrewRows);
     PageControlTlnDaten->addTab(TabSheetCrew, QStringLiteral("Crew"));
     TabSheetORC = CreateOrcPage();
     PageControlTlnDaten->addTab(TabSheetORC, QStringLiteral("ORCInt"));
+    TabSheetIRC = CreateIrcPage();
+    PageControlTlnDaten->addTab(TabSheetIRC, QStringLiteral("IRC"));
+    connect(PageControlTlnDaten, &QTabWidget::currentChanged, this, [this] { PageControlTlnDatenChange(); });
     layout->addWidget(PageControlTlnDaten, 2);
 }
 
@@ -372,46 +383,6 @@ QWidget* TMeldungDetailEditor::CreateGroupsColumn()
     return content;
 }
 
-QWidget* TMeldungDetailEditor::CreateOrcPage()
-{
-    auto* page = Named(new QWidget, QStringLiteral("TabSheetORC"));
-    auto* column = new QVBoxLayout(page);
-    auto shown = [](const QString& name) {
-        auto* edit = Named(new QLineEdit, name);
-        edit->setEnabled(false);
-        return edit;
-    };
-    EditVersionIMS = shown(QStringLiteral("EditVersionIMS"));
-    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("Version Certificate")), {EditVersionIMS});
-    EditDateIMS = shown(QStringLiteral("EditDateIMS"));
-    EditTimeIMS = shown(QStringLiteral("EditTimeIMS"));
-    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("Date")), {EditDateIMS, EditTimeIMS});
-    EditRefenceNo = shown(QStringLiteral("EditRefenceNo"));
-    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("RefenceNo")), {EditRefenceNo});
-    EditIMSNat = shown(QStringLiteral("EditIMSNat"));
-    EditIMSFileID = shown(QStringLiteral("EditIMSFileID"));
-    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("Nat")), {EditIMSNat});
-    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("FileID")), {EditIMSFileID});
-    EditIMSCertno = shown(QStringLiteral("EditIMSCertno"));
-    m_bindings.insert(EditIMSCertno, TMeldungDetailRules::FieldOfControl(EditIMSCertno->objectName()));
-    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("Certno")), {EditIMSCertno});
-    EditGPH = shown(QStringLiteral("EditGPH"));
-    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("GPH")), {EditGPH});
-    EditCDL = shown(QStringLiteral("EditCDL"));
-    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("CDL")), {EditCDL});
-    EditNOSPINWtod = shown(QStringLiteral("EditNOSPINWtod"));
-    EditNOSPINWtot = shown(QStringLiteral("EditNOSPINWtot"));
-    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("NO SPI NordseeWoche")), {EditNOSPINWtod, EditNOSPINWtot});
-    ComboBoxRaceTyp = Named(new QComboBox, QStringLiteral("ComboBoxRaceTyp"));
-    ComboBoxRaceTyp->addItems({QStringLiteral("Cruiser"), QStringLiteral("Racer")});
-    ComboBoxRaceTyp->setEnabled(false);
-    AddRow(column, QString(), NamedLabel(QString(), QStringLiteral("Typ")), {ComboBoxRaceTyp});
-    LabelCerticate = NamedLabel(QStringLiteral("LabelCerticate"), QString());
-    column->addWidget(LabelCerticate);
-    column->addStretch();
-    return page;
-}
-
 void TMeldungDetailEditor::Bind(QLineEdit* edit)
 {
     m_bindings.insert(edit, TMeldungDetailRules::FieldOfControl(edit->objectName()));
@@ -484,6 +455,7 @@ void TMeldungDetailEditor::ShowEntry()
         return;
     SaveChange = false;
     if (rechteMeldeID.isEmpty()) {
+        CrewRows->BuildCrewRows(QString());
         PanelTlnDaten->hide();
         return;
     }
@@ -526,32 +498,13 @@ void TMeldungDetailEditor::ShowEntry()
 
     for (QObject* control : std::initializer_list<QObject*>{Editstartnr, EditMeldedatum, EditEigner})
         show(control);
-    if (BuildCrewRows)
-        BuildCrewRows(ID);
+    CrewRows->BuildCrewRows(ID);
     for (QObject* control : std::initializer_list<QObject*>{EditRangliste, EditHome, EditStrasse, EditPlz, EditOrt,
                                                             EditLand, EditTelefon, EditMail, EditMobil, EditLoA,
                                                             EditColor, EditAmtlKz, EditMMSI, EditTeamwertung, EditUKW})
         show(control);
 
-    // Certificate tab (display only).
-    EditVersionIMS->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_Version"), 0, 0));
-    const QString certificateDate = m_rf.Getkey(ID, QStringLiteral("Imsbrief_datum"), 0, 0);
-    EditDateIMS->setText(DateTextToDisplay(ExtractDateToken(certificateDate), RegattaDateFormat(m_rf)));
-    EditTimeIMS->setText(TimeTextToDisplay(ExtractTimeToken(certificateDate)));
-    EditRefenceNo->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_referenceNo"), 0, 0));
-    EditIMSNat->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_nat"), 0, 0));
-    EditIMSFileID->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_fileID"), 0, 0));
-    show(EditIMSCertno);
-    EditGPH->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_gp"), 0, 0));
-    EditCDL->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_CDL"), 0, 0));
-    EditNOSPINWtod->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_HandicapNonSpi"), 1, 0));
-    EditNOSPINWtot->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_HandicapNonSpi"), 2, 0));
-    LabelCerticate->setText(m_rules.CertificateLabel(ID));
-    {
-        const QSignalBlocker blocker(ComboBoxRaceTyp);
-        const int type = TMeldungDetailRules::YachtTypeIndex(m_rf.Getkey(ID, QStringLiteral("Imsbrief_YachtTyp"), 0, 0));
-        ComboBoxRaceTyp->setCurrentIndex(type < ComboBoxRaceTyp->count() ? type : -1);
-    }
+    ShowCertificates(ID);
 
     EditMeldegeldChange();
     for (QObject* control : std::initializer_list<QObject*>{Editbezahlt, EditNotiz, Editkat, EditInstruction, EditNachmeldung})
@@ -636,11 +589,17 @@ void TMeldungDetailEditor::ApplyRegattaSystems()
     const bool baz = On(m_rf, QStringLiteral("Zentral_BAZFunktionen"));
     LabelBAZ->setVisible(baz);
     EditBAZ->setVisible(baz);
+    // The B.A.Z. comes from the yardstick table, so its search button shows with it.
+    ButtonSuchenYSZ->setVisible(ys || baz);
+    PageControlTlnDaten->setTabVisible(PageControlTlnDaten->indexOf(TabSheetIRC),
+                                       !classOnly && On(m_rf, QStringLiteral("Zentral_IRCFunktionen")));
 
     const bool groups = On(m_rf, QStringLiteral("Zentral_Gruppen"));
     ScrollBoxGruppen->setVisible(groups);
     PanelTeilnahmen->setVisible(m_rf.Getkey(kStammdaten, QStringLiteral("keine teilnahmen Beschraenkung"), 0, 0) != u"N");
-    PanelJahrgang->setVisible(m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_Jahrgang"), 0, 0) != u"N");
+    m_crewBirthYear = m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_Jahrgang"), 0, 0) != u"N";
+    PanelJahrgang->setVisible(m_crewBirthYear);
+    ApplyCrewColumns();
     const bool team = On(m_rf, QStringLiteral("Zentral_Mannschaften"));
     LabelTeam->setVisible(team);
     EditTeamwertung->setVisible(team);
@@ -651,7 +610,9 @@ void TMeldungDetailEditor::ApplyRegattaSystems()
 
 void TMeldungDetailEditor::ApplySettingsSlots(const std::function<bool(int slot)>& slotOn, bool showFeePanel)
 {
+    m_slotOn = slotOn;
     auto on = [&slotOn](int slot) { return slotOn && slotOn(slot); };
+    ApplyCrewColumns();
     PanelMeldegeld2->setVisible(showFeePanel);
     LabelStartnr->setVisible(on(0));
     Editstartnr->setVisible(on(0));
@@ -687,6 +648,12 @@ void TMeldungDetailEditor::ApplySettingsSlots(const std::function<bool(int slot)
     PanelEigner->setVisible(on(8));
     PanelBootsklasse->setVisible(on(9));
     PanelBootsname->setVisible(on(11));
+}
+
+void TMeldungDetailEditor::ApplyCrewColumns()
+{
+    auto on = [this](int slot) { return m_slotOn && m_slotOn(slot); };
+    CrewRows->SetColumnsShown(m_crewBirthYear, on(10), on(3), on(4));
 }
 
 void TMeldungDetailEditor::GlobalChange(QObject* sender)
@@ -916,14 +883,24 @@ void TMeldungDetailEditor::FlushFile()
 
 void TMeldungDetailEditor::ButtonDB_ClubsClick()
 {
-    if (rechteMeldeID.isEmpty())
+    OpenClubDatabase(0);
+}
+
+void TMeldungDetailEditor::OpenClubDatabase(int person)
+{
+    if (rechteMeldeID.isEmpty() || person < 0)
         return;
     FlushFile();
     QPointer<TZRGDBImport> window;
     FindOrCreateForm(window, m_rf);
-    window->proc_AssignToPerson(0);
-    window->EditNr->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("Club"), 0, 0));
-    window->EditKz->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("ClubKz"), 0, 0));
+    window->proc_AssignToPerson(person);
+    if (person == 0) {
+        window->EditNr->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("Club"), 0, 0));
+        window->EditKz->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("ClubKz"), 0, 0));
+    } else {
+        window->EditNr->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("VorschoterClub"), person, 0));
+        window->EditKz->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("VorschoterClubKz"), person, 0));
+    }
     window->proc_AssignToID(rechteMeldeID);
     window->BitBtnUebernehmenClub->setVisible(true);
     window->BitBtnUebernehmenYardstick->setVisible(false);

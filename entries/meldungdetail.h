@@ -10,6 +10,7 @@
 // editor emits listFieldWritten, IsChanging() is true and SetMeldung leaves the editor untouched, so the
 // refill keeps the field the user types into.
 
+#include "entries/entrycertificates.h"
 #include "entries/meldungdetailrules.h"
 
 #include <QDate>
@@ -32,6 +33,7 @@ class QToolButton;
 class TData_RaceFile;
 class TEnhancedEdit;
 class TZRGDBImport;
+class TCrewRows;
 
 class TMeldungDetailEditor : public QWidget {
     Q_OBJECT
@@ -79,6 +81,23 @@ public:
     void DateTimePickerExit();
     void EditMeldedatumClick();
     void ButtonDB_ClubsClick();
+    // The club database for the helm (0) or crew member n.
+    void OpenClubDatabase(int person);
+
+    // The ORC certificate (ORCInt page). The search for the shown entry, by the certificate's identity
+    // when it has one; a line chosen there is stored and the entry shown again.
+    void SpeedButtonMessbriefSuchenIMSClick();
+    // Runs the certificate search for the shown entry; false when nothing was stored.
+    bool SearchOrcCertificate(bool byIdentity);
+    // Discards the certificate after the question.
+    void SpeedButtonResetIMSClick();
+    void SpeedButtonViewIMSClick();
+    void SpeedButtonEditIMSClick();
+    void OpenCertificateEditor(bool view);
+    // Shows "Discard" and "View" only while the entry holds a certificate.
+    void TabSheetIMSShow();
+    // The handicap fields for the page of the sub-page control that became active.
+    void PageControlTlnDatenChange();
 
     // Set by the embedding window; the editor works without them.
     // The label of a race in the participation list; the race's group label while unset.
@@ -88,8 +107,12 @@ public:
     std::function<bool()> DuplicateCheckOn;
     // The entry selected in the list, which the duplicate check compares with; the shown entry when empty.
     QString linkeMeldeID;
-    // The crew rows of the shown entry (filled by the crew part of the editor).
-    std::function<void(const QString& ID)> BuildCrewRows;
+    // The ORC certificate search: gives the certificate line chosen, empty when none was. The search
+    // button stays disabled while unset.
+    std::function<QString(const TOrcSearchRequest& request)> OrcCertificateSearch;
+    // The ORC certificate dialog for entry `ID` with its caption, only viewing or editing. "View" and
+    // "Edit" stay disabled while unset.
+    std::function<void(const QString& ID, const QString& caption, bool view)> OrcCertificateEditor;
     // Runs the club window modally; `exec` while unset. Tests replace it so nothing blocks.
     std::function<void(TZRGDBImport& window)> RunClubDialog;
 
@@ -104,6 +127,8 @@ public:
     QTabWidget* PageControlTlnDaten = nullptr;
     QWidget* TabSheetCrew = nullptr;
     QWidget* TabSheetORC = nullptr;
+    QWidget* TabSheetIRC = nullptr;
+    TCrewRows* CrewRows = nullptr;
 
     QLineEdit* EditNation = nullptr;
     QComboBox* EditSegelnr = nullptr;
@@ -198,6 +223,20 @@ public:
     QLineEdit* EditNOSPINWtot = nullptr;
     QComboBox* ComboBoxRaceTyp = nullptr;
     QLabel* LabelCerticate = nullptr;
+    QWidget* PanelLeftORC = nullptr;
+    QToolButton* SpeedButtonResetIMS = nullptr;
+    QToolButton* SpeedButtonViewIMS = nullptr;
+    QToolButton* SpeedButtonEditIMS = nullptr;
+    QToolButton* SpeedButtonMessbriefSuchenIMS = nullptr;
+
+    // IRC page (display only).
+    QLineEdit* EditIRCCertNo = nullptr;
+    QLineEdit* EditIRCBoatName = nullptr;
+    QLineEdit* EditIRCSailNo = nullptr;
+    QLineEdit* EditIRCValidDate = nullptr;
+    QLineEdit* EditIRCTCC = nullptr;
+    QLineEdit* EditIRCTCCNonspi = nullptr;
+    QLineEdit* EditIRCShortHanded = nullptr;
 
     QListWidget* CheckListBoxGruppenZuordnung = nullptr;
     QWidget* PanelTeilnahmen = nullptr;
@@ -210,6 +249,9 @@ Q_SIGNALS:
     // After a write of a value the entry list shows or sorts by ("Nation", "Segelnr", "Steuermann",
     // "Bootsklasse", "Bootsname", "StartNr"); the list refill it causes leaves the editor alone.
     void listFieldWritten(const QString& key);
+    // After a certificate was taken over: the entry may have new list values, so the list is refilled
+    // with the entry kept selected.
+    void entryReplaced();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -220,6 +262,9 @@ private:
     QWidget* CreateBoatColumn();
     QWidget* CreateGroupsColumn();
     QWidget* CreateOrcPage();
+    QWidget* CreateIrcPage();
+    void ShowCertificates(const QString& ID);
+    void ApplyCrewColumns();
     void Bind(QLineEdit* edit);
     void Bind(QComboBox* box);
     void Bind(TEnhancedEdit* edit);
@@ -245,4 +290,7 @@ private:
     bool m_lookupCached = false;
     QString m_lookupKey, m_lookupAbbreviation, m_lookupName;
     bool m_lookupRead = true;
+    TEntryCertificates m_certificates;
+    bool m_crewBirthYear = true;
+    std::function<bool(int slot)> m_slotOn;
 };

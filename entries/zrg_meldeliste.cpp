@@ -232,6 +232,7 @@ QWidget* TZRGMeldeliste::CreateListPage()
     connect(EditFilter, &QLineEdit::returnPressed, this, [this] { FillEntryList(false); });
     connect(ListBox, &QListWidget::currentRowChanged, this, &TZRGMeldeliste::ListBoxClick);
     connect(m_editor, &TMeldungDetailEditor::listFieldWritten, this, &TZRGMeldeliste::ListFieldWritten);
+    connect(m_editor, &TMeldungDetailEditor::entryReplaced, this, [this] { FillEntryList(true); });
     return page;
 }
 

@@ -127,6 +127,8 @@ void RestoreFormPlacement(QWidget* Form)
     const QScreen* screen = QGuiApplication::screenAt(placement.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
+    // The window never gets smaller than its layout allows, so fit the size it will really have.
+    placement.setSize(placement.size().expandedTo(Form->minimumSizeHint().expandedTo(Form->minimumSize())));
     if (screen)
         placement = FitToWorkArea(placement, screen->availableGeometry());
     Form->resize(std::max(placement.width(), 0), std::max(placement.height(), 0));

@@ -167,6 +167,7 @@ void TZRGView::CreateLayout()
     connect(Actioncsv, &QAction::triggered, this, &TZRGView::ActioncsvExecute);
     connect(ActionLan, &QAction::triggered, this, &TZRGView::ActionLanExecute);
     connect(ActionHilfe, &QAction::triggered, this, &TZRGView::ActionHilfeExecute);
+    connect(ActionSenttoRO, &QAction::triggered, this, &TZRGView::ActionSenttoROExecute);
     connect(ActionSchliessen, &QAction::triggered, this, &QWidget::close);
     // The export menu opens at the mouse when its button is pressed, at the screen's corner otherwise.
     connect(ActionExport, &QAction::triggered, this, [this] {
@@ -191,6 +192,7 @@ void TZRGView::CreateLayout()
     viewLayout->setContentsMargins(0, 0, 0, 0);
     GroupBoxSichtRO = new QGroupBox(TabSheetView);
     GroupBoxSichtRO->hide();
+    CreateRaceOfficePanel();
     viewLayout->addWidget(GroupBoxSichtRO);
     m_browser->widget()->setParent(TabSheetView);
     viewLayout->addWidget(m_browser->widget(), 1);
@@ -595,8 +597,8 @@ void TZRGView::UpdateCommandStates()
 {
     ActionHilfe->setEnabled(bool(ShowHelpPage));
     ActionLan->setEnabled(bool(LanguageDialog));
-    // The federation and RaceOffice outputs join the window later.
-    ActionSenttoRO->setEnabled(false);
+    // The federation output joins the window later.
+    ActionSenttoRO->setEnabled(true);
     ActionSendtoOeSV->setEnabled(false);
 }
 

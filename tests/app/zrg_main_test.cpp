@@ -388,10 +388,10 @@ TEST_F(MainWindowTest, CommandsWithTheirWindowAreOnAndTheOthersPresentAndOff)
         {w.ActionListen, true},              {w.ActionYSSpez, true},               {w.ActionHilfe, true},
         {w.ActionNeu, true},                 {w.ActionOeffnen, true},              {w.MenuItemSpeichern, true},
         {w.MenuItemSpeichernUnter, true},    {w.ActionEnde, true},
-        {w.MenuItemAutoZuordnung, false},    {w.ActionPickUp, false},              {w.ActionMeldegeld, false},
-        {w.ActionTeam, false},               {w.MenuItemImport, false},            {w.MenuItemRefreshCertificates, false},
+        {w.MenuItemAutoZuordnung, true},     {w.ActionPickUp, true},               {w.ActionMeldegeld, true},
+        {w.ActionTeam, true},                {w.MenuItemImport, false},            {w.MenuItemRefreshCertificates, false},
         {w.MenuItemSucheCertificates, false}, {w.MenuItemWettfahrtDefinition, false},
-        {w.MenuItemWettfahrtKopieren, false}, {w.MenuItemGPSBerechnung, false},    {w.ActionORCint, false},
+        {w.MenuItemWettfahrtKopieren, false}, {w.MenuItemGPSBerechnung, true},    {w.ActionORCint, false},
         {w.ActionORCSpez, false},            {w.ActionWFNET, false},               {w.MenuItemDateiTeilen, false},
         {w.ActionAuswaehlen, false},         {w.ActionAnsicht, false},             {w.ActionInfo, false},
     };

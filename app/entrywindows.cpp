@@ -1,0 +1,100 @@
+#include "app/entrywindows.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/racefile.h"
+#include "entries/zrg_gruppen.h"
+#include "entries/zrg_gruppenautozuord.h"
+#include "entries/zrg_meldegeld_window.h"
+#include "entries/zrg_meldeliste.h"
+#include "entries/zrg_pickupspez.h"
+#include "entries/zrg_team.h"
+#include "gui/helppages.h"
+#include "gui/windowhelpers.h"
+
+#include <QPointer>
+#include <QToolButton>
+
+namespace {
+
+void Show(QWidget* window, QWidget* mainWindow)
+{
+    if (mainWindow)
+        SetFormFontSize(window, FormFontSize(mainWindow));
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// The scoring-group window's and entry list's own openers: flush, open, and report a failure under the
+// window's label (the main window's commands do this in their command table).
+void OpenGuarded(TData_RaceFile& rf, const QString& label, const std::function<void()>& open)
+{
+    try {
+        rf.flushfile();
+        open();
+    } catch (const EZrgError& e) {
+        rf.ui().ErrorBox(label + u' ' + e.message());
+    }
+}
+
+} // namespace
+
+void ShowPickUpWindow(TData_RaceFile& rf, QWidget* mainWindow)
+{
+    TZRGPickUpSpez* w = FindOrCreateForm(ZRGPickUpSpez, rf);
+    w->ShowHelpPage = [&rf](const QString& page) { ShowHelpPage(page, rf.ui()); };
+    Show(w, mainWindow);
+}
+
+void ShowAutoAssignWindow(TData_RaceFile& rf, QWidget* mainWindow, const QString& groupID)
+{
+    TZRGGruppenAutoZuord* w = FindOrCreateForm(ZRGGruppenAutoZuord, rf);
+    if (!groupID.isEmpty())
+        w->actualClassID = groupID;
+    Show(w, mainWindow);
+}
+
+void ShowMeldegeldWindow(TData_RaceFile& rf, QWidget* mainWindow)
+{
+    TZRGMeldegeld* w = FindOrCreateForm(ZRGMeldegeld, rf);
+    w->ShowHelpPage = [&rf](const QString& page) { ShowHelpPage(page, rf.ui()); };
+    Show(w, mainWindow);
+}
+
+void ShowTeamWindow(TData_RaceFile& rf, QWidget* mainWindow)
+{
+    Show(FindOrCreateForm(zrgTeam, rf), mainWindow);
+}
+
+void LinkGroupWindow(TZRGGruppen& window, TData_RaceFile& rf, QWidget* mainWindow)
+{
+    QPointer<QWidget> main(mainWindow);
+    window.OpenPickUpWindow = [&rf, main] {
+        OpenGuarded(rf, QStringLiteral("Create PickUp:"), [&] { ShowPickUpWindow(rf, main); });
+    };
+    window.OpenAutoAssignWindow = [&rf, main](const QString& groupID) {
+        OpenGuarded(rf, QStringLiteral("Create ZRGGruppenAutoZuord:"),
+                    [&] { ShowAutoAssignWindow(rf, main, groupID); });
+    };
+    // Takes effect at the assignment window's next activation.
+    window.SelectedGroupChanged = [](const QString& groupID) {
+        if (ZRGGruppenAutoZuord)
+            ZRGGruppenAutoZuord->actualClassID = groupID;
+    };
+}
+
+void LinkEntryListWindow(TZRGMeldeliste& window, TData_RaceFile& rf, QWidget* mainWindow,
+                         const std::function<void()>& feeCommand)
+{
+    QPointer<QWidget> main(mainWindow);
+    // The window is found again at every opening: connect once.
+    QObject::disconnect(window.ToolButtonMeldegeld, &QToolButton::clicked, &window, nullptr);
+    QObject::disconnect(window.ToolButtonautoGr2, &QToolButton::clicked, &window, nullptr);
+    QObject::connect(window.ToolButtonMeldegeld, &QToolButton::clicked, &window, feeCommand);
+    QObject::connect(window.ToolButtonautoGr2, &QToolButton::clicked, &window, [&rf, main] {
+        OpenGuarded(rf, QStringLiteral("Create ZRGGruppenAutoZuord:"), [&] { ShowAutoAssignWindow(rf, main, QString()); });
+    });
+    window.ToolButtonMeldegeld->setEnabled(true);
+    window.ToolButtonautoGr2->setEnabled(true);
+}

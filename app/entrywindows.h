@@ -1,0 +1,24 @@
+#pragma once
+// Opening the work windows of entries, groups and fees: pick-up classes, automatic group assignment,
+// fee rules and teams. Every opener finds the window or creates it, gives it the main window's font size
+// and shows it; the scoring-group, master-data and entry-list windows get their buttons for them here.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+class TData_RaceFile;
+class TZRGGruppen;
+class TZRGMeldeliste;
+
+// `mainWindow` gives the font size.
+void ShowPickUpWindow(TData_RaceFile& rf, QWidget* mainWindow);
+void ShowAutoAssignWindow(TData_RaceFile& rf, QWidget* mainWindow, const QString& groupID);
+void ShowMeldegeldWindow(TData_RaceFile& rf, QWidget* mainWindow);
+void ShowTeamWindow(TData_RaceFile& rf, QWidget* mainWindow);
+
+// The scoring-group window's "PickUp Wertung" and "Auto. Gruppenzuordnung".
+void LinkGroupWindow(TZRGGruppen& window, TData_RaceFile& rf, QWidget* mainWindow);
+// The entry list's fee button runs `feeCommand`; its "Auto Gruppen" opens the automatic assignment.
+void LinkEntryListWindow(TZRGMeldeliste& window, TData_RaceFile& rf, QWidget* mainWindow,
+                         const std::function<void()>& feeCommand);

@@ -1,0 +1,58 @@
+#include "entries/feerules.h"
+
+#include "core/numberparsers.h"
+#include "core/racefile.h"
+
+using namespace MeldegeldKeys;
+
+int RegattaNumRaces(TData_RaceFile& rf)
+{
+    int races = 0;
+    TextToInteger(rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("anzahl_wettfahrten"), 0, 0), races);
+    return races;
+}
+
+int TFeeRules::Count() const
+{
+    int n = 0;
+    TextToInteger(m_rf.Getkey(Section, Counter, 0, 0), n);
+    return qMax(n, 0);
+}
+
+QString TFeeRules::Value(int rule, const QString& key) const
+{
+    return m_rf.Getkey(Section, key, rule, 0);
+}
+
+void TFeeRules::SetValue(int rule, const QString& key, const QString& value)
+{
+    m_rf.Setkey(Section, key, rule, 0, value);
+}
+
+int TFeeRules::Add()
+{
+    const int n = Count() + 1;
+    m_rf.Setkey(Section, Counter, 0, 0, QString::number(n));
+    return n;
+}
+
+void TFeeRules::Remove(int rule)
+{
+    const int n = Count();
+    if (rule < 0 || rule >= n)
+        return;
+    for (int k = rule + 1; k < n; ++k)
+        for (const QString& key : RuleKeys)
+            SetValue(k - 1, key, Value(k, key));
+    for (const QString& key : RuleKeys)
+        SetValue(n - 1, key, QString());
+    m_rf.Setkey(Section, Counter, 0, 0, QString::number(n - 1));
+}
+
+int TFeeRules::Race(int rule, int numRaces) const
+{
+    int race = 0;
+    if (TextToInteger(Value(rule, MeldegeldKeys::Race), race) != 0 || race < 0 || race > numRaces)
+        return 0;
+    return race;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The fee rules of the race file's section "MELDEGELD", edited rule by rule without a screen: rule j is
+// element j of each rule key, and "fee_counter" says how many there are. Every change is written at once.
+
+#include <QString>
+#include <QStringList>
+
+class TData_RaceFile;
+
+namespace MeldegeldTexte {
+inline const QString Caption = QStringLiteral("Ostrel RS Meldegeld");
+inline const QString AlleGruppen = QStringLiteral("<not group dependend>");
+inline const QString AlleWettfahrten = QStringLiteral("<not race depended>");
+// The group box of a rule whose group was deleted: the rule matches no entry, so it must not look like
+// a rule for every group.
+inline QString GeloeschteGruppe(const QString& id)
+{
+    return QStringLiteral("<deleted group %1>").arg(id);
+}
+} // namespace MeldegeldTexte
+
+namespace MeldegeldKeys {
+inline const QString Section = QStringLiteral("MELDEGELD");
+inline const QString Counter = QStringLiteral("fee_counter");
+inline const QString Group = QStringLiteral("fee_group");
+inline const QString Category = QStringLiteral("fee_category");
+inline const QString Race = QStringLiteral("fee_race");
+inline const QString LengthFrom = QStringLiteral("fee_lengthfrom");
+inline const QString LengthTo = QStringLiteral("fee_lengthto");
+inline const QString Amount = QStringLiteral("fee_amount");
+inline const QString AdditionalCharge = QStringLiteral("fee_additionalcharge");
+// The seven rule keys in column order.
+inline const QStringList RuleKeys = {Group, Category, Race, LengthFrom, LengthTo, Amount, AdditionalCharge};
+} // namespace MeldegeldKeys
+
+// STAMMDATEN "anzahl_wettfahrten", 0 when it is no whole number.
+int RegattaNumRaces(TData_RaceFile& rf);
+
+class TFeeRules {
+public:
+    explicit TFeeRules(TData_RaceFile& raceFile) : m_rf(raceFile) {}
+
+    // "fee_counter", 0 when it is no whole number; never negative.
+    int Count() const;
+    QString Value(int rule, const QString& key) const;
+    void SetValue(int rule, const QString& key, const QString& value);
+    // Appends a rule; it holds whatever its elements hold (normally nothing). Gives the new count.
+    int Add();
+    // Removes rule `rule` (0 to Count() - 1): the later rules move up, the last elements are emptied.
+    void Remove(int rule);
+    // The rule's race (1 to `numRaces`), 0 when it is not race-dependent or names no race of the regatta.
+    int Race(int rule, int numRaces) const;
+
+private:
+    TData_RaceFile& m_rf;
+};

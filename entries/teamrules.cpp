@@ -1,0 +1,46 @@
+#include "entries/teamrules.h"
+
+#include "core/racefile.h"
+
+#include <algorithm>
+
+QString TeamSortKey(int choice)
+{
+    switch (choice) {
+    case 1:
+        return QStringLiteral("Steuermann");
+    case 2:
+        return QStringLiteral("Bootsklasse");
+    case 3:
+        return QStringLiteral("Yardstick");
+    case 4:
+        return QStringLiteral("ClubKz");
+    default:
+        return QStringLiteral("Segelnr");
+    }
+}
+
+QStringList TeamNames(TData_RaceFile& rf, const QStringList& entryIDs)
+{
+    QStringList names;
+    for (const QString& id : entryIDs) {
+        const QString team = rf.Getkey(id, TeamKeys::Team, 0, 0);
+        if (!team.isEmpty())
+            names.append(team);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+bool IsTeamMember(const QString& entryTeam, const QString& team)
+{
+    return entryTeam.toUpper() == team.toUpper();
+}
+
+QStringList TeamRowColumns(TData_RaceFile& rf, const QString& id)
+{
+    const auto key = [&](const char* name, int idx1 = 0) { return rf.Getkey(id, QString::fromLatin1(name), idx1, 0); };
+    return {key("Nation"), key("Segelnr"), key("Steuermann", 0) + QStringLiteral(", ") + key("Steuermann", 1),
+            key("Bootsname"), key("Yardstick"), key("Bootsklasse"), key("ClubKz")};
+}

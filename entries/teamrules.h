@@ -1,0 +1,30 @@
+#pragma once
+// The rules of the team window, without a screen: an entry's team is its "Mannschaftskennung"; the
+// regatta's "Zentral_MannschaftenYachtenProErgebnis" says how many entries of a team count.
+
+#include <QString>
+#include <QStringList>
+
+class TData_RaceFile;
+
+namespace TeamTexte {
+inline const QString Caption = QStringLiteral("Ostrel RS Team");
+inline const QStringList SortItems = {QStringLiteral("Segelnummer"), QStringLiteral("Name"),
+                                      QStringLiteral("Bootsklasse"), QStringLiteral("Yardstick"),
+                                      QStringLiteral("Club")};
+} // namespace TeamTexte
+
+namespace TeamKeys {
+inline const QString Team = QStringLiteral("Mannschaftskennung");
+inline const QString YachtenProErgebnis = QStringLiteral("Zentral_MannschaftenYachtenProErgebnis");
+} // namespace TeamKeys
+
+// The entry-list sort key of a choice of the sort box (0 "Segelnummer" also for no choice).
+QString TeamSortKey(int choice);
+// The entries' team names, sorted by character codes, equal names (case included) once.
+QStringList TeamNames(TData_RaceFile& rf, const QStringList& entryIDs);
+// Whether an entry with team `entryTeam` belongs to `team`; case does not count.
+bool IsTeamMember(const QString& entryTeam, const QString& team);
+// The columns of an entry's row: nation, sail number, helmsman ("last, first"), boat name, yardstick,
+// class, club.
+QStringList TeamRowColumns(TData_RaceFile& rf, const QString& entryID);

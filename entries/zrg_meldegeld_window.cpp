@@ -1,0 +1,257 @@
+#include "entries/zrg_meldegeld_window.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/meldeliste.h"
+#include "core/racefile.h"
+#include "gui/windowhelpers.h"
+#include "scoring/racelabels.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+QPointer<TZRGMeldegeld> ZRGMeldegeld;
+
+namespace {
+const char* const kRowProperty = "feeRow";
+enum Column { GroupColumn, CategoryColumn, RaceColumn, LengthFromColumn, LengthToColumn, AmountColumn, ChargeColumn };
+} // namespace
+
+TZRGMeldegeld::TZRGMeldegeld(TData_RaceFile& raceFile, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile)
+{
+    setObjectName(QStringLiteral("ZRGMeldegeld"));
+    setWindowTitle(MeldegeldTexte::Caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(820, 360);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    NewButton = new QPushButton(QStringLiteral("&Neu"), this);
+    DeleteButton = new QPushButton(QStringLiteral("&Löschen"), this);
+    top->addWidget(NewButton);
+    top->addWidget(DeleteButton);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    ScrollBox = new QTableWidget(0, 7, this);
+    ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
+    ScrollBox->setHorizontalHeaderLabels({QStringLiteral("Gruppe"), QStringLiteral("Kategorie"),
+                                          QStringLiteral("Wettfahrt"), QStringLiteral("Länge von [m]"),
+                                          QStringLiteral("Länge bis [m]"), QStringLiteral("Betrag"),
+                                          QStringLiteral("Nachmeldegebühr")});
+    const int widths[] = {150, 90, 100, 120, 120, 81, 120};
+    for (int c = 0; c < 7; ++c)
+        ScrollBox->setColumnWidth(c, widths[c]);
+    ScrollBox->verticalHeader()->hide();
+    ScrollBox->setSelectionMode(QAbstractItemView::NoSelection);
+    ScrollBox->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(ScrollBox, 1);
+
+    auto* bottom = new QHBoxLayout;
+    BitBtnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
+    LabelVideo = new QLabel(QStringLiteral("<u>Link zum Video</u>"), this);
+    LabelVideo->setStyleSheet(QStringLiteral("color: palette(link);"));
+    BitBtnClose = new QPushButton(QStringLiteral("Schließen"), this);
+    bottom->addWidget(BitBtnHelp);
+    bottom->addWidget(LabelVideo);
+    bottom->addStretch(1);
+    bottom->addWidget(BitBtnClose);
+    layout->addLayout(bottom);
+
+    connect(NewButton, &QPushButton::clicked, this, [this] { NewButtonClick(); });
+    connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
+    connect(BitBtnHelp, &QPushButton::clicked, this, [this] {
+        if (ShowHelpPage)
+            ShowHelpPage(QStringLiteral("settings.htm#registrationfee"));
+    });
+    connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+    RestoreFormPlacement(this);
+}
+
+TZRGMeldegeld::~TZRGMeldegeld() = default;
+
+bool TZRGMeldegeld::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    else if (e->type() == QEvent::WindowDeactivate)
+        FlushFile();
+    return QWidget::event(e);
+}
+
+void TZRGMeldegeld::closeEvent(QCloseEvent* e)
+{
+    SaveFormPlacement(this);
+    FlushFile();
+    QWidget::closeEvent(e);
+}
+
+void TZRGMeldegeld::FlushFile()
+{
+    try {
+        m_rf.flushfile();
+    } catch (const EZrgError& error) {
+        m_rf.ui().ErrorBox(error.message());
+    }
+}
+
+bool TZRGMeldegeld::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        const QVariant row = watched->property(kRowProperty);
+        if (row.isValid())
+            m_enteredRow = row.toInt();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+int TZRGMeldegeld::anz() const
+{
+    return ScrollBox->rowCount();
+}
+
+QComboBox* TZRGMeldegeld::ByGroupCombobox(int j) const
+{
+    return qobject_cast<QComboBox*>(ScrollBox->cellWidget(j, GroupColumn));
+}
+
+QComboBox* TZRGMeldegeld::ByRaceCombobox(int j) const
+{
+    return qobject_cast<QComboBox*>(ScrollBox->cellWidget(j, RaceColumn));
+}
+
+QLineEdit* TZRGMeldegeld::RowEdit(int j, int column) const
+{
+    return qobject_cast<QLineEdit*>(ScrollBox->cellWidget(j, column));
+}
+
+void TZRGMeldegeld::FormActivate()
+{
+    m_enteredRow = -1;
+    TData_Wertungsgruppenliste groups(m_rf);
+    groups.GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
+    Gruppenliste.clear();
+    for (int i = 0; i < groups.anzahl(); ++i)
+        Gruppenliste.append(groups.id(i));
+    NumRaces = RegattaNumRaces(m_rf);
+    // The rows are refreshed in place: the control the user clicked to activate the window stays.
+    const int n = m_rules.Count();
+    while (ScrollBox->rowCount() > n)
+        ScrollBox->removeRow(ScrollBox->rowCount() - 1);
+    for (int j = 0; j < n; ++j) {
+        if (j >= ScrollBox->rowCount())
+            CreateFeeRow(j);
+        ReadFeeRow(j);
+    }
+}
+
+void TZRGMeldegeld::CreateFeeRow(int j)
+{
+    ScrollBox->insertRow(j);
+    const auto track = [this, j](QWidget* w, const QString& name) {
+        w->setObjectName(name + QStringLiteral("__") + QString::number(j));
+        w->setProperty(kRowProperty, j);
+        w->installEventFilter(this);
+    };
+    auto* group = new QComboBox;
+    track(group, MeldegeldKeys::Group);
+    connect(group, &QComboBox::activated, this, [this, j] { ComboBoxGroupChange(j); });
+    ScrollBox->setCellWidget(j, GroupColumn, group);
+    auto* race = new QComboBox;
+    track(race, MeldegeldKeys::Race);
+    connect(race, &QComboBox::activated, this, [this, j] { ComboBoxRaceChange(j); });
+    ScrollBox->setCellWidget(j, RaceColumn, race);
+    for (int column : {CategoryColumn, LengthFromColumn, LengthToColumn, AmountColumn, ChargeColumn}) {
+        auto* edit = new QLineEdit;
+        const QString key = MeldegeldKeys::RuleKeys[column];
+        track(edit, key);
+        connect(edit, &QLineEdit::textEdited, this, [this, j, key](const QString& text) {
+            m_rules.SetValue(j, key, text);
+        });
+        ScrollBox->setCellWidget(j, column, edit);
+    }
+}
+
+void TZRGMeldegeld::ReadFeeRow(int j)
+{
+    QComboBox* group = ByGroupCombobox(j);
+    {
+        const QSignalBlocker blocker(group);
+        group->clear();
+        group->addItem(MeldegeldTexte::AlleGruppen);
+        for (const QString& id : Gruppenliste)
+            group->addItem(m_rf.Getkey(id, QStringLiteral("Name"), 0, 0));
+        const QString stored = m_rules.Value(j, MeldegeldKeys::Group).trimmed();
+        const qsizetype position = Gruppenliste.indexOf(stored);
+        if (position >= 0) {
+            group->setCurrentIndex(int(position) + 1);
+        } else if (!stored.isEmpty()) {
+            group->addItem(MeldegeldTexte::GeloeschteGruppe(stored));
+            group->setCurrentIndex(group->count() - 1);
+        } else {
+            group->setCurrentIndex(0);
+        }
+    }
+    QComboBox* race = ByRaceCombobox(j);
+    {
+        const QSignalBlocker blocker(race);
+        race->clear();
+        race->addItem(MeldegeldTexte::AlleWettfahrten);
+        for (int r = 1; r <= NumRaces; ++r)
+            race->addItem(RaceGroupLabel(m_rf, r));
+        race->setCurrentIndex(m_rules.Race(j, NumRaces));
+    }
+    for (int column : {CategoryColumn, LengthFromColumn, LengthToColumn, AmountColumn, ChargeColumn}) {
+        QLineEdit* edit = RowEdit(j, column);
+        const QSignalBlocker blocker(edit);
+        edit->setText(m_rules.Value(j, MeldegeldKeys::RuleKeys[column]));
+    }
+}
+
+void TZRGMeldegeld::ComboBoxGroupChange(int j)
+{
+    const int item = ByGroupCombobox(j)->currentIndex();
+    if (item == 0)
+        m_rules.SetValue(j, MeldegeldKeys::Group, QString());
+    else if (item <= Gruppenliste.size())
+        m_rules.SetValue(j, MeldegeldKeys::Group, Gruppenliste[item - 1]);
+    // The item of a deleted group keeps its stored ID.
+}
+
+void TZRGMeldegeld::ComboBoxRaceChange(int j)
+{
+    const int item = ByRaceCombobox(j)->currentIndex();
+    m_rules.SetValue(j, MeldegeldKeys::Race, item <= 0 ? QString() : QString::number(item));
+}
+
+void TZRGMeldegeld::NewButtonClick()
+{
+    const int n = m_rules.Add();
+    while (ScrollBox->rowCount() < n) {
+        CreateFeeRow(ScrollBox->rowCount());
+        ReadFeeRow(ScrollBox->rowCount() - 1);
+    }
+}
+
+void TZRGMeldegeld::DeleteButtonClick()
+{
+    // Only a rule the user has put the focus into is deleted, never one chosen by default.
+    const int n = anz();
+    if (n == 0 || m_enteredRow < 0 || m_enteredRow >= n)
+        return;
+    const int d = m_enteredRow;
+    m_enteredRow = -1;
+    m_rules.Remove(d);
+    ScrollBox->removeRow(n - 1);
+    for (int j = d; j < n - 1; ++j)
+        ReadFeeRow(j);
+}

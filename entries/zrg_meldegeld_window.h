@@ -1,0 +1,68 @@
+#pragma once
+// The entry-fee rules window: one row per rule of the section "MELDEGELD" (group, category, race,
+// boat-length limits, amount, late-entry surcharge). Every change is written to the race file at once,
+// so each entry's amount due follows it. The rules live in TFeeRules; this file holds the layout and the
+// handlers.
+
+#include "entries/feerules.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class TData_RaceFile;
+
+class TZRGMeldegeld : public QWidget {
+    Q_OBJECT
+public:
+    explicit TZRGMeldegeld(TData_RaceFile& raceFile, QWidget* parent = nullptr);
+    ~TZRGMeldegeld() override;
+
+    // "&Hilfe" with the help page's file name.
+    std::function<void(const QString& page)> ShowHelpPage;
+
+    // Activation: the rows are read anew from the race file; no row counts as entered.
+    void FormActivate();
+    // The number of rule rows shown.
+    int anz() const;
+    // The controls of rule j's row (column 0 to 6, in the column order of the header).
+    QComboBox* ByGroupCombobox(int j) const;
+    QComboBox* ByRaceCombobox(int j) const;
+    QLineEdit* RowEdit(int j, int column) const;
+
+    QPushButton* NewButton = nullptr;
+    QPushButton* DeleteButton = nullptr;
+    QTableWidget* ScrollBox = nullptr;
+    QPushButton* BitBtnHelp = nullptr;
+    QLabel* LabelVideo = nullptr;
+    QPushButton* BitBtnClose = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateFeeRow(int j);
+    void ReadFeeRow(int j);
+    void NewButtonClick();
+    void DeleteButtonClick();
+    void ComboBoxGroupChange(int j);
+    void ComboBoxRaceChange(int j);
+    void FlushFile();
+
+    TData_RaceFile& m_rf;
+    TFeeRules m_rules;
+    QStringList Gruppenliste; // group IDs in group order: item i + 1 of a group box
+    int NumRaces = 0;
+    int m_enteredRow = -1;   // the row whose control last had the focus; -1 after activation or a deletion
+};
+
+// The open entry-fee rules window, if any (FindOrCreateForm keeps it here).
+extern QPointer<TZRGMeldegeld> ZRGMeldegeld;

@@ -1,0 +1,161 @@
+#include "entries/zrg_pickupspez.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/racefile.h"
+#include "gui/windowhelpers.h"
+#include "scoring/racelabels.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+QPointer<TZRGPickUpSpez> ZRGPickUpSpez;
+
+namespace {
+constexpr int kIdRole = Qt::UserRole;
+constexpr int kListWidth = 149;
+} // namespace
+
+TZRGPickUpSpez::TZRGPickUpSpez(TData_RaceFile& raceFile, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile)
+{
+    setObjectName(QStringLiteral("ZRGPickUpSpez"));
+    setWindowTitle(PickUpTexte::Caption);
+    resize(640, 400);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Gruppe:"), this));
+    // Not editable: the chosen group must be one of the offered ones, never a typed text.
+    ComboBoxGruppe = new QComboBox(this);
+    ComboBoxGruppe->setObjectName(QStringLiteral("ComboBoxGruppe"));
+    ComboBoxGruppe->setMinimumWidth(250);
+    top->addWidget(ComboBoxGruppe);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lists = new QWidget;
+    m_listsLayout = new QHBoxLayout(m_lists);
+    m_listsLayout->setContentsMargins(0, 0, 0, 0);
+    m_listsLayout->setSpacing(1);
+    m_listsLayout->addStretch(1);
+    ScrollBox1->setWidget(m_lists);
+    layout->addWidget(ScrollBox1, 1);
+
+    auto* bottom = new QHBoxLayout;
+    BitBtnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnClose = new QPushButton(QStringLiteral("Schließen"), this);
+    bottom->addWidget(BitBtnHelp);
+    bottom->addStretch(1);
+    bottom->addWidget(BitBtnClose);
+    layout->addLayout(bottom);
+
+    connect(ComboBoxGruppe, &QComboBox::activated, this, [this] { BuildPickUpRaceLists(); });
+    connect(BitBtnHelp, &QPushButton::clicked, this, [this] {
+        if (ShowHelpPage)
+            ShowHelpPage(QStringLiteral("groups.htm#pickupscoring"));
+    });
+    connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool TZRGPickUpSpez::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    else if (e->type() == QEvent::WindowDeactivate)
+        FlushFile();
+    return QWidget::event(e);
+}
+
+void TZRGPickUpSpez::closeEvent(QCloseEvent* e)
+{
+    // Closing hides the window; the next activation rebuilds it.
+    FlushFile();
+    QWidget::closeEvent(e);
+}
+
+void TZRGPickUpSpez::FlushFile()
+{
+    try {
+        m_rf.flushfile();
+    } catch (const EZrgError& error) {
+        m_rf.ui().ErrorBox(error.message());
+    }
+}
+
+QString TZRGPickUpSpez::SelectedPickUpID() const
+{
+    return ComboBoxGruppe->currentIndex() > 0 ? ComboBoxGruppe->currentData(kIdRole).toString() : QString();
+}
+
+void TZRGPickUpSpez::FormActivate()
+{
+    const QString remembered = SelectedPickUpID();
+    {
+        const QSignalBlocker blocker(ComboBoxGruppe);
+        ComboBoxGruppe->clear();
+        ComboBoxGruppe->addItem(PickUpTexte::SelectClass);
+        ComboBoxGruppe->setCurrentIndex(0);
+        for (const TPickUpGroupItem& group : m_rules.PickUpGroups()) {
+            ComboBoxGruppe->addItem(group.text, group.id);
+            if (group.id == remembered)
+                ComboBoxGruppe->setCurrentIndex(ComboBoxGruppe->count() - 1);
+        }
+    }
+    BuildPickUpRaceLists();
+}
+
+void TZRGPickUpSpez::BuildPickUpRaceLists()
+{
+    for (QListWidget* list : CheckListBoxes)
+        delete list;
+    CheckListBoxes.clear();
+    const QString pickUpID = SelectedPickUpID();
+    if (pickUpID.isEmpty())
+        return;
+    NumRaces = m_rules.NumRaces();
+    for (int r = 1; r <= NumRaces; ++r) {
+        auto* list = new QListWidget(m_lists);
+        list->setObjectName(QStringLiteral("CheckListBox__") + QString::number(r - 1));
+        list->setFixedWidth(kListWidth);
+        auto* header = new QListWidgetItem(RaceGroupLabel(m_rf, r), list);
+        header->setFlags(Qt::ItemIsEnabled);
+        QFont bold = header->font();
+        bold.setBold(true);
+        header->setFont(bold);
+        for (const TPickUpGroupItem& group : m_rules.PickableGroups(pickUpID, r)) {
+            auto* item = new QListWidgetItem(group.text, list);
+            item->setData(kIdRole, group.id);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(m_rules.IsPicked(pickUpID, r, group.id) ? Qt::Checked : Qt::Unchecked);
+        }
+        // Connected after filling, so only the user's ticks reach the race file.
+        connect(list, &QListWidget::itemChanged, this, [this, r] { CheckListBoxClickCheck(r); });
+        m_listsLayout->insertWidget(int(CheckListBoxes.size()), list);
+        CheckListBoxes.append(list);
+    }
+}
+
+void TZRGPickUpSpez::CheckListBoxClickCheck(int race)
+{
+    const QString pickUpID = SelectedPickUpID();
+    if (pickUpID.isEmpty() || race < 1 || race > CheckListBoxes.size())
+        return;
+    const QListWidget* list = CheckListBoxes[race - 1];
+    QStringList picked;
+    for (int i = 1; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            picked.append(list->item(i)->data(kIdRole).toString());
+    m_rules.SetPickedGroups(pickUpID, race, picked);
+}

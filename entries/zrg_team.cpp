@@ -1,0 +1,201 @@
+#include "entries/zrg_team.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/meldeliste.h"
+#include "core/racefile.h"
+#include "entries/teamrules.h"
+#include "gui/windowhelpers.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+QPointer<TzrgTeam> zrgTeam;
+
+namespace {
+constexpr int kIdRole = Qt::UserRole;
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+} // namespace
+
+TzrgTeam::TzrgTeam(TData_RaceFile& raceFile, QWidget* parent)
+    : QWidget(parent, Qt::Window), Meldeliste(std::make_unique<TData_Meldeliste>(raceFile)), m_rf(raceFile)
+{
+    setObjectName(QStringLiteral("zrgTeam"));
+    setWindowTitle(TeamTexte::Caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(820, 480);
+    InputQuery = [this](const QString& caption, const QString& prompt, QString& text) {
+        bool ok = false;
+        const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
+        if (ok)
+            text = answer;
+        return ok;
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    ButtonNeu = new QPushButton(QStringLiteral("Neu"), this);
+    top->addWidget(ButtonNeu);
+    top->addWidget(new QLabel(QStringLiteral("Meldungen pro Team"), this));
+    SpinEditTeam = new QSpinBox(this);
+    SpinEditTeam->setRange(1, 99);
+    SpinEditTeam->setValue(1);
+    top->addWidget(SpinEditTeam);
+    top->addWidget(new QLabel(QStringLiteral("Sortierung:"), this));
+    ComboBoxSort = new QComboBox(this);
+    ComboBoxSort->addItems(TeamTexte::SortItems);
+    ComboBoxSort->setCurrentIndex(0);
+    top->addWidget(ComboBoxSort);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    auto* lists = new QGridLayout;
+    lists->addWidget(new QLabel(QStringLiteral("Team"), this), 0, 0);
+    lists->addWidget(new QLabel(QStringLiteral("Meldungen"), this), 0, 1);
+    ListBoxTeams = new QListWidget(this);
+    ListBoxTeams->setSortingEnabled(true);
+    lists->addWidget(ListBoxTeams, 1, 0);
+    CheckListBoxMeldungen = new QTreeWidget(this);
+    CheckListBoxMeldungen->setRootIsDecorated(false);
+    CheckListBoxMeldungen->setHeaderLabels({QStringLiteral("Nation"), QStringLiteral("Segelnr"),
+                                            QStringLiteral("Steuermann"), QStringLiteral("Bootsname"),
+                                            QStringLiteral("Yardstick"), QStringLiteral("Bootsklasse"),
+                                            QStringLiteral("Club")});
+    const int widths[] = {50, 50, 150, 150, 30, 100, 70};
+    for (int c = 0; c < 7; ++c)
+        CheckListBoxMeldungen->setColumnWidth(c, widths[c]);
+    lists->addWidget(CheckListBoxMeldungen, 1, 1);
+    lists->setColumnStretch(1, 3);
+    lists->setColumnStretch(0, 1);
+    layout->addLayout(lists, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    BitBtnClose = new QPushButton(QStringLiteral("Schließen"), this);
+    bottom->addWidget(BitBtnClose);
+    layout->addLayout(bottom);
+
+    connect(ButtonNeu, &QPushButton::clicked, this, [this] { ButtonNeuClick(); });
+    connect(ComboBoxSort, &QComboBox::activated, this, [this] { FillLists(); });
+    connect(ListBoxTeams, &QListWidget::currentRowChanged, this, [this] {
+        if (!m_filling)
+            ChooseTeam();
+    });
+    connect(CheckListBoxMeldungen, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (!m_filling && column == 0)
+            EntryTicked(item);
+    });
+    connect(SpinEditTeam, &QSpinBox::valueChanged, this, [this] {
+        if (!m_filling)
+            m_rf.Setkey(kStammdaten, TeamKeys::YachtenProErgebnis, 0, 0, SpinEditTeam->text());
+    });
+    connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+    RestoreFormPlacement(this);
+}
+
+TzrgTeam::~TzrgTeam() = default;
+
+bool TzrgTeam::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(e);
+}
+
+void TzrgTeam::closeEvent(QCloseEvent* e)
+{
+    SaveFormPlacement(this);
+    try {
+        m_rf.flushfile();
+    } catch (const EZrgError& error) {
+        m_rf.ui().ErrorBox(error.message());
+    }
+    QWidget::closeEvent(e);
+}
+
+QString TzrgTeam::SelectedTeam() const
+{
+    const QListWidgetItem* item = ListBoxTeams->currentItem();
+    return item ? item->text() : QString();
+}
+
+void TzrgTeam::FormActivate()
+{
+    FillLists();
+}
+
+void TzrgTeam::FillLists()
+{
+    // Ticks set here come from the race file and must never be written back: a programmatic untick would
+    // clear that entry's team.
+    m_filling = true;
+    const QString previous = SelectedTeam();
+    Meldeliste->GetMeldeliste(QString(), QString(), QString(), QString(), false,
+                              TeamSortKey(ComboBoxSort->currentIndex()), 0, 0);
+    QStringList ids;
+    CheckListBoxMeldungen->clear();
+    for (int i = 0; i < Meldeliste->anzahl(); ++i) {
+        const QString id = Meldeliste->id(i);
+        ids.append(id);
+        auto* item = new QTreeWidgetItem(CheckListBoxMeldungen, TeamRowColumns(m_rf, id));
+        item->setData(0, kIdRole, id);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    ListBoxTeams->clear();
+    ListBoxTeams->addItems(TeamNames(m_rf, ids));
+    // The team chosen before stays chosen while it still exists.
+    const QList<QListWidgetItem*> kept = ListBoxTeams->findItems(previous, Qt::MatchExactly);
+    if (!previous.isEmpty() && !kept.isEmpty())
+        ListBoxTeams->setCurrentItem(kept.first());
+    const QString stored = m_rf.Getkey(kStammdaten, TeamKeys::YachtenProErgebnis, 0, 0);
+    SpinEditTeam->setValue(stored.toInt());
+    m_filling = false;
+    // An empty or out-of-range count shows as the nearest allowed one; the team result must use what
+    // the field shows, not fail on what it hides.
+    if (stored != SpinEditTeam->text())
+        m_rf.Setkey(kStammdaten, TeamKeys::YachtenProErgebnis, 0, 0, SpinEditTeam->text());
+    ChooseTeam();
+}
+
+void TzrgTeam::ChooseTeam()
+{
+    if (ListBoxTeams->count() == 0)
+        return;
+    m_filling = true;
+    if (!ListBoxTeams->currentItem())
+        ListBoxTeams->setCurrentRow(0);
+    const QString team = SelectedTeam();
+    for (int i = 0; i < CheckListBoxMeldungen->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = CheckListBoxMeldungen->topLevelItem(i);
+        const QString entryTeam = m_rf.Getkey(item->data(0, kIdRole).toString(), TeamKeys::Team, 0, 0);
+        item->setCheckState(0, IsTeamMember(entryTeam, team) ? Qt::Checked : Qt::Unchecked);
+    }
+    m_filling = false;
+}
+
+void TzrgTeam::EntryTicked(QTreeWidgetItem* item)
+{
+    if (!ListBoxTeams->currentItem())
+        return;
+    meldungID = item->data(0, kIdRole).toString();
+    m_rf.Setkey(meldungID, TeamKeys::Team, 0, 0,
+                item->checkState(0) == Qt::Checked ? SelectedTeam() : QString());
+}
+
+void TzrgTeam::ButtonNeuClick()
+{
+    QString name;
+    if (InputQuery(QStringLiteral("Team"), QStringLiteral("Team"), name))
+        ListBoxTeams->addItem(name);
+}

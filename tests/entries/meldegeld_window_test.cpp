@@ -1,0 +1,199 @@
+#include "entries/zrg_meldegeld_window.h"
+
+#include "core/racefile.h"
+#include "entries/meldegeld.h"
+#include "gui/zrgsettings.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kFees = QStringLiteral("MELDEGELD");
+
+// Three groups and three races; entry M 1 in G 2, 9 metres long.
+class MeldegeldWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        rf->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, "3");
+        for (const char* name : {"Laser", "Opti", "Yardstick"}) {
+            const QString id = rf->NewWertungsgruppeID();
+            rf->Setkey(id, "Name", 0, 0, name);
+            rf->Setkey(id, "Wertungsart", 0, 0, "Class");
+        }
+        entry = rf->NewMeldungID();
+        rf->Setkey(entry, "ClassesAssignedToYacht", 0, 0, "G 2;");
+        rf->Setkey(entry, "Bootslaenge", 0, 0, "9");
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        SetProgramFolder(QString());
+        EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    }
+    void Open()
+    {
+        window = new TZRGMeldegeld(*rf);
+        window->show();
+        window->activateWindow();
+        // Activation reads the rules; focus changes reach the window only while it is active.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    void Rule(int j, const char* group, const char* amount)
+    {
+        rf->Setkey(kFees, "fee_group", j, 0, group);
+        rf->Setkey(kFees, "fee_amount", j, 0, amount);
+    }
+    QString Fee(const char* key, int j) { return rf->Getkey(kFees, key, j, 0); }
+    static void Pick(QComboBox* box, int item)
+    {
+        box->setFocus();
+        while (box->currentIndex() < item)
+            QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() > item)
+            QTest::keyClick(box, Qt::Key_Up);
+    }
+    void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void Type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    QPointer<TZRGMeldegeld> window;
+    QString entry;
+};
+
+enum { Gruppe, Kategorie, Wettfahrt, LaengeVon, LaengeBis, Betrag, Nachmeldung };
+
+} // namespace
+
+TEST_F(MeldegeldWindowTest, NoRulesNoRowsAndNewAddsEmptyRules)
+{
+    Open();
+    EXPECT_EQ(window->anz(), 0);
+    Click(window->DeleteButton);
+    EXPECT_EQ(window->anz(), 0);
+    Click(window->NewButton);
+    Click(window->NewButton);
+    EXPECT_EQ(Fee("fee_counter", 0), "2");
+    ASSERT_EQ(window->anz(), 2);
+    for (int j = 0; j < 2; ++j) {
+        EXPECT_EQ(window->RowEdit(j, Betrag)->text(), "0.00");
+        EXPECT_EQ(window->RowEdit(j, Nachmeldung)->text(), "0.00");
+        EXPECT_EQ(window->ByGroupCombobox(j)->currentText(), "<not group dependend>");
+        EXPECT_EQ(window->ByRaceCombobox(j)->currentText(), "<not race depended>");
+    }
+    // Every entry owes an empty rule's nothing.
+    EXPECT_EQ(MeldegeldAmountDue(*rf, entry), 0.0f);
+}
+
+TEST_F(MeldegeldWindowTest, DeleteTakesTheRowLastEnteredAndNothingBeforeThat)
+{
+    rf->Setkey(kFees, "fee_counter", 0, 0, "3");
+    Rule(0, "G 1", "10");
+    Rule(1, "G 2", "20");
+    Rule(2, "G 3", "30");
+    rf->Setkey(kFees, "fee_category", 2, 0, "Jugend");
+    Open();
+    Click(window->DeleteButton); // no row entered since the activation
+    EXPECT_EQ(Fee("fee_counter", 0), "3");
+
+    QTest::mouseClick(window->RowEdit(1, Kategorie), Qt::LeftButton);
+    Click(window->DeleteButton);
+    EXPECT_EQ(Fee("fee_counter", 0), "2");
+    EXPECT_EQ(Fee("fee_group", 1), "G 3");
+    EXPECT_EQ(Fee("fee_amount", 1), "30");
+    EXPECT_EQ(Fee("fee_category", 1), "Jugend");
+    EXPECT_EQ(Fee("fee_group", 2), "");
+    EXPECT_EQ(Fee("fee_category", 2), "");
+    ASSERT_EQ(window->anz(), 2);
+    EXPECT_EQ(window->ByGroupCombobox(1)->currentText(), "Yardstick");
+    EXPECT_EQ(window->RowEdit(1, Betrag)->text(), "30");
+    // After a deletion no row counts as entered.
+    Click(window->DeleteButton);
+    EXPECT_EQ(Fee("fee_counter", 0), "2");
+}
+
+TEST_F(MeldegeldWindowTest, GroupAndRaceBoxesStoreIDsAndNumbers)
+{
+    rf->Setkey(kFees, "fee_counter", 0, 0, "2");
+    rf->Setkey(kFees, "fee_race", 1, 0, "4"); // the regatta has 3 races
+    Open();
+    EXPECT_EQ(window->ByRaceCombobox(1)->currentIndex(), 0);
+    EXPECT_EQ(window->ByRaceCombobox(0)->count(), 4);
+
+    Pick(window->ByGroupCombobox(0), 3);
+    EXPECT_EQ(Fee("fee_group", 0), "G 3");
+    Pick(window->ByGroupCombobox(0), 0);
+    EXPECT_EQ(Fee("fee_group", 0), "");
+    Pick(window->ByRaceCombobox(0), 2);
+    EXPECT_EQ(Fee("fee_race", 0), "2");
+    Pick(window->ByRaceCombobox(0), 0);
+    EXPECT_EQ(Fee("fee_race", 0), "");
+}
+
+TEST_F(MeldegeldWindowTest, RuleOfADeletedGroupShowsAsSuchAndKeepsItsID)
+{
+    rf->Setkey(kFees, "fee_counter", 0, 0, "1");
+    Rule(0, "G 3", "25");
+    rf->DeleteID("G 3");
+    Open();
+    QComboBox* box = window->ByGroupCombobox(0);
+    EXPECT_EQ(box->currentText(), "<deleted group G 3>");
+    EXPECT_NE(box->currentIndex(), 0);
+    EXPECT_EQ(Fee("fee_group", 0), "G 3");
+    EXPECT_EQ(MeldegeldAmountDue(*rf, entry), 0.0f);
+}
+
+TEST_F(MeldegeldWindowTest, EditedRulesChangeTheAmountDueAtOnce)
+{
+    rf->Setkey(entry, "Meldung_AdditionalCharge", 0, 0, "Y");
+    rf->Setkey(entry, "Meldung_FeeCategory", 0, 0, "Jugend Damen");
+    Open();
+    Click(window->NewButton);
+    Type(window->RowEdit(0, Betrag), "50");
+    EXPECT_EQ(MeldegeldAmountDue(*rf, entry), 50.0f);
+    Type(window->RowEdit(0, Nachmeldung), "20");
+    EXPECT_EQ(MeldegeldAmountDue(*rf, entry), 70.0f);
+    Type(window->RowEdit(0, LaengeVon), "9.5");
+    EXPECT_EQ(Fee("fee_lengthfrom", 0), "9.5");
+    EXPECT_EQ(MeldegeldAmountDue(*rf, entry), 0.0f);
+    window->RowEdit(0, LaengeVon)->clear();
+    Type(window->RowEdit(0, LaengeVon), "8");
+
+    Click(window->NewButton);
+    Type(window->RowEdit(1, Betrag), "15.5");
+    Type(window->RowEdit(1, Kategorie), "damen");
+    Pick(window->ByGroupCombobox(1), 2);
+    EXPECT_EQ(MeldegeldAmountDue(*rf, entry), 70.0f + 15.5f + 0.0f);
+    Pick(window->ByGroupCombobox(1), 1);
+    EXPECT_EQ(MeldegeldAmountDue(*rf, entry), 70.0f);
+}
+
+TEST_F(MeldegeldWindowTest, ColumnsFollowTheHeader)
+{
+    rf->Setkey(kFees, "fee_counter", 0, 0, "1");
+    Open();
+    window->resize(1000, 400);
+    QTest::qWait(0);
+    const int before = window->RowEdit(0, Betrag)->geometry().x();
+    window->ScrollBox->horizontalHeader()->resizeSection(Wettfahrt, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->RowEdit(0, Betrag)->geometry().x(), before + 100);
+}

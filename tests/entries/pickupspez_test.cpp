@@ -1,0 +1,161 @@
+#include "entries/zrg_pickupspez.h"
+
+#include "core/racefile.h"
+#include "gui/zrgsettings.h"
+#include "scoring/pickup.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Four races; G 1, G 2 and G 4 are ordinary groups, G 3 a pick-up group; G 2 does not sail race 2.
+class PickUpSpezTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        rf->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, "4");
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        SetProgramFolder(QString());
+        EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    }
+    QString AddGroup(const QString& name, const QString& type)
+    {
+        const QString id = rf->NewWertungsgruppeID();
+        rf->Setkey(id, "Name", 0, 0, name);
+        rf->Setkey(id, "Wertungsart", 0, 0, type);
+        return id;
+    }
+    void FourGroups()
+    {
+        AddGroup("Laser", "Class");
+        AddGroup("Yardstick A", "Yardstick");
+        AddGroup("Gesamt", "PickUp");
+        AddGroup("Opti", "Class");
+        rf->Setkey("G 2", "freigabe", 2, 0, "N");
+    }
+    void Open()
+    {
+        window = new TZRGPickUpSpez(*rf);
+        window->show();
+        window->FormActivate();
+    }
+    // Picks the combo's next item with the keyboard.
+    void ChooseNextGroup()
+    {
+        window->ComboBoxGruppe->setFocus();
+        QTest::keyClick(window->ComboBoxGruppe, Qt::Key_Down);
+    }
+    static QStringList Items(const QListWidget* list)
+    {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items.append(list->item(i)->text());
+        return items;
+    }
+    // Ticks or unticks the item with the space key, as the user does.
+    static void Toggle(QListWidget* list, const QString& text)
+    {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        list->setFocus();
+        list->setCurrentItem(found.first());
+        QTest::keyClick(list, Qt::Key_Space);
+    }
+    QString Picked(int race) { return rf->Getkey("G 3", "PickUp_Spez_GroupsToPick", race, 0); }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    QPointer<TZRGPickUpSpez> window;
+};
+
+} // namespace
+
+TEST_F(PickUpSpezTest, WithoutPickUpGroupOnlyTheFirstItemAndNoLists)
+{
+    AddGroup("Laser", "Class");
+    Open();
+    EXPECT_EQ(window->ComboBoxGruppe->count(), 1);
+    EXPECT_EQ(window->ComboBoxGruppe->currentText(), "<select class>");
+    EXPECT_TRUE(window->CheckListBoxes.isEmpty());
+}
+
+TEST_F(PickUpSpezTest, OneListPerRaceWithReleasedGroupsWithoutThePickUpGroup)
+{
+    FourGroups();
+    Open();
+    ASSERT_EQ(window->ComboBoxGruppe->count(), 2);
+    EXPECT_EQ(window->ComboBoxGruppe->itemText(1), "G 3; Gesamt");
+    ChooseNextGroup();
+    EXPECT_EQ(window->SelectedPickUpID(), "G 3");
+    ASSERT_EQ(window->CheckListBoxes.size(), 4);
+    const QStringList all = {"G 1; Laser", "G 2; Yardstick A", "G 4; Opti"};
+    for (int r = 1; r <= 4; ++r) {
+        const QListWidget* list = window->CheckListBoxes[r - 1];
+        EXPECT_EQ(list->objectName(), QStringLiteral("CheckListBox__%1").arg(r - 1));
+        const QStringList items = Items(list);
+        ASSERT_FALSE(items.isEmpty());
+        // The header cannot be ticked.
+        EXPECT_FALSE(list->item(0)->flags() & Qt::ItemIsUserCheckable);
+        QStringList expected = all;
+        if (r == 2)
+            expected.removeAt(1);
+        EXPECT_EQ(items.mid(1), expected) << r;
+    }
+    // Going back to "<select class>" removes the lists.
+    QTest::keyClick(window->ComboBoxGruppe, Qt::Key_Up);
+    EXPECT_TRUE(window->CheckListBoxes.isEmpty());
+}
+
+TEST_F(PickUpSpezTest, TicksStoreTheRaceListInListOrderAndTheEngineFollows)
+{
+    FourGroups();
+    Open();
+    ChooseNextGroup();
+    QListWidget* race2 = window->CheckListBoxes[1];
+    Toggle(race2, "G 4; Opti");
+    EXPECT_EQ(Picked(2), "G 4;");
+    Toggle(race2, "G 1; Laser");
+    EXPECT_EQ(Picked(2), "G 1;G 4;");
+    EXPECT_EQ(Picked(1), "");
+
+    // The pick-up class stands for the groups ticked in that race.
+    QString collected;
+    CollectPickUpGroups(*rf, "G 3;", collected, 2);
+    EXPECT_TRUE(collected.contains("G 1;") && collected.contains("G 4;")) << collected.toStdString();
+    EXPECT_FALSE(collected.contains("G 2;"));
+
+    Toggle(race2, "G 1; Laser");
+    Toggle(race2, "G 4; Opti");
+    EXPECT_EQ(Picked(2), "");
+}
+
+TEST_F(PickUpSpezTest, ActivationKeepsTheChosenGroupAndItsTicksAndDropsStaleIDs)
+{
+    FourGroups();
+    // G 2 is stored for race 2 but not released there; "G 9" is no group.
+    rf->Setkey("G 3", "PickUp_Spez_GroupsToPick", 2, 0, "G 2;G 9;G 4;");
+    Open();
+    ChooseNextGroup();
+    window->FormActivate(); // back from another window
+    EXPECT_EQ(window->SelectedPickUpID(), "G 3");
+    ASSERT_EQ(window->CheckListBoxes.size(), 4);
+    QListWidget* race2 = window->CheckListBoxes[1];
+    EXPECT_EQ(race2->findItems("G 4; Opti", Qt::MatchExactly).first()->checkState(), Qt::Checked);
+    EXPECT_EQ(race2->findItems("G 1; Laser", Qt::MatchExactly).first()->checkState(), Qt::Unchecked);
+    // Showing changes nothing; the next tick in that race writes what is shown.
+    EXPECT_EQ(Picked(2), "G 2;G 9;G 4;");
+    Toggle(race2, "G 1; Laser");
+    EXPECT_EQ(Picked(2), "G 1;G 4;");
+}

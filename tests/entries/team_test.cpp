@@ -1,0 +1,212 @@
+#include "entries/zrg_team.h"
+
+#include "core/racefile.h"
+#include "gui/zrgsettings.h"
+#include "scoring/zrg_racecalculation.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class TeamWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        SetProgramFolder(QString());
+        EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    }
+    QString AddEntry(const QString& sail, const QString& team = {})
+    {
+        const QString id = rf->NewMeldungID();
+        rf->Setkey(id, "Nation", 0, 0, "AUT");
+        rf->Setkey(id, "Segelnr", 0, 0, sail);
+        rf->Setkey(id, "Mannschaftskennung", 0, 0, team);
+        return id;
+    }
+    void Open()
+    {
+        window = new TzrgTeam(*rf);
+        window->InputQuery = [this](const QString& caption, const QString& prompt, QString& text) {
+            asked.append(caption + u'|' + prompt);
+            text = answer;
+            return true;
+        };
+        window->show();
+        window->FormActivate();
+    }
+    QStringList Teams() const
+    {
+        QStringList teams;
+        for (int i = 0; i < window->ListBoxTeams->count(); ++i)
+            teams.append(window->ListBoxTeams->item(i)->text());
+        return teams;
+    }
+    QTreeWidgetItem* Row(const QString& sail) const
+    {
+        const QList<QTreeWidgetItem*> found = window->CheckListBoxMeldungen->findItems(sail, Qt::MatchExactly, 1);
+        return found.size() == 1 ? found.first() : nullptr;
+    }
+    QStringList Ticked() const
+    {
+        QStringList sails;
+        for (int i = 0; i < window->CheckListBoxMeldungen->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = window->CheckListBoxMeldungen->topLevelItem(i);
+            if (item->checkState(0) == Qt::Checked)
+                sails.append(item->text(1));
+        }
+        return sails;
+    }
+    void ClickTeam(const QString& name)
+    {
+        const QList<QListWidgetItem*> found = window->ListBoxTeams->findItems(name, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+        const QRect rect = window->ListBoxTeams->visualItemRect(found.first());
+        QTest::mouseClick(window->ListBoxTeams->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    void Toggle(const QString& sail)
+    {
+        QTreeWidgetItem* item = Row(sail);
+        ASSERT_NE(item, nullptr) << sail.toStdString();
+        window->CheckListBoxMeldungen->setFocus();
+        window->CheckListBoxMeldungen->setCurrentItem(item, 0);
+        QTest::keyClick(window->CheckListBoxMeldungen, Qt::Key_Space);
+    }
+    QString Team(const QString& id) { return rf->Getkey(id, "Mannschaftskennung", 0, 0); }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    QPointer<TzrgTeam> window;
+    QString answer;
+    QStringList asked;
+};
+
+} // namespace
+
+TEST_F(TeamWindowTest, NewTeamExistsOnceEntriesAreTicked)
+{
+    const QString a = AddEntry("1"), b = AddEntry("2"), c = AddEntry("3");
+    Open();
+    EXPECT_TRUE(Teams().isEmpty());
+    EXPECT_TRUE(Ticked().isEmpty());
+    EXPECT_EQ(window->CheckListBoxMeldungen->topLevelItemCount(), 3);
+
+    answer = "Blau";
+    QTest::mouseClick(window->ButtonNeu, Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList({"Team|Team"}));
+    ClickTeam("Blau");
+    Toggle("1");
+    Toggle("3");
+    EXPECT_EQ(Team(a), "Blau");
+    EXPECT_EQ(Team(b), "");
+    EXPECT_EQ(Team(c), "Blau");
+    window->FormActivate();
+    EXPECT_EQ(Teams(), QStringList({"Blau"}));
+    EXPECT_EQ(Ticked(), QStringList({"1", "3"}));
+}
+
+TEST_F(TeamWindowTest, ChoosingATeamTicksItsEntriesIgnoringCaseAndWritesNothing)
+{
+    const QString a = AddEntry("1", "Blau"), b = AddEntry("2", "blau"), c = AddEntry("3", "Rot");
+    Open();
+    EXPECT_EQ(Teams(), QStringList({"Blau", "Rot", "blau"}));
+    ClickTeam("blau");
+    EXPECT_EQ(Ticked(), QStringList({"1", "2"}));
+    ClickTeam("Rot");
+    EXPECT_EQ(Ticked(), QStringList({"3"}));
+    // The ticks shown for a choice are never written back.
+    EXPECT_EQ(Team(a), "Blau");
+    EXPECT_EQ(Team(b), "blau");
+    EXPECT_EQ(Team(c), "Rot");
+}
+
+TEST_F(TeamWindowTest, TickingMovesAnEntryAndTheLastUntickRemovesTheTeam)
+{
+    const QString a = AddEntry("1", "A"), b = AddEntry("2", "B");
+    Open();
+    ClickTeam("B");
+    Toggle("1");
+    EXPECT_EQ(Team(a), "B");
+    EXPECT_EQ(Team(b), "B");
+    window->FormActivate();
+    EXPECT_EQ(Teams(), QStringList({"B"}));
+    EXPECT_EQ(window->SelectedTeam(), "B");
+    Toggle("1");
+    Toggle("2");
+    EXPECT_EQ(Team(a), "");
+    EXPECT_EQ(Team(b), "");
+    window->FormActivate();
+    EXPECT_TRUE(Teams().isEmpty());
+}
+
+TEST_F(TeamWindowTest, SortChoiceOrdersTheEntries)
+{
+    AddEntry("30");
+    const QString b = AddEntry("10");
+    rf->Setkey(b, "Bootsklasse", 0, 0, "Zugvogel");
+    rf->Setkey("M 1", "Bootsklasse", 0, 0, "Albin");
+    Open();
+    const auto firstSail = [this] { return window->CheckListBoxMeldungen->topLevelItem(0)->text(1); };
+    EXPECT_EQ(firstSail(), "10");
+    window->ComboBoxSort->setFocus();
+    QTest::keyClick(window->ComboBoxSort, Qt::Key_Down);
+    QTest::keyClick(window->ComboBoxSort, Qt::Key_Down);
+    EXPECT_EQ(window->ComboBoxSort->currentText(), "Bootsklasse");
+    EXPECT_EQ(firstSail(), "30");
+}
+
+TEST_F(TeamWindowTest, ThreeEntriesAssignedGiveTheTeamResult)
+{
+    rf->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, "1");
+    rf->Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Klasse");
+    const QString group = rf->NewWertungsgruppeID();
+    rf->Setkey(group, "Wertungsart", 0, 0, "Class");
+    QStringList ids;
+    for (int i = 1; i <= 3; ++i) {
+        ids.append(AddEntry(QString::number(i)));
+        rf->Setkey(ids.last(), "ClassesAssignedToYacht", 0, 0, group + ";");
+        rf->Setkey(ids.last(), "Zielplatz", 1, 0, QString::number(i));
+    }
+    Open();
+    answer = "Rot";
+    QTest::mouseClick(window->ButtonNeu, Qt::LeftButton);
+    answer = "Gelb";
+    QTest::mouseClick(window->ButtonNeu, Qt::LeftButton);
+    ClickTeam("Rot");
+    Toggle("1");
+    Toggle("3");
+    ClickTeam("Gelb");
+    Toggle("2");
+    // The spin field's 1 counts from the first showing; stepping writes each value.
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "Zentral_MannschaftenYachtenProErgebnis", 0, 0), "1");
+    window->SpinEditTeam->setFocus();
+    QTest::keyClick(window->SpinEditTeam, Qt::Key_Up);
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "Zentral_MannschaftenYachtenProErgebnis", 0, 0), "2");
+    QTest::keyClick(window->SpinEditTeam, Qt::Key_Down);
+
+    gErgType rows;
+    gDataType header;
+    QString errText;
+    TeamCalculation(*rf, group, QString(), "1", rows, header, errText);
+    ASSERT_EQ(errText, "");
+    QStringList result;
+    for (const gErgInhType& row : rows)
+        result.append(QStringLiteral("%1 %2/%3").arg(row.ID).arg(double(row.tPunkte)).arg(row.tPlatz));
+    // One yacht counts per team: Rot has the winner, Gelb the second.
+    EXPECT_EQ(result, QStringList({ids[0] + " 1/1", ids[2] + " 1/1", ids[1] + " 2/2"}));
+}
