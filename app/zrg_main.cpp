@@ -12,6 +12,7 @@
 #include "core/racefile.h"
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
+#include "imports/zrg_dbimport.h"
 #include "imports/zrg_import.h"
 #include "imports/zrg_yardstick.h"
 #include "races/zrg_copydeleterace.h"
@@ -33,6 +34,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -659,6 +661,20 @@ void TZRGMain::BindWindowOpeners()
         TZRGcopydeleteRace dialog(*m_racefile);
         SetFormFontSize(&dialog, FormFontSize(this));
         dialog.exec();
+    });
+    // A look-up only: no entry receives the club, and the yardstick take-over belongs to the yardstick table.
+    SetOpener(MenuItemSucheClub, [this] {
+        TZRGDBImport* w = FindOrCreateForm(ZRGDBImport, *m_racefile);
+        w->proc_AssignToPerson(0);
+        w->proc_AssignToID(QString());
+        w->BitBtnUebernehmenYardstick->setVisible(false);
+        w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+        SetFormFontSize(w, FormFontSize(this));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        w->raise();
+        w->activateWindow();
     });
     SetOpener(MenuItemGPSBerechnung, [this] {
         TZRGGPSBerechnung* w = FindOrCreateForm(ZRGGPSBerechnung, *m_racefile);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -103,7 +104,7 @@ QString NormalizeDecimalText(const QString& Text)
     const bool comma = trimmed.contains(u',');
     if (point && !comma && LocaleDecimalSeparator() != u'.') {
         QString text = trimmed;
-        text[text.indexOf(u'.')] = u',';
+        text[text.indexOf(u'.')] = LocaleDecimalSeparator();
         // Several points are thousands separators or a typing error; the conversion is left to judge.
         return text.contains(u'.') ? trimmed : text;
     }
@@ -116,4 +117,19 @@ QString FloatToFixedText(int Width, int Decimals, double Value)
     if (LocaleDecimalSeparator() != u'.')
         text.replace(u'.', u',');
     return text;
+}
+
+QString CopyFileThroughSaveFile(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(source, in.errorString());
+    const QByteArray bytes = in.readAll();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        return QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(target, reason);
+    }
+    return QString();
 }

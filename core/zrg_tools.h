@@ -29,10 +29,14 @@ QString UmlautsToHtmlEntities(const QString& Text, int Mode);
 QString ErrorHelpLink(const QString& Message);
 
 // A number text prepared for the locale's text-to-number conversion: trimmed ("0" when empty); a text
-// with "." but no "," gets its one "." turned into "," when the locale separator is not "."; anything
+// with "." but no "," gets its one "." turned into the locale separator when that is not "."; anything
 // else comes back trimmed.
 QString NormalizeDecimalText(const QString& Text);
 
 // Value in fixed notation with Decimals decimals, right-aligned in at least Width characters, with ","
 // for "." when the locale separator is not ".".
 QString FloatToFixedText(int Width, int Decimals, double Value);
+
+// Copies `source` over `target` through a temporary file and a rename: a copy that fails half-way never
+// leaves `target` missing or cut short. Empty on success, else the failure's text.
+QString CopyFileThroughSaveFile(const QString& source, const QString& target);

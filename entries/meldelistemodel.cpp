@@ -203,7 +203,12 @@ TSortSlot TMeldelisteModel::ReadSortSlot(int itemCount) const
 
 void TMeldelisteModel::WriteSortSlot(int index)
 {
+    // The sort order is a view setting kept with the regatta's entry-list settings: it travels with the
+    // working copy and the next save, but looking at the list in another order is no change the program
+    // has to ask about when the file is closed.
+    const bool fileChanged = m_rf.b_filechanged;
     m_rf.Setkey(kStamm, kSettings, kSortSlot, 0, QString::number(index));
+    m_rf.b_filechanged = fileChanged;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "core/zrg_nationletters.h"
+#include "core/zrg_tools.h"
 #include "scoring/racelabels.h"
 
 #include <QFileInfo>
@@ -149,21 +150,6 @@ bool TMeldungDetailRules::SplitHelmName(QString& surname, QString& firstName)
     firstName = TrimBlanks(surname.mid(at + 1));
     surname = TrimBlanks(surname.left(at));
     return true;
-}
-
-QString TMeldungDetailRules::NormalizeDecimalText(const QString& text)
-{
-    QString trimmed = TrimBlanks(text);
-    if (trimmed.isEmpty())
-        return QStringLiteral("0");
-    const bool hasPoint = trimmed.contains(u'.');
-    const bool hasComma = trimmed.contains(u',');
-    if (hasPoint && !hasComma && LocaleDecimalSeparator() != u'.') {
-        QString out = trimmed;
-        out[out.indexOf(u'.')] = LocaleDecimalSeparator();
-        return out.contains(u'.') ? trimmed : out;
-    }
-    return trimmed;
 }
 
 bool TMeldungDetailRules::IsGroupAssigned(const QString& ID, const QString& groupID)

@@ -64,9 +64,6 @@ public:
     // split; the parts are trimmed. Names with a comma but no blank, and any name with a first name, stay.
     static bool SplitHelmName(QString& surname, QString& firstName);
 
-    // "1.5" with the locale separator "," becomes "1,5": the stored form read back as the user types it.
-    // An empty text gives "0"; a text with both separators, or with a second "." , stays as trimmed.
-    static QString NormalizeDecimalText(const QString& text);
 
     // Scoring groups: group `groupID` is assigned when its ID and ";" occur in "ClassesAssignedToYacht".
     bool IsGroupAssigned(const QString& ID, const QString& groupID);

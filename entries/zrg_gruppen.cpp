@@ -344,7 +344,10 @@ void TZRGGruppen::closeEvent(QCloseEvent* e)
 {
     SaveFormPlacement(this);
     const QString untyped = m_rules.LastGroupWithoutWertungsart();
-    if (!untyped.isEmpty() && !m_rf.ui().QuestionYesNo(GruppenTexte::FrageOhneWertungsart)) {
+    // Closed for good by a file change or the program's end, the window goes whatever the answer: no
+    // question is asked that would be ignored. Closed by the user, a No keeps it open.
+    if (!untyped.isEmpty() && !zrg_detail::IsLeavingWindow(this)
+        && !m_rf.ui().QuestionYesNo(GruppenTexte::FrageOhneWertungsart)) {
         e->ignore();
         // Stay on that group with an empty type box, so that the next choice there is stored for it.
         if (PageControlGruppen->currentWidget() == TabSheetStartzeit)

@@ -1,5 +1,7 @@
 #include "view/browsercontrol.h"
 
+#include "view/pagerequestfilter.h"
+
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -9,6 +11,8 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -39,11 +43,17 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent)
     : QObject(parent), m_view(new QWebEngineView(parent)), m_printer(std::make_unique<QPrinter>())
 {
     m_view->setObjectName(QStringLiteral("WebBrowserOstrel"));
+    // A profile of its own (kept in memory only) carries the request filter, so the guard holds for this
+    // view whatever other views of the program do.
+    m_profile = new QWebEngineProfile(this);
+    m_filter = new TPageRequestFilter(m_profile);
+    m_profile->setUrlRequestInterceptor(m_filter);
+    m_view->setPage(new QWebEnginePage(m_profile, m_view));
     QWebEngineSettings* settings = m_view->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     // A list page is a local file whose flags and logos are local files too: with file access off the
-    // engine shows none of them. Scripts stay off, so the page can only show those pictures, and it
-    // never reaches the network.
+    // engine shows none of them. Scripts stay off, so the page can only show those pictures; remote access
+    // stays off and the request filter lets nothing but local files and inline data through.
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
@@ -54,7 +64,11 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent)
     });
 }
 
-WebEngineBrowser::~WebEngineBrowser() = default;
+WebEngineBrowser::~WebEngineBrowser()
+{
+    // The view's page must go before the profile it was made with.
+    delete m_view.data();
+}
 
 QWidget* WebEngineBrowser::widget()
 {
@@ -73,7 +87,7 @@ bool WebEngineBrowser::WaitReady(int timeoutMs)
     bool finished = !m_loading;
     const auto connection = connect(m_view, &QWebEngineView::loadFinished, this, [&finished] { finished = true; });
     m_view->setCursor(Qt::WaitCursor);
-    WaitForSignal(m_view, &QWebEngineView::loadFinished, timeoutMs, finished);
+    WaitForSignal(m_view.data(), &QWebEngineView::loadFinished, timeoutMs, finished);
     m_view->unsetCursor();
     disconnect(connection);
     return finished && m_lastLoadOk;
@@ -94,7 +108,7 @@ bool WebEngineBrowser::PrintTo(QPrinter& printer, int timeoutMs)
         success = ok;
     });
     m_view->print(&printer);
-    WaitForSignal(m_view, &QWebEngineView::printFinished, timeoutMs, finished);
+    WaitForSignal(m_view.data(), &QWebEngineView::printFinished, timeoutMs, finished);
     disconnect(connection);
     return finished && success;
 }

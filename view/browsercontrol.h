@@ -4,11 +4,15 @@
 // a page that does not load, or a print job that never ends, gives up after a time-out.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWebEngineView>
 #include <memory>
 
 class QPrinter;
-class QWebEngineView;
+class QWebEngineProfile;
+class TPageRequestFilter;
+
 class QWidget;
 
 class BrowserControl {
@@ -54,9 +58,13 @@ public:
     // Prints the page shown on `printer` without a dialog (a PDF printer writes a file); bounded.
     bool PrintTo(QPrinter& printer, int timeoutMs);
     QWebEngineView* view() const { return m_view; }
+    // The guard of the page's requests (for tests: what it blocked).
+    const TPageRequestFilter& RequestFilter() const { return *m_filter; }
 
 private:
-    QWebEngineView* m_view;
+    QPointer<QWebEngineView> m_view;
+    QWebEngineProfile* m_profile = nullptr;
+    TPageRequestFilter* m_filter = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     bool m_loading = false;
     bool m_lastLoadOk = false;

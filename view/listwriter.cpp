@@ -403,8 +403,8 @@ void TListWriter::CopyLogoBesidePage(const QString& place) const
     const QString target = m_rf.s_programpath + QFileInfo(source).fileName();
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return; // already there: removing the target would lose the picture
-    QFile::remove(target);
-    QFile::copy(source, target);
+    // A failed copy keeps the logo that was there; the page shows it or an empty picture.
+    CopyFileThroughSaveFile(source, target);
 }
 
 void TListWriter::WriteCompactHead()
@@ -519,7 +519,14 @@ void TListWriter::WriteMemoLines(const QStringList& lines, bool Csv, bool top)
     Line(top ? QStringLiteral("<TABLE><br>") : QStringLiteral("<TABLE>"));
     for (const QString& line : lines) {
         Line(QStringLiteral("<TR valign=top>"));
-        WriteTableCellMarkup(Html(line) + QStringLiteral("<br>"), QStringLiteral("1"), QStringLiteral("left"));
+        // Leading blanks indent the line on the page too; the browser would fold them away.
+        qsizetype blanks = 0;
+        while (blanks < line.size() && line[blanks] == u' ')
+            ++blanks;
+        QString cell = Html(line.mid(blanks));
+        for (qsizetype i = 0; i < blanks; ++i)
+            cell.prepend(QStringLiteral("&nbsp;"));
+        WriteTableCellMarkup(cell + QStringLiteral("<br>"), QStringLiteral("1"), QStringLiteral("left"));
         Line(QStringLiteral("</TR>"));
     }
     Line(QStringLiteral("</TABLE>"));

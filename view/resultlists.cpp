@@ -139,8 +139,7 @@ GeneratedList TResultListWriter::Run()
             if (!source.isEmpty() && QFileInfo::exists(source)) {
                 const QString target = m_rf.s_programpath + QFileInfo(source).fileName();
                 if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
-                    QFile::remove(target);
-                    QFile::copy(source, target);
+                    CopyFileThroughSaveFile(source, target); // a failed copy keeps the logo that was there
                 }
             }
             m_page.Line(QStringLiteral("<div align=\"center\">"));

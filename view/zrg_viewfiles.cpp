@@ -1,6 +1,8 @@
 #include "view/zrg_viewfiles.h"
 
 #include "core/racefile.h"
+#include "core/texthelpers.h"
+#include "core/zrg_tools.h"
 #include "gui/zrgsettings.h"
 
 #include <QDir>
@@ -19,22 +21,6 @@ bool SameFile(const QString& a, const QString& b)
     if (fa.exists() && fb.exists())
         return fa.canonicalFilePath() == fb.canonicalFilePath();
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
-
-// Copies `source` to `target` through a temporary file; empty on success, else the failure's text.
-QString CopyThroughSaveFile(const QString& source, const QString& target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(source, in.errorString());
-    const QByteArray bytes = in.readAll();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        return QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(target, reason);
-    }
-    return QString();
 }
 
 } // namespace
@@ -77,7 +63,7 @@ SaveAsHtmlResult SavePageAs(const QString& sourcePage, const QString& target, co
         else
             result.failures.append(QStringLiteral("Die Seite \"%1\" ist nicht vorhanden.").arg(sourcePage));
     } else {
-        const QString failure = CopyThroughSaveFile(sourcePage, target);
+        const QString failure = CopyFileThroughSaveFile(sourcePage, target);
         if (failure.isEmpty())
             result.savedPage = target;
         else
@@ -99,7 +85,7 @@ SaveAsHtmlResult SavePageAs(const QString& sourcePage, const QString& target, co
             continue;
         }
         const QString copy = folder.filePath(QFileInfo(logo).fileName());
-        const QString failure = SameFile(logo, copy) ? QString() : CopyThroughSaveFile(logo, copy);
+        const QString failure = SameFile(logo, copy) ? QString() : CopyFileThroughSaveFile(logo, copy);
         if (failure.isEmpty())
             result.copiedLogos.append(copy);
         else
@@ -117,6 +103,31 @@ QString SaveAsHtmlNote(const SaveAsHtmlResult& result, const QString& programPat
     return lines.join(u'\n');
 }
 
+namespace {
+
+// The store trims every value and an empty element ends the memo: a line that is empty or has blanks at
+// either end is kept between two of these marks. Lines without them are stored as they are, as before.
+constexpr char16_t kMemoLineMark = u'\u00A6';
+
+bool NeedsMemoMarks(const QString& line)
+{
+    return line.isEmpty() || line != TrimBlanks(line) || line.startsWith(kMemoLineMark);
+}
+
+QString StoredMemoLine(const QString& line)
+{
+    return NeedsMemoMarks(line) ? kMemoLineMark + line + kMemoLineMark : line;
+}
+
+QString MemoLineOfStored(const QString& stored)
+{
+    if (stored.size() >= 2 && stored.startsWith(kMemoLineMark) && stored.endsWith(kMemoLineMark))
+        return stored.mid(1, stored.size() - 2);
+    return stored;
+}
+
+} // namespace
+
 QStringList ReadMemoLines(TData_RaceFile& racefile, const QString& key)
 {
     QStringList lines;
@@ -124,7 +135,7 @@ QStringList ReadMemoLines(TData_RaceFile& racefile, const QString& key)
         const QString line = racefile.Getkey(kStammdaten, key, i, 0);
         if (line.isEmpty())
             break;
-        lines.append(line);
+        lines.append(MemoLineOfStored(line));
     }
     return lines;
 }
@@ -138,5 +149,5 @@ void WriteMemoLines(TData_RaceFile& racefile, const QString& key, const QStringL
     for (int i = int(lines.size()); i < stored; ++i)
         racefile.Setkey(kStammdaten, key, i, 0, QString());
     for (int i = 0; i < lines.size(); ++i)
-        racefile.Setkey(kStammdaten, key, i, 0, lines[i]);
+        racefile.Setkey(kStammdaten, key, i, 0, StoredMemoLine(lines[i]));
 }

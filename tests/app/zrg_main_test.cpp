@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -380,28 +381,33 @@ TEST_F(ProgramBlockTest, AStartFileWithoutWorkingCopyIsReportedAndTheProgramRuns
 // ---------------------------------------------------------------------------------------------------------
 // Menus and actions
 
-TEST_F(MainWindowTest, CommandsWithoutTheirWindowArePresentAndDisabled)
+TEST_F(MainWindowTest, CommandsWithTheirWindowAreOnAndTheOthersPresentAndOff)
 {
     TZRGMain& w = OpenCup();
     Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_Mannschaften"), 0, 0, QStringLiteral("Y"));
     w.RefreshMainWindow(); // every switch on: only a missing window keeps its command off
-    for (QAction* command :
-         {w.MenuItemAutoZuordnung, w.ActionPickUp, w.ActionMeldungen, w.ActionMeldegeld, w.ActionTeam,
-          w.MenuItemImport, w.MenuItemRefreshCertificates, w.MenuItemSucheCertificates, w.MenuItemSucheClub,
-          w.MenuItemSucheYardstick, w.ActionWettfahrt, w.MenuItemWettfahrtDefinition, w.MenuItemWettfahrtKopieren,
-          w.MenuItemGPSBerechnung, w.ActionORCint, w.ActionORCSpez, w.ActionListen, w.ActionWFNET,
-          w.MenuItemDateiTeilen, w.ActionAuswaehlen, w.ActionAnsicht, w.ActionInfo}) {
-        EXPECT_EQ(command->isEnabled(), w.HasOpener(command)) << command->text().toStdString();
+    // Every command whose window exists is on; the others are present and off until their window comes.
+    const std::vector<std::pair<QAction*, bool>> expected = {
+        {w.ActionStammdaten, true},          {w.MenuItemEinstellungen, true},      {w.ActionGruppen, true},
+        {w.MenuItemGruppenStartzeiten, true}, {w.MenuItemWettfahrtStartzeiten, true}, {w.ActionMeldungen, true},
+        {w.ActionWettfahrt, true},           {w.MenuItemSucheClub, true},          {w.MenuItemSucheYardstick, true},
+        {w.ActionListen, true},              {w.ActionYSSpez, true},               {w.ActionHilfe, true},
+        {w.ActionNeu, true},                 {w.ActionOeffnen, true},              {w.MenuItemSpeichern, true},
+        {w.MenuItemSpeichernUnter, true},    {w.ActionEnde, true},
+        {w.MenuItemAutoZuordnung, true},     {w.ActionPickUp, true},               {w.ActionMeldegeld, true},
+        {w.ActionTeam, true},                {w.MenuItemImport, false},            {w.MenuItemRefreshCertificates, false},
+        {w.MenuItemSucheCertificates, false}, {w.MenuItemWettfahrtDefinition, false},
+        {w.MenuItemWettfahrtKopieren, false}, {w.MenuItemGPSBerechnung, true},    {w.ActionORCint, false},
+        {w.ActionORCSpez, false},            {w.ActionWFNET, false},               {w.MenuItemDateiTeilen, false},
+        {w.ActionAuswaehlen, false},         {w.ActionAnsicht, false},             {w.ActionInfo, false},
+    };
+    for (const auto& [command, enabled] : expected) {
+        EXPECT_EQ(command->isEnabled(), enabled) << command->text().toStdString();
         EXPECT_TRUE(command->isVisible()) << command->text().toStdString();
     }
-    EXPECT_EQ(w.MenuListen->isEnabled(), w.HasOpener(w.ActionListen));
-    EXPECT_EQ(w.MenuItemImpressum->isEnabled(), w.HasOpener(w.ActionInfo));
-    EXPECT_EQ(w.Buttons[10]->isEnabled(), w.HasOpener(w.ActionInfo)); // "Info"
-    for (QAction* command : {w.ActionStammdaten, w.MenuItemEinstellungen, w.ActionGruppen,
-                             w.MenuItemGruppenStartzeiten, w.MenuItemWettfahrtStartzeiten, w.ActionYSSpez,
-                             w.ActionHilfe, w.ActionNeu, w.ActionOeffnen, w.MenuItemSpeichern,
-                             w.MenuItemSpeichernUnter, w.ActionEnde})
-        EXPECT_TRUE(command->isEnabled()) << command->text().toStdString();
+    EXPECT_TRUE(w.MenuListen->isEnabled());
+    EXPECT_FALSE(w.MenuItemImpressum->isEnabled());
+    EXPECT_FALSE(w.Buttons[10]->isEnabled()); // "Info"
 
     // A window given later switches its command on, and its menu entry with it; a switch turned off wins.
     w.SetOpener(w.ActionInfo, {});

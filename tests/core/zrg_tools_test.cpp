@@ -5,6 +5,9 @@
 #include "support/testsupport.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +110,9 @@ TEST(NormalizeDecimalText, PreparesTheTextForTheLocaleConversion)
         EXPECT_EQ(NormalizeDecimalText(QString::fromLatin1(c.text)), QString::fromLatin1(c.expected))
             << c.text << " under " << char(c.separator.unicode());
     }
+    // The point becomes the locale's own separator, whichever it is, so the conversion reads it back.
+    const DecimalSeparator arabic(QChar(0x066B));
+    EXPECT_EQ(NormalizeDecimalText(QStringLiteral("1.5")), QStringLiteral("1") + QChar(0x066B) + u'5');
 }
 
 TEST(FloatToFixedText, RightAlignsWithTheLocaleSeparator)
@@ -122,3 +128,31 @@ TEST(FloatToFixedText, RightAlignsWithTheLocaleSeparator)
 }
 
 } // namespace
+
+TEST(CopyFileThroughSaveFile, AFailedCopyLeavesTheFileThatWasThere)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("logo.jpg");
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("altes Logo");
+    old.close();
+
+    // The source cannot be read (it is a folder): the message names it, the old logo stays whole.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ordner"));
+    const QString failure = CopyFileThroughSaveFile(dir.filePath("ordner"), target);
+    EXPECT_TRUE(failure.contains("ordner")) << failure.toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("altes Logo"));
+    old.close();
+
+    // A readable source replaces it, and no temporary file is left beside it.
+    QFile source(dir.filePath("neu.jpg"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("neues Logo");
+    source.close();
+    EXPECT_TRUE(CopyFileThroughSaveFile(source.fileName(), target).isEmpty());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("neues Logo"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}

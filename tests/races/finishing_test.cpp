@@ -326,8 +326,6 @@ TEST_F(FinishingTest, TheEngineScoresThePlacesEnteredHere)
     wDataType header;
     QString errText;
     SingleRaceCalculation(*rf, "G 1", QString(), "1", false, rows, header, errText);
-    if (errText.startsWith("[E:632]"))
-        GTEST_SKIP() << "the one-design race evaluation is not built yet: " << errText.toStdString();
     ASSERT_TRUE(errText.isEmpty()) << errText.toStdString();
     QMap<QString, int> places;
     for (const wErgInhType& row : rows)

@@ -7,8 +7,14 @@
 #include "view/browsercontrol.h"
 #include "view/listgenerator.h"
 #include "view/listselection.h"
+#include "view/pagerequestfilter.h"
+
+#include "browsertests.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -19,6 +25,7 @@
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -75,7 +82,7 @@ class RoadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsSet("ZRG_SKIP_WEBENGINE"))
+        if (BrowserTestsLeftOut())
             GTEST_SKIP() << "ZRG_SKIP_WEBENGINE is set";
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("road.zrg")}, ui);
@@ -151,8 +158,7 @@ TEST_F(RoadTest, FinishesEnteredRaceByRaceGiveTheSeriesPageInTheBrowser)
 
     QWidget host;
     WebEngineBrowser browser(&host);
-    if (!Show(browser, host, page))
-        GTEST_SKIP() << "the web engine did not load a local page headless within 60 s";
+    ASSERT_TRUE(Show(browser, host, page)) << "the web engine did not load a local page headless within 60 s";
     const QString shown = PlainText(browser.view());
     ASSERT_TRUE(shown.contains("Frühjahrspreis")) << shown.toStdString();
     QList<qsizetype> positions;
@@ -180,10 +186,54 @@ TEST_F(RoadTest, FlagsAndLogosOfALocalPageLoad)
 
     QWidget host;
     WebEngineBrowser browser(&host);
-    if (!Show(browser, host, page))
-        GTEST_SKIP() << "the web engine did not load a local page headless within 60 s";
+    ASSERT_TRUE(Show(browser, host, page)) << "the web engine did not load a local page headless within 60 s";
     EXPECT_EQ(PictureWidths(browser.view()), "12,12");
     EXPECT_NE(browser.view()->title(), "ran");
+}
+
+// A logo path that is a web address: the page shows its local flag, and no request leaves the machine.
+TEST_F(RoadTest, APageNeverReachesTheNetwork)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        ++connections;
+        delete server.nextPendingConnection();
+    });
+    const QString remote = QStringLiteral("http://127.0.0.1:%1/logo.jpg").arg(server.serverPort());
+    WritePicture(dir.file("Flaggen/AUT.jpg"));
+    const QString page = dir.file("tempR.html");
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("<HTML><BODY><img src=\"Flaggen/AUT.jpg\" alt=\"\"><img src=\"" + remote.toUtf8()
+                + "\" alt=\"\"><link rel=\"stylesheet\" href=\"" + remote.toUtf8() + ".css\"></BODY></HTML>"));
+    file.close();
+
+    QWidget host;
+    WebEngineBrowser browser(&host);
+    // Even with the engine's own guard switched off by mistake, the request filter keeps the page local.
+    browser.view()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    ASSERT_TRUE(Show(browser, host, page)) << "the web engine did not load a local page headless within 60 s";
+    EXPECT_EQ(PictureWidths(browser.view()), "12,0");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(connections, 0);
+    EXPECT_TRUE(browser.RequestFilter().Blocked().contains(remote)) << browser.RequestFilter().Blocked().join(' ').toStdString();
+}
+
+TEST(PageRequestRule, OnlyLocalFilesInlineDataAndThePagesOwnSchemePass)
+{
+    const struct {
+        const char* url;
+        const char* pageScheme;
+        bool allowed;
+    } cases[] = {{"file:///tmp/Flaggen/GER.jpg", "file", true}, {"data:image/png;base64,AAAA", "file", true},
+                 {"http://127.0.0.1/logo.jpg", "file", false}, {"https://example.org/x.css", "file", false},
+                 {"ftp://host/f", "file", false},              {"FILE:///tmp/a.jpg", "file", true},
+                 {"qrc:/logo.png", "qrc", true},               {"qrc:/logo.png", "file", false},
+                 {"logo.jpg", "", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsAllowedPageRequest(QUrl(QString::fromUtf8(c.url)), QString::fromUtf8(c.pageScheme)), c.allowed) << c.url;
 }
 
 } // namespace

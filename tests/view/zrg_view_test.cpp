@@ -9,6 +9,7 @@
 #include "view/zrg_selectwf.h"
 #include "view/zrg_viewfiles.h"
 
+#include "browsertests.h"
 #include "fakebrowser.h"
 
 #include <QComboBox>
@@ -353,7 +354,7 @@ TEST_F(ViewTest, MaxCrewIndexCountsCrewUpToTheFirstGap)
 // The real web engine, headless: a generated page is loaded and printed to a PDF file.
 TEST(WebEngineBrowserSmoke, LoadsAPageAndPrintsItToPdf)
 {
-    if (qEnvironmentVariableIsSet("ZRG_SKIP_WEBENGINE"))
+    if (BrowserTestsLeftOut())
         GTEST_SKIP() << "ZRG_SKIP_WEBENGINE is set";
     QTemporaryDir dir;
     QFile page(dir.filePath("tempE.html"));
@@ -366,8 +367,7 @@ TEST(WebEngineBrowserSmoke, LoadsAPageAndPrintsItToPdf)
     host.resize(800, 600);
     host.show();
     browser.Navigate(page.fileName());
-    if (!browser.WaitReady(60000))
-        GTEST_SKIP() << "the web engine did not load a local page headless within 60 s";
+    ASSERT_TRUE(browser.WaitReady(60000)) << "the web engine did not load a local page headless within 60 s";
     EXPECT_NE(browser.view()->title(), "ran"); // scripts are off
 
     QPrinter printer(QPrinter::HighResolution);

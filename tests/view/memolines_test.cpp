@@ -1,0 +1,100 @@
+// The memo texts above and below a list: typed into the results window, kept in the race file line by
+// line, empty lines and indents included, and printed on the page as typed.
+#include "view/zrg_view.h"
+
+#include "core/inidocument.h"
+#include "core/racefile.h"
+#include "gui/zrgsettings.h"
+#include "support/testsupport.h"
+#include "view/listwriter.h"
+#include "view/viewoptions.h"
+#include "view/zrg_viewfiles.h"
+
+#include "fakebrowser.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+
+class MemoLinesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "1");
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        SetProgramFolder(QString());
+    }
+    TZRGView* Open()
+    {
+        window = new TZRGView(*rf, std::make_unique<FakeBrowser>());
+        window->show();
+        QCoreApplication::processEvents();
+        window->FormActivate();
+        return window;
+    }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    QPointer<TZRGView> window;
+};
+
+} // namespace
+
+TEST_F(MemoLinesTest, AnEmptyLineAndAnIndentSurviveTheRaceFileAndReachThePage)
+{
+    Open();
+    QPlainTextEdit* memo = window->MemoTop;
+    memo->setFocus();
+    QTest::keyClicks(memo, "Hinweis");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "  Protestfrist 30 min");
+    const QStringList typed = {"Hinweis", "", "  Protestfrist 30 min"};
+    EXPECT_EQ(ReadMemoLines(*rf, "memoTop"), typed);
+
+    // Written, read back from disk, and shown again by a new window.
+    rf->flushfile();
+    RecordingUi quiet;
+    TData_RaceFile reread(dir.path(), QStringList{dir.file("regatta.~zrg")}, quiet);
+    EXPECT_EQ(ReadMemoLines(reread, "memoTop"), typed);
+    delete window.data();
+    Open();
+    EXPECT_EQ(window->MemoTop->toPlainText(), typed.join('\n'));
+
+    // On the page: three rows, the empty one included, the indent kept.
+    ViewOptions options;
+    options.memoTop = ReadMemoLines(*rf, "memoTop");
+    IniDocument ini;
+    TListWriter writer(options, *rf, ini, ListOutput::Html);
+    writer.WriteMemoTopLines(false);
+    const QString page = writer.Result().pageText;
+    EXPECT_EQ(page.count("<TR valign=top>"), 3);
+    EXPECT_TRUE(page.contains(">Hinweis<br>"));
+    EXPECT_TRUE(page.contains(">&nbsp;&nbsp;Protestfrist 30 min<br>")) << page.toStdString();
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+TEST_F(MemoLinesTest, LinesWrittenBeforeReadAsBefore)
+{
+    rf->Setkey(kStamm, "memoBottom", 0, 0, "Wettfahrtleitung");
+    rf->Setkey(kStamm, "memoBottom", 1, 0, "Anna Maier | Tel. 0664 ¦ 12");
+    EXPECT_EQ(ReadMemoLines(*rf, "memoBottom"), QStringList({"Wettfahrtleitung", "Anna Maier | Tel. 0664 ¦ 12"}));
+    Open();
+    EXPECT_EQ(window->MemoButton->toPlainText(), "Wettfahrtleitung\nAnna Maier | Tel. 0664 ¦ 12");
+    // A line beginning with the mark itself comes back unchanged too.
+    WriteMemoLines(*rf, "memoBottom", {"¦ Liste ¦"});
+    EXPECT_EQ(ReadMemoLines(*rf, "memoBottom"), QStringList{"¦ Liste ¦"});
+}
