@@ -11,6 +11,8 @@
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
 #include "imports/zrg_import.h"
+#include "imports/zrg_messbrief07.h"
+#include "app/importwindows.h"
 #include "imports/zrg_yardstick.h"
 #include "races/zrg_gpsberechnung.h"
 #include "races/zrg_wettfahrt.h"
@@ -614,6 +616,7 @@ void TZRGMain::BindWindowOpeners()
         };
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         LinkEntryListWindow(*w, *m_racefile, this, [this] { ActionMeldegeldExecute(); });
+        LinkEntryListCertificates(*w, *m_racefile);
         SetFormFontSize(w, FormFontSize(this));
         w->Neustart = false;
         w->show();
@@ -659,6 +662,8 @@ void TZRGMain::BindWindowOpeners()
         w->raise();
         w->activateWindow();
     });
+    // Search only: no entry receives a certificate.
+    SetOpener(MenuItemSucheCertificates, [this] { OpenOrcCertificateSearch(*m_racefile, TRmsSearch{}, false, 0); });
     SetOpener(MenuItemImport, [this] {
         OpenImportWindow(*m_racefile, TImportPage::Text, FormFontSize(this),
                          [this](const QString& page) { ShowHelpPage(page, m_ui); });
@@ -675,6 +680,7 @@ void TZRGMain::OpenStammdaten()
     TStammdatenLinks links;
     links.ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
     links.Meldegeld = [this] { ShowMeldegeldWindow(*m_racefile, this); };
+    links.RmsFiles = [this] { ShowRmsFileList(*m_racefile, ZRGStammdaten); };
     w->SetLinks(std::move(links));
     SetFormFontSize(w, FormFontSize(this));
     connect(w, &TZRGStammdaten::masterDataChanged, this, &TZRGMain::RefreshMainWindow, Qt::UniqueConnection);

@@ -6,9 +6,11 @@
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "imports/zrg_import.h"
+#include "imports/zrg_messbrief07.h"
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
@@ -61,6 +63,33 @@ TEST_F(ImportsOpenTest, ImportCommandOpensTheImportWindowModallyOnItsTextPageAnd
     EXPECT_TRUE(shown);
     EXPECT_TRUE(ZRGImport.isNull());
     EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportsOpenTest, CertificateSearchAsksFirstAndOpensWithoutApply)
+{
+    ASSERT_TRUE(main->MenuItemSucheCertificates->isEnabled());
+    int opened = 0;
+    SetModalRunner([&](QDialog& dialog) {
+        auto* w = qobject_cast<TZRGMessbrief07*>(&dialog);
+        if (!w)
+            return int(QDialog::Rejected);
+        ++opened;
+        w->show();
+        EXPECT_FALSE(w->BitBtnApply->isVisible());
+        EXPECT_TRUE(w->EditNat->text().isEmpty());
+        return int(QDialog::Rejected);
+    });
+    ui.answers = {CoreUi::Answer::No};
+    main->MenuItemSucheCertificates->trigger();
+    EXPECT_EQ(opened, 0);
+    main->MenuItemSucheCertificates->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(ui.shown.size(), 2);
+    EXPECT_TRUE(ZRGMessbrief07.isNull());
 }
 
 } // namespace
