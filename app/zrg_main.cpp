@@ -12,6 +12,7 @@
 #include "entries/zrg_meldeliste.h"
 #include "imports/zrg_import.h"
 #include "imports/zrg_messbrief07.h"
+#include "imports/zrg_messbriefrefresh.h"
 #include "app/importwindows.h"
 #include "imports/zrg_yardstick.h"
 #include "races/zrg_gpsberechnung.h"
@@ -662,6 +663,7 @@ void TZRGMain::BindWindowOpeners()
         w->raise();
         w->activateWindow();
     });
+    SetOpener(MenuItemRefreshCertificates, [this] { OpenCertificateRefresh(*m_racefile, FormFontSize(this)); });
     // Search only: no entry receives a certificate.
     SetOpener(MenuItemSucheCertificates, [this] { OpenOrcCertificateSearch(*m_racefile, TRmsSearch{}, false, 0); });
     SetOpener(MenuItemImport, [this] {

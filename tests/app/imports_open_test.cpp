@@ -7,10 +7,13 @@
 #include "gui/zrgsettings.h"
 #include "imports/zrg_import.h"
 #include "imports/zrg_messbrief07.h"
+#include "imports/zrg_messbriefrefresh.h"
 #include "support/testsupport.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
@@ -90,6 +93,31 @@ TEST_F(ImportsOpenTest, CertificateSearchAsksFirstAndOpensWithoutApply)
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(ui.shown.size(), 2);
     EXPECT_TRUE(ZRGMessbrief07.isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportsOpenTest, RefreshCertificatesShowsTheLogOfTheRefresh)
+{
+    ASSERT_TRUE(main->MenuItemRefreshCertificates->isEnabled());
+    QString log;
+    SetModalRunner([&](QDialog& dialog) {
+        auto* w = qobject_cast<TZRGMessbriefRefresh*>(&dialog);
+        if (!w)
+            return int(QDialog::Rejected);
+        w->show();
+        EXPECT_FALSE(w->ListBoxIMS->isEnabled()); // no RMS files listed
+        QTest::keyClick(w, Qt::Key_Escape);       // Escape refreshes
+        log = w->RichEdit->toPlainText();
+        QTest::mouseClick(w->BitBtnOK, Qt::LeftButton);
+        return w->result();
+    });
+    main->MenuItemRefreshCertificates->trigger();
+    EXPECT_TRUE(log.startsWith("Results of the global certificate refresh: \n\nThere are 0 valid certificates"));
+    EXPECT_TRUE(log.contains("Global certificate refresh completed."));
+    EXPECT_TRUE(ZRGMessbriefRefresh.isNull());
 }
 
 } // namespace
