@@ -14,6 +14,9 @@
 #include "entries/zrg_meldeliste.h"
 #include "imports/zrg_dbimport.h"
 #include "imports/zrg_import.h"
+#include "imports/zrg_messbrief07.h"
+#include "imports/zrg_messbriefrefresh.h"
+#include "app/importwindows.h"
 #include "imports/zrg_yardstick.h"
 #include "races/zrg_copydeleterace.h"
 #include "races/coursespecopeners.h"
@@ -626,6 +629,7 @@ void TZRGMain::BindWindowOpeners()
         };
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         LinkEntryListWindow(*w, *m_racefile, this, [this] { ActionMeldegeldExecute(); });
+        LinkEntryListCertificates(*w, *m_racefile);
         SetFormFontSize(w, FormFontSize(this));
         w->Neustart = false;
         w->show();
@@ -697,6 +701,9 @@ void TZRGMain::BindWindowOpeners()
         w->raise();
         w->activateWindow();
     });
+    SetOpener(MenuItemRefreshCertificates, [this] { OpenCertificateRefresh(*m_racefile, FormFontSize(this)); });
+    // Search only: no entry receives a certificate.
+    SetOpener(MenuItemSucheCertificates, [this] { OpenOrcCertificateSearch(*m_racefile, TRmsSearch{}, false, 0); });
     SetOpener(MenuItemImport, [this] {
         OpenImportWindow(*m_racefile, TImportPage::Text, FormFontSize(this),
                          [this](const QString& page) { ShowHelpPage(page, m_ui); });
@@ -726,6 +733,7 @@ void TZRGMain::OpenStammdaten()
     links.ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
     links.Meldegeld = [this] { ShowMeldegeldWindow(*m_racefile, this); };
     links.WettfahrtDefinition = [this] { OpenWettfahrtDef(); };
+    links.RmsFiles = [this] { ShowRmsFileList(*m_racefile, ZRGStammdaten); };
     links.Club = [this](const QString& club) { RunClubAddressDialog(club, FormFontSize(this)); };
     links.MemberSearch = [this](const QString& user, const QString& password) {
         return FederationMemberSearch(m_racefile->ui(), user, password);

@@ -29,12 +29,26 @@ bool Contains(const QString& stored, const QString& search)
 
 } // namespace
 
+int BoundedFileListCount(const IniDocument& ini, const QString& section, const QString& countKey,
+                         const QString& prefix)
+{
+    const int count = TrimmedStrToIntDef(ini.ReadString(section, countKey), 0);
+    int present = 0;
+    for (const QString& key : ini.ReadSection(section)) {
+        if (!key.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const int index = key.mid(prefix.size()).toInt(&ok);
+        if (ok && index >= 0 && index < count)
+            present = std::max(present, index + 1);
+    }
+    return present;
+}
+
 QStringList ReadImportFileList(const IniDocument& ini)
 {
     using namespace RaceFileImportTexte;
-    int count = TrimmedStrToIntDef(ini.ReadString(Section, FilesKey), 0);
-    // Only keys that are present can hold a path; a larger count is no reason to loop on.
-    count = std::min<qsizetype>(count, ini.ReadSection(Section).size());
+    const int count = BoundedFileListCount(ini, Section, FilesKey, FilesKey);
     QStringList paths;
     for (int i = 0; i < count; ++i)
         paths.append(ini.ReadString(Section, FilesKey + QString::number(i)));

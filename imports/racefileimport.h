@@ -14,6 +14,10 @@ class TData_RaceFile;
 // "OSTRELNG" "ZRG_Files" (the count) and "ZRG_Files0" ... : the paths in order; a missing index key
 // gives an empty path. A negative count gives no paths, and the count is bounded by the keys present.
 QStringList ReadImportFileList(const IniDocument& ini);
+// A stored list's count, bounded by the highest index key present (`prefix` followed by the index), so
+// a count read from the file never drives a loop beyond the keys that can hold a path.
+int BoundedFileListCount(const IniDocument& ini, const QString& section, const QString& countKey,
+                         const QString& prefix);
 // Writes the count and one key per path; index keys above the new count stay, the count decides.
 void SaveImportFileList(IniDocument& ini, const QStringList& paths);
 

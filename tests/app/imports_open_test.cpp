@@ -6,9 +6,14 @@
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "imports/zrg_import.h"
+#include "imports/zrg_messbrief07.h"
+#include "imports/zrg_messbriefrefresh.h"
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
@@ -61,6 +66,58 @@ TEST_F(ImportsOpenTest, ImportCommandOpensTheImportWindowModallyOnItsTextPageAnd
     EXPECT_TRUE(shown);
     EXPECT_TRUE(ZRGImport.isNull());
     EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportsOpenTest, CertificateSearchAsksFirstAndOpensWithoutApply)
+{
+    ASSERT_TRUE(main->MenuItemSucheCertificates->isEnabled());
+    int opened = 0;
+    SetModalRunner([&](QDialog& dialog) {
+        auto* w = qobject_cast<TZRGMessbrief07*>(&dialog);
+        if (!w)
+            return int(QDialog::Rejected);
+        ++opened;
+        w->show();
+        EXPECT_FALSE(w->BitBtnApply->isVisible());
+        EXPECT_TRUE(w->EditNat->text().isEmpty());
+        return int(QDialog::Rejected);
+    });
+    ui.answers = {CoreUi::Answer::No};
+    main->MenuItemSucheCertificates->trigger();
+    EXPECT_EQ(opened, 0);
+    main->MenuItemSucheCertificates->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(ui.shown.size(), 2);
+    EXPECT_TRUE(ZRGMessbrief07.isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportsOpenTest, RefreshCertificatesShowsTheLogOfTheRefresh)
+{
+    ASSERT_TRUE(main->MenuItemRefreshCertificates->isEnabled());
+    QString log;
+    SetModalRunner([&](QDialog& dialog) {
+        auto* w = qobject_cast<TZRGMessbriefRefresh*>(&dialog);
+        if (!w)
+            return int(QDialog::Rejected);
+        w->show();
+        EXPECT_FALSE(w->ListBoxIMS->isEnabled()); // no RMS files listed
+        QTest::keyClick(w, Qt::Key_Escape);       // Escape refreshes
+        log = w->RichEdit->toPlainText();
+        QTest::mouseClick(w->BitBtnOK, Qt::LeftButton);
+        return w->result();
+    });
+    main->MenuItemRefreshCertificates->trigger();
+    EXPECT_TRUE(log.startsWith("Results of the global certificate refresh: \n\nThere are 0 valid certificates"));
+    EXPECT_TRUE(log.contains("Global certificate refresh completed."));
+    EXPECT_TRUE(ZRGMessbriefRefresh.isNull());
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#include "app/importwindows.h"
+
+#include "core/certificates.h"
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/racefile.h"
+#include "entries/entrycertificates.h"
+#include "entries/meldungdetail.h"
+#include "entries/zrg_meldeliste.h"
+#include "gui/modaldialogs.h"
+#include "gui/windowhelpers.h"
+#include "imports/zrg_messbrief07.h"
+#include "imports/zrg_rmsfileaddremove.h"
+
+void LinkEntryListCertificates(TZRGMeldeliste& window, TData_RaceFile& rf)
+{
+    QPointer<TZRGMeldeliste> list(&window);
+    window.DetailEditor()->OrcCertificateSearch = [&rf, list](const TOrcSearchRequest& request) {
+        const TRmsSearch presets{request.nat,       request.fileID,    request.certno,
+                                 request.segelnr,   request.bootsname, request.klasse};
+        return OpenOrcCertificateSearch(rf, presets, true, list ? FormFontSize(list) : 0);
+    };
+    window.SearchOrcCertificate = [&rf, list](const QString& ID, bool) {
+        const QString line = OpenOrcCertificateSearch(rf, TRmsSearch{}, true, list ? FormFontSize(list) : 0);
+        if (line.isEmpty())
+            return;
+        RMSdatatype rms;
+        ParseRMSLine(line, rms);
+        rf.SetRMSDataToID(rms, ID);
+    };
+}
+
+void ShowRmsFileList(TData_RaceFile& rf, QWidget* parent)
+{
+    try {
+        TZRGrmsFileAddRemove* w = FindOrCreateForm(ZRGrmsFileAddRemove, rf.ui());
+        if (parent)
+            SetFormFontSize(w, FormFontSize(parent));
+        ExecModal(*w);
+        delete w;
+        rf.flushfile();
+    } catch (const EZrgError& e) {
+        rf.ui().ErrorBox(QStringLiteral("Create Add/Remove IMS Files: ") + e.message());
+    }
+}

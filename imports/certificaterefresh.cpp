@@ -1,0 +1,113 @@
+#include "imports/certificaterefresh.h"
+
+#include "core/certificates.h"
+#include "core/racefile.h"
+#include "core/zrg_datetime.h"
+#include "imports/rmssearch.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Upper case of the letters a to z only, as the identifications are compared.
+QString UpperAZ(const QString& text)
+{
+    QString upper = text;
+    for (QChar& c : upper)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return upper;
+}
+
+QStringList EntryIDs(TData_RaceFile& rf)
+{
+    QStringList ids;
+    for (const QString& section : rf.MemIniFile.ReadSections())
+        if (section.startsWith(QStringLiteral("M ")))
+            ids.append(section);
+    return ids;
+}
+
+} // namespace
+
+TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringList& rmsFiles, bool updateAll)
+{
+    TCertificateRefreshResult result;
+    QStringList& log = result.log;
+    log << QStringLiteral("Results of the global certificate refresh: ") << QString();
+    QList<CertificateToCheckType> certificates;
+    for (const QString& id : EntryIDs(rf)) {
+        if (rf.Getkey(id, QStringLiteral("Imsbrief_Version"), 0, 0).isEmpty())
+            continue;
+        const QString nat = UpperAZ(rf.Getkey(id, QStringLiteral("Imsbrief_nat"), 0, 0)).trimmed();
+        const QString certnr = UpperAZ(rf.Getkey(id, QStringLiteral("Imsbrief_certnr"), 0, 0)).trimmed();
+        const QString fileID = UpperAZ(rf.Getkey(id, QStringLiteral("Imsbrief_fileID"), 0, 0)).trimmed();
+        const QString yacht = rf.Getkey(id, QStringLiteral("Nat+Segelnr"), 0, 0);
+        CertificateToCheckType record;
+        record.id = id;
+        if (!nat.isEmpty() && !fileID.isEmpty())
+            record.identification = nat + fileID;
+        else if (nat == u"GER" && !certnr.isEmpty())
+            record.identification = nat + certnr;
+        if (record.identification.isEmpty()) {
+            log << QStringLiteral("  Skipping ORCint certificate of yacht ") + yacht
+                       + QStringLiteral(": Invalid Nat/FileID/Certno.");
+            continue;
+        }
+        if (DateTimeTextToSeconds(rf.Getkey(id, QStringLiteral("Imsbrief_datum"), 0, 0), record.date) != 0) {
+            record.date = 0;
+            log << QStringLiteral("  Invalid date of ORCint certificate of yacht ") + yacht
+                       + QStringLiteral(" is considered to be old.");
+        }
+        certificates.append(record);
+    }
+    log << QStringLiteral("There are %1 valid certificates (ORCint + ORC Club) in OstrelNG to be checked for updates.")
+               .arg(certificates.size())
+        << QString();
+
+    for (const QString& path : rmsFiles) {
+        if (!QFileInfo(path).isFile()) {
+            log << QStringLiteral("RMS-File not found: ") + path + QStringLiteral(". Skipped.");
+            continue;
+        }
+        log << QStringLiteral("Reading RMS file: ") + path;
+        QStringList lines;
+        QString error;
+        if (!ReadRmsFileLines(path, lines, error)) {
+            log << QStringLiteral("Unexpected error: ") + error;
+            continue;
+        }
+        for (const QString& line : lines) {
+            RMSdatatype rms;
+            ParseRMSLine(line, rms);
+            const QString nat = UpperAZ(rms.nat.trimmed());
+            const QString key1 = nat + UpperAZ(rms.fileID.trimmed());
+            const QString key2 = nat == u"GER" ? nat + UpperAZ(rms.certnr.trimmed()) : QString();
+            int lineDate = 0;
+            if (DateTimeTextToSeconds(rms.hh_mm_ss.left(8) + u' ' + rms.dd_mm_yyyy.left(10), lineDate) != 0) {
+                log << QStringLiteral("  Ignoring RMS-File certificate: \"") + key1
+                           + QStringLiteral("\" due error in certificate's date");
+                continue;
+            }
+            ++result.read;
+            for (CertificateToCheckType& record : certificates) {
+                if (record.identification != key1 && (key2.isEmpty() || record.identification != key2))
+                    continue;
+                ++result.matched;
+                if (!updateAll && record.date >= lineDate)
+                    continue;
+                rf.SetRMSDataToID(rms, record.id);
+                record.date = lineDate;
+                ++result.updated;
+                log << QStringLiteral("  Certificate of yacht ") + rf.Getkey(record.id, QStringLiteral("Nat+Segelnr"), 0, 0)
+                           + (updateAll ? QStringLiteral(" updated.(ALL)") : QStringLiteral(" updated."));
+            }
+        }
+    }
+    log << QString() << QStringLiteral("SUMMARY: ")
+        << QStringLiteral("%1 certificates in RMS-files read.").arg(result.read)
+        << QStringLiteral("%1 certificates in RMS-files match to certificates in OstrelNG.").arg(result.matched)
+        << QStringLiteral("%1 certificates in OSTRELng were updated.").arg(result.updated) << QString()
+        << QStringLiteral("Global certificate refresh completed.") << QString();
+    return result;
+}

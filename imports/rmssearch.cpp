@@ -1,0 +1,148 @@
+#include "imports/rmssearch.h"
+
+#include "core/ansicodepage.h"
+#include "core/certificates.h"
+#include "core/inidocument.h"
+#include "core/texthelpers.h"
+#include "imports/racefileimport.h"
+
+#include <QFile>
+
+QStringList ReadRmsFileList(const IniDocument& ini)
+{
+    using namespace RmsTexte;
+    const int count = BoundedFileListCount(ini, Section, CountKey, PathKey);
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths.append(ini.ReadString(Section, PathKey + QString::number(i)));
+    return paths;
+}
+
+void SaveRmsFileList(IniDocument& ini, const QStringList& paths)
+{
+    using namespace RmsTexte;
+    ini.WriteString(Section, CountKey, QString::number(paths.size()));
+    for (int i = 0; i < paths.size(); ++i)
+        ini.WriteString(Section, PathKey + QString::number(i), paths[i]);
+}
+
+bool ReadRmsFileLines(const QString& fileName, QStringList& lines, QString& error)
+{
+    lines.clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    const QString text = FromAnsi(bytes);
+    qsizetype start = 0;
+    bool header = true;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        if (!header)
+            lines.append(text.mid(start, end - start));
+        header = false;
+        start = end;
+        if (start < text.size() && text[start] == u'\r')
+            ++start;
+        if (start < text.size() && text[start] == u'\n')
+            ++start;
+    }
+    return true;
+}
+
+bool TRmsSearch::IsEmpty() const
+{
+    return nat.isEmpty() && fileID.isEmpty() && certno.isEmpty() && segelnr.isEmpty() && bootsname.isEmpty()
+        && klasse.isEmpty();
+}
+
+namespace {
+
+QString Cleaned(const QString& text)
+{
+    QString cleaned = text;
+    cleaned.remove(u' ').remove(u'-');
+    return cleaned.toUpper();
+}
+
+} // namespace
+
+TRmsMatch MatchRmsLine(const QString& line, const TRmsSearch& search)
+{
+    TRmsMatch match;
+    RMSdatatype rms;
+    ParseRMSLine(line, rms);
+    if (rms.c_type.isEmpty())
+        return match;
+    const QString nat = rms.nat.trimmed().toUpper();
+    const QString certnr = rms.certnr.trimmed().toUpper();
+    const QString fileID = rms.fileID.trimmed().toUpper();
+    const QString searchNat = search.nat.toUpper();
+    const QString searchFileID = search.fileID.toUpper();
+    const QString searchCertno = search.certno.toUpper();
+    if (!searchNat.isEmpty()) {
+        if (!searchFileID.isEmpty() && searchNat + searchFileID == nat + fileID)
+            match.identification = true;
+        else if (!searchCertno.isEmpty() && searchNat + searchCertno == nat + certnr)
+            match.identification = true;
+    } else if (!searchFileID.isEmpty()) {
+        match.identification = searchFileID == fileID;
+    } else if (!searchCertno.isEmpty()) {
+        match.identification = searchCertno == certnr;
+    }
+    if (!search.segelnr.isEmpty())
+        match.sailNumber = Cleaned(rms.sailnumb).contains(Cleaned(search.segelnr));
+    if (!search.bootsname.isEmpty() || !search.klasse.isEmpty()) {
+        const bool name = search.bootsname.isEmpty() || Cleaned(rms.name).contains(Cleaned(search.bootsname));
+        const bool klasse = search.klasse.isEmpty() || Cleaned(rms.type_).contains(Cleaned(search.klasse));
+        match.nameAndClass = name && klasse;
+    }
+    return match;
+}
+
+QList<TRmsHit> SearchRmsLines(const QList<TRmsFileLines>& files, const TRmsSearch& search)
+{
+    const bool listAll = search.IsEmpty();
+    QList<QList<TRmsMatch>> matches;
+    for (const TRmsFileLines& file : files) {
+        QList<TRmsMatch> fileMatches;
+        for (const QString& line : file.lines)
+            fileMatches.append(MatchRmsLine(line, search));
+        matches.append(fileMatches);
+    }
+    QList<TRmsHit> hits;
+    for (int pass = 0; pass < 4; ++pass) {
+        for (qsizetype f = 0; f < files.size(); ++f) {
+            for (qsizetype l = 0; l < files[f].lines.size(); ++l) {
+                const TRmsMatch& m = matches[f][l];
+                const bool add = (pass == 0 && m.identification) || (pass == 1 && m.sailNumber && !m.identification)
+                              || (pass == 2 && m.nameAndClass && !m.identification && !m.sailNumber)
+                              || (pass == 3 && listAll);
+                if (add)
+                    hits.append({files[f].fileName, files[f].lines[l]});
+            }
+        }
+    }
+    return hits;
+}
+
+QStringList RmsResultCells(const QString& line)
+{
+    RMSdatatype rms;
+    ParseRMSLine(line, rms);
+    const QString& d = rms.dd_mm_yyyy;
+    const QString& t = rms.hh_mm_ss;
+    const QString date = d.mid(6, 4) + u'-' + d.mid(3, 2) + u'-' + d.mid(0, 2) + u' ' + t.mid(0, 2) + u':'
+                       + t.mid(3, 2) + u':' + t.mid(6, 2);
+    return {rms.nat.trimmed(),  rms.fileID.trimmed(), rms.certnr.trimmed(), date,
+            rms.c_type.trimmed(), rms.sailnumb.trimmed(), rms.name.trimmed(), rms.owner.trimmed(),
+            rms.type_.trimmed(), rms.gph.trimmed(), rms.d.trimmed(), rms.referenceno.trimmed()};
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The rating office's RMS certificate files: the installation's list of them ("zrg.ini" section
+// "OSTRELNG", "ZRG_IMSCount" and "ZRG_IMS0" ...), reading their lines, and the certificate search over
+// them in its four passes.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class IniDocument;
+
+// The listed paths in index order; the count is bounded by the keys present, a missing key gives "".
+QStringList ReadRmsFileList(const IniDocument& ini);
+// Writes the count and one key per path; keys above the new count stay and are never read.
+void SaveRmsFileList(IniDocument& ini, const QStringList& paths);
+
+// The lines of an RMS file after its header line, each as read in the race file's code page (the
+// certificate parser translates the DOS code page itself). False with the error text when the file
+// cannot be read.
+bool ReadRmsFileLines(const QString& fileName, QStringList& lines, QString& error);
+
+// The six search texts, trimmed by the caller.
+struct TRmsSearch {
+    QString nat, fileID, certno, segelnr, bootsname, klasse;
+    bool IsEmpty() const;
+};
+
+// Which passes a certificate line belongs to.
+struct TRmsMatch {
+    bool identification = false;
+    bool sailNumber = false;
+    bool nameAndClass = false;
+};
+TRmsMatch MatchRmsLine(const QString& line, const TRmsSearch& search);
+
+// One row of the result: the file it came from and the raw line.
+struct TRmsHit {
+    QString fileName;
+    QString line;
+};
+// One file's lines, read once and searched in every pass.
+struct TRmsFileLines {
+    QString fileName;
+    QStringList lines;
+};
+// The rows in pass order: identification matches of every file, then sail-number matches, then name
+// and class matches; every line when all search texts are empty.
+QList<TRmsHit> SearchRmsLines(const QList<TRmsFileLines>& files, const TRmsSearch& search);
+
+// The result list's cells of a line (columns 1 to 12: nation, file ID, certificate number, date,
+// certificate type, sail number, name, owner, class, GP, R/C, reference number).
+QStringList RmsResultCells(const QString& line);
+
+namespace RmsTexte {
+inline const QString Section = QStringLiteral("OSTRELNG");
+inline const QString CountKey = QStringLiteral("ZRG_IMSCount");
+inline const QString PathKey = QStringLiteral("ZRG_IMS");
+inline const QString NoFiles = QStringLiteral("No *.rms files in list!");
+inline const QString FileNotFound = QStringLiteral("File not found: ");
+inline const QString NoneSelected = QStringLiteral("No certificate was selected.");
+} // namespace RmsTexte

@@ -1,0 +1,112 @@
+#include "imports/certificaterefresh.h"
+
+#include "core/ansicodepage.h"
+#include "core/certificates.h"
+#include "core/racefile.h"
+#include "imports/rmsfixture.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+RmsFixtureLine Issue(const char* nat, const char* fileID, const char* certnr, const char* date, const char* gph)
+{
+    RmsFixtureLine l;
+    l.nat = nat;
+    l.fileID = fileID;
+    l.certnr = certnr;
+    l.sailnumb = QString::fromLatin1(nat) + " 1";
+    l.name = "Yacht";
+    l.date = date;
+    l.gph = gph;
+    return l;
+}
+
+class CertificateRefreshTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    }
+    // An entry holding the certificate of `line`.
+    QString Entry(const RmsFixtureLine& line)
+    {
+        RMSdatatype rms;
+        ParseRMSLine(line.Text(), rms);
+        const QString id = rf->NewMeldungID();
+        rf->SetRMSDataToID(rms, id);
+        return id;
+    }
+    QString File(const char* name, const QList<RmsFixtureLine>& lines)
+    {
+        QString text = QStringLiteral("header\r\n");
+        for (const RmsFixtureLine& line : lines)
+            text += line.Text() + QStringLiteral("\r\n");
+        dir.write(name, ToAnsi(text));
+        return dir.file(name);
+    }
+    QString Gp(const QString& id) { return rf->Getkey(id, "Imsbrief_gp", 0, 0); }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+};
+
+TEST_F(CertificateRefreshTest, NewerIssueWinsInEitherFileOrderAndUpdateAllTakesTheLastOne)
+{
+    const QString id = Entry(Issue("AUT", "F1", "", "01.03.2024", "600.0"));
+    const QString older = File("older.rms", {Issue("AUT", "F1", "", "01.02.2024", "590.0")});
+    const QString newer = File("newer.rms", {Issue("aut", "f1", "", "01.04.2024", "610.0")});
+    struct Case {
+        QStringList files;
+        bool updateAll;
+        const char* gp;
+        int updated;
+    } cases[] = {
+        {{older, newer}, false, "610.0", 1},
+        {{newer, older}, false, "610.0", 1},
+        {{newer, older}, true, "590.0", 2},
+    };
+    for (const Case& c : cases) {
+        rf->SetRMSDataToID([] { RMSdatatype r; ParseRMSLine(Issue("AUT", "F1", "", "01.03.2024", "600.0").Text(), r); return r; }(), id);
+        const TCertificateRefreshResult result = RefreshCertificates(*rf, c.files, c.updateAll);
+        EXPECT_EQ(Gp(id), c.gp);
+        EXPECT_EQ(result.updated, c.updated);
+        EXPECT_EQ(result.read, 2);
+        EXPECT_EQ(result.matched, 2);
+    }
+}
+
+TEST_F(CertificateRefreshTest, IdentificationDateAndSkipRules)
+{
+    const QString german = Entry(Issue("GER", "", "1234", "01.03.2024", "600.0"));
+    const QString foreign = Entry(Issue("ITA", "", "1234", "01.03.2024", "600.0"));
+    const QString same = Entry(Issue("SUI", "S1", "", "01.03.2024", "600.0"));
+    const QString undated = Entry(Issue("FRA", "X1", "", "01.03.2024", "600.0"));
+    rf->Setkey(undated, "Imsbrief_datum", 0, 0, "");
+    const QString file = File("all.rms", {Issue("GER", "OTHER", "1234", "01.04.2024", "611.0"),
+                                          Issue("SUI", "S1", "", "01.03.2024", "612.0"),
+                                          Issue("FRA", "X1", "", "01.01.2024", "613.0"),
+                                          Issue("FRA", "X1", "", "01.01.1999", "614.0")});
+    const TCertificateRefreshResult result = RefreshCertificates(*rf, {file, dir.file("gone.rms")}, false);
+    EXPECT_EQ(Gp(german), "611.0");  // by nation and certificate number
+    EXPECT_EQ(Gp(foreign), "600.0"); // no file ID outside Germany: skipped
+    EXPECT_EQ(Gp(same), "600.0");    // the same date: only with "Update all"
+    EXPECT_EQ(Gp(undated), "613.0"); // an unreadable stored date is the oldest
+    EXPECT_EQ(result.read, 3);       // the line before 2002 is not counted
+    const QString yacht = rf->Getkey(foreign, "Nat+Segelnr", 0, 0);
+    EXPECT_TRUE(result.log.contains("  Skipping ORCint certificate of yacht " + yacht + ": Invalid Nat/FileID/Certno."));
+    EXPECT_TRUE(result.log.contains("There are 3 valid certificates (ORCint + ORC Club) in OstrelNG to be checked for updates."));
+    EXPECT_TRUE(result.log.contains("  Ignoring RMS-File certificate: \"FRAX1\" due error in certificate's date"));
+    EXPECT_TRUE(result.log.contains("RMS-File not found: " + dir.file("gone.rms") + ". Skipped."));
+    EXPECT_TRUE(result.log.contains("  Invalid date of ORCint certificate of yacht " + rf->Getkey(undated, "Nat+Segelnr", 0, 0)
+                                    + " is considered to be old."));
+    EXPECT_EQ(result.log.mid(result.log.size() - 7),
+              (QStringList{"SUMMARY: ", "3 certificates in RMS-files read.",
+                           "3 certificates in RMS-files match to certificates in OstrelNG.",
+                           "2 certificates in OSTRELng were updated.", "", "Global certificate refresh completed.", ""}));
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#include "imports/rmssearch.h"
+
+#include "core/ansicodepage.h"
+#include "core/inidocument.h"
+#include "imports/rmsfixture.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Line(const char* nat, const char* certnr, const char* fileID, const char* sail, const char* name,
+             const char* klasse)
+{
+    RmsFixtureLine l;
+    l.nat = nat;
+    l.certnr = certnr;
+    l.fileID = fileID;
+    l.sailnumb = sail;
+    l.name = name;
+    l.type_ = klasse;
+    return l.Text();
+}
+
+TEST(RmsSearchTest, MatchTable)
+{
+    const QString line = Line("GER", "123456", "04000123", "GER 12-34", "Zora", "X-41");
+    struct Case {
+        TRmsSearch search;
+        bool identification, sailNumber, nameAndClass;
+    } cases[] = {
+        {{"ger", "04000123", "", "", "", ""}, true, false, false},
+        {{"GER", "", "123456", "", "", ""}, true, false, false},
+        {{"GER", "99999999", "123456", "", "", ""}, true, false, false}, // the file ID fails, the number holds
+        {{"AUT", "04000123", "", "", "", ""}, false, false, false},
+        {{"GER", "", "", "", "", ""}, false, false, false},               // a nation alone matches nothing
+        {{"", "04000123", "", "", "", ""}, true, false, false},
+        {{"", "", "123456", "", "", ""}, true, false, false},
+        {{"", "", "", "ger1234", "", ""}, false, true, false},            // blanks and "-" removed
+        {{"", "", "", "GER 12-34", "", ""}, false, true, false},
+        {{"", "", "", "1235", "", ""}, false, false, false},
+        {{"", "", "", "", "zo", ""}, false, false, true},
+        {{"", "", "", "", "zo", "x41"}, false, false, true},
+        {{"", "", "", "", "zo", "J/24"}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const TRmsMatch m = MatchRmsLine(line, c.search);
+        EXPECT_EQ(m.identification, c.identification) << c.search.nat.toStdString() << c.search.segelnr.toStdString();
+        EXPECT_EQ(m.sailNumber, c.sailNumber) << c.search.segelnr.toStdString();
+        EXPECT_EQ(m.nameAndClass, c.nameAndClass) << c.search.bootsname.toStdString();
+    }
+    // A line that ends before the certificate type matches nothing.
+    const TRmsMatch shortLine = MatchRmsLine(line.left(200), {"", "04000123", "", "GER", "Zora", ""});
+    EXPECT_FALSE(shortLine.identification || shortLine.sailNumber || shortLine.nameAndClass);
+}
+
+TEST(RmsSearchTest, PassesOrderIdentificationThenSailNumberThenNameAcrossFiles)
+{
+    const QList<TRmsFileLines> files = {
+        {"a.rms", {Line("GER", "1", "F1", "GER 7", "Alpha", "X"), Line("GER", "2", "F2", "GER 77", "Beta", "X")}},
+        {"b.rms", {Line("AUT", "3", "F3", "AUT 5", "Gamma 7", "X"), Line("GER", "4", "F7", "GER 7", "Delta", "X"),
+                   QStringLiteral("short")}},
+    };
+    const TRmsSearch search{"", "F7", "", "GER7", "7", ""};
+    QStringList order;
+    for (const TRmsHit& hit : SearchRmsLines(files, search))
+        order.append(hit.fileName + ":" + RmsResultCells(hit.line)[1]);
+    // F7 matches by identification and sail number: listed once, first.
+    EXPECT_EQ(order, (QStringList{"b.rms:F7", "a.rms:F1", "a.rms:F2", "b.rms:F3"}));
+    // All fields empty: every line, short ones too.
+    EXPECT_EQ(SearchRmsLines(files, TRmsSearch{}).size(), 5);
+}
+
+TEST(RmsSearchTest, ResultCellsAndDosLetters)
+{
+    RmsFixtureLine l;
+    l.nat = "SUI";
+    l.fileID = "03100222";
+    l.certnr = "000042";
+    l.name = QString::fromLatin1("K\x84pt\x94n"); // "ä" and "ö" as the DOS code page writes them
+    l.owner = QString::fromLatin1("Gro\xe1");        // "ß"
+    l.referenceno = "REF1";
+    const QStringList cells = RmsResultCells(l.Text());
+    EXPECT_EQ(cells, (QStringList{"SUI", "03100222", "000042", "2024-03-15 10:20:30", "INTL", "",
+                                  QStringLiteral("Käptön"), QStringLiteral("Groß"), "", "612.3",
+                                  "R", "REF1"}));
+}
+
+TEST(RmsFileListTest, ReadAndSaveAndFileLines)
+{
+    IniDocument ini;
+    SaveRmsFileList(ini, {"/a.rms", "/b.rms", "/c.rms"});
+    SaveRmsFileList(ini, {"/c.rms"});
+    EXPECT_EQ(ini.ReadString("OSTRELNG", "ZRG_IMSCount"), "1");
+    EXPECT_EQ(ini.ReadString("OSTRELNG", "ZRG_IMS1"), "/b.rms");
+    EXPECT_EQ(ReadRmsFileList(ini), QStringList{"/c.rms"});
+    ini.WriteString("OSTRELNG", "ZRG_IMSCount", "99999999");
+    EXPECT_EQ(ReadRmsFileList(ini).size(), 3);
+
+    TempProgramDir dir;
+    dir.write("x.rms", "header\r\nline 1\nline 2\r\n");
+    QStringList lines;
+    QString error;
+    ASSERT_TRUE(ReadRmsFileLines(dir.file("x.rms"), lines, error));
+    EXPECT_EQ(lines, (QStringList{"line 1", "line 2"}));
+    EXPECT_FALSE(ReadRmsFileLines(dir.file("missing.rms"), lines, error));
+}
+
+} // namespace
