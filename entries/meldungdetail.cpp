@@ -273,7 +273,8 @@ QWidget* TMeldungDetailEditor::CreateBoatColumn()
     Bind(EditYSZ);
     ButtonSuchenYSZ = Named(new QToolButton, QStringLiteral("ButtonSuchenYSZ"));
     ButtonSuchenYSZ->setText(QStringLiteral("..."));
-    ButtonSuchenYSZ->setEnabled(false); // the yardstick table comes with its own window
+    ButtonSuchenYSZ->setEnabled(false); // until the yardstick table is given
+    connect(ButtonSuchenYSZ, &QToolButton::clicked, this, &TMeldungDetailEditor::ButtonSuchenYSZClick);
     AddRow(handicaps, QString(), LabelYSZ, {EditYSZ, ButtonSuchenYSZ});
     LabelYSZOeSV = NamedLabel(QStringLiteral("LabelYSZOeSV"), QStringLiteral("YS-ÖSV"));
     EditYSZOeSV = numeric(QStringLiteral("EditYSZOeSV"));
@@ -281,6 +282,7 @@ QWidget* TMeldungDetailEditor::CreateBoatColumn()
     ButtonSuchenYSZOeSV = Named(new QToolButton, QStringLiteral("ButtonSuchenYSZOeSV"));
     ButtonSuchenYSZOeSV->setText(QStringLiteral("..."));
     ButtonSuchenYSZOeSV->setEnabled(false);
+    connect(ButtonSuchenYSZOeSV, &QToolButton::clicked, this, &TMeldungDetailEditor::ButtonSuchenYSZClick);
     AddRow(handicaps, QString(), LabelYSZOeSV, {EditYSZOeSV, ButtonSuchenYSZOeSV});
     LabelBAZ = NamedLabel(QStringLiteral("LabelBAZ"), QStringLiteral("B.A.Z."));
     EditBAZ = numeric(QStringLiteral("EditBAZ"));
@@ -374,6 +376,17 @@ QWidget* TMeldungDetailEditor::CreateGroupsColumn()
     ComboBoxTeilnahme = Named(new QComboBox, QStringLiteral("ComboBoxTeilnahme"));
     connect(ComboBoxTeilnahme, &QComboBox::currentIndexChanged, this, [this] { ComboBoxTeilnahmeChange(); });
     participation->addWidget(ComboBoxTeilnahme);
+    auto* shortcuts = new QHBoxLayout;
+    ToolButtonSetAll = Named(new QToolButton, QStringLiteral("ToolButtonSetAll"));
+    ToolButtonSetAll->setText(QStringLiteral("SetAll"));
+    ToolButtonDelete = Named(new QToolButton, QStringLiteral("ToolButtonDelete"));
+    ToolButtonDelete->setText(QStringLiteral("X"));
+    shortcuts->addWidget(ToolButtonSetAll);
+    shortcuts->addWidget(ToolButtonDelete);
+    shortcuts->addStretch(1);
+    participation->addLayout(shortcuts);
+    connect(ToolButtonSetAll, &QToolButton::clicked, this, [this] { SetAllParticipations(true); });
+    connect(ToolButtonDelete, &QToolButton::clicked, this, [this] { SetAllParticipations(false); });
     CheckListBoxTeilnahme = Named(new QListWidget, QStringLiteral("CheckListBoxTeilnahme"));
     // The row that changed is the race clicked, whatever row the keyboard has selected.
     connect(CheckListBoxTeilnahme, &QListWidget::itemChanged, this,
@@ -591,6 +604,8 @@ void TMeldungDetailEditor::ApplyRegattaSystems()
     EditBAZ->setVisible(baz);
     // The B.A.Z. comes from the yardstick table, so its search button shows with it.
     ButtonSuchenYSZ->setVisible(ys || baz);
+    ButtonSuchenYSZ->setEnabled(bool(YardstickSearch));
+    ButtonSuchenYSZOeSV->setEnabled(bool(YardstickSearch));
     PageControlTlnDaten->setTabVisible(PageControlTlnDaten->indexOf(TabSheetIRC),
                                        !classOnly && On(m_rf, QStringLiteral("Zentral_IRCFunktionen")));
 

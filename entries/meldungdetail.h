@@ -84,6 +84,11 @@ public:
     // The club database for the helm (0) or crew member n.
     void OpenClubDatabase(int person);
 
+    // The yardstick table for the boat class; the chosen row's class and number are taken over.
+    void ButtonSuchenYSZClick();
+    // "SetAll" / "X": ticks or unticks every race of the participation list, as clicks would.
+    void SetAllParticipations(bool ticked);
+
     // The ORC certificate (ORCInt page). The search for the shown entry, by the certificate's identity
     // when it has one; a line chosen there is stored and the entry shown again.
     void SpeedButtonMessbriefSuchenIMSClick();
@@ -107,6 +112,9 @@ public:
     std::function<bool()> DuplicateCheckOn;
     // The entry selected in the list, which the duplicate check compares with; the shown entry when empty.
     QString linkeMeldeID;
+    // The yardstick table, started with the boat class: gives the chosen row, empty when none was. The
+    // search buttons stay disabled while unset.
+    std::function<QString(const QString& klasse)> YardstickSearch;
     // The ORC certificate search: gives the certificate line chosen, empty when none was. The search
     // button stays disabled while unset.
     std::function<QString(const TOrcSearchRequest& request)> OrcCertificateSearch;
@@ -242,6 +250,8 @@ public:
     QWidget* PanelTeilnahmen = nullptr;
     QComboBox* ComboBoxTeilnahme = nullptr;
     QListWidget* CheckListBoxTeilnahme = nullptr;
+    QToolButton* ToolButtonSetAll = nullptr;
+    QToolButton* ToolButtonDelete = nullptr;
 
 Q_SIGNALS:
     // After every write of the editor into the race file.
