@@ -11,6 +11,7 @@
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
 #include "imports/zrg_yardstick.h"
+#include "races/zrg_gpsberechnung.h"
 #include "races/zrg_wettfahrt.h"
 #include "view/zrg_view.h"
 #include "gui/filedialogs.h"
@@ -175,9 +176,9 @@ void TZRGMain::CreateMenus()
 
     MenuStammdaten = bar->addMenu(QStringLiteral("Stammdaten"));
     MenuItemEinstellungen = MenuStammdaten->addAction(QStringLiteral("Einstellungen"));
+    // Only the entry runs the command: a window that opened while the menu was still up never got the focus,
+    // and browsing the menu bar must not open windows.
     connect(MenuItemEinstellungen, &QAction::triggered, ActionStammdaten, &QAction::trigger);
-    // Opening the top item runs the command itself; its entry runs it again (bringing the window to the front).
-    connect(MenuStammdaten, &QMenu::aboutToShow, ActionStammdaten, &QAction::trigger);
 
     MenuGruppen = bar->addMenu(QStringLiteral("Gruppen"));
     MenuGruppen->addAction(ActionGruppen);
@@ -311,7 +312,12 @@ void TZRGMain::CreateStatusBar()
     const char16_t* texts[4] = {u"Datum", u"Version:    ", u"", u"Language"};
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(QString::fromUtf16(texts[i]), statusBar());
-        panel->setFixedWidth(widths[i]);
+        // The date is never squeezed below its text (a long date, a large font), also in a narrow window;
+        // the other panels keep at least their designed widths and grow with their texts.
+        if (i == 0)
+            panel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        else
+            panel->setMinimumWidth(widths[i]);
         if (i == 3)
             panel->setAlignment(Qt::AlignCenter);
         StatusPanels[i] = panel;
@@ -633,6 +639,14 @@ void TZRGMain::BindWindowOpeners()
         SetFormFontSize(w, FormFontSize(this));
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+    SetOpener(MenuItemGPSBerechnung, [this] {
+        TZRGGPSBerechnung* w = FindOrCreateForm(ZRGGPSBerechnung, *m_racefile);
+        w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+        SetFormFontSize(w, FormFontSize(this));
         w->show();
         w->raise();
         w->activateWindow();

@@ -94,7 +94,7 @@ struct StatusRank {
 
 constexpr StatusRank kStatusRanks[] = {
     {u"NochNichtDurchsZiel", 1}, {u"DPI", 2}, {u"RDG", 3}, {u"SCP", 4}, {u"RAF", 5}, {u"RET", 5},
-    {u"DNF", 6}, {u"OCS", 7}, {u"ZFP", 8}, {u"BFD", 9}, {u"DGM", 10}, {u"DSQ", 11}, {u"DNE", 12},
+    {u"DNF", 6}, {u"NSC", 6}, {u"OCS", 7}, {u"ZFP", 8}, {u"BFD", 9}, {u"DGM", 10}, {u"DSQ", 11}, {u"DNE", 12},
     {u"DNS", 13}, {u"DNC", 14}, {u"UFD", 15}, {u"NimmtNichtTeil", 16},
 };
 

@@ -19,7 +19,7 @@ int TextToInteger(const QString& Text, int& Value);
 int TextToYesNo(const QString& Text, bool& Value);
 
 // Orders result statuses: no status first, then "NochNichtDurchsZiel", "DPI", "RDG", "SCP", "RAF" and
-// "RET", "DNF", "OCS", "ZFP", "BFD", "DGM", "DSQ", "DNE", "DNS", "DNC", "UFD", "NimmtNichtTeil"; within one
+// "RET", "DNF" and "NSC", "OCS", "ZFP", "BFD", "DGM", "DSQ", "DNE", "DNS", "DNC", "UFD", "NimmtNichtTeil"; within one
 // status the entry number of `ID` ("M " and the number) decides. The low 32 bits are 0, the high ones
 // hold rank x 2^18 + number x 2^5.
 qint64 StatusSortKey(const QString& ID, const QString& Status);

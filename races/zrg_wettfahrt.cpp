@@ -8,6 +8,8 @@
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "races/correctedclock.h"
+#include "races/statusbuttons.h"
+#include "races/zrg_wettf_korrektur.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -69,7 +72,12 @@ TZRGWettfahrt::TZRGWettfahrt(TData_RaceFile& raceFile, QWidget* parent)
     setObjectName(QStringLiteral("ZRGWettfahrt"));
     setWindowTitle(QStringLiteral("Ostrel RS Wettfahrt"));
     setAttribute(Qt::WA_DeleteOnClose);
+    OpenCorrectionDialog = [this](const QString& ID, int wf, TData_Meldeliste& liste, const QString& klick) {
+        OpenOwnCorrectionDialog(ID, wf, liste, klick);
+    };
+    RunKorrekturDialog = [](TZRGWf_Korrektur& dialog) { dialog.exec(); };
     CreateControls();
+    CreateContextMenus();
     ApplyFontSize();
     Timer.setInterval(1000);
     connect(&Timer, &QTimer::timeout, this, &TZRGWettfahrt::TimerTimer);
@@ -224,6 +232,7 @@ QWidget* TZRGWettfahrt::CreateRacePage()
     for (QToolButton* b : {SpeedButtonKOR, SpeedButtonDEL, SpeedButtonPlus1, SpeedButtonMinus1})
         middle->addWidget(b);
     middle->addStretch();
+    auto* statusColumn = CreateStatusColumn(page);
 
     // Right: the entries with a result.
     auto* right = new QVBoxLayout;
@@ -250,6 +259,7 @@ QWidget* TZRGWettfahrt::CreateRacePage()
     row->addLayout(left, 1);
     row->addWidget(PanelStatus);
     row->addLayout(right, 1);
+    row->addWidget(statusColumn);
 
     connect(ComboBoxSort, &QComboBox::activated, this, [this] { ComboBoxSortChange(); });
     connect(EditFilter, &QLineEdit::textEdited, this, [this] { FillMeldungenOhneErgebnis(); });
@@ -259,6 +269,10 @@ QWidget* TZRGWettfahrt::CreateRacePage()
         FillMeldungenOhneErgebnis();
     });
     connect(ComboBoxSortErg, &QComboBox::activated, this, [this] { FillPlatzierteMeldungen(); });
+    connect(CheckBoxHints, &QCheckBox::clicked, this, [this] {
+        FillMeldungenOhneErgebnis();
+        FillPlatzierteMeldungen();
+    });
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
     connect(ListBox2, &QTreeWidget::itemClicked, this, [this] { ListBox2Click(); });
@@ -322,6 +336,12 @@ bool TZRGWettfahrt::event(QEvent* e)
 
 void TZRGWettfahrt::showEvent(QShowEvent* e)
 {
+    // The placement saved at closing comes back once, before the window is first on screen; restoring it
+    // at every activation would snap back a window the officer has just moved.
+    if (!e->spontaneous() && !m_placementRestored) {
+        m_placementRestored = true;
+        RestoreFormPlacement(this);
+    }
     QWidget::showEvent(e);
     if (e->spontaneous())
         return;
@@ -353,8 +373,10 @@ void TZRGWettfahrt::resizeEvent(QResizeEvent* e)
 bool TZRGWettfahrt::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == ComboBoxWettfahrt && e->type() == QEvent::FocusIn) {
-        // Names and short names may have changed in another window.
-        FillRaceSelector();
+        // Names and short names may have changed in another window; the focus coming back from the
+        // selector's own list is the user choosing, not a change elsewhere.
+        if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+            FillRaceSelector();
     } else if (watched == ListBox1 && e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -394,14 +416,26 @@ void TZRGWettfahrt::FillRaceSelector()
 {
     const QSignalBlocker blocker(ComboBoxWettfahrt);
     const int chosen = ComboBoxWettfahrt->currentIndex();
-    ComboBoxWettfahrt->clear();
+    QStringList items;
     for (int race = 1; race <= m_rf.AnzWf(); ++race) {
         QString item = u'(' + QString::number(race) + QStringLiteral(") ")
                        + m_rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), race, 0);
         const QString shortName = m_rf.Getkey(kStamm, QStringLiteral("wettfahrtgruppenkennzeichen"), race, 0);
         if (!shortName.isEmpty())
             item += QStringLiteral(" (") + shortName + u')';
-        ComboBoxWettfahrt->addItem(item);
+        items.append(item);
+    }
+    // The selector refills itself when it takes the focus, which is also the moment its list closes on
+    // the user's choice: emptying it then would throw that choice away. Only texts that changed are
+    // replaced, and the items are rebuilt only when the number of races changed.
+    if (items.size() == ComboBoxWettfahrt->count()) {
+        for (int i = 0; i < items.size(); ++i) {
+            if (ComboBoxWettfahrt->itemText(i) != items[i])
+                ComboBoxWettfahrt->setItemText(i, items[i]);
+        }
+    } else {
+        ComboBoxWettfahrt->clear();
+        ComboBoxWettfahrt->addItems(items);
     }
     ComboBoxWettfahrt->setMaxVisibleItems(std::max(1, m_rf.AnzWf()));
     ComboBoxWettfahrt->setCurrentIndex(chosen >= 0 && chosen < ComboBoxWettfahrt->count() ? chosen
@@ -493,9 +527,14 @@ void TZRGWettfahrt::FillMeldungenOhneErgebnis()
     const QList<OpenListItem> items = m_finishing.FillMeldungenOhneErgebnis(race, sort, EditFilter->text());
     ListBox1->setEnabled(m_finishing.Meldeliste.anzahl() > 0);
     const bool columns = SpinEditSpalten->value() > 1;
+    const bool hints = CheckBoxHints->isChecked();
     for (const OpenListItem& entry : items) {
         auto* item = new QListWidgetItem(columns ? u'|' + entry.text : entry.text, ListBox1);
         item->setData(kIdRole, entry.ID);
+        // Each row carries its own entry's hint: one hint on the whole list would name the selected boat
+        // over every row the mouse rests on.
+        if (hints)
+            item->setToolTip(m_finishing.HintText(entry.ID));
     }
     if (ListBox1->count() == 1)
         SelectOpenRow(0);
@@ -522,8 +561,11 @@ void TZRGWettfahrt::FillPlatzierteMeldungen()
     for (const ResultRow& row : table.rows) {
         auto* item = new QTreeWidgetItem(ListBox2, row.cells);
         item->setData(0, kIdRole, row.ID);
-        for (int c = 0; c < table.columns.size(); ++c)
+        const QString hint = CheckBoxHints->isChecked() ? m_finishing.HintText(row.ID) : QString();
+        for (int c = 0; c < table.columns.size(); ++c) {
             item->setTextAlignment(c, table.columns[c].alignment | Qt::AlignVCenter);
+            item->setToolTip(c, hint);
+        }
     }
     for (int c = 0; c < table.columns.size(); ++c) {
         const ResultColumn& column = table.columns[c];
@@ -592,6 +634,10 @@ void TZRGWettfahrt::ListBox1DblClick()
     if (id.isEmpty() || race < 1)
         return;
     const int formerRow = ListBox1->row(ListBox1->selectedItems().first());
+    // In time mode without the automatic time the time is entered in the correction dialog; without it
+    // nothing can be finished, and the filter stays as typed.
+    if (!m_finishing.IsPlaceMode(race) && !CheckBoxPCZeit->isChecked() && !OpenCorrectionDialog)
+        return;
     {
         const QSignalBlocker blocker(EditFilter);
         EditFilter->clear();
@@ -602,9 +648,6 @@ void TZRGWettfahrt::ListBox1DblClick()
         } else if (CheckBoxPCZeit->isChecked()) {
             m_finishing.FinishByClock(id, race, UhrKorrektur().KorrigierteUhrzeit());
         } else {
-            // The time is entered in the correction dialog.
-            if (!OpenCorrectionDialog)
-                return;
             Liste = 1;
             OpenCorrection(id);
         }
@@ -634,7 +677,12 @@ void TZRGWettfahrt::ListBox1Enter()
 void TZRGWettfahrt::EditFilterReturn()
 {
     ListBox1DblClick();
+    // Without a selected entry nothing was finished and the list still shows the filtered rows; the
+    // emptied filter must show every open entry again.
+    const bool stillFiltered = !EditFilter->text().isEmpty();
     EditFilter->clear();
+    if (stillFiltered)
+        FillMeldungenOhneErgebnis();
     EditFilter->setFocus();
 }
 
@@ -715,13 +763,112 @@ void TZRGWettfahrt::SetzeStatus(const QString& code)
     ListBox1->setFocus();
 }
 
+QWidget* TZRGWettfahrt::CreateStatusColumn(QWidget* parent)
+{
+    auto* column = new QFrame(parent);
+    auto* buttons = new QVBoxLayout(column);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    for (const TStatusButton& status : StatusButtons()) {
+        QToolButton* button = Button(column, status.caption, status.hint);
+        button->setObjectName(QStringLiteral("SpeedButton") + status.caption);
+        button->setEnabled(!status.alwaysDisabled);
+        buttons->addWidget(button);
+        StatusButton.insert(status.caption, button);
+        connect(button, &QToolButton::clicked, this, [this, status] { StatusCommand(status); });
+    }
+    buttons->addStretch();
+    return column;
+}
+
+void TZRGWettfahrt::CreateContextMenus()
+{
+    PopupMenuOffen = new QMenu(this);
+    PopupMenuErgebnis = new QMenu(this);
+    for (const TStatusButton& status : StatusButtons()) {
+        if (!status.menuOpenList.isEmpty())
+            connect(PopupMenuOffen->addAction(status.menuOpenList), &QAction::triggered, this,
+                    [this, status] { StatusCommand(status); });
+        if (!status.menuResultList.isEmpty())
+            connect(PopupMenuErgebnis->addAction(status.menuResultList), &QAction::triggered, this,
+                    [this, status] { StatusCommand(status); });
+    }
+    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListBox2->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A right click works on the entry under the mouse, as a left click would choose it.
+    connect(ListBox1, &QListWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (QListWidgetItem* item = ListBox1->itemAt(pos)) {
+            ListBox1->setCurrentItem(item);
+            ListBox1Click();
+        }
+        PopupMenuOffen->popup(ListBox1->viewport()->mapToGlobal(pos));
+    });
+    connect(ListBox2, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (QTreeWidgetItem* item = ListBox2->itemAt(pos)) {
+            ListBox2->setCurrentItem(item);
+            ListBox2Click();
+        }
+        PopupMenuErgebnis->popup(ListBox2->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TZRGWettfahrt::StatusCommand(const TStatusButton& button)
+{
+    if (button.action == TStatusButton::Action::Plain) {
+        try {
+            SetzeStatus(button.code);
+        } catch (const EZrgError& e) {
+            m_rf.ui().ErrorBox(e.message());
+        }
+        return;
+    }
+    if (button.caption == u"RDG")
+        SpeedButtonRDGClick();
+    else if (button.caption == u"DPI")
+        SpeedButtonDPIClick();
+    else if (button.caption == u"SCP")
+        SpeedButtonSCPClick();
+    else if (button.caption == u"ZFP")
+        SpeedButtonZFPClick();
+}
+
+void TZRGWettfahrt::OpenPenaltyDialog(const QString& code)
+{
+    if (SelectedResultID().isEmpty())
+        return;
+    if ((code == u"SCP" || code == u"ZFP") && !SelectedOpenID().isEmpty()) {
+        m_rf.ui().InfoBox(kStrafeNurGewertet);
+        return;
+    }
+    KlickStatus = code;
+    Liste = 2;
+    SpeedButtonKORClick();
+    KlickStatus.clear();
+}
+
+void TZRGWettfahrt::SpeedButtonRDGClick() { OpenPenaltyDialog(QString()); }
+void TZRGWettfahrt::SpeedButtonDPIClick() { OpenPenaltyDialog(QStringLiteral("DPI")); }
+void TZRGWettfahrt::SpeedButtonSCPClick() { OpenPenaltyDialog(QStringLiteral("SCP")); }
+void TZRGWettfahrt::SpeedButtonZFPClick() { OpenPenaltyDialog(QStringLiteral("ZFP")); }
+
+void TZRGWettfahrt::OpenOwnCorrectionDialog(const QString& ID, int wf, TData_Meldeliste& liste,
+                                            const QString& klickStatus)
+{
+    TZRGWf_Korrektur* dialog = FindOrCreateForm(ZRGWf_Korrektur, m_rf);
+    dialog->ID = ID;
+    dialog->wf = wf;
+    dialog->Meldeliste = &liste;
+    dialog->max_platz_calc = true;
+    dialog->KlickStatus = klickStatus;
+    if (MainFontSize && MainFontSize() > 0)
+        SetFormFontSize(dialog, MainFontSize());
+    // The dialog goes however it was left, a failure included.
+    const std::unique_ptr<TZRGWf_Korrektur> owner(dialog);
+    if (RunKorrekturDialog)
+        RunKorrekturDialog(*dialog);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Selection and hints
-
-void TZRGWettfahrt::ShowHint(QWidget* list, const QString& ID)
-{
-    list->setToolTip(CheckBoxHints->isChecked() && !ID.isEmpty() ? m_finishing.HintText(ID) : QString());
-}
 
 void TZRGWettfahrt::ListBox1Click()
 {
@@ -736,7 +883,9 @@ void TZRGWettfahrt::ListBox1Click()
         SelectOpenRow(m_rememberedOpenRow);
     SpeedButtonPlus1->setVisible(false);
     SpeedButtonMinus1->setVisible(false);
-    ShowHint(ListBox1, SelectedOpenID());
+    // Penalties and redress are given to results only.
+    for (const char* caption : {"ZFP", "SCP", "RDG"})
+        StatusButton.value(QString::fromLatin1(caption))->setEnabled(false);
 }
 
 void TZRGWettfahrt::ListBox2Click()
@@ -748,7 +897,8 @@ void TZRGWettfahrt::ListBox2Click()
     if (!open.isEmpty())
         m_rememberedOpenRow = ListBox1->row(open.first());
     ListBox1->clearSelection();
-    ShowHint(ListBox2, SelectedResultID());
+    for (const char* caption : {"ZFP", "SCP", "RDG"})
+        StatusButton.value(QString::fromLatin1(caption))->setEnabled(true);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "races/finishing.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -18,6 +19,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -26,6 +28,8 @@ class QToolButton;
 class QTreeWidget;
 class TData_RaceFile;
 class TData_Wertungsgruppenliste;
+class TZRGWf_Korrektur;
+struct TStatusButton;
 
 class TZRGWettfahrt : public QWidget {
     Q_OBJECT
@@ -39,9 +43,11 @@ public:
     // "&Hilfe" with the help page's file name.
     std::function<void(const QString& page)> ShowHelpPage;
     // The result correction dialog, shown modally for one entry of race `wf` (with the window's entry
-    // list and the status to preselect).
+    // list and the status to preselect). By default the window's own correction dialog, which it runs
+    // through RunKorrekturDialog (exec unless replaced).
     std::function<void(const QString& ID, int wf, TData_Meldeliste& Meldeliste, const QString& KlickStatus)>
         OpenCorrectionDialog;
+    std::function<void(TZRGWf_Korrektur& dialog)> RunKorrekturDialog;
     // The course specification windows "ORCint", "ORC Spez" and "YS" (each says itself when it has no
     // group to show).
     std::function<void()> OpenIMSCourseSpez;
@@ -76,6 +82,11 @@ public:
     void ListBox2Delete();       // the same, keeping the row index selected
     void NudgeSelectedTime(int seconds);
     void SetzeStatus(const QString& code);
+    // Redress and the penalties with details: the correction dialog for the selected result.
+    void SpeedButtonRDGClick();
+    void SpeedButtonDPIClick();
+    void SpeedButtonSCPClick();
+    void SpeedButtonZFPClick();
     void ListBox1Click();
     void ListBox2Click();
     void TimerTimer();
@@ -119,6 +130,10 @@ public:
     QPushButton* SpeedButtonHelp = nullptr;
     QPushButton* BitBtnClose = nullptr;
     QProgressBar* ProgressBarImport = nullptr;
+    // The status column, by caption ("DNC", ..., "DPI"), and the lists' context menus.
+    QHash<QString, QToolButton*> StatusButton;
+    QMenu* PopupMenuOffen = nullptr;
+    QMenu* PopupMenuErgebnis = nullptr;
     QTimer Timer;
 
 protected:
@@ -135,11 +150,15 @@ private:
     void FillRaceSelector();
     void ComboBoxSortChange();
     void ApplyOpenListColumns();
-    void ShowHint(QWidget* list, const QString& ID);
     void SelectOpenRow(int row);
     void SelectResultRow(int row);
     void OpenCorrection(const QString& ID);
     void OpenSubWindow(const QString& label, const std::function<void()>& open);
+    QWidget* CreateStatusColumn(QWidget* parent);
+    void CreateContextMenus();
+    void StatusCommand(const TStatusButton& button);
+    void OpenPenaltyDialog(const QString& code);
+    void OpenOwnCorrectionDialog(const QString& ID, int wf, TData_Meldeliste& liste, const QString& klickStatus);
     void BitBtnGruppenClick();
     void ChangeClock(void (*change)());
     void FlushFile();
@@ -152,6 +171,7 @@ private:
     // The selections each list had when the other one was clicked.
     int m_rememberedOpenRow = -1;
     int m_rememberedResultRow = -1;
+    bool m_placementRestored = false;
 };
 
 // The open race results window, if any (FindOrCreateForm keeps it here).

@@ -192,7 +192,8 @@ float StatusRowPoints(const wErgInhType& row, const wDataType& header, const Ref
     const QString& system = header.pktsystem;
     const bool zlc = system == PointSystem::ZurichLC;
     const bool bsvb = system == PointSystem::BSVbFormel;
-    if (row.status == u"DNF")
+    // A yacht that did not sail the course scores as one that did not finish.
+    if (row.status == u"DNF" || row.status == u"NSC")
         return zlc ? ref.R : bsvb ? kBsvbLastStarter : ref.R;
     if (IsNotStartedClass(row.status, header.DNCaccA9 == u"Y")) {
         if (zlc)

@@ -49,7 +49,8 @@ bool ReadClockTime(const QString& text, bool singleDay, int& seconds)
 
 bool IsAcceptedStatus(const QString& status)
 {
-    static const QStringList accepted = {"DNC", "DNS", "OCS", "UFD", "ZFP", "BFD", "DNF", "RAF",
+    // "NSC" (did not sail the course) is offered by the race window and scored as "DNF".
+    static const QStringList accepted = {"DNC", "DNS", "OCS", "UFD", "ZFP", "BFD", "DNF", "NSC", "RAF",
                                          "RET", "SCP", "DPI", "DSQ", "DNE", "DGM", "RDG"};
     return status.isEmpty() || accepted.contains(status);
 }

@@ -200,29 +200,6 @@ TEST_F(WettfahrtTest, AStatusMovesTheSelectedEntryToTheResultList)
     EXPECT_EQ(window->ListBox2->topLevelItem(0)->text(2), "DSQ"); // the status alone in the time cell
 }
 
-TEST_F(WettfahrtTest, WithoutTheCorrectionDialogTimeModeFinishingWaits)
-{
-    Open();
-    EXPECT_FALSE(window->SpeedButtonKOR->isEnabled());
-    SelectOpen(0);
-    window->ListBox1DblClick();
-    EXPECT_EQ(window->ListBox2->topLevelItemCount(), 0);
-
-    QStringList opened;
-    window->OpenCorrectionDialog = [&](const QString& id, int wf, TData_Meldeliste&, const QString& status) {
-        opened << id + u'|' + QString::number(wf) + u'|' + status;
-        rf->Setkey(id, "Zielzeit", wf, 0, "12:00:00");
-    };
-    window->KlickStatus = "SCP";
-    SelectOpen(0);
-    EXPECT_EQ(window->SelectedOpenID(), "M 5"); // sail number 3 sorts first
-    window->ListBox1DblClick();
-    EXPECT_EQ(opened, QStringList({"M 5|1|SCP"}));
-    EXPECT_TRUE(window->KlickStatus.isEmpty());
-    EXPECT_EQ(window->Liste, 0);
-    EXPECT_EQ(window->ListBox2->topLevelItemCount(), 1);
-}
-
 TEST_F(WettfahrtTest, ClosingKeepsSortAndRace)
 {
     Open();

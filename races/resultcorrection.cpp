@@ -1,0 +1,287 @@
+#include "races/resultcorrection.h"
+
+#include "core/localesettings.h"
+#include "core/meldeliste.h"
+#include "core/numberparsers.h"
+#include "core/racefile.h"
+#include "core/texthelpers.h"
+#include "core/zrg_datetime.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+const QString kZielplatz = QStringLiteral("Zielplatz");
+const QString kZielzeit = QStringLiteral("Zielzeit");
+const QString kStatus = QStringLiteral("Status");
+const QString kRdgType = QStringLiteral("RDG-Type");
+const QString kRdgcPoints = QStringLiteral("RDGc-Points");
+const QString kDpiPoints = QStringLiteral("DPI-Points");
+const QString kZeitkorr = QStringLiteral("Zeitkorr");
+const QString kTonnen = QStringLiteral("TonnenBisZumZiel");
+const QString kStreichenErlaubt = QStringLiteral("StreichenErlaubt");
+const QString kYes = QStringLiteral("Y");
+
+// A place move to "no place" runs up to a place no race reaches.
+constexpr int kOhnePlatz = 999;
+
+int WholeNumber(const QString& text)
+{
+    return TrimmedStrToIntDef(text, 0);
+}
+
+QString PenaltyKey(const QString& status, const char* suffix)
+{
+    return status + QString::fromLatin1(suffix);
+}
+
+} // namespace
+
+const QStringList& KorrekturStatusListe()
+{
+    static const QStringList list = {"-",   "DNC", "DNS", "OCS", "ZFP", "BFD", "DNF",
+                                     "RAF", "SCP", "DSQ", "DNE", "RDG", "DPI", "UFD"};
+    return list;
+}
+
+int getKuerzelindex(const QString& code)
+{
+    return int(KorrekturStatusListe().lastIndexOf(code));
+}
+
+QString ZahlAnzeigen(const QString& stored)
+{
+    double value = 0;
+    if (TextToDouble(stored, value) != 0)
+        return QStringLiteral("0");
+    QString text = stored.trimmed();
+    text.replace(u'.', LocaleDecimalSeparator());
+    return text;
+}
+
+QString ZahlSpeichern(const QString& shown)
+{
+    QString text = shown.trimmed();
+    text.replace(LocaleDecimalSeparator(), u'.');
+    return text;
+}
+
+TZeitkorrektur ZeitkorrAusText(const QString& stored)
+{
+    TZeitkorrektur k;
+    if (stored.contains(u'%') || stored.contains(u'Y')) {
+        k.aktiv = true;
+        if (!stored.endsWith(u'%')) {
+            k.art = ZeitstrafenArt::YSPunkte;
+            k.ysPunkte = WholeNumber(stored.left(stored.indexOf(u'Y')));
+        } else {
+            k.art = ZeitstrafenArt::Prozent;
+            k.wert = ZahlAnzeigen(stored.left(stored.indexOf(u'%')));
+        }
+        return k;
+    }
+    k.wert = stored.isEmpty() ? QString() : ZahlAnzeigen(stored);
+    k.aktiv = !stored.isEmpty();
+    k.art = k.aktiv ? ZeitstrafenArt::Sekunden : ZeitstrafenArt::Keine;
+    return k;
+}
+
+QString ZeitkorrText(const TZeitkorrektur& k, bool& schreiben)
+{
+    schreiben = true;
+    if (!k.aktiv)
+        return QString();
+    const QString wert = ZahlSpeichern(k.wert);
+    switch (k.art) {
+    case ZeitstrafenArt::Prozent: return wert.isEmpty() ? QString() : wert + u'%';
+    case ZeitstrafenArt::Sekunden: return wert;
+    case ZeitstrafenArt::YSPunkte: return QString::number(k.ysPunkte) + u'Y';
+    case ZeitstrafenArt::Keine: break;
+    }
+    schreiben = false;
+    return QString();
+}
+
+QString TResultCorrection::Key(const QString& key) const
+{
+    return m_rf.Getkey(ID, key, wf, 0);
+}
+
+void TResultCorrection::Set(const QString& key, const QString& value)
+{
+    m_rf.Setkey(ID, key, wf, 0, value);
+}
+
+TKorrekturWerte TResultCorrection::Lesen(const QString& preselected) const
+{
+    TKorrekturWerte w;
+    w.status = preselected;
+    if (ID.isEmpty())
+        return w;
+    w.klassenwertung = m_rf.b_NurKlassenwertungen;
+    w.platzModus = w.klassenwertung || m_rf.Getkey(kStamm, QStringLiteral("KanguruhStart"), wf, 0) == kYes;
+    w.mehrtaegig = m_rf.Getkey(kStamm, QStringLiteral("Zentral_EintaegigeWf"), wf, 0) == u"N";
+    w.tonnenwertung = m_rf.Getkey(kStamm, QStringLiteral("Zentral_Tonnenwertung"), wf, 0) == kYes;
+    w.streichbarZeigen = m_rf.Getkey(kStamm, QStringLiteral("UserModifiedDiscards"), 0, 0) == kYes;
+
+    w.memo << QString();
+    const auto entry = [this](const char* key, int idx1 = 0) {
+        return m_rf.Getkey(ID, QString::fromLatin1(key), idx1, 0);
+    };
+    const QString helm0 = entry("Steuermann", 0), helm1 = entry("Steuermann", 1);
+    const QString lines[] = {entry("Nat+Segelnr"),
+                             helm0.isEmpty() && helm1.isEmpty() ? QString() : helm0 + QStringLiteral(", ") + helm1,
+                             entry("Bootsklasse"), entry("Bootsname"), entry("Bootsfarbe"), entry("ClubKz")};
+    for (const QString& line : lines)
+        if (!line.isEmpty())
+            w.memo << line;
+
+    if (w.tonnenwertung)
+        w.tonnen = WholeNumber(Key(kTonnen));
+
+    if (w.platzModus) {
+        w.alterPlatz = w.neuerPlatz = Key(kZielplatz);
+    } else {
+        const QString stored = Key(kZielzeit);
+        if (w.mehrtaegig) {
+            const qsizetype blank = stored.indexOf(u' ');
+            const QString datePart = blank < 0 ? stored : stored.left(blank);
+            const QString timePart = blank < 0 ? QString() : stored.mid(blank + 1);
+            w.datum = DateTextToDisplay(datePart, RegattaDateFormat(m_rf));
+            w.zeit = TimeTextToDisplay(timePart);
+        } else {
+            w.zeit = TimeTextToDisplay(stored);
+        }
+        w.zeitkorr = ZeitkorrAusText(Key(kZeitkorr));
+    }
+
+    w.alterStatus = Key(kStatus);
+    if (getKuerzelindex(w.alterStatus) > 0)
+        w.status = w.alterStatus;
+    if (w.alterStatus == u"SCP" || w.alterStatus == u"ZFP") {
+        w.strafen = std::clamp(WholeNumber(Key(PenaltyKey(w.alterStatus, "-Count"))), 1, 4);
+        double percentage = 0;
+        TextToDouble(Key(PenaltyKey(w.alterStatus, "-PlacesPercentage")), percentage);
+        w.strafProzent = QString::number(int(percentage));
+    } else if (w.alterStatus == u"DPI") {
+        w.dpiPunkte = ZahlAnzeigen(Key(kDpiPoints));
+    } else if (w.alterStatus == u"RDG") {
+        const QString type = Key(kRdgType);
+        w.rdg = type == u"RDGa" ? RDGArt::A : type == u"RDGb" ? RDGArt::B : RDGArt::C;
+        if (w.rdg == RDGArt::C)
+            w.rdgcPunkte = ZahlAnzeigen(Key(kRdgcPoints));
+    }
+    if (w.streichbarZeigen)
+        w.streichbar = Key(kStreichenErlaubt) == kYes;
+    return w;
+}
+
+int TResultCorrection::berechne_max_platz() const
+{
+    if (!max_platz_calc)
+        return 0;
+    if (!m_liste || m_liste->anzahl() == 0)
+        return 1;
+    int highest = 1;
+    for (int i = 0; i < m_liste->anzahl(); ++i)
+        highest = std::max(highest, TrimmedStrToIntDef(m_rf.Getkey(m_liste->id(i), kZielplatz, wf, 0), 0));
+    return highest + 1;
+}
+
+int TResultCorrection::maxPlatz(const TKorrekturWerte& werte) const
+{
+    return werte.platzModus && m_liste ? berechne_max_platz() - 1 : 0;
+}
+
+void TResultCorrection::korrektur(int alt, int neu, int mode)
+{
+    if (mode != 3 || !m_liste)
+        return;
+    if (neu == 0)
+        neu = kOhnePlatz;
+    for (int i = 0; i < m_liste->anzahl(); ++i) {
+        const QString id = m_liste->id(i);
+        const int p = TrimmedStrToIntDef(m_rf.Getkey(id, kZielplatz, wf, 0), 0);
+        if (p == 0)
+            continue;
+        int moved = p;
+        if (alt < neu) {
+            if (alt <= p && p <= neu)
+                moved = p - 1;
+        } else if (neu <= p && p < alt) {
+            moved = p + 1;
+        }
+        if (moved != p)
+            m_rf.Setkey(id, kZielplatz, wf, 0, moved == 0 ? QString() : QString::number(moved));
+    }
+}
+
+QString TResultCorrection::MaxPlatzMeldung(int neuerPlatz, int maxPlatz)
+{
+    if (maxPlatz == 0 || neuerPlatz <= maxPlatz + 1)
+        return QString();
+    return QStringLiteral("MaxPlatz überschritten ! (max:") + QString::number(maxPlatz) + u')';
+}
+
+void TResultCorrection::Uebernehmen(const TKorrekturWerte& w, int maxPlatz)
+{
+    if (ID.isEmpty())
+        return;
+    const int neu = WholeNumber(w.neuerPlatz);
+    int alt = WholeNumber(w.alterPlatz);
+
+    const QString status = w.status == u"-" ? QString() : w.status;
+    Set(kStatus, status);
+    if (status == u"RDG") {
+        if (w.rdg == RDGArt::A) {
+            Set(kRdgType, QStringLiteral("RDGa"));
+        } else if (w.rdg == RDGArt::B) {
+            Set(kRdgType, QStringLiteral("RDGb"));
+        } else if (w.rdg == RDGArt::C && !w.rdgcPunkte.trimmed().isEmpty()) {
+            Set(kRdgType, QStringLiteral("RDGc"));
+            Set(kRdgcPoints, ZahlSpeichern(w.rdgcPunkte));
+        }
+    } else if (status == u"DPI") {
+        Set(kDpiPoints, ZahlSpeichern(w.dpiPunkte));
+    } else if (status == u"SCP" || status == u"ZFP") {
+        Set(PenaltyKey(status, "-Count"), QString::number(w.strafen));
+        Set(PenaltyKey(status, "-PlacesPercentage"), ZahlSpeichern(w.strafProzent));
+    }
+
+    if (!w.klassenwertung) {
+        bool schreiben = true;
+        // In place mode the box is hidden and unticked, so a kangaroo start loses its correction.
+        const QString text = ZeitkorrText(w.platzModus ? TZeitkorrektur() : w.zeitkorr, schreiben);
+        if (schreiben)
+            Set(kZeitkorr, text);
+    }
+    if (w.klassenwertung)
+        Set(kTonnen, QString());
+    else if (w.tonnenwertung)
+        Set(kTonnen, QString::number(w.tonnen));
+    if (w.streichbarZeigen)
+        Set(kStreichenErlaubt, w.streichbar ? QStringLiteral("Y") : QStringLiteral("N"));
+
+    if (!w.platzModus) {
+        QString time;
+        TimeTextToFileFormat(w.zeit, time);
+        if (w.mehrtaegig) {
+            QString date;
+            DateTextToFileFormat(w.datum, date);
+            Set(kZielzeit, (date + u' ' + time).trimmed());
+        } else {
+            Set(kZielzeit, time);
+        }
+        return;
+    }
+    if (neu == alt)
+        return;
+    if (!w.totesRennen) {
+        if (alt == 0)
+            alt = maxPlatz + 1;
+        if (max_platz_calc)
+            korrektur(alt, neu, 3);
+    }
+    Set(kZielplatz, neu == 0 ? QString() : QString::number(neu));
+}

@@ -1,0 +1,271 @@
+#include "races/zrg_gpsberechnung.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/numberparsers.h"
+#include "core/racefile.h"
+#include "races/courseleggrid.h"
+#include "races/gpscoursedialogs.h"
+#include "races/gpscoursefile.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+QPointer<TZRGGPSBerechnung> ZRGGPSBerechnung;
+
+namespace {
+
+const QString kCourseDataFile = QStringLiteral("gps_coursedata.csv");
+const QString kUpDownPicture = QStringLiteral("pictures/UpDown123.bmp");
+const QString kUpDown = QStringLiteral("Up & Down 1-2-3");
+const QString kTriangle = QStringLiteral("Triangle 1-2-3");
+const QString kHelpPage = QStringLiteral("races.htm#gps");
+
+} // namespace
+
+TZRGGPSBerechnung::TZRGGPSBerechnung(TData_RaceFile& raceFile, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_rf(raceFile)
+{
+    setObjectName(QStringLiteral("ZRGGPSBerechnung"));
+    setWindowTitle(QStringLiteral("Ostrel RS GPS"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(480, 460);
+    InputQuery = [this](const QString& caption, const QString& prompt, QString& text) {
+        bool ok = false;
+        const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
+        if (ok)
+            text = answer;
+        return ok;
+    };
+    CreateControls();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size().expandedTo(minimumSize()));
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+QString TZRGGPSBerechnung::CourseDataFileName() const
+{
+    return m_rf.s_programpath + kCourseDataFile;
+}
+
+void TZRGGPSBerechnung::CreateControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    PageControl = new QTabWidget(this);
+    layout->addWidget(PageControl);
+
+    auto* gpsPage = new QWidget(PageControl);
+    auto* gpsLayout = new QVBoxLayout(gpsPage);
+    auto* countRow = new QHBoxLayout();
+    countRow->addWidget(new QLabel(QStringLiteral("Anzahl Schenkel"), gpsPage));
+    SpinEditSchenkelanzahl = new QSpinBox(gpsPage);
+    SpinEditSchenkelanzahl->setRange(0, kMaxCourseFileLegs);
+    SpinEditSchenkelanzahl->setValue(1);
+    countRow->addWidget(SpinEditSchenkelanzahl);
+    countRow->addStretch();
+    gpsLayout->addLayout(countRow);
+    StringGridSchenkelDef = new TCourseLegGrid(TLegLayout::GpsWindow, true, gpsPage);
+    gpsLayout->addWidget(StringGridSchenkelDef, 1);
+    auto* totalRow = new QHBoxLayout();
+    totalRow->addWidget(new QLabel(QStringLiteral("Gesamt Kurslänge"), gpsPage));
+    EditKurslaenge = new QLineEdit(gpsPage);
+    EditKurslaenge->setReadOnly(true);
+    totalRow->addWidget(EditKurslaenge);
+    totalRow->addWidget(new QLabel(QStringLiteral("Seemeilen"), gpsPage));
+    totalRow->addStretch();
+    gpsLayout->addLayout(totalRow);
+    PageControl->addTab(gpsPage, QStringLiteral("GPS-Calculation"));
+
+    auto* coursePage = new QWidget(PageControl);
+    auto* courseLayout = new QVBoxLayout(coursePage);
+    ComboBoxKurs = new QComboBox(coursePage);
+    ComboBoxKurs->addItems({kUpDown, kTriangle});
+    ComboBoxKurs->setCurrentIndex(0);
+    courseLayout->addWidget(ComboBoxKurs);
+    ImageKurs = new QLabel(coursePage);
+    courseLayout->addWidget(ImageKurs, 1);
+    PageControl->addTab(coursePage, QStringLiteral("Kurse"));
+
+    auto* buttons = new QHBoxLayout();
+    const auto button = [&](const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        buttons->addWidget(b);
+        return b;
+    };
+    ButtonBerechneGPS = button(QStringLiteral("Berechne GPS"));
+    ButtonBerechneSchenkel = button(QStringLiteral("Berechne Schenkel"));
+    ButtonDreheKurs = button(QStringLiteral("Drehe Kurs"));
+    ButtonSkaliereKurs = button(QStringLiteral("Skaliere Kurs"));
+    ButtonLadeKurs = button(QStringLiteral("Lade Kurs"));
+    ButtonSpeichereKurs = button(QStringLiteral("Speichere Kurs"));
+    ButtonHilfe = button(QStringLiteral("Hilfe"));
+    ButtonSchliessen = button(QStringLiteral("Schließen"));
+    layout->addLayout(buttons);
+
+    connect(SpinEditSchenkelanzahl, &QSpinBox::valueChanged, this, &TZRGGPSBerechnung::SpinEditSchenkelanzahlChange);
+    connect(StringGridSchenkelDef, &TCourseLegGrid::CellEdited, this, &TZRGGPSBerechnung::UpdateKurslaenge);
+    connect(ButtonBerechneGPS, &QPushButton::clicked, this, &TZRGGPSBerechnung::BerechneGPSClick);
+    connect(ButtonBerechneSchenkel, &QPushButton::clicked, this, &TZRGGPSBerechnung::BerechneSchenkelClick);
+    connect(ButtonDreheKurs, &QPushButton::clicked, this, &TZRGGPSBerechnung::DreheKursClick);
+    connect(ButtonSkaliereKurs, &QPushButton::clicked, this, &TZRGGPSBerechnung::SkaliereKursClick);
+    connect(ButtonLadeKurs, &QPushButton::clicked, this, &TZRGGPSBerechnung::LadeKursClick);
+    connect(ButtonSpeichereKurs, &QPushButton::clicked, this, &TZRGGPSBerechnung::SpeichereKursClick);
+    connect(ButtonHilfe, &QPushButton::clicked, this, [this] {
+        if (ShowHelpPage)
+            ShowHelpPage(kHelpPage);
+    });
+    connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
+    connect(ComboBoxKurs, &QComboBox::activated, this, &TZRGGPSBerechnung::ComboBoxKursChange);
+    ShowCourse(1);
+}
+
+void TZRGGPSBerechnung::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ButtonHilfe->setEnabled(bool(ShowHelpPage));
+    if (event->spontaneous())
+        return;
+    ShowCourse(SpinEditSchenkelanzahl->value());
+    StringGridSchenkelDef->setCurrentCell(2, 1);
+    LoadFile(CourseDataFileName());
+}
+
+void TZRGGPSBerechnung::closeEvent(QCloseEvent* event)
+{
+    // The last course stays for the next time, whatever the stored folder of the dialogs says.
+    try {
+        WriteCourseFile(CourseDataFileName(), StringGridSchenkelDef->Course(), TLegLayout::GpsWindow);
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(e.message());
+    }
+    QWidget::closeEvent(event);
+}
+
+void TZRGGPSBerechnung::ShowCourse(int legCount)
+{
+    legCount = qMax(1, legCount);
+    {
+        const QSignalBlocker blocker(SpinEditSchenkelanzahl);
+        SpinEditSchenkelanzahl->setValue(legCount);
+    }
+    StringGridSchenkelDef->SetLegCount(legCount);
+    UpdateKurslaenge();
+}
+
+void TZRGGPSBerechnung::SpinEditSchenkelanzahlChange()
+{
+    ShowCourse(SpinEditSchenkelanzahl->value());
+}
+
+void TZRGGPSBerechnung::UpdateKurslaenge()
+{
+    EditKurslaenge->setText(TotalCourseLength(StringGridSchenkelDef->Course()));
+}
+
+void TZRGGPSBerechnung::BerechneGPSClick()
+{
+    TCourseDefinition course = StringGridSchenkelDef->Course();
+    CalculateGps(course);
+    StringGridSchenkelDef->SetCourse(course);
+}
+
+void TZRGGPSBerechnung::BerechneSchenkelClick()
+{
+    TCourseDefinition course = StringGridSchenkelDef->Course();
+    CalculateLegs(course);
+    StringGridSchenkelDef->SetCourse(course);
+    UpdateKurslaenge();
+}
+
+void TZRGGPSBerechnung::DreheKursClick()
+{
+    QString answer = QStringLiteral("0");
+    int angle = 0;
+    if (!InputQuery(QStringLiteral("Rotate course by angle"), QStringLiteral("Degree"), answer)
+        || TextToInteger(answer, angle) != 0)
+        return;
+    TCourseDefinition course = StringGridSchenkelDef->Course();
+    RotateCourse(course, angle, false);
+    StringGridSchenkelDef->SetCourse(course);
+    BerechneGPSClick();
+}
+
+void TZRGGPSBerechnung::SkaliereKursClick()
+{
+    QString answer = QStringLiteral("1");
+    double factor = 0;
+    if (!InputQuery(QStringLiteral("Scale length by factor"), QStringLiteral("Scale factor"), answer)
+        || TextToDouble(answer, factor) != 0)
+        return;
+    TCourseDefinition course = StringGridSchenkelDef->Course();
+    if (!ScaleCourse(course, factor))
+        return;
+    StringGridSchenkelDef->SetCourse(course);
+    BerechneGPSClick();
+    UpdateKurslaenge();
+}
+
+void TZRGGPSBerechnung::LoadFile(const QString& fileName)
+{
+    TCourseDefinition course;
+    const TCourseFileReadResult result = ReadCourseFile(fileName, TLegLayout::GpsWindow, course);
+    if (!result.error.isEmpty()) {
+        m_rf.ui().ErrorBox(result.error);
+        return;
+    }
+    if (!result.read)
+        return;
+    if (course.legCount() < 1)
+        course.SetLegCount(1);
+    ShowCourse(course.legCount());
+    StringGridSchenkelDef->SetCourse(course);
+    UpdateKurslaenge();
+}
+
+void TZRGGPSBerechnung::LadeKursClick()
+{
+    const QString fileName = ChooseCourseFileToLoad(m_rf.s_programpath, m_rf.ui());
+    if (!fileName.isEmpty())
+        LoadFile(fileName);
+}
+
+void TZRGGPSBerechnung::SpeichereKursClick()
+{
+    const QString fileName = ChooseCourseFileToSave(m_rf.s_programpath, m_rf.ui());
+    if (fileName.isEmpty())
+        return;
+    try {
+        WriteCourseFile(fileName, StringGridSchenkelDef->Course(), TLegLayout::GpsWindow);
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(e.message());
+    }
+}
+
+void TZRGGPSBerechnung::ComboBoxKursChange()
+{
+    if (ComboBoxKurs->currentText() != kUpDown)
+        return;
+    // From the program folder: the current folder is wherever the program was started from.
+    const QString fileName = m_rf.s_programpath + kUpDownPicture;
+    QPixmap picture;
+    if (!QFileInfo::exists(fileName) || !picture.load(fileName)) {
+        m_rf.ui().ErrorBox(QStringLiteral("Das Bild \"%1\" konnte nicht geladen werden.").arg(fileName));
+        return;
+    }
+    ImageKurs->setPixmap(picture);
+}

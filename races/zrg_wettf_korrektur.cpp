@@ -1,0 +1,413 @@
+#include "races/zrg_wettf_korrektur.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/meldeliste.h"
+#include "core/racefile.h"
+#include "core/texthelpers.h"
+#include "core/zrg_datetime.h"
+#include "gui/windowhelpers.h"
+#include "races/editmasks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+QPointer<TZRGWf_Korrektur> ZRGWf_Korrektur;
+
+namespace {
+
+const QString kDayMonthYear = QStringLiteral("dd.mm.yyyy");
+
+QFrame* Panel(QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::StyledPanel);
+    return frame;
+}
+
+} // namespace
+
+TZRGWf_Korrektur::TZRGWf_Korrektur(TData_RaceFile& raceFile, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_rf(raceFile),
+      m_ownList(std::make_unique<TData_Meldeliste>(raceFile))
+{
+    setObjectName(QStringLiteral("ZRGWf_Korrektur"));
+    setWindowTitle(QStringLiteral("Ostrel RS Ergebnis Details"));
+    setModal(true);
+    Meldeliste = m_ownList.get();
+    CreateControls();
+}
+
+TZRGWf_Korrektur::~TZRGWf_Korrektur() = default;
+
+void TZRGWf_Korrektur::CreateControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    Memo = new QPlainTextEdit(this);
+    Memo->setReadOnly(true);
+    layout->addWidget(Memo);
+
+    PanelPlatzkor = Panel(this);
+    auto* place = new QFormLayout(PanelPlatzkor);
+    editalterplatz = new QLineEdit(PanelPlatzkor);
+    editalterplatz->setReadOnly(true);
+    EditneuerPlatz = new QLineEdit(PanelPlatzkor);
+    EditneuerPlatz->setValidator(new QIntValidator(0, 9999, EditneuerPlatz));
+    ComboBoxFkt = new QComboBox(PanelPlatzkor);
+    ComboBoxFkt->addItems({QStringLiteral("Platz tauschen"), QStringLiteral("Totes Rennen")});
+    place->addRow(QStringLiteral("alter Platz"), editalterplatz);
+    place->addRow(QStringLiteral("neuer Platz"), EditneuerPlatz);
+    place->addRow(ComboBoxFkt);
+    layout->addWidget(PanelPlatzkor);
+
+    PanelZeitkor = Panel(this);
+    auto* time = new QVBoxLayout(PanelZeitkor);
+    LabelTagZeit = new QLabel(QStringLiteral("Zieleinlauf"), PanelZeitkor);
+    auto* timeRow = new QHBoxLayout;
+    EditDate = new QLineEdit(PanelZeitkor);
+    EditTime = new QLineEdit(PanelZeitkor);
+    EditTime->setInputMask(FormMaskToQtMask(QStringLiteral("!90:00:00;1;_")));
+    timeRow->addWidget(EditDate);
+    timeRow->addWidget(EditTime);
+    timeRow->addStretch();
+    auto* marksRow = new QHBoxLayout;
+    LabelTonnen = new QLabel(QStringLiteral("Tonnen vor dem Ziel:"), PanelZeitkor);
+    EditTonnen = new QSpinBox(PanelZeitkor);
+    EditTonnen->setRange(0, 9);
+    marksRow->addWidget(LabelTonnen);
+    marksRow->addWidget(EditTonnen);
+    marksRow->addStretch();
+    CheckBoxZeitstrafe = new QCheckBox(QStringLiteral("Zeitstrafen/-korrekturen"), PanelZeitkor);
+    time->addWidget(LabelTagZeit);
+    time->addLayout(timeRow);
+    time->addLayout(marksRow);
+    time->addWidget(CheckBoxZeitstrafe);
+    layout->addWidget(PanelZeitkor);
+
+    PanelStatus = Panel(this);
+    auto* status = new QVBoxLayout(PanelStatus);
+    EditneuerStatus = new QComboBox(PanelStatus);
+    Editalterstatus = new QLineEdit(PanelStatus);
+    Editalterstatus->setVisible(false);
+    status->addWidget(new QLabel(QStringLiteral("aktueller Status / neuer Status"), PanelStatus));
+    status->addWidget(EditneuerStatus);
+    layout->addWidget(PanelStatus);
+    FillStatusList();
+    EditneuerStatus->setCurrentIndex(-1);
+
+    PanelRDG = Panel(this);
+    PanelRDG->setVisible(false);
+    auto* rdg = new QVBoxLayout(PanelRDG);
+    ComboBoxRDG = new QComboBox(PanelRDG);
+    ComboBoxRDG->addItems({QStringLiteral("Durchschnittswert aller Wettfahrten A 10 (a)"),
+                           QStringLiteral("Durchschnittswert vorangegangener Wettfahrten A 10 (b)"),
+                           QStringLiteral("Individuelle Punktzahl A 10 (c)")});
+    ComboBoxRDG->setCurrentIndex(-1);
+    EditRDGc = new QLineEdit(PanelRDG);
+    rdg->addWidget(ComboBoxRDG);
+    rdg->addWidget(EditRDGc);
+    layout->addWidget(PanelRDG);
+
+    PanelZeitstrafen = Panel(this);
+    auto* penalty = new QHBoxLayout(PanelZeitstrafen);
+    ComboBoxZeitstrafen = new QComboBox(PanelZeitstrafen);
+    ComboBoxZeitstrafen->addItems({QStringLiteral("in Prozent (100% = Neutral)"), QStringLiteral("in Sekunden"),
+                                   QStringLiteral("in YS Punkte")});
+    ComboBoxZeitstrafen->setCurrentIndex(-1);
+    EditZeitkorr = new QLineEdit(PanelZeitstrafen);
+    SpinEditYSZ = new QSpinBox(PanelZeitstrafen);
+    SpinEditYSZ->setRange(-10, 10);
+    penalty->addWidget(ComboBoxZeitstrafen);
+    penalty->addWidget(EditZeitkorr);
+    penalty->addWidget(SpinEditYSZ);
+    layout->addWidget(PanelZeitstrafen);
+
+    PanelDPI = Panel(this);
+    auto* dpi = new QFormLayout(PanelDPI);
+    EditDPI = new QLineEdit(PanelDPI);
+    dpi->addRow(QStringLiteral("Punkte "), EditDPI);
+    layout->addWidget(PanelDPI);
+
+    PanelSCP = Panel(this);
+    auto* scp = new QFormLayout(PanelSCP);
+    EditSCP = new QLineEdit(PanelSCP);
+    EditSCP->setValidator(new QIntValidator(0, 1000, EditSCP));
+    EditStrafen = new QSpinBox(PanelSCP);
+    EditStrafen->setRange(1, 4);
+    scp->addRow(QStringLiteral("individuelle beliebige Strafe (%)"), EditSCP);
+    scp->addRow(QStringLiteral("Anz. Strafen (SCP/ZFP)"), EditStrafen);
+    layout->addWidget(PanelSCP);
+
+    PanelStreichbar = Panel(this);
+    auto* discard = new QVBoxLayout(PanelStreichbar);
+    CheckBoxWfnichtstreichen = new QCheckBox(QStringLiteral("Ergebnis darf gestrichen werden"), PanelStreichbar);
+    discard->addWidget(CheckBoxWfnichtstreichen);
+    layout->addWidget(PanelStreichbar);
+
+    auto* buttons = new QHBoxLayout;
+    BitBtnOK = new QPushButton(QStringLiteral("Übernehmen"), this);
+    BitBtnAbbruch = new QPushButton(QStringLiteral("Abbrechen"), this);
+    // Enter applies only from the fields that say so; the buttons take no Enter of their own.
+    for (QPushButton* b : {BitBtnOK, BitBtnAbbruch}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    buttons->addStretch();
+    buttons->addWidget(BitBtnOK);
+    buttons->addWidget(BitBtnAbbruch);
+    layout->addLayout(buttons);
+
+    for (QWidget* w : {static_cast<QWidget*>(EditTime), static_cast<QWidget*>(EditneuerStatus),
+                       static_cast<QWidget*>(EditneuerPlatz), static_cast<QWidget*>(ComboBoxRDG)})
+        w->installEventFilter(this);
+
+    connect(BitBtnOK, &QPushButton::clicked, this, &TZRGWf_Korrektur::Uebernehmen);
+    connect(BitBtnAbbruch, &QPushButton::clicked, this, &QDialog::reject);
+    connect(EditneuerStatus, &QComboBox::currentIndexChanged, this, [this] { StatusVisibility(); });
+    connect(ComboBoxRDG, &QComboBox::currentIndexChanged, this, [this] { RDGVisibility(); });
+    connect(CheckBoxZeitstrafe, &QCheckBox::toggled, this, [this] { ZeitstrafeVisibility(); });
+    connect(ComboBoxZeitstrafen, &QComboBox::currentIndexChanged, this, [this] { ZeitstrafeVisibility(); });
+    connect(EditneuerPlatz, &QLineEdit::textEdited, this, [this] { NeuerPlatzChanged(); });
+}
+
+TResultCorrection TZRGWf_Korrektur::Logic() const
+{
+    TResultCorrection logic(m_rf, Meldeliste);
+    logic.ID = ID;
+    logic.wf = wf;
+    logic.max_platz_calc = max_platz_calc;
+    return logic;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Filling
+
+bool TZRGWf_Korrektur::event(QEvent* e)
+{
+    // Every activation shows the stored values again: a message box or another window may have been in
+    // between.
+    if (e->type() == QEvent::WindowActivate && m_shownOnce)
+        Fill();
+    return QDialog::event(e);
+}
+
+void TZRGWf_Korrektur::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous() || m_shownOnce)
+        return;
+    if (!KlickStatus.isEmpty()) {
+        const QSignalBlocker blocker(EditneuerStatus);
+        EditneuerStatus->setCurrentIndex(getKuerzelindex(KlickStatus));
+        KlickStatus.clear();
+    }
+    StatusVisibility();
+    RDGVisibility();
+    m_shownOnce = true;
+    Fill();
+}
+
+void TZRGWf_Korrektur::FillStatusList()
+{
+    const QString chosen = EditneuerStatus->currentText();
+    const bool none = EditneuerStatus->currentIndex() < 0;
+    const QSignalBlocker blocker(EditneuerStatus);
+    EditneuerStatus->clear();
+    EditneuerStatus->addItems(KorrekturStatusListe());
+    EditneuerStatus->setCurrentIndex(none ? -1 : getKuerzelindex(chosen));
+}
+
+void TZRGWf_Korrektur::Fill()
+{
+    if (ID.isEmpty())
+        return;
+    const QString preselected = EditneuerStatus->currentIndex() < 0 ? QString() : EditneuerStatus->currentText();
+    m_werte = Logic().Lesen(preselected);
+    const TKorrekturWerte& w = m_werte;
+
+    const QSignalBlocker b1(EditneuerStatus), b2(ComboBoxRDG), b3(CheckBoxZeitstrafe), b4(ComboBoxZeitstrafen);
+    setWindowTitle(w.platzModus ? QStringLiteral("Platzkorrektur") : QStringLiteral("Zeitkorrektur"));
+    Memo->setPlainText(w.memo.join(u'\n'));
+
+    LabelTonnen->setVisible(w.tonnenwertung);
+    EditTonnen->setVisible(w.tonnenwertung);
+    EditTonnen->setValue(w.tonnen);
+
+    PanelPlatzkor->setVisible(w.platzModus);
+    PanelZeitkor->setVisible(!w.platzModus);
+    if (w.platzModus) {
+        editalterplatz->setText(w.alterPlatz);
+        EditneuerPlatz->setText(w.neuerPlatz);
+        ComboBoxFkt->setVisible(Meldeliste && Meldeliste != m_ownList.get());
+        maxPlatz = Logic().maxPlatz(w);
+        CheckBoxZeitstrafe->setChecked(false);
+    } else {
+        const bool dayMonthYear = RegattaDateFormat(m_rf) == kDayMonthYear;
+        EditDate->setInputMask(FormMaskToQtMask(dayMonthYear ? QStringLiteral("!99.99.0000;1;_")
+                                                             : QStringLiteral("!0000-99-99;1;_")));
+        LabelTagZeit->setText(w.mehrtaegig ? QStringLiteral("Tag / Zeit (Zieleinlauf)") : QStringLiteral("Zieleinlauf"));
+        EditDate->setVisible(w.mehrtaegig);
+        EditDate->setText(w.datum);
+        EditTime->setText(w.zeit);
+        maxPlatz = 0;
+
+        CheckBoxZeitstrafe->setChecked(w.zeitkorr.aktiv);
+        if (w.zeitkorr.art != ZeitstrafenArt::Keine)
+            ComboBoxZeitstrafen->setCurrentIndex(int(w.zeitkorr.art));
+        EditZeitkorr->setText(w.zeitkorr.wert);
+        SpinEditYSZ->setValue(w.zeitkorr.ysPunkte);
+    }
+
+    Editalterstatus->setText(w.alterStatus);
+    FillStatusList();
+    if (!w.status.isEmpty())
+        EditneuerStatus->setCurrentIndex(getKuerzelindex(w.status));
+    EditStrafen->setValue(w.strafen);
+    EditSCP->setText(w.strafProzent);
+    EditDPI->setText(w.dpiPunkte);
+    if (w.rdg != RDGArt::Keine)
+        ComboBoxRDG->setCurrentIndex(int(w.rdg));
+    EditRDGc->setText(w.rdgcPunkte);
+    PanelRDG->setVisible(w.alterStatus == u"RDG");
+    EditRDGc->setVisible(w.alterStatus == u"RDG" && w.rdg == RDGArt::C);
+
+    PanelStreichbar->setVisible(w.streichbarZeigen);
+    CheckBoxWfnichtstreichen->setChecked(w.streichbar);
+
+    StatusVisibility();
+    ZeitstrafeVisibility();
+    if (w.platzModus)
+        EditneuerPlatz->setFocus();
+    else
+        EditTime->setFocus();
+    fensterhoehe();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Visibility
+
+void TZRGWf_Korrektur::StatusVisibility()
+{
+    PanelDPI->setVisible(false);
+    PanelSCP->setVisible(false);
+    if (EditneuerStatus->currentIndex() >= 0) {
+        const QString code = EditneuerStatus->currentText();
+        PanelDPI->setVisible(code == u"DPI");
+        const bool rdg = code == u"RDG";
+        PanelRDG->setVisible(rdg);
+        if (rdg)
+            RDGVisibility();
+        else
+            EditRDGc->setVisible(false);
+        EditneuerPlatz->setEnabled(!rdg);
+        PanelSCP->setVisible(code == u"SCP" || code == u"ZFP");
+    }
+    fensterhoehe();
+}
+
+void TZRGWf_Korrektur::RDGVisibility()
+{
+    EditRDGc->setVisible(ComboBoxRDG->currentIndex() == int(RDGArt::C));
+    fensterhoehe();
+}
+
+void TZRGWf_Korrektur::ZeitstrafeVisibility()
+{
+    const bool ticked = CheckBoxZeitstrafe->isChecked() && !m_werte.platzModus;
+    PanelZeitstrafen->setVisible(ticked);
+    const bool ys = ComboBoxZeitstrafen->currentIndex() == int(ZeitstrafenArt::YSPunkte);
+    SpinEditYSZ->setVisible(ticked && ys);
+    EditZeitkorr->setVisible(ticked && !ys);
+    fensterhoehe();
+}
+
+void TZRGWf_Korrektur::fensterhoehe()
+{
+    const int size = font().pointSize();
+    const int width = size >= 6 && size <= 8 ? 330 : size >= 9 && size <= 12 ? 350 : 420;
+    setMinimumWidth(width);
+    adjustSize();
+}
+
+void TZRGWf_Korrektur::NeuerPlatzChanged()
+{
+    if (maxPlatz == 0 || !max_platz_calc)
+        return;
+    const QString message = TResultCorrection::MaxPlatzMeldung(TrimmedStrToIntDef(EditneuerPlatz->text(), 0), maxPlatz);
+    if (message.isEmpty())
+        return;
+    m_rf.ui().InfoBox(message);
+    EditneuerPlatz->setText(QString::number(maxPlatz));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Keys and apply
+
+bool TZRGWf_Korrektur::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && watched == EditneuerStatus) {
+        FillStatusList();
+    } else if (e->type() == QEvent::FocusIn && watched == ComboBoxRDG) {
+        RDGVisibility();
+    } else if (e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (watched == EditTime || watched == EditneuerStatus || watched == EditneuerPlatz)) {
+            Uebernehmen();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && watched == EditTime) {
+            EditDate->clear();
+            EditTime->clear();
+            EditneuerStatus->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+TKorrekturWerte TZRGWf_Korrektur::Werte() const
+{
+    TKorrekturWerte w = m_werte;
+    w.neuerPlatz = EditneuerPlatz->text();
+    w.alterPlatz = editalterplatz->text();
+    w.totesRennen = ComboBoxFkt->isVisibleTo(this) && ComboBoxFkt->currentIndex() == 1;
+    w.datum = EditDate->text();
+    w.zeit = EditTime->text();
+    w.tonnen = EditTonnen->value();
+    w.zeitkorr.aktiv = CheckBoxZeitstrafe->isChecked() && !w.platzModus;
+    w.zeitkorr.art = ZeitstrafenArt(ComboBoxZeitstrafen->currentIndex());
+    w.zeitkorr.wert = EditZeitkorr->text();
+    w.zeitkorr.ysPunkte = SpinEditYSZ->value();
+    w.status = EditneuerStatus->currentIndex() < 0 ? QString() : EditneuerStatus->currentText();
+    w.rdg = RDGArt(ComboBoxRDG->currentIndex());
+    w.rdgcPunkte = EditRDGc->text();
+    w.dpiPunkte = EditDPI->text();
+    w.strafen = EditStrafen->value();
+    w.strafProzent = EditSCP->text();
+    w.streichbar = CheckBoxWfnichtstreichen->isChecked();
+    return w;
+}
+
+void TZRGWf_Korrektur::Uebernehmen()
+{
+    try {
+        Logic().Uebernehmen(Werte(), maxPlatz);
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(e.message());
+        return;
+    }
+    accept();
+}
