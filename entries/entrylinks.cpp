@@ -47,3 +47,8 @@ TYardstickChoice ParseYardstickRow(const QString& row, bool federation)
     choice.yardstick = rest.mid(i, end - i);
     return choice;
 }
+
+QString CrewBirthYear(const QString& jahrgang)
+{
+    return jahrgang.right(4);
+}

@@ -27,3 +27,15 @@ struct TYardstickChoice {
 // The federation table has the number as its third field; otherwise the first run of digits after the
 // class is the number. A row without a number gives an empty yardstick, so the entry keeps its own.
 TYardstickChoice ParseYardstickRow(const QString& row, bool federation);
+
+// The federation's member search: what it starts from, and the member chosen there.
+struct TMemberSearchRequest {
+    QString kv, steuermann, suchVorname, suchName; // empty for a new crew member
+    QString user, password;                         // STAMMDATEN "OeSV_Account", "OeSV_PW"
+};
+struct TMember {
+    QString vorname, nachname, kv, jahrgang, clubKz;
+};
+// A crew member's birth year is the last four characters of the member's year text; the helm's is the
+// whole text.
+QString CrewBirthYear(const QString& jahrgang);

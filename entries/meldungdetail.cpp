@@ -121,6 +121,7 @@ void TMeldungDetailEditor::CreateControls()
     CrewRows->CrewMinimum = [this] { return TCrewRules::CrewMinimumSetting(m_rf); };
     CrewRows->OpenClubDatabase = [this](int member) { OpenClubDatabase(member); };
     connect(CrewRows, &TCrewRows::crewWritten, this, &TMeldungDetailEditor::meldungWritten);
+    connect(CrewRows->SpeedButtonOeSV2, &QToolButton::clicked, this, &TMeldungDetailEditor::SpeedButtonOeSV2Click);
     crewLayout->addWidget(CrewRows);
     PageControlTlnDaten->addTab(TabSheetCrew, QStringLiteral("Crew"));
     TabSheetORC = CreateOrcPage();
@@ -207,7 +208,12 @@ QWidget* TMeldungDetailEditor::CreateHelmColumn()
     Bind(EditClubNr);
     EditKV = Named(new QLineEdit, QStringLiteral("EditKV"));
     Bind(EditKV);
-    PanelClubEdit = AddRow(column, QStringLiteral("PanelClubEdit"), nullptr, {ButtonDB_Clubs, EditClubKz, EditClubNr, EditKV});
+    SpeedButtonOeSV1 = Named(new QToolButton, QStringLiteral("SpeedButtonOeSV1"));
+    SpeedButtonOeSV1->setText(QStringLiteral("OeSV"));
+    SpeedButtonOeSV1->setToolTip(QStringLiteral("OeSV Segler Suchen"));
+    connect(SpeedButtonOeSV1, &QToolButton::clicked, this, &TMeldungDetailEditor::SpeedButtonOeSV1Click);
+    PanelClubEdit = AddRow(column, QStringLiteral("PanelClubEdit"), nullptr,
+                           {ButtonDB_Clubs, EditClubKz, EditClubNr, EditKV, SpeedButtonOeSV1});
     EditVereinsname = Named(new QLineEdit, QStringLiteral("EditVereinsname"));
     Bind(EditVereinsname);
     PanelVereinsname = AddRow(column, QStringLiteral("PanelVereinsname"),
@@ -605,6 +611,12 @@ void TMeldungDetailEditor::ApplyRegattaSystems()
     // The B.A.Z. comes from the yardstick table, so its search button shows with it.
     ButtonSuchenYSZ->setVisible(ys || baz);
     ButtonSuchenYSZ->setEnabled(bool(YardstickSearch));
+    const bool federationMembers = !m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_Verbandsclub"), 0, 0).isEmpty()
+                                   && !m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_VerbandID"), 0, 0).isEmpty();
+    SpeedButtonOeSV1->setVisible(federationMembers);
+    CrewRows->SpeedButtonOeSV2->setVisible(federationMembers);
+    SpeedButtonOeSV1->setEnabled(bool(MemberSearch));
+    CrewRows->SpeedButtonOeSV2->setEnabled(bool(MemberSearch));
     ButtonSuchenYSZOeSV->setEnabled(bool(YardstickSearch));
     PageControlTlnDaten->setTabVisible(PageControlTlnDaten->indexOf(TabSheetIRC),
                                        !classOnly && On(m_rf, QStringLiteral("Zentral_IRCFunktionen")));

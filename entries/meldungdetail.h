@@ -11,6 +11,7 @@
 // refill keeps the field the user types into.
 
 #include "entries/entrycertificates.h"
+#include "entries/entrylinks.h"
 #include "entries/meldungdetailrules.h"
 
 #include <QDate>
@@ -84,6 +85,11 @@ public:
     // The club database for the helm (0) or crew member n.
     void OpenClubDatabase(int person);
 
+    // The federation's member search for the helm, or for a new crew row: the member chosen is taken
+    // over into the fields, which write their keys.
+    void SpeedButtonOeSV1Click();
+    void SpeedButtonOeSV2Click();
+
     // The yardstick table for the boat class; the chosen row's class and number are taken over.
     void ButtonSuchenYSZClick();
     // "SetAll" / "X": ticks or unticks every race of the participation list, as clicks would.
@@ -112,6 +118,9 @@ public:
     std::function<bool()> DuplicateCheckOn;
     // The entry selected in the list, which the duplicate check compares with; the shown entry when empty.
     QString linkeMeldeID;
+    // The federation's member search: true when a member was chosen. The search buttons stay disabled
+    // while unset.
+    std::function<bool(const TMemberSearchRequest& request, TMember& member)> MemberSearch;
     // The yardstick table, started with the boat class: gives the chosen row, empty when none was. The
     // search buttons stay disabled while unset.
     std::function<QString(const QString& klasse)> YardstickSearch;
@@ -152,6 +161,7 @@ public:
     QWidget* PanelClubLabel = nullptr;
     QWidget* PanelClubEdit = nullptr;
     QToolButton* ButtonDB_Clubs = nullptr;
+    QToolButton* SpeedButtonOeSV1 = nullptr;
     QLabel* LabelClubKz = nullptr;
     QLineEdit* EditClubKz = nullptr;
     QLabel* LabelClubNr = nullptr;

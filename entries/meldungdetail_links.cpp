@@ -4,7 +4,9 @@
 
 #include "core/coreui.h"
 #include "core/racefile.h"
+#include "entries/crewrows.h"
 #include "entries/entrylinks.h"
+#include "imports/clublists.h"
 #include "gui/enhedit.h"
 
 #include <QLineEdit>
@@ -58,4 +60,61 @@ void TMeldungDetailEditor::SetAllParticipations(bool ticked)
         CheckListBoxTeilnahme->setCurrentRow(row);
         CheckListBoxTeilnahmeClickCheck(row);
     }
+}
+
+void TMeldungDetailEditor::SpeedButtonOeSV1Click()
+{
+    if (!MemberSearch || rechteMeldeID.isEmpty())
+        return;
+    TMemberSearchRequest request;
+    request.kv = EditKV->text();
+    request.steuermann = EditSteuermann->text();
+    request.suchVorname = EditVorname->text();
+    request.suchName = EditSteuermann->text();
+    request.user = m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("OeSV_Account"), 0, 0);
+    request.password = m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("OeSV_PW"), 0, 0);
+    if (m_rf.IsChangedSinceLastFlush())
+        FlushFile();
+    TMember member;
+    if (!MemberSearch(request, member))
+        return;
+    auto takeOver = [this](QObject* control, const QString& text) {
+        SetControlText(control, text);
+        WriteBoundControl(control);
+    };
+    takeOver(EditSteuermann, member.nachname);
+    takeOver(EditVorname, member.vorname);
+    takeOver(EditKV, member.kv);
+    takeOver(EditJahrgang, member.jahrgang);
+    // The federation's club list is keyed by the abbreviation, which is the club number there too.
+    QString abbreviation, name;
+    LookupClub(m_rf.s_programpath, m_rf.ui(), member.clubKz, abbreviation, name);
+    takeOver(EditClubKz, abbreviation);
+    takeOver(EditClubNr, abbreviation);
+    takeOver(EditVereinsname, name);
+    if (m_rf.IsChangedSinceLastFlush())
+        FlushFile();
+}
+
+void TMeldungDetailEditor::SpeedButtonOeSV2Click()
+{
+    if (!MemberSearch || rechteMeldeID.isEmpty())
+        return;
+    CrewRows->ButtonVorschoterAddClick();
+    TMemberSearchRequest request;
+    request.user = m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("OeSV_Account"), 0, 0);
+    request.password = m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("OeSV_PW"), 0, 0);
+    if (m_rf.IsChangedSinceLastFlush())
+        FlushFile();
+    TMember member;
+    if (!MemberSearch(request, member))
+        return;
+    const int n = qMax(CrewRows->VorschoterArraySize(), 1);
+    CrewRows->TakeOver(n, TCrewField::Name, member.vorname + u' ' + member.nachname);
+    CrewRows->TakeOver(n, TCrewField::MemberID, member.kv);
+    if (!member.jahrgang.isEmpty())
+        CrewRows->TakeOver(n, TCrewField::BirthYear, CrewBirthYear(member.jahrgang));
+    CrewRows->TakeOver(n, TCrewField::ClubAbbreviation, member.clubKz);
+    if (m_rf.IsChangedSinceLastFlush())
+        FlushFile();
 }

@@ -1,3 +1,4 @@
+#include "entries/crewrows.h"
 #include "entries/entrylinks.h"
 #include "entries/meldungdetail.h"
 #include "entries/meldungdetailrules.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -416,6 +418,87 @@ TEST_F(ReceiptFixture, RaceOfficeShowsItsMessage)
     OpenWindow();
     window->ActionRaceOffice->trigger();
     EXPECT_EQ(ui.shown.last(), u"RaceOffice ist leider abgeschaltet!");
+}
+
+} // namespace
+
+namespace {
+
+class MemberSearchTest : public ReceiptFixture {
+protected:
+    void SetUp() override
+    {
+        ReceiptFixture::SetUp();
+        QDir().mkpath(dir.path() + "clubs");
+        dir.write("clubs/ZRG_DBCLUBS_DSV.TXT", ToAnsi("YCB\tYCB\tYacht Club Beispiel\r\n"));
+        rf->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "Y");
+        rf->Setkey(kStamm, "Zentral_Verbandsclub", 0, 0, "1");
+        rf->Setkey(kStamm, "Zentral_VerbandID", 0, 0, "2");
+        rf->Setkey(kStamm, "OeSV_Account", 0, 0, "user");
+        rf->Setkey(ids[0], "Club", 0, 0, "old-nr");
+        rf->Setkey(ids[0], "ClubKz", 0, 0, "OLD");
+        editor = std::make_unique<TMeldungDetailEditor>(*rf);
+        editor->MemberSearch = [this](const TMemberSearchRequest& r, TMember& m) {
+            requests.push_back(r);
+            m = member;
+            return chosen;
+        };
+        editor->ApplyRegattaSystems();
+        editor->SetMeldung(ids[0]);
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        ReceiptFixture::TearDown();
+    }
+    QString Key(const char* key, int idx1 = 0, int idx2 = 0) { return rf->Getkey(ids[0], key, idx1, idx2); }
+
+    std::unique_ptr<TMeldungDetailEditor> editor;
+    std::vector<TMemberSearchRequest> requests;
+    TMember member{"Eva", "Berg", "A-77", "01.02.1988", "YCB"};
+    bool chosen = true;
+};
+
+TEST_F(MemberSearchTest, HelmTakeOverFillsTheFieldsAndTheClubFromTheList)
+{
+    ASSERT_TRUE(editor->SpeedButtonOeSV1->isEnabled());
+    QTest::mouseClick(editor->SpeedButtonOeSV1, Qt::LeftButton);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].suchName, u"Zeller");
+    EXPECT_EQ(requests[0].user, u"user");
+    EXPECT_EQ(Key("Steuermann"), u"Berg");
+    EXPECT_EQ(Key("Steuermann", 1), u"Eva");
+    EXPECT_EQ(Key("SwissSailingMitgliedsID"), u"A-77");
+    EXPECT_EQ(Key("SteuermannJG"), u"01.02.1988"); // the helm's year text whole
+    EXPECT_EQ(Key("ClubKz"), u"YCB");
+    EXPECT_EQ(Key("Club"), u"YCB");
+    EXPECT_EQ(Key("ClubLangname"), u"Yacht Club Beispiel");
+
+    member.clubKz = "XYZ"; // in no club list: the three club fields empty
+    QTest::mouseClick(editor->SpeedButtonOeSV1, Qt::LeftButton);
+    EXPECT_TRUE(Key("ClubKz").isEmpty());
+    EXPECT_TRUE(Key("Club").isEmpty());
+    EXPECT_TRUE(Key("ClubLangname").isEmpty());
+}
+
+TEST_F(MemberSearchTest, CrewTakeOverFillsANewRowAndLeavesTheHelmAlone)
+{
+    QTest::mouseClick(editor->CrewRows->SpeedButtonOeSV2, Qt::LeftButton);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].suchName.isEmpty());
+    EXPECT_EQ(Key("Vorschoter", 1, 0), u"Eva Berg");
+    EXPECT_EQ(Key("Vorschoter", 1, 3), u"A-77");
+    EXPECT_EQ(Key("VorschoterJG", 1), u"1988"); // a crew member's year: its last four characters
+    EXPECT_EQ(Key("VorschoterClubKz", 1), u"YCB");
+    EXPECT_EQ(Key("ClubKz"), u"OLD");
+    EXPECT_EQ(Key("Club"), u"old-nr");
+
+    // A cancelled search takes nothing over.
+    chosen = false;
+    const QByteArray before = rf->MemIniFile.ToBytes();
+    QTest::mouseClick(editor->SpeedButtonOeSV1, Qt::LeftButton);
+    QTest::mouseClick(editor->CrewRows->SpeedButtonOeSV2, Qt::LeftButton);
+    EXPECT_EQ(rf->MemIniFile.ToBytes(), before);
 }
 
 } // namespace
