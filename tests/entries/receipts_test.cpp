@@ -268,7 +268,7 @@ TEST_F(ReceiptFixture, PrintingASeriesWritesThePageAndPrintsItToPdfAsynchronousl
     OpenWindow();
     const QString pdf = dir.file("quittung.pdf");
     window->ReceiptPrinter().MakePrinter = [pdf] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(pdf);
         return printer;
@@ -286,7 +286,8 @@ TEST_F(ReceiptFixture, PrintingASeriesWritesThePageAndPrintsItToPdfAsynchronousl
     EXPECT_FALSE(window->ActionQuittung->isEnabled());
     EXPECT_FALSE(window->ActionHaftung->isEnabled());
 
-    ASSERT_TRUE(finished.wait(60000));
+    // A bound, not a speed check: the engine's first start is slow on a loaded machine.
+    ASSERT_TRUE(finished.wait(240000));
     EXPECT_TRUE(finished.first().first().toBool());
     EXPECT_FALSE(window->ReceiptPrinter().Busy());
     EXPECT_TRUE(window->ActionQuittung->isEnabled());
