@@ -6,6 +6,7 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
+#include "entries/crewmembersearch.h"
 #include "entries/crewrows.h"
 #include "entries/meldegeld.h"
 #include "gui/enhedit.h"
@@ -93,6 +94,7 @@ TMeldungDetailEditor::TMeldungDetailEditor(TData_RaceFile& raceFile, QWidget* pa
 {
     setObjectName(QStringLiteral("MeldungDetailEditor"));
     CreateControls();
+    UseFederationMemberSearch();
     PanelTlnDaten->hide();
 }
 
@@ -120,8 +122,8 @@ void TMeldungDetailEditor::CreateControls()
     CrewRows->WritesAllowed = [this] { return SaveChange && !rechteMeldeID.isEmpty(); };
     CrewRows->CrewMinimum = [this] { return TCrewRules::CrewMinimumSetting(m_rf); };
     CrewRows->OpenClubDatabase = [this](int member) { OpenClubDatabase(member); };
+    AttachCrewMemberSearch(*CrewRows, m_rf);
     connect(CrewRows, &TCrewRows::crewWritten, this, &TMeldungDetailEditor::meldungWritten);
-    connect(CrewRows->SpeedButtonOeSV2, &QToolButton::clicked, this, &TMeldungDetailEditor::SpeedButtonOeSV2Click);
     crewLayout->addWidget(CrewRows);
     PageControlTlnDaten->addTab(TabSheetCrew, QStringLiteral("Crew"));
     TabSheetORC = CreateOrcPage();
@@ -616,7 +618,6 @@ void TMeldungDetailEditor::ApplyRegattaSystems()
     SpeedButtonOeSV1->setVisible(federationMembers);
     CrewRows->SpeedButtonOeSV2->setVisible(federationMembers);
     SpeedButtonOeSV1->setEnabled(bool(MemberSearch));
-    CrewRows->SpeedButtonOeSV2->setEnabled(bool(MemberSearch));
     ButtonSuchenYSZOeSV->setEnabled(bool(YardstickSearch));
     PageControlTlnDaten->setTabVisible(PageControlTlnDaten->indexOf(TabSheetIRC),
                                        !classOnly && On(m_rf, QStringLiteral("Zentral_IRCFunktionen")));

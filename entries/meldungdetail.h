@@ -85,10 +85,9 @@ public:
     // The club database for the helm (0) or crew member n.
     void OpenClubDatabase(int person);
 
-    // The federation's member search for the helm, or for a new crew row: the member chosen is taken
-    // over into the fields, which write their keys.
+    // The federation's member search for the helm: the member chosen is taken over into the helm's
+    // fields, which write their keys. (The crew tab's search adds a row; see crewmembersearch.h.)
     void SpeedButtonOeSV1Click();
-    void SpeedButtonOeSV2Click();
 
     // The yardstick table for the boat class; the chosen row's class and number are taken over.
     void ButtonSuchenYSZClick();
@@ -118,8 +117,8 @@ public:
     std::function<bool()> DuplicateCheckOn;
     // The entry selected in the list, which the duplicate check compares with; the shown entry when empty.
     QString linkeMeldeID;
-    // The federation's member search: true when a member was chosen. The search buttons stay disabled
-    // while unset.
+    // The federation's member search for the helm: true when a member was chosen; the member search
+    // window by default. Tests replace it.
     std::function<bool(const TMemberSearchRequest& request, TMember& member)> MemberSearch;
     // The yardstick table, started with the boat class: gives the chosen row, empty when none was. The
     // search buttons stay disabled while unset.
@@ -285,6 +284,7 @@ private:
     QWidget* CreateIrcPage();
     void ShowCertificates(const QString& ID);
     void ApplyCrewColumns();
+    void UseFederationMemberSearch();
     void Bind(QLineEdit* edit);
     void Bind(QComboBox* box);
     void Bind(TEnhancedEdit* edit);

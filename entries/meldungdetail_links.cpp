@@ -7,6 +7,7 @@
 #include "entries/crewrows.h"
 #include "entries/entrylinks.h"
 #include "imports/clublists.h"
+#include "online/zrg_oesvsuchemitglied.h"
 #include "gui/enhedit.h"
 
 #include <QLineEdit>
@@ -62,6 +63,19 @@ void TMeldungDetailEditor::SetAllParticipations(bool ticked)
     }
 }
 
+void TMeldungDetailEditor::UseFederationMemberSearch()
+{
+    MemberSearch = [this](const TMemberSearchRequest& request, TMember& member) {
+        const std::optional<TOeSVMember> found = RunOeSVMemberSearch(
+            m_rf.ui(), this, request.user, request.password,
+            {request.kv, request.steuermann, request.suchVorname, request.suchName});
+        if (!found)
+            return false;
+        member = {found->Vorname, found->Name, found->KV, found->Jahrgang, found->ClubKz};
+        return true;
+    };
+}
+
 void TMeldungDetailEditor::SpeedButtonOeSV1Click()
 {
     if (!MemberSearch || rechteMeldeID.isEmpty())
@@ -92,29 +106,6 @@ void TMeldungDetailEditor::SpeedButtonOeSV1Click()
     takeOver(EditClubKz, abbreviation);
     takeOver(EditClubNr, abbreviation);
     takeOver(EditVereinsname, name);
-    if (m_rf.IsChangedSinceLastFlush())
-        FlushFile();
-}
-
-void TMeldungDetailEditor::SpeedButtonOeSV2Click()
-{
-    if (!MemberSearch || rechteMeldeID.isEmpty())
-        return;
-    CrewRows->ButtonVorschoterAddClick();
-    TMemberSearchRequest request;
-    request.user = m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("OeSV_Account"), 0, 0);
-    request.password = m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("OeSV_PW"), 0, 0);
-    if (m_rf.IsChangedSinceLastFlush())
-        FlushFile();
-    TMember member;
-    if (!MemberSearch(request, member))
-        return;
-    const int n = qMax(CrewRows->VorschoterArraySize(), 1);
-    CrewRows->TakeOver(n, TCrewField::Name, member.vorname + u' ' + member.nachname);
-    CrewRows->TakeOver(n, TCrewField::MemberID, member.kv);
-    if (!member.jahrgang.isEmpty())
-        CrewRows->TakeOver(n, TCrewField::BirthYear, CrewBirthYear(member.jahrgang));
-    CrewRows->TakeOver(n, TCrewField::ClubAbbreviation, member.clubKz);
     if (m_rf.IsChangedSinceLastFlush())
         FlushFile();
 }

@@ -5,6 +5,7 @@
 #include "core/racefile.h"
 #include "entries/entrysettingspage.h"
 #include "entries/meldungdetail.h"
+#include "imports/zrg_import.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 
@@ -211,7 +212,16 @@ QWidget* TZRGMeldeliste::CreateListPage()
     ToolButtonHaftung = AddBarButton(QStringLiteral("Haftung"), ActionHaftung);
     ToolButtonautoGr2 = AddBarButton(QStringLiteral("Auto Gruppen"));
     ToolButtonRO = AddBarButton(QStringLiteral("RaceOffice"), ActionRaceOffice);
-    ToolButtonImport = AddBarButton(QStringLiteral("Import"));
+    ActionImport = new QAction(QStringLiteral("Import"), this);
+    ToolButtonImport = AddBarButton(QStringLiteral("Import"), ActionImport);
+    auto* importMenu = new QMenu(this);
+    csvImport1 = importMenu->addAction(QStringLiteral("csv Import"));
+    zrgImport1 = importMenu->addAction(QStringLiteral("zrg Import"));
+    ToolButtonImport->setMenu(importMenu);
+    ToolButtonImport->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(ActionImport, &QAction::triggered, this, [this] { SpeedButtonImportClick(TImportPage::First); });
+    connect(csvImport1, &QAction::triggered, this, [this] { SpeedButtonImportClick(TImportPage::Text); });
+    connect(zrgImport1, &QAction::triggered, this, [this] { SpeedButtonImportClick(TImportPage::RaceFiles); });
     ToolButtonOeSVUpdate = AddBarButton(QStringLiteral("OeSV Update"));
     ToolButtonMailanSegler = AddBarButton(QStringLiteral("Mail an Segler"));
     ToolButtonMailanSegler->setEnabled(true);
@@ -659,4 +669,17 @@ bool TZRGMeldeliste::eventFilter(QObject* watched, QEvent* e)
     if (watched == ComboBoxGruppen && e->type() == QEvent::FocusIn)
         ComboBoxGruppenEnter();
     return QWidget::eventFilter(watched, e);
+}
+
+void TZRGMeldeliste::SpeedButtonImportClick(TImportPage page)
+{
+    try {
+        m_rf.flushfile();
+        OpenImportWindow(m_rf, page, FormFontSize(this), ShowHelpPage);
+        m_rf.flushfile();
+    } catch (const EZrgError& error) {
+        ReportError(QStringLiteral("Create Import: ") + error.message());
+    }
+    FillEntryList(false);
+    RefreshMain();
 }

@@ -35,6 +35,7 @@ class QToolBar;
 class QToolButton;
 class TData_RaceFile;
 class TMeldungDetailEditor;
+enum class TImportPage : int;
 
 class TZRGMeldeliste : public QWidget {
     Q_OBJECT
@@ -85,6 +86,8 @@ public:
     void SpeedButtonIMSNeuClick();
     void SpeedButtonORCNeuClick();
     void SpeedButtonLoeschenClick();
+    // The entry import window on `page`, modal; the list is refilled afterwards.
+    void SpeedButtonImportClick(TImportPage page);
     void ComboBoxSortChange();
     void ComboBoxFilterChange();
 
@@ -160,6 +163,9 @@ public:
     QToolButton* ToolButtonautoGr2 = nullptr;
     QToolButton* ToolButtonRO = nullptr;
     QToolButton* ToolButtonImport = nullptr;
+    QAction* ActionImport = nullptr; // the button itself: the window's own first page
+    QAction* csvImport1 = nullptr;
+    QAction* zrgImport1 = nullptr;
     QToolButton* ToolButtonOeSVUpdate = nullptr;
     QToolButton* ToolButtonMailanSegler = nullptr;
     QToolButton* ToolButtonGroesserKleiner = nullptr;

@@ -482,23 +482,12 @@ TEST_F(MemberSearchTest, HelmTakeOverFillsTheFieldsAndTheClubFromTheList)
     EXPECT_TRUE(Key("ClubLangname").isEmpty());
 }
 
-TEST_F(MemberSearchTest, CrewTakeOverFillsANewRowAndLeavesTheHelmAlone)
+TEST_F(MemberSearchTest, CancelledHelmSearchTakesNothingOver)
 {
-    QTest::mouseClick(editor->CrewRows->SpeedButtonOeSV2, Qt::LeftButton);
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_TRUE(requests[0].suchName.isEmpty());
-    EXPECT_EQ(Key("Vorschoter", 1, 0), u"Eva Berg");
-    EXPECT_EQ(Key("Vorschoter", 1, 3), u"A-77");
-    EXPECT_EQ(Key("VorschoterJG", 1), u"1988"); // a crew member's year: its last four characters
-    EXPECT_EQ(Key("VorschoterClubKz", 1), u"YCB");
-    EXPECT_EQ(Key("ClubKz"), u"OLD");
-    EXPECT_EQ(Key("Club"), u"old-nr");
-
-    // A cancelled search takes nothing over.
     chosen = false;
     const QByteArray before = rf->MemIniFile.ToBytes();
     QTest::mouseClick(editor->SpeedButtonOeSV1, Qt::LeftButton);
-    QTest::mouseClick(editor->CrewRows->SpeedButtonOeSV2, Qt::LeftButton);
+    EXPECT_EQ(requests.size(), 1u);
     EXPECT_EQ(rf->MemIniFile.ToBytes(), before);
 }
 
