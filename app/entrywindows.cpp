@@ -89,12 +89,17 @@ void LinkEntryListWindow(TZRGMeldeliste& window, TData_RaceFile& rf, QWidget* ma
 {
     QPointer<QWidget> main(mainWindow);
     // The window is found again at every opening: connect once.
-    QObject::disconnect(window.ToolButtonMeldegeld, &QToolButton::clicked, &window, nullptr);
-    QObject::disconnect(window.ToolButtonautoGr2, &QToolButton::clicked, &window, nullptr);
-    QObject::connect(window.ToolButtonMeldegeld, &QToolButton::clicked, &window, feeCommand);
-    QObject::connect(window.ToolButtonautoGr2, &QToolButton::clicked, &window, [&rf, main] {
-        OpenGuarded(rf, QStringLiteral("Create ZRGGruppenAutoZuord:"), [&] { ShowAutoAssignWindow(rf, main, QString()); });
-    });
-    window.ToolButtonMeldegeld->setEnabled(true);
-    window.ToolButtonautoGr2->setEnabled(true);
+    // Both tabs have a fee and an assignment button.
+    for (QToolButton* fee : {window.ToolButtonMeldegeld, window.ToolButtonMeldegeld2}) {
+        QObject::disconnect(fee, &QToolButton::clicked, &window, nullptr);
+        QObject::connect(fee, &QToolButton::clicked, &window, feeCommand);
+        fee->setEnabled(true);
+    }
+    for (QToolButton* assign : {window.ToolButtonautoGr2, window.ToolButtonautoGr}) {
+        QObject::disconnect(assign, &QToolButton::clicked, &window, nullptr);
+        QObject::connect(assign, &QToolButton::clicked, &window, [&rf, main] {
+            OpenGuarded(rf, QStringLiteral("Create ZRGGruppenAutoZuord:"), [&] { ShowAutoAssignWindow(rf, main, QString()); });
+        });
+        assign->setEnabled(true);
+    }
 }

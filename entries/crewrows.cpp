@@ -70,7 +70,7 @@ TCrewRows::TCrewRows(TData_RaceFile& raceFile, bool& clubNumberChanged, QWidget*
     SpeedButtonOeSV2->setObjectName(QStringLiteral("SpeedButtonOeSV2"));
     SpeedButtonOeSV2->setText(QStringLiteral("OeSV"));
     SpeedButtonOeSV2->setToolTip(QStringLiteral("OeSV Segler suchen und hinzufügen"));
-    SpeedButtonOeSV2->setEnabled(false); // the federation's member search comes with its own window
+    SpeedButtonOeSV2->setEnabled(false); // until the editor has the member search
     heading->addWidget(SpeedButtonOeSV2);
     ButtonVorschoterAdd = new QToolButton;
     ButtonVorschoterAdd->setObjectName(QStringLiteral("ButtonVorschoterAdd"));
@@ -283,6 +283,21 @@ void TCrewRows::CrewClubNrExit(int n)
     }
     if (CanWrite()) {
         m_rules.WriteField(m_id, n, TCrewField::ClubAbbreviation, abbreviation);
+        Q_EMIT crewWritten();
+    }
+}
+
+void TCrewRows::TakeOver(int n, TCrewField field, const QString& text)
+{
+    QLineEdit* edit = Edit(n, field);
+    if (!edit)
+        return;
+    {
+        const QSignalBlocker blocker(edit);
+        edit->setText(text);
+    }
+    if (CanWrite()) {
+        m_rules.WriteField(m_id, n, field, text);
         Q_EMIT crewWritten();
     }
 }

@@ -37,6 +37,9 @@ public:
     // Looks the club number of row `n` up and stores the abbreviation found, once the number was edited.
     void CrewClubNrExit(int n);
 
+    // Puts `text` into a field of row `n` and stores it as typing would.
+    void TakeOver(int n, TCrewField field, const QString& text);
+
     // The member number carried by a row control's name: its trailing digits (at most the first six of
     // them), 0 when the name does not end in digits.
     static int IndexFromControlName(const QString& name);

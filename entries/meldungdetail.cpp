@@ -94,6 +94,7 @@ TMeldungDetailEditor::TMeldungDetailEditor(TData_RaceFile& raceFile, QWidget* pa
 {
     setObjectName(QStringLiteral("MeldungDetailEditor"));
     CreateControls();
+    UseFederationMemberSearch();
     PanelTlnDaten->hide();
 }
 
@@ -209,7 +210,12 @@ QWidget* TMeldungDetailEditor::CreateHelmColumn()
     Bind(EditClubNr);
     EditKV = Named(new QLineEdit, QStringLiteral("EditKV"));
     Bind(EditKV);
-    PanelClubEdit = AddRow(column, QStringLiteral("PanelClubEdit"), nullptr, {ButtonDB_Clubs, EditClubKz, EditClubNr, EditKV});
+    SpeedButtonOeSV1 = Named(new QToolButton, QStringLiteral("SpeedButtonOeSV1"));
+    SpeedButtonOeSV1->setText(QStringLiteral("OeSV"));
+    SpeedButtonOeSV1->setToolTip(QStringLiteral("OeSV Segler Suchen"));
+    connect(SpeedButtonOeSV1, &QToolButton::clicked, this, &TMeldungDetailEditor::SpeedButtonOeSV1Click);
+    PanelClubEdit = AddRow(column, QStringLiteral("PanelClubEdit"), nullptr,
+                           {ButtonDB_Clubs, EditClubKz, EditClubNr, EditKV, SpeedButtonOeSV1});
     EditVereinsname = Named(new QLineEdit, QStringLiteral("EditVereinsname"));
     Bind(EditVereinsname);
     PanelVereinsname = AddRow(column, QStringLiteral("PanelVereinsname"),
@@ -275,7 +281,8 @@ QWidget* TMeldungDetailEditor::CreateBoatColumn()
     Bind(EditYSZ);
     ButtonSuchenYSZ = Named(new QToolButton, QStringLiteral("ButtonSuchenYSZ"));
     ButtonSuchenYSZ->setText(QStringLiteral("..."));
-    ButtonSuchenYSZ->setEnabled(false); // the yardstick table comes with its own window
+    ButtonSuchenYSZ->setEnabled(false); // until the yardstick table is given
+    connect(ButtonSuchenYSZ, &QToolButton::clicked, this, &TMeldungDetailEditor::ButtonSuchenYSZClick);
     AddRow(handicaps, QString(), LabelYSZ, {EditYSZ, ButtonSuchenYSZ});
     LabelYSZOeSV = NamedLabel(QStringLiteral("LabelYSZOeSV"), QStringLiteral("YS-ÖSV"));
     EditYSZOeSV = numeric(QStringLiteral("EditYSZOeSV"));
@@ -283,6 +290,7 @@ QWidget* TMeldungDetailEditor::CreateBoatColumn()
     ButtonSuchenYSZOeSV = Named(new QToolButton, QStringLiteral("ButtonSuchenYSZOeSV"));
     ButtonSuchenYSZOeSV->setText(QStringLiteral("..."));
     ButtonSuchenYSZOeSV->setEnabled(false);
+    connect(ButtonSuchenYSZOeSV, &QToolButton::clicked, this, &TMeldungDetailEditor::ButtonSuchenYSZClick);
     AddRow(handicaps, QString(), LabelYSZOeSV, {EditYSZOeSV, ButtonSuchenYSZOeSV});
     LabelBAZ = NamedLabel(QStringLiteral("LabelBAZ"), QStringLiteral("B.A.Z."));
     EditBAZ = numeric(QStringLiteral("EditBAZ"));
@@ -376,6 +384,17 @@ QWidget* TMeldungDetailEditor::CreateGroupsColumn()
     ComboBoxTeilnahme = Named(new QComboBox, QStringLiteral("ComboBoxTeilnahme"));
     connect(ComboBoxTeilnahme, &QComboBox::currentIndexChanged, this, [this] { ComboBoxTeilnahmeChange(); });
     participation->addWidget(ComboBoxTeilnahme);
+    auto* shortcuts = new QHBoxLayout;
+    ToolButtonSetAll = Named(new QToolButton, QStringLiteral("ToolButtonSetAll"));
+    ToolButtonSetAll->setText(QStringLiteral("SetAll"));
+    ToolButtonDelete = Named(new QToolButton, QStringLiteral("ToolButtonDelete"));
+    ToolButtonDelete->setText(QStringLiteral("X"));
+    shortcuts->addWidget(ToolButtonSetAll);
+    shortcuts->addWidget(ToolButtonDelete);
+    shortcuts->addStretch(1);
+    participation->addLayout(shortcuts);
+    connect(ToolButtonSetAll, &QToolButton::clicked, this, [this] { SetAllParticipations(true); });
+    connect(ToolButtonDelete, &QToolButton::clicked, this, [this] { SetAllParticipations(false); });
     CheckListBoxTeilnahme = Named(new QListWidget, QStringLiteral("CheckListBoxTeilnahme"));
     // The row that changed is the race clicked, whatever row the keyboard has selected.
     connect(CheckListBoxTeilnahme, &QListWidget::itemChanged, this,
@@ -593,6 +612,13 @@ void TMeldungDetailEditor::ApplyRegattaSystems()
     EditBAZ->setVisible(baz);
     // The B.A.Z. comes from the yardstick table, so its search button shows with it.
     ButtonSuchenYSZ->setVisible(ys || baz);
+    ButtonSuchenYSZ->setEnabled(bool(YardstickSearch));
+    const bool federationMembers = !m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_Verbandsclub"), 0, 0).isEmpty()
+                                   && !m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_VerbandID"), 0, 0).isEmpty();
+    SpeedButtonOeSV1->setVisible(federationMembers);
+    CrewRows->SpeedButtonOeSV2->setVisible(federationMembers);
+    SpeedButtonOeSV1->setEnabled(bool(MemberSearch));
+    ButtonSuchenYSZOeSV->setEnabled(bool(YardstickSearch));
     PageControlTlnDaten->setTabVisible(PageControlTlnDaten->indexOf(TabSheetIRC),
                                        !classOnly && On(m_rf, QStringLiteral("Zentral_IRCFunktionen")));
 

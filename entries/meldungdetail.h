@@ -11,6 +11,7 @@
 // refill keeps the field the user types into.
 
 #include "entries/entrycertificates.h"
+#include "entries/entrylinks.h"
 #include "entries/meldungdetailrules.h"
 
 #include <QDate>
@@ -84,6 +85,15 @@ public:
     // The club database for the helm (0) or crew member n.
     void OpenClubDatabase(int person);
 
+    // The federation's member search for the helm: the member chosen is taken over into the helm's
+    // fields, which write their keys. (The crew tab's search adds a row; see crewmembersearch.h.)
+    void SpeedButtonOeSV1Click();
+
+    // The yardstick table for the boat class; the chosen row's class and number are taken over.
+    void ButtonSuchenYSZClick();
+    // "SetAll" / "X": ticks or unticks every race of the participation list, as clicks would.
+    void SetAllParticipations(bool ticked);
+
     // The ORC certificate (ORCInt page). The search for the shown entry, by the certificate's identity
     // when it has one; a line chosen there is stored and the entry shown again.
     void SpeedButtonMessbriefSuchenIMSClick();
@@ -107,6 +117,12 @@ public:
     std::function<bool()> DuplicateCheckOn;
     // The entry selected in the list, which the duplicate check compares with; the shown entry when empty.
     QString linkeMeldeID;
+    // The federation's member search for the helm: true when a member was chosen; the member search
+    // window by default. Tests replace it.
+    std::function<bool(const TMemberSearchRequest& request, TMember& member)> MemberSearch;
+    // The yardstick table, started with the boat class: gives the chosen row, empty when none was. The
+    // search buttons stay disabled while unset.
+    std::function<QString(const QString& klasse)> YardstickSearch;
     // The ORC certificate search: gives the certificate line chosen, empty when none was. The search
     // button stays disabled while unset.
     std::function<QString(const TOrcSearchRequest& request)> OrcCertificateSearch;
@@ -144,6 +160,7 @@ public:
     QWidget* PanelClubLabel = nullptr;
     QWidget* PanelClubEdit = nullptr;
     QToolButton* ButtonDB_Clubs = nullptr;
+    QToolButton* SpeedButtonOeSV1 = nullptr;
     QLabel* LabelClubKz = nullptr;
     QLineEdit* EditClubKz = nullptr;
     QLabel* LabelClubNr = nullptr;
@@ -242,6 +259,8 @@ public:
     QWidget* PanelTeilnahmen = nullptr;
     QComboBox* ComboBoxTeilnahme = nullptr;
     QListWidget* CheckListBoxTeilnahme = nullptr;
+    QToolButton* ToolButtonSetAll = nullptr;
+    QToolButton* ToolButtonDelete = nullptr;
 
 Q_SIGNALS:
     // After every write of the editor into the race file.
@@ -265,6 +284,7 @@ private:
     QWidget* CreateIrcPage();
     void ShowCertificates(const QString& ID);
     void ApplyCrewColumns();
+    void UseFederationMemberSearch();
     void Bind(QLineEdit* edit);
     void Bind(QComboBox* box);
     void Bind(TEnhancedEdit* edit);

@@ -83,6 +83,8 @@ void TZRGMeldeliste::CreateControls()
     PageControlTeilnehmer->setCurrentWidget(TabSheetMeldeliste);
     connect(PageControlTeilnehmer, &QTabWidget::currentChanged, this, &TZRGMeldeliste::PageControlTeilnehmerChange);
     m_editor->DuplicateCheckOn = [this] { return m_settingsPage->DuplicateCheckOn(); };
+    CreateReceiptSettings();
+    CreateLinks();
     connect(m_settingsPage, &TEntrySettingsPage::centralSwitchChanged, this, [this] {
         m_editor->RefreshGruppenliste();
         ApplyCentralSettings();
@@ -203,10 +205,13 @@ QWidget* TZRGMeldeliste::CreateListPage()
     ToolButtonNeu2->setPopupMode(QToolButton::MenuButtonPopup);
     ToolButtonLoeschenDetail = AddBarButton(QStringLiteral("Löschen"), ActionLoeschen);
     ToolButtonMeldegeld = AddBarButton(QStringLiteral("Meldegeld"));
-    ToolButtonQuittung = AddBarButton(QStringLiteral("Quittung"));
-    ToolButtonHaftung = AddBarButton(QStringLiteral("Haftung"));
+    ActionQuittung = new QAction(QStringLiteral("Quittung"), this);
+    ActionHaftung = new QAction(QStringLiteral("Haftung"), this);
+    ActionRaceOffice = new QAction(QStringLiteral("RaceOffice"), this);
+    ToolButtonQuittung = AddBarButton(QStringLiteral("Quittung"), ActionQuittung);
+    ToolButtonHaftung = AddBarButton(QStringLiteral("Haftung"), ActionHaftung);
     ToolButtonautoGr2 = AddBarButton(QStringLiteral("Auto Gruppen"));
-    ToolButtonRO = AddBarButton(QStringLiteral("RaceOffice"));
+    ToolButtonRO = AddBarButton(QStringLiteral("RaceOffice"), ActionRaceOffice);
     ActionImport = new QAction(QStringLiteral("Import"), this);
     ToolButtonImport = AddBarButton(QStringLiteral("Import"), ActionImport);
     auto* importMenu = new QMenu(this);
@@ -219,6 +224,11 @@ QWidget* TZRGMeldeliste::CreateListPage()
     connect(zrgImport1, &QAction::triggered, this, [this] { SpeedButtonImportClick(TImportPage::RaceFiles); });
     ToolButtonOeSVUpdate = AddBarButton(QStringLiteral("OeSV Update"));
     ToolButtonMailanSegler = AddBarButton(QStringLiteral("Mail an Segler"));
+    ToolButtonMailanSegler->setEnabled(true);
+    connect(ToolButtonMailanSegler, &QToolButton::clicked, this, &TZRGMeldeliste::SpeedButtonMaitoClick);
+    connect(ActionQuittung, &QAction::triggered, this, &TZRGMeldeliste::ToolButtonQuittungClick);
+    connect(ActionHaftung, &QAction::triggered, this, &TZRGMeldeliste::ActionHaftungExecute);
+    connect(ActionRaceOffice, &QAction::triggered, this, &TZRGMeldeliste::ActionRaceOfficeExecute);
     ToolButtonGroesserKleiner = AddBarButton(QStringLiteral("Ansicht"));
 
     PanelTlnDaten = Panel(PanelEditTln, QStringLiteral("PanelTlnDaten"));
@@ -322,6 +332,7 @@ void TZRGMeldeliste::RefreshFromRaceFile()
     ToolButtonautoGr2->setVisible(groups);
     FillGroupFilter();
     PanelLeftButton->setText(MeldelisteTexte::AnzahlMeldungen);
+    ReadReceiptSettings();
     ActionNeuIMS->setEnabled(bool(SearchOrcCertificate) && m_model.OrcIntOn());
     ActionNeuORC->setEnabled(bool(SearchOrcCertificate) && m_model.OrcClubOn());
     SubNeuIMS->setEnabled(bool(SearchOrcCertificate));

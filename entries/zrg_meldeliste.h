@@ -26,6 +26,10 @@ class QSplitter;
 class QTabWidget;
 class QTableView;
 class TEntrySettingsPage;
+class TReceiptPrinter;
+class TZRGYardstick;
+class QCheckBox;
+class QPlainTextEdit;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -100,6 +104,24 @@ public:
     void PageControlTeilnehmerChange();
     void SpeedButtonIMSRefreshClick();
 
+    // Receipts and liability waivers: the filled template of the shown entry (or of every listed entry
+    // in a series) is printed at once or previewed. The commands stay disabled while a print runs.
+    void ToolButtonQuittungClick();
+    void ActionHaftungExecute();
+    // Writes the filled copy of `templatePath` (1 receipt, 2 waiver) and gives its path; empty with the
+    // message shown when it could not be written.
+    QString NewFile_Drucken(const QString& templatePath, int wer);
+    void SpeedButtonQuittungClick();
+    void SpeedButtonHaftungClick();
+    TReceiptPrinter& ReceiptPrinter() const { return *m_receiptPrinter; }
+
+    // Links to other windows and programs.
+    void SpeedButtonMaitoClick();
+    // Runs the yardstick table modally (exec while unset; tests answer it); the table stays for the
+    // next search.
+    std::function<int(TZRGYardstick& window)> RunYardstickDialog;
+    void ActionRaceOfficeExecute();
+
     // The settings tab ("Einstellungen"): its boxes from the race file and back.
     void LoadEntryDialogSettings();
     void SaveEntryDialogSettings();
@@ -172,6 +194,17 @@ public:
     QComboBox* ComboBoxGruppen = nullptr;
     QComboBox* ComboBoxSort2 = nullptr;
     QTableView* StringGrid = nullptr;
+    QAction* ActionQuittung = nullptr;
+    QAction* ActionHaftung = nullptr;
+    QAction* ActionRaceOffice = nullptr;
+    QLineEdit* EditQuittung = nullptr;
+    QCheckBox* CheckBoxQuittung = nullptr;
+    QCheckBox* CheckBoxQuittungSeriendruck = nullptr;
+    QLineEdit* EditHaftung = nullptr;
+    QCheckBox* CheckBoxHaftung = nullptr;
+    QCheckBox* CheckBoxHaftungSeriendruck = nullptr;
+    QCheckBox* CheckBoxVorschoter = nullptr;
+    QPlainTextEdit* MemoVariablen = nullptr;
     QPushButton* BitBtnHelp = nullptr;
     QPushButton* BitBtnSchliessen = nullptr;
 
@@ -188,6 +221,12 @@ private:
     void SetMenuTicks(const THandicapTicks& ticks);
     void ApplyHandicapMenuSlots(const TEntryDialogSettings& settings);
     void FitColumnWidth(int column, int minimum, int maximum);
+    void CreateReceiptSettings();
+    void CreateLinks();
+    void ReadReceiptSettings();
+    void EnablePrintCommands();
+    void PrintDocument(int wer);
+    void ChooseTemplate(QLineEdit* edit, const QString& key);
     QWidget* CreateListPage();
     QToolButton* AddBarButton(const QString& caption, QAction* action = nullptr);
     void FillSortBox();
@@ -216,6 +255,8 @@ private:
     TEntrySettingsPage* m_settingsPage = nullptr;
     // The team column shows from choosing the sort item "Team" on.
     bool m_showTeamColumn = false;
+    TReceiptPrinter* m_receiptPrinter = nullptr;
+    QPointer<TZRGYardstick> m_yardstick;
 };
 
 // The open entry-list window, if any (FindOrCreateForm keeps it here).

@@ -1,0 +1,208 @@
+#include "entries/receipts.h"
+
+#include "core/ansicodepage.h"
+#include "core/localesettings.h"
+#include "core/racefile.h"
+#include "core/zrg_tools.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cmath>
+
+namespace {
+
+const char* const kUnits[] = {"",      "eins",  "zwei",   "drei",     "vier",     "fünf",     "sechs",
+                              "sieben", "acht", "neun",   "zehn",     "elf",      "zwölf",    "dreizehn",
+                              "vierzehn", "fünfzehn", "sechzehn", "siebzehn", "achtzehn", "neunzehn"};
+const char* const kTens[] = {"", "zehn", "zwanzig", "dreißig", "vierzig", "fünfzig", "sechzig", "siebzig", "achtzig",
+                             "neunzig"};
+
+QString Word(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// 0 to 999; `standsAlone` decides "eins" or "ein" for a final one ("einhunderteins", but "eintausend").
+QString BelowThousand(int n, bool standsAlone)
+{
+    QString words;
+    if (n >= 100) {
+        words += (n / 100 == 1 ? QStringLiteral("ein") : Word(kUnits[n / 100])) + QStringLiteral("hundert");
+        n %= 100;
+    }
+    if (n == 1)
+        words += standsAlone ? QStringLiteral("eins") : QStringLiteral("ein");
+    else if (n < 20)
+        words += Word(kUnits[n]);
+    else if (n % 10 == 0)
+        words += Word(kTens[n / 10]);
+    else
+        words += (n % 10 == 1 ? QStringLiteral("ein") : Word(kUnits[n % 10])) + QStringLiteral("und") + Word(kTens[n / 10]);
+    return words;
+}
+
+QString Escaped(const QString& value)
+{
+    return value.toHtmlEscaped();
+}
+
+} // namespace
+
+QString AmountInWords(double amount)
+{
+    if (!std::isfinite(amount) || amount < 0)
+        return QStringLiteral("---");
+    const long long cents = std::llround(amount * 100.0);
+    if (cents > 99999999)
+        return QStringLiteral("---");
+    const int whole = int(cents / 100);
+    QString words;
+    if (whole == 0)
+        words = QStringLiteral("null");
+    else {
+        if (whole >= 1000)
+            words = BelowThousand(whole / 1000, false) + QStringLiteral("tausend");
+        if (whole % 1000 != 0)
+            words += BelowThousand(whole % 1000, true);
+    }
+    return words + u' ' + QString::number(cents % 100).rightJustified(2, u'0') + QStringLiteral("/100");
+}
+
+QString AmountTextInWords(const QString& amountText)
+{
+    bool ok = false;
+    QString text = amountText.trimmed();
+    text.replace(LocaleDecimalSeparator(), u'.');
+    const double amount = text.toDouble(&ok);
+    return ok ? AmountInWords(amount) : QStringLiteral("---");
+}
+
+TReceiptEntryData ReceiptEntryData(TData_RaceFile& rf, const QString& ID, const QDate& today)
+{
+    auto get = [&](const char* key, int idx1 = 0, int idx2 = 0) {
+        return rf.Getkey(ID, QString::fromLatin1(key), idx1, idx2);
+    };
+    TReceiptEntryData d;
+    d.verein = rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("yachtclub"), 0, 0);
+    d.regatta = rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("regatta"), 0, 0);
+    d.nachname = get("Steuermann");
+    d.vorname = get("Steuermann", 1);
+    d.jahrgang = get("SteuermannJG");
+    d.club = get("ClubKz");
+    d.clubNr = get("Club");
+    d.bootsklasse = get("Bootsklasse");
+    d.bootsname = get("Bootsname");
+    d.yst = get("Yardstick");
+    d.meldegeld = NormalizeDecimalText(get("Meldung_AmountPaid"));
+    // Each entry's words come from its own amount, wherever the amount stands in the template.
+    d.betragInWorten = AmountTextInWords(d.meldegeld);
+    d.datum = QLocale().toString(today, QLocale::ShortFormat);
+    d.rechnr = get("Meldedatum", 0, 3);
+    d.segelnummer = get("Nat+Segelnr");
+    return d;
+}
+
+QString FillTemplateLine(const QString& line, const TReceiptEntryData& d)
+{
+    const QString marker = QStringLiteral("$$");
+    QString out;
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype open = line.indexOf(marker, pos);
+        const qsizetype close = open < 0 ? -1 : line.indexOf(marker, open + 2);
+        if (close < 0) {
+            out += line.mid(pos);
+            return out;
+        }
+        out += line.mid(pos, open - pos);
+        const QString variable = line.mid(open, close + 2 - open);
+        const QString name = variable.mid(2, variable.size() - 4);
+        QString value;
+        bool known = true;
+        if (name == u"Verein") value = d.verein;
+        else if (name == u"Regatta") value = d.regatta;
+        else if (name == u"Name") value = d.vorname + u' ' + d.nachname;
+        else if (name == u"Vorname") value = d.vorname;
+        else if (name == u"Jahrgang") value = d.jahrgang;
+        else if (name == u"Club") value = d.club;
+        else if (name == u"ClubNr") value = d.clubNr;
+        else if (name == u"Bootsklasse") value = d.bootsklasse;
+        else if (name == u"Bootsname") value = d.bootsname;
+        else if (name == u"Yst") value = d.yst;
+        else if (name == u"Meldegeld") value = d.meldegeld;
+        else if (name == u"BetraginWorten") value = d.betragInWorten;
+        else if (name == u"Datum") value = d.datum;
+        else if (name == u"Rechnr") value = d.rechnr;
+        else if (name == u"Segelnummer") value = d.segelnummer;
+        else known = false;
+        out += known ? Escaped(value) : QStringLiteral("ERROR(") + Escaped(variable) + u')';
+        pos = close + 2;
+    }
+}
+
+QStringList RenderReceipts(const QStringList& templateLines, const QList<TReceiptEntryData>& entries, bool series)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (series)
+            out.append(ReceiptTexts::StyleLine);
+        for (const QString& line : templateLines)
+            out.append(FillTemplateLine(line, entries[i]));
+        if (!series)
+            break;
+        if (i + 1 < entries.size())
+            out.append(ReceiptTexts::Separator);
+    }
+    return out;
+}
+
+QString FilledFileName(const QString& templatePath)
+{
+    const QFileInfo info(templatePath);
+    return info.absolutePath() + u'/' + ReceiptTexts::OutputPrefix + info.fileName();
+}
+
+bool ReadTemplate(const QString& path, QStringList& lines, bool& unicode, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    QString text;
+    const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes);
+    unicode = bom.has_value() && (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"));
+    if (unicode) {
+        QStringDecoder decoder(*bom); // skips the signature
+        text = decoder(bytes);
+    } else {
+        text = FromAnsi(bytes);
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return true;
+}
+
+bool WriteFilledFile(const QString& path, const QStringList& lines, bool unicode, QString& error)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = unicode ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : ToAnsi(text);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
