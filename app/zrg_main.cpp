@@ -1,6 +1,8 @@
 #include "app/zrg_main.h"
 
 #include "app/entrywindows.h"
+#include "app/shellwindows.h"
+#include "app/zrg_shelldialogs.h"
 #include "app/mainwindowstate.h"
 #include "app/zrg_stammdaten_window.h"
 #include "core/coreui.h"
@@ -673,6 +675,7 @@ void TZRGMain::BindWindowOpeners()
         ZRGView = w;
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         w->LanguageDialog = m_languageDialog;
+        LinkResultsWindow(*w);
         w->UpdateCommandStates();
         SetFormFontSize(w, FormFontSize(this));
         w->show();
@@ -683,6 +686,10 @@ void TZRGMain::BindWindowOpeners()
     SetOpener(MenuItemAutoZuordnung, [this] { ShowAutoAssignWindow(*m_racefile, nullptr, QString()); });
     SetOpener(ActionMeldegeld, [this] { ShowMeldegeldWindow(*m_racefile, nullptr); });
     SetOpener(ActionTeam, [this] { ShowTeamWindow(*m_racefile, nullptr); });
+    SetOpener(ActionInfo, [this] { RunAboutBox(FormFontSize(this)); });
+    SetOpener(MenuItemDateiTeilen, [this] { ShowFileSplitWindow(*m_racefile, this); });
+    SetLanguageDialog(RunLanguageDialog);
+    SetScaleDialog(RunScaleDialog);
 }
 
 void TZRGMain::OpenStammdaten()
@@ -691,6 +698,7 @@ void TZRGMain::OpenStammdaten()
     TStammdatenLinks links;
     links.ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
     links.Meldegeld = [this] { ShowMeldegeldWindow(*m_racefile, this); };
+    links.Club = [this](const QString& club) { RunClubAddressDialog(club, FormFontSize(this)); };
     w->SetLinks(std::move(links));
     SetFormFontSize(w, FormFontSize(this));
     connect(w, &TZRGStammdaten::masterDataChanged, this, &TZRGMain::RefreshMainWindow, Qt::UniqueConnection);
