@@ -392,16 +392,16 @@ TEST_F(MainWindowTest, CommandsWithTheirWindowAreOnAndTheOthersPresentAndOff)
         {w.ActionTeam, true},                {w.MenuItemImport, false},            {w.MenuItemRefreshCertificates, false},
         {w.MenuItemSucheCertificates, false}, {w.MenuItemWettfahrtDefinition, false},
         {w.MenuItemWettfahrtKopieren, false}, {w.MenuItemGPSBerechnung, true},    {w.ActionORCint, false},
-        {w.ActionORCSpez, false},            {w.ActionWFNET, false},               {w.MenuItemDateiTeilen, false},
-        {w.ActionAuswaehlen, false},         {w.ActionAnsicht, false},             {w.ActionInfo, false},
+        {w.ActionORCSpez, false},            {w.ActionWFNET, false},               {w.MenuItemDateiTeilen, true},
+        {w.ActionAuswaehlen, true},          {w.ActionAnsicht, true},              {w.ActionInfo, true},
     };
     for (const auto& [command, enabled] : expected) {
         EXPECT_EQ(command->isEnabled(), enabled) << command->text().toStdString();
         EXPECT_TRUE(command->isVisible()) << command->text().toStdString();
     }
     EXPECT_TRUE(w.MenuListen->isEnabled());
-    EXPECT_FALSE(w.MenuItemImpressum->isEnabled());
-    EXPECT_FALSE(w.Buttons[10]->isEnabled()); // "Info"
+    EXPECT_TRUE(w.MenuItemImpressum->isEnabled());
+    EXPECT_TRUE(w.Buttons[10]->isEnabled()); // "Info"
 
     // A window given later switches its command on, and its menu entry with it; a switch turned off wins.
     w.SetOpener(w.ActionInfo, {});
