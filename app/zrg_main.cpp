@@ -1,6 +1,8 @@
 #include "app/zrg_main.h"
 
 #include "app/entrywindows.h"
+#include "app/shellwindows.h"
+#include "app/zrg_shelldialogs.h"
 #include "app/mainwindowstate.h"
 #include "app/zrg_stammdaten_window.h"
 #include "core/coreui.h"
@@ -657,6 +659,7 @@ void TZRGMain::BindWindowOpeners()
         ZRGView = w;
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         w->LanguageDialog = m_languageDialog;
+        LinkResultsWindow(*w);
         w->UpdateCommandStates();
         SetFormFontSize(w, FormFontSize(this));
         w->show();
@@ -667,6 +670,10 @@ void TZRGMain::BindWindowOpeners()
     SetOpener(MenuItemAutoZuordnung, [this] { ShowAutoAssignWindow(*m_racefile, nullptr, QString()); });
     SetOpener(ActionMeldegeld, [this] { ShowMeldegeldWindow(*m_racefile, nullptr); });
     SetOpener(ActionTeam, [this] { ShowTeamWindow(*m_racefile, nullptr); });
+    SetOpener(ActionInfo, [this] { RunAboutBox(FormFontSize(this)); });
+    SetOpener(MenuItemDateiTeilen, [this] { ShowFileSplitWindow(*m_racefile, this); });
+    SetLanguageDialog(RunLanguageDialog);
+    SetScaleDialog(RunScaleDialog);
 }
 
 void TZRGMain::OpenStammdaten()
@@ -678,6 +685,7 @@ void TZRGMain::OpenStammdaten()
     links.MemberSearch = [this](const QString& user, const QString& password) {
         return FederationMemberSearch(m_racefile->ui(), user, password);
     };
+    links.Club = [this](const QString& club) { RunClubAddressDialog(club, FormFontSize(this)); };
     w->SetLinks(std::move(links));
     SetFormFontSize(w, FormFontSize(this));
     connect(w, &TZRGStammdaten::masterDataChanged, this, &TZRGMain::RefreshMainWindow, Qt::UniqueConnection);

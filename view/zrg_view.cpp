@@ -521,6 +521,10 @@ QWidget* TZRGView::CreateKopfFusszeilePage()
     ButtonLogos->setToolTip(QStringLiteral("Logos"));
     ButtonLogos->setEnabled(false);
     b.group()->layout()->addWidget(ButtonLogos);
+    connect(ButtonLogos, &QPushButton::clicked, this, [this] {
+        if (LogosDialog)
+            LogosDialog();
+    });
     b.box(CheckBoxLogorechts, QStringLiteral("Logo rechts"), &ViewOptions::logoRechts);
     b.box(CheckBoxLogoLinks, QStringLiteral("Logo links"), &ViewOptions::logoLinks);
     b.box(CheckBoxLogooben, QStringLiteral("Logo oben"), &ViewOptions::logoOben);
@@ -537,6 +541,15 @@ QWidget* TZRGView::CreateKopfFusszeilePage()
     ButtonSchriftart = new QPushButton(QStringLiteral("Schrift: Default"), b.group());
     ButtonSchriftart->setEnabled(false);
     b.group()->layout()->addWidget(ButtonSchriftart);
+    connect(ButtonSchriftart, &QPushButton::clicked, this, [this] {
+        if (!FontDialog)
+            return;
+        QString name = ButtonSchriftart->text() == u"Schrift: Default" ? m_kept.schriftart : ButtonSchriftart->text();
+        if (FontDialog(name)) {
+            ButtonSchriftart->setText(name);
+            SettingsChange();
+        }
+    });
     b.choice(ComboBoxGross, QStringLiteral("Grosse Schrift:"), FontSizeChoices(), &ViewOptions::grGross);
     b.choice(ComboBoxNormal, QStringLiteral("Normale Schrift:"), FontSizeChoices(), &ViewOptions::grNormal);
     b.choice(ComboBoxKlein, QString(), FontSizeChoices(), &ViewOptions::grKlein);
@@ -597,6 +610,8 @@ void TZRGView::UpdateCommandStates()
 {
     ActionHilfe->setEnabled(bool(ShowHelpPage));
     ActionLan->setEnabled(bool(LanguageDialog));
+    ButtonLogos->setEnabled(bool(LogosDialog));
+    ButtonSchriftart->setEnabled(bool(FontDialog));
     // The federation output joins the window later.
     ActionSenttoRO->setEnabled(true);
     ActionSendtoOeSV->setEnabled(false);
@@ -1028,7 +1043,7 @@ ViewOptions TZRGView::CurrentOptions() const
         o.freiesFeld[i] = EditFreiesfeld.at(i)->text();
     o.linieAbWert = SpinEditLinieAb->value();
     o.normierungWert = SpinEditNormierung->value();
-    // The font dialog joins later: the caption stands for the stored font until the first load.
+    // The caption stands for the stored font until the first load.
     o.schriftart = ButtonSchriftart->text() == u"Schrift: Default" ? m_kept.schriftart : ButtonSchriftart->text();
     o.gsBox = m_kept.gsBox;
     o.gsListe = m_kept.gsListe;

@@ -53,6 +53,8 @@ public:
     std::function<int(int index, int fontSize)> LanguageDialog;
     // The printout logo dialog.
     std::function<void()> LogosDialog;
+    // The font dialog: starts with the named font; true and the chosen font's name when confirmed.
+    std::function<bool(QString& fontName)> FontDialog;
     // Runs a modal dialog of this window; tests put a scripted run here.
     std::function<int(TZRGSelectWfs& dialog)> RunSelectWfsDialog;
     void UpdateCommandStates();

@@ -561,7 +561,7 @@ TEST_F(MainWindowTest, LanguageChoiceIsStoredHoweverTheDialogClosed)
 {
     dir.write(QStringLiteral("zrg.ini"), "[FontSize]\r\nFaktor=9\r\n");
     TZRGMain& w = OpenCup();
-    EXPECT_FALSE(w.ActionAuswaehlen->isEnabled());
+    EXPECT_TRUE(w.ActionAuswaehlen->isEnabled()); // the program's own dialog until another is set
     std::vector<std::pair<int, int>> calls;
     w.SetLanguageDialog([&calls](int languageIndex, int fontSize) {
         calls.emplace_back(languageIndex, fontSize);
