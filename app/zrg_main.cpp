@@ -686,6 +686,9 @@ void TZRGMain::OpenStammdaten()
         return FederationMemberSearch(m_racefile->ui(), user, password);
     };
     links.Club = [this](const QString& club) { RunClubAddressDialog(club, FormFontSize(this)); };
+    links.OeSV = [this](const QString& regattaId) {
+        ShowFederationCalendar(*m_racefile, this, regattaId, QStringLiteral("Stammdaten"), QString());
+    };
     w->SetLinks(std::move(links));
     SetFormFontSize(w, FormFontSize(this));
     connect(w, &TZRGStammdaten::masterDataChanged, this, &TZRGMain::RefreshMainWindow, Qt::UniqueConnection);
