@@ -425,7 +425,7 @@ void TZRGOeSV::BitBtnsendenClick()
             } else {
                 guard->BitBtnsenden->setEnabled(true);
                 guard->Message(QStringLiteral("xml-Datei:\n(") + path +
-                               QStringLiteral(") konnte nicht an den OeSV gesendet werden!\n (Returncode:") +
+                               QStringLiteral(") wurde vom OeSV nicht angenommen!\n (Returncode:") +
                                QString::number(code) + (errorText.isEmpty() ? QString() : QStringLiteral(", ") + errorText) +
                                u')');
             }
