@@ -11,8 +11,10 @@
 #include "entries/zrg_team.h"
 #include "gui/helppages.h"
 #include "gui/windowhelpers.h"
+#include "online/zrg_oesv.h"
 
 #include <QPointer>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace {
@@ -62,6 +64,19 @@ void ShowMeldegeldWindow(TData_RaceFile& rf, QWidget* mainWindow)
     Show(w, mainWindow);
 }
 
+void ShowFederationCalendar(TData_RaceFile& rf, QWidget* mainWindow, const QString& search,
+                            const QString& wospeichern, const QString& groupID)
+{
+    rf.flushfile();
+    TZRGOeSV* w = FindOrCreateOeSVWindow(rf);
+    if (!search.isEmpty())
+        w->EditSuchen->setText(search);
+    w->Wospeichern = wospeichern;
+    w->GrID = groupID;
+    w->OnShowRegattaKalender();
+    Show(w, mainWindow);
+}
+
 void ShowTeamWindow(TData_RaceFile& rf, QWidget* mainWindow)
 {
     Show(FindOrCreateForm(zrgTeam, rf), mainWindow);
@@ -76,6 +91,11 @@ void LinkGroupWindow(TZRGGruppen& window, TData_RaceFile& rf, QWidget* mainWindo
     window.OpenAutoAssignWindow = [&rf, main](const QString& groupID) {
         OpenGuarded(rf, QStringLiteral("Create ZRGGruppenAutoZuord:"),
                     [&] { ShowAutoAssignWindow(rf, main, groupID); });
+    };
+    window.OpenFederationWindow = [&rf, main](const QString& groupID, const QString& regattaNumber) {
+        OpenGuarded(rf, QStringLiteral("Create OeSV Info:"), [&] {
+            ShowFederationCalendar(rf, main, regattaNumber, QStringLiteral("Gruppe"), groupID);
+        });
     };
     // Takes effect at the assignment window's next activation.
     window.SelectedGroupChanged = [](const QString& groupID) {

@@ -16,6 +16,10 @@ void ShowPickUpWindow(TData_RaceFile& rf, QWidget* mainWindow);
 void ShowAutoAssignWindow(TData_RaceFile& rf, QWidget* mainWindow, const QString& groupID);
 void ShowMeldegeldWindow(TData_RaceFile& rf, QWidget* mainWindow);
 void ShowTeamWindow(TData_RaceFile& rf, QWidget* mainWindow);
+// The federation window on its calendar page; a take-over goes to `wospeichern` ("Stammdaten" or
+// "Gruppe" with `groupID`).
+void ShowFederationCalendar(TData_RaceFile& rf, QWidget* mainWindow, const QString& search,
+                            const QString& wospeichern, const QString& groupID);
 
 // The scoring-group window's "PickUp Wertung" and "Auto. Gruppenzuordnung".
 void LinkGroupWindow(TZRGGruppen& window, TData_RaceFile& rf, QWidget* mainWindow);

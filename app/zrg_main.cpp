@@ -738,6 +738,9 @@ void TZRGMain::OpenStammdaten()
     links.MemberSearch = [this](const QString& user, const QString& password) {
         return FederationMemberSearch(m_racefile->ui(), user, password);
     };
+    links.OeSV = [this](const QString& regattaId) {
+        ShowFederationCalendar(*m_racefile, this, regattaId, QStringLiteral("Stammdaten"), QString());
+    };
     w->SetLinks(std::move(links));
     SetFormFontSize(w, FormFontSize(this));
     connect(w, &TZRGStammdaten::masterDataChanged, this, &TZRGMain::RefreshMainWindow, Qt::UniqueConnection);

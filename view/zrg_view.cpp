@@ -168,6 +168,7 @@ void TZRGView::CreateLayout()
     connect(ActionLan, &QAction::triggered, this, &TZRGView::ActionLanExecute);
     connect(ActionHilfe, &QAction::triggered, this, &TZRGView::ActionHilfeExecute);
     connect(ActionSenttoRO, &QAction::triggered, this, &TZRGView::ActionSenttoROExecute);
+    connect(ActionSendtoOeSV, &QAction::triggered, this, &TZRGView::ActionSendtoOeSVExecute);
     connect(ActionSchliessen, &QAction::triggered, this, &QWidget::close);
     // The export menu opens at the mouse when its button is pressed, at the screen's corner otherwise.
     connect(ActionExport, &QAction::triggered, this, [this] {
@@ -617,9 +618,8 @@ void TZRGView::UpdateCommandStates()
     ActionLan->setEnabled(bool(LanguageDialog));
     ButtonLogos->setEnabled(bool(LogosDialog));
     ButtonSchriftart->setEnabled(bool(FontDialog));
-    // The federation output joins the window later.
     ActionSenttoRO->setEnabled(true);
-    ActionSendtoOeSV->setEnabled(false);
+    ActionSendtoOeSV->setEnabled(true);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -61,6 +61,7 @@ public:
 
     // Working fields of the writers and of the later outputs.
     QString htmlDateiName;
+    QString xmlDateiName;
     std::unique_ptr<TData_Meldeliste> Meldeliste;
     std::unique_ptr<TData_Wertungsgruppenliste> Gruppenliste;
     QStringList MeldelisteIDs; // the entries of the entry list generated last, in its order
@@ -112,6 +113,9 @@ public:
     void PageControlViewChange();
     // The RaceOffice panel.
     void ActionSenttoROExecute();
+    // The federation results XML, written apart from the page (`xmlDateiName`), then sent from the
+    // federation window.
+    void ActionSendtoOeSVExecute();
     void GroupBoxSichtROEnter();
     void BitBtnSendClick();
     int CountSelectedGroups() const;

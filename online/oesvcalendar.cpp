@@ -1,0 +1,133 @@
+#include "online/oesvcalendar.h"
+
+#include "core/ansicodepage.h"
+#include "core/racefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace {
+const QString S = QStringLiteral("STAMMDATEN");
+// A cache larger than any calendar is not read: it cannot come from a fetch.
+constexpr qint64 kMaxCacheBytes = 16 * 1024 * 1024;
+} // namespace
+
+QString ReplaceSemicolons(const QString& text)
+{
+    QString out = text;
+    return out.replace(u';', u',');
+}
+
+QString CalendarCacheLine(const Coesv_RegattaDO& r)
+{
+    const QLocale locale;
+    auto date = [&](const QDate& d) { return d.isValid() ? locale.toString(d, QLocale::ShortFormat) : QString(); };
+    return QStringList{QString::number(r.RH_No),         ReplaceSemicolons(r.RH_Bezeichnung),
+                       r.RH_YCKBez,                      date(r.RH_DatVon),
+                       date(r.RH_DatBis),                ReplaceSemicolons(r.RH_KLKBez),
+                       ReplaceSemicolons(r.RH_Type)}
+        .join(u';');
+}
+
+QStringList CutCalendarLine(const QString& line)
+{
+    QStringList fields;
+    QString rest = line;
+    for (int i = 0; i < 6; ++i) {
+        const qsizetype p = rest.indexOf(u';');
+        if (p < 0) {
+            fields << QString();
+        } else {
+            fields << rest.left(p);
+            rest = rest.mid(p + 1);
+        }
+    }
+    const qsizetype p = rest.indexOf(u';');
+    if (p < 0) {
+        fields << rest;
+        rest.clear();
+    } else {
+        fields << rest.left(p);
+        rest = rest.mid(p + 1);
+    }
+    fields << rest;
+    return fields;
+}
+
+bool CalendarLineMatches(const QString& search, const QStringList& fields)
+{
+    if (search.isEmpty())
+        return true;
+    const QString needle = search.toUpper();
+    for (const QString& f : fields) {
+        if (f.toUpper().contains(needle))
+            return true;
+    }
+    return false;
+}
+
+QString OeSVCalendarPath(const QString& oesvFolder)
+{
+    return QDir(oesvFolder).filePath(OeSVCalendarFileName);
+}
+
+bool WriteCalendarCache(const QString& oesvFolder, const QStringList& lines)
+{
+    if (!QDir().mkpath(oesvFolder))
+        return false;
+    // UTF-8 with a signature keeps names outside the ANSI code page; the reader honours it.
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QString& l : lines)
+        bytes += l.toUtf8() + "\r\n";
+    QSaveFile file(OeSVCalendarPath(oesvFolder));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QStringList ReadCalendarCache(const QString& oesvFolder)
+{
+    QFile file(OeSVCalendarPath(oesvFolder));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCacheBytes)
+        return {};
+    const QByteArray bytes = file.readAll();
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        text = QString::fromUtf8(bytes.mid(3));
+    else if (bytes.startsWith("\xFF\xFE"))
+        text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    else
+        text = FromAnsi(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void TakeOverCalendarRow(TData_RaceFile& rf, const QString& Wospeichern, const QString& grID,
+                         const QStringList& f)
+{
+    auto field = [&](int i) { return i < f.size() ? f[i] : QString(); };
+    const QString number = field(0), name = field(1), club = field(2), from = field(3), to = field(4),
+                  boatClass = field(5), type = field(6);
+    if (Wospeichern == u"Stammdaten") {
+        rf.Setkey(S, QStringLiteral("regatta"), 2, 0, number);
+        rf.Setkey(S, QStringLiteral("OeSVSettings"), 0, 0, number);
+        rf.Setkey(S, QStringLiteral("regatta"), 0, 0, name);
+        rf.Setkey(S, QStringLiteral("Zentral_Verbandsclub"), 0, 0, club);
+        rf.Setkey(S, QStringLiteral("ueberschrift"), 1, 0, from);
+        rf.Setkey(S, QStringLiteral("ueberschrift"), 2, 0, to);
+        rf.Setkey(S, QStringLiteral("OeSVSettings"), 8, 0, boatClass);
+        rf.Setkey(S, QStringLiteral("HeaderBoatType"), 0, 0, boatClass);
+    } else if (Wospeichern == u"Gruppe" && !grID.isEmpty()) {
+        const QStringList values = {number, number, name, club, from, to, boatClass, boatClass};
+        for (int i = 0; i < values.size(); ++i)
+            rf.Setkey(grID, QStringLiteral("Name"), 0, i + 1, values[i]);
+    }
+    const bool yardstick = type == u"YST";
+    rf.Setkey(S, QStringLiteral("Zentral_ZRGTyp"), 0, 0, yardstick ? QStringLiteral("Mixed") : QStringLiteral("Klasse"));
+    rf.Setkey(S, QStringLiteral("Zentral_YSZFunktionen"), 0, 1, yardstick ? QStringLiteral("Y") : QStringLiteral("N"));
+    rf.Setkey(S, QStringLiteral("DiaDataYachtsDiologSettings"), 9, 1,
+              yardstick ? QStringLiteral("Y") : QStringLiteral("N"));
+}

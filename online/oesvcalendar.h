@@ -1,0 +1,33 @@
+#pragma once
+// The federation's regatta calendar as the program keeps it: a cache file of ";"-separated lines in the
+// folder "oesv", the cutting of a line into the grid's fields, the search, and the take-over of one
+// regatta into the master data or a scoring group. Plain functions, usable without a window.
+
+#include "online/oesvdataobjects.h"
+
+#include <QString>
+#include <QStringList>
+
+class TData_RaceFile;
+
+inline const QString OeSVCalendarFileName = QStringLiteral("OeSVKalender.csv");
+
+QString ReplaceSemicolons(const QString& text);
+// The dates in the user's short date format.
+QString CalendarCacheLine(const Coesv_RegattaDO& regatta);
+// Eight fields; a club holding ";" shifts the later fields, as the cache cannot tell.
+QStringList CutCalendarLine(const QString& line);
+bool CalendarLineMatches(const QString& search, const QStringList& fields);
+
+// "<folder>/OeSVKalender.csv".
+QString OeSVCalendarPath(const QString& oesvFolder);
+// Replaces the cache whole (the folder created when missing); false when it cannot be written, and the
+// old cache is then kept.
+bool WriteCalendarCache(const QString& oesvFolder, const QStringList& lines);
+// The cache's lines (a BOM decides the encoding, else the ANSI code page); empty when there is none.
+QStringList ReadCalendarCache(const QString& oesvFolder);
+
+// Fields 1 to 7 of a grid row written into the race file. `Wospeichern` "Stammdaten" writes the master
+// data, "Gruppe" the group `grID`'s "Name"; any other value only the type-dependent keys.
+void TakeOverCalendarRow(TData_RaceFile& raceFile, const QString& Wospeichern, const QString& grID,
+                         const QStringList& fields);

@@ -1,0 +1,434 @@
+#include "online/zrg_oesv.h"
+
+#include "core/ansicodepage.h"
+#include "core/coreui.h"
+#include "core/racefile.h"
+#include "gui/connectiontest.h"
+#include "gui/windowhelpers.h"
+#include "online/oesvcalendar.h"
+#include "online/oesvconnector.h"
+#include "online/zrg_oesvsuchemitglied.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString S = QStringLiteral("STAMMDATEN");
+// The service answers with every regatta from this day on.
+const QDate kCalendarFrom(2024, 1, 1);
+const QString kNoInternet = QStringLiteral("Keine Internetverbindung! Abgleich nicht möglich");
+
+QString ReadTextFile(const QString& path, bool& ok)
+{
+    QFile file(path);
+    ok = file.open(QIODevice::ReadOnly);
+    if (!ok)
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    return FromAnsi(bytes);
+}
+
+QPointer<TZRGOeSV> ZRGOeSV;
+
+} // namespace
+
+TZRGOeSV* FindOrCreateOeSVWindow(TData_RaceFile& raceFile)
+{
+    return FindOrCreateForm(ZRGOeSV, raceFile);
+}
+
+TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, Qt::Window), m_rf(raceFile)
+{
+    setObjectName(QStringLiteral("ZRGOeSV"));
+    setWindowTitle(QStringLiteral("Ostrel RS OeSV "));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    MemoInfo = new QPlainTextEdit(this);
+    MemoInfo->setReadOnly(true);
+    MemoInfo->setFixedHeight(89);
+    layout->addWidget(MemoInfo);
+
+    auto* middle = new QHBoxLayout;
+    auto* status = new QVBoxLayout;
+    LabelInternet = new QLabel(QStringLiteral("Internet"), this);
+    LabelInternet->setToolTip(QStringLiteral("Anzeige ob eine  Internetverbindung besteht"));
+    LabelAccount = new QLabel(QStringLiteral("OeSVAccount"), this);
+    LabelAccount->setToolTip(QStringLiteral("ANzeige ob der OeSV Account noch gültig ist. "));
+    status->addWidget(LabelInternet);
+    status->addWidget(LabelAccount);
+    status->addStretch();
+    middle->addLayout(status);
+    PageControl = new QTabWidget(this);
+    middle->addWidget(PageControl, 1);
+    layout->addLayout(middle, 1);
+
+    TabSenden = new QWidget;
+    auto* send = new QVBoxLayout(TabSenden);
+    PanelSendTop = new QLabel(TabSenden);
+    send->addWidget(PanelSendTop);
+    auto* sendRow = new QHBoxLayout;
+    sendRow->addWidget(new QLabel(QStringLiteral("Account:"), TabSenden));
+    BitBtnsenden = new QPushButton(QStringLiteral("Ergebnis zum OeSV senden"), TabSenden);
+    sendRow->addWidget(BitBtnsenden);
+    sendRow->addStretch();
+    send->addLayout(sendRow);
+    SendView = new QPlainTextEdit(TabSenden);
+    SendView->setReadOnly(true);
+    send->addWidget(SendView, 1);
+    PageControl->addTab(TabSenden, QStringLiteral("XML an OeSV senden"));
+
+    TabKalender = new QWidget;
+    auto* cal = new QVBoxLayout(TabKalender);
+    auto* bar = new QHBoxLayout;
+    SpeedButtonOeSVKalender = new QPushButton(QStringLiteral("Kalender Aktualisieren"), TabKalender);
+    bar->addWidget(SpeedButtonOeSVKalender);
+    bar->addWidget(new QLabel(QStringLiteral("Sortierung:"), TabKalender));
+    auto* sort = new QComboBox(TabKalender);
+    sort->setToolTip(QStringLiteral("Kalender sortieren"));
+    sort->addItems({QStringLiteral("OeSV Nummer"), QStringLiteral("Bezeichnung"), QStringLiteral("OeSV Club"),
+                    QStringLiteral("Bootsklasse"), QStringLiteral("Datum (von)")});
+    bar->addWidget(sort);
+    bar->addWidget(new QLabel(QStringLiteral("Suchen"), TabKalender));
+    EditSuchen = new QLineEdit(TabKalender);
+    EditSuchen->setToolTip(QStringLiteral("Suchen in allen Feldern"));
+    bar->addWidget(EditSuchen, 1);
+    SpeedButtonSuchen = new QPushButton(QStringLiteral("Suchen"), TabKalender);
+    bar->addWidget(SpeedButtonSuchen);
+    cal->addLayout(bar);
+    StringGridKal = new QTableWidget(TabKalender);
+    StringGridKal->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridKal->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGridKal->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGridKal->verticalHeader()->hide();
+    StringGridKal->setColumnCount(9);
+    StringGridKal->setHorizontalHeaderLabels({QStringLiteral("OeSV No"), QStringLiteral("Regatta"),
+                                              QStringLiteral("Club"), QStringLiteral("Datum (von)"),
+                                              QStringLiteral("Datum (Bis)"), QStringLiteral("Klasse"),
+                                              QStringLiteral("Type"), QStringLiteral("MS"), QString()});
+    const int widths[] = {70, 240, 120, 110, 110, 120, 60, 60};
+    for (int c = 0; c < 8; ++c)
+        StringGridKal->setColumnWidth(c, widths[c]);
+    StringGridKal->setColumnHidden(8, true);
+    cal->addWidget(StringGridKal, 1);
+    LabelKeinKalender = new QLabel(QStringLiteral("Der OeSV Kalender steht nicht zur Verfügung"), TabKalender);
+    cal->addWidget(LabelKeinKalender);
+    PageControl->addTab(TabKalender, QStringLiteral("OeSV Kalender"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    SpeedButtonRegattaUebernehmen = new QPushButton(QStringLiteral("übernehmen"), this);
+    BitBtnclose = new QPushButton(QStringLiteral("schliessen"), this);
+    buttons->addWidget(SpeedButtonRegattaUebernehmen);
+    buttons->addWidget(BitBtnclose);
+    layout->addLayout(buttons);
+
+    connect(SpeedButtonOeSVKalender, &QPushButton::clicked, this, &TZRGOeSV::SpeedButtonOeSVKalenderClick);
+    connect(SpeedButtonSuchen, &QPushButton::clicked, this, &TZRGOeSV::ActionKalExecute);
+    connect(EditSuchen, &QLineEdit::returnPressed, this, &TZRGOeSV::ActionKalExecute);
+    connect(StringGridKal, &QTableWidget::cellDoubleClicked, this, &TZRGOeSV::SpeedButtonRegattaUebernehmenClick);
+    connect(SpeedButtonRegattaUebernehmen, &QPushButton::clicked, this, &TZRGOeSV::SpeedButtonRegattaUebernehmenClick);
+    connect(BitBtnclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtnsenden, &QPushButton::clicked, this, &TZRGOeSV::BitBtnsendenClick);
+    RestoreFormPlacement(this);
+}
+
+QString TZRGOeSV::CalendarFolder() const
+{
+    return m_rf.s_programpath + QStringLiteral("oesv");
+}
+
+void TZRGOeSV::Message(const QString& text)
+{
+    m_inMessage = true;
+    m_rf.ui().InfoBox(text);
+    m_inMessage = false;
+}
+
+void TZRGOeSV::OnShowRegattaKalender()
+{
+    PageControl->setTabVisible(PageControl->indexOf(TabKalender), true);
+    PageControl->setCurrentWidget(TabKalender);
+    PageControl->setTabVisible(PageControl->indexOf(TabSenden), false);
+}
+
+void TZRGOeSV::OnShowSendenErgebnis()
+{
+    PageControl->setTabVisible(PageControl->indexOf(TabSenden), true);
+    PageControl->setCurrentWidget(TabSenden);
+    PageControl->setTabVisible(PageControl->indexOf(TabKalender), false);
+    SpeedButtonRegattaUebernehmen->hide();
+    BitBtnsenden->setEnabled(false);
+    QPointer<TZRGOeSV> guard(this);
+    IsInternetConnectedAsync(ConnectionTestTarget(), this, [guard](bool online) {
+        if (guard)
+            guard->BitBtnsenden->setEnabled(online);
+    });
+}
+
+void TZRGOeSV::SetSendFile(const QString& path, bool withoutNumber)
+{
+    senddatei = path;
+    RH_NULL = withoutNumber;
+    PanelSendTop->setText(path);
+    bool ok = false;
+    SendView->setPlainText(path.isEmpty() ? QString() : ReadTextFile(path, ok));
+}
+
+void TZRGOeSV::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!EditSuchen->text().isEmpty())
+        ActionKalExecute();
+}
+
+void TZRGOeSV::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    const bool active = isActiveWindow();
+    // Our own message boxes take the focus and give it back: that is no new activation, and a fetch
+    // still waiting for its answer is not started a second time.
+    if (active && !m_wasActive && !m_inMessage && m_busy == 0 && !QApplication::activeModalWidget())
+        FormActivate();
+    if (!m_inMessage)
+        m_wasActive = active;
+}
+
+void TZRGOeSV::closeEvent(QCloseEvent* event)
+{
+    SaveFormPlacement(this);
+    try {
+        m_rf.flushfile();
+    } catch (const std::exception& e) {
+        m_rf.ui().ErrorBox(QString::fromUtf8(e.what()));
+    }
+    event->accept();
+}
+
+void TZRGOeSV::FormActivate()
+{
+    bool ok = false;
+    const QString info = ReadTextFile(m_rf.s_programpath + QStringLiteral("oesv/OeSVInfo.txt"), ok);
+    MemoInfo->setPlainText(ok ? info : QStringLiteral("Leider fehlt der Infotext!"));
+    SpeedButtonOeSVKalender->setEnabled(true);
+    ++m_busy;
+    QPointer<TZRGOeSV> guard(this);
+    auto finish = [guard] {
+        if (!guard)
+            return;
+        const QFileInfo cache(OeSVCalendarPath(guard->CalendarFolder()));
+        if (cache.exists()) {
+            guard->MemoInfo->appendPlainText(
+                QStringLiteral("OeSV Kalender ist offline verfügbar (..\\oesv\\OeSVKalender.csv).[Datum der Datei:") +
+                QLocale().toString(cache.lastModified().date(), QLocale::ShortFormat) + u']');
+            guard->ActionKalExecute();
+        } else {
+            guard->MemoInfo->appendPlainText(
+                QStringLiteral("OeSV Kalender ist nicht verfügbar und muss aktualisiert werden."));
+        }
+        guard->EditSuchen->setText(guard->m_rf.Getkey(S, QStringLiteral("Zentral_VerbandID"), 0, 0));
+    };
+    IsInternetConnectedAsync(ConnectionTestTarget(), this, [guard, finish](bool online) {
+        if (!guard)
+            return;
+        --guard->m_busy;
+        guard->LabelInternet->setEnabled(online);
+        guard->SpeedButtonOeSVKalender->setEnabled(online);
+        if (online)
+            guard->Fetch(finish);
+        else
+            finish();
+    });
+}
+
+void TZRGOeSV::SpeedButtonOeSVKalenderClick()
+{
+    ++m_busy;
+    QPointer<TZRGOeSV> guard(this);
+    IsInternetConnectedAsync(ConnectionTestTarget(), this, [guard](bool online) {
+        if (!guard)
+            return;
+        --guard->m_busy;
+        if (online)
+            guard->Fetch({});
+        else
+            guard->Message(kNoInternet);
+    });
+}
+
+void TZRGOeSV::CheckLogin(std::function<void(bool valid)> then)
+{
+    OeSVUser = m_rf.Getkey(S, QStringLiteral("OeSV_Account"), 0, 0);
+    OeSVPW = OeSVStoredPassword(m_rf.Getkey(S, QStringLiteral("OeSV_PW"), 0, 0));
+    ++m_busy;
+    QPointer<TZRGOeSV> guard(this);
+    std::make_shared<COeSVConnector>(OeSVUser, OeSVPW)->checkUserCredentials(
+        OeSVUser, OeSVPW, [guard, then](int code, const QString&) {
+            if (!guard)
+                return;
+            --guard->m_busy;
+            guard->LabelAccount->setEnabled(code == OeSVDone);
+            if (code != OeSVDone)
+                guard->Message(QStringLiteral("OeSV Account ungültig. Bitte melde dich bei ") + OeSVSupportContact() +
+                               QStringLiteral("!\n") + guard->OeSVUser);
+            then(code == OeSVDone);
+        });
+}
+
+void TZRGOeSV::Fetch(std::function<void()> then)
+{
+    QPointer<TZRGOeSV> guard(this);
+    CheckLogin([guard, then](bool valid) {
+        if (!guard)
+            return;
+        if (!valid) {
+            if (then)
+                then();
+            return;
+        }
+        setOeSVCredentials(guard->OeSVUser, guard->OeSVPW);
+        ++guard->m_busy;
+        getOeSVConnector()->requestRegatten(kCalendarFrom, [guard, then](const TOeSVReply<Coesv_RegattaListe>& reply) {
+            if (!guard)
+                return;
+            --guard->m_busy;
+            if (reply.code != OeSVDone) {
+                // The old cache stays as it was.
+                guard->Message(QStringLiteral("OeSV ZUgriff ist nicht möglich!"));
+            } else {
+                QStringList lines;
+                for (int i = 0; i < reply.list.size(); ++i)
+                    lines << CalendarCacheLine(reply.list.at(i));
+                if (WriteCalendarCache(guard->CalendarFolder(), lines))
+                    guard->Message(QStringLiteral("OeSV Kalender ist aktualisiert!"));
+                else
+                    guard->m_rf.ui().ErrorBox(QStringLiteral("Der OeSV Kalender konnte nicht gespeichert werden (") +
+                                              OeSVCalendarPath(guard->CalendarFolder()) + u')');
+            }
+            guard->ActionKalExecute();
+            if (then)
+                then();
+        });
+    });
+}
+
+void TZRGOeSV::ActionKalExecute()
+{
+    const QString path = OeSVCalendarPath(CalendarFolder());
+    if (!QFileInfo::exists(path)) {
+        StringGridKal->hide();
+        LabelKeinKalender->show();
+        return;
+    }
+    StringGridKal->show();
+    LabelKeinKalender->hide();
+    const QStringList lines = ReadCalendarCache(CalendarFolder());
+    StringGridKal->setRowCount(0);
+    const QString search = EditSuchen->text();
+    for (const QString& line : lines) {
+        const QStringList fields = CutCalendarLine(line);
+        if (!CalendarLineMatches(search, fields))
+            continue;
+        const int row = StringGridKal->rowCount();
+        StringGridKal->insertRow(row);
+        for (int c = 0; c < 8; ++c)
+            StringGridKal->setItem(row, c, new QTableWidgetItem(fields[c]));
+        StringGridKal->setItem(row, 8, new QTableWidgetItem(line));
+    }
+    if (StringGridKal->rowCount() == 0)
+        Message(QStringLiteral("Kein Suchergebnis erhalten!"));
+    else
+        StringGridKal->selectRow(0);
+    if (lines.size() > 1)
+        MemoInfo->appendPlainText(QStringLiteral("Kalender wurde aktualisiert: ") + QString::number(lines.size()) +
+                                  QStringLiteral(" Events wurden aktualisiert. "));
+}
+
+void TZRGOeSV::SpeedButtonRegattaUebernehmenClick()
+{
+    const int row = StringGridKal->currentRow();
+    auto cell = [&](int c) {
+        const QTableWidgetItem* item = row >= 0 ? StringGridKal->item(row, c) : nullptr;
+        return item ? item->text() : QString();
+    };
+    const QString club = m_rf.Getkey(S, QStringLiteral("Zentral_Verbandsclub"), 0, 0);
+    if (club.toUpper() != cell(2).toUpper()) {
+        Message(QStringLiteral("Du kannst nur Deinen Club (") + club + QStringLiteral(") auswählen!"));
+        return;
+    }
+    if (row < 0) {
+        Message(QStringLiteral("Keine Regatta ausgewählt!"));
+        return;
+    }
+    if (cell(8).isEmpty()) {
+        Message(QStringLiteral("ERROR: Keine Daten vorhanden"));
+        return;
+    }
+    QStringList fields;
+    for (int c = 0; c < 8; ++c)
+        fields << cell(c);
+    TakeOverCalendarRow(m_rf, Wospeichern, GrID, fields);
+    Message(QStringLiteral("Regatta wurde übernommen"));
+    close();
+}
+
+void TZRGOeSV::BitBtnsendenClick()
+{
+    if (RH_NULL) {
+        Message(QStringLiteral("ACHTUNG: Datei enthält keine OeSV Regattanummer!\nDas senden der Datei ist nicht "
+                               "möglich!\n(OeSV Regatta in den Stammdaten auswählen)"));
+        BitBtnsenden->hide();
+        return;
+    }
+    QPointer<TZRGOeSV> guard(this);
+    CheckLogin([guard](bool valid) {
+        if (!guard || !valid)
+            return;
+        const QString path = guard->senddatei;
+        bool ok = false;
+        const QString text = ReadTextFile(path, ok);
+        if (path.isEmpty() || !ok) {
+            guard->Message(QStringLiteral("Fehler: xml-Datei (") + path + QStringLiteral(") existiert nicht!"));
+            return;
+        }
+        setOeSVCredentials(guard->OeSVUser, guard->OeSVPW);
+        ++guard->m_busy;
+        guard->BitBtnsenden->setEnabled(false);
+        getOeSVConnector()->sendRegatta(text, false, [guard, path](int code, const QString& errorText) {
+            if (!guard)
+                return;
+            --guard->m_busy;
+            if (code == OeSVDone) {
+                guard->Message(QStringLiteral("xml-Datei:\n(") + path + QStringLiteral(") an den OeSV gesendet!\n (Returncode:") +
+                               QString::number(code) + u')');
+                // A file is sent once per opening.
+                guard->BitBtnsenden->hide();
+            } else {
+                guard->BitBtnsenden->setEnabled(true);
+                guard->Message(QStringLiteral("xml-Datei:\n(") + path +
+                               QStringLiteral(") wurde vom OeSV nicht angenommen!\n (Returncode:") +
+                               QString::number(code) + (errorText.isEmpty() ? QString() : QStringLiteral(", ") + errorText) +
+                               u')');
+            }
+        });
+    });
+}

@@ -1,0 +1,63 @@
+// The results window's "zum OeSV senden": the federation results XML written beside the page, and the
+// federation window opened on its send page. The page path stays the page's, so printing, saving and
+// the RaceOffice upload keep using the list page.
+
+#include "view/zrg_view.h"
+
+#include "core/coreui.h"
+#include "core/racefile.h"
+#include "online/oesvresultsxml.h"
+#include "online/zrg_oesv.h"
+#include "view/viewoptions.h"
+
+#include <QDateTime>
+#include <QListWidget>
+
+void TZRGView::ActionSendtoOeSVExecute()
+{
+    CoreUi& ui = m_racefile.ui();
+    if (gdata.gesamtzahl == 0) {
+        ui.InfoBox(QStringLiteral("Bitte zuerste eine Ergebnisliste erzeugen!"));
+        return;
+    }
+    TOeSVResultsSource source;
+    if (CheckListBoxMeldungen->currentRow() != ModeAlleMeldungen) {
+        QListWidgetItem* ticked = nullptr;
+        int count = 0;
+        for (int i = 0; i < CheckListBoxgruppen->count(); ++i) {
+            if (CheckListBoxgruppen->item(i)->checkState() == Qt::Checked) {
+                ticked = CheckListBoxgruppen->item(i);
+                ++count;
+            }
+        }
+        if (count != 1) {
+            ui.InfoBox(QStringLiteral("Es darf nur einen Gruppe markiert sein!"));
+            return;
+        }
+        const QString text = ticked->text();
+        const qsizetype semi = text.indexOf(u';');
+        source.GroupID = semi < 0 ? text : text.left(semi);
+        if (source.GroupID.isEmpty()) {
+            ui.InfoBox(QStringLiteral("GruppenID ist leer, Übertragung nicht möglich!"));
+            return;
+        }
+        if (!ui.QuestionYesNo(QStringLiteral("Die Gruppe: ") + (semi < 0 ? QString() : text.mid(semi + 1)) +
+                              QStringLiteral(" soll zum OeSV übertragen werden!")))
+            return;
+    }
+    try {
+        const TOeSVResultsXml xml = BuildOeSVResultsXml(m_racefile, source, gdata, gerg);
+        const QString path = WriteOeSVResultsXml(m_racefile.s_programpath + QStringLiteral("oesv"),
+                                                 m_racefile.s_workfilename.isEmpty() ? m_racefile.s_filename
+                                                                                     : m_racefile.s_workfilename,
+                                                 QDateTime::currentDateTime(), xml.Lines);
+        xmlDateiName = path;
+        m_racefile.flushfile();
+        TZRGOeSV* w = FindOrCreateOeSVWindow(m_racefile);
+        w->SetSendFile(path, xml.RH_NULL);
+        w->OnShowSendenErgebnis();
+        w->show();
+    } catch (const std::exception& e) {
+        ui.ErrorBox(QStringLiteral("Create OeSV Info-View\n") + QString::fromUtf8(e.what()));
+    }
+}
