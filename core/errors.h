@@ -15,6 +15,19 @@ private:
     QString m_message;
 };
 
+// A file could not be read, or what it holds is no text the program can take as it stands (a wrong
+// encoding, no section at all). Nothing was opened in its place and nothing was written.
+class EFileReadError : public EZrgError {
+public:
+    EFileReadError(const QString& fileName, const QString& reason)
+        : EZrgError(QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden: %2").arg(fileName, reason)),
+          m_fileName(fileName) {}
+    const QString& fileName() const { return m_fileName; }
+
+private:
+    QString m_fileName;
+};
+
 // A file (race file, working copy, "zrg.ini", an export) could not be written. The file that was on disk
 // before stays as it was.
 class EFileWriteError : public EZrgError {

@@ -2,9 +2,10 @@
 
 #include "core/ansicodepage.h"
 #include "core/errors.h"
+#include "core/safefile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <algorithm>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -69,30 +70,95 @@ void IniDocument::LoadFromFile(const QString& fileName)
     LoadFromBytes(file.readAll());
 }
 
+void IniDocument::LoadFromFileChecked(const QString& fileName)
+{
+    IniDocument loaded;
+    QFile file(fileName);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            throw EFileReadError(fileName, file.errorString());
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw EFileReadError(fileName, file.errorString());
+        QString text, error;
+        if (!Decode(bytes, text, loaded.m_encoding, error))
+            throw EFileReadError(fileName, error);
+        if (!loaded.Parse(text))
+            throw EFileReadError(fileName, QStringLiteral("Die Datei enthält keinen Abschnitt; sie ist keine "
+                                                          "Regattadatei oder beschädigt."));
+    }
+    loaded.m_fileName = fileName;
+    // Readers must never mistake the new content for what they derived before: the revision grows.
+    Replace(std::move(loaded));
+}
+
+bool IniDocument::Decode(const QByteArray& bytes, QString& text, Encoding& encoding, QString& error)
+{
+    const auto decodeStrictly = [&](QStringDecoder::Encoding codec, qsizetype skip) {
+        QStringDecoder decoder(codec, QStringDecoder::Flag::Stateless);
+        text = decoder(QByteArrayView(bytes).sliced(skip));
+        return !decoder.hasError();
+    };
+    const auto hasLineBreak = [&] { return text.contains(u'\n') || text.contains(u'\r'); };
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        encoding = Encoding::Utf8;
+        if (!decodeStrictly(QStringDecoder::Utf8, 3)) {
+            error = QStringLiteral("Die Datei beginnt als UTF-8-Text, enthält aber Zeichen, die kein UTF-8 sind.");
+            return false;
+        }
+        return true;
+    }
+    const bool little = bytes.startsWith("\xFF\xFE"), big = bytes.startsWith("\xFE\xFF");
+    if (little || big) {
+        encoding = little ? Encoding::Utf16LE : Encoding::Utf16BE;
+        // A text in the single-byte code page can start with these bytes too: it does not decode as
+        // UTF-16 into lines.
+        if (bytes.size() % 2 != 0 || !decodeStrictly(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, 2)
+            || (bytes.size() > 2 && !hasLineBreak())) {
+            error = QStringLiteral("Die Datei beginnt als UTF-16-Text, ist aber keiner.");
+            return false;
+        }
+        return true;
+    }
+    encoding = Encoding::Ansi;
+    text = FromAnsi(bytes);
+    return true;
+}
+
 void IniDocument::LoadFromBytes(const QByteArray& bytes)
 {
     Clear();
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        m_encoding = Encoding::Utf8;
-        text = QString::fromUtf8(bytes.mid(3));
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        m_encoding = Encoding::Utf16LE;
-        auto decode = QStringDecoder(QStringDecoder::Utf16LE);
-        text = decode(bytes.mid(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        m_encoding = Encoding::Utf16BE;
-        auto decode = QStringDecoder(QStringDecoder::Utf16BE);
-        text = decode(bytes.mid(2));
-    } else {
-        m_encoding = Encoding::Ansi;
-        text = FromAnsi(bytes);
+    QString text, error;
+    Encoding encoding = Encoding::Ansi;
+    if (!Decode(bytes, text, encoding, error)) {
+        // Lenient: what decodes is taken, as the settings file has always been read.
+        if (encoding == Encoding::Utf8)
+            text = QString::fromUtf8(bytes.mid(3));
     }
+    m_encoding = encoding;
+    Parse(text);
+}
 
+void IniDocument::Drop(int lineNumber, const QString& what)
+{
+    constexpr int kListed = 30;
+    if (m_dropped.size() < kListed)
+        m_dropped.append(QStringLiteral("Zeile %1: %2").arg(lineNumber).arg(what));
+    else
+        ++m_droppedBeyondList;
+}
+
+bool IniDocument::Parse(const QString& text)
+{
+    m_dropped.clear();
+    m_droppedBeyondList = 0;
+    bool content = false; // any line that is neither empty nor a comment
     Section* current = nullptr;
     bool skipping = false; // inside a repeated header, whose keys are ignored
     qsizetype start = 0;
+    int lineNumber = 0;
     while (start <= text.size()) {
+        ++lineNumber;
         qsizetype end = start;
         while (end < text.size() && text[end] != '\n' && text[end] != '\r')
             ++end;
@@ -100,26 +166,44 @@ void IniDocument::LoadFromBytes(const QByteArray& bytes)
         start = (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
                     ? end + 2
                     : end + 1;
-        if (line.isEmpty() || line.startsWith(u';'))
+        if (line.isEmpty())
             continue;
+        if (line.startsWith(u';')) {
+            Drop(lineNumber, QStringLiteral("Kommentar"));
+            continue;
+        }
+        content = true;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             const QString name = TrimBlanks(line.mid(1, line.size() - 2)).toString();
             skipping = SectionExists(name);
-            if (!skipping) {
+            if (skipping) {
+                Drop(lineNumber, QStringLiteral("Abschnitt [%1] zum zweiten Mal, mit seinen Zeilen").arg(name));
+            } else {
                 m_sectionIndex.insert(Fold(name), static_cast<int>(m_sections.size()));
                 m_sections.push_back(Section{name, {}});
                 current = &m_sections.back();
             }
             continue;
         }
-        if (skipping || !current)
+        if (skipping)
+            continue;
+        if (!current) {
+            Drop(lineNumber, QStringLiteral("vor dem ersten Abschnitt"));
             continue; // lines before the first header belong to no section
+        }
+        if (line.startsWith(u'['))
+            Drop(lineNumber, QStringLiteral("unvollständige Abschnittsüberschrift, als Schlüssel gelesen"));
         const qsizetype eq = line.indexOf(u'=');
         const QString key = eq < 0 ? line.toString() : TrimBlanksRight(line.left(eq)).toString();
         const QString value = eq < 0 ? QString() : TrimBlanksLeft(line.mid(eq + 1)).toString();
         if (current->Find(key) < 0) // the first of two equal keys is the one that reads
             current->entries.push_back(Entry{key, value});
+        else
+            Drop(lineNumber, QStringLiteral("Schlüssel \"%1\" im Abschnitt [%2] zum zweiten Mal").arg(key, current->name));
     }
+    if (m_droppedBeyondList > 0)
+        m_dropped.append(QStringLiteral("und %1 weitere Zeilen").arg(m_droppedBeyondList));
+    return !content || !m_sections.empty();
 }
 
 QByteArray IniDocument::ToBytes() const
@@ -150,12 +234,7 @@ QByteArray IniDocument::ToBytes() const
 
 void IniDocument::UpdateFile() const
 {
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFileWriteError(m_fileName, file.errorString());
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EFileWriteError(m_fileName, file.errorString());
+    WriteFileSafely(m_fileName, ToBytes());
 }
 
 const IniDocument::Section* IniDocument::FindSection(const QString& section) const
@@ -252,9 +331,18 @@ QStringList IniDocument::ReadSection(const QString& section) const
     return keys;
 }
 
+void IniDocument::Replace(IniDocument&& other)
+{
+    const quint64 revision = std::max(m_revision, other.m_revision);
+    *this = std::move(other);
+    m_revision = revision + 1;
+}
+
 void IniDocument::Clear()
 {
     ++m_revision;
+    m_dropped.clear();
+    m_droppedBeyondList = 0;
     m_sections.clear();
     m_sectionIndex.clear();
 }

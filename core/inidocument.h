@@ -20,6 +20,14 @@ public:
     // Replaces the whole content by the file's; a missing file gives an empty document.
     void LoadFromFile(const QString& fileName);
     void LoadFromBytes(const QByteArray& bytes);
+    // As LoadFromFile, for files whose loss would cost data: a file that exists but cannot be read, whose
+    // bytes do not decode in the encoding its start announces, or that holds text but no section at all
+    // is refused with EFileReadError, and the document stays as it was.
+    void LoadFromFileChecked(const QString& fileName);
+    // The lines the last load read but a save will not write back as they stood (comments, lines before
+    // the first section, repeated sections and keys, unfinished section headers), each named with its
+    // line number; at most a few dozen, the rest counted in the last line.
+    const QStringList& DroppedLines() const { return m_dropped; }
     QByteArray ToBytes() const;
 
     // Where the next UpdateFile writes; changes nothing on disk.
@@ -42,6 +50,8 @@ public:
     QStringList ReadSections() const;
     QStringList ReadSection(const QString& section) const; // key names in order
     void Clear();
+    // Takes over `other`'s content, file name and encoding; the revision still grows.
+    void Replace(IniDocument&& other);
 
     // Grows with every change of the content, so readers can tell whether what they derived is stale.
     quint64 Revision() const { return m_revision; }
@@ -58,6 +68,11 @@ private:
     };
 
     static QString Fold(const QString& name) { return name.toCaseFolded(); }
+    // The text of `bytes` and its encoding; false with `error` set when the bytes do not decode.
+    static bool Decode(const QByteArray& bytes, QString& text, Encoding& encoding, QString& error);
+    // Fills the (cleared) document from `text`; false when the text holds content but no section.
+    bool Parse(const QString& text);
+    void Drop(int lineNumber, const QString& what);
     const Section* FindSection(const QString& section) const;
     Section* FindSection(const QString& section);
 
@@ -66,4 +81,6 @@ private:
     QString m_fileName;
     Encoding m_encoding = Encoding::Ansi;
     quint64 m_revision = 0;
+    QStringList m_dropped;
+    int m_droppedBeyondList = 0;
 };

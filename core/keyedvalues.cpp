@@ -124,7 +124,9 @@ QString StringFromIniFileString(const QString& s, KEYTYP_type typ)
             ++i;
         } else if (c == u'#' && i + 2 < s.size()) {
             const auto code = WholeNumber(s.mid(i + 1, 2));
-            out += (code && *code > 0) ? QChar(char16_t(*code)) : QChar(u' ');
+            // "#00" is a NUL the user typed or pasted: it reads back as itself, so a write of the same
+            // key stores it unchanged.
+            out += (code && *code >= 0) ? QChar(char16_t(*code)) : QChar(u' ');
             i += 2;
         } else if (typ != _strkey && (c == u',' || c == u'\'')) {
             out += u'.';

@@ -4,8 +4,11 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/keyedvalues.h"
+#include "core/racelist.h"
+#include "core/safefile.h"
 #include "core/texthelpers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -79,26 +82,32 @@ TData_RaceFile::TData_RaceFile(const QString& programPath, const QStringList& ar
     }
     s_workfilename = ChangeFileExt(s_filename, QStringLiteral(".~zrg"));
 
-    const bool loadWorkingCopy = AskForLeftOverWorkingCopy(
+    bool loadWorkingCopy = AskForLeftOverWorkingCopy(
         QStringLiteral("Es wurden temporäre Daten zur OstrelNG-Datei gefunden."), s_filename, s_workfilename);
-    WriteActualFile();
-
-    if (loadWorkingCopy) {
-        MemIniFile.LoadFromFile(s_workfilename);
-        b_filechanged = true; // the working copy holds changes that were never saved
-    } else {
-        MemIniFile.LoadFromFile(s_filename);
-        MemIniFile.SetFileName(s_workfilename);
-        MemIniFile.UpdateFile();
-        b_filechanged = false;
-    }
-    b_memorydatachanged = false;
 
     for (const QString& name : DoublyDefinedKeys())
         m_ui.ErrorBox(QStringLiteral("Internal error: Datafield Key doubly defined:") + name);
 
-    RefreshMirrors();
-    UpdateRaceFile();
+    // A start file that cannot be opened is reported and left alone; the program starts on a fresh
+    // unnamed file instead, and when even that cannot get its working copy, on an empty regatta that a
+    // later save reports.
+    IniDocument opened;
+    try {
+        opened = LoadForOpening(s_filename, s_workfilename, loadWorkingCopy);
+    } catch (const EZrgError& e) {
+        m_ui.ErrorBox(e.message());
+        FreshUnnamedFile(s_filename, s_workfilename);
+        loadWorkingCopy = false;
+        try {
+            opened = LoadForOpening(s_filename, s_workfilename, false);
+        } catch (const EZrgError& again) {
+            m_ui.ErrorBox(again.message());
+            opened = IniDocument();
+            opened.SetFileName(s_workfilename);
+        }
+    }
+    WriteActualFile();
+    TakeOpenedDocument(std::move(opened), loadWorkingCopy);
 }
 
 TData_RaceFile::~TData_RaceFile()
@@ -114,6 +123,12 @@ bool TData_RaceFile::AskForLeftOverWorkingCopy(const QString& firstSentence, QSt
     if (m_ui.WarningYesNo(WorkingCopyQuestion(firstSentence)))
         return true;
     // The file is open elsewhere: take the first unnamed file that is free on disk.
+    FreshUnnamedFile(fileName, workFileName);
+    return false;
+}
+
+void TData_RaceFile::FreshUnnamedFile(QString& fileName, QString& workFileName) const
+{
     for (int n = 0;; ++n) {
         const QString base = s_programpath + QStringLiteral("noname") + (n == 0 ? QString() : QString::number(n));
         const QString candidate = base + QStringLiteral(".zrg");
@@ -121,9 +136,44 @@ bool TData_RaceFile::AskForLeftOverWorkingCopy(const QString& firstSentence, QSt
         if (!QFile::exists(candidate) && !QFile::exists(work)) {
             fileName = candidate;
             workFileName = work;
-            return false;
+            return;
         }
     }
+}
+
+IniDocument TData_RaceFile::LoadForOpening(const QString& fileName, const QString& workFileName,
+                                           bool fromWorkingCopy)
+{
+    // An interrupted save leaves its temporary file beside the file it was writing.
+    RemoveLeftOverTemporaryFiles(fileName);
+    RemoveLeftOverTemporaryFiles(workFileName);
+    IniDocument document;
+    document.LoadFromFileChecked(fromWorkingCopy ? workFileName : fileName);
+    document.SetFileName(workFileName);
+    if (!fromWorkingCopy)
+        document.UpdateFile(); // the working copy exists from now on
+    return document;
+}
+
+void TData_RaceFile::TakeOpenedDocument(IniDocument&& document, bool fromWorkingCopy)
+{
+    MemIniFile.Replace(std::move(document));
+    b_filechanged = fromWorkingCopy; // a working copy holds changes that were never saved
+    b_memorydatachanged = false;
+    RefreshMirrors();
+    const QStringList dropped = MemIniFile.DroppedLines();
+    if (!dropped.isEmpty())
+        m_ui.InfoBox(QStringLiteral("Die Datei \"%1\" enthält Zeilen, die beim nächsten Speichern nicht erhalten "
+                                    "bleiben:")
+                         .arg(QDir::toNativeSeparators(s_filename))
+                     + u'\r' + dropped.join(u'\r'));
+    if (!m_raceCountOutOfRange.isEmpty())
+        m_ui.InfoBox(QStringLiteral("Die Anzahl der Wettfahrten \"%1\" liegt nicht zwischen 0 und %2; es werden %3 "
+                                    "Wettfahrten verwendet.")
+                         .arg(m_raceCountOutOfRange)
+                         .arg(MaxRaces)
+                         .arg(i_AnzWf));
+    UpdateRaceFile();
 }
 
 void TData_RaceFile::WriteActualFile()
@@ -140,7 +190,12 @@ void TData_RaceFile::WriteActualFile()
 
 void TData_RaceFile::RefreshMirrors()
 {
-    i_AnzWf = TrimmedStrToIntDef(Getkey(kStammdaten, QStringLiteral("anzahl_wettfahrten"), 0, 0), 0);
+    // Every loop over the races runs to this count: a damaged file must not make it run for hours.
+    const QString stored = Getkey(kStammdaten, QStringLiteral("anzahl_wettfahrten"), 0, 0);
+    bool number = false;
+    const qlonglong count = TrimBlanks(stored).toLongLong(&number, 10);
+    i_AnzWf = number ? int(std::clamp<qlonglong>(count, 0, MaxRaces)) : 0;
+    m_raceCountOutOfRange = number && count != i_AnzWf ? stored : QString();
     b_NurKlassenwertungen = Getkey(kStammdaten, QStringLiteral("Zentral_ZRGTyp"), 0, 0) == u"Klasse";
 }
 
@@ -156,7 +211,13 @@ void TData_RaceFile::ReturnToFlushFileData()
 {
     if (!b_memorydatachanged)
         return;
-    MemIniFile.LoadFromFile(s_workfilename);
+    try {
+        MemIniFile.LoadFromFileChecked(s_workfilename);
+    } catch (const EFileReadError& e) {
+        m_ui.ErrorBox(e.message()); // the changes in memory are kept rather than lost to an empty document
+        return;
+    }
+    MemIniFile.SetFileName(s_workfilename);
     b_memorydatachanged = false;
     RefreshMirrors();
 }
@@ -205,33 +266,35 @@ void TData_RaceFile::OpenOrNewfile(const QString& Newfilename)
     QString fileName = ChangeFileExt(Newfilename, QStringLiteral(".zrg"));
     QString workFileName = ChangeFileExt(Newfilename, QStringLiteral(".~zrg"));
     // Reopening the open file (as after "save as") finds its own working copy: that is no left-over.
-    if (QFileInfo(workFileName) == QFileInfo(s_workfilename))
-        QFile::remove(s_workfilename);
-    const bool loadWorkingCopy = AskForLeftOverWorkingCopy(
-        QStringLiteral("Es wurden temporäre Daten zur Regattadatei gefunden."), fileName, workFileName);
-    // The new race file is created before the open one is let go: when that fails, the store stays
-    // on the file it had, working copy included, and nothing is saved under the wrong name.
+    const bool reopening = QFileInfo(workFileName) == QFileInfo(s_workfilename);
+    const bool loadWorkingCopy =
+        !reopening
+        && AskForLeftOverWorkingCopy(QStringLiteral("Es wurden temporäre Daten zur Regattadatei gefunden."), fileName,
+                                     workFileName);
+    // The new file is read and its working copy written before the open one is let go: when either
+    // fails, the store stays on the file it had, working copy included, and nothing is saved under the
+    // wrong name.
+    bool created = false;
     if (!QFile::exists(fileName)) {
         QFile file(fileName);
         if (!file.open(QIODevice::WriteOnly) || file.write(" ") != 1)
-            throw EFileWriteError(fileName, file.errorString());
+            throw EFileWriteError(fileName, WriteFailureReason(file, fileName));
+        created = true;
     }
-    QFile::remove(s_workfilename);
+    IniDocument opened;
+    try {
+        opened = LoadForOpening(fileName, workFileName, loadWorkingCopy);
+    } catch (const EZrgError&) {
+        if (created)
+            QFile::remove(fileName);
+        throw;
+    }
+    if (!reopening)
+        QFile::remove(s_workfilename);
     s_filename = fileName;
     s_workfilename = workFileName;
-    if (loadWorkingCopy) {
-        MemIniFile.LoadFromFile(s_workfilename);
-        b_filechanged = true;
-    } else {
-        MemIniFile.LoadFromFile(s_filename);
-        MemIniFile.SetFileName(s_workfilename);
-        MemIniFile.UpdateFile();
-        b_filechanged = false;
-    }
-    b_memorydatachanged = false;
-    RefreshMirrors();
     WriteActualFile();
-    UpdateRaceFile();
+    TakeOpenedDocument(std::move(opened), loadWorkingCopy);
 }
 
 int TData_RaceFile::CheckAddress(Operation op, const QString& ID, const QString& key, int idx1, int idx2)

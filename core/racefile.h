@@ -113,7 +113,17 @@ private:
     // Asks about a left-over working copy of `workFileName`; on No sets both names to a fresh unnamed
     // file. True to load the copy.
     bool AskForLeftOverWorkingCopy(const QString& firstSentence, QString& fileName, QString& workFileName);
+    // The first unnamed file in the program folder of which neither the race file nor the working copy exists.
+    void FreshUnnamedFile(QString& fileName, QString& workFileName) const;
+    // The document a file opens as: read from the working copy or from the race file, which then gets
+    // its working copy. Throws EZrgError (unreadable file, wrong encoding, working copy not writable);
+    // the store is untouched then.
+    IniDocument LoadForOpening(const QString& fileName, const QString& workFileName, bool fromWorkingCopy);
+    // Makes `document` the open file's and tells the user once what the file held that will not be kept.
+    void TakeOpenedDocument(IniDocument&& document, bool fromWorkingCopy);
     void WriteActualFile();
+    // "anzahl_wettfahrten" as stored when it lies outside 0..MaxRaces, else empty.
+    QString m_raceCountOutOfRange;
 
     CoreUi& m_ui;
     // Unescaped stored texts (or defaults) by section and key; the engine reads the same values many

@@ -224,6 +224,30 @@ void DateOfDayNumber(int DayNumber, int& Day, int& Month, int& Year)
     Year = int(yoe + era * 400 + (Month <= 2 ? 1 : 0));
 }
 
+bool HasNegativeNumber(const QString& Text)
+{
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        if (Text[i] != u'-')
+            continue;
+        qsizetype before = i - 1, after = i + 1;
+        while (before >= 0 && IsBlank(Text[before]))
+            --before;
+        while (after < Text.size() && IsBlank(Text[after]))
+            ++after;
+        if (after < Text.size() && IsDigit(Text[after]) && (before < 0 || !IsDigit(Text[before])))
+            return true;
+    }
+    return false;
+}
+
+bool IsClockReading(const QString& Text)
+{
+    Parts p;
+    if (!Parse(Text, p) || !p.HasTime() || HasNegativeNumber(Text))
+        return false;
+    return p.minute < 60 && p.second < 60 && (!p.HasAnyDatePart() || p.hour < 24);
+}
+
 int DateTimeTextToSeconds(const QString& Text, int& Seconds)
 {
     Seconds = 0;

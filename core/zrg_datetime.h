@@ -46,7 +46,16 @@ QString DateTextToDisplay(const QString& Text);
 QString RegattaDateFormat(TData_RaceFile& raceFile);
 QString RegattaDateFormat();
 
+// Whether a time as a clock shows it: minutes and seconds below 60, no minus sign, and below 24 hours
+// when the text also holds a date. A time of day alone may pass 24 hours: a one-day regatta's race that
+// ends after midnight is read modulo 24 hours. The conversions above accept more (their parts have no
+// upper limit), so readers of finishing times ask this first.
+bool IsClockReading(const QString& Text);
+
 // Helpers.
+// Whether a "-" stands in front of a number rather than between two numbers ("-10:41:00", "10:-5:00");
+// the cleaning below drops such a sign, so the time functions ask first.
+bool HasNegativeNumber(const QString& Text);
 QString CleanDateTimeText(const QString& Text);
 QString ExtractDateToken(const QString& Text);
 QString ExtractTimeToken(const QString& Text);

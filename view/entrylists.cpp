@@ -252,10 +252,14 @@ void TEntryListWriter::Pass(int lineIndex)
         if (!m_csv)
             m_page.Line(QStringLiteral("<P align=\"left\" class=\"normalhead\">"));
         const QString points = m_rf.Getkey(groupID, QStringLiteral("GruppenRanglistenpkte"), 0, 0);
-        m_page.Line(QStringLiteral("Gruppe: ") + V((points != u"0" ? u'(' + points + QStringLiteral(") ") : QStringLiteral(" "))
+        const QString groupLine = QStringLiteral("Gruppe: ") + V((points != u"0" ? u'(' + points + QStringLiteral(") ") : QStringLiteral(" "))
                                                      + m_rf.Getkey(groupID, QStringLiteral("Name"), 0, 0) + QStringLiteral(" (")
                                                      + m_rf.Getkey(groupID, QStringLiteral("Wertungsart"), 0, 0) + QStringLiteral(") "))
-                    + QString::number(count) + QStringLiteral(" Meldungen"));
+                    + QString::number(count) + QStringLiteral(" Meldungen");
+        if (m_csv)
+            m_page.WriteCsvTextLine(groupLine);
+        else
+            m_page.Line(groupLine);
         bool startWritten = false;
         if (mode == ModeNachStartgruppen) {
             const int w = m_rf.GetWertungsgruppenStartzeit(groupID, race);

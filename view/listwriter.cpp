@@ -92,11 +92,6 @@ void SettleFontSizes(ViewOptions& options)
         options.grGross = 2;
 }
 
-QString SupportContact()
-{
-    return QStringLiteral("the support of Ostrel Regatta Scoring");
-}
-
 QString ProductWebPage()
 {
     return QStringLiteral("https://www.ostrel-regatta.de");
@@ -499,6 +494,11 @@ void TListWriter::WriteCsvField(const QString& Text)
     Write(CsvFieldText(Text) + u';');
 }
 
+void TListWriter::WriteCsvTextLine(const QString& Text)
+{
+    Line(CsvFieldText(Text));
+}
+
 void TListWriter::WriteMemoTopLines(bool Csv)
 {
     WriteMemoLines(m_options.memoTop, Csv, true);
@@ -513,7 +513,7 @@ void TListWriter::WriteMemoLines(const QStringList& lines, bool Csv, bool top)
 {
     if (Csv) {
         for (const QString& line : lines)
-            Line(line);
+            WriteCsvTextLine(line);
         return;
     }
     Line(top ? QStringLiteral("<TABLE><br>") : QStringLiteral("<TABLE>"));

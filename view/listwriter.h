@@ -8,6 +8,7 @@
 // (HtmlValue); the markup is the writer's own. Cell texts that carry the writer's markup (line breaks,
 // struck-through races) are composed with HtmlValue first and handed in as markup.
 
+#include "gui/supportcontact.h"
 #include "view/listgenerator.h"
 #include "view/viewoptions.h"
 
@@ -42,8 +43,6 @@ struct ResultColumn {
 };
 using ResultColumns = std::vector<ResultColumn>;
 
-// The support contact the error messages name (a setting of the installation).
-QString SupportContact();
 // The product's web page, linked in the page foot.
 QString ProductWebPage();
 
@@ -78,6 +77,8 @@ public:
     void WriteTableCellMarkup(const QString& Markup, const QString& Style, const QString& Align);
     // One CSV field (quoted when it must be), followed by ";".
     void WriteCsvField(const QString& Text);
+    // A line of free text (a heading, a memo line, a protocol line) as the one CSV field of its line.
+    void WriteCsvTextLine(const QString& Text);
     void WriteMemoTopLines(bool Csv);
     void WriteMemoButtonLines(bool Csv);
     // The head row of a result table. `raceLabels` are the labels of the series races in column order.

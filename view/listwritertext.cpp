@@ -2,6 +2,8 @@
 
 #include "core/ansicodepage.h"
 
+#include <QRegularExpression>
+
 
 QString HtmlValue(const QString& value)
 {
@@ -20,13 +22,30 @@ QString HtmlValue(const QString& value)
     return out;
 }
 
+namespace {
+
+// A number, a time or a date with a sign in front ("-3", "+1,5", "-00:01:01") is data, not a formula.
+bool IsSignedNumber(const QString& value)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+([.,:][0-9]+)*$"));
+    return number.match(value).hasMatch();
+}
+
+} // namespace
+
 QString CsvFieldText(const QString& value)
 {
-    const bool quote = value.contains(u';') || value.contains(u'"') || value.contains(u'\r')
-                       || value.contains(u'\n');
+    QString guarded = value;
+    // A spreadsheet runs a field starting with one of these as a formula: text from the race file must
+    // stay text, so it gets the apostrophe that marks a text cell.
+    if (!value.isEmpty() && (value[0] == u'=' || value[0] == u'+' || value[0] == u'-' || value[0] == u'@')
+        && !IsSignedNumber(value))
+        guarded.prepend(u'\'');
+    const bool quote = guarded.contains(u';') || guarded.contains(u'"') || guarded.contains(u'\r')
+                       || guarded.contains(u'\n') || guarded != value;
     if (!quote)
-        return value;
-    QString inner = value;
+        return guarded;
+    QString inner = guarded;
     inner.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + inner + u'"';
 }

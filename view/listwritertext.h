@@ -11,7 +11,9 @@
 QString HtmlValue(const QString& value);
 
 // One CSV field as it goes into a ";"-separated file: a field holding ";", '"', CR or LF is put in double
-// quotes with inner quotes doubled, so a ";" in a boat name never shifts the later columns.
+// quotes with inner quotes doubled, so a ";" in a boat name never shifts the later columns. A field starting
+// with "=", "+", "-" or "@" that is not a signed number gets an apostrophe in front and is quoted, so a
+// spreadsheet never runs it as a formula.
 QString CsvFieldText(const QString& value);
 
 // The address a link may point to: the trimmed `url` when its scheme is http, https or mailto; a bare

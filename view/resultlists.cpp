@@ -216,6 +216,16 @@ void TResultListWriter::Pass(int lineIndex, bool groupListChosen)
 void TResultListWriter::WriteErrorBlock(int lineIndex, bool groupListChosen, const QString& errText)
 {
     Q_UNUSED(lineIndex);
+    if (m_csv) {
+        // The plain text of the engine's message: markup has no place in a CSV file.
+        if (m_groupItemSelected)
+            m_page.WriteCsvTextLine(QStringLiteral("Gruppe") + TextAfterSemicolon(m_groupLineText));
+        QString line = QStringLiteral("ERROR: ") + errText;
+        if (groupListChosen && m_options.groupLines.size() > 1)
+            line += QStringLiteral(" [Internal:") + m_groupLineText + u']';
+        m_page.WriteCsvTextLine(line);
+        return;
+    }
     if (m_groupItemSelected)
         m_page.Line(QStringLiteral("<b>Gruppe") + m_page.Html(TextAfterSemicolon(m_groupLineText)) + QStringLiteral("</b><br>"));
     // ErrorHelpLink escapes the engine's text, which quotes entry data.
@@ -235,7 +245,7 @@ void TResultListWriter::WriteSheet(const QString& mode, const QString& scratchID
                               + m_rf.Getkey(scratchID, QStringLiteral("Bootsname"), 0, 0) + QStringLiteral(", ")
                               + m_rf.Getkey(scratchID, QStringLiteral("Name"), 0, 0);
         if (m_csv) {
-            m_page.Line(QStringLiteral("Scratch Sheets for ") + title);
+            m_page.WriteCsvTextLine(QStringLiteral("Scratch Sheets for ") + title);
         } else {
             m_page.Line(QStringLiteral("<br>"));
             m_page.Line(QStringLiteral("Scratch Sheet for ") + m_page.Html(title));
@@ -258,7 +268,10 @@ QString TResultListWriter::GroupStartText(int race) const
 void TResultListWriter::WriteHeading(const QString& mode)
 {
     auto line = [this](const QString& text, bool html) {
-        m_page.Line(m_csv ? text : text + (html ? QStringLiteral("<br>") : QString()));
+        if (m_csv)
+            m_page.WriteCsvTextLine(text);
+        else
+            m_page.Line(text + (html ? QStringLiteral("<br>") : QString()));
     };
     auto out = [this](const QString& value) { return m_csv ? value : m_page.Html(value); };
     if (!m_csv) {
@@ -341,11 +354,17 @@ void TResultListWriter::WriteScoringSettings()
 {
     const wDataType& w = m_wdata;
     auto out = [this](const QString& value) { return m_csv ? value : m_page.Html(value); };
+    auto settingLine = [this](const QString& csvText, const QString& markup) {
+        if (m_csv)
+            m_page.WriteCsvTextLine(csvText);
+        else
+            m_page.Line(markup);
+    };
     const QString length = w.CourseLengthEintraege >= 1 && !w.Courselength.isEmpty() ? ListNumber(w.Courselength.at(0), 6, 1)
                                                                                     : QString();
     if (w.wertungsart == u"IRC") {
-        m_page.Line(m_csv ? w.wertungsart : kRowOpen + out(w.wertungsart) + QStringLiteral(" (") + out(w.IRC_Berechnung)
-                                                + QStringLiteral(")</TD></TR>"));
+        settingLine(w.wertungsart, kRowOpen + out(w.wertungsart) + QStringLiteral(" (") + out(w.IRC_Berechnung)
+                                       + QStringLiteral(")</TD></TR>"));
     } else if (w.wertungsart == u"Yardstick" || w.wertungsart == u"Yardstick ÖSV") {
         const bool tod = w.YS_Berechnung == u"time-on-distance";
         QString text;
@@ -361,20 +380,20 @@ void TResultListWriter::WriteScoringSettings()
                         + ListNumber(w.YS_Seemeilenzeitfaktor, 6, 1) + QStringLiteral("</TD>");
         }
         if (m_csv || !text.isEmpty())
-            m_page.Line(m_csv ? text : text + QStringLiteral("</TR>"));
+            settingLine(text, text + QStringLiteral("</TR>"));
     } else if (w.wertungsart == u"DH") {
         QString text = m_csv ? w.DHBerechnung : kRowOpen + out(w.DHBerechnung) + QStringLiteral("</TD>");
         if (w.DHBerechnung == u"time-on-distance" && !length.isEmpty())
             text += m_csv ? QStringLiteral("Courselength: ") + length + QStringLiteral(" sm")
                           : QStringLiteral("<TD align=\"left\" class=\"normal\">Courselength: ") + length + QStringLiteral(" sm</TD>");
-        m_page.Line(m_csv ? text : text + QStringLiteral("</TR>"));
+        settingLine(text, text + QStringLiteral("</TR>"));
     } else if (w.wertungsart == u"ORC") {
         QString text = w.ORCHandicap;
         if (w.ORCHandicap == u"Triple Number Offshore" || w.ORCHandicap == u"Triple Number Inshore")
             text += QStringLiteral(" - ") + w.ORCTriNumWind;
-        m_page.Line(m_csv ? text : kRowOpen + out(text) + QStringLiteral("</TD></TR>"));
+        settingLine(text, kRowOpen + out(text) + QStringLiteral("</TD></TR>"));
     } else if (w.wertungsart == u"IMS") {
-        auto imsLine = [&](const QString& text) { m_page.Line(m_csv ? text : kRowOpen + out(text) + QStringLiteral("</TD></TR>")); };
+        auto imsLine = [&](const QString& text) { settingLine(text, kRowOpen + out(text) + QStringLiteral("</TD></TR>")); };
         const QString& h = w.IMSHandicap;
         if (h == u"Non-Spi-NordseeWoche" || h == u"Simple Offshore" || h == u"Simple Inshore") {
             if (w.IMSBerechnung == u"time-on-time")
@@ -524,7 +543,7 @@ void TResultListWriter::WriteLegends()
         for (int i = 0; i < w.CourseLengthEintraege && i < w.Courselength.size(); ++i)
             entries += QString::number(i) + QStringLiteral(": ") + ListNumber(w.Courselength.at(i), 6, 1) + QStringLiteral(" sm,  ");
         if (m_csv) {
-            m_page.Line(QStringLiteral("Tonne ") + entries);
+            m_page.WriteCsvTextLine(QStringLiteral("Tonne ") + entries);
         } else {
             m_page.Line(QStringLiteral("<TABLE Border=0>"));
             m_page.Line(QStringLiteral("<TR valign=top><TD align=left class=\"klein\">Tonne:  ") + entries
@@ -568,18 +587,18 @@ void TResultListWriter::WriteProtocol()
                         : shownStart.isEmpty() ? QString()
                                                : QStringLiteral("Startzeit:  ") + shownStart + u' ');
         if (o.protoErster)
-            m_page.Line(QStringLiteral("Erster:: ") + key(QStringLiteral("ClassWettfahrterster"), QStringLiteral("wettfahrterster"), recordRace));
+            m_page.WriteCsvTextLine(QStringLiteral("Erster:: ") + key(QStringLiteral("ClassWettfahrterster"), QStringLiteral("wettfahrterster"), recordRace));
         if (o.protoLetzter)
-            m_page.Line(QStringLiteral("letzer:: ") + key(QStringLiteral("ClassWettfahrtende"), QStringLiteral("wettfahrtende"), recordRace));
+            m_page.WriteCsvTextLine(QStringLiteral("letzer:: ") + key(QStringLiteral("ClassWettfahrtende"), QStringLiteral("wettfahrtende"), recordRace));
         if (o.protoBahnlaenge)
-            m_page.Line(QStringLiteral("Bahnlänge:: ") + key(QStringLiteral("ClassWettfahrtbahnl"), QStringLiteral("wettfahrtbahnl"), recordRace)
+            m_page.WriteCsvTextLine(QStringLiteral("Bahnlänge:: ") + key(QStringLiteral("ClassWettfahrtbahnl"), QStringLiteral("wettfahrtbahnl"), recordRace)
                         + QStringLiteral(" sm"));
         if (o.protoStaerke)
-            m_page.Line(QStringLiteral("Windst:: ") + key(QStringLiteral("ClassWettfahrtwinds"), QStringLiteral("wettfahrtwinds"), recordRace));
+            m_page.WriteCsvTextLine(QStringLiteral("Windst:: ") + key(QStringLiteral("ClassWettfahrtwinds"), QStringLiteral("wettfahrtwinds"), recordRace));
         if (o.protoWindrichtung)
-            m_page.Line(QStringLiteral("Windrichtung:: ") + key(QStringLiteral("ClassWettfahrtwindr"), QStringLiteral("wettfahrtwindr"), recordRace));
+            m_page.WriteCsvTextLine(QStringLiteral("Windrichtung:: ") + key(QStringLiteral("ClassWettfahrtwindr"), QStringLiteral("wettfahrtwindr"), recordRace));
         if (o.protoWetter)
-            m_page.Line(QStringLiteral("Wetter:: ") + key(QStringLiteral("ClassWettfahrtwetter"), QStringLiteral("wettfahrtwetter"), recordRace));
+            m_page.WriteCsvTextLine(QStringLiteral("Wetter:: ") + key(QStringLiteral("ClassWettfahrtwetter"), QStringLiteral("wettfahrtwetter"), recordRace));
         return;
     }
     const QString label = QStringLiteral("<TR valign=top><TD align=\"left\" class=\"klein\">");

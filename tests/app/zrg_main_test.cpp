@@ -357,18 +357,24 @@ TEST_F(ProgramBlockTest, WithoutTheLockTheProgramStartsAgainAndAgain)
     }
 }
 
-TEST_F(ProgramBlockTest, AFailedStartEndsTheProgramWithItsMessage)
+TEST_F(ProgramBlockTest, AStartFileWithoutWorkingCopyIsReportedAndTheProgramRunsOn)
 {
-    // The program folder does not exist, so the working copy cannot be written.
+    // The program folder does not exist, so no working copy can be written: the user hears why, and
+    // the program keeps running on an empty regatta instead of ending.
     ProgramStartOptions options = Options();
     options.programPath = programDir.file(QStringLiteral("missing/"));
     options.lockDirectory.clear();
     ProgramBlock block(options, ui);
-    EXPECT_FALSE(block.Start());
+    EXPECT_TRUE(block.Start());
     EXPECT_FALSE(block.RefusedAsSecondInstance());
-    EXPECT_EQ(block.MainWindow(), nullptr);
-    EXPECT_FALSE(ui.shown.isEmpty());
-    EXPECT_EQ(Racefile, nullptr);
+    ASSERT_NE(block.MainWindow(), nullptr);
+    ASSERT_FALSE(ui.shown.isEmpty());
+    EXPECT_TRUE(ui.shown.first().contains(QStringLiteral("konnte nicht geschrieben werden"))) << ui.shown.first().toStdString();
+    ASSERT_NE(Racefile, nullptr);
+    EXPECT_TRUE(Racefile->MemIniFile.ReadSections().contains(QStringLiteral("FormatConversions")));
+    EXPECT_FALSE(Racefile->MemIniFile.ReadSections().contains(QStringLiteral("STAMMDATEN")));
+    ui.answers.push_back(CoreUi::Answer::No); // do not save the empty regatta
+    block.MainWindow()->close();
 }
 
 // ---------------------------------------------------------------------------------------------------------

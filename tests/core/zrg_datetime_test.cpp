@@ -291,3 +291,19 @@ TEST(DateTime, ParseGivesOnlyThePartsTheTextHolds)
     EXPECT_EQ(ParseDateTimeParts("", d, m, y, h, mi, s), 0);
     EXPECT_EQ(d + m + y + h + mi + s, -6);
 }
+
+TEST(DateTime, ClockReadingsKeepMinutesAndSecondsBelowSixtyAndNoSign)
+{
+    const struct {
+        const char* text;
+        bool reading;
+    } cases[] = {
+        {"10:41:00", true},   {"23:59:59", true},  {"25:41:00", true}, // a time of day alone may pass midnight
+        {"10:99:00", false},  {"10:41:60", false}, {"10:41:99", false}, {"-10:41:00", false},
+        {"10:- 41:00", false}, {"- 10:41:00", false},
+        {"2024-02-01 23:59:59", true}, {"2024-02-01 24:00:00", false}, {"2024-02-01 25:41:00", false},
+        {"1.2.2024 10:41:00", true}, {"1.2.2024 10:41", false}, {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsClockReading(QString::fromLatin1(c.text)), c.reading) << c.text;
+}

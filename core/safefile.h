@@ -1,0 +1,18 @@
+#pragma once
+// Writing a whole file so that the file on disk is either the old or the new one, and a failure names
+// its real cause (no space left, no permission) instead of a generic device error.
+
+#include <QByteArray>
+#include <QString>
+
+class QFileDevice;
+
+// Writes `bytes` to `path` through a temporary file and a rename. Throws EFileWriteError.
+void WriteFileSafely(const QString& path, const QByteArray& bytes);
+
+// The cause of the last failure of `file`, in words for the user; `path` is the file it was to write.
+QString WriteFailureReason(const QFileDevice& file, const QString& path);
+
+// Removes the temporary files that an interrupted safe write of `path` left beside it. Only names of the
+// temporary file's pattern whose content starts as an INI text are touched.
+void RemoveLeftOverTemporaryFiles(const QString& path);

@@ -1,0 +1,307 @@
+// Opening a race file never costs its data: what cannot be read, decoded or given a working copy is
+// refused with its reason and left on disk as it was, and what the reader drops is told before a save.
+#include "core/racefile.h"
+
+#include "core/errors.h"
+#include "core/inidocument.h"
+#include "core/racelist.h"
+#include "core/safefile.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+
+#include <sys/fsuid.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kUpgraded = "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
+                             "CertificatesIMSORCunificationV2=DONE\r\n";
+
+// The super-user reads and writes whatever the permissions say; for the length of this object the file
+// system treats the test as an ordinary user, so permission cases hold under any account.
+class OrdinaryUserRights {
+public:
+    OrdinaryUserRights()
+    {
+        if (geteuid() == 0) {
+            setfsuid(65534);
+            m_active = true;
+        }
+    }
+    ~OrdinaryUserRights()
+    {
+        if (m_active)
+            setfsuid(0);
+    }
+    OrdinaryUserRights(const OrdinaryUserRights&) = delete;
+    OrdinaryUserRights& operator=(const OrdinaryUserRights&) = delete;
+
+private:
+    bool m_active = false;
+};
+
+void OpenToEveryone(const QString& folder)
+{
+    QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+}
+
+class RaceFileOpenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OpenToEveryone(dir.path());
+        dir.write("first.zrg", "[STAMMDATEN]\r\nOrt=Erster\r\n" + kUpgraded);
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("first.zrg")}, ui);
+        ASSERT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();
+    }
+    // The store is still on "first.zrg" with its working copy and data.
+    void ExpectStillOnFirstFile()
+    {
+        EXPECT_EQ(rf->filename(), dir.file("first.zrg"));
+        EXPECT_TRUE(dir.exists("first.~zrg"));
+        EXPECT_EQ(rf->Getkey("STAMMDATEN", "Ort", 0, 0), "Erster");
+    }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+};
+
+QByteArray RandomBytes(int count)
+{
+    std::mt19937 generator(20240201);
+    QByteArray bytes(count, '\0');
+    for (char& b : bytes)
+        b = char(generator() & 0xFF);
+    return bytes;
+}
+
+struct BadFileCase {
+    const char* name;
+    QByteArray bytes;
+    const char* reason; // part of the message
+};
+
+} // namespace
+
+TEST_F(RaceFileOpenTest, AFileThatCannotBeReadIsRefusedAndLeftAlone)
+{
+    const QByteArray content = "[STAMMDATEN]\r\nOrt=Zweiter\r\n" + kUpgraded;
+    dir.write("locked.zrg", content);
+    QFile::setPermissions(dir.file("locked.zrg"), QFileDevice::Permissions());
+    {
+        OrdinaryUserRights rights;
+        try {
+            rf->OpenOrNewfile(dir.file("locked.zrg"));
+            FAIL() << "opened a file without read permission";
+        } catch (const EFileReadError& e) {
+            EXPECT_TRUE(e.message().contains(dir.file("locked.zrg"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("Permission denied", Qt::CaseInsensitive)) << e.message().toStdString();
+        }
+    }
+    QFile::setPermissions(dir.file("locked.zrg"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(dir.read("locked.zrg"), content);
+    EXPECT_FALSE(dir.exists("locked.~zrg"));
+    ExpectStillOnFirstFile();
+}
+
+TEST_F(RaceFileOpenTest, AMisEncodedFileIsRefusedAtStartAndWhenOpened)
+{
+    const BadFileCase cases[] = {
+        // A Windows-1252 text whose first bytes happen to be the UTF-16 signature.
+        {"ffstart.zrg", QByteArray("\xFF\xFE[STAMMDATEN]\r\nOrt=K\xE4rnten\r\n") + kUpgraded, "UTF-16"},
+        // A UTF-8 signature in front of Windows-1252 bytes: "ä", "€" and the separators.
+        {"bomansi.zrg", QByteArray("\xEF\xBB\xBF[STAMMDATEN]\r\nOrt=K\xE4rnten \x80\r\n[M 1]\r\nZielzeit=\xFF" "10:00:00\r\n"),
+         "UTF-8"},
+        {"odd16.zrg", QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0x", 13), "UTF-16"},
+        {"random.zrg", RandomBytes(64 * 1024), "keinen Abschnitt"},
+    };
+    for (const BadFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        dir.write(name, c.bytes);
+        try {
+            rf->OpenOrNewfile(dir.file(name));
+            ADD_FAILURE() << "opened";
+        } catch (const EFileReadError& e) {
+            EXPECT_TRUE(e.message().contains(dir.file(name))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.message().toStdString();
+        }
+        ExpectStillOnFirstFile();
+
+        // At start the file is reported and the program goes on with a fresh unnamed file.
+        RecordingUi startUi;
+        {
+            TData_RaceFile started(dir.path(), {dir.file(name)}, startUi);
+            ASSERT_FALSE(startUi.shown.isEmpty());
+            EXPECT_TRUE(startUi.shown.first().contains(dir.file(name))) << startUi.shown.first().toStdString();
+            EXPECT_TRUE(started.filename().startsWith(dir.file("noname"))) << started.filename().toStdString();
+        }
+        EXPECT_EQ(dir.read(name), c.bytes);
+        EXPECT_FALSE(dir.exists(QFileInfo(name).completeBaseName() + ".~zrg"));
+    }
+}
+
+TEST_F(RaceFileOpenTest, ABlankOrCommentOnlyFileStillOpensEmpty)
+{
+    dir.write("blank.zrg", " ");
+    rf->OpenOrNewfile(dir.file("blank.zrg"));
+    EXPECT_EQ(rf->filename(), dir.file("blank.zrg"));
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();
+}
+
+TEST_F(RaceFileOpenTest, WhatTheReaderDropsIsToldOnceAtOpenAndTheFileStaysAsItWas)
+{
+    const QByteArray content = "stray line\r\n"
+                               "[STAMMDATEN]\r\n"
+                               "; a remark\r\n"
+                               "Ort=Kiel\r\n"
+                               "Ort=Laboe\r\n"
+                               "[M 1\r\n"
+                               "[STAMMDATEN]\r\n"
+                               "Ort=Eckernf\xF6rde\r\n"
+                               + kUpgraded;
+    dir.write("dropped.zrg", content);
+    rf->OpenOrNewfile(dir.file("dropped.zrg"));
+    ASSERT_EQ(ui.shown.size(), 1) << ui.shown.join('|').toStdString();
+    const QString& text = ui.shown.first();
+    for (const char* expected : {"Zeile 1: vor dem ersten Abschnitt", "Zeile 3: Kommentar",
+                                 "Zeile 5: Schlüssel \"Ort\" im Abschnitt [STAMMDATEN] zum zweiten Mal",
+                                 "Zeile 6: unvollständige Abschnittsüberschrift",
+                                 "Zeile 7: Abschnitt [STAMMDATEN] zum zweiten Mal"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "Ort", 0, 0), "Kiel");
+    EXPECT_EQ(dir.read("dropped.zrg"), content);
+    EXPECT_FALSE(rf->IsChanged());
+
+    // A file that loses nothing says nothing.
+    ui.shown.clear();
+    rf->OpenOrNewfile(dir.file("first.zrg"));
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();
+}
+
+TEST_F(RaceFileOpenTest, TemporaryFilesOfAnInterruptedSaveGoWhenTheFileIsOpened)
+{
+    dir.write("cup.zrg", "[STAMMDATEN]\r\nOrt=Kiel\r\n" + kUpgraded);
+    dir.write("cup.zrg.a1B2c3", "[STAMMDATEN]\r\nOrt=hal");
+    dir.write("cup.~zrg.Zz9y8X", "[STAMMDATEN]\r\n");
+    dir.write("cup.zrg.notes1", "my own notes"); // the pattern, but not what a save writes
+    dir.write("cup.zrg.backup2024", "[STAMMDATEN]\r\n");
+    rf->OpenOrNewfile(dir.file("cup.zrg"));
+    EXPECT_FALSE(dir.exists("cup.zrg.a1B2c3"));
+    EXPECT_FALSE(dir.exists("cup.~zrg.Zz9y8X"));
+    EXPECT_TRUE(dir.exists("cup.zrg.notes1"));
+    EXPECT_TRUE(dir.exists("cup.zrg.backup2024"));
+}
+
+TEST_F(RaceFileOpenTest, TheRaceCountIsBoundedToTheRaceLimitAndReportedOnce)
+{
+    struct Case {
+        const char* stored;
+        int races;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"7", 7, false},           {"32", MaxRaces, false}, {"0", 0, false},
+        {"33", MaxRaces, true},    {"100000", MaxRaces, true}, {"2147483647", MaxRaces, true},
+        {"99999999999", MaxRaces, true}, {"-5", 0, true},   {"viele", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ui.shown.clear();
+        // Without the upgrade record the file's entries are rebuilt race by race at open.
+        QByteArray content = QByteArray("[STAMMDATEN]\r\nanzahl_wettfahrten=") + c.stored + "\r\n";
+        for (int e = 1; e <= 50; ++e)
+            content += "[M " + QByteArray::number(e) + "]\r\nTeilnahme=\xFF\xFE" "1\xFE" "1\r\nWertungsgruppen=\xFFG 1\r\n";
+        dir.write("count.zrg", content);
+        rf->OpenOrNewfile(dir.file("count.zrg"));
+        EXPECT_EQ(rf->AnzWf(), c.races);
+        const QStringList about = ui.shown.filter("Anzahl der Wettfahrten");
+        EXPECT_EQ(about.size(), c.reported ? 1 : 0) << ui.shown.join('|').toStdString();
+        if (c.reported)
+            EXPECT_TRUE(about.first().contains(QString::fromLatin1(c.stored)));
+        EXPECT_EQ(rf->Getkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0), QString::fromLatin1(c.stored));
+    }
+}
+
+TEST_F(RaceFileOpenTest, ANulInAValueSurvivesAnEditOfTheSameKey)
+{
+    dir.write("nul.zrg", "[STAMMDATEN]\r\n" + kUpgraded + "[M 1]\r\nZielzeit=\xFF" "a#00b\xFF" "10:00:00\r\n");
+    rf->OpenOrNewfile(dir.file("nul.zrg"));
+    const QString withNul = QString("a") + QChar(0) + QString("b");
+    EXPECT_EQ(rf->Getkey("M 1", "Zielzeit", 1, 0), withNul);
+    rf->Setkey("M 1", "Zielzeit", 2, 0, "11:00:00");
+    EXPECT_EQ(rf->Getkey("M 1", "Zielzeit", 1, 0), withNul);
+    EXPECT_TRUE(rf->MemIniFile.ReadString("M 1", "Zielzeit").contains("a#00b"))
+        << rf->MemIniFile.ReadString("M 1", "Zielzeit").toStdString();
+}
+
+TEST_F(RaceFileOpenTest, AFileInAReadOnlyFolderIsRefusedAndTheOpenFileStays)
+{
+    const QString folder = dir.file("readonly");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray content = "[STAMMDATEN]\r\nOrt=Zweiter\r\n" + kUpgraded;
+    dir.write("readonly/cup.zrg", content);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                      | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    {
+        OrdinaryUserRights rights;
+        try {
+            rf->OpenOrNewfile(folder + "/cup.zrg");
+            FAIL() << "opened without a working copy";
+        } catch (const EFileWriteError& e) {
+            EXPECT_TRUE(e.message().contains("Keine Berechtigung")) << e.message().toStdString();
+        }
+        ExpectStillOnFirstFile();
+
+        // At start the program says why and runs on with a fresh unnamed file.
+        RecordingUi startUi;
+        TData_RaceFile started(dir.path(), {folder + "/cup.zrg"}, startUi);
+        ASSERT_FALSE(startUi.shown.isEmpty());
+        EXPECT_TRUE(startUi.shown.first().contains("Keine Berechtigung")) << startUi.shown.first().toStdString();
+        EXPECT_TRUE(started.filename().startsWith(dir.file("noname"))) << started.filename().toStdString();
+    }
+    OpenToEveryone(folder);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"cup.zrg"});
+    EXPECT_EQ(dir.read("readonly/cup.zrg"), content);
+}
+
+TEST_F(RaceFileOpenTest, AFullDiskIsNamedAsTheCauseAndTheSavedFileStays)
+{
+    const QString mountPoint = dir.file("small");
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    if (mount("tmpfs", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here to fill up";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { umount2(path.constData(), MNT_DETACH); }
+    } unmount{mountPoint.toLocal8Bit()};
+
+    const QByteArray content = "[STAMMDATEN]\r\nOrt=Kiel\r\n" + kUpgraded;
+    dir.write("small/cup.zrg", content);
+    rf->OpenOrNewfile(mountPoint + "/cup.zrg");
+    // Fill what is left, then make the regatta larger than any gap.
+    {
+        QFile filler(mountPoint + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    rf->Setkey("STAMMDATEN", "Ort", 0, 0, QString(8000, u'k'));
+    try {
+        rf->savefile();
+        FAIL() << "saved on a full disk";
+    } catch (const EFileWriteError& e) {
+        EXPECT_TRUE(e.message().contains("kein Platz mehr frei")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(rf->IsChanged());
+    EXPECT_EQ(dir.read("small/cup.zrg"), content);
+}
