@@ -9,6 +9,7 @@
 #include "entries/zrg_meldeliste.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
+#include "imports/zrg_imsorcedit.h"
 #include "imports/zrg_messbrief07.h"
 #include "imports/zrg_rmsfileaddremove.h"
 
@@ -19,6 +20,13 @@ void LinkEntryListCertificates(TZRGMeldeliste& window, TData_RaceFile& rf)
         const TRmsSearch presets{request.nat,       request.fileID,    request.certno,
                                  request.segelnr,   request.bootsname, request.klasse};
         return OpenOrcCertificateSearch(rf, presets, true, list ? FormFontSize(list) : 0);
+    };
+    window.DetailEditor()->OrcCertificateEditor = [&rf, list](const QString& ID, const QString& caption, bool view) {
+        try {
+            OpenOrcCertificateEditor(rf, ID, caption, view, list ? FormFontSize(list) : 0);
+        } catch (const EZrgError& e) {
+            rf.ui().ErrorBox(QStringLiteral("Create Ergebnisse: ") + e.message());
+        }
     };
     window.SearchOrcCertificate = [&rf, list](const QString& ID, bool) {
         const QString line = OpenOrcCertificateSearch(rf, TRmsSearch{}, true, list ? FormFontSize(list) : 0);

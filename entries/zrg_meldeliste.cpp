@@ -217,6 +217,8 @@ QWidget* TZRGMeldeliste::CreateListPage()
     auto* importMenu = new QMenu(this);
     csvImport1 = importMenu->addAction(QStringLiteral("csv Import"));
     zrgImport1 = importMenu->addAction(QStringLiteral("zrg Import"));
+    ATPortal = importMenu->addAction(QStringLiteral("AT-Portal"));
+    connect(ATPortal, &QAction::triggered, this, [this] { SpeedButtonImportClick(TImportPage::Portal); });
     ToolButtonImport->setMenu(importMenu);
     ToolButtonImport->setPopupMode(QToolButton::MenuButtonPopup);
     connect(ActionImport, &QAction::triggered, this, [this] { SpeedButtonImportClick(TImportPage::First); });

@@ -166,6 +166,7 @@ public:
     QAction* ActionImport = nullptr; // the button itself: the window's own first page
     QAction* csvImport1 = nullptr;
     QAction* zrgImport1 = nullptr;
+    QAction* ATPortal = nullptr; // the entry-portal page
     QToolButton* ToolButtonOeSVUpdate = nullptr;
     QToolButton* ToolButtonMailanSegler = nullptr;
     QToolButton* ToolButtonGroesserKleiner = nullptr;

@@ -81,6 +81,8 @@ void TZRGImport::CreateControls()
     PageControl->setObjectName(QStringLiteral("PageControl"));
     TabSheetText = CreateTextPage();
     PageControl->addTab(TabSheetText, QStringLiteral("Text/CSV"));
+    TabSheetPortal = CreatePortalPage();
+    PageControl->addTab(TabSheetPortal, QStringLiteral("AT-Portal"));
     TabSheetZRG = CreateRaceFilePage();
     PageControl->addTab(TabSheetZRG, QStringLiteral("OstrelNG (*.ZRG)"));
     layout->addWidget(PageControl, 1);
@@ -184,6 +186,37 @@ QWidget* TZRGImport::CreateTextPage()
     return page;
 }
 
+QWidget* TZRGImport::CreatePortalPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheetPortal"));
+    auto* layout = new QVBoxLayout(page);
+    auto* file = new QHBoxLayout;
+    EditPortalDatei = new QLineEdit;
+    EditPortalDatei->setReadOnly(true);
+    BitBtnOpenPortalDatei = Button(QStringLiteral("..."));
+    file->addWidget(EditPortalDatei, 1);
+    file->addWidget(BitBtnOpenPortalDatei);
+    layout->addLayout(file);
+    auto* group = new QGroupBox(QStringLiteral("Import"));
+    auto* radios = new QHBoxLayout(group);
+    RadioAlle = new QRadioButton(QStringLiteral("alle"));
+    RadioNurNeu = new QRadioButton(QStringLiteral("nur Neu"));
+    RadioAlle->setChecked(true);
+    radios->addWidget(RadioAlle);
+    radios->addWidget(RadioNurNeu);
+    radios->addStretch();
+    layout->addWidget(group);
+    StringGridImportPortal = new QTableWidget;
+    StringGridImportPortal->setObjectName(QStringLiteral("StringGridImportPortal"));
+    StringGridImportPortal->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridImportPortal->verticalHeader()->hide();
+    StringGridImportPortal->horizontalHeader()->hide();
+    layout->addWidget(StringGridImportPortal, 1);
+    connect(BitBtnOpenPortalDatei, &QPushButton::clicked, this, [this] { BitBtnOpenPortalDateiClick(); });
+    return page;
+}
+
 QFrame* TZRGImport::CreateSearchPanel()
 {
     auto* panel = new QFrame;
@@ -276,6 +309,8 @@ void TZRGImport::PageControlEnter()
 {
     QWidget* page = PageControl->currentWidget();
     PanelSuche->setVisible(page == TabSheetZRG);
+    if (page == TabSheetPortal)
+        TabSheetPortalEnter();
     if (page == TabSheetText) {
         LoadTextSettings();
         m_grid = TTextImportGrid{};
@@ -293,6 +328,8 @@ void TZRGImport::PageControlChange()
 {
     QWidget* page = PageControl->currentWidget();
     PanelSuche->setVisible(page == TabSheetZRG);
+    if (page == TabSheetPortal)
+        TabSheetPortalEnter();
     if (page == TabSheetText) {
         LoadTextSettings();
         CheckBoxSpaletenueberschrift->setChecked(true);
@@ -310,6 +347,8 @@ void TZRGImport::BitBtnImportClick()
         close = BitBtnImportTextClick();
     else if (page == TabSheetZRG)
         ImportRaceFiles();
+    else if (page == TabSheetPortal)
+        BitBtnImportPortalClick();
     if (close)
         accept();
 }
@@ -491,6 +530,89 @@ bool TZRGImport::BitBtnImportTextClick()
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// Entry-portal page
+
+void TZRGImport::TabSheetPortalEnter()
+{
+    ZrgSettings settings;
+    EditPortalDatei->setText(settings.ReadString(QStringLiteral("IMPORTPORTAL"), QStringLiteral("TEXTDATEI")));
+    BitBtnPortalAktualisierenClick();
+}
+
+void TZRGImport::BitBtnOpenPortalDateiClick()
+{
+    TFileDialogRequest request;
+    request.kind = TFileDialogRequest::Kind::Open;
+    request.filter = QStringLiteral("CSV Import (*.csv);;TXT Import (*.txt);;All files (*)");
+    const QString file = FileDialogs().ChooseFile(request);
+    EditPortalDatei->setText(file);
+    if (!file.isEmpty()) {
+        ZrgSettings settings;
+        settings.WriteString(QStringLiteral("IMPORTPORTAL"), QStringLiteral("TEXTDATEI"), file);
+        try {
+            settings.UpdateFile();
+        } catch (const EZrgError& e) {
+            m_rf.ui().ErrorBox(e.message());
+        }
+    }
+    BitBtnPortalAktualisierenClick();
+}
+
+void TZRGImport::BitBtnPortalAktualisierenClick()
+{
+    m_portal = TPortalPreview{};
+    const QString fileName = EditPortalDatei->text();
+    if (!fileName.isEmpty() && !QFileInfo(fileName).isFile())
+        EditPortalDatei->clear();
+    if (!EditPortalDatei->text().isEmpty()) {
+        QStringList lines;
+        QString error;
+        if (ReadPortalFileLines(fileName, lines, error))
+            m_portal = BuildPortalPreview(m_rf, lines);
+        else
+            m_rf.ui().ErrorBox(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, error));
+    }
+    StringGridImportPortal->clear();
+    int columns = 0;
+    for (const QStringList& row : m_portal.rows)
+        columns = std::max(columns, int(row.size()));
+    StringGridImportPortal->setRowCount(int(m_portal.rows.size()));
+    StringGridImportPortal->setColumnCount(columns);
+    const QColor moneyGreen(0xC0, 0xDC, 0xC0);
+    for (int r = 0; r < m_portal.rows.size(); ++r) {
+        const QStringList& row = m_portal.rows[r];
+        const bool isNew = r > 0 && row.value(0) == u"Neu";
+        for (int c = 0; c < row.size(); ++c) {
+            auto* item = new QTableWidgetItem(row[c]);
+            if (r > 0) {
+                // New registrations stand out; those already in the race file are greyed.
+                if (isNew) {
+                    item->setBackground(moneyGreen);
+                    item->setForeground(Qt::black);
+                } else {
+                    item->setForeground(Qt::gray);
+                }
+            }
+            StringGridImportPortal->setItem(r, c, item);
+        }
+    }
+    StringGridImportPortal->resizeColumnsToContents();
+    // The registration ID and the Info column are not shown.
+    if (columns > 1) {
+        StringGridImportPortal->setColumnHidden(0, true);
+        StringGridImportPortal->setColumnHidden(1, true);
+    }
+}
+
+void TZRGImport::BitBtnImportPortalClick()
+{
+    if (m_portal.rows.isEmpty())
+        return;
+    const TPortalImportResult result = ImportPortalPreview(m_rf, m_portal, RadioNurNeu->isChecked());
+    m_rf.ui().InfoBox(PortalImportResultMessage(result));
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // Race-file page
 
 void TZRGImport::SetUpRaceFileList()
@@ -583,7 +705,7 @@ void OpenImportWindow(TData_RaceFile& raceFile, TImportPage page, int fontSize,
         w->PageControl->setCurrentWidget(w->TabSheetZRG);
         break;
     case TImportPage::Portal:
-        w->PageControl->setCurrentWidget(w->TabSheetText);
+        w->PageControl->setCurrentWidget(w->TabSheetPortal);
         break;
     }
     if (fontSize > 0)

@@ -4,6 +4,7 @@
 // file at once; the opener writes the working copy afterwards. The readers and writers live in
 // textimport.h, portalimport.h and racefileimport.h; this file holds the layout and the handlers.
 
+#include "imports/portalimport.h"
 #include "imports/textimport.h"
 
 #include <QDialog>
@@ -35,6 +36,14 @@ public:
     QTabWidget* PageControl = nullptr;
     QWidget* TabSheetText = nullptr;
     QWidget* TabSheetZRG = nullptr;
+    QWidget* TabSheetPortal = nullptr;
+
+    // Entry-portal page.
+    QLineEdit* EditPortalDatei = nullptr;
+    QPushButton* BitBtnOpenPortalDatei = nullptr;
+    QRadioButton* RadioAlle = nullptr;
+    QRadioButton* RadioNurNeu = nullptr;
+    QTableWidget* StringGridImportPortal = nullptr;
 
     // Text page.
     QLineEdit* EditTextDatei = nullptr;
@@ -97,6 +106,13 @@ private:
     void ShowGrid();
     bool BitBtnImportTextClick();
 
+    // Entry-portal page.
+    QWidget* CreatePortalPage();
+    void TabSheetPortalEnter();
+    void BitBtnOpenPortalDateiClick();
+    void BitBtnPortalAktualisierenClick();
+    void BitBtnImportPortalClick();
+
     // Race-file page.
     void SetUpRaceFileList();
     void BitBtnAktualisierenClick();
@@ -105,6 +121,7 @@ private:
 
     TData_RaceFile& m_rf;
     TTextImportGrid m_grid;
+    TPortalPreview m_portal;
 };
 
 // The open import window, if any (FindOrCreateForm keeps it here).

@@ -1,0 +1,147 @@
+#include "imports/portalimport.h"
+
+#include "core/meldeliste.h"
+#include "core/racefile.h"
+
+#include <QFile>
+
+namespace {
+
+struct PortalColumn {
+    const char16_t* name;
+    const char16_t* key;
+    int element;
+    bool appendFirstName; // element := its current text, a blank and the value
+};
+
+const PortalColumn kColumns[PortalImportColumnCount] = {
+    {u"Info", u"", 0, false},
+    {u"ID", u"Nation", 1, false},
+    {u"Nation", u"Nation", 0, false},
+    {u"Segelnummer", u"Segelnr", 0, false},
+    {u"Name", u"Steuermann", 0, false},
+    {u"Vorname", u"Steuermann", 1, false},
+    {u"Club", u"ClubKz", 0, false},
+    {u"Strasse", u"Strasse", 0, false},
+    {u"Plz", u"PLZ", 0, false},
+    {u"Ort", u"Ort", 0, false},
+    {u"Land", u"Land", 0, false},
+    {u"Telefon", u"Telefon", 0, false},
+    {u"E-Mail", u"Email", 0, false},
+    {u"Bootsklasse", u"Bootsklasse", 0, false},
+    {u"Bootsname", u"Bootsname", 0, false},
+    {u"Yst", u"Yardstick", 0, false},
+    {u"Meldedatum", u"Meldedatum", 0, false},
+    {u"Crew1 Name", u"Vorschoter", 1, false},
+    {u"Crew1 Vorname", u"Vorschoter", 1, true},
+    {u"Crew2 Name", u"Vorschoter", 2, false},
+    {u"Crew2 Vorname", u"Vorschoter", 2, true},
+    {u"Crew3 Name", u"Vorschoter", 3, false},
+    {u"Crew3 Vorname", u"Vorschoter", 3, true},
+    {u"Crew4 Name", u"Vorschoter", 4, false},
+    {u"Crew4 Vorname", u"Vorschoter", 4, true},
+};
+
+const QString kNeu = QStringLiteral("Neu");
+
+// The text before each ";" is a field; the rest after the last one is the last field when not empty.
+QStringList SplitPortalLine(const QString& line)
+{
+    QStringList fields = line.split(u';');
+    if (!fields.isEmpty() && fields.last().isEmpty())
+        fields.removeLast();
+    return fields;
+}
+
+} // namespace
+
+QString PortalImportColumnName(int column)
+{
+    return column >= 0 && column < PortalImportColumnCount ? QString::fromUtf16(kColumns[column].name) : QString();
+}
+
+QString FindEntryByPortalID(TData_RaceFile& rf, const QString& registrationID)
+{
+    if (registrationID.isEmpty())
+        return kNeu;
+    TData_Meldeliste list(rf);
+    list.GetMeldeliste(QString(), QString(), QString(), QString(), false, QStringLiteral("Segelnr"), 0, 0);
+    for (int i = 0; i < list.anzahl(); ++i)
+        if (rf.Getkey(list.id(i), QStringLiteral("Nation"), 1, 0) == registrationID)
+            return list.id(i);
+    return kNeu;
+}
+
+TPortalPreview BuildPortalPreview(TData_RaceFile& rf, const QStringList& lines)
+{
+    TPortalPreview preview;
+    QStringList header;
+    for (int c = 0; c < PortalImportColumnCount; ++c)
+        header.append(PortalImportColumnName(c));
+    preview.rows.append(header);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line == u"INFO" || !line.contains(u';'))
+            continue;
+        QStringList row{QString()};
+        row += SplitPortalLine(line);
+        row[0] = FindEntryByPortalID(rf, row.value(1).trimmed());
+        preview.rows.append(row);
+    }
+    return preview;
+}
+
+TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview& preview, bool onlyNew)
+{
+    TPortalImportResult result;
+    for (qsizetype r = 1; r < preview.rows.size(); ++r) {
+        const QStringList& row = preview.rows[r];
+        QString ID;
+        if (row.value(0).toUpper() == u"NEU") {
+            ID = rf.NewMeldungID();
+            ++result.created;
+        } else if (onlyNew) {
+            continue;
+        } else {
+            ID = FindEntryByPortalID(rf, row.value(1).trimmed());
+            if (ID == kNeu) // gone since the preview was built
+                ID = rf.NewMeldungID();
+            ++result.updated;
+        }
+        // In column order: a crew member's family name is in place before the first name is added.
+        for (int c = 1; c < PortalImportColumnCount; ++c) {
+            const PortalColumn& column = kColumns[c];
+            const QString key = QString::fromUtf16(column.key);
+            const QString value = row.value(c).trimmed();
+            if (column.appendFirstName)
+                rf.Setkey(ID, key, column.element, 0, rf.Getkey(ID, key, column.element, 0) + u' ' + value);
+            else
+                rf.Setkey(ID, key, column.element, 0, value);
+        }
+    }
+    return result;
+}
+
+QString PortalImportResultMessage(const TPortalImportResult& result)
+{
+    return QStringLiteral("%1  Yachten importiert !\r%2 Meldungen aktualiisert").arg(result.created).arg(result.updated);
+}
+
+bool ReadPortalFileLines(const QString& fileName, QStringList& lines, QString& error)
+{
+    lines.clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    for (const QString& line : text.split(u'\n'))
+        if (!line.isEmpty())
+            lines.append(line);
+    return true;
+}

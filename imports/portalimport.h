@@ -1,0 +1,36 @@
+#pragma once
+// The entry portal's CSV export (UTF-8, ";", no quoting, a header line): a preview that flags each
+// registration as new or as present in the race file (by the registration ID kept in element 1 of the
+// entry's "Nation"), then new entries created and, on request, present ones rewritten.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TData_RaceFile;
+
+inline constexpr int PortalImportColumnCount = 25;
+QString PortalImportColumnName(int column);
+
+// The preview: row 0 the 25 column names, then one row per registration line; column 0 holds the
+// present entry's ID or "Neu", columns 1 to 24 the line's fields.
+struct TPortalPreview {
+    QList<QStringList> rows;
+};
+// The lines of the file from the second on; a line equal to "INFO" or without ";" is left out.
+TPortalPreview BuildPortalPreview(TData_RaceFile& rf, const QStringList& lines);
+// The entry whose "Nation" element 1 equals the registration ID exactly (the first by sail number);
+// "Neu" when none is or the ID is empty.
+QString FindEntryByPortalID(TData_RaceFile& rf, const QString& registrationID);
+
+struct TPortalImportResult {
+    int created = 0;
+    int updated = 0;
+};
+// Creates the rows marked "Neu" and, unless `onlyNew`, rewrites the present ones (empty values clear).
+TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview& preview, bool onlyNew);
+QString PortalImportResultMessage(const TPortalImportResult& result);
+
+// The file's lines, read as UTF-8 (a byte-order mark is dropped). False with the error text when the file
+// cannot be read.
+bool ReadPortalFileLines(const QString& fileName, QStringList& lines, QString& error);

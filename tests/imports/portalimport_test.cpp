@@ -1,0 +1,127 @@
+#include "imports/portalimport.h"
+
+#include "core/racefile.h"
+#include "gui/filedialogs.h"
+#include "gui/zrgsettings.h"
+#include "imports/zrg_import.h"
+#include "support/testsupport.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString Line(const QString& id, const QString& nation, const QString& sail, const QString& name,
+             const QString& crewName = QString(), const QString& crewFirst = QString())
+{
+    QStringList f(24);
+    f[0] = id;
+    f[1] = nation;
+    f[2] = sail;
+    f[3] = name;
+    f[4] = QStringLiteral("Eva");
+    f[13] = QStringLiteral("Zora");
+    f[16] = crewName;
+    f[17] = crewFirst;
+    return f.join(u';');
+}
+
+class PortalImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        present = rf->NewMeldungID();
+        rf->Setkey(present, "Nation", 0, 0, "AUT");
+        rf->Setkey(present, "Nation", 1, 0, "R-7");
+        rf->Setkey(present, "Bootsname", 0, 0, "Alt");
+        const QString text = "ID;Nation;Segelnummer;...\n" + Line("R-7", "AUT", "7", "Huber") + "\nINFO\nkein Feld\n"
+                           + Line("R-9", "GER", "9", "Müller", "Öhler", "Jörg") + "\n" + Line("R-9", "GER", "9", "Müller")
+                           + "\n" + Line("", "ITA", "1", "Rossi") + "\n";
+        dir.write("portal.csv", "\xEF\xBB\xBF" + text.toUtf8());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SetFileDialogs(nullptr);
+        SetProgramFolder(QString());
+    }
+    std::unique_ptr<TZRGImport> Open()
+    {
+        auto w = std::make_unique<TZRGImport>(*rf);
+        w->PageControl->setCurrentWidget(w->TabSheetPortal);
+        w->show();
+        return w;
+    }
+    QString Get(const QString& ID, const char* key, int idx1 = 0) { return rf->Getkey(ID, key, idx1, 0); }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    QString present;
+    std::unique_ptr<TZRGImport> window;
+};
+
+TEST_F(PortalImportTest, PreviewFlagsRegistrationsAndAlleCreatesAndRewrites)
+{
+    ZrgSettings settings;
+    settings.WriteString("IMPORTPORTAL", "TEXTDATEI", dir.file("portal.csv"));
+    settings.UpdateFile();
+    window = Open();
+    QTableWidget* grid = window->StringGridImportPortal;
+    ASSERT_EQ(grid->rowCount(), 5); // header and four registrations; "INFO" and the line without ";" left out
+    EXPECT_EQ(grid->item(0, 4)->text(), "Name");
+    EXPECT_EQ(grid->item(1, 0)->text(), present);
+    EXPECT_EQ(grid->item(2, 0)->text(), "Neu");
+    EXPECT_EQ(grid->item(3, 0)->text(), "Neu"); // the same new ID twice: both new
+    EXPECT_EQ(grid->item(4, 0)->text(), "Neu"); // an empty ID is never found
+    EXPECT_TRUE(grid->isColumnHidden(1));
+    QTest::mouseClick(window->BitBtnImport, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList{"3  Yachten importiert !\r1 Meldungen aktualiisert"});
+    EXPECT_EQ(Get(present, "Steuermann"), "Huber");
+    EXPECT_EQ(Get(present, "Bootsname"), "Zora");
+    EXPECT_EQ(Get("M 2", "Steuermann"), "Müller");
+    EXPECT_EQ(Get("M 2", "Nation", 1), "R-9");
+    EXPECT_EQ(Get("M 2", "Vorschoter", 1), "Öhler Jörg");
+    EXPECT_EQ(Get("M 3", "Nation", 1), "R-9");
+    EXPECT_EQ(Get("M 4", "Nation"), "ITA");
+}
+
+TEST_F(PortalImportTest, NurNeuLeavesPresentEntriesAloneAndTheChosenFileIsRemembered)
+{
+    class OneFile : public FileDialogUi {
+    public:
+        QString path;
+        QString ChooseFile(const TFileDialogRequest&) override { return path; }
+    } dialogs;
+    dialogs.path = dir.file("portal.csv");
+    SetFileDialogs(&dialogs);
+    window = Open();
+    EXPECT_EQ(window->StringGridImportPortal->rowCount(), 0);
+    QTest::mouseClick(window->BitBtnOpenPortalDatei, Qt::LeftButton);
+    EXPECT_EQ(ZrgSettings().ReadString("IMPORTPORTAL", "TEXTDATEI"), dir.file("portal.csv"));
+    window->RadioNurNeu->click();
+    QTest::mouseClick(window->BitBtnImport, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList{"3  Yachten importiert !\r0 Meldungen aktualiisert"});
+    EXPECT_EQ(Get(present, "Bootsname"), "Alt");
+}
+
+TEST_F(PortalImportTest, HeaderOnlyFileImportsNothing)
+{
+    dir.write("leer.csv", "ID;Nation\n");
+    QStringList lines;
+    QString error;
+    ASSERT_TRUE(ReadPortalFileLines(dir.file("leer.csv"), lines, error));
+    const TPortalPreview preview = BuildPortalPreview(*rf, lines);
+    EXPECT_EQ(preview.rows.size(), 1);
+    const TPortalImportResult result = ImportPortalPreview(*rf, preview, false);
+    EXPECT_EQ(PortalImportResultMessage(result), "0  Yachten importiert !\r0 Meldungen aktualiisert");
+}
+
+} // namespace
