@@ -3,6 +3,7 @@
 #include "app/entrywindows.h"
 #include "app/shellwindows.h"
 #include "app/zrg_shelldialogs.h"
+#include "app/federationyardsticks.h"
 #include "app/mainwindowstate.h"
 #include "app/zrg_stammdaten_window.h"
 #include "core/coreui.h"
@@ -653,6 +654,9 @@ void TZRGMain::BindWindowOpeners()
     // Looking up and keeping the yardstick table; nothing comes back to the main window.
     SetOpener(MenuItemSucheYardstick, [this] {
         TZRGYardstick* w = FindOrCreateForm(ZRGYardstick, *m_racefile);
+        w->RequestYardstick = [](const QString& user, const QString& password, QList<TYardstickDownloadItem>& items) {
+            return RequestFederationYardsticks(user, password, items);
+        };
         SetFormFontSize(w, FormFontSize(this));
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setWindowModality(Qt::ApplicationModal);

@@ -3,11 +3,17 @@
 
 #include "core/racefile.h"
 #include "gui/zrgsettings.h"
+#include "online/oesvconnector.h"
+#include "support/fakeoesvservice.h"
 #include "support/testsupport.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -32,6 +38,41 @@ TEST(MainWindowYardstick, SucheYardstickOpensTheTableWindowOnItsSearchPage)
     EXPECT_TRUE(ZRGYardstick.isNull()); // freed after each use
     main.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetProgramFolder(QString());
+}
+
+TEST(MainWindowYardstick, TheFederationDownloadGoesThroughTheFederationService)
+{
+    ASSERT_TRUE(TrustedTestCertificate().valid()) << "openssl must be installed";
+    TempProgramDir dir;
+    dir.write(QStringLiteral("Cup.zrg"), "[STAMMDATEN]\r\nOeSV_Account=verein\r\nOeSV_PW=geheim\r\n\r\n");
+    SetProgramFolder(dir.path());
+    FakeOesvService service;
+    ASSERT_TRUE(service.listening());
+    service.Configure();
+    releaseOeSVConnector();
+    service.answer("getyardstick",
+                   "<Klassen><Yardstick><YS_Klasse>Pirat</YS_Klasse><YS_Tiefwasser>113</YS_Tiefwasser>"
+                   "<YS_Neusiedlersee>112</YS_Neusiedlersee></Yardstick><Yardstick><YS_Klasse>Korsar</YS_Klasse>"
+                   "<YS_Tiefwasser>105</YS_Tiefwasser><YS_Neusiedlersee>104</YS_Neusiedlersee></Yardstick></Klassen>");
+    RecordingUi ui;
+    auto main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
+    main->MenuItemSucheYardstick->trigger();
+    ASSERT_FALSE(ZRGYardstick.isNull());
+    ZRGYardstick->PageControl->setCurrentWidget(ZRGYardstick->TabSheetOeSV);
+    ASSERT_TRUE(ZRGYardstick->SpeedButton2->isEnabled());
+    ui.answers = {CoreUi::Answer::Yes, CoreUi::Answer::Yes};
+    QTest::mouseClick(ZRGYardstick->SpeedButton2, Qt::LeftButton);
+    EXPECT_TRUE(service.operations().contains("getyardstick"));
+    const QString keyword =
+        "ÖSV-YS Tiefwasser(" + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + ")";
+    EXPECT_EQ(QString::fromLatin1(dir.read("yardstick/Ostrelngystdb.csv")).split("\r\n").size(), 3);
+    EXPECT_TRUE(dir.read("yardstick/Ostrelngystdb.csv").contains(";Korsar;105"));
+    EXPECT_EQ(ui.shown.last(), "Import erfolgreich!");
+    ZRGYardstick->close();
+    main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    releaseOeSVConnector();
     SetProgramFolder(QString());
 }
 
