@@ -324,10 +324,12 @@ void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const Q
     context.race = race;
     context.preliminary = preliminary;
 
-    ReadRaceSettings(rf, entries, context, rows, header);
-    ReadRaceRows(rf, context, rows);
-    RaceHandicaps(rf, entries, context, rows, header);
-    PlaceAndScoreRace(rf, context, rows, header);
+    AtCalculationPlace([&] { return CalculationPlace(groupID, race, QString()); }, [&] {
+        ReadRaceSettings(rf, entries, context, rows, header);
+        ReadRaceRows(rf, context, rows);
+        RaceHandicaps(rf, entries, context, rows, header);
+        PlaceAndScoreRace(rf, context, rows, header);
+    });
 }
 
 void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c,
@@ -387,7 +389,8 @@ void ReadRaceRows(TData_RaceFile& rf, RaceEvaluationContext& c, wErgType& rows)
     if (c.mode == CalculationMode::HandicapsOnly)
         return;
     for (wErgInhType& row : rows)
-        ReadRow(rf, c, row);
+        AtCalculationPlace([&] { return CalculationPlace(c.groupID, c.race, YachtLabel(rf, row.ID)); },
+                           [&] { ReadRow(rf, c, row); });
 }
 
 void RaceHandicaps(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c, wErgType& rows,

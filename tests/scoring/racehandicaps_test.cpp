@@ -222,11 +222,20 @@ TEST_F(HandicapRace, EveryHandicapTypeScoresARaceAndASeries)
         {"ORCint double-handed performance curve", "IMS", "IMS1.1",
          {{"IMS-Handicap", 1, 0, "Doublehanded"}, {"IMS_Spez_Course_Length", 1, 0, "10"}},
          {{"Imsbrief_DHToD", 0, 0, {"650", "600", "700"}}}, {3600, 4200, 3300}, {2, 3, 1}, "dhToD"},
-        {"ORCint triple number offshore, high wind", "IMS", "IMS1.1",
+        // A triple-number time-on-distance value is an allowance in seconds per mile: elapsed + 10 miles x
+        // (650 - allowance), as the single number; multiplied by the elapsed time it would invert the order.
+        {"ORCint triple number offshore time-on-distance, high wind", "IMS", "IMS1.1",
          {{"IMS-Handicap", 1, 0, "TripleNumber Offshore"},
           {"IMS-TriNum-Wind", 1, 0, "hi"},
-          {"IMS_Calculation_Method", 1, 0, "time-on-distance fix-wind-speed"}},
-         {{"Imsbrief_TriNumOff", 6, 0, {"1.0", "0.9", "1.1"}}}, {3600, 3330, 4180}, {2, 1, 3}, "Tri-WL HI"},
+          {"IMS_Calculation_Method", 1, 0, "time-on-distance fix-wind-speed"},
+          {"IMS_Spez_Course_Length", 1, 0, "10"}},
+         {{"Imsbrief_TriNumOff", 6, 0, {"650", "600", "700"}}}, {3600, 4200, 3300}, {2, 3, 1}, "Tri-WL HI"},
+        {"ORC triple number inshore time-on-distance, medium wind", "ORC", "ORC1.1",
+         {{"ORC_Handicap", 1, 0, "Triple Number Inshore"},
+          {"ORC-TriNum-Wind", 1, 0, "med"},
+          {"ORC_Calculation_Method", 1, 0, "time-on-distance"},
+          {"ORC_Course_Length", 1, 0, "10"}},
+         {{"Imsbrief_TriNumIn", 5, 0, {"650", "600", "700"}}}, {3600, 4200, 3300}, {2, 3, 1}, "TriIn ToD MED"},
         // Scored again at the winner's wind: no course gives a wind, so elapsed - 10 miles x allowance.
         {"ORCint non-spinnaker fixed wind", "IMS", "IMS1.1",
          {{"IMS-Handicap", 1, 0, "Non-Spi-NordseeWoche"},
@@ -455,6 +464,8 @@ TEST_F(HandicapRace, ACorrectedTimeBeyond32BitsIsAnErrorNotAWrap)
     SetYachts({{"B.A.Z.", 0, 0, {"100", "0.0001", "100"}}});
     const QString error = Race();
     EXPECT_TRUE(error.startsWith("Internal calculation error: corrected time out of range")) << error.toStdString();
+    // Where it happened: the group, the race and the yacht whose time it was.
+    EXPECT_TRUE(error.endsWith("(group G 1, race 1, yacht AUT     12)")) << error.toStdString();
 }
 
 TEST_F(HandicapRace, AYachtAtAMarkIsScoredOnTheCourseToThatMark)
