@@ -241,6 +241,11 @@ std::int32_t ORCintCorrectedTime(const IMSHandicapLineType& YachtLine, const Per
         const float f = ORCintCorrectionFactor(YachtLine, ScratchCurve, Method, 0, WindSetting, impwind, yacht);
         return RoundHalvesUp(double(f) * elapsed, what);
     }
+    // The curve is read at the yacht's speed, which a zero time does not have.
+    if (Method == ORCintMethod::PerformanceCurve && elapsed <= 0)
+        throw ERaceCalculationError(QStringLiteral("[E:662-1] Elapsed time is zero")
+                                    + (yacht.isEmpty() ? QString() : QStringLiteral(" for yacht ") + Quoted(yacht))
+                                    + QStringLiteral(": the performance curve needs a sailed time."));
     const float secondsPerMile = SecondsPerMileOf(elapsed, courseLength);
     const float f = ORCintCorrectionFactor(YachtLine, ScratchCurve, Method, secondsPerMile, WindSetting, impwind, yacht);
     return RoundHalvesUp(double(courseLength) * f, what);

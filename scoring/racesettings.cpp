@@ -138,8 +138,13 @@ bool ReadFinish(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType&
     if (!isTime) {
         text = rf.Getkey(row.ID, QStringLiteral("Zielplatz"), c.race, 0);
         int place = 0;
-        if (TextToInteger(text, place) != 0)
+        // The race window and the correction dialog store no place as an empty text and read "0" as no
+        // place too, so "0" is a missing place here as well; below 0 it is no place at all.
+        if (TextToInteger(text, place) != 0 || place == 0)
             return false;
+        if (place < 0)
+            throw ERaceCalculationError(QStringLiteral("[E:660] Invalid finishing rank ") + Quoted(text)
+                                        + OfYacht(YachtLabel(rf, row.ID)) + InRace(c.race));
         row.gesZeit = place;
         return true;
     }
