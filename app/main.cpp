@@ -2,6 +2,7 @@
 
 #include "app/programblock.h"
 #include "gui/messageboxui.h"
+#include "gui/translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,7 +10,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Ostrel Regatta Scoring"));
+    QApplication::setApplicationName(ProgramTitle());
+    InstallGermanQtTranslations(app);
 
     // The program folder holds "zrg.ini" and the data folders; ZRG_PROGRAMPATH moves it (tests, portable use).
     QString programPath = qEnvironmentVariable("ZRG_PROGRAMPATH", QCoreApplication::applicationDirPath());

@@ -78,6 +78,37 @@ QDate ReadShortDate(const QString& text)
     return {};
 }
 
+QString RegattaDayFormat(const QString& dateFormat)
+{
+    return dateFormat == DateFormatNames()[1] ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("yyyy-MM-dd");
+}
+
+QDate ReadRegattaDay(const QString& text, const QString& dateFormat)
+{
+    const QString trimmed = TrimBlanks(text);
+    const bool dayFirst = DateFormatIndex(dateFormat) == 1;
+    const QStringList formats = dayFirst ? QStringList{QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy")}
+                                         : QStringList{QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy-M-d")};
+    // QDate::fromString checks the day against its month: 31 February gives no date.
+    for (const QString& format : formats) {
+        const QDate date = QDate::fromString(trimmed, format);
+        if (date.isValid())
+            return date;
+    }
+    return {};
+}
+
+QString RegattaDayToDisplay(const QString& stored, const QString& dateFormat)
+{
+    const QDate date = ReadShortDate(stored);
+    return date.isValid() ? date.toString(RegattaDayFormat(dateFormat)) : stored;
+}
+
+QString InvalidRegattaDayMessage(const QString& typed)
+{
+    return QStringLiteral("Kein gültiges Datum: ") + TrimBlanks(typed);
+}
+
 QString TStammdaten::Get(const QString& key, int idx1, int idx2) const
 {
     return m_raceFile.Getkey(Section, key, idx1, idx2);

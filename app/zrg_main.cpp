@@ -1,6 +1,8 @@
 #include "app/zrg_main.h"
 
 #include "app/entrywindows.h"
+#include "app/shellwindows.h"
+#include "app/zrg_shelldialogs.h"
 #include "app/mainwindowstate.h"
 #include "app/zrg_stammdaten_window.h"
 #include "core/coreui.h"
@@ -176,9 +178,9 @@ void TZRGMain::CreateMenus()
 
     MenuStammdaten = bar->addMenu(QStringLiteral("Stammdaten"));
     MenuItemEinstellungen = MenuStammdaten->addAction(QStringLiteral("Einstellungen"));
+    // Only the entry runs the command: a window that opened while the menu was still up never got the focus,
+    // and browsing the menu bar must not open windows.
     connect(MenuItemEinstellungen, &QAction::triggered, ActionStammdaten, &QAction::trigger);
-    // Opening the top item runs the command itself; its entry runs it again (bringing the window to the front).
-    connect(MenuStammdaten, &QMenu::aboutToShow, ActionStammdaten, &QAction::trigger);
 
     MenuGruppen = bar->addMenu(QStringLiteral("Gruppen"));
     MenuGruppen->addAction(ActionGruppen);
@@ -312,7 +314,12 @@ void TZRGMain::CreateStatusBar()
     const char16_t* texts[4] = {u"Datum", u"Version:    ", u"", u"Language"};
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(QString::fromUtf16(texts[i]), statusBar());
-        panel->setFixedWidth(widths[i]);
+        // The date is never squeezed below its text (a long date, a large font), also in a narrow window;
+        // the other panels keep at least their designed widths and grow with their texts.
+        if (i == 0)
+            panel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        else
+            panel->setMinimumWidth(widths[i]);
         if (i == 3)
             panel->setAlignment(Qt::AlignCenter);
         StatusPanels[i] = panel;
@@ -652,6 +659,7 @@ void TZRGMain::BindWindowOpeners()
         ZRGView = w;
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         w->LanguageDialog = m_languageDialog;
+        LinkResultsWindow(*w);
         w->UpdateCommandStates();
         SetFormFontSize(w, FormFontSize(this));
         w->show();
@@ -662,6 +670,10 @@ void TZRGMain::BindWindowOpeners()
     SetOpener(MenuItemAutoZuordnung, [this] { ShowAutoAssignWindow(*m_racefile, nullptr, QString()); });
     SetOpener(ActionMeldegeld, [this] { ShowMeldegeldWindow(*m_racefile, nullptr); });
     SetOpener(ActionTeam, [this] { ShowTeamWindow(*m_racefile, nullptr); });
+    SetOpener(ActionInfo, [this] { RunAboutBox(FormFontSize(this)); });
+    SetOpener(MenuItemDateiTeilen, [this] { ShowFileSplitWindow(*m_racefile, this); });
+    SetLanguageDialog(RunLanguageDialog);
+    SetScaleDialog(RunScaleDialog);
 }
 
 void TZRGMain::OpenStammdaten()
@@ -670,6 +682,7 @@ void TZRGMain::OpenStammdaten()
     TStammdatenLinks links;
     links.ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
     links.Meldegeld = [this] { ShowMeldegeldWindow(*m_racefile, this); };
+    links.Club = [this](const QString& club) { RunClubAddressDialog(club, FormFontSize(this)); };
     w->SetLinks(std::move(links));
     SetFormFontSize(w, FormFontSize(this));
     connect(w, &TZRGStammdaten::masterDataChanged, this, &TZRGMain::RefreshMainWindow, Qt::UniqueConnection);

@@ -5,6 +5,7 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "gui/enhedit.h"
+#include "gui/translations.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 
@@ -67,11 +68,13 @@ void SetShown(QWidget* widget, bool shown)
 TRegattaDayEdit::TRegattaDayEdit(QWidget* parent) : QWidget(parent)
 {
     Edit = new QLineEdit(this);
-    Edit->setReadOnly(true);
+    Edit->setClearButtonEnabled(true);
     Button = new QToolButton(this);
     Button->setText(QStringLiteral("..."));
     Calendar = new QCalendarWidget(this);
     Calendar->setWindowFlags(Qt::Popup);
+    Calendar->setLocale(ProgramLocale());
+    Calendar->setFirstDayOfWeek(Qt::Monday);
     Calendar->hide();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -81,13 +84,30 @@ TRegattaDayEdit::TRegattaDayEdit(QWidget* parent) : QWidget(parent)
     connect(Button, &QToolButton::clicked, this, &TRegattaDayEdit::OpenCalendar);
     connect(Calendar, &QCalendarWidget::clicked, this, &TRegattaDayEdit::PickDate);
     connect(Calendar, &QCalendarWidget::activated, this, &TRegattaDayEdit::PickDate);
+    // Enter and leaving the field both take the typed text; the second of the two finds nothing new.
+    connect(Edit, &QLineEdit::editingFinished, this, &TRegattaDayEdit::TakeTypedText);
+    // The clear button empties the field without a key press: that is a choice as well.
+    connect(Edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty() && !m_shown.isEmpty() && !Edit->hasFocus())
+            TakeTypedText();
+    });
+}
+
+void TRegattaDayEdit::SetDateFormat(const QString& dateFormat)
+{
+    m_dateFormat = dateFormat;
+    Edit->setPlaceholderText(RegattaDayFormat(dateFormat).toLower().replace(QStringLiteral("dd"), QStringLiteral("tt"))
+                                 .replace(QStringLiteral("yyyy"), QStringLiteral("jjjj")));
 }
 
 void TRegattaDayEdit::SetStoredText(const QString& text)
 {
-    Edit->setText(text);
+    const QSignalBlocker blocker(Edit);
+    m_shown = RegattaDayToDisplay(text, m_dateFormat);
+    Edit->setText(m_shown);
     const QFontMetrics metrics(Edit->font());
-    Edit->setMinimumWidth(metrics.horizontalAdvance(text.isEmpty() ? ShortDateText(QDate::currentDate()) : text) + 20);
+    const QString widest = m_shown.size() > 10 ? m_shown : QStringLiteral("00.00.0000");
+    Edit->setMinimumWidth(metrics.horizontalAdvance(widest) + 40);
 }
 
 QString TRegattaDayEdit::text() const
@@ -100,14 +120,48 @@ void TRegattaDayEdit::PickDate(const QDate& date)
     Calendar->hide();
     if (!date.isValid())
         return;
-    const QString text = ShortDateText(date);
-    Edit->setText(text);
-    Q_EMIT datePicked(text);
+    m_shown = date.toString(RegattaDayFormat(m_dateFormat));
+    {
+        const QSignalBlocker blocker(Edit);
+        Edit->setText(m_shown);
+    }
+    Q_EMIT dateChanged(m_shown);
+}
+
+void TRegattaDayEdit::TakeTypedText()
+{
+    const QString typed = TrimBlanks(Edit->text());
+    if (typed == m_shown)
+        return;
+    if (typed.isEmpty()) {
+        m_shown.clear();
+        Q_EMIT dateChanged(QString());
+        return;
+    }
+    const QDate date = ReadRegattaDay(typed, m_dateFormat);
+    if (!date.isValid()) {
+        {
+            const QSignalBlocker blocker(Edit);
+            Edit->setText(m_shown);
+        }
+        Q_EMIT invalidDate(typed);
+        return;
+    }
+    m_shown = date.toString(RegattaDayFormat(m_dateFormat));
+    {
+        const QSignalBlocker blocker(Edit);
+        Edit->setText(m_shown);
+    }
+    Q_EMIT dateChanged(m_shown);
 }
 
 void TRegattaDayEdit::OpenCalendar()
 {
-    const QDate shown = ReadShortDate(Edit->text());
+    QDate shown = ReadRegattaDay(Edit->text(), m_dateFormat);
+    if (!shown.isValid())
+        shown = ReadShortDate(Edit->text());
+    if (!shown.isValid() && CalendarStart)
+        shown = CalendarStart();
     Calendar->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
     Calendar->move(mapToGlobal(QPoint(0, height())));
     Calendar->show();
@@ -236,9 +290,9 @@ void TZRGStammdaten::BuildLayout()
     LabelWettfahrten = new QLabel(QStringLiteral("Wettfahrten"), right);
     SpinWettfahrten = new QSpinBox(right);
     SpinWettfahrten->setRange(1, kMaxRaces);
-    // Only the arrows change the number: a half-typed number must not rename races.
-    if (auto* typing = SpinWettfahrten->findChild<QLineEdit*>())
-        typing->setReadOnly(true);
+    // A typed number counts once it is complete (Enter or leaving the field): the "1" of a half-typed
+    // "12" must not name a race.
+    SpinWettfahrten->setKeyboardTracking(false);
     auto* races = new QHBoxLayout;
     races->addWidget(LabelWettfahrten);
     races->addWidget(SpinWettfahrten);
@@ -335,8 +389,17 @@ void TZRGStammdaten::ConnectControls()
         if (!m_filling)
             GlobalChange(SpinWettfahrten);
     });
-    connect(DateErsterTag, &TRegattaDayEdit::datePicked, this, [this](const QString& text) { WriteDay(1, text); });
-    connect(DateLetzterTag, &TRegattaDayEdit::datePicked, this, [this](const QString& text) { WriteDay(2, text); });
+    for (auto [edit, element] : {std::pair{DateErsterTag, 1}, std::pair{DateLetzterTag, 2}}) {
+        connect(edit, &TRegattaDayEdit::dateChanged, this, [this, element](const QString& text) { WriteDay(element, text); });
+        connect(edit, &TRegattaDayEdit::invalidDate, this,
+                [this](const QString& typed) { m_raceFile.ui().ErrorBox(InvalidRegattaDayMessage(typed)); });
+    }
+    // The last day is mostly close to the first: the calendar of an empty last day opens there.
+    DateLetzterTag->CalendarStart = [this] {
+        const QString first = m_stammdaten.Get(Ueberschrift, 1, 0);
+        const QDate date = ReadRegattaDay(first, m_stammdaten.Get(DateFormat));
+        return date.isValid() ? date : ReadShortDate(first);
+    };
     connect(RaceOfficials, &TRaceOfficialsPanel::federationClubKnown, this, [this](bool known) {
         ButtonOeSV->setVisible(known);
         ButtonOeSV2->setVisible(known);
@@ -461,7 +524,9 @@ void TZRGStammdaten::FillFields()
     EditClub->setText(s.Get(Yachtclub));
     EditRegatta1->setText(s.Get(Regatta, 0, 0));
     EditRegatta2->setText(s.Get(Regatta, 0, 1));
-    // The days are shown as stored: an unreadable text stays visible instead of being replaced by today.
+    // The days are shown in the date format; an unreadable text stays visible instead of being replaced by today.
+    DateErsterTag->SetDateFormat(s.Get(DateFormat));
+    DateLetzterTag->SetDateFormat(s.Get(DateFormat));
     DateErsterTag->SetStoredText(s.Get(Ueberschrift, 1, 0));
     DateLetzterTag->SetStoredText(s.Get(Ueberschrift, 2, 0));
     EditBeschreibung->setText(s.Get(Beschreibung));
@@ -609,6 +674,10 @@ void TZRGStammdaten::GlobalChange(QObject* sender)
 
     if (sender == ComboDateFormat) {
         s.Set(DateFormat, 0, 0, ComboDateFormat->currentText());
+        for (TRegattaDayEdit* day : {DateErsterTag, DateLetzterTag}) {
+            day->SetDateFormat(ComboDateFormat->currentText());
+            day->SetStoredText(s.Get(Ueberschrift, day == DateErsterTag ? 1 : 2, 0));
+        }
     } else if (sender == ComboWertungssystem) {
         s.SetPointSystem(ComboWertungssystem->currentIndex() < 0 ? QString() : ComboWertungssystem->currentText());
     } else if (sender == ComboZRGTyp) {
@@ -643,6 +712,10 @@ void TZRGStammdaten::GlobalChange(QObject* sender)
 
 void TZRGStammdaten::showEvent(QShowEvent* e)
 {
+    // A window opened from a menu gets no activation while the menu still holds the focus: it is filled
+    // when it is shown, whichever way it was opened.
+    if (!e->spontaneous())
+        FormActivate();
     const ZrgSettings settings;
     const int left = settings.ReadInteger(kSettingsSection, kSplitterLeft, 500);
     const int bottom = settings.ReadInteger(kSettingsSection, kSplitterBottom, 300);

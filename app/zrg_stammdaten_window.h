@@ -24,26 +24,37 @@ class QToolButton;
 class TData_RaceFile;
 class TEnhancedEdit;
 
-// A regatta day: the stored text shown as it is (also when it reads as no date), changed by picking a
-// day from the calendar.
+// A regatta day: typed, cleared or picked from a calendar, in the race file's date format. A stored text
+// that reads as no date stays visible as it is. A typed text that is no date is refused: the edit goes
+// back to the day it showed and `invalidDate` reports the typed text; nothing is reported as changed.
 class TRegattaDayEdit : public QWidget {
     Q_OBJECT
 public:
     explicit TRegattaDayEdit(QWidget* parent = nullptr);
+    // The race file's "DateFormat" for what is typed and shown.
+    void SetDateFormat(const QString& dateFormat);
     void SetStoredText(const QString& text);
     QString text() const;
     // Takes `date` as the user's choice: shows it and reports it.
     void PickDate(const QDate& date);
+    // The day the calendar opens at while the edit holds no date (for the last day: the first day).
+    std::function<QDate()> CalendarStart;
 
     QLineEdit* Edit;
     QToolButton* Button;
     QCalendarWidget* Calendar;
 
 Q_SIGNALS:
-    void datePicked(const QString& shortDateText);
+    // The day the user chose, in the date format; empty when the user cleared it.
+    void dateChanged(const QString& text);
+    void invalidDate(const QString& typed);
 
 private:
     void OpenCalendar();
+    void TakeTypedText();
+
+    QString m_dateFormat;
+    QString m_shown; // the text of the last day shown or taken
 };
 
 // The windows this one opens that live in other areas. A button whose window is not given stays

@@ -3,6 +3,8 @@
 #include "core/racefile.h"
 #include "core/zrg_datetime.h"
 
+#include <QDate>
+
 namespace {
 
 const QString kStammdaten = QStringLiteral("STAMMDATEN");
@@ -31,9 +33,14 @@ bool IsBlankEntry(const QString& text)
     return true;
 }
 
+// A day the calendar has: "31.02.2026" is refused, not carried over into March.
 bool ReadDate(const QString& text, int& seconds)
 {
-    return DateTextToSeconds(text.trimmed(), seconds) == 0;
+    if (DateTextToSeconds(text.trimmed(), seconds) != 0)
+        return false;
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+    ParseDateTimeParts(text.trimmed(), day, month, year, hour, minute, second);
+    return QDate::isValid(year, month, day);
 }
 
 bool ReadTime(const QString& text, int& seconds)
@@ -76,6 +83,7 @@ void TStartTimeGrid::Build(TData_RaceFile& raceFile, const QStringList& groupIDs
     m_marked.clear();
     m_multiDay.clear();
     m_timeShownByDefault.clear();
+    m_storedDates.clear();
     if (IsEmpty())
         return;
 
@@ -98,6 +106,7 @@ void TStartTimeGrid::Build(TData_RaceFile& raceFile, const QStringList& groupIDs
         m_cells[kLabelRow][r] = raceLabel ? raceLabel(r) : QString::number(r);
         m_cells[kNameRow][r] = raceFile.Getkey(kStammdaten, kWettfahrtname, r, 0);
         const QString start = raceFile.Getkey(kStammdaten, kWettfahrtstart, r, 0);
+        m_storedDates.append(ExtractDateToken(start));
         m_cells[kDateRow][r] = DateTextToDisplay(ExtractDateToken(start), m_dateFormat);
         const QString time = TimeTextToDisplay(ExtractTimeToken(start));
         m_timeShownByDefault.append(time.isEmpty());
@@ -176,7 +185,8 @@ bool TStartTimeGrid::IsMarked(int row, int column) const
         return text != Undefiniert() && !ReadTimeOfDay(text, seconds);
     case RowKind::Group:
         return text != Undefiniert()
-               && (!ReadTime(text, seconds) || seconds >= kSecondsPerDay || m_marked.contains(CellKey(row, column)));
+               && (!ReadTime(text, seconds) || (seconds >= kSecondsPerDay && !IsMultiDayRace(column))
+                   || m_marked.contains(CellKey(row, column)));
     case RowKind::Label:
         break;
     }
@@ -195,22 +205,27 @@ void TStartTimeGrid::SetCellTo(int row, int column, const QString& text, bool ma
 
 void TStartTimeGrid::NoteStartEdited(int row, int column)
 {
-    if ((row == kDateRow || row == kTimeRow) && column >= 1 && column <= m_timeShownByDefault.size())
+    // Only the time row makes the shown "00:00:00" the user's: a date typed beside it leaves the time unset.
+    if (row == kTimeRow && column >= 1 && column <= m_timeShownByDefault.size())
         m_timeShownByDefault[column - 1] = false;
 }
 
-void TStartTimeGrid::CommitCell(int row, int column, const QString& typed)
+bool TStartTimeGrid::CommitCell(int row, int column, const QString& typed)
 {
     if (!IsEditable(row, column))
-        return;
+        return true;
     const QString text = typed.trimmed();
     int seconds = 0;
     switch (KindOfRow(row)) {
     case RowKind::Date:
-        if (IsBlankEntry(text))
+        if (IsBlankEntry(text)) {
             SetCellTo(row, column, QString(), false);
-        else
-            SetCellTo(row, column, ReadDate(text, seconds) ? DateTextToDisplay(text, m_dateFormat) : text, false);
+        } else if (ReadDate(text, seconds)) {
+            SetCellTo(row, column, DateTextToDisplay(text, m_dateFormat), false);
+        } else {
+            SetCellTo(row, column, text, false);
+            return false;
+        }
         break;
     case RowKind::Time:
         if (IsBlankEntry(text))
@@ -223,14 +238,22 @@ void TStartTimeGrid::CommitCell(int row, int column, const QString& typed)
             SetCellTo(row, column, Undefiniert(), false);
         else if (!ReadTime(text, seconds))
             SetCellTo(row, column, text, false); // unreadable: kept as typed, marked, stored as not set
-        else if (seconds >= kSecondsPerDay)
+        else if (seconds >= kSecondsPerDay && !IsMultiDayRace(column))
             SetCellTo(row, column, kLastSecondOfDay, true);
+        else if (seconds >= kSecondsPerDay)
+            SetCellTo(row, column, OffsetText(seconds), false); // a group starting a day or more later
         else
             SetCellTo(row, column, SecondsToTimeText(seconds), false);
         break;
     case RowKind::Label:
         break;
     }
+    return true;
+}
+
+QString TStartTimeGrid::UnreadableDateMessage(const QString& typed)
+{
+    return QStringLiteral("Kein gültiges Datum: ") + typed.trimmed();
 }
 
 void TStartTimeGrid::ClearCell(int row, int column)
@@ -269,8 +292,12 @@ void TStartTimeGrid::WriteBack(TData_RaceFile& raceFile) const
         return;
     for (int r = 1; r <= m_races; ++r) {
         QString date, time;
-        if (DateTextToFileFormat(m_cells[kDateRow][r].trimmed(), date) != 0)
+        const QString& dateCell = m_cells[kDateRow][r];
+        int daySeconds = 0;
+        if (IsBlankEntry(dateCell.trimmed()))
             date.clear();
+        else if (!ReadDate(dateCell, daySeconds) || DateTextToFileFormat(dateCell.trimmed(), date) != 0)
+            date = m_storedDates[r - 1]; // a date that cannot be read changes nothing
         int seconds = 0;
         const QString& timeCell = m_cells[kTimeRow][r];
         if (!m_timeShownByDefault[r - 1] && timeCell != Undefiniert() && ReadTimeOfDay(timeCell, seconds))

@@ -54,9 +54,13 @@ public:
     bool IsMarked(int row, int column) const;
 
     // A value typed into a cell and committed. A start time beyond one day cannot be a time of day and
-    // counts as unreadable; a readable group offset beyond one day becomes 23:59:59 (marked). An unreadable
-    // date, time or offset keeps the typed text, is marked and is stored as not set.
-    void CommitCell(int row, int column, const QString& typed);
+    // counts as unreadable; a readable group offset of a day or more is kept in a race over several days
+    // (its group starts a day or more later) and becomes 23:59:59 (marked) in a one-day race. An unreadable
+    // time or offset keeps the typed text, is marked and is stored as not set. An unreadable date (also a
+    // day its month does not have) keeps the typed text, is marked, leaves the stored date as it was and
+    // returns false, so that the window can say so.
+    bool CommitCell(int row, int column, const QString& typed);
+    static QString UnreadableDateMessage(const QString& typed);
     // The delete key and "Löschen Datum/Zeit": the cell becomes "undefiniert".
     void ClearCell(int row, int column);
     // "Kopieren in Spalte": copies a group cell into every group row of its column; false (nothing
@@ -66,7 +70,7 @@ public:
     bool CopyToRow(int row, int column);
 
     // Stores every race's start and every group's offsets. A race whose start time the grid only shows
-    // as "00:00:00" because none was stored keeps that time unset until a start cell of the race is edited.
+    // as "00:00:00" because none was stored keeps that time unset until its time cell is edited.
     void WriteBack(TData_RaceFile& raceFile) const;
 
 private:
@@ -81,6 +85,7 @@ private:
     QString m_dateFormat;
     QVector<bool> m_multiDay;          // index race - 1
     QVector<bool> m_timeShownByDefault; // index race - 1
+    QStringList m_storedDates;          // index race - 1, the date part of the stored start
     QVector<QStringList> m_cells;
     QSet<quint64> m_marked; // row << 32 | column, for values whose marking cannot be read from the text
 };

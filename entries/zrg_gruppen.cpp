@@ -729,8 +729,10 @@ void TZRGGruppen::RefreshGridCells()
 
 void TZRGGruppen::StringGridStartzeitSetEditText(int row, int column, const QString& text)
 {
-    m_grid.CommitCell(row, column, text);
+    const bool readable = m_grid.CommitCell(row, column, text);
     GlobalChange(StringGridStartzeit);
+    if (!readable)
+        m_rf.ui().ErrorBox(TStartTimeGrid::UnreadableDateMessage(text));
     RefreshGridCells();
 }
 

@@ -2,7 +2,9 @@
 
 #include "gui/zrgsettings.h"
 
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -40,4 +42,28 @@ bool IsInternetConnected(const TConnectionTestTarget& target)
 bool IsInternetConnected()
 {
     return IsInternetConnected(ConnectionTestTarget());
+}
+
+void IsInternetConnectedAsync(const TConnectionTestTarget& target, QObject* context, std::function<void(bool)> done)
+{
+    auto* socket = new QTcpSocket;
+    auto finished = std::make_shared<bool>(false);
+    QPointer<QObject> guard(context);
+    auto finish = [socket, finished, guard, done = std::move(done)](bool connected) {
+        if (*finished)
+            return;
+        *finished = true;
+        socket->abort();
+        socket->deleteLater();
+        if (guard)
+            done(connected);
+    };
+    if (target.host.isEmpty() || target.port == 0) {
+        QTimer::singleShot(0, socket, [finish] { finish(false); });
+        return;
+    }
+    QObject::connect(socket, &QTcpSocket::connected, socket, [finish] { finish(true); });
+    QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [finish] { finish(false); });
+    QTimer::singleShot(target.timeoutMs, socket, [finish] { finish(false); });
+    socket->connectToHost(target.host, target.port);
 }

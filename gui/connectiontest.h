@@ -4,6 +4,9 @@
 // "TestHost" and "TestPort"), so an installation behind a firewall can name one it reaches.
 
 #include <QString>
+#include <functional>
+
+class QObject;
 
 struct TConnectionTestTarget {
     QString host;
@@ -17,3 +20,7 @@ TConnectionTestTarget ConnectionTestTarget();
 // True when a connection to the target could be made within its time-out. Never throws.
 bool IsInternetConnected(const TConnectionTestTarget& target);
 bool IsInternetConnected();
+
+// The same test without waiting: `done` runs once with the outcome, on the event loop, unless `context`
+// is gone by then. Windows use this form so that they stay usable during the test.
+void IsInternetConnectedAsync(const TConnectionTestTarget& target, QObject* context, std::function<void(bool)> done);

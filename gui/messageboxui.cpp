@@ -1,5 +1,7 @@
 #include "gui/messageboxui.h"
 
+#include "gui/translations.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -7,7 +9,7 @@ namespace {
 
 QString Title()
 {
-    return QApplication::applicationDisplayName();
+    return ProgramTitle();
 }
 
 } // namespace

@@ -70,22 +70,12 @@ void CloseOtherForms(QWidget* mainWindow)
 
 QRect FitToWorkArea(QRect placement, const QRect& workArea)
 {
-    int left = placement.x();
-    int top = placement.y();
-    int width = placement.width();
-    int height = placement.height();
-    if (width + left >= workArea.width() || width > workArea.width()) {
-        left = workArea.left();
-        width = workArea.width();
-    }
-    if (left < workArea.left())
-        left = workArea.left();
-    if (height + top > workArea.height() || height > workArea.height()) {
-        top = workArea.top();
-        height = workArea.height();
-    }
-    if (top < workArea.top())
-        top = workArea.top();
+    // Moved, not stretched: a window near an edge keeps its size (a window stretched to the full width
+    // covers the main window at the next start), and only a window larger than the work area shrinks.
+    const int width = std::min(placement.width(), workArea.width());
+    const int height = std::min(placement.height(), workArea.height());
+    const int left = std::clamp(placement.x(), workArea.left(), workArea.left() + workArea.width() - width);
+    const int top = std::clamp(placement.y(), workArea.top(), workArea.top() + workArea.height() - height);
     return QRect(left, top, width, height);
 }
 
@@ -133,7 +123,13 @@ void RestoreFormPlacement(QWidget* Form)
                     settings.ReadInteger(kWidth, name, Form->width()),
                     settings.ReadInteger(kHigh, name, Form->height()));
     const int fontSize = settings.ReadInteger(kFontSize, name, FormFontSize(Form));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    // The screen the window was on, if it is still there; else the primary one.
+    const QScreen* screen = QGuiApplication::screenAt(placement.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    // The window never gets smaller than its layout allows, so fit the size it will really have.
+    placement.setSize(placement.size().expandedTo(Form->minimumSizeHint().expandedTo(Form->minimumSize())));
+    if (screen)
         placement = FitToWorkArea(placement, screen->availableGeometry());
     Form->resize(std::max(placement.width(), 0), std::max(placement.height(), 0));
     Form->move(placement.x(), placement.y());

@@ -55,12 +55,11 @@ void CloseOtherForms(QWidget* mainWindow);
 // sections "ScreenHIGH", "ScreenWIDTH", "ScreenLEFT", "ScreenTOP" and "ScreenFontSize" of "zrg.ini".
 // False when "zrg.ini" cannot be written: a lost placement is no reason to stop a window from closing.
 bool SaveFormPlacement(QWidget* Form);
-// Reads the five values (each with the window's current value as default), fits them onto the primary
-// screen's work area and applies them: height, width, left, top, then font size.
+// Reads the five values (each with the window's current value as default), fits them onto the work area
+// of the screen they lie on (the primary screen when that screen is gone) and applies them: height, width,
+// left, top, then font size.
 void RestoreFormPlacement(QWidget* Form);
-// The fitting rule with the work area: the horizontal test fires already when the right edge reaches the
-// work-area width, the vertical one only when the bottom edge passes the work-area height (both compare
-// with the work area's size, not its far edge).
+// The placement moved fully into the work area; its size changes only where it is larger than the area.
 QRect FitToWorkArea(QRect placement, const QRect& workArea);
 
 // The window's font size in points (a pixel-sized font is converted at the screen's resolution).

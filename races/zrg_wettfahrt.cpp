@@ -269,6 +269,10 @@ QWidget* TZRGWettfahrt::CreateRacePage()
         FillMeldungenOhneErgebnis();
     });
     connect(ComboBoxSortErg, &QComboBox::activated, this, [this] { FillPlatzierteMeldungen(); });
+    connect(CheckBoxHints, &QCheckBox::clicked, this, [this] {
+        FillMeldungenOhneErgebnis();
+        FillPlatzierteMeldungen();
+    });
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
     connect(ListBox2, &QTreeWidget::itemClicked, this, [this] { ListBox2Click(); });
@@ -332,6 +336,12 @@ bool TZRGWettfahrt::event(QEvent* e)
 
 void TZRGWettfahrt::showEvent(QShowEvent* e)
 {
+    // The placement saved at closing comes back once, before the window is first on screen; restoring it
+    // at every activation would snap back a window the officer has just moved.
+    if (!e->spontaneous() && !m_placementRestored) {
+        m_placementRestored = true;
+        RestoreFormPlacement(this);
+    }
     QWidget::showEvent(e);
     if (e->spontaneous())
         return;
@@ -363,8 +373,10 @@ void TZRGWettfahrt::resizeEvent(QResizeEvent* e)
 bool TZRGWettfahrt::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == ComboBoxWettfahrt && e->type() == QEvent::FocusIn) {
-        // Names and short names may have changed in another window.
-        FillRaceSelector();
+        // Names and short names may have changed in another window; the focus coming back from the
+        // selector's own list is the user choosing, not a change elsewhere.
+        if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+            FillRaceSelector();
     } else if (watched == ListBox1 && e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -404,14 +416,26 @@ void TZRGWettfahrt::FillRaceSelector()
 {
     const QSignalBlocker blocker(ComboBoxWettfahrt);
     const int chosen = ComboBoxWettfahrt->currentIndex();
-    ComboBoxWettfahrt->clear();
+    QStringList items;
     for (int race = 1; race <= m_rf.AnzWf(); ++race) {
         QString item = u'(' + QString::number(race) + QStringLiteral(") ")
                        + m_rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), race, 0);
         const QString shortName = m_rf.Getkey(kStamm, QStringLiteral("wettfahrtgruppenkennzeichen"), race, 0);
         if (!shortName.isEmpty())
             item += QStringLiteral(" (") + shortName + u')';
-        ComboBoxWettfahrt->addItem(item);
+        items.append(item);
+    }
+    // The selector refills itself when it takes the focus, which is also the moment its list closes on
+    // the user's choice: emptying it then would throw that choice away. Only texts that changed are
+    // replaced, and the items are rebuilt only when the number of races changed.
+    if (items.size() == ComboBoxWettfahrt->count()) {
+        for (int i = 0; i < items.size(); ++i) {
+            if (ComboBoxWettfahrt->itemText(i) != items[i])
+                ComboBoxWettfahrt->setItemText(i, items[i]);
+        }
+    } else {
+        ComboBoxWettfahrt->clear();
+        ComboBoxWettfahrt->addItems(items);
     }
     ComboBoxWettfahrt->setMaxVisibleItems(std::max(1, m_rf.AnzWf()));
     ComboBoxWettfahrt->setCurrentIndex(chosen >= 0 && chosen < ComboBoxWettfahrt->count() ? chosen
@@ -503,9 +527,14 @@ void TZRGWettfahrt::FillMeldungenOhneErgebnis()
     const QList<OpenListItem> items = m_finishing.FillMeldungenOhneErgebnis(race, sort, EditFilter->text());
     ListBox1->setEnabled(m_finishing.Meldeliste.anzahl() > 0);
     const bool columns = SpinEditSpalten->value() > 1;
+    const bool hints = CheckBoxHints->isChecked();
     for (const OpenListItem& entry : items) {
         auto* item = new QListWidgetItem(columns ? u'|' + entry.text : entry.text, ListBox1);
         item->setData(kIdRole, entry.ID);
+        // Each row carries its own entry's hint: one hint on the whole list would name the selected boat
+        // over every row the mouse rests on.
+        if (hints)
+            item->setToolTip(m_finishing.HintText(entry.ID));
     }
     if (ListBox1->count() == 1)
         SelectOpenRow(0);
@@ -532,8 +561,11 @@ void TZRGWettfahrt::FillPlatzierteMeldungen()
     for (const ResultRow& row : table.rows) {
         auto* item = new QTreeWidgetItem(ListBox2, row.cells);
         item->setData(0, kIdRole, row.ID);
-        for (int c = 0; c < table.columns.size(); ++c)
+        const QString hint = CheckBoxHints->isChecked() ? m_finishing.HintText(row.ID) : QString();
+        for (int c = 0; c < table.columns.size(); ++c) {
             item->setTextAlignment(c, table.columns[c].alignment | Qt::AlignVCenter);
+            item->setToolTip(c, hint);
+        }
     }
     for (int c = 0; c < table.columns.size(); ++c) {
         const ResultColumn& column = table.columns[c];
@@ -602,6 +634,10 @@ void TZRGWettfahrt::ListBox1DblClick()
     if (id.isEmpty() || race < 1)
         return;
     const int formerRow = ListBox1->row(ListBox1->selectedItems().first());
+    // In time mode without the automatic time the time is entered in the correction dialog; without it
+    // nothing can be finished, and the filter stays as typed.
+    if (!m_finishing.IsPlaceMode(race) && !CheckBoxPCZeit->isChecked() && !OpenCorrectionDialog)
+        return;
     {
         const QSignalBlocker blocker(EditFilter);
         EditFilter->clear();
@@ -612,9 +648,6 @@ void TZRGWettfahrt::ListBox1DblClick()
         } else if (CheckBoxPCZeit->isChecked()) {
             m_finishing.FinishByClock(id, race, UhrKorrektur().KorrigierteUhrzeit());
         } else {
-            // The time is entered in the correction dialog.
-            if (!OpenCorrectionDialog)
-                return;
             Liste = 1;
             OpenCorrection(id);
         }
@@ -644,7 +677,12 @@ void TZRGWettfahrt::ListBox1Enter()
 void TZRGWettfahrt::EditFilterReturn()
 {
     ListBox1DblClick();
+    // Without a selected entry nothing was finished and the list still shows the filtered rows; the
+    // emptied filter must show every open entry again.
+    const bool stillFiltered = !EditFilter->text().isEmpty();
     EditFilter->clear();
+    if (stillFiltered)
+        FillMeldungenOhneErgebnis();
     EditFilter->setFocus();
 }
 
@@ -832,11 +870,6 @@ void TZRGWettfahrt::OpenOwnCorrectionDialog(const QString& ID, int wf, TData_Mel
 // ---------------------------------------------------------------------------------------------------------
 // Selection and hints
 
-void TZRGWettfahrt::ShowHint(QWidget* list, const QString& ID)
-{
-    list->setToolTip(CheckBoxHints->isChecked() && !ID.isEmpty() ? m_finishing.HintText(ID) : QString());
-}
-
 void TZRGWettfahrt::ListBox1Click()
 {
     ColourHeader(PanelMeldungen, kActiveHeader);
@@ -853,7 +886,6 @@ void TZRGWettfahrt::ListBox1Click()
     // Penalties and redress are given to results only.
     for (const char* caption : {"ZFP", "SCP", "RDG"})
         StatusButton.value(QString::fromLatin1(caption))->setEnabled(false);
-    ShowHint(ListBox1, SelectedOpenID());
 }
 
 void TZRGWettfahrt::ListBox2Click()
@@ -867,7 +899,6 @@ void TZRGWettfahrt::ListBox2Click()
     ListBox1->clearSelection();
     for (const char* caption : {"ZFP", "SCP", "RDG"})
         StatusButton.value(QString::fromLatin1(caption))->setEnabled(true);
-    ShowHint(ListBox2, SelectedResultID());
 }
 
 // ---------------------------------------------------------------------------------------------------------

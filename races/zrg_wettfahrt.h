@@ -150,7 +150,6 @@ private:
     void FillRaceSelector();
     void ComboBoxSortChange();
     void ApplyOpenListColumns();
-    void ShowHint(QWidget* list, const QString& ID);
     void SelectOpenRow(int row);
     void SelectResultRow(int row);
     void OpenCorrection(const QString& ID);
@@ -172,6 +171,7 @@ private:
     // The selections each list had when the other one was clicked.
     int m_rememberedOpenRow = -1;
     int m_rememberedResultRow = -1;
+    bool m_placementRestored = false;
 };
 
 // The open race results window, if any (FindOrCreateForm keeps it here).

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -166,6 +167,7 @@ void TZRGView::CreateLayout()
     connect(Actioncsv, &QAction::triggered, this, &TZRGView::ActioncsvExecute);
     connect(ActionLan, &QAction::triggered, this, &TZRGView::ActionLanExecute);
     connect(ActionHilfe, &QAction::triggered, this, &TZRGView::ActionHilfeExecute);
+    connect(ActionSenttoRO, &QAction::triggered, this, &TZRGView::ActionSenttoROExecute);
     connect(ActionSchliessen, &QAction::triggered, this, &QWidget::close);
     // The export menu opens at the mouse when its button is pressed, at the screen's corner otherwise.
     connect(ActionExport, &QAction::triggered, this, [this] {
@@ -190,6 +192,7 @@ void TZRGView::CreateLayout()
     viewLayout->setContentsMargins(0, 0, 0, 0);
     GroupBoxSichtRO = new QGroupBox(TabSheetView);
     GroupBoxSichtRO->hide();
+    CreateRaceOfficePanel();
     viewLayout->addWidget(GroupBoxSichtRO);
     m_browser->widget()->setParent(TabSheetView);
     viewLayout->addWidget(m_browser->widget(), 1);
@@ -518,6 +521,10 @@ QWidget* TZRGView::CreateKopfFusszeilePage()
     ButtonLogos->setToolTip(QStringLiteral("Logos"));
     ButtonLogos->setEnabled(false);
     b.group()->layout()->addWidget(ButtonLogos);
+    connect(ButtonLogos, &QPushButton::clicked, this, [this] {
+        if (LogosDialog)
+            LogosDialog();
+    });
     b.box(CheckBoxLogorechts, QStringLiteral("Logo rechts"), &ViewOptions::logoRechts);
     b.box(CheckBoxLogoLinks, QStringLiteral("Logo links"), &ViewOptions::logoLinks);
     b.box(CheckBoxLogooben, QStringLiteral("Logo oben"), &ViewOptions::logoOben);
@@ -534,6 +541,15 @@ QWidget* TZRGView::CreateKopfFusszeilePage()
     ButtonSchriftart = new QPushButton(QStringLiteral("Schrift: Default"), b.group());
     ButtonSchriftart->setEnabled(false);
     b.group()->layout()->addWidget(ButtonSchriftart);
+    connect(ButtonSchriftart, &QPushButton::clicked, this, [this] {
+        if (!FontDialog)
+            return;
+        QString name = ButtonSchriftart->text() == u"Schrift: Default" ? m_kept.schriftart : ButtonSchriftart->text();
+        if (FontDialog(name)) {
+            ButtonSchriftart->setText(name);
+            SettingsChange();
+        }
+    });
     b.choice(ComboBoxGross, QStringLiteral("Grosse Schrift:"), FontSizeChoices(), &ViewOptions::grGross);
     b.choice(ComboBoxNormal, QStringLiteral("Normale Schrift:"), FontSizeChoices(), &ViewOptions::grNormal);
     b.choice(ComboBoxKlein, QString(), FontSizeChoices(), &ViewOptions::grKlein);
@@ -594,8 +610,10 @@ void TZRGView::UpdateCommandStates()
 {
     ActionHilfe->setEnabled(bool(ShowHelpPage));
     ActionLan->setEnabled(bool(LanguageDialog));
-    // The federation and RaceOffice outputs join the window later.
-    ActionSenttoRO->setEnabled(false);
+    ButtonLogos->setEnabled(bool(LogosDialog));
+    ButtonSchriftart->setEnabled(bool(FontDialog));
+    // The federation output joins the window later.
+    ActionSenttoRO->setEnabled(true);
     ActionSendtoOeSV->setEnabled(false);
 }
 
@@ -1025,7 +1043,7 @@ ViewOptions TZRGView::CurrentOptions() const
         o.freiesFeld[i] = EditFreiesfeld.at(i)->text();
     o.linieAbWert = SpinEditLinieAb->value();
     o.normierungWert = SpinEditNormierung->value();
-    // The font dialog joins later: the caption stands for the stored font until the first load.
+    // The caption stands for the stored font until the first load.
     o.schriftart = ButtonSchriftart->text() == u"Schrift: Default" ? m_kept.schriftart : ButtonSchriftart->text();
     o.gsBox = m_kept.gsBox;
     o.gsListe = m_kept.gsListe;
@@ -1200,7 +1218,8 @@ void TZRGView::ActioncsvExecute()
         TFileDialogRequest request;
         request.kind = TFileDialogRequest::Kind::SaveAs;
         request.title = QStringLiteral("CSV-Export");
-        request.folder = m_racefile.s_programpath;
+        // Beside the regatta's own file, where the officer looks for what belongs to it.
+        request.folder = QFileInfo(m_racefile.s_filename).absolutePath();
         request.filter = QStringLiteral("CSV-Export (*.csv)");
         request.defaultSuffix = QStringLiteral("csv");
         const QString target = FileDialogs().ChooseFile(request);
@@ -1210,7 +1229,7 @@ void TZRGView::ActioncsvExecute()
             !m_racefile.ui().QuestionYesNo(QStringLiteral("Overwrite existing file:\n") + target))
             return;
         SaveCsvFile(list, target);
-        m_racefile.ui().InfoBox(QStringLiteral("Export erfolgreich:"));
+        m_racefile.ui().InfoBox(QStringLiteral("Export erfolgreich:") + u'\n' + QDir::toNativeSeparators(target));
     } catch (const EZrgError& e) {
         m_racefile.ui().ErrorBox(kMsgCsvFehler + u'\n' + e.message());
     }

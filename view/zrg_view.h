@@ -26,6 +26,7 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QSplitter;
@@ -33,6 +34,7 @@ class QTabWidget;
 class QToolButton;
 class TData_RaceFile;
 class TZRGSelectWfs;
+class CHttpUploader;
 
 // The ticked groups of every results window, each as its ID followed by ";".
 QString& SelectedClasses();
@@ -51,6 +53,8 @@ public:
     std::function<int(int index, int fontSize)> LanguageDialog;
     // The printout logo dialog.
     std::function<void()> LogosDialog;
+    // The font dialog: starts with the named font; true and the chosen font's name when confirmed.
+    std::function<bool(QString& fontName)> FontDialog;
     // Runs a modal dialog of this window; tests put a scripted run here.
     std::function<int(TZRGSelectWfs& dialog)> RunSelectWfsDialog;
     void UpdateCommandStates();
@@ -106,6 +110,12 @@ public:
     void SpeedButtonWfsClick();
     void TabSheetSpezialShow();
     void PageControlViewChange();
+    // The RaceOffice panel.
+    void ActionSenttoROExecute();
+    void GroupBoxSichtROEnter();
+    void BitBtnSendClick();
+    int CountSelectedGroups() const;
+    bool RaceOfficeUploadRunning() const;
 
     // Top bar and export menu.
     QAction* ActionRefresh = nullptr;
@@ -132,6 +142,16 @@ public:
     QWidget* TabSheetMemo = nullptr;
     QWidget* TabSheetGruppensegeln = nullptr;
     QGroupBox* GroupBoxSichtRO = nullptr;
+    QCheckBox* CheckBoxLogos = nullptr;
+    QLineEdit* EditLogin = nullptr;
+    QLineEdit* EditPW = nullptr;
+    QCheckBox* CheckBoxLoginMerken = nullptr;
+    QPlainTextEdit* MemoSend = nullptr;
+    QPushButton* BitBtnSend = nullptr;
+    QProgressBar* ProgressBarSend = nullptr;
+    QLabel* LabelListentyp = nullptr;
+    QComboBox* ComboBoxListentyp = nullptr;
+    QPlainTextEdit* MemoErgebnis = nullptr;
 
     // Page "Listen".
     QListWidget* CheckListBoxlisten = nullptr;
@@ -265,6 +285,11 @@ protected:
 
 private:
     void CreateLayout();
+    void CreateRaceOfficePanel();
+    void EditLoginChange(QLineEdit* edit);
+    void CheckBoxLoginMerkenClick();
+    QString RaceOfficeSelectionRefusal() const;
+    void FinishRaceOfficeUpload(bool ok);
     QWidget* CreateListenPage();
     QWidget* CreateSpezialPage();
     QWidget* CreateMemoPage();
@@ -283,6 +308,7 @@ private:
     QString RaceFileValue(const QString& key, int idx1 = 0, int idx2 = 0) const;
 
     TData_RaceFile& m_racefile;
+    CHttpUploader* m_uploader = nullptr;
     std::unique_ptr<BrowserControl> m_browser;
     ListSelectionState m_selection;
     bool m_filling = false;

@@ -417,7 +417,7 @@ TEST_F(MainWindowTest, CommandsWithoutTheirWindowArePresentAndDisabled)
     EXPECT_FALSE(w.ActionTeam->isEnabled());
 }
 
-TEST_F(MainWindowTest, StammdatenFlushesAndOpensOneWindowFromMenuEntryTopMenuAndButton)
+TEST_F(MainWindowTest, StammdatenFlushesAndOpensOneWindowFromMenuEntryAndButton)
 {
     dir.write(QStringLiteral("zrg.ini"), "[FontSize]\r\nFaktor=14\r\n");
     TZRGMain& w = OpenCup();
@@ -431,8 +431,7 @@ TEST_F(MainWindowTest, StammdatenFlushesAndOpensOneWindowFromMenuEntryTopMenuAnd
     EXPECT_TRUE(FromAnsi(dir.read(QStringLiteral("Cup.~zrg"))).contains(u"yachtclub=Vor dem Öffnen"));
     EXPECT_TRUE(ui.shown.isEmpty());
 
-    Q_EMIT w.MenuStammdaten->aboutToShow(); // opening the top menu runs the command
-    w.MenuItemEinstellungen->trigger();      // and its entry runs it again
+    w.MenuItemEinstellungen->trigger(); // the menu entry brings the same window to the front
     EXPECT_EQ(ZRGStammdaten.data(), first);
     int windows = 0;
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -568,7 +567,7 @@ TEST_F(MainWindowTest, LanguageChoiceIsStoredHoweverTheDialogClosed)
 {
     dir.write(QStringLiteral("zrg.ini"), "[FontSize]\r\nFaktor=9\r\n");
     TZRGMain& w = OpenCup();
-    EXPECT_FALSE(w.ActionAuswaehlen->isEnabled());
+    EXPECT_TRUE(w.ActionAuswaehlen->isEnabled()); // the program's own dialog until another is set
     std::vector<std::pair<int, int>> calls;
     w.SetLanguageDialog([&calls](int languageIndex, int fontSize) {
         calls.emplace_back(languageIndex, fontSize);

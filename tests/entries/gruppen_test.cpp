@@ -283,7 +283,7 @@ TEST_F(GruppenTest, ThreeGroupsTypedReorderedLinkedAndTimed)
     EXPECT_EQ(Key(kStamm, "wettfahrtstart", 2), "");
     EXPECT_EQ(Key("G 3", "RelStartzeit", 1), "00:05:00");
     EXPECT_EQ(Key("G 2", "RelStartzeit", 1), "");
-    EXPECT_EQ(Key("G 1", "RelStartzeit", 3), "23:59:59");
+    EXPECT_EQ(Key("G 1", "RelStartzeit", 3), "26:00:00"); // a group starting the next day
     EXPECT_EQ(Key("G 2", "RelStartzeit", 3), "02:30:00");
     EXPECT_EQ(window->StringGridStartzeit->item(TStartTimeGrid::kFirstGroupRow + 2, 1)->text(), "1x:00:00");
     EXPECT_EQ(rf->GetWertungsgruppenStartzeit("G 3", 1), 10 * 3600 + 300);

@@ -1,6 +1,7 @@
 #include "entries/starttimegrid.h"
 
 #include "core/racefile.h"
+#include "core/zrg_datetime.h"
 #include "entries/zrg_gruppen.h"
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
@@ -157,10 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CommitCase{"OffsetBeyondOneDay", kGroup1, "25:00:00", "23:59:59", true, "23:59:59"},
                       CommitCase{"OffsetMaskBlanks", kGroup1, "__:__:__", "undefiniert", false, ""},
                       CommitCase{"OffsetOnlySeparators", kGroup1, "::", "undefiniert", false, ""},
-                      CommitCase{"DateTakesTheTimeShownBesideIt", kDate, "18.05.2024", "18.05.2024", false,
-                                 "2024-05-18 00:00:00"},
-                      CommitCase{"DateUnreadable", kDate, "31.13.2024", "31.13.2024", true, "00:00:00"},
-                      CommitCase{"DateCleared", kDate, "..", "", false, "00:00:00"},
+                      CommitCase{"DateLeavesTheShownTimeUnset", kDate, "18.05.2024", "18.05.2024", false,
+                                 "2024-05-18"},
+                      CommitCase{"DateUnreadable", kDate, "31.13.2024", "31.13.2024", true, ""},
+                      CommitCase{"DateNotInItsMonth", kDate, "31.02.2026", "31.02.2026", true, ""},
+                      CommitCase{"DateCleared", kDate, "..", "", false, ""},
                       CommitCase{"Time", kTime, "10:30:00", "10:30:00", false, "10:30:00"},
                       CommitCase{"TimeUnreadable", kTime, "10::", "10::", true, ""},
                       CommitCase{"TimeBeyondOneDayIsNoTimeOfDay", kTime, "25:00:00", "25:00:00", true, ""},
@@ -190,6 +192,9 @@ TEST_F(StartTimeGridTest, DefaultStartTimeIsStoredOnlyForRacesWhoseStartWasEdite
     EXPECT_EQ(Start(3), "2024-05-19");
     grid.CommitCell(kDate, 1, "18.05.2024");
     grid.WriteBack(*rf);
+    EXPECT_EQ(Start(1), "2024-05-18"); // a date alone makes up no time
+    grid.CommitCell(kTime, 1, "00:00:00");
+    grid.WriteBack(*rf);
     EXPECT_EQ(Start(1), "2024-05-18 00:00:00"); // the time shown there is now the user's
     EXPECT_EQ(Start(3), "2024-05-19");
 }
@@ -214,7 +219,7 @@ TEST_F(StartTimeGridTest, CopyActionsFillTheColumnOrTheRow)
     ASSERT_TRUE(grid.CopyToColumn(kGroup1, 2));
     grid.WriteBack(*rf);
     for (int r = 1; r <= 3; ++r)
-        EXPECT_EQ(Start(r), "2024-05-18 00:00:00") << r;
+        EXPECT_EQ(Start(r), "2024-05-18") << r;
     EXPECT_EQ(Rel("G 2", 2), "00:10:00");
     EXPECT_EQ(Rel("G 2", 1), "");
 }
@@ -242,7 +247,7 @@ TEST_F(StartTimeGridTest, TypingInTheGridWritesTheRaceFile)
     EXPECT_EQ(g->currentColumn(), 1);
 
     TypeIntoCell(kDate, 1, "18052024");
-    EXPECT_EQ(Start(1), "2024-05-18 00:00:00");
+    EXPECT_EQ(Start(1), "2024-05-18");
     TypeIntoCell(kTime, 1, "103000");
     EXPECT_EQ(Start(1), "2024-05-18 10:30:00");
     EXPECT_EQ(g->item(kTime, 1)->text(), "10:30:00");
@@ -302,7 +307,7 @@ TEST_F(StartTimeGridTest, WindowCopyActionsAndTheirMessage)
     g->setCurrentCell(kDate, 2);
     window->ActionCopyRow->trigger();
     for (int r = 1; r <= 3; ++r)
-        EXPECT_EQ(Start(r), "2024-05-19 00:00:00") << r;
+        EXPECT_EQ(Start(r), "2024-05-19") << r;
 
     TypeIntoCell(kGroup1, 3, "002000");
     g->setCurrentCell(kGroup1, 3);
@@ -312,4 +317,39 @@ TEST_F(StartTimeGridTest, WindowCopyActionsAndTheirMessage)
     window->ActionDelTime->trigger();
     EXPECT_EQ(Rel("G 2", 3), "");
     EXPECT_EQ(Rel("G 1", 3), "00:20:00");
+}
+
+TEST_F(StartTimeGridTest, WindowKeepsANextDayStartAndRefusesADayItsMonthDoesNotHave)
+{
+    rf->Setkey(kStamm, "Zentral_EintaegigeWf", 3, 0, "N"); // race 3 runs over several days
+    rf->Setkey(kStamm, kStart, 1, 0, "2026-05-18");
+    rf->Setkey(kStamm, kStart, 3, 0, "2026-05-18 10:00:00");
+    OpenWindow();
+    QTableWidget* g = window->StringGridStartzeit;
+
+    // Laser starts the next day, half past noon: kept as typed, not cut to the day's end, not red.
+    TypeIntoCell(kGroup1, 3, "0263000");
+    EXPECT_EQ(g->item(kGroup1, 3)->text(), "26:30:00");
+    EXPECT_NE(g->item(kGroup1, 3)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(Rel("G 1", 3), "26:30:00");
+    int raceStart = 0;
+    ASSERT_EQ(DateTimeTextToSeconds("2026-05-18 10:00:00", raceStart), 0);
+    EXPECT_EQ(rf->GetWertungsgruppenStartzeit("G 1", 3), raceStart + 26 * 3600 + 1800);
+    EXPECT_TRUE(ui.shown.isEmpty());
+
+    // 31 February: said so, shown red, and the stored day stays.
+    TypeIntoCell(kDate, 1, "31022026");
+    EXPECT_EQ(ui.shown, QStringList{TStartTimeGrid::UnreadableDateMessage("31.02.2026")});
+    EXPECT_EQ(g->item(kDate, 1)->text(), "31.02.2026");
+    EXPECT_EQ(g->item(kDate, 1)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(Start(1), "2026-05-18");
+    TypeIntoCell(kGroup2, 2, "000500"); // a later edit writes the whole grid: still nothing
+    EXPECT_EQ(Start(1), "2026-05-18");
+
+    // A day typed for a race without a start time makes up no time.
+    TypeIntoCell(kDate, 2, "19052026");
+    EXPECT_EQ(Start(2), "2026-05-19");
+    EXPECT_EQ(g->item(kTime, 2)->text(), "00:00:00");
+    TypeIntoCell(kTime, 2, "093000");
+    EXPECT_EQ(Start(2), "2026-05-19 09:30:00");
 }

@@ -57,15 +57,18 @@ TEST_P(FitTest, FitsThePlacementOntoTheWorkArea)
 INSTANTIATE_TEST_SUITE_P(
     Placements, FitTest,
     ::testing::Values(
-        FitCase{"right edge reaching the width", {100, 10, 900, 300}, {0, 0, 1000, 800}, {0, 10, 1000, 300}},
-        FitCase{"right edge inside", {100, 10, 899, 300}, {0, 0, 1000, 800}, {100, 10, 899, 300}},
+        FitCase{"right edge at the far edge", {100, 10, 900, 300}, {0, 0, 1000, 800}, {100, 10, 900, 300}},
+        FitCase{"right edge beyond", {250, 10, 900, 300}, {0, 0, 1000, 800}, {100, 10, 900, 300}},
         FitCase{"bottom edge exactly at the height", {0, 400, 500, 400}, {0, 0, 1000, 800}, {0, 400, 500, 400}},
-        FitCase{"bottom edge below", {0, 401, 500, 400}, {0, 0, 1000, 800}, {0, 0, 500, 800}},
-        FitCase{"second monitor to the right", {1300, 50, 500, 400}, {0, 0, 1000, 800}, {0, 50, 1000, 400}},
+        FitCase{"bottom edge below", {0, 401, 500, 400}, {0, 0, 1000, 800}, {0, 400, 500, 400}},
+        FitCase{"second monitor to the right", {1300, 50, 500, 400}, {0, 0, 1000, 800}, {500, 50, 500, 400}},
         FitCase{"left of the screen", {-50, 50, 500, 400}, {0, 0, 1000, 800}, {0, 50, 500, 400}},
         FitCase{"above the screen", {10, -20, 500, 400}, {0, 0, 1000, 800}, {10, 0, 500, 400}},
-        FitCase{"compared with the work-area width, not its right edge", {150, 40, 900, 300},
-                {100, 40, 1000, 760}, {100, 40, 1000, 300}}));
+        FitCase{"larger than the work area", {-10, -10, 1200, 900}, {0, 0, 1000, 800}, {0, 0, 1000, 800}},
+        FitCase{"work area not at the origin: its far edge counts", {150, 40, 900, 300}, {100, 40, 1000, 760},
+                {150, 40, 900, 300}},
+        FitCase{"work area not at the origin, beyond its far edge", {400, 700, 900, 300}, {100, 40, 1000, 760},
+                {200, 500, 900, 300}}));
 
 TEST_F(ProgramFolderTest, PlacementAndFontSizeComeBackFromZrgIni)
 {
@@ -120,8 +123,16 @@ TEST_F(ProgramFolderTest, AWindowSavedBesideTheScreenComesBackOntoIt)
     QWidget w;
     w.setObjectName(QStringLiteral("ZRGWide"));
     RestoreFormPlacement(&w);
-    EXPECT_EQ(w.pos(), QPoint(area.left(), area.top()));
-    EXPECT_EQ(w.size(), QSize(area.width(), area.height() / 2));
+    EXPECT_EQ(w.pos(), QPoint(area.left() + 100, area.top())); // it fits: it stays where it was
+    EXPECT_EQ(w.size(), QSize(area.width() - 100, area.height() / 2));
+
+    // Saved further right it is moved back whole, not stretched over the screen.
+    ZrgSettings ini;
+    ini.WriteInteger(QStringLiteral("ScreenLEFT"), QStringLiteral("ZRGWide"), area.left() + 400);
+    ini.UpdateFile();
+    RestoreFormPlacement(&w);
+    EXPECT_EQ(w.pos(), QPoint(area.left() + 100, area.top()));
+    EXPECT_EQ(w.size(), QSize(area.width() - 100, area.height() / 2));
 }
 
 TEST(FindOrCreateForm, AnOpenWindowIsReusedAndAFreedOneReplaced)

@@ -23,8 +23,10 @@
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWebEngineView>
 #include <deque>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,8 +36,10 @@ const QString kStamm = QStringLiteral("STAMMDATEN");
 class ScriptedFileDialogs : public FileDialogUi {
 public:
     std::deque<QString> names;
-    QString ChooseFile(const TFileDialogRequest&) override
+    std::vector<TFileDialogRequest> requests;
+    QString ChooseFile(const TFileDialogRequest& request) override
     {
+        requests.push_back(request);
         if (names.empty())
             return QString();
         QString name = names.front();
@@ -229,7 +233,7 @@ TEST_F(ViewTest, CsvExportOfTeamResultsWritesTheEntryList)
     window->ActioncsvExecute();
     if (HasListWriter(ListGesamtergebnis)) {
         EXPECT_TRUE(QFile::exists(out.filePath("ergebnis.csv"))) << ui.shown.join('\n').toStdString();
-        EXPECT_EQ(ui.shown.value(0), "Export erfolgreich:");
+        EXPECT_EQ(ui.shown.value(0), "Export erfolgreich:\n" + QDir::toNativeSeparators(out.filePath("ergebnis.csv")));
     } else {
         EXPECT_EQ(ui.shown.value(0), NoListWriterMessage(ListGesamtergebnis));
     }
@@ -373,6 +377,22 @@ TEST(WebEngineBrowserSmoke, LoadsAPageAndPrintsItToPdf)
     QFile pdf(dir.filePath("liste.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+TEST_F(ViewTest, CsvExportStartsBesideTheRaceFileAndNamesTheFileItWrote)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Regatten"));
+    rf->s_filename = dir.file("Regatten/cup.zrg");
+    Open();
+    QListWidget* lists = window->CheckListBoxlisten;
+    QTest::mouseClick(lists->viewport(), Qt::LeftButton, {}, lists->visualItemRect(lists->item(ListMeldeliste)).center());
+    const QString target = dir.file("Regatten/meldungen.csv");
+    dialogs.names.push_back(target);
+    window->Actioncsv->trigger(); // "Export", then "csv"
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(QDir(dialogs.requests[0].folder), QDir(dir.file("Regatten")));
+    ASSERT_TRUE(QFile::exists(target)) << ui.shown.join('\n').toStdString();
+    EXPECT_EQ(ui.shown, QStringList{"Export erfolgreich:\n" + QDir::toNativeSeparators(target)});
 }
 
 } // namespace

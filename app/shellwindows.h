@@ -1,0 +1,18 @@
+#pragma once
+// Opening the shell's own dialogs: the club address, the printout logos, the split dialog, and the
+// results window's logo and font buttons.
+
+#include <QString>
+
+class QWidget;
+class TData_RaceFile;
+class TZRGView;
+
+// Runs the club-address dialog modally with the regatta's club name.
+void RunClubAddressDialog(const QString& clubName, int fontSize);
+// Runs the logo dialog modally at its designed font size.
+void RunLogosDialog();
+// Shows the split dialog (not modal); `mainWindow` is kept open and refreshed after a split.
+void ShowFileSplitWindow(TData_RaceFile& rf, QWidget* mainWindow);
+// The results window's logo and font buttons.
+void LinkResultsWindow(TZRGView& window);

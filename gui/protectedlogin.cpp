@@ -1,0 +1,45 @@
+#include "gui/protectedlogin.h"
+
+#include "core/errors.h"
+#include "core/protectedtext.h"
+#include "gui/zrgsettings.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+const QString kSection = QStringLiteral("Sicherheit");
+const QString kKey = QStringLiteral("Schluessel");
+constexpr int kKeyWords = 8; // 32 bytes
+
+} // namespace
+
+QByteArray InstallationKey()
+{
+    ZrgSettings settings;
+    QByteArray key = QByteArray::fromHex(settings.ReadString(kSection, kKey).toLatin1());
+    if (key.size() >= 16)
+        return key;
+    key.resize(kKeyWords * 4);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(key.data()), kKeyWords);
+    settings.WriteString(kSection, kKey, QString::fromLatin1(key.toHex()));
+    try {
+        settings.UpdateFile();
+    } catch (const EZrgError&) {
+        // Without a writable settings file the key lives for this run only; a password kept now has to
+        // be typed again next time, which is better than keeping it readable.
+        static const QByteArray sessionKey = key;
+        return sessionKey;
+    }
+    return key;
+}
+
+QString ProtectPassword(const QString& plain)
+{
+    return ProtectText(plain, InstallationKey());
+}
+
+QString UnprotectPassword(const QString& stored)
+{
+    return UnprotectText(stored, InstallationKey());
+}

@@ -1,0 +1,28 @@
+#include "gui/translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+QString ProgramTitle()
+{
+    return QStringLiteral("Ostrel Regatta Scoring");
+}
+
+QTranslator* InstallGermanQtTranslations(QCoreApplication& app)
+{
+    // Owned by the application, so the texts stay translated for the whole run.
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
+
+QLocale ProgramLocale()
+{
+    return QLocale(QLocale::German, QLocale::Germany);
+}

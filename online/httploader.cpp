@@ -1,0 +1,167 @@
+#include "online/httploader.h"
+
+#include "online/onlinelog.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+const QString kMsgOnlyHttps = QStringLiteral("Nur https-Adressen werden unterstützt.");
+const QString kMsgNoHost = QStringLiteral("Die Adresse nennt keinen Server.");
+const QString kMsgFileUnreadable = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.");
+
+// Error numbers below 100 belong to the connection (refused, closed, TLS, time-out); from 100 on they
+// stand for an HTTP status, which LastHttpResult already tells.
+bool IsConnectionError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && int(error) < 100;
+}
+
+// The network layer's error texts quote the whole address, login included.
+QString Scrubbed(QString text, const QStringList& secrets)
+{
+    for (const QString& secret : secrets)
+        if (!secret.isEmpty())
+            text.replace(secret, QStringLiteral("***"));
+    static const QRegularExpression query(QStringLiteral("\\?\\S*"));
+    text.replace(query, QStringLiteral("?***"));
+    return text;
+}
+
+} // namespace
+
+void httpLoaderLog(const QString& Text, int Level)
+{
+    WriteOnlineLogLine(OnlineLogTimeText() + QStringLiteral(" ---------- ") + HttpLoaderLevelText(Level) +
+                       QStringLiteral(": ") + Text);
+}
+
+QString HttpLoaderLevelText(int Level)
+{
+    switch (Level) {
+    case 1:
+        return QStringLiteral("httpLoader Error");
+    case 2:
+        return QStringLiteral("httpLoader Warning");
+    case 3:
+        return QStringLiteral("httpLoader Verbose Debug");
+    default:
+        return QString();
+    }
+}
+
+CHttpLoader::CHttpLoader(QObject* parent) : QObject(parent), FHttpClient(new QNetworkAccessManager(this))
+{
+    // The login lives in the address; a cache or cookie jar must not keep it.
+    FHttpClient->setCookieJar(nullptr);
+}
+
+CHttpLoader::~CHttpLoader()
+{
+    if (FReply) {
+        FReply->disconnect(this);
+        FReply->abort();
+    }
+}
+
+QString CHttpLoader::getProtocol(const QString& AURL)
+{
+    const qsizetype colon = AURL.indexOf(u':');
+    return colon < 0 ? QString() : AURL.left(colon);
+}
+
+void CHttpLoader::abort()
+{
+    if (FReply) {
+        FAborted = true;
+        FReply->abort();
+    }
+}
+
+QString CHttpLoader::CheckedAddress(const QString& AURL)
+{
+    if (getProtocol(AURL).toUpper() != QLatin1String("HTTPS")) {
+        FErrorText = kMsgOnlyHttps;
+        return QString();
+    }
+    const QUrl url(AURL, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty()) {
+        FErrorText = kMsgNoHost;
+        return QString();
+    }
+    return AURL;
+}
+
+void CHttpLoader::Finish(QNetworkReply* reply, const QStringList& secrets)
+{
+    FLastHttpResult = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    FResponse = reply->readAll();
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
+        FEIdSocketErrorCode = FAborted ? int(error) : ReadTimeoutCode;
+    else if (IsConnectionError(error))
+        FEIdSocketErrorCode = int(error);
+    if (error != QNetworkReply::NoError) {
+        FErrorText = Scrubbed(reply->errorString(), secrets);
+        httpLoaderLog(QStringLiteral("Exception occoured: ") + FErrorText + QStringLiteral(" ResponseText: **") +
+                          Scrubbed(QString::fromUtf8(FResponse.left(200)), secrets) + QStringLiteral("**"),
+                      2);
+    }
+}
+
+void CHttpUploader::upload(const QString& AURL, const QString& AUserEncoded, const QString& APassEncoded,
+                           const QString& AEId, const QString& ASrcFileName, std::function<void(bool)> done)
+{
+    FEIdSocketErrorCode = 0;
+    FLastHttpResult = 0;
+    FResponse.clear();
+    FErrorText.clear();
+    FAborted = false;
+    if (FReply || CheckedAddress(AURL).isEmpty()) {
+        done(false);
+        return;
+    }
+    QFile source(ASrcFileName);
+    if (!source.open(QIODevice::ReadOnly)) {
+        FErrorText = kMsgFileUnreadable.arg(ASrcFileName);
+        done(false);
+        return;
+    }
+    const QByteArray body = source.readAll();
+
+    const QByteArray user = QUrl::toPercentEncoding(AUserEncoded);
+    const QByteArray pass = QUrl::toPercentEncoding(APassEncoded);
+    QByteArray query = "user=" + user + "&pass=" + pass;
+    if (!AEId.isEmpty())
+        query += "&eid=" + QUrl::toPercentEncoding(AEId);
+    QUrl url(AURL, QUrl::StrictMode);
+    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setTransferTimeout(FTimeOut);
+    const QStringList secrets = {url.toString(), QString::fromLatin1(url.toEncoded()), QString::fromLatin1(query),
+                                 APassEncoded, QString::fromLatin1(pass)};
+
+    QNetworkReply* reply = FHttpClient->post(request, body);
+    FReply = reply;
+    connect(reply, &QNetworkReply::uploadProgress, this, &CHttpLoader::progress);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, secrets, done = std::move(done)] {
+        Finish(reply, secrets);
+        FReply = nullptr;
+        reply->deleteLater();
+        done(FLastHttpResult == 200);
+    });
+}
+
+QString CHttpUploader::LastHttpReponseString() const
+{
+    return QString::fromUtf8(FResponse);
+}

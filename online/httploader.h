@@ -1,0 +1,82 @@
+#pragma once
+// Whole-file transfers to the RaceOffice results service. A loader object serves one transfer: it is
+// created, optionally given a time-out, started once, and afterwards tells the HTTP status, the error
+// code and the answer's body. Transfers never block: the caller hears the outcome through a callback
+// while its window stays usable.
+//
+// Only https is spoken, with the certificate checks of the system always on, and no redirect is
+// followed (a moved service answers with a status that is not 200, which counts as a failure). The
+// login travels in the query as the service expects; that address is never logged or shown, and the
+// error texts of the network layer are scrubbed of it first.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QNetworkAccessManager;
+#include <QNetworkReply>
+
+// One debug line: the time, " ---------- ", the level's text ("httpLoader Error", "httpLoader Warning",
+// "httpLoader Verbose Debug" for 1 to 3, empty otherwise), ": " and the text. Every level is written.
+void httpLoaderLog(const QString& Text, int Level);
+QString HttpLoaderLevelText(int Level);
+
+class CHttpLoader : public QObject {
+    Q_OBJECT
+public:
+    // The error code after a read time-out (no data for `timeOut` milliseconds).
+    static constexpr int ReadTimeoutCode = 48879;
+
+    explicit CHttpLoader(QObject* parent = nullptr);
+    ~CHttpLoader() override;
+
+    // The text in front of the first ":" in the URL's own case; empty when there is no ":".
+    static QString getProtocol(const QString& AURL);
+
+    // The HTTP status of the last answer; 0 when none arrived.
+    int LastHttpResult() const { return FLastHttpResult; }
+    // 0, the network layer's error number (connection refused, TLS handshake failed, ...), or
+    // ReadTimeoutCode.
+    int LastIdSocketErrorCode() const { return FEIdSocketErrorCode; }
+    // The network layer's error text of the last transfer, free of the address and its login.
+    QString LastErrorText() const { return FErrorText; }
+    int timeOut() const { return FTimeOut; }
+    void setTimeOut(int milliseconds) { FTimeOut = milliseconds; }
+    bool busy() const { return bool(FReply); }
+    // Stops a running transfer; it then ends as failed.
+    void abort();
+
+Q_SIGNALS:
+    // Bytes sent so far of the whole body, for a progress display.
+    void progress(qint64 sent, qint64 total);
+
+protected:
+    // The address with its query, checked: only https with a host; empty text when it is refused, and
+    // FErrorText says why.
+    QString CheckedAddress(const QString& AURL);
+    void Finish(QNetworkReply* reply, const QStringList& secrets);
+
+    QNetworkAccessManager* FHttpClient = nullptr;
+    QPointer<QNetworkReply> FReply;
+    int FEIdSocketErrorCode = 0;
+    int FLastHttpResult = 0;
+    int FTimeOut = 3000;
+    bool FAborted = false;
+    QString FErrorText;
+    QByteArray FResponse;
+};
+
+class CHttpUploader : public CHttpLoader {
+    Q_OBJECT
+public:
+    using CHttpLoader::CHttpLoader;
+
+    // POSTs the bytes of ASrcFileName to AURL + "?user=" + AUserEncoded + "&pass=" + APassEncoded, with
+    // "&eid=" + AEId when the ID is not empty. The values are percent-encoded on the way (a Base64 "+"
+    // would otherwise reach the service as a blank). `done` runs once, true exactly when the service
+    // answered with status 200; it may run before upload returns when the transfer cannot start.
+    void upload(const QString& AURL, const QString& AUserEncoded, const QString& APassEncoded, const QString& AEId,
+                const QString& ASrcFileName, std::function<void(bool)> done);
+    QString LastHttpReponseString() const;
+};

@@ -1,0 +1,161 @@
+#include "app/filesplit.h"
+#include "app/zrg_filesplit.h"
+#include "app/zrg_main.h"
+
+#include "core/globals.h"
+#include "core/racefile.h"
+#include "entries/zrg_meldeliste.h"
+#include "gui/zrgsettings.h"
+#include "support/testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Three groups: "Gesamt" (G 1) includes "Jugend" (G 2); "Opti" (G 3) stands alone. M 4 sails Gesamt
+// and Opti.
+const QByteArray kThreeGroups = "[STAMMDATEN]\r\nregatta=Herbstpreis\r\nanzahl_wettfahrten=2\r\n\r\n"
+                                "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
+                                "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
+                                "[G 1]\r\nName=Gesamt\r\nWertungsart=Class\r\nincludes=1\xFFG 2\r\n\r\n"
+                                "[G 2]\r\nName=Jugend\r\nWertungsart=Class\r\n\r\n"
+                                "[G 3]\r\nName=Opti\r\nWertungsart=Class\r\n\r\n"
+                                "[M 1]\r\nSegelnr=1\r\nClassesAssignedToYacht=G 1;\r\nZielplatz=\xFF" "1\r\n\r\n"
+                                "[M 2]\r\nSegelnr=2\r\nClassesAssignedToYacht=G 2;\r\n\r\n"
+                                "[M 3]\r\nSegelnr=3\r\nClassesAssignedToYacht=G 3;\r\n\r\n"
+                                "[M 4]\r\nSegelnr=4\r\nClassesAssignedToYacht=G 3;G 1;\r\n\r\n";
+
+class FileSplitTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir.write("Cup.zrg", kThreeGroups); }
+    void TearDown() override
+    {
+        delete ZRGFileSplit.data();
+        delete ZRGMeldeliste.data();
+        main.reset();
+        rf.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetProgramFolder(QString());
+    }
+    void OpenRaceFile()
+    {
+        SetProgramFolder(dir.path());
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("Cup.zrg")}, ui);
+    }
+    // The sections of a saved race file.
+    QStringList Sections(const QString& name)
+    {
+        QStringList sections;
+        for (const QString& line : QString::fromLatin1(dir.read(name)).split(u'\n'))
+            if (line.startsWith(u'[') && line.trimmed().endsWith(u']'))
+                sections.append(line.trimmed().mid(1).chopped(1));
+        return sections;
+    }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    std::unique_ptr<TZRGMain> main;
+};
+
+} // namespace
+
+TEST_F(FileSplitTest, AGroupKeepsTheEntriesOfTheGroupsItIncludesAndEveryGroup)
+{
+    OpenRaceFile();
+    EXPECT_EQ(RegattaEntryCount(*rf), 4);
+    EXPECT_EQ(GroupEntryCount(*rf, "G 1"), 3);
+    const QString target = SplitTargetPath(dir.path(), "Gesamt");
+    EXPECT_EQ(target, dir.file("Gesamt.zrg"));
+    const QString message = SplitRaceFile(*rf, dir.file("Cup.zrg"), target, "G 1", true);
+    EXPECT_EQ(message, "Datei gesplitet!\rOrginaldatei: " + dir.file("Cup.zrg") + "\rSplittdatei: " + target
+                           + "\rDatei wird geöffnet: " + target);
+    EXPECT_EQ(rf->filename(), target);
+    const QStringList sections = Sections("Gesamt.zrg");
+    for (const char* kept : {"STAMMDATEN", "G 1", "G 2", "G 3", "M 1", "M 2", "M 4"})
+        EXPECT_TRUE(sections.contains(kept)) << kept;
+    EXPECT_FALSE(sections.contains("M 3"));
+    EXPECT_EQ(rf->Getkey("M 4", "ClassesAssignedToYacht", 0, 0), "G 3;G 1;");
+    EXPECT_EQ(rf->Getkey("M 1", "Zielplatz", 1, 0), "1");
+    // The source keeps its entries.
+    EXPECT_TRUE(Sections("Cup.zrg").contains("M 3"));
+}
+
+TEST_F(FileSplitTest, WithoutGroupTheNewFileIsACopyAndTheSourceIsOpenedAgain)
+{
+    OpenRaceFile();
+    SplitRaceFile(*rf, dir.file("Cup.zrg"), SplitTargetPath(dir.path(), "Kopie"), QString(), false);
+    EXPECT_EQ(rf->filename(), dir.file("Cup.zrg"));
+    for (const char* entry : {"M 1", "M 2", "M 3", "M 4"})
+        EXPECT_TRUE(Sections("Kopie.zrg").contains(entry)) << entry;
+}
+
+TEST_F(FileSplitTest, DialogRefusesAnExistingTargetThenSplitsAndClosesTheWorkWindows)
+{
+    main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file("Cup.zrg")}, ui);
+    main->ActionMeldungen->trigger();
+    ASSERT_TRUE(ZRGMeldeliste);
+    ASSERT_TRUE(main->MenuItemDateiTeilen->isEnabled());
+    main->MenuItemDateiTeilen->trigger();
+    ASSERT_TRUE(ZRGFileSplit);
+    TZRGFileSplit* d = ZRGFileSplit;
+    EXPECT_EQ(d->EditAktuelleDatei->text(), dir.file("Cup.zrg"));
+    EXPECT_EQ(d->EditNeueDatei->text(), "Cup.zrg");
+    EXPECT_TRUE(d->LabelKeineGruppen->isHidden());
+    EXPECT_EQ(d->ComboBoxGruppe->count(), 3);
+
+    // The own name: the test run and the split both refuse it.
+    QTest::mouseClick(d->ButtonTestlauf, Qt::LeftButton);
+    QTest::mouseClick(d->ButtonSplit, Qt::LeftButton);
+    const QString exists = "Datei existiert bereits!\r" + dir.file("Cup.zrg");
+    EXPECT_EQ(ui.shown, QStringList({exists, exists}));
+    ui.shown.clear();
+
+    // A name without extension is the same file for both.
+    d->EditNeueDatei->clear();
+    QTest::keyClicks(d->EditNeueDatei, "Cup");
+    QTest::mouseClick(d->ButtonTestlauf, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList({exists}));
+    ui.shown.clear();
+
+    d->EditNeueDatei->clear();
+    QTest::keyClicks(d->EditNeueDatei, "Opti");
+    d->ComboBoxGruppe->setFocus();
+    QTest::keyClick(d->ComboBoxGruppe, Qt::Key_End);
+    QTest::mouseClick(d->ButtonTestlauf, Qt::LeftButton);
+    EXPECT_TRUE(ui.shown.isEmpty());
+    EXPECT_EQ(d->LabelGesamt->text(), "Gesamt Teilnehmer: 4");
+    EXPECT_EQ(d->LabelAnzahl->text(), "Anzahl Teilnehmer: 2");
+    EXPECT_FALSE(dir.exists("Opti.zrg"));
+
+    QTest::mouseClick(d->CheckBoxOeffnen, Qt::LeftButton);
+    QTest::mouseClick(d->ButtonSplit, Qt::LeftButton);
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].startsWith("Datei gesplitet!")) << ui.shown[0].toStdString();
+    EXPECT_EQ(Racefile->filename(), dir.file("Opti.zrg"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!ZRGMeldeliste || !ZRGMeldeliste->isVisible());
+    EXPECT_TRUE(ZRGFileSplit && ZRGFileSplit->isVisible());
+    EXPECT_EQ(Sections("Opti.zrg").filter("M ").size(), 2);
+}
+
+TEST_F(FileSplitTest, RegattaWithoutGroupsOffersNoButton)
+{
+    dir.write("Cup.zrg", "[STAMMDATEN]\r\nregatta=Leer\r\n\r\n[FormatConversions]\r\n"
+                         "ClassAndParticipationAssignments=DONE\r\nCertificatesIMSORCunificationV2=DONE\r\n\r\n");
+    OpenRaceFile();
+    auto* d = new TZRGFileSplit(*rf);
+    ZRGFileSplit = d;
+    d->show();
+    EXPECT_FALSE(d->LabelKeineGruppen->isHidden());
+    EXPECT_TRUE(d->ButtonTestlauf->isHidden());
+    EXPECT_TRUE(d->ButtonSplit->isHidden());
+}

@@ -1,0 +1,215 @@
+#include "online/httploader.h"
+
+#include "online/onlinelog.h"
+#include "support/testhttpsserver.h"
+#include "support/testsupport.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+const QByteArray kPath = "/webservices/ostrel/2016/results.php";
+
+class HttpUploaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TrustedTestCertificate().valid()) << "openssl must be installed";
+        server = std::make_unique<TestHttpsServer>(TrustedTestCertificate());
+        ASSERT_TRUE(server->listening());
+        previousSink = SetOnlineLogSink([this](const QString& line) { log.append(line); });
+        source = dir.filePath("result.csv");
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(body);
+    }
+    void TearDown() override { SetOnlineLogSink(previousSink); }
+
+    // Runs one upload to the test server and waits for its outcome.
+    std::optional<bool> Upload(const QString& url, const QString& user = "dXNlcg==", const QString& pass = "cGFzcw==",
+                               const QString& eid = "4711")
+    {
+        std::optional<bool> result;
+        uploader.upload(url, user, pass, eid, source, [&](bool ok) { result = ok; });
+        EXPECT_TRUE(WaitUntil([&] { return result.has_value(); }, 15000));
+        return result;
+    }
+    QString Url() const { return server->baseUrl() + QString::fromLatin1(kPath); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TestHttpsServer> server;
+    CHttpUploader uploader;
+    QStringList log;
+    TOnlineLogSink previousSink;
+    QString source;
+    const QByteArray body = QByteArray("Info: \r\n[[[html]]]\r\n") + QByteArray(1, '\0') + "\xE4\xFF\x80 end";
+};
+
+TEST(HttpLoader, ProtocolIsTheTextBeforeTheFirstColonInItsOwnCase)
+{
+    const struct {
+        const char* url;
+        const char* protocol;
+    } cases[] = {{"https://host/path", "https"}, {"HTTPS://host", "HTTPS"}, {"http://x:80/", "http"},
+                 {"noscheme", ""},               {"", ""},                 {":rest", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CHttpLoader::getProtocol(c.url), QString(c.protocol)) << c.url;
+}
+
+TEST(HttpLoader, LogLineHasTimeDashesLevelAndText)
+{
+    QStringList lines;
+    const TOnlineLogSink previous = SetOnlineLogSink([&](const QString& line) { lines.append(line); });
+    httpLoaderLog("eins", 1);
+    httpLoaderLog("zwei", 2);
+    httpLoaderLog("drei", 3);
+    httpLoaderLog("vier", 4);
+    SetOnlineLogSink(previous);
+    ASSERT_EQ(lines.size(), 4);
+    const QRegularExpression format("^\\d\\d:\\d\\d:\\d\\d ---------- (.*): (.*)$");
+    const QStringList levels = {"httpLoader Error", "httpLoader Warning", "httpLoader Verbose Debug", ""};
+    const QStringList texts = {"eins", "zwei", "drei", "vier"};
+    for (int i = 0; i < 4; ++i) {
+        const QRegularExpressionMatch m = format.match(lines[i]);
+        ASSERT_TRUE(m.hasMatch()) << lines[i].toStdString();
+        EXPECT_EQ(m.captured(1), levels[i]);
+        EXPECT_EQ(m.captured(2), texts[i]);
+    }
+}
+
+TEST_F(HttpUploaderTest, PostsTheFileBytesWithLoginAndEventInTheQuery)
+{
+    server->on(kPath, [](const TestHttpRequest&) {
+        TestHttpResponse r;
+        r.body = "FEHLER: unbekanntes Event";
+        return r;
+    });
+    // A status 200 counts as success whatever the body says; the body is kept for the message.
+    EXPECT_EQ(Upload(Url(), "YSt iLw==", "cGFzcw+/", "4711"), true);
+    ASSERT_EQ(server->requests.size(), 1);
+    const TestHttpRequest& request = server->requests.first();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, kPath);
+    // Base64's "+", "/" and "=" are percent-encoded, so no form decoder turns "+" into a blank.
+    EXPECT_EQ(request.rawQuery, "user=YSt%20iLw%3D%3D&pass=cGFzcw%2B%2F&eid=4711");
+    EXPECT_EQ(request.body, body);
+    EXPECT_EQ(request.headers.value("content-type"), "application/octet-stream");
+    EXPECT_EQ(uploader.LastHttpResult(), 200);
+    EXPECT_EQ(uploader.LastIdSocketErrorCode(), 0);
+    EXPECT_EQ(uploader.LastHttpReponseString(), "FEHLER: unbekanntes Event");
+}
+
+TEST_F(HttpUploaderTest, WithoutEventIdOnlyTheLoginTravels)
+{
+    server->on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    EXPECT_EQ(Upload(Url(), "dQ==", "cA==", ""), true);
+    ASSERT_EQ(server->requests.size(), 1);
+    EXPECT_EQ(server->requests.first().rawQuery, "user=dQ%3D%3D&pass=cA%3D%3D");
+}
+
+TEST_F(HttpUploaderTest, AnyStatusOtherThan200FailsAndKeepsTheStatus)
+{
+    const struct {
+        int status;
+        const char* reason;
+    } cases[] = {{500, "Internal Server Error"}, {404, "Not Found"}, {401, "Unauthorized"}, {204, "No Content"}};
+    for (const auto& c : cases) {
+        server->on(kPath, [&](const TestHttpRequest&) {
+            TestHttpResponse r;
+            r.status = c.status;
+            r.reason = c.reason;
+            return r;
+        });
+        EXPECT_EQ(Upload(Url()), false) << c.status;
+        EXPECT_EQ(uploader.LastHttpResult(), c.status);
+        EXPECT_EQ(uploader.LastIdSocketErrorCode(), 0) << c.status;
+    }
+}
+
+TEST_F(HttpUploaderTest, RedirectToAnotherHostIsNotFollowed)
+{
+    TestHttpsServer other(TrustedTestCertificate());
+    other.on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    const QByteArray target = "https://127.0.0.1:" + QByteArray::number(other.port()) + kPath;
+    server->on(kPath, [&](const TestHttpRequest&) {
+        TestHttpResponse r;
+        r.status = 302;
+        r.reason = "Found";
+        r.headers = {{"Location", target}};
+        return r;
+    });
+    EXPECT_EQ(Upload(Url()), false);
+    EXPECT_EQ(uploader.LastHttpResult(), 302);
+    WaitUntil([] { return false; }, 200);
+    EXPECT_TRUE(other.requests.isEmpty());
+}
+
+TEST_F(HttpUploaderTest, SilentServerEndsWithTheReadTimeoutCode)
+{
+    server->on(kPath, [](const TestHttpRequest&) {
+        TestHttpResponse r;
+        r.delayMs = 3000;
+        return r;
+    });
+    uploader.setTimeOut(300);
+    EXPECT_EQ(Upload(Url()), false);
+    EXPECT_EQ(uploader.LastIdSocketErrorCode(), CHttpLoader::ReadTimeoutCode);
+    EXPECT_EQ(uploader.LastHttpResult(), 0);
+}
+
+TEST_F(HttpUploaderTest, UntrustedCertificateIsRefused)
+{
+    ASSERT_TRUE(UntrustedTestCertificate().valid());
+    TestHttpsServer stranger(UntrustedTestCertificate());
+    stranger.on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    EXPECT_EQ(Upload(stranger.baseUrl() + QString::fromLatin1(kPath)), false);
+    EXPECT_EQ(uploader.LastIdSocketErrorCode(), int(QNetworkReply::SslHandshakeFailedError));
+    EXPECT_TRUE(stranger.requests.isEmpty());
+}
+
+TEST_F(HttpUploaderTest, ClosedConnectionFailsWithItsErrorNumber)
+{
+    server->on(kPath, [](const TestHttpRequest&) {
+        TestHttpResponse r;
+        r.closeWithoutAnswer = true;
+        return r;
+    });
+    EXPECT_EQ(Upload(Url()), false);
+    EXPECT_NE(uploader.LastIdSocketErrorCode(), 0);
+    EXPECT_NE(uploader.LastIdSocketErrorCode(), CHttpLoader::ReadTimeoutCode);
+}
+
+TEST_F(HttpUploaderTest, PlainHttpAndBadAddressesAreRefusedWithoutContact)
+{
+    server->on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    for (const QString& url : {QString("http://") + server->hostAndPort() + QString::fromLatin1(kPath),
+                               QString("ftp://127.0.0.1/x"), QString("https:///nohost"),
+                               QString("https://u:p@") + server->hostAndPort() + "/x"}) {
+        EXPECT_EQ(Upload(url), false) << url.toStdString();
+        EXPECT_FALSE(uploader.LastErrorText().isEmpty());
+    }
+    EXPECT_TRUE(server->requests.isEmpty());
+}
+
+TEST_F(HttpUploaderTest, NeitherLogNorErrorTextShowsTheLogin)
+{
+    server->on(kPath, [](const TestHttpRequest&) {
+        TestHttpResponse r;
+        r.status = 500;
+        r.reason = "Internal Server Error";
+        return r;
+    });
+    const QString pass = "c2VjcmV0UGFzcw==";
+    EXPECT_EQ(Upload(Url(), "dXNlck5hbWU=", pass), false);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.first().contains("httpLoader Warning: Exception occoured: ")) << log.first().toStdString();
+    for (const QString& line : log + QStringList{uploader.LastErrorText()}) {
+        EXPECT_FALSE(line.contains("c2VjcmV0UGFzcw")) << line.toStdString();
+        EXPECT_FALSE(line.contains("pass=")) << line.toStdString();
+    }
+}
+
+} // namespace

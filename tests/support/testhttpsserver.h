@@ -1,0 +1,74 @@
+#pragma once
+// A small HTTPS server for tests: it listens on 127.0.0.1 only, with a certificate made when the test
+// runs, records every request and answers through handlers the test sets per path. Clients trust it
+// through TrustTestCertificate, which touches this test process only.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslServer>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <optional>
+
+// A self-signed certificate for 127.0.0.1, made with the openssl tool in a temporary folder.
+struct TestCertificate {
+    QSslCertificate certificate;
+    QSslKey key;
+    bool valid() const { return !certificate.isNull() && !key.isNull(); }
+    // Empty on failure; `error` then says why.
+    static TestCertificate Generate(QString* error = nullptr);
+};
+
+// Adds the certificate to the trusted ones of this process's default TLS configuration.
+void TrustTestCertificate(const QSslCertificate& certificate);
+
+struct TestHttpRequest {
+    QByteArray method;
+    QByteArray path;     // without the query
+    QByteArray rawQuery; // as it came, percent-encoding kept
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+};
+
+struct TestHttpResponse {
+    int status = 200;
+    QByteArray reason = "OK";
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    int delayMs = 0;          // the answer starts this much later
+    bool closeWithoutAnswer = false;
+};
+
+class TestHttpsServer : public QObject {
+    Q_OBJECT
+public:
+    explicit TestHttpsServer(const TestCertificate& certificate, QObject* parent = nullptr);
+    bool listening() const { return m_server.isListening(); }
+    quint16 port() const { return m_server.serverPort(); }
+    // "127.0.0.1:port", as a host setting.
+    QString hostAndPort() const;
+    QString baseUrl() const { return QStringLiteral("https://") + hostAndPort(); }
+
+    // The handler for a path; paths without one get 404.
+    void on(const QByteArray& path, std::function<TestHttpResponse(const TestHttpRequest&)> handler);
+    QList<TestHttpRequest> requests;
+    int countFor(const QByteArray& path) const;
+
+private:
+    void Serve(QSslSocket* socket);
+    QSslServer m_server;
+    QHash<QByteArray, std::function<TestHttpResponse(const TestHttpRequest&)>> m_handlers;
+};
+
+// Processes events until `condition` holds or `timeoutMs` passed; true when it holds.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+
+// One certificate per test process, generated on first use and trusted by this process's clients.
+const TestCertificate& TrustedTestCertificate();
+// Another one, never trusted: a server using it must be refused.
+const TestCertificate& UntrustedTestCertificate();

@@ -1,0 +1,70 @@
+#include "view/zrg_view.h"
+
+#include "core/inidocument.h"
+#include "core/racefile.h"
+#include "gui/zrgsettings.h"
+#include "support/testsupport.h"
+
+#include "fakebrowser.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ViewButtonsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        rf->Setkey("G 1", "Name", 0, 0, "Laser");
+        rf->Setkey("G 1", "Wertungsart", 0, 0, "Class");
+        window = new TZRGView(*rf, std::make_unique<FakeBrowser>());
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        SetProgramFolder(QString());
+        EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    QPointer<TZRGView> window;
+};
+
+} // namespace
+
+TEST_F(ViewButtonsTest, LogoAndFontButtonsRunTheirDialogsOnceSet)
+{
+    int logoRuns = 0;
+    QStringList offered;
+    window->LogosDialog = [&] { ++logoRuns; };
+    window->FontDialog = [&](QString& name) {
+        offered.append(name);
+        if (offered.size() == 1)
+            return false; // cancelled: nothing changes
+        name = "Courier";
+        return true;
+    };
+    window->UpdateCommandStates();
+    window->show();
+    QCoreApplication::processEvents();
+    window->FormActivate();
+    ASSERT_TRUE(window->ButtonLogos->isEnabled());
+    ASSERT_TRUE(window->ButtonSchriftart->isEnabled());
+    QTest::mouseClick(window->ButtonLogos, Qt::LeftButton);
+    EXPECT_EQ(logoRuns, 1);
+
+    QTest::mouseClick(window->ButtonSchriftart, Qt::LeftButton);
+    EXPECT_EQ(window->ButtonSchriftart->text(), "Arial");
+    QTest::mouseClick(window->ButtonSchriftart, Qt::LeftButton);
+    EXPECT_EQ(offered, QStringList({"Arial", "Arial"}));
+    EXPECT_EQ(window->ButtonSchriftart->text(), "Courier");
+    window->FormDeactivate();
+    EXPECT_EQ(IniDocument(rf->SettingsFileName()).ReadString("Default", "VSchriftart", "<none>"), "Courier");
+}

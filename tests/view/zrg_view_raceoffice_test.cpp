@@ -1,0 +1,308 @@
+// The RaceOffice upload from the results window, driven as the user does, against an HTTPS server of
+// the test's own on 127.0.0.1.
+
+#include "view/zrg_view.h"
+
+#include "core/racefile.h"
+#include "core/zrg_tools.h"
+#include "gui/protectedlogin.h"
+#include "gui/zrgsettings.h"
+#include "races/finishing.h"
+#include "support/testhttpsserver.h"
+#include "support/testsupport.h"
+#include "view/listgenerator.h"
+
+#include "fakebrowser.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+const QByteArray kPath = "/webservices/ostrel/2016/results.php";
+
+class RaceOfficeUploadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TrustedTestCertificate().valid()) << "openssl must be installed";
+        server = std::make_unique<TestHttpsServer>(TrustedTestCertificate());
+        ASSERT_TRUE(server->listening());
+        oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        SetProgramFolder(dir.path());
+        ZrgSettings settings;
+        settings.WriteString("RaceOffice", "Host", server->hostAndPort());
+        settings.UpdateFile();
+
+        dir.write("herbst.cup.zrg", "[STAMMDATEN]\r\n");
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("herbst.cup.zrg")}, ui);
+        rf->Setkey(kStamm, "regatta", 0, 0, "Herbstpreis");
+        rf->Setkey(kStamm, "regatta", 1, 0, "E-77");
+        rf->Setkey(kStamm, "Zentral_VerbandID", 1, 0, "Y");
+        rf->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "Y");
+        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
+        rf->i_AnzWf = 2;
+        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+        for (const char* name : {"Laser", "Opti"}) {
+            const QString group = rf->NewWertungsgruppeID();
+            groups.append(group);
+            rf->Setkey(group, "Name", 0, 0, name);
+            rf->Setkey(group, "Wertungsart", 0, 0, "Class");
+        }
+        rf->Setkey(groups[0], "Name", 1, 0, "RO-LASER");
+        for (int i = 0; i < 3; ++i) {
+            const QString id = rf->NewMeldungID();
+            ids.append(id);
+            rf->Setkey(id, "Nation", 0, 0, "AUT");
+            rf->Setkey(id, "Segelnr", 0, 0, QString::number(11 + i));
+            rf->Setkey(id, "ClassesAssignedToYacht", 0, 0, groups[0] + ";");
+        }
+        TRaceFinishing finishing(*rf);
+        for (int race = 1; race <= 2; ++race)
+            for (int i = 0; i < 3; ++i)
+                finishing.FinishByPlace(ids.at(race == 1 ? i : 2 - i), race, 0);
+        SelectedClasses().clear();
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        SetProgramFolder(QString());
+        qputenv("HOME", oldHome);
+    }
+
+    void Open()
+    {
+        auto fake = std::make_unique<FakeBrowser>();
+        window = new TZRGView(*rf, std::move(fake));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        QCoreApplication::processEvents();
+        window->FormActivate();
+    }
+    void ClickItem(QListWidget* list, int row)
+    {
+        QListWidgetItem* item = list->item(row);
+        ASSERT_TRUE(item);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+    void ClickCommand(QAction* action)
+    {
+        for (QToolButton* button : window->findChildren<QToolButton*>())
+            if (button->defaultAction() == action) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        FAIL() << "no button for " << action->text().toStdString();
+    }
+    // The overall result of all entries, generated and then the panel opened.
+    void GenerateOverallAndOpenPanel()
+    {
+        ClickItem(window->CheckListBoxlisten, ListGesamtergebnis);
+        ClickItem(window->CheckListBoxMeldungen, ModeAlleMeldungen);
+        TypeRaces();
+        ClickCommand(window->ActionRefresh);
+        ASSERT_FALSE(window->gerg.isEmpty()) << ui.shown.join('\n').toStdString();
+        ClickCommand(window->ActionSenttoRO);
+        ASSERT_TRUE(window->GroupBoxSichtRO->isVisible()) << ui.shown.join('\n').toStdString();
+    }
+    // On the box itself: a click beside a short caption misses it.
+    void ClickCheckBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+    void TypeRaces()
+    {
+        window->EditWfs->clear();
+        QTest::keyClicks(window->EditWfs, "1-2");
+    }
+    void TypeLogin(const QString& user, const QString& password)
+    {
+        QTest::keyClicks(window->EditLogin, user);
+        QTest::keyClicks(window->EditPW, password);
+    }
+    void SendAndWait(int messages)
+    {
+        QTest::mouseClick(window->BitBtnSend, Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return ui.shown.size() >= messages; }, 15000)) << ui.shown.join('\n').toStdString();
+    }
+
+    QTemporaryDir home;
+    QByteArray oldHome;
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TestHttpsServer> server;
+    std::unique_ptr<TData_RaceFile> rf;
+    QStringList groups, ids;
+    QPointer<TZRGView> window;
+};
+
+TEST_F(RaceOfficeUploadTest, OverallResultIsWrittenAndUploadedWithTheTypedLogin)
+{
+    server->on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    Open();
+    GenerateOverallAndOpenPanel();
+    EXPECT_TRUE(window->MemoSend->toPlainText().startsWith("HINWEIS:"));
+    TypeLogin("  trainer", "geheim+1");
+    // The name is kept as typed; the password only while the login is to be kept.
+    EXPECT_EQ(rf->Getkey(kStamm, "OstrelUserName", 1, 0), Base64EncodeText("  trainer"));
+    EXPECT_EQ(rf->Getkey(kStamm, "OstrelUserName", 2, 0), "");
+
+    SendAndWait(2);
+    EXPECT_EQ(ui.shown, (QStringList{"Ergebnis erfolgreich zu RaceOffice übertragen!", "Ergebnisdatei ist übertragen!"}));
+    ASSERT_EQ(server->requests.size(), 1);
+    const TestHttpRequest& request = server->requests.first();
+    const QUrlQuery query(QString::fromLatin1(request.rawQuery));
+    EXPECT_EQ(query.queryItemValue("user", QUrl::FullyDecoded), Base64EncodeText("trainer"));
+    EXPECT_EQ(query.queryItemValue("pass", QUrl::FullyDecoded), Base64EncodeText("geheim+1"));
+    EXPECT_EQ(query.queryItemValue("eid"), "E-77");
+
+    const QStringList files = QDir(home.filePath("RaceOffice")).entryList({"herbst_*.csv"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << QDir(home.filePath("RaceOffice")).entryList().join(',').toStdString();
+    QFile file(home.filePath("RaceOffice/" + files.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(request.body, bytes);
+    const QStringList lines = QString::fromLatin1(bytes).split("\r\n");
+    ASSERT_GE(lines.size(), 9);
+    EXPECT_EQ(lines[1], "[[[event]]]");
+    const QStringList fields = lines[3].split(';');
+    ASSERT_EQ(fields.size(), 12);
+    EXPECT_EQ(fields[0], "");      // every entry: no group's ID
+    EXPECT_EQ(fields[1], "Herbstpreis");
+    EXPECT_EQ(fields[2], "Alle");
+    EXPECT_EQ(fields[4], "Gesamtergebnis");
+    EXPECT_EQ(fields[7], "N");
+    EXPECT_EQ(fields[8], "Y");
+    EXPECT_EQ(fields[9], "3");
+    EXPECT_EQ(lines[7], "[[[html]]]");
+    EXPECT_EQ(lines[8], Base64EncodeFile(window->htmlDateiName));
+    EXPECT_TRUE(window->MemoSend->toPlainText().contains("FERTIG Prüfen Internetverbindung und Datei übertragen"));
+}
+
+TEST_F(RaceOfficeUploadTest, KeepingTheLoginStoresThePasswordProtected)
+{
+    Open();
+    GenerateOverallAndOpenPanel();
+    TypeLogin("trainer", "geheim");
+    ClickCheckBox(window->CheckBoxLoginMerken);
+    EXPECT_EQ(rf->Getkey(kStamm, "OstrelUserName", 1, 1), "Y");
+    const QString stored = rf->Getkey(kStamm, "OstrelUserName", 2, 0);
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_FALSE(stored.contains("geheim"));
+    EXPECT_NE(stored, Base64EncodeText("geheim"));
+    EXPECT_EQ(UnprotectPassword(stored), "geheim");
+    QTest::keyClicks(window->EditPW, "2");
+    EXPECT_EQ(UnprotectPassword(rf->Getkey(kStamm, "OstrelUserName", 2, 0)), "geheim2");
+
+    // Reopening the panel shows the kept login; an older race file's readable form is still read.
+    rf->Setkey(kStamm, "OstrelUserName", 2, 0, Base64EncodeText("alt"));
+    ClickCommand(window->ActionSenttoRO);
+    EXPECT_EQ(window->EditLogin->text(), "trainer");
+    EXPECT_EQ(window->EditPW->text(), "alt");
+    ClickCheckBox(window->CheckBoxLoginMerken);
+    EXPECT_EQ(rf->Getkey(kStamm, "OstrelUserName", 1, 1), "N");
+    EXPECT_EQ(rf->Getkey(kStamm, "OstrelUserName", 2, 0), "");
+}
+
+TEST_F(RaceOfficeUploadTest, FailedUploadIsNeverReportedAsDone)
+{
+    server->on(kPath, [](const TestHttpRequest&) {
+        TestHttpResponse r;
+        r.status = 500;
+        r.reason = "Internal Server Error";
+        return r;
+    });
+    Open();
+    GenerateOverallAndOpenPanel();
+    TypeLogin("trainer", "geheim");
+    SendAndWait(1);
+    QTest::qWait(50);
+    EXPECT_EQ(ui.shown, QStringList{"Ergebnis nicht erfolgreich gübertragen!"});
+    EXPECT_TRUE(window->MemoSend->toPlainText().contains("HTTP-Status 500"));
+    EXPECT_FALSE(window->MemoSend->toPlainText().contains("geheim"));
+    // The file stays for a later upload by hand.
+    EXPECT_EQ(QDir(home.filePath("RaceOffice")).entryList({"*.csv"}, QDir::Files).size(), 1);
+    EXPECT_TRUE(window->BitBtnSend->isEnabled());
+}
+
+TEST_F(RaceOfficeUploadTest, SendingRefusesWithTheFirstMissingPiece)
+{
+    server->on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    Open();
+    GenerateOverallAndOpenPanel();
+    QTest::mouseClick(window->BitBtnSend, Qt::LeftButton);
+    EXPECT_EQ(ui.shown.value(0), "Login oder Passwort nicht definiert!");
+    TypeLogin("   ", "geheim");
+    ui.shown.clear();
+    QTest::mouseClick(window->BitBtnSend, Qt::LeftButton);
+    EXPECT_EQ(ui.shown.value(0), "Login oder Passwort nicht definiert!");
+
+    window->EditLogin->clear();
+    TypeLogin("trainer", "");
+    rf->Setkey(kStamm, "regatta", 1, 0, "");
+    ui.shown.clear();
+    QTest::mouseClick(window->BitBtnSend, Qt::LeftButton);
+    EXPECT_EQ(ui.shown.value(0), "Es gibt keine RaceOffice Event ID");
+
+    rf->Setkey(kStamm, "regatta", 1, 0, "E-77");
+    QFile::remove(window->htmlDateiName);
+    ui.shown.clear();
+    QTest::mouseClick(window->BitBtnSend, Qt::LeftButton);
+    EXPECT_EQ(ui.shown.value(0), "Ergebnisdatei existiert nicht! Bitte zuerst Ergebnis erzeugen.");
+    EXPECT_TRUE(server->requests.isEmpty());
+    EXPECT_FALSE(QDir(home.filePath("RaceOffice")).exists());
+}
+
+TEST_F(RaceOfficeUploadTest, OpeningNeedsTheOverallListAndAtMostOneGroup)
+{
+    Open();
+    ClickItem(window->CheckListBoxlisten, ListZieldurchgang);
+    ClickCommand(window->ActionSenttoRO);
+    EXPECT_FALSE(window->GroupBoxSichtRO->isVisible());
+    EXPECT_EQ(ui.shown.value(0), "Bitte wähle Gesamtergebnisliste für die Übertragung zu RaceOffice!");
+
+    ClickItem(window->CheckListBoxlisten, ListGesamtergebnis);
+    ClickItem(window->CheckListBoxMeldungen, ModeNachWertungsgruppen);
+    ASSERT_EQ(window->CheckListBoxgruppen->count(), 2);
+    for (int row = 0; row < 2; ++row)
+        window->CheckListBoxgruppen->item(row)->setCheckState(Qt::Checked);
+    ui.shown.clear();
+    ClickCommand(window->ActionSenttoRO);
+    EXPECT_FALSE(window->GroupBoxSichtRO->isVisible());
+    EXPECT_EQ(ui.shown.value(0),
+              "ACHTUNG: Es kann immer nur eine Wertungsgruppe gewählt werden für die Übertragung zu RaceOffice!");
+}
+
+TEST_F(RaceOfficeUploadTest, OneGroupSendsItsRaceOfficeIdAndName)
+{
+    server->on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    Open();
+    ClickItem(window->CheckListBoxlisten, ListGesamtergebnis);
+    ClickItem(window->CheckListBoxMeldungen, ModeNachWertungsgruppen);
+    ASSERT_EQ(window->CheckListBoxgruppen->count(), 2);
+    window->CheckListBoxgruppen->item(0)->setCheckState(Qt::Checked);
+    TypeRaces();
+    ClickCommand(window->ActionRefresh);
+    ClickCommand(window->ActionSenttoRO);
+    ASSERT_TRUE(window->GroupBoxSichtRO->isVisible()) << ui.shown.join('\n').toStdString();
+    TypeLogin("trainer", "geheim");
+    SendAndWait(2);
+    ASSERT_EQ(server->requests.size(), 1);
+    const QStringList lines = QString::fromLatin1(server->requests.first().body).split("\r\n");
+    const QStringList fields = lines.value(3).split(';');
+    ASSERT_EQ(fields.size(), 12);
+    EXPECT_EQ(fields[0], "RO-LASER");
+    EXPECT_TRUE(fields[2].startsWith("Laser")) << fields[2].toStdString();
+}
+
+} // namespace
