@@ -266,9 +266,18 @@ void OrcIntSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEva
             float gph = 0;
             RealScratchBoat(rf, c.scratchBoatID, gph);
         }
-        // The real scratch yacht sails the course as the race defines it, with no marks to go.
-        header.NullBootHandicaps =
-            ORCintScratchLine(rf, c.scratchBoatID, handicap, header.IMSschenkelanzahl, header.IMSvblSpez);
+        // The real scratch yacht sails the course as the race defines it, with no marks to go. She may be
+        // an entry of another group whose certificate lacks what this course needs: the race then
+        // scores against the standard scratch line rather than not at all.
+        try {
+            header.NullBootHandicaps =
+                ORCintScratchLine(rf, c.scratchBoatID, handicap, header.IMSschenkelanzahl, header.IMSvblSpez);
+        } catch (const ERaceCalculationError&) {
+            if (c.scratchBoatID.isEmpty())
+                throw;
+            c.scratchBoatID.clear();
+            header.NullBootHandicaps = ORCintStandardScratchLine;
+        }
     }
     if (constructed && header.IMSBerechnung != performanceCurve) {
         const QString windText = group.value(QStringLiteral("IMS_Spez_wind"));

@@ -1,4 +1,5 @@
 #include "scoring/zrg_racecalculation.h"
+#include "scoring/orcintcurve.h"
 
 #include "core/localesettings.h"
 #include "core/racefile.h"
@@ -556,4 +557,37 @@ TEST_F(HandicapRace, TheRealScratchBoatSailsTheRaceCourse)
     EXPECT_EQ(header.handicapFormatB[0], 1);
     for (int i = 0; i < 3; ++i)
         EXPECT_GT(Row(i).berZeit, 0) << i;
+}
+
+TEST_F(HandicapRace, ARealScratchBoatWithoutTheCoursesDataFallsBackToTheStandardLine)
+{
+    Score("IMS", "IMS1.1");
+    SetGroup({{"IMS-Handicap", 1, 0, "Windward/Leeward"},
+              {"IMS_Calculation_Method", 1, 0, "time-on-distance fix-wind-speed"},
+              {"IMS_Spez_wind", 1, 0, "10"},
+              {"IMS_Spez_Course_Length", 1, 0, "5"}});
+    SetYachts({{"Imsbrief_gp", 0, 0, {"620", "580", "600"}}});
+    for (int i = 0; i < 3; ++i)
+        SetCourseLine(i, "Imsbrief_HandicapWindwardLeeward", {900, 760, 680, 630, 600, 580, 560});
+    // The fastest certificate of the regatta belongs to a yacht of another group that has no
+    // windward/leeward line: she cannot be the scratch boat of this course.
+    rf->Setkey("M 4", "ClassesAssignedToYacht", 0, 0, "G 2;");
+    rf->Setkey("M 4", "Segelnr", 0, 0, "14");
+    rf->Setkey("M 4", "Imsbrief_Version", 0, 0, "IMS1.1");
+    rf->Setkey("M 4", "Imsbrief_gp", 0, 0, "500");
+    ASSERT_EQ(Race(), "");
+    EXPECT_EQ(header.NullBootHandicaps, ORCintStandardScratchLine);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(Row(i).berZeit, 0) << i;
+}
+
+TEST_F(HandicapRace, AHugeLegCountEndsAtTheFirstLegWithoutALength)
+{
+    Score("IMS", "IMS1.1");
+    SetGroup({{"IMS-Handicap", 1, 0, "Variable Course"},
+              {"IMS_Spez_schenkelanzahl", 1, 0, "2000000000"},
+              {"IMS_Spez_schenkel_laenge", 1, 1, "2.5"},
+              {"IMS_Spez_schenkel_kursdir", 1, 1, "0"},
+              {"IMS_Spez_schenkel_winddir", 1, 1, "0"}});
+    EXPECT_EQ(Race(), "[E:649] Invalid ORCint leg length \"\" of ORCint leg 2 in race 1");
 }
