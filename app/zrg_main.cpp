@@ -12,7 +12,10 @@
 #include "core/racefile.h"
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
+#include "imports/zrg_import.h"
 #include "imports/zrg_yardstick.h"
+#include "races/zrg_copydeleterace.h"
+#include "races/coursespecopeners.h"
 #include "races/zrg_gpsberechnung.h"
 #include "races/zrg_wettfahrt.h"
 #include "view/zrg_view.h"
@@ -628,6 +631,9 @@ void TZRGMain::BindWindowOpeners()
     });
     SetOpener(ActionWettfahrt, [this] {
         TZRGWettfahrt* w = FindOrCreateForm(ZRGWettfahrt, *m_racefile);
+        w->OpenIMSCourseSpez = [this] { OpenIMSCourseSpezWindow(*m_racefile, CourseSpecLinks()); };
+        w->OpenORCCourseSpez = [this] { OpenORCCourseSpezWindow(*m_racefile, CourseSpecLinks()); };
+        w->OpenYSCourseSpez = [this] { OpenYSCourseSpezWindow(*m_racefile, CourseSpecLinks()); };
         w->MainFontSize = [main = QPointer<TZRGMain>(this)] { return main ? FormFontSize(main) : 0; };
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         SetFormFontSize(w, FormFontSize(this));
@@ -635,6 +641,8 @@ void TZRGMain::BindWindowOpeners()
         w->raise();
         w->activateWindow();
     });
+    SetOpener(ActionORCint, [this] { OpenIMSCourseSpezWindow(*m_racefile, CourseSpecLinks()); });
+    SetOpener(ActionORCSpez, [this] { OpenORCCourseSpezWindow(*m_racefile, CourseSpecLinks()); });
     // Looking up and keeping the yardstick table; nothing comes back to the main window.
     SetOpener(MenuItemSucheYardstick, [this] {
         TZRGYardstick* w = FindOrCreateForm(ZRGYardstick, *m_racefile);
@@ -644,6 +652,11 @@ void TZRGMain::BindWindowOpeners()
         w->show();
         w->raise();
         w->activateWindow();
+    });
+    SetOpener(MenuItemWettfahrtKopieren, [this] {
+        TZRGcopydeleteRace dialog(*m_racefile);
+        SetFormFontSize(&dialog, FormFontSize(this));
+        dialog.exec();
     });
     SetOpener(MenuItemGPSBerechnung, [this] {
         TZRGGPSBerechnung* w = FindOrCreateForm(ZRGGPSBerechnung, *m_racefile);
@@ -666,6 +679,10 @@ void TZRGMain::BindWindowOpeners()
         w->raise();
         w->activateWindow();
     });
+    SetOpener(MenuItemImport, [this] {
+        OpenImportWindow(*m_racefile, TImportPage::Text, FormFontSize(this),
+                         [this](const QString& page) { ShowHelpPage(page, m_ui); });
+    });
     SetOpener(ActionPickUp, [this] { ShowPickUpWindow(*m_racefile, this); });
     SetOpener(MenuItemAutoZuordnung, [this] { ShowAutoAssignWindow(*m_racefile, nullptr, QString()); });
     SetOpener(ActionMeldegeld, [this] { ShowMeldegeldWindow(*m_racefile, nullptr); });
@@ -676,6 +693,14 @@ void TZRGMain::BindWindowOpeners()
     SetScaleDialog(RunScaleDialog);
 }
 
+TCourseSpecLinks TZRGMain::CourseSpecLinks()
+{
+    TCourseSpecLinks links;
+    links.ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
+    links.fontSize = FormFontSize(this);
+    return links;
+}
+
 void TZRGMain::OpenStammdaten()
 {
     TZRGStammdaten* w = FindOrCreateForm(ZRGStammdaten, *m_racefile);
@@ -683,6 +708,9 @@ void TZRGMain::OpenStammdaten()
     links.ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
     links.Meldegeld = [this] { ShowMeldegeldWindow(*m_racefile, this); };
     links.Club = [this](const QString& club) { RunClubAddressDialog(club, FormFontSize(this)); };
+    links.MemberSearch = [this](const QString& user, const QString& password) {
+        return FederationMemberSearch(m_racefile->ui(), user, password);
+    };
     w->SetLinks(std::move(links));
     SetFormFontSize(w, FormFontSize(this));
     connect(w, &TZRGStammdaten::masterDataChanged, this, &TZRGMain::RefreshMainWindow, Qt::UniqueConnection);

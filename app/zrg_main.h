@@ -23,6 +23,7 @@ class QPlainTextEdit;
 class QToolBar;
 class QToolButton;
 class TZRGStammdaten;
+struct TCourseSpecLinks;
 
 class TZRGMain : public QMainWindow {
     Q_OBJECT
@@ -173,6 +174,7 @@ private:
     void CreateCommandTable();
     void BindWindowOpeners();
     void OpenStammdaten();
+    TCourseSpecLinks CourseSpecLinks();
     void OpenGruppen(bool startzeiten);
     void LanguageCommand();
     void ScaleCommand();

@@ -5,7 +5,10 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "gui/windowhelpers.h"
+#include "online/oesvconnector.h"
+#include "online/zrg_oesvsuchemitglied.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -90,6 +93,15 @@ void TFormRaceOffice::SetValues(const TRaceOfficial& values)
     EditName->setText(values.Name);
     EditClub->setText(values.Club);
     EditLizenznr->setText(values.Lizenznr);
+}
+
+std::optional<TFederationMember> FederationMemberSearch(CoreUi& ui, const QString& user, const QString& storedPassword)
+{
+    const std::optional<TOeSVMember> member =
+        RunOeSVMemberSearch(ui, QApplication::activeModalWidget(), user, OeSVStoredPassword(storedPassword));
+    if (!member)
+        return std::nullopt;
+    return TFederationMember{member->Name, member->Vorname, member->Lizenzen};
 }
 
 void TFormRaceOffice::SetMemberSearch(TMemberSearch search)

@@ -25,6 +25,10 @@ struct TFederationMember {
 };
 // The member search window, given the login; no value when it was cancelled or found nothing.
 using TMemberSearch = std::function<std::optional<TFederationMember>(const QString& user, const QString& password)>;
+class CoreUi;
+// The federation's member search window, modal over the active dialog, with the login as the race file
+// keeps it ("OeSV_PW" in its stored form).
+std::optional<TFederationMember> FederationMemberSearch(CoreUi& ui, const QString& user, const QString& storedPassword);
 
 class TFormRaceOffice : public QDialog {
     Q_OBJECT

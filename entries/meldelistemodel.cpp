@@ -60,9 +60,12 @@ bool TMeldelisteModel::OrcOn() const
 
 bool TMeldelisteModel::SettingsSlotOn(int slot) const
 {
-    if ((slot == 0 || slot == 8 || slot == 9) && !SwitchOn(kSettings, 9, 1))
-        return false;
     return SwitchOn(kSettings, slot, 0);
+}
+
+bool TMeldelisteModel::BootdatenOn() const
+{
+    return SwitchOn(kSettings, 9, 1);
 }
 
 bool TMeldelisteModel::FeePanelOn() const

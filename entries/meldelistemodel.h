@@ -121,9 +121,9 @@ public:
     bool OrcIntOn() const;
     bool OrcClubOn() const;
     bool RaceOfficeOn() const;
-    // A settings slot as the settings tab loads it: on exactly when stored "Y"; start number, owner and
-    // boat class count as off while the boat data (slot 9,1) are off, since they are loaded before it.
+    // A settings slot: on exactly when stored "Y".
     bool SettingsSlotOn(int slot) const;
+    bool BootdatenOn() const; // slot 9,1
     bool FeePanelOn() const; // slot 1,1
 
 private:

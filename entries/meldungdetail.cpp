@@ -6,6 +6,7 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
+#include "entries/crewmembersearch.h"
 #include "entries/crewrows.h"
 #include "entries/meldegeld.h"
 #include "gui/enhedit.h"
@@ -120,6 +121,7 @@ void TMeldungDetailEditor::CreateControls()
     CrewRows->WritesAllowed = [this] { return SaveChange && !rechteMeldeID.isEmpty(); };
     CrewRows->CrewMinimum = [this] { return TCrewRules::CrewMinimumSetting(m_rf); };
     CrewRows->OpenClubDatabase = [this](int member) { OpenClubDatabase(member); };
+    AttachCrewMemberSearch(*CrewRows, m_rf);
     connect(CrewRows, &TCrewRows::crewWritten, this, &TMeldungDetailEditor::meldungWritten);
     crewLayout->addWidget(CrewRows);
     PageControlTlnDaten->addTab(TabSheetCrew, QStringLiteral("Crew"));

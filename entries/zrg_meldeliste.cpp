@@ -3,7 +3,9 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "entries/entrysettingspage.h"
 #include "entries/meldungdetail.h"
+#include "imports/zrg_import.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 
@@ -20,6 +22,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
@@ -55,6 +59,7 @@ TZRGMeldeliste::TZRGMeldeliste(TData_RaceFile& raceFile, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1100, 640);
     CreateControls();
+    LoadEntryDialogSettings();
     RestoreFormPlacement(this);
 }
 
@@ -68,16 +73,25 @@ void TZRGMeldeliste::CreateControls()
     auto* layout = new QVBoxLayout(this);
     PageControlTeilnehmer = new QTabWidget(this);
     PageControlTeilnehmer->setObjectName(QStringLiteral("PageControlTeilnehmer"));
-    // The table view and the settings tab are not built yet; their tabs are there but closed.
-    TabSheetTabelle = new QWidget;
     TabSheetMeldeliste = CreateListPage();
-    TabSheetEinstellungen = new QWidget;
+    TabSheetTabelle = CreateTablePage();
+    m_settingsPage = new TEntrySettingsPage(m_rf);
+    TabSheetEinstellungen = m_settingsPage;
     PageControlTeilnehmer->addTab(TabSheetTabelle, QStringLiteral("Tabellen Ansicht"));
     PageControlTeilnehmer->addTab(TabSheetMeldeliste, QStringLiteral("Meldeliste"));
     PageControlTeilnehmer->addTab(TabSheetEinstellungen, QStringLiteral("Einstellungen"));
-    PageControlTeilnehmer->setTabEnabled(0, false);
-    PageControlTeilnehmer->setTabEnabled(2, false);
     PageControlTeilnehmer->setCurrentWidget(TabSheetMeldeliste);
+    connect(PageControlTeilnehmer, &QTabWidget::currentChanged, this, &TZRGMeldeliste::PageControlTeilnehmerChange);
+    m_editor->DuplicateCheckOn = [this] { return m_settingsPage->DuplicateCheckOn(); };
+    connect(m_settingsPage, &TEntrySettingsPage::centralSwitchChanged, this, [this] {
+        m_editor->RefreshGruppenliste();
+        ApplyCentralSettings();
+    });
+    // "Meldegeld" and "Bootdaten" change the editor's layout at once, through the stored slots.
+    connect(m_settingsPage, &TEntrySettingsPage::layoutSettingChanged, this, [this] {
+        SaveEntryDialogSettings();
+        ApplyCentralSettings();
+    });
     layout->addWidget(PageControlTeilnehmer, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -193,7 +207,16 @@ QWidget* TZRGMeldeliste::CreateListPage()
     ToolButtonHaftung = AddBarButton(QStringLiteral("Haftung"));
     ToolButtonautoGr2 = AddBarButton(QStringLiteral("Auto Gruppen"));
     ToolButtonRO = AddBarButton(QStringLiteral("RaceOffice"));
-    ToolButtonImport = AddBarButton(QStringLiteral("Import"));
+    ActionImport = new QAction(QStringLiteral("Import"), this);
+    ToolButtonImport = AddBarButton(QStringLiteral("Import"), ActionImport);
+    auto* importMenu = new QMenu(this);
+    csvImport1 = importMenu->addAction(QStringLiteral("csv Import"));
+    zrgImport1 = importMenu->addAction(QStringLiteral("zrg Import"));
+    ToolButtonImport->setMenu(importMenu);
+    ToolButtonImport->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(ActionImport, &QAction::triggered, this, [this] { SpeedButtonImportClick(TImportPage::First); });
+    connect(csvImport1, &QAction::triggered, this, [this] { SpeedButtonImportClick(TImportPage::Text); });
+    connect(zrgImport1, &QAction::triggered, this, [this] { SpeedButtonImportClick(TImportPage::RaceFiles); });
     ToolButtonOeSVUpdate = AddBarButton(QStringLiteral("OeSV Update"));
     ToolButtonMailanSegler = AddBarButton(QStringLiteral("Mail an Segler"));
     ToolButtonGroesserKleiner = AddBarButton(QStringLiteral("Ansicht"));
@@ -268,6 +291,7 @@ void TZRGMeldeliste::closeEvent(QCloseEvent* e)
 
 void TZRGMeldeliste::FlushPending()
 {
+    SaveEntryDialogSettings();
     try {
         m_rf.flushfile();
     } catch (const EZrgError& error) {
@@ -287,6 +311,10 @@ void TZRGMeldeliste::RefreshFromRaceFile()
         return;
     m_refreshing = true;
     lokal_modalresult = 0;
+    // Other windows write these slots too (the master data switch the boat data on): each return
+    // starts from what the race file holds, which the last deactivation saved.
+    LoadEntryDialogSettings();
+    ComboBoxGruppenEnter();
     m_model.RefreshGroups();
     m_editor->SetGruppenliste(m_model.GroupIDs());
     FillSortBox();
@@ -307,10 +335,14 @@ void TZRGMeldeliste::FillSortBox()
     const QStringList items = m_model.SortItems(false);
     const TSortSlot slot = m_model.ReadSortSlot(int(items.size()));
     {
-        const QSignalBlocker blocker(ComboBoxSort);
+        const QSignalBlocker blocker(ComboBoxSort), blocker2(ComboBoxSort2);
         ComboBoxSort->clear();
         ComboBoxSort->addItems(items);
         ComboBoxSort->setCurrentIndex(slot.index);
+        // Both boxes select the same item index, which need not be the same text.
+        ComboBoxSort2->clear();
+        ComboBoxSort2->addItems(m_model.SortItems(true));
+        ComboBoxSort2->setCurrentIndex(slot.index < ComboBoxSort2->count() ? slot.index : -1);
     }
     if (!slot.valid && !(m_sortSlotReported && m_reportedSortSlot == slot.stored)) {
         m_sortSlotReported = true;
@@ -340,12 +372,19 @@ void TZRGMeldeliste::PageControlTlnChange()
     ComboBoxFilter->setVisible(groups);
     LabelFilter->setVisible(groups);
     ApplyCentralSettings();
+    ComboBoxGruppenChange();
 }
 
 void TZRGMeldeliste::ApplyCentralSettings()
 {
     SubNeuIMS->setVisible(m_model.OrcOn());
     ToolButtonautoGr2->setVisible(m_model.GruppenOn());
+    ToolButtonautoGr->setVisible(m_model.GruppenOn());
+    ToolButtonrefreshCertificate->setVisible(m_model.OrcOn());
+    ActionRefresh->setEnabled(bool(RefreshCertificates));
+    ToolButtonHandicaps->setVisible(m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_ZRGTyp"), 0, 0) != u"Klasse");
+    m_settingsPage->ShowCentralSwitches();
+    m_editor->ScrollBoxBoot->setVisible(m_model.BootdatenOn());
     m_editor->ApplyRegattaSystems();
     m_editor->ApplySettingsSlots([this](int slot) { return m_model.SettingsSlotOn(slot); },
                                  m_model.FeePanelOn());
@@ -483,6 +522,7 @@ void TZRGMeldeliste::ClearShownEntry()
 
 void TZRGMeldeliste::RefreshMain()
 {
+    ComboBoxGruppenChange();
     if (RefreshMainWindow)
         RefreshMainWindow();
 }
@@ -608,5 +648,27 @@ bool TZRGMeldeliste::eventFilter(QObject* watched, QEvent* e)
         SpeedButtonLoeschenClick();
         return true;
     }
+    if (watched == StringGrid && e->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+        StringGridClick();
+        SpeedButtonLoeschenClick();
+        ComboBoxGruppenChange();
+        return true;
+    }
+    if (watched == ComboBoxGruppen && e->type() == QEvent::FocusIn)
+        ComboBoxGruppenEnter();
     return QWidget::eventFilter(watched, e);
+}
+
+void TZRGMeldeliste::SpeedButtonImportClick(TImportPage page)
+{
+    try {
+        m_rf.flushfile();
+        OpenImportWindow(m_rf, page, FormFontSize(this), ShowHelpPage);
+        m_rf.flushfile();
+    } catch (const EZrgError& error) {
+        ReportError(QStringLiteral("Create Import: ") + error.message());
+    }
+    FillEntryList(false);
+    RefreshMain();
 }

@@ -5,6 +5,7 @@
 // when the window is deactivated or closed. The window re-reads the race file on every activation.
 // The rules live in TMeldelisteModel; this file holds the layout and the handlers.
 
+#include "entries/entrytable.h"
 #include "entries/meldelistemodel.h"
 
 #include <QList>
@@ -23,11 +24,14 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
+class QTableView;
+class TEntrySettingsPage;
 class QTimer;
 class QToolBar;
 class QToolButton;
 class TData_RaceFile;
 class TMeldungDetailEditor;
+enum class TImportPage : int;
 
 class TZRGMeldeliste : public QWidget {
     Q_OBJECT
@@ -49,6 +53,8 @@ public:
     // certificate in the entry (which creates it) or, left without a choice, stores nothing. Unset, the
     // new-from-certificate commands stay disabled.
     std::function<void(const QString& ID, bool orcInt)> SearchOrcCertificate;
+    // The certificate refresh for every entry ("Refresh"); the command stays disabled while unset.
+    std::function<void()> RefreshCertificates;
     // "&Hilfe" with the help page's file name.
     std::function<void(const QString& page)> ShowHelpPage;
 
@@ -76,10 +82,31 @@ public:
     void SpeedButtonIMSNeuClick();
     void SpeedButtonORCNeuClick();
     void SpeedButtonLoeschenClick();
+    // The entry import window on `page`, modal; the list is refilled afterwards.
+    void SpeedButtonImportClick(TImportPage page);
     void ComboBoxSortChange();
     void ComboBoxFilterChange();
 
+    // The table view ("Tabellen Ansicht").
+    // Rebuilds the table from the race file by the group box, the sort box and the handicap menu.
+    void ComboBoxGruppenChange();
+    // Refills the group box, starting from "All".
+    void ComboBoxGruppenEnter();
+    void ComboBoxSort2Change();
+    // Unticks the handicap menu entries of the systems switched off.
+    void PopupMenuHandicapsPopup();
+    void StringGridClick();
+    void StringGridDblClick();
+    void PageControlTeilnehmerChange();
+    void SpeedButtonIMSRefreshClick();
+
+    // The settings tab ("Einstellungen"): its boxes from the race file and back.
+    void LoadEntryDialogSettings();
+    void SaveEntryDialogSettings();
+
     const TMeldelisteModel& Model() const { return m_model; }
+    const TEntryTableModel& TableModel() const { return *m_tableModel; }
+    TEntrySettingsPage* SettingsPage() const { return m_settingsPage; }
     TMeldungDetailEditor* DetailEditor() const { return m_editor; }
 
     // Controls (named as in the form).
@@ -114,10 +141,37 @@ public:
     QToolButton* ToolButtonautoGr2 = nullptr;
     QToolButton* ToolButtonRO = nullptr;
     QToolButton* ToolButtonImport = nullptr;
+    QAction* ActionImport = nullptr; // the button itself: the window's own first page
+    QAction* csvImport1 = nullptr;
+    QAction* zrgImport1 = nullptr;
     QToolButton* ToolButtonOeSVUpdate = nullptr;
     QToolButton* ToolButtonMailanSegler = nullptr;
     QToolButton* ToolButtonGroesserKleiner = nullptr;
     QFrame* PanelTlnDaten = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* ToolButtonNeu = nullptr;
+    QToolButton* ToolButtonLoeschen = nullptr;
+    QToolButton* ToolButtonMeldegeld2 = nullptr;
+    QToolButton* ToolButtonautoGr = nullptr;
+    QToolButton* ToolButtonrefreshCertificate = nullptr;
+    QAction* ActionRefresh = nullptr;
+    QToolButton* ToolButtonHandicaps = nullptr;
+    QMenu* PopupMenuHandicaps = nullptr;
+    QAction* MenuYardstick = nullptr;
+    QAction* IMSGP = nullptr;
+    QAction* IMSILCGA = nullptr;
+    QAction* IMSTriNum = nullptr;
+    QAction* ORCGP = nullptr;
+    QAction* ORCTriNum = nullptr;
+    QAction* DHToD = nullptr;
+    QAction* DHToT = nullptr;
+    QAction* MenuCatstick = nullptr;
+    QAction* MenuTCF = nullptr;
+    QAction* MenuIRC = nullptr;
+    QLabel* LabelTeilnehmer = nullptr;
+    QComboBox* ComboBoxGruppen = nullptr;
+    QComboBox* ComboBoxSort2 = nullptr;
+    QTableView* StringGrid = nullptr;
     QPushButton* BitBtnHelp = nullptr;
     QPushButton* BitBtnSchliessen = nullptr;
 
@@ -129,6 +183,11 @@ protected:
 
 private:
     void CreateControls();
+    QWidget* CreateTablePage();
+    THandicapTicks MenuTicks() const;
+    void SetMenuTicks(const THandicapTicks& ticks);
+    void ApplyHandicapMenuSlots(const TEntryDialogSettings& settings);
+    void FitColumnWidth(int column, int minimum, int maximum);
     QWidget* CreateListPage();
     QToolButton* AddBarButton(const QString& caption, QAction* action = nullptr);
     void FillSortBox();
@@ -153,6 +212,10 @@ private:
     // The last unusable stored sort choice that was reported, so that each activation does not repeat it.
     QString m_reportedSortSlot;
     bool m_sortSlotReported = false;
+    TEntryTableModel* m_tableModel = nullptr;
+    TEntrySettingsPage* m_settingsPage = nullptr;
+    // The team column shows from choosing the sort item "Team" on.
+    bool m_showTeamColumn = false;
 };
 
 // The open entry-list window, if any (FindOrCreateForm keeps it here).

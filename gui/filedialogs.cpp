@@ -39,6 +39,23 @@ QString QtFileDialogUi::ChooseFile(const TFileDialogRequest& request)
     return dialog.selectedFiles().constFirst();
 }
 
+QStringList FileDialogUi::ChooseFiles(const TFileDialogRequest& request)
+{
+    const QString file = ChooseFile(request);
+    return file.isEmpty() ? QStringList() : QStringList{file};
+}
+
+QStringList QtFileDialogUi::ChooseFiles(const TFileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.folder, request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 FileDialogUi& FileDialogs()
 {
     static QtFileDialogUi real;

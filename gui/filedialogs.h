@@ -3,6 +3,7 @@
 // real dialogs, tests answer with the names they script, so no test ever waits on a modal dialog.
 
 #include <QString>
+#include <QStringList>
 
 struct TFileDialogRequest {
     enum class Kind {
@@ -22,12 +23,15 @@ public:
     virtual ~FileDialogUi() = default;
     // The chosen file's full path; empty when cancelled.
     virtual QString ChooseFile(const TFileDialogRequest& request) = 0;
+    // Several existing files at once; empty when cancelled. By default the one file of ChooseFile.
+    virtual QStringList ChooseFiles(const TFileDialogRequest& request);
 };
 
 // Real dialogs, modal over the active window.
 class QtFileDialogUi : public FileDialogUi {
 public:
     QString ChooseFile(const TFileDialogRequest& request) override;
+    QStringList ChooseFiles(const TFileDialogRequest& request) override;
 };
 
 // The program's file dialogs: the real ones unless SetFileDialogs put others in their place.

@@ -8,6 +8,9 @@
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "races/correctedclock.h"
+#include "gui/filedialogs.h"
+#include "gui/supportcontact.h"
+#include "races/raceresultcsv.h"
 #include "races/statusbuttons.h"
 #include "races/zrg_wettf_korrektur.h"
 
@@ -187,7 +190,13 @@ QWidget* TZRGWettfahrt::CreateRacePage()
     sortRow->addWidget(EditFilter, 1);
     sortRow->addWidget(new QLabel(QStringLiteral("Spalten"), page));
     sortRow->addWidget(SpinEditSpalten);
-    left->addWidget(PanelMeldungen);
+    auto* csvRow = new QHBoxLayout;
+    SpeedButtonExportRaceData = Button(page, QStringLiteral("Export"), QStringLiteral("Export all yacht without results"));
+    SpeedButtonImport = Button(page, QStringLiteral("Import"), QStringLiteral("Import"));
+    csvRow->addWidget(PanelMeldungen, 1);
+    csvRow->addWidget(SpeedButtonExportRaceData);
+    csvRow->addWidget(SpeedButtonImport);
+    left->addLayout(csvRow);
     left->addWidget(ListBox1, 1);
     left->addLayout(sortRow);
 
@@ -252,6 +261,8 @@ QWidget* TZRGWettfahrt::CreateRacePage()
                                QStringLiteral("Startnr"), QStringLiteral("Bootsname"), QStringLiteral("Steuermann")});
     sortErgRow->addWidget(new QLabel(QStringLiteral("Sortierung"), page));
     sortErgRow->addWidget(ComboBoxSortErg, 1);
+    SpeedButtonExportWf = Button(page, QStringLiteral("Export Race"), QStringLiteral("Export race"));
+    sortErgRow->addWidget(SpeedButtonExportWf);
     right->addWidget(PanelPlatzierte);
     right->addWidget(ListBox2, 1);
     right->addLayout(sortErgRow);
@@ -281,6 +292,9 @@ QWidget* TZRGWettfahrt::CreateRacePage()
         SpeedButtonKORClick();
     });
     connect(SpeedButtonKOR, &QToolButton::clicked, this, &TZRGWettfahrt::SpeedButtonKORClick);
+    connect(SpeedButtonExportRaceData, &QToolButton::clicked, this, &TZRGWettfahrt::ActionExportRaceDataExecute);
+    connect(SpeedButtonExportWf, &QToolButton::clicked, this, &TZRGWettfahrt::SpeedButtonExportWfClick);
+    connect(SpeedButtonImport, &QToolButton::clicked, this, &TZRGWettfahrt::ActionImportExecute);
     connect(SpeedButtonDEL, &QToolButton::clicked, this, &TZRGWettfahrt::SpeedButtonDELClick);
     connect(SpeedButtonPlus1, &QToolButton::clicked, this, [this] { NudgeSelectedTime(1); });
     connect(SpeedButtonMinus1, &QToolButton::clicked, this, [this] { NudgeSelectedTime(-1); });
@@ -865,6 +879,124 @@ void TZRGWettfahrt::OpenOwnCorrectionDialog(const QString& ID, int wf, TData_Mel
     const std::unique_ptr<TZRGWf_Korrektur> owner(dialog);
     if (RunKorrekturDialog)
         RunKorrekturDialog(*dialog);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Race result CSV
+
+QString TZRGWettfahrt::ChooseCsvFile(bool save)
+{
+    TFileDialogRequest request;
+    request.kind = save ? TFileDialogRequest::Kind::SaveAs : TFileDialogRequest::Kind::Open;
+    request.filter = QStringLiteral("Export *.csv (*.csv)");
+    request.defaultSuffix = QStringLiteral("csv");
+    return FileDialogs().ChooseFile(request);
+}
+
+void TZRGWettfahrt::WriteExport(const QString& fileName, const QStringList& lines)
+{
+    TCsvText text;
+    text.lines = lines;
+    if (!WriteCsvFile(fileName, text)) {
+        m_rf.ui().ErrorBox(QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName);
+        return;
+    }
+    m_rf.ui().InfoBox(kCsvExportDone);
+}
+
+void TZRGWettfahrt::ActionExportRaceDataExecute()
+{
+    const int race = Wettfahrt();
+    if (race < 1)
+        return;
+    const QString fileName = ChooseCsvFile(true);
+    if (fileName.isEmpty())
+        return;
+    QList<OpenListItem> items;
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        QString text = ListBox1->item(i)->text();
+        if (SpinEditSpalten->value() > 1 && text.startsWith(u'|'))
+            text.remove(0, 1);
+        items.append({ListBox1->item(i)->data(kIdRole).toString(), text});
+    }
+    const auto sort = OpenListSort(std::max(0, ComboBoxSort->currentIndex()));
+    WriteExport(fileName, ExportOpenListLines(sort, m_finishing.IsClassOnly() || m_finishing.IsKangarooStart(race), items));
+}
+
+void TZRGWettfahrt::SpeedButtonExportWfClick()
+{
+    const int race = Wettfahrt();
+    if (race < 1)
+        return;
+    const QString fileName = ChooseCsvFile(true);
+    if (fileName.isEmpty())
+        return;
+    QList<TCsvResultRow> rows;
+    for (int i = 0; i < ListBox2->topLevelItemCount(); ++i) {
+        const QString id = ListBox2->topLevelItem(i)->data(0, kIdRole).toString();
+        rows.append({id, m_rf.Getkey(id, QStringLiteral("Nat+Segelnr"), 0, 0), m_finishing.StatusText(id, race),
+                     m_rf.Getkey(id, QStringLiteral("Zielplatz"), race, 0),
+                     m_rf.Getkey(id, QStringLiteral("Zielzeit"), race, 0)});
+    }
+    WriteExport(fileName, ExportResultListLines(m_finishing.IsClassOnly() || m_finishing.IsKangarooStart(race), rows));
+}
+
+void TZRGWettfahrt::ActionImportExecute()
+{
+    const int race = Wettfahrt();
+    if (race < 1)
+        return;
+    const QString fileName = ChooseCsvFile(false);
+    if (fileName.isEmpty())
+        return;
+    // Every entry the import finishes in a time-mode race gets the one clock time of its start.
+    const bool pcTime = CheckBoxPCZeit->isChecked();
+    CheckBoxPCZeit->setChecked(true);
+    const QDateTime clock = UhrKorrektur().KorrigierteUhrzeit();
+
+    TCsvImportHandlers h;
+    h.SelectOpenEntry = [this](const QString& ID) {
+        ListBox1->clearSelection();
+        for (int i = 0; i < ListBox1->count(); ++i) {
+            if (ListBox1->item(i)->data(kIdRole).toString().trimmed() == ID) {
+                SelectOpenRow(i);
+                return true;
+            }
+        }
+        return false;
+    };
+    h.EntryExists = [this](const QString& ID) { return m_rf.MemIniFile.SectionExists(ID); };
+    h.SetzeStatus = [this](const QString& code) { SetzeStatus(code); };
+    h.Finish = [this, race, clock] {
+        const QString id = SelectedOpenID();
+        if (m_finishing.IsPlaceMode(race))
+            m_finishing.FinishByPlace(id, race, SpinEditHighPoint->value());
+        else
+            m_finishing.FinishByClock(id, race, clock);
+        FillMeldungenOhneErgebnis();
+        FillPlatzierteMeldungen();
+    };
+    h.SelectedText = [this] {
+        const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+        return selected.isEmpty() ? QString() : selected.first()->text();
+    };
+    h.StartProgress = [this](int maximum) {
+        ProgressBarImport->setRange(0, std::max(0, maximum));
+        ProgressBarImport->setValue(0);
+        ProgressBarImport->setVisible(true);
+    };
+    h.Progress = [this](int position) { ProgressBarImport->setValue(position); };
+    h.EndProgress = [this] { ProgressBarImport->setVisible(false); };
+    try {
+        ImportRaceResultCsv(fileName, m_rf.ui(), SupportContact(), h);
+        m_rf.flushfile();
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(e.message());
+    }
+    ProgressBarImport->setVisible(false);
+    CheckBoxPCZeit->setChecked(pcTime);
+    FillMeldungenOhneErgebnis();
+    FillPlatzierteMeldungen();
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -82,6 +82,10 @@ public:
     void ListBox2Delete();       // the same, keeping the row index selected
     void NudgeSelectedTime(int seconds);
     void SetzeStatus(const QString& code);
+    // The race result CSV: exports of the open and of the result list, and the import.
+    void ActionExportRaceDataExecute();
+    void SpeedButtonExportWfClick();
+    void ActionImportExecute();
     // Redress and the penalties with details: the correction dialog for the selected result.
     void SpeedButtonRDGClick();
     void SpeedButtonDPIClick();
@@ -130,6 +134,9 @@ public:
     QPushButton* SpeedButtonHelp = nullptr;
     QPushButton* BitBtnClose = nullptr;
     QProgressBar* ProgressBarImport = nullptr;
+    QToolButton* SpeedButtonExportRaceData = nullptr; // "Export all yacht without results"
+    QToolButton* SpeedButtonImport = nullptr;
+    QToolButton* SpeedButtonExportWf = nullptr;        // "Export Race"
     // The status column, by caption ("DNC", ..., "DPI"), and the lists' context menus.
     QHash<QString, QToolButton*> StatusButton;
     QMenu* PopupMenuOffen = nullptr;
@@ -158,6 +165,8 @@ private:
     void CreateContextMenus();
     void StatusCommand(const TStatusButton& button);
     void OpenPenaltyDialog(const QString& code);
+    QString ChooseCsvFile(bool save);
+    void WriteExport(const QString& fileName, const QStringList& lines);
     void OpenOwnCorrectionDialog(const QString& ID, int wf, TData_Meldeliste& liste, const QString& klickStatus);
     void BitBtnGruppenClick();
     void ChangeClock(void (*change)());

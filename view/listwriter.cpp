@@ -92,11 +92,6 @@ void SettleFontSizes(ViewOptions& options)
         options.grGross = 2;
 }
 
-QString SupportContact()
-{
-    return QStringLiteral("the support of Ostrel Regatta Scoring");
-}
-
 QString ProductWebPage()
 {
     return QStringLiteral("https://www.ostrel-regatta.de");

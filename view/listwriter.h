@@ -8,6 +8,7 @@
 // (HtmlValue); the markup is the writer's own. Cell texts that carry the writer's markup (line breaks,
 // struck-through races) are composed with HtmlValue first and handed in as markup.
 
+#include "gui/supportcontact.h"
 #include "view/listgenerator.h"
 #include "view/viewoptions.h"
 
@@ -42,8 +43,6 @@ struct ResultColumn {
 };
 using ResultColumns = std::vector<ResultColumn>;
 
-// The support contact the error messages name (a setting of the installation).
-QString SupportContact();
 // The product's web page, linked in the page foot.
 QString ProductWebPage();
 

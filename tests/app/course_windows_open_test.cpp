@@ -1,10 +1,18 @@
 #include "app/zrg_main.h"
 #include "gui/zrgsettings.h"
+#include "core/globals.h"
+#include "core/racefile.h"
+#include "races/zrg_dhyst_spec.h"
 #include "races/zrg_gpsberechnung.h"
+#include "races/zrg_orccoursespezification.h"
+#include "races/zrg_imscoursespezification.h"
+#include "races/zrg_wettfahrt.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -42,4 +50,91 @@ TEST_F(CourseWindowsOpenTest, TheGpsCommandOpensOneCourseCalculator)
     main->MenuItemGPSBerechnung->trigger();
     EXPECT_EQ(ZRGGPSBerechnung.data(), first) << "one window at a time";
     first->close();
+}
+
+TEST_F(CourseWindowsOpenTest, TheORCintCommandNeedsAnORCintGroup)
+{
+    ASSERT_TRUE(main->ActionORCint->isEnabled());
+    main->ActionORCint->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ui.shown, QStringList{"Keine Gruppen definiert!"});
+    ui.shown.clear();
+    EXPECT_TRUE(ZRGIMSCourseSpez.isNull());
+
+    Racefile->Setkey("G 1", "Name", 0, 0, "Alpha");
+    Racefile->Setkey("G 1", "Wertungsart", 0, 0, "IMS");
+    main->ActionORCint->trigger();
+    ASSERT_FALSE(ZRGIMSCourseSpez.isNull());
+    EXPECT_TRUE(ZRGIMSCourseSpez->isVisible());
+    ZRGIMSCourseSpez->close();
+}
+
+TEST_F(CourseWindowsOpenTest, TheRaceWindowOpensTheORCintWindow)
+{
+    Racefile->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, "1");
+    Racefile->Setkey("G 1", "Name", 0, 0, "Alpha");
+    Racefile->Setkey("G 1", "Wertungsart", 0, 0, "IMS");
+    main->ActionWettfahrt->trigger();
+    ASSERT_FALSE(ZRGWettfahrt.isNull());
+    QCoreApplication::processEvents();
+    ZRGWettfahrt->FormActivate();
+    ASSERT_TRUE(ZRGWettfahrt->SpeedButtonIMSCourseSpez->isEnabled());
+    QTest::mouseClick(ZRGWettfahrt->SpeedButtonIMSCourseSpez, Qt::LeftButton);
+    ASSERT_FALSE(ZRGIMSCourseSpez.isNull());
+    EXPECT_TRUE(ZRGIMSCourseSpez->isVisible());
+    ZRGIMSCourseSpez->close();
+    ZRGWettfahrt->close();
+}
+
+TEST_F(CourseWindowsOpenTest, TheORCClubCommandOpensItsWindowForAnORCClubGroup)
+{
+    Racefile->Setkey("STAMMDATEN", "Zentral_ORCFunktionen", 0, 0, "Y");
+    main->RefreshMainWindow();
+    ASSERT_TRUE(main->ActionORCSpez->isEnabled());
+    main->ActionORCSpez->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ui.shown, QStringList{"Keine Gruppen definiert!"});
+    ui.shown.clear();
+    EXPECT_TRUE(ZRGORCCourseSpez.isNull());
+    Racefile->Setkey("G 1", "Name", 0, 0, "Club");
+    Racefile->Setkey("G 1", "Wertungsart", 0, 0, "ORC");
+    main->ActionORCSpez->trigger();
+    ASSERT_FALSE(ZRGORCCourseSpez.isNull());
+    EXPECT_TRUE(ZRGORCCourseSpez->isVisible());
+    ZRGORCCourseSpez->close();
+}
+
+TEST_F(CourseWindowsOpenTest, TheRaceWindowOpensTheORCClubAndYardstickWindows)
+{
+    Racefile->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, "1");
+    Racefile->Setkey("STAMMDATEN", "Zentral_ORCFunktionen", 0, 0, "Y");
+    Racefile->Setkey("STAMMDATEN", "Zentral_YSZFunktionen", 0, 0, "Y");
+    main->ActionWettfahrt->trigger();
+    ASSERT_FALSE(ZRGWettfahrt.isNull());
+    QCoreApplication::processEvents();
+    ZRGWettfahrt->FormActivate();
+    ASSERT_TRUE(ZRGWettfahrt->SpeedButtonYSSpez->isEnabled());
+    QTest::mouseClick(ZRGWettfahrt->SpeedButtonYSSpez, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ui.shown, QStringList{"Keine Gruppen definiert!"});
+    ui.shown.clear();
+    EXPECT_TRUE(zrg_Spez_DHYST.isNull());
+
+    Racefile->Setkey("G 1", "Name", 0, 0, "Fahrten");
+    Racefile->Setkey("G 1", "Wertungsart", 0, 0, "B.A.Z.");
+    QTest::mouseClick(ZRGWettfahrt->SpeedButtonYSSpez, Qt::LeftButton);
+    ASSERT_FALSE(zrg_Spez_DHYST.isNull());
+    EXPECT_TRUE(zrg_Spez_DHYST->isVisible());
+    EXPECT_EQ(zrg_Spez_DHYST->windowTitle(), u"OstrelNG YST Spezification");
+    zrg_Spez_DHYST->close();
+
+    Racefile->Setkey("G 2", "Name", 0, 0, "Club");
+    Racefile->Setkey("G 2", "Wertungsart", 0, 0, "ORC");
+    ZRGWettfahrt->FormActivate();
+    ASSERT_TRUE(ZRGWettfahrt->SpeedButtonORCSpez->isEnabled());
+    QTest::mouseClick(ZRGWettfahrt->SpeedButtonORCSpez, Qt::LeftButton);
+    ASSERT_FALSE(ZRGORCCourseSpez.isNull());
+    EXPECT_TRUE(ZRGORCCourseSpez->isVisible());
+    ZRGORCCourseSpez->close();
+    ZRGWettfahrt->close();
 }

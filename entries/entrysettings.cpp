@@ -1,0 +1,80 @@
+#include "entries/entrysettings.h"
+
+#include "core/racefile.h"
+#include "core/texthelpers.h"
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+const QString kSettings = QStringLiteral("DiaDataYachtsDiologSettings");
+
+int WholeNumberOrZero(const QString& stored)
+{
+    bool ok = false;
+    const int value = TrimBlanks(stored).toInt(&ok);
+    return ok ? value : 0;
+}
+
+void WriteSwitch(TData_RaceFile& rf, int idx1, int idx2, bool on)
+{
+    if (!on && rf.Getkey(kStamm, kSettings, idx1, idx2).isEmpty())
+        return;
+    rf.Setkey(kStamm, kSettings, idx1, idx2, on ? QStringLiteral("Y") : QStringLiteral("N"));
+}
+
+// An empty slot reads as 0, so 0 is not written over it.
+void WriteNumber(TData_RaceFile& rf, int idx1, int value)
+{
+    if (value == 0 && rf.Getkey(kStamm, kSettings, idx1, 0).isEmpty())
+        return;
+    rf.Setkey(kStamm, kSettings, idx1, 0, QString::number(value));
+}
+
+} // namespace
+
+bool TEntryDialogSettings::IsSwitchSlot(int slot)
+{
+    using namespace EntrySettingsSlot;
+    return slot >= 0 && slot < Count && slot != 2 && slot != Nation && slot != Sort && slot != CrewMinimum;
+}
+
+void TEntryDialogSettings::Load(TData_RaceFile& rf)
+{
+    for (int slot = 0; slot < EntrySettingsSlot::Count; ++slot)
+        on[slot] = IsSwitchSlot(slot) && rf.Getkey(kStamm, kSettings, slot, 0) == u"Y";
+    meldegeld = rf.Getkey(kStamm, kSettings, EntrySettingsSlot::Meldedatum, 1) == u"Y";
+    bootdaten = rf.Getkey(kStamm, kSettings, EntrySettingsSlot::Bootsklasse, 1) == u"Y";
+    nation = rf.Getkey(kStamm, kSettings, EntrySettingsSlot::Nation, 0);
+    sortIndex = WholeNumberOrZero(rf.Getkey(kStamm, kSettings, EntrySettingsSlot::Sort, 0));
+    if (sortIndex < -1)
+        sortIndex = 0;
+    crewMinimum = qBound(0, WholeNumberOrZero(rf.Getkey(kStamm, kSettings, EntrySettingsSlot::CrewMinimum, 0)), 5);
+}
+
+void TEntryDialogSettings::Save(TData_RaceFile& rf) const
+{
+    for (int slot = 0; slot < EntrySettingsSlot::Count; ++slot)
+        if (IsSwitchSlot(slot))
+            WriteSwitch(rf, slot, 0, on[slot]);
+    WriteSwitch(rf, EntrySettingsSlot::Meldedatum, 1, meldegeld);
+    WriteSwitch(rf, EntrySettingsSlot::Bootsklasse, 1, bootdaten);
+    rf.Setkey(kStamm, kSettings, EntrySettingsSlot::Nation, 0, nation);
+    WriteNumber(rf, EntrySettingsSlot::Sort, sortIndex);
+    WriteNumber(rf, EntrySettingsSlot::CrewMinimum, crewMinimum);
+}
+
+void TEntryDialogSettings::BootdatenClicked(bool ticked)
+{
+    using namespace EntrySettingsSlot;
+    bootdaten = ticked;
+    if (ticked) {
+        for (int slot : {Bootsklasse, Bootsname, AmtlKz})
+            on[slot] = true;
+        for (int slot : {Eigner, Schiffsfarbe, Ukw, LoA, Mmsi})
+            on[slot] = false;
+    } else {
+        for (int slot : BootdatenBoxes)
+            on[slot] = false;
+        on[Startnr] = false;
+    }
+}

@@ -1,0 +1,112 @@
+#include "imports/racefileimport.h"
+
+#include "core/inidocument.h"
+#include "core/keyedvalues.h"
+#include "core/racefile.h"
+#include "core/texthelpers.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const char16_t* const kNotCopied[] = {
+    // race results
+    u"Zielzeit", u"Status", u"SCP-Count", u"ZFP-Count", u"RDG-Type", u"RDGc-Points", u"Zielplatz",
+    u"StreichenErlaubt", u"Zeitkorr", u"TonnenBisZumZiel",
+    // entry date and fees
+    u"Meldedatum", u"Meldung_AmountPaid", u"Meldung_AdditionalCharge", u"Meldung_FeeCategory",
+    u"Meldung_PickedUpInstructions",
+    // scoring groups and participation
+    u"Wertungsgruppen", u"ClassesAssignedToYacht", u"Teilnahme", u"ParticipationsOfYacht",
+    // belongs to the regatta it was imported into
+    u"YachtImportFromSwissSailingRegattaID",
+};
+
+bool Contains(const QString& stored, const QString& search)
+{
+    return search.isEmpty() || stored.toUpper().contains(search.toUpper());
+}
+
+} // namespace
+
+QStringList ReadImportFileList(const IniDocument& ini)
+{
+    using namespace RaceFileImportTexte;
+    int count = TrimmedStrToIntDef(ini.ReadString(Section, FilesKey), 0);
+    // Only keys that are present can hold a path; a larger count is no reason to loop on.
+    count = std::min<qsizetype>(count, ini.ReadSection(Section).size());
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths.append(ini.ReadString(Section, FilesKey + QString::number(i)));
+    return paths;
+}
+
+void SaveImportFileList(IniDocument& ini, const QStringList& paths)
+{
+    using namespace RaceFileImportTexte;
+    ini.WriteString(Section, FilesKey, QString::number(paths.size()));
+    for (int i = 0; i < paths.size(); ++i)
+        ini.WriteString(Section, FilesKey + QString::number(i), paths[i]);
+}
+
+QString TRaceFileEntry::Stored(const QString& key) const
+{
+    for (const auto& line : lines)
+        if (line.first.compare(key, Qt::CaseInsensitive) == 0)
+            return line.second;
+    return QString();
+}
+
+QString TRaceFileEntry::Column(const QString& key) const
+{
+    const QString stored = Stored(key);
+    const qsizetype separator = stored.indexOf(ElementSeparator);
+    return separator < 0 ? stored : stored.left(separator);
+}
+
+QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileFilter& filter)
+{
+    QList<TRaceFileEntry> found;
+    for (const QString& path : paths) {
+        if (path.isEmpty() || !QFileInfo(path).isFile())
+            continue;
+        const IniDocument file(path);
+        for (const QString& section : file.ReadSections()) {
+            if (!section.startsWith(QStringLiteral("M ")))
+                continue;
+            TRaceFileEntry entry;
+            entry.path = path;
+            entry.section = section;
+            for (const QString& key : file.ReadSection(section))
+                entry.lines.append({key, file.ReadString(section, key)});
+            if (Contains(entry.Stored(QStringLiteral("Nation")), filter.nat)
+                && Contains(entry.Stored(QStringLiteral("Segelnr")), filter.segelnr)
+                && Contains(entry.Stored(QStringLiteral("Steuermann")), filter.steuermann)
+                && Contains(entry.Stored(QStringLiteral("Bootsklasse")), filter.bootstyp)
+                && Contains(entry.Stored(QStringLiteral("Bootsname")), filter.bootsname))
+                found.append(entry);
+        }
+    }
+    return found;
+}
+
+bool IsKeyNotCopied(const QString& key)
+{
+    for (const char16_t* name : kNotCopied)
+        if (key.compare(QStringView(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries)
+{
+    for (const TRaceFileEntry& entry : entries) {
+        const QString ID = rf.NewMeldungID();
+        for (const auto& [key, value] : entry.lines)
+            if (!IsKeyNotCopied(key))
+                rf.MemIniFile.WriteString(ID, key, value);
+    }
+    if (!entries.isEmpty())
+        rf.MarkChanged();
+    return int(entries.size());
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Entries copied from other race files: the installation's list of race files to offer ("zrg.ini"
+// section "OSTRELNG"), the search over their entries and the copy of a chosen entry's key lines,
+// stored text as it stands, into the open race file's document.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class IniDocument;
+class TData_RaceFile;
+
+// "OSTRELNG" "ZRG_Files" (the count) and "ZRG_Files0" ... : the paths in order; a missing index key
+// gives an empty path. A negative count gives no paths, and the count is bounded by the keys present.
+QStringList ReadImportFileList(const IniDocument& ini);
+// Writes the count and one key per path; index keys above the new count stay, the count decides.
+void SaveImportFileList(IniDocument& ini, const QStringList& paths);
+
+// The search texts; an empty one does not restrict.
+struct TRaceFileFilter {
+    QString nat;
+    QString segelnr;
+    QString steuermann;
+    QString bootstyp;
+    QString bootsname;
+};
+
+// One entry found in another race file.
+struct TRaceFileEntry {
+    QString path;
+    QString section;
+    QList<QPair<QString, QString>> lines; // key and stored text, in file order
+    // The stored text of the key cut before the first element separator (the list's columns).
+    QString Column(const QString& key) const;
+    QString Stored(const QString& key) const;
+};
+
+// The entries of every listed file that exists, in file order and section order, whose stored texts
+// contain every non-empty search text (compared in upper case): nation, sail number, helm, boat class,
+// boat name, all elements searched. A file listed twice is searched twice.
+QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileFilter& filter);
+
+// Whether a key stays behind when an entry is copied: race results, fees and entry date, group
+// assignment and participation, and the SwissSailing import tag (a later SwissSailing re-import
+// deletes the entries that carry its tag, which must not take copies with it).
+bool IsKeyNotCopied(const QString& key);
+
+// Copies each entry into a new entry ID, key lines as stored, every key but those not copied; keys
+// outside the key table too. Gives the number of entries copied.
+int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries);
+
+namespace RaceFileImportTexte {
+inline const QString Section = QStringLiteral("OSTRELNG");
+inline const QString FilesKey = QStringLiteral("ZRG_Files");
+inline const QString DatasetsImported = QStringLiteral(" datasets have been imported.");
+} // namespace RaceFileImportTexte

@@ -1,0 +1,82 @@
+#pragma once
+// The text and CSV import of entries: a delimited file whose columns the user names from a fixed list
+// of column names, each feeding one key (and element) of a new entry. The mapping lives in "zrg.ini"
+// section "IMPORT", so a file of the same layout is imported again with one click.
+
+#include "imports/importtext.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class IniDocument;
+class TData_RaceFile;
+
+// The fixed column names in their list order; the stored mapping refers to these positions.
+inline constexpr int TextImportColumnCount = 55;
+QString TextImportColumnName(int position);
+// The position of the first list row with exactly this name (case-sensitive), -1 when none.
+int TextImportColumnIndex(const QString& name);
+
+// Writes one imported value into the entry as the named column does; a name in no row writes nothing.
+// `value` is used as it stands (the caller trims it).
+void WriteTextImportValue(TData_RaceFile& rf, const QString& ID, const QString& columnName, const QString& value);
+
+// The most columns a file may bring; the rest are cut off.
+inline constexpr int MaxTextImportColumns = 200;
+
+// "zrg.ini" section "IMPORT".
+struct TTextImportSettings {
+    int separatorIndex = 0; // 0 tab, 1 comma, 2 semicolon, 3 blank
+    QString quote;          // the recognition character, at most one
+    QString fileName;
+    int startRow = 0;
+};
+TTextImportSettings ReadTextImportSettings(const IniDocument& ini);
+// The separator character of a radio index (tab for an index out of range).
+QChar TextImportSeparator(int separatorIndex);
+
+// One name of the column list with its tick.
+struct TColumnChoice {
+    QString name;
+    bool ticked = false;
+};
+// The list as it is rebuilt from "IMPORT": the stored names of positions 0 to 54 ticked in position
+// order, then the table's names not stored yet (each stored name uses up one occurrence) unticked.
+QList<TColumnChoice> BuildColumnChoices(const IniDocument& ini);
+// Erases "IMPORT" and writes the settings and, for every ticked name of list positions 0 to 54, the key
+// "IMPTXT" + position + "I" with the name. Gives the header names: the ticked names in list order.
+QStringList StoreColumnChoices(IniDocument& ini, const TTextImportSettings& settings,
+                               const QList<TColumnChoice>& choices);
+
+// The import grid: row 0 is the header row (its cells name the columns), every further row one record.
+struct TTextImportGrid {
+    QList<TImportRecord> rows;
+    int columnCount = 0;
+    bool truncated = false; // a record had more than MaxTextImportColumns fields
+};
+// Cuts the file text into the grid; with `headerRow` an empty row 0 is put in front, so row n holds
+// record n counted from 1. Records are cut to MaxTextImportColumns fields.
+TTextImportGrid BuildTextImportGrid(const QString& text, QChar separator, QChar quote, bool headerRow);
+// Puts the names into the header row from column 0 on; names beyond the grid's columns are dropped.
+void AssignHeaderNames(TTextImportGrid& grid, const QStringList& names);
+QString HeaderName(const TTextImportGrid& grid, int column);
+
+struct TTextImportResult {
+    int imported = 0;     // data rows read (a row of empty values counts too)
+    QStringList skipped;  // one text per record that could not be read
+};
+// Imports the grid rows from `startRow` to the last: each sound row takes a new entry ID and every column
+// whose header cell names a list row writes its trimmed value. A record that could not be read takes no
+// ID and writes nothing; it is reported with its line.
+TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid, int startRow);
+// The message after the import: the count, then one line per skipped record.
+QString TextImportResultMessage(const TTextImportResult& result);
+
+namespace TextImportTexte {
+inline const QString Section = QStringLiteral("IMPORT");
+inline const QString KeineSpalten = QStringLiteral(" Keine Spalten ausgewählt!");
+inline const QString YachtenImportiert = QStringLiteral(" Yachten importiert !");
+inline const QString ZuVieleSpalten =
+    QStringLiteral("Fehler: Maximaler Import von 200 überschritten !\rImport nur von 1-200 möglich !");
+} // namespace TextImportTexte

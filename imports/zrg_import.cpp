@@ -1,0 +1,593 @@
+#include "imports/zrg_import.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/racefile.h"
+#include "gui/filedialogs.h"
+#include "gui/modaldialogs.h"
+#include "gui/windowhelpers.h"
+#include "gui/zrgsettings.h"
+#include "imports/racefileimport.h"
+#include "imports/zrg_zrgfiles.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+QPointer<TZRGImport> ZRGImport;
+
+namespace {
+
+const int kColumnWidth = 120;
+// The entry's key lines travel with its row of the race-file list.
+const int kLinesRole = Qt::UserRole;
+
+// Sources of the race-file list's columns after the file name.
+const char16_t* const kListKeys[] = {u"Nation", u"Segelnr", u"Steuermann", u"Bootsname", u"Bootsklasse"};
+
+// Sorts the race-file list by the clicked column's text, case-insensitive by the locale.
+class RaceFileItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return QString::localeAwareCompare(text(column).toLower(), other.text(column).toLower()) < 0;
+    }
+};
+
+QPushButton* Button(const QString& caption)
+{
+    auto* button = new QPushButton(caption);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TZRGImport::TZRGImport(TData_RaceFile& raceFile, QWidget* parent) : QDialog(parent), m_rf(raceFile)
+{
+    setObjectName(QStringLiteral("ZRGImport"));
+    setWindowTitle(QStringLiteral("Ostrel NG Import"));
+    CreateControls();
+    PageControl->setCurrentWidget(TabSheetText);
+    PanelSuche->hide();
+    RestoreFormPlacement(this);
+}
+
+void TZRGImport::CreateControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    PanelSuche = CreateSearchPanel();
+    layout->addWidget(PanelSuche);
+    PageControl = new QTabWidget;
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    TabSheetText = CreateTextPage();
+    PageControl->addTab(TabSheetText, QStringLiteral("Text/CSV"));
+    TabSheetZRG = CreateRaceFilePage();
+    PageControl->addTab(TabSheetZRG, QStringLiteral("OstrelNG (*.ZRG)"));
+    layout->addWidget(PageControl, 1);
+
+    auto* bottom = new QHBoxLayout;
+    BitBtnHelp = Button(QStringLiteral("&Hilfe"));
+    BitBtnHelp->setEnabled(false);
+    BitBtnImport = Button(QStringLiteral("Import"));
+    BitBtnClose = Button(QStringLiteral("&Schließen"));
+    bottom->addWidget(BitBtnHelp);
+    bottom->addStretch();
+    bottom->addWidget(BitBtnImport);
+    bottom->addWidget(BitBtnClose);
+    layout->addLayout(bottom);
+
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+    connect(BitBtnImport, &QPushButton::clicked, this, [this] { BitBtnImportClick(); });
+    connect(BitBtnClose, &QPushButton::clicked, this, [this] { reject(); });
+    connect(BitBtnHelp, &QPushButton::clicked, this, [this] {
+        if (ShowHelpPage)
+            ShowHelpPage(QStringLiteral("yachts.htm#import"));
+    });
+}
+
+QWidget* TZRGImport::CreateTextPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheetText"));
+    auto* layout = new QGridLayout(page);
+
+    auto* file = new QHBoxLayout;
+    EditTextDatei = new QLineEdit;
+    EditTextDatei->setObjectName(QStringLiteral("EditTextDatei"));
+    EditTextDatei->setReadOnly(true);
+    BitBtnPfadText = Button(QStringLiteral("..."));
+    BitBtnPfadText->setObjectName(QStringLiteral("BitBtnPfadText"));
+    file->addWidget(EditTextDatei, 1);
+    file->addWidget(BitBtnPfadText);
+    layout->addLayout(file, 0, 0, 1, 2);
+
+    auto* options = new QHBoxLayout;
+    RadioGroupTrennzeichen = new QGroupBox(QStringLiteral("Texttrennzeichen"));
+    auto* radios = new QHBoxLayout(RadioGroupTrennzeichen);
+    Trennzeichen = new QButtonGroup(this);
+    const QString captions[] = {QStringLiteral("Tab"), QStringLiteral("Komma"), QStringLiteral("Semikolon"),
+                                QStringLiteral("Leer")};
+    for (int i = 0; i < 4; ++i) {
+        auto* radio = new QRadioButton(captions[i]);
+        Trennzeichen->addButton(radio, i);
+        radios->addWidget(radio);
+    }
+    Trennzeichen->button(2)->setChecked(true);
+    options->addWidget(RadioGroupTrennzeichen);
+    auto* form = new QFormLayout;
+    EditTexterkennung = new QLineEdit;
+    EditTexterkennung->setObjectName(QStringLiteral("EditTexterkennung"));
+    EditTexterkennung->setMaxLength(1);
+    EditTexterkennung->setMaximumWidth(40);
+    EditTexterkennung->installEventFilter(this);
+    form->addRow(QStringLiteral("Texterkennungszeichen: "), EditTexterkennung);
+    SpinEditabZeile = new QSpinBox;
+    SpinEditabZeile->setObjectName(QStringLiteral("SpinEditabZeile"));
+    SpinEditabZeile->setRange(1, 999);
+    form->addRow(QStringLiteral("Datenimport ab Zeile:"), SpinEditabZeile);
+    options->addLayout(form);
+    CheckBoxSpaletenueberschrift = new QCheckBox(QStringLiteral("Spaltenüberschrift"));
+    CheckBoxSpaletenueberschrift->setChecked(true);
+    options->addWidget(CheckBoxSpaletenueberschrift);
+    options->addStretch();
+    layout->addLayout(options, 1, 0, 1, 2);
+
+    ImportGrid = new QTableWidget;
+    ImportGrid->setObjectName(QStringLiteral("ImportGrid"));
+    ImportGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ImportGrid->verticalHeader()->hide();
+    layout->addWidget(ImportGrid, 2, 0);
+
+    auto* names = new QVBoxLayout;
+    Spaltenauswahl = new QListWidget;
+    Spaltenauswahl->setObjectName(QStringLiteral("Spaltenauswahl"));
+    names->addWidget(Spaltenauswahl, 1);
+    auto* moves = new QHBoxLayout;
+    hoch = Button(QStringLiteral("hoch"));
+    runter = Button(QStringLiteral("runter"));
+    moves->addWidget(hoch);
+    moves->addWidget(runter);
+    names->addLayout(moves);
+    ButtonSpaltenzuweisen = Button(QStringLiteral("Spaltenüberschrift den Spalten zuweisen"));
+    names->addWidget(ButtonSpaltenzuweisen);
+    layout->addLayout(names, 2, 1);
+    layout->setColumnStretch(0, 1);
+    layout->setRowStretch(2, 1);
+
+    connect(BitBtnPfadText, &QPushButton::clicked, this, [this] { BitBtnPfadTextClick(); });
+    connect(Trennzeichen, &QButtonGroup::idClicked, this, [this] { CheckBoxSpaletenueberschriftClick(); });
+    connect(CheckBoxSpaletenueberschrift, &QCheckBox::clicked, this, [this] { CheckBoxSpaletenueberschriftClick(); });
+    connect(EditTexterkennung, &QLineEdit::textEdited, this, [this] { EditTexterkennungClick(); });
+    connect(ButtonSpaltenzuweisen, &QPushButton::clicked, this, [this] { SpaltenzuweisenClick(); });
+    connect(hoch, &QPushButton::clicked, this, [this] { MoveColumnName(-1); });
+    connect(runter, &QPushButton::clicked, this, [this] { MoveColumnName(1); });
+    return page;
+}
+
+QFrame* TZRGImport::CreateSearchPanel()
+{
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("PanelSuche"));
+    auto* layout = new QHBoxLayout(panel);
+    layout->addWidget(new QLabel(QStringLiteral("Suchen von (und):")));
+    const auto field = [&](const QString& caption, QLineEdit*& edit, int maxLength) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(new QLabel(caption));
+        edit = new QLineEdit;
+        if (maxLength > 0)
+            edit->setMaxLength(maxLength);
+        column->addWidget(edit);
+        layout->addLayout(column);
+    };
+    field(QStringLiteral("Nat"), EditNat, 3);
+    field(QStringLiteral("Segelnr"), EditSegelnr, 0);
+    field(QStringLiteral("Steuermann"), EditSteuermann, 0);
+    field(QStringLiteral("Bootstyp"), EditBootstyp, 0);
+    field(QStringLiteral("Bootsname"), EditBootsname, 20);
+    SpeedButtonOSTRELng = Button(QStringLiteral("Import Dateien"));
+    SpeedButtonOSTRELng->setToolTip(QStringLiteral("OSTREL ng Files"));
+    layout->addWidget(SpeedButtonOSTRELng);
+    // The nation field turns what is typed into capitals itself.
+    connect(EditNat, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text != text.toUpper()) {
+            const int cursor = EditNat->cursorPosition();
+            EditNat->setText(text.toUpper());
+            EditNat->setCursorPosition(cursor);
+        }
+    });
+    for (QLineEdit* edit : {EditNat, EditSegelnr, EditSteuermann, EditBootstyp, EditBootsname})
+        connect(edit, &QLineEdit::returnPressed, this, [this] { BitBtnAktualisierenClick(); });
+    connect(SpeedButtonOSTRELng, &QPushButton::clicked, this, [this] { SpeedButtonOSTRELngClick(); });
+    return panel;
+}
+
+QWidget* TZRGImport::CreateRaceFilePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheetZRG"));
+    auto* layout = new QVBoxLayout(page);
+    auto* buttons = new QHBoxLayout;
+    BitBtnAktualisieren = Button(QStringLiteral("Aktualisieren"));
+    BitBtnMarkAll = Button(QStringLiteral("Alle markieren"));
+    BitBtnMarkNone = Button(QStringLiteral("keine markieren"));
+    buttons->addWidget(BitBtnAktualisieren);
+    buttons->addWidget(BitBtnMarkAll);
+    buttons->addWidget(BitBtnMarkNone);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    ListViewZRG = new QTreeWidget;
+    ListViewZRG->setObjectName(QStringLiteral("ListViewZRG"));
+    ListViewZRG->setRootIsDecorated(false);
+    ListViewZRG->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListViewZRG->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListViewZRG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListViewZRG->header()->setSectionsClickable(true);
+    layout->addWidget(ListViewZRG, 1);
+
+    connect(BitBtnAktualisieren, &QPushButton::clicked, this, [this] { BitBtnAktualisierenClick(); });
+    connect(BitBtnMarkAll, &QPushButton::clicked, this, [this] {
+        if (PageControl->currentWidget() == TabSheetZRG)
+            ListViewZRG->selectAll();
+    });
+    connect(BitBtnMarkNone, &QPushButton::clicked, this, [this] {
+        if (PageControl->currentWidget() == TabSheetZRG)
+            ListViewZRG->clearSelection();
+    });
+    connect(ListViewZRG->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        ColumnToSort = column;
+        ListViewZRG->sortItems(column, Qt::AscendingOrder);
+    });
+    return page;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Pages
+
+void TZRGImport::showEvent(QShowEvent* e)
+{
+    BitBtnHelp->setEnabled(bool(ShowHelpPage));
+    SetUpRaceFileList();
+    EditTextDatei->clear();
+    PageControlEnter();
+    QDialog::showEvent(e);
+}
+
+void TZRGImport::PageControlEnter()
+{
+    QWidget* page = PageControl->currentWidget();
+    PanelSuche->setVisible(page == TabSheetZRG);
+    if (page == TabSheetText) {
+        LoadTextSettings();
+        m_grid = TTextImportGrid{};
+        ShowGrid();
+        if (!EditTextDatei->text().isEmpty() && !QFileInfo(EditTextDatei->text()).isFile())
+            EditTextDatei->clear();
+        if (!EditTextDatei->text().isEmpty()) {
+            EditTexterkennungClick();
+            CheckBoxSpaletenueberschriftClick();
+        }
+    }
+}
+
+void TZRGImport::PageControlChange()
+{
+    QWidget* page = PageControl->currentWidget();
+    PanelSuche->setVisible(page == TabSheetZRG);
+    if (page == TabSheetText) {
+        LoadTextSettings();
+        CheckBoxSpaletenueberschrift->setChecked(true);
+        EditTexterkennungClick();
+        CheckBoxSpaletenueberschriftClick();
+    }
+}
+
+void TZRGImport::BitBtnImportClick()
+{
+    SaveFormPlacement(this);
+    QWidget* page = PageControl->currentWidget();
+    bool close = true;
+    if (page == TabSheetText)
+        close = BitBtnImportTextClick();
+    else if (page == TabSheetZRG)
+        ImportRaceFiles();
+    if (close)
+        accept();
+}
+
+bool TZRGImport::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == EditTexterkennung && e->type() == QEvent::MouseButtonPress)
+        EditTexterkennungClick();
+    return QDialog::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Text page
+
+void TZRGImport::LoadTextSettings()
+{
+    ZrgSettings settings;
+    const TTextImportSettings stored = ReadTextImportSettings(settings.document());
+    if (QAbstractButton* radio = Trennzeichen->button(stored.separatorIndex))
+        radio->setChecked(true);
+    else
+        Trennzeichen->button(0)->setChecked(true);
+    EditTexterkennung->setText(stored.quote);
+    EditTextDatei->setText(stored.fileName);
+    SpinEditabZeile->setValue(std::max(stored.startRow, SpinEditabZeile->minimum()));
+}
+
+TTextImportSettings TZRGImport::TextSettingsFromControls() const
+{
+    TTextImportSettings settings;
+    settings.separatorIndex = std::max(Trennzeichen->checkedId(), 0);
+    settings.quote = EditTexterkennung->text();
+    settings.fileName = EditTextDatei->text();
+    settings.startRow = SpinEditabZeile->value();
+    return settings;
+}
+
+QList<TColumnChoice> TZRGImport::ColumnChoices() const
+{
+    QList<TColumnChoice> choices;
+    for (int i = 0; i < Spaltenauswahl->count(); ++i) {
+        const QListWidgetItem* item = Spaltenauswahl->item(i);
+        choices.append({item->text(), item->checkState() == Qt::Checked});
+    }
+    return choices;
+}
+
+void TZRGImport::ShowColumnChoices(const QList<TColumnChoice>& choices)
+{
+    Spaltenauswahl->clear();
+    for (const TColumnChoice& choice : choices) {
+        auto* item = new QListWidgetItem(choice.name, Spaltenauswahl);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(choice.ticked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TZRGImport::BitBtnPfadTextClick()
+{
+    m_grid = TTextImportGrid{};
+    ShowGrid();
+    TFileDialogRequest request;
+    request.kind = TFileDialogRequest::Kind::Open;
+    request.filter = QStringLiteral("CSV Import (*.csv);;TXT Import (*.txt);;All files (*)");
+    EditTextDatei->setText(FileDialogs().ChooseFile(request));
+    EditTexterkennungClick();
+    CheckBoxSpaletenueberschriftClick();
+}
+
+void TZRGImport::EditTexterkennungClick()
+{
+    m_grid = TTextImportGrid{};
+    const QString fileName = EditTextDatei->text();
+    if (!fileName.isEmpty() && !QFileInfo(fileName).isFile())
+        EditTextDatei->clear();
+    if (!EditTextDatei->text().isEmpty()) {
+        QString text, error;
+        if (!ReadImportText(fileName, text, error)) {
+            m_rf.ui().ErrorBox(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, error));
+        } else {
+            const QString quote = EditTexterkennung->text();
+            m_grid = BuildTextImportGrid(text, TextImportSeparator(Trennzeichen->checkedId()),
+                                         quote.isEmpty() ? QChar() : quote[0], CheckBoxSpaletenueberschrift->isChecked());
+            if (m_grid.truncated)
+                m_rf.ui().ErrorBox(TextImportTexte::ZuVieleSpalten);
+            // The names stay on their columns when the file is read again.
+            if (CheckBoxSpaletenueberschrift->isChecked()) {
+                QStringList names;
+                for (const TColumnChoice& choice : ColumnChoices().mid(0, TextImportColumnCount))
+                    if (choice.ticked)
+                        names.append(choice.name);
+                AssignHeaderNames(m_grid, names);
+            }
+        }
+    }
+    ShowGrid();
+}
+
+void TZRGImport::CheckBoxSpaletenueberschriftClick()
+{
+    ZrgSettings settings;
+    ShowColumnChoices(BuildColumnChoices(settings.document()));
+    const bool header = CheckBoxSpaletenueberschrift->isChecked();
+    for (QWidget* control : std::initializer_list<QWidget*>{hoch, runter, ButtonSpaltenzuweisen, Spaltenauswahl})
+        control->setEnabled(header);
+    SpinEditabZeile->setValue(header ? 2 : 1);
+    if (header)
+        SpaltenzuweisenClick();
+    else
+        EditTexterkennungClick();
+}
+
+void TZRGImport::SpaltenzuweisenClick()
+{
+    ZrgSettings settings;
+    StoreColumnChoices(settings.document(), TextSettingsFromControls(), ColumnChoices());
+    try {
+        settings.UpdateFile();
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(e.message());
+    }
+    EditTexterkennungClick();
+    BitBtnImport->setEnabled(true);
+}
+
+void TZRGImport::MoveColumnName(int step)
+{
+    const int row = Spaltenauswahl->currentRow();
+    const int other = row + step;
+    if (row < 0 || other < 0 || other >= Spaltenauswahl->count())
+        return;
+    QListWidgetItem* item = Spaltenauswahl->takeItem(row);
+    Spaltenauswahl->insertItem(other, item);
+    Spaltenauswahl->setCurrentRow(other);
+}
+
+void TZRGImport::ShowGrid()
+{
+    ImportGrid->clear();
+    ImportGrid->setRowCount(int(m_grid.rows.size()));
+    ImportGrid->setColumnCount(std::max(m_grid.columnCount, m_grid.rows.isEmpty() ? 0 : 1));
+    const bool header = CheckBoxSpaletenueberschrift->isChecked() && !m_grid.rows.isEmpty();
+    for (int r = 0; r < m_grid.rows.size(); ++r) {
+        const TImportRecord& row = m_grid.rows[r];
+        for (int c = 0; c < row.fields.size(); ++c) {
+            auto* item = new QTableWidgetItem(row.fields[c]);
+            if (r == 0 && header) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+                item->setBackground(palette().button());
+            }
+            ImportGrid->setItem(r, c, item);
+        }
+    }
+    for (int c = 0; c < ImportGrid->columnCount(); ++c)
+        ImportGrid->setColumnWidth(c, kColumnWidth);
+}
+
+bool TZRGImport::BitBtnImportTextClick()
+{
+    if (m_grid.rows.isEmpty())
+        return true;
+    bool anyTicked = false;
+    for (const TColumnChoice& choice : ColumnChoices().mid(0, TextImportColumnCount))
+        anyTicked = anyTicked || choice.ticked;
+    if (!anyTicked) {
+        m_rf.ui().InfoBox(TextImportTexte::KeineSpalten);
+        if (!CheckBoxSpaletenueberschrift->isChecked()) {
+            CheckBoxSpaletenueberschrift->setChecked(true);
+            CheckBoxSpaletenueberschriftClick();
+        }
+        Spaltenauswahl->setFocus();
+        return false;
+    }
+    const TTextImportResult result = ImportTextGrid(m_rf, m_grid, SpinEditabZeile->value());
+    m_rf.ui().InfoBox(TextImportResultMessage(result));
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Race-file page
+
+void TZRGImport::SetUpRaceFileList()
+{
+    ListViewZRG->clear();
+    ListViewZRG->setColumnCount(7);
+    ListViewZRG->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Nat"), QStringLiteral("Sailno"),
+                                  QStringLiteral("Steuermann"), QStringLiteral("Yachtname"), QStringLiteral("Class"),
+                                  QStringLiteral("DATA")});
+    // The entry's data ride along with the row, never shown.
+    ListViewZRG->setColumnHidden(6, true);
+    ListViewZRG->header()->setSectionsClickable(true);
+}
+
+void TZRGImport::BitBtnAktualisierenClick()
+{
+    if (PageControl->currentWidget() != TabSheetZRG)
+        return;
+    ListViewZRG->clear();
+    ZrgSettings settings;
+    TRaceFileFilter filter;
+    filter.nat = EditNat->text();
+    filter.segelnr = EditSegelnr->text();
+    filter.steuermann = EditSteuermann->text();
+    filter.bootstyp = EditBootstyp->text();
+    filter.bootsname = EditBootsname->text();
+    const QList<TRaceFileEntry> entries = SearchRaceFiles(ReadImportFileList(settings.document()), filter);
+    for (const TRaceFileEntry& entry : entries) {
+        QStringList texts{entry.path};
+        for (const char16_t* key : kListKeys)
+            texts.append(entry.Column(QString::fromUtf16(key)));
+        QStringList lines;
+        for (const auto& [key, value] : entry.lines)
+            lines.append(key + u'=' + value);
+        texts.append(QString());
+        auto* item = new RaceFileItem(ListViewZRG, texts);
+        item->setData(0, kLinesRole, lines);
+    }
+    ListViewZRG->sortItems(ColumnToSort, Qt::AscendingOrder);
+    for (int c = 0; c < 6; ++c)
+        ListViewZRG->resizeColumnToContents(c);
+}
+
+void TZRGImport::SpeedButtonOSTRELngClick()
+{
+    try {
+        TZRGzrgFiles* files = FindOrCreateForm(ZRGzrgFiles, m_rf.ui());
+        files->ShowHelpPage = ShowHelpPage;
+        SetFormFontSize(files, FormFontSize(this));
+        ExecModal(*files);
+        delete files;
+        m_rf.flushfile();
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(QStringLiteral("Create Add/Remove ZRG Files: ") + e.message());
+    }
+}
+
+void TZRGImport::ImportRaceFiles()
+{
+    QList<TRaceFileEntry> chosen;
+    for (int i = 0; i < ListViewZRG->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = ListViewZRG->topLevelItem(i);
+        if (!item->isSelected())
+            continue;
+        TRaceFileEntry entry;
+        entry.path = item->text(0);
+        for (const QString& line : item->data(0, kLinesRole).toStringList()) {
+            const qsizetype equals = line.indexOf(u'=');
+            entry.lines.append({line.left(equals), line.mid(equals + 1)});
+        }
+        chosen.append(entry);
+    }
+    const int copied = CopyRaceFileEntries(m_rf, chosen);
+    m_rf.ui().InfoBox(QString::number(copied) + u' ' + RaceFileImportTexte::DatasetsImported);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+void OpenImportWindow(TData_RaceFile& raceFile, TImportPage page, int fontSize,
+                      std::function<void(const QString& page)> showHelpPage)
+{
+    TZRGImport* w = FindOrCreateForm(ZRGImport, raceFile);
+    w->ShowHelpPage = std::move(showHelpPage);
+    switch (page) {
+    case TImportPage::First:
+    case TImportPage::Text:
+        w->PageControl->setCurrentWidget(w->TabSheetText);
+        break;
+    case TImportPage::RaceFiles:
+        w->PageControl->setCurrentWidget(w->TabSheetZRG);
+        break;
+    case TImportPage::Portal:
+        w->PageControl->setCurrentWidget(w->TabSheetText);
+        break;
+    }
+    if (fontSize > 0)
+        SetFormFontSize(w, fontSize);
+    ExecModal(*w);
+    delete w;
+}

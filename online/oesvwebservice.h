@@ -1,0 +1,94 @@
+#pragma once
+// Our own client of the federation's SOAP service: SOAP 1.1, rpc style with literal parts, UTF-8,
+// namespace "urn:oesv", SOAPAction "urn:soapserverAction". Each operation sends one element named
+// after it with one child per parameter and gives back the answer's single string (an XML document,
+// an error word or a status text). Calls never block: the outcome arrives through a callback, bounded
+// by a time-out.
+//
+// The service's address comes from "zrg.ini" (section "OeSV": "Host", a host name or IP address with
+// an optional ":port", and "Scheme", "https" unless plain "http" is set explicitly). With the service
+// description the endpoint is read from "/service/oesv.wsdl" (service "oesvService", port
+// "soapserverPort") and accepted only on the configured scheme, host and port. Neither passwords nor
+// envelopes are ever logged.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <utility>
+
+class QNetworkAccessManager;
+
+struct TSoapResult {
+    bool ok = false;     // an answer string arrived
+    QString answer;      // the operation's string
+    bool fault = false;  // the service answered with a SOAP fault
+    int httpStatus = 0;  // 0 when no HTTP answer arrived
+    QString errorText;   // why not ok: transport, description, fault or unreadable answer
+};
+using TSoapCallback = std::function<void(const TSoapResult&)>;
+using TSoapParameters = QList<std::pair<QString, QString>>;
+
+inline const QString OesvNamespace = QStringLiteral("urn:oesv");
+inline const QString OesvSoapAction = QStringLiteral("urn:soapserverAction");
+inline const QString OesvWsdlPath = QStringLiteral("/service/oesv.wsdl");
+inline const QString OesvEndpointPath = QStringLiteral("/service/soapserver/");
+
+// The configured base ("scheme://host[:port]"); an invalid URL with `error` set when nothing usable
+// is configured.
+QUrl OeSVBaseUrl(QString* error = nullptr);
+
+// The request envelope of an operation (exposed for tests of the wire format).
+QByteArray BuildSoapEnvelope(const QString& operation, const TSoapParameters& parameters);
+// The answer string of a response body, or the fault or reading error.
+TSoapResult ParseSoapResponse(const QByteArray& body, int httpStatus);
+// The endpoint named by a service description; empty with `error` set when there is none.
+QString EndpointFromWsdl(const QByteArray& wsdl, QString* error);
+
+class soapserverPortType : public QObject, public std::enable_shared_from_this<soapserverPortType> {
+    Q_OBJECT
+public:
+    // With `useWsdl`, `address` is the service description and the endpoint must lie on `allowedBase`;
+    // otherwise `address` is the endpoint itself.
+    soapserverPortType(bool useWsdl, const QUrl& address, const QUrl& allowedBase);
+    ~soapserverPortType() override;
+
+    void getpersonen(const QString& username, const QString& password, const QString& date, const QString& packages,
+                     TSoapCallback done);
+    void getregatten(const QString& username, const QString& password, const QString& date, TSoapCallback done);
+    void getklassen(const QString& username, const QString& password, TSoapCallback done);
+    void getyardstick(const QString& username, const QString& password, TSoapCallback done);
+    void getperson(qint64 adrid, const QString& nachname, TSoapCallback done);
+    void getclubs(const QString& username, const QString& password, TSoapCallback done);
+    void searchperson(const QString& username, const QString& password, const QString& vorname,
+                      const QString& nachname, TSoapCallback done);
+    void setuser(const QString& username, const QString& passwort, const QString& userid, const QString& useradrid,
+                 const QString& userusername, const QString& userpassword, TSoapCallback done);
+    void importregatten(const QString& username, const QString& passwort, const QString& xml, TSoapCallback done);
+
+    // Milliseconds without data after which a call gives up (default 30000).
+    int timeOut = 30000;
+    // The endpoint in use; empty until a service description was read.
+    QUrl endpoint() const { return m_endpoint; }
+
+    void Call(const QString& operation, const TSoapParameters& parameters, TSoapCallback done);
+
+private:
+    void Resolve(std::function<void(const QString& error)> then);
+    void Post(const QString& operation, const TSoapParameters& parameters, TSoapCallback done);
+
+    QNetworkAccessManager* m_client;
+    bool m_useWsdl;
+    QUrl m_address;
+    QUrl m_allowedBase;
+    QUrl m_endpoint;
+    bool m_resolving = false;
+    QList<std::function<void(const QString&)>> m_waiting;
+};
+
+// A proxy: with UseWSDL through the service description (at Addr, or at its default place on the
+// configured host), otherwise straight to the endpoint (Addr, or its default place). Calls of a proxy
+// without a usable address end with an error result.
+std::shared_ptr<soapserverPortType> GetsoapserverPortType(bool UseWSDL, const QString& Addr = QString());

@@ -1,0 +1,247 @@
+#include "races/raceresultcsv.h"
+
+#include "core/ansicodepage.h"
+#include "core/coreui.h"
+#include "core/zrg_datetime.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+const QString kHeaderStart = QStringLiteral("ZRGID");
+const QString kSemicolon = QStringLiteral(";");
+
+// A result file is a few lines per entry; anything far larger is not one.
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+
+bool IsStatusToSet(const QString& text)
+{
+    static const QStringList codes = {"DNE", "OCS", "DNS", "DNC", "BFD", "DGM", "DSQ", "DNF"};
+    return codes.contains(text);
+}
+
+bool IsRefusedStatus(const QString& text)
+{
+    static const QStringList codes = {"ZFP", "RET", "DPI", "SCP"};
+    return codes.contains(text);
+}
+
+// Letters only, as a status code is written: a place, a time or a code with its penalty count has digits.
+bool LooksLikeStatus(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (!c.isLetter())
+            return false;
+    return true;
+}
+
+QString ErrorInLine(int index, int count, const QString& line)
+{
+    return QStringLiteral("Error in Line ") + QString::number(index) + u'/' + QString::number(count) + u'\r' + line;
+}
+
+} // namespace
+
+TCsvText ReadCsvText(const QByteArray& bytes)
+{
+    TCsvText result;
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        result.encoding = TCsvText::Encoding::Utf8;
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        result.encoding = TCsvText::Encoding::Utf16LE;
+        auto decode = QStringDecoder(QStringDecoder::Utf16LE);
+        text = decode(bytes.mid(2));
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        result.encoding = TCsvText::Encoding::Utf16BE;
+        auto decode = QStringDecoder(QStringDecoder::Utf16BE);
+        text = decode(bytes.mid(2));
+    } else {
+        text = FromAnsi(bytes);
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.lines = text.split(u'\n');
+    if (!result.lines.isEmpty() && result.lines.last().isEmpty())
+        result.lines.removeLast();
+    return result;
+}
+
+QByteArray CsvTextBytes(const TCsvText& text)
+{
+    QString joined;
+    for (const QString& line : text.lines)
+        joined += line + QStringLiteral("\r\n");
+    switch (text.encoding) {
+    case TCsvText::Encoding::Utf8: return QByteArray("\xEF\xBB\xBF") + joined.toUtf8();
+    case TCsvText::Encoding::Utf16LE: {
+        auto encode = QStringEncoder(QStringEncoder::Utf16LE);
+        return QByteArray("\xFF\xFE") + QByteArray(encode(joined));
+    }
+    case TCsvText::Encoding::Utf16BE: {
+        auto encode = QStringEncoder(QStringEncoder::Utf16BE);
+        return QByteArray("\xFE\xFF") + QByteArray(encode(joined));
+    }
+    case TCsvText::Encoding::Ansi: break;
+    }
+    return ToAnsi(joined);
+}
+
+bool WriteCsvFile(const QString& fileName, const TCsvText& text)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = CsvTextBytes(text);
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+QString CsvResultSuffix(bool placeMode)
+{
+    return placeMode ? QStringLiteral(";Result") : QStringLiteral(";Result-Time;Result-Day");
+}
+
+QStringList ExportOpenListLines(OpenListSort sort, bool placeMode, const QList<OpenListItem>& items)
+{
+    QStringList lines = {kCsvImportCode, kCsvComment};
+    if (!placeMode)
+        lines << kCsvComment;
+    QString header;
+    switch (sort) {
+    case OpenListSort::StartNr: header = QStringLiteral("ZRGID;Startno;Sailno;helmsman"); break;
+    case OpenListSort::Steuermann: header = QStringLiteral("ZRGID;Boatname;Sailno;helmsman"); break;
+    default: header = QStringLiteral("ZRGID;Sailno;helmsman;Boatname"); break;
+    }
+    lines << header + CsvResultSuffix(placeMode);
+    for (const OpenListItem& item : items)
+        lines << item.ID + u';' + item.text;
+    return lines;
+}
+
+QStringList ExportResultListLines(bool placeMode, const QList<TCsvResultRow>& rows)
+{
+    QStringList lines = {kCsvImportCode};
+    if (!placeMode)
+        lines << kCsvComment;
+    lines << QStringLiteral("ZRGID;Sailno;") + CsvResultSuffix(placeMode);
+    for (const TCsvResultRow& row : rows) {
+        const QString lead = row.ID + u';' + row.natSegelnr + u';';
+        if (placeMode) {
+            lines << lead + (row.status.isEmpty() ? row.place : row.status);
+        } else if (!row.status.isEmpty()) {
+            lines << lead + row.status;
+        } else {
+            QString day;
+            DateTextToFileFormat(ExtractDateToken(row.finish), day);
+            lines << lead + u';' + TimeTextToDisplay(ExtractTimeToken(row.finish)) + u';' + day;
+        }
+    }
+    return lines;
+}
+
+TCsvLine ClassifyCsvLine(const QString& line, int headerFields)
+{
+    TCsvLine result;
+    const qsizetype first = line.indexOf(u';');
+    if (first < 0) {
+        result.kind = line.startsWith(QStringLiteral("Bib")) ? TCsvLine::Kind::Skip : TCsvLine::Kind::Malformed;
+        return result;
+    }
+    result.ID = line.left(first);
+    // A line taken over before carries one note more than the header has fields.
+    QString fieldsLine = line;
+    if (fieldsLine.endsWith(u';' + kCsvTaken))
+        fieldsLine.chop(kCsvTaken.size() + 1);
+    if (headerFields > 0 && fieldsLine.count(u';') + 1 > headerFields) {
+        result.kind = TCsvLine::Kind::Malformed;
+        return result;
+    }
+    QString rest = fieldsLine.mid(first + 1).trimmed();
+    const qsizetype second = rest.indexOf(u';');
+    if (second >= 0)
+        rest = rest.mid(second + 1).trimmed();
+    result.result = rest;
+    if (IsStatusToSet(rest))
+        result.kind = TCsvLine::Kind::Status;
+    else if (IsRefusedStatus(rest))
+        result.kind = TCsvLine::Kind::Refused;
+    else if (LooksLikeStatus(rest))
+        result.kind = TCsvLine::Kind::Malformed;
+    else
+        result.kind = TCsvLine::Kind::Finish;
+    return result;
+}
+
+bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& supportContact,
+                         const TCsvImportHandlers& h)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) {
+        ui.ErrorBox(QStringLiteral("Unknown Import - Contact ") + supportContact);
+        return false;
+    }
+    TCsvText text = ReadCsvText(file.readAll());
+    file.close();
+    if (text.lines.isEmpty() || !text.lines.first().startsWith(kCsvImportCode)) {
+        ui.ErrorBox(QStringLiteral("Unknown Import - Contact ") + supportContact);
+        return false;
+    }
+    if (!ui.QuestionYesNo(QStringLiteral("Einlesen ??")))
+        return false;
+
+    QStringList& lines = text.lines;
+    const int count = int(lines.size());
+    int header = -1;
+    for (int i = 0; i < count && header < 0; ++i)
+        if (lines[i].startsWith(kHeaderStart))
+            header = i;
+    const int headerFields = header < 0 ? 0 : int(lines[header].count(u';')) + 1;
+    const int firstData = header < 0 ? 1 : header + 1;
+
+    h.StartProgress(count - 1);
+    for (int i = firstData; i < count; ++i) {
+        const TCsvLine line = ClassifyCsvLine(lines[i], headerFields);
+        if (line.kind == TCsvLine::Kind::Skip)
+            continue;
+        if (line.kind == TCsvLine::Kind::Malformed) {
+            ui.ErrorBox(ErrorInLine(i, count, lines[i]));
+            continue;
+        }
+        h.Progress(i);
+        if (!h.SelectOpenEntry(line.ID)) {
+            // An entry with a result or outside the list's filter stays as it is; an ID that names no
+            // entry at all is a fault of the file.
+            if (!h.EntryExists(line.ID))
+                ui.ErrorBox(ErrorInLine(i, count, lines[i]));
+            continue;
+        }
+        if (line.kind == TCsvLine::Kind::Refused) {
+            ui.ErrorBox(QStringLiteral("ACHTUNG Status ") + line.result + QStringLiteral(" kann nicht importiert werden!")
+                        + u'\r' + QStringLiteral("Segelnummer:") + h.SelectedText() + QStringLiteral(" (") + line.ID
+                        + u')');
+            continue;
+        }
+        if (line.kind == TCsvLine::Kind::Status)
+            h.SetzeStatus(line.result);
+        else
+            h.Finish();
+        if (!lines[i].contains(kCsvTaken))
+            lines[i] += u';' + kCsvTaken;
+    }
+    h.EndProgress();
+    ui.InfoBox(QStringLiteral("Done!"));
+
+    if (!WriteCsvFile(fileName, text)) {
+        ui.ErrorBox(QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName);
+        return true;
+    }
+    ui.InfoBox(QStringLiteral("Import ready and result is written to file:") + u'\r' + fileName);
+    return true;
+}

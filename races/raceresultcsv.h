@@ -1,0 +1,91 @@
+#pragma once
+// The race result CSV: one race's entries as ";"-separated text of the program's own format, led by the
+// import-code line. Two exports (the entries still without a result, the entries with one) and the
+// import, which finishes each listed entry still open or gives it the status its line names, exactly as
+// the race window's own handlers do; the window hands those handlers in, so the rules here run without
+// a screen.
+
+#include "races/finishing.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class CoreUi;
+
+inline const QString kCsvImportCode = QStringLiteral("#Importcode: OSTREL ng V1.00");
+inline const QString kCsvComment = QStringLiteral("#Comment: Accepted Format for Result-Day: yyyy-mm-dd or dd.mm.yyyy");
+inline const QString kCsvTaken = QStringLiteral("Bib found - time asigned");
+inline const QString kCsvExportDone = QStringLiteral("Export Done!");
+
+// The text file as lines, and the encoding to write it back in.
+struct TCsvText {
+    enum class Encoding { Ansi, Utf8, Utf16LE, Utf16BE };
+    Encoding encoding = Encoding::Ansi;
+    QStringList lines;
+};
+// Lines end in CR LF or LF; a leading byte-order mark chooses the encoding, else the ANSI code page.
+TCsvText ReadCsvText(const QByteArray& bytes);
+// CR LF after every line, in the text's encoding (with its byte-order mark, none for ANSI).
+QByteArray CsvTextBytes(const TCsvText& text);
+// Writes through a temporary file; false when the file cannot be written.
+bool WriteCsvFile(const QString& fileName, const TCsvText& text);
+
+// ";Result" for a race scored by places, else ";Result-Time;Result-Day".
+QString CsvResultSuffix(bool placeMode);
+
+// The export of the open list: `items` as the list shows them, with its filter.
+QStringList ExportOpenListLines(OpenListSort sort, bool placeMode, const QList<OpenListItem>& items);
+
+// One row of the result list for its export.
+struct TCsvResultRow {
+    QString ID;
+    QString natSegelnr;
+    QString status;   // as the result list shows it, the penalty count after "SCP" and "ZFP"
+    QString place;    // "Zielplatz"
+    QString finish;   // "Zielzeit" as stored
+};
+// Place mode: "ID;Nat+Segelnr;status or place". Time mode: a status as "ID;Nat+Segelnr;status", a finish
+// as "ID;Nat+Segelnr;;time;day" (the day empty in a one-day race), so the import reads a status from
+// the text after the second ";" either way.
+QStringList ExportResultListLines(bool placeMode, const QList<TCsvResultRow>& rows);
+
+// What the import does with one data line.
+struct TCsvLine {
+    enum class Kind {
+        Skip,      // a "Bib..." line without ";"
+        Malformed, // no ";", more fields than the header, or a status that cannot be read
+        Status,    // sets `result` as the entry's status
+        Refused,   // a status the import does not take ("ZFP", "RET", "DPI", "SCP")
+        Finish,    // finishes the entry
+    };
+    Kind kind = Kind::Skip;
+    QString ID;
+    QString result;
+};
+// `headerFields` is the number of fields of the header line, 0 without one.
+TCsvLine ClassifyCsvLine(const QString& line, int headerFields);
+
+// The window's handlers the import works through, on the race and open list the window shows.
+struct TCsvImportHandlers {
+    // Selects the first item of the open list with this ID; false when it is not there.
+    std::function<bool(const QString& ID)> SelectOpenEntry;
+    // True when the race file has an entry of this ID.
+    std::function<bool(const QString& ID)> EntryExists;
+    // The status handler for the selected entry.
+    std::function<void(const QString& code)> SetzeStatus;
+    // Finishes the selected entry as a double click does, with automatic time.
+    std::function<void()> Finish;
+    // The open list's text for the selected entry (for the refusal message).
+    std::function<QString()> SelectedText;
+    std::function<void(int maximum)> StartProgress;
+    std::function<void(int position)> Progress;
+    std::function<void()> EndProgress;
+};
+
+// Runs the import of `fileName` (asks first; writes the file back with its notes). Every message and
+// question goes through `ui`. True when the file was imported.
+bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& supportContact,
+                         const TCsvImportHandlers& handlers);

@@ -1,0 +1,204 @@
+#include "races/zrg_dhyst_spec.h"
+
+#include "core/racefile.h"
+#include "gui/enhedit.h"
+#include "gui/windowhelpers.h"
+#include "races/coursespecgroups.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+QPointer<Tzrg_Spez_DHYST> zrg_Spez_DHYST;
+
+namespace {
+
+const QString kMethod = QStringLiteral("YS_Spez_Berechnungsart");
+const QString kCourseLength = QStringLiteral("YS_Spez_Course_Length");
+const QString kFactor = QStringLiteral("YS_Seemeilenzeitfaktor");
+const QString kTimeOnTime = QStringLiteral("time-on-time");
+const QString kTimeOnDistance = QStringLiteral("time-on-distance");
+const QString kHelpPage = QStringLiteral("races.htm#yardstickcoursespecification");
+
+} // namespace
+
+Tzrg_Spez_DHYST::Tzrg_Spez_DHYST(TData_RaceFile& raceFile, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_rf(raceFile)
+{
+    setObjectName(QStringLiteral("zrg_Spez_DHYST"));
+    setWindowTitle(QStringLiteral("Ostrel RS  DH Course"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout();
+    PanelGruppen = new QWidget(this);
+    auto* lists = new QVBoxLayout(PanelGruppen);
+    lists->addWidget(new QLabel(QStringLiteral("Gruppen:"), PanelGruppen));
+    ListBoxGruppen = new QListWidget(PanelGruppen);
+    lists->addWidget(ListBoxGruppen);
+    lists->addWidget(new QLabel(QStringLiteral("Wettfahrt:"), PanelGruppen));
+    ListBoxWf = new QListWidget(PanelGruppen);
+    lists->addWidget(ListBoxWf);
+    row->addWidget(PanelGruppen);
+    PanelWerte = new QWidget(this);
+    auto* values = new QVBoxLayout(PanelWerte);
+    values->addWidget(new QLabel(QStringLiteral("Berechnungsmethode"), PanelWerte));
+    ComboBoxArt = new QComboBox(PanelWerte);
+    values->addWidget(ComboBoxArt);
+    LabelSeeMeilenfaktor = new QLabel(QStringLiteral("Seemeilenfaktor"), PanelWerte);
+    values->addWidget(LabelSeeMeilenfaktor);
+    EditSeeMeilenfaktor = new TEnhancedEdit(PanelWerte);
+    values->addWidget(EditSeeMeilenfaktor);
+    LabelKurs = new QLabel(QStringLiteral("Kurs (nm)"), PanelWerte);
+    values->addWidget(LabelKurs);
+    EditKurs = new TEnhancedEdit(PanelWerte);
+    values->addWidget(EditKurs);
+    MemoSeeMeilenInfo = new QPlainTextEdit(PanelWerte);
+    MemoSeeMeilenInfo->setReadOnly(true);
+    MemoSeeMeilenInfo->setPlainText(QStringLiteral("8 s/sm für <3Bft\n7 s/sm für 3-4 Bft\n6 s/sm für >4 Bft"));
+    values->addWidget(MemoSeeMeilenInfo);
+    row->addWidget(PanelWerte, 1);
+    layout->addLayout(row);
+    auto* bottom = new QHBoxLayout();
+    ButtonHilfe = new QPushButton(QStringLiteral("Hilfe"), this);
+    ButtonSchliessen = new QPushButton(QStringLiteral("Schliessen"), this);
+    bottom->addWidget(ButtonHilfe);
+    bottom->addStretch();
+    bottom->addWidget(ButtonSchliessen);
+    layout->addLayout(bottom);
+
+    connect(ListBoxGruppen, &QListWidget::currentRowChanged, this, [this] { LoadSelection(); });
+    connect(ListBoxWf, &QListWidget::currentRowChanged, this, [this] { LoadSelection(); });
+    connect(ComboBoxArt, &QComboBox::activated, this, [this] { GlobalChange(ComboBoxArt); });
+    connect(EditSeeMeilenfaktor, &TEnhancedEdit::Edited, this, [this] { GlobalChange(EditSeeMeilenfaktor); });
+    connect(EditKurs, &TEnhancedEdit::Edited, this, [this] { GlobalChange(EditKurs); });
+    connect(ButtonHilfe, &QPushButton::clicked, this, [this] {
+        if (ShowHelpPage)
+            ShowHelpPage(kHelpPage);
+    });
+    connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
+    FillGroupList();
+    RestoreFormPlacement(this);
+}
+
+QStringList Tzrg_Spez_DHYST::ScoringTypes()
+{
+    return {QStringLiteral("Yardstick"), QStringLiteral("Yardstick ÖSV"), QStringLiteral("B.A.Z.")};
+}
+
+void Tzrg_Spez_DHYST::FillGroupList()
+{
+    m_groupIDs = CourseSpecGroupIDs(m_rf, ScoringTypes());
+    QStringList names;
+    for (const QString& id : m_groupIDs)
+        names << m_rf.Getkey(id, QStringLiteral("Name"), 0, 0);
+    const QSignalBlocker blocker(ListBoxGruppen);
+    const int row = ListBoxGruppen->currentRow();
+    ListBoxGruppen->clear();
+    ListBoxGruppen->addItems(names);
+    ListBoxGruppen->setCurrentRow(row >= 0 && row < names.size() ? row : (names.isEmpty() ? -1 : 0));
+}
+
+QString Tzrg_Spez_DHYST::GroupID() const
+{
+    return m_groupIDs.value(ListBoxGruppen->currentRow());
+}
+
+int Tzrg_Spez_DHYST::Race() const
+{
+    const QListWidgetItem* item = ListBoxWf->currentItem();
+    return item ? WettfahrtNummerAusEintrag(item->text()) : -1;
+}
+
+bool Tzrg_Spez_DHYST::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    else if (event->type() == QEvent::WindowDeactivate)
+        m_writeAllowed = false; // the next activation reloads everything
+    return QWidget::event(event);
+}
+
+void Tzrg_Spez_DHYST::FormActivate()
+{
+    m_writeAllowed = false;
+    FillGroupList();
+    {
+        const QSignalBlocker blocker(ComboBoxArt);
+        ComboBoxArt->clear();
+        ComboBoxArt->addItems({kTimeOnTime, kTimeOnDistance});
+        ComboBoxArt->setCurrentIndex(0);
+    }
+    const bool any = !m_groupIDs.isEmpty();
+    PanelGruppen->setVisible(any);
+    PanelWerte->setVisible(any);
+    if (!any)
+        return;
+    {
+        const QSignalBlocker blocker(ListBoxWf);
+        ListBoxWf->clear();
+        for (const TRaceItem& item : ReleasedRaceItems(m_rf, GroupID()))
+            ListBoxWf->addItem(item.text);
+        ListBoxWf->setCurrentRow(ListBoxWf->count() > 0 ? 0 : -1);
+    }
+    LoadSelection();
+    m_writeAllowed = true;
+}
+
+void Tzrg_Spez_DHYST::closeEvent(QCloseEvent* event)
+{
+    m_writeAllowed = false;
+    SaveFormPlacement(this);
+    QWidget::closeEvent(event);
+}
+
+void Tzrg_Spez_DHYST::LoadSelection()
+{
+    const QString G = GroupID();
+    const int r = Race();
+    PanelWerte->setVisible(!G.isEmpty());
+    if (G.isEmpty() || r < 0) {
+        VisibilityUpdate();
+        return;
+    }
+    const QSignalBlocker b1(ComboBoxArt), b2(EditKurs), b3(EditSeeMeilenfaktor);
+    EditKurs->setText(QStringLiteral("0"));
+    const QString method = m_rf.Getkey(G, kMethod, r, 0);
+    ComboBoxArt->setCurrentIndex(method == kTimeOnTime ? 0 : 1);
+    // A method text of neither kind shows time-on-distance but loads no values for it.
+    if (method == kTimeOnDistance) {
+        EditSeeMeilenfaktor->setText(m_rf.Getkey(G, kFactor, r, 0));
+        EditKurs->setText(m_rf.Getkey(G, kCourseLength, r, 0));
+    }
+    VisibilityUpdate();
+}
+
+void Tzrg_Spez_DHYST::VisibilityUpdate()
+{
+    const bool distance = ComboBoxArt->currentText() != kTimeOnTime;
+    for (QWidget* w : {static_cast<QWidget*>(LabelSeeMeilenfaktor), static_cast<QWidget*>(EditSeeMeilenfaktor),
+                       static_cast<QWidget*>(LabelKurs), static_cast<QWidget*>(EditKurs),
+                       static_cast<QWidget*>(MemoSeeMeilenInfo)})
+        w->setVisible(distance);
+}
+
+void Tzrg_Spez_DHYST::GlobalChange(QWidget* control)
+{
+    const QString G = GroupID();
+    const int r = Race();
+    if (!m_writeAllowed || G.isEmpty() || r < 0)
+        return;
+    if (control == ComboBoxArt) {
+        m_rf.Setkey(G, kMethod, r, 0, ComboBoxArt->currentText());
+        VisibilityUpdate();
+    } else if (control == EditKurs) {
+        m_rf.Setkey(G, kCourseLength, r, 0, EditKurs->text());
+    } else if (control == EditSeeMeilenfaktor) {
+        m_rf.Setkey(G, kFactor, r, 0, EditSeeMeilenfaktor->text());
+    }
+}

@@ -1,0 +1,731 @@
+#include "races/zrg_imscoursespezification.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/numberparsers.h"
+#include "core/racefile.h"
+#include "gui/enhedit.h"
+#include "gui/windowhelpers.h"
+#include "races/courseleggrid.h"
+#include "races/coursespecgroups.h"
+#include "races/gpscoursedialogs.h"
+#include "races/gpscoursefile.h"
+#include "races/orcintcoursespec.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+QPointer<TZRGIMSCourseSpez> ZRGIMSCourseSpez;
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+const QString kHandicap = QStringLiteral("IMS-Handicap");
+const QString kMethod = QStringLiteral("IMS_Calculation_Method");
+const QString kWind = QStringLiteral("IMS_Spez_wind");
+const QString kWindRange = QStringLiteral("IMS-TriNum-Wind");
+const QString kScratchBoat = QStringLiteral("Scratch_Boat");
+const QString kCourseLength = QStringLiteral("IMS_Spez_Course_Length");
+const QString kLegCount = QStringLiteral("IMS_Spez_schenkelanzahl");
+const QString kHelpPage = QStringLiteral("races.htm#imscoursespecification");
+const QString kNoClasses = QStringLiteral("No ORCint classes defined!");
+const QString kNoFunction = QStringLiteral("No copy-function choosen");
+const QString kNoRace = QStringLiteral("Error: No race selected");
+const QString kNoClass = QStringLiteral("Error: No class selected");
+const QString kDone = QStringLiteral("Done.");
+
+// The item equal to `text`, or none.
+void SelectText(QComboBox* combo, const QString& text)
+{
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(combo->findText(text));
+}
+
+void FillList(QListWidget* list, const QStringList& texts)
+{
+    const QSignalBlocker blocker(list);
+    list->clear();
+    list->addItems(texts);
+}
+
+} // namespace
+
+TZRGIMSCourseSpez::TZRGIMSCourseSpez(TData_RaceFile& raceFile, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_rf(raceFile)
+{
+    setObjectName(QStringLiteral("ZRGIMSCourseSpez"));
+    setWindowTitle(QStringLiteral("Ostrel RS ORCInt Course Specification"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    InputQuery = [this](const QString& caption, const QString& prompt, QString& text) {
+        bool ok = false;
+        const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
+        if (ok)
+            text = answer;
+        return ok;
+    };
+    CreateControls();
+    RestoreFormPlacement(this);
+}
+
+TZRGIMSCourseSpez::~TZRGIMSCourseSpez() = default;
+
+void TZRGIMSCourseSpez::CreateControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    PageControl = new QTabWidget(this);
+    TabSheetCourse = CreateCoursePage();
+    PageControl->addTab(TabSheetCourse, QStringLiteral("ORCint Course"));
+    TabSheetView = new QWidget(PageControl);
+    auto* viewLayout = new QVBoxLayout(TabSheetView);
+    StringGridIMS = new QTableWidget(0, 8, TabSheetView);
+    StringGridIMS->setHorizontalHeaderLabels({"ID", "Class", "Race", "Handicap", "Calc. Methode", "Windspeed",
+                                              "Scratch Boat", "Course Length / No. legs"});
+    StringGridIMS->setColumnHidden(0, true);
+    StringGridIMS->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridIMS->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGridIMS->verticalHeader()->hide();
+    viewLayout->addWidget(StringGridIMS);
+    PageControl->addTab(TabSheetView, QStringLiteral("View"));
+    layout->addWidget(PageControl);
+
+    auto* bottom = new QHBoxLayout();
+    ButtonHelp = new QPushButton(QStringLiteral("Help"), this);
+    ButtonClose = new QPushButton(QStringLiteral("Close"), this);
+    bottom->addWidget(ButtonHelp);
+    bottom->addStretch();
+    bottom->addWidget(ButtonClose);
+    layout->addLayout(bottom);
+
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        if (PageControl->widget(index) == TabSheetView)
+            BuildOverview();
+    });
+    connect(StringGridIMS, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { OverviewDoubleClick(row); });
+    connect(ButtonHelp, &QPushButton::clicked, this, [this] {
+        if (ShowHelpPage)
+            ShowHelpPage(kHelpPage);
+    });
+    connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QWidget* TZRGIMSCourseSpez::CreateCoursePage()
+{
+    auto* page = new QWidget(PageControl);
+    auto* row = new QHBoxLayout(page);
+
+    auto* lists = new QVBoxLayout();
+    lists->addWidget(new QLabel(QStringLiteral("ORCint-Class:"), page));
+    ListBoxGroup = new QListWidget(page);
+    lists->addWidget(ListBoxGroup);
+    lists->addWidget(new QLabel(QStringLiteral("Race:"), page));
+    ListBoxRace = new QListWidget(page);
+    lists->addWidget(ListBoxRace);
+    row->addLayout(lists);
+
+    PanelMain = new QWidget(page);
+    auto* main = new QVBoxLayout(PanelMain);
+    main->setContentsMargins(0, 0, 0, 0);
+    auto* form = new QFormLayout();
+    ComboBoxHandicap = new QComboBox(PanelMain);
+    ComboBoxHandicap->addItems(IMSSpez::ShownHandicaps());
+    form->addRow(QStringLiteral("Handicap"), ComboBoxHandicap);
+    LabelIMSCalc = new QLabel(QStringLiteral("IMS Calculation Method"), PanelMain);
+    ComboIMSCalc = new QComboBox(PanelMain);
+    form->addRow(LabelIMSCalc, ComboIMSCalc);
+    LabelWindSpec = new QLabel(QStringLiteral("Wind"), PanelMain);
+    ComboBoxWindSpec = new QComboBox(PanelMain);
+    ComboBoxWindSpec->addItems({"lo", "med", "hi"});
+    form->addRow(LabelWindSpec, ComboBoxWindSpec);
+    LabelWind = new QLabel(QStringLiteral("Windspeed"), PanelMain);
+    ComboBoxWind = new QComboBox(PanelMain);
+    ComboBoxWind->addItems(IMSSpez::WindSpeeds());
+    form->addRow(LabelWind, ComboBoxWind);
+    LabelSboat = new QLabel(QStringLiteral("Scratch Boat"), PanelMain);
+    ComboBoxSboat = new QComboBox(PanelMain);
+    ComboBoxSboat->addItems({"Real", "Standard"});
+    form->addRow(LabelSboat, ComboBoxSboat);
+    LabelKurslaenge = new QLabel(QStringLiteral("Course-Length (nm)"), PanelMain);
+    Editkurslaenge = new TEnhancedEdit(PanelMain);
+    form->addRow(LabelKurslaenge, Editkurslaenge);
+    LabelTonne = new QLabel(QStringLiteral("Mark"), PanelMain);
+    SpinEditTonne = new QSpinBox(PanelMain);
+    SpinEditTonne->setRange(0, 99);
+    // stepped with the arrows only
+    if (auto* text = SpinEditTonne->findChild<QLineEdit*>())
+        text->setReadOnly(true);
+    form->addRow(LabelTonne, SpinEditTonne);
+    main->addLayout(form);
+
+    PanelCourse = new QWidget(PanelMain);
+    auto* course = new QVBoxLayout(PanelCourse);
+    auto* courseTop = new QHBoxLayout();
+    courseTop->addWidget(new QLabel(QStringLiteral("# of Legs."), PanelCourse));
+    SpinEditSchenkelanzahl = new QSpinBox(PanelCourse);
+    SpinEditSchenkelanzahl->setRange(0, kMaxCourseFileLegs);
+    courseTop->addWidget(SpinEditSchenkelanzahl);
+    const auto button = [&](const QString& caption) {
+        auto* b = new QPushButton(caption, PanelCourse);
+        courseTop->addWidget(b);
+        return b;
+    };
+    ButtonCalculateGPS = button(QStringLiteral("Calculate GPS"));
+    ButtonCalculateLegs = button(QStringLiteral("Calculate Legs"));
+    ButtonRotate = button(QStringLiteral("Rotate Course"));
+    ButtonScale = button(QStringLiteral("Scale Course"));
+    ButtonSave = button(QStringLiteral("Save Course"));
+    ButtonLoad = button(QStringLiteral("Load Course"));
+    course->addLayout(courseTop);
+    StringGridSchenkelDef = new TCourseLegGrid(TLegLayout::OrcInt, false, PanelCourse);
+    course->addWidget(StringGridSchenkelDef);
+    main->addWidget(PanelCourse, 1);
+    row->addWidget(PanelMain, 1);
+    row->addWidget(CreateCopyPanel(page));
+
+    connect(ListBoxGroup, &QListWidget::currentRowChanged, this, [this] { LoadSelection(); });
+    connect(ListBoxRace, &QListWidget::currentRowChanged, this, [this] { LoadSelection(); });
+    connect(ComboBoxHandicap, &QComboBox::activated, this, &TZRGIMSCourseSpez::HandicapChange);
+    connect(ComboIMSCalc, &QComboBox::activated, this, &TZRGIMSCourseSpez::MethodChange);
+    connect(ComboBoxWindSpec, &QComboBox::activated, this, [this] { ComboChange(ComboBoxWindSpec, kWindRange); });
+    connect(ComboBoxWind, &QComboBox::activated, this, [this] { ComboChange(ComboBoxWind, kWind); });
+    connect(ComboBoxSboat, &QComboBox::activated, this, [this] { ComboChange(ComboBoxSboat, kScratchBoat); });
+    connect(Editkurslaenge, &TEnhancedEdit::Edited, this, &TZRGIMSCourseSpez::KurslaengeChange);
+    connect(SpinEditTonne, &QSpinBox::valueChanged, this, &TZRGIMSCourseSpez::TonneChange);
+    connect(SpinEditSchenkelanzahl, &QSpinBox::valueChanged, this, &TZRGIMSCourseSpez::SchenkelanzahlChange);
+    connect(StringGridSchenkelDef, &TCourseLegGrid::Left, this, &TZRGIMSCourseSpez::WriteGrid);
+    connect(ButtonCalculateGPS, &QPushButton::clicked, this, &TZRGIMSCourseSpez::CalculateGPSClick);
+    connect(ButtonCalculateLegs, &QPushButton::clicked, this, &TZRGIMSCourseSpez::CalculateLegsClick);
+    connect(ButtonRotate, &QPushButton::clicked, this, &TZRGIMSCourseSpez::RotateClick);
+    connect(ButtonScale, &QPushButton::clicked, this, &TZRGIMSCourseSpez::ScaleClick);
+    connect(ButtonSave, &QPushButton::clicked, this, &TZRGIMSCourseSpez::SaveClick);
+    connect(ButtonLoad, &QPushButton::clicked, this, &TZRGIMSCourseSpez::LoadClick);
+    return page;
+}
+
+QWidget* TZRGIMSCourseSpez::CreateCopyPanel(QWidget* parent)
+{
+    PanelCopy = new QWidget(parent);
+    auto* copy = new QVBoxLayout(PanelCopy);
+    LabelCopy = new QLabel(PanelCopy);
+    LabelCopy->setWordWrap(true);
+    copy->addWidget(LabelCopy);
+    RadioGroupFkt = new QGroupBox(PanelCopy);
+    auto* radios = new QVBoxLayout(RadioGroupFkt);
+    RadioGroupFktButtons = new QButtonGroup(RadioGroupFkt);
+    const char* functions[] = {"selected class(es) + selected race(s)", "selected class(es) + all races",
+                               "all classes + selected race(s)"};
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = new QRadioButton(QString::fromUtf8(functions[i]), RadioGroupFkt);
+        RadioGroupFktButtons->addButton(radio, i);
+        radios->addWidget(radio);
+    }
+    RadioGroupFktButtons->button(0)->setChecked(true);
+    copy->addWidget(RadioGroupFkt);
+    ButtonCopy = new QPushButton(QStringLiteral("Copy to"), PanelCopy);
+    copy->addWidget(ButtonCopy);
+    copy->addWidget(new QLabel(QStringLiteral("  ORCint-Class:"), PanelCopy));
+    CheckBoxGruppenAll = new QCheckBox(QStringLiteral("All"), PanelCopy);
+    copy->addWidget(CheckBoxGruppenAll);
+    ListBoxGruppen = new QListWidget(PanelCopy);
+    ListBoxGruppen->setSelectionMode(QAbstractItemView::MultiSelection);
+    copy->addWidget(ListBoxGruppen);
+    copy->addWidget(new QLabel(QStringLiteral("   Race(s):"), PanelCopy));
+    CheckBoxWfAll = new QCheckBox(QStringLiteral("All"), PanelCopy);
+    copy->addWidget(CheckBoxWfAll);
+    ListBoxWf = new QListWidget(PanelCopy);
+    ListBoxWf->setSelectionMode(QAbstractItemView::MultiSelection);
+    copy->addWidget(ListBoxWf);
+
+    connect(ButtonCopy, &QPushButton::clicked, this, &TZRGIMSCourseSpez::CopyClick);
+    connect(RadioGroupFktButtons, &QButtonGroup::idClicked, this, &TZRGIMSCourseSpez::FunctionChange);
+    connect(CheckBoxGruppenAll, &QCheckBox::clicked, this, [this](bool on) { SelectAll(ListBoxGruppen, on); });
+    connect(CheckBoxWfAll, &QCheckBox::clicked, this, [this](bool on) { SelectAll(ListBoxWf, on); });
+    connect(ListBoxGruppen, &QListWidget::itemClicked, this, [this] { CheckBoxGruppenAll->setChecked(false); });
+    connect(ListBoxWf, &QListWidget::itemClicked, this, [this] { CheckBoxWfAll->setChecked(false); });
+    return PanelCopy;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Groups, races and the selection
+
+int TZRGIMSCourseSpez::AnzTlnInGruppe()
+{
+    m_groupIDs = CourseSpecGroupIDs(m_rf, {QStringLiteral("IMS")});
+    QStringList names;
+    for (const QString& id : m_groupIDs)
+        names << m_rf.Getkey(id, QStringLiteral("Name"), 0, 0);
+    const int row = ListBoxGroup->currentRow();
+    FillList(ListBoxGroup, names);
+    const QSignalBlocker blocker(ListBoxGroup);
+    ListBoxGroup->setCurrentRow(row >= 0 && row < names.size() ? row : (names.isEmpty() ? -1 : 0));
+    return int(m_groupIDs.size());
+}
+
+void TZRGIMSCourseSpez::FillGroupLists()
+{
+    AnzTlnInGruppe();
+    QStringList names;
+    for (int i = 0; i < ListBoxGroup->count(); ++i)
+        names << ListBoxGroup->item(i)->text();
+    FillList(ListBoxGruppen, names);
+    const bool any = !m_groupIDs.isEmpty();
+    if (!any)
+        m_rf.ui().InfoBox(kNoClasses);
+    PanelMain->setVisible(any);
+    ListBoxGruppen->setVisible(any);
+    ListBoxWf->setVisible(any);
+}
+
+void TZRGIMSCourseSpez::FillRaceLists()
+{
+    QStringList items;
+    for (const TRaceItem& item : ReleasedRaceItems(m_rf, GroupID()))
+        items << item.text;
+    const int row = ListBoxRace->currentRow();
+    FillList(ListBoxRace, items);
+    FillList(ListBoxWf, items);
+    const QSignalBlocker blocker(ListBoxRace);
+    ListBoxRace->setCurrentRow(row >= 0 && row < items.size() ? row : (items.isEmpty() ? -1 : 0));
+}
+
+QString TZRGIMSCourseSpez::GroupID() const
+{
+    return m_groupIDs.value(ListBoxGroup->currentRow());
+}
+
+int TZRGIMSCourseSpez::Race() const
+{
+    const QListWidgetItem* item = ListBoxRace->currentItem();
+    return item ? WettfahrtNummerAusEintrag(item->text()) : -1;
+}
+
+void TZRGIMSCourseSpez::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_writeAllowed = false;
+    ButtonHelp->setEnabled(bool(ShowHelpPage));
+    FillGroupLists();
+    {
+        const QSignalBlocker blocker(ListBoxGroup);
+        ListBoxGroup->setCurrentRow(m_groupIDs.isEmpty() ? -1 : 0);
+    }
+    {
+        const QSignalBlocker blocker(ListBoxRace);
+        ListBoxRace->setCurrentRow(-1);
+    }
+    PanelCourse->hide();
+    StringGridSchenkelDef->setCurrentCell(2, 1);
+    LoadSelection();
+    PageControl->setCurrentWidget(TabSheetCourse);
+    FormActivate();
+}
+
+bool TZRGIMSCourseSpez::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(event);
+}
+
+void TZRGIMSCourseSpez::FormActivate()
+{
+    m_writeAllowed = false;
+    GlobalUpdateFelder();
+    if (PageControl->currentWidget() == TabSheetView)
+        BuildOverview();
+    m_writeAllowed = true;
+}
+
+void TZRGIMSCourseSpez::closeEvent(QCloseEvent* event)
+{
+    m_writeAllowed = false;
+    SaveFormPlacement(this);
+    QWidget::closeEvent(event);
+}
+
+void TZRGIMSCourseSpez::LoadSelection()
+{
+    const bool allowed = m_writeAllowed;
+    m_writeAllowed = false;
+    FillRaceLists();
+    const QString G = GroupID();
+    const int r = Race();
+    if (!G.isEmpty() && r >= 0) {
+        const QString handicap = ShownIMSHandicap(m_rf.Getkey(G, kHandicap, r, 0));
+        SelectText(ComboBoxHandicap, handicap);
+        const QString method = ShownIMSMethod(handicap, m_rf.Getkey(G, kMethod, r, 0));
+        {
+            const QSignalBlocker blocker(ComboIMSCalc);
+            ComboIMSCalc->clear();
+            ComboIMSCalc->addItems(IMSVisibility(handicap, method, false).methodItems);
+        }
+        SelectText(ComboIMSCalc, method);
+        {
+            const QSignalBlocker blocker(SpinEditTonne);
+            if (SpinEditTonne->value() < 0)
+                SpinEditTonne->setValue(0);
+        }
+        {
+            const QSignalBlocker blocker(Editkurslaenge);
+            Editkurslaenge->setText(m_rf.Getkey(G, kCourseLength, r, SpinEditTonne->value()));
+        }
+        SelectText(ComboBoxWind, m_rf.Getkey(G, kWind, r, 0));
+        SelectText(ComboBoxSboat, m_rf.Getkey(G, kScratchBoat, r, 0));
+        SelectText(ComboBoxWindSpec, m_rf.Getkey(G, kWindRange, r, 0));
+        LabelCopy->setText(QStringLiteral("Copy specification from class:") + m_rf.Getkey(G, QStringLiteral("Name"), 0, 0)
+                           + QStringLiteral(" and race:") + QString::number(r) + QStringLiteral(" to"));
+    }
+    GlobalUpdateFelder();
+    m_writeAllowed = allowed;
+}
+
+void TZRGIMSCourseSpez::GlobalUpdateFelder()
+{
+    const QString handicap = ComboBoxHandicap->currentText();
+    const int r = Race();
+    const TIMSVisibility v = IMSVisibility(handicap, ComboIMSCalc->currentText(), r > 0 && ScoringAtMarks(m_rf, r));
+    {
+        const QSignalBlocker blocker(ComboIMSCalc);
+        const int index = ComboIMSCalc->currentIndex();
+        ComboIMSCalc->clear();
+        ComboIMSCalc->addItems(v.methodItems);
+        ComboIMSCalc->setCurrentIndex(index < ComboIMSCalc->count() ? index : -1);
+    }
+    // The method list may have changed the method shown.
+    const TIMSVisibility w = IMSVisibility(handicap, ComboIMSCalc->currentText(), r > 0 && ScoringAtMarks(m_rf, r));
+    LabelIMSCalc->setVisible(w.method);
+    ComboIMSCalc->setVisible(w.method);
+    LabelWindSpec->setVisible(w.windRange);
+    ComboBoxWindSpec->setVisible(w.windRange);
+    LabelWind->setVisible(w.windSpeed);
+    ComboBoxWind->setVisible(w.windSpeed);
+    LabelSboat->setVisible(w.scratchBoat);
+    ComboBoxSboat->setVisible(w.scratchBoat);
+    LabelKurslaenge->setVisible(w.courseLength);
+    Editkurslaenge->setVisible(w.courseLength);
+    LabelTonne->setVisible(w.mark);
+    SpinEditTonne->setVisible(w.mark);
+    if (!w.legs) {
+        const QSignalBlocker blocker(SpinEditSchenkelanzahl);
+        SpinEditSchenkelanzahl->setValue(0);
+        StringGridSchenkelDef->SetLegCount(0);
+        PanelCourse->hide();
+        return;
+    }
+    PanelCourse->show();
+    LoadLegs();
+}
+
+void TZRGIMSCourseSpez::LoadLegs()
+{
+    const QString G = GroupID();
+    const int r = Race();
+    if (G.isEmpty() || r < 0) {
+        StringGridSchenkelDef->SetLegCount(SpinEditSchenkelanzahl->value());
+        return;
+    }
+    const TStoredIMSCourse stored = ReadIMSCourse(m_rf, G, r);
+    {
+        const QSignalBlocker blocker(SpinEditSchenkelanzahl);
+        SpinEditSchenkelanzahl->setValue(stored.course.legCount());
+    }
+    StringGridSchenkelDef->SetCourse(stored.course);
+    StringGridSchenkelDef->setEnabled(stored.course.legCount() > 0);
+    const QString where = G + u'|' + QString::number(r);
+    if (!stored.faults.isEmpty() && !m_reported.contains(where)) {
+        m_reported.insert(where);
+        m_rf.ui().ErrorBox(QStringLiteral("Gespeicherte Schenkel von %1, Wettfahrt %2 sind fehlerhaft und werden leer "
+                                          "angezeigt: %3")
+                               .arg(m_rf.Getkey(G, QStringLiteral("Name"), 0, 0))
+                               .arg(r)
+                               .arg(stored.faults.join(QStringLiteral(", "))));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Writing
+
+bool TZRGIMSCourseSpez::CanWrite() const
+{
+    return m_writeAllowed && !GroupID().isEmpty() && Race() >= 0;
+}
+
+void TZRGIMSCourseSpez::WriteKey(const QString& key, int idx2, const QString& value)
+{
+    m_rf.Setkey(GroupID(), key, Race(), idx2, value);
+}
+
+void TZRGIMSCourseSpez::HandicapChange()
+{
+    if (!CanWrite())
+        return;
+    WriteKey(kHandicap, 0, StoredIMSHandicap(ComboBoxHandicap->currentText()));
+    GlobalUpdateFelder();
+}
+
+void TZRGIMSCourseSpez::MethodChange()
+{
+    if (!CanWrite())
+        return;
+    WriteKey(kMethod, 0, StoredIMSMethod(ComboBoxHandicap->currentText(), ComboIMSCalc->currentText()));
+    GlobalUpdateFelder();
+}
+
+void TZRGIMSCourseSpez::ComboChange(QComboBox* combo, const QString& key)
+{
+    if (CanWrite())
+        WriteKey(key, 0, combo->currentText());
+}
+
+void TZRGIMSCourseSpez::KurslaengeChange()
+{
+    if (!CanWrite())
+        return;
+    if (SpinEditTonne->isHidden()) {
+        const QSignalBlocker blocker(SpinEditTonne);
+        SpinEditTonne->setValue(0);
+    }
+    if (SpinEditSchenkelanzahl->value() == 0)
+        WriteKey(kCourseLength, SpinEditTonne->value(), Editkurslaenge->text());
+}
+
+void TZRGIMSCourseSpez::SchenkelanzahlChange()
+{
+    if (!CanWrite() || SpinEditSchenkelanzahl->text().isEmpty())
+        return;
+    const int legs = SpinEditSchenkelanzahl->value() < 1 ? 0 : SpinEditSchenkelanzahl->value();
+    WriteKey(kLegCount, 0, QString::number(legs));
+    StringGridSchenkelDef->SetLegCount(legs);
+    StringGridSchenkelDef->setEnabled(legs > 0);
+}
+
+void TZRGIMSCourseSpez::TonneChange()
+{
+    if (GroupID().isEmpty() || Race() < 0)
+        return;
+    const QSignalBlocker blocker(Editkurslaenge);
+    Editkurslaenge->setText(m_rf.Getkey(GroupID(), kCourseLength, Race(), SpinEditTonne->value()));
+}
+
+void TZRGIMSCourseSpez::WriteGrid()
+{
+    if (CanWrite())
+        WriteIMSCourseCells(m_rf, GroupID(), Race(), StringGridSchenkelDef->Course());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Leg buttons
+
+void TZRGIMSCourseSpez::CalculateGPSClick()
+{
+    TCourseDefinition course = StringGridSchenkelDef->Course();
+    CalculateGps(course);
+    StringGridSchenkelDef->SetCourse(course);
+    WriteGrid();
+}
+
+void TZRGIMSCourseSpez::CalculateLegsClick()
+{
+    TCourseDefinition course = StringGridSchenkelDef->Course();
+    CalculateLegs(course);
+    StringGridSchenkelDef->SetCourse(course);
+    WriteGrid();
+}
+
+void TZRGIMSCourseSpez::RotateClick()
+{
+    QString answer = QStringLiteral("0");
+    int angle = 0;
+    if (!InputQuery(QStringLiteral("Rotate course by angle"), QStringLiteral("Degree"), answer)
+        || TextToInteger(answer, angle) != 0)
+        return;
+    TCourseDefinition course = StringGridSchenkelDef->Course();
+    RotateCourse(course, angle, true);
+    StringGridSchenkelDef->SetCourse(course);
+    CalculateGPSClick();
+}
+
+void TZRGIMSCourseSpez::ScaleClick()
+{
+    QString answer = QStringLiteral("1");
+    double factor = 0;
+    if (!InputQuery(QStringLiteral("Scale length by factor"), QStringLiteral("Scale factor"), answer)
+        || TextToDouble(answer, factor) != 0)
+        return;
+    TCourseDefinition course = StringGridSchenkelDef->Course();
+    if (!ScaleCourse(course, factor))
+        return;
+    StringGridSchenkelDef->SetCourse(course);
+    CalculateGPSClick();
+}
+
+void TZRGIMSCourseSpez::SaveClick()
+{
+    const QString fileName = ChooseCourseFileToSave(m_rf.s_programpath, m_rf.ui());
+    if (fileName.isEmpty())
+        return;
+    try {
+        WriteCourseFile(fileName, StringGridSchenkelDef->Course(), TLegLayout::OrcInt);
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(e.message());
+    }
+}
+
+void TZRGIMSCourseSpez::LoadClick()
+{
+    const QString fileName = ChooseCourseFileToLoad(m_rf.s_programpath, m_rf.ui());
+    if (fileName.isEmpty())
+        return;
+    TCourseDefinition course;
+    const TCourseFileReadResult result = ReadCourseFile(fileName, TLegLayout::OrcInt, course);
+    if (!result.error.isEmpty()) {
+        m_rf.ui().ErrorBox(result.error);
+        return;
+    }
+    if (!result.read)
+        return;
+    {
+        const QSignalBlocker blocker(SpinEditSchenkelanzahl);
+        SpinEditSchenkelanzahl->setValue(course.legCount());
+    }
+    StringGridSchenkelDef->SetCourse(course);
+    StringGridSchenkelDef->setEnabled(course.legCount() > 0);
+    // The engine reads as many legs as the count says, so the count goes with the loaded legs.
+    if (CanWrite())
+        WriteKey(kLegCount, 0, QString::number(course.legCount()));
+    WriteGrid();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Copying
+
+void TZRGIMSCourseSpez::SelectAll(QListWidget* list, bool selected)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setSelected(selected);
+}
+
+void TZRGIMSCourseSpez::FunctionChange(int id)
+{
+    if (id == 1) {
+        CheckBoxWfAll->setChecked(true);
+        SelectAll(ListBoxWf, true);
+        CheckBoxGruppenAll->setChecked(false);
+    } else if (id == 2) {
+        CheckBoxGruppenAll->setChecked(true);
+        SelectAll(ListBoxGruppen, true);
+        CheckBoxWfAll->setChecked(false);
+    }
+}
+
+void TZRGIMSCourseSpez::CopyClick()
+{
+    if (RadioGroupFktButtons->checkedId() < 0) {
+        m_rf.ui().InfoBox(kNoFunction);
+        return;
+    }
+    if (!ListBoxWf->currentItem()) {
+        ListBoxWf->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        m_rf.ui().ErrorBox(kNoRace);
+        return;
+    }
+    if (!ListBoxGruppen->currentItem()) {
+        ListBoxGruppen->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        m_rf.ui().ErrorBox(kNoClass);
+        return;
+    }
+    TIMSSpecification spec;
+    spec.handicap = ComboBoxHandicap->currentText();
+    spec.method = ComboIMSCalc->currentText();
+    spec.windSpeed = ComboBoxWind->currentText();
+    spec.scratchBoat = ComboBoxSboat->currentText();
+    spec.windRange = ComboBoxWindSpec->currentText();
+    spec.courseLength = Editkurslaenge->text();
+    if (SpinEditSchenkelanzahl->value() > 0)
+        spec.course = StringGridSchenkelDef->Course();
+    else
+        spec.course.SetLegCount(0);
+    for (int g = 0; g < ListBoxGruppen->count(); ++g) {
+        if (!ListBoxGruppen->item(g)->isSelected())
+            continue;
+        for (int w = 0; w < ListBoxWf->count(); ++w)
+            if (ListBoxWf->item(w)->isSelected())
+                CopyIMSSpecification(m_rf, spec, m_groupIDs.value(g), WettfahrtNummerAusEintrag(ListBoxWf->item(w)->text()));
+    }
+    m_rf.ui().InfoBox(kDone);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Overview
+
+void TZRGIMSCourseSpez::BuildOverview()
+{
+    StringGridIMS->setRowCount(0);
+    for (const QString& G : m_groupIDs) {
+        for (const TRaceItem& item : ReleasedRaceItems(m_rf, G)) {
+            const int row = StringGridIMS->rowCount();
+            StringGridIMS->insertRow(row);
+            const QStringList cells = {G,
+                                       m_rf.Getkey(G, QStringLiteral("Name"), 0, 0),
+                                       m_rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), item.race, 0),
+                                       m_rf.Getkey(G, kHandicap, item.race, 0),
+                                       m_rf.Getkey(G, kMethod, item.race, 0),
+                                       m_rf.Getkey(G, kWind, item.race, 0),
+                                       m_rf.Getkey(G, kScratchBoat, item.race, 0),
+                                       IMSOverviewLength(m_rf, G, item.race)};
+            for (int c = 0; c < cells.size(); ++c)
+                StringGridIMS->setItem(row, c, new QTableWidgetItem(cells[c]));
+        }
+    }
+    StringGridIMS->resizeColumnsToContents();
+    StringGridIMS->setColumnHidden(0, true);
+}
+
+void TZRGIMSCourseSpez::OverviewDoubleClick(int row)
+{
+    const QTableWidgetItem* idItem = StringGridIMS->item(row, 0);
+    const QTableWidgetItem* raceItem = StringGridIMS->item(row, 2);
+    if (!idItem || !raceItem)
+        return;
+    const int groupRow = int(m_groupIDs.indexOf(idItem->text()));
+    if (groupRow < 0)
+        return;
+    {
+        const QSignalBlocker blocker(ListBoxGroup);
+        ListBoxGroup->setCurrentRow(groupRow);
+    }
+    const QList<TRaceItem> races = ReleasedRaceItems(m_rf, idItem->text());
+    int raceRow = 0;
+    for (int i = 0; i < races.size(); ++i)
+        if (m_rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), races[i].race, 0) == raceItem->text()) {
+            raceRow = i;
+            break;
+        }
+    {
+        const QSignalBlocker blocker(ListBoxRace);
+        ListBoxRace->setCurrentRow(raceRow);
+    }
+    const bool allowed = m_writeAllowed;
+    LoadSelection();
+    m_writeAllowed = allowed;
+    PageControl->setCurrentWidget(TabSheetCourse);
+}

@@ -1,0 +1,354 @@
+#include "races/zrg_orccoursespezification.h"
+
+#include "core/coreui.h"
+#include "core/racefile.h"
+#include "gui/enhedit.h"
+#include "races/coursespecgroups.h"
+#include "races/orcclubcoursespec.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+QPointer<TZRGORCCourseSpez> ZRGORCCourseSpez;
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+const QString kHandicap = QStringLiteral("ORC_Handicap");
+const QString kMethod = QStringLiteral("ORC_Calculation_Method");
+const QString kWindRange = QStringLiteral("ORC-TriNum-Wind");
+const QString kCourseLength = QStringLiteral("ORC_Course_Length");
+const QString kHelpPage = QStringLiteral("races.htm#imscoursespecification");
+
+void FillList(QListWidget* list, const QStringList& texts)
+{
+    const QSignalBlocker blocker(list);
+    list->clear();
+    list->addItems(texts);
+}
+
+void SelectAll(QListWidget* list, bool selected)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setSelected(selected);
+}
+
+} // namespace
+
+TZRGORCCourseSpez::TZRGORCCourseSpez(TData_RaceFile& raceFile, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_rf(raceFile)
+{
+    setObjectName(QStringLiteral("ZRGORCCourseSpez"));
+    setWindowTitle(QStringLiteral("Ostrel Regatta ORC-Club Course Specification"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    CreateControls();
+}
+
+void TZRGORCCourseSpez::CreateControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    PageControl = new QTabWidget(this);
+    TabSheetCourse = new QWidget(PageControl);
+    auto* row = new QHBoxLayout(TabSheetCourse);
+
+    auto* lists = new QVBoxLayout();
+    lists->addWidget(new QLabel(QStringLiteral("ORC-Club Classes"), TabSheetCourse));
+    ListBoxGroup = new QListWidget(TabSheetCourse);
+    lists->addWidget(ListBoxGroup);
+    lists->addWidget(new QLabel(QStringLiteral("Races"), TabSheetCourse));
+    ListBoxRace = new QListWidget(TabSheetCourse);
+    lists->addWidget(ListBoxRace);
+    row->addLayout(lists);
+
+    PanelMain = new QWidget(TabSheetCourse);
+    auto* form = new QFormLayout(PanelMain);
+    ComboBoxHandicap = new QComboBox(PanelMain);
+    ComboBoxHandicap->addItems(ORCSpez::Handicaps());
+    form->addRow(QStringLiteral("ORC-Club Handicap"), ComboBoxHandicap);
+    LabelORCCalc = new QLabel(QStringLiteral("ORC-Club Calculation Method"), PanelMain);
+    ComboBoxORCCalc = new QComboBox(PanelMain);
+    ComboBoxORCCalc->addItems(ORCSpez::Methods());
+    form->addRow(LabelORCCalc, ComboBoxORCCalc);
+    LabelWindSpec = new QLabel(QStringLiteral("Wind"), PanelMain);
+    ComboBoxWindSpec = new QComboBox(PanelMain);
+    ComboBoxWindSpec->addItems(ORCSpez::WindRanges());
+    form->addRow(LabelWindSpec, ComboBoxWindSpec);
+    LabelKurslaenge = new QLabel(QStringLiteral("Course-Length (nm)"), PanelMain);
+    Editkurslaenge = new TEnhancedEdit(PanelMain);
+    form->addRow(LabelKurslaenge, Editkurslaenge);
+    LabelTonne = new QLabel(QStringLiteral("Tonne"), PanelMain);
+    SpinEditTonne = new QSpinBox(PanelMain);
+    SpinEditTonne->setRange(0, 99);
+    // stepped with the arrows only
+    if (auto* text = SpinEditTonne->findChild<QLineEdit*>())
+        text->setReadOnly(true);
+    form->addRow(LabelTonne, SpinEditTonne);
+    row->addWidget(PanelMain, 1);
+
+    auto* copy = new QVBoxLayout();
+    ButtonCopy = new QPushButton(QStringLiteral("Copy selected specification to "), TabSheetCourse);
+    copy->addWidget(ButtonCopy);
+    copy->addWidget(new QLabel(QStringLiteral("Class(es):"), TabSheetCourse));
+    CheckBoxGruppenAll = new QCheckBox(QStringLiteral("All"), TabSheetCourse);
+    copy->addWidget(CheckBoxGruppenAll);
+    ListBoxGruppen = new QListWidget(TabSheetCourse);
+    ListBoxGruppen->setSelectionMode(QAbstractItemView::MultiSelection);
+    copy->addWidget(ListBoxGruppen);
+    copy->addWidget(new QLabel(QStringLiteral("   Race(s):"), TabSheetCourse));
+    CheckBoxWfAll = new QCheckBox(QStringLiteral("All"), TabSheetCourse);
+    copy->addWidget(CheckBoxWfAll);
+    ListBoxWf = new QListWidget(TabSheetCourse);
+    ListBoxWf->setSelectionMode(QAbstractItemView::MultiSelection);
+    copy->addWidget(ListBoxWf);
+    row->addLayout(copy);
+    PageControl->addTab(TabSheetCourse, QStringLiteral("ORC-Club Course"));
+
+    TabSheetView = new QWidget(PageControl);
+    auto* view = new QVBoxLayout(TabSheetView);
+    StringGridORC = new QTableWidget(0, 7, TabSheetView);
+    StringGridORC->setHorizontalHeaderLabels(
+        {"ID", "Class", "Race", "Handicap", "Calc. Methode", "Course Length", "TriNumWind"});
+    StringGridORC->setColumnHidden(0, true);
+    StringGridORC->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridORC->verticalHeader()->hide();
+    view->addWidget(StringGridORC);
+    PageControl->addTab(TabSheetView, QStringLiteral("View"));
+    layout->addWidget(PageControl);
+
+    auto* bottom = new QHBoxLayout();
+    ButtonHelp = new QPushButton(QStringLiteral("Help"), this);
+    ButtonClose = new QPushButton(QStringLiteral("Close"), this);
+    bottom->addWidget(ButtonHelp);
+    bottom->addStretch();
+    bottom->addWidget(ButtonClose);
+    layout->addLayout(bottom);
+
+    connect(ListBoxGroup, &QListWidget::currentRowChanged, this, [this] { LoadSelection(); });
+    connect(ListBoxRace, &QListWidget::currentRowChanged, this, [this] { LoadSelection(); });
+    for (QComboBox* combo : {ComboBoxHandicap, ComboBoxORCCalc, ComboBoxWindSpec})
+        connect(combo, &QComboBox::activated, this, [this, combo] { GlobalChange(combo); });
+    connect(Editkurslaenge, &TEnhancedEdit::Edited, this, [this] { GlobalChange(Editkurslaenge); });
+    connect(SpinEditTonne, &QSpinBox::valueChanged, this, &TZRGORCCourseSpez::TonneChange);
+    connect(ButtonCopy, &QPushButton::clicked, this, &TZRGORCCourseSpez::CopyClick);
+    connect(CheckBoxGruppenAll, &QCheckBox::clicked, this, [this](bool on) { SelectAll(ListBoxGruppen, on); });
+    connect(CheckBoxWfAll, &QCheckBox::clicked, this, [this](bool on) { SelectAll(ListBoxWf, on); });
+    connect(ListBoxGruppen, &QListWidget::itemClicked, this, [this] { CheckBoxGruppenAll->setChecked(false); });
+    connect(ListBoxWf, &QListWidget::itemClicked, this, [this] { CheckBoxWfAll->setChecked(false); });
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        if (PageControl->widget(index) == TabSheetView)
+            BuildOverview();
+    });
+    connect(ButtonHelp, &QPushButton::clicked, this, [this] {
+        if (ShowHelpPage)
+            ShowHelpPage(kHelpPage);
+    });
+    connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+int TZRGORCCourseSpez::AnzTlnInGruppe()
+{
+    m_groupIDs = CourseSpecGroupIDs(m_rf, {QStringLiteral("ORC")});
+    QStringList names;
+    for (const QString& id : m_groupIDs)
+        names << m_rf.Getkey(id, QStringLiteral("Name"), 0, 0);
+    const int row = ListBoxGroup->currentRow();
+    FillList(ListBoxGroup, names);
+    FillList(ListBoxGruppen, names);
+    const QSignalBlocker blocker(ListBoxGroup);
+    ListBoxGroup->setCurrentRow(row > 0 && row < names.size() ? row : (names.isEmpty() ? -1 : 0));
+    return int(m_groupIDs.size());
+}
+
+QString TZRGORCCourseSpez::GroupID() const
+{
+    return m_groupIDs.value(ListBoxGroup->currentRow());
+}
+
+int TZRGORCCourseSpez::Race() const
+{
+    const QListWidgetItem* item = ListBoxRace->currentItem();
+    return item ? WettfahrtNummerAusEintrag(item->text()) : -1;
+}
+
+void TZRGORCCourseSpez::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    ButtonHelp->setEnabled(bool(ShowHelpPage));
+    PageControl->setCurrentWidget(TabSheetCourse);
+    FormActivate();
+}
+
+bool TZRGORCCourseSpez::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && isVisible())
+        FormActivate();
+    return QWidget::event(event);
+}
+
+void TZRGORCCourseSpez::FormActivate()
+{
+    m_writeAllowed = false;
+    const bool any = AnzTlnInGruppe() > 0;
+    if (!any && !m_noGroupsShown) {
+        m_noGroupsShown = true;
+        m_rf.ui().InfoBox(QStringLiteral("No ORC-Club classes defined!"));
+    }
+    if (any)
+        m_noGroupsShown = false;
+    PanelMain->setVisible(any);
+    ListBoxGruppen->setVisible(any);
+    ListBoxWf->setVisible(any);
+    LoadSelection();
+    if (PageControl->currentWidget() == TabSheetView)
+        BuildOverview();
+    m_writeAllowed = true;
+}
+
+void TZRGORCCourseSpez::closeEvent(QCloseEvent* event)
+{
+    m_writeAllowed = false;
+    QWidget::closeEvent(event);
+}
+
+void TZRGORCCourseSpez::FillRaceLists()
+{
+    QStringList items;
+    for (const TRaceItem& item : ReleasedRaceItems(m_rf, GroupID()))
+        items << item.text;
+    const int row = ListBoxRace->currentRow();
+    FillList(ListBoxRace, items);
+    FillList(ListBoxWf, items);
+    const QSignalBlocker blocker(ListBoxRace);
+    ListBoxRace->setCurrentRow(row >= 0 && row < items.size() ? row : (items.isEmpty() ? -1 : 0));
+}
+
+void TZRGORCCourseSpez::LoadSelection()
+{
+    const bool allowed = m_writeAllowed;
+    m_writeAllowed = false;
+    FillRaceLists();
+    const QString G = GroupID();
+    const int r = Race();
+    if (!G.isEmpty() && r >= 0) {
+        const auto select = [](QComboBox* combo, int first, const QString& text) {
+            const QSignalBlocker blocker(combo);
+            combo->setCurrentIndex(first);
+            const int index = combo->findText(text);
+            if (index >= 0)
+                combo->setCurrentIndex(index);
+        };
+        select(ComboBoxHandicap, -1, m_rf.Getkey(G, kHandicap, r, 0));
+        select(ComboBoxORCCalc, 0, m_rf.Getkey(G, kMethod, r, 0));
+        select(ComboBoxWindSpec, 0, m_rf.Getkey(G, kWindRange, r, 0));
+        const QSignalBlocker blocker(Editkurslaenge);
+        Editkurslaenge->setText(m_rf.Getkey(G, kCourseLength, r, SpinEditTonne->value()));
+    }
+    GlobalVisibilityUpdate();
+    m_writeAllowed = allowed;
+}
+
+void TZRGORCCourseSpez::GlobalVisibilityUpdate()
+{
+    const int r = Race();
+    const TORCVisibility v = ORCVisibility(ComboBoxHandicap->currentText(), ComboBoxORCCalc->currentText(),
+                                           r > 0 && ScoringAtMarks(m_rf, r));
+    LabelORCCalc->setVisible(v.method);
+    ComboBoxORCCalc->setVisible(v.method);
+    LabelWindSpec->setVisible(v.windRange);
+    ComboBoxWindSpec->setVisible(v.windRange);
+    LabelKurslaenge->setVisible(v.courseLength);
+    Editkurslaenge->setVisible(v.courseLength);
+    LabelTonne->setVisible(v.mark);
+    SpinEditTonne->setVisible(v.mark);
+}
+
+void TZRGORCCourseSpez::GlobalChange(QWidget* control)
+{
+    const QString G = GroupID();
+    const int r = Race();
+    if (!m_writeAllowed || G.isEmpty() || r < 0)
+        return;
+    if (control == ComboBoxHandicap)
+        m_rf.Setkey(G, kHandicap, r, 0, ComboBoxHandicap->currentText());
+    else if (control == ComboBoxORCCalc)
+        m_rf.Setkey(G, kMethod, r, 0, ComboBoxORCCalc->currentText());
+    else if (control == ComboBoxWindSpec)
+        m_rf.Setkey(G, kWindRange, r, 0, ComboBoxWindSpec->currentText());
+    else if (control == Editkurslaenge)
+        m_rf.Setkey(G, kCourseLength, r, !SpinEditTonne->isHidden() ? SpinEditTonne->value() : 0,
+                    Editkurslaenge->text());
+    GlobalVisibilityUpdate();
+}
+
+void TZRGORCCourseSpez::TonneChange()
+{
+    if (GroupID().isEmpty() || Race() < 0)
+        return;
+    const QSignalBlocker blocker(Editkurslaenge);
+    Editkurslaenge->setText(m_rf.Getkey(GroupID(), kCourseLength, Race(), SpinEditTonne->value()));
+}
+
+void TZRGORCCourseSpez::CopyClick()
+{
+    if (!ListBoxWf->currentItem()) {
+        ListBoxWf->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        m_rf.ui().ErrorBox(QStringLiteral("Error: No race selected"));
+        return;
+    }
+    if (!ListBoxGruppen->currentItem()) {
+        ListBoxGruppen->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        m_rf.ui().ErrorBox(QStringLiteral("Error: No class selected"));
+        return;
+    }
+    const QString G = GroupID();
+    const int r = Race();
+    if (G.isEmpty() || r < 0)
+        return;
+    for (int g = 0; g < ListBoxGruppen->count(); ++g) {
+        if (!ListBoxGruppen->item(g)->isSelected())
+            continue;
+        for (int w = 0; w < ListBoxWf->count(); ++w)
+            if (ListBoxWf->item(w)->isSelected())
+                CopyORCSpecification(m_rf, ComboBoxHandicap->currentText(), ComboBoxORCCalc->currentText(),
+                                     ComboBoxWindSpec->currentText(), G, r, m_groupIDs.value(g),
+                                     WettfahrtNummerAusEintrag(ListBoxWf->item(w)->text()));
+    }
+    m_rf.ui().InfoBox(QStringLiteral("Done."));
+}
+
+void TZRGORCCourseSpez::BuildOverview()
+{
+    StringGridORC->setRowCount(0);
+    for (const QString& G : m_groupIDs) {
+        for (const TRaceItem& item : ReleasedRaceItems(m_rf, G)) {
+            const int row = StringGridORC->rowCount();
+            StringGridORC->insertRow(row);
+            const QStringList cells = {G,
+                                       m_rf.Getkey(G, QStringLiteral("Name"), 0, 0),
+                                       m_rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), item.race, 0),
+                                       m_rf.Getkey(G, kHandicap, item.race, 0),
+                                       m_rf.Getkey(G, kMethod, item.race, 0),
+                                       m_rf.Getkey(G, kCourseLength, item.race, 0) + QStringLiteral(" n.m."),
+                                       m_rf.Getkey(G, kWindRange, item.race, 0)};
+            for (int c = 0; c < cells.size(); ++c)
+                StringGridORC->setItem(row, c, new QTableWidgetItem(cells[c]));
+        }
+    }
+    StringGridORC->resizeColumnsToContents();
+    StringGridORC->setColumnHidden(0, true);
+}

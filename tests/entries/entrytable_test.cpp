@@ -1,0 +1,419 @@
+#include "entries/entrysettings.h"
+#include "entries/entrysettingspage.h"
+#include "entries/entrytable.h"
+#include "entries/meldungdetail.h"
+#include "entries/zrg_meldeliste.h"
+
+#include "core/racefile.h"
+#include "gui/zrgsettings.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+const QString kSettings = QStringLiteral("DiaDataYachtsDiologSettings");
+using C = TTableColumn;
+
+// ---------------------------------------------------------------------------------------------------------
+// Columns, sort items and cells
+
+struct ColumnsCase {
+    const char* name;
+    std::vector<int> slots; // settings slots on
+    THandicapTicks ticks;
+    bool team;
+    std::vector<TTableColumn> columns;
+};
+
+THandicapTicks Ticks(std::initializer_list<bool THandicapTicks::*> on)
+{
+    THandicapTicks t;
+    for (bool THandicapTicks::*tick : on)
+        t.*tick = true;
+    return t;
+}
+
+class TableColumnsTest : public ::testing::TestWithParam<ColumnsCase> {};
+
+TEST_P(TableColumnsTest, ColumnsFollowTheSettingsAndTheHandicapMenu)
+{
+    TEntryDialogSettings settings;
+    for (int slot : GetParam().slots)
+        settings.on[slot] = true;
+    std::vector<TTableColumn> columns;
+    for (const TTableColumnSpec& spec : TableColumns(settings, GetParam().ticks, GetParam().team))
+        columns.push_back(spec.column);
+    EXPECT_EQ(columns, GetParam().columns);
+}
+
+namespace S = EntrySettingsSlot;
+INSTANTIATE_TEST_SUITE_P(
+    Table, TableColumnsTest,
+    ::testing::Values(
+        ColumnsCase{"EverythingOff", {}, {}, false, {C::ID, C::Nation, C::Segelnr, C::Steuermann}},
+        ColumnsCase{"OrcIntColumnsInOrder",
+                    {},
+                    Ticks({&THandicapTicks::orcIntTriNum, &THandicapTicks::orcIntIlc, &THandicapTicks::orcIntGp}),
+                    false,
+                    {C::ID, C::Nation, C::Segelnr, C::Steuermann, C::OrcIntGp, C::OrcIntIlc, C::TriNum}},
+        ColumnsCase{"OrcClubEntriesAddNoColumn",
+                    {},
+                    Ticks({&THandicapTicks::orcClubGp, &THandicapTicks::orcClubTriNum}),
+                    false,
+                    {C::ID, C::Nation, C::Segelnr, C::Steuermann}},
+        ColumnsCase{"HandicapSystemsInOrder",
+                    {},
+                    Ticks({&THandicapTicks::catstick, &THandicapTicks::dhTod, &THandicapTicks::dhTot,
+                           &THandicapTicks::irc, &THandicapTicks::tcf, &THandicapTicks::yardstick}),
+                    false,
+                    {C::ID, C::Nation, C::Segelnr, C::Steuermann, C::Yardstick, C::Tcf, C::Irc, C::DhTot, C::DhTod,
+                     C::Catstick}},
+        ColumnsCase{"SettingsColumnsAndTeam",
+                    {S::Meldedatum, S::ClubLang, S::ClubNr, S::ClubKz, S::Bootsklasse, S::Bootsname, S::Startnr},
+                    {},
+                    true,
+                    {C::ID, C::StartNr, C::Nation, C::Segelnr, C::Bootsname, C::Steuermann, C::Bootsklasse, C::Team,
+                     C::ClubKz, C::Club, C::ClubLangname, C::Meldedatum}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TableSortChoice, ItemsSortByTheirKeyAndSwitchTheirColumnOn)
+{
+    using E = TTableSortChoice::Effect;
+    const struct {
+        const char* item;
+        const char* key;
+        int idx1;
+        E effect;
+    } cases[] = {
+        {"Nation  Segelnr.", "Nat+Segelnr", 0, E::None},
+        {" Segelnr.", "Segelnr", 0, E::None},
+        {"Bootsname", "Bootsname", 0, E::TickBootsname},
+        {"Yardstick-ÖSV", "Nat+Segelnr", 0, E::None},
+        {"IRC", "IRCbrief_TCC", 0, E::TickIrc},
+        {"ORCint GP", "Imsbrief_gp", 0, E::TickOrcIntGp},
+        {"Catstick LW", "Catstick", 1, E::TickCatstick},
+        {"", "Nat+Segelnr", 0, E::None},
+    };
+    for (const auto& c : cases) {
+        const TTableSortChoice choice = TableSortChoiceForItem(QString::fromUtf8(c.item));
+        EXPECT_EQ(choice.sortKey, QString::fromLatin1(c.key)) << c.item;
+        EXPECT_EQ(choice.idx1, c.idx1) << c.item;
+        EXPECT_EQ(choice.effect, c.effect) << c.item;
+    }
+    EXPECT_EQ(TableSortChoiceForItem("Team").sortKey, QString("Mannschaftskennung") + QChar(0xFF) + "Segelnr");
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Settings slots
+
+class EntrySettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "1");
+    }
+    void TearDown() override { SetProgramFolder(QString()); }
+    QString Slot(int idx1, int idx2 = 0) { return rf->Getkey(kStamm, kSettings, idx1, idx2); }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+};
+
+TEST_F(EntrySettingsTest, NewFileLoadsEverythingOffAndSavingChangesNothing)
+{
+    TEntryDialogSettings s;
+    s.Load(*rf);
+    for (bool on : s.on)
+        EXPECT_FALSE(on);
+    EXPECT_FALSE(s.bootdaten);
+    EXPECT_TRUE(s.nation.isEmpty());
+    EXPECT_EQ(s.sortIndex, 0);
+    EXPECT_EQ(s.crewMinimum, 0);
+    const QByteArray before = rf->MemIniFile.ToBytes();
+    s.Save(*rf);
+    EXPECT_EQ(rf->MemIniFile.ToBytes(), before);
+}
+
+TEST_F(EntrySettingsTest, RoundTripKeepsEverySlotIncludingBoxesOfSwitchedOffBoatData)
+{
+    // Start number, owner and boat class stored "Y" while the boat data are off.
+    for (int slot : {S::Startnr, S::Eigner, S::Bootsklasse, S::Memo, S::Ukw})
+        rf->Setkey(kStamm, kSettings, slot, 0, "Y");
+    rf->Setkey(kStamm, kSettings, S::Geschlecht, 0, "N");
+    rf->Setkey(kStamm, kSettings, S::Nation, 0, "AUT");
+    rf->Setkey(kStamm, kSettings, S::Sort, 0, "-1");
+    rf->Setkey(kStamm, kSettings, S::CrewMinimum, 0, "2");
+    TEntryDialogSettings s;
+    s.Load(*rf);
+    EXPECT_TRUE(s.on[S::Startnr]);
+    EXPECT_TRUE(s.on[S::Eigner]);
+    EXPECT_TRUE(s.on[S::Bootsklasse]);
+    EXPECT_TRUE(s.on[S::Memo]);
+    EXPECT_FALSE(s.bootdaten);
+    EXPECT_EQ(s.sortIndex, -1);
+    const QByteArray before = rf->MemIniFile.ToBytes();
+    s.Save(*rf);
+    EXPECT_EQ(rf->MemIniFile.ToBytes(), before);
+
+    s.on[S::Memo] = false;
+    s.meldegeld = true;
+    s.nation = "GER";
+    s.sortIndex = 3;
+    s.Save(*rf);
+    EXPECT_EQ(Slot(S::Memo), u"N");
+    EXPECT_EQ(Slot(1, 1), u"Y");
+    EXPECT_EQ(Slot(S::Nation), u"GER");
+    EXPECT_EQ(Slot(S::Sort), u"3");
+    EXPECT_EQ(Slot(S::Startnr), u"Y");
+}
+
+TEST_F(EntrySettingsTest, UnreadableNumbersLoadAsZero)
+{
+    rf->Setkey(kStamm, kSettings, S::Sort, 0, "x1");
+    rf->Setkey(kStamm, kSettings, S::CrewMinimum, 0, "9");
+    TEntryDialogSettings s;
+    s.Load(*rf);
+    EXPECT_EQ(s.sortIndex, 0);
+    EXPECT_EQ(s.crewMinimum, 5);
+}
+
+TEST(EntrySettingsBootdaten, ClickTicksAndUnticksItsBoxes)
+{
+    TEntryDialogSettings s;
+    s.on.fill(true);
+    s.BootdatenClicked(true);
+    for (int slot : {S::Bootsklasse, S::Bootsname, S::AmtlKz, S::Startnr, S::Memo})
+        EXPECT_TRUE(s.on[slot]) << slot;
+    for (int slot : {S::Eigner, S::Schiffsfarbe, S::Ukw, S::LoA, S::Mmsi})
+        EXPECT_FALSE(s.on[slot]) << slot;
+    s.on.fill(true);
+    s.BootdatenClicked(false);
+    for (int slot : TEntryDialogSettings::BootdatenBoxes)
+        EXPECT_FALSE(s.on[slot]) << slot;
+    EXPECT_FALSE(s.on[S::Startnr]);
+    EXPECT_TRUE(s.on[S::Memo]);
+    EXPECT_FALSE(s.bootdaten);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The window: settings tab and table view, driven as the user does
+
+class EntryTableWindowTest : public EntrySettingsTest {
+protected:
+    void SetUp() override
+    {
+        EntrySettingsTest::SetUp();
+        const char* entries[][5] = {
+            {"GER", "12", "Zora", "Albers", "100"}, {"AUT", "9", "Anna", "Zeller", "90"}, {"GER", "7", "Mira", "Meier", ""}};
+        for (const auto& e : entries) {
+            const QString id = rf->NewMeldungID();
+            rf->Setkey(id, "Nation", 0, 0, e[0]);
+            rf->Setkey(id, "Segelnr", 0, 0, e[1]);
+            rf->Setkey(id, "Bootsname", 0, 0, e[2]);
+            rf->Setkey(id, "Steuermann", 0, 0, e[3]);
+            rf->Setkey(id, "Yardstick", 0, 0, e[4]);
+        }
+        rf->Setkey(kStamm, "Zentral_YSZFunktionen", 0, 0, "Y");
+        rf->flushfile();
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        EntrySettingsTest::TearDown();
+    }
+    void OpenWindow()
+    {
+        window = new TZRGMeldeliste(*rf);
+        window->show();
+        QCoreApplication::processEvents();
+        window->RefreshFromRaceFile();
+    }
+    void ShowTab(QWidget* page)
+    {
+        QTabWidget* tabs = window->PageControlTeilnehmer;
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(page)).center());
+    }
+    QStringList Headers()
+    {
+        QStringList headers;
+        const QAbstractItemModel* model = window->StringGrid->model();
+        for (int c = 1; c < model->columnCount(); ++c)
+            headers.append(model->headerData(c, Qt::Horizontal).toString());
+        return headers;
+    }
+    QString Cell(int row, int column) { return window->StringGrid->model()->index(row, column).data().toString(); }
+    QPoint RowCenter(int row)
+    {
+        return window->StringGrid->visualRect(window->StringGrid->model()->index(row, 1)).center();
+    }
+    TEntrySettingsPage& page() { return *window->SettingsPage(); }
+    // On the box's indicator: a box stretched over the column takes clicks on its caption only.
+    static void Click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
+    QPointer<TZRGMeldeliste> window;
+};
+
+TEST_F(EntryTableWindowTest, SettingsLoadWithoutClobberingAndSaveOnLeavingTheTab)
+{
+    for (int slot : {S::Startnr, S::Eigner, S::Bootsklasse})
+        rf->Setkey(kStamm, kSettings, slot, 0, "Y");
+    OpenWindow();
+    ShowTab(window->TabSheetEinstellungen);
+    // The boat data are off: their boxes are disabled but keep the stored ticks.
+    EXPECT_TRUE(page().SlotBox(S::Bootsklasse)->isChecked());
+    EXPECT_FALSE(page().SlotBox(S::Bootsklasse)->isEnabled());
+    EXPECT_TRUE(page().SlotBox(S::Startnr)->isChecked());
+    EXPECT_TRUE(window->DetailEditor()->ScrollBoxBoot->isHidden());
+
+    Click(page().SlotBox(S::Memo));
+    Click(page().CheckBoxBootdatenAll);
+    EXPECT_TRUE(page().SlotBox(S::Bootsklasse)->isEnabled());
+    EXPECT_FALSE(page().SlotBox(S::Eigner)->isChecked()); // the click's own effect
+    page().EditVorBelNation->clear();
+    QTest::keyClicks(page().EditVorBelNation, "SUI");
+    ShowTab(window->TabSheetMeldeliste);
+    EXPECT_EQ(Slot(S::Memo), u"Y");
+    EXPECT_EQ(Slot(9, 1), u"Y");
+    EXPECT_EQ(Slot(S::Eigner), u"N");
+    EXPECT_EQ(Slot(S::Startnr), u"Y");
+    EXPECT_EQ(Slot(S::Nation), u"SUI");
+    EXPECT_FALSE(window->DetailEditor()->ScrollBoxBoot->isHidden());
+
+    // A deactivation and the next activation keep every choice.
+    window->FlushPending();
+    window->RefreshFromRaceFile();
+    window->FlushPending();
+    EXPECT_EQ(Slot(S::Startnr), u"Y");
+    EXPECT_EQ(Slot(S::Bootsklasse), u"Y");
+    EXPECT_TRUE(page().SlotBox(S::Memo)->isChecked());
+}
+
+TEST_F(EntryTableWindowTest, CentralSwitchIsWrittenAtOnce)
+{
+    rf->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "N");
+    OpenWindow();
+    EXPECT_FALSE(page().CheckBoxCrew->isChecked());
+    ShowTab(window->TabSheetEinstellungen);
+    Click(page().CheckBoxCrew);
+    EXPECT_EQ(rf->Getkey(kStamm, "Zentral_Vorschoter", 0, 0), u"Y");
+    Click(page().CheckBoxCrew);
+    EXPECT_EQ(rf->Getkey(kStamm, "Zentral_Vorschoter", 0, 0), u"N");
+}
+
+TEST_F(EntryTableWindowTest, DuplicateSailNumberCheckFollowsItsBox)
+{
+    rf->Setkey("M 3", "Segelnr", 0, 0, "12"); // GER 12 twice
+    OpenWindow();
+    TMeldungDetailEditor* editor = window->DetailEditor();
+    window->ListBox->setCurrentRow(window->ListRowOfEntry("M 1"));
+    EXPECT_TRUE(editor->EditSegelnr->styleSheet().isEmpty());
+    ShowTab(window->TabSheetEinstellungen);
+    Click(page().CheckBoxdoppelteSegelnr);
+    ShowTab(window->TabSheetMeldeliste);
+    window->ListBox->setCurrentRow(window->ListRowOfEntry("M 1"));
+    EXPECT_TRUE(editor->EditSegelnr->styleSheet().contains("red"));
+}
+
+TEST_F(EntryTableWindowTest, TableShowsTheEntriesAndASortItemSwitchesItsColumnOn)
+{
+    OpenWindow();
+    ShowTab(window->TabSheetTabelle);
+    ASSERT_EQ(window->StringGrid->model()->rowCount(), 3);
+    EXPECT_TRUE(window->StringGrid->isColumnHidden(0));
+    EXPECT_EQ(Headers(), (QStringList{"Nation  Segelnr.", " Segelnr.", "Steuermann/-frau"}));
+    EXPECT_EQ(Cell(0, 1), u"AUT"); // nation and sail number order
+
+    QComboBox* sort = window->ComboBoxSort2;
+    const int boatName = sort->findText("Bootsname");
+    sort->setCurrentIndex(boatName);
+    Q_EMIT sort->activated(boatName);
+    EXPECT_EQ(Headers(), (QStringList{"Nation  Segelnr.", " Segelnr.", "Bootsname", "Steuermann/-frau"}));
+    EXPECT_EQ(Cell(0, 3), u"Anna");
+    EXPECT_EQ(Cell(2, 3), u"Zora");
+    EXPECT_TRUE(page().SlotBox(S::Bootsname)->isChecked());
+    EXPECT_EQ(window->ComboBoxSort->currentIndex(), boatName);
+
+    // The handicap menu adds its column; its tick is stored with the settings.
+    window->MenuYardstick->trigger();
+    EXPECT_EQ(Headers().last(), u"YSZ");
+    EXPECT_EQ(Cell(0, 5), u"90");
+    ShowTab(window->TabSheetMeldeliste);
+    EXPECT_EQ(Slot(S::Yardstick), u"Y");
+    EXPECT_EQ(Slot(S::Bootsname), u"Y");
+}
+
+TEST_F(EntryTableWindowTest, DoubleClickOpensTheEntryAndTypingThereLandsInTheFile)
+{
+    OpenWindow();
+    ShowTab(window->TabSheetTabelle);
+    const QString id = window->TableModel().IDOfRow(1);
+    QTest::mouseClick(window->StringGrid->viewport(), Qt::LeftButton, {}, RowCenter(1));
+    QTest::mouseDClick(window->StringGrid->viewport(), Qt::LeftButton, {}, RowCenter(1));
+    EXPECT_EQ(window->PageControlTeilnehmer->currentWidget(), window->TabSheetMeldeliste);
+    EXPECT_EQ(window->rechteMeldeID, id);
+    QLineEdit* surname = window->DetailEditor()->EditSteuermann;
+    surname->selectAll();
+    QTest::keyClicks(surname, "Huber");
+    EXPECT_EQ(rf->Getkey(id, "Steuermann", 0, 0), u"Huber");
+}
+
+TEST_F(EntryTableWindowTest, DelInTheTableDeletesTheEntryAfterTheQuestion)
+{
+    OpenWindow();
+    ShowTab(window->TabSheetTabelle);
+    const QString id = window->TableModel().IDOfRow(0);
+    QTest::mouseClick(window->StringGrid->viewport(), Qt::LeftButton, {}, RowCenter(0));
+    ui.answers = {CoreUi::Answer::No};
+    QTest::keyClick(window->StringGrid, Qt::Key_Delete);
+    EXPECT_TRUE(rf->MemIniFile.SectionExists(id));
+    ui.answers = {CoreUi::Answer::Yes};
+    QTest::keyClick(window->StringGrid, Qt::Key_Delete);
+    EXPECT_FALSE(rf->MemIniFile.SectionExists(id));
+    EXPECT_EQ(window->StringGrid->model()->rowCount(), 2);
+}
+
+TEST_F(EntryTableWindowTest, NoEntriesGiveTheHeaderAlone)
+{
+    for (const QString& id : {QString("M 1"), QString("M 2"), QString("M 3")})
+        rf->DeleteID(id);
+    OpenWindow();
+    ShowTab(window->TabSheetTabelle);
+    EXPECT_EQ(window->StringGrid->model()->rowCount(), 0);
+    EXPECT_FALSE(window->StringGrid->currentIndex().isValid());
+}
+
+TEST_F(EntryTableWindowTest, HandicapMenuUnticksSystemsSwitchedOff)
+{
+    rf->Setkey(kStamm, kSettings, S::Tcf, 0, "Y");
+    rf->Setkey(kStamm, kSettings, S::Yardstick, 0, "Y");
+    rf->Setkey(kStamm, "Zentral_TCFFunktionen", 0, 0, "N");
+    OpenWindow();
+    EXPECT_TRUE(window->MenuTCF->isChecked());
+    window->PopupMenuHandicaps->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    window->PopupMenuHandicaps->close();
+    EXPECT_FALSE(window->MenuTCF->isChecked());
+    EXPECT_TRUE(window->MenuYardstick->isChecked());
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "imports/racefileimport.h"
+
+#include "core/ansicodepage.h"
+#include "core/inidocument.h"
+#include "core/racefile.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Two entries with every kind of key the copy has to tell apart: kept keys with "#" escapes and a
+// second element, results, fees, groups, the SwissSailing tag and a key outside the key table.
+const QString kSource = QStringLiteral(
+    "[STAMMDATEN]\r\nregatta=Alt\r\n\r\n"
+    "[M 1]\r\nNation=AUTÿ4711\r\nSegelnr=12\r\nSteuermann=Maierÿ Anna\r\nBootsname=Zora ##1#09\r\n"
+    "Bootsklasse=Laser\r\nZielplatz=ÿ3ÿ1\r\nStatus=ÿDNF\r\nMeldedatum=2024-05-01\r\nMeldung_AmountPaid=40.00\r\n"
+    "Wertungsgruppen=G 1;\r\nTeilnahme=ÿY\r\nYachtImportFromSwissSailingRegattaID=777\r\n"
+    "Imsbrief_gp=612.3\r\nUnbekannterSchluessel=bleibt\r\n\r\n"
+    "[M 2]\r\nNation=GER\r\nSegelnr=99\r\nSteuermann=Huber\r\nBootsname=Luv\r\nBootsklasse=Pirat\r\n\r\n"
+    "[G 1]\r\nName=Laser\r\n");
+
+class RaceFileImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.write("alt.zrg", ToAnsi(kSource));
+        dir.write("zwei.zrg", ToAnsi("[M 5]\r\nNation=ITA\r\nSegelnr=5\r\n"));
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    }
+    QStringList Paths(const TRaceFileFilter& filter, const QStringList& files)
+    {
+        QStringList found;
+        for (const TRaceFileEntry& entry : SearchRaceFiles(files, filter))
+            found.append(entry.section + " " + entry.Column("Nation"));
+        return found;
+    }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+};
+
+TEST_F(RaceFileImportTest, SearchMatchesEverySearchTextInUpperCaseInTheWholeStoredText)
+{
+    const QStringList files{dir.file("alt.zrg"), dir.file("missing.zrg"), dir.file("zwei.zrg")};
+    struct Case {
+        TRaceFileFilter filter;
+        QStringList found;
+    } cases[] = {
+        {{}, {"M 1 AUT", "M 2 GER", "M 5 ITA"}},                  // a missing file is skipped
+        {{"aut", "", "", "", ""}, {"M 1 AUT"}},                   // small letters find capitals
+        {{"", "", "anna", "", ""}, {"M 1 AUT"}},                  // the second element is searched too
+        {{"", "", "", "", "zora ##1"}, {"M 1 AUT"}},              // the stored form, escapes included
+        {{"", "9", "", "pir", ""}, {"M 2 GER"}},                  // all texts must match
+        {{"GER", "", "", "Laser", ""}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Paths(c.filter, files), c.found) << c.filter.nat.toStdString() << c.filter.bootstyp.toStdString();
+    // A file listed twice shows its entries twice.
+    EXPECT_EQ(Paths({}, {dir.file("zwei.zrg"), dir.file("zwei.zrg")}), (QStringList{"M 5 ITA", "M 5 ITA"}));
+}
+
+TEST_F(RaceFileImportTest, CopyKeepsStoredTextsAndLeavesResultsFeesGroupsAndTheSwissTagBehind)
+{
+    const QList<TRaceFileEntry> entries = SearchRaceFiles({dir.file("alt.zrg")}, {"AUT", "", "", "", ""});
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].Column("Nation"), "AUT");
+    rf->Setkey("M 1", "Segelnr", 0, 0, "1"); // the open file has an entry already
+    EXPECT_EQ(CopyRaceFileEntries(*rf, entries + entries), 2); // no check for duplicates
+    EXPECT_TRUE(rf->b_memorydatachanged);
+    for (const QString ID : {"M 2", "M 3"}) {
+        EXPECT_EQ(rf->MemIniFile.ReadSection(ID),
+                  (QStringList{"Nation", "Segelnr", "Steuermann", "Bootsname", "Bootsklasse", "Imsbrief_gp",
+                               "UnbekannterSchluessel"}));
+        EXPECT_EQ(rf->MemIniFile.ReadString(ID, "Bootsname"), "Zora ##1#09");
+        EXPECT_EQ(rf->Getkey(ID, "Bootsname", 0, 0), "Zora #1\t");
+        EXPECT_EQ(rf->Getkey(ID, "Nation", 1, 0), "4711");
+    }
+    rf->flushfile();
+    QFile work(rf->s_workfilename);
+    ASSERT_TRUE(work.open(QIODevice::ReadOnly));
+    const QByteArray written = work.readAll();
+    EXPECT_TRUE(written.contains("[M 3]\r\nNation=AUT\xFF" "4711\r\n"));
+    EXPECT_TRUE(written.contains("Bootsname=Zora ##1#09\r\n"));
+    EXPECT_FALSE(written.contains("YachtImportFromSwissSailingRegattaID"));
+}
+
+TEST_F(RaceFileImportTest, NotCopiedKeysMatchWithoutRegardToCase)
+{
+    for (const char* key : {"Zielzeit", "status", "SCP-Count", "ZFP-Count", "RDG-Type", "RDGc-Points", "Zielplatz",
+                            "StreichenErlaubt", "Zeitkorr", "TonnenBisZumZiel", "Meldedatum", "Meldung_AmountPaid",
+                            "Meldung_AdditionalCharge", "Meldung_FeeCategory", "Meldung_PickedUpInstructions",
+                            "Wertungsgruppen", "ClassesAssignedToYacht", "Teilnahme", "ParticipationsOfYacht",
+                            "YachtImportFromSwissSailingRegattaID"})
+        EXPECT_TRUE(IsKeyNotCopied(key)) << key;
+    for (const char* key : {"Nation", "Vorschoter", "Imsbrief_datum", "Yardstick", "Notiz"})
+        EXPECT_FALSE(IsKeyNotCopied(key)) << key;
+}
+
+TEST(ImportFileListTest, CountDecidesAndOldIndexKeysStay)
+{
+    IniDocument ini;
+    SaveImportFileList(ini, {"/a.zrg", "/b.zrg", "/c.zrg"});
+    SaveImportFileList(ini, {"/b.zrg"});
+    EXPECT_EQ(ini.ReadString("OSTRELNG", "ZRG_Files"), "1");
+    EXPECT_EQ(ini.ReadString("OSTRELNG", "ZRG_Files2"), "/c.zrg");
+    EXPECT_EQ(ReadImportFileList(ini), QStringList{"/b.zrg"});
+
+    IniDocument gaps;
+    gaps.WriteString("OSTRELNG", "ZRG_Files", "3");
+    gaps.WriteString("OSTRELNG", "ZRG_Files1", "/x.zrg");
+    EXPECT_EQ(ReadImportFileList(gaps), (QStringList{"", "/x.zrg"})); // bounded by the keys present
+    gaps.WriteString("OSTRELNG", "ZRG_Files", "2000000000");
+    EXPECT_EQ(ReadImportFileList(gaps).size(), 2);
+    gaps.WriteString("OSTRELNG", "ZRG_Files", "-4");
+    EXPECT_TRUE(ReadImportFileList(gaps).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+#include "imports/textimport.h"
+
+#include "core/ansicodepage.h"
+#include "core/inidocument.h"
+#include "core/racefile.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+TEST(ImportTextSplitTest, FieldsQuotesAndLineEnds)
+{
+    struct Case {
+        const char* text;
+        char separator;
+        char quote; // 0: none
+        QList<QStringList> records;
+        QList<int> lines;
+    } cases[] = {
+        {"a;b;c", ';', 0, {{"a", "b", "c"}}, {1}},
+        {"a;b;", ';', 0, {{"a", "b"}}, {1}},                     // a trailing separator adds no field
+        {"a;;b", ';', 0, {{"a", "", "b"}}, {1}},                 // two in a row give an empty field
+        {"no separator here", ';', 0, {{"no separator here"}}, {1}},
+        {"a\tb\r\n\r\nc", '\t', 0, {{"a", "b"}, {""}, {"c"}}, {1, 2, 3}}, // an empty line is a record
+        {"x,y\n", ',', 0, {{"x", "y"}}, {1}},                    // no record after the last line end
+        {"GER 12 Zora", ' ', '"', {{"GER", "12", "Zora"}}, {1}},
+        {"\"Meier; Hans\";7", ';', '"', {{"Meier; Hans", "7"}}, {1}},     // separator inside quotes
+        {"\"Zeile 1\r\nZeile 2\";x\r\nnext", ';', '"', {{"Zeile 1\r\nZeile 2", "x"}, {"next"}}, {1, 3}},
+        {"\"sagt \"\"ja\"\"\";", ';', '"', {{"sagt \"ja\""}}, {1}},      // a doubled quote is one quote
+        {" \"a\" ;b", ';', '"', {{"a", "b"}}, {1}},              // blanks around a quoted field
+        {"a\"b;c", ';', '"', {{"a\"b", "c"}}, {1}},              // a quote inside an unquoted field stays
+        {"a;\"\"", ';', '"', {{"a", ""}}, {1}},                  // an empty quoted last field is a field
+    };
+    for (const Case& c : cases) {
+        const QList<TImportRecord> records = SplitImportRecords(
+            QString::fromUtf8(c.text), QChar(c.separator), c.quote ? QChar(c.quote) : QChar());
+        ASSERT_EQ(records.size(), c.records.size()) << c.text;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].fields, c.records[i]) << c.text;
+            EXPECT_EQ(records[i].line, c.lines[i]) << c.text;
+            EXPECT_TRUE(records[i].fault.isEmpty()) << c.text;
+        }
+    }
+}
+
+TEST(ImportTextSplitTest, MalformedRecordsAreMarkedWithTheirLine)
+{
+    const QList<TImportRecord> records =
+        SplitImportRecords(QStringLiteral("ok;1\n\"bad\"x;2\nfine;3\n\"open;4\nrest"), u';', u'"');
+    ASSERT_EQ(records.size(), 4);
+    EXPECT_TRUE(records[0].fault.isEmpty());
+    EXPECT_EQ(records[1].fault, ImportTextFaults::TextAfterQuote);
+    EXPECT_EQ(records[1].line, 2);
+    EXPECT_EQ(records[2].fields, (QStringList{"fine", "3"})); // the next record reads as usual
+    EXPECT_EQ(records[3].fault, ImportTextFaults::OpenQuote);  // runs to the end of the file
+    EXPECT_EQ(records[3].line, 4);
+}
+
+TEST(ImportTextReadTest, EncodingFromTheByteOrderMarkElseTheCodePage)
+{
+    TempProgramDir dir;
+    const QString text = QStringLiteral("Müller;Größe;€");
+    dir.write("ansi.csv", ToAnsi(text));
+    dir.write("utf8.csv", "\xEF\xBB\xBF" + text.toUtf8());
+    QByteArray utf16("\xFF\xFE");
+    for (QChar c : text)
+        utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    dir.write("utf16.csv", utf16);
+    for (const char* name : {"ansi.csv", "utf8.csv", "utf16.csv"}) {
+        QString read, error;
+        ASSERT_TRUE(ReadImportText(dir.file(name), read, error)) << name;
+        EXPECT_EQ(read, text) << name;
+    }
+    QString read, error;
+    EXPECT_FALSE(ReadImportText(dir.file("missing.csv"), read, error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+class TextImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    }
+    QString Get(const QString& ID, const char* key, int idx1 = 0) { return rf->Getkey(ID, key, idx1, 0); }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+};
+
+TEST_F(TextImportTest, EachColumnNameFeedsItsKeyAndElement)
+{
+    struct Case {
+        const char* column;
+        const char* value;
+        const char* key;
+        int element;
+        const char* expected;
+    } cases[] = {
+        {"Nation", "AUT", "Nation", 0, "AUT"},
+        {"Steuerm.Name", "Huber", "Steuermann", 0, "Huber"},
+        {"Steuerm.Vorname", "Eva", "Steuermann", 1, "Eva"},
+        {"Steuerm. Vorname", "Eva", "Steuermann", 1, "Eva"},
+        {"VS.Name #2", "Berg", "Vorschoter", 2, "Berg"},       // the dot of the name is part of it
+        {"VS-Name #2", "Berg", "Vorschoter", 2, ""},           // no such name: feeds nothing
+        {"nation", "AUT", "Nation", 0, ""},                    // names are case-sensitive
+        {"Schiffsfarbe", "rot", "Bootsfarbe", 0, "rot"},
+        {"VS-Akkreditierung #4", "A4", "CrewAkreditierungen", 4, "A4"},
+        {"bezahlt", "25.50", "Meldung_AmountPaid", 0, "25.50"},
+        {"Plz", "1010", "PLZ", 0, "1010"},
+        {"TCF", "1.025", "TCFScoringFactor", 0, "1.025"},
+        {"TCF", "1,025", "TCFScoringFactor", 0, ""},           // not a number with "."
+    };
+    for (const Case& c : cases) {
+        const QString ID = rf->NewMeldungID();
+        WriteTextImportValue(*rf, ID, QString::fromUtf8(c.column), QString::fromUtf8(c.value));
+        EXPECT_EQ(Get(ID, c.key, c.element).toStdString(), std::string(c.expected)) << c.column;
+    }
+}
+
+TEST_F(TextImportTest, NationAndSailNumberSplitAtTheFirstBlank)
+{
+    struct Case {
+        const char* value;
+        const char* nation;
+        const char* segelnr;
+    } cases[] = {{"GER    123", "GER", "123"}, {"123", "", "123"}, {"AUT 12 B", "AUT", "12 B"}};
+    for (const Case& c : cases) {
+        const QString ID = rf->NewMeldungID();
+        rf->Setkey(ID, "Nation", 0, 0, "XXX");
+        WriteTextImportValue(*rf, ID, "Nat+Segelnr", c.value);
+        EXPECT_EQ(Get(ID, "Nation"), c.nation) << c.value;
+        EXPECT_EQ(Get(ID, "Segelnr"), c.segelnr) << c.value;
+    }
+}
+
+TEST_F(TextImportTest, FirstNamesJoinCrewOneAndTwoBeforeAndThreeAndFourAfterTheFamilyName)
+{
+    const QString ID = rf->NewMeldungID();
+    WriteTextImportValue(*rf, ID, "VS-Name #1", "Berg");
+    WriteTextImportValue(*rf, ID, "VS-Vorname #1", "Anna");
+    WriteTextImportValue(*rf, ID, "VS-Name #3", "Tal");
+    WriteTextImportValue(*rf, ID, "VS-Vorname #3", "Karl");
+    WriteTextImportValue(*rf, ID, "VS-Vorname #4", "Lea"); // no family name: nothing to join
+    EXPECT_EQ(Get(ID, "Vorschoter", 1), "Anna Berg");
+    EXPECT_EQ(Get(ID, "Vorschoter", 3), "Tal Karl");
+    EXPECT_EQ(Get(ID, "Vorschoter", 4), "Lea");
+}
+
+TEST(TextImportChoicesTest, StoredNamesComeFirstTickedAndEachUsesUpOneOccurrence)
+{
+    IniDocument ini;
+    ini.WriteString("IMPORT", "IMPTXT5I", "Segelnr");
+    ini.WriteString("IMPORT", "IMPTXT2I", "VS-Vorname #1");
+    ini.WriteString("IMPORT", "IMPTXT9I", "");
+    const QList<TColumnChoice> choices = BuildColumnChoices(ini);
+    ASSERT_EQ(choices.size(), TextImportColumnCount);
+    EXPECT_EQ(choices[0].name, "VS-Vorname #1"); // position order, not key order
+    EXPECT_EQ(choices[1].name, "Segelnr");
+    EXPECT_TRUE(choices[0].ticked && choices[1].ticked);
+    EXPECT_EQ(choices[2].name, "Nation");
+    EXPECT_FALSE(choices[2].ticked);
+    int vorname1 = 0;
+    for (const TColumnChoice& choice : choices)
+        vorname1 += choice.name == "VS-Vorname #1";
+    EXPECT_EQ(vorname1, 2); // the table names it twice; the stored one used up one of them
+}
+
+TEST(TextImportChoicesTest, StoringErasesTheSectionAndWritesTickedPositions)
+{
+    IniDocument ini;
+    ini.WriteString("IMPORT", "IMPTXT40I", "Ort");
+    QList<TColumnChoice> choices = {{"Bootsname", false}, {"Segelnr", true}, {"Nation", true}};
+    TTextImportSettings settings;
+    settings.separatorIndex = 2;
+    settings.quote = "\"";
+    settings.fileName = "/data/meldungen.csv";
+    settings.startRow = 2;
+    EXPECT_EQ(StoreColumnChoices(ini, settings, choices), (QStringList{"Segelnr", "Nation"}));
+    EXPECT_EQ(ini.ReadSection("IMPORT"),
+              (QStringList{"TEXTTRENNER", "TEXTERKENNUNG", "TEXTDATEI", "ABZEILE", "IMPTXT1I", "IMPTXT2I"}));
+    EXPECT_EQ(ini.ReadString("IMPORT", "IMPTXT2I"), "Nation");
+    const TTextImportSettings read = ReadTextImportSettings(ini);
+    EXPECT_EQ(read.separatorIndex, 2);
+    EXPECT_EQ(read.quote, "\"");
+    EXPECT_EQ(read.fileName, "/data/meldungen.csv");
+    EXPECT_EQ(read.startRow, 2);
+    // Reading the stored names back gives them ticked at the top, in the same order.
+    const QList<TColumnChoice> again = BuildColumnChoices(ini);
+    EXPECT_EQ(again[0].name, "Segelnr");
+    EXPECT_EQ(again[1].name, "Nation");
+    EXPECT_TRUE(again[1].ticked);
+}
+
+TEST_F(TextImportTest, GridImportCountsRowsAndSkipsRecordsThatCannotBeRead)
+{
+    const QString text = QStringLiteral("GER;1;Zora\n\nAUT;\"2;x\"y;Luv\nSUI;3;\"Föhn\"\n");
+    TTextImportGrid grid = BuildTextImportGrid(text, u';', u'"', true);
+    AssignHeaderNames(grid, {"Nation", "Segelnr", "Bootsname", "Ort"}); // more names than columns
+    EXPECT_EQ(HeaderName(grid, 2), "Bootsname");
+    EXPECT_EQ(HeaderName(grid, 3), "");
+    const TTextImportResult result = ImportTextGrid(*rf, grid, 1);
+    EXPECT_EQ(result.imported, 3); // the empty line counts and takes a number
+    EXPECT_EQ(result.skipped, QStringList{"Zeile 3 nicht importiert: Text nach dem schließenden Texterkennungszeichen"});
+    EXPECT_EQ(Get("M 1", "Bootsname"), "Zora");
+    EXPECT_FALSE(rf->MemIniFile.SectionExists("M 2")); // an empty line creates no entry
+    EXPECT_EQ(Get("M 3", "Bootsname"), "Föhn");
+    EXPECT_EQ(Get("M 3", "Nation"), "SUI");
+    EXPECT_EQ(TextImportResultMessage(result),
+              "3  Yachten importiert !\rZeile 3 nicht importiert: Text nach dem schließenden Texterkennungszeichen");
+
+    EXPECT_EQ(ImportTextGrid(*rf, grid, 99).imported, 0); // a start row beyond the last imports nothing
+}
+
+TEST_F(TextImportTest, WithoutHeaderRowTheFilesFirstLineNamesTheColumns)
+{
+    const TTextImportGrid grid = BuildTextImportGrid("Segelnr;Unbekannt;Bootsname\n7;x;Orca\n", u';', QChar(), false);
+    ASSERT_EQ(grid.rows.size(), 2);
+    EXPECT_EQ(ImportTextGrid(*rf, grid, 1).imported, 1);
+    EXPECT_EQ(Get("M 1", "Segelnr"), "7");
+    EXPECT_EQ(Get("M 1", "Bootsname"), "Orca");
+}
+
+TEST(TextImportGridTest, MoreThanTwoHundredColumnsAreCut)
+{
+    QStringList fields;
+    for (int i = 0; i < 205; ++i)
+        fields.append(QString::number(i));
+    const TTextImportGrid grid = BuildTextImportGrid(fields.join(u','), u',', QChar(), true);
+    EXPECT_TRUE(grid.truncated);
+    EXPECT_EQ(grid.columnCount, MaxTextImportColumns);
+    EXPECT_EQ(grid.rows[1].fields.last(), "199");
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "online/oesvwebservice.h"
+
+#include "gui/zrgsettings.h"
+#include "online/onlinelog.h"
+#include "support/fakeoesvservice.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+class SoapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TrustedTestCertificate().valid()) << "openssl must be installed";
+        ASSERT_TRUE(service.listening());
+        SetProgramFolder(dir.path());
+        service.Configure();
+        previous = SetOnlineLogSink([this](const QString& line) { log.append(line); });
+    }
+    void TearDown() override
+    {
+        SetOnlineLogSink(previous);
+        SetProgramFolder(QString());
+    }
+    template <class Start>
+    TSoapResult Run(Start start)
+    {
+        std::optional<TSoapResult> result;
+        start([&](const TSoapResult& r) { result = r; });
+        EXPECT_FALSE(result.has_value()); // always heard later, on the event loop
+        EXPECT_TRUE(WaitUntil([&] { return result.has_value(); }, 15000));
+        return result.value_or(TSoapResult());
+    }
+
+    TempProgramDir dir;
+    FakeOesvService service;
+    QStringList log;
+    TOnlineLogSink previous;
+};
+
+TEST_F(SoapTest, EachOperationSendsItsElementsInOrder)
+{
+    auto proxy = GetsoapserverPortType(true);
+    const struct {
+        const char* operation;
+        std::function<void(TSoapCallback)> call;
+        QStringList names;
+        QStringList values;
+    } cases[] = {
+        {"getregatten", [&](TSoapCallback cb) { proxy->getregatten("clubuser", "geh<e>im&", "2024-01-01", cb); },
+         {"username", "password", "date"}, {"clubuser", "geh<e>im&", "2024-01-01"}},
+        {"getklassen", [&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); }, {"username", "password"}, {"u", "p"}},
+        {"getyardstick", [&](TSoapCallback cb) { proxy->getyardstick("u", "p", cb); }, {"username", "password"},
+         {"u", "p"}},
+        {"getperson", [&](TSoapCallback cb) { proxy->getperson(1234567890123, "Müller", cb); }, {"adrid", "nachname"},
+         {"1234567890123", "Müller"}},
+        {"searchperson", [&](TSoapCallback cb) { proxy->searchperson("u", "p", "Jürgen", "Öhl", cb); },
+         {"username", "password", "vorname", "nachname"}, {"u", "p", "Jürgen", "Öhl"}},
+        {"importregatten", [&](TSoapCallback cb) { proxy->importregatten("u", "p", "<?xml version=\"1.0\"?><regatten/>", cb); },
+         {"username", "passwort", "xml"}, {"u", "p", "<?xml version=\"1.0\"?><regatten/>"}},
+        {"getclubs", [&](TSoapCallback cb) { proxy->getclubs("u", "p", cb); }, {"username", "password"}, {"u", "p"}},
+        {"setuser", [&](TSoapCallback cb) { proxy->setuser("u", "p", "1", "2", "x", "y", cb); },
+         {"username", "passwort", "userid", "useradrid", "userusername", "userpassword"}, {"u", "p", "1", "2", "x", "y"}},
+        {"getpersonen", [&](TSoapCallback cb) { proxy->getpersonen("u", "p", "2024-01-01", "A", cb); },
+         {"username", "password", "date", "packages"}, {"u", "p", "2024-01-01", "A"}},
+    };
+    for (const auto& c : cases) {
+        service.calls.clear();
+        service.answer(c.operation, QStringLiteral("Antwort ") + c.operation);
+        const TSoapResult result = Run(c.call);
+        SCOPED_TRACE(c.operation);
+        EXPECT_TRUE(result.ok) << result.errorText.toStdString();
+        EXPECT_EQ(result.answer, QStringLiteral("Antwort ") + c.operation);
+        ASSERT_EQ(service.calls.size(), 1);
+        const FakeOesvCall& call = service.calls.first();
+        EXPECT_EQ(call.operation, c.operation);
+        EXPECT_EQ(call.parameterNames(), c.names);
+        QStringList values;
+        for (const auto& p : call.parameters)
+            values.append(p.second);
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(call.soapAction, "\"urn:soapserverAction\"");
+        EXPECT_EQ(call.contentType, "text/xml; charset=utf-8");
+        EXPECT_TRUE(call.body.contains("xmlns:ns1=\"urn:oesv\"")) << call.body.toStdString();
+        EXPECT_TRUE(call.body.contains("<ns1:" + QByteArray(c.operation) + ">"));
+    }
+    // The description is read once per proxy.
+    EXPECT_EQ(service.wsdlFetches(), 1);
+    // No line of the log carries a password or an envelope.
+    for (const QString& line : log) {
+        EXPECT_FALSE(line.contains("geh<e>im")) << line.toStdString();
+        EXPECT_FALSE(line.contains("Envelope")) << line.toStdString();
+    }
+}
+
+TEST_F(SoapTest, AnswersAsEscapedTextCdataOrElements)
+{
+    const QString document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Klassen><Klasse><KL_KLKBez>470 &amp; Co"
+                             "</KL_KLKBez></Klasse></Klassen>";
+    auto proxy = GetsoapserverPortType(true);
+    service.answer("getklassen", document);
+    EXPECT_EQ(Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); }).answer, document);
+    service.answers["getklassen"].asCdata = true;
+    EXPECT_EQ(Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); }).answer, document);
+
+    const QByteArray nested =
+        "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+        "<r><return><Regatten><Regatta><RH_No>1</RH_No></Regatta></Regatten></return></r></SOAP-ENV:Body>"
+        "</SOAP-ENV:Envelope>";
+    const TSoapResult result = ParseSoapResponse(nested, 200);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.answer, "<Regatten><Regatta><RH_No>1</RH_No></Regatta></Regatten>");
+}
+
+TEST_F(SoapTest, FaultsStatusesGarbageAndDtdAreFailures)
+{
+    auto proxy = GetsoapserverPortType(true);
+    auto run = [&] { return Run([&](TSoapCallback cb) { proxy->getyardstick("u", "p", cb); }); };
+    service.answers["getyardstick"].fault = "Datenbank nicht erreichbar";
+    TSoapResult r = run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.fault);
+    EXPECT_TRUE(r.errorText.contains("Datenbank nicht erreichbar"));
+    EXPECT_EQ(r.httpStatus, 500);
+
+    service.answers["getyardstick"] = FakeOesvAnswer();
+    service.answers["getyardstick"].httpStatus = 503;
+    r = run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.fault);
+    EXPECT_EQ(r.httpStatus, 503);
+
+    EXPECT_FALSE(ParseSoapResponse("no xml at all", 200).ok);
+    EXPECT_FALSE(ParseSoapResponse("<a/>", 200).ok);
+    const TSoapResult dtd = ParseSoapResponse(
+        "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"boom\">]><SOAP-ENV:Envelope "
+        "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><r><return>&e;</return></r>"
+        "</SOAP-ENV:Body></SOAP-ENV:Envelope>",
+        200);
+    EXPECT_FALSE(dtd.ok);
+    EXPECT_TRUE(dtd.errorText.contains("DTD"));
+}
+
+TEST_F(SoapTest, SilentServiceEndsWithinTheTimeOut)
+{
+    auto proxy = GetsoapserverPortType(true);
+    proxy->timeOut = 300;
+    service.answers["getklassen"].delayMs = 3000;
+    const TSoapResult r = Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.httpStatus, 0);
+    EXPECT_FALSE(r.errorText.isEmpty());
+}
+
+TEST_F(SoapTest, EndpointOfTheDescriptionOnlyOnTheConfiguredHost)
+{
+    TestHttpsServer other(TrustedTestCertificate());
+    other.on("/service/soapserver/", [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    for (const QString& location : {other.baseUrl() + "/service/soapserver/",
+                                    QString("http://") + service.hostAndPort() + "/service/soapserver/",
+                                    QString("https://federation.invalid/service/soapserver/")}) {
+        service.wsdlLocation = location;
+        auto proxy = GetsoapserverPortType(true);
+        const TSoapResult r = Run([&](TSoapCallback cb) { proxy->getklassen("u", "geheim", cb); });
+        EXPECT_FALSE(r.ok) << location.toStdString();
+        EXPECT_TRUE(r.errorText.contains("fremde Adresse")) << r.errorText.toStdString();
+    }
+    EXPECT_TRUE(other.requests.isEmpty());
+    EXPECT_TRUE(service.calls.isEmpty());
+}
+
+TEST_F(SoapTest, PlainEndpointTouchesNoDescription)
+{
+    auto proxy = GetsoapserverPortType(false, service.server.baseUrl() + "/service/soapserver/");
+    service.answer("getklassen", "x");
+    EXPECT_EQ(Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); }).answer, "x");
+    EXPECT_EQ(service.wsdlFetches(), 0);
+    EXPECT_EQ(service.calls.size(), 1);
+}
+
+TEST_F(SoapTest, AddressComesFromTheSettingsWithHttpsByDefault)
+{
+    EXPECT_EQ(OeSVBaseUrl().toString(), "https://" + service.hostAndPort());
+    const struct {
+        const char* host;
+        const char* scheme;
+        const char* url;
+    } cases[] = {{"oesv.example.org", "", "https://oesv.example.org"},
+                 {"oesv.example.org", "http", "http://oesv.example.org"},
+                 {"oesv.example.org", "ftp", ""},
+                 {"", "", ""},
+                 {"a/b", "", ""}};
+    for (const auto& c : cases) {
+        ZrgSettings settings;
+        settings.WriteString("OeSV", "Host", c.host);
+        settings.WriteString("OeSV", "Scheme", c.scheme);
+        settings.UpdateFile();
+        QString error;
+        const QUrl url = OeSVBaseUrl(&error);
+        EXPECT_EQ(url.isValid() ? url.toString() : QString(), QString(c.url)) << c.host << " " << c.scheme;
+        EXPECT_EQ(error.isEmpty(), url.isValid());
+    }
+    // Without a usable host every call ends with that message, without any contact.
+    auto proxy = GetsoapserverPortType(true);
+    const TSoapResult r = Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); });
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.errorText.contains("kein Server")) << r.errorText.toStdString();
+}
+
+TEST(SoapEnvelope, ControlCharactersAreLeftOutOfTheDocument)
+{
+    const QByteArray envelope = BuildSoapEnvelope("getperson", {{"nachname", QString("A\x01" "B\tC")}});
+    EXPECT_TRUE(envelope.contains("<nachname>AB\tC</nachname>")) << envelope.toStdString();
+    EXPECT_TRUE(envelope.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+} // namespace

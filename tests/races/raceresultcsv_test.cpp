@@ -1,0 +1,84 @@
+#include "races/raceresultcsv.h"
+
+#include <gtest/gtest.h>
+
+#include "support/testsupport.h"
+
+TEST(RaceResultCsv, EachDataLineIsReadForItsIdAndResult)
+{
+    using K = TCsvLine::Kind;
+    struct Case {
+        const char* line;
+        int headerFields;
+        K kind;
+        const char* id;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"M 3;GER 12;DNF", 4, K::Status, "M 3", "DNF"},
+        {"M 3;DNF", 4, K::Status, "M 3", "DNF"},
+        {"M 3; DSQ ", 4, K::Status, "M 3", "DSQ"},
+        {"M 3;GER 12;;DNF", 4, K::Finish, "M 3", ";DNF"}, // the result text is ";DNF"
+        {"M 5;GER 7", 4, K::Finish, "M 5", "GER 7"},
+        {"M 5;", 4, K::Finish, "M 5", ""},
+        {"M 3;GER 12;SCP", 4, K::Refused, "M 3", "SCP"},
+        {"M 3;GER 12;RET", 4, K::Refused, "M 3", "RET"},
+        {"M 3;GER 12;SCP2", 4, K::Finish, "M 3", "SCP2"}, // a status with its count is no status
+        {"M 3;GER 12;XYZ", 4, K::Malformed, "M 3", ""},    // letters only, but no code the import knows
+        {"M 3;GER 12;UFD", 4, K::Malformed, "M 3", ""},
+        {"M 3;GER 12;;12:00:00;2024-06-01;extra", 5, K::Malformed, "M 3", ""}, // more fields than the header
+        {"M 3;GER 12;;12:00:00;2024-06-01;extra", 0, K::Finish, "M 3", ";12:00:00;2024-06-01;extra"},
+        {"M 3;GER 12;DNF;Bib found - time asigned", 4, K::Status, "M 3", "DNF"}, // the note of an earlier run
+        {"Bib found - time asigned", 4, K::Skip, "", ""},
+        {"just text", 4, K::Malformed, "", ""},
+        {" M 3;DNF", 4, K::Status, " M 3", "DNF"}, // the ID is not trimmed
+    };
+    for (const Case& c : cases) {
+        const TCsvLine line = ClassifyCsvLine(c.line, c.headerFields);
+        EXPECT_EQ(line.kind, c.kind) << c.line;
+        EXPECT_EQ(line.ID, c.id) << c.line;
+        if (c.kind != K::Malformed)
+            EXPECT_EQ(line.result, c.result) << c.line;
+    }
+}
+
+TEST(RaceResultCsv, ExportHeadersFollowTheSortAndTheRaceMode)
+{
+    const QList<OpenListItem> items = {{"M 2", "GER 7"}, {"M 9", "AUT 1"}};
+    EXPECT_EQ(ExportOpenListLines(OpenListSort::StartNr, true, items),
+              QStringList({kCsvImportCode, kCsvComment, "ZRGID;Startno;Sailno;helmsman;Result", "M 2;GER 7", "M 9;AUT 1"}));
+    EXPECT_EQ(ExportOpenListLines(OpenListSort::Steuermann, false, {}),
+              QStringList({kCsvImportCode, kCsvComment, kCsvComment, "ZRGID;Boatname;Sailno;helmsman;Result-Time;Result-Day"}));
+    EXPECT_EQ(ExportOpenListLines(OpenListSort::Bootsname, true, {}).last(), "ZRGID;Sailno;helmsman;Boatname;Result");
+
+    const QList<TCsvResultRow> rows = {{"M 1", "GER 1", "", "1", ""},
+                                       {"M 2", "GER 2", "SCP2", "2", ""},
+                                       {"M 3", "GER 3", "", "", "2024-06-01 14:03:10"},
+                                       {"M 4", "GER 4", "DNF", "", ""}};
+    EXPECT_EQ(ExportResultListLines(true, rows),
+              QStringList({kCsvImportCode, "ZRGID;Sailno;;Result", "M 1;GER 1;1", "M 2;GER 2;SCP2", "M 3;GER 3;",
+                           "M 4;GER 4;DNF"}));
+    EXPECT_EQ(ExportResultListLines(false, rows.mid(2)),
+              QStringList({kCsvImportCode, kCsvComment, "ZRGID;Sailno;;Result-Time;Result-Day",
+                           "M 3;GER 3;;14:03:10;2024-06-01", "M 4;GER 4;DNF"}));
+}
+
+TEST(RaceResultCsv, TheFileKeepsItsEncoding)
+{
+    const QString euro = QStringLiteral("M 1;Müller €");
+    for (auto encoding : {TCsvText::Encoding::Ansi, TCsvText::Encoding::Utf8, TCsvText::Encoding::Utf16LE,
+                          TCsvText::Encoding::Utf16BE}) {
+        TCsvText text;
+        text.encoding = encoding;
+        text.lines = {kCsvImportCode, euro};
+        const QByteArray bytes = CsvTextBytes(text);
+        const TCsvText back = ReadCsvText(bytes);
+        EXPECT_EQ(back.encoding, encoding);
+        EXPECT_EQ(back.lines, text.lines);
+    }
+    TCsvText ansi;
+    ansi.lines = {"a", "b"};
+    EXPECT_EQ(CsvTextBytes(ansi), QByteArray("a\r\nb\r\n"));
+    EXPECT_EQ(ReadCsvText("a\nb\r\nc").lines, QStringList({"a", "b", "c"}));
+    EXPECT_EQ(ReadCsvText(QByteArray("\x80", 1)).lines, QStringList({QStringLiteral("€")}));
+}

@@ -1,0 +1,227 @@
+// The race window's CSV buttons: exports of both lists and the import, with scripted file dialogs.
+
+#include "races/zrg_wettfahrt.h"
+
+#include "core/ansicodepage.h"
+#include "core/racefile.h"
+#include "gui/filedialogs.h"
+#include "gui/supportcontact.h"
+#include "gui/zrgsettings.h"
+#include "races/correctedclock.h"
+#include "races/raceresultcsv.h"
+#include "support/testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+
+class ScriptedFiles : public FileDialogUi {
+public:
+    QStringList answers;
+    QList<TFileDialogRequest> requests;
+    QString ChooseFile(const TFileDialogRequest& request) override
+    {
+        requests << request;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
+
+// Six entries GER 1 .. GER 6 in three races.
+class RaceCsvWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        SetFileDialogs(&files);
+        UhrKorrektur().Forget();
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+        for (int i = 1; i <= 6; ++i) {
+            const QString id = "M " + QString::number(i);
+            rf->Setkey(id, "Nation", 0, 0, "GER");
+            rf->Setkey(id, "Segelnr", 0, 0, QString::number(i));
+        }
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        SetFileDialogs(nullptr);
+        UhrKorrektur().SetNowFunction([] { return QDateTime::currentDateTime(); });
+        UhrKorrektur().Forget();
+        SetProgramFolder(QString());
+    }
+    void Open(int race = 1)
+    {
+        ZrgSettings settings;
+        settings.WriteInteger("Wettfahrt", "Wf", race - 1);
+        settings.UpdateFile();
+        window = new TZRGWettfahrt(*rf);
+        window->show();
+        QCoreApplication::processEvents();
+        window->FormActivate();
+    }
+    void WriteFile(const QString& name, const QStringList& lines)
+    {
+        dir.write(name, ToAnsi(lines.join("\r\n") + "\r\n"));
+    }
+    QStringList FileLines(const QString& name) { return ReadCsvText(dir.read(name)).lines; }
+    QString Key(const QString& id, const char* key, int race = 1) { return rf->Getkey(id, key, race, 0); }
+    void Import(const QString& name)
+    {
+        files.answers << dir.file(name);
+        QTest::mouseClick(window->SpeedButtonImport, Qt::LeftButton);
+    }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    ScriptedFiles files;
+    std::unique_ptr<TData_RaceFile> rf;
+    QPointer<TZRGWettfahrt> window;
+};
+
+} // namespace
+
+TEST_F(RaceCsvWindowTest, ImportFinishesAndSetsStatusesAndReportsTheLinesItCannotTake)
+{
+    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    Open();
+    WriteFile("in.csv", {kCsvImportCode, "ZRGID;Sailno;;Result", "M 3;GER 12;DNF", "M 5;GER 7", "M 2;GER 2;SCP",
+                         "M 99;GER 99", "M 3;GER 3", "broken line", "Bib found - time asigned", "M 1;GER 1;XYZ",
+                         "M 4;GER 4;;DNF"});
+    Import("in.csv");
+
+    EXPECT_EQ(Key("M 3", "Status"), "DNF");
+    EXPECT_EQ(Key("M 3", "Zielplatz"), "");
+    EXPECT_EQ(Key("M 5", "Zielplatz"), "1");
+    EXPECT_EQ(Key("M 4", "Zielplatz"), "2"); // ";DNF" finishes
+    EXPECT_EQ(Key("M 2", "Status"), "");     // refused
+    EXPECT_EQ(Key("M 1", "Status"), "");
+    EXPECT_EQ(window->ListBox1->count(), 3); // M 1, M 2 and M 6 are still open
+    EXPECT_FALSE(window->ProgressBarImport->isVisible());
+
+    EXPECT_EQ(ui.shown, QStringList({"Einlesen ??",
+                                     "ACHTUNG Status SCP kann nicht importiert werden!\rSegelnummer:GER      2 (M 2)",
+                                     "Error in Line 5/11\rM 99;GER 99", "Error in Line 7/11\rbroken line",
+                                     "Error in Line 9/11\rM 1;GER 1;XYZ", "Done!",
+                                     "Import ready and result is written to file:\r" + dir.file("in.csv")}));
+
+    // Only the lines taken over carry the note; the file is written back.
+    EXPECT_EQ(FileLines("in.csv"),
+              QStringList({kCsvImportCode, "ZRGID;Sailno;;Result", "M 3;GER 12;DNF;Bib found - time asigned",
+                           "M 5;GER 7;Bib found - time asigned", "M 2;GER 2;SCP", "M 99;GER 99", "M 3;GER 3",
+                           "broken line", "Bib found - time asigned", "M 1;GER 1;XYZ",
+                           "M 4;GER 4;;DNF;Bib found - time asigned"}));
+    EXPECT_EQ(files.requests.first().kind, TFileDialogRequest::Kind::Open);
+    EXPECT_EQ(files.requests.first().filter, "Export *.csv (*.csv)");
+
+    // The same file again changes nothing that was taken over.
+    ui.shown.clear();
+    Import("in.csv");
+    EXPECT_EQ(Key("M 5", "Zielplatz"), "1");
+    EXPECT_EQ(Key("M 4", "Zielplatz"), "2");
+}
+
+TEST_F(RaceCsvWindowTest, AFileThatIsNoResultCsvOrADeclinedImportChangesNothing)
+{
+    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    Open();
+    WriteFile("other.csv", {"Name;Sail", "M 1;GER 1"});
+    const QByteArray before = dir.read("other.csv");
+    Import("other.csv");
+    EXPECT_EQ(ui.shown, QStringList({"Unknown Import - Contact " + SupportContact()}));
+    EXPECT_EQ(dir.read("other.csv"), before);
+
+    ui.shown.clear();
+    WriteFile("in.csv", {kCsvImportCode, "M 1;GER 1"});
+    const QByteArray declined = dir.read("in.csv");
+    ui.answers.push_back(CoreUi::Answer::No);
+    Import("in.csv");
+    EXPECT_EQ(ui.shown, QStringList({"Einlesen ??"}));
+    EXPECT_EQ(dir.read("in.csv"), declined);
+    EXPECT_EQ(Key("M 1", "Zielplatz"), "");
+
+    // A cancelled dialog does nothing at all.
+    ui.shown.clear();
+    QTest::mouseClick(window->SpeedButtonImport, Qt::LeftButton);
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(RaceCsvWindowTest, TheResultExportImportedIntoAnotherRaceCopiesStatusesAndPlaces)
+{
+    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey("M 4", "Zielplatz", 1, 0, "1");
+    rf->Setkey("M 2", "Zielplatz", 1, 0, "2");
+    rf->Setkey("M 6", "Zielplatz", 1, 0, "3");
+    rf->Setkey("M 1", "Status", 1, 0, "DNS");
+    rf->Setkey("M 5", "Zielplatz", 1, 0, "4");
+    rf->Setkey("M 5", "Status", 1, 0, "SCP");
+    rf->Setkey("M 5", "SCP-Count", 1, 0, "2");
+    Open();
+    files.answers << dir.file("race1.csv");
+    QTest::mouseClick(window->SpeedButtonExportWf, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList({"Export Done!"}));
+    EXPECT_EQ(FileLines("race1.csv"),
+              QStringList({kCsvImportCode, "ZRGID;Sailno;;Result", "M 4;GER      4;1", "M 2;GER      2;2",
+                           "M 6;GER      6;3", "M 5;GER      5;SCP2", "M 1;GER      1;DNS"}));
+    EXPECT_TRUE(dir.read("race1.csv").startsWith("#Importcode")); // no byte-order mark
+
+    window->ComboBoxWettfahrt->setCurrentIndex(1);
+    window->ComboBoxWettfahrtChange();
+    ui.shown.clear();
+    Import("race1.csv");
+    EXPECT_EQ(Key("M 4", "Zielplatz", 2), "1");
+    EXPECT_EQ(Key("M 2", "Zielplatz", 2), "2");
+    EXPECT_EQ(Key("M 6", "Zielplatz", 2), "3");
+    EXPECT_EQ(Key("M 5", "Zielplatz", 2), "4"); // "SCP2" finishes the entry
+    EXPECT_EQ(Key("M 5", "Status", 2), "");
+    EXPECT_EQ(Key("M 1", "Status", 2), "DNS");
+    EXPECT_EQ(window->ListBox1->count(), 1);
+}
+
+TEST_F(RaceCsvWindowTest, TheOpenListExportWritesTheFilteredEntriesAndTimeModeTakesOneClockTime)
+{
+    Open();
+    window->ComboBoxSort->setCurrentIndex(1); // "Segelnummer" shows the filter
+    QTest::keyClicks(window->EditFilter, "3");
+    ASSERT_EQ(window->ListBox1->count(), 1);
+    files.answers << dir.file("open.csv");
+    QTest::mouseClick(window->SpeedButtonExportRaceData, Qt::LeftButton);
+    const QStringList lines = FileLines("open.csv");
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[2], kCsvComment); // the comment twice for a timed race
+    EXPECT_EQ(lines[3], "ZRGID;Sailno;helmsman;Boatname;Result-Time;Result-Day");
+    EXPECT_TRUE(lines[4].startsWith("M 3;")) << lines[4].toStdString();
+    EXPECT_EQ(files.requests.first().kind, TFileDialogRequest::Kind::SaveAs);
+    EXPECT_EQ(files.requests.first().defaultSuffix, "csv");
+
+    // Every entry the import finishes gets the clock time of the import's start; the times in the
+    // file are not read.
+    QDateTime now(QDate(2024, 6, 1), QTime(14, 0, 0));
+    UhrKorrektur().SetNowFunction([&now] {
+        const QDateTime shown = now;
+        now = now.addSecs(7);
+        return shown;
+    });
+    window->EditFilter->clear();
+    window->ComboBoxSort->setCurrentIndex(0);
+    window->ComboBoxWettfahrtChange();
+    WriteFile("times.csv", {kCsvImportCode, "ZRGID;Sailno;;Result-Time;Result-Day", "M 1;GER 1;;10:00:00;2024-06-01",
+                            "M 2;GER 2;;10:05:00;2024-06-01"});
+    ui.shown.clear();
+    Import("times.csv");
+    EXPECT_TRUE(Key("M 1", "Zielzeit").startsWith("14:0")) << Key("M 1", "Zielzeit").toStdString();
+    EXPECT_EQ(Key("M 2", "Zielzeit"), Key("M 1", "Zielzeit"));
+    EXPECT_FALSE(window->CheckBoxPCZeit->isChecked()); // set back
+}
