@@ -5,6 +5,7 @@
 //   build/bench/series_bench [--benchmark_filter=...]
 
 #include "bench/benchsupport.h"
+#include "core/inidocument.h"
 #include "core/racefile.h"
 #include "scoring/zrg_racecalculation.h"
 
@@ -129,6 +130,17 @@ void BM_OpenRaceFile(benchmark::State& state)
     file.rf = std::make_unique<TData_RaceFile>(file.dir.path() + u'/', QStringList{file.path}, file.ui);
 }
 
+// The program's own parse of the same file, the yardstick the series is measured against.
+void BM_ParseRaceFile(benchmark::State& state)
+{
+    const QByteArray bytes = GenerateRaceFile();
+    for (auto _ : state) {
+        IniDocument document;
+        document.LoadFromBytes(bytes);
+        benchmark::DoNotOptimize(document.Revision());
+    }
+}
+
 void RunSeries(benchmark::State& state, const QString& group, const QString& mode)
 {
     gErgType rows;
@@ -156,6 +168,7 @@ void BM_SeriesClassOverall(benchmark::State& state)
         RunSeries(state, QString(), CalculationMode::ClassOverall);
 }
 
+BENCHMARK(BM_ParseRaceFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRaceFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeriesEveryGroup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeriesClassOverall)->Unit(benchmark::kMillisecond);

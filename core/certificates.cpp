@@ -118,7 +118,16 @@ bool IsRMSHeaderLine(const RMSdatatype& RMSdata)
                 return true;
         return false;
     };
-    return !hasDigit(RMSdata.gph) && !hasDigit(RMSdata.dd_mm_yyyy);
+    // A title line names its columns up to the end of the line, the date and GPH columns included. A
+    // real line that ends before them is a short line, whose fields are stored as far as it goes.
+    const QString gph = TrimBlanks(RMSdata.gph), date = TrimBlanks(RMSdata.dd_mm_yyyy);
+    if (gph.isEmpty() && date.isEmpty()) {
+        for (const RmsColumn& column : kRmsColumns)
+            if (!TrimBlanks(RMSdata.*column.field).isEmpty())
+                return false;
+        return true; // nothing at all: no certificate either
+    }
+    return !hasDigit(gph) && !hasDigit(date);
 }
 
 void ParseIRCLine(const QString& Line, IRCdatatype& IRCdata)

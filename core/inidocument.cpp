@@ -6,10 +6,19 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace {
+
+// One counter for every document of the process, so a revision also tells two documents apart.
+std::atomic<quint64> g_revisions{0};
+
+quint64 NextRevision()
+{
+    return ++g_revisions;
+}
 
 // "Blank" in the reading rules is every character up to U+0020.
 bool IsBlank(QChar c)
@@ -271,7 +280,7 @@ QString IniDocument::ReadString(const QString& section, const QString& key, cons
 
 void IniDocument::WriteString(const QString& section, const QString& key, const QString& rawValue)
 {
-    ++m_revision;
+    m_revision = NextRevision();
     // A line break cannot stand inside a key line: it would start new keys or sections on reload.
     QString value = rawValue;
     value.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -290,7 +299,7 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
 
 void IniDocument::DeleteKey(const QString& section, const QString& key)
 {
-    ++m_revision;
+    m_revision = NextRevision();
     Section* s = FindSection(section);
     if (!s)
         return;
@@ -301,7 +310,7 @@ void IniDocument::DeleteKey(const QString& section, const QString& key)
 
 void IniDocument::EraseSection(const QString& section)
 {
-    ++m_revision;
+    m_revision = NextRevision();
     const auto it = m_sectionIndex.constFind(Fold(section));
     if (it == m_sectionIndex.constEnd())
         return;
@@ -333,14 +342,13 @@ QStringList IniDocument::ReadSection(const QString& section) const
 
 void IniDocument::Replace(IniDocument&& other)
 {
-    const quint64 revision = std::max(m_revision, other.m_revision);
     *this = std::move(other);
-    m_revision = revision + 1;
+    m_revision = NextRevision();
 }
 
 void IniDocument::Clear()
 {
-    ++m_revision;
+    m_revision = NextRevision();
     m_dropped.clear();
     m_droppedBeyondList = 0;
     m_sections.clear();

@@ -53,7 +53,9 @@ public:
     // Takes over `other`'s content, file name and encoding; the revision still grows.
     void Replace(IniDocument&& other);
 
-    // Grows with every change of the content, so readers can tell whether what they derived is stale.
+    // Grows with every change of the content, so readers can tell whether what they derived is stale. The
+    // values are unique among all documents of the process: a revision stands for one state of one
+    // document.
     quint64 Revision() const { return m_revision; }
 
 private:

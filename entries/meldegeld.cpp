@@ -1,8 +1,11 @@
 #include "entries/meldegeld.h"
 
+#include "core/keyedvalues.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -100,9 +103,17 @@ float MeldegeldAmountDue(TData_RaceFile& rf, const QString& ID)
     TextToYesNo(rf.Getkey(ID, QStringLiteral("Meldung_AdditionalCharge"), 0, 0), entry.paysSurcharge);
     entry.categories = u' ' + rf.Getkey(ID, QStringLiteral("Meldung_FeeCategory"), 0, 0).toUpper() + u' ';
     entry.assignedGroups = rf.Getkey(ID, QStringLiteral("ClassesAssignedToYacht"), 0, 0);
-    const int numRaces = IntegerOrZero(rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("anzahl_wettfahrten"), 0, 0));
+    const int numRaces = rf.AnzWf(); // bounded to the race limit when the file is read
 
-    const int ruleCount = IntegerOrZero(rf.Getkey(kFeeSection, QStringLiteral("fee_counter"), 0, 0));
+    // The counter comes from the file: no more rules are read than the rule keys hold elements, so a
+    // damaged counter cannot drive the loop for hours.
+    qsizetype storedRules = 0;
+    for (const char* key : {"fee_group", "fee_category", "fee_race", "fee_lengthfrom", "fee_lengthto", "fee_amount",
+                            "fee_additionalcharge"})
+        storedRules = std::max(storedRules, rf.MemIniFile.ReadString(kFeeSection, QString::fromLatin1(key))
+                                                    .count(QChar(ElementSeparator)) + 1);
+    const int ruleCount = int(std::min<qsizetype>(
+        IntegerOrZero(rf.Getkey(kFeeSection, QStringLiteral("fee_counter"), 0, 0)), storedRules));
     float sum = 0;
     for (int j = 0; j < ruleCount; ++j) {
         const FeeRule rule = ReadRule(rf, j, numRaces);

@@ -5,6 +5,7 @@
 // A value that is no number, infinite or out of range throws EInternalCalculationError naming `what`.
 
 #include <QString>
+#include <functional>
 #include <cstdint>
 
 // The nearest integer, exact halves to the even neighbour.
@@ -24,3 +25,6 @@ float CheckedSingle(double value, const QString& what);
 
 // "group G 1, race 3, yacht AUT   1234": the place of a failure, leaving out the parts not given.
 QString CalculationPlace(const QString& groupID, int race, const QString& yacht);
+// Runs `body`; an internal calculation error that does not say yet where it happened is raised again
+// naming `place()` (made only then: a yacht's label costs a look-up).
+void AtCalculationPlace(const std::function<QString()>& place, const std::function<void()>& body);

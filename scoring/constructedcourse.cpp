@@ -5,6 +5,7 @@
 #include "scoring/calculationarithmetic.h"
 #include "scoring/racecalculationerror.h"
 
+#include <QHash>
 #include <cmath>
 #include <numbers>
 
@@ -247,13 +248,36 @@ ORCintVariableCertificate ReadVariableColumns(TData_RaceFile& rf, const QString&
     return certificate;
 }
 
+// Each entry's variable-course certificate, read once per state of the race file: a series reads it in
+// every race, and parsing its 84 values is most of the work there. A certificate that fails is not kept,
+// so its error comes again with the course type of the call.
+ORCintVariableCertificate CachedVariableColumns(TData_RaceFile& rf, const QString& ID, const QString& CourseType)
+{
+    struct Cache {
+        quint64 revision = ~quint64(0);
+        QHash<QString, ORCintVariableCertificate> certificates;
+    };
+    thread_local Cache cache;
+    const quint64 revision = rf.MemIniFile.Revision();
+    if (cache.revision != revision) {
+        cache.certificates.clear();
+        cache.revision = revision;
+    }
+    const auto found = cache.certificates.constFind(ID);
+    if (found != cache.certificates.constEnd())
+        return *found;
+    const ORCintVariableCertificate certificate = ReadVariableColumns(rf, ID, CourseType);
+    cache.certificates.insert(ID, certificate);
+    return certificate;
+}
+
 } // namespace
 
 ORCintVariableCertificate ReadVariableCourseCertificate(TData_RaceFile& rf, const QString& ID,
                                                         const QString& CourseType)
 {
     RequireCertificate(rf, ID, CourseType);
-    return ReadVariableColumns(rf, ID, CourseType);
+    return CachedVariableColumns(rf, ID, CourseType);
 }
 
 void ConstructedCourseHandicap(TData_RaceFile& rf, const QString& ID, const QString& CourseType, int Legs,
@@ -274,7 +298,7 @@ void ConstructedCourseHandicap(TData_RaceFile& rf, const QString& ID, const QStr
         }
     if (CourseType != ORCintCourse::VariableCourse)
         return;
-    const ORCintVariableCertificate certificate = ReadVariableColumns(rf, ID, CourseType);
+    const ORCintVariableCertificate certificate = CachedVariableColumns(rf, ID, CourseType);
     Line = VariableCourseHandicap(certificate, Legs, MarksToGo, LegList, YachtOf(rf, ID));
 }
 

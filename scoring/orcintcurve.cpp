@@ -120,18 +120,26 @@ ImpliedWindType ImpliedWind(const PerformanceCurveType& YachtCurve, double boatS
         const double f = PerformanceCurveSpeed(YachtCurve, i, w) - boatSpeed;
         if (!std::isfinite(f))
             break;
-        if (std::fabs(f) < kImpliedWindTolerance)
-            return {w, i};
+        // The pass whose speed error meets the bound still takes its step: the bound in nm/s is loose
+        // for a fast yacht, and the stepped wind is the one the correction must use.
+        const bool settled = std::fabs(f) < kImpliedWindTolerance;
         const double f1 = b + t * (2 * c + 3 * d * t);
         const double f2 = 2 * c + 6 * d * t;
-        if (f1 == 0)
+        const double denominator = f1 == 0 ? 0 : f1 - f2 * f / (2 * f1);
+        if (denominator == 0 || !std::isfinite(denominator)) {
+            if (settled)
+                return {w, i};
             break;
-        const double denominator = f1 - f2 * f / (2 * f1);
-        if (denominator == 0 || !std::isfinite(denominator))
+        }
+        const double stepped = w - f / denominator;
+        if (!std::isfinite(stepped)) {
+            if (settled)
+                return {w, i};
             break;
-        w -= f / denominator;
-        if (!std::isfinite(w))
-            break;
+        }
+        w = stepped;
+        if (settled)
+            return {w, i};
     }
     ImpliedWindNotSettled(yacht);
 }
@@ -233,6 +241,11 @@ std::int32_t ORCintCorrectedTime(const IMSHandicapLineType& YachtLine, const Per
         const float f = ORCintCorrectionFactor(YachtLine, ScratchCurve, Method, 0, WindSetting, impwind, yacht);
         return RoundHalvesUp(double(f) * elapsed, what);
     }
+    // The curve is read at the yacht's speed, which a zero time does not have.
+    if (Method == ORCintMethod::PerformanceCurve && elapsed <= 0)
+        throw ERaceCalculationError(QStringLiteral("[E:662-1] Elapsed time is zero")
+                                    + (yacht.isEmpty() ? QString() : QStringLiteral(" for yacht ") + Quoted(yacht))
+                                    + QStringLiteral(": the performance curve needs a sailed time."));
     const float secondsPerMile = SecondsPerMileOf(elapsed, courseLength);
     const float f = ORCintCorrectionFactor(YachtLine, ScratchCurve, Method, secondsPerMile, WindSetting, impwind, yacht);
     return RoundHalvesUp(double(courseLength) * f, what);

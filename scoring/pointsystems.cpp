@@ -195,7 +195,7 @@ float StatusRowPoints(const wErgInhType& row, const wDataType& header, const Ref
     // A yacht that did not sail the course scores as one that did not finish.
     if (row.status == u"DNF" || row.status == u"NSC")
         return zlc ? ref.R : bsvb ? kBsvbLastStarter : ref.R;
-    if (IsNotStartedClass(row.status, header.DNCaccA9 == u"Y")) {
+    const auto notStarted = [&] {
         if (zlc)
             return ref.Q;
         if (bsvb)
@@ -203,13 +203,20 @@ float StatusRowPoints(const wErgInhType& row, const wDataType& header, const Ref
         if (system == PointSystem::HighPoint && !ref.fixed)
             return std::max(ref.R, kBsvbNotStarted);
         return ref.R;
-    }
+    };
+    if (IsNotStartedClass(row.status, header.DNCaccA9 == u"Y"))
+        return notStarted();
     if (row.status == u"RDG" || row.status == u"NimmtNichtTeil" || row.status == u"DNC") {
         if (zlc)
             return 0;
         if (bsvb)
             return kBsvbNotStarted;
-        return PointsForPlace(CheckedAdd(n, 1, QStringLiteral("place after the entries")), header);
+        const float points = PointsForPlace(CheckedAdd(n, 1, QStringLiteral("place after the entries")), header);
+        // In a small fleet the place after the entries scores no more than a DNF: a yacht that did not
+        // come to the start must still never rank ahead of one that did (DNF <= DNS <= DNC).
+        if (system == PointSystem::HighPoint)
+            return std::max(points, notStarted());
+        return points;
     }
     throw EInternalCalculationError(QStringLiteral("status ") + Quoted(row.status) + QStringLiteral(" has no points"));
 }

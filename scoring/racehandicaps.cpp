@@ -265,7 +265,8 @@ void HandicapScoring::CorrectedTimes(HandicapStep& step)
 {
     for (wErgInhType& row : step.rows) {
         if (HasOwnTime(row))
-            row.berZeit = CorrectedTime(step, row);
+            AtCalculationPlace([&] { return CalculationPlace(step.c.groupID, step.c.race, step.Yacht(row)); },
+                               [&] { row.berZeit = CorrectedTime(step, row); });
     }
 }
 

@@ -119,9 +119,10 @@ public:
                                         - double(step.CourseLength(kOrcCourseLength, row)) * double(row.handicaps[1]));
         case OrcValue::TimeOnDistance:
         case OrcValue::NonSpiToD:
+        case OrcValue::TripleToD: // an allowance in seconds per mile, as the single number
             return ElapsedPlusAllowance(row.gesZeit,
                                         double(step.CourseLength(kOrcCourseLength, row)) * (kReferenceAllowance - h1));
-        default: // the time-on-time factors, and the triple numbers under either method
+        default: // the time-on-time factors, single and triple
             return RoundedCorrectedTime(elapsed * h1);
         }
     }

@@ -77,6 +77,7 @@ public:
             return;
         case IntValue::FixWind:
         case IntValue::NonSpiToD:
+        case IntValue::TripleToD: // an allowance in seconds per mile, as the single number
             step.Column(0, m_caption, 6, 1);
             return;
         default:
@@ -137,12 +138,13 @@ public:
         switch (m_value) {
         case IntValue::FixWind:
         case IntValue::NonSpiToD:
+        case IntValue::TripleToD: // an allowance in seconds per mile, as the single number
             return ElapsedPlusAllowance(row.gesZeit,
                                         double(step.CourseLength(kCourseLength, row)) * (kReferenceAllowance - h1));
         case IntValue::PerformanceLine:
             return RoundedCorrectedTime(elapsed * h1
                                         - double(step.CourseLength(kCourseLength, row)) * double(row.handicaps[1]));
-        default: // time-on-time factors and triple numbers
+        default: // time-on-time factors, single and triple
             return RoundedCorrectedTime(elapsed * h1);
         }
     }

@@ -138,8 +138,13 @@ bool ReadFinish(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType&
     if (!isTime) {
         text = rf.Getkey(row.ID, QStringLiteral("Zielplatz"), c.race, 0);
         int place = 0;
-        if (TextToInteger(text, place) != 0)
+        // The race window and the correction dialog store no place as an empty text and read "0" as no
+        // place too, so "0" is a missing place here as well; below 0 it is no place at all.
+        if (TextToInteger(text, place) != 0 || place == 0)
             return false;
+        if (place < 0)
+            throw ERaceCalculationError(QStringLiteral("[E:660] Invalid finishing rank ") + Quoted(text)
+                                        + OfYacht(YachtLabel(rf, row.ID)) + InRace(c.race));
         row.gesZeit = place;
         return true;
     }
@@ -324,10 +329,12 @@ void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const Q
     context.race = race;
     context.preliminary = preliminary;
 
-    ReadRaceSettings(rf, entries, context, rows, header);
-    ReadRaceRows(rf, context, rows);
-    RaceHandicaps(rf, entries, context, rows, header);
-    PlaceAndScoreRace(rf, context, rows, header);
+    AtCalculationPlace([&] { return CalculationPlace(groupID, race, QString()); }, [&] {
+        ReadRaceSettings(rf, entries, context, rows, header);
+        ReadRaceRows(rf, context, rows);
+        RaceHandicaps(rf, entries, context, rows, header);
+        PlaceAndScoreRace(rf, context, rows, header);
+    });
 }
 
 void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c,
@@ -387,7 +394,8 @@ void ReadRaceRows(TData_RaceFile& rf, RaceEvaluationContext& c, wErgType& rows)
     if (c.mode == CalculationMode::HandicapsOnly)
         return;
     for (wErgInhType& row : rows)
-        ReadRow(rf, c, row);
+        AtCalculationPlace([&] { return CalculationPlace(c.groupID, c.race, YachtLabel(rf, row.ID)); },
+                           [&] { ReadRow(rf, c, row); });
 }
 
 void RaceHandicaps(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c, wErgType& rows,

@@ -8,6 +8,8 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
+
+#include <algorithm>
 #include "scoring/constructedcourse.h"
 #include "scoring/orchandicaps.h"
 #include "scoring/racecalculationerror.h"
@@ -192,10 +194,14 @@ void VariableCourseLegs(TData_RaceFile& rf, const RaceEvaluationContext& c, wDat
         BadSetting(QStringLiteral("[E:648] Invalid ORCint # of Legs: "), countText, c.race);
     header.IMSschenkelanzahl = legs;
     header.IMSVariableCourseOverAllLength = 0;
-    header.IMSvblSpez = QList<IMSvblspeztype>(legs);
+    // The count comes from the file: the list grows leg by leg, so a count beyond the stored legs ends at
+    // the first leg without a length (E:649) instead of allocating room for all of them.
+    header.IMSvblSpez.clear();
+    header.IMSvblSpez.reserve(std::min(legs, 64));
     double overall = 0;
     for (int i = 1; i <= legs; ++i) {
-        IMSvblspeztype& leg = header.IMSvblSpez[i - 1];
+        header.IMSvblSpez.append(IMSvblspeztype());
+        IMSvblspeztype& leg = header.IMSvblSpez.last();
         leg.schenkellaenge = ReadLegValue(rf, c, QStringLiteral("IMS_Spez_schenkel_laenge"), i,
                                           QStringLiteral("[E:649] Invalid ORCint leg length "), true);
         overall += leg.schenkellaenge;
@@ -260,9 +266,18 @@ void OrcIntSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEva
             float gph = 0;
             RealScratchBoat(rf, c.scratchBoatID, gph);
         }
-        // The real scratch yacht sails the course as the race defines it, with no marks to go.
-        header.NullBootHandicaps =
-            ORCintScratchLine(rf, c.scratchBoatID, handicap, header.IMSschenkelanzahl, header.IMSvblSpez);
+        // The real scratch yacht sails the course as the race defines it, with no marks to go. She may be
+        // an entry of another group whose certificate lacks what this course needs: the race then
+        // scores against the standard scratch line rather than not at all.
+        try {
+            header.NullBootHandicaps =
+                ORCintScratchLine(rf, c.scratchBoatID, handicap, header.IMSschenkelanzahl, header.IMSvblSpez);
+        } catch (const ERaceCalculationError&) {
+            if (c.scratchBoatID.isEmpty())
+                throw;
+            c.scratchBoatID.clear();
+            header.NullBootHandicaps = ORCintStandardScratchLine;
+        }
     }
     if (constructed && header.IMSBerechnung != performanceCurve) {
         const QString windText = group.value(QStringLiteral("IMS_Spez_wind"));

@@ -81,7 +81,11 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
         const bool pickUp = IsPickUpGroup(rf, groupID);
         if (!SeriesArgumentsFit(groupID, mode))
             throw ERaceCalculationError(kInvalidSeriesParameters);
-        const Twettfahrtenliste races = ParseRaceList(raceListText);
+        // A race named twice ("1-3,3") is one race of the series: it counts once, where it is named first.
+        Twettfahrtenliste races;
+        for (const int race : ParseRaceList(raceListText))
+            if (!races.contains(race))
+                races.append(race);
         if (races.isEmpty())
             throw ERaceCalculationError(kNoRaces);
         ReadDiscardRules(rf, races, header);

@@ -425,3 +425,14 @@ TEST_F(CertificateStoreTest, IrcLineFillsEmptyYachtKeysAndEveryCertificateKey)
     EXPECT_EQ(Key("IRCbrief_BoatName"), "Other");
     EXPECT_EQ(Key("IRCbrief_TCC"), "");
 }
+
+TEST(ParseRMSLine, AShortRealLineIsNoHeaderAndKeepsItsFields)
+{
+    // A line that ends before the date and GPH columns: nation, certificate, sail number and name.
+    const QString line = QString("GER123456FILE0001GER 4711     ").leftJustified(29, ' ') + "Seeadler";
+    RMSdatatype record;
+    ParseRMSLine(line, record);
+    EXPECT_FALSE(IsRMSHeaderLine(record));
+    EXPECT_EQ(TrimBlanks(record.name), "Seeadler");
+    EXPECT_EQ(TrimBlanks(record.nat), "GER");
+}

@@ -529,3 +529,34 @@ TEST_F(StatusPointsTest, CountsThatDoNotFitTheRowsFail)
     EXPECT_THROW(StatusPoints(*rf, kRace, header, rows, 3, 0, 0, 0), EInternalCalculationError);
     EXPECT_THROW(StatusPoints(*rf, kRace, header, rows, 2, 3, 0, 0), EInternalCalculationError);
 }
+
+TEST_F(StatusPointsTest, NoStatusRanksAheadOfOneItMustTrailInAnyFleetSize)
+{
+    // DNF <= DNS (and the other not-started statuses) <= the third class (DNC under DNCA9 "Y", not
+    // taking part, redress without a finish), in small fleets too.
+    rf->Setkey("STAMMDATEN", "DNCA9", 0, 0, "Y");
+    for (const QString& system : {HighPoint, BSVbFormel}) {
+        for (const int fleet : {3, 9, 12}) {
+            rows.clear();
+            System(system);
+            // The fleet of 3 is one yacht of each class; the larger ones add finishers and more statuses.
+            const bool small = fleet == 3;
+            Finishers(small ? 0 : fleet - 6);
+            const QString dnf = AddStatus("DNF"), dns = AddStatus("DNS");
+            const QString ocs = small ? dns : AddStatus("OCS");
+            const QString rdg = small ? QString() : AddStatus("RDG", _RDGa);
+            const QString nnt = small ? QString() : AddStatus("NimmtNichtTeil");
+            const QString dnc = AddStatus("DNC");
+            ASSERT_EQ(rows.size(), fleet);
+            Run();
+            const std::string what = system.toStdString() + " fleet " + std::to_string(fleet);
+            EXPECT_LE(Row(dnf).punkte, Row(dns).punkte) << what;
+            EXPECT_FLOAT_EQ(Row(dns).punkte, Row(ocs).punkte) << what;
+            for (const QString& third : {rdg, nnt, dnc})
+                if (!third.isEmpty())
+                    EXPECT_LE(Row(dns).punkte, Row(third).punkte) << what << " " << third.toStdString();
+            if (system == HighPoint && fleet <= 9)
+                EXPECT_LT(Row(dnf).punkte, Row(dnc).punkte) << what; // no tie with a DNF
+        }
+    }
+}

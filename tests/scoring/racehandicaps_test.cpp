@@ -1,4 +1,5 @@
 #include "scoring/zrg_racecalculation.h"
+#include "scoring/orcintcurve.h"
 
 #include "core/localesettings.h"
 #include "core/racefile.h"
@@ -222,11 +223,20 @@ TEST_F(HandicapRace, EveryHandicapTypeScoresARaceAndASeries)
         {"ORCint double-handed performance curve", "IMS", "IMS1.1",
          {{"IMS-Handicap", 1, 0, "Doublehanded"}, {"IMS_Spez_Course_Length", 1, 0, "10"}},
          {{"Imsbrief_DHToD", 0, 0, {"650", "600", "700"}}}, {3600, 4200, 3300}, {2, 3, 1}, "dhToD"},
-        {"ORCint triple number offshore, high wind", "IMS", "IMS1.1",
+        // A triple-number time-on-distance value is an allowance in seconds per mile: elapsed + 10 miles x
+        // (650 - allowance), as the single number; multiplied by the elapsed time it would invert the order.
+        {"ORCint triple number offshore time-on-distance, high wind", "IMS", "IMS1.1",
          {{"IMS-Handicap", 1, 0, "TripleNumber Offshore"},
           {"IMS-TriNum-Wind", 1, 0, "hi"},
-          {"IMS_Calculation_Method", 1, 0, "time-on-distance fix-wind-speed"}},
-         {{"Imsbrief_TriNumOff", 6, 0, {"1.0", "0.9", "1.1"}}}, {3600, 3330, 4180}, {2, 1, 3}, "Tri-WL HI"},
+          {"IMS_Calculation_Method", 1, 0, "time-on-distance fix-wind-speed"},
+          {"IMS_Spez_Course_Length", 1, 0, "10"}},
+         {{"Imsbrief_TriNumOff", 6, 0, {"650", "600", "700"}}}, {3600, 4200, 3300}, {2, 3, 1}, "Tri-WL HI"},
+        {"ORC triple number inshore time-on-distance, medium wind", "ORC", "ORC1.1",
+         {{"ORC_Handicap", 1, 0, "Triple Number Inshore"},
+          {"ORC-TriNum-Wind", 1, 0, "med"},
+          {"ORC_Calculation_Method", 1, 0, "time-on-distance"},
+          {"ORC_Course_Length", 1, 0, "10"}},
+         {{"Imsbrief_TriNumIn", 5, 0, {"650", "600", "700"}}}, {3600, 4200, 3300}, {2, 3, 1}, "TriIn ToD MED"},
         // Scored again at the winner's wind: no course gives a wind, so elapsed - 10 miles x allowance.
         {"ORCint non-spinnaker fixed wind", "IMS", "IMS1.1",
          {{"IMS-Handicap", 1, 0, "Non-Spi-NordseeWoche"},
@@ -455,6 +465,8 @@ TEST_F(HandicapRace, ACorrectedTimeBeyond32BitsIsAnErrorNotAWrap)
     SetYachts({{"B.A.Z.", 0, 0, {"100", "0.0001", "100"}}});
     const QString error = Race();
     EXPECT_TRUE(error.startsWith("Internal calculation error: corrected time out of range")) << error.toStdString();
+    // Where it happened: the group, the race and the yacht whose time it was.
+    EXPECT_TRUE(error.endsWith("(group G 1, race 1, yacht AUT     12)")) << error.toStdString();
 }
 
 TEST_F(HandicapRace, AYachtAtAMarkIsScoredOnTheCourseToThatMark)
@@ -545,4 +557,37 @@ TEST_F(HandicapRace, TheRealScratchBoatSailsTheRaceCourse)
     EXPECT_EQ(header.handicapFormatB[0], 1);
     for (int i = 0; i < 3; ++i)
         EXPECT_GT(Row(i).berZeit, 0) << i;
+}
+
+TEST_F(HandicapRace, ARealScratchBoatWithoutTheCoursesDataFallsBackToTheStandardLine)
+{
+    Score("IMS", "IMS1.1");
+    SetGroup({{"IMS-Handicap", 1, 0, "Windward/Leeward"},
+              {"IMS_Calculation_Method", 1, 0, "time-on-distance fix-wind-speed"},
+              {"IMS_Spez_wind", 1, 0, "10"},
+              {"IMS_Spez_Course_Length", 1, 0, "5"}});
+    SetYachts({{"Imsbrief_gp", 0, 0, {"620", "580", "600"}}});
+    for (int i = 0; i < 3; ++i)
+        SetCourseLine(i, "Imsbrief_HandicapWindwardLeeward", {900, 760, 680, 630, 600, 580, 560});
+    // The fastest certificate of the regatta belongs to a yacht of another group that has no
+    // windward/leeward line: she cannot be the scratch boat of this course.
+    rf->Setkey("M 4", "ClassesAssignedToYacht", 0, 0, "G 2;");
+    rf->Setkey("M 4", "Segelnr", 0, 0, "14");
+    rf->Setkey("M 4", "Imsbrief_Version", 0, 0, "IMS1.1");
+    rf->Setkey("M 4", "Imsbrief_gp", 0, 0, "500");
+    ASSERT_EQ(Race(), "");
+    EXPECT_EQ(header.NullBootHandicaps, ORCintStandardScratchLine);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(Row(i).berZeit, 0) << i;
+}
+
+TEST_F(HandicapRace, AHugeLegCountEndsAtTheFirstLegWithoutALength)
+{
+    Score("IMS", "IMS1.1");
+    SetGroup({{"IMS-Handicap", 1, 0, "Variable Course"},
+              {"IMS_Spez_schenkelanzahl", 1, 0, "2000000000"},
+              {"IMS_Spez_schenkel_laenge", 1, 1, "2.5"},
+              {"IMS_Spez_schenkel_kursdir", 1, 1, "0"},
+              {"IMS_Spez_schenkel_winddir", 1, 1, "0"}});
+    EXPECT_EQ(Race(), "[E:649] Invalid ORCint leg length \"\" of ORCint leg 2 in race 1");
 }
