@@ -224,7 +224,12 @@ QByteArray IniDocument::ToBytes() const
             text += entry.key + u'=' + entry.value + QStringLiteral("\r\n");
         text += QStringLiteral("\r\n");
     }
-    switch (m_encoding) {
+    return Encode(text, m_encoding);
+}
+
+QByteArray IniDocument::Encode(const QString& text, Encoding encoding)
+{
+    switch (encoding) {
     case Encoding::Utf8:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case Encoding::Utf16LE: {

@@ -38,6 +38,8 @@ public:
     void UpdateFile() const;
 
     Encoding encoding() const { return m_encoding; }
+    // `text` as bytes in `encoding`, with its byte-order mark; outside the code page "?" stands in.
+    static QByteArray Encode(const QString& text, Encoding encoding);
     void SetEncoding(Encoding encoding) { m_encoding = encoding; }
 
     bool SectionExists(const QString& section) const;

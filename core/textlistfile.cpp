@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace {
 
@@ -30,6 +29,26 @@ QStringList SplitLines(const QString& text)
 
 } // namespace
 
+QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encoding)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        encoding = IniDocument::Encoding::Utf8;
+        return QString::fromUtf8(bytes.mid(3));
+    }
+    if (bytes.startsWith("\xFF\xFE")) {
+        encoding = IniDocument::Encoding::Utf16LE;
+        auto decode = QStringDecoder(QStringDecoder::Utf16LE);
+        return decode(bytes.mid(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        encoding = IniDocument::Encoding::Utf16BE;
+        auto decode = QStringDecoder(QStringDecoder::Utf16BE);
+        return decode(bytes.mid(2));
+    }
+    encoding = IniDocument::Encoding::Ansi;
+    return FromAnsi(bytes);
+}
+
 bool ReadTextListFile(const QString& fileName, TTextListFile& list, QString* error)
 {
     list = TTextListFile();
@@ -42,21 +61,7 @@ bool ReadTextListFile(const QString& fileName, TTextListFile& list, QString* err
         return false;
     }
     const QByteArray bytes = file.readAll();
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        list.encoding = IniDocument::Encoding::Utf8;
-        text = QString::fromUtf8(bytes.mid(3));
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        list.encoding = IniDocument::Encoding::Utf16LE;
-        auto decode = QStringDecoder(QStringDecoder::Utf16LE);
-        text = decode(bytes.mid(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        list.encoding = IniDocument::Encoding::Utf16BE;
-        auto decode = QStringDecoder(QStringDecoder::Utf16BE);
-        text = decode(bytes.mid(2));
-    } else {
-        text = FromAnsi(bytes);
-    }
+    const QString text = DecodeTextWithBom(bytes, list.encoding);
     list.lines = SplitLines(text);
     return true;
 }
@@ -66,21 +71,7 @@ QByteArray TextListFileBytes(const TTextListFile& list)
     QString text;
     for (const QString& line : list.lines)
         text += line + QStringLiteral("\r\n");
-    switch (list.encoding) {
-    case IniDocument::Encoding::Utf8:
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    case IniDocument::Encoding::Utf16LE: {
-        auto encode = QStringEncoder(QStringEncoder::Utf16LE);
-        return QByteArray("\xFF\xFE") + QByteArray(encode(text));
-    }
-    case IniDocument::Encoding::Utf16BE: {
-        auto encode = QStringEncoder(QStringEncoder::Utf16BE);
-        return QByteArray("\xFE\xFF") + QByteArray(encode(text));
-    }
-    case IniDocument::Encoding::Ansi:
-        break;
-    }
-    return ToAnsi(text);
+    return IniDocument::Encode(text, list.encoding);
 }
 
 void WriteTextListFile(const QString& fileName, const TTextListFile& list)

@@ -12,6 +12,10 @@ struct TTextListFile {
     IniDocument::Encoding encoding = IniDocument::Encoding::Ansi;
 };
 
+// The text of `bytes`: a leading byte-order mark (UTF-8, UTF-16 LE or BE) decides the encoding, else
+// the ANSI code page. Bytes that do not decode become replacement characters.
+QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encoding);
+
 // False with `error` set when the file exists but cannot be read; a missing file gives an empty list.
 // Lines end in CR LF, LF or CR; a last line break gives no extra empty line.
 bool ReadTextListFile(const QString& fileName, TTextListFile& list, QString* error = nullptr);

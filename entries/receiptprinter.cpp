@@ -7,22 +7,39 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-TReceiptPrinter::TReceiptPrinter(QObject* parent) : QObject(parent), m_view(std::make_unique<QWebEngineView>())
+TReceiptPrinter::TReceiptPrinter(QObject* parent) : QObject(parent) {}
+
+TReceiptPrinter::~TReceiptPrinter()
 {
+    // No job ends from here: the window that listens to `finished` is going away too.
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+    delete m_view.data();
+}
+
+QWebEngineView& TReceiptPrinter::View()
+{
+    if (m_view)
+        return *m_view;
+    m_view = new QWebEngineView;
     QWebEngineSettings* settings = m_view->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
-    connect(m_view.get(), &QWebEngineView::loadFinished, this, &TReceiptPrinter::Loaded);
-    connect(m_view.get(), &QWebEngineView::printFinished, this, [this](bool ok) {
+    connect(m_view, &QWebEngineView::loadFinished, this, &TReceiptPrinter::Loaded);
+    connect(m_view, &QWebEngineView::printFinished, this, [this](bool ok) {
         // The preview waits for each page itself; only the direct job ends here.
         if (m_direct)
             Finish(ok);
     });
+    // A view deleted in the middle of a job ends the job, so the print commands come back.
+    connect(m_view, &QObject::destroyed, this, [this] {
+        if (m_busy)
+            Finish(false);
+    });
+    return *m_view;
 }
-
-TReceiptPrinter::~TReceiptPrinter() = default;
 
 bool TReceiptPrinter::Print(const QString& path, bool direct)
 {
@@ -30,7 +47,7 @@ bool TReceiptPrinter::Print(const QString& path, bool direct)
         return false;
     m_busy = true;
     m_direct = direct;
-    m_view->load(QUrl::fromLocalFile(path));
+    View().load(QUrl::fromLocalFile(path));
     return true;
 }
 
@@ -51,7 +68,7 @@ void TReceiptPrinter::Loaded(bool ok)
 
 void TReceiptPrinter::PrintNow()
 {
-    m_view->print(m_printer.get());
+    View().print(m_printer.get());
 }
 
 void TReceiptPrinter::Preview()
@@ -61,11 +78,11 @@ void TReceiptPrinter::Preview()
     const auto paint = [this](QPrinter* printer) {
         QEventLoop loop;
         bool done = false;
-        const QMetaObject::Connection c = connect(m_view.get(), &QWebEngineView::printFinished, &loop, [&] {
+        const QMetaObject::Connection c = connect(&View(), &QWebEngineView::printFinished, &loop, [&] {
             done = true;
             loop.quit();
         });
-        m_view->print(printer);
+        View().print(printer);
         if (!done)
             loop.exec();
         disconnect(c);
@@ -73,7 +90,7 @@ void TReceiptPrinter::Preview()
     if (RunPreview) {
         RunPreview(*m_printer, paint);
     } else {
-        QPrintPreviewDialog dialog(m_printer.get(), m_view.get());
+        QPrintPreviewDialog dialog(m_printer.get(), &View());
         connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
         dialog.exec();
     }

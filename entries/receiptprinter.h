@@ -5,6 +5,7 @@
 // finished, so the window keeps its print commands disabled meanwhile.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -30,8 +31,6 @@ public:
     // unset. Tests replace it so no dialog waits.
     std::function<void(QPrinter& printer, const std::function<void(QPrinter*)>& paint)> RunPreview;
 
-    QWebEngineView* view() const { return m_view.get(); }
-
 Q_SIGNALS:
     // `ok` is false when the page did not load or printing failed.
     void finished(bool ok);
@@ -41,8 +40,11 @@ private:
     void PrintNow();
     void Preview();
     void Finish(bool ok);
+    // The view of the jobs, made at the first job: the web engine starts only when something is printed.
+    QWebEngineView& View();
 
-    std::unique_ptr<QWebEngineView> m_view;
+    // The view is a window of its own, so closing all windows may delete it; the pointer then clears.
+    QPointer<QWebEngineView> m_view;
     std::unique_ptr<QPrinter> m_printer;
     bool m_busy = false;
     bool m_direct = true;

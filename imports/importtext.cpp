@@ -1,9 +1,8 @@
 #include "imports/importtext.h"
 
-#include "core/ansicodepage.h"
+#include "core/textlistfile.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 bool ReadImportText(const QString& fileName, QString& text, QString& error)
 {
@@ -18,17 +17,8 @@ bool ReadImportText(const QString& fileName, QString& text, QString& error)
         error = file.errorString();
         return false;
     }
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.mid(3));
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        auto decode = QStringDecoder(QStringDecoder::Utf16LE);
-        text = decode(bytes.mid(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        auto decode = QStringDecoder(QStringDecoder::Utf16BE);
-        text = decode(bytes.mid(2));
-    } else {
-        text = FromAnsi(bytes);
-    }
+    IniDocument::Encoding encoding;
+    text = DecodeTextWithBom(bytes, encoding);
     return true;
 }
 

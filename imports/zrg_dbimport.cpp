@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "gui/localesortedtreeitem.h"
 #include "imports/clublists.h"
 
 #include <QComboBox>
@@ -28,17 +29,6 @@ namespace {
 const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kDbLand = QStringLiteral("dbland");
 const QString kAll = QStringLiteral("All");
-
-// Sorts the list rows by the clicked column's text, case-insensitive by the locale.
-class ClubItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return QString::localeAwareCompare(text(column).toLower(), other.text(column).toLower()) < 0;
-    }
-};
 
 } // namespace
 
@@ -207,7 +197,7 @@ void TZRGDBImport::BitBtnAktualisierenClubClick()
                                                  EditNr->text(), EditKz->text(), EditName->text());
     ListViewClub->setSortingEnabled(false);
     for (const TClubRow& row : rows)
-        new ClubItem(ListViewClub, {row.number, row.abbreviation, row.name});
+        new TLocaleSortedTreeItem(ListViewClub, {row.number, row.abbreviation, row.name});
     if (clubColumnToSort >= 0)
         ListViewClub->sortItems(clubColumnToSort, Qt::AscendingOrder);
     ListViewClub->show();

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
+#include "gui/localesortedtreeitem.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
@@ -41,17 +42,6 @@ const int kLinesRole = Qt::UserRole;
 
 // Sources of the race-file list's columns after the file name.
 const char16_t* const kListKeys[] = {u"Nation", u"Segelnr", u"Steuermann", u"Bootsname", u"Bootsklasse"};
-
-// Sorts the race-file list by the clicked column's text, case-insensitive by the locale.
-class RaceFileItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return QString::localeAwareCompare(text(column).toLower(), other.text(column).toLower()) < 0;
-    }
-};
 
 QPushButton* Button(const QString& caption)
 {
@@ -648,7 +638,7 @@ void TZRGImport::BitBtnAktualisierenClick()
         for (const auto& [key, value] : entry.lines)
             lines.append(key + u'=' + value);
         texts.append(QString());
-        auto* item = new RaceFileItem(ListViewZRG, texts);
+        auto* item = new TLocaleSortedTreeItem(ListViewZRG, texts);
         item->setData(0, kLinesRole, lines);
     }
     ListViewZRG->sortItems(ColumnToSort, Qt::AscendingOrder);

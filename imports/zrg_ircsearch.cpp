@@ -7,6 +7,7 @@
 #include "core/textlistfile.h"
 #include "gui/filedialogs.h"
 #include "gui/zrgsettings.h"
+#include "gui/localesortedtreeitem.h"
 #include "imports/ircsearch.h"
 
 #include <QApplication>
@@ -29,17 +30,6 @@ namespace {
 const QString kSection = QStringLiteral("OSTRELNG");
 const QString kIrcFile = QStringLiteral("ZRG_IRCFile");
 constexpr int kIrcDataColumn = 7;
-
-// Rows sort by the clicked column's text, case-insensitive by the locale.
-class CertificateItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return QString::localeAwareCompare(text(column).toLower(), other.text(column).toLower()) < 0;
-    }
-};
 
 } // namespace
 
@@ -183,7 +173,7 @@ void TZRGIRCSearch::Search()
             const QString& line = StringList[index];
             IRCdatatype data;
             ParseIRCLine(line, data);
-            auto* item = new CertificateItem(ListViewCertificateSearch);
+            auto* item = new TLocaleSortedTreeItem(ListViewCertificateSearch);
             const QStringList cells{data.CertNo, data.SailNo, data.BoatName, data.ValidDate,
                                     data.TCC,    data.tccShortHanded, data.TCCNonspi};
             for (int column = 0; column < cells.size(); ++column)

@@ -8,6 +8,7 @@
 #include "gui/urlopener.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
+#include "gui/localesortedtreeitem.h"
 #include "imports/zrg_rmsfileaddremove.h"
 
 #include <QApplication>
@@ -31,16 +32,6 @@ namespace {
 const int kRawColumn = 13;
 // The installation's address of the rating office's RMS download page.
 const QString kLinkKey = QStringLiteral("RMSDownloadLink");
-
-class CertificateItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return QString::localeAwareCompare(text(column).toLower(), other.text(column).toLower()) < 0;
-    }
-};
 
 QPushButton* Button(const QString& caption)
 {
@@ -223,7 +214,7 @@ void TZRGMessbrief07::BitBtnSearchClick()
         QStringList cells{hit.fileName};
         cells += RmsResultCells(hit.line);
         cells.append(hit.line);
-        new CertificateItem(ListViewCertificateSearch, cells);
+        new TLocaleSortedTreeItem(ListViewCertificateSearch, cells);
     }
     LabelCount->setText(QStringLiteral("Count:") + QString::number(hits.size()));
     for (int c = 0; c < kRawColumn; ++c)

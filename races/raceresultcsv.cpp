@@ -1,13 +1,11 @@
 #include "races/raceresultcsv.h"
 
-#include "core/ansicodepage.h"
 #include "core/coreui.h"
+#include "core/textlistfile.h"
 #include "core/zrg_datetime.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace {
 
@@ -50,21 +48,7 @@ QString ErrorInLine(int index, int count, const QString& line)
 TCsvText ReadCsvText(const QByteArray& bytes)
 {
     TCsvText result;
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        result.encoding = TCsvText::Encoding::Utf8;
-        text = QString::fromUtf8(bytes.mid(3));
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        result.encoding = TCsvText::Encoding::Utf16LE;
-        auto decode = QStringDecoder(QStringDecoder::Utf16LE);
-        text = decode(bytes.mid(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        result.encoding = TCsvText::Encoding::Utf16BE;
-        auto decode = QStringDecoder(QStringDecoder::Utf16BE);
-        text = decode(bytes.mid(2));
-    } else {
-        text = FromAnsi(bytes);
-    }
+    QString text = DecodeTextWithBom(bytes, result.encoding);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     result.lines = text.split(u'\n');
     if (!result.lines.isEmpty() && result.lines.last().isEmpty())
@@ -77,19 +61,7 @@ QByteArray CsvTextBytes(const TCsvText& text)
     QString joined;
     for (const QString& line : text.lines)
         joined += line + QStringLiteral("\r\n");
-    switch (text.encoding) {
-    case TCsvText::Encoding::Utf8: return QByteArray("\xEF\xBB\xBF") + joined.toUtf8();
-    case TCsvText::Encoding::Utf16LE: {
-        auto encode = QStringEncoder(QStringEncoder::Utf16LE);
-        return QByteArray("\xFF\xFE") + QByteArray(encode(joined));
-    }
-    case TCsvText::Encoding::Utf16BE: {
-        auto encode = QStringEncoder(QStringEncoder::Utf16BE);
-        return QByteArray("\xFE\xFF") + QByteArray(encode(joined));
-    }
-    case TCsvText::Encoding::Ansi: break;
-    }
-    return ToAnsi(joined);
+    return IniDocument::Encode(joined, text.encoding);
 }
 
 bool WriteCsvFile(const QString& fileName, const TCsvText& text)

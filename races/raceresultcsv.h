@@ -5,6 +5,7 @@
 // the race window's own handlers do; the window hands those handlers in, so the rules here run without
 // a screen.
 
+#include "core/inidocument.h"
 #include "races/finishing.h"
 
 #include <QByteArray>
@@ -22,7 +23,7 @@ inline const QString kCsvExportDone = QStringLiteral("Export Done!");
 
 // The text file as lines, and the encoding to write it back in.
 struct TCsvText {
-    enum class Encoding { Ansi, Utf8, Utf16LE, Utf16BE };
+    using Encoding = IniDocument::Encoding;
     Encoding encoding = Encoding::Ansi;
     QStringList lines;
 };
