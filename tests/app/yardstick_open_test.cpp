@@ -71,8 +71,11 @@ TEST(MainWindowYardstick, TheFederationDownloadGoesThroughTheFederationService)
     EXPECT_EQ(ui.shown.last(), "Import erfolgreich!");
     ZRGYardstick->close();
     main.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     releaseOeSVConnector();
+    // The service proxy lets go of its network manager through a posted call; it must run while
+    // the application is still up.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetProgramFolder(QString());
 }
 
