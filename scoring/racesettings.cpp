@@ -180,12 +180,11 @@ void MissingFinish(RaceEvaluationContext& c, wErgInhType& row, bool isTime, cons
     }
 }
 
-void ElapsedTime(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& row, const LazyYacht& yacht)
+void ElapsedTime(TData_RaceFile& rf, const RaceEvaluationContext& c, int rowIndex, wErgInhType& row,
+                 const LazyYacht& yacht)
 {
     const bool finishingTimes = c.mode == CalculationMode::FinishingTimes;
-    int start = finishingTimes ? 0
-                               : YachtStartTime(rf, c.startLinesOfEntry.value(row.ID), row.ID, c.race, c.singleDay,
-                                                c.groupID.isEmpty());
+    int start = finishingTimes ? 0 : c.YachtStart(rf, rowIndex, row.ID);
     int finish = row.gesZeit;
     if (c.singleDay) {
         start %= kSecondsPerDay;
@@ -242,7 +241,7 @@ void MarksToGo(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& 
     }
 }
 
-void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, wErgInhType& row)
+void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row)
 {
     const LazyYacht yacht{rf, row.ID};
     ReadStatus(rf, c, row, yacht);
@@ -258,7 +257,7 @@ void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, wErgInhType& row)
             row.gesZeit = -1;
             MissingFinish(c, row, isTime, text, yacht);
         } else if (isTime) {
-            ElapsedTime(rf, c, row, yacht);
+            ElapsedTime(rf, c, rowIndex, row, yacht);
             if (c.mode != CalculationMode::FinishingTimes)
                 TimeCorrection(rf, c, row, yacht);
         }
@@ -277,25 +276,6 @@ void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, wErgInhType& row)
     }
 }
 
-void IndexStartLines(RaceEvaluationContext& c)
-{
-    c.startLinesOfEntry.clear();
-    for (const QString& line : c.startLines) {
-        const QStringList parts = line.split(u';');
-        if (parts.size() < 3)
-            continue;
-        for (qsizetype i = 2; i < parts.size(); ++i) {
-            if (parts[i].isEmpty())
-                continue;
-            // The line cut down to its group, its time and this entry answers the same for it.
-            const QString own = parts[0] + u';' + parts[1] + u';' + parts[i] + u';';
-            GroupStartLines& lines = c.startLinesOfEntry[parts[i]];
-            if (lines.isEmpty() || lines.last() != own)
-                lines.append(own);
-        }
-    }
-}
-
 } // namespace
 
 bool IsStatusOnly(const QString& status)
@@ -309,13 +289,21 @@ bool RaceEvaluationContext::plainMode() const
     return mode != FinishingTimes && mode != HandicapsOnly && mode != CourseSpeed;
 }
 
+int RaceEvaluationContext::YachtStart(TData_RaceFile& rf, int rowIndex, const QString& ID) const
+{
+    if (!starts)
+        throw EInternalCalculationError(QStringLiteral("start times asked before the race settings were read"));
+    return starts->YachtStartTime(rf, rowIndex, ID, race, singleDay, groupID.isEmpty());
+}
+
 QString YachtLabel(TData_RaceFile& rf, const QString& ID)
 {
     return rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0);
 }
 
 void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,
-                    const QString& mode, int race, bool preliminary, wErgType& rows, wDataType& header)
+                    const QString& mode, int race, bool preliminary, wErgType& rows, wDataType& header,
+                    const GroupStartTable* starts)
 {
     if (rows.size() != entries.anzahl())
         throw EInternalCalculationError(QStringLiteral("race result list not sized to the entry list"));
@@ -330,7 +318,7 @@ void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const Q
     context.preliminary = preliminary;
 
     AtCalculationPlace([&] { return CalculationPlace(groupID, race, QString()); }, [&] {
-        ReadRaceSettings(rf, entries, context, rows, header);
+        ReadRaceSettings(rf, entries, context, rows, header, starts);
         ReadRaceRows(rf, context, rows);
         RaceHandicaps(rf, entries, context, rows, header);
         PlaceAndScoreRace(rf, context, rows, header);
@@ -338,19 +326,23 @@ void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const Q
 }
 
 void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c,
-                      wErgType& rows, wDataType& header)
+                      wErgType& rows, wDataType& header, const GroupStartTable* starts)
 {
     using namespace CalculationMode;
     InitWDataType(header);
     header.wettfahrtnummer = c.race;
-    // Only the evaluated entries' lines: a group's series would otherwise read every other group's
-    // entries in each of its races.
-    QStringList entryIDs;
-    entryIDs.reserve(entries.anzahl());
-    for (int i = 0; i < entries.anzahl(); ++i)
-        entryIDs.append(entries.id(i));
-    c.startLines = BuildGroupStartLines(rf, c.race, entryIDs);
-    IndexStartLines(c);
+    if (starts && starts->HoldsRace(c.race)) {
+        c.starts = starts;
+    } else {
+        // Only the evaluated entries' starts: a group's series would otherwise read every other
+        // group's entries in each of its races.
+        QStringList entryIDs;
+        entryIDs.reserve(entries.anzahl());
+        for (int i = 0; i < entries.anzahl(); ++i)
+            entryIDs.append(entries.id(i));
+        c.ownStarts = GroupStartTable(rf, entryIDs, {c.race});
+        c.starts = &c.ownStarts;
+    }
     c.classOnly = rf.b_NurKlassenwertungen;
 
     c.singleDay = ReadSwitch(rf, QStringLiteral("Zentral_EintaegigeWf"), c.race,
@@ -393,9 +385,11 @@ void ReadRaceRows(TData_RaceFile& rf, RaceEvaluationContext& c, wErgType& rows)
     // The handicaps-only list shows every listed entry's handicaps and reads nothing of the race.
     if (c.mode == CalculationMode::HandicapsOnly)
         return;
-    for (wErgInhType& row : rows)
+    for (int i = 0; i < int(rows.size()); ++i) {
+        wErgInhType& row = rows[i];
         AtCalculationPlace([&] { return CalculationPlace(c.groupID, c.race, YachtLabel(rf, row.ID)); },
-                           [&] { ReadRow(rf, c, row); });
+                           [&] { ReadRow(rf, c, i, row); });
+    }
 }
 
 void RaceHandicaps(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c, wErgType& rows,

@@ -60,11 +60,10 @@ struct RaceEvaluationContext {
     bool classOnly = false; // the race file holds class scoring only: finishing places, no times
     float pointsFactor = 1.0f;
 
-    // The start lines of the race, holding only the entries being evaluated.
-    GroupStartLines startLines;
-    // The start lines that hold each entry, in line order: a yacht's start is looked up in its own
-    // lines only instead of splitting every line again for every yacht.
-    QHash<QString, GroupStartLines> startLinesOfEntry;
+    // The start offsets of the entries being evaluated, by row index: the series' table when the
+    // series made one, else `ownStarts`, made for this race.
+    const GroupStartTable* starts = nullptr;
+    GroupStartTable ownStarts;
 
     // Settings of the scoring type that the handicap step needs besides the header's texts.
     int referenceYardstick = 0;   // "Yardstick" time-on-distance: highest yardstick of the listed entries
@@ -82,12 +81,15 @@ struct RaceEvaluationContext {
 
     // Scored with places and points: no mode, or one of the overall modes.
     bool plainMode() const;
+    // The start of the yacht in row `rowIndex` (its ID `ID`), as YachtStartTime gives it.
+    int YachtStart(TData_RaceFile& rf, int rowIndex, const QString& ID) const;
 };
 
 // The race settings and the settings of the scoring type, into `header` and `context`; sets
 // Flag_IMSunterClub of the rows under ORC Club scoring.
+// `starts`, when given, holds the race for the same entries (a series made it once for all its races).
 void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& context,
-                      wErgType& rows, wDataType& header);
+                      wErgType& rows, wDataType& header, const GroupStartTable* starts = nullptr);
 // The settings of the header's scoring type (`wertungsart`), part of ReadRaceSettings.
 void ReadScoringTypeSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& context,
                              wErgType& rows, wDataType& header);

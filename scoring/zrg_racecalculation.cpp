@@ -5,6 +5,7 @@
 #include "core/racelist.h"
 #include "core/texthelpers.h"
 #include "scoring/calculationguard.h"
+#include "scoring/participation.h"
 #include "scoring/raceevaluation.h"
 
 namespace {
@@ -99,7 +100,10 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
                     entries.RemoveIDX(i);
             }
         }
-        InitSeriesRecords(EntryIDs(entries), races, results, header);
+        const QStringList entryIDs = EntryIDs(entries);
+        InitSeriesRecords(entryIDs, races, results, header);
+        // Every race's starts at once: the group offsets and assignments are the same in each.
+        const GroupStartTable starts = pickUp ? GroupStartTable() : GroupStartTable(rf, entryIDs, races);
 
         for (int i = 0; i < int(races.size()); ++i) {
             const int race = races[i];
@@ -111,7 +115,7 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
             // Fresh records per race, so no race inherits a value of the one before.
             wErgType raceRows(entries.anzahl());
             wDataType raceHeader;
-            RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader);
+            RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &starts);
             AddRaceToSeries(i, raceRows, raceHeader, false, results, header);
         }
         RankSeries(results, header);
