@@ -320,16 +320,32 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
     // groups whose listing holds it.
     struct Assigned {
         QString group;
+        int element = 0;              // the group's participation element, 0 without one
         std::vector<int> inListingOf; // group indexes
     };
     std::vector<std::vector<Assigned>> assigned(entryIDs.size());
+    std::vector<TData_RaceFile::KeyHandle> participations(entryIDs.size());
+    // Element `k`, race `r` of the entry's participation, compared before the next read.
+    const auto participation = [&](qsizetype e, int k, int r) {
+        return rf.GetkeyView(participations[std::size_t(e)], entryIDs[e], kParticipations, k, r);
+    };
     for (qsizetype e = 0; e < entryIDs.size(); ++e) {
         QStringList parts = rf.Getkey(entryIDs[e], QStringLiteral("ClassesAssignedToYacht"), 0, 0).split(u';');
         parts.removeLast();
         for (const QString& group : parts) {
             if (group.isEmpty())
                 continue;
-            Assigned a{group, {}};
+            Assigned a{group, 0, {}};
+            // As MeldungSegeltGruppeInEinerWettfahrt finds it, once for every race.
+            for (int k = 1;; ++k) {
+                const QStringView listed = participation(e, k, 0);
+                if (listed.isEmpty())
+                    break;
+                if (listed == group) {
+                    a.element = k;
+                    break;
+                }
+            }
             const QString needle = u';' + group + u';';
             for (int g = 0; g < int(listings.size()); ++g) {
                 if (listings[g].contains(needle))
@@ -359,15 +375,20 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
             const QList<int> raceOnly = ParseRaceList(QString::number(race));
             std::vector<char> member(table.starts.size());
             for (qsizetype e = 0; e < entryIDs.size(); ++e) {
-                const QString& ID = entryIDs[e];
                 // The entry list's race filter: an entry that sails none of the races is in no line.
                 if (!raceOnly.isEmpty() && std::none_of(raceOnly.begin(), raceOnly.end(), [&](int r) {
-                        return rf.Getkey(ID, kParticipations, 0, r) != u"N";
+                        return participation(e, 0, r) != u"N";
                     }))
                     continue;
                 std::fill(member.begin(), member.end(), 0);
                 for (const Assigned& a : assigned[e]) {
-                    if (!raceOnly.isEmpty() && !rf.MeldungSegeltGruppeInEinerWettfahrt(ID, a.group, raceOnly))
+                    // MeldungSegeltGruppeInEinerWettfahrt with the element found above.
+                    const bool sails = raceOnly.isEmpty() || a.element == 0
+                                       || std::any_of(raceOnly.begin(), raceOnly.end(), [&](int r) {
+                                              return participation(e, 0, r) != u"N"
+                                                     && participation(e, a.element, r) != u"N";
+                                          });
+                    if (!sails)
                         continue;
                     for (const int g : a.inListingOf) {
                         if (startOfGroup[g] >= 0)

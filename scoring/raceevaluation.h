@@ -8,16 +8,17 @@
 
 #include <QString>
 
-class GroupStartTable;
+struct SeriesRaceInputs;
 class TData_Meldeliste;
 class TData_RaceFile;
 
 // One race for one list of entries: settings and validation, handicaps and corrected times, places,
 // points and counts. `rows` comes sized to one fresh row per listed entry; `header` is reset here.
-// `starts`, when given, holds the starts of the same entries in the race (made once for a series).
+// `inputs`, when given, were made for the same entries and hold the race (a series makes them once,
+// MakeSeriesRaceInputs).
 void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,
                     const QString& mode, int race, bool preliminary, wErgType& rows, wDataType& header,
-                    const GroupStartTable* starts = nullptr);
+                    SeriesRaceInputs* inputs = nullptr);
 
 // The six discard rules of the series (STAMMDATEN "NumDiscards", "DiscardsRacesRestrictions") into
 // streicherDetail_anz, streicherDetail_wf, streicherDetail_wfanz and anzstreicher; [E:703] for a count

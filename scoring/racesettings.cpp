@@ -57,12 +57,31 @@ bool ReadClockTime(const QString& text, bool singleDay, int& seconds)
     return TimeTextToSeconds(time, seconds) == 0;
 }
 
-bool IsAcceptedStatus(const QString& status)
+// The accepted status equal to `status` (the empty text for none), or null when it is none of them.
+// Rows share the list's texts instead of each making its own.
+const QString* AcceptedStatus(QStringView status)
 {
     // "NSC" (did not sail the course) is offered by the race window and scored as "DNF".
+    static const QString none;
     static const QStringList accepted = {"DNC", "DNS", "OCS", "UFD", "ZFP", "BFD", "DNF", "NSC", "RAF",
                                          "RET", "SCP", "DPI", "DSQ", "DNE", "DGM", "RDG"};
-    return status.isEmpty() || accepted.contains(status);
+    if (status.isEmpty())
+        return &none;
+    for (const QString& a : accepted) {
+        if (a == status)
+            return &a;
+    }
+    return nullptr;
+}
+
+// A stored "Y" or "N" as TextToYesNo reads it; other texts go through TextToYesNo itself.
+int ViewToYesNo(QStringView text, bool& value)
+{
+    if (text == u"Y" || text == u"N") {
+        value = text == u"Y";
+        return 0;
+    }
+    return TextToYesNo(text.toString(), value);
 }
 
 bool IsKnownScoringType(const QString& type)
@@ -84,29 +103,31 @@ struct LazyYacht {
     QString operator()() const { return YachtLabel(rf, ID); }
 };
 
-void ReadStatus(TData_RaceFile& rf, RaceEvaluationContext& c, wErgInhType& row, const LazyYacht& yacht)
+void ReadStatus(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row, const LazyYacht& yacht)
 {
-    if (!ParticipatesInRace(rf, row.ID, c.race, c.groupID)) {
+    if (!c.Participates(rf, rowIndex, row.ID)) {
         row.status = RaceStatus::NimmtNichtTeil;
         ++c.notTakingPart;
         return;
     }
-    row.status = rf.Getkey(row.ID, QStringLiteral("Status"), c.race, 0);
-    if (!IsAcceptedStatus(row.status))
-        throw ERaceCalculationError(QStringLiteral("[E:657] Invalid status value ") + Quoted(row.status)
+    const QStringView stored = c.RowView(rf, rowIndex, row.ID, RowKey::Status, c.race, 0);
+    const QString* status = AcceptedStatus(stored);
+    if (!status)
+        throw ERaceCalculationError(QStringLiteral("[E:657] Invalid status value ") + Quoted(stored.toString())
                                     + OfYacht(yacht()) + InRace(c.race));
+    row.status = *status;
     if (row.status == RaceStatus::DNS)
         ++c.dnsRows;
     else if (row.status == RaceStatus::DNC)
         ++c.dncRows;
 }
 
-void ReadRedressAndDiscardable(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& row,
+void ReadRedressAndDiscardable(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row,
                                const LazyYacht& yacht)
 {
     row.RDGMode = _KeinRDG;
     if (row.status == RaceStatus::RDG) {
-        const QString type = rf.Getkey(row.ID, QStringLiteral("RDG-Type"), c.race, 0);
+        const QStringView type = c.RowView(rf, rowIndex, row.ID, RowKey::RedressType, c.race, 0);
         if (type == u"RDGa")
             row.RDGMode = _RDGa;
         else if (type == u"RDGb")
@@ -114,15 +135,15 @@ void ReadRedressAndDiscardable(TData_RaceFile& rf, const RaceEvaluationContext& 
         else if (type == u"RDGc")
             row.RDGMode = _RDGc;
         else
-            throw ERaceCalculationError(QStringLiteral("[E:658] Invalid RDG mode ") + Quoted(type) + OfYacht(yacht())
+            throw ERaceCalculationError(QStringLiteral("[E:658] Invalid RDG mode ") + Quoted(type.toString()) + OfYacht(yacht())
                                         + InRace(c.race));
     }
     // A disqualification that may not be excluded (DNE, DGM) always counts.
     if (c.raceDiscardable && row.status != u"DNE" && row.status != u"DGM") {
-        const QString value = rf.Getkey(row.ID, QStringLiteral("StreichenErlaubt"), c.race, 0);
+        const QStringView value = c.RowView(rf, rowIndex, row.ID, RowKey::Discardable, c.race, 0);
         bool discardable = true;
-        if (TextToYesNo(value, discardable) != 0)
-            throw ERaceCalculationError(QStringLiteral("[E:659] Invalid boolean value ") + Quoted(value)
+        if (ViewToYesNo(value, discardable) != 0)
+            throw ERaceCalculationError(QStringLiteral("[E:659] Invalid boolean value ") + Quoted(value.toString())
                                         + QStringLiteral(" in `discardable\u00B4 option") + OfYacht(yacht())
                                         + InRace(c.race));
         row.flag_discardable = discardable;
@@ -132,11 +153,12 @@ void ReadRedressAndDiscardable(TData_RaceFile& rf, const RaceEvaluationContext& 
 }
 
 // The finish of a row that has one; false when the place or time cannot be read.
-bool ReadFinish(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& row, bool& isTime, QString& text)
+bool ReadFinish(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row, bool& isTime,
+                QString& text)
 {
     isTime = !(c.classOnly || c.kangarooStart);
     if (!isTime) {
-        text = rf.Getkey(row.ID, QStringLiteral("Zielplatz"), c.race, 0);
+        text = c.RowText(rf, rowIndex, row.ID, RowKey::FinishPlace, c.race);
         int place = 0;
         // The race window and the correction dialog store no place as an empty text and read "0" as no
         // place too, so "0" is a missing place here as well; below 0 it is no place at all.
@@ -148,10 +170,14 @@ bool ReadFinish(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType&
         row.gesZeit = place;
         return true;
     }
-    text = rf.Getkey(row.ID, QStringLiteral("Zielzeit"), c.race, 0);
+    const QStringView stored = c.RowView(rf, rowIndex, row.ID, RowKey::FinishTime, c.race, 0);
     int finish = 0;
-    if (!ReadClockTime(text, c.singleDay, finish))
-        return false;
+    // The plain "hh:mm:ss" of a one-day race reads the same by the quick path.
+    if (!c.singleDay || !PlainClockTimeToSeconds(stored, finish)) {
+        text = stored.toString();
+        if (!ReadClockTime(text, c.singleDay, finish))
+            return false;
+    }
     row.gesZeit = finish;
     return true;
 }
@@ -196,11 +222,12 @@ void ElapsedTime(TData_RaceFile& rf, const RaceEvaluationContext& c, int rowInde
                                     + InRace(c.race));
 }
 
-void TimeCorrection(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& row, const LazyYacht& yacht)
+void TimeCorrection(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row,
+                    const LazyYacht& yacht)
 {
-    const QString stored = rf.Getkey(row.ID, QStringLiteral("Zeitkorr"), c.race, 0);
-    QString text = stored.toUpper();
     row.timecorrection = 0;
+    const QString stored = c.RowView(rf, rowIndex, row.ID, RowKey::TimeCorrection, c.race, 0).toString();
+    QString text = stored.toUpper();
     // A "Y" makes it a correction in yardstick points, which the yardstick scoring applies.
     if (text.isEmpty() || text.contains(u'Y'))
         return;
@@ -222,9 +249,14 @@ void TimeCorrection(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhT
     }
 }
 
-void MarksToGo(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& row, const LazyYacht& yacht)
+void MarksToGo(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row, const LazyYacht& yacht)
 {
-    const QString stored = rf.Getkey(row.ID, QStringLiteral("TonnenBisZumZiel"), c.race, 0);
+    const QStringView view = c.RowView(rf, rowIndex, row.ID, RowKey::MarksToGo, c.race, 0);
+    if (view == u"0") {
+        row.tonne = 0; // the key's default: finished, which needs no check
+        return;
+    }
+    const QString stored = view.toString();
     QString text = TrimBlanks(stored);
     if (text.isEmpty())
         text = QStringLiteral("0");
@@ -244,8 +276,8 @@ void MarksToGo(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& 
 void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row)
 {
     const LazyYacht yacht{rf, row.ID};
-    ReadStatus(rf, c, row, yacht);
-    ReadRedressAndDiscardable(rf, c, row, yacht);
+    ReadStatus(rf, c, rowIndex, row, yacht);
+    ReadRedressAndDiscardable(rf, c, rowIndex, row, yacht);
     row.flag_StatusOnlyNoTimes = IsStatusOnly(row.status);
     if (row.flag_StatusOnlyNoTimes)
         ++c.statusOnlyRows;
@@ -253,17 +285,17 @@ void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInh
     if (!row.flag_StatusOnlyNoTimes) {
         bool isTime = true;
         QString text;
-        if (!ReadFinish(rf, c, row, isTime, text)) {
+        if (!ReadFinish(rf, c, rowIndex, row, isTime, text)) {
             row.gesZeit = -1;
             MissingFinish(c, row, isTime, text, yacht);
         } else if (isTime) {
             ElapsedTime(rf, c, rowIndex, row, yacht);
             if (c.mode != CalculationMode::FinishingTimes)
-                TimeCorrection(rf, c, row, yacht);
+                TimeCorrection(rf, c, rowIndex, row, yacht);
         }
     }
     if (!row.flag_StatusOnlyNoTimes && row.status != RaceStatus::NochNichtDurchsZiel)
-        MarksToGo(rf, c, row, yacht);
+        MarksToGo(rf, c, rowIndex, row, yacht);
 
     if (row.flag_StatusOnlyNoTimes || row.status == RaceStatus::NochNichtDurchsZiel) {
         row.tonne = 0;
@@ -291,9 +323,53 @@ bool RaceEvaluationContext::plainMode() const
 
 int RaceEvaluationContext::YachtStart(TData_RaceFile& rf, int rowIndex, const QString& ID) const
 {
-    if (!starts)
+    if (!inputs)
         throw EInternalCalculationError(QStringLiteral("start times asked before the race settings were read"));
-    return starts->YachtStartTime(rf, rowIndex, ID, race, singleDay, groupID.isEmpty());
+    return inputs->starts.YachtStartTime(rf, rowIndex, ID, race, singleDay, groupID.isEmpty());
+}
+
+namespace {
+
+const QString& RowKeyName(RowKey key)
+{
+    static const std::array<QString, int(RowKey::Count)> names = {
+        QStringLiteral("ParticipationsOfYacht"), QStringLiteral("Status"),   QStringLiteral("RDG-Type"),
+        QStringLiteral("StreichenErlaubt"),      QStringLiteral("Zielplatz"), QStringLiteral("Zielzeit"),
+        QStringLiteral("Zeitkorr"),              QStringLiteral("TonnenBisZumZiel")};
+    return names[std::size_t(key)];
+}
+
+} // namespace
+
+const QString& RaceEvaluationContext::RowText(TData_RaceFile& rf, int rowIndex, const QString& ID, RowKey key, int idx1)
+{
+    if (!inputs || rowIndex < 0 || rowIndex >= int(inputs->keys.size()))
+        throw EInternalCalculationError(QStringLiteral("row %1 outside the race's entries").arg(rowIndex));
+    return rf.GetkeyElement(inputs->keys[std::size_t(rowIndex)][std::size_t(key)], ID, RowKeyName(key), idx1);
+}
+
+QStringView RaceEvaluationContext::RowView(TData_RaceFile& rf, int rowIndex, const QString& ID, RowKey key, int idx1,
+                                           int idx2)
+{
+    if (!inputs || rowIndex < 0 || rowIndex >= int(inputs->keys.size()))
+        throw EInternalCalculationError(QStringLiteral("row %1 outside the race's entries").arg(rowIndex));
+    return rf.GetkeyView(inputs->keys[std::size_t(rowIndex)][std::size_t(key)], ID, RowKeyName(key), idx1, idx2);
+}
+
+bool RaceEvaluationContext::Participates(TData_RaceFile& rf, int rowIndex, const QString& ID)
+{
+    // As ParticipatesInRace; each view is compared before the next read of the key.
+    if (RowView(rf, rowIndex, ID, RowKey::Participations, 0, race) == u"N")
+        return false;
+    if (groupID.isEmpty())
+        return true;
+    for (int k = 1;; ++k) {
+        const QStringView group = RowView(rf, rowIndex, ID, RowKey::Participations, k, 0);
+        if (group.isEmpty())
+            return true; // not listed under the group: nothing excludes it
+        if (group == groupID)
+            return RowView(rf, rowIndex, ID, RowKey::Participations, k, race) != u"N";
+    }
 }
 
 QString YachtLabel(TData_RaceFile& rf, const QString& ID)
@@ -303,7 +379,7 @@ QString YachtLabel(TData_RaceFile& rf, const QString& ID)
 
 void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,
                     const QString& mode, int race, bool preliminary, wErgType& rows, wDataType& header,
-                    const GroupStartTable* starts)
+                    SeriesRaceInputs* inputs)
 {
     if (rows.size() != entries.anzahl())
         throw EInternalCalculationError(QStringLiteral("race result list not sized to the entry list"));
@@ -318,7 +394,7 @@ void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const Q
     context.preliminary = preliminary;
 
     AtCalculationPlace([&] { return CalculationPlace(groupID, race, QString()); }, [&] {
-        ReadRaceSettings(rf, entries, context, rows, header, starts);
+        ReadRaceSettings(rf, entries, context, rows, header, inputs);
         ReadRaceRows(rf, context, rows);
         RaceHandicaps(rf, entries, context, rows, header);
         PlaceAndScoreRace(rf, context, rows, header);
@@ -326,13 +402,13 @@ void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const Q
 }
 
 void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c,
-                      wErgType& rows, wDataType& header, const GroupStartTable* starts)
+                      wErgType& rows, wDataType& header, SeriesRaceInputs* inputs)
 {
     using namespace CalculationMode;
     InitWDataType(header);
     header.wettfahrtnummer = c.race;
-    if (starts && starts->HoldsRace(c.race)) {
-        c.starts = starts;
+    if (inputs && inputs->starts.HoldsRace(c.race) && inputs->keys.size() == std::size_t(rows.size())) {
+        c.inputs = inputs;
     } else {
         // Only the evaluated entries' starts: a group's series would otherwise read every other
         // group's entries in each of its races.
@@ -340,8 +416,9 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
         entryIDs.reserve(entries.anzahl());
         for (int i = 0; i < entries.anzahl(); ++i)
             entryIDs.append(entries.id(i));
-        c.ownStarts = GroupStartTable(rf, entryIDs, {c.race});
-        c.starts = &c.ownStarts;
+        c.ownInputs.starts = GroupStartTable(rf, entryIDs, {c.race});
+        c.ownInputs.keys.resize(std::size_t(rows.size()));
+        c.inputs = &c.ownInputs;
     }
     c.classOnly = rf.b_NurKlassenwertungen;
 

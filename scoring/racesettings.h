@@ -15,8 +15,33 @@
 #include <QList>
 #include <QString>
 
+#include "core/racefile.h"
+
+#include <array>
+#include <vector>
+
 class TData_Meldeliste;
-class TData_RaceFile;
+
+// The keys a race evaluation reads of every entry in every race.
+enum class RowKey : int {
+    Participations,
+    Status,
+    RedressType,
+    Discardable,
+    FinishPlace,
+    FinishTime,
+    TimeCorrection,
+    MarksToGo,
+    Count
+};
+// One handle per key and entry (by row index), so each entry's values are looked up once.
+using RowKeyHandles = std::vector<std::array<TData_RaceFile::KeyHandle, int(RowKey::Count)>>;
+
+// What a series keeps from race to race for the same entries: their starts and their keys' handles.
+struct SeriesRaceInputs {
+    GroupStartTable starts;
+    RowKeyHandles keys;
+};
 
 namespace ScoringType {
 inline const QString Class = QStringLiteral("Class");
@@ -60,10 +85,10 @@ struct RaceEvaluationContext {
     bool classOnly = false; // the race file holds class scoring only: finishing places, no times
     float pointsFactor = 1.0f;
 
-    // The start offsets of the entries being evaluated, by row index: the series' table when the
-    // series made one, else `ownStarts`, made for this race.
-    const GroupStartTable* starts = nullptr;
-    GroupStartTable ownStarts;
+    // The starts and key handles of the entries being evaluated, by row index: the series' when the
+    // series made them, else `ownInputs`, made for this race.
+    SeriesRaceInputs* inputs = nullptr;
+    SeriesRaceInputs ownInputs;
 
     // Settings of the scoring type that the handicap step needs besides the header's texts.
     int referenceYardstick = 0;   // "Yardstick" time-on-distance: highest yardstick of the listed entries
@@ -83,13 +108,19 @@ struct RaceEvaluationContext {
     bool plainMode() const;
     // The start of the yacht in row `rowIndex` (its ID `ID`), as YachtStartTime gives it.
     int YachtStart(TData_RaceFile& rf, int rowIndex, const QString& ID) const;
+    // Getkey(ID, key, idx1, 0) and Getkey(ID, key, idx1, idx2) of the entry in row `rowIndex`, through
+    // its handle; valid until the next read of the same key.
+    const QString& RowText(TData_RaceFile& rf, int rowIndex, const QString& ID, RowKey key, int idx1);
+    QStringView RowView(TData_RaceFile& rf, int rowIndex, const QString& ID, RowKey key, int idx1, int idx2);
+    // ParticipatesInRace for the entry in row `rowIndex`.
+    bool Participates(TData_RaceFile& rf, int rowIndex, const QString& ID);
 };
 
 // The race settings and the settings of the scoring type, into `header` and `context`; sets
 // Flag_IMSunterClub of the rows under ORC Club scoring.
-// `starts`, when given, holds the race for the same entries (a series made it once for all its races).
+// `inputs`, when given, were made for the same entries and hold the race (a series makes them once).
 void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& context,
-                      wErgType& rows, wDataType& header, const GroupStartTable* starts = nullptr);
+                      wErgType& rows, wDataType& header, SeriesRaceInputs* inputs = nullptr);
 // The settings of the header's scoring type (`wertungsart`), part of ReadRaceSettings.
 void ReadScoringTypeSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& context,
                              wErgType& rows, wDataType& header);

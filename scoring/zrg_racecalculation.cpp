@@ -5,7 +5,7 @@
 #include "core/racelist.h"
 #include "core/texthelpers.h"
 #include "scoring/calculationguard.h"
-#include "scoring/participation.h"
+#include "scoring/racesettings.h"
 #include "scoring/raceevaluation.h"
 
 namespace {
@@ -102,8 +102,13 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
         }
         const QStringList entryIDs = EntryIDs(entries);
         InitSeriesRecords(entryIDs, races, results, header);
-        // Every race's starts at once: the group offsets and assignments are the same in each.
-        const GroupStartTable starts = pickUp ? GroupStartTable() : GroupStartTable(rf, entryIDs, races);
+        // Every race's starts at once (the group offsets and assignments are the same in each), and
+        // each entry's keys looked up once for all races.
+        SeriesRaceInputs inputs;
+        if (!pickUp) {
+            inputs.starts = GroupStartTable(rf, entryIDs, races);
+            inputs.keys.resize(std::size_t(entryIDs.size()));
+        }
 
         for (int i = 0; i < int(races.size()); ++i) {
             const int race = races[i];
@@ -115,7 +120,7 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
             // Fresh records per race, so no race inherits a value of the one before.
             wErgType raceRows(entries.anzahl());
             wDataType raceHeader;
-            RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &starts);
+            RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs);
             AddRaceToSeries(i, raceRows, raceHeader, false, results, header);
         }
         RankSeries(results, header);
