@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace {
 
@@ -455,6 +456,36 @@ QStringView TData_RaceFile::GetkeyView(KeyHandle& handle, const QString& ID, con
     }
     // Straight from the text, so a read makes no string of its own.
     return CachedSubElementValue(*handle.m_value, idx1, idx2);
+}
+
+bool TData_RaceFile::GetkeyElementViews(KeyHandle& handle, const QString& ID, const QString& key,
+                                       const QList<int>& idx1s, QStringView* views, qsizetype stride)
+{
+    if (key == kNatSegelnr || std::any_of(idx1s.begin(), idx1s.end(), [](int i) { return i < 0; }))
+        throw std::invalid_argument("element views of the composed sail number or at a negative index");
+    if (!ResolveHandle(handle, ID, key))
+        return false;
+    CachedValue& value = *handle.m_value;
+    if (!value.indexed)
+        CachedElementValue(value, 0);
+    const QString& defaultValue = KeyDefault(value.row);
+    const QStringView text(value.text);
+    const QList<qsizetype>& separators = std::as_const(value.separators);
+    for (qsizetype i = 0; i < idx1s.size(); ++i) {
+        const int idx1 = idx1s[i];
+        if (idx1 > separators.size()) {
+            views[i * stride] = defaultValue;
+            continue;
+        }
+        const qsizetype start = idx1 == 0 ? 0 : separators[idx1 - 1] + 1;
+        const qsizetype end = idx1 < separators.size() ? separators[idx1] : text.size();
+        QStringView element = text.sliced(start, end - start);
+        const qsizetype sub = element.indexOf(QChar(SubElementSeparator));
+        if (sub >= 0)
+            element = element.first(sub);
+        views[i * stride] = element.isEmpty() ? QStringView(defaultValue) : element;
+    }
+    return true;
 }
 
 void TData_RaceFile::Setkey(const QString& ID, const QString& key, int idx1, int idx2, const QString& value)

@@ -73,6 +73,11 @@ public:
     // Getkey(ID, key, idx1, idx2) as a view into the stored text (or the key's default), valid as the
     // reference above; it makes no string.
     QStringView GetkeyView(KeyHandle& handle, const QString& ID, const QString& key, int idx1, int idx2);
+    // GetkeyView(handle, ID, key, idx1s[i], 0) into views[i * stride] for every i, in one pass over the
+    // value. False, with nothing written, for an address Getkey refuses; the store's message is then
+    // given once, as one Getkey of it would. For stored keys and indexes from 0 only.
+    bool GetkeyElementViews(KeyHandle& handle, const QString& ID, const QString& key, const QList<int>& idx1s,
+                            QStringView* views, qsizetype stride);
     void Setkey(const QString& ID, const QString& key, int idx1, int idx2, const QString& value);
     void Truncatekey(const QString& ID, const QString& key, int idx1, int idx2);
     // As the free helpers, setting both change flags when the addressed data change.

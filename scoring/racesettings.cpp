@@ -353,7 +353,39 @@ QStringView RaceEvaluationContext::RowView(TData_RaceFile& rf, int rowIndex, con
 {
     if (!inputs || rowIndex < 0 || rowIndex >= int(inputs->keys.size()))
         throw EInternalCalculationError(QStringLiteral("row %1 outside the race's entries").arg(rowIndex));
-    return rf.GetkeyView(inputs->keys[std::size_t(rowIndex)][std::size_t(key)], ID, RowKeyName(key), idx1, idx2);
+    TData_RaceFile::KeyHandle& handle = inputs->keys[std::size_t(rowIndex)][std::size_t(key)];
+    if (idx2 == 0 && idx1 == race && raceIndex >= 0 && inputs->revision == rf.MemIniFile.Revision()) {
+        constexpr std::size_t keyCount = std::size_t(RowKey::Count);
+        const std::size_t rows = inputs->keys.size();
+        std::uint8_t& read = inputs->valuesRead[std::size_t(rowIndex) * keyCount + std::size_t(key)];
+        QStringView* first = inputs->values.data() + std::size_t(rowIndex) * keyCount + std::size_t(key);
+        if (read == 0) {
+            read = rf.GetkeyElementViews(handle, ID, RowKeyName(key), inputs->races, first,
+                                         qsizetype(rows * keyCount))
+                       ? 1
+                       : 2;
+            if (read == 2)
+                return {}; // refused, as Getkey gives it after the store's message
+        }
+        if (read == 1)
+            return first[std::size_t(raceIndex) * rows * keyCount];
+    }
+    return rf.GetkeyView(handle, ID, RowKeyName(key), idx1, idx2);
+}
+
+SeriesRaceInputs::SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& seriesRaces)
+    : starts(rf, entryIDs, seriesRaces),
+      keys(std::size_t(entryIDs.size())),
+      races(seriesRaces),
+      values(std::size_t(entryIDs.size()) * std::size_t(RowKey::Count) * std::size_t(seriesRaces.size())),
+      valuesRead(std::size_t(entryIDs.size()) * std::size_t(RowKey::Count), 0),
+      revision(rf.MemIniFile.Revision())
+{
+    // Race numbers from the race lists are positive; anything else is read race by race.
+    if (std::any_of(races.begin(), races.end(), [](int r) { return r < 0; })) {
+        races.clear();
+        values.clear();
+    }
 }
 
 bool RaceEvaluationContext::Participates(TData_RaceFile& rf, int rowIndex, const QString& ID)
@@ -409,6 +441,7 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
     header.wettfahrtnummer = c.race;
     if (inputs && inputs->starts.HoldsRace(c.race) && inputs->keys.size() == std::size_t(rows.size())) {
         c.inputs = inputs;
+        c.raceIndex = int(inputs->races.indexOf(c.race));
     } else {
         // Only the evaluated entries' starts: a group's series would otherwise read every other
         // group's entries in each of its races.
@@ -416,9 +449,9 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
         entryIDs.reserve(entries.anzahl());
         for (int i = 0; i < entries.anzahl(); ++i)
             entryIDs.append(entries.id(i));
-        c.ownInputs.starts = GroupStartTable(rf, entryIDs, {c.race});
-        c.ownInputs.keys.resize(std::size_t(rows.size()));
+        c.ownInputs = SeriesRaceInputs(rf, entryIDs, {c.race});
         c.inputs = &c.ownInputs;
+        c.raceIndex = int(c.ownInputs.races.indexOf(c.race));
     }
     c.classOnly = rf.b_NurKlassenwertungen;
 

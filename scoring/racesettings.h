@@ -18,6 +18,7 @@
 #include "core/racefile.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class TData_Meldeliste;
@@ -37,10 +38,21 @@ enum class RowKey : int {
 // One handle per key and entry (by row index), so each entry's values are looked up once.
 using RowKeyHandles = std::vector<std::array<TData_RaceFile::KeyHandle, int(RowKey::Count)>>;
 
-// What a series keeps from race to race for the same entries: their starts and their keys' handles.
+// What a series keeps from race to race for the same entries: their starts, their keys' handles and
+// their values of every race of the series.
 struct SeriesRaceInputs {
+    SeriesRaceInputs() = default;
+    // For `entryIDs` (the rows, in order) in `races`.
+    SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races);
+
     GroupStartTable starts;
     RowKeyHandles keys;
+    // Each entry's element per race of every key, taken in one pass over the value at its first read:
+    // [race index][row][key], valid for the document's state `revision`.
+    QList<int> races;
+    std::vector<QStringView> values;
+    std::vector<std::uint8_t> valuesRead; // [row][key]: 0 not yet, 1 in `values`, 2 refused by the store
+    quint64 revision = 0;
 };
 
 namespace ScoringType {
@@ -89,6 +101,7 @@ struct RaceEvaluationContext {
     // series made them, else `ownInputs`, made for this race.
     SeriesRaceInputs* inputs = nullptr;
     SeriesRaceInputs ownInputs;
+    int raceIndex = -1; // the race's place in inputs->races
 
     // Settings of the scoring type that the handicap step needs besides the header's texts.
     int referenceYardstick = 0;   // "Yardstick" time-on-distance: highest yardstick of the listed entries

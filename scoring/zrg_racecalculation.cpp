@@ -105,10 +105,8 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
         // Every race's starts at once (the group offsets and assignments are the same in each), and
         // each entry's keys looked up once for all races.
         SeriesRaceInputs inputs;
-        if (!pickUp) {
-            inputs.starts = GroupStartTable(rf, entryIDs, races);
-            inputs.keys.resize(std::size_t(entryIDs.size()));
-        }
+        if (!pickUp)
+            inputs = SeriesRaceInputs(rf, entryIDs, races);
 
         for (int i = 0; i < int(races.size()); ++i) {
             const int race = races[i];
