@@ -26,7 +26,7 @@ QString Quoted(const QString& value)
 
 bool OwnGroupStarts(TData_RaceFile& rf)
 {
-    return TrimBlanks(rf.Getkey(kStammdaten, QStringLiteral("Zentral_Gruppen"), 0, 0)) != u"N";
+    return TrimBlanks(rf.Getkey(kStammdaten, QStringLiteral("Zentral_Gruppen"), 0, 0)) != QStringView(u"N");
 }
 
 // The entry IDs of a start line, each followed by ";". Whole IDs are compared, so "M 1" is never
@@ -116,7 +116,7 @@ bool ReadRaceStart(const QString& text, bool singleDay, int& seconds)
 
 bool ParticipatesInRace(TData_RaceFile& rf, const QString& ID, int Race, const QString& GroupID)
 {
-    if (rf.Getkey(ID, kParticipations, 0, Race) == u"N")
+    if (rf.Getkey(ID, kParticipations, 0, Race) == QStringView(u"N"))
         return false;
     if (GroupID.isEmpty())
         return true;
@@ -125,7 +125,7 @@ bool ParticipatesInRace(TData_RaceFile& rf, const QString& ID, int Race, const Q
         if (group.isEmpty())
             return true; // not listed under the group: nothing excludes it
         if (group == GroupID)
-            return rf.Getkey(ID, kParticipations, k, Race) != u"N";
+            return rf.Getkey(ID, kParticipations, k, Race) != QStringView(u"N");
     }
 }
 
@@ -169,7 +169,7 @@ GroupStartLines StartLines(TData_RaceFile& rf, int Race, const QStringList* cand
         // The entry list's race filter: an entry that sails none of the races is in no line.
         for (const QString& ID : *candidates) {
             if (races.isEmpty() || std::any_of(races.begin(), races.end(), [&](int r) {
-                    return rf.Getkey(ID, kParticipations, 0, r) != u"N";
+                    return rf.Getkey(ID, kParticipations, 0, r) != QStringView(u"N");
                 }))
                 sailing.append(ID);
         }
@@ -212,7 +212,9 @@ GroupStartLines BuildGroupStartLines(TData_RaceFile& rf, int Race, const QString
 namespace {
 
 // The part of YachtStartTime after the group offset: the race start plus `offset` (-1: none found).
-int StartFromOffset(TData_RaceFile& rf, const QString& ID, int Race, bool SingleDay, bool NoStartNeeded, int offset)
+// `raceStart`: the race's "wettfahrtstart" when the caller read it already.
+int StartFromOffset(TData_RaceFile& rf, const QString& ID, int Race, bool SingleDay, bool NoStartNeeded, int offset,
+                    const QString* raceStart = nullptr)
 {
     const auto yacht = [&] { return Quoted(rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0)); };
     const auto inRace = [&] { return QStringLiteral(" in race ") + QString::number(Race); };
@@ -223,7 +225,7 @@ int StartFromOffset(TData_RaceFile& rf, const QString& ID, int Race, bool Single
                                     + QStringLiteral(" is not assigned a class with a valid starting time")
                                     + inRace());
 
-    const QString startText = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), Race, 0);
+    const QString startText = raceStart ? *raceStart : rf.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), Race, 0);
     int start = 0;
     if (!ReadRaceStart(startText, SingleDay, start))
         throw ERaceCalculationError(QStringLiteral("[E:608] Time of race start ") + Quoted(startText)
@@ -360,6 +362,7 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
             continue;
         RaceStarts table;
         table.race = race;
+        table.raceStart = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), race, 0);
         // The groups with a valid start in the race; start index per group index, -1 without.
         std::vector<int> startOfGroup(groupIDs.size(), -1);
         for (int g = 0; g < int(groupIDs.size()); ++g) {
@@ -377,7 +380,7 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
             for (qsizetype e = 0; e < entryIDs.size(); ++e) {
                 // The entry list's race filter: an entry that sails none of the races is in no line.
                 if (!raceOnly.isEmpty() && std::none_of(raceOnly.begin(), raceOnly.end(), [&](int r) {
-                        return participation(e, 0, r) != u"N";
+                        return participation(e, 0, r) != QStringView(u"N");
                     }))
                     continue;
                 std::fill(member.begin(), member.end(), 0);
@@ -385,8 +388,8 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
                     // MeldungSegeltGruppeInEinerWettfahrt with the element found above.
                     const bool sails = raceOnly.isEmpty() || a.element == 0
                                        || std::any_of(raceOnly.begin(), raceOnly.end(), [&](int r) {
-                                              return participation(e, 0, r) != u"N"
-                                                     && participation(e, a.element, r) != u"N";
+                                              return participation(e, 0, r) != QStringView(u"N")
+                                                     && participation(e, a.element, r) != QStringView(u"N");
                                           });
                     if (!sails)
                         continue;
@@ -440,5 +443,5 @@ int GroupStartTable::YachtStartTime(TData_RaceFile& rf, int entryIndex, const QS
         VariousStartingTimes(rf, ID, Race, a.groupID, a.time, b.groupID, b.time);
     }
     return StartFromOffset(rf, ID, Race, SingleDay, NoStartNeeded,
-                           start.first < 0 ? -1 : table.starts[start.first].seconds);
+                           start.first < 0 ? -1 : table.starts[start.first].seconds, &table.raceStart);
 }

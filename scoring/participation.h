@@ -56,6 +56,7 @@ private:
     };
     struct RaceStarts {
         int race = 0;
+        QString raceStart; // "wettfahrtstart" of the race
         std::vector<GroupStart> starts;
         std::vector<EntryStart> entries;
     };

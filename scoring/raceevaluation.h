@@ -6,6 +6,7 @@
 #include "core/racelist.h"
 #include "scoring/resultrecords.h"
 
+#include <QHash>
 #include <QString>
 
 struct SeriesRaceInputs;
@@ -29,6 +30,10 @@ void ReadDiscardRules(TData_RaceFile& rf, const Twettfahrtenliste& races, gDataT
 // counts to the series header.
 void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader, bool pickUp,
                      gErgType& rows, gDataType& header);
+// The same for a race of the series' own entries, `seriesRowOfID` giving each entry's series row
+// (made once for all races of the series).
+void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
+                     const QHash<QString, int>& seriesRowOfID, gErgType& rows, gDataType& header);
 
 // One race of a pick-up class: collects the picked groups of race `race`, evaluates each within its own
 // group over its entries (race list `raceListText`) and adds them to the series rows, then checks that

@@ -77,8 +77,8 @@ const QString* AcceptedStatus(QStringView status)
 // A stored "Y" or "N" as TextToYesNo reads it; other texts go through TextToYesNo itself.
 int ViewToYesNo(QStringView text, bool& value)
 {
-    if (text == u"Y" || text == u"N") {
-        value = text == u"Y";
+    if (text == QStringView(u"Y") || text == QStringView(u"N")) {
+        value = text == QStringView(u"Y");
         return 0;
     }
     return TextToYesNo(text.toString(), value);
@@ -128,18 +128,18 @@ void ReadRedressAndDiscardable(TData_RaceFile& rf, RaceEvaluationContext& c, int
     row.RDGMode = _KeinRDG;
     if (row.status == RaceStatus::RDG) {
         const QStringView type = c.RowView(rf, rowIndex, row.ID, RowKey::RedressType, c.race, 0);
-        if (type == u"RDGa")
+        if (type == QStringView(u"RDGa"))
             row.RDGMode = _RDGa;
-        else if (type == u"RDGb")
+        else if (type == QStringView(u"RDGb"))
             row.RDGMode = _RDGb;
-        else if (type == u"RDGc")
+        else if (type == QStringView(u"RDGc"))
             row.RDGMode = _RDGc;
         else
             throw ERaceCalculationError(QStringLiteral("[E:658] Invalid RDG mode ") + Quoted(type.toString()) + OfYacht(yacht())
                                         + InRace(c.race));
     }
     // A disqualification that may not be excluded (DNE, DGM) always counts.
-    if (c.raceDiscardable && row.status != u"DNE" && row.status != u"DGM") {
+    if (c.raceDiscardable && row.status != QStringView(u"DNE") && row.status != QStringView(u"DGM")) {
         const QStringView value = c.RowView(rf, rowIndex, row.ID, RowKey::Discardable, c.race, 0);
         bool discardable = true;
         if (ViewToYesNo(value, discardable) != 0)
@@ -312,7 +312,7 @@ void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInh
 
 bool IsStatusOnly(const QString& status)
 {
-    return !status.isEmpty() && status != u"ZFP" && status != u"SCP" && status != u"DPI" && status != RaceStatus::RDG;
+    return !status.isEmpty() && status != QStringView(u"ZFP") && status != QStringView(u"SCP") && status != QStringView(u"DPI") && status != RaceStatus::RDG;
 }
 
 bool RaceEvaluationContext::plainMode() const
@@ -391,7 +391,7 @@ SeriesRaceInputs::SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryI
 bool RaceEvaluationContext::Participates(TData_RaceFile& rf, int rowIndex, const QString& ID)
 {
     // As ParticipatesInRace; each view is compared before the next read of the key.
-    if (RowView(rf, rowIndex, ID, RowKey::Participations, 0, race) == u"N")
+    if (RowView(rf, rowIndex, ID, RowKey::Participations, 0, race) == QStringView(u"N"))
         return false;
     if (groupID.isEmpty())
         return true;
@@ -400,7 +400,7 @@ bool RaceEvaluationContext::Participates(TData_RaceFile& rf, int rowIndex, const
         if (group.isEmpty())
             return true; // not listed under the group: nothing excludes it
         if (group == groupID)
-            return RowView(rf, rowIndex, ID, RowKey::Participations, k, race) != u"N";
+            return RowView(rf, rowIndex, ID, RowKey::Participations, k, race) != QStringView(u"N");
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 std::int64_t TimeSortKey(const wErgInhType& row, std::int32_t time, const char* which)
 {
-    if (row.flag_StatusOnlyNoTimes || row.status == u"NochNichtDurchsZiel")
+    if (row.flag_StatusOnlyNoTimes || row.status == QStringView(u"NochNichtDurchsZiel"))
         return StatusSortKey(row.ID, row.status);
     // Marks to go in the high half: a yacht scored at a mark sorts after every finisher.
     std::int64_t key = 0;

@@ -105,8 +105,13 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
         // Every race's starts at once (the group offsets and assignments are the same in each), and
         // each entry's keys looked up once for all races.
         SeriesRaceInputs inputs;
-        if (!pickUp)
+        QHash<QString, int> rowOfID;
+        if (!pickUp) {
             inputs = SeriesRaceInputs(rf, entryIDs, races);
+            rowOfID.reserve(entryIDs.size());
+            for (int i = int(entryIDs.size()) - 1; i >= 0; --i)
+                rowOfID[entryIDs[i]] = i; // the first row of an ID, as every race finds it
+        }
 
         for (int i = 0; i < int(races.size()); ++i) {
             const int race = races[i];
@@ -119,7 +124,10 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
             wErgType raceRows(entries.anzahl());
             wDataType raceHeader;
             RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs);
-            AddRaceToSeries(i, raceRows, raceHeader, false, results, header);
+            if (rowOfID.size() == entryIDs.size())
+                AddRaceToSeries(i, raceRows, raceHeader, rowOfID, results, header);
+            else
+                AddRaceToSeries(i, raceRows, raceHeader, false, results, header); // an ID listed twice
         }
         RankSeries(results, header);
     });
