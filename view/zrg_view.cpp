@@ -1168,8 +1168,18 @@ void TZRGView::ShowGeneratedFile()
 
 void TZRGView::WaitForBrowser()
 {
-    if (!m_browser->WaitReady(BrowserTimeoutMilliseconds))
+    if (!BrowserReady())
         m_racefile.ui().ErrorBox(kMsgBrowserTimeout.arg(htmlDateiName));
+}
+
+bool TZRGView::BrowserReady()
+{
+    // Clicks are still handled while the page loads; the hourglass says the page is on its way.
+    QWidget* view = m_browser->widget();
+    view->setCursor(Qt::WaitCursor);
+    const bool ready = m_browser->WaitReady(BrowserTimeoutMilliseconds);
+    view->unsetCursor();
+    return ready;
 }
 
 void TZRGView::ActionRefreshExecute()
@@ -1238,7 +1248,7 @@ void TZRGView::PrintScratchSheets()
         m_browser->PageSetup();
         for (const QString& name : names) {
             m_browser->Navigate(name);
-            if (!m_browser->WaitReady(BrowserTimeoutMilliseconds))
+            if (!BrowserReady())
                 throw EZrgError(kMsgBrowserTimeout.arg(name));
             m_browser->Print(BrowserTimeoutMilliseconds);
         }

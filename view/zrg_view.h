@@ -339,6 +339,7 @@ private:
     void ComboBoxSortMeldungenChange();
     bool GenerateAndShow(int listType);
     void WaitForBrowser();
+    bool BrowserReady();
     void PrintScratchSheets();
     QString RaceFileValue(const QString& key, int idx1 = 0, int idx2 = 0) const;
 

@@ -324,6 +324,9 @@ TEST_F(ViewActivationTest, EntryListShowsTheChosenOrcHandicap)
     EXPECT_EQ(text.count(gph), 0);
     EXPECT_EQ(text.count(cdl), 2);
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    // Each wait for the page runs under the hourglass, and the cursor comes back afterwards.
+    EXPECT_EQ(browser->cursorsWhileWaiting, (QList<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(browser->widget()->cursor().shape(), Qt::ArrowCursor);
 }
 
 } // namespace
