@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFile>
+#include <QFocusEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -301,6 +302,7 @@ QWidget* TZRGView::CreateSpezialPage()
     auto* form = new QFormLayout(box);
     EditWfDauer = new QLineEdit(box);
     ComboBoxWfSpezial = new QComboBox(box);
+    ComboBoxWfSpezial->installEventFilter(this);
     TimeStartzeitKaenguruh = new QLineEdit(box);
     TimeStartzeitKaenguruh->setInputMask(QStringLiteral("99:99:99; "));
     TimeStartzeitKaenguruh->setMaxLength(8);
@@ -674,6 +676,12 @@ bool TZRGView::eventFilter(QObject* watched, QEvent* e)
         SpeedButtonWfsClick();
         return true;
     }
+    // Entering the choice, not the window's coming back to the front with the focus still there.
+    if (watched == ComboBoxWfSpezial && e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            ComboBoxWfSpezialEnter();
+    }
     return QWidget::eventFilter(watched, e);
 }
 
@@ -688,7 +696,8 @@ void TZRGView::FormActivate()
     PageControlView->setCurrentWidget(TabSheetView);
     aktualisiereScollBoxLeft();
     ComboBoxWettfahrtEnter();
-    ComboBoxWfSpezialEnter();
+    // Races added meanwhile join the kangaroo choice; the race chosen there stays chosen.
+    RefillKeepingPosition(ComboBoxWfSpezial, RaceChoiceLines(m_racefile));
     const ViewPageSwitches switches = ReadViewPageSwitches(m_racefile);
     for (QWidget* orc : std::initializer_list<QWidget*>{GroupBoxORC, GroupBoxORCint, CheckBoxFaktor})
         orc->setVisible(switches.orcFunctions);

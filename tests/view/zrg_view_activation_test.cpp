@@ -11,6 +11,8 @@
 
 #include "fakebrowser.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -112,6 +114,12 @@ protected:
     {
         ASSERT_TRUE(box->isVisible()) << box->text().toStdString();
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+    void ClickRefresh()
+    {
+        for (QToolButton* button : window->findChildren<QToolButton*>())
+            if (button->defaultAction() == window->ActionRefresh)
+                QTest::mouseClick(button, Qt::LeftButton);
     }
     QString Element(int element) const { return rf->Getkey(kStamm, "DialogDataWerte", element, 0); }
     bool Shown(QWidget* w) const { return w->isVisibleTo(window); }
@@ -305,9 +313,7 @@ TEST_F(ViewActivationTest, EntryListShowsTheChosenOrcHandicap)
     ASSERT_TRUE(window->CheckBoxHandicapORC->isChecked());
     EXPECT_EQ(window->GPHorCDL->currentText(), "GPH");
     auto page = [this] {
-        for (QToolButton* button : window->findChildren<QToolButton*>())
-            if (button->defaultAction() == window->ActionRefresh)
-                QTest::mouseClick(button, Qt::LeftButton);
+        ClickRefresh();
         EXPECT_EQ(browser->navigated.value(browser->navigated.size() - 1), dir.file("tempM.html"));
         return QString::fromLatin1(dir.read("tempM.html"));
     };
@@ -327,6 +333,34 @@ TEST_F(ViewActivationTest, EntryListShowsTheChosenOrcHandicap)
     // Each wait for the page runs under the hourglass, and the cursor comes back afterwards.
     EXPECT_EQ(browser->cursorsWhileWaiting, (QList<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
     EXPECT_EQ(browser->widget()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The kangaroo race stays as chosen when the window becomes active again (after a message, say);
+// entering the choice starts again from the first race.
+TEST_F(ViewActivationTest, KangarooRaceStaysChosenAcrossActivations)
+{
+    rf->Setkey(kStamm, "KanguruhStart", 2, 0, "Y");
+    Open();
+    ASSERT_TRUE(window->PageControlSelect->isTabVisible(window->PageControlSelect->indexOf(window->TabSheetSpezial)));
+    ClickTab(window->PageControlSelect, window->TabSheetSpezial);
+    ASSERT_EQ(window->ComboBoxWfSpezial->count(), 3);
+    window->ComboBoxWfSpezial->setCurrentIndex(1);
+    QTest::mouseClick(window->ComboBoxWfSpezial, Qt::LeftButton); // entering: the first race again
+    QApplication::processEvents();
+    EXPECT_EQ(window->ComboBoxWfSpezial->currentIndex(), 0);
+    QTest::keyClick(window->ComboBoxWfSpezial->view(), Qt::Key_Escape);
+    QTest::keyClick(window->ComboBoxWfSpezial, Qt::Key_Down);
+    QTest::keyClick(window->ComboBoxWfSpezial, Qt::Key_Down);
+    ASSERT_EQ(window->ComboBoxWfSpezial->currentIndex(), 2);
+
+    ClickRefresh();
+    EXPECT_EQ(ui.shown, QStringList{"Missing Data: Kanguru"});
+    rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "4");
+    rf->i_AnzWf = 4;
+    Reactivate();
+    EXPECT_EQ(window->ComboBoxWfSpezial->count(), 4);
+    EXPECT_EQ(window->ComboBoxWfSpezial->currentIndex(), 2);
+    EXPECT_EQ(window->CurrentOptions().kaenguruhRace, 3);
 }
 
 } // namespace
