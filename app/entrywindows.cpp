@@ -77,6 +77,14 @@ void ShowFederationCalendar(TData_RaceFile& rf, QWidget* mainWindow, const QStri
     Show(w, mainWindow);
 }
 
+void ShowFederationUpdate(TData_RaceFile& rf, QWidget* mainWindow, const TData_Meldeliste& list)
+{
+    rf.flushfile();
+    TZRGOeSV* w = FindOrCreateOeSVWindow(rf);
+    w->OnShowUpdateTeilnehmer(list);
+    Show(w, mainWindow);
+}
+
 void ShowTeamWindow(TData_RaceFile& rf, QWidget* mainWindow)
 {
     Show(FindOrCreateForm(zrgTeam, rf), mainWindow);
@@ -122,4 +130,10 @@ void LinkEntryListWindow(TZRGMeldeliste& window, TData_RaceFile& rf, QWidget* ma
         });
         assign->setEnabled(true);
     }
+    QObject::disconnect(window.ToolButtonOeSVUpdate, &QToolButton::clicked, &window, nullptr);
+    QObject::connect(window.ToolButtonOeSVUpdate, &QToolButton::clicked, &window, [&rf, main, list = &window] {
+        OpenGuarded(rf, QStringLiteral("Create OeSV Info:"),
+                    [&] { ShowFederationUpdate(rf, main, list->Model().Meldeliste()); });
+    });
+    window.ToolButtonOeSVUpdate->setEnabled(true);
 }

@@ -7,6 +7,7 @@
 #include "gui/windowhelpers.h"
 #include "online/oesvcalendar.h"
 #include "online/oesvconnector.h"
+#include "online/oesvparticipants.h"
 #include "online/zrg_oesvsuchemitglied.h"
 
 #include <QApplication>
@@ -15,12 +16,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -55,7 +59,7 @@ TZRGOeSV* FindOrCreateOeSVWindow(TData_RaceFile& raceFile)
     return FindOrCreateForm(ZRGOeSV, raceFile);
 }
 
-TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, Qt::Window), m_rf(raceFile)
+TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, Qt::Window), Meldeliste(raceFile), m_rf(raceFile)
 {
     setObjectName(QStringLiteral("ZRGOeSV"));
     setWindowTitle(QStringLiteral("Ostrel RS OeSV "));
@@ -64,6 +68,12 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     MemoInfo = new QPlainTextEdit(this);
     MemoInfo->setReadOnly(true);
     MemoInfo->setFixedHeight(89);
+    {
+        QPalette info = MemoInfo->palette();
+        info.setColor(QPalette::Base, info.color(QPalette::ToolTipBase));
+        info.setColor(QPalette::Text, info.color(QPalette::ToolTipText));
+        MemoInfo->setPalette(info);
+    }
     layout->addWidget(MemoInfo);
 
     auto* middle = new QHBoxLayout;
@@ -132,6 +142,35 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     cal->addWidget(LabelKeinKalender);
     PageControl->addTab(TabKalender, QStringLiteral("OeSV Kalender"));
 
+    // Page 2: its tab is never shown; the entry list makes it the active page.
+    TabUpdate = new QWidget;
+    auto* update = new QVBoxLayout(TabUpdate);
+    SpeedButtonStart = new QPushButton(QStringLiteral("Start Update"), TabUpdate);
+    auto* startRow = new QHBoxLayout;
+    startRow->addWidget(SpeedButtonStart);
+    startRow->addStretch();
+    update->addLayout(startRow);
+    auto* updateRow = new QHBoxLayout;
+    auto* listBox = new QGroupBox(QStringLiteral("Liste Teilnehmer"), TabUpdate);
+    MemoTeilnehmer = new QPlainTextEdit(listBox);
+    MemoTeilnehmer->setReadOnly(true);
+    (new QVBoxLayout(listBox))->addWidget(MemoTeilnehmer);
+    updateRow->addWidget(listBox, 1);
+    PanelUpdate = new QFrame(TabUpdate);
+    PanelUpdate->setFrameShape(QFrame::StyledPanel);
+    auto* panel = new QVBoxLayout(PanelUpdate);
+    PanelUpdateTop = new QLabel(PanelUpdate);
+    panel->addWidget(PanelUpdateTop);
+    StringGridUpdate = new QTableWidget(PanelUpdate);
+    StringGridUpdate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridUpdate->horizontalHeader()->hide();
+    StringGridUpdate->verticalHeader()->hide();
+    panel->addWidget(StringGridUpdate, 1);
+    updateRow->addWidget(PanelUpdate, 2);
+    update->addLayout(updateRow, 1);
+    PageControl->addTab(TabUpdate, QStringLiteral("Update Teilnehmer"));
+    PageControl->setTabVisible(PageControl->indexOf(TabUpdate), false);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     SpeedButtonRegattaUebernehmen = new QPushButton(QStringLiteral("übernehmen"), this);
@@ -147,6 +186,7 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     connect(SpeedButtonRegattaUebernehmen, &QPushButton::clicked, this, &TZRGOeSV::SpeedButtonRegattaUebernehmenClick);
     connect(BitBtnclose, &QPushButton::clicked, this, &QWidget::close);
     connect(BitBtnsenden, &QPushButton::clicked, this, &TZRGOeSV::BitBtnsendenClick);
+    connect(SpeedButtonStart, &QPushButton::clicked, this, &TZRGOeSV::SpeedButtonStartClick);
     RestoreFormPlacement(this);
 }
 
@@ -181,6 +221,17 @@ void TZRGOeSV::OnShowSendenErgebnis()
         if (guard)
             guard->BitBtnsenden->setEnabled(online);
     });
+}
+
+void TZRGOeSV::OnShowUpdateTeilnehmer(const TData_Meldeliste& list)
+{
+    PageControl->setTabVisible(PageControl->indexOf(TabUpdate), false);
+    OnShowRegattaKalender();
+    // A copy: the entry list may close while the comparison still runs.
+    Meldeliste = list;
+    PanelUpdate->hide();
+    PanelUpdateTop->setText(QString::number(Meldeliste.anzahl()));
+    PageControl->setCurrentWidget(TabUpdate);
 }
 
 void TZRGOeSV::SetSendFile(const QString& path, bool withoutNumber)
@@ -224,17 +275,28 @@ void TZRGOeSV::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TZRGOeSV::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    // Only the bare background, not a label that passed the click on.
+    if (!childAt(event->position().toPoint()))
+        ActionKalExecute();
+}
+
 void TZRGOeSV::FormActivate()
 {
     bool ok = false;
     const QString info = ReadTextFile(m_rf.s_programpath + QStringLiteral("oesv/OeSVInfo.txt"), ok);
     MemoInfo->setPlainText(ok ? info : QStringLiteral("Leider fehlt der Infotext!"));
     SpeedButtonOeSVKalender->setEnabled(true);
+    // The window's own cursor, so that a window closed meanwhile leaves no hourglass behind.
+    setCursor(Qt::WaitCursor);
     ++m_busy;
     QPointer<TZRGOeSV> guard(this);
     auto finish = [guard] {
         if (!guard)
             return;
+        guard->unsetCursor();
         const QFileInfo cache(OeSVCalendarPath(guard->CalendarFolder()));
         if (cache.exists()) {
             guard->MemoInfo->appendPlainText(
@@ -341,7 +403,14 @@ void TZRGOeSV::ActionKalExecute()
     }
     StringGridKal->show();
     LabelKeinKalender->hide();
-    const QStringList lines = ReadCalendarCache(CalendarFolder());
+    bool readable = false;
+    const QStringList lines = ReadCalendarCache(CalendarFolder(), &readable);
+    if (!readable) {
+        StringGridKal->setRowCount(0);
+        Message(QStringLiteral("ERROR: Kalender erzeugen! (ActionKalExecute)\nBitte eine Kopie dieser Meldung an ") +
+                OeSVSupportContact() + QStringLiteral(" senden."));
+        return;
+    }
     StringGridKal->setRowCount(0);
     const QString search = EditSuchen->text();
     for (const QString& line : lines) {
@@ -431,4 +500,88 @@ void TZRGOeSV::BitBtnsendenClick()
             }
         });
     });
+}
+
+void TZRGOeSV::SpeedButtonStartClick()
+{
+    SpeedButtonStart->setEnabled(false);
+    ++m_busy;
+    QPointer<TZRGOeSV> guard(this);
+    IsInternetConnectedAsync(ConnectionTestTarget(), this, [guard](bool online) {
+        if (!guard)
+            return;
+        --guard->m_busy;
+        if (!online) {
+            guard->SpeedButtonStart->setEnabled(true);
+            guard->Message(kNoInternet);
+            return;
+        }
+        guard->OeSVUser = guard->m_rf.Getkey(S, QStringLiteral("OeSV_Account"), 0, 0);
+        guard->OeSVPW = OeSVStoredPassword(guard->m_rf.Getkey(S, QStringLiteral("OeSV_PW"), 0, 0));
+        ++guard->m_busy;
+        // The login is tried, but its answer decides nothing: each member request answers for itself.
+        std::make_shared<COeSVConnector>(guard->OeSVUser, guard->OeSVPW)
+            ->checkUserCredentials(guard->OeSVUser, guard->OeSVPW, [guard](int, const QString&) {
+                if (!guard)
+                    return;
+                --guard->m_busy;
+                guard->PrepareComparisonGrid();
+                setOeSVCredentials(guard->OeSVUser, guard->OeSVPW);
+                guard->CompareFrom(0);
+            });
+    });
+}
+
+void TZRGOeSV::PrepareComparisonGrid()
+{
+    StringGridUpdate->clear();
+    StringGridUpdate->setRowCount(6);
+    StringGridUpdate->setColumnCount(3);
+    const int side = qRound((StringGridUpdate->width() - 100) / 2.0);
+    StringGridUpdate->setColumnWidth(0, side);
+    StringGridUpdate->setColumnWidth(1, 100);
+    StringGridUpdate->setColumnWidth(2, side);
+    StringGridUpdate->setItem(0, 0, new QTableWidgetItem(QStringLiteral("alte Daten")));
+    StringGridUpdate->setItem(0, 1, new QTableWidgetItem(QString()));
+    StringGridUpdate->setItem(0, 2, new QTableWidgetItem(QStringLiteral("neue OeSV Daten")));
+    const QStringList labels = ParticipantRowLabels();
+    for (int r = 0; r < labels.size(); ++r)
+        StringGridUpdate->setItem(r + 1, 1, new QTableWidgetItem(labels[r]));
+    PanelUpdate->show();
+    MemoTeilnehmer->clear();
+}
+
+void TZRGOeSV::SetComparisonColumn(int column, const QStringList& cells)
+{
+    for (int r = 0; r < 5; ++r)
+        StringGridUpdate->setItem(r + 1, column, new QTableWidgetItem(cells.value(r)));
+}
+
+void TZRGOeSV::CompareFrom(int index)
+{
+    for (; index < Meldeliste.anzahl(); ++index) {
+        const TParticipantColumn entry = EntryParticipantColumn(m_rf, Meldeliste.id(index));
+        SetComparisonColumn(0, entry.Cells());
+        // The federation's column always belongs to the entry beside it, never to an earlier one.
+        SetComparisonColumn(2, {});
+        const qint64 number = ParticipantMemberNumber(entry.OeSVID);
+        if (number == 0) {
+            MemoTeilnehmer->appendPlainText(ParticipantWithoutNumberLine(entry));
+            continue;
+        }
+        ++m_busy;
+        QPointer<TZRGOeSV> guard(this);
+        getOeSVConnector()->requestPerson(
+            number, entry.Name, [guard, index, entry](const TOeSVReply<Coesv_MitgliedListe>& reply) {
+                if (!guard)
+                    return;
+                --guard->m_busy;
+                if (reply.code == OeSVDone && reply.list.first())
+                    guard->SetComparisonColumn(2, MemberParticipantColumn(*reply.list.first()).Cells());
+                guard->MemoTeilnehmer->appendPlainText(ParticipantComparedLine(entry));
+                guard->CompareFrom(index + 1);
+            });
+        return;
+    }
+    SpeedButtonStart->setEnabled(true);
 }
