@@ -21,7 +21,7 @@ void TZRGView::ActionSendtoOeSVExecute()
         return;
     }
     TOeSVResultsSource source;
-    if (CheckListBoxMeldungen->currentRow() != ModeAlleMeldungen) {
+    if (m_selection.entryMode != ModeAlleMeldungen) {
         QListWidgetItem* ticked = nullptr;
         int count = 0;
         for (int i = 0; i < CheckListBoxgruppen->count(); ++i) {
@@ -34,7 +34,8 @@ void TZRGView::ActionSendtoOeSVExecute()
             ui.InfoBox(QStringLiteral("Es darf nur einen Gruppe markiert sein!"));
             return;
         }
-        const QString text = ticked->text();
+        // The item shows the name only; its whole line "ID;name" is carried with it.
+        const QString text = ticked->data(Qt::UserRole).toString();
         const qsizetype semi = text.indexOf(u';');
         source.GroupID = semi < 0 ? text : text.left(semi);
         if (source.GroupID.isEmpty()) {
