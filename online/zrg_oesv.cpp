@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -187,6 +188,12 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     connect(BitBtnclose, &QPushButton::clicked, this, &QWidget::close);
     connect(BitBtnsenden, &QPushButton::clicked, this, &TZRGOeSV::BitBtnsendenClick);
     connect(SpeedButtonStart, &QPushButton::clicked, this, &TZRGOeSV::SpeedButtonStartClick);
+    // The activation may not come straight back after a message box (the user went to another window
+    // meanwhile): then a later return to this window is a new activation.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (focus && focus != windowHandle() && !m_inMessage && !QApplication::activeModalWidget())
+            m_backFromMessage = false;
+    });
     RestoreFormPlacement(this);
 }
 
@@ -195,10 +202,13 @@ QString TZRGOeSV::CalendarFolder() const
     return m_rf.s_programpath + QStringLiteral("oesv");
 }
 
-void TZRGOeSV::Message(const QString& text)
+void TZRGOeSV::Message(const QString& text, bool error)
 {
     m_inMessage = true;
-    m_rf.ui().InfoBox(text);
+    if (error)
+        m_rf.ui().ErrorBox(text);
+    else
+        m_rf.ui().InfoBox(text);
     m_inMessage = false;
 }
 
@@ -255,13 +265,19 @@ void TZRGOeSV::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange)
         return;
-    const bool active = isActiveWindow();
-    // Our own message boxes take the focus and give it back: that is no new activation, and a fetch
-    // still waiting for its answer is not started a second time.
-    if (active && !m_wasActive && !m_inMessage && m_busy == 0 && !QApplication::activeModalWidget())
+    if (!isActiveWindow()) {
+        // One of our own message boxes took the activation: getting it back is no new activation.
+        if (m_inMessage)
+            m_backFromMessage = true;
+        return;
+    }
+    if (m_backFromMessage) {
+        m_backFromMessage = false;
+        return;
+    }
+    // A fetch still waiting for its answer is not started a second time.
+    if (!m_inMessage && m_busy == 0 && !QApplication::activeModalWidget())
         FormActivate();
-    if (!m_inMessage)
-        m_wasActive = active;
 }
 
 void TZRGOeSV::closeEvent(QCloseEvent* event)
@@ -383,8 +399,9 @@ void TZRGOeSV::Fetch(std::function<void()> then)
                 if (WriteCalendarCache(guard->CalendarFolder(), lines))
                     guard->Message(QStringLiteral("OeSV Kalender ist aktualisiert!"));
                 else
-                    guard->m_rf.ui().ErrorBox(QStringLiteral("Der OeSV Kalender konnte nicht gespeichert werden (") +
-                                              OeSVCalendarPath(guard->CalendarFolder()) + u')');
+                    guard->Message(QStringLiteral("Der OeSV Kalender konnte nicht gespeichert werden (") +
+                                       OeSVCalendarPath(guard->CalendarFolder()) + u')',
+                                   true);
             }
             guard->ActionKalExecute();
             if (then)
@@ -408,7 +425,8 @@ void TZRGOeSV::ActionKalExecute()
     if (!readable) {
         StringGridKal->setRowCount(0);
         Message(QStringLiteral("ERROR: Kalender erzeugen! (ActionKalExecute)\nBitte eine Kopie dieser Meldung an ") +
-                OeSVSupportContact() + QStringLiteral(" senden."));
+                OeSVSupportContact() + QStringLiteral(" senden."),
+                true);
         return;
     }
     StringGridKal->setRowCount(0);

@@ -84,7 +84,7 @@ private:
     void CompareFrom(int index);
     void SetComparisonColumn(int column, const QStringList& cells);
     // Messages go through here, so that closing one never counts as a new activation of the window.
-    void Message(const QString& text);
+    void Message(const QString& text, bool error = false);
     void CheckLogin(std::function<void(bool valid)> then);
     void Fetch(std::function<void()> then);
 
@@ -93,7 +93,7 @@ private:
     QString OeSVPW;
     int m_busy = 0;
     bool m_inMessage = false;
-    bool m_wasActive = false;
+    bool m_backFromMessage = false;
 };
 
 // The one federation window, found or created (not shown).

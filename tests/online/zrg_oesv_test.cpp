@@ -4,6 +4,7 @@
 
 #include "core/meldeliste.h"
 #include "core/racefile.h"
+#include "gui/messageboxui.h"
 #include "gui/zrgsettings.h"
 #include "online/oesvconnector.h"
 #include "support/fakeoesvservice.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QPushButton>
@@ -157,6 +160,46 @@ TEST_F(OeSVWindowTest, SendingReportsSuccessOnlyWhenAcceptedAndNeverWithoutNumbe
         EXPECT_EQ(ui.shown[0].contains("an den OeSV gesendet!"), c.sent) << ui.shown[0].toStdString();
         EXPECT_EQ(window->BitBtnsenden->isVisible(), !c.sent);
     }
+}
+
+TEST_F(OeSVWindowTest, ClosingItsOwnMessageBoxesNeverStartsTheFetchAgain)
+{
+    // Real message boxes, closed as soon as they are up, as a user would.
+    MessageBoxUi boxes;
+    QStringList closed;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            closed << box->text();
+            box->accept();
+            // As the window manager does once the box is gone: the activation goes back to the window.
+            QTimer::singleShot(0, [&] {
+                if (window)
+                    window->activateWindow();
+            });
+        }
+    });
+    closer.start(20);
+    rf.reset();
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("u.zrg")}, boxes);
+    rf->Setkey("STAMMDATEN", "OeSV_Account", 0, 0, "verein");
+    rf->Setkey("STAMMDATEN", "OeSV_PW", 0, 0, "geheim");
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return closed.contains("OeSV Kalender ist aktualisiert!"); }, 15000));
+    QTest::qWait(300);
+    WaitUntil([&] { return !window->Busy(); }, 15000);
+    EXPECT_EQ(service.operations().count("getregatten"), 1) << closed.join('\n').toStdString();
+
+    // Coming back from another window is a new activation.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return other.isActiveWindow(); }, 5000));
+    window->activateWindow();
+    EXPECT_TRUE(WaitUntil([&] { return service.operations().count("getregatten") == 2; }, 15000));
+    WaitUntil([&] { return !window->Busy() && closed.size() >= 2; }, 15000);
+    QTest::qWait(300);
+    EXPECT_EQ(service.operations().count("getregatten"), 2) << closed.join('\n').toStdString();
 }
 
 TEST_F(OeSVWindowTest, UpdatePageComparesEachHelmsmanWithTheMemberOfHisNumber)
