@@ -75,6 +75,7 @@ void ShowFederationCalendar(TData_RaceFile& rf, QWidget* mainWindow, const QStri
     w->GrID = groupID;
     w->OnShowRegattaKalender();
     Show(w, mainWindow);
+    w->ShowAgainAfterActivation();
 }
 
 void ShowFederationUpdate(TData_RaceFile& rf, QWidget* mainWindow, const TData_Meldeliste& list)
@@ -83,6 +84,7 @@ void ShowFederationUpdate(TData_RaceFile& rf, QWidget* mainWindow, const TData_M
     TZRGOeSV* w = FindOrCreateOeSVWindow(rf);
     w->OnShowUpdateTeilnehmer(list);
     Show(w, mainWindow);
+    w->ShowAgainAfterActivation();
 }
 
 void ShowTeamWindow(TData_RaceFile& rf, QWidget* mainWindow)

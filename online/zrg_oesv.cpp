@@ -260,6 +260,16 @@ void TZRGOeSV::showEvent(QShowEvent* event)
         ActionKalExecute();
 }
 
+void TZRGOeSV::ShowAgainAfterActivation()
+{
+    if (isActiveWindow() && m_busy == 0) {
+        if (!EditSuchen->text().isEmpty())
+            ActionKalExecute();
+    } else {
+        m_showAgain = true;
+    }
+}
+
 void TZRGOeSV::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -324,6 +334,11 @@ void TZRGOeSV::FormActivate()
                 QStringLiteral("OeSV Kalender ist nicht verfügbar und muss aktualisiert werden."));
         }
         guard->EditSuchen->setText(guard->m_rf.Getkey(S, QStringLiteral("Zentral_VerbandID"), 0, 0));
+        if (guard->m_showAgain) {
+            guard->m_showAgain = false;
+            if (!guard->EditSuchen->text().isEmpty())
+                guard->ActionKalExecute();
+        }
     };
     IsInternetConnectedAsync(ConnectionTestTarget(), this, [guard, finish](bool online) {
         if (!guard)

@@ -39,6 +39,10 @@ public:
     // The entry list's opening: the calendar page's tab, and the hidden "Update Teilnehmer" page made
     // the active page for the entries of `list`.
     void OnShowUpdateTeilnehmer(const TData_Meldeliste& list);
+    // The openers' second run of the show handler, right after showing the window: the calendar is
+    // then filtered with the search text that the activation sets. Runs when the activation is done, or
+    // at once when the window was active already.
+    void ShowAgainAfterActivation();
     // True while a check, fetch or send is waiting for its answer.
     bool Busy() const { return m_busy > 0; }
     QString CalendarFolder() const;
@@ -94,6 +98,7 @@ private:
     int m_busy = 0;
     bool m_inMessage = false;
     bool m_backFromMessage = false;
+    bool m_showAgain = false;
 };
 
 // The one federation window, found or created (not shown).

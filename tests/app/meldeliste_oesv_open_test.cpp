@@ -9,15 +9,18 @@
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "online/zrg_oesv.h"
+#include "support/testhttpsserver.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -70,6 +73,9 @@ TEST_F(MeldelisteOeSVOpenTest, OeSVUpdateShowsTheParticipantPageForTheListedEntr
     QTest::keyClick(list->EditFilter, Qt::Key_Return);
     ASSERT_EQ(list->ListBox->count(), 2);
     Racefile->Setkey(QStringLiteral("M 1"), QStringLiteral("Bootsname"), 0, 0, QStringLiteral("Zora"));
+    Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_VerbandID"), 0, 0, QStringLiteral("YCA"));
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("oesv"))));
+    dir.write(QStringLiteral("oesv/OeSVKalender.csv"), "1;Alt;UYCX;;;LASER;KR\r\n2;Herbst;YCA;;;OPTI;KR\r\n");
 
     ASSERT_TRUE(list->ToolButtonOeSVUpdate->isEnabled());
     QTest::mouseClick(list->ToolButtonOeSVUpdate, Qt::LeftButton);
@@ -89,6 +95,12 @@ TEST_F(MeldelisteOeSVOpenTest, OeSVUpdateShowsTheParticipantPageForTheListedEntr
     EXPECT_EQ(federation->PanelUpdateTop->text(), "2");
     EXPECT_EQ(federation->Meldeliste.anzahl(), 2);
     EXPECT_EQ(federation->Meldeliste.id(0), "M 2");
+    // Offline here: the activation ends at once, sets the club as the search text, and the calendar is
+    // shown filtered with it.
+    ASSERT_TRUE(WaitUntil([&] { return federation->EditSuchen->text() == "YCA"; }, 10000));
+    ASSERT_EQ(federation->StringGridKal->rowCount(), 1);
+    EXPECT_EQ(federation->StringGridKal->item(0, 1)->text(), "Herbst");
+    EXPECT_EQ(federation->PageControl->currentWidget(), federation->TabUpdate);
     // The window keeps its copy when the entry list closes.
     list->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
