@@ -21,7 +21,7 @@ void TZRGView::ActionSendtoOeSVExecute()
         return;
     }
     TOeSVResultsSource source;
-    if (CheckListBoxMeldungen->currentRow() != ModeAlleMeldungen) {
+    if (m_selection.entryMode != ModeAlleMeldungen) {
         QListWidgetItem* ticked = nullptr;
         int count = 0;
         for (int i = 0; i < CheckListBoxgruppen->count(); ++i) {
