@@ -100,6 +100,7 @@ struct ViewOptions {
     bool handicapYSZOeSV = false;    // 42/1 "Yardstick-ÖSV"
     bool handicapTCF = false;        // 43
     bool handicapBAZ = false;        // "BAZ" (profile only)
+    bool cdl = false;                // "GPH / CDL" set to "CDL" (not stored)
     bool punkte = false;             // 47
     bool platz = false;              // 48
     bool faktor = false;             // 49 "Handicap (je Wertungsart)"

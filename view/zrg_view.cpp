@@ -488,6 +488,10 @@ QWidget* TZRGView::CreateDatenfelderPage()
     b.box(CheckBoxHandicapBAZ, QStringLiteral("BAZ"), &ViewOptions::handicapBAZ);
     b.box(CheckBoxHandicapYSZ, QStringLiteral("Yardstick"), &ViewOptions::handicapYSZ);
     b.box(CheckBoxHandicapYSZOeSV, QStringLiteral("Yardstick-ÖSV"), &ViewOptions::handicapYSZOeSV);
+    GPHorCDL = new QComboBox(b.group());
+    GPHorCDL->setObjectName(QStringLiteral("GPHorCDL"));
+    GPHorCDL->addItems({QStringLiteral("GPH"), QStringLiteral("CDL")});
+    b.group()->layout()->addWidget(GPHorCDL);
     b.newGroup(QStringLiteral("Wettfahrt Daten"));
     b.box(CheckBoxPlatz, QStringLiteral("Platz"), &ViewOptions::platz);
     b.box(CheckBoxPunkte, QStringLiteral("Punkte"), &ViewOptions::punkte);
@@ -785,6 +789,7 @@ void TZRGView::LoadViewSettings()
     CheckBoxMannschaftZ1->setVisible(shown.vorschoter);
     CheckBoxHandicapORC->setVisible(shown.handicapORC);
     CheckBoxHandicapIMS->setVisible(shown.handicapIMS);
+    GPHorCDL->setVisible(shown.gphOrCdl);
     CheckBoxHandicapYSZ->setVisible(shown.handicapYSZ);
     CheckBoxHandicapYSZOeSV->setVisible(shown.handicapYSZOeSV);
     CheckBoxHandicapTCF->setVisible(shown.handicapTCF);
@@ -1050,6 +1055,7 @@ ViewOptions TZRGView::CurrentOptions() const
     o.formatTimeKanguruh = FormatTimeKanguruh->currentIndex();
     o.startzeitNullbootBelassen = CheckBoxStartzeitNullboot->isChecked();
     o.oesvYS = OeSVYS->currentIndex();
+    o.cdl = GPHorCDL->currentIndex() == 1;
     o.memo = CheckBoxMemoL->isChecked();
     o.memoTop = ReadMemoLines(m_racefile, QStringLiteral("memoTop"));
     o.memoBottom = ReadMemoLines(m_racefile, QStringLiteral("memoBottom"));

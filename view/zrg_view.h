@@ -241,6 +241,7 @@ public:
     QLabel* LabelHandicap = nullptr;
     QCheckBox* CheckBoxHandicapORC = nullptr;
     QCheckBox* CheckBoxHandicapIMS = nullptr;
+    QComboBox* GPHorCDL = nullptr;
     QCheckBox* CheckBoxHandicapYSZ = nullptr;
     QCheckBox* CheckBoxHandicapYSZOeSV = nullptr;
     QCheckBox* CheckBoxHandicapTCF = nullptr;
