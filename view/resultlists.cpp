@@ -638,8 +638,8 @@ void TResultListWriter::WriteProtocol()
         auto finish = [&, classOnly](bool first) {
             return [this, classOnly, first, key](int r) {
                 if (classOnly)
-                    return first ? key(QStringLiteral("ClassWettfahrterster"), QStringLiteral("wettfahrterster"), r)
-                                 : key(QStringLiteral("ClassWettfahrtende"), QStringLiteral("wettfahrtende"), r);
+                    return DateTimeTextToDisplay(first ? key(QStringLiteral("ClassWettfahrterster"), QStringLiteral("wettfahrterster"), r)
+                                                       : key(QStringLiteral("ClassWettfahrtende"), QStringLiteral("wettfahrtende"), r));
                 QString firstText;
                 QString lastText;
                 FirstAndLastFinish(m_rf, r, m_groupItemSelected ? m_groupID : QString(), firstText, lastText);

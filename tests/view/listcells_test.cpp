@@ -39,15 +39,17 @@ protected:
         options.listType = ListMeldeliste;
         return CreateEntryList(options, *rf, output, QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
     }
-    GeneratedList Results(ListOutput output)
+    GeneratedList Results(ListOutput output, int listType = ListWettfahrtergebnis)
     {
-        options.listType = ListWettfahrtergebnis;
+        options.listType = listType;
         ResultListEngine engine;
         engine.singleRace = [this](TData_RaceFile&, const QString&, const QString&, const QString&, bool, wErgType& rows,
                                    wDataType& header, QString&) {
             rows = race;
             header = raceHeader;
         };
+        engine.series = [this](TData_RaceFile&, const QString&, const QString&, const QString&, gErgType&,
+                               gDataType& header, QString&) { header = seriesHeader; };
         return CreateResultList(options, *rf, output, engine, QDateTime(QDate(2024, 5, 1), QTime(18, 0)));
     }
     static QString Text(const GeneratedList& list, ListOutput output)
@@ -61,6 +63,7 @@ protected:
     ViewOptions options;
     wErgType race;
     wDataType raceHeader;
+    gDataType seriesHeader;
 };
 
 // The helm's club under its long name, and with crew on further lines each crew member's club as the
@@ -138,6 +141,30 @@ TEST_F(ListCellsTest, YardstickCellShowsACorrectionInYardstickPointsOnly)
     // The entry list shows the yardstick as it is stored.
     rf->Setkey("M 1", "Zeitkorr", 1, 0, "2Y");
     EXPECT_TRUE(Entries(ListOutput::Csv).csvLines.contains("GER     10;110;"));
+}
+
+// The protocol of a series: a row per item with a cell per race, the race labels left-aligned, the
+// finishes of a class-only regatta in display form.
+TEST_F(ListCellsTest, SeriesProtocolHasACellPerRace)
+{
+    rf->b_NurKlassenwertungen = true;
+    rf->Setkey("STAMMDATEN", "wettfahrterster", 1, 0, "10:15:00");
+    rf->Setkey("STAMMDATEN", "wettfahrterster", 2, 0, "11:20:30");
+    rf->Setkey("STAMMDATEN", "wettfahrtbahnl", 2, 0, "3.5");
+    seriesHeader.wettfahrtnummern = {1, 2};
+    seriesHeader.wettfahrtanzahl = 2;
+    options.raceSet = "1-2";
+    options.protoErster = true;
+    options.protoBahnlaenge = true;
+    const QString page = Results(ListOutput::Html, ListGesamtergebnis).pageText;
+    const QStringList lines = page.split("\r\n");
+    const QString label = "<TR valign=top><TD align=\"left\" class=\"klein\">";
+    EXPECT_TRUE(lines.contains(label + "Wettfahrt:</TD><TD align=\"left\" class=\"klein\">1.Wf</TD>"
+                               "<TD align=\"left\" class=\"klein\">2.Wf</TD></TR>"))
+        << page.toStdString();
+    EXPECT_TRUE(lines.contains(label + "Erster::</TD><TD class=\"klein\">10:15:00</TD><TD class=\"klein\">11:20:30</TD></TR>"));
+    EXPECT_TRUE(lines.contains(label + QString::fromUtf8("Bahnlänge::</TD><TD class=\"klein\"> sm</TD><TD class=\"klein\">3.5 sm</TD></TR>")))
+        << page.toStdString();
 }
 
 // A group line whose group was deleted since the window filled its list: the message asks for the
