@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -103,17 +105,26 @@ void TMeldungDetailEditor::CreateControls()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     PanelTlnDaten = Named(new QWidget, QStringLiteral("PanelTlnDaten"));
+    PanelTlnDaten->installEventFilter(this);
     outer->addWidget(PanelTlnDaten);
     auto* layout = new QVBoxLayout(PanelTlnDaten);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* columns = new QHBoxLayout;
     ScrollBoxSteuermann = ScrollColumn(CreateHelmColumn(), QStringLiteral("ScrollBoxSteuermann"));
     ScrollBoxBoot = ScrollColumn(CreateBoatColumn(), QStringLiteral("ScrollBoxBoot"));
     ScrollBoxGruppen = ScrollColumn(CreateGroupsColumn(), QStringLiteral("ScrollBoxGruppen"));
-    columns->addWidget(ScrollBoxSteuermann, 3);
-    columns->addWidget(ScrollBoxBoot, 3);
-    columns->addWidget(ScrollBoxGruppen, 2);
-    layout->addLayout(columns, 3);
+    // Splitter1 and Splitter4 each give the column on their left its own width; the groups column
+    // takes what is left.
+    Splitter4 = NewSplitter(Qt::Horizontal, QStringLiteral("Splitter4"));
+    Splitter4->addWidget(ScrollBoxBoot);
+    Splitter4->addWidget(ScrollBoxGruppen);
+    Splitter4->setStretchFactor(1, 1);
+    Splitter1 = NewSplitter(Qt::Horizontal, QStringLiteral("Splitter1"));
+    Splitter1->addWidget(ScrollBoxSteuermann);
+    Splitter1->addWidget(Splitter4);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter2 = NewSplitter(Qt::Vertical, QStringLiteral("Splitter2"));
+    Splitter2->addWidget(Splitter1);
+    layout->addWidget(Splitter2, 1);
     PageControlTlnDaten = Named(new QTabWidget, QStringLiteral("PageControlTlnDaten"));
     TabSheetCrew = Named(new QWidget, QStringLiteral("TabSheetCrew"));
     auto* crewLayout = new QVBoxLayout(TabSheetCrew);
@@ -131,7 +142,22 @@ void TMeldungDetailEditor::CreateControls()
     TabSheetIRC = CreateIrcPage();
     PageControlTlnDaten->addTab(TabSheetIRC, QStringLiteral("IRC"));
     connect(PageControlTlnDaten, &QTabWidget::currentChanged, this, [this] { PageControlTlnDatenChange(); });
-    layout->addWidget(PageControlTlnDaten, 2);
+    // The tabs can be dragged down to a strip (their pages are then cut off), as low as the stored
+    // position allows; their own minimum would stop the divider half-way.
+    PageControlTlnDaten->setMinimumHeight(10);
+    Splitter2->addWidget(PageControlTlnDaten);
+    Splitter2->setStretchFactor(0, 1);
+    for (QSplitter* splitter : {Splitter1, Splitter2, Splitter3, Splitter4})
+        connect(splitter, &QSplitter::splitterMoved, this, &TMeldungDetailEditor::splitterMoved);
+}
+
+QSplitter* TMeldungDetailEditor::NewSplitter(Qt::Orientation orientation, const QString& name)
+{
+    auto* splitter = Named(new QSplitter(orientation), name);
+    splitter->setHandleWidth(3);
+    // A part dragged to nothing could not be found again; the stored sizes keep each part visible.
+    splitter->setChildrenCollapsible(false);
+    return splitter;
 }
 
 QWidget* TMeldungDetailEditor::CreateHelmColumn()
@@ -376,7 +402,9 @@ QWidget* TMeldungDetailEditor::CreateGroupsColumn()
     // itemChanged also fires for ticks set in code; those happen only with the list's signals blocked.
     connect(CheckListBoxGruppenZuordnung, &QListWidget::itemChanged, this,
             [this] { GlobalChange(CheckListBoxGruppenZuordnung); });
-    column->addWidget(CheckListBoxGruppenZuordnung, 1);
+    Splitter3 = NewSplitter(Qt::Vertical, QStringLiteral("Splitter3"));
+    Splitter3->addWidget(CheckListBoxGruppenZuordnung);
+    column->addWidget(Splitter3, 1);
     PanelTeilnahmen = Named(new QWidget, QStringLiteral("PanelTeilnahmen"));
     auto* participation = new QVBoxLayout(PanelTeilnahmen);
     participation->setContentsMargins(0, 0, 0, 0);
@@ -400,7 +428,7 @@ QWidget* TMeldungDetailEditor::CreateGroupsColumn()
     connect(CheckListBoxTeilnahme, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { CheckListBoxTeilnahmeClickCheck(CheckListBoxTeilnahme->row(item)); });
     participation->addWidget(CheckListBoxTeilnahme, 1);
-    column->addWidget(PanelTeilnahmen, 1);
+    Splitter3->addWidget(PanelTeilnahmen);
     return content;
 }
 
@@ -959,6 +987,69 @@ bool TMeldungDetailEditor::eventFilter(QObject* watched, QEvent* e)
         DateTimePickerExit();
     } else if (watched == EditMeldedatum && e->type() == QEvent::MouseButtonPress) {
         EditMeldedatumClick();
+    } else if (watched == PanelTlnDaten && e->type() == QEvent::Show && m_splitterSizesPending) {
+        ApplySplitterSizes(m_splitterSizes);
     }
     return QWidget::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Divider positions
+
+namespace {
+
+int Total(const QList<int>& sizes)
+{
+    int total = 0;
+    for (int size : sizes)
+        total += size;
+    return total;
+}
+
+// Divides a splitter of two parts so that part `fixed` (0 or 1) gets `size` pixels.
+void SetPartSize(QSplitter* splitter, int fixed, int size)
+{
+    if (splitter->count() < 2 || splitter->widget(0)->isHidden() || splitter->widget(1)->isHidden())
+        return;
+    const int total = Total(splitter->sizes());
+    const int other = std::max(1, total - size);
+    splitter->setSizes(fixed == 0 ? QList<int>{size, other} : QList<int>{other, size});
+}
+
+// The size of part `part`, when the splitter shows it beside the other one.
+bool MeasurePart(const QSplitter* splitter, int part, int& size)
+{
+    if (!splitter->isVisible() || splitter->widget(0)->isHidden() || splitter->widget(1)->isHidden())
+        return false;
+    size = splitter->sizes().value(part);
+    return true;
+}
+
+} // namespace
+
+void TMeldungDetailEditor::ApplySplitterSizes(const TEntryListSplitterSizes& sizes)
+{
+    m_splitterSizes = sizes;
+    Splitter4->setVisible(!ScrollBoxBoot->isHidden() || !ScrollBoxGruppen->isHidden());
+    // Sizes given to a splitter before its layout is current are spread by proportion, not in pixels:
+    // the layout is brought up to date first, and a hidden panel takes the sizes when it is shown.
+    m_splitterSizesPending = !PanelTlnDaten->isVisible();
+    if (m_splitterSizesPending)
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    SetPartSize(Splitter2, 1, sizes.pageControlHeight);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    SetPartSize(Splitter1, 0, sizes.helmWidth);
+    SetPartSize(Splitter4, 0, sizes.boatWidth);
+    if (!CheckListBoxGruppenZuordnung->isHidden() && !PanelTeilnahmen->isHidden())
+        Splitter3->setSizes({sizes.groupListHeight, sizes.participationHeight});
+}
+
+void TMeldungDetailEditor::MeasureSplitterSizes(TEntryListSplitterSizes& sizes) const
+{
+    MeasurePart(Splitter2, 1, sizes.pageControlHeight);
+    MeasurePart(Splitter1, 0, sizes.helmWidth);
+    MeasurePart(Splitter4, 0, sizes.boatWidth);
+    MeasurePart(Splitter3, 0, sizes.groupListHeight);
+    MeasurePart(Splitter3, 1, sizes.participationHeight);
 }

@@ -239,6 +239,7 @@ private:
     void ListFieldWritten(const QString& key);
     void RefreshMain();
     void SaveSplitterPosition();
+    bool CrewOn() const;
     void ReportError(const QString& text);
 
     TData_RaceFile& m_rf;
