@@ -92,10 +92,15 @@ QScrollArea* ScrollColumn(QWidget* content, const QString& name)
 } // namespace
 
 TMeldungDetailEditor::TMeldungDetailEditor(TData_RaceFile& raceFile, QWidget* parent)
-    : QWidget(parent), m_rf(raceFile), m_rules(raceFile), m_certificates(raceFile)
+    : QWidget(parent), m_rf(raceFile), m_rules(raceFile), m_certificates(raceFile),
+      m_clubCompletion([this](const QString& number, QString& abbreviation, QString& name) {
+          return LookupClub(m_rf.s_programpath, m_rf.ui(), number, abbreviation, name);
+      })
 {
     setObjectName(QStringLiteral("MeldungDetailEditor"));
     CreateControls();
+    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
+        m_controlsByName.insert(it.key()->objectName(), it.key());
     UseFederationMemberSearch();
     PanelTlnDaten->hide();
 }
@@ -510,66 +515,51 @@ void TMeldungDetailEditor::ShowEntry()
     }
     PanelTlnDaten->show();
     const QString& ID = rechteMeldeID;
-    auto show = [this, &ID](QObject* control) {
-        if (const TMeldungField* field = m_bindings.value(control))
-            SetControlText(control, m_rules.ShownText(ID, *field));
-    };
-    m_lookupCached = false;
-
-    show(EditNation);
-    show(EditSegelnr);
-    show(EditSteuermann);
-    show(EditVorname);
-    QString surname = EditSteuermann->text(), firstName = EditVorname->text();
-    if (TMeldungDetailRules::SplitHelmName(surname, firstName)) {
-        SetControlText(EditSteuermann, surname);
-        SetControlText(EditVorname, firstName);
-        m_rf.Setkey(ID, QStringLiteral("Steuermann"), 0, 0, surname);
-        m_rf.Setkey(ID, QStringLiteral("Steuermann"), 1, 0, firstName);
-    }
-    for (QObject* control : std::initializer_list<QObject*>{EditAkreditierungISAF, EditBootsname, EditYSZ, EditYSZOeSV,
-                                                            EditBAZ, EditTCF, EditClass, EditJahrgang, EditClubKz,
-                                                            EditClubNr, EditKV, EditVereinsname})
-        show(control);
-
-    // Club completion: a club number without abbreviation shows the club lists' values (not stored);
-    // a missing long name is completed and stored.
-    if (!EditClubNr->text().isEmpty() && EditClubKz->text().isEmpty()) {
-        ClubNumberChanged = true;
-        EditClubNrExit();
-        ClubNumberChanged = false;
-    }
-    if (EditVereinsname->text().isEmpty()) {
-        EditClubNrExit();
-        if (!EditVereinsname->text().isEmpty())
-            m_rf.Setkey(ID, QStringLiteral("ClubLangname"), 0, 0, EditVereinsname->text());
-    }
-
-    for (QObject* control : std::initializer_list<QObject*>{Editstartnr, EditMeldedatum, EditEigner})
-        show(control);
-    CrewRows->BuildCrewRows(ID);
-    for (QObject* control : std::initializer_list<QObject*>{EditRangliste, EditHome, EditStrasse, EditPlz, EditOrt,
-                                                            EditLand, EditTelefon, EditMail, EditMobil, EditLoA,
-                                                            EditColor, EditAmtlKz, EditMMSI, EditTeamwertung, EditUKW})
-        show(control);
-
-    ShowCertificates(ID);
-
-    EditMeldegeldChange();
-    for (QObject* control : std::initializer_list<QObject*>{Editbezahlt, EditNotiz, Editkat, EditInstruction, EditNachmeldung})
-        show(control);
-
-    FillGroupsAndParticipation();
-    {
-        const bool owner = m_rf.Getkey(ID, QStringLiteral("ZuordnungAdresse"), 0, 0) == u"1";
-        const QSignalBlocker a(EditAdresseSteuermann), b(EditAdresseEigner);
-        (owner ? EditAdresseEigner : EditAdresseSteuermann)->setChecked(true);
+    m_clubCompletion.Forget();
+    for (const TShowPhase& phase : ShowEntryOrder()) {
+        switch (phase.step) {
+        case TShowStep::Fields:
+            for (const char16_t* name : phase.controls)
+                if (QObject* control = m_controlsByName.value(QString::fromUtf16(name)))
+                    if (const TMeldungField* field = m_bindings.value(control))
+                        SetControlText(control, m_rules.ShownText(ID, *field));
+            break;
+        case TShowStep::NameSplit: {
+            QString surname = EditSteuermann->text(), firstName = EditVorname->text();
+            if (TMeldungDetailRules::SplitHelmName(surname, firstName)) {
+                SetControlText(EditSteuermann, surname);
+                SetControlText(EditVorname, firstName);
+                m_rf.Setkey(ID, QStringLiteral("Steuermann"), 0, 0, surname);
+                m_rf.Setkey(ID, QStringLiteral("Steuermann"), 1, 0, firstName);
+            }
+            break;
+        }
+        case TShowStep::ClubCompletion: {
+            TClubFields club{EditClubNr->text(), EditClubKz->text(), EditVereinsname->text()};
+            const bool storeLongName = m_clubCompletion.CompleteShown(club, ClubNumberChanged);
+            SetControlText(EditClubKz, club.abbreviation);
+            SetControlText(EditVereinsname, club.name);
+            if (storeLongName)
+                m_rf.Setkey(ID, QStringLiteral("ClubLangname"), 0, 0, club.name);
+            break;
+        }
+        case TShowStep::CrewRows: CrewRows->BuildCrewRows(ID); break;
+        case TShowStep::Certificates: ShowCertificates(ID); break;
+        case TShowStep::AmountDue: EditMeldegeldChange(); break;
+        case TShowStep::GroupsAndParticipation: FillGroupsAndParticipation(); break;
+        case TShowStep::Address: {
+            const bool owner = m_rf.Getkey(ID, QStringLiteral("ZuordnungAdresse"), 0, 0) == u"1";
+            const QSignalBlocker a(EditAdresseSteuermann), b(EditAdresseEigner);
+            (owner ? EditAdresseEigner : EditAdresseSteuermann)->setChecked(true);
+            break;
+        }
+        }
     }
     {
         const QSignalBlocker blocker(DateTimePicker);
         m_pickerDateChosen = false;
     }
-    m_lookupCached = false;
+    m_clubCompletion.Forget();
     SaveChange = true;
 }
 
@@ -868,31 +858,14 @@ void TMeldungDetailEditor::EditClubNrEnter()
 
 void TMeldungDetailEditor::EditClubNrExit()
 {
-    const QString number = EditClubNr->text();
-    if (!ClubNumberChanged && !(EditVereinsname->text().isEmpty() && !number.isEmpty()))
+    TClubFields club{EditClubNr->text(), EditClubKz->text(), EditVereinsname->text()};
+    if (!TClubCompletion::LooksUp(ClubNumberChanged, club))
         return;
-    QString abbreviation, name;
-    bool read = true;
-    if (m_lookupCached && m_lookupKey == number) {
-        abbreviation = m_lookupAbbreviation;
-        name = m_lookupName;
-        read = m_lookupRead;
-    } else {
-        read = LookupClub(m_rf.s_programpath, m_rf.ui(), number, abbreviation, name);
-        // Within one showing the same key is not read twice, so a broken list is reported once.
-        if (!SaveChange) {
-            m_lookupCached = true;
-            m_lookupKey = number;
-            m_lookupAbbreviation = abbreviation;
-            m_lookupName = name;
-            m_lookupRead = read;
-        }
-    }
-    // A list that could not be read says nothing about the club: the entry keeps its values.
-    if (!read && abbreviation.isEmpty() && name.isEmpty())
+    // While an entry is being shown the answers are kept, so a broken list is reported once.
+    if (!m_clubCompletion.Complete(club, !SaveChange))
         return;
-    SetControlText(EditClubKz, abbreviation);
-    SetControlText(EditVereinsname, name);
+    SetControlText(EditClubKz, club.abbreviation);
+    SetControlText(EditVereinsname, club.name);
     if (SaveChange && !rechteMeldeID.isEmpty()) {
         WriteBoundControl(EditClubKz);
         WriteBoundControl(EditVereinsname);

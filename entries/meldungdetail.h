@@ -321,12 +321,11 @@ private:
     bool CHANGE = false;
     bool m_pickerDateChosen = false;
     // One club look-up per showing: an unreadable list is reported once.
-    bool m_lookupCached = false;
-    QString m_lookupKey, m_lookupAbbreviation, m_lookupName;
-    bool m_lookupRead = true;
     TEntryCertificates m_certificates;
     bool m_crewBirthYear = true;
     std::function<bool(int slot)> m_slotOn;
     TEntryListSplitterSizes m_splitterSizes;
     bool m_splitterSizesPending = false; // given while the panel was hidden
+    QHash<QString, QObject*> m_controlsByName; // the bound controls by object name
+    TClubCompletion m_clubCompletion;
 };
