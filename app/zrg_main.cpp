@@ -15,6 +15,7 @@
 #include "entries/zrg_meldeliste.h"
 #include "imports/zrg_dbimport.h"
 #include "imports/zrg_import.h"
+#include "imports/zrg_importwfnet.h"
 #include "imports/zrg_messbrief07.h"
 #include "imports/zrg_messbriefrefresh.h"
 #include "app/importwindows.h"
@@ -712,6 +713,7 @@ void TZRGMain::BindWindowOpeners()
         OpenImportWindow(*m_racefile, TImportPage::Text, FormFontSize(this),
                          [this](const QString& page) { ShowHelpPage(page, m_ui); });
     });
+    SetOpener(ActionWFNET, [this] { OpenImportWFNETWindow(*m_racefile, FormFontSize(this)); });
     SetOpener(ActionPickUp, [this] { ShowPickUpWindow(*m_racefile, this); });
     SetOpener(MenuItemAutoZuordnung, [this] { ShowAutoAssignWindow(*m_racefile, nullptr, QString()); });
     SetOpener(ActionMeldegeld, [this] { ShowMeldegeldWindow(*m_racefile, nullptr); });

@@ -7,6 +7,7 @@
 #include "entries/entrysettingspage.h"
 #include "entries/meldungdetail.h"
 #include "imports/zrg_import.h"
+#include "imports/zrg_swisssailing.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 
@@ -231,6 +232,9 @@ QWidget* TZRGMeldeliste::CreateListPage()
     zrgImport1 = importMenu->addAction(QStringLiteral("zrg Import"));
     ATPortal = importMenu->addAction(QStringLiteral("AT-Portal"));
     connect(ATPortal, &QAction::triggered, this, [this] { SpeedButtonImportClick(TImportPage::Portal); });
+    ActionImportSwiss = importMenu->addAction(QStringLiteral("Import Swiss"));
+    ActionImportSwiss->setObjectName(QStringLiteral("ImportSwiss1"));
+    connect(ActionImportSwiss, &QAction::triggered, this, &TZRGMeldeliste::ActionImportSwissExecute);
     ToolButtonImport->setMenu(importMenu);
     ToolButtonImport->setPopupMode(QToolButton::MenuButtonPopup);
     connect(ActionImport, &QAction::triggered, this, [this] { SpeedButtonImportClick(TImportPage::First); });
@@ -701,6 +705,12 @@ bool TZRGMeldeliste::eventFilter(QObject* watched, QEvent* e)
     if (watched == ComboBoxGruppen && e->type() == QEvent::FocusIn)
         ComboBoxGruppenEnter();
     return QWidget::eventFilter(watched, e);
+}
+
+// Not modal, and nothing to do afterwards: the import window writes into the race file itself.
+void TZRGMeldeliste::ActionImportSwissExecute()
+{
+    ShowSwissSailingWindow(m_rf);
 }
 
 void TZRGMeldeliste::SpeedButtonImportClick(TImportPage page)

@@ -121,6 +121,7 @@ public:
     // next search.
     std::function<int(TZRGYardstick& window)> RunYardstickDialog;
     void ActionRaceOfficeExecute();
+    void ActionImportSwissExecute();
 
     // The settings tab ("Einstellungen"): its boxes from the race file and back.
     void LoadEntryDialogSettings();
@@ -167,6 +168,7 @@ public:
     QAction* csvImport1 = nullptr;
     QAction* zrgImport1 = nullptr;
     QAction* ATPortal = nullptr; // the entry-portal page
+    QAction* ActionImportSwiss = nullptr; // menu entry "Import Swiss": the SwissSailing import, not modal
     QToolButton* ToolButtonOeSVUpdate = nullptr;
     QToolButton* ToolButtonMailanSegler = nullptr;
     QToolButton* ToolButtonGroesserKleiner = nullptr;
