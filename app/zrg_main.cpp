@@ -632,6 +632,9 @@ void TZRGMain::BindWindowOpeners()
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         LinkEntryListWindow(*w, *m_racefile, this, [this] { ActionMeldegeldExecute(); });
         LinkEntryListCertificates(*w, *m_racefile);
+        w->RequestYardstick = [](const QString& user, const QString& password, QList<TYardstickDownloadItem>& items) {
+            return RequestFederationYardsticks(user, password, items);
+        };
         SetFormFontSize(w, FormFontSize(this));
         w->Neustart = false;
         w->show();

@@ -106,6 +106,9 @@ public:
     void SpeedButtonMessbriefSuchenIMSClick();
     // Runs the certificate search for the shown entry; false when nothing was stored.
     bool SearchOrcCertificate(bool byIdentity);
+    // The IRC certificate search for the shown entry: the first certificate chosen there is stored into
+    // the entry and the entry shown again; further chosen ones became new entries in the search.
+    void SpeedButtonMessbriefSuchenIRCClick();
     // Discards the certificate after the question.
     void SpeedButtonResetIMSClick();
     void SpeedButtonViewIMSClick();
@@ -133,6 +136,8 @@ public:
     // The ORC certificate search: gives the certificate line chosen, empty when none was. The search
     // button stays disabled while unset.
     std::function<QString(const TOrcSearchRequest& request)> OrcCertificateSearch;
+    // The IRC certificate search. The search button stays disabled while unset.
+    std::function<TIrcSearchResult(const TIrcSearchRequest& request)> IrcCertificateSearch;
     // The ORC certificate dialog for entry `ID` with its caption, only viewing or editing. "View" and
     // "Edit" stay disabled while unset.
     std::function<void(const QString& ID, const QString& caption, bool view)> OrcCertificateEditor;
@@ -257,7 +262,8 @@ public:
     QToolButton* SpeedButtonEditIMS = nullptr;
     QToolButton* SpeedButtonMessbriefSuchenIMS = nullptr;
 
-    // IRC page (display only).
+    // IRC page: the certificate's values (display only) and its search.
+    QToolButton* SpeedButtonMessbriefSuchenIRC = nullptr;
     QLineEdit* EditIRCCertNo = nullptr;
     QLineEdit* EditIRCBoatName = nullptr;
     QLineEdit* EditIRCSailNo = nullptr;
@@ -284,6 +290,8 @@ Q_SIGNALS:
     void entryReplaced();
     // A divider was dragged.
     void splitterMoved();
+    // After a search that may have made new entries of its own.
+    void entriesCreated();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,6 +8,7 @@
 #include "entries/meldungdetail.h"
 #include "imports/zrg_import.h"
 #include "imports/zrg_swisssailing.h"
+#include "imports/zrg_yardstick.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 
@@ -76,7 +77,12 @@ TZRGMeldeliste::TZRGMeldeliste(TData_RaceFile& raceFile, QWidget* parent)
     RestoreFormPlacement(this);
 }
 
-TZRGMeldeliste::~TZRGMeldeliste() = default;
+TZRGMeldeliste::~TZRGMeldeliste()
+{
+    // The yardstick table kept for the next search works on this window's race file: it goes with the
+    // window, so no later opener finds it holding a race file that is gone.
+    delete m_yardstick.data();
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Layout

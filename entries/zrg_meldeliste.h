@@ -28,6 +28,7 @@ class QTableView;
 class TEntrySettingsPage;
 class TReceiptPrinter;
 class TZRGYardstick;
+struct TYardstickDownloadItem;
 class QCheckBox;
 class QPlainTextEdit;
 class QTimer;
@@ -120,6 +121,10 @@ public:
     // Runs the yardstick table modally (exec while unset; tests answer it); the table stays for the
     // next search.
     std::function<int(TZRGYardstick& window)> RunYardstickDialog;
+    // Set by the opener: the federation's yardstick list for the yardstick table's download (0 on
+    // success); the table's download button stays disabled while unset.
+    std::function<int(const QString& user, const QString& password, QList<TYardstickDownloadItem>& items)>
+        RequestYardstick;
     void ActionRaceOfficeExecute();
     void ActionImportSwissExecute();
 

@@ -461,9 +461,9 @@ QString TEntryListWriter::OrcCell(const QString& column, const QString& id, cons
 {
     const QLocale locale;
     auto number = [&locale](double value, int decimals) { return locale.toString(value, 'f', decimals); };
+    auto gph = [&]() { return number(ORCTimeOnDistanceHandicap(m_rf, id, false, 0), 1); };
     auto gphOrCdl = [&]() {
-        // The choice "GPH" / "CDL" is not kept by the view settings; the lists show the GPH.
-        return number(ORCTimeOnDistanceHandicap(m_rf, id, false, 0), 1);
+        return m_options.gphOrCdl == 1 ? number(ORCTimeOnDistanceHandicap(m_rf, id, false, 3), 2) : gph();
     };
     auto triple = [&](int course) {
         QStringList values;
@@ -510,7 +510,7 @@ QString TEntryListWriter::OrcCell(const QString& column, const QString& id, cons
         const int pmode = h == u"Simple Inshore" ? 1 : h == u"Simple Offshore" ? 0 : h == u"Doublehanded" ? 2 : -1;
         if (m_rf.Getkey(groupID, QStringLiteral("IMS_Calculation_Method"), race, 0) == u"time-on-time")
             return pmode >= 0 ? number(ORCTimeOnTimeHandicap(m_rf, id, false, pmode), 4) : QString();
-        return pmode >= 0 ? performance(pmode) : gphOrCdl();
+        return pmode >= 0 ? performance(pmode) : gph();
     } catch (const ERaceCalculationError&) {
         return QString(); // no certificate value: the cell stays empty
     }
