@@ -75,6 +75,16 @@ void ShowFederationCalendar(TData_RaceFile& rf, QWidget* mainWindow, const QStri
     w->GrID = groupID;
     w->OnShowRegattaKalender();
     Show(w, mainWindow);
+    w->ShowAgainAfterActivation();
+}
+
+void ShowFederationUpdate(TData_RaceFile& rf, QWidget* mainWindow, const TData_Meldeliste& list)
+{
+    rf.flushfile();
+    TZRGOeSV* w = FindOrCreateOeSVWindow(rf);
+    w->OnShowUpdateTeilnehmer(list);
+    Show(w, mainWindow);
+    w->ShowAgainAfterActivation();
 }
 
 void ShowTeamWindow(TData_RaceFile& rf, QWidget* mainWindow)
@@ -122,4 +132,10 @@ void LinkEntryListWindow(TZRGMeldeliste& window, TData_RaceFile& rf, QWidget* ma
         });
         assign->setEnabled(true);
     }
+    QObject::disconnect(window.ToolButtonOeSVUpdate, &QToolButton::clicked, &window, nullptr);
+    QObject::connect(window.ToolButtonOeSVUpdate, &QToolButton::clicked, &window, [&rf, main, list = &window] {
+        OpenGuarded(rf, QStringLiteral("Create OeSV Info:"),
+                    [&] { ShowFederationUpdate(rf, main, list->Model().Meldeliste()); });
+    });
+    window.ToolButtonOeSVUpdate->setEnabled(true);
 }

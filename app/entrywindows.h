@@ -7,6 +7,7 @@
 #include <functional>
 
 class QWidget;
+class TData_Meldeliste;
 class TData_RaceFile;
 class TZRGGruppen;
 class TZRGMeldeliste;
@@ -20,9 +21,12 @@ void ShowTeamWindow(TData_RaceFile& rf, QWidget* mainWindow);
 // "Gruppe" with `groupID`).
 void ShowFederationCalendar(TData_RaceFile& rf, QWidget* mainWindow, const QString& search,
                             const QString& wospeichern, const QString& groupID);
+// The federation window's participant comparison for the entries of `list` (the entry list's own).
+void ShowFederationUpdate(TData_RaceFile& rf, QWidget* mainWindow, const TData_Meldeliste& list);
 
 // The scoring-group window's "PickUp Wertung" and "Auto. Gruppenzuordnung".
 void LinkGroupWindow(TZRGGruppen& window, TData_RaceFile& rf, QWidget* mainWindow);
-// The entry list's fee button runs `feeCommand`; its "Auto Gruppen" opens the automatic assignment.
+// The entry list's fee button runs `feeCommand`; its "Auto Gruppen" opens the automatic assignment,
+// its "OeSV Update" the federation window's participant comparison.
 void LinkEntryListWindow(TZRGMeldeliste& window, TData_RaceFile& rf, QWidget* mainWindow,
                          const std::function<void()>& feeCommand);

@@ -37,6 +37,16 @@ bool TEntryCertificates::TakeOverRmsLine(const QString& ID, const QString& line)
     return true;
 }
 
+bool TEntryCertificates::TakeOverIrcLine(const QString& ID, const QString& line)
+{
+    if (ID.isEmpty() || line.trimmed().isEmpty())
+        return false;
+    IRCdatatype record;
+    ParseIRCLine(line, record);
+    m_rf.SetIRCDataToID(record, ID);
+    return true;
+}
+
 void TEntryCertificates::DiscardCertificate(const QString& ID)
 {
     if (ID.isEmpty() || !m_rf.MemIniFile.SectionExists(ID))

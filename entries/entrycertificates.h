@@ -27,6 +27,22 @@ struct TOrcSearchFields {
 // are left empty. Without it (a new entry) the search starts from sail number, class and boat name.
 TOrcSearchRequest BuildOrcSearchRequest(const TOrcSearchFields& fields, bool byIdentity);
 
+// What the IRC certificate search is started with: the entry's IRC certificate number, and its sail
+// number (nation and number) and boat name.
+struct TIrcSearchRequest {
+    QString certNo;
+    QString sailNo;
+    QString boatName;
+};
+
+// How the IRC certificate search ended.
+struct TIrcSearchResult {
+    // Closed by "Apply" with a certificate chosen; further chosen certificates may have become new entries.
+    bool applied = false;
+    // The line of the first chosen certificate.
+    QString line;
+};
+
 namespace EntryCertificateTexts {
 inline const QString FrageVerwerfen = QStringLiteral("Aktuelles Certificat löschen ?");
 inline const QString FalscherTyp = QStringLiteral("Certificat is wrong");
@@ -44,6 +60,9 @@ public:
     // no certificate (the column titles of a file) is refused with a message and stores nothing.
     // True when stored.
     bool TakeOverRmsLine(const QString& ID, const QString& line);
+
+    // Stores the IRC certificate line into entry `ID`; an empty line stores nothing. True when stored.
+    bool TakeOverIrcLine(const QString& ID, const QString& line);
 
     // Empties every key of the entry that begins with "Imsbrief_", and the boat length, colour and VHF
     // the certificate supplied.

@@ -119,6 +119,14 @@ QWidget* TMeldungDetailEditor::CreateIrcPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetIRC"));
     auto* column = new QVBoxLayout(page);
+    auto* buttons = new QHBoxLayout;
+    SpeedButtonMessbriefSuchenIRC = new QToolButton;
+    SpeedButtonMessbriefSuchenIRC->setObjectName(QStringLiteral("SpeedButtonMessbriefSuchenIRC"));
+    SpeedButtonMessbriefSuchenIRC->setText(QStringLiteral("Search IRC-Certificate"));
+    SpeedButtonMessbriefSuchenIRC->setEnabled(false);
+    buttons->addWidget(SpeedButtonMessbriefSuchenIRC);
+    buttons->addStretch();
+    column->addLayout(buttons);
     const std::pair<QLineEdit**, std::pair<const char*, const char*>> fields[] = {
         {&EditIRCCertNo, {"EditIRCCertNo", "Cert. No"}},
         {&EditIRCBoatName, {"EditIRCBoatName", "Boat Name"}},
@@ -133,6 +141,8 @@ QWidget* TMeldungDetailEditor::CreateIrcPage()
         AddCaptionRow(column, QString::fromLatin1(names.second), {*edit});
     }
     column->addStretch();
+    connect(SpeedButtonMessbriefSuchenIRC, &QToolButton::clicked, this,
+            &TMeldungDetailEditor::SpeedButtonMessbriefSuchenIRCClick);
     return page;
 }
 
@@ -164,6 +174,7 @@ void TMeldungDetailEditor::ShowCertificates(const QString& ID)
     };
     for (const auto& [edit, key] : irc)
         edit->setText(m_rf.Getkey(ID, QString::fromUtf16(key), 0, 0));
+    SpeedButtonMessbriefSuchenIRC->setEnabled(bool(IrcCertificateSearch));
     TabSheetIMSShow();
 }
 
@@ -222,6 +233,33 @@ void TMeldungDetailEditor::SpeedButtonMessbriefSuchenIMSClick()
     PageControlTlnDaten->setCurrentWidget(TabSheetORC);
     SearchOrcCertificate(true);
     TabSheetIMSShow();
+}
+
+void TMeldungDetailEditor::SpeedButtonMessbriefSuchenIRCClick()
+{
+    if (!IrcCertificateSearch || rechteMeldeID.isEmpty())
+        return;
+    TIrcSearchRequest request;
+    request.certNo = EditIRCCertNo->text();
+    request.sailNo = (EditNation->text() + u' ' + EditSegelnr->currentText()).trimmed();
+    request.boatName = EditBootsname->text();
+    FlushFile();
+    TIrcSearchResult result;
+    try {
+        result = IrcCertificateSearch(request);
+    } catch (const EZrgError& error) {
+        m_rf.ui().ErrorBox(QStringLiteral("Create IRC Search:") + error.message());
+        return;
+    }
+    if (!result.applied)
+        return;
+    if (m_certificates.TakeOverIrcLine(rechteMeldeID, result.line)) {
+        ShowEntry();
+        Q_EMIT meldungWritten();
+    }
+    // The list is refilled in either case: the search may have made the other chosen yachts new entries.
+    Q_EMIT entryReplaced();
+    Q_EMIT entriesCreated();
 }
 
 void TMeldungDetailEditor::SpeedButtonResetIMSClick()

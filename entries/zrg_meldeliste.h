@@ -28,6 +28,7 @@ class QTableView;
 class TEntrySettingsPage;
 class TReceiptPrinter;
 class TZRGYardstick;
+struct TYardstickDownloadItem;
 class QCheckBox;
 class QPlainTextEdit;
 class QTimer;
@@ -120,7 +121,12 @@ public:
     // Runs the yardstick table modally (exec while unset; tests answer it); the table stays for the
     // next search.
     std::function<int(TZRGYardstick& window)> RunYardstickDialog;
+    // Set by the opener: the federation's yardstick list for the yardstick table's download (0 on
+    // success); the table's download button stays disabled while unset.
+    std::function<int(const QString& user, const QString& password, QList<TYardstickDownloadItem>& items)>
+        RequestYardstick;
     void ActionRaceOfficeExecute();
+    void ActionImportSwissExecute();
 
     // The settings tab ("Einstellungen"): its boxes from the race file and back.
     void LoadEntryDialogSettings();
@@ -167,6 +173,7 @@ public:
     QAction* csvImport1 = nullptr;
     QAction* zrgImport1 = nullptr;
     QAction* ATPortal = nullptr; // the entry-portal page
+    QAction* ActionImportSwiss = nullptr; // menu entry "Import Swiss": the SwissSailing import, not modal
     QToolButton* ToolButtonOeSVUpdate = nullptr;
     QToolButton* ToolButtonMailanSegler = nullptr;
     QToolButton* ToolButtonGroesserKleiner = nullptr;
@@ -239,6 +246,7 @@ private:
     void ListFieldWritten(const QString& key);
     void RefreshMain();
     void SaveSplitterPosition();
+    bool CrewOn() const;
     void ReportError(const QString& text);
 
     TData_RaceFile& m_rf;

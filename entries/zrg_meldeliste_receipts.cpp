@@ -11,7 +11,9 @@
 #include "entries/receiptprinter.h"
 #include "entries/receipts.h"
 #include "gui/filedialogs.h"
+#include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
+#include "imports/zrg_ircsearch.h"
 #include "imports/zrg_yardstick.h"
 #include "gui/urlopener.h"
 #include "gui/zrgsettings.h"
@@ -249,6 +251,7 @@ void TZRGMeldeliste::CreateLinks()
 {
     m_editor->YardstickSearch = [this](const QString& klasse) {
         FindOrCreateForm(m_yardstick, m_rf);
+        m_yardstick->RequestYardstick = RequestYardstick;
         if (!klasse.isEmpty())
             m_yardstick->EditSuchen->setText(klasse);
         const int result = RunYardstickDialog ? RunYardstickDialog(*m_yardstick) : m_yardstick->exec();
@@ -257,6 +260,20 @@ void TZRGMeldeliste::CreateLinks()
             return QString();
         return m_yardstick->SelectedRecord();
     };
+    m_editor->IrcCertificateSearch = [this](const TIrcSearchRequest& request) {
+        TZRGIRCSearch* w = FindOrCreateForm(ZRGIRCSearch, m_rf);
+        w->EditCertno->setText(request.certNo);
+        w->EditSailno->setText(request.sailNo);
+        w->EditBoatname->setText(request.boatName);
+        TIrcSearchResult result;
+        result.applied = ExecModal(*w) == QDialog::Accepted;
+        if (result.applied)
+            result.line = w->IRCLineOutput;
+        delete w;
+        return result;
+    };
+    // Further certificates chosen in the IRC search became entries: the main window counts them.
+    connect(m_editor, &TMeldungDetailEditor::entriesCreated, this, &TZRGMeldeliste::RefreshMain);
 }
 
 void TZRGMeldeliste::ActionRaceOfficeExecute()

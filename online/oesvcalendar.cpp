@@ -85,11 +85,15 @@ bool WriteCalendarCache(const QString& oesvFolder, const QStringList& lines)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
-QStringList ReadCalendarCache(const QString& oesvFolder)
+QStringList ReadCalendarCache(const QString& oesvFolder, bool* readable)
 {
     QFile file(OeSVCalendarPath(oesvFolder));
+    if (readable)
+        *readable = !file.exists();
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCacheBytes)
         return {};
+    if (readable)
+        *readable = true;
     const QByteArray bytes = file.readAll();
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF"))

@@ -25,7 +25,8 @@ QString OeSVCalendarPath(const QString& oesvFolder);
 // old cache is then kept.
 bool WriteCalendarCache(const QString& oesvFolder, const QStringList& lines);
 // The cache's lines (a BOM decides the encoding, else the ANSI code page); empty when there is none.
-QStringList ReadCalendarCache(const QString& oesvFolder);
+// `readable` is false when the file is there but cannot be read (or is far too large for a calendar).
+QStringList ReadCalendarCache(const QString& oesvFolder, bool* readable = nullptr);
 
 // Fields 1 to 7 of a grid row written into the race file. `Wospeichern` "Stammdaten" writes the master
 // data, "Gruppe" the group `grID`'s "Name"; any other value only the type-dependent keys.

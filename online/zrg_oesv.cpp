@@ -7,6 +7,7 @@
 #include "gui/windowhelpers.h"
 #include "online/oesvcalendar.h"
 #include "online/oesvconnector.h"
+#include "online/oesvparticipants.h"
 #include "online/zrg_oesvsuchemitglied.h"
 
 #include <QApplication>
@@ -15,17 +16,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -55,7 +60,7 @@ TZRGOeSV* FindOrCreateOeSVWindow(TData_RaceFile& raceFile)
     return FindOrCreateForm(ZRGOeSV, raceFile);
 }
 
-TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, Qt::Window), m_rf(raceFile)
+TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, Qt::Window), Meldeliste(raceFile), m_rf(raceFile)
 {
     setObjectName(QStringLiteral("ZRGOeSV"));
     setWindowTitle(QStringLiteral("Ostrel RS OeSV "));
@@ -64,6 +69,12 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     MemoInfo = new QPlainTextEdit(this);
     MemoInfo->setReadOnly(true);
     MemoInfo->setFixedHeight(89);
+    {
+        QPalette info = MemoInfo->palette();
+        info.setColor(QPalette::Base, info.color(QPalette::ToolTipBase));
+        info.setColor(QPalette::Text, info.color(QPalette::ToolTipText));
+        MemoInfo->setPalette(info);
+    }
     layout->addWidget(MemoInfo);
 
     auto* middle = new QHBoxLayout;
@@ -132,6 +143,35 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     cal->addWidget(LabelKeinKalender);
     PageControl->addTab(TabKalender, QStringLiteral("OeSV Kalender"));
 
+    // Page 2: its tab is never shown; the entry list makes it the active page.
+    TabUpdate = new QWidget;
+    auto* update = new QVBoxLayout(TabUpdate);
+    SpeedButtonStart = new QPushButton(QStringLiteral("Start Update"), TabUpdate);
+    auto* startRow = new QHBoxLayout;
+    startRow->addWidget(SpeedButtonStart);
+    startRow->addStretch();
+    update->addLayout(startRow);
+    auto* updateRow = new QHBoxLayout;
+    auto* listBox = new QGroupBox(QStringLiteral("Liste Teilnehmer"), TabUpdate);
+    MemoTeilnehmer = new QPlainTextEdit(listBox);
+    MemoTeilnehmer->setReadOnly(true);
+    (new QVBoxLayout(listBox))->addWidget(MemoTeilnehmer);
+    updateRow->addWidget(listBox, 1);
+    PanelUpdate = new QFrame(TabUpdate);
+    PanelUpdate->setFrameShape(QFrame::StyledPanel);
+    auto* panel = new QVBoxLayout(PanelUpdate);
+    PanelUpdateTop = new QLabel(PanelUpdate);
+    panel->addWidget(PanelUpdateTop);
+    StringGridUpdate = new QTableWidget(PanelUpdate);
+    StringGridUpdate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridUpdate->horizontalHeader()->hide();
+    StringGridUpdate->verticalHeader()->hide();
+    panel->addWidget(StringGridUpdate, 1);
+    updateRow->addWidget(PanelUpdate, 2);
+    update->addLayout(updateRow, 1);
+    PageControl->addTab(TabUpdate, QStringLiteral("Update Teilnehmer"));
+    PageControl->setTabVisible(PageControl->indexOf(TabUpdate), false);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     SpeedButtonRegattaUebernehmen = new QPushButton(QStringLiteral("übernehmen"), this);
@@ -147,6 +187,13 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     connect(SpeedButtonRegattaUebernehmen, &QPushButton::clicked, this, &TZRGOeSV::SpeedButtonRegattaUebernehmenClick);
     connect(BitBtnclose, &QPushButton::clicked, this, &QWidget::close);
     connect(BitBtnsenden, &QPushButton::clicked, this, &TZRGOeSV::BitBtnsendenClick);
+    connect(SpeedButtonStart, &QPushButton::clicked, this, &TZRGOeSV::SpeedButtonStartClick);
+    // The activation may not come straight back after a message box (the user went to another window
+    // meanwhile): then a later return to this window is a new activation.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (focus && focus != windowHandle() && !m_inMessage && !QApplication::activeModalWidget())
+            m_backFromMessage = false;
+    });
     RestoreFormPlacement(this);
 }
 
@@ -155,10 +202,13 @@ QString TZRGOeSV::CalendarFolder() const
     return m_rf.s_programpath + QStringLiteral("oesv");
 }
 
-void TZRGOeSV::Message(const QString& text)
+void TZRGOeSV::Message(const QString& text, bool error)
 {
     m_inMessage = true;
-    m_rf.ui().InfoBox(text);
+    if (error)
+        m_rf.ui().ErrorBox(text);
+    else
+        m_rf.ui().InfoBox(text);
     m_inMessage = false;
 }
 
@@ -183,6 +233,17 @@ void TZRGOeSV::OnShowSendenErgebnis()
     });
 }
 
+void TZRGOeSV::OnShowUpdateTeilnehmer(const TData_Meldeliste& list)
+{
+    PageControl->setTabVisible(PageControl->indexOf(TabUpdate), false);
+    OnShowRegattaKalender();
+    // A copy: the entry list may close while the comparison still runs.
+    Meldeliste = list;
+    PanelUpdate->hide();
+    PanelUpdateTop->setText(QString::number(Meldeliste.anzahl()));
+    PageControl->setCurrentWidget(TabUpdate);
+}
+
 void TZRGOeSV::SetSendFile(const QString& path, bool withoutNumber)
 {
     senddatei = path;
@@ -199,18 +260,34 @@ void TZRGOeSV::showEvent(QShowEvent* event)
         ActionKalExecute();
 }
 
+void TZRGOeSV::ShowAgainAfterActivation()
+{
+    if (isActiveWindow() && m_busy == 0) {
+        if (!EditSuchen->text().isEmpty())
+            ActionKalExecute();
+    } else {
+        m_showAgain = true;
+    }
+}
+
 void TZRGOeSV::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange)
         return;
-    const bool active = isActiveWindow();
-    // Our own message boxes take the focus and give it back: that is no new activation, and a fetch
-    // still waiting for its answer is not started a second time.
-    if (active && !m_wasActive && !m_inMessage && m_busy == 0 && !QApplication::activeModalWidget())
+    if (!isActiveWindow()) {
+        // One of our own message boxes took the activation: getting it back is no new activation.
+        if (m_inMessage)
+            m_backFromMessage = true;
+        return;
+    }
+    if (m_backFromMessage) {
+        m_backFromMessage = false;
+        return;
+    }
+    // A fetch still waiting for its answer is not started a second time.
+    if (!m_inMessage && m_busy == 0 && !QApplication::activeModalWidget())
         FormActivate();
-    if (!m_inMessage)
-        m_wasActive = active;
 }
 
 void TZRGOeSV::closeEvent(QCloseEvent* event)
@@ -224,17 +301,28 @@ void TZRGOeSV::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TZRGOeSV::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    // Only the bare background, not a label that passed the click on.
+    if (!childAt(event->position().toPoint()))
+        ActionKalExecute();
+}
+
 void TZRGOeSV::FormActivate()
 {
     bool ok = false;
     const QString info = ReadTextFile(m_rf.s_programpath + QStringLiteral("oesv/OeSVInfo.txt"), ok);
     MemoInfo->setPlainText(ok ? info : QStringLiteral("Leider fehlt der Infotext!"));
     SpeedButtonOeSVKalender->setEnabled(true);
+    // The window's own cursor, so that a window closed meanwhile leaves no hourglass behind.
+    setCursor(Qt::WaitCursor);
     ++m_busy;
     QPointer<TZRGOeSV> guard(this);
     auto finish = [guard] {
         if (!guard)
             return;
+        guard->unsetCursor();
         const QFileInfo cache(OeSVCalendarPath(guard->CalendarFolder()));
         if (cache.exists()) {
             guard->MemoInfo->appendPlainText(
@@ -246,6 +334,11 @@ void TZRGOeSV::FormActivate()
                 QStringLiteral("OeSV Kalender ist nicht verfügbar und muss aktualisiert werden."));
         }
         guard->EditSuchen->setText(guard->m_rf.Getkey(S, QStringLiteral("Zentral_VerbandID"), 0, 0));
+        if (guard->m_showAgain) {
+            guard->m_showAgain = false;
+            if (!guard->EditSuchen->text().isEmpty())
+                guard->ActionKalExecute();
+        }
     };
     IsInternetConnectedAsync(ConnectionTestTarget(), this, [guard, finish](bool online) {
         if (!guard)
@@ -321,8 +414,9 @@ void TZRGOeSV::Fetch(std::function<void()> then)
                 if (WriteCalendarCache(guard->CalendarFolder(), lines))
                     guard->Message(QStringLiteral("OeSV Kalender ist aktualisiert!"));
                 else
-                    guard->m_rf.ui().ErrorBox(QStringLiteral("Der OeSV Kalender konnte nicht gespeichert werden (") +
-                                              OeSVCalendarPath(guard->CalendarFolder()) + u')');
+                    guard->Message(QStringLiteral("Der OeSV Kalender konnte nicht gespeichert werden (") +
+                                       OeSVCalendarPath(guard->CalendarFolder()) + u')',
+                                   true);
             }
             guard->ActionKalExecute();
             if (then)
@@ -341,7 +435,15 @@ void TZRGOeSV::ActionKalExecute()
     }
     StringGridKal->show();
     LabelKeinKalender->hide();
-    const QStringList lines = ReadCalendarCache(CalendarFolder());
+    bool readable = false;
+    const QStringList lines = ReadCalendarCache(CalendarFolder(), &readable);
+    if (!readable) {
+        StringGridKal->setRowCount(0);
+        Message(QStringLiteral("ERROR: Kalender erzeugen! (ActionKalExecute)\nBitte eine Kopie dieser Meldung an ") +
+                OeSVSupportContact() + QStringLiteral(" senden."),
+                true);
+        return;
+    }
     StringGridKal->setRowCount(0);
     const QString search = EditSuchen->text();
     for (const QString& line : lines) {
@@ -431,4 +533,88 @@ void TZRGOeSV::BitBtnsendenClick()
             }
         });
     });
+}
+
+void TZRGOeSV::SpeedButtonStartClick()
+{
+    SpeedButtonStart->setEnabled(false);
+    ++m_busy;
+    QPointer<TZRGOeSV> guard(this);
+    IsInternetConnectedAsync(ConnectionTestTarget(), this, [guard](bool online) {
+        if (!guard)
+            return;
+        --guard->m_busy;
+        if (!online) {
+            guard->SpeedButtonStart->setEnabled(true);
+            guard->Message(kNoInternet);
+            return;
+        }
+        guard->OeSVUser = guard->m_rf.Getkey(S, QStringLiteral("OeSV_Account"), 0, 0);
+        guard->OeSVPW = OeSVStoredPassword(guard->m_rf.Getkey(S, QStringLiteral("OeSV_PW"), 0, 0));
+        ++guard->m_busy;
+        // The login is tried, but its answer decides nothing: each member request answers for itself.
+        std::make_shared<COeSVConnector>(guard->OeSVUser, guard->OeSVPW)
+            ->checkUserCredentials(guard->OeSVUser, guard->OeSVPW, [guard](int, const QString&) {
+                if (!guard)
+                    return;
+                --guard->m_busy;
+                guard->PrepareComparisonGrid();
+                setOeSVCredentials(guard->OeSVUser, guard->OeSVPW);
+                guard->CompareFrom(0);
+            });
+    });
+}
+
+void TZRGOeSV::PrepareComparisonGrid()
+{
+    StringGridUpdate->clear();
+    StringGridUpdate->setRowCount(6);
+    StringGridUpdate->setColumnCount(3);
+    const int side = qRound((StringGridUpdate->width() - 100) / 2.0);
+    StringGridUpdate->setColumnWidth(0, side);
+    StringGridUpdate->setColumnWidth(1, 100);
+    StringGridUpdate->setColumnWidth(2, side);
+    StringGridUpdate->setItem(0, 0, new QTableWidgetItem(QStringLiteral("alte Daten")));
+    StringGridUpdate->setItem(0, 1, new QTableWidgetItem(QString()));
+    StringGridUpdate->setItem(0, 2, new QTableWidgetItem(QStringLiteral("neue OeSV Daten")));
+    const QStringList labels = ParticipantRowLabels();
+    for (int r = 0; r < labels.size(); ++r)
+        StringGridUpdate->setItem(r + 1, 1, new QTableWidgetItem(labels[r]));
+    PanelUpdate->show();
+    MemoTeilnehmer->clear();
+}
+
+void TZRGOeSV::SetComparisonColumn(int column, const QStringList& cells)
+{
+    for (int r = 0; r < 5; ++r)
+        StringGridUpdate->setItem(r + 1, column, new QTableWidgetItem(cells.value(r)));
+}
+
+void TZRGOeSV::CompareFrom(int index)
+{
+    for (; index < Meldeliste.anzahl(); ++index) {
+        const TParticipantColumn entry = EntryParticipantColumn(m_rf, Meldeliste.id(index));
+        SetComparisonColumn(0, entry.Cells());
+        // The federation's column always belongs to the entry beside it, never to an earlier one.
+        SetComparisonColumn(2, {});
+        const qint64 number = ParticipantMemberNumber(entry.OeSVID);
+        if (number == 0) {
+            MemoTeilnehmer->appendPlainText(ParticipantWithoutNumberLine(entry));
+            continue;
+        }
+        ++m_busy;
+        QPointer<TZRGOeSV> guard(this);
+        getOeSVConnector()->requestPerson(
+            number, entry.Name, [guard, index, entry](const TOeSVReply<Coesv_MitgliedListe>& reply) {
+                if (!guard)
+                    return;
+                --guard->m_busy;
+                if (reply.code == OeSVDone && reply.list.first())
+                    guard->SetComparisonColumn(2, MemberParticipantColumn(*reply.list.first()).Cells());
+                guard->MemoTeilnehmer->appendPlainText(ParticipantComparedLine(entry));
+                guard->CompareFrom(index + 1);
+            });
+        return;
+    }
+    SpeedButtonStart->setEnabled(true);
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The federation window: the local copy of the federation's regatta calendar (fetched, searched and
-// taken over into the master data or one scoring group) and the sending of a results file. Requests run
-// without blocking; every answer is guarded against the window having closed meanwhile.
+// taken over into the master data or one scoring group), the sending of a results file, and the
+// comparison of the entries' helmsmen with the federation's members. Requests run without blocking;
+// every answer is guarded against the window having closed meanwhile.
+
+#include "core/meldeliste.h"
 
 #include <QPointer>
 #include <functional>
 #include <QString>
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,11 +29,20 @@ public:
     QString senddatei;
     QString Wospeichern;
     QString GrID;
+    // The entries the participant comparison walks; the entry list hands over its own.
+    TData_Meldeliste Meldeliste;
 
     void OnShowRegattaKalender();
     void OnShowSendenErgebnis();
     // The send page shows `path` (its top panel's caption and the file's text).
     void SetSendFile(const QString& path, bool withoutNumber);
+    // The entry list's opening: the calendar page's tab, and the hidden "Update Teilnehmer" page made
+    // the active page for the entries of `list`.
+    void OnShowUpdateTeilnehmer(const TData_Meldeliste& list);
+    // The openers' second run of the show handler, right after showing the window: the calendar is
+    // then filtered with the search text that the activation sets. Runs when the activation is done, or
+    // at once when the window was active already.
+    void ShowAgainAfterActivation();
     // True while a check, fetch or send is waiting for its answer.
     bool Busy() const { return m_busy > 0; }
     QString CalendarFolder() const;
@@ -48,6 +61,12 @@ public:
     QLineEdit* EditSuchen;
     QTableWidget* StringGridKal;
     QLabel* LabelKeinKalender;
+    QWidget* TabUpdate;
+    QPushButton* SpeedButtonStart;
+    QPlainTextEdit* MemoTeilnehmer;
+    QFrame* PanelUpdate;
+    QLabel* PanelUpdateTop;
+    QTableWidget* StringGridUpdate;
     QPushButton* SpeedButtonRegattaUebernehmen;
     QPushButton* BitBtnclose;
 
@@ -55,6 +74,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void FormActivate();
@@ -62,8 +82,13 @@ private:
     void ActionKalExecute();
     void SpeedButtonRegattaUebernehmenClick();
     void BitBtnsendenClick();
+    void SpeedButtonStartClick();
+    void PrepareComparisonGrid();
+    // Compares the entries from `index` on, one request after the other, in list order.
+    void CompareFrom(int index);
+    void SetComparisonColumn(int column, const QStringList& cells);
     // Messages go through here, so that closing one never counts as a new activation of the window.
-    void Message(const QString& text);
+    void Message(const QString& text, bool error = false);
     void CheckLogin(std::function<void(bool valid)> then);
     void Fetch(std::function<void()> then);
 
@@ -72,7 +97,8 @@ private:
     QString OeSVPW;
     int m_busy = 0;
     bool m_inMessage = false;
-    bool m_wasActive = false;
+    bool m_backFromMessage = false;
+    bool m_showAgain = false;
 };
 
 // The one federation window, found or created (not shown).

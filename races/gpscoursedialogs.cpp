@@ -2,6 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/numberparsers.h"
 #include "gui/filedialogs.h"
 #include "gui/zrgsettings.h"
 
@@ -52,4 +53,18 @@ QString ChooseCourseFileToSave(const QString& programFolder, CoreUi& ui)
     if (!fileName.isEmpty() && QFileInfo::exists(fileName) && !ui.WarningYesNo(kFrageUeberschreiben + u'\r' + fileName))
         return QString();
     return fileName;
+}
+
+bool AskRotationAngle(const TCourseInputQuery& ask, int& angle)
+{
+    QString answer = QStringLiteral("0");
+    return ask(QStringLiteral("Rotate course by angle"), QStringLiteral("Degree"), answer)
+           && TextToInteger(answer, angle) == 0;
+}
+
+bool AskScaleFactor(const TCourseInputQuery& ask, double& factor)
+{
+    QString answer = QStringLiteral("1");
+    return ask(QStringLiteral("Scale length by factor"), QStringLiteral("Scale factor"), answer)
+           && TextToDouble(answer, factor) == 0;
 }

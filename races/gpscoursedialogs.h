@@ -3,6 +3,7 @@
 // GPS (the program folder until one was chosen) and keep the folder of the file chosen there.
 
 #include <QString>
+#include <functional>
 
 class CoreUi;
 
@@ -10,3 +11,11 @@ class CoreUi;
 QString ChooseCourseFileToLoad(const QString& programFolder, CoreUi& ui);
 // The file to write; empty when cancelled or when the user does not want an existing file overwritten.
 QString ChooseCourseFileToSave(const QString& programFolder, CoreUi& ui);
+
+// Asks a text of the user: caption, prompt, the text shown first and given back; false when cancelled.
+using TCourseInputQuery = std::function<bool(const QString& caption, const QString& prompt, QString& text)>;
+// The angle to turn a course by ("Rotate course by angle"); false when cancelled or no whole number.
+bool AskRotationAngle(const TCourseInputQuery& ask, int& angle);
+// The factor to scale a course's leg lengths by ("Scale length by factor"); false when cancelled or no
+// number.
+bool AskScaleFactor(const TCourseInputQuery& ask, double& factor);

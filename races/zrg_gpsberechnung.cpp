@@ -2,7 +2,6 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
-#include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "races/courseleggrid.h"
 #include "races/gpscoursedialogs.h"
@@ -194,10 +193,8 @@ void TZRGGPSBerechnung::BerechneSchenkelClick()
 
 void TZRGGPSBerechnung::DreheKursClick()
 {
-    QString answer = QStringLiteral("0");
     int angle = 0;
-    if (!InputQuery(QStringLiteral("Rotate course by angle"), QStringLiteral("Degree"), answer)
-        || TextToInteger(answer, angle) != 0)
+    if (!AskRotationAngle(InputQuery, angle))
         return;
     TCourseDefinition course = StringGridSchenkelDef->Course();
     RotateCourse(course, angle, false);
@@ -207,10 +204,8 @@ void TZRGGPSBerechnung::DreheKursClick()
 
 void TZRGGPSBerechnung::SkaliereKursClick()
 {
-    QString answer = QStringLiteral("1");
     double factor = 0;
-    if (!InputQuery(QStringLiteral("Scale length by factor"), QStringLiteral("Scale factor"), answer)
-        || TextToDouble(answer, factor) != 0)
+    if (!AskScaleFactor(InputQuery, factor))
         return;
     TCourseDefinition course = StringGridSchenkelDef->Course();
     if (!ScaleCourse(course, factor))

@@ -2,12 +2,12 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
-#include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "gui/enhedit.h"
 #include "gui/windowhelpers.h"
 #include "races/courseleggrid.h"
 #include "races/coursespecgroups.h"
+#include "races/coursespeclists.h"
 #include "races/gpscoursedialogs.h"
 #include "races/gpscoursefile.h"
 #include "races/orcintcoursespec.h"
@@ -47,8 +47,6 @@ const QString kLegCount = QStringLiteral("IMS_Spez_schenkelanzahl");
 const QString kHelpPage = QStringLiteral("races.htm#imscoursespecification");
 const QString kNoClasses = QStringLiteral("No ORCint classes defined!");
 const QString kNoFunction = QStringLiteral("No copy-function choosen");
-const QString kNoRace = QStringLiteral("Error: No race selected");
-const QString kNoClass = QStringLiteral("Error: No class selected");
 const QString kDone = QStringLiteral("Done.");
 
 // The item equal to `text`, or none.
@@ -56,13 +54,6 @@ void SelectText(QComboBox* combo, const QString& text)
 {
     const QSignalBlocker blocker(combo);
     combo->setCurrentIndex(combo->findText(text));
-}
-
-void FillList(QListWidget* list, const QStringList& texts)
-{
-    const QSignalBlocker blocker(list);
-    list->clear();
-    list->addItems(texts);
 }
 
 } // namespace
@@ -295,14 +286,7 @@ void TZRGIMSCourseSpez::FillGroupLists()
 
 void TZRGIMSCourseSpez::FillRaceLists()
 {
-    QStringList items;
-    for (const TRaceItem& item : ReleasedRaceItems(m_rf, GroupID()))
-        items << item.text;
-    const int row = ListBoxRace->currentRow();
-    FillList(ListBoxRace, items);
-    FillList(ListBoxWf, items);
-    const QSignalBlocker blocker(ListBoxRace);
-    ListBoxRace->setCurrentRow(row >= 0 && row < items.size() ? row : (items.isEmpty() ? -1 : 0));
+    FillReleasedRaceLists(m_rf, GroupID(), ListBoxRace, ListBoxWf);
 }
 
 QString TZRGIMSCourseSpez::GroupID() const
@@ -312,8 +296,7 @@ QString TZRGIMSCourseSpez::GroupID() const
 
 int TZRGIMSCourseSpez::Race() const
 {
-    const QListWidgetItem* item = ListBoxRace->currentItem();
-    return item ? WettfahrtNummerAusEintrag(item->text()) : -1;
+    return CurrentRaceNumber(ListBoxRace);
 }
 
 void TZRGIMSCourseSpez::showEvent(QShowEvent* event)
@@ -553,10 +536,8 @@ void TZRGIMSCourseSpez::CalculateLegsClick()
 
 void TZRGIMSCourseSpez::RotateClick()
 {
-    QString answer = QStringLiteral("0");
     int angle = 0;
-    if (!InputQuery(QStringLiteral("Rotate course by angle"), QStringLiteral("Degree"), answer)
-        || TextToInteger(answer, angle) != 0)
+    if (!AskRotationAngle(InputQuery, angle))
         return;
     TCourseDefinition course = StringGridSchenkelDef->Course();
     RotateCourse(course, angle, true);
@@ -566,10 +547,8 @@ void TZRGIMSCourseSpez::RotateClick()
 
 void TZRGIMSCourseSpez::ScaleClick()
 {
-    QString answer = QStringLiteral("1");
     double factor = 0;
-    if (!InputQuery(QStringLiteral("Scale length by factor"), QStringLiteral("Scale factor"), answer)
-        || TextToDouble(answer, factor) != 0)
+    if (!AskScaleFactor(InputQuery, factor))
         return;
     TCourseDefinition course = StringGridSchenkelDef->Course();
     if (!ScaleCourse(course, factor))
@@ -618,12 +597,6 @@ void TZRGIMSCourseSpez::LoadClick()
 // ---------------------------------------------------------------------------------------------------------
 // Copying
 
-void TZRGIMSCourseSpez::SelectAll(QListWidget* list, bool selected)
-{
-    for (int i = 0; i < list->count(); ++i)
-        list->item(i)->setSelected(selected);
-}
-
 void TZRGIMSCourseSpez::FunctionChange(int id)
 {
     if (id == 1) {
@@ -643,16 +616,8 @@ void TZRGIMSCourseSpez::CopyClick()
         m_rf.ui().InfoBox(kNoFunction);
         return;
     }
-    if (!ListBoxWf->currentItem()) {
-        ListBoxWf->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-        m_rf.ui().ErrorBox(kNoRace);
+    if (!CopyListsReady(m_rf, ListBoxGruppen, ListBoxWf))
         return;
-    }
-    if (!ListBoxGruppen->currentItem()) {
-        ListBoxGruppen->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-        m_rf.ui().ErrorBox(kNoClass);
-        return;
-    }
     TIMSSpecification spec;
     spec.handicap = ComboBoxHandicap->currentText();
     spec.method = ComboIMSCalc->currentText();
@@ -664,13 +629,8 @@ void TZRGIMSCourseSpez::CopyClick()
         spec.course = StringGridSchenkelDef->Course();
     else
         spec.course.SetLegCount(0);
-    for (int g = 0; g < ListBoxGruppen->count(); ++g) {
-        if (!ListBoxGruppen->item(g)->isSelected())
-            continue;
-        for (int w = 0; w < ListBoxWf->count(); ++w)
-            if (ListBoxWf->item(w)->isSelected())
-                CopyIMSSpecification(m_rf, spec, m_groupIDs.value(g), WettfahrtNummerAusEintrag(ListBoxWf->item(w)->text()));
-    }
+    for (const TCopyTarget& target : SelectedCopyTargets(ListBoxGruppen, ListBoxWf, m_groupIDs))
+        CopyIMSSpecification(m_rf, spec, target.groupID, target.race);
     m_rf.ui().InfoBox(kDone);
 }
 
@@ -679,25 +639,16 @@ void TZRGIMSCourseSpez::CopyClick()
 
 void TZRGIMSCourseSpez::BuildOverview()
 {
-    StringGridIMS->setRowCount(0);
-    for (const QString& G : m_groupIDs) {
-        for (const TRaceItem& item : ReleasedRaceItems(m_rf, G)) {
-            const int row = StringGridIMS->rowCount();
-            StringGridIMS->insertRow(row);
-            const QStringList cells = {G,
-                                       m_rf.Getkey(G, QStringLiteral("Name"), 0, 0),
-                                       m_rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), item.race, 0),
-                                       m_rf.Getkey(G, kHandicap, item.race, 0),
-                                       m_rf.Getkey(G, kMethod, item.race, 0),
-                                       m_rf.Getkey(G, kWind, item.race, 0),
-                                       m_rf.Getkey(G, kScratchBoat, item.race, 0),
-                                       IMSOverviewLength(m_rf, G, item.race)};
-            for (int c = 0; c < cells.size(); ++c)
-                StringGridIMS->setItem(row, c, new QTableWidgetItem(cells[c]));
-        }
-    }
-    StringGridIMS->resizeColumnsToContents();
-    StringGridIMS->setColumnHidden(0, true);
+    FillCourseOverview(StringGridIMS, m_rf, m_groupIDs, [this](const QString& G, int race) {
+        return QStringList{G,
+                           m_rf.Getkey(G, QStringLiteral("Name"), 0, 0),
+                           m_rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), race, 0),
+                           m_rf.Getkey(G, kHandicap, race, 0),
+                           m_rf.Getkey(G, kMethod, race, 0),
+                           m_rf.Getkey(G, kWind, race, 0),
+                           m_rf.Getkey(G, kScratchBoat, race, 0),
+                           IMSOverviewLength(m_rf, G, race)};
+    });
 }
 
 void TZRGIMSCourseSpez::OverviewDoubleClick(int row)

@@ -117,7 +117,6 @@ private:
     void FunctionChange(int id);
     void BuildOverview();
     void OverviewDoubleClick(int row);
-    static void SelectAll(QListWidget* list, bool selected);
 
     TData_RaceFile& m_rf;
     QStringList m_groupIDs;

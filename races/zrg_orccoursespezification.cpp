@@ -4,6 +4,7 @@
 #include "core/racefile.h"
 #include "gui/enhedit.h"
 #include "races/coursespecgroups.h"
+#include "races/coursespeclists.h"
 #include "races/orcclubcoursespec.h"
 
 #include <QCheckBox>
@@ -32,19 +33,6 @@ const QString kMethod = QStringLiteral("ORC_Calculation_Method");
 const QString kWindRange = QStringLiteral("ORC-TriNum-Wind");
 const QString kCourseLength = QStringLiteral("ORC_Course_Length");
 const QString kHelpPage = QStringLiteral("races.htm#imscoursespecification");
-
-void FillList(QListWidget* list, const QStringList& texts)
-{
-    const QSignalBlocker blocker(list);
-    list->clear();
-    list->addItems(texts);
-}
-
-void SelectAll(QListWidget* list, bool selected)
-{
-    for (int i = 0; i < list->count(); ++i)
-        list->item(i)->setSelected(selected);
-}
 
 } // namespace
 
@@ -179,8 +167,7 @@ QString TZRGORCCourseSpez::GroupID() const
 
 int TZRGORCCourseSpez::Race() const
 {
-    const QListWidgetItem* item = ListBoxRace->currentItem();
-    return item ? WettfahrtNummerAusEintrag(item->text()) : -1;
+    return CurrentRaceNumber(ListBoxRace);
 }
 
 void TZRGORCCourseSpez::showEvent(QShowEvent* event)
@@ -227,14 +214,7 @@ void TZRGORCCourseSpez::closeEvent(QCloseEvent* event)
 
 void TZRGORCCourseSpez::FillRaceLists()
 {
-    QStringList items;
-    for (const TRaceItem& item : ReleasedRaceItems(m_rf, GroupID()))
-        items << item.text;
-    const int row = ListBoxRace->currentRow();
-    FillList(ListBoxRace, items);
-    FillList(ListBoxWf, items);
-    const QSignalBlocker blocker(ListBoxRace);
-    ListBoxRace->setCurrentRow(row >= 0 && row < items.size() ? row : (items.isEmpty() ? -1 : 0));
+    FillReleasedRaceLists(m_rf, GroupID(), ListBoxRace, ListBoxWf);
 }
 
 void TZRGORCCourseSpez::LoadSelection()
@@ -305,50 +285,27 @@ void TZRGORCCourseSpez::TonneChange()
 
 void TZRGORCCourseSpez::CopyClick()
 {
-    if (!ListBoxWf->currentItem()) {
-        ListBoxWf->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-        m_rf.ui().ErrorBox(QStringLiteral("Error: No race selected"));
+    if (!CopyListsReady(m_rf, ListBoxGruppen, ListBoxWf))
         return;
-    }
-    if (!ListBoxGruppen->currentItem()) {
-        ListBoxGruppen->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-        m_rf.ui().ErrorBox(QStringLiteral("Error: No class selected"));
-        return;
-    }
     const QString G = GroupID();
     const int r = Race();
     if (G.isEmpty() || r < 0)
         return;
-    for (int g = 0; g < ListBoxGruppen->count(); ++g) {
-        if (!ListBoxGruppen->item(g)->isSelected())
-            continue;
-        for (int w = 0; w < ListBoxWf->count(); ++w)
-            if (ListBoxWf->item(w)->isSelected())
-                CopyORCSpecification(m_rf, ComboBoxHandicap->currentText(), ComboBoxORCCalc->currentText(),
-                                     ComboBoxWindSpec->currentText(), G, r, m_groupIDs.value(g),
-                                     WettfahrtNummerAusEintrag(ListBoxWf->item(w)->text()));
-    }
+    for (const TCopyTarget& target : SelectedCopyTargets(ListBoxGruppen, ListBoxWf, m_groupIDs))
+        CopyORCSpecification(m_rf, ComboBoxHandicap->currentText(), ComboBoxORCCalc->currentText(),
+                             ComboBoxWindSpec->currentText(), G, r, target.groupID, target.race);
     m_rf.ui().InfoBox(QStringLiteral("Done."));
 }
 
 void TZRGORCCourseSpez::BuildOverview()
 {
-    StringGridORC->setRowCount(0);
-    for (const QString& G : m_groupIDs) {
-        for (const TRaceItem& item : ReleasedRaceItems(m_rf, G)) {
-            const int row = StringGridORC->rowCount();
-            StringGridORC->insertRow(row);
-            const QStringList cells = {G,
-                                       m_rf.Getkey(G, QStringLiteral("Name"), 0, 0),
-                                       m_rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), item.race, 0),
-                                       m_rf.Getkey(G, kHandicap, item.race, 0),
-                                       m_rf.Getkey(G, kMethod, item.race, 0),
-                                       m_rf.Getkey(G, kCourseLength, item.race, 0) + QStringLiteral(" n.m."),
-                                       m_rf.Getkey(G, kWindRange, item.race, 0)};
-            for (int c = 0; c < cells.size(); ++c)
-                StringGridORC->setItem(row, c, new QTableWidgetItem(cells[c]));
-        }
-    }
-    StringGridORC->resizeColumnsToContents();
-    StringGridORC->setColumnHidden(0, true);
+    FillCourseOverview(StringGridORC, m_rf, m_groupIDs, [this](const QString& G, int race) {
+        return QStringList{G,
+                           m_rf.Getkey(G, QStringLiteral("Name"), 0, 0),
+                           m_rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), race, 0),
+                           m_rf.Getkey(G, kHandicap, race, 0),
+                           m_rf.Getkey(G, kMethod, race, 0),
+                           m_rf.Getkey(G, kCourseLength, race, 0) + QStringLiteral(" n.m."),
+                           m_rf.Getkey(G, kWindRange, race, 0)};
+    });
 }

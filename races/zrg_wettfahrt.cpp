@@ -143,7 +143,6 @@ QWidget* TZRGWettfahrt::CreateToolBar()
     SpeedButtonYSSpez->setVisible(false);
     SpeedButtonEditStartzeit = Button(bar, QStringLiteral("Startzeit"));
     BitBtnGruppen = Button(bar, QStringLiteral("Start Gruppen "));
-    SpeedButtonEditStartzeit->setEnabled(false);
     row->addWidget(new QLabel(QStringLiteral("Wettfahrt:"), bar));
     row->addWidget(ComboBoxWettfahrt);
     for (QToolButton* b : {SpeedButtonWfDef, SpeedButtonIMSCourseSpez, SpeedButtonORCSpez, SpeedButtonYSSpez,
@@ -160,6 +159,9 @@ QWidget* TZRGWettfahrt::CreateToolBar()
             [this] { OpenSubWindow(QStringLiteral("Create DHORC Specification Dialog:"), OpenYSCourseSpez); });
     connect(BitBtnGruppen, &QToolButton::clicked, this, &TZRGWettfahrt::BitBtnGruppenClick);
     connect(SpeedButtonWfDef, &QToolButton::clicked, this, &TZRGWettfahrt::ActionWfDefExecute);
+    // The race's start time is kept on the protocol tab.
+    connect(SpeedButtonEditStartzeit, &QToolButton::clicked, this,
+            [this] { PageControl->setCurrentWidget(TabSheetProtokoll); });
     return bar;
 }
 

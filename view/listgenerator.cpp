@@ -126,3 +126,9 @@ int MaxCrewIndex(TData_RaceFile& racefile, TData_Meldeliste& meldeliste)
     }
     return highest;
 }
+
+bool KangarooDataComplete(const ViewOptions& options, bool raceChosen)
+{
+    return !options.wfDauer.isEmpty() && !options.ystNullboot.isEmpty() && !options.startzeitKaenguruh.isEmpty()
+           && raceChosen;
+}

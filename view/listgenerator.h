@@ -71,3 +71,7 @@ void SaveCsvFile(const GeneratedList& list, const QString& path);
 // The highest crew number in use over every entry of the race file, for the writers' crew columns:
 // `meldeliste` is filled with every entry (file order) and keeps that content afterwards.
 int MaxCrewIndex(TData_RaceFile& racefile, TData_Meldeliste& meldeliste);
+
+// The kangaroo start list needs its race duration, zero boat yardstick and start time, and a race chosen
+// (`raceChosen`). The start time keeps its ":" separators, so a blank start time counts as given.
+bool KangarooDataComplete(const ViewOptions& options, bool raceChosen);

@@ -67,6 +67,9 @@ public:
     // One logo picture of "zrg.ini" section `section` at `place` ("oben", "links", "rechts", "unten",
     // "QX" for the product banner).
     void Inline(const QString& section, const QString& place);
+    // Copies the logo file of `place` ("zrg.ini" section "Logos") beside the page, replacing a file of
+    // its name, so the page finds it by its bare name.
+    void CopyLogoBesidePage(const QString& place) const;
     // The short head above each scratch sheet.
     void WriteCompactHead();
     // The page foot; a non-zero flag leaves the banner out.
@@ -104,7 +107,6 @@ private:
     void WriteInformationLines();
     QString ClubAddressLink(const QString& separator) const;
     QString DatesText() const;
-    void CopyLogoBesidePage(const QString& place) const;
     QString Stamm(const QString& key, int idx1 = 0, int idx2 = 0) const;
 
     ViewOptions m_options;

@@ -107,6 +107,7 @@ struct ViewOptions {
     bool berZeit = false;            // 51 "berechnete Zeit"
     bool impwind = false;            // 52
     bool racerCruiser = false;       // 53
+    int gphOrCdl = 0;                // "GPH" (0) or "CDL" (1) of the entry lists' ORC handicaps (not stored)
     bool nurSegelnr = false;         // "nur Segelnr (ohne NAT)" (not stored)
     bool normierung = false;         // "BSVb Normierung" (not stored)
     int normierungWert = 5;          // its number, 1 to 10 (not stored)

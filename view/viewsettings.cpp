@@ -3,6 +3,7 @@
 #include "core/inidocument.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
+#include "view/listselection.h"
 
 #include <variant>
 
@@ -302,4 +303,75 @@ ViewSettingsVisibility LoadViewSettings(ViewOptions& options, TData_RaceFile& rf
 {
     const IniDocument ini(rf.SettingsFileName());
     return LoadViewSettings(options, rf, ini);
+}
+
+ViewPageSwitches ReadViewPageSwitches(TData_RaceFile& rf)
+{
+    ViewPageSwitches s;
+    s.orcFunctions = Switch(rf, QStringLiteral("Zentral_ORCFunktionen")) || Switch(rf, QStringLiteral("Zentral_IMSFunktionen"));
+    s.teilnahmen = Switch(rf, QStringLiteral("keine teilnahmen Beschraenkung"));
+    s.raceTimes = !rf.NurKlassenwertungen();
+    s.normierung = rf.Getkey(kStammdaten, QStringLiteral("wertungssystem"), 0, 0) == u"BSVb Formel";
+    s.gruppensegeln = Switch(rf, QStringLiteral("StammdatenDataGruppensegeln"));
+    s.federation = !rf.Getkey(kStammdaten, QStringLiteral("Zentral_Verbandsclub"), 0, 0).isEmpty()
+                   && !rf.Getkey(kStammdaten, QStringLiteral("Zentral_VerbandID"), 0, 0).isEmpty();
+    s.raceOffice = Switch(rf, QStringLiteral("Zentral_VerbandID"), 1, 0);
+    for (int n = 1; n <= rf.AnzWf() && !s.kangaroo; ++n)
+        s.kangaroo = Switch(rf, QStringLiteral("KanguruhStart"), n, 0);
+    return s;
+}
+
+ViewSettingsVisibility ViewSettingsStore::Load(ViewOptions& options)
+{
+    const ViewSettingsVisibility shown = LoadViewSettings(options, m_rf);
+    options.discards = qBound(0, options.discards, qMax(0, m_rf.AnzWf()));
+    StoreDiscards(options.discards);
+    // A hidden box cannot be unticked by the user, so it must not add its column unseen.
+    if (!ReadViewPageSwitches(m_rf).teilnahmen)
+        options.teilnahmen = false;
+    return shown;
+}
+
+void ViewSettingsStore::Save(const ViewOptions& options, const QString& profile)
+{
+    SaveViewSettings(options, m_rf, profile);
+}
+
+void ViewSettingsStore::StoreDiscards(int discards)
+{
+    const QString value = QString::number(discards);
+    if (m_rf.Getkey(kStammdaten, QStringLiteral("NumDiscards"), 0, 0) != value)
+        m_rf.Setkey(kStammdaten, QStringLiteral("NumDiscards"), 0, 0, value);
+}
+
+int ViewSettingsStore::ProfileSortIndex(int listType) const
+{
+    const IniDocument ini(m_rf.SettingsFileName());
+    const int index = TrimmedStrToIntDef(ini.ReadString(ViewProfileName(listType), QStringLiteral("VSort"), QStringLiteral("0")), 0);
+    return qMax(0, index);
+}
+
+QString ViewSettingsStore::SelectedClasses() const
+{
+    return m_rf.Getkey(kStammdaten, QStringLiteral("DiaDataSelectedClasses"), 0, 0);
+}
+
+void ViewSettingsStore::StoreSelectedClasses(const QString& selected)
+{
+    const QString cleaned = CleanSelectedClasses(selected);
+    if (cleaned != SelectedClasses())
+        m_rf.Setkey(kStammdaten, QStringLiteral("DiaDataSelectedClasses"), 0, 0, cleaned);
+}
+
+int ViewSettingsStore::ListLanguageIndex() const
+{
+    const IniDocument ini(m_rf.SettingsFileName());
+    return qBound(0, TrimmedStrToIntDef(ini.ReadString(QStringLiteral("Language"), QStringLiteral("ViewNeu"), QStringLiteral("1")), 1) - 1, 1);
+}
+
+void ViewSettingsStore::StoreListLanguageIndex(int index)
+{
+    IniDocument ini(m_rf.SettingsFileName());
+    ini.WriteString(QStringLiteral("Language"), QStringLiteral("ViewNeu"), QString::number(index + 1));
+    ini.UpdateFile();
 }

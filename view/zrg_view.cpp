@@ -5,7 +5,6 @@
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
 #include "view/browsercontrol.h"
 #include "view/listgenerator.h"
 #include "view/listwriter.h"
@@ -21,6 +20,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFile>
+#include <QFocusEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -37,6 +37,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -94,7 +95,7 @@ void RefillKeepingPosition(QComboBox* box, const QStringList& lines)
 } // namespace
 
 TZRGView::TZRGView(TData_RaceFile& racefile, std::unique_ptr<BrowserControl> browser, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_racefile(racefile), m_browser(std::move(browser))
+    : QWidget(parent, Qt::Window), m_racefile(racefile), m_store(racefile), m_browser(std::move(browser))
 {
     setObjectName(QStringLiteral("ZRGView"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -301,6 +302,7 @@ QWidget* TZRGView::CreateSpezialPage()
     auto* form = new QFormLayout(box);
     EditWfDauer = new QLineEdit(box);
     ComboBoxWfSpezial = new QComboBox(box);
+    ComboBoxWfSpezial->installEventFilter(this);
     TimeStartzeitKaenguruh = new QLineEdit(box);
     TimeStartzeitKaenguruh->setInputMask(QStringLiteral("99:99:99; "));
     TimeStartzeitKaenguruh->setMaxLength(8);
@@ -377,14 +379,17 @@ public:
         m_column = new QVBoxLayout;
         m_columns->addLayout(m_column);
     }
-    void newGroup(const QString& title)
+    QGroupBox* newGroup(const QString& title)
     {
         m_group = new QGroupBox(title);
         new QVBoxLayout(m_group);
         m_column->addWidget(m_group);
+        return m_group;
     }
-    // A check box; without `field` it belongs to no option (the window handles it itself).
-    void box(QCheckBox*& member, const QString& caption, bool ViewOptions::*field, int indent = 0)
+    // A check box; without `field` it belongs to no option (the window handles it itself). A click runs
+    // `clicked` first, so the settings kept afterwards hold what it changed.
+    void box(QCheckBox*& member, const QString& caption, bool ViewOptions::*field, int indent = 0,
+             std::function<void()> clicked = {})
     {
         member = new QCheckBox(caption, m_group);
         if (indent > 0)
@@ -392,7 +397,11 @@ public:
         m_group->layout()->addWidget(member);
         if (field)
             m_boxes.append({member, field});
-        QObject::connect(member, &QCheckBox::clicked, m_group, [changed = m_changed] { changed(); });
+        QObject::connect(member, &QCheckBox::clicked, m_group, [changed = m_changed, clicked = std::move(clicked)] {
+            if (clicked)
+                clicked();
+            changed();
+        });
     }
     void choice(QComboBox*& member, const QString& caption, const QStringList& lines, int ViewOptions::*field)
     {
@@ -436,7 +445,8 @@ QWidget* TZRGView::CreateDatenfelderPage()
     b.box(CheckBoxMeldedatumL, QStringLiteral("Meldedatum"), &ViewOptions::meldedatum);
     b.box(CheckBoxTeilnahmen, QStringLiteral("Wettfahrten"), &ViewOptions::teilnahmen);
     b.box(CheckBoxHeimatL, QStringLiteral("Heimat"), &ViewOptions::heimat);
-    b.box(CheckBoxMannschaftZ1, QStringLiteral("Vorschoter/Mannschaft"), &ViewOptions::mannschaftZ1);
+    b.box(CheckBoxMannschaftZ1, QStringLiteral("Vorschoter/Mannschaft"), &ViewOptions::mannschaftZ1, 0,
+          [this] { CheckBoxMannschaftZ1Click(); });
     b.box(CheckBoxRNGPlatz, QStringLiteral("Ranglistenplatz"), &ViewOptions::rngPlatz);
     b.newGroup(QStringLiteral("Club"));
     b.box(CheckBoxClubKzL, QStringLiteral("Club"), &ViewOptions::clubKz);
@@ -461,11 +471,12 @@ QWidget* TZRGView::CreateDatenfelderPage()
     b.box(CheckBoxNachmeldung, QStringLiteral("Nachmeldung"), &ViewOptions::nachmeldung);
     b.box(CheckBoxMeldegeldfaellig, QStringLiteral("Fällig"), &ViewOptions::meldegeldFaellig);
     b.newGroup(QStringLiteral("Ab 2 Zeilen"));
-    b.box(CheckBoxVorschoterL, QStringLiteral("Vorschoter/Mannschaft"), &ViewOptions::vorschoterL);
+    b.box(CheckBoxVorschoterL, QStringLiteral("Vorschoter/Mannschaft"), &ViewOptions::vorschoterL, 0,
+          [this] { CheckBoxVorschoterLClick(); });
     b.box(CheckBoxAdresseL, QStringLiteral("Adresse"), &ViewOptions::adresse);
     b.box(CheckBoxTelL, QStringLiteral("Tel/Fax"), &ViewOptions::tel);
     b.box(CheckBoxTeamzuordnung, QStringLiteral("Teamzuordnung"), &ViewOptions::teamzuordnung);
-    b.newGroup(QStringLiteral("ORC "));
+    GroupBoxORC = b.newGroup(QStringLiteral("ORC "));
     b.box(CheckBoxORCREfNo, QStringLiteral("ReferenceNo"), &ViewOptions::orcRefNo);
     b.box(CheckBoxIMSRacer, QStringLiteral("ORCint Racer / Cruiser"), &ViewOptions::imsRacer);
     b.newGroup(QStringLiteral("Zusatzfelder (1-6)"));
@@ -492,7 +503,10 @@ QWidget* TZRGView::CreateDatenfelderPage()
     b.box(CheckBoxPlatz, QStringLiteral("Platz"), &ViewOptions::platz);
     b.box(CheckBoxPunkte, QStringLiteral("Punkte"), &ViewOptions::punkte);
     b.box(PlPkt_vertical, QStringLiteral("untereinander"), &ViewOptions::plPktVertical);
-    b.newGroup(QStringLiteral("Einzelwettfahrten:"));
+    // The title is a label of its own: a class-only regatta hides it with the race times, not the group.
+    b.newGroup(QString());
+    LabelEinzelwettfahrten = new QLabel(QStringLiteral("Einzelwettfahrten:"), b.group());
+    b.group()->layout()->addWidget(LabelEinzelwettfahrten);
     b.box(times_vertical, QStringLiteral("untereinander"), &ViewOptions::timesVertical);
     b.box(CheckBoxNormierung, QStringLiteral("BSVb Normierung"), &ViewOptions::normierung);
     SpinEditNormierung = new QSpinBox(b.group());
@@ -502,9 +516,13 @@ QWidget* TZRGView::CreateDatenfelderPage()
     b.box(CheckBoxgesZeit, QStringLiteral("gesegelte Zeit"), &ViewOptions::gesZeit);
     b.box(CheckBoxberZeit, QStringLiteral("berechnete Zeit"), &ViewOptions::berZeit);
     b.box(CheckBoxFaktor, QStringLiteral("Handicap (je Wertungsart)"), &ViewOptions::faktor);
-    b.newGroup(QStringLiteral("ORCint-Wettfahrten:"));
+    GroupBoxORCint = b.newGroup(QStringLiteral("ORCint-Wettfahrten:"));
     b.box(CheckBoxImpwind, QStringLiteral("Impwind"), &ViewOptions::impwind);
     b.box(CheckBoxRacerCruiser, QStringLiteral("Racer/Cruiser"), &ViewOptions::racerCruiser);
+    // Not kept by the settings: each window starts with "GPH".
+    GPHorCDL = NewChoice({QStringLiteral("GPH"), QStringLiteral("CDL")}, b.group());
+    GPHorCDL->setObjectName(QStringLiteral("GPHorCDL"));
+    b.group()->layout()->addWidget(GPHorCDL);
     b.column()->addStretch(1);
     return page;
 }
@@ -535,13 +553,15 @@ QWidget* TZRGView::CreateKopfFusszeilePage()
     b.box(CheckBoxLogoLinks, QStringLiteral("Logo links"), &ViewOptions::logoLinks);
     b.box(CheckBoxLogooben, QStringLiteral("Logo oben"), &ViewOptions::logoOben);
     b.box(CheckBoxlogounten, QStringLiteral("Logo unten"), &ViewOptions::logoUnten);
-    b.box(CheckBoxQX, QStringLiteral("Logo Ostrel Regatta"), &ViewOptions::logoQX);
+    b.box(CheckBoxQX, QStringLiteral("Logo Ostrel Regatta"), &ViewOptions::logoQX, 0, [this] { CheckBoxQXClick(); });
     b.newGroup(QStringLiteral("Gitter/Rahmen/Schrift"));
     b.box(CheckBoxGitter, QStringLiteral("Gitterrahmen / -linien"), &ViewOptions::gitter);
-    b.box(CheckBoxLiniePlatz, QStringLiteral("Linien bei Platz"), &ViewOptions::liniePlatz);
+    b.box(CheckBoxLiniePlatz, QStringLiteral("Linien bei Platz"), &ViewOptions::liniePlatz, 0,
+          [this] { CheckBoxLiniePlatzClick(); });
     SpinEditLinieAb = new QSpinBox(b.group());
     SpinEditLinieAb->setRange(1, 99);
     SpinEditLinieAb->setValue(10);
+    SpinEditLinieAb->setEnabled(false);
     b.group()->layout()->addWidget(SpinEditLinieAb);
     connect(SpinEditLinieAb, &QSpinBox::valueChanged, this, &TZRGView::SettingsChange);
     ButtonSchriftart = new QPushButton(QStringLiteral("Schrift: Default"), b.group());
@@ -627,10 +647,8 @@ void TZRGView::UpdateCommandStates()
 
 bool TZRGView::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate) {
+    if (e->type() == QEvent::WindowActivate)
         FormActivate();
-        TabSheetGruppensegelnShow();
-    }
     else if (e->type() == QEvent::WindowDeactivate)
         FormDeactivate();
     return QWidget::event(e);
@@ -641,7 +659,7 @@ void TZRGView::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (e->spontaneous())
         return;
-    ActionSenttoRO->setVisible(RaceFileValue(QStringLiteral("Zentral_VerbandID"), 1, 0) == QLatin1String("Y"));
+    ActionSenttoRO->setVisible(ReadViewPageSwitches(m_racefile).raceOffice);
     ComboBoxSortMeldungenEnter();
 }
 
@@ -658,12 +676,18 @@ bool TZRGView::eventFilter(QObject* watched, QEvent* e)
         SpeedButtonWfsClick();
         return true;
     }
+    // Entering the choice, not the window's coming back to the front with the focus still there.
+    if (watched == ComboBoxWfSpezial && e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            ComboBoxWfSpezialEnter();
+    }
     return QWidget::eventFilter(watched, e);
 }
 
 void TZRGView::FormActivate()
 {
-    SelectedClasses() = RaceFileValue(QStringLiteral("DiaDataSelectedClasses"));
+    SelectedClasses() = m_store.SelectedClasses();
     LoadViewSettings();
     {
         const QSignalBlocker blocker(SpinEditstreicher);
@@ -672,30 +696,50 @@ void TZRGView::FormActivate()
     PageControlView->setCurrentWidget(TabSheetView);
     aktualisiereScollBoxLeft();
     ComboBoxWettfahrtEnter();
-    ComboBoxWfSpezialEnter();
+    // Races added meanwhile join the kangaroo choice; the race chosen there stays chosen.
+    RefillKeepingPosition(ComboBoxWfSpezial, RaceChoiceLines(m_racefile));
+    const ViewPageSwitches switches = ReadViewPageSwitches(m_racefile);
+    for (QWidget* orc : std::initializer_list<QWidget*>{GroupBoxORC, GroupBoxORCint, CheckBoxFaktor})
+        orc->setVisible(switches.orcFunctions);
     RunListHandling();
     ApplySelectedClasses();
     ComboBoxSortMeldungenEnter();
+    CheckBoxTeilnahmen->setVisible(switches.teilnahmen); // unticked by the load when hidden
+    for (QWidget* times : std::initializer_list<QWidget*>{CheckBoxberZeit, CheckBoxgesZeit, times_vertical,
+                                                          LabelEinzelwettfahrten})
+        times->setVisible(switches.raceTimes);
+    {
+        const QSignalBlocker blocker(ComboBoxSortMeldungen);
+        const int sort = m_store.ProfileSortIndex(m_selection.listType);
+        if (sort < ComboBoxSortMeldungen->count())
+            ComboBoxSortMeldungen->setCurrentIndex(sort);
+        ComboBoxSortMeldungenChange();
+    }
     {
         m_filling = true;
         MemoTop->setPlainText(ReadMemoLines(m_racefile, QStringLiteral("memoTop")).join(u'\n'));
         MemoButton->setPlainText(ReadMemoLines(m_racefile, QStringLiteral("memoBottom")).join(u'\n'));
         m_filling = false;
     }
-    const bool federation = !RaceFileValue(QStringLiteral("Zentral_Verbandsclub")).isEmpty() &&
-                            !RaceFileValue(QStringLiteral("Zentral_VerbandID")).isEmpty();
-    ActionSendtoOeSV->setVisible(federation);
-    bool kangaroo = false;
-    for (int n = 1; n <= m_racefile.i_AnzWf && !kangaroo; ++n)
-        kangaroo = RaceFileValue(QStringLiteral("KanguruhStart"), n) == QLatin1String("Y");
-    PageControlSelect->setTabVisible(PageControlSelect->indexOf(TabSheetSpezial), kangaroo);
+    ActionSendtoOeSV->setVisible(switches.federation);
+    TabSheetGruppensegelnShow();
+    PageControlSelect->setTabVisible(PageControlSelect->indexOf(TabSheetSpezial), switches.kangaroo);
+    SetCheckBoxHeights();
+}
+
+// The rows stay as close as the list font's lines, whatever font size the window was given.
+void TZRGView::SetCheckBoxHeights()
+{
+    const int text = fontMetrics().size(Qt::TextSingleLine, QStringLiteral("GER 499")).height();
+    // Never lower than the tick box itself, so every box stays whole and clickable.
+    const int height = qMax(text, style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this));
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        box->setFixedHeight(height);
 }
 
 void TZRGView::FormDeactivate()
 {
-    const QString selected = CleanSelectedClasses(SelectedClasses());
-    if (selected != RaceFileValue(QStringLiteral("DiaDataSelectedClasses")))
-        m_racefile.Setkey(kStammdaten, QStringLiteral("DiaDataSelectedClasses"), 0, 0, selected);
+    m_store.StoreSelectedClasses(SelectedClasses());
     SaveViewSettings(CurrentProfile());
 }
 
@@ -706,7 +750,7 @@ void TZRGView::LoadViewSettings()
     ViewOptions o = CurrentOptions();
     ViewSettingsVisibility shown;
     try {
-        shown = ::LoadViewSettings(o, m_racefile);
+        shown = m_store.Load(o);
     } catch (const EZrgError& e) {
         m_racefile.ui().ErrorBox(e.message());
         return;
@@ -735,9 +779,6 @@ void TZRGView::LoadViewSettings()
     EditWfs->setText(o.raceSet);
     SpinEditstreicher->setRange(0, qMax(0, m_racefile.i_AnzWf));
     SpinEditstreicher->setValue(o.discards);
-    // The discards field keeps "NumDiscards" in step; an unchanged value leaves the file unchanged.
-    if (RaceFileValue(QStringLiteral("NumDiscards")) != QString::number(SpinEditstreicher->value()))
-        SpinEditWfSpezialChange();
 
     m_selection.listType = o.listType;
     m_selection.entryMode = o.entryMode;
@@ -765,6 +806,7 @@ void TZRGView::LoadViewSettings()
     for (int i = 0; i < EditFreiesfeld.size() && i < o.freiesFeld.size(); ++i)
         EditFreiesfeld[i]->setText(o.freiesFeld.at(i));
     SpinEditLinieAb->setValue(o.linieAbWert);
+    SpinEditLinieAb->setEnabled(o.liniePlatz);
     SpinEditNormierung->setValue(o.normierungWert);
     ButtonSchriftart->setText(o.schriftart);
     {
@@ -790,13 +832,14 @@ void TZRGView::LoadViewSettings()
     CheckBoxHandicapTCF->setVisible(shown.handicapTCF);
     CheckBoxHandicapBAZ->setVisible(shown.handicapBAZ);
     LabelHandicap->setVisible(shown.labelHandicap);
+    GPHorCDL->setVisible(shown.gphOrCdl);
     m_filling = false;
 }
 
 void TZRGView::SaveViewSettings(const QString& profile)
 {
     try {
-        ::SaveViewSettings(CurrentOptions(), m_racefile, profile);
+        m_store.Save(CurrentOptions(), profile);
     } catch (const EZrgError& e) {
         m_racefile.ui().ErrorBox(e.message());
     }
@@ -990,33 +1033,59 @@ void TZRGView::SpeedButtonWfsClick()
 
 void TZRGView::PageControlViewChange()
 {
-    const bool gruppensegeln = RaceFileValue(QStringLiteral("StammdatenDataGruppensegeln")) == QLatin1String("Y");
-    PageControlView->setTabVisible(PageControlView->indexOf(TabSheetGruppensegeln), gruppensegeln);
+    const ViewPageSwitches switches = ReadViewPageSwitches(m_racefile);
+    PageControlView->setTabVisible(PageControlView->indexOf(TabSheetGruppensegeln), switches.gruppensegeln);
     SpinEditAntGruppenEnter();
+    CheckBoxNormierung->setVisible(switches.normierung);
+    SpinEditNormierung->setVisible(switches.normierung);
+    // Hidden, the box could not be unticked, and its column would stay in the lists unseen.
+    if (!switches.normierung)
+        CheckBoxNormierung->setChecked(false);
     LabelSort->setText(QStringLiteral("Sort:  ") + ComboBoxSortMeldungen->currentText());
 }
 
 void TZRGView::TabSheetSpezialShow()
 {
-    const bool federation = !RaceFileValue(QStringLiteral("Zentral_Verbandsclub")).isEmpty() &&
-                            !RaceFileValue(QStringLiteral("Zentral_VerbandID")).isEmpty();
+    const bool federation = ReadViewPageSwitches(m_racefile).federation;
     OeSVYS->setVisible(federation);
     if (!federation)
         FormatTimeKanguruh->setCurrentIndex(0);
+}
+
+void TZRGView::CheckBoxVorschoterLClick()
+{
+    if (CheckBoxVorschoterL->isChecked())
+        CheckBoxMannschaftZ1->setChecked(false);
+}
+
+void TZRGView::CheckBoxMannschaftZ1Click()
+{
+    if (CheckBoxMannschaftZ1->isChecked())
+        CheckBoxVorschoterL->setChecked(false);
+}
+
+void TZRGView::CheckBoxLiniePlatzClick()
+{
+    SpinEditLinieAb->setEnabled(CheckBoxLiniePlatz->isChecked());
+}
+
+void TZRGView::CheckBoxQXClick()
+{
+    if (!CheckBoxQX->isChecked())
+        m_racefile.ui().InfoBox(QStringLiteral("Bitte unterstütz mit dem Banner unsere Arbeit.\n\nDanke Dein Ostrel Regatta Team"));
 }
 
 void TZRGView::GlobalChange(QPlainTextEdit* memo)
 {
     if (m_filling)
         return;
-    const QStringList lines = memo->toPlainText().split(u'\n');
     WriteMemoLines(m_racefile, memo == MemoTop ? QStringLiteral("memoTop") : QStringLiteral("memoBottom"),
-                   lines.size() == 1 && lines[0].isEmpty() ? QStringList() : lines);
+                   MemoTextLines(memo->toPlainText()));
 }
 
 void TZRGView::SpinEditWfSpezialChange()
 {
-    m_racefile.Setkey(kStammdaten, QStringLiteral("NumDiscards"), 0, 0, QString::number(SpinEditstreicher->value()));
+    m_store.StoreDiscards(SpinEditstreicher->value());
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1064,6 +1133,7 @@ ViewOptions TZRGView::CurrentOptions() const
         o.freiesFeld[i] = EditFreiesfeld.at(i)->text();
     o.linieAbWert = SpinEditLinieAb->value();
     o.normierungWert = SpinEditNormierung->value();
+    o.gphOrCdl = GPHorCDL->currentIndex();
     // The caption stands for the stored font until the first load.
     o.schriftart = ButtonSchriftart->text() == u"Schrift: Default" ? m_kept.schriftart : ButtonSchriftart->text();
     for (int k = 0; k < o.gsBox.size() && k < ComboBoxGruppe.size(); ++k)
@@ -1107,8 +1177,18 @@ void TZRGView::ShowGeneratedFile()
 
 void TZRGView::WaitForBrowser()
 {
-    if (!m_browser->WaitReady(BrowserTimeoutMilliseconds))
+    if (!BrowserReady())
         m_racefile.ui().ErrorBox(kMsgBrowserTimeout.arg(htmlDateiName));
+}
+
+bool TZRGView::BrowserReady()
+{
+    // Clicks are still handled while the page loads; the hourglass says the page is on its way.
+    QWidget* view = m_browser->widget();
+    view->setCursor(Qt::WaitCursor);
+    const bool ready = m_browser->WaitReady(BrowserTimeoutMilliseconds);
+    view->unsetCursor();
+    return ready;
 }
 
 void TZRGView::ActionRefreshExecute()
@@ -1121,9 +1201,7 @@ void TZRGView::ActionRefreshExecute()
     if (PageControlSelect->currentWidget() == TabSheetSpezial) {
         PageControlView->setCurrentWidget(TabSheetView);
         Kaenguruh = true;
-        // The start time keeps its ":" separators, so a blank start time counts as filled.
-        if (!EditWfDauer->text().isEmpty() && !EditYSTNullboot->text().isEmpty() &&
-            !TimeStartzeitKaenguruh->text().isEmpty() && ComboBoxWfSpezial->currentIndex() >= 0) {
+        if (KangarooDataComplete(CurrentOptions(), ComboBoxWfSpezial->currentIndex() >= 0)) {
             try {
                 show = GenerateAndShow(ListMeldeliste);
             } catch (const EZrgError& e) {
@@ -1179,7 +1257,7 @@ void TZRGView::PrintScratchSheets()
         m_browser->PageSetup();
         for (const QString& name : names) {
             m_browser->Navigate(name);
-            if (!m_browser->WaitReady(BrowserTimeoutMilliseconds))
+            if (!BrowserReady())
                 throw EZrgError(kMsgBrowserTimeout.arg(name));
             m_browser->Print(BrowserTimeoutMilliseconds);
         }
@@ -1261,12 +1339,9 @@ void TZRGView::ActionLanExecute()
 {
     if (!LanguageDialog)
         return;
-    ZrgSettings settings(m_racefile.SettingsFileName());
-    const int value = settings.ReadInteger(QStringLiteral("Language"), QStringLiteral("ViewNeu"), 1);
-    const int chosen = LanguageDialog(qBound(0, value - 1, 1), FormFontSize(this));
-    settings.WriteInteger(QStringLiteral("Language"), QStringLiteral("ViewNeu"), chosen + 1);
+    const int chosen = LanguageDialog(m_store.ListLanguageIndex(), FormFontSize(this));
     try {
-        settings.UpdateFile();
+        m_store.StoreListLanguageIndex(chosen);
     } catch (const EZrgError& e) {
         m_racefile.ui().ErrorBox(e.message());
     }

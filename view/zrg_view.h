@@ -2,7 +2,8 @@
 // The results window: on the left the list type, entry mode, races and groups; on the right the page of
 // the chosen list in the browser, the settings pages and the memos. "Aktualisieren" asks the list
 // generator for the page, and the page is then printed, saved with its logos or exported as CSV. The
-// selection rules live in listselection.h, the file work in zrg_viewfiles.h; this file holds the layout
+// selection rules live in listselection.h, the settings and the regatta switches that show or hide
+// controls in viewsettings.h, the file work in zrg_viewfiles.h; this file holds the layout
 // and the handlers. Each request of the main window opens a new results window.
 
 #include "core/meldeliste.h"
@@ -10,6 +11,7 @@
 #include "view/browsercontrol.h"
 #include "view/listselection.h"
 #include "view/viewoptions.h"
+#include "view/viewsettings.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -111,6 +113,10 @@ public:
     void SpeedButtonWfsClick();
     void TabSheetSpezialShow();
     void PageControlViewChange();
+    void CheckBoxVorschoterLClick();
+    void CheckBoxMannschaftZ1Click();
+    void CheckBoxLiniePlatzClick();
+    void CheckBoxQXClick();
     // The RaceOffice panel.
     void ActionSenttoROExecute();
     // The federation results XML, written apart from the page (`xmlDateiName`), then sent from the
@@ -225,6 +231,7 @@ public:
     QCheckBox* CheckBoxLoa = nullptr;
     QCheckBox* CheckBoxUKW = nullptr;
     QCheckBox* CheckBoxBootsnameL = nullptr;
+    QGroupBox* GroupBoxORC = nullptr;    // "ORC "
     QCheckBox* CheckBoxORCREfNo = nullptr;
     QCheckBox* CheckBoxIMSRacer = nullptr;
     QCheckBox* CheckBoxEignerL = nullptr;
@@ -250,6 +257,9 @@ public:
     QCheckBox* CheckBoxFaktor = nullptr;
     QCheckBox* CheckBoxgesZeit = nullptr;
     QCheckBox* CheckBoxberZeit = nullptr;
+    QGroupBox* GroupBoxORCint = nullptr; // "ORCint-Wettfahrten:"
+    QComboBox* GPHorCDL = nullptr;
+    QLabel* LabelEinzelwettfahrten = nullptr;
     QCheckBox* CheckBoxImpwind = nullptr;
     QCheckBox* CheckBoxRacerCruiser = nullptr;
     QCheckBox* CheckBoxnurSegelnr = nullptr;
@@ -329,10 +339,15 @@ private:
     void ComboBoxSortMeldungenChange();
     bool GenerateAndShow(int listType);
     void WaitForBrowser();
+    bool BrowserReady();
     void PrintScratchSheets();
     QString RaceFileValue(const QString& key, int idx1 = 0, int idx2 = 0) const;
 
+    void ShowPageSwitches();
+    void SetCheckBoxHeights();
+
     TData_RaceFile& m_racefile;
+    ViewSettingsStore m_store;
     CHttpUploader* m_uploader = nullptr;
     std::unique_ptr<BrowserControl> m_browser;
     ListSelectionState m_selection;

@@ -21,7 +21,7 @@ void TZRGView::ActionSendtoOeSVExecute()
         return;
     }
     TOeSVResultsSource source;
-    if (CheckListBoxMeldungen->currentRow() != ModeAlleMeldungen) {
+    if (m_selection.entryMode != ModeAlleMeldungen) {
         QListWidgetItem* ticked = nullptr;
         int count = 0;
         for (int i = 0; i < CheckListBoxgruppen->count(); ++i) {
@@ -34,14 +34,14 @@ void TZRGView::ActionSendtoOeSVExecute()
             ui.InfoBox(QStringLiteral("Es darf nur einen Gruppe markiert sein!"));
             return;
         }
-        const QString text = ticked->text();
-        const qsizetype semi = text.indexOf(u';');
-        source.GroupID = semi < 0 ? text : text.left(semi);
+        // The line carries the group's ID ahead of the text it shows.
+        const QString line = ticked->data(Qt::UserRole).toString();
+        source.GroupID = LineID(line);
         if (source.GroupID.isEmpty()) {
             ui.InfoBox(QStringLiteral("GruppenID ist leer, Übertragung nicht möglich!"));
             return;
         }
-        if (!ui.QuestionYesNo(QStringLiteral("Die Gruppe: ") + (semi < 0 ? QString() : text.mid(semi + 1)) +
+        if (!ui.QuestionYesNo(QStringLiteral("Die Gruppe: ") + line.mid(line.indexOf(u';') + 1) +
                               QStringLiteral(" soll zum OeSV übertragen werden!")))
             return;
     }

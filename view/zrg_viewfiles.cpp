@@ -151,3 +151,8 @@ void WriteMemoLines(TData_RaceFile& racefile, const QString& key, const QStringL
     for (int i = 0; i < lines.size(); ++i)
         racefile.Setkey(kStammdaten, key, i, 0, StoredMemoLine(lines[i]));
 }
+
+QStringList MemoTextLines(const QString& text)
+{
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+}

@@ -39,3 +39,5 @@ QString SaveAsHtmlNote(const SaveAsHtmlResult& result, const QString& programPat
 QStringList ReadMemoLines(TData_RaceFile& racefile, const QString& key);
 // Stores `lines` so that the key holds exactly these lines, line i in element i.
 void WriteMemoLines(TData_RaceFile& racefile, const QString& key, const QStringList& lines);
+// The lines of a memo's text; an empty memo holds no line at all.
+QStringList MemoTextLines(const QString& text);

@@ -6,6 +6,7 @@
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "imports/zrg_import.h"
+#include "imports/zrg_importwfnet.h"
 #include "imports/zrg_messbrief07.h"
 #include "imports/zrg_messbriefrefresh.h"
 #include "support/testsupport.h"
@@ -118,6 +119,33 @@ TEST_F(ImportsOpenTest, RefreshCertificatesShowsTheLogOfTheRefresh)
     EXPECT_TRUE(log.startsWith("Results of the global certificate refresh: \n\nThere are 0 valid certificates"));
     EXPECT_TRUE(log.contains("Global certificate refresh completed."));
     EXPECT_TRUE(ZRGMessbriefRefresh.isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportsOpenTest, RaceOfficeCommandOpensTheEntryImportModallyAndFreesIt)
+{
+    ASSERT_TRUE(main->ActionWFNET->isEnabled());
+    Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("regatta"), 0, 0, QStringLiteral("Neu"));
+    bool shown = false;
+    SetModalRunner([&](QDialog& dialog) {
+        auto* w = qobject_cast<TZRGImportWFNET*>(&dialog);
+        if (!w)
+            return int(QDialog::Rejected);
+        shown = true;
+        EXPECT_FALSE(Racefile->b_memorydatachanged); // the working copy was written first
+        EXPECT_EQ(FormFontSize(w), FormFontSize(main.get()));
+        w->show();
+        EXPECT_EQ(w->PageControl->currentWidget(), w->TabSheetEvent);
+        QTest::mouseClick(w->BitBtnClose, Qt::LeftButton);
+        return w->result();
+    });
+    main->ActionWFNET->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ZRGImportWFNET.isNull());
+    EXPECT_TRUE(ui.shown.isEmpty());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "imports/zrg_yardstick.h"
 
 #include "core/racefile.h"
+#include "entries/meldungdetail.h"
+#include "entries/zrg_meldeliste.h"
 #include "gui/zrgsettings.h"
 #include "online/oesvconnector.h"
 #include "support/fakeoesvservice.h"
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDate>
+#include <QListWidget>
 #include <QLocale>
 #include <QTabWidget>
 #include <QTest>
@@ -75,6 +78,32 @@ TEST(MainWindowYardstick, TheFederationDownloadGoesThroughTheFederationService)
     // The service proxy lets go of its network manager through a posted call; it must run while
     // the application is still up.
     QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetProgramFolder(QString());
+}
+
+TEST(MainWindowYardstick, TheEntryListsYardstickTableOffersTheFederationDownloadToo)
+{
+    TempProgramDir dir;
+    dir.write(QStringLiteral("Cup.zrg"), "[STAMMDATEN]\r\nZentral_YSZFunktionen=Y\r\n\r\n[M 1]\r\nSegelnr=12\r\n\r\n");
+    RecordingUi ui;
+    auto main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
+    main->ActionMeldungen->trigger();
+    ASSERT_FALSE(ZRGMeldeliste.isNull());
+    ZRGMeldeliste->RefreshFromRaceFile();
+    ASSERT_EQ(ZRGMeldeliste->ListBox->count(), 1);
+    ZRGMeldeliste->ListBox->setCurrentRow(0);
+    bool downloadEnabled = false;
+    ZRGMeldeliste->RunYardstickDialog = [&](TZRGYardstick& w) {
+        w.show();
+        downloadEnabled = w.SpeedButton2->isEnabled();
+        w.reject();
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(ZRGMeldeliste->DetailEditor()->ButtonSuchenYSZ, Qt::LeftButton);
+    EXPECT_TRUE(downloadEnabled);
+    delete ZRGMeldeliste.data();
+    main.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetProgramFolder(QString());
 }

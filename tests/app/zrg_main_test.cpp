@@ -398,7 +398,7 @@ TEST_F(MainWindowTest, CommandsWithTheirWindowAreOnAndTheOthersPresentAndOff)
         {w.ActionTeam, true},                {w.MenuItemImport, true},            {w.MenuItemRefreshCertificates, true},
         {w.MenuItemSucheCertificates, true}, {w.MenuItemWettfahrtDefinition, true},
         {w.MenuItemWettfahrtKopieren, true}, {w.MenuItemGPSBerechnung, true},    {w.ActionORCint, true},
-        {w.ActionORCSpez, true},            {w.ActionWFNET, false},               {w.MenuItemDateiTeilen, true},
+        {w.ActionORCSpez, true},            {w.ActionWFNET, true},                {w.MenuItemDateiTeilen, true},
         {w.ActionAuswaehlen, true},         {w.ActionAnsicht, true},             {w.ActionInfo, true},
     };
     for (const auto& [command, enabled] : expected) {

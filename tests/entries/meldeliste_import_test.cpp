@@ -5,6 +5,7 @@
 #include "gui/modaldialogs.h"
 #include "gui/zrgsettings.h"
 #include "imports/zrg_import.h"
+#include "imports/zrg_swisssailing.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -78,6 +79,29 @@ TEST_F(MeldelisteImportTest, ZrgImportOpensTheRaceFilePageAndTheListShowsTheCopi
     QTest::mouseClick(window->ToolButtonImport, Qt::LeftButton); // the button: the window's own first page
     window->csvImport1->trigger();
     EXPECT_EQ(pages, (QStringList{"TabSheetZRG", "TabSheetText", "TabSheetText"}));
+}
+
+TEST_F(MeldelisteImportTest, ImportSwissShowsTheSwissSailingWindowBesideTheListAfterWritingTheWorkingCopy)
+{
+    QAction* entry = nullptr;
+    for (QAction* action : window->ToolButtonImport->menu()->actions())
+        if (action->text() == "Import Swiss")
+            entry = action;
+    ASSERT_NE(entry, nullptr);
+    rf->Setkey("M 1", "Bootsname", 0, 0, "Neu");
+    entry->trigger();
+    ASSERT_FALSE(ZRGSwissSailing.isNull());
+    EXPECT_TRUE(ZRGSwissSailing->isVisible());
+    EXPECT_FALSE(ZRGSwissSailing->isModal());
+    EXPECT_FALSE(rf->b_memorydatachanged);
+    EXPECT_TRUE(window->isVisible());
+    TZRGSwissSailing* first = ZRGSwissSailing;
+    entry->trigger(); // the same window again
+    EXPECT_EQ(ZRGSwissSailing.data(), first);
+    QTest::mouseClick(first->BitBtnClose, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ZRGSwissSailing.isNull());
+    EXPECT_TRUE(ui.shown.isEmpty());
 }
 
 } // namespace

@@ -2,14 +2,24 @@
 
 #include "online/zrg_oesv.h"
 
+#include "core/meldeliste.h"
 #include "core/racefile.h"
+#include "gui/messageboxui.h"
 #include "gui/zrgsettings.h"
 #include "online/oesvconnector.h"
 #include "support/fakeoesvservice.h"
 #include "support/testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTimer>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -53,6 +63,8 @@ protected:
         if (window)
             delete window.data();
         releaseOeSVConnector();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetProgramFolder(QString());
     }
     void Open()
@@ -148,6 +160,117 @@ TEST_F(OeSVWindowTest, SendingReportsSuccessOnlyWhenAcceptedAndNeverWithoutNumbe
         EXPECT_EQ(ui.shown[0].contains("an den OeSV gesendet!"), c.sent) << ui.shown[0].toStdString();
         EXPECT_EQ(window->BitBtnsenden->isVisible(), !c.sent);
     }
+}
+
+TEST_F(OeSVWindowTest, ClosingItsOwnMessageBoxesNeverStartsTheFetchAgain)
+{
+    // Real message boxes, closed as soon as they are up, as a user would.
+    MessageBoxUi boxes;
+    QStringList closed;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            closed << box->text();
+            box->accept();
+            // As the window manager does once the box is gone: the activation goes back to the window.
+            QTimer::singleShot(0, [&] {
+                if (window)
+                    window->activateWindow();
+            });
+        }
+    });
+    closer.start(20);
+    rf.reset();
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("u.zrg")}, boxes);
+    rf->Setkey("STAMMDATEN", "OeSV_Account", 0, 0, "verein");
+    rf->Setkey("STAMMDATEN", "OeSV_PW", 0, 0, "geheim");
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return closed.contains("OeSV Kalender ist aktualisiert!"); }, 15000));
+    QTest::qWait(300);
+    WaitUntil([&] { return !window->Busy(); }, 15000);
+    EXPECT_EQ(service.operations().count("getregatten"), 1) << closed.join('\n').toStdString();
+
+    // Coming back from another window is a new activation.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return other.isActiveWindow(); }, 5000));
+    window->activateWindow();
+    EXPECT_TRUE(WaitUntil([&] { return service.operations().count("getregatten") == 2; }, 15000));
+    WaitUntil([&] { return !window->Busy() && closed.size() >= 2; }, 15000);
+    QTest::qWait(300);
+    EXPECT_EQ(service.operations().count("getregatten"), 2) << closed.join('\n').toStdString();
+}
+
+TEST_F(OeSVWindowTest, UpdatePageComparesEachHelmsmanWithTheMemberOfHisNumber)
+{
+    const struct {
+        const char *name, *first, *number;
+    } helms[] = {{"Huber", "Max", "abc"}, {"Muster", "Anna", " 12345 "}, {"Gruber", "Eva", ""}};
+    QStringList ids;
+    for (const auto& h : helms) {
+        const QString id = rf->NewMeldungID();
+        ids << id;
+        rf->Setkey(id, "Steuermann", 0, 0, h.name);
+        rf->Setkey(id, "Steuermann", 1, 0, h.first);
+        rf->Setkey(id, "SwissSailingMitgliedsID", 0, 0, h.number);
+        rf->Setkey(id, "Club", 0, 0, "UYCX");
+        rf->Setkey(id, "SteuermannJG", 0, 0, "1990");
+    }
+    service.answer("getperson", "<Personen><Person><AD_AdrID>12345</AD_AdrID><AD_Nachname>Muster</AD_Nachname>"
+                                "<AD_Vorname>Anna-Maria</AD_Vorname><AD_Geburtsdatum>1990-05-17</AD_Geburtsdatum>"
+                                "<ADYC_YCKBez>YCA</ADYC_YCKBez></Person></Personen>");
+    Open();
+    TData_Meldeliste all(*rf);
+    all.GetMeldeliste("", "", "", "", false, "", 0, 0);
+    TData_Meldeliste firstTwo = all;
+    firstTwo.RemoveID(ids[2]);
+
+    window->OnShowUpdateTeilnehmer(firstTwo);
+    EXPECT_EQ(window->PageControl->currentWidget(), window->TabUpdate);
+    EXPECT_FALSE(window->PageControl->isTabVisible(window->PageControl->indexOf(window->TabUpdate)));
+    EXPECT_TRUE(window->PageControl->isTabVisible(window->PageControl->indexOf(window->TabKalender)));
+    EXPECT_FALSE(window->PageControl->isTabVisible(window->PageControl->indexOf(window->TabSenden)));
+    EXPECT_FALSE(window->PanelUpdate->isVisible());
+    EXPECT_EQ(window->PanelUpdateTop->text(), "2");
+
+    const QByteArray before = rf->Getkey(ids[1], "Steuermann", 1, 0).toUtf8();
+    auto column = [&](int c) {
+        QStringList cells;
+        for (int r = 0; r < 6; ++r) {
+            const QTableWidgetItem* item = window->StringGridUpdate->item(r, c);
+            cells << (item ? item->text() : QString());
+        }
+        return cells;
+    };
+    auto runComparison = [&] {
+        service.calls.clear();
+        QTest::mouseClick(window->SpeedButtonStart, Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return !window->Busy() && window->SpeedButtonStart->isEnabled(); }, 15000));
+    };
+    runComparison();
+    EXPECT_TRUE(window->PanelUpdate->isVisible());
+    EXPECT_EQ(window->MemoTeilnehmer->toPlainText(), "keine OeSVID - Huber, Max\nMuster, Anna");
+    EXPECT_EQ(column(1), QStringList({"", "Vorname", "Name", "OeSVID", "Club", "Jahrgang"}));
+    EXPECT_EQ(column(0), QStringList({"alte Daten", "Anna", "Muster", "12345", "UYCX", "1990"}));
+    EXPECT_EQ(column(2), QStringList({"neue OeSV Daten", "Anna-Maria", "Muster", "12345", "YCA",
+                                      QLocale().toString(QDate(1990, 5, 17), QLocale::ShortFormat)}));
+    ASSERT_EQ(service.operations().count("getperson"), 1);
+    for (const FakeOesvCall& call : service.calls)
+        if (call.operation == "getperson") {
+            EXPECT_EQ(call.parameter("adrid"), "12345");
+            EXPECT_EQ(call.parameter("nachname"), "Muster");
+        }
+    // Nothing is taken over.
+    EXPECT_EQ(rf->Getkey(ids[1], "Steuermann", 1, 0).toUtf8(), before);
+
+    // The last entry has no number: the member found for the one before is not shown beside it.
+    window->OnShowUpdateTeilnehmer(all);
+    EXPECT_EQ(window->PanelUpdateTop->text(), "3");
+    runComparison();
+    EXPECT_EQ(window->MemoTeilnehmer->toPlainText(), "keine OeSVID - Huber, Max\nMuster, Anna\nkeine OeSVID - Gruber, Eva");
+    EXPECT_EQ(column(0).value(2), "Gruber");
+    EXPECT_EQ(column(2), QStringList({"neue OeSV Daten", "", "", "", "", ""}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/racefile.h"
 #include "gui/zrgsettings.h"
 #include "races/correctedclock.h"
+#include "races/raceprotocoltabs.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -210,4 +212,13 @@ TEST_F(WettfahrtTest, ClosingKeepsSortAndRace)
     ZrgSettings settings;
     EXPECT_EQ(settings.ReadInteger("Wettfahrt", "Sort", -1), 3);
     EXPECT_EQ(settings.ReadInteger("Wettfahrt", "Wf", -1), 1);
+}
+
+TEST_F(WettfahrtTest, StartzeitShowsTheProtocolTabOfTheChosenRace)
+{
+    Open();
+    ASSERT_NE(window->PageControl->currentWidget(), window->TabSheetProtokoll);
+    ASSERT_TRUE(window->SpeedButtonEditStartzeit->isEnabled());
+    QTest::mouseClick(window->SpeedButtonEditStartzeit, Qt::LeftButton);
+    EXPECT_EQ(window->PageControl->currentWidget(), window->TabSheetProtokoll);
 }

@@ -11,6 +11,7 @@ public:
     QStringList calls;        // "navigate <path>", "wait", "pagesetup", "print", "preview"
     QStringList navigated;    // paths, in order
     bool ready = true;        // what WaitReady answers
+    QList<Qt::CursorShape> cursorsWhileWaiting; // the browser's cursor at each wait
 
     QWidget* widget() override { return &m_widget; }
     void Navigate(const QString& path) override
@@ -21,6 +22,7 @@ public:
     bool WaitReady(int) override
     {
         calls.append("wait");
+        cursorsWhileWaiting.append(m_widget.cursor().shape());
         return ready;
     }
     void PageSetup() override { calls.append("pagesetup"); }

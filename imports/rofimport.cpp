@@ -1,0 +1,297 @@
+#include "imports/rofimport.h"
+
+#include "core/racefile.h"
+#include "core/textlistfile.h"
+#include "core/zrg_tools.h"
+#include "gui/protectedlogin.h"
+#include "gui/zrgsettings.h"
+#include "online/raceofficeresult.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+const QString kLoginKey = QStringLiteral("OstrelUserName");
+const QString kEntriesPath = QStringLiteral("/webservices/ostrel/2016/eventlist.php");
+
+enum class Section { None, Event, Classes, CustomFields, Entries };
+
+struct Tag {
+    const char16_t* open;
+    const char16_t* close;
+    Section section;
+};
+const Tag kTags[] = {
+    {u"[EVENT]", u"[/EVENT]", Section::Event},
+    {u"[CLASSES]", u"[/CLASSES]", Section::Classes},
+    {u"[CUSTOM_FIELDS]", u"[/CUSTOM_FIELDS]", Section::CustomFields},
+    {u"[ENTRIES]", u"[/ENTRIES]", Section::Entries},
+};
+
+// Record field → preview column; -1 for the status column, which the file does not have.
+struct EntryColumn {
+    const char16_t* name;
+    int field;
+    bool removeQuotes;
+};
+const EntryColumn kEntryColumns[RofEntryColumnCount] = {
+    {u"ID", 1, false},         {u"Status", -1, false},     {u"E-Mail", 2, false},         {u"Nation", 4, false},
+    {u"Segelnr", 5, false},    {u"Bootsname", 6, false},   {u"Bootstyp", 7, false},       {u"Yardstick", 8, false},
+    {u"Vorname", 18, false},   {u"Name", 19, false},       {u"Club", 25, true},           {u"Club-Kz", 26, false},
+    {u"Club-DSV", 27, false},  {u"Crew-Vorname1", 32, false}, {u"Crew-Name1", 33, false}, {u"Club1", 39, true},
+    {u"Club-Kz1", 40, false},  {u"Club-DSV1", 41, false},
+};
+
+QString LineFault(int line, const QString& reason)
+{
+    return RofTexte::Fehlerhaft.arg(QStringLiteral("Zeile %1: %2").arg(line).arg(reason));
+}
+
+QString Hex256(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+
+QStringList SplitRofFields(const QString& line)
+{
+    QStringList fields = line.split(u';');
+    if (fields.last().isEmpty())
+        fields.removeLast();
+    return fields;
+}
+
+bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error)
+{
+    TRofFile read;
+    Section open = Section::None;
+    const Tag* openTag = nullptr;
+    int openedAt = 0;
+    bool headerSeen = false;
+    QList<Section> seen;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const int number = int(i + 1);
+        const Tag* tag = nullptr;
+        bool closing = false;
+        for (const Tag& t : kTags) {
+            if (line == QStringView(t.open))
+                tag = &t;
+            else if (line == QStringView(t.close)) {
+                tag = &t;
+                closing = true;
+            }
+        }
+        if (tag) {
+            if (closing && open != tag->section) {
+                error = LineFault(number, QStringLiteral("%1 ohne %2").arg(QString::fromUtf16(tag->close),
+                                                                             QString::fromUtf16(tag->open)));
+                return false;
+            }
+            if (!closing && open != Section::None) {
+                error = LineFault(number, QStringLiteral("%1 vor %2").arg(QString::fromUtf16(tag->open),
+                                                                           QString::fromUtf16(openTag->close)));
+                return false;
+            }
+            if (!closing && seen.contains(tag->section)) {
+                error = LineFault(number, QStringLiteral("%1 kommt zweimal vor").arg(QString::fromUtf16(tag->open)));
+                return false;
+            }
+            if (closing) {
+                open = Section::None;
+                openTag = nullptr;
+            } else {
+                open = tag->section;
+                openTag = tag;
+                openedAt = number;
+                headerSeen = false;
+                seen.append(tag->section);
+            }
+            continue;
+        }
+        // An empty line carries nothing; passing over it keeps the records after it whole.
+        if (open == Section::None || line.trimmed().isEmpty())
+            continue;
+        const bool header = !headerSeen;
+        headerSeen = true;
+        switch (open) {
+        case Section::Event:
+            read.eventLine = line;
+            break;
+        case Section::Classes:
+            if (!header)
+                read.classLines.append(line);
+            break;
+        case Section::Entries:
+            if (header)
+                break;
+            if (const qsizetype count = SplitRofFields(line).size(); count < RofEntryFieldsRead) {
+                error = LineFault(number, QStringLiteral("die Meldung hat %1 Felder, erwartet werden mindestens %2")
+                                              .arg(count)
+                                              .arg(RofEntryFieldsRead));
+                return false;
+            }
+            read.entryLines.append(line);
+            break;
+        default:
+            break;
+        }
+    }
+    if (openTag) {
+        error = LineFault(openedAt, QStringLiteral("%1 ohne %2").arg(QString::fromUtf16(openTag->open),
+                                                                      QString::fromUtf16(openTag->close)));
+        return false;
+    }
+    rof = read;
+    return true;
+}
+
+bool ReadRofFile(const QString& fileName, TRofFile& rof, QString& error)
+{
+    TTextListFile list;
+    QString reason;
+    if (!QFileInfo(fileName).isFile()) {
+        error = RofTexte::DateiFehlt;
+        return false;
+    }
+    if (!ReadTextListFile(fileName, list, &reason)) {
+        error = RofTexte::Unlesbar.arg(fileName, reason);
+        return false;
+    }
+    return ParseRofLines(list.lines, rof, error);
+}
+
+bool ReadRofBytes(const QByteArray& bytes, TRofFile& rof, QString& error)
+{
+    IniDocument::Encoding encoding;
+    QString text = DecodeTextWithBom(bytes, encoding);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return ParseRofLines(lines, rof, error);
+}
+
+QStringList RofEventValues(const QString& eventLine)
+{
+    QStringList fields = SplitRofFields(eventLine);
+    QStringList values;
+    for (int i = 0; i < 4; ++i)
+        values.append(i < fields.size() ? fields[i] : fields.value(fields.size() - 1));
+    return values;
+}
+
+QString RofEntryColumnName(int column)
+{
+    return column >= 0 && column < RofEntryColumnCount ? QString::fromUtf16(kEntryColumns[column].name) : QString();
+}
+
+QList<QStringList> RofEntryRows(const TRofFile& rof)
+{
+    QList<QStringList> rows;
+    QStringList header;
+    for (int c = 0; c < RofEntryColumnCount; ++c)
+        header.append(RofEntryColumnName(c));
+    rows.append(header);
+    for (const QString& line : rof.entryLines) {
+        const QStringList fields = SplitRofFields(line);
+        QStringList row;
+        for (const EntryColumn& column : kEntryColumns) {
+            if (column.field < 0)
+                row.append(QStringLiteral("n/a"));
+            else
+                row.append(column.removeQuotes ? RemoveQuotes(fields.value(column.field))
+                                               : fields.value(column.field));
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QString RemoveQuotes(QString text)
+{
+    for (int i = 0; i < 2; ++i)
+        if (const qsizetype at = text.indexOf(u'"'); at >= 0)
+            text.remove(at, 1);
+    return text.trimmed();
+}
+
+QString RemoveDotsAndDashes(QString text)
+{
+    for (const QChar c : {QChar(u'.'), QChar(u'-')})
+        if (const qsizetype at = text.indexOf(c); at >= 0)
+            text.remove(at, 1);
+    return text.trimmed();
+}
+
+int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows)
+{
+    int made = 0;
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        QStringList& row = rows[r];
+        const auto col = [&row](int c) { return row.value(c).trimmed(); };
+        const QString ID = rf.NewMeldungID();
+        rf.Setkey(ID, QStringLiteral("Segelnr"), 1, 0, col(RofColumnID));
+        rf.Setkey(ID, QStringLiteral("Email"), 0, 0, col(2));
+        rf.Setkey(ID, QStringLiteral("Nation"), 0, 0, col(3));
+        rf.Setkey(ID, QStringLiteral("Segelnr"), 0, 0, col(4));
+        rf.Setkey(ID, QStringLiteral("Bootsname"), 0, 0, col(5));
+        rf.Setkey(ID, QStringLiteral("Bootsklasse"), 0, 0, col(6));
+        rf.Setkey(ID, QStringLiteral("Yardstick"), 0, 0, col(7));
+        rf.Setkey(ID, QStringLiteral("Steuermann"), 1, 0, col(8));
+        rf.Setkey(ID, QStringLiteral("Steuermann"), 0, 0, col(9));
+        rf.Setkey(ID, QStringLiteral("ClubKz"), 0, 0, RemoveDotsAndDashes(col(11)));
+        rf.Setkey(ID, QStringLiteral("Club"), 0, 0, RemoveDotsAndDashes(col(12)));
+        // Family name, comma, first name; only the parts there are, so an entry without crew gets none.
+        QStringList crew;
+        for (int c : {14, 13})
+            if (!col(c).isEmpty())
+                crew.append(col(c));
+        if (!crew.isEmpty())
+            rf.Setkey(ID, QStringLiteral("Vorschoter"), 1, 0, crew.join(QStringLiteral(", ")));
+        rf.Setkey(ID, QStringLiteral("VorschoterClubKz"), 1, 0, RemoveDotsAndDashes(col(16)));
+        rf.Setkey(ID, QStringLiteral("VorschoterClub"), 1, 0, RemoveDotsAndDashes(col(17)));
+        row[RofColumnStatus] = RofTexte::Eingelesen;
+        ++made;
+    }
+    return made;
+}
+
+void ApplyRaceOfficeLoginRule(TData_RaceFile& rf)
+{
+    const TRaceOfficeLogin login = StoredRaceOfficeLogin(rf);
+    const ZrgSettings settings;
+    const QString formerUser = settings.ReadString(QStringLiteral("RaceOffice"), QStringLiteral("FruehererBenutzer"));
+    const QString formerPassword =
+        settings.ReadString(QStringLiteral("RaceOffice"), QStringLiteral("FruehererPasswortSHA256")).trimmed().toLower();
+    if (!formerUser.isEmpty() && login.user == formerUser)
+        rf.Setkey(kStammdaten, kLoginKey, 1, 0, QString());
+    if (!formerPassword.isEmpty() && !login.password.isEmpty() && Hex256(login.password) == formerPassword)
+        rf.Setkey(kStammdaten, kLoginKey, 2, 0, QString());
+    const QString keep = rf.Getkey(kStammdaten, kLoginKey, 1, 1);
+    if (keep.isEmpty() || keep == u"N") {
+        rf.Setkey(kStammdaten, kLoginKey, 1, 0, QString());
+        rf.Setkey(kStammdaten, kLoginKey, 2, 0, QString());
+        rf.Setkey(kStammdaten, kLoginKey, 1, 1, QStringLiteral("N"));
+    }
+}
+
+TRaceOfficeLogin StoredRaceOfficeLogin(TData_RaceFile& rf)
+{
+    return {Base64DecodeText(rf.Getkey(kStammdaten, kLoginKey, 1, 0)),
+            UnprotectPassword(rf.Getkey(kStammdaten, kLoginKey, 2, 0))};
+}
+
+QString RaceOfficeEventID(TData_RaceFile& rf)
+{
+    return rf.Getkey(kStammdaten, QStringLiteral("regatta"), 1, 0);
+}
+
+QString RaceOfficeEntriesUrl()
+{
+    const QString host = RaceOfficeHost();
+    return host.isEmpty() ? QString() : QStringLiteral("https://") + host + kEntriesPath;
+}

@@ -1,0 +1,257 @@
+#include "imports/swisssailingimport.h"
+
+#include "core/coreui.h"
+#include "core/racefile.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+const QString kRegattaTag = QStringLiteral("swissSailingRegattaID");
+const QString kEntryTag = QStringLiteral("YachtImportFromSwissSailingRegattaID");
+
+// The document as a flat list of elements; index 0 is a stand-in parent of the root. Kept flat, so
+// neither reading nor freeing a deeply nested file recurses.
+struct Element {
+    QString name;
+    QString text;
+    QList<int> children;
+};
+
+class Document {
+public:
+    bool Read(const QByteArray& bytes, QString& error)
+    {
+        m_elements = {Element{}};
+        QList<int> open{0};
+        QXmlStreamReader reader(bytes);
+        while (!reader.atEnd()) {
+            switch (reader.readNext()) {
+            case QXmlStreamReader::DTD:
+            case QXmlStreamReader::EntityReference:
+                error = SwissSailingTexte::Dtd;
+                return false;
+            case QXmlStreamReader::StartElement:
+                m_elements[open.last()].children.append(int(m_elements.size()));
+                open.append(int(m_elements.size()));
+                m_elements.append(Element{reader.name().toString(), QString(), {}});
+                break;
+            case QXmlStreamReader::EndElement:
+                open.removeLast();
+                break;
+            case QXmlStreamReader::Characters:
+                m_elements[open.last()].text += reader.text();
+                break;
+            default:
+                break;
+            }
+        }
+        if (reader.hasError()) {
+            error = QStringLiteral("Zeile %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
+            return false;
+        }
+        return true;
+    }
+
+    int Root() const { return m_elements[0].children.value(0, -1); }
+
+    // The first child of `parent` named `name`; -1 when there is none.
+    int Child(int parent, const QString& name) const
+    {
+        if (parent < 0)
+            return -1;
+        for (int child : m_elements[parent].children)
+            if (m_elements[child].name == name)
+                return child;
+        return -1;
+    }
+    QList<int> Children(int parent) const { return parent < 0 ? QList<int>() : m_elements[parent].children; }
+
+    // The text of the child `name`: empty when it is missing, a fault when it holds elements.
+    QString Text(int parent, const QString& name)
+    {
+        const int child = Child(parent, name);
+        if (child < 0)
+            return QString();
+        if (!m_elements[child].children.isEmpty()) {
+            if (m_fault.isEmpty())
+                m_fault = SwissSailingTexte::TextExpected.arg(name);
+            return QString();
+        }
+        return m_elements[child].text.trimmed();
+    }
+    const QString& fault() const { return m_fault; }
+
+private:
+    QList<Element> m_elements;
+    QString m_fault;
+};
+
+TSwissSailingPerson ReadPerson(Document& doc, int element)
+{
+    TSwissSailingPerson person;
+    person.nachname = doc.Text(element, QStringLiteral("nachname"));
+    person.vorname = doc.Text(element, QStringLiteral("vorname"));
+    person.club = doc.Text(element, QStringLiteral("club"));
+    person.swisssailingnr = doc.Text(element, QStringLiteral("swisssailingnr"));
+    person.geburtsdatum = doc.Text(element, QStringLiteral("geburtsdatum"));
+    person.skipper = doc.Text(element, QStringLiteral("skipper"));
+    return person;
+}
+
+QStringList SectionsOfEntries(TData_RaceFile& rf)
+{
+    QStringList entries;
+    for (const QString& section : rf.MemIniFile.ReadSections())
+        if (section.startsWith(u"M "))
+            entries.append(section);
+    return entries;
+}
+
+} // namespace
+
+bool ParseSwissSailingXML(const QByteArray& bytes, TSwissSailingExport& data, QString& error)
+{
+    data = TSwissSailingExport{};
+    Document doc;
+    if (!doc.Read(bytes, error))
+        return false;
+    const int root = doc.Root();
+    const int regatta = doc.Child(root, QStringLiteral("regatta"));
+    data.regattaID = doc.Text(regatta, QStringLiteral("regattaID"));
+    data.club = doc.Text(regatta, QStringLiteral("club"));
+    data.wettfahrtleiter = ReadPerson(doc, doc.Child(regatta, QStringLiteral("wettfahrtleiter")));
+    for (int member : doc.Children(doc.Child(regatta, QStringLiteral("jury"))))
+        data.jury.append(ReadPerson(doc, member));
+    for (int element : doc.Children(doc.Child(root, QStringLiteral("anmeldungen")))) {
+        TSwissSailingRegistration registration;
+        registration.startkategorie = doc.Text(element, QStringLiteral("startkategorie"));
+        registration.registrationid = doc.Text(element, QStringLiteral("registrationid"));
+        registration.bootstyp = doc.Text(element, QStringLiteral("bootstyp"));
+        registration.bootsname = doc.Text(element, QStringLiteral("bootsname"));
+        registration.landeszeichen = doc.Text(element, QStringLiteral("landeszeichen"));
+        registration.segelnummer = doc.Text(element, QStringLiteral("segelnummer"));
+        for (int member : doc.Children(doc.Child(element, QStringLiteral("crew"))))
+            registration.crew.append(ReadPerson(doc, member));
+        data.anmeldungen.append(registration);
+    }
+    if (!doc.fault().isEmpty()) {
+        error = doc.fault();
+        data = TSwissSailingExport{};
+        return false;
+    }
+    return true;
+}
+
+QString SwissSailingImportTag(const QString& regattaID)
+{
+    return QStringLiteral("SwissSailingRegattaID=") + regattaID;
+}
+
+QString SwissSailingPersonText(const TSwissSailingPerson& person)
+{
+    return person.nachname + QStringLiteral(", ") + person.vorname + QStringLiteral(" [SSNr ") + person.swisssailingnr +
+           u']';
+}
+
+bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringList& log)
+{
+    CoreUi& ui = rf.ui();
+    log.clear();
+    QFile file(fileName);
+    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        ui.ErrorBox(SwissSailingTexte::Unreadable.arg(fileName, file.errorString()));
+        return false;
+    }
+    TSwissSailingExport data;
+    QString error;
+    if (!ParseSwissSailingXML(file.readAll(), data, error)) {
+        ui.ErrorBox(SwissSailingTexte::XmlError.arg(fileName, error));
+        return false;
+    }
+
+    const QString earlier = rf.Getkey(kStammdaten, kRegattaTag, 0, 0);
+    if (!earlier.isEmpty()) {
+        if (!ui.QuestionYesNo(QStringLiteral("Import \"") + earlier +
+                              QStringLiteral("\" existiert!\rAlle Daten des alten Imports löschen und mit neuem Import "
+                                             "fortfahren?"))) {
+            log.append(QStringLiteral("Alter Import bleibt erhalten. Nichts getan."));
+            return false;
+        }
+        log.append(QStringLiteral("Daten aus altem Import werden gelöscht."));
+        rf.Setkey(kStammdaten, kRegattaTag, 0, 0, QString());
+        // Every tagged entry goes, whichever regatta it came from; entries made by hand carry no tag.
+        for (const QString& entry : SectionsOfEntries(rf))
+            if (!rf.Getkey(entry, kEntryTag, 0, 0).isEmpty())
+                rf.DeleteID(entry);
+    }
+
+    log.append(QStringLiteral("Importiere neue Daten:"));
+    const QString tag = SwissSailingImportTag(data.regattaID);
+    rf.Setkey(kStammdaten, kRegattaTag, 0, 0, tag);
+    log.append(tag);
+    rf.Setkey(kStammdaten, QStringLiteral("yachtclub"), 0, 0, data.club);
+    log.append(QStringLiteral("Regatta-Club: ") + data.club);
+    const QString officer = SwissSailingPersonText(data.wettfahrtleiter);
+    rf.Setkey(kStammdaten, QStringLiteral("wettfahrtleiter"), 0, 0, officer);
+    log.append(QStringLiteral("Wettfahrtleiter      =") + officer);
+    QStringList jury;
+    for (const TSwissSailingPerson& member : data.jury)
+        jury.append(SwissSailingPersonText(member));
+    const QString juryText = jury.join(QStringLiteral(", "));
+    rf.Setkey(kStammdaten, QStringLiteral("schiedsgericht"), 0, 0, juryText);
+    log.append(QStringLiteral("Jury                 =") + juryText);
+    log.append(QStringLiteral("Lese %1 Anmeldungen.").arg(data.anmeldungen.size()));
+
+    for (qsizetype r = 0; r < data.anmeldungen.size(); ++r) {
+        const TSwissSailingRegistration& registration = data.anmeldungen[r];
+        const QString i = QString::number(r + 1);
+        const QString ID = rf.NewMeldungID();
+        rf.Setkey(ID, kEntryTag, 0, 0, tag);
+        log.append(QStringLiteral("Meldung ") + i + u':');
+        if (!registration.startkategorie.trimmed().isEmpty())
+            log.append(QStringLiteral("Startkat     =") + registration.startkategorie +
+                       QStringLiteral(" z.Zt. nicht weiterverwendet in OstrelNG!"));
+        const std::pair<QString, std::pair<QString, QString>> fields[] = {
+            {registration.registrationid, {QStringLiteral("Registr.ID   ="), QStringLiteral("CrewAkreditierungen")}},
+            {registration.bootstyp, {QStringLiteral("Bootsklasse     ="), QStringLiteral("Bootsklasse")}},
+            {registration.bootsname, {QStringLiteral("Bootsname    ="), QStringLiteral("Bootsname")}},
+            {registration.landeszeichen, {QStringLiteral("Landeszeichen="), QStringLiteral("Nation")}},
+            {registration.segelnummer, {QStringLiteral("Segelnummer  ="), QStringLiteral("Segelnr")}},
+        };
+        for (const auto& [value, target] : fields) {
+            log.append(target.first + value);
+            rf.Setkey(ID, target.second, 0, 0, value);
+        }
+        bool skipperSeen = false;
+        int n = 0;
+        for (const TSwissSailingPerson& member : registration.crew) {
+            const QString line =
+                QStringLiteral(") = ") + member.nachname + QStringLiteral("; ") + member.club + QStringLiteral("; ") +
+                member.swisssailingnr;
+            if (member.skipper == u"true") {
+                log.append(QStringLiteral("Skipper (für Meldung ") + i + line);
+                rf.Setkey(ID, QStringLiteral("Steuermann"), 0, 0, member.nachname);
+                rf.Setkey(ID, QStringLiteral("Steuermann"), 1, 0, member.vorname);
+                rf.Setkey(ID, QStringLiteral("ClubKz"), 0, 0, member.club);
+                rf.Setkey(ID, QStringLiteral("SwissSailingMitgliedsID"), 0, 0, member.swisssailingnr);
+                rf.Setkey(ID, QStringLiteral("SteuermannJG"), 0, 0, member.geburtsdatum.left(4));
+                if (skipperSeen)
+                    log.append(QStringLiteral("Error in XML: Mehr als ein Skipper angegeben für Meldung ") + i + u'.');
+                skipperSeen = true;
+                continue;
+            }
+            ++n;
+            log.append(QStringLiteral("Crew-Mitglied %1 (für Meldung ").arg(n) + i + line);
+            // A crew member is kept by family name only.
+            rf.Setkey(ID, QStringLiteral("Vorschoter"), n, 0, member.nachname);
+            rf.Setkey(ID, QStringLiteral("VorschoterClubKz"), n, 0, member.club);
+            rf.Setkey(ID, QStringLiteral("SwissSailingMitgliedsID"), n, 0, member.swisssailingnr);
+            rf.Setkey(ID, QStringLiteral("VorschoterJG"), n, 0, member.geburtsdatum.left(4));
+        }
+    }
+    rf.flushfile();
+    return true;
+}

@@ -1,0 +1,95 @@
+#include "view/viewsettings.h"
+
+#include "core/inidocument.h"
+#include "core/racefile.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+
+class ViewSettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("view.zrg")}, ui);
+        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+        rf->i_AnzWf = 3;
+    }
+    void Unchanged() { rf->b_filechanged = rf->b_memorydatachanged = false; }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+};
+
+// The discards field sets "NumDiscards" whenever it is loaded, bounded by the races; the same value
+// again leaves the race file as it was, so opening the window never asks for a save.
+TEST_F(ViewSettingsStoreTest, LoadKeepsNumDiscardsInStepWithinTheRaces)
+{
+    struct Case {
+        const char* stored;
+        int discards;
+    };
+    for (const Case& c : {Case{"2", 2}, Case{"7", 3}, Case{"-1", 0}, Case{"x", 0}}) {
+        rf->Setkey(kStamm, "DialogDataWerte", 2, 0, c.stored);
+        ViewOptions options;
+        ViewSettingsStore(*rf).Load(options);
+        EXPECT_EQ(options.discards, c.discards) << c.stored;
+        EXPECT_EQ(rf->Getkey(kStamm, "NumDiscards", 0, 0), QString::number(c.discards)) << c.stored;
+    }
+    Unchanged();
+    ViewOptions options;
+    ViewSettingsStore(*rf).Load(options);
+    EXPECT_FALSE(rf->IsChanged());
+    ViewSettingsStore(*rf).StoreDiscards(0);
+    EXPECT_FALSE(rf->IsChanged());
+    ViewSettingsStore(*rf).StoreDiscards(1);
+    EXPECT_TRUE(rf->IsChanged());
+    EXPECT_EQ(rf->Getkey(kStamm, "NumDiscards", 0, 0), "1");
+}
+
+TEST_F(ViewSettingsStoreTest, ParticipationIsUntickedUnlessUserDefined)
+{
+    IniDocument ini(rf->SettingsFileName());
+    ini.WriteString("Default", "VTeilnahme", "1");
+    ini.UpdateFile();
+    for (const char* rule : {"Y", "N"}) {
+        rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, rule);
+        ViewOptions options;
+        ViewSettingsStore(*rf).Load(options);
+        EXPECT_EQ(options.teilnahmen, QString(rule) == "Y") << rule;
+    }
+}
+
+TEST_F(ViewSettingsStoreTest, SelectedClassesAreStoredCleanAndOnlyWhenChanged)
+{
+    ViewSettingsStore store(*rf);
+    store.StoreSelectedClasses("G 1;;G 3;;;");
+    EXPECT_EQ(store.SelectedClasses(), "G 1;G 3;");
+    Unchanged();
+    store.StoreSelectedClasses("G 1;;G 3;");
+    EXPECT_FALSE(rf->IsChanged());
+}
+
+TEST_F(ViewSettingsStoreTest, SortChoiceAndLanguagePresetOfTheInstallation)
+{
+    IniDocument ini(rf->SettingsFileName());
+    ini.WriteString("Default3", "VSort", "2");
+    ini.WriteString("Default", "VSort", "-1");
+    ini.WriteString("Language", "ViewNeu", "2");
+    ini.UpdateFile();
+    ViewSettingsStore store(*rf);
+    EXPECT_EQ(store.ProfileSortIndex(3), 2);
+    EXPECT_EQ(store.ProfileSortIndex(0), 0); // none chosen counts as the first
+    EXPECT_EQ(store.ProfileSortIndex(2), 0); // no profile yet
+    EXPECT_EQ(store.ListLanguageIndex(), 1);
+    store.StoreListLanguageIndex(0);
+    EXPECT_EQ(IniDocument(rf->SettingsFileName()).ReadString("Language", "ViewNeu", ""), "1");
+    EXPECT_EQ(store.ListLanguageIndex(), 0);
+}
+
+} // namespace

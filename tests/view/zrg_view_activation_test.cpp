@@ -1,0 +1,366 @@
+// The results window as it comes up each time it becomes active, and the small rules of its settings
+// pages, driven with the mouse and the keyboard.
+
+#include "view/zrg_view.h"
+
+#include "core/inidocument.h"
+#include "core/racefile.h"
+#include "gui/windowhelpers.h"
+#include "gui/zrgsettings.h"
+#include "support/testsupport.h"
+
+#include "fakebrowser.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+
+class ViewActivationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+        rf->i_AnzWf = 3;
+        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Yardstick");
+        rf->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "Y");
+        rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, "N");
+        rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "N");
+        rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "Y");
+        const QString group = rf->NewWertungsgruppeID();
+        rf->Setkey(group, "Name", 0, 0, "Seekreuzer");
+        rf->Setkey(group, "Wertungsart", 0, 0, "ORC");
+        for (const char* sail : {"11", "12"}) {
+            const QString id = rf->NewMeldungID();
+            ids.append(id);
+            rf->Setkey(id, "Nation", 0, 0, "GER");
+            rf->Setkey(id, "Segelnr", 0, 0, sail);
+            rf->Setkey(id, "ClassesAssignedToYacht", 0, 0, group + ";");
+        }
+        SelectedClasses().clear();
+        other.resize(200, 100);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        SetProgramFolder(QString());
+    }
+
+    // A new results window, shown and made the active window as the main window's lists command does.
+    void Open(int fontSize = 0)
+    {
+        delete window.data();
+        auto fake = std::make_unique<FakeBrowser>();
+        browser = fake.get();
+        window = new TZRGView(*rf, std::move(fake));
+        if (fontSize > 0)
+            SetFormFontSize(window, fontSize);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        MakeActive(window);
+    }
+    static void MakeActive(QWidget* w)
+    {
+        w->show();
+        w->raise();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    // The user goes to another window and comes back: the window loses activation, then gets it again.
+    void Reactivate()
+    {
+        MakeActive(&other);
+        ASSERT_FALSE(window->isActiveWindow());
+        MakeActive(window);
+    }
+    static void ClickTab(QTabWidget* tabs, QWidget* page)
+    {
+        QTabBar* bar = tabs->findChild<QTabBar*>();
+        ASSERT_TRUE(bar);
+        const int index = tabs->indexOf(page);
+        ASSERT_GE(index, 0);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(tabs->currentWidget(), page);
+    }
+    void ShowDatenfelder()
+    {
+        ClickTab(window->PageControlView, window->TabSheetEinstellungen);
+        ClickTab(window->PageControlEinstellungen, window->PageControlEinstellungen->widget(0));
+    }
+    void ShowKopfFusszeile()
+    {
+        ClickTab(window->PageControlView, window->TabSheetEinstellungen);
+        ClickTab(window->PageControlEinstellungen, window->PageControlEinstellungen->widget(1));
+    }
+    // A click on the tick box itself, which every check box has whatever its width.
+    static void Click(QCheckBox* box)
+    {
+        ASSERT_TRUE(box->isVisible()) << box->text().toStdString();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+    void ClickRefresh()
+    {
+        for (QToolButton* button : window->findChildren<QToolButton*>())
+            if (button->defaultAction() == window->ActionRefresh)
+                QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QString Element(int element) const { return rf->Getkey(kStamm, "DialogDataWerte", element, 0); }
+    bool Shown(QWidget* w) const { return w->isVisibleTo(window); }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    QPointer<TZRGView> window;
+    FakeBrowser* browser = nullptr;
+    QStringList ids;
+    QWidget other;
+};
+
+// Each switch of the regatta shows or hides its boxes at the next activation, in a window already open.
+TEST_F(ViewActivationTest, RegattaSwitchesShowAndHideTheirBoxesAtEveryActivation)
+{
+    Open();
+    ShowDatenfelder();
+    QList<QWidget*> orc = {window->GroupBoxORC, window->CheckBoxORCREfNo, window->CheckBoxIMSRacer,
+                           window->GroupBoxORCint, window->CheckBoxImpwind, window->CheckBoxRacerCruiser,
+                           window->GPHorCDL, window->CheckBoxFaktor};
+    QList<QWidget*> times = {window->LabelEinzelwettfahrten, window->CheckBoxgesZeit, window->CheckBoxberZeit,
+                             window->times_vertical};
+    for (QWidget* w : orc)
+        EXPECT_FALSE(Shown(w)) << w->objectName().toStdString();
+    for (QWidget* w : times)
+        EXPECT_TRUE(Shown(w));
+    // Neither a class switch: the other boxes of their groups stay.
+    EXPECT_TRUE(Shown(window->CheckBoxNormierung->parentWidget()));
+    EXPECT_TRUE(Shown(window->CheckBoxTeilnahmen));
+
+    rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "Y");
+    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    Reactivate();
+    ShowDatenfelder();
+    for (QWidget* w : orc)
+        EXPECT_TRUE(Shown(w)) << w->objectName().toStdString();
+    for (QWidget* w : times)
+        EXPECT_FALSE(Shown(w)) << w->objectName().toStdString();
+
+    rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "N");
+    rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, "Y");
+    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Yardstick");
+    Reactivate();
+    ShowDatenfelder();
+    for (QWidget* w : orc)
+        EXPECT_TRUE(Shown(w)) << w->objectName().toStdString();
+    for (QWidget* w : times)
+        EXPECT_TRUE(Shown(w));
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+// "Wettfahrten" belongs to a regatta whose participation the user defines; elsewhere it is hidden, and
+// unticked in the window, the profile and the race file, so no list shows it unseen.
+TEST_F(ViewActivationTest, ParticipationBoxIsUntickedWhereParticipationIsNotUserDefined)
+{
+    Open();
+    ShowDatenfelder();
+    EXPECT_TRUE(window->CheckBoxTeilnahmen->isChecked()); // the profile's default for such a regatta
+
+    rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "N");
+    Reactivate();
+    ShowDatenfelder();
+    EXPECT_FALSE(Shown(window->CheckBoxTeilnahmen));
+    EXPECT_FALSE(window->CheckBoxTeilnahmen->isChecked());
+    MakeActive(&other); // the window keeps its settings when it loses activation
+    EXPECT_EQ(Element(95), "N");
+    EXPECT_EQ(IniDocument(rf->SettingsFileName()).ReadString("Default", "VTeilnahme", "<none>"), "0");
+
+    rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "Y");
+    MakeActive(window);
+    ShowDatenfelder();
+    EXPECT_TRUE(Shown(window->CheckBoxTeilnahmen));
+    EXPECT_FALSE(window->CheckBoxTeilnahmen->isChecked());
+}
+
+// Both crew boxes print the crew: on further lines or in columns, never both.
+TEST_F(ViewActivationTest, CrewOnFurtherLinesAndInColumnsExcludeEachOther)
+{
+    Open();
+    ShowDatenfelder();
+    ASSERT_TRUE(window->CheckBoxVorschoterL->isChecked()); // the profile's default
+    Click(window->CheckBoxMannschaftZ1);
+    EXPECT_TRUE(window->CheckBoxMannschaftZ1->isChecked());
+    EXPECT_FALSE(window->CheckBoxVorschoterL->isChecked());
+    EXPECT_EQ(Element(37), "N");
+    EXPECT_EQ(Element(38), "Y");
+
+    Click(window->CheckBoxVorschoterL);
+    EXPECT_TRUE(window->CheckBoxVorschoterL->isChecked());
+    EXPECT_FALSE(window->CheckBoxMannschaftZ1->isChecked());
+    EXPECT_EQ(Element(37), "Y");
+    EXPECT_EQ(Element(38), "N");
+
+    // Unticking one leaves the other as it is.
+    Click(window->CheckBoxVorschoterL);
+    EXPECT_FALSE(window->CheckBoxVorschoterL->isChecked());
+    EXPECT_FALSE(window->CheckBoxMannschaftZ1->isChecked());
+}
+
+TEST_F(ViewActivationTest, LinesAtPlaceEnableTheirNumberAlsoWhenLoaded)
+{
+    Open();
+    ShowKopfFusszeile();
+    EXPECT_FALSE(window->CheckBoxLiniePlatz->isChecked());
+    EXPECT_FALSE(window->SpinEditLinieAb->isEnabled());
+    Click(window->CheckBoxLiniePlatz);
+    EXPECT_TRUE(window->SpinEditLinieAb->isEnabled());
+    EXPECT_EQ(Element(65), "Y");
+    window->SpinEditLinieAb->setFocus();
+    QTest::keyClick(window->SpinEditLinieAb, Qt::Key_Up);
+    EXPECT_EQ(Element(66), "11");
+
+    // A new window loads the ticked box with its number enabled.
+    window->close();
+    Open();
+    ShowKopfFusszeile();
+    EXPECT_TRUE(window->CheckBoxLiniePlatz->isChecked());
+    EXPECT_TRUE(window->SpinEditLinieAb->isEnabled());
+    EXPECT_EQ(window->SpinEditLinieAb->value(), 11);
+    Click(window->CheckBoxLiniePlatz);
+    EXPECT_FALSE(window->SpinEditLinieAb->isEnabled());
+}
+
+TEST_F(ViewActivationTest, UntickingTheProgramLogoAsksForSupport)
+{
+    Open();
+    ShowKopfFusszeile();
+    Click(window->CheckBoxQX);
+    EXPECT_TRUE(ui.shown.isEmpty());
+    Click(window->CheckBoxQX);
+    EXPECT_EQ(ui.shown, QStringList{"Bitte unterstütz mit dem Banner unsere Arbeit.\n\nDanke Dein Ostrel Regatta Team"});
+    EXPECT_FALSE(window->CheckBoxQX->isChecked());
+}
+
+// The normalised points belong to the BSVb formula; a box hidden after a change of the point system is
+// also unticked, so its column does not stay in the lists.
+TEST_F(ViewActivationTest, NormalisationShowsOnlyUnderTheBsvbFormula)
+{
+    Open();
+    ShowDatenfelder();
+    EXPECT_FALSE(Shown(window->CheckBoxNormierung));
+    EXPECT_FALSE(Shown(window->SpinEditNormierung));
+
+    rf->Setkey(kStamm, "wertungssystem", 0, 0, "BSVb Formel");
+    ClickTab(window->PageControlView, window->TabSheetView);
+    ShowDatenfelder();
+    EXPECT_TRUE(Shown(window->CheckBoxNormierung));
+    EXPECT_TRUE(Shown(window->SpinEditNormierung));
+    Click(window->CheckBoxNormierung);
+    EXPECT_TRUE(window->CurrentOptions().normierung);
+
+    rf->Setkey(kStamm, "wertungssystem", 0, 0, "Low-Point");
+    ClickTab(window->PageControlView, window->TabSheetMemo);
+    EXPECT_FALSE(Shown(window->CheckBoxNormierung));
+    EXPECT_FALSE(window->CheckBoxNormierung->isChecked());
+    EXPECT_FALSE(window->CurrentOptions().normierung);
+}
+
+// Every check box is as high as a line of the window's font, whatever size the main window gave it.
+TEST_F(ViewActivationTest, CheckBoxesTakeTheHeightOfTheWindowsFont)
+{
+    Open(20);
+    ShowDatenfelder();
+    const int expected = QFontMetrics(window->font()).size(Qt::TextSingleLine, "GER 499").height();
+    ASSERT_GT(expected, window->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, window));
+    for (QCheckBox* box : {window->CheckBoxLfdnr, window->CheckBoxBootsnameL, window->CheckBoxPlatz}) {
+        EXPECT_EQ(box->height(), expected) << box->text().toStdString();
+        EXPECT_EQ(box->maximumHeight(), expected);
+    }
+    // Small fonts keep the tick box whole.
+    window->close();
+    Open(6);
+    ShowDatenfelder();
+    const int small = qMax(QFontMetrics(window->font()).size(Qt::TextSingleLine, "GER 499").height(),
+                           window->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, window));
+    EXPECT_EQ(window->CheckBoxLfdnr->maximumHeight(), small);
+}
+
+// The choice "GPH" / "CDL" picks the ORC handicap of the entry list; each new window starts with "GPH".
+TEST_F(ViewActivationTest, EntryListShowsTheChosenOrcHandicap)
+{
+    rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, "Y");
+    for (const QString& id : ids) {
+        rf->Setkey(id, "Imsbrief_Version", 0, 0, "ORC1.1");
+        rf->Setkey(id, "Imsbrief_gp", 0, 0, "612");
+        rf->Setkey(id, "Imsbrief_CDL", 0, 0, "9");
+    }
+    Open();
+    ShowDatenfelder();
+    ASSERT_TRUE(window->CheckBoxHandicapORC->isChecked());
+    EXPECT_EQ(window->GPHorCDL->currentText(), "GPH");
+    auto page = [this] {
+        ClickRefresh();
+        EXPECT_EQ(browser->navigated.value(browser->navigated.size() - 1), dir.file("tempM.html"));
+        return QString::fromLatin1(dir.read("tempM.html"));
+    };
+    const QRegularExpression gph("612[.,]0<"), cdl("[^0-9.,]9[.,]00<");
+    QString text = page();
+    EXPECT_EQ(text.count(gph), 2);
+    EXPECT_EQ(text.count(cdl), 0);
+
+    ShowDatenfelder();
+    window->GPHorCDL->setFocus();
+    QTest::keyClick(window->GPHorCDL, Qt::Key_Down);
+    ASSERT_EQ(window->GPHorCDL->currentText(), "CDL");
+    text = page();
+    EXPECT_EQ(text.count(gph), 0);
+    EXPECT_EQ(text.count(cdl), 2);
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    // Each wait for the page runs under the hourglass, and the cursor comes back afterwards.
+    EXPECT_EQ(browser->cursorsWhileWaiting, (QList<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(browser->widget()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The kangaroo race stays as chosen when the window becomes active again (after a message, say);
+// entering the choice starts again from the first race.
+TEST_F(ViewActivationTest, KangarooRaceStaysChosenAcrossActivations)
+{
+    rf->Setkey(kStamm, "KanguruhStart", 2, 0, "Y");
+    Open();
+    ASSERT_TRUE(window->PageControlSelect->isTabVisible(window->PageControlSelect->indexOf(window->TabSheetSpezial)));
+    ClickTab(window->PageControlSelect, window->TabSheetSpezial);
+    ASSERT_EQ(window->ComboBoxWfSpezial->count(), 3);
+    window->ComboBoxWfSpezial->setCurrentIndex(1);
+    QTest::mouseClick(window->ComboBoxWfSpezial, Qt::LeftButton); // entering: the first race again
+    QApplication::processEvents();
+    EXPECT_EQ(window->ComboBoxWfSpezial->currentIndex(), 0);
+    QTest::keyClick(window->ComboBoxWfSpezial->view(), Qt::Key_Escape);
+    QTest::keyClick(window->ComboBoxWfSpezial, Qt::Key_Down);
+    QTest::keyClick(window->ComboBoxWfSpezial, Qt::Key_Down);
+    ASSERT_EQ(window->ComboBoxWfSpezial->currentIndex(), 2);
+
+    ClickRefresh();
+    EXPECT_EQ(ui.shown, QStringList{"Missing Data: Kanguru"});
+    rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "4");
+    rf->i_AnzWf = 4;
+    Reactivate();
+    EXPECT_EQ(window->ComboBoxWfSpezial->count(), 4);
+    EXPECT_EQ(window->ComboBoxWfSpezial->currentIndex(), 2);
+    EXPECT_EQ(window->CurrentOptions().kaenguruhRace, 3);
+}
+
+} // namespace

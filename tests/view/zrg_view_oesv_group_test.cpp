@@ -1,0 +1,139 @@
+// "zum OeSV senden" of one ticked scoring group: the group the user ticked is the one written.
+
+#include "view/zrg_view.h"
+
+#include "core/racefile.h"
+#include "gui/zrgsettings.h"
+#include "online/zrg_oesv.h"
+#include "races/finishing.h"
+#include "support/testsupport.h"
+
+#include "fakebrowser.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTcpServer>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+
+class ViewOeSVTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        // The federation window checks the connection: against a listener of the test's own.
+        ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+        ZrgSettings settings;
+        settings.WriteString("Internet", "TestHost", "127.0.0.1");
+        settings.WriteInteger("Internet", "TestPort", listener.serverPort());
+        settings.UpdateFile();
+
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("herbst.zrg")}, ui);
+        rf->Setkey(kStamm, "Zentral_Verbandsclub", 0, 0, "UYCX");
+        rf->Setkey(kStamm, "Zentral_VerbandID", 0, 0, "77");
+        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
+        rf->i_AnzWf = 2;
+        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+        for (const char* name : {"Laser", "Opti"}) {
+            const QString group = rf->NewWertungsgruppeID();
+            groups.append(group);
+            rf->Setkey(group, "Name", 0, 0, name);
+            rf->Setkey(group, "Name", 0, 1, QStringLiteral("%1-Nr").arg(name));
+            rf->Setkey(group, "Name", 0, 3, QStringLiteral("%1 Herbstpreis").arg(name));
+            rf->Setkey(group, "Wertungsart", 0, 0, "Class");
+        }
+        QStringList ids;
+        for (int i = 0; i < 4; ++i) {
+            const QString id = rf->NewMeldungID();
+            ids.append(id);
+            rf->Setkey(id, "Nation", 0, 0, "AUT");
+            rf->Setkey(id, "Segelnr", 0, 0, QString::number(11 + i));
+            rf->Setkey(id, "ClassesAssignedToYacht", 0, 0, groups[i % 2] + ";");
+        }
+        TRaceFinishing finishing(*rf);
+        for (int race = 1; race <= 2; ++race)
+            for (const QString& id : ids)
+                finishing.FinishByPlace(id, race, 0);
+        SelectedClasses().clear();
+    }
+    void TearDown() override
+    {
+        delete FederationWindow();
+        delete window.data();
+        QCoreApplication::sendPostedEvents();
+        SetProgramFolder(QString());
+    }
+    static TZRGOeSV* FederationWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* oesv = qobject_cast<TZRGOeSV*>(w))
+                return oesv;
+        return nullptr;
+    }
+    void ClickItem(QListWidget* list, int row)
+    {
+        QListWidgetItem* item = list->item(row);
+        ASSERT_TRUE(item);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+    void ClickCommand(QAction* action)
+    {
+        for (QToolButton* button : window->findChildren<QToolButton*>())
+            if (button->defaultAction() == action && button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        FAIL() << "no button for " << action->text().toStdString();
+    }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    QTcpServer listener;
+    std::unique_ptr<TData_RaceFile> rf;
+    QStringList groups;
+    QPointer<TZRGView> window;
+};
+
+TEST_F(ViewOeSVTest, TheTickedGroupIsAskedForAndWritten)
+{
+    window = new TZRGView(*rf, std::make_unique<FakeBrowser>());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    ClickItem(window->CheckListBoxlisten, ListGesamtergebnis);
+    ClickItem(window->CheckListBoxMeldungen, ModeNachWertungsgruppen);
+    window->EditWfs->clear();
+    QTest::keyClicks(window->EditWfs, "1-2");
+    // The second group only.
+    ASSERT_EQ(window->CheckListBoxgruppen->count(), 2);
+    QListWidgetItem* opti = window->CheckListBoxgruppen->item(1);
+    ASSERT_TRUE(opti->text().startsWith("Opti")) << opti->text().toStdString();
+    opti->setCheckState(Qt::Checked);
+    ClickCommand(window->ActionRefresh);
+    ASSERT_GT(window->gdata.gesamtzahl, 0) << ui.shown.join('\n').toStdString();
+
+    ui.shown.clear();
+    ClickCommand(window->ActionSendtoOeSV);
+    ASSERT_EQ(ui.shown.value(0), "Die Gruppe: Opti (Class) soll zum OeSV übertragen werden!")
+        << ui.shown.join('\n').toStdString();
+    const QStringList files = QDir(dir.file("oesv")).entryList({"*.xml"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << QDir(dir.file("oesv")).entryList().join(",").toStdString() << ui.shown.join("\n").toStdString();
+    const QString xml = QString::fromLatin1(dir.read("oesv/" + files.first()));
+    EXPECT_TRUE(xml.contains(" <RH_No>Opti-Nr</RH_No> ")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(" <RH_RTKBez>+Opti Herbstpreis</RH_RTKBez>"));
+    EXPECT_FALSE(xml.contains("Laser"));
+    EXPECT_TRUE(FederationWindow());
+}
+
+} // namespace
