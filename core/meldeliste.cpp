@@ -223,7 +223,7 @@ void TData_Meldeliste::GetMeldeliste(const QString& wertungsgruppenID, const QSt
 namespace {
 
 // Whether the listing ("G 1;G 5;") names `group` as a whole ";"-terminated ID.
-bool ListingHolds(const QString& listing, const QString& group)
+bool ListingHolds(const QString& listing, QStringView group)
 {
     for (qsizetype from = 0;;) {
         const qsizetype end = listing.indexOf(u';', from);
@@ -270,19 +270,17 @@ bool TData_Meldeliste::PassesFilter(const QString& ID) const
         }
     }
     if (m_groupFilter) {
-        QStringList groups = rf.Getkey(ID, QStringLiteral("ClassesAssignedToYacht"), 0, 0).split(u';');
-        groups.removeLast(); // the text after the last ";" is no group
+        // Read in place: every series builds this list over all entries.
+        static const QString kAssignedGroups = QStringLiteral("ClassesAssignedToYacht");
+        TData_RaceFile::KeyHandle assigned;
+        const QStringView groups = rf.GetkeyView(assigned, ID, kAssignedGroups, 0, 0);
         bool passes = false;
-        for (const QString& group : groups) {
+        // The text after the last ";" is no group.
+        for (qsizetype from = 0, end = 0; !passes && (end = groups.indexOf(u';', from)) >= 0; from = end + 1) {
+            const QStringView group = groups.sliced(from, end - from);
             if (group.isEmpty() || !ListingHolds(m_listing, group))
                 continue;
-            if (m_races.isEmpty()) {
-                passes = true;
-                break;
-            }
-            passes = rf.MeldungSegeltGruppeInEinerWettfahrt(ID, group, m_races);
-            if (passes)
-                break;
+            passes = m_races.isEmpty() || rf.MeldungSegeltGruppeInEinerWettfahrt(ID, group.toString(), m_races);
         }
         if (!passes)
             return false;

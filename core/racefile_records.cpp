@@ -67,17 +67,24 @@ int IncludedCount(TData_RaceFile& rf, const QString& groupID)
 }
 
 // The element of the entry's participation that belongs to the group, 0 when there is none.
-int GroupParticipationElement(TData_RaceFile& rf, const QString& MeldungsID, const QString& groupID)
+int GroupParticipationElement(TData_RaceFile& rf, const QString& MeldungsID, const QString& groupID,
+                              TData_RaceFile::KeyHandle& participation)
 {
     if (groupID.isEmpty())
         return 0;
     for (int k = 1;; ++k) {
-        const QString g = rf.Getkey(MeldungsID, kParticipations, k, 0);
+        const QStringView g = rf.GetkeyView(participation, MeldungsID, kParticipations, k, 0);
         if (g.isEmpty())
             return 0;
         if (g == groupID)
             return k;
     }
+}
+
+int GroupParticipationElement(TData_RaceFile& rf, const QString& MeldungsID, const QString& groupID)
+{
+    TData_RaceFile::KeyHandle participation;
+    return GroupParticipationElement(rf, MeldungsID, groupID, participation);
 }
 
 // Drops every ";"-terminated ID equal to `id` from a list such as "G 1;G 2;"; a last ID without ";" is
@@ -215,10 +222,12 @@ bool TData_RaceFile::MeldungNimmtTeilanGruppeBeiWettfahrt(const QString& Meldung
 bool TData_RaceFile::MeldungSegeltGruppeInEinerWettfahrt(const QString& MeldungsID, const QString& GruppenID,
                                                          const QList<int>& races)
 {
-    const int k = GroupParticipationElement(*this, MeldungsID, GruppenID);
+    // The entry lists ask this for every entry and group: one look-up of the participation serves all.
+    KeyHandle participation;
+    const int k = GroupParticipationElement(*this, MeldungsID, GruppenID, participation);
     return k == 0 || std::any_of(races.begin(), races.end(), [&](int r) {
-               return Getkey(MeldungsID, kParticipations, 0, r) != u"N"
-                      && Getkey(MeldungsID, kParticipations, k, r) != u"N";
+               return GetkeyView(participation, MeldungsID, kParticipations, 0, r) != u"N"
+                      && GetkeyView(participation, MeldungsID, kParticipations, k, r) != u"N";
            });
 }
 

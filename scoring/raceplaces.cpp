@@ -16,8 +16,13 @@ bool IsNotFinished(const wErgInhType& row)
 // better place and the next place is skipped (1, 2, 2, 4); the not yet finished share one place.
 void FirstPlaces(wErgType& rows, int placedRows)
 {
+    // Each row's key is computed once and kept for the comparison with the row after it.
+    std::int64_t previousKey = 0;
+    bool previousKnown = false;
     for (int i = 0; i < int(rows.size()); ++i) {
         wErgInhType& row = rows[i];
+        bool known = false;
+        std::int64_t key = 0;
         if (i >= placedRows) {
             row.platz = -1;
         } else if (i == 0) {
@@ -25,8 +30,13 @@ void FirstPlaces(wErgType& rows, int placedRows)
         } else if (IsNotFinished(row)) {
             row.platz = IsNotFinished(rows[i - 1]) ? rows[i - 1].platz : i + 1;
         } else {
-            row.platz = CorrectedTimeSortKey(row) > CorrectedTimeSortKey(rows[i - 1]) ? i + 1 : rows[i - 1].platz;
+            key = CorrectedTimeSortKey(row);
+            known = true;
+            const std::int64_t before = previousKnown ? previousKey : CorrectedTimeSortKey(rows[i - 1]);
+            row.platz = key > before ? i + 1 : rows[i - 1].platz;
         }
+        previousKey = key;
+        previousKnown = known;
     }
 }
 

@@ -70,6 +70,15 @@ void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& l
         order[i] = i;
     }
     QuickSortKeyed(order, keys, Lo, Hi, less);
+    if (Lo == 0 && Hi == rows.size() - 1) {
+        // The whole list: the rows are moved once, into the list that then takes the place of the old.
+        wErgType sorted;
+        sorted.reserve(rows.size());
+        for (const int i : order)
+            sorted.append(std::move(rows[i]));
+        rows.swap(sorted);
+        return;
+    }
     std::vector<wErgInhType> sorted;
     sorted.reserve(static_cast<size_t>(Hi - Lo + 1));
     for (int i = Lo; i <= Hi; ++i)
