@@ -1,6 +1,7 @@
 #include "online/oesvcalendar.h"
 
 #include "core/ansicodepage.h"
+#include "core/inidocument.h"
 #include "core/racefile.h"
 
 #include <QDir>
@@ -78,9 +79,10 @@ bool WriteCalendarCache(const QString& oesvFolder, const QStringList& lines)
     if (!QDir().mkpath(oesvFolder))
         return false;
     // UTF-8 with a signature keeps names outside the ANSI code page; the reader honours it.
-    QByteArray bytes("\xEF\xBB\xBF");
+    QString text;
     for (const QString& l : lines)
-        bytes += l.toUtf8() + "\r\n";
+        text += l + QStringLiteral("\r\n");
+    const QByteArray bytes = IniDocument::Encode(text, IniDocument::Encoding::Utf8);
     QSaveFile file(OeSVCalendarPath(oesvFolder));
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
