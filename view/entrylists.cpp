@@ -116,11 +116,8 @@ GeneratedList TEntryListWriter::Run()
     if (!m_csv) {
         if (m_options.memo)
             m_page.WriteMemoButtonLines(false);
-        if (m_options.logoUnten) {
-            m_page.Line(QStringLiteral("<div align=\"center\">"));
-            m_page.Inline(QStringLiteral("Logos"), QStringLiteral("unten"));
-            m_page.Line(QStringLiteral("</div>"));
-        }
+        if (m_options.logoUnten)
+            m_page.CenteredLogo(QStringLiteral("unten"));
         m_page.WriteHtmlFooter(0);
     }
     GeneratedList list = m_page.Result();

@@ -67,6 +67,10 @@ public:
     // One logo picture of "zrg.ini" section `section` at `place` ("oben", "links", "rechts", "unten",
     // "QX" for the product banner).
     void Inline(const QString& section, const QString& place);
+    // The logo of section "Logos" at `place`, centred on a line of its own.
+    void CenteredLogo(const QString& place);
+    // Copies the logo's picture into the program folder, where the page looks for it.
+    void CopyLogoBesidePage(const QString& place) const;
     // The short head above each scratch sheet.
     void WriteCompactHead();
     // The page foot; a non-zero flag leaves the banner out.
@@ -104,7 +108,6 @@ private:
     void WriteInformationLines();
     QString ClubAddressLink(const QString& separator) const;
     QString DatesText() const;
-    void CopyLogoBesidePage(const QString& place) const;
     QString Stamm(const QString& key, int idx1 = 0, int idx2 = 0) const;
 
     ViewOptions m_options;

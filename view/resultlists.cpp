@@ -15,7 +15,6 @@
 #include "scoring/zrg_racecalculation.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <exception>
 
 namespace {
@@ -135,16 +134,8 @@ GeneratedList TResultListWriter::Run()
         m_page.WriteMemoButtonLines(m_csv);
     if (!m_csv) {
         if (m_options.logoUnten) {
-            const QString source = m_settings.ReadString(QStringLiteral("Logos"), QStringLiteral("unten"));
-            if (!source.isEmpty() && QFileInfo::exists(source)) {
-                const QString target = m_rf.s_programpath + QFileInfo(source).fileName();
-                if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
-                    CopyFileThroughSaveFile(source, target); // a failed copy keeps the logo that was there
-                }
-            }
-            m_page.Line(QStringLiteral("<div align=\"center\">"));
-            m_page.Inline(QStringLiteral("Logos"), QStringLiteral("unten"));
-            m_page.Line(QStringLiteral("</div>"));
+            m_page.CopyLogoBesidePage(QStringLiteral("unten"));
+            m_page.CenteredLogo(QStringLiteral("unten"));
         }
         m_page.WriteHtmlFooter(0);
     }
