@@ -7,6 +7,7 @@
 #include "scoring/orchandicaps.h"
 
 #include <QApplication>
+#include <QEvent>
 
 ProgramBlock::ProgramBlock(ProgramStartOptions options, CoreUi& ui) : m_options(std::move(options)), m_ui(ui) {}
 
@@ -67,5 +68,10 @@ bool ProgramBlock::Start()
 
 int ProgramBlock::Run()
 {
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // Calls posted late (a network proxy lets go of itself after its last reply) run while the application
+    // is still up: destroyed with the application, a network manager can hang the program's end.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return code;
 }

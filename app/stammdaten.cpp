@@ -201,3 +201,81 @@ void TStammdaten::SetPointSystem(const QString& name)
 {
     Set(Wertungssystem, 0, 0, name.isEmpty() ? PointSystemNames().first() : name);
 }
+
+// ---------------------------------------------------------------------------------------------------------
+// Which handicap switches the window offers
+
+namespace {
+
+TSwitchRule& Rule(THandicapSwitchRules& rules, THandicapSwitch which)
+{
+    return rules[static_cast<int>(which)];
+}
+
+} // namespace
+
+THandicapSwitchRules TStammdaten::RegattaTypeRule(int typeIndex) const
+{
+    using S = THandicapSwitch;
+    THandicapSwitchRules rules;
+    if (typeIndex == 1) {
+        for (S which : {S::ORCInt, S::ORCClub, S::TCF}) {
+            Rule(rules, which).visible = false;
+            Rule(rules, which).enabled = false;
+        }
+        for (S which : {S::ORCClub, S::Yardstick, S::YardstickOesv, S::BAZ}) {
+            Rule(rules, which).visible = false;
+            Rule(rules, which).untick = true;
+        }
+        return rules;
+    }
+    const bool orc = IsOn(ORCFunktionen);
+    TSwitchRule& orcClub = Rule(rules, S::ORCClub);
+    if (orc)
+        orcClub.ticked = IsOn(WertungORC);
+    else
+        orcClub.untick = true;
+    orcClub.visible = orcClub.enabled = orc;
+    TSwitchRule& orcInt = Rule(rules, S::ORCInt);
+    if (IsOn(IMSFunktionen))
+        orcInt.ticked = IsOn(WertungIMS);
+    orcInt.visible = orcInt.enabled = true;
+    Rule(rules, S::TCF).visible = false;
+    Rule(rules, S::TCF).enabled = true;
+    Rule(rules, S::Yardstick).visible = Rule(rules, S::Yardstick).enabled = true;
+    const bool login = HasFederationLogin();
+    Rule(rules, S::YardstickOesv).visible = Rule(rules, S::YardstickOesv).enabled = login;
+    Rule(rules, S::BAZ).visible = Rule(rules, S::BAZ).enabled = false;
+    return rules;
+}
+
+THandicapSwitchRules TStammdaten::GruppenRule(bool gruppenTicked) const
+{
+    using S = THandicapSwitch;
+    THandicapSwitchRules rules;
+    const bool classOnly = m_raceFile.NurKlassenwertungen();
+    if (gruppenTicked && !classOnly) {
+        Rule(rules, S::ORCInt).visible = true;
+        Rule(rules, S::TCF).visible = true;
+        Rule(rules, S::BAZ).visible = false;
+    }
+    if (classOnly) {
+        for (S which : {S::ORCClub, S::ORCInt, S::TCF, S::BAZ}) {
+            Rule(rules, which).visible = false;
+            Rule(rules, which).untick = true;
+        }
+    }
+    return rules;
+}
+
+THandicapSwitchRules TStammdaten::ActivationRule(bool gruppenTicked)
+{
+    using S = THandicapSwitch;
+    THandicapSwitchRules rules;
+    for (S which : {S::ORCClub, S::ORCInt, S::TCF}) {
+        Rule(rules, which).visible = gruppenTicked;
+        if (!gruppenTicked)
+            Rule(rules, which).ticked = false;
+    }
+    return rules;
+}

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <optional>
 
 class TData_RaceFile;
 
@@ -86,6 +88,22 @@ QString RegattaDayToDisplay(const QString& stored, const QString& dateFormat);
 // The message for a typed day that is no date.
 QString InvalidRegattaDayMessage(const QString& typed);
 
+// The handicap switches of the master-data window that the regatta type and the groups switch show,
+// hide or untick.
+enum class THandicapSwitch { ORCClub, ORCInt, TCF, Yardstick, YardstickOesv, BAZ };
+inline constexpr int HandicapSwitchCount = 6;
+
+// What a rule does to one switch; an unset part leaves the switch as it is.
+struct TSwitchRule {
+    std::optional<bool> visible;
+    std::optional<bool> enabled;
+    std::optional<bool> ticked; // shows the race file's value; writes nothing
+    // Unticked by the rule. When the rule follows a change of the user's, this counts as the user
+    // unticking it: the switch is written off. Nothing happens to a switch that is not ticked.
+    bool untick = false;
+};
+using THandicapSwitchRules = std::array<TSwitchRule, HandicapSwitchCount>;
+
 class TStammdaten {
 public:
     explicit TStammdaten(TData_RaceFile& raceFile) : m_raceFile(raceFile) {}
@@ -114,6 +132,17 @@ public:
     // "Yardstick ÖSV": only with a federation login it can be on.
     void SetYardstickOesv(bool on);
     void SetRegattaType(int index);
+    // The handicap switches for the regatta type chosen in the window (index of RegattaTypeNames()): a
+    // class regatta offers none of them and unticks those that would score a handicap; otherwise ORC
+    // Club shows with the ORC functions, ORCint always, the federation yardstick with a login, TCF and
+    // B.A.Z. not (they come with groups).
+    THandicapSwitchRules RegattaTypeRule(int typeIndex) const;
+    // The same for "Gruppen / Klassen" as ticked in the window: with groups ORCint and TCF are offered;
+    // a class regatta (by the race file) unticks every group handicap.
+    THandicapSwitchRules GruppenRule(bool gruppenTicked) const;
+    // At activation: the systems that need a group of their own show only with groups ticked, and are
+    // shown unticked without.
+    static THandicapSwitchRules ActivationRule(bool gruppenTicked);
     void SetPointSystem(const QString& name);
 
     TData_RaceFile& raceFile() const { return m_raceFile; }

@@ -35,7 +35,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -90,7 +89,7 @@ QString MenuCaption(const QString& fileName)
 } // namespace
 
 TZRGMain::TZRGMain(const QString& programPath, const QStringList& arguments, CoreUi& ui, QWidget* parent)
-    : QMainWindow(parent), m_ui(ui)
+    : QMainWindow(parent), m_ui(ui), m_commands(ui, QStringLiteral(__FILE__), kFrageSucheCertificates)
 {
     setObjectName(QStringLiteral("ZRGMain"));
     setWindowTitle(QStringLiteral("Ostrel Regatta Scoring"));
@@ -570,18 +569,19 @@ void TZRGMain::FileClick(int k)
 
 void TZRGMain::CreateCommandTable()
 {
-    using B = Before;
-    using A = After;
-    m_commands = {
+    using B = TCommandBefore;
+    using A = TCommandAfter;
+    using G = TCommandGate;
+    m_commands.SetRows({
         {ActionStammdaten, B::Flush, A::Refresh, QStringLiteral("Create ZRGStammdaten:"), __LINE__, {}},
-        {ActionGruppen, B::Flush, A::Refresh, QStringLiteral("Create Gruppen:"), __LINE__, {}},
-        {MenuItemGruppenStartzeiten, B::Flush, A::Refresh, QStringLiteral("Create Gruppen:"), __LINE__, {}},
-        {MenuItemWettfahrtStartzeiten, B::Flush, A::Refresh, QStringLiteral("Create Gruppen:"), __LINE__, {}},
+        {ActionGruppen, B::Flush, A::Refresh, QStringLiteral("Create Gruppen:"), __LINE__, {}, G::Gruppen},
+        {MenuItemGruppenStartzeiten, B::Flush, A::Refresh, QStringLiteral("Create Gruppen:"), __LINE__, {}, G::Gruppen},
+        {MenuItemWettfahrtStartzeiten, B::Flush, A::Refresh, QStringLiteral("Create Gruppen:"), __LINE__, {}, G::Gruppen},
         {MenuItemAutoZuordnung, B::Flush, A::Nothing, QStringLiteral("Create ZRGGruppenAutoZuord:"), __LINE__, {}},
         {ActionPickUp, B::Flush, A::Nothing, QStringLiteral("Create ZRGPickUpSpez"), __LINE__, {}},
         {ActionMeldungen, B::Flush, A::Refresh, QStringLiteral("Create Meldung:"), __LINE__, {}},
         {ActionMeldegeld, B::Flush, A::Nothing, QStringLiteral("Create Meldegeld"), __LINE__, {}},
-        {ActionTeam, B::Flush, A::Nothing, QStringLiteral("Create ZRGTeam:"), __LINE__, {}},
+        {ActionTeam, B::Flush, A::Nothing, QStringLiteral("Create ZRGTeam:"), __LINE__, {}, G::Team},
         {MenuItemImport, B::Flush, A::Flush, QStringLiteral("Create Import:"), __LINE__, {}},
         // Runs the entry list's own command, which reports its own failures.
         {MenuItemRefreshCertificates, B::Nothing, A::Nothing, QString(), __LINE__, {}},
@@ -593,8 +593,8 @@ void TZRGMain::CreateCommandTable()
         {MenuItemWettfahrtDefinition, B::Flush, A::Nothing, QStringLiteral("Create Wettfahrt Def:"), __LINE__, {}},
         {MenuItemWettfahrtKopieren, B::Flush, A::Flush, QStringLiteral("Create copy delete race"), __LINE__, {}},
         {MenuItemGPSBerechnung, B::Flush, A::Refresh, QStringLiteral("Create ZRGGPSberechnung:"), __LINE__, {}},
-        {ActionORCint, B::Flush, A::Refresh, QStringLiteral("Create IMS Spec:"), __LINE__, {}},
-        {ActionORCSpez, B::Flush, A::Refresh, QStringLiteral("Create ORC Spec:"), __LINE__, {}},
+        {ActionORCint, B::Flush, A::Refresh, QStringLiteral("Create IMS Spec:"), __LINE__, {}, G::ORCint},
+        {ActionORCSpez, B::Flush, A::Refresh, QStringLiteral("Create ORC Spec:"), __LINE__, {}, G::ORCSpez},
         // The yardstick course specification is set per group in the scoring-group window; this does nothing.
         {ActionYSSpez, B::Nothing, A::Nothing, QString(), __LINE__, [] {}},
         {ActionListen, B::Flush, A::Nothing, QStringLiteral("Create ZRGView:"), __LINE__, {}},
@@ -604,9 +604,9 @@ void TZRGMain::CreateCommandTable()
         {ActionAnsicht, B::Flush, A::Refresh, QStringLiteral("Create Scale"), __LINE__, {}},
         {ActionHilfe, B::Nothing, A::Nothing, QString(), __LINE__, [this] { ShowHelpPage(kHelpIndex, m_ui); }},
         {ActionInfo, B::Nothing, A::Nothing, QStringLiteral("Create About:"), __LINE__, {}},
-    };
-    for (const Command& command : m_commands) {
-        QAction* action = command.action;
+    });
+    for (const TMainCommand& row : m_commands.Rows()) {
+        auto* action = static_cast<QAction*>(row.command);
         connect(action, &QAction::triggered, this, [this, action] { RunCommand(action); });
     }
     // Menu entries that stand for an action follow its state.
@@ -823,87 +823,27 @@ void TZRGMain::ScaleCommand()
     ButtonBar->update();
 }
 
-TZRGMain::Command* TZRGMain::FindCommand(QAction* action)
-{
-    for (Command& command : m_commands)
-        if (command.action == action)
-            return &command;
-    return nullptr;
-}
-
-const TZRGMain::Command* TZRGMain::FindCommand(QAction* action) const
-{
-    for (const Command& command : m_commands)
-        if (command.action == action)
-            return &command;
-    return nullptr;
-}
-
 void TZRGMain::SetOpener(QAction* command, std::function<void()> open)
 {
-    if (Command* row = FindCommand(command)) {
-        row->open = std::move(open);
+    if (m_commands.SetOpener(command, std::move(open)))
         UpdateCommandStates();
-    }
 }
 
 bool TZRGMain::HasOpener(QAction* command) const
 {
-    const Command* row = FindCommand(command);
-    return row && row->open;
+    return m_commands.HasOpener(command);
 }
 
 void TZRGMain::UpdateCommandStates()
 {
-    for (const Command& command : m_commands) {
-        bool allowed = true;
-        if (command.action == ActionGruppen || command.action == MenuItemGruppenStartzeiten
-            || command.action == MenuItemWettfahrtStartzeiten)
-            allowed = m_gruppenOn;
-        else if (command.action == ActionORCint)
-            allowed = m_orcIntOn;
-        else if (command.action == ActionORCSpez)
-            allowed = m_orcSpezOn;
-        else if (command.action == ActionTeam)
-            allowed = m_teamOn;
-        command.action->setEnabled(allowed && bool(command.open));
-    }
+    const TCommandGates gates{m_gruppenOn, m_orcIntOn, m_orcSpezOn, m_teamOn};
+    for (const TMainCommand& row : m_commands.Rows())
+        static_cast<QAction*>(row.command)->setEnabled(TMainCommandTable::Enabled(row, gates));
 }
 
 void TZRGMain::RunCommand(QAction* command)
 {
-    Command* row = FindCommand(command);
-    if (!row || !row->open || !command->isEnabled())
+    if (!command->isEnabled())
         return;
-    const Command current = *row; // the opener may replace the row's function while it runs
-    const bool needsRaceFile = current.before == Before::Flush || current.after != After::Nothing;
-    if (needsRaceFile && !m_racefile)
-        return;
-    const auto failure = [&](const QString& text) {
-        // The label names the window; file and line tell the developer where the command stands.
-        const QString where =
-            QStringLiteral(" (%1, line %2)").arg(QFileInfo(QStringLiteral(__FILE__)).fileName()).arg(current.line);
-        m_ui.ErrorBox((current.label.isEmpty() ? text : current.label + u' ' + text) + where);
-    };
-    try {
-        if (current.before == Before::Flush)
-            m_racefile->flushfile();
-        else if (current.before == Before::AskCertificateSearch && !m_ui.QuestionYesNo(kFrageSucheCertificates))
-            return;
-        current.open();
-    } catch (const EZrgError& e) {
-        failure(e.message());
-        return;
-    } catch (const std::exception& e) {
-        failure(QString::fromLocal8Bit(e.what()));
-        return;
-    }
-    try {
-        if (current.after == After::Flush && m_racefile)
-            m_racefile->flushfile();
-        else if (current.after == After::Refresh)
-            RefreshMainWindow();
-    } catch (const EZrgError& e) {
-        m_ui.ErrorBox(e.message());
-    }
+    m_commands.Run(command, [this] { return m_racefile.get(); }, [this] { RefreshMainWindow(); });
 }

@@ -4,6 +4,7 @@
 // when the program closes. Its font size is the program-wide one that openers copy into their windows.
 
 #include "app/filecommands.h"
+#include "app/maincommands.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -160,17 +161,6 @@ private:
     void UpdateRecentFileItems();
     void RunFileCommand(bool (TFileCommands::*command)());
 
-    // One row of the command table: what runs around the window a command opens.
-    enum class Before { Nothing, Flush, AskCertificateSearch };
-    enum class After { Nothing, Refresh, Flush };
-    struct Command {
-        QAction* action;
-        Before before;
-        After after;
-        QString label; // the failure message begins with it
-        int line;      // where the row stands, named in the failure message
-        std::function<void()> open;
-    };
     void CreateCommandTable();
     void BindWindowOpeners();
     void OpenWettfahrtDef();
@@ -179,15 +169,13 @@ private:
     void OpenGruppen(bool startzeiten);
     void LanguageCommand();
     void ScaleCommand();
-    Command* FindCommand(QAction* action);
-    const Command* FindCommand(QAction* action) const;
     void UpdateCommandStates();
 
     CoreUi& m_ui;
     std::unique_ptr<TData_RaceFile> m_racefile;
     std::unique_ptr<TData_Meldeliste> m_meldeliste;
     TRecentFiles m_recentFiles;
-    std::vector<Command> m_commands;
+    TMainCommandTable m_commands;
     std::function<int(int, int)> m_languageDialog;
     std::function<int(int, int)> m_scaleDialog;
     // The central switches' last say on the commands they govern (set by RefreshMainWindow).

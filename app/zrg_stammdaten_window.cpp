@@ -482,13 +482,7 @@ void TZRGStammdaten::FormActivate()
     FillPointSystem();
     SpinWettfahrten->setMaximum(kMaxRaces);
     ApplyRegattaTypeRule(false);
-    // Without groups the handicap systems that need a group of their own are not offered.
-    const bool gruppen = CheckGruppen->isChecked();
-    for (QCheckBox* box : {CheckORCClub, CheckORCInt, CheckTCF}) {
-        box->setVisible(gruppen);
-        if (!gruppen)
-            box->setChecked(false);
-    }
+    ApplySwitchRules(TStammdaten::ActivationRule(CheckGruppen->isChecked()), false);
     UpdateRmsButton();
     FillFields();
     m_filling = false;
@@ -582,55 +576,47 @@ void TZRGStammdaten::SetCheckedByRule(QCheckBox* box, bool checked, bool asClick
         GlobalChange(box);
 }
 
+QCheckBox* TZRGStammdaten::HandicapSwitchBox(THandicapSwitch which) const
+{
+    switch (which) {
+    case THandicapSwitch::ORCClub: return CheckORCClub;
+    case THandicapSwitch::ORCInt: return CheckORCInt;
+    case THandicapSwitch::TCF: return CheckTCF;
+    case THandicapSwitch::Yardstick: return CheckYardstick;
+    case THandicapSwitch::YardstickOesv: return CheckYardstickOesv;
+    case THandicapSwitch::BAZ: return CheckBAZ;
+    }
+    return nullptr;
+}
+
+void TZRGStammdaten::ApplySwitchRules(const THandicapSwitchRules& rules, bool asClick)
+{
+    for (int i = 0; i < HandicapSwitchCount; ++i) {
+        const TSwitchRule& rule = rules[i];
+        QCheckBox* box = HandicapSwitchBox(static_cast<THandicapSwitch>(i));
+        if (rule.visible)
+            box->setVisible(*rule.visible);
+        if (rule.enabled)
+            box->setEnabled(*rule.enabled);
+        if (rule.ticked)
+            box->setChecked(*rule.ticked);
+    }
+    // The unticks go last: each may write and tell the main window, which then sees the switches
+    // already shown as the rule wants them.
+    for (int i = 0; i < HandicapSwitchCount; ++i)
+        if (rules[i].untick)
+            SetCheckedByRule(HandicapSwitchBox(static_cast<THandicapSwitch>(i)), false, asClick);
+}
+
 void TZRGStammdaten::ApplyRegattaTypeRule(bool asClick)
 {
-    if (ComboZRGTyp->currentIndex() == 1) {
-        for (QCheckBox* box : {CheckORCInt, CheckORCClub, CheckTCF}) {
-            box->hide();
-            box->setEnabled(false);
-        }
-        for (QCheckBox* box : {CheckORCClub, CheckYardstick, CheckYardstickOesv, CheckBAZ}) {
-            box->hide();
-            SetCheckedByRule(box, false, asClick);
-        }
-    } else {
-        const bool orc = m_stammdaten.IsOn(ORCFunktionen);
-        if (orc)
-            CheckORCClub->setChecked(m_stammdaten.IsOn(WertungORC));
-        else
-            SetCheckedByRule(CheckORCClub, false, asClick);
-        CheckORCClub->setVisible(orc);
-        CheckORCClub->setEnabled(orc);
-        if (m_stammdaten.IsOn(IMSFunktionen))
-            CheckORCInt->setChecked(m_stammdaten.IsOn(WertungIMS));
-        CheckORCInt->setVisible(true);
-        CheckORCInt->setEnabled(true);
-        CheckTCF->hide();
-        CheckTCF->setEnabled(true);
-        CheckYardstick->setVisible(true);
-        CheckYardstick->setEnabled(true);
-        const bool login = m_stammdaten.HasFederationLogin();
-        CheckYardstickOesv->setVisible(login);
-        CheckYardstickOesv->setEnabled(login);
-        CheckBAZ->hide();
-        CheckBAZ->setEnabled(false);
-    }
+    ApplySwitchRules(m_stammdaten.RegattaTypeRule(ComboZRGTyp->currentIndex()), asClick);
     UpdateRmsButton();
 }
 
 void TZRGStammdaten::ApplyGruppenRule(bool asClick)
 {
-    if (CheckGruppen->isChecked() && !m_raceFile.NurKlassenwertungen()) {
-        CheckORCInt->show();
-        CheckTCF->show();
-        CheckBAZ->hide();
-    }
-    if (m_raceFile.NurKlassenwertungen()) {
-        for (QCheckBox* box : {CheckORCClub, CheckORCInt, CheckTCF, CheckBAZ}) {
-            box->hide();
-            SetCheckedByRule(box, false, asClick);
-        }
-    }
+    ApplySwitchRules(m_stammdaten.GruppenRule(CheckGruppen->isChecked()), asClick);
     UpdateRmsButton();
 }
 

@@ -169,6 +169,8 @@ private:
     void FillPointSystem();
     // Sets a switch by a rule; with `asClick` a change is written as the user's click would write it.
     void SetCheckedByRule(QCheckBox* box, bool checked, bool asClick);
+    QCheckBox* HandicapSwitchBox(THandicapSwitch which) const;
+    void ApplySwitchRules(const THandicapSwitchRules& rules, bool asClick);
     void ApplyRegattaTypeRule(bool asClick);
     void ApplyGruppenRule(bool asClick);
     void UpdateRmsButton();

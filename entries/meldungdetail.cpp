@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -90,10 +92,15 @@ QScrollArea* ScrollColumn(QWidget* content, const QString& name)
 } // namespace
 
 TMeldungDetailEditor::TMeldungDetailEditor(TData_RaceFile& raceFile, QWidget* parent)
-    : QWidget(parent), m_rf(raceFile), m_rules(raceFile), m_certificates(raceFile)
+    : QWidget(parent), m_rf(raceFile), m_rules(raceFile), m_certificates(raceFile),
+      m_clubCompletion([this](const QString& number, QString& abbreviation, QString& name) {
+          return LookupClub(m_rf.s_programpath, m_rf.ui(), number, abbreviation, name);
+      })
 {
     setObjectName(QStringLiteral("MeldungDetailEditor"));
     CreateControls();
+    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
+        m_controlsByName.insert(it.key()->objectName(), it.key());
     UseFederationMemberSearch();
     PanelTlnDaten->hide();
 }
@@ -103,17 +110,26 @@ void TMeldungDetailEditor::CreateControls()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     PanelTlnDaten = Named(new QWidget, QStringLiteral("PanelTlnDaten"));
+    PanelTlnDaten->installEventFilter(this);
     outer->addWidget(PanelTlnDaten);
     auto* layout = new QVBoxLayout(PanelTlnDaten);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* columns = new QHBoxLayout;
     ScrollBoxSteuermann = ScrollColumn(CreateHelmColumn(), QStringLiteral("ScrollBoxSteuermann"));
     ScrollBoxBoot = ScrollColumn(CreateBoatColumn(), QStringLiteral("ScrollBoxBoot"));
     ScrollBoxGruppen = ScrollColumn(CreateGroupsColumn(), QStringLiteral("ScrollBoxGruppen"));
-    columns->addWidget(ScrollBoxSteuermann, 3);
-    columns->addWidget(ScrollBoxBoot, 3);
-    columns->addWidget(ScrollBoxGruppen, 2);
-    layout->addLayout(columns, 3);
+    // Splitter1 and Splitter4 each give the column on their left its own width; the groups column
+    // takes what is left.
+    Splitter4 = NewSplitter(Qt::Horizontal, QStringLiteral("Splitter4"));
+    Splitter4->addWidget(ScrollBoxBoot);
+    Splitter4->addWidget(ScrollBoxGruppen);
+    Splitter4->setStretchFactor(1, 1);
+    Splitter1 = NewSplitter(Qt::Horizontal, QStringLiteral("Splitter1"));
+    Splitter1->addWidget(ScrollBoxSteuermann);
+    Splitter1->addWidget(Splitter4);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter2 = NewSplitter(Qt::Vertical, QStringLiteral("Splitter2"));
+    Splitter2->addWidget(Splitter1);
+    layout->addWidget(Splitter2, 1);
     PageControlTlnDaten = Named(new QTabWidget, QStringLiteral("PageControlTlnDaten"));
     TabSheetCrew = Named(new QWidget, QStringLiteral("TabSheetCrew"));
     auto* crewLayout = new QVBoxLayout(TabSheetCrew);
@@ -131,7 +147,22 @@ void TMeldungDetailEditor::CreateControls()
     TabSheetIRC = CreateIrcPage();
     PageControlTlnDaten->addTab(TabSheetIRC, QStringLiteral("IRC"));
     connect(PageControlTlnDaten, &QTabWidget::currentChanged, this, [this] { PageControlTlnDatenChange(); });
-    layout->addWidget(PageControlTlnDaten, 2);
+    // The tabs can be dragged down to a strip (their pages are then cut off), as low as the stored
+    // position allows; their own minimum would stop the divider half-way.
+    PageControlTlnDaten->setMinimumHeight(10);
+    Splitter2->addWidget(PageControlTlnDaten);
+    Splitter2->setStretchFactor(0, 1);
+    for (QSplitter* splitter : {Splitter1, Splitter2, Splitter3, Splitter4})
+        connect(splitter, &QSplitter::splitterMoved, this, &TMeldungDetailEditor::splitterMoved);
+}
+
+QSplitter* TMeldungDetailEditor::NewSplitter(Qt::Orientation orientation, const QString& name)
+{
+    auto* splitter = Named(new QSplitter(orientation), name);
+    splitter->setHandleWidth(3);
+    // A part dragged to nothing could not be found again; the stored sizes keep each part visible.
+    splitter->setChildrenCollapsible(false);
+    return splitter;
 }
 
 QWidget* TMeldungDetailEditor::CreateHelmColumn()
@@ -376,7 +407,9 @@ QWidget* TMeldungDetailEditor::CreateGroupsColumn()
     // itemChanged also fires for ticks set in code; those happen only with the list's signals blocked.
     connect(CheckListBoxGruppenZuordnung, &QListWidget::itemChanged, this,
             [this] { GlobalChange(CheckListBoxGruppenZuordnung); });
-    column->addWidget(CheckListBoxGruppenZuordnung, 1);
+    Splitter3 = NewSplitter(Qt::Vertical, QStringLiteral("Splitter3"));
+    Splitter3->addWidget(CheckListBoxGruppenZuordnung);
+    column->addWidget(Splitter3, 1);
     PanelTeilnahmen = Named(new QWidget, QStringLiteral("PanelTeilnahmen"));
     auto* participation = new QVBoxLayout(PanelTeilnahmen);
     participation->setContentsMargins(0, 0, 0, 0);
@@ -400,7 +433,7 @@ QWidget* TMeldungDetailEditor::CreateGroupsColumn()
     connect(CheckListBoxTeilnahme, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { CheckListBoxTeilnahmeClickCheck(CheckListBoxTeilnahme->row(item)); });
     participation->addWidget(CheckListBoxTeilnahme, 1);
-    column->addWidget(PanelTeilnahmen, 1);
+    Splitter3->addWidget(PanelTeilnahmen);
     return content;
 }
 
@@ -482,66 +515,51 @@ void TMeldungDetailEditor::ShowEntry()
     }
     PanelTlnDaten->show();
     const QString& ID = rechteMeldeID;
-    auto show = [this, &ID](QObject* control) {
-        if (const TMeldungField* field = m_bindings.value(control))
-            SetControlText(control, m_rules.ShownText(ID, *field));
-    };
-    m_lookupCached = false;
-
-    show(EditNation);
-    show(EditSegelnr);
-    show(EditSteuermann);
-    show(EditVorname);
-    QString surname = EditSteuermann->text(), firstName = EditVorname->text();
-    if (TMeldungDetailRules::SplitHelmName(surname, firstName)) {
-        SetControlText(EditSteuermann, surname);
-        SetControlText(EditVorname, firstName);
-        m_rf.Setkey(ID, QStringLiteral("Steuermann"), 0, 0, surname);
-        m_rf.Setkey(ID, QStringLiteral("Steuermann"), 1, 0, firstName);
-    }
-    for (QObject* control : std::initializer_list<QObject*>{EditAkreditierungISAF, EditBootsname, EditYSZ, EditYSZOeSV,
-                                                            EditBAZ, EditTCF, EditClass, EditJahrgang, EditClubKz,
-                                                            EditClubNr, EditKV, EditVereinsname})
-        show(control);
-
-    // Club completion: a club number without abbreviation shows the club lists' values (not stored);
-    // a missing long name is completed and stored.
-    if (!EditClubNr->text().isEmpty() && EditClubKz->text().isEmpty()) {
-        ClubNumberChanged = true;
-        EditClubNrExit();
-        ClubNumberChanged = false;
-    }
-    if (EditVereinsname->text().isEmpty()) {
-        EditClubNrExit();
-        if (!EditVereinsname->text().isEmpty())
-            m_rf.Setkey(ID, QStringLiteral("ClubLangname"), 0, 0, EditVereinsname->text());
-    }
-
-    for (QObject* control : std::initializer_list<QObject*>{Editstartnr, EditMeldedatum, EditEigner})
-        show(control);
-    CrewRows->BuildCrewRows(ID);
-    for (QObject* control : std::initializer_list<QObject*>{EditRangliste, EditHome, EditStrasse, EditPlz, EditOrt,
-                                                            EditLand, EditTelefon, EditMail, EditMobil, EditLoA,
-                                                            EditColor, EditAmtlKz, EditMMSI, EditTeamwertung, EditUKW})
-        show(control);
-
-    ShowCertificates(ID);
-
-    EditMeldegeldChange();
-    for (QObject* control : std::initializer_list<QObject*>{Editbezahlt, EditNotiz, Editkat, EditInstruction, EditNachmeldung})
-        show(control);
-
-    FillGroupsAndParticipation();
-    {
-        const bool owner = m_rf.Getkey(ID, QStringLiteral("ZuordnungAdresse"), 0, 0) == u"1";
-        const QSignalBlocker a(EditAdresseSteuermann), b(EditAdresseEigner);
-        (owner ? EditAdresseEigner : EditAdresseSteuermann)->setChecked(true);
+    m_clubCompletion.Forget();
+    for (const TShowPhase& phase : ShowEntryOrder()) {
+        switch (phase.step) {
+        case TShowStep::Fields:
+            for (const char16_t* name : phase.controls)
+                if (QObject* control = m_controlsByName.value(QString::fromUtf16(name)))
+                    if (const TMeldungField* field = m_bindings.value(control))
+                        SetControlText(control, m_rules.ShownText(ID, *field));
+            break;
+        case TShowStep::NameSplit: {
+            QString surname = EditSteuermann->text(), firstName = EditVorname->text();
+            if (TMeldungDetailRules::SplitHelmName(surname, firstName)) {
+                SetControlText(EditSteuermann, surname);
+                SetControlText(EditVorname, firstName);
+                m_rf.Setkey(ID, QStringLiteral("Steuermann"), 0, 0, surname);
+                m_rf.Setkey(ID, QStringLiteral("Steuermann"), 1, 0, firstName);
+            }
+            break;
+        }
+        case TShowStep::ClubCompletion: {
+            TClubFields club{EditClubNr->text(), EditClubKz->text(), EditVereinsname->text()};
+            const bool storeLongName = m_clubCompletion.CompleteShown(club, ClubNumberChanged);
+            SetControlText(EditClubKz, club.abbreviation);
+            SetControlText(EditVereinsname, club.name);
+            if (storeLongName)
+                m_rf.Setkey(ID, QStringLiteral("ClubLangname"), 0, 0, club.name);
+            break;
+        }
+        case TShowStep::CrewRows: CrewRows->BuildCrewRows(ID); break;
+        case TShowStep::Certificates: ShowCertificates(ID); break;
+        case TShowStep::AmountDue: EditMeldegeldChange(); break;
+        case TShowStep::GroupsAndParticipation: FillGroupsAndParticipation(); break;
+        case TShowStep::Address: {
+            const bool owner = m_rf.Getkey(ID, QStringLiteral("ZuordnungAdresse"), 0, 0) == u"1";
+            const QSignalBlocker a(EditAdresseSteuermann), b(EditAdresseEigner);
+            (owner ? EditAdresseEigner : EditAdresseSteuermann)->setChecked(true);
+            break;
+        }
+        }
     }
     {
         const QSignalBlocker blocker(DateTimePicker);
         m_pickerDateChosen = false;
     }
-    m_lookupCached = false;
+    m_clubCompletion.Forget();
     SaveChange = true;
 }
 
@@ -840,31 +858,14 @@ void TMeldungDetailEditor::EditClubNrEnter()
 
 void TMeldungDetailEditor::EditClubNrExit()
 {
-    const QString number = EditClubNr->text();
-    if (!ClubNumberChanged && !(EditVereinsname->text().isEmpty() && !number.isEmpty()))
+    TClubFields club{EditClubNr->text(), EditClubKz->text(), EditVereinsname->text()};
+    if (!TClubCompletion::LooksUp(ClubNumberChanged, club))
         return;
-    QString abbreviation, name;
-    bool read = true;
-    if (m_lookupCached && m_lookupKey == number) {
-        abbreviation = m_lookupAbbreviation;
-        name = m_lookupName;
-        read = m_lookupRead;
-    } else {
-        read = LookupClub(m_rf.s_programpath, m_rf.ui(), number, abbreviation, name);
-        // Within one showing the same key is not read twice, so a broken list is reported once.
-        if (!SaveChange) {
-            m_lookupCached = true;
-            m_lookupKey = number;
-            m_lookupAbbreviation = abbreviation;
-            m_lookupName = name;
-            m_lookupRead = read;
-        }
-    }
-    // A list that could not be read says nothing about the club: the entry keeps its values.
-    if (!read && abbreviation.isEmpty() && name.isEmpty())
+    // While an entry is being shown the answers are kept, so a broken list is reported once.
+    if (!m_clubCompletion.Complete(club, !SaveChange))
         return;
-    SetControlText(EditClubKz, abbreviation);
-    SetControlText(EditVereinsname, name);
+    SetControlText(EditClubKz, club.abbreviation);
+    SetControlText(EditVereinsname, club.name);
     if (SaveChange && !rechteMeldeID.isEmpty()) {
         WriteBoundControl(EditClubKz);
         WriteBoundControl(EditVereinsname);
@@ -959,6 +960,69 @@ bool TMeldungDetailEditor::eventFilter(QObject* watched, QEvent* e)
         DateTimePickerExit();
     } else if (watched == EditMeldedatum && e->type() == QEvent::MouseButtonPress) {
         EditMeldedatumClick();
+    } else if (watched == PanelTlnDaten && e->type() == QEvent::Show && m_splitterSizesPending) {
+        ApplySplitterSizes(m_splitterSizes);
     }
     return QWidget::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Divider positions
+
+namespace {
+
+int Total(const QList<int>& sizes)
+{
+    int total = 0;
+    for (int size : sizes)
+        total += size;
+    return total;
+}
+
+// Divides a splitter of two parts so that part `fixed` (0 or 1) gets `size` pixels.
+void SetPartSize(QSplitter* splitter, int fixed, int size)
+{
+    if (splitter->count() < 2 || splitter->widget(0)->isHidden() || splitter->widget(1)->isHidden())
+        return;
+    const int total = Total(splitter->sizes());
+    const int other = std::max(1, total - size);
+    splitter->setSizes(fixed == 0 ? QList<int>{size, other} : QList<int>{other, size});
+}
+
+// The size of part `part`, when the splitter shows it beside the other one.
+bool MeasurePart(const QSplitter* splitter, int part, int& size)
+{
+    if (!splitter->isVisible() || splitter->widget(0)->isHidden() || splitter->widget(1)->isHidden())
+        return false;
+    size = splitter->sizes().value(part);
+    return true;
+}
+
+} // namespace
+
+void TMeldungDetailEditor::ApplySplitterSizes(const TEntryListSplitterSizes& sizes)
+{
+    m_splitterSizes = sizes;
+    Splitter4->setVisible(!ScrollBoxBoot->isHidden() || !ScrollBoxGruppen->isHidden());
+    // Sizes given to a splitter before its layout is current are spread by proportion, not in pixels:
+    // the layout is brought up to date first, and a hidden panel takes the sizes when it is shown.
+    m_splitterSizesPending = !PanelTlnDaten->isVisible();
+    if (m_splitterSizesPending)
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    SetPartSize(Splitter2, 1, sizes.pageControlHeight);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    SetPartSize(Splitter1, 0, sizes.helmWidth);
+    SetPartSize(Splitter4, 0, sizes.boatWidth);
+    if (!CheckListBoxGruppenZuordnung->isHidden() && !PanelTeilnahmen->isHidden())
+        Splitter3->setSizes({sizes.groupListHeight, sizes.participationHeight});
+}
+
+void TMeldungDetailEditor::MeasureSplitterSizes(TEntryListSplitterSizes& sizes) const
+{
+    MeasurePart(Splitter2, 1, sizes.pageControlHeight);
+    MeasurePart(Splitter1, 0, sizes.helmWidth);
+    MeasurePart(Splitter4, 0, sizes.boatWidth);
+    MeasurePart(Splitter3, 0, sizes.groupListHeight);
+    MeasurePart(Splitter3, 1, sizes.participationHeight);
 }

@@ -12,6 +12,7 @@
 
 #include "entries/entrycertificates.h"
 #include "entries/entrylinks.h"
+#include "entries/entrylistsplitters.h"
 #include "entries/meldungdetailrules.h"
 
 #include <QDate>
@@ -29,6 +30,7 @@ class QListWidget;
 class QListWidgetItem;
 class QRadioButton;
 class QScrollArea;
+class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TData_RaceFile;
@@ -62,6 +64,11 @@ public:
     // Shows the fields of the entry-list settings slots; `slotOn` answers a slot number. The fee panel
     // follows `showFeePanel`.
     void ApplySettingsSlots(const std::function<bool(int slot)>& slotOn, bool showFeePanel);
+
+    // The divider positions of the columns, the group list and the tabs below. Measure overwrites the
+    // positions of the dividers that are on screen and leaves the others as they are.
+    void ApplySplitterSizes(const TEntryListSplitterSizes& sizes);
+    void MeasureSplitterSizes(TEntryListSplitterSizes& sizes) const;
 
     // Writes the value of the control that changed; user-action signals end here.
     void GlobalChange(QObject* sender);
@@ -146,6 +153,10 @@ public:
     QScrollArea* ScrollBoxBoot = nullptr;
     QScrollArea* ScrollBoxGruppen = nullptr;
     QTabWidget* PageControlTlnDaten = nullptr;
+    QSplitter* Splitter1 = nullptr; // helm column | the other columns
+    QSplitter* Splitter2 = nullptr; // the columns above PageControlTlnDaten
+    QSplitter* Splitter3 = nullptr; // group list above PanelTeilnahmen
+    QSplitter* Splitter4 = nullptr; // boat column | groups column
     QWidget* TabSheetCrew = nullptr;
     QWidget* TabSheetORC = nullptr;
     QWidget* TabSheetIRC = nullptr;
@@ -277,6 +288,8 @@ Q_SIGNALS:
     // After a certificate was taken over: the entry may have new list values, so the list is refilled
     // with the entry kept selected.
     void entryReplaced();
+    // A divider was dragged.
+    void splitterMoved();
     // After a search that may have made new entries of its own.
     void entriesCreated();
 
@@ -285,6 +298,7 @@ protected:
 
 private:
     void CreateControls();
+    QSplitter* NewSplitter(Qt::Orientation orientation, const QString& name);
     QWidget* CreateHelmColumn();
     QWidget* CreateBoatColumn();
     QWidget* CreateGroupsColumn();
@@ -315,10 +329,11 @@ private:
     bool CHANGE = false;
     bool m_pickerDateChosen = false;
     // One club look-up per showing: an unreadable list is reported once.
-    bool m_lookupCached = false;
-    QString m_lookupKey, m_lookupAbbreviation, m_lookupName;
-    bool m_lookupRead = true;
     TEntryCertificates m_certificates;
     bool m_crewBirthYear = true;
     std::function<bool(int slot)> m_slotOn;
+    TEntryListSplitterSizes m_splitterSizes;
+    bool m_splitterSizesPending = false; // given while the panel was hidden
+    QHash<QString, QObject*> m_controlsByName; // the bound controls by object name
+    TClubCompletion m_clubCompletion;
 };

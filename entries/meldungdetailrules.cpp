@@ -251,3 +251,90 @@ QString TMeldungDetailRules::CertificateLabel(const QString& ID)
     default: return QString();
     }
 }
+
+// ---------------------------------------------------------------------------------------------------------
+// Showing an entry
+
+namespace {
+
+constexpr const char16_t* kHelmFields[] = {u"EditNation", u"EditSegelnr", u"EditSteuermann", u"EditVorname"};
+// The club fields come last, so that the completion after them sees every club value.
+constexpr const char16_t* kHelmAndBoatFields[] = {
+    u"EditAkreditierungISAF", u"EditBootsname", u"EditYSZ",   u"EditYSZOeSV", u"EditBAZ",         u"EditTCF",
+    u"EditClass",             u"EditJahrgang",  u"EditClubKz", u"EditClubNr", u"EditKV",          u"EditVereinsname"};
+constexpr const char16_t* kEntryFields[] = {u"Editstartnr", u"EditMeldedatum", u"EditEigner"};
+constexpr const char16_t* kAddressAndBoatFields[] = {
+    u"EditRangliste", u"EditHome",  u"EditStrasse", u"EditPlz",  u"EditOrt",   u"EditLand",
+    u"EditTelefon",   u"EditMail",  u"EditMobil",   u"EditLoA",  u"EditColor", u"EditAmtlKz",
+    u"EditMMSI",      u"EditTeamwertung", u"EditUKW"};
+constexpr const char16_t* kFeeFields[] = {u"Editbezahlt", u"EditNotiz", u"Editkat", u"EditInstruction",
+                                          u"EditNachmeldung"};
+
+const TShowPhase kShowEntryOrder[] = {
+    {TShowStep::Fields, kHelmFields},
+    {TShowStep::NameSplit, {}},
+    {TShowStep::Fields, kHelmAndBoatFields},
+    {TShowStep::ClubCompletion, {}},
+    {TShowStep::Fields, kEntryFields},
+    {TShowStep::CrewRows, {}},
+    {TShowStep::Fields, kAddressAndBoatFields},
+    {TShowStep::Certificates, {}},
+    // The amount due before the amount paid and the rest of the fee fields.
+    {TShowStep::AmountDue, {}},
+    {TShowStep::Fields, kFeeFields},
+    {TShowStep::GroupsAndParticipation, {}},
+    {TShowStep::Address, {}},
+};
+
+} // namespace
+
+std::span<const TShowPhase> ShowEntryOrder()
+{
+    return kShowEntryOrder;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Club completion
+
+bool TClubCompletion::LooksUp(bool numberChanged, const TClubFields& shown)
+{
+    return numberChanged || (shown.name.isEmpty() && !shown.number.isEmpty());
+}
+
+bool TClubCompletion::Complete(TClubFields& fields, bool remember)
+{
+    QString abbreviation, name;
+    bool read = true;
+    if (m_cached && m_key == fields.number) {
+        abbreviation = m_abbreviation;
+        name = m_name;
+        read = m_read;
+    } else {
+        read = m_lookup(fields.number, abbreviation, name);
+        if (remember) {
+            m_cached = true;
+            m_key = fields.number;
+            m_abbreviation = abbreviation;
+            m_name = name;
+            m_read = read;
+        }
+    }
+    if (!read && abbreviation.isEmpty() && name.isEmpty())
+        return false;
+    fields.abbreviation = abbreviation;
+    fields.name = name;
+    return true;
+}
+
+bool TClubCompletion::CompleteShown(TClubFields& fields, bool& numberChanged)
+{
+    if (!fields.number.isEmpty() && fields.abbreviation.isEmpty()) {
+        Complete(fields, true);
+        numberChanged = false;
+    }
+    if (!fields.name.isEmpty())
+        return false;
+    if (LooksUp(numberChanged, fields))
+        Complete(fields, true);
+    return !fields.name.isEmpty();
+}

@@ -101,3 +101,63 @@ public:
 private:
     TData_RaceFile& m_rf;
 };
+
+// The order in which showing an entry fills the editor. The order matters: the name split reads the
+// helm fields, the club completion the club fields, and the amount due needs the values before it.
+enum class TShowStep {
+    Fields,          // the controls listed, from the race file
+    NameSplit,       // a helm name typed as one text is split and stored
+    ClubCompletion,  // the club fields completed from the club lists
+    CrewRows,
+    Certificates,    // the certificate page, its label and the yacht type
+    AmountDue,
+    GroupsAndParticipation,
+    Address          // the address radio buttons
+};
+
+struct TShowPhase {
+    TShowStep step;
+    std::span<const char16_t* const> controls; // the object names of the fields, for TShowStep::Fields
+};
+
+// The steps of showing an entry, in order.
+std::span<const TShowPhase> ShowEntryOrder();
+
+// The club values an entry shows.
+struct TClubFields {
+    QString number;
+    QString abbreviation;
+    QString name;
+};
+
+// Completes an entry's club from the club lists: the club number gives the abbreviation and the long
+// name. Within one showing of an entry a number is looked up once, so a list that cannot be read is
+// reported once and not again for each field.
+class TClubCompletion {
+public:
+    // Gives the abbreviation and name of a club number; false when a list could not be read.
+    using Lookup = std::function<bool(const QString& number, QString& abbreviation, QString& name)>;
+    explicit TClubCompletion(Lookup lookup) : m_lookup(std::move(lookup)) {}
+
+    // Leaving the club number looks the club up after the user changed the number, and also when the
+    // long name is empty but the number is not.
+    static bool LooksUp(bool numberChanged, const TClubFields& shown);
+    // Replaces abbreviation and name by the club lists' values for the number (both empty when the lists
+    // do not hold it). False, with `fields` unchanged, when a list could not be read and nothing was
+    // found: that says nothing about the club. `remember` keeps the answer for the rest of the showing.
+    bool Complete(TClubFields& fields, bool remember);
+    // Starts a new showing: numbers are looked up again.
+    void Forget() { m_cached = false; }
+
+    // The completion of showing an entry: with a number and no abbreviation the club lists' values are
+    // shown (not stored); a long name that is still empty is then completed, and true is returned when
+    // the completed long name is to be stored. `numberChanged` is the editor's flag, false after the
+    // first step ran.
+    bool CompleteShown(TClubFields& fields, bool& numberChanged);
+
+private:
+    Lookup m_lookup;
+    bool m_cached = false;
+    QString m_key, m_abbreviation, m_name;
+    bool m_read = true;
+};

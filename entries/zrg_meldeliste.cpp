@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "entries/entrylistsplitters.h"
 #include "entries/entrysettingspage.h"
 #include "entries/meldungdetail.h"
 #include "imports/zrg_import.h"
@@ -39,9 +40,6 @@ QPointer<TZRGMeldeliste> ZRGMeldeliste;
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
-const QString kDefaultMeldeliste = QStringLiteral("DefaultMeldeliste");
-const QString kSplitter6 = QStringLiteral("Splitter6");
-constexpr int kDefaultListWidth = 200;
 
 QFrame* Panel(QWidget* parent, const QString& name)
 {
@@ -49,6 +47,20 @@ QFrame* Panel(QWidget* parent, const QString& name)
     frame->setObjectName(name);
     frame->setFrameShape(QFrame::NoFrame);
     return frame;
+}
+
+// A button of a tool bar is shown and hidden through its action: the bar lays its buttons out again on
+// every resize and would show a button hidden directly.
+void ShowBarButton(QToolButton* button, bool visible)
+{
+    auto* bar = qobject_cast<QToolBar*>(button->parentWidget());
+    for (QAction* action : bar ? bar->actions() : QList<QAction*>()) {
+        if (bar->widgetForAction(action) == button) {
+            action->setVisible(visible);
+            return;
+        }
+    }
+    button->setVisible(visible);
 }
 
 } // namespace
@@ -264,6 +276,7 @@ QWidget* TZRGMeldeliste::CreateListPage()
     // A drag moves the splitter many times a second; the position is written once it has come to rest.
     connect(m_splitterTimer, &QTimer::timeout, this, &TZRGMeldeliste::SaveSplitterPosition);
     connect(Splitter6, &QSplitter::splitterMoved, m_splitterTimer, qOverload<>(&QTimer::start));
+    connect(m_editor, &TMeldungDetailEditor::splitterMoved, m_splitterTimer, qOverload<>(&QTimer::start));
 
     // Writes and refills come from user actions only; the controls are filled under signal blockers.
     connect(ActionNeu, &QAction::triggered, this, &TZRGMeldeliste::SpeedButtonNeuClick);
@@ -296,16 +309,12 @@ bool TZRGMeldeliste::event(QEvent* e)
 void TZRGMeldeliste::showEvent(QShowEvent* e)
 {
     PageControlTeilnehmer->setCurrentWidget(TabSheetMeldeliste);
-    ToolButtonRO->setVisible(m_model.RaceOfficeOn());
+    ShowBarButton(ToolButtonRO, m_model.RaceOfficeOn());
     QWidget::showEvent(e);
 }
 
 void TZRGMeldeliste::closeEvent(QCloseEvent* e)
 {
-    if (m_splitterTimer->isActive()) {
-        m_splitterTimer->stop();
-        SaveSplitterPosition();
-    }
     SaveFormPlacement(this);
     FlushPending();
     QWidget::closeEvent(e);
@@ -313,6 +322,12 @@ void TZRGMeldeliste::closeEvent(QCloseEvent* e)
 
 void TZRGMeldeliste::FlushPending()
 {
+    // The next activation lays the dividers out from "zrg.ini": a drag still waiting to be stored
+    // would be undone.
+    if (m_splitterTimer->isActive()) {
+        m_splitterTimer->stop();
+        SaveSplitterPosition();
+    }
     SaveEntryDialogSettings();
     try {
         m_rf.flushfile();
@@ -341,7 +356,7 @@ void TZRGMeldeliste::RefreshFromRaceFile()
     m_editor->SetGruppenliste(m_model.GroupIDs());
     FillSortBox();
     const bool groups = m_model.GruppenOn();
-    ToolButtonautoGr2->setVisible(groups);
+    ShowBarButton(ToolButtonautoGr2, groups);
     FillGroupFilter();
     PanelLeftButton->setText(MeldelisteTexte::AnzahlMeldungen);
     ReadReceiptSettings();
@@ -401,25 +416,40 @@ void TZRGMeldeliste::PageControlTlnChange()
 void TZRGMeldeliste::ApplyCentralSettings()
 {
     SubNeuIMS->setVisible(m_model.OrcOn());
-    ToolButtonautoGr2->setVisible(m_model.GruppenOn());
-    ToolButtonautoGr->setVisible(m_model.GruppenOn());
-    ToolButtonrefreshCertificate->setVisible(m_model.OrcOn());
+    ShowBarButton(ToolButtonautoGr2, m_model.GruppenOn());
+    ShowBarButton(ToolButtonautoGr, m_model.GruppenOn());
+    ShowBarButton(ToolButtonrefreshCertificate, m_model.OrcOn());
     ActionRefresh->setEnabled(bool(RefreshCertificates));
-    ToolButtonHandicaps->setVisible(m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_ZRGTyp"), 0, 0) != u"Klasse");
+    ShowBarButton(ToolButtonHandicaps, m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_ZRGTyp"), 0, 0) != u"Klasse");
     m_settingsPage->ShowCentralSwitches();
     m_editor->ScrollBoxBoot->setVisible(m_model.BootdatenOn());
     m_editor->ApplyRegattaSystems();
     m_editor->ApplySettingsSlots([this](int slot) { return m_model.SettingsSlotOn(slot); },
                                  m_model.FeePanelOn());
-    const int width = ZrgSettings().ReadInteger(kDefaultMeldeliste, kSplitter6, kDefaultListWidth);
-    const int total = qMax(Splitter6->width(), width + 1);
-    Splitter6->setSizes({width, total - width});
+    const TEntryListSplitterSizes sizes = TEntryListSplitters::Read(ZrgSettings(), CrewOn());
+    const int total = qMax(Splitter6->width(), sizes.listWidth + 1);
+    Splitter6->setSizes({sizes.listWidth, total - sizes.listWidth});
+    m_editor->ApplySplitterSizes(sizes);
+}
+
+bool TZRGMeldeliste::CrewOn() const
+{
+    return m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_Vorschoter"), 0, 0) == u"Y";
 }
 
 void TZRGMeldeliste::SaveSplitterPosition()
 {
     ZrgSettings settings;
-    settings.WriteInteger(kDefaultMeldeliste, kSplitter6, PanelLeft->width());
+    // A divider that is not on screen keeps the position stored for it.
+    TEntryListSplitterSizes sizes = TEntryListSplitters::Read(settings, CrewOn());
+    m_editor->MeasureSplitterSizes(sizes);
+    sizes.listWidth = PanelLeft->width();
+    const int helmWidth = TEntryListSplitters::DraggedHelmWidth(sizes.helmWidth);
+    if (helmWidth != sizes.helmWidth) {
+        sizes.helmWidth = helmWidth;
+        m_editor->ApplySplitterSizes(sizes);
+    }
+    TEntryListSplitters::Write(settings, sizes);
     try {
         settings.UpdateFile();
     } catch (const EZrgError& error) {

@@ -246,6 +246,7 @@ private:
     void ListFieldWritten(const QString& key);
     void RefreshMain();
     void SaveSplitterPosition();
+    bool CrewOn() const;
     void ReportError(const QString& text);
 
     TData_RaceFile& m_rf;

@@ -180,6 +180,18 @@ void LookupClub(const QString& clubKey, QString& abbreviation, QString& name)
         LookupClub(Racefile->s_programpath, Racefile->ui(), clubKey, abbreviation, name);
 }
 
+void TakeOverClub(TData_RaceFile& raceFile, const QString& entryID, int person, const TClubRow& club)
+{
+    if (person == 0) {
+        raceFile.Setkey(entryID, QStringLiteral("ClubKz"), 0, 0, club.abbreviation);
+        raceFile.Setkey(entryID, QStringLiteral("Club"), 0, 0, club.number);
+        raceFile.Setkey(entryID, QStringLiteral("ClubLangname"), 0, 0, club.name);
+    } else {
+        raceFile.Setkey(entryID, QStringLiteral("VorschoterClubKz"), person, 0, club.abbreviation);
+        raceFile.Setkey(entryID, QStringLiteral("VorschoterClub"), person, 0, club.number);
+    }
+}
+
 QList<TClubRow> SearchClubLists(const QString& programPath, CoreUi& ui, const QString& listChoice,
                                 const QString& number, const QString& abbreviation, const QString& name)
 {

@@ -61,6 +61,11 @@ struct TClubRow {
     QString abbreviation;
     QString name;
 };
+// Takes the club of a row of the club window's list over into entry `entryID`: for the helm (`person`
+// 0) the abbreviation, number and long name; for crew member `person` the abbreviation and number (the
+// crew keeps no long name).
+void TakeOverClub(TData_RaceFile& raceFile, const QString& entryID, int person, const TClubRow& club);
+
 // The club window's list: every line of the chosen lists ("All" or an unknown name: all four) whose
 // number (blanks removed), abbreviation (blanks removed outside the Austrian list) and name contain the
 // search texts, compared in upper case; an empty search text accepts every line, a line whose three

@@ -216,13 +216,8 @@ void TZRGDBImport::BitBtnUebernehmenClubClick()
         m_rf.ui().ErrorBox(QStringLiteral("Error"));
     } else if (s_AssignToID.isEmpty()) {
         m_rf.ui().ErrorBox(QStringLiteral("IDS_NoID"));
-    } else if (i_AssignToPerson == 0) {
-        m_rf.Setkey(s_AssignToID, QStringLiteral("ClubKz"), 0, 0, row->text(1));
-        m_rf.Setkey(s_AssignToID, QStringLiteral("Club"), 0, 0, row->text(0));
-        m_rf.Setkey(s_AssignToID, QStringLiteral("ClubLangname"), 0, 0, row->text(2));
     } else {
-        m_rf.Setkey(s_AssignToID, QStringLiteral("VorschoterClubKz"), i_AssignToPerson, 0, row->text(1));
-        m_rf.Setkey(s_AssignToID, QStringLiteral("VorschoterClub"), i_AssignToPerson, 0, row->text(0));
+        TakeOverClub(m_rf, s_AssignToID, i_AssignToPerson, {row->text(0), row->text(1), row->text(2)});
     }
     accept();
 }

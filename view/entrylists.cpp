@@ -7,6 +7,8 @@
 #include "view/listwritertext.h"
 #include "view/resultlists.h"
 
+#include "core/coreui.h"
+#include "core/errors.h"
 #include "core/inidocument.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
@@ -14,6 +16,8 @@
 #include "core/zrg_datetime.h"
 #include "core/zrg_tools.h"
 #include "entries/meldegeld.h"
+#include "gui/supportcontact.h"
+#include "imports/clublists.h"
 #include "scoring/orchandicaps.h"
 #include "scoring/racecalculationerror.h"
 
@@ -71,6 +75,7 @@ public:
     GeneratedList Run();
 
 private:
+    void Prepare(QList<int>& passes);
     void Pass(int lineIndex);
     QStringList FixedColumns() const;
     QStringList GroupColumns(const QString& groupID, int mode) const;
@@ -80,6 +85,13 @@ private:
     QString OrcCell(const QString& column, const QString& id, const QString& groupID, int race, int mode) const;
     QString KangarooCell(const QString& id, int index, bool& stop);
     QString Stamm(const QString& key, int idx1 = 0, int idx2 = 0) const { return m_rf.Getkey(kStammdaten, key, idx1, idx2); }
+    QString ClubNameOf(const QString& club) const
+    {
+        QString abbreviation;
+        QString name;
+        LookupClub(m_rf.s_programpath, m_rf.ui(), club, abbreviation, name);
+        return name;
+    }
     QString V(const QString& value) const { return m_csv ? value : HtmlValue(value); }
     QString Sep() const { return m_csv ? QStringLiteral(";") : QStringLiteral("<br>"); }
 
@@ -100,29 +112,54 @@ private:
 
 GeneratedList TEntryListWriter::Run()
 {
-    if (!m_csv)
-        m_page.htmkopf(0);
-    if (m_options.memo)
-        m_page.WriteMemoTopLines(m_csv);
-    const int mode = m_options.entryMode;
-    if (mode == ModeAlleMeldungen || m_options.kaenguruh) {
-        Pass(-1);
-    } else {
-        const QList<ViewGroupLine>& lines = m_options.groupLines;
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines.size() == 1 || lines.at(i).checked)
-                Pass(i);
+    // A failure while the run is prepared is reported and the list still goes out with what was
+    // prepared: the officer at the notice board needs a list more than a perfect one.
+    QList<int> passes;
+    try {
+        Prepare(passes);
+    } catch (const std::exception&) {
+        m_rf.ui().ErrorBox(EntryListPreparationMessage());
     }
+    for (int lineIndex : passes)
+        Pass(lineIndex);
     if (!m_csv) {
         if (m_options.memo)
             m_page.WriteMemoButtonLines(false);
-        if (m_options.logoUnten)
+        if (m_options.logoUnten) {
+            m_page.CopyLogoBesidePage(QStringLiteral("unten"));
             m_page.CenteredLogo(QStringLiteral("unten"));
+        }
         m_page.WriteHtmlFooter(0);
     }
     GeneratedList list = m_page.Result();
     list.entryIDs = m_ids;
     return list;
+}
+
+void TEntryListWriter::Prepare(QList<int>& passes)
+{
+    if (!m_csv)
+        m_page.htmkopf(0);
+    if (m_options.memo)
+        m_page.WriteMemoTopLines(m_csv);
+    if (m_options.entryMode == ModeAlleMeldungen || m_options.kaenguruh) {
+        passes << -1;
+        return;
+    }
+    const QList<ViewGroupLine>& lines = m_options.groupLines;
+    TData_Wertungsgruppenliste groups(m_rf);
+    groups.GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
+    QStringList known;
+    for (int g = 0; g < groups.anzahl(); ++g)
+        known << groups.id(g);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.size() != 1 && !lines.at(i).checked)
+            continue;
+        // A line of a group deleted since the window filled its list has no group to list.
+        if (!known.contains(lines.at(i).id))
+            throw EZrgError(QStringLiteral("Gruppe \"%1\" nicht gefunden").arg(lines.at(i).id));
+        passes << i;
+    }
 }
 
 QStringList TEntryListWriter::FixedColumns() const
@@ -403,7 +440,7 @@ QString TEntryListWriter::Crew(const QString& id, const QString& key) const
     if (!m_options.vorschoterL)
         return out;
     for (int m = 1; m < 1000 && !m_rf.Getkey(id, QStringLiteral("Vorschoter"), m, 0).isEmpty(); ++m)
-        out += Sep() + V(m_rf.Getkey(id, key, m, 0));
+        out += Sep() + V(key == u"CrewAkreditierungen" ? m_rf.Getkey(id, key, m, 0).trimmed() : m_rf.Getkey(id, key, m, 0));
     return out;
 }
 
@@ -574,7 +611,7 @@ QString TEntryListWriter::Cell(const QString& column, const QString& id, int ind
         const bool exists = !nation.isEmpty() && QFileInfo::exists(m_rf.s_programpath + QStringLiteral("Flaggen/") + nation + QStringLiteral(".jpg"));
         const QString src = BackslashesToSlashes(exists ? QStringLiteral("Flaggen\\") + nation + QStringLiteral(".jpg")
                                                         : QStringLiteral("Flaggen\\transparent.gif"));
-        return QStringLiteral("<img src=\"") + HtmlValue(src) + QStringLiteral("\" alt=\"\">");
+        return QStringLiteral("<img src='") + HtmlValue(src) + QStringLiteral("' alt =\"\">");
     }
     if (column == u"Segelnr")
         return V(key(m_options.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr")));
@@ -592,8 +629,16 @@ QString TEntryListWriter::Cell(const QString& column, const QString& id, int ind
         return V(key(QStringLiteral("ClubKz"))) + Crew(id, QStringLiteral("VorschoterClubKz"));
     if (column == u"Clubno")
         return V(key(QStringLiteral("Club"))) + Crew(id, QStringLiteral("VorschoterClub"));
-    if (column == u"Clubname")
-        return V(key(QStringLiteral("ClubLangname")));
+    if (column == u"Clubname") {
+        QString own = key(QStringLiteral("ClubLangname"));
+        if (own.isEmpty())
+            own = ClubNameOf(key(QStringLiteral("Club")));
+        QString out = V(own);
+        if (m_options.vorschoterL)
+            for (int m = 1; m < 1000 && !key(QStringLiteral("Vorschoter"), m).isEmpty(); ++m)
+                out += (m_csv ? QStringLiteral("/") : QStringLiteral("<br>")) + V(ClubNameOf(key(QStringLiteral("VorschoterClub"), m)));
+        return out;
+    }
     if (column == u"R/C")
         return V(key(QStringLiteral("Imsbrief_YachtTyp")).left(1));
     if (column == u"Meldedatum")
@@ -608,7 +653,9 @@ QString TEntryListWriter::Cell(const QString& column, const QString& id, int ind
     if (column == u"QX Rechnung")
         return V(key(QStringLiteral("Meldedatum"), 0, 2) + QStringLiteral(" R-nr: ") + key(QStringLiteral("Meldedatum"), 0, 3));
     if (column == u"Wettfahrten")
-        return V(m_rf.TeilnahmeUebersicht(id, mode == ModeAlleMeldungen ? QString() : groupID));
+        return V(m_rf.TeilnahmeUebersicht(id, m_options.kaenguruh ? m_options.groupLines.value(0).id
+                                              : mode == ModeAlleMeldungen ? QString()
+                                                                          : groupID));
     if (column == u"Gruppen") {
         const QString assigned = key(QStringLiteral("ClassesAssignedToYacht"));
         const QStringList groups = assigned.split(u';', Qt::SkipEmptyParts);
@@ -637,6 +684,12 @@ QString TEntryListWriter::Cell(const QString& column, const QString& id, int ind
 }
 
 } // namespace
+
+QString EntryListPreparationMessage()
+{
+    return QStringLiteral("ERROR 5! Please send this information (screenshot + zrg File) to ") + SupportContact()
+           + QStringLiteral(".\nThank you for helping to make the program better.");
+}
 
 GeneratedList CreateEntryList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output)
 {

@@ -10,6 +10,10 @@
 
 class TData_RaceFile;
 
+// A failure while the run is prepared (page head, memo lines, the groups to list) shows this message
+// through the race file's CoreUi; the list is still written with the groups prepared before it.
+QString EntryListPreparationMessage();
+
 GeneratedList CreateEntryList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output);
 GeneratedList CreateEntryList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output,
                               const QDateTime& now);

@@ -69,7 +69,8 @@ public:
     void Inline(const QString& section, const QString& place);
     // The logo of section "Logos" at `place`, centred on a line of its own.
     void CenteredLogo(const QString& place);
-    // Copies the logo's picture into the program folder, where the page looks for it.
+    // Copies the logo file of `place` ("zrg.ini" section "Logos") beside the page, replacing a file of
+    // its name, so the page finds it by its bare name.
     void CopyLogoBesidePage(const QString& place) const;
     // The short head above each scratch sheet.
     void WriteCompactHead();

@@ -66,7 +66,8 @@ private:
     void WriteLegends();
     void WriteProtocol();
     void WriteCourseLegs();
-    void WriteSeriesProtocolRow(const QString& label, const std::function<QString(int race)>& value, const QString& suffix);
+    void WriteSeriesProtocolRow(const QString& label, const std::function<QString(int race)>& value, const QString& suffix,
+                                bool leftAligned = false);
     QString GroupStartText(int race) const;
     QString Stamm(const QString& key, int idx1 = 0, int idx2 = 0) const { return m_rf.Getkey(kStammdaten, key, idx1, idx2); }
     ResultCellContext Context()
@@ -623,7 +624,7 @@ void TResultListWriter::WriteProtocol()
         WriteSeriesProtocolRow(QStringLiteral("Wettfahrt:"), [this](int r) {
             const QString text = RaceGroupLabel(m_rf, r);
             return text.isEmpty() ? QString::number(r) : text;
-        }, QString());
+        }, QString(), true);
         if (o.protoStart)
             WriteSeriesProtocolRow(QStringLiteral("Startzeit"), [this](int r) {
                 if (!m_groupItemSelected)
@@ -634,8 +635,8 @@ void TResultListWriter::WriteProtocol()
         auto finish = [&, classOnly](bool first) {
             return [this, classOnly, first, key](int r) {
                 if (classOnly)
-                    return first ? key(QStringLiteral("ClassWettfahrterster"), QStringLiteral("wettfahrterster"), r)
-                                 : key(QStringLiteral("ClassWettfahrtende"), QStringLiteral("wettfahrtende"), r);
+                    return DateTimeTextToDisplay(first ? key(QStringLiteral("ClassWettfahrterster"), QStringLiteral("wettfahrterster"), r)
+                                                       : key(QStringLiteral("ClassWettfahrtende"), QStringLiteral("wettfahrtende"), r));
                 QString firstText;
                 QString lastText;
                 FirstAndLastFinish(m_rf, r, m_groupItemSelected ? m_groupID : QString(), firstText, lastText);
@@ -670,11 +671,12 @@ void TResultListWriter::WriteProtocol()
 }
 
 void TResultListWriter::WriteSeriesProtocolRow(const QString& label, const std::function<QString(int race)>& value,
-                                               const QString& suffix)
+                                               const QString& suffix, bool leftAligned)
 {
     QString row = QStringLiteral("<TR valign=top><TD align=\"left\" class=\"klein\">") + label + QStringLiteral("</TD>");
+    const QString cell = leftAligned ? QStringLiteral("<TD align=\"left\" class=\"klein\">") : QStringLiteral("<TD class=\"klein\">");
     for (int race : m_gdata.wettfahrtnummern)
-        row += QStringLiteral("<TD class=\"klein\">") + m_page.Html(value(race)) + suffix + QStringLiteral("</TD>");
+        row += cell + m_page.Html(value(race)) + suffix + QStringLiteral("</TD>");
     m_page.Line(row + QStringLiteral("</TR>"));
 }
 

@@ -5,6 +5,7 @@
 #include "view/listwritertext.h"
 
 #include "core/racefile.h"
+#include "imports/clublists.h"
 #include "core/zrg_datetime.h"
 #include "scoring/orchandicaps.h"
 #include "scoring/racecalculationerror.h"
@@ -128,15 +129,15 @@ QString HelmCell(const ResultCellContext& c, const QString& id)
     return out;
 }
 
-// The yardstick with the entry's "Zeitkorr" of the race (list type 2): "Y" removed, "+" in front of a
-// whole number of at least 1.
+// The yardstick with the entry's correction in yardstick points ("Zeitkorr" of the race ending in "Y",
+// list type 2): "Y" removed, "+" in front of a whole number of at least 1.
 QString YardstickWithCorrection(const ResultCellContext& c, const QString& id, const QString& yardstick)
 {
     if (c.options.listType != ListWettfahrtergebnis)
         return yardstick;
     QString correction = Entry(c, id, QStringLiteral("Zeitkorr"), c.raceHeader.wettfahrtnummer).toUpper();
     if (!correction.contains(u'Y'))
-        return yardstick + correction;
+        return yardstick; // a correction in percent or seconds belongs to the time, not the yardstick
     correction.remove(u'Y');
     bool ok = false;
     const int number = correction.trimmed().toInt(&ok);
@@ -221,7 +222,7 @@ QString EntryCell(const ResultCellContext& c, const QString& column, const QStri
         const QString flag = QStringLiteral("Flaggen\\") + nation + QStringLiteral(".jpg");
         const bool exists = !nation.isEmpty() && QFileInfo::exists(c.rf.s_programpath + BackslashesToSlashes(flag));
         const QString src = BackslashesToSlashes(exists ? flag : QStringLiteral("Flaggen\\transparent.gif"));
-        return QStringLiteral("<img src=\"") + HtmlValue(src) + QStringLiteral("\" alt=\"\">");
+        return QStringLiteral("<img src='") + HtmlValue(src) + QStringLiteral("' alt =\"\">");
     }
     if (column == u"Segelnr")
         return V(c, Entry(c, id, o.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr")));
@@ -238,8 +239,20 @@ QString EntryCell(const ResultCellContext& c, const QString& column, const QStri
     if (column == u"Clubnr")
         return V(c, Entry(c, id, QStringLiteral("Club")))
                + (o.vorschoterL ? CrewElements(c, id, QStringLiteral("VorschoterClub")) : QString());
-    if (column == u"Clubname")
-        return V(c, Entry(c, id, QStringLiteral("ClubLangname")));
+    if (column == u"Clubname") {
+        QString out = V(c, Entry(c, id, QStringLiteral("ClubLangname")));
+        if (o.vorschoterL)
+            for (int k = 1; k < 1000; ++k) {
+                const QString club = Entry(c, id, QStringLiteral("VorschoterClub"), k);
+                if (club.isEmpty())
+                    break;
+                QString abbreviation;
+                QString name;
+                LookupClub(c.rf.s_programpath, c.rf.ui(), club, abbreviation, name);
+                out += Separator(c) + V(c, name);
+            }
+        return out;
+    }
     if (column == u"R/C")
         return V(c, Entry(c, id, QStringLiteral("Imsbrief_YachtTyp")).left(1));
     if (column == u"Gruppen") {

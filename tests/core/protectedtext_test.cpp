@@ -26,8 +26,10 @@ TEST(ProtectedText, OtherKeyOrDamagedTextGivesNoPassword)
     QByteArray otherKey = kKey;
     otherKey[0] = 'x';
     EXPECT_EQ(UnprotectText(stored, otherKey), QString());
+    // A character in the middle: all its bits count (near the end they may be padding only).
     QString damaged = stored;
-    damaged[damaged.size() - 2] = damaged[damaged.size() - 2] == u'A' ? u'B' : u'A';
+    const qsizetype middle = damaged.size() / 2;
+    damaged[middle] = damaged[middle] == u'A' ? u'B' : u'A';
     EXPECT_EQ(UnprotectText(damaged, kKey), QString());
     EXPECT_EQ(UnprotectText("!P1!AAAA", kKey), QString());
 }

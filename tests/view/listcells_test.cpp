@@ -1,0 +1,195 @@
+// Cells both list writers share: club names looked up in the club lists, flag pictures; and the entry
+// list's report of a failed preparation.
+
+#include "view/entrylists.h"
+#include "view/resultlists.h"
+
+#include "core/racefile.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class ListCellsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("cells.zrg")}, ui);
+        rf->Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Klasse");
+        for (int i = 1; i <= 2; ++i) {
+            const QString id = QStringLiteral("M %1").arg(i);
+            rf->Setkey(id, "Nation", 0, 0, i == 1 ? "GER" : "DEN");
+            rf->Setkey(id, "Segelnr", 0, 0, QString::number(10 * i));
+        }
+        raceHeader.wettfahrtnummer = 1;
+        raceHeader.gesamtzahl = 2;
+        for (const char* id : {"M 1", "M 2"}) {
+            wErgInhType row;
+            row.ID = id;
+            row.platz = int(race.size()) + 1;
+            race.push_back(row);
+        }
+    }
+    GeneratedList Entries(ListOutput output)
+    {
+        options.listType = ListMeldeliste;
+        return CreateEntryList(options, *rf, output, QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
+    }
+    GeneratedList Results(ListOutput output, int listType = ListWettfahrtergebnis)
+    {
+        options.listType = listType;
+        ResultListEngine engine;
+        engine.singleRace = [this](TData_RaceFile&, const QString&, const QString&, const QString&, bool, wErgType& rows,
+                                   wDataType& header, QString&) {
+            rows = race;
+            header = raceHeader;
+        };
+        engine.series = [this](TData_RaceFile&, const QString&, const QString&, const QString&, gErgType&,
+                               gDataType& header, QString&) { header = seriesHeader; };
+        return CreateResultList(options, *rf, output, engine, QDateTime(QDate(2024, 5, 1), QTime(18, 0)));
+    }
+    static QString Text(const GeneratedList& list, ListOutput output)
+    {
+        return output == ListOutput::Csv ? list.csvLines.join('\n') : list.pageText;
+    }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    ViewOptions options;
+    wErgType race;
+    wDataType raceHeader;
+    gDataType seriesHeader;
+};
+
+// The helm's club under its long name, and with crew on further lines each crew member's club as the
+// club lists name it.
+TEST_F(ListCellsTest, ClubNamesOfHelmAndCrewComeFromTheClubLists)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("clubs"));
+    dir.write("clubs/ZRG_DBCLUBS_DSV.TXT", "1234\tSVH\tSegelverein Hafen\r\n5678\tYCS\tYacht-Club <See>\r\n");
+    rf->Setkey("M 1", "Club", 0, 0, "1234");
+    rf->Setkey("M 1", "Vorschoter", 1, 0, "Anna");
+    rf->Setkey("M 1", "VorschoterClub", 1, 0, "5678");
+    rf->Setkey("M 1", "Vorschoter", 2, 0, "Ben");
+    rf->Setkey("M 1", "VorschoterClub", 2, 0, "9999"); // in no list
+    rf->Setkey("M 2", "ClubLangname", 0, 0, "Eigener Club");
+    rf->Setkey("M 2", "Club", 0, 0, "1234");
+    options.clubname = true;
+    options.vorschoterL = true;
+
+    struct Case {
+        bool entryList;
+        ListOutput output;
+        const char* first;  // the cell of M 1
+        const char* second; // the cell of M 2
+    };
+    const Case cases[] = {
+        // The entry list falls back to the club list for a helm without long name.
+        {true, ListOutput::Html, ">Segelverein Hafen<br>Yacht-Club &lt;See&gt;<br></TD>", ">Eigener Club</TD>"},
+        {true, ListOutput::Csv, "Segelverein Hafen/Yacht-Club <See>/;", "Eigener Club;"},
+        // The result lists show the stored long name only, and the crew's clubs.
+        {false, ListOutput::Html, "class=\"normal\"><br>Yacht-Club &lt;See&gt;<br></TD>", ">Eigener Club</TD>"},
+        {false, ListOutput::Csv, ";/Yacht-Club <See>/;", "Eigener Club;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entryList ? "entry list " : "result list ") + c.first);
+        const QString text = Text(c.entryList ? Entries(c.output) : Results(c.output), c.output);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.first))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.second))) << text.toStdString();
+    }
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+TEST_F(ListCellsTest, FlagsPointAtTheNationsPictureOrTheTransparentOne)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Flaggen"));
+    dir.write("Flaggen/GER.jpg", "jpg");
+    options.flaggen = true;
+    for (bool entryList : {true, false}) {
+        SCOPED_TRACE(entryList);
+        const QString page = (entryList ? Entries(ListOutput::Html) : Results(ListOutput::Html)).pageText;
+        EXPECT_TRUE(page.contains("<img src='Flaggen/GER.jpg' alt =\"\">")) << page.toStdString();
+        EXPECT_TRUE(page.contains("<img src='Flaggen/transparent.gif' alt =\"\">"));
+        const QString csv = Text(entryList ? Entries(ListOutput::Csv) : Results(ListOutput::Csv), ListOutput::Csv);
+        EXPECT_FALSE(csv.contains("Flaggen/"));
+    }
+}
+
+// The race result shows a correction in yardstick points beside the yardstick; corrections of the time
+// stay in the time column.
+TEST_F(ListCellsTest, YardstickCellShowsACorrectionInYardstickPointsOnly)
+{
+    rf->Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Yardstick");
+    rf->Setkey("M 1", "Yardstick", 0, 0, "110");
+    options.handicapYSZ = true;
+    struct Case {
+        const char* correction;
+        const char* cell;
+    };
+    const Case cases[] = {{"2y", "110+2"}, {"-1Y", "110-1"}, {"105%", "110"}, {"30", "110"}, {"", "110"}};
+    for (const Case& c : cases) {
+        rf->Setkey("M 1", "Zeitkorr", 1, 0, c.correction);
+        const QStringList lines = Results(ListOutput::Csv).csvLines;
+        EXPECT_TRUE(lines.contains(QStringLiteral("1;GER     10;%1;").arg(c.cell))) << c.correction << "\n"
+                                                                                   << lines.join('\n').toStdString();
+    }
+    // The entry list shows the yardstick as it is stored.
+    rf->Setkey("M 1", "Zeitkorr", 1, 0, "2Y");
+    EXPECT_TRUE(Entries(ListOutput::Csv).csvLines.contains("GER     10;110;"));
+}
+
+// The protocol of a series: a row per item with a cell per race, the race labels left-aligned, the
+// finishes of a class-only regatta in display form.
+TEST_F(ListCellsTest, SeriesProtocolHasACellPerRace)
+{
+    rf->b_NurKlassenwertungen = true;
+    rf->Setkey("STAMMDATEN", "wettfahrterster", 1, 0, "10:15:00");
+    rf->Setkey("STAMMDATEN", "wettfahrterster", 2, 0, "11:20:30");
+    rf->Setkey("STAMMDATEN", "wettfahrtbahnl", 2, 0, "3.5");
+    seriesHeader.wettfahrtnummern = {1, 2};
+    seriesHeader.wettfahrtanzahl = 2;
+    options.raceSet = "1-2";
+    options.protoErster = true;
+    options.protoBahnlaenge = true;
+    const QString page = Results(ListOutput::Html, ListGesamtergebnis).pageText;
+    const QStringList lines = page.split("\r\n");
+    const QString label = "<TR valign=top><TD align=\"left\" class=\"klein\">";
+    EXPECT_TRUE(lines.contains(label + "Wettfahrt:</TD><TD align=\"left\" class=\"klein\">1.Wf</TD>"
+                               "<TD align=\"left\" class=\"klein\">2.Wf</TD></TR>"))
+        << page.toStdString();
+    EXPECT_TRUE(lines.contains(label + "Erster::</TD><TD class=\"klein\">10:15:00</TD><TD class=\"klein\">11:20:30</TD></TR>"));
+    EXPECT_TRUE(lines.contains(label + QString::fromUtf8("Bahnlänge::</TD><TD class=\"klein\"> sm</TD><TD class=\"klein\">3.5 sm</TD></TR>")))
+        << page.toStdString();
+}
+
+// A group line whose group was deleted since the window filled its list: the message asks for the
+// file, and the list of the groups prepared before it is still written to its end.
+TEST_F(ListCellsTest, FailedPreparationIsReportedAndTheListStillWritten)
+{
+    rf->Setkey("G 1", "Name", 0, 0, "Opti");
+    rf->Setkey("G 1", "Wertungsart", 0, 0, "Class");
+    rf->Setkey("G 1", "GruppenRanglistenpkte", 0, 0, "0");
+    rf->Setkey("M 1", "ClassesAssignedToYacht", 0, 0, "G 1;");
+    options.entryMode = ModeNachWertungsgruppen;
+    options.groupLines = {{"G 1", "G 1;Opti (Class)", true}, {"G 7", "G 7;Laser (Class)", true}};
+
+    const GeneratedList list = Entries(ListOutput::Html);
+    ASSERT_EQ(ui.shown, QStringList{EntryListPreparationMessage()});
+    EXPECT_TRUE(ui.shown.first().startsWith("ERROR 5! Please send this information (screenshot + zrg File) to "));
+    EXPECT_TRUE(list.pageText.contains("Gruppe:  Opti (Class) 1 Meldungen"));
+    EXPECT_FALSE(list.pageText.contains("Laser"));
+    EXPECT_TRUE(list.pageText.endsWith("</body></html>\r\n") || list.pageText.endsWith("</body></html>"));
+
+    // With every group known there is nothing to report.
+    ui.shown.clear();
+    options.groupLines.removeLast();
+    Entries(ListOutput::Csv);
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+} // namespace
