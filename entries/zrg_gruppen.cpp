@@ -151,7 +151,8 @@ QWidget* TZRGGruppen::CreateGroupPage()
     ActionPickUp = bar->addAction(QStringLiteral("PickUp Wertung"));
     SpeedButtonOeSV = new QToolButton(page);
     SpeedButtonOeSV->setText(QStringLiteral("OeSV"));
-    bar->addWidget(SpeedButtonOeSV);
+    // Shown and hidden through its tool bar entry: the bar shows a hidden widget again when it lays out.
+    m_oesvBarEntry = bar->addWidget(SpeedButtonOeSV);
     layout->addWidget(bar);
 
     auto* columns = new QHBoxLayout;
@@ -296,7 +297,7 @@ bool TZRGGruppen::event(QEvent* e)
 
 void TZRGGruppen::showEvent(QShowEvent* e)
 {
-    SpeedButtonOeSV->setVisible(m_rules.FederationLoginSet());
+    m_oesvBarEntry->setVisible(m_rules.FederationLoginSet());
     PanelPlatzOffset->setVisible(m_rules.GroupSailingOn());
     QWidget::showEvent(e);
 }

@@ -132,6 +132,7 @@ private:
 
     TData_RaceFile& m_rf;
     TGruppenRules m_rules;
+    QAction* m_oesvBarEntry = nullptr;
     TStartTimeGrid m_grid;
     QStringList Gruppenliste; // group IDs in group order, row i of both lists is position i
     QList<TWertungsartItem> m_offeredTypes;

@@ -474,3 +474,16 @@ TEST_F(GruppenTest, FederationLinkedGroupShowsItsRegattaAndUnknownSendersWriteNo
     EXPECT_EQ(ui.shown.last(), "Internal error: Unexpected sender. Data could not be saved!\nQLineEdit");
     EXPECT_FALSE(rf->b_filechanged);
 }
+
+// A button hidden in a tool bar stays hidden when the bar lays itself out again.
+TEST_F(GruppenTest, TheFederationButtonStaysHiddenWithoutALoginWhenTheWindowIsResized)
+{
+    AddGroup("Laser");
+    OpenWindow();
+    ASSERT_TRUE(window->SpeedButtonOeSV->isHidden());
+    window->resize(window->width() + 200, window->height() + 50);
+    QCoreApplication::processEvents();
+    window->resize(window->width() - 150, window->height());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->SpeedButtonOeSV->isHidden());
+}
