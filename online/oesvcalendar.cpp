@@ -1,8 +1,8 @@
 #include "online/oesvcalendar.h"
 
-#include "core/ansicodepage.h"
 #include "core/inidocument.h"
 #include "core/racefile.h"
+#include "core/textlistfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,14 +96,8 @@ QStringList ReadCalendarCache(const QString& oesvFolder, bool* readable)
         return {};
     if (readable)
         *readable = true;
-    const QByteArray bytes = file.readAll();
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        text = QString::fromUtf8(bytes.mid(3));
-    else if (bytes.startsWith("\xFF\xFE"))
-        text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
-    else
-        text = FromAnsi(bytes);
+    IniDocument::Encoding encoding;
+    QString text = DecodeTextWithBom(file.readAll(), encoding);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())

@@ -1,8 +1,8 @@
 #include "online/zrg_oesv.h"
 
-#include "core/ansicodepage.h"
 #include "core/coreui.h"
 #include "core/racefile.h"
+#include "core/textlistfile.h"
 #include "gui/connectiontest.h"
 #include "gui/windowhelpers.h"
 #include "online/oesvcalendar.h"
@@ -45,10 +45,8 @@ QString ReadTextFile(const QString& path, bool& ok)
     ok = file.open(QIODevice::ReadOnly);
     if (!ok)
         return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    return FromAnsi(bytes);
+    IniDocument::Encoding encoding;
+    return DecodeTextWithBom(file.readAll(), encoding);
 }
 
 QPointer<TZRGOeSV> ZRGOeSV;
