@@ -220,12 +220,31 @@ void TData_Meldeliste::GetMeldeliste(const QString& wertungsgruppenID, const QSt
         SortIds(s_id, keyed, descending);
 }
 
+namespace {
+
+// Whether the listing ("G 1;G 5;") names `group` as a whole ";"-terminated ID.
+bool ListingHolds(const QString& listing, const QString& group)
+{
+    for (qsizetype from = 0;;) {
+        const qsizetype end = listing.indexOf(u';', from);
+        if (end < 0)
+            return false;
+        if (QStringView(listing).sliced(from, end - from) == group)
+            return true;
+        from = end + 1;
+    }
+}
+
+} // namespace
+
 bool TData_Meldeliste::PassesFilter(const QString& ID) const
 {
     TData_RaceFile& rf = *LocalRacefile;
     if (!m_races.isEmpty()) {
+        // One look-up of the entry's participation for all the races.
+        TData_RaceFile::KeyHandle participation;
         const bool sails = std::any_of(m_races.begin(), m_races.end(), [&](int r) {
-            return rf.Getkey(ID, kParticipations, 0, r) != u"N";
+            return rf.GetkeyView(participation, ID, kParticipations, 0, r) != u"N";
         });
         if (!sails)
             return false;
@@ -253,10 +272,9 @@ bool TData_Meldeliste::PassesFilter(const QString& ID) const
     if (m_groupFilter) {
         QStringList groups = rf.Getkey(ID, QStringLiteral("ClassesAssignedToYacht"), 0, 0).split(u';');
         groups.removeLast(); // the text after the last ";" is no group
-        const QString listing = u';' + m_listing;
         bool passes = false;
         for (const QString& group : groups) {
-            if (group.isEmpty() || !listing.contains(u';' + group + u';'))
+            if (group.isEmpty() || !ListingHolds(m_listing, group))
                 continue;
             if (m_races.isEmpty()) {
                 passes = true;

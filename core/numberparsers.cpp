@@ -88,7 +88,7 @@ int HexDigit(QChar c)
 }
 
 struct StatusRank {
-    const char16_t* status;
+    QStringView status; // sized when compiled: the sorts compare every row's status with these
     int rank;
 };
 
@@ -165,7 +165,7 @@ qint64 StatusSortKey(const QString& ID, const QString& Status)
 {
     qint64 rank = 0;
     for (const StatusRank& s : kStatusRanks) {
-        if (Status == QStringView(s.status)) {
+        if (Status == s.status) {
             rank = s.rank;
             break;
         }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace {
 
@@ -345,26 +346,39 @@ const QString& TData_RaceFile::CachedElementValue(CachedValue& value, int idx1)
     return std::as_const(value.firstValues)[idx1];
 }
 
-QString TData_RaceFile::Getkey(const QString& ID, const QString& key, int idx1, int idx2)
+QStringView TData_RaceFile::CachedSubElementValue(CachedValue& value, int idx1, int idx2)
 {
-    if (key == kNatSegelnr) {
-        return Getkey(ID, QStringLiteral("Nation"), idx1, idx2).leftJustified(3, u' ') + u' '
-               + Getkey(ID, QStringLiteral("Segelnr"), idx1, idx2).rightJustified(6, u' ');
+    if (!value.indexed)
+        CachedElementValue(value, 0); // indexes the element boundaries
+    const QString& defaultValue = KeyDefault(value.row);
+    if (idx1 > value.separators.size())
+        return defaultValue;
+    const qsizetype start = idx1 == 0 ? 0 : value.separators[idx1 - 1] + 1;
+    const qsizetype end = idx1 < value.separators.size() ? value.separators[idx1] : value.text.size();
+    QStringView element = QStringView(value.text).sliced(start, end - start);
+    for (int k = 0; k < idx2; ++k) {
+        const qsizetype sub = element.indexOf(QChar(SubElementSeparator));
+        if (sub < 0)
+            return defaultValue;
+        element = element.sliced(sub + 1);
     }
+    const qsizetype sub = element.indexOf(QChar(SubElementSeparator));
+    if (sub >= 0)
+        element = element.first(sub);
+    return element.isEmpty() ? QStringView(defaultValue) : element;
+}
+
+TData_RaceFile::CachedValue* TData_RaceFile::CachedValueOf(const QString& ID, const QString& key, int idx1, int idx2)
+{
     if (m_valueCacheRevision != MemIniFile.Revision()) {
         m_valueCache.clear();
+        m_cachedValues.clear();
         m_lastSection = nullptr;
         m_valueCacheRevision = MemIniFile.Revision();
     }
-    const auto read = [this](CachedValue& value, int idx1, int idx2) -> QString {
-        if (idx2 == 0)
-            return CachedElementValue(value, idx1);
-        // Sub-elements beyond the first are rare (legs, certificates): read from the text.
-        return GetValueAtIndex(value.text, idx1, idx2, KeyDefault(value.row));
-    };
     // A value read before was checked then: only the indexes are new.
     if (idx1 >= 0 && idx2 >= 0 && !IsBlankText(ID)) {
-        QHash<QString, CachedValue>* section = m_lastSection;
+        QHash<QString, CachedValue*>* section = m_lastSection;
         if (!section || m_lastSectionID != ID) {
             const auto found = m_valueCache.find(ID);
             section = found == m_valueCache.end() ? nullptr : &*found;
@@ -374,21 +388,104 @@ QString TData_RaceFile::Getkey(const QString& ID, const QString& key, int idx1, 
             }
         }
         if (section) {
-            const auto cached = section->find(key);
-            if (cached != section->end())
-                return read(*cached, idx1, idx2);
+            const auto cached = section->constFind(key);
+            if (cached != section->constEnd())
+                return *cached;
         }
     }
     const int row = CheckAddress(Operation::Get, ID, key, idx1, idx2);
     if (row == 0)
-        return QString();
+        return nullptr;
     m_lastSection = nullptr; // a new section may move the others
-    CachedValue& value = m_valueCache[ID][key];
-    if (value.row == 0) {
+    CachedValue*& slot = m_valueCache[ID][key];
+    if (!slot) {
+        CachedValue& value = m_cachedValues.emplace_back();
         value.text = StringFromIniFileString(MemIniFile.ReadString(ID, key, KeyDefault(row)), RaceFileKeyTable[row].typ);
         value.row = row;
+        slot = &value;
     }
-    return read(value, idx1, idx2);
+    return slot;
+}
+
+QString TData_RaceFile::Getkey(const QString& ID, const QString& key, int idx1, int idx2)
+{
+    if (key == kNatSegelnr) {
+        return Getkey(ID, QStringLiteral("Nation"), idx1, idx2).leftJustified(3, u' ') + u' '
+               + Getkey(ID, QStringLiteral("Segelnr"), idx1, idx2).rightJustified(6, u' ');
+    }
+    CachedValue* value = CachedValueOf(ID, key, idx1, idx2);
+    if (!value)
+        return QString();
+    if (idx2 == 0)
+        return CachedElementValue(*value, idx1);
+    // Sub-elements beyond the first are rare (legs, certificates): read from the text.
+    return GetValueAtIndex(value->text, idx1, idx2, KeyDefault(value->row));
+}
+
+bool TData_RaceFile::ResolveHandle(KeyHandle& handle, const QString& ID, const QString& key)
+{
+    if (!handle.m_value || handle.m_revision != MemIniFile.Revision() || m_valueCacheRevision != handle.m_revision) {
+        handle.m_value = CachedValueOf(ID, key, 0, 0);
+        handle.m_revision = m_valueCacheRevision; // brought up to the document's by the look-up
+    }
+    return handle.m_value != nullptr;
+}
+
+const QString& TData_RaceFile::GetkeyElement(KeyHandle& handle, const QString& ID, const QString& key, int idx1)
+{
+    if (idx1 < 0 || key == kNatSegelnr) {
+        handle.m_refused = Getkey(ID, key, idx1, 0);
+        return handle.m_refused;
+    }
+    if (!ResolveHandle(handle, ID, key)) {
+        handle.m_refused.clear(); // what Getkey gives after its message
+        return handle.m_refused;
+    }
+    return CachedElementValue(*handle.m_value, idx1);
+}
+
+QStringView TData_RaceFile::GetkeyView(KeyHandle& handle, const QString& ID, const QString& key, int idx1, int idx2)
+{
+    if (idx1 < 0 || idx2 < 0 || key == kNatSegelnr) {
+        handle.m_refused = Getkey(ID, key, idx1, idx2);
+        return handle.m_refused;
+    }
+    if (!ResolveHandle(handle, ID, key)) {
+        handle.m_refused.clear();
+        return handle.m_refused;
+    }
+    // Straight from the text, so a read makes no string of its own.
+    return CachedSubElementValue(*handle.m_value, idx1, idx2);
+}
+
+bool TData_RaceFile::GetkeyElementViews(KeyHandle& handle, const QString& ID, const QString& key,
+                                       const QList<int>& idx1s, QStringView* views, qsizetype stride)
+{
+    if (key == kNatSegelnr || std::any_of(idx1s.begin(), idx1s.end(), [](int i) { return i < 0; }))
+        throw std::invalid_argument("element views of the composed sail number or at a negative index");
+    if (!ResolveHandle(handle, ID, key))
+        return false;
+    CachedValue& value = *handle.m_value;
+    if (!value.indexed)
+        CachedElementValue(value, 0);
+    const QString& defaultValue = KeyDefault(value.row);
+    const QStringView text(value.text);
+    const QList<qsizetype>& separators = std::as_const(value.separators);
+    for (qsizetype i = 0; i < idx1s.size(); ++i) {
+        const int idx1 = idx1s[i];
+        if (idx1 > separators.size()) {
+            views[i * stride] = defaultValue;
+            continue;
+        }
+        const qsizetype start = idx1 == 0 ? 0 : separators[idx1 - 1] + 1;
+        const qsizetype end = idx1 < separators.size() ? separators[idx1] : text.size();
+        QStringView element = text.sliced(start, end - start);
+        const qsizetype sub = element.indexOf(QChar(SubElementSeparator));
+        if (sub >= 0)
+            element = element.first(sub);
+        views[i * stride] = element.isEmpty() ? QStringView(defaultValue) : element;
+    }
+    return true;
 }
 
 void TData_RaceFile::Setkey(const QString& ID, const QString& key, int idx1, int idx2, const QString& value)

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <deque>
 
 class CoreUi;
 
@@ -51,6 +53,31 @@ public:
 
     // Keyed values.
     QString Getkey(const QString& ID, const QString& key, int idx1, int idx2);
+
+private:
+    struct CachedValue;
+
+public:
+    // A value looked up once for reading many of its elements (a yacht's results race by race): a read
+    // through the handle neither hashes the section and key again nor copies the text. A handle made in
+    // an earlier state of the document looks its value up again. One handle serves one ID and key.
+    class KeyHandle {
+        friend class TData_RaceFile;
+        CachedValue* m_value = nullptr; // null: not looked up yet, or an address Getkey refuses
+        quint64 m_revision = ~quint64(0);
+        QString m_refused; // what Getkey gives for a refused address
+    };
+    // Getkey(ID, key, idx1, 0). The reference is valid until the document changes or the handle is
+    // read again.
+    const QString& GetkeyElement(KeyHandle& handle, const QString& ID, const QString& key, int idx1);
+    // Getkey(ID, key, idx1, idx2) as a view into the stored text (or the key's default), valid as the
+    // reference above; it makes no string.
+    QStringView GetkeyView(KeyHandle& handle, const QString& ID, const QString& key, int idx1, int idx2);
+    // GetkeyView(handle, ID, key, idx1s[i], 0) into views[i * stride] for every i, in one pass over the
+    // value. False, with nothing written, for an address Getkey refuses; the store's message is then
+    // given once, as one Getkey of it would. For stored keys and indexes from 0 only.
+    bool GetkeyElementViews(KeyHandle& handle, const QString& ID, const QString& key, const QList<int>& idx1s,
+                            QStringView* views, qsizetype stride);
     void Setkey(const QString& ID, const QString& key, int idx1, int idx2, const QString& value);
     void Truncatekey(const QString& ID, const QString& key, int idx1, int idx2);
     // As the free helpers, setting both change flags when the addressed data change.
@@ -138,10 +165,17 @@ private:
         QList<bool> firstValueMade;
     };
     const QString& CachedElementValue(CachedValue& value, int idx1);
-    QHash<QString, QHash<QString, CachedValue>> m_valueCache;
+    QStringView CachedSubElementValue(CachedValue& value, int idx1, int idx2);
+    // The value of a valid address, null (after the store's message) for one that Getkey refuses.
+    CachedValue* CachedValueOf(const QString& ID, const QString& key, int idx1, int idx2);
+    // Brings the handle to the document's state; false for an address Getkey refuses.
+    bool ResolveHandle(KeyHandle& handle, const QString& ID, const QString& key);
+    // The values live in a deque, so that neither hash's growth moves them and handles can keep them.
+    std::deque<CachedValue> m_cachedValues;
+    QHash<QString, QHash<QString, CachedValue*>> m_valueCache;
     // The section read last: a row's values are read one after the other. Reset whenever the outer
     // hash may move its sections.
     QString m_lastSectionID;
-    QHash<QString, CachedValue>* m_lastSection = nullptr;
+    QHash<QString, CachedValue*>* m_lastSection = nullptr;
     quint64 m_valueCacheRevision = ~quint64(0);
 };

@@ -272,6 +272,24 @@ int TimeTextToSeconds(const QString& Text, int& Seconds)
     return 0;
 }
 
+bool PlainClockTimeToSeconds(QStringView Text, int& Seconds)
+{
+    if (Text.size() != 8 || Text[2] != u':' || Text[5] != u':')
+        return false;
+    int parts[3];
+    for (int p = 0; p < 3; ++p) {
+        const char16_t tens = Text[p * 3].unicode();
+        const char16_t ones = Text[p * 3 + 1].unicode();
+        if (tens < u'0' || tens > u'9' || ones < u'0' || ones > u'9')
+            return false;
+        parts[p] = (tens - u'0') * 10 + (ones - u'0');
+    }
+    if (parts[0] >= 24 || parts[1] >= 60 || parts[2] >= 60)
+        return false;
+    Seconds = parts[0] * 3600 + parts[1] * 60 + parts[2];
+    return true;
+}
+
 int DateTextToSeconds(const QString& Text, int& Seconds)
 {
     Seconds = 0;

@@ -12,12 +12,17 @@
 // the seconds are 0 and the normalized text is empty. Nothing here raises or shows anything.
 
 #include <QString>
+#include <QStringView>
 
 class TData_RaceFile;
 
 // Text to seconds.
 int DateTimeTextToSeconds(const QString& Text, int& Seconds);
 int TimeTextToSeconds(const QString& Text, int& Seconds);
+// The plain clock time "hh:mm:ss" (two digits each, hours below 24, minutes and seconds below 60) in
+// seconds; false for every other text. A quick path for the form the race window stores: every text
+// it accepts is a clock reading with neither date nor sign, and TimeTextToSeconds gives the same.
+bool PlainClockTimeToSeconds(QStringView Text, int& Seconds);
 int DateTextToSeconds(const QString& Text, int& Seconds);
 
 // Seconds to text.

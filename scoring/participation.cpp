@@ -26,7 +26,7 @@ QString Quoted(const QString& value)
 
 bool OwnGroupStarts(TData_RaceFile& rf)
 {
-    return TrimBlanks(rf.Getkey(kStammdaten, QStringLiteral("Zentral_Gruppen"), 0, 0)) != u"N";
+    return TrimBlanks(rf.Getkey(kStammdaten, QStringLiteral("Zentral_Gruppen"), 0, 0)) != QStringView(u"N");
 }
 
 // The entry IDs of a start line, each followed by ";". Whole IDs are compared, so "M 1" is never
@@ -116,7 +116,7 @@ bool ReadRaceStart(const QString& text, bool singleDay, int& seconds)
 
 bool ParticipatesInRace(TData_RaceFile& rf, const QString& ID, int Race, const QString& GroupID)
 {
-    if (rf.Getkey(ID, kParticipations, 0, Race) == u"N")
+    if (rf.Getkey(ID, kParticipations, 0, Race) == QStringView(u"N"))
         return false;
     if (GroupID.isEmpty())
         return true;
@@ -125,7 +125,7 @@ bool ParticipatesInRace(TData_RaceFile& rf, const QString& ID, int Race, const Q
         if (group.isEmpty())
             return true; // not listed under the group: nothing excludes it
         if (group == GroupID)
-            return rf.Getkey(ID, kParticipations, k, Race) != u"N";
+            return rf.Getkey(ID, kParticipations, k, Race) != QStringView(u"N");
     }
 }
 
@@ -169,7 +169,7 @@ GroupStartLines StartLines(TData_RaceFile& rf, int Race, const QStringList* cand
         // The entry list's race filter: an entry that sails none of the races is in no line.
         for (const QString& ID : *candidates) {
             if (races.isEmpty() || std::any_of(races.begin(), races.end(), [&](int r) {
-                    return rf.Getkey(ID, kParticipations, 0, r) != u"N";
+                    return rf.Getkey(ID, kParticipations, 0, r) != QStringView(u"N");
                 }))
                 sailing.append(ID);
         }
@@ -209,18 +209,67 @@ GroupStartLines BuildGroupStartLines(TData_RaceFile& rf, int Race, const QString
     return StartLines(rf, Race, &entryIDs);
 }
 
+namespace {
+
+// The part of YachtStartTime after the group offset: the race start plus `offset` (-1: none found).
+// `raceStart`: the race's "wettfahrtstart" when the caller read it already.
+int StartFromOffset(TData_RaceFile& rf, const QString& ID, int Race, bool SingleDay, bool NoStartNeeded, int offset,
+                    const QString* raceStart = nullptr)
+{
+    const auto yacht = [&] { return Quoted(rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0)); };
+    const auto inRace = [&] { return QStringLiteral(" in race ") + QString::number(Race); };
+    if (NoStartNeeded && offset < 0)
+        offset = 0;
+    if (offset < 0)
+        throw ERaceCalculationError(QStringLiteral("[E:611] Yacht ") + yacht()
+                                    + QStringLiteral(" is not assigned a class with a valid starting time")
+                                    + inRace());
+
+    const QString startText = raceStart ? *raceStart : rf.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), Race, 0);
+    int start = 0;
+    if (!ReadRaceStart(startText, SingleDay, start))
+        throw ERaceCalculationError(QStringLiteral("[E:608] Time of race start ") + Quoted(startText)
+                                    + QStringLiteral(" invalid") + inRace());
+    if (SingleDay)
+        start %= kSecondsPerDay;
+
+    const std::int64_t sum = std::int64_t(start) + offset;
+    const int result = sum >= std::numeric_limits<int>::min() && sum <= std::numeric_limits<int>::max()
+                           ? int(sum)
+                           : CheckedAdd(start, offset, QStringLiteral("start time of yacht ") + yacht());
+    if (SingleDay && result > kSecondsPerDay)
+        throw ERaceCalculationError(QStringLiteral("[E:609] Start time of yacht ") + yacht()
+                                    + QStringLiteral(" is longer than one day. Time of global start+class time= ")
+                                    + Quoted(SecondsToDisplayTime(result))
+                                    + QStringLiteral(" which is not allowed for ") + Quoted(QStringLiteral("one-day-race"))
+                                    + QStringLiteral(" setting"));
+    return result;
+}
+
+[[noreturn]] void VariousStartingTimes(TData_RaceFile& rf, const QString& ID, int Race, const QString& firstGroup,
+                                       const QString& firstTime, const QString& group, const QString& time)
+{
+    const auto label = [&](const QString& groupID, const QString& t) {
+        return rf.Getkey(groupID, QStringLiteral("Name"), 0, 0) + u'[' + t + u']';
+    };
+    throw ERaceCalculationError(QStringLiteral("[E:610] Various starting times assigned to yacht ")
+                                + Quoted(rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0))
+                                + QStringLiteral(" in race ") + QString::number(Race) + QStringLiteral(": ")
+                                + label(firstGroup, firstTime) + QStringLiteral(", ") + label(group, time));
+}
+
+} // namespace
+
 int YachtStartTime(TData_RaceFile& rf, const GroupStartLines& Lines, const QString& ID, int Race,
                    bool SingleDay, bool NoStartNeeded)
 {
     // Called for every yacht of every race: the texts below are read and built only for a failure.
-    const auto yacht = [&] { return Quoted(rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0)); };
-    const auto inRace = [&] { return QStringLiteral(" in race ") + QString::number(Race); };
     const auto label = [&](const QString& groupID, const QString& time) {
         return rf.Getkey(groupID, QStringLiteral("Name"), 0, 0) + u'[' + time + u']';
     };
     // A blank ID is a caller's fault the store reports as it is read; it still is, failure or not.
     if (IsBlank(ID))
-        yacht();
+        rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0);
 
     int offset = -1;
     if (OwnGroupStarts(rf)) {
@@ -244,38 +293,155 @@ int YachtStartTime(TData_RaceFile& rf, const GroupStartLines& Lines, const QStri
                 firstGroup = group.toString();
                 firstTime = time.toString();
             } else if (seconds != offset) {
-                throw ERaceCalculationError(QStringLiteral("[E:610] Various starting times assigned to yacht ")
-                                            + yacht() + inRace() + QStringLiteral(": ") + label(firstGroup, firstTime)
-                                            + QStringLiteral(", ") + label(group.toString(), time.toString()));
+                VariousStartingTimes(rf, ID, Race, firstGroup, firstTime, group.toString(), time.toString());
             }
         }
     } else {
         offset = 0;
     }
-    if (NoStartNeeded && offset < 0)
-        offset = 0;
-    if (offset < 0)
-        throw ERaceCalculationError(QStringLiteral("[E:611] Yacht ") + yacht()
-                                    + QStringLiteral(" is not assigned a class with a valid starting time")
-                                    + inRace());
+    return StartFromOffset(rf, ID, Race, SingleDay, NoStartNeeded, offset);
+}
 
-    const QString startText = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), Race, 0);
-    int start = 0;
-    if (!ReadRaceStart(startText, SingleDay, start))
-        throw ERaceCalculationError(QStringLiteral("[E:608] Time of race start ") + Quoted(startText)
-                                    + QStringLiteral(" invalid") + inRace());
-    if (SingleDay)
-        start %= kSecondsPerDay;
+GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races)
+{
+    m_ownGroupStarts = OwnGroupStarts(rf);
+    if (!m_ownGroupStarts)
+        return;
+    TData_Wertungsgruppenliste groups(rf);
+    groups.GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
+    // Each group's listing (itself and the groups it takes in), read once for every race.
+    QStringList groupIDs;
+    QStringList listings;
+    for (int g = 0; g < groups.anzahl(); ++g) {
+        groupIDs.append(groups.id(g));
+        QString listing;
+        rf.AddGroupListingRecursive(groups.id(g), listing);
+        listings.append(u';' + listing);
+    }
+    // Each entry's assigned groups (the text after the last ";" is no group), and for each of them the
+    // groups whose listing holds it.
+    struct Assigned {
+        QString group;
+        int element = 0;              // the group's participation element, 0 without one
+        std::vector<int> inListingOf; // group indexes
+    };
+    std::vector<std::vector<Assigned>> assigned(entryIDs.size());
+    std::vector<TData_RaceFile::KeyHandle> participations(entryIDs.size());
+    // Element `k`, race `r` of the entry's participation, compared before the next read.
+    const auto participation = [&](qsizetype e, int k, int r) {
+        return rf.GetkeyView(participations[std::size_t(e)], entryIDs[e], kParticipations, k, r);
+    };
+    for (qsizetype e = 0; e < entryIDs.size(); ++e) {
+        QStringList parts = rf.Getkey(entryIDs[e], QStringLiteral("ClassesAssignedToYacht"), 0, 0).split(u';');
+        parts.removeLast();
+        for (const QString& group : parts) {
+            if (group.isEmpty())
+                continue;
+            Assigned a{group, 0, {}};
+            // As MeldungSegeltGruppeInEinerWettfahrt finds it, once for every race.
+            for (int k = 1;; ++k) {
+                const QStringView listed = participation(e, k, 0);
+                if (listed.isEmpty())
+                    break;
+                if (listed == group) {
+                    a.element = k;
+                    break;
+                }
+            }
+            const QString needle = u';' + group + u';';
+            for (int g = 0; g < int(listings.size()); ++g) {
+                if (listings[g].contains(needle))
+                    a.inListingOf.push_back(g);
+            }
+            assigned[e].push_back(std::move(a));
+        }
+    }
 
-    const std::int64_t sum = std::int64_t(start) + offset;
-    const int result = sum >= std::numeric_limits<int>::min() && sum <= std::numeric_limits<int>::max()
-                           ? int(sum)
-                           : CheckedAdd(start, offset, QStringLiteral("start time of yacht ") + yacht());
-    if (SingleDay && result > kSecondsPerDay)
-        throw ERaceCalculationError(QStringLiteral("[E:609] Start time of yacht ") + yacht()
-                                    + QStringLiteral(" is longer than one day. Time of global start+class time= ")
-                                    + Quoted(SecondsToDisplayTime(result))
-                                    + QStringLiteral(" which is not allowed for ") + Quoted(QStringLiteral("one-day-race"))
-                                    + QStringLiteral(" setting"));
-    return result;
+    for (const int race : races) {
+        if (RaceIndex(race) >= 0)
+            continue;
+        RaceStarts table;
+        table.race = race;
+        table.raceStart = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), race, 0);
+        // The groups with a valid start in the race; start index per group index, -1 without.
+        std::vector<int> startOfGroup(groupIDs.size(), -1);
+        for (int g = 0; g < int(groupIDs.size()); ++g) {
+            const QString time = TrimBlanks(rf.Getkey(groupIDs[g], QStringLiteral("RelStartzeit"), race, 0));
+            int seconds = 0;
+            if (time.isEmpty() || TimeTextToSeconds(time, seconds) != 0)
+                continue;
+            startOfGroup[g] = int(table.starts.size());
+            table.starts.push_back({groupIDs[g], time, seconds});
+        }
+        table.entries.resize(entryIDs.size());
+        if (!table.starts.empty()) {
+            const QList<int> raceOnly = ParseRaceList(QString::number(race));
+            std::vector<char> member(table.starts.size());
+            for (qsizetype e = 0; e < entryIDs.size(); ++e) {
+                // The entry list's race filter: an entry that sails none of the races is in no line.
+                if (!raceOnly.isEmpty() && std::none_of(raceOnly.begin(), raceOnly.end(), [&](int r) {
+                        return participation(e, 0, r) != QStringView(u"N");
+                    }))
+                    continue;
+                std::fill(member.begin(), member.end(), 0);
+                for (const Assigned& a : assigned[e]) {
+                    // MeldungSegeltGruppeInEinerWettfahrt with the element found above.
+                    const bool sails = raceOnly.isEmpty() || a.element == 0
+                                       || std::any_of(raceOnly.begin(), raceOnly.end(), [&](int r) {
+                                              return participation(e, 0, r) != QStringView(u"N")
+                                                     && participation(e, a.element, r) != QStringView(u"N");
+                                          });
+                    if (!sails)
+                        continue;
+                    for (const int g : a.inListingOf) {
+                        if (startOfGroup[g] >= 0)
+                            member[startOfGroup[g]] = 1;
+                    }
+                }
+                // The lines in group order, as YachtStartTime meets them.
+                EntryStart& start = table.entries[e];
+                for (int s = 0; s < int(member.size()); ++s) {
+                    if (!member[s])
+                        continue;
+                    if (start.first < 0) {
+                        start.first = s;
+                    } else if (table.starts[s].seconds != table.starts[start.first].seconds) {
+                        start.conflict = s;
+                        break;
+                    }
+                }
+            }
+        }
+        m_races.push_back(std::move(table));
+    }
+}
+
+int GroupStartTable::RaceIndex(int Race) const
+{
+    for (int i = 0; i < int(m_races.size()); ++i) {
+        if (m_races[i].race == Race)
+            return i;
+    }
+    return m_ownGroupStarts ? -1 : 0;
+}
+
+int GroupStartTable::YachtStartTime(TData_RaceFile& rf, int entryIndex, const QString& ID, int Race, bool SingleDay,
+                                    bool NoStartNeeded) const
+{
+    if (IsBlank(ID))
+        rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0); // reported by the store, as YachtStartTime does
+    if (!m_ownGroupStarts)
+        return StartFromOffset(rf, ID, Race, SingleDay, NoStartNeeded, 0);
+    const int r = RaceIndex(Race);
+    if (r < 0 || entryIndex < 0 || entryIndex >= int(m_races[r].entries.size()))
+        throw EInternalCalculationError(QStringLiteral("start of %1 in race %2 not in the start table").arg(ID).arg(Race));
+    const RaceStarts& table = m_races[r];
+    const EntryStart& start = table.entries[entryIndex];
+    if (start.conflict >= 0) {
+        const GroupStart& a = table.starts[start.first];
+        const GroupStart& b = table.starts[start.conflict];
+        VariousStartingTimes(rf, ID, Race, a.groupID, a.time, b.groupID, b.time);
+    }
+    return StartFromOffset(rf, ID, Race, SingleDay, NoStartNeeded,
+                           start.first < 0 ? -1 : table.starts[start.first].seconds, &table.raceStart);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class TData_RaceFile;
 
@@ -28,3 +29,39 @@ GroupStartLines BuildGroupStartLines(TData_RaceFile& rf, int Race, const QString
 // offsets and [E:611] for a yacht in no group with a valid start.
 int YachtStartTime(TData_RaceFile& rf, const GroupStartLines& Lines, const QString& ID, int Race,
                    bool SingleDay, bool NoStartNeeded);
+
+// The start offsets of a list of entries in the races of a series, worked out once for the whole
+// series: the answers of the start lines of each race (BuildGroupStartLines with the same entries,
+// then YachtStartTime), without building, splitting and searching a text per race and yacht.
+class GroupStartTable {
+public:
+    GroupStartTable() = default;
+    GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races);
+
+    bool HoldsRace(int Race) const { return RaceIndex(Race) >= 0; }
+    // YachtStartTime of the entry at `entryIndex` of the list, `ID` its ID, in `Race` (a race of the table).
+    int YachtStartTime(TData_RaceFile& rf, int entryIndex, const QString& ID, int Race, bool SingleDay,
+                       bool NoStartNeeded) const;
+
+private:
+    struct GroupStart {
+        QString groupID;
+        QString time; // trimmed "RelStartzeit"
+        int seconds = 0;
+    };
+    // Indexes into the race's starts; -1 for none.
+    struct EntryStart {
+        int first = -1;    // the first start line holding the entry
+        int conflict = -1; // the first later one with another offset
+    };
+    struct RaceStarts {
+        int race = 0;
+        QString raceStart; // "wettfahrtstart" of the race
+        std::vector<GroupStart> starts;
+        std::vector<EntryStart> entries;
+    };
+    int RaceIndex(int Race) const;
+
+    bool m_ownGroupStarts = true;
+    std::vector<RaceStarts> m_races;
+};

@@ -6,15 +6,20 @@
 #include "core/racelist.h"
 #include "scoring/resultrecords.h"
 
+#include <QHash>
 #include <QString>
 
+struct SeriesRaceInputs;
 class TData_Meldeliste;
 class TData_RaceFile;
 
 // One race for one list of entries: settings and validation, handicaps and corrected times, places,
 // points and counts. `rows` comes sized to one fresh row per listed entry; `header` is reset here.
+// `inputs`, when given, were made for the same entries and hold the race (a series makes them once,
+// MakeSeriesRaceInputs).
 void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,
-                    const QString& mode, int race, bool preliminary, wErgType& rows, wDataType& header);
+                    const QString& mode, int race, bool preliminary, wErgType& rows, wDataType& header,
+                    SeriesRaceInputs* inputs = nullptr);
 
 // The six discard rules of the series (STAMMDATEN "NumDiscards", "DiscardsRacesRestrictions") into
 // streicherDetail_anz, streicherDetail_wf, streicherDetail_wfanz and anzstreicher; [E:703] for a count
@@ -25,6 +30,10 @@ void ReadDiscardRules(TData_RaceFile& rf, const Twettfahrtenliste& races, gDataT
 // counts to the series header.
 void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader, bool pickUp,
                      gErgType& rows, gDataType& header);
+// The same for a race of the series' own entries, `seriesRowOfID` giving each entry's series row
+// (made once for all races of the series).
+void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
+                     const QHash<QString, int>& seriesRowOfID, gErgType& rows, gDataType& header);
 
 // One race of a pick-up class: collects the picked groups of race `race`, evaluates each within its own
 // group over its entries (race list `raceListText`) and adds them to the series rows, then checks that

@@ -183,8 +183,10 @@ public:
 
     std::int32_t CorrectedTime(HandicapStep& step, const wErgInhType& row) override
     {
-        const int start = YachtStartTime(step.rf, step.c.startLinesOfEntry.value(row.ID), row.ID, step.c.race,
-                                         step.c.singleDay, step.c.groupID.isEmpty());
+        const qsizetype rowIndex = &row - step.rows.constData();
+        if (rowIndex < 0 || rowIndex >= step.rows.size())
+            throw EInternalCalculationError(QStringLiteral("corrected time of a row outside the race"));
+        const int start = step.c.YachtStart(step.rf, int(rowIndex), row.ID);
         const std::array<float, 3> values = {row.handicaps[0], row.handicaps[1], row.handicaps[2]};
         return CatstickCorrectedTime(start, row.gesZeit, values, step.c.catstickIntervals, step.c.race);
     }

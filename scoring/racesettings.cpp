@@ -57,12 +57,31 @@ bool ReadClockTime(const QString& text, bool singleDay, int& seconds)
     return TimeTextToSeconds(time, seconds) == 0;
 }
 
-bool IsAcceptedStatus(const QString& status)
+// The accepted status equal to `status` (the empty text for none), or null when it is none of them.
+// Rows share the list's texts instead of each making its own.
+const QString* AcceptedStatus(QStringView status)
 {
     // "NSC" (did not sail the course) is offered by the race window and scored as "DNF".
+    static const QString none;
     static const QStringList accepted = {"DNC", "DNS", "OCS", "UFD", "ZFP", "BFD", "DNF", "NSC", "RAF",
                                          "RET", "SCP", "DPI", "DSQ", "DNE", "DGM", "RDG"};
-    return status.isEmpty() || accepted.contains(status);
+    if (status.isEmpty())
+        return &none;
+    for (const QString& a : accepted) {
+        if (a == status)
+            return &a;
+    }
+    return nullptr;
+}
+
+// A stored "Y" or "N" as TextToYesNo reads it; other texts go through TextToYesNo itself.
+int ViewToYesNo(QStringView text, bool& value)
+{
+    if (text == QStringView(u"Y") || text == QStringView(u"N")) {
+        value = text == QStringView(u"Y");
+        return 0;
+    }
+    return TextToYesNo(text.toString(), value);
 }
 
 bool IsKnownScoringType(const QString& type)
@@ -84,45 +103,47 @@ struct LazyYacht {
     QString operator()() const { return YachtLabel(rf, ID); }
 };
 
-void ReadStatus(TData_RaceFile& rf, RaceEvaluationContext& c, wErgInhType& row, const LazyYacht& yacht)
+void ReadStatus(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row, const LazyYacht& yacht)
 {
-    if (!ParticipatesInRace(rf, row.ID, c.race, c.groupID)) {
+    if (!c.Participates(rf, rowIndex, row.ID)) {
         row.status = RaceStatus::NimmtNichtTeil;
         ++c.notTakingPart;
         return;
     }
-    row.status = rf.Getkey(row.ID, QStringLiteral("Status"), c.race, 0);
-    if (!IsAcceptedStatus(row.status))
-        throw ERaceCalculationError(QStringLiteral("[E:657] Invalid status value ") + Quoted(row.status)
+    const QStringView stored = c.RowView(rf, rowIndex, row.ID, RowKey::Status, c.race, 0);
+    const QString* status = AcceptedStatus(stored);
+    if (!status)
+        throw ERaceCalculationError(QStringLiteral("[E:657] Invalid status value ") + Quoted(stored.toString())
                                     + OfYacht(yacht()) + InRace(c.race));
+    row.status = *status;
     if (row.status == RaceStatus::DNS)
         ++c.dnsRows;
     else if (row.status == RaceStatus::DNC)
         ++c.dncRows;
 }
 
-void ReadRedressAndDiscardable(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& row,
+void ReadRedressAndDiscardable(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row,
                                const LazyYacht& yacht)
 {
     row.RDGMode = _KeinRDG;
     if (row.status == RaceStatus::RDG) {
-        const QString type = rf.Getkey(row.ID, QStringLiteral("RDG-Type"), c.race, 0);
-        if (type == u"RDGa")
+        const QStringView type = c.RowView(rf, rowIndex, row.ID, RowKey::RedressType, c.race, 0);
+        if (type == QStringView(u"RDGa"))
             row.RDGMode = _RDGa;
-        else if (type == u"RDGb")
+        else if (type == QStringView(u"RDGb"))
             row.RDGMode = _RDGb;
-        else if (type == u"RDGc")
+        else if (type == QStringView(u"RDGc"))
             row.RDGMode = _RDGc;
         else
-            throw ERaceCalculationError(QStringLiteral("[E:658] Invalid RDG mode ") + Quoted(type) + OfYacht(yacht())
+            throw ERaceCalculationError(QStringLiteral("[E:658] Invalid RDG mode ") + Quoted(type.toString()) + OfYacht(yacht())
                                         + InRace(c.race));
     }
     // A disqualification that may not be excluded (DNE, DGM) always counts.
-    if (c.raceDiscardable && row.status != u"DNE" && row.status != u"DGM") {
-        const QString value = rf.Getkey(row.ID, QStringLiteral("StreichenErlaubt"), c.race, 0);
+    if (c.raceDiscardable && row.status != QStringView(u"DNE") && row.status != QStringView(u"DGM")) {
+        const QStringView value = c.RowView(rf, rowIndex, row.ID, RowKey::Discardable, c.race, 0);
         bool discardable = true;
-        if (TextToYesNo(value, discardable) != 0)
-            throw ERaceCalculationError(QStringLiteral("[E:659] Invalid boolean value ") + Quoted(value)
+        if (ViewToYesNo(value, discardable) != 0)
+            throw ERaceCalculationError(QStringLiteral("[E:659] Invalid boolean value ") + Quoted(value.toString())
                                         + QStringLiteral(" in `discardable\u00B4 option") + OfYacht(yacht())
                                         + InRace(c.race));
         row.flag_discardable = discardable;
@@ -132,11 +153,12 @@ void ReadRedressAndDiscardable(TData_RaceFile& rf, const RaceEvaluationContext& 
 }
 
 // The finish of a row that has one; false when the place or time cannot be read.
-bool ReadFinish(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& row, bool& isTime, QString& text)
+bool ReadFinish(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row, bool& isTime,
+                QString& text)
 {
     isTime = !(c.classOnly || c.kangarooStart);
     if (!isTime) {
-        text = rf.Getkey(row.ID, QStringLiteral("Zielplatz"), c.race, 0);
+        text = c.RowText(rf, rowIndex, row.ID, RowKey::FinishPlace, c.race);
         int place = 0;
         // The race window and the correction dialog store no place as an empty text and read "0" as no
         // place too, so "0" is a missing place here as well; below 0 it is no place at all.
@@ -148,10 +170,14 @@ bool ReadFinish(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType&
         row.gesZeit = place;
         return true;
     }
-    text = rf.Getkey(row.ID, QStringLiteral("Zielzeit"), c.race, 0);
+    const QStringView stored = c.RowView(rf, rowIndex, row.ID, RowKey::FinishTime, c.race, 0);
     int finish = 0;
-    if (!ReadClockTime(text, c.singleDay, finish))
-        return false;
+    // The plain "hh:mm:ss" of a one-day race reads the same by the quick path.
+    if (!c.singleDay || !PlainClockTimeToSeconds(stored, finish)) {
+        text = stored.toString();
+        if (!ReadClockTime(text, c.singleDay, finish))
+            return false;
+    }
     row.gesZeit = finish;
     return true;
 }
@@ -180,12 +206,11 @@ void MissingFinish(RaceEvaluationContext& c, wErgInhType& row, bool isTime, cons
     }
 }
 
-void ElapsedTime(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& row, const LazyYacht& yacht)
+void ElapsedTime(TData_RaceFile& rf, const RaceEvaluationContext& c, int rowIndex, wErgInhType& row,
+                 const LazyYacht& yacht)
 {
     const bool finishingTimes = c.mode == CalculationMode::FinishingTimes;
-    int start = finishingTimes ? 0
-                               : YachtStartTime(rf, c.startLinesOfEntry.value(row.ID), row.ID, c.race, c.singleDay,
-                                                c.groupID.isEmpty());
+    int start = finishingTimes ? 0 : c.YachtStart(rf, rowIndex, row.ID);
     int finish = row.gesZeit;
     if (c.singleDay) {
         start %= kSecondsPerDay;
@@ -197,11 +222,12 @@ void ElapsedTime(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType
                                     + InRace(c.race));
 }
 
-void TimeCorrection(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& row, const LazyYacht& yacht)
+void TimeCorrection(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row,
+                    const LazyYacht& yacht)
 {
-    const QString stored = rf.Getkey(row.ID, QStringLiteral("Zeitkorr"), c.race, 0);
-    QString text = stored.toUpper();
     row.timecorrection = 0;
+    const QString stored = c.RowView(rf, rowIndex, row.ID, RowKey::TimeCorrection, c.race, 0).toString();
+    QString text = stored.toUpper();
     // A "Y" makes it a correction in yardstick points, which the yardstick scoring applies.
     if (text.isEmpty() || text.contains(u'Y'))
         return;
@@ -223,9 +249,14 @@ void TimeCorrection(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhT
     }
 }
 
-void MarksToGo(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& row, const LazyYacht& yacht)
+void MarksToGo(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row, const LazyYacht& yacht)
 {
-    const QString stored = rf.Getkey(row.ID, QStringLiteral("TonnenBisZumZiel"), c.race, 0);
+    const QStringView view = c.RowView(rf, rowIndex, row.ID, RowKey::MarksToGo, c.race, 0);
+    if (view == u"0") {
+        row.tonne = 0; // the key's default: finished, which needs no check
+        return;
+    }
+    const QString stored = view.toString();
     QString text = TrimBlanks(stored);
     if (text.isEmpty())
         text = QStringLiteral("0");
@@ -242,11 +273,11 @@ void MarksToGo(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgInhType& 
     }
 }
 
-void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, wErgInhType& row)
+void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row)
 {
     const LazyYacht yacht{rf, row.ID};
-    ReadStatus(rf, c, row, yacht);
-    ReadRedressAndDiscardable(rf, c, row, yacht);
+    ReadStatus(rf, c, rowIndex, row, yacht);
+    ReadRedressAndDiscardable(rf, c, rowIndex, row, yacht);
     row.flag_StatusOnlyNoTimes = IsStatusOnly(row.status);
     if (row.flag_StatusOnlyNoTimes)
         ++c.statusOnlyRows;
@@ -254,17 +285,17 @@ void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, wErgInhType& row)
     if (!row.flag_StatusOnlyNoTimes) {
         bool isTime = true;
         QString text;
-        if (!ReadFinish(rf, c, row, isTime, text)) {
+        if (!ReadFinish(rf, c, rowIndex, row, isTime, text)) {
             row.gesZeit = -1;
             MissingFinish(c, row, isTime, text, yacht);
         } else if (isTime) {
-            ElapsedTime(rf, c, row, yacht);
+            ElapsedTime(rf, c, rowIndex, row, yacht);
             if (c.mode != CalculationMode::FinishingTimes)
-                TimeCorrection(rf, c, row, yacht);
+                TimeCorrection(rf, c, rowIndex, row, yacht);
         }
     }
     if (!row.flag_StatusOnlyNoTimes && row.status != RaceStatus::NochNichtDurchsZiel)
-        MarksToGo(rf, c, row, yacht);
+        MarksToGo(rf, c, rowIndex, row, yacht);
 
     if (row.flag_StatusOnlyNoTimes || row.status == RaceStatus::NochNichtDurchsZiel) {
         row.tonne = 0;
@@ -277,30 +308,11 @@ void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, wErgInhType& row)
     }
 }
 
-void IndexStartLines(RaceEvaluationContext& c)
-{
-    c.startLinesOfEntry.clear();
-    for (const QString& line : c.startLines) {
-        const QStringList parts = line.split(u';');
-        if (parts.size() < 3)
-            continue;
-        for (qsizetype i = 2; i < parts.size(); ++i) {
-            if (parts[i].isEmpty())
-                continue;
-            // The line cut down to its group, its time and this entry answers the same for it.
-            const QString own = parts[0] + u';' + parts[1] + u';' + parts[i] + u';';
-            GroupStartLines& lines = c.startLinesOfEntry[parts[i]];
-            if (lines.isEmpty() || lines.last() != own)
-                lines.append(own);
-        }
-    }
-}
-
 } // namespace
 
 bool IsStatusOnly(const QString& status)
 {
-    return !status.isEmpty() && status != u"ZFP" && status != u"SCP" && status != u"DPI" && status != RaceStatus::RDG;
+    return !status.isEmpty() && status != QStringView(u"ZFP") && status != QStringView(u"SCP") && status != QStringView(u"DPI") && status != RaceStatus::RDG;
 }
 
 bool RaceEvaluationContext::plainMode() const
@@ -309,13 +321,97 @@ bool RaceEvaluationContext::plainMode() const
     return mode != FinishingTimes && mode != HandicapsOnly && mode != CourseSpeed;
 }
 
+int RaceEvaluationContext::YachtStart(TData_RaceFile& rf, int rowIndex, const QString& ID) const
+{
+    if (!inputs)
+        throw EInternalCalculationError(QStringLiteral("start times asked before the race settings were read"));
+    return inputs->starts.YachtStartTime(rf, rowIndex, ID, race, singleDay, groupID.isEmpty());
+}
+
+namespace {
+
+const QString& RowKeyName(RowKey key)
+{
+    static const std::array<QString, int(RowKey::Count)> names = {
+        QStringLiteral("ParticipationsOfYacht"), QStringLiteral("Status"),   QStringLiteral("RDG-Type"),
+        QStringLiteral("StreichenErlaubt"),      QStringLiteral("Zielplatz"), QStringLiteral("Zielzeit"),
+        QStringLiteral("Zeitkorr"),              QStringLiteral("TonnenBisZumZiel")};
+    return names[std::size_t(key)];
+}
+
+} // namespace
+
+const QString& RaceEvaluationContext::RowText(TData_RaceFile& rf, int rowIndex, const QString& ID, RowKey key, int idx1)
+{
+    if (!inputs || rowIndex < 0 || rowIndex >= int(inputs->keys.size()))
+        throw EInternalCalculationError(QStringLiteral("row %1 outside the race's entries").arg(rowIndex));
+    return rf.GetkeyElement(inputs->keys[std::size_t(rowIndex)][std::size_t(key)], ID, RowKeyName(key), idx1);
+}
+
+QStringView RaceEvaluationContext::RowView(TData_RaceFile& rf, int rowIndex, const QString& ID, RowKey key, int idx1,
+                                           int idx2)
+{
+    if (!inputs || rowIndex < 0 || rowIndex >= int(inputs->keys.size()))
+        throw EInternalCalculationError(QStringLiteral("row %1 outside the race's entries").arg(rowIndex));
+    TData_RaceFile::KeyHandle& handle = inputs->keys[std::size_t(rowIndex)][std::size_t(key)];
+    if (idx2 == 0 && idx1 == race && raceIndex >= 0 && inputs->revision == rf.MemIniFile.Revision()) {
+        constexpr std::size_t keyCount = std::size_t(RowKey::Count);
+        const std::size_t rows = inputs->keys.size();
+        std::uint8_t& read = inputs->valuesRead[std::size_t(rowIndex) * keyCount + std::size_t(key)];
+        QStringView* first = inputs->values.data() + std::size_t(rowIndex) * keyCount + std::size_t(key);
+        if (read == 0) {
+            read = rf.GetkeyElementViews(handle, ID, RowKeyName(key), inputs->races, first,
+                                         qsizetype(rows * keyCount))
+                       ? 1
+                       : 2;
+            if (read == 2)
+                return {}; // refused, as Getkey gives it after the store's message
+        }
+        if (read == 1)
+            return first[std::size_t(raceIndex) * rows * keyCount];
+    }
+    return rf.GetkeyView(handle, ID, RowKeyName(key), idx1, idx2);
+}
+
+SeriesRaceInputs::SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& seriesRaces)
+    : starts(rf, entryIDs, seriesRaces),
+      keys(std::size_t(entryIDs.size())),
+      races(seriesRaces),
+      values(std::size_t(entryIDs.size()) * std::size_t(RowKey::Count) * std::size_t(seriesRaces.size())),
+      valuesRead(std::size_t(entryIDs.size()) * std::size_t(RowKey::Count), 0),
+      revision(rf.MemIniFile.Revision())
+{
+    // Race numbers from the race lists are positive; anything else is read race by race.
+    if (std::any_of(races.begin(), races.end(), [](int r) { return r < 0; })) {
+        races.clear();
+        values.clear();
+    }
+}
+
+bool RaceEvaluationContext::Participates(TData_RaceFile& rf, int rowIndex, const QString& ID)
+{
+    // As ParticipatesInRace; each view is compared before the next read of the key.
+    if (RowView(rf, rowIndex, ID, RowKey::Participations, 0, race) == QStringView(u"N"))
+        return false;
+    if (groupID.isEmpty())
+        return true;
+    for (int k = 1;; ++k) {
+        const QStringView group = RowView(rf, rowIndex, ID, RowKey::Participations, k, 0);
+        if (group.isEmpty())
+            return true; // not listed under the group: nothing excludes it
+        if (group == groupID)
+            return RowView(rf, rowIndex, ID, RowKey::Participations, k, race) != QStringView(u"N");
+    }
+}
+
 QString YachtLabel(TData_RaceFile& rf, const QString& ID)
 {
     return rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0);
 }
 
 void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,
-                    const QString& mode, int race, bool preliminary, wErgType& rows, wDataType& header)
+                    const QString& mode, int race, bool preliminary, wErgType& rows, wDataType& header,
+                    SeriesRaceInputs* inputs)
 {
     if (rows.size() != entries.anzahl())
         throw EInternalCalculationError(QStringLiteral("race result list not sized to the entry list"));
@@ -330,7 +426,7 @@ void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const Q
     context.preliminary = preliminary;
 
     AtCalculationPlace([&] { return CalculationPlace(groupID, race, QString()); }, [&] {
-        ReadRaceSettings(rf, entries, context, rows, header);
+        ReadRaceSettings(rf, entries, context, rows, header, inputs);
         ReadRaceRows(rf, context, rows);
         RaceHandicaps(rf, entries, context, rows, header);
         PlaceAndScoreRace(rf, context, rows, header);
@@ -338,19 +434,25 @@ void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const Q
 }
 
 void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c,
-                      wErgType& rows, wDataType& header)
+                      wErgType& rows, wDataType& header, SeriesRaceInputs* inputs)
 {
     using namespace CalculationMode;
     InitWDataType(header);
     header.wettfahrtnummer = c.race;
-    // Only the evaluated entries' lines: a group's series would otherwise read every other group's
-    // entries in each of its races.
-    QStringList entryIDs;
-    entryIDs.reserve(entries.anzahl());
-    for (int i = 0; i < entries.anzahl(); ++i)
-        entryIDs.append(entries.id(i));
-    c.startLines = BuildGroupStartLines(rf, c.race, entryIDs);
-    IndexStartLines(c);
+    if (inputs && inputs->starts.HoldsRace(c.race) && inputs->keys.size() == std::size_t(rows.size())) {
+        c.inputs = inputs;
+        c.raceIndex = int(inputs->races.indexOf(c.race));
+    } else {
+        // Only the evaluated entries' starts: a group's series would otherwise read every other
+        // group's entries in each of its races.
+        QStringList entryIDs;
+        entryIDs.reserve(entries.anzahl());
+        for (int i = 0; i < entries.anzahl(); ++i)
+            entryIDs.append(entries.id(i));
+        c.ownInputs = SeriesRaceInputs(rf, entryIDs, {c.race});
+        c.inputs = &c.ownInputs;
+        c.raceIndex = int(c.ownInputs.races.indexOf(c.race));
+    }
     c.classOnly = rf.b_NurKlassenwertungen;
 
     c.singleDay = ReadSwitch(rf, QStringLiteral("Zentral_EintaegigeWf"), c.race,
@@ -393,9 +495,11 @@ void ReadRaceRows(TData_RaceFile& rf, RaceEvaluationContext& c, wErgType& rows)
     // The handicaps-only list shows every listed entry's handicaps and reads nothing of the race.
     if (c.mode == CalculationMode::HandicapsOnly)
         return;
-    for (wErgInhType& row : rows)
+    for (int i = 0; i < int(rows.size()); ++i) {
+        wErgInhType& row = rows[i];
         AtCalculationPlace([&] { return CalculationPlace(c.groupID, c.race, YachtLabel(rf, row.ID)); },
-                           [&] { ReadRow(rf, c, row); });
+                           [&] { ReadRow(rf, c, i, row); });
+    }
 }
 
 void RaceHandicaps(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c, wErgType& rows,

@@ -15,8 +15,45 @@
 #include <QList>
 #include <QString>
 
+#include "core/racefile.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
 class TData_Meldeliste;
-class TData_RaceFile;
+
+// The keys a race evaluation reads of every entry in every race.
+enum class RowKey : int {
+    Participations,
+    Status,
+    RedressType,
+    Discardable,
+    FinishPlace,
+    FinishTime,
+    TimeCorrection,
+    MarksToGo,
+    Count
+};
+// One handle per key and entry (by row index), so each entry's values are looked up once.
+using RowKeyHandles = std::vector<std::array<TData_RaceFile::KeyHandle, int(RowKey::Count)>>;
+
+// What a series keeps from race to race for the same entries: their starts, their keys' handles and
+// their values of every race of the series.
+struct SeriesRaceInputs {
+    SeriesRaceInputs() = default;
+    // For `entryIDs` (the rows, in order) in `races`.
+    SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races);
+
+    GroupStartTable starts;
+    RowKeyHandles keys;
+    // Each entry's element per race of every key, taken in one pass over the value at its first read:
+    // [race index][row][key], valid for the document's state `revision`.
+    QList<int> races;
+    std::vector<QStringView> values;
+    std::vector<std::uint8_t> valuesRead; // [row][key]: 0 not yet, 1 in `values`, 2 refused by the store
+    quint64 revision = 0;
+};
 
 namespace ScoringType {
 inline const QString Class = QStringLiteral("Class");
@@ -60,11 +97,11 @@ struct RaceEvaluationContext {
     bool classOnly = false; // the race file holds class scoring only: finishing places, no times
     float pointsFactor = 1.0f;
 
-    // The start lines of the race, holding only the entries being evaluated.
-    GroupStartLines startLines;
-    // The start lines that hold each entry, in line order: a yacht's start is looked up in its own
-    // lines only instead of splitting every line again for every yacht.
-    QHash<QString, GroupStartLines> startLinesOfEntry;
+    // The starts and key handles of the entries being evaluated, by row index: the series' when the
+    // series made them, else `ownInputs`, made for this race.
+    SeriesRaceInputs* inputs = nullptr;
+    SeriesRaceInputs ownInputs;
+    int raceIndex = -1; // the race's place in inputs->races
 
     // Settings of the scoring type that the handicap step needs besides the header's texts.
     int referenceYardstick = 0;   // "Yardstick" time-on-distance: highest yardstick of the listed entries
@@ -82,12 +119,21 @@ struct RaceEvaluationContext {
 
     // Scored with places and points: no mode, or one of the overall modes.
     bool plainMode() const;
+    // The start of the yacht in row `rowIndex` (its ID `ID`), as YachtStartTime gives it.
+    int YachtStart(TData_RaceFile& rf, int rowIndex, const QString& ID) const;
+    // Getkey(ID, key, idx1, 0) and Getkey(ID, key, idx1, idx2) of the entry in row `rowIndex`, through
+    // its handle; valid until the next read of the same key.
+    const QString& RowText(TData_RaceFile& rf, int rowIndex, const QString& ID, RowKey key, int idx1);
+    QStringView RowView(TData_RaceFile& rf, int rowIndex, const QString& ID, RowKey key, int idx1, int idx2);
+    // ParticipatesInRace for the entry in row `rowIndex`.
+    bool Participates(TData_RaceFile& rf, int rowIndex, const QString& ID);
 };
 
 // The race settings and the settings of the scoring type, into `header` and `context`; sets
 // Flag_IMSunterClub of the rows under ORC Club scoring.
+// `inputs`, when given, were made for the same entries and hold the race (a series makes them once).
 void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& context,
-                      wErgType& rows, wDataType& header);
+                      wErgType& rows, wDataType& header, SeriesRaceInputs* inputs = nullptr);
 // The settings of the header's scoring type (`wertungsart`), part of ReadRaceSettings.
 void ReadScoringTypeSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& context,
                              wErgType& rows, wDataType& header);

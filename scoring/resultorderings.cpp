@@ -12,7 +12,7 @@ namespace {
 
 std::int64_t TimeSortKey(const wErgInhType& row, std::int32_t time, const char* which)
 {
-    if (row.flag_StatusOnlyNoTimes || row.status == u"NochNichtDurchsZiel")
+    if (row.flag_StatusOnlyNoTimes || row.status == QStringView(u"NochNichtDurchsZiel"))
         return StatusSortKey(row.ID, row.status);
     // Marks to go in the high half: a yacht scored at a mark sorts after every finisher.
     std::int64_t key = 0;
@@ -27,9 +27,10 @@ std::int64_t TimeSortKey(const wErgInhType& row, std::int32_t time, const char* 
 }
 
 // The one scheme of every sort: the middle row's key is the pivot, rows are exchanged whole. Each row's
-// key is computed once before sorting and travels with its row, so comparisons never re-read a row.
+// key is computed once before sorting and travels with its row, so comparisons never re-read a row;
+// the exchanges are made on row numbers and the rows moved once at the end.
 template <typename Key, typename Less>
-void QuickSortKeyed(wErgType& rows, std::vector<Key>& keys, int Lo, int Hi, const Less& less)
+void QuickSortKeyed(std::vector<int>& order, std::vector<Key>& keys, int Lo, int Hi, const Less& less)
 {
     int I = Lo;
     int J = Hi;
@@ -41,7 +42,7 @@ void QuickSortKeyed(wErgType& rows, std::vector<Key>& keys, int Lo, int Hi, cons
             --J;
         if (I <= J) {
             if (I != J) {
-                std::swap(rows[I], rows[J]);
+                std::swap(order[I], order[J]);
                 std::swap(keys[I], keys[J]);
             }
             ++I;
@@ -49,9 +50,9 @@ void QuickSortKeyed(wErgType& rows, std::vector<Key>& keys, int Lo, int Hi, cons
         }
     } while (I <= J);
     if (Lo < J)
-        QuickSortKeyed(rows, keys, Lo, J, less);
+        QuickSortKeyed(order, keys, Lo, J, less);
     if (I < Hi)
-        QuickSortKeyed(rows, keys, I, Hi, less);
+        QuickSortKeyed(order, keys, I, Hi, less);
 }
 
 template <typename Key, typename KeyOf, typename Less>
@@ -63,9 +64,18 @@ void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& l
         throw EInternalCalculationError(
             QStringLiteral("rows %1 to %2 of a result of %3 rows").arg(Lo).arg(Hi).arg(rows.size()));
     std::vector<Key> keys(static_cast<size_t>(rows.size()));
+    std::vector<int> order(static_cast<size_t>(rows.size()));
+    for (int i = Lo; i <= Hi; ++i) {
+        keys[i] = keyOf(std::as_const(rows)[i]);
+        order[i] = i;
+    }
+    QuickSortKeyed(order, keys, Lo, Hi, less);
+    std::vector<wErgInhType> sorted;
+    sorted.reserve(static_cast<size_t>(Hi - Lo + 1));
     for (int i = Lo; i <= Hi; ++i)
-        keys[i] = keyOf(rows[i]);
-    QuickSortKeyed(rows, keys, Lo, Hi, less);
+        sorted.push_back(std::move(rows[order[i]]));
+    for (int i = Lo; i <= Hi; ++i)
+        rows[i] = std::move(sorted[static_cast<size_t>(i - Lo)]);
 }
 
 template <typename KeyOf>

@@ -44,7 +44,7 @@ void CopyRaceRow(const wErgInhType& raceRow, gErgWfErg& slot)
 }
 
 void AddRace(TData_RaceFile* rf, int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
-             bool pickUp, gErgType& rows, gDataType& header)
+             bool pickUp, gErgType& rows, gDataType& header, const QHash<QString, int>* seriesRowOfID = nullptr)
 {
     if (raceIndex < 0 || raceIndex >= header.gemeldet.size())
         throw EInternalCalculationError(QStringLiteral("race index %1 outside the series").arg(raceIndex));
@@ -55,6 +55,28 @@ void AddRace(TData_RaceFile* rf, int raceIndex, const wErgType& raceRows, const 
     header.pktsystem = raceHeader.pktsystem;
     header.pktsystemSign = raceHeader.pktsystemSign;
     header.wertungsart = pickUp ? kPickUp : raceHeader.wertungsart;
+
+    if (seriesRowOfID && !pickUp) {
+        // The series' own table: each race row finds its series row, the first race row of an ID
+        // being the one used, and every series row must get one.
+        std::vector<char> filled(std::size_t(rows.size()), 0);
+        for (const wErgInhType& raceRow : raceRows) {
+            const auto found = seriesRowOfID->constFind(raceRow.ID);
+            if (found == seriesRowOfID->constEnd() || found.value() < 0 || found.value() >= rows.size()
+                || filled[std::size_t(found.value())])
+                continue;
+            gErgInhType& row = rows[found.value()];
+            if (raceIndex >= row.wErgs.size())
+                throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
+            filled[std::size_t(found.value())] = 1;
+            row.gPunkte = CheckedSingle(double(row.gPunkte) + double(raceRow.punkte), QStringLiteral("series points"));
+            CopyRaceRow(raceRow, row.wErgs[raceIndex]);
+        }
+        if (std::find(filled.begin(), filled.end(), 0) != filled.end())
+            throw ERaceCalculationError(
+                QStringLiteral("[E:694] Unexpected error: yachts race result required for series result not found."));
+        return;
+    }
 
     // One look-up table per race instead of a search per yacht; the first row of an ID is the one used.
     QHash<QString, int> rowOfID;
@@ -232,14 +254,21 @@ void QuickSort(std::vector<int>& order, const gErgType& rows, const std::vector<
     }
 }
 
-void SortRows(gErgType& rows, int first, int last, int raceCount, int sign)
+// With `sortedKeys`, hands back every row's keys in the rows' new order.
+void SortRows(gErgType& rows, int first, int last, int raceCount, int sign,
+              std::vector<TieBreakKeys>* sortedKeys = nullptr)
 {
-    if (first < 0 || last >= int(rows.size()) || first >= last)
+    const bool sorting = first >= 0 && last < int(rows.size()) && first < last;
+    if (!sorting && !sortedKeys)
         return;
     std::vector<TieBreakKeys> keys;
     keys.reserve(rows.size());
-    for (const gErgInhType& row : rows)
+    for (const gErgInhType& row : std::as_const(rows))
         keys.push_back(KeysOf(row, raceCount, sign));
+    if (!sorting) {
+        *sortedKeys = std::move(keys);
+        return;
+    }
     std::vector<int> order(rows.size());
     for (int i = 0; i < int(order.size()); ++i)
         order[i] = i;
@@ -250,6 +279,12 @@ void SortRows(gErgType& rows, int first, int last, int raceCount, int sign)
     for (int index : order)
         sorted.append(std::move(rows[index]));
     rows = std::move(sorted);
+    if (sortedKeys) {
+        sortedKeys->clear();
+        sortedKeys->reserve(order.size());
+        for (int index : order)
+            sortedKeys->push_back(std::move(keys[std::size_t(index)]));
+    }
 }
 
 } // namespace
@@ -289,6 +324,12 @@ void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& r
     AddRace(nullptr, raceIndex, raceRows, raceHeader, pickUp, rows, header);
 }
 
+void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
+                     const QHash<QString, int>& seriesRowOfID, gErgType& rows, gDataType& header)
+{
+    AddRace(nullptr, raceIndex, raceRows, raceHeader, false, rows, header, &seriesRowOfID);
+}
+
 void AddRaceToSeries(TData_RaceFile& rf, int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
                      bool pickUp, gErgType& rows, gDataType& header)
 {
@@ -306,12 +347,8 @@ void RankSeries(gErgType& rows, gDataType& header)
         ApplyDiscards(row, header, raceCount, sign);
         row.gPunkte = CountingTotal(row, raceCount);
     }
-    SortRows(rows, 0, int(rows.size()) - 1, raceCount, sign);
-
     std::vector<TieBreakKeys> keys;
-    keys.reserve(rows.size());
-    for (const gErgInhType& row : rows)
-        keys.push_back(KeysOf(row, raceCount, sign));
+    SortRows(rows, 0, int(rows.size()) - 1, raceCount, sign, &keys);
     for (int i = 0; i < int(rows.size()); ++i) {
         if (i == 0 || Compare(rows[i - 1].ID, keys[i - 1], rows[i].ID, keys[i], raceCount) < 0)
             rows[i].gPlatz = i + 1;

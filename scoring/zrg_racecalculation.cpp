@@ -5,6 +5,7 @@
 #include "core/racelist.h"
 #include "core/texthelpers.h"
 #include "scoring/calculationguard.h"
+#include "scoring/racesettings.h"
 #include "scoring/raceevaluation.h"
 
 namespace {
@@ -99,7 +100,18 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
                     entries.RemoveIDX(i);
             }
         }
-        InitSeriesRecords(EntryIDs(entries), races, results, header);
+        const QStringList entryIDs = EntryIDs(entries);
+        InitSeriesRecords(entryIDs, races, results, header);
+        // Every race's starts at once (the group offsets and assignments are the same in each), and
+        // each entry's keys looked up once for all races.
+        SeriesRaceInputs inputs;
+        QHash<QString, int> rowOfID;
+        if (!pickUp) {
+            inputs = SeriesRaceInputs(rf, entryIDs, races);
+            rowOfID.reserve(entryIDs.size());
+            for (int i = int(entryIDs.size()) - 1; i >= 0; --i)
+                rowOfID[entryIDs[i]] = i; // the first row of an ID, as every race finds it
+        }
 
         for (int i = 0; i < int(races.size()); ++i) {
             const int race = races[i];
@@ -111,8 +123,11 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
             // Fresh records per race, so no race inherits a value of the one before.
             wErgType raceRows(entries.anzahl());
             wDataType raceHeader;
-            RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader);
-            AddRaceToSeries(i, raceRows, raceHeader, false, results, header);
+            RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs);
+            if (rowOfID.size() == entryIDs.size())
+                AddRaceToSeries(i, raceRows, raceHeader, rowOfID, results, header);
+            else
+                AddRaceToSeries(i, raceRows, raceHeader, false, results, header); // an ID listed twice
         }
         RankSeries(results, header);
     });
