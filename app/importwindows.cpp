@@ -41,11 +41,7 @@ void LinkEntryListCertificates(TZRGMeldeliste& window, TData_RaceFile& rf)
 void ShowRmsFileList(TData_RaceFile& rf, QWidget* parent)
 {
     try {
-        TZRGrmsFileAddRemove* w = FindOrCreateForm(ZRGrmsFileAddRemove, rf.ui());
-        if (parent)
-            SetFormFontSize(w, FormFontSize(parent));
-        ExecModal(*w);
-        delete w;
+        RunRmsFileAddRemove(rf.ui(), parent);
         rf.flushfile();
     } catch (const EZrgError& e) {
         rf.ui().ErrorBox(QStringLiteral("Create Add/Remove IMS Files: ") + e.message());

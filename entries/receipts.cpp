@@ -1,6 +1,7 @@
 #include "entries/receipts.h"
 
 #include "core/ansicodepage.h"
+#include "core/inidocument.h"
 #include "core/localesettings.h"
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
@@ -199,7 +200,8 @@ bool WriteFilledFile(const QString& path, const QStringList& lines, bool unicode
         error = file.errorString();
         return false;
     }
-    const QByteArray bytes = unicode ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : ToAnsi(text);
+    const QByteArray bytes =
+        IniDocument::Encode(text, unicode ? IniDocument::Encoding::Utf8 : IniDocument::Encoding::Ansi);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         error = file.errorString();
         return false;

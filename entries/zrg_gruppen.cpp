@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "gui/enhedit.h"
+#include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
 #include "scoring/racelabels.h"
 
@@ -14,7 +15,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,13 +83,7 @@ TZRGGruppen::TZRGGruppen(TData_RaceFile& raceFile, QWidget* parent)
     setObjectName(QStringLiteral("ZRGGruppen"));
     setWindowTitle(QStringLiteral("Ostrel RS Gruppen"));
     setAttribute(Qt::WA_DeleteOnClose);
-    InputQuery = [this](const QString& caption, const QString& prompt, QString& text) {
-        bool ok = false;
-        const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
-        if (ok)
-            text = answer;
-        return ok;
-    };
+    InputQuery = InputBoxOver(this);
     RaceLabel = [this](int race) { return RaceGroupLabel(m_rf, race); };
     CreateControls();
     NumRaces = 0;

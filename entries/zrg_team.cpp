@@ -5,6 +5,7 @@
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "entries/teamrules.h"
+#include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
 
 #include <QCloseEvent>
@@ -12,9 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -35,13 +34,7 @@ TzrgTeam::TzrgTeam(TData_RaceFile& raceFile, QWidget* parent)
     setWindowTitle(TeamTexte::Caption);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(820, 480);
-    InputQuery = [this](const QString& caption, const QString& prompt, QString& text) {
-        bool ok = false;
-        const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
-        if (ok)
-            text = answer;
-        return ok;
-    };
+    InputQuery = InputBoxOver(this);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

@@ -1,5 +1,8 @@
 #include "gui/modaldialogs.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
+
 namespace {
 
 ModalRunner& Installed()
@@ -20,4 +23,15 @@ int ExecModal(QDialog& dialog)
 void SetModalRunner(ModalRunner runner)
 {
     Installed() = std::move(runner);
+}
+
+InputQueryFunction InputBoxOver(QWidget* parent)
+{
+    return [parent](const QString& caption, const QString& prompt, QString& text) {
+        bool ok = false;
+        const QString answer = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, text, &ok);
+        if (ok)
+            text = answer;
+        return ok;
+    };
 }

@@ -3,6 +3,7 @@
 // a function in its place that drives the dialog like a user and closes it, so no test blocks.
 
 #include <QDialog>
+#include <QString>
 #include <functional>
 
 // Shows `dialog` modally and gives its result (QDialog::Accepted or Rejected).
@@ -11,3 +12,9 @@ int ExecModal(QDialog& dialog);
 // Takes `runner` for every following dialog; an empty function restores QDialog::exec.
 using ModalRunner = std::function<int(QDialog& dialog)>;
 void SetModalRunner(ModalRunner runner);
+
+// An input box: `text` is offered for editing and replaced by the answer when the user confirms; false
+// when the user cancels. Windows keep one as a replaceable member, so tests answer it without a dialog.
+using InputQueryFunction = std::function<bool(const QString& caption, const QString& prompt, QString& text)>;
+// The program's input box (one line of text) over `parent`.
+InputQueryFunction InputBoxOver(QWidget* parent);

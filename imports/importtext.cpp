@@ -4,19 +4,28 @@
 
 #include <QFile>
 
-bool ReadImportText(const QString& fileName, QString& text, QString& error)
+bool ReadImportBytes(const QString& fileName, QByteArray& bytes, QString& error)
 {
-    text.clear();
+    bytes.clear();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         error = file.errorString();
         return false;
     }
+    return true;
+}
+
+bool ReadImportText(const QString& fileName, QString& text, QString& error)
+{
+    text.clear();
+    QByteArray bytes;
+    if (!ReadImportBytes(fileName, bytes, error))
+        return false;
     IniDocument::Encoding encoding;
     text = DecodeTextWithBom(bytes, encoding);
     return true;

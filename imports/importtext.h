@@ -4,11 +4,14 @@
 // the quote character runs to its closing quote, so a separator or a line break inside it stays in the
 // field; two quote characters inside it stand for one.
 
+#include <QByteArray>
 #include <QChar>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+// The file's bytes, false with the error text when the file cannot be opened or read.
+bool ReadImportBytes(const QString& fileName, QByteArray& bytes, QString& error);
 // The whole file as text: UTF-8 or UTF-16 when it begins with their byte-order mark, else Windows-1252.
 // False with the error text when the file cannot be opened or read.
 bool ReadImportText(const QString& fileName, QString& text, QString& error);

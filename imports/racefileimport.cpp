@@ -45,22 +45,34 @@ int BoundedFileListCount(const IniDocument& ini, const QString& section, const Q
     return present;
 }
 
+QStringList ReadFileList(const IniDocument& ini, const QString& section, const QString& countKey,
+                         const QString& pathKey)
+{
+    const int count = BoundedFileListCount(ini, section, countKey, pathKey);
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths.append(ini.ReadString(section, pathKey + QString::number(i)));
+    return paths;
+}
+
+void SaveFileList(IniDocument& ini, const QString& section, const QString& countKey, const QString& pathKey,
+                  const QStringList& paths)
+{
+    ini.WriteString(section, countKey, QString::number(paths.size()));
+    for (int i = 0; i < paths.size(); ++i)
+        ini.WriteString(section, pathKey + QString::number(i), paths[i]);
+}
+
 QStringList ReadImportFileList(const IniDocument& ini)
 {
     using namespace RaceFileImportTexte;
-    const int count = BoundedFileListCount(ini, Section, FilesKey, FilesKey);
-    QStringList paths;
-    for (int i = 0; i < count; ++i)
-        paths.append(ini.ReadString(Section, FilesKey + QString::number(i)));
-    return paths;
+    return ReadFileList(ini, Section, FilesKey, FilesKey);
 }
 
 void SaveImportFileList(IniDocument& ini, const QStringList& paths)
 {
     using namespace RaceFileImportTexte;
-    ini.WriteString(Section, FilesKey, QString::number(paths.size()));
-    for (int i = 0; i < paths.size(); ++i)
-        ini.WriteString(Section, FilesKey + QString::number(i), paths[i]);
+    SaveFileList(ini, Section, FilesKey, FilesKey, paths);
 }
 
 QString TRaceFileEntry::Stored(const QString& key) const

@@ -20,6 +20,11 @@ int BoundedFileListCount(const IniDocument& ini, const QString& section, const Q
                          const QString& prefix);
 // Writes the count and one key per path; index keys above the new count stay, the count decides.
 void SaveImportFileList(IniDocument& ini, const QStringList& paths);
+// Any such list: the count under `countKey`, the paths under `pathKey` followed by the index.
+QStringList ReadFileList(const IniDocument& ini, const QString& section, const QString& countKey,
+                         const QString& pathKey);
+void SaveFileList(IniDocument& ini, const QString& section, const QString& countKey, const QString& pathKey,
+                  const QStringList& paths);
 
 // The search texts; an empty one does not restrict.
 struct TRaceFileFilter {

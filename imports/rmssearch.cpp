@@ -4,41 +4,27 @@
 #include "core/certificates.h"
 #include "core/inidocument.h"
 #include "core/texthelpers.h"
+#include "imports/importtext.h"
 #include "imports/racefileimport.h"
-
-#include <QFile>
 
 QStringList ReadRmsFileList(const IniDocument& ini)
 {
     using namespace RmsTexte;
-    const int count = BoundedFileListCount(ini, Section, CountKey, PathKey);
-    QStringList paths;
-    for (int i = 0; i < count; ++i)
-        paths.append(ini.ReadString(Section, PathKey + QString::number(i)));
-    return paths;
+    return ReadFileList(ini, Section, CountKey, PathKey);
 }
 
 void SaveRmsFileList(IniDocument& ini, const QStringList& paths)
 {
     using namespace RmsTexte;
-    ini.WriteString(Section, CountKey, QString::number(paths.size()));
-    for (int i = 0; i < paths.size(); ++i)
-        ini.WriteString(Section, PathKey + QString::number(i), paths[i]);
+    SaveFileList(ini, Section, CountKey, PathKey, paths);
 }
 
 bool ReadRmsFileLines(const QString& fileName, QStringList& lines, QString& error)
 {
     lines.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+    QByteArray bytes;
+    if (!ReadImportBytes(fileName, bytes, error))
         return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return false;
-    }
     const QString text = FromAnsi(bytes);
     qsizetype start = 0;
     bool header = true;

@@ -43,11 +43,30 @@ const int kLinesRole = Qt::UserRole;
 // Sources of the race-file list's columns after the file name.
 const char16_t* const kListKeys[] = {u"Nation", u"Segelnr", u"Steuermann", u"Bootsname", u"Bootsklasse"};
 
+const QString kMsgUnreadable = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2");
+
 QPushButton* Button(const QString& caption)
 {
     auto* button = new QPushButton(caption);
     button->setAutoDefault(false);
     return button;
+}
+
+// A CSV or text file to import, as the user chooses it; empty when the choice is cancelled.
+QString ChooseImportTextFile()
+{
+    TFileDialogRequest request;
+    request.kind = TFileDialogRequest::Kind::Open;
+    request.filter = QStringLiteral("CSV Import (*.csv);;TXT Import (*.txt);;All files (*)");
+    return FileDialogs().ChooseFile(request);
+}
+
+// The file the edit names; a name that is no file is cleared from the edit, and the result is empty.
+QString ExistingFileIn(QLineEdit* edit)
+{
+    if (!edit->text().isEmpty() && !QFileInfo(edit->text()).isFile())
+        edit->clear();
+    return edit->text();
 }
 
 } // namespace
@@ -400,10 +419,7 @@ void TZRGImport::BitBtnPfadTextClick()
 {
     m_grid = TTextImportGrid{};
     ShowGrid();
-    TFileDialogRequest request;
-    request.kind = TFileDialogRequest::Kind::Open;
-    request.filter = QStringLiteral("CSV Import (*.csv);;TXT Import (*.txt);;All files (*)");
-    EditTextDatei->setText(FileDialogs().ChooseFile(request));
+    EditTextDatei->setText(ChooseImportTextFile());
     EditTexterkennungClick();
     CheckBoxSpaletenueberschriftClick();
 }
@@ -411,13 +427,11 @@ void TZRGImport::BitBtnPfadTextClick()
 void TZRGImport::EditTexterkennungClick()
 {
     m_grid = TTextImportGrid{};
-    const QString fileName = EditTextDatei->text();
-    if (!fileName.isEmpty() && !QFileInfo(fileName).isFile())
-        EditTextDatei->clear();
-    if (!EditTextDatei->text().isEmpty()) {
+    const QString fileName = ExistingFileIn(EditTextDatei);
+    if (!fileName.isEmpty()) {
         QString text, error;
         if (!ReadImportText(fileName, text, error)) {
-            m_rf.ui().ErrorBox(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, error));
+            m_rf.ui().ErrorBox(kMsgUnreadable.arg(fileName, error));
         } else {
             const QString quote = EditTexterkennung->text();
             m_grid = BuildTextImportGrid(text, TextImportSeparator(Trennzeichen->checkedId()),
@@ -531,10 +545,7 @@ void TZRGImport::TabSheetPortalEnter()
 
 void TZRGImport::BitBtnOpenPortalDateiClick()
 {
-    TFileDialogRequest request;
-    request.kind = TFileDialogRequest::Kind::Open;
-    request.filter = QStringLiteral("CSV Import (*.csv);;TXT Import (*.txt);;All files (*)");
-    const QString file = FileDialogs().ChooseFile(request);
+    const QString file = ChooseImportTextFile();
     EditPortalDatei->setText(file);
     if (!file.isEmpty()) {
         ZrgSettings settings;
@@ -551,16 +562,14 @@ void TZRGImport::BitBtnOpenPortalDateiClick()
 void TZRGImport::BitBtnPortalAktualisierenClick()
 {
     m_portal = TPortalPreview{};
-    const QString fileName = EditPortalDatei->text();
-    if (!fileName.isEmpty() && !QFileInfo(fileName).isFile())
-        EditPortalDatei->clear();
-    if (!EditPortalDatei->text().isEmpty()) {
+    const QString fileName = ExistingFileIn(EditPortalDatei);
+    if (!fileName.isEmpty()) {
         QStringList lines;
         QString error;
         if (ReadPortalFileLines(fileName, lines, error))
             m_portal = BuildPortalPreview(m_rf, lines);
         else
-            m_rf.ui().ErrorBox(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, error));
+            m_rf.ui().ErrorBox(kMsgUnreadable.arg(fileName, error));
     }
     StringGridImportPortal->clear();
     int columns = 0;

@@ -246,10 +246,7 @@ void TZRGMessbrief07::BitBtnApplyClick()
 void TZRGMessbrief07::ButtonAddRemovermsClick()
 {
     try {
-        TZRGrmsFileAddRemove* files = FindOrCreateForm(ZRGrmsFileAddRemove, m_rf.ui());
-        SetFormFontSize(files, FormFontSize(this));
-        ExecModal(*files);
-        delete files;
+        RunRmsFileAddRemove(m_rf.ui(), this);
         m_rf.flushfile();
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(QStringLiteral("Create Add/Remove IMS Files: ") + e.message());

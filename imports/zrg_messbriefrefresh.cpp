@@ -102,10 +102,7 @@ void TZRGMessbriefRefresh::ButtonAddIMSFilesClick()
 {
     try {
         m_rf.flushfile();
-        TZRGrmsFileAddRemove* files = FindOrCreateForm(ZRGrmsFileAddRemove, m_rf.ui());
-        SetFormFontSize(files, FormFontSize(this));
-        ExecModal(*files);
-        delete files;
+        RunRmsFileAddRemove(m_rf.ui(), this);
         m_rf.flushfile();
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(QStringLiteral("Create Add/Remove ORC Files: ") + e.message());

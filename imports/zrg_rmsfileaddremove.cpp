@@ -3,6 +3,8 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "gui/filedialogs.h"
+#include "gui/modaldialogs.h"
+#include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "imports/rmssearch.h"
 
@@ -13,6 +15,15 @@
 #include <algorithm>
 
 QPointer<TZRGrmsFileAddRemove> ZRGrmsFileAddRemove;
+
+void RunRmsFileAddRemove(CoreUi& ui, const QWidget* fontFrom)
+{
+    TZRGrmsFileAddRemove* files = FindOrCreateForm(ZRGrmsFileAddRemove, ui);
+    if (fontFrom)
+        SetFormFontSize(files, FormFontSize(fontFrom));
+    ExecModal(*files);
+    delete files;
+}
 
 TZRGrmsFileAddRemove::TZRGrmsFileAddRemove(CoreUi& ui, QWidget* parent) : QDialog(parent), m_ui(ui)
 {

@@ -40,3 +40,6 @@ private:
 };
 
 extern QPointer<TZRGrmsFileAddRemove> ZRGrmsFileAddRemove;
+
+// Runs the one list window modally, at the font size of `fontFrom` when given, and frees it afterwards.
+void RunRmsFileAddRemove(CoreUi& ui, const QWidget* fontFrom);

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
+#include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "imports/yardsticktable.h"
@@ -18,7 +19,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,13 +91,7 @@ TZRGYardstick::TZRGYardstick(TData_RaceFile& raceFile, QWidget* parent) : QDialo
 {
     setObjectName(QStringLiteral("ZRGYardstick"));
     setWindowTitle(QStringLiteral("Ostrel RS Yardstick"));
-    InputQuery = [this](const QString& caption, const QString& prompt, QString& text) {
-        bool ok = false;
-        const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
-        if (ok)
-            text = answer;
-        return ok;
-    };
+    InputQuery = InputBoxOver(this);
     CreateControls();
     RestoreFormPlacement(this);
 }

@@ -2,8 +2,6 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
 #include <memory>
 
 namespace {
@@ -15,31 +13,13 @@ const QString kMsgTooLarge = QStringLiteral("Die Antwort des Servers ist zu gro√
 void CHttpDownloader::download(const QString& AURL, const QString& AUserEncoded, const QString& APassEncoded,
                                const QString& AEId, std::function<void(bool)> done)
 {
-    FEIdSocketErrorCode = 0;
-    FLastHttpResult = 0;
-    FResponse.clear();
-    FErrorText.clear();
-    FAborted = false;
-    if (FReply || CheckedAddress(AURL).isEmpty()) {
+    if (!BeginTransfer(AURL)) {
         done(false);
         return;
     }
-    const QByteArray user = QUrl::toPercentEncoding(AUserEncoded);
-    const QByteArray pass = QUrl::toPercentEncoding(APassEncoded);
-    QByteArray query = "user=" + user + "&pass=" + pass;
-    if (!AEId.isEmpty())
-        query += "&eid=" + QUrl::toPercentEncoding(AEId);
-    QUrl url(AURL, QUrl::StrictMode);
-    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    const LoginRequest login = RequestWithLogin(AURL, AUserEncoded, APassEncoded, AEId);
 
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(FTimeOut);
-    const QStringList secrets = {url.toString(), QString::fromLatin1(url.toEncoded()), QString::fromLatin1(query),
-                                 APassEncoded, QString::fromLatin1(pass)};
-
-    QNetworkReply* reply = FHttpClient->get(request);
+    QNetworkReply* reply = FHttpClient->get(login.request);
     FReply = reply;
     auto tooLarge = std::make_shared<bool>(false);
     connect(reply, &QNetworkReply::downloadProgress, this, [this, reply, tooLarge](qint64 received, qint64 total) {
@@ -49,10 +29,9 @@ void CHttpDownloader::download(const QString& AURL, const QString& AUserEncoded,
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, secrets, tooLarge, done = std::move(done)] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, secrets = login.secrets, tooLarge,
+                                                      done = std::move(done)] {
         Finish(reply, secrets);
-        FReply = nullptr;
-        reply->deleteLater();
         if (*tooLarge) {
             FResponse.clear();
             FErrorText = kMsgTooLarge;

@@ -97,6 +97,36 @@ QString CHttpLoader::CheckedAddress(const QString& AURL)
     return AURL;
 }
 
+bool CHttpLoader::BeginTransfer(const QString& AURL)
+{
+    FEIdSocketErrorCode = 0;
+    FLastHttpResult = 0;
+    FResponse.clear();
+    FErrorText.clear();
+    FAborted = false;
+    return !FReply && !CheckedAddress(AURL).isEmpty();
+}
+
+CHttpLoader::LoginRequest CHttpLoader::RequestWithLogin(const QString& AURL, const QString& AUserEncoded,
+                                                        const QString& APassEncoded, const QString& AEId) const
+{
+    const QByteArray user = QUrl::toPercentEncoding(AUserEncoded);
+    const QByteArray pass = QUrl::toPercentEncoding(APassEncoded);
+    QByteArray query = "user=" + user + "&pass=" + pass;
+    if (!AEId.isEmpty())
+        query += "&eid=" + QUrl::toPercentEncoding(AEId);
+    QUrl url(AURL, QUrl::StrictMode);
+    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+
+    LoginRequest login{QNetworkRequest(url),
+                       {url.toString(), QString::fromLatin1(url.toEncoded()), QString::fromLatin1(query), APassEncoded,
+                        QString::fromLatin1(pass)}};
+    login.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    login.request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    login.request.setTransferTimeout(FTimeOut);
+    return login;
+}
+
 void CHttpLoader::Finish(QNetworkReply* reply, const QStringList& secrets)
 {
     FLastHttpResult = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -112,17 +142,14 @@ void CHttpLoader::Finish(QNetworkReply* reply, const QStringList& secrets)
                           Scrubbed(QString::fromUtf8(FResponse.left(200)), secrets) + QStringLiteral("**"),
                       2);
     }
+    FReply = nullptr;
+    reply->deleteLater();
 }
 
 void CHttpUploader::upload(const QString& AURL, const QString& AUserEncoded, const QString& APassEncoded,
                            const QString& AEId, const QString& ASrcFileName, std::function<void(bool)> done)
 {
-    FEIdSocketErrorCode = 0;
-    FLastHttpResult = 0;
-    FResponse.clear();
-    FErrorText.clear();
-    FAborted = false;
-    if (FReply || CheckedAddress(AURL).isEmpty()) {
+    if (!BeginTransfer(AURL)) {
         done(false);
         return;
     }
@@ -134,29 +161,14 @@ void CHttpUploader::upload(const QString& AURL, const QString& AUserEncoded, con
     }
     const QByteArray body = source.readAll();
 
-    const QByteArray user = QUrl::toPercentEncoding(AUserEncoded);
-    const QByteArray pass = QUrl::toPercentEncoding(APassEncoded);
-    QByteArray query = "user=" + user + "&pass=" + pass;
-    if (!AEId.isEmpty())
-        query += "&eid=" + QUrl::toPercentEncoding(AEId);
-    QUrl url(AURL, QUrl::StrictMode);
-    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    LoginRequest login = RequestWithLogin(AURL, AUserEncoded, APassEncoded, AEId);
+    login.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
 
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(FTimeOut);
-    const QStringList secrets = {url.toString(), QString::fromLatin1(url.toEncoded()), QString::fromLatin1(query),
-                                 APassEncoded, QString::fromLatin1(pass)};
-
-    QNetworkReply* reply = FHttpClient->post(request, body);
+    QNetworkReply* reply = FHttpClient->post(login.request, body);
     FReply = reply;
     connect(reply, &QNetworkReply::uploadProgress, this, &CHttpLoader::progress);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, secrets, done = std::move(done)] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, secrets = login.secrets, done = std::move(done)] {
         Finish(reply, secrets);
-        FReply = nullptr;
-        reply->deleteLater();
         done(FLastHttpResult == 200);
     });
 }

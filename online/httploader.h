@@ -16,6 +16,8 @@
 
 class QNetworkAccessManager;
 #include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringList>
 
 // One debug line: the time, " ---------- ", the level's text ("httpLoader Error", "httpLoader Warning",
 // "httpLoader Verbose Debug" for 1 to 3, empty otherwise), ": " and the text. Every level is written.
@@ -52,9 +54,25 @@ Q_SIGNALS:
     void progress(qint64 sent, qint64 total);
 
 protected:
+    // A request to the service with its login in the query, and the texts that give the login away, which
+    // the error texts are scrubbed of.
+    struct LoginRequest {
+        QNetworkRequest request;
+        QStringList secrets;
+    };
+
+    // Forgets the outcome of the last transfer, then checks that none runs and that the address is
+    // allowed; false (FErrorText says why) when the transfer must not start.
+    bool BeginTransfer(const QString& AURL);
+    // AURL + "?user=" + AUserEncoded + "&pass=" + APassEncoded, with "&eid=" + AEId when the ID is not
+    // empty, the values percent-encoded (a Base64 "+" would otherwise reach the service as a blank);
+    // no redirect followed, nothing cached.
+    LoginRequest RequestWithLogin(const QString& AURL, const QString& AUserEncoded, const QString& APassEncoded,
+                                  const QString& AEId) const;
     // The address with its query, checked: only https with a host; empty text when it is refused, and
     // FErrorText says why.
     QString CheckedAddress(const QString& AURL);
+    // Takes the outcome from the finished reply and lets it go.
     void Finish(QNetworkReply* reply, const QStringList& secrets);
 
     QNetworkAccessManager* FHttpClient = nullptr;

@@ -1,7 +1,8 @@
 #include "online/oesvcalendar.h"
 
-#include "core/ansicodepage.h"
+#include "core/inidocument.h"
 #include "core/racefile.h"
+#include "core/textlistfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,9 +79,10 @@ bool WriteCalendarCache(const QString& oesvFolder, const QStringList& lines)
     if (!QDir().mkpath(oesvFolder))
         return false;
     // UTF-8 with a signature keeps names outside the ANSI code page; the reader honours it.
-    QByteArray bytes("\xEF\xBB\xBF");
+    QString text;
     for (const QString& l : lines)
-        bytes += l.toUtf8() + "\r\n";
+        text += l + QStringLiteral("\r\n");
+    const QByteArray bytes = IniDocument::Encode(text, IniDocument::Encoding::Utf8);
     QSaveFile file(OeSVCalendarPath(oesvFolder));
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
@@ -94,14 +96,8 @@ QStringList ReadCalendarCache(const QString& oesvFolder, bool* readable)
         return {};
     if (readable)
         *readable = true;
-    const QByteArray bytes = file.readAll();
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        text = QString::fromUtf8(bytes.mid(3));
-    else if (bytes.startsWith("\xFF\xFE"))
-        text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
-    else
-        text = FromAnsi(bytes);
+    IniDocument::Encoding encoding;
+    QString text = DecodeTextWithBom(file.readAll(), encoding);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())

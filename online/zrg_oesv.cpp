@@ -1,8 +1,8 @@
 #include "online/zrg_oesv.h"
 
-#include "core/ansicodepage.h"
 #include "core/coreui.h"
 #include "core/racefile.h"
+#include "core/textlistfile.h"
 #include "gui/connectiontest.h"
 #include "gui/windowhelpers.h"
 #include "online/oesvcalendar.h"
@@ -45,10 +45,8 @@ QString ReadTextFile(const QString& path, bool& ok)
     ok = file.open(QIODevice::ReadOnly);
     if (!ok)
         return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    return FromAnsi(bytes);
+    IniDocument::Encoding encoding;
+    return DecodeTextWithBom(file.readAll(), encoding);
 }
 
 QPointer<TZRGOeSV> ZRGOeSV;
@@ -317,7 +315,6 @@ void TZRGOeSV::FormActivate()
     SpeedButtonOeSVKalender->setEnabled(true);
     // The window's own cursor, so that a window closed meanwhile leaves no hourglass behind.
     setCursor(Qt::WaitCursor);
-    ++m_busy;
     QPointer<TZRGOeSV> guard(this);
     auto finish = [guard] {
         if (!guard)
@@ -340,14 +337,11 @@ void TZRGOeSV::FormActivate()
                 guard->ActionKalExecute();
         }
     };
-    IsInternetConnectedAsync(ConnectionTestTarget(), this, [guard, finish](bool online) {
-        if (!guard)
-            return;
-        --guard->m_busy;
-        guard->LabelInternet->setEnabled(online);
-        guard->SpeedButtonOeSVKalender->setEnabled(online);
+    WhenConnectionKnown([this, finish](bool online) {
+        LabelInternet->setEnabled(online);
+        SpeedButtonOeSVKalender->setEnabled(online);
         if (online)
-            guard->Fetch(finish);
+            Fetch(finish);
         else
             finish();
     });
@@ -355,36 +349,50 @@ void TZRGOeSV::FormActivate()
 
 void TZRGOeSV::SpeedButtonOeSVKalenderClick()
 {
-    ++m_busy;
-    QPointer<TZRGOeSV> guard(this);
-    IsInternetConnectedAsync(ConnectionTestTarget(), this, [guard](bool online) {
-        if (!guard)
-            return;
-        --guard->m_busy;
+    WhenConnectionKnown([this](bool online) {
         if (online)
-            guard->Fetch({});
+            Fetch({});
         else
-            guard->Message(kNoInternet);
+            Message(kNoInternet);
     });
 }
 
-void TZRGOeSV::CheckLogin(std::function<void(bool valid)> then)
+void TZRGOeSV::WhenConnectionKnown(std::function<void(bool online)> then)
+{
+    ++m_busy;
+    QPointer<TZRGOeSV> guard(this);
+    IsInternetConnectedAsync(ConnectionTestTarget(), this, [guard, then = std::move(then)](bool online) {
+        if (!guard)
+            return;
+        --guard->m_busy;
+        then(online);
+    });
+}
+
+void TZRGOeSV::WhenCredentialsChecked(std::function<void(int code)> then)
 {
     OeSVUser = m_rf.Getkey(S, QStringLiteral("OeSV_Account"), 0, 0);
     OeSVPW = OeSVStoredPassword(m_rf.Getkey(S, QStringLiteral("OeSV_PW"), 0, 0));
     ++m_busy;
     QPointer<TZRGOeSV> guard(this);
-    std::make_shared<COeSVConnector>(OeSVUser, OeSVPW)->checkUserCredentials(
-        OeSVUser, OeSVPW, [guard, then](int code, const QString&) {
+    std::make_shared<COeSVConnector>(OeSVUser, OeSVPW)
+        ->checkUserCredentials(OeSVUser, OeSVPW, [guard, then = std::move(then)](int code, const QString&) {
             if (!guard)
                 return;
             --guard->m_busy;
-            guard->LabelAccount->setEnabled(code == OeSVDone);
-            if (code != OeSVDone)
-                guard->Message(QStringLiteral("OeSV Account ungültig. Bitte melde dich bei ") + OeSVSupportContact() +
-                               QStringLiteral("!\n") + guard->OeSVUser);
-            then(code == OeSVDone);
+            then(code);
         });
+}
+
+void TZRGOeSV::CheckLogin(std::function<void(bool valid)> then)
+{
+    WhenCredentialsChecked([this, then](int code) {
+        LabelAccount->setEnabled(code == OeSVDone);
+        if (code != OeSVDone)
+            Message(QStringLiteral("OeSV Account ungültig. Bitte melde dich bei ") + OeSVSupportContact() +
+                    QStringLiteral("!\n") + OeSVUser);
+        then(code == OeSVDone);
+    });
 }
 
 void TZRGOeSV::Fetch(std::function<void()> then)
@@ -538,30 +546,18 @@ void TZRGOeSV::BitBtnsendenClick()
 void TZRGOeSV::SpeedButtonStartClick()
 {
     SpeedButtonStart->setEnabled(false);
-    ++m_busy;
-    QPointer<TZRGOeSV> guard(this);
-    IsInternetConnectedAsync(ConnectionTestTarget(), this, [guard](bool online) {
-        if (!guard)
-            return;
-        --guard->m_busy;
+    WhenConnectionKnown([this](bool online) {
         if (!online) {
-            guard->SpeedButtonStart->setEnabled(true);
-            guard->Message(kNoInternet);
+            SpeedButtonStart->setEnabled(true);
+            Message(kNoInternet);
             return;
         }
-        guard->OeSVUser = guard->m_rf.Getkey(S, QStringLiteral("OeSV_Account"), 0, 0);
-        guard->OeSVPW = OeSVStoredPassword(guard->m_rf.Getkey(S, QStringLiteral("OeSV_PW"), 0, 0));
-        ++guard->m_busy;
         // The login is tried, but its answer decides nothing: each member request answers for itself.
-        std::make_shared<COeSVConnector>(guard->OeSVUser, guard->OeSVPW)
-            ->checkUserCredentials(guard->OeSVUser, guard->OeSVPW, [guard](int, const QString&) {
-                if (!guard)
-                    return;
-                --guard->m_busy;
-                guard->PrepareComparisonGrid();
-                setOeSVCredentials(guard->OeSVUser, guard->OeSVPW);
-                guard->CompareFrom(0);
-            });
+        WhenCredentialsChecked([this](int) {
+            PrepareComparisonGrid();
+            setOeSVCredentials(OeSVUser, OeSVPW);
+            CompareFrom(0);
+        });
     });
 }
 

@@ -89,6 +89,11 @@ private:
     void SetComparisonColumn(int column, const QStringList& cells);
     // Messages go through here, so that closing one never counts as a new activation of the window.
     void Message(const QString& text, bool error = false);
+    // The connection test and the login check, counted as busy while they run; `then` runs only while
+    // the window still exists.
+    void WhenConnectionKnown(std::function<void(bool online)> then);
+    // Reads the regatta's login first.
+    void WhenCredentialsChecked(std::function<void(int code)> then);
     void CheckLogin(std::function<void(bool valid)> then);
     void Fetch(std::function<void()> then);
 

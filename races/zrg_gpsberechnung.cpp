@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "gui/modaldialogs.h"
 #include "races/courseleggrid.h"
 #include "races/gpscoursedialogs.h"
 #include "races/gpscoursefile.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -42,13 +42,7 @@ TZRGGPSBerechnung::TZRGGPSBerechnung(TData_RaceFile& raceFile, QWidget* parent)
     setWindowTitle(QStringLiteral("Ostrel RS GPS"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(480, 460);
-    InputQuery = [this](const QString& caption, const QString& prompt, QString& text) {
-        bool ok = false;
-        const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
-        if (ok)
-            text = answer;
-        return ok;
-    };
+    InputQuery = InputBoxOver(this);
     CreateControls();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size().expandedTo(minimumSize()));

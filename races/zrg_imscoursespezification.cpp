@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "gui/enhedit.h"
+#include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
 #include "races/courseleggrid.h"
 #include "races/coursespecgroups.h"
@@ -20,7 +21,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,13 +64,7 @@ TZRGIMSCourseSpez::TZRGIMSCourseSpez(TData_RaceFile& raceFile, QWidget* parent)
     setObjectName(QStringLiteral("ZRGIMSCourseSpez"));
     setWindowTitle(QStringLiteral("Ostrel RS ORCInt Course Specification"));
     setAttribute(Qt::WA_DeleteOnClose);
-    InputQuery = [this](const QString& caption, const QString& prompt, QString& text) {
-        bool ok = false;
-        const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
-        if (ok)
-            text = answer;
-        return ok;
-    };
+    InputQuery = InputBoxOver(this);
     CreateControls();
     RestoreFormPlacement(this);
 }

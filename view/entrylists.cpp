@@ -127,9 +127,7 @@ GeneratedList TEntryListWriter::Run()
             m_page.WriteMemoButtonLines(false);
         if (m_options.logoUnten) {
             m_page.CopyLogoBesidePage(QStringLiteral("unten"));
-            m_page.Line(QStringLiteral("<div align=\"center\">"));
-            m_page.Inline(QStringLiteral("Logos"), QStringLiteral("unten"));
-            m_page.Line(QStringLiteral("</div>"));
+            m_page.CenteredLogo(QStringLiteral("unten"));
         }
         m_page.WriteHtmlFooter(0);
     }

@@ -209,11 +209,8 @@ void TListWriter::htmkopf(int mode)
     if (m_options.listType == ListScratchSheets)
         return; // each sheet has a compact head of its own
 
-    if (m_options.logoOben) {
-        Line(QStringLiteral("<div align=\"center\">"));
-        Inline(kLogos, QStringLiteral("oben"));
-        Line(QStringLiteral("</div>"));
-    }
+    if (m_options.logoOben)
+        CenteredLogo(QStringLiteral("oben"));
 
     Line(QStringLiteral("<div align=\"center\">"));
     if (!club.isEmpty())
@@ -405,6 +402,13 @@ void TListWriter::CopyLogoBesidePage(const QString& place) const
         return; // already there: removing the target would lose the picture
     // A failed copy keeps the logo that was there; the page shows it or an empty picture.
     CopyFileThroughSaveFile(source, target);
+}
+
+void TListWriter::CenteredLogo(const QString& place)
+{
+    Line(QStringLiteral("<div align=\"center\">"));
+    Inline(kLogos, place);
+    Line(QStringLiteral("</div>"));
 }
 
 void TListWriter::WriteCompactHead()

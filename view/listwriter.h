@@ -67,6 +67,8 @@ public:
     // One logo picture of "zrg.ini" section `section` at `place` ("oben", "links", "rechts", "unten",
     // "QX" for the product banner).
     void Inline(const QString& section, const QString& place);
+    // The logo of section "Logos" at `place`, centred on a line of its own.
+    void CenteredLogo(const QString& place);
     // Copies the logo file of `place` ("zrg.ini" section "Logos") beside the page, replacing a file of
     // its name, so the page finds it by its bare name.
     void CopyLogoBesidePage(const QString& place) const;

@@ -15,7 +15,6 @@
 #include "scoring/zrg_racecalculation.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <exception>
 
 namespace {
@@ -137,9 +136,7 @@ GeneratedList TResultListWriter::Run()
     if (!m_csv) {
         if (m_options.logoUnten) {
             m_page.CopyLogoBesidePage(QStringLiteral("unten"));
-            m_page.Line(QStringLiteral("<div align=\"center\">"));
-            m_page.Inline(QStringLiteral("Logos"), QStringLiteral("unten"));
-            m_page.Line(QStringLiteral("</div>"));
+            m_page.CenteredLogo(QStringLiteral("unten"));
         }
         m_page.WriteHtmlFooter(0);
     }

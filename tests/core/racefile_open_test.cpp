@@ -6,6 +6,7 @@
 #include "core/inidocument.h"
 #include "core/racelist.h"
 #include "core/safefile.h"
+#include "support/ordinaryuser.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -15,42 +16,12 @@
 #include <memory>
 #include <random>
 
-#include <sys/fsuid.h>
 #include <sys/mount.h>
-#include <unistd.h>
 
 namespace {
 
 const QByteArray kUpgraded = "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
                              "CertificatesIMSORCunificationV2=DONE\r\n";
-
-// The super-user reads and writes whatever the permissions say; for the length of this object the file
-// system treats the test as an ordinary user, so permission cases hold under any account.
-class OrdinaryUserRights {
-public:
-    OrdinaryUserRights()
-    {
-        if (geteuid() == 0) {
-            setfsuid(65534);
-            m_active = true;
-        }
-    }
-    ~OrdinaryUserRights()
-    {
-        if (m_active)
-            setfsuid(0);
-    }
-    OrdinaryUserRights(const OrdinaryUserRights&) = delete;
-    OrdinaryUserRights& operator=(const OrdinaryUserRights&) = delete;
-
-private:
-    bool m_active = false;
-};
-
-void OpenToEveryone(const QString& folder)
-{
-    QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
-}
 
 class RaceFileOpenTest : public ::testing::Test {
 protected:

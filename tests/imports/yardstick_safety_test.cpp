@@ -6,6 +6,7 @@
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
 #include "gui/zrgsettings.h"
+#include "support/ordinaryuser.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -18,33 +19,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include <sys/fsuid.h>
-#include <unistd.h>
-
 namespace {
-
-// The super-user writes whatever the permissions say; while this object lives the file system treats the
-// test as an ordinary user.
-class OrdinaryUserRights {
-public:
-    OrdinaryUserRights()
-    {
-        if (geteuid() == 0) {
-            setfsuid(65534);
-            m_active = true;
-        }
-    }
-    ~OrdinaryUserRights()
-    {
-        if (m_active)
-            setfsuid(0);
-    }
-    OrdinaryUserRights(const OrdinaryUserRights&) = delete;
-    OrdinaryUserRights& operator=(const OrdinaryUserRights&) = delete;
-
-private:
-    bool m_active = false;
-};
 
 const QByteArray kTable = ToAnsi("Yst;Laser;1130;\r\nkaputte Zeile\r\nBodensee;Pirat;1180;\r\n");
 
@@ -53,7 +28,7 @@ protected:
     void SetUp() override
     {
         SetProgramFolder(dir.path());
-        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+        OpenToEveryone(dir.path());
         QDir().mkpath(dir.path() + "yardstick");
         dir.write("yardstick/Ostrelngystdb.csv", kTable);
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
@@ -64,7 +39,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        QFile::setPermissions(dir.file("yardstick"), QFileDevice::Permissions(0x7777));
+        OpenToEveryone(dir.file("yardstick"));
         SetProgramFolder(QString());
     }
     QStringList Rows(QListWidget* list) const

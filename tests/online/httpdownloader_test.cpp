@@ -1,7 +1,6 @@
 #include "online/httpdownloader.h"
 
-#include "online/onlinelog.h"
-#include "support/testhttpsserver.h"
+#include "support/httpsservertest.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +10,8 @@ namespace {
 
 const QByteArray kPath = "/webservices/ostrel/2016/eventlist.php";
 
-class HttpDownloaderTest : public ::testing::Test {
+class HttpDownloaderTest : public HttpsServerTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(TrustedTestCertificate().valid()) << "openssl must be installed";
-        server = std::make_unique<TestHttpsServer>(TrustedTestCertificate());
-        ASSERT_TRUE(server->listening());
-        previousSink = SetOnlineLogSink([this](const QString& line) { log.append(line); });
-    }
-    void TearDown() override { SetOnlineLogSink(previousSink); }
-
     std::optional<bool> Download(const QString& url)
     {
         std::optional<bool> result;
@@ -31,10 +21,7 @@ protected:
     }
     QString Url() const { return server->baseUrl() + QString::fromLatin1(kPath); }
 
-    std::unique_ptr<TestHttpsServer> server;
     CHttpDownloader downloader;
-    QStringList log;
-    TOnlineLogSink previousSink;
 };
 
 TEST_F(HttpDownloaderTest, GetsTheAnswerWithTheLoginInTheQuery)

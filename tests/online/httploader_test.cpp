@@ -1,7 +1,7 @@
 #include "online/httploader.h"
 
 #include "online/onlinelog.h"
-#include "support/testhttpsserver.h"
+#include "support/httpsservertest.h"
 #include "support/testsupport.h"
 
 #include <QRegularExpression>
@@ -13,21 +13,16 @@ namespace {
 
 const QByteArray kPath = "/webservices/ostrel/2016/results.php";
 
-class HttpUploaderTest : public ::testing::Test {
+class HttpUploaderTest : public HttpsServerTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(TrustedTestCertificate().valid()) << "openssl must be installed";
-        server = std::make_unique<TestHttpsServer>(TrustedTestCertificate());
-        ASSERT_TRUE(server->listening());
-        previousSink = SetOnlineLogSink([this](const QString& line) { log.append(line); });
+        ASSERT_NO_FATAL_FAILURE(HttpsServerTest::SetUp());
         source = dir.filePath("result.csv");
         QFile file(source);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(body);
     }
-    void TearDown() override { SetOnlineLogSink(previousSink); }
-
     // Runs one upload to the test server and waits for its outcome.
     std::optional<bool> Upload(const QString& url, const QString& user = "dXNlcg==", const QString& pass = "cGFzcw==",
                                const QString& eid = "4711")
@@ -40,10 +35,7 @@ protected:
     QString Url() const { return server->baseUrl() + QString::fromLatin1(kPath); }
 
     QTemporaryDir dir;
-    std::unique_ptr<TestHttpsServer> server;
     CHttpUploader uploader;
-    QStringList log;
-    TOnlineLogSink previousSink;
     QString source;
     const QByteArray body = QByteArray("Info: \r\n[[[html]]]\r\n") + QByteArray(1, '\0') + "\xE4\xFF\x80 end";
 };

@@ -52,6 +52,17 @@ TEST(OeSVCalendar, CacheRoundTripCreatesTheFolderAndKeepsNamesOutsideTheCodePage
     EXPECT_EQ(ReadCalendarCache(folder), lines);
     dir.write("oesv/OeSVKalender.csv", QByteArray("3;W\xF6rthersee;UYCW\r\n"));
     EXPECT_EQ(ReadCalendarCache(folder), QStringList({"3;Wörthersee;UYCW"}));
+    // A cache saved by an editor in UTF-16 of either byte order.
+    const QString line = QStringLiteral("5;Wörthersee Őrség;UYCW\r\n");
+    QByteArray big("\xFE\xFF"), little("\xFF\xFE");
+    for (const QChar c : line) {
+        big.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        little.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    }
+    for (const QByteArray& bytes : {big, little}) {
+        dir.write("oesv/OeSVKalender.csv", bytes);
+        EXPECT_EQ(ReadCalendarCache(folder), QStringList({"5;Wörthersee Őrség;UYCW"}));
+    }
 }
 
 class TakeOverTest : public ::testing::Test {

@@ -6,11 +6,9 @@
 #include "core/racefile.h"
 #include "gui/messageboxui.h"
 #include "gui/zrgsettings.h"
-#include "online/oesvconnector.h"
-#include "support/fakeoesvservice.h"
+#include "support/federationtest.h"
 #include "support/testsupport.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -42,15 +40,7 @@ protected:
     {
         ASSERT_TRUE(TrustedTestCertificate().valid()) << "openssl must be installed";
         SetProgramFolder(dir.path());
-        service.Configure();
-        {
-            ZrgSettings settings;
-            const QStringList hp = service.hostAndPort().split(':');
-            settings.WriteString("Internet", "TestHost", hp.value(0));
-            settings.WriteString("Internet", "TestPort", hp.value(1));
-            settings.UpdateFile();
-        }
-        releaseOeSVConnector();
+        UseFederationService(service);
         service.answer("getklassen", kKlassen);
         service.answer("getregatten", kRegatten);
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("t.zrg")}, ui);
@@ -62,9 +52,7 @@ protected:
     {
         if (window)
             delete window.data();
-        releaseOeSVConnector();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ReleaseFederationService();
         SetProgramFolder(QString());
     }
     void Open()

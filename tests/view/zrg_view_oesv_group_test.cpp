@@ -7,6 +7,7 @@
 #include "online/zrg_oesv.h"
 #include "races/finishing.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 
 #include "fakebrowser.h"
 
@@ -17,7 +18,6 @@
 #include <QListWidget>
 #include <QTcpServer>
 #include <QTest>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,22 +78,6 @@ protected:
                 return oesv;
         return nullptr;
     }
-    void ClickItem(QListWidget* list, int row)
-    {
-        QListWidgetItem* item = list->item(row);
-        ASSERT_TRUE(item);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    }
-    void ClickCommand(QAction* action)
-    {
-        for (QToolButton* button : window->findChildren<QToolButton*>())
-            if (button->defaultAction() == action && button->isVisible()) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        FAIL() << "no button for " << action->text().toStdString();
-    }
 
     TempProgramDir dir;
     RecordingUi ui;
@@ -111,8 +95,8 @@ TEST_F(ViewOeSVTest, TheTickedGroupIsAskedForAndWritten)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 
-    ClickItem(window->CheckListBoxlisten, ListGesamtergebnis);
-    ClickItem(window->CheckListBoxMeldungen, ModeNachWertungsgruppen);
+    ClickListRow(window->CheckListBoxlisten, ListGesamtergebnis);
+    ClickListRow(window->CheckListBoxMeldungen, ModeNachWertungsgruppen);
     window->EditWfs->clear();
     QTest::keyClicks(window->EditWfs, "1-2");
     // The second group only.
@@ -120,11 +104,11 @@ TEST_F(ViewOeSVTest, TheTickedGroupIsAskedForAndWritten)
     QListWidgetItem* opti = window->CheckListBoxgruppen->item(1);
     ASSERT_TRUE(opti->text().startsWith("Opti")) << opti->text().toStdString();
     opti->setCheckState(Qt::Checked);
-    ClickCommand(window->ActionRefresh);
+    ClickActionButton(window, window->ActionRefresh);
     ASSERT_GT(window->gdata.gesamtzahl, 0) << ui.shown.join('\n').toStdString();
 
     ui.shown.clear();
-    ClickCommand(window->ActionSendtoOeSV);
+    ClickActionButton(window, window->ActionSendtoOeSV);
     ASSERT_EQ(ui.shown.value(0), "Die Gruppe: Opti (Class) soll zum OeSV übertragen werden!")
         << ui.shown.join('\n').toStdString();
     const QStringList files = QDir(dir.file("oesv")).entryList({"*.xml"}, QDir::Files);

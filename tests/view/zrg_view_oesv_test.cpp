@@ -6,16 +6,16 @@
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
 #include "gui/zrgsettings.h"
-#include "online/oesvconnector.h"
 #include "online/zrg_oesv.h"
 #include "races/finishing.h"
-#include "support/fakeoesvservice.h"
+#include "support/federationtest.h"
+#include "support/resultswindowtest.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 #include "view/listgenerator.h"
 
 #include "fakebrowser.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,15 +36,7 @@ protected:
     {
         ASSERT_TRUE(TrustedTestCertificate().valid()) << "openssl must be installed";
         SetProgramFolder(dir.path());
-        service.Configure();
-        {
-            ZrgSettings settings;
-            const QStringList hp = service.hostAndPort().split(':');
-            settings.WriteString("Internet", "TestHost", hp.value(0));
-            settings.WriteString("Internet", "TestPort", hp.value(1));
-            settings.UpdateFile();
-        }
-        releaseOeSVConnector();
+        UseFederationService(service);
         service.answer("getklassen", "<Klassen><Klasse><KL_KLKBez>LAS</KL_KLKBez></Klasse></Klassen>");
         service.answer("getregatten", "<Regatten/>");
 
@@ -82,44 +73,22 @@ protected:
     {
         delete federation.data();
         delete window.data();
-        releaseOeSVConnector();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ReleaseFederationService();
         SetProgramFolder(QString());
     }
 
     void Open()
     {
         window = new TZRGView(*rf, std::make_unique<FakeBrowser>());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
-        QCoreApplication::processEvents();
-        window->FormActivate();
-    }
-    void ClickItem(QListWidget* list, int row)
-    {
-        QListWidgetItem* item = list->item(row);
-        ASSERT_TRUE(item);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    }
-    void ClickCommand(QAction* action)
-    {
-        for (QToolButton* button : window->findChildren<QToolButton*>())
-            if (button->defaultAction() == action && button->isVisible()) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        FAIL() << "no visible button for " << action->text().toStdString();
+        ShowResultsWindow(window);
     }
     void GenerateOverall()
     {
-        ClickItem(window->CheckListBoxlisten, ListGesamtergebnis);
-        ClickItem(window->CheckListBoxMeldungen, ModeAlleMeldungen);
+        ClickListRow(window->CheckListBoxlisten, ListGesamtergebnis);
+        ClickListRow(window->CheckListBoxMeldungen, ModeAlleMeldungen);
         window->EditWfs->clear();
         QTest::keyClicks(window->EditWfs, "1-2");
-        ClickCommand(window->ActionRefresh);
+        ClickActionButton(window, window->ActionRefresh);
         ASSERT_FALSE(window->gerg.isEmpty()) << ui.shown.join('\n').toStdString();
     }
     TZRGOeSV* FederationWindow() const
@@ -153,7 +122,7 @@ TEST_F(SendToFederationTest, ResultIsWrittenShownAndSentAndOnlyAnAcceptedSendSay
     Open();
     GenerateOverall();
     const QString page = window->htmlDateiName;
-    ClickCommand(window->ActionSendtoOeSV);
+    ClickActionButton(window, window->ActionSendtoOeSV);
     federation = FederationWindow();
     ASSERT_TRUE(federation) << ui.shown.join('\n').toStdString();
 
@@ -203,7 +172,7 @@ TEST_F(SendToFederationTest, WithoutRegattaNumberTheFileIsShownButNeverSent)
     rf->Setkey(kStamm, "regatta", 2, 0, "");
     Open();
     GenerateOverall();
-    ClickCommand(window->ActionSendtoOeSV);
+    ClickActionButton(window, window->ActionSendtoOeSV);
     federation = FederationWindow();
     ASSERT_TRUE(federation) << ui.shown.join('\n').toStdString();
     EXPECT_TRUE(federation->SendView->toPlainText().contains(" <RH_No>NULL</RH_No> "));
@@ -221,25 +190,25 @@ TEST_F(SendToFederationTest, WithoutRegattaNumberTheFileIsShownButNeverSent)
 TEST_F(SendToFederationTest, GroupModeNeedsOneTickedGroupAndTheUsersYes)
 {
     Open();
-    ClickItem(window->CheckListBoxlisten, ListGesamtergebnis);
-    ClickItem(window->CheckListBoxMeldungen, ModeNachWertungsgruppen);
+    ClickListRow(window->CheckListBoxlisten, ListGesamtergebnis);
+    ClickListRow(window->CheckListBoxMeldungen, ModeNachWertungsgruppen);
     ASSERT_EQ(window->CheckListBoxgruppen->count(), 1);
     window->CheckListBoxgruppen->item(0)->setCheckState(Qt::Checked);
     window->EditWfs->clear();
     QTest::keyClicks(window->EditWfs, "1-2");
-    ClickCommand(window->ActionRefresh);
+    ClickActionButton(window, window->ActionRefresh);
     ASSERT_FALSE(window->gerg.isEmpty()) << ui.shown.join('\n').toStdString();
 
     ui.answers.push_back(CoreUi::Answer::No);
     ui.shown.clear();
-    ClickCommand(window->ActionSendtoOeSV);
+    ClickActionButton(window, window->ActionSendtoOeSV);
     EXPECT_FALSE(FederationWindow());
     EXPECT_FALSE(QDir(dir.file("oesv")).exists());
 
     EXPECT_EQ(ui.shown, QStringList{"Die Gruppe: Laser (Class) soll zum OeSV übertragen werden!"});
     window->CheckListBoxgruppen->item(0)->setCheckState(Qt::Unchecked);
     ui.shown.clear();
-    ClickCommand(window->ActionSendtoOeSV);
+    ClickActionButton(window, window->ActionSendtoOeSV);
     EXPECT_EQ(ui.shown.value(0), "Es darf nur einen Gruppe markiert sein!");
     EXPECT_FALSE(FederationWindow());
 
@@ -247,7 +216,7 @@ TEST_F(SendToFederationTest, GroupModeNeedsOneTickedGroupAndTheUsersYes)
     rf->Setkey(groupID, "Name", 0, 1, "815");
     rf->Setkey(groupID, "Name", 0, 3, "Laser Cup");
     window->CheckListBoxgruppen->item(0)->setCheckState(Qt::Checked);
-    ClickCommand(window->ActionSendtoOeSV);
+    ClickActionButton(window, window->ActionSendtoOeSV);
     federation = FederationWindow();
     ASSERT_TRUE(federation) << ui.shown.join('\n').toStdString();
     EXPECT_FALSE(federation->RH_NULL);

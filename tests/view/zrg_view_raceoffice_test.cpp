@@ -9,7 +9,9 @@
 #include "gui/zrgsettings.h"
 #include "races/finishing.h"
 #include "support/testhttpsserver.h"
+#include "support/resultswindowtest.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 #include "view/listgenerator.h"
 
 #include "fakebrowser.h"
@@ -22,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -83,39 +84,18 @@ protected:
 
     void Open()
     {
-        auto fake = std::make_unique<FakeBrowser>();
-        window = new TZRGView(*rf, std::move(fake));
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
-        QCoreApplication::processEvents();
-        window->FormActivate();
-    }
-    void ClickItem(QListWidget* list, int row)
-    {
-        QListWidgetItem* item = list->item(row);
-        ASSERT_TRUE(item);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    }
-    void ClickCommand(QAction* action)
-    {
-        for (QToolButton* button : window->findChildren<QToolButton*>())
-            if (button->defaultAction() == action) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        FAIL() << "no button for " << action->text().toStdString();
+        window = new TZRGView(*rf, std::make_unique<FakeBrowser>());
+        ShowResultsWindow(window);
     }
     // The overall result of all entries, generated and then the panel opened.
     void GenerateOverallAndOpenPanel()
     {
-        ClickItem(window->CheckListBoxlisten, ListGesamtergebnis);
-        ClickItem(window->CheckListBoxMeldungen, ModeAlleMeldungen);
+        ClickListRow(window->CheckListBoxlisten, ListGesamtergebnis);
+        ClickListRow(window->CheckListBoxMeldungen, ModeAlleMeldungen);
         TypeRaces();
-        ClickCommand(window->ActionRefresh);
+        ClickActionButton(window, window->ActionRefresh);
         ASSERT_FALSE(window->gerg.isEmpty()) << ui.shown.join('\n').toStdString();
-        ClickCommand(window->ActionSenttoRO);
+        ClickActionButton(window, window->ActionSenttoRO);
         ASSERT_TRUE(window->GroupBoxSichtRO->isVisible()) << ui.shown.join('\n').toStdString();
     }
     // On the box itself: a click beside a short caption misses it.
@@ -206,7 +186,7 @@ TEST_F(RaceOfficeUploadTest, KeepingTheLoginStoresThePasswordProtected)
 
     // Reopening the panel shows the kept login; an older race file's readable form is still read.
     rf->Setkey(kStamm, "OstrelUserName", 2, 0, Base64EncodeText("alt"));
-    ClickCommand(window->ActionSenttoRO);
+    ClickActionButton(window, window->ActionSenttoRO);
     EXPECT_EQ(window->EditLogin->text(), "trainer");
     EXPECT_EQ(window->EditPW->text(), "alt");
     ClickCheckBox(window->CheckBoxLoginMerken);
@@ -266,18 +246,18 @@ TEST_F(RaceOfficeUploadTest, SendingRefusesWithTheFirstMissingPiece)
 TEST_F(RaceOfficeUploadTest, OpeningNeedsTheOverallListAndAtMostOneGroup)
 {
     Open();
-    ClickItem(window->CheckListBoxlisten, ListZieldurchgang);
-    ClickCommand(window->ActionSenttoRO);
+    ClickListRow(window->CheckListBoxlisten, ListZieldurchgang);
+    ClickActionButton(window, window->ActionSenttoRO);
     EXPECT_FALSE(window->GroupBoxSichtRO->isVisible());
     EXPECT_EQ(ui.shown.value(0), "Bitte wähle Gesamtergebnisliste für die Übertragung zu RaceOffice!");
 
-    ClickItem(window->CheckListBoxlisten, ListGesamtergebnis);
-    ClickItem(window->CheckListBoxMeldungen, ModeNachWertungsgruppen);
+    ClickListRow(window->CheckListBoxlisten, ListGesamtergebnis);
+    ClickListRow(window->CheckListBoxMeldungen, ModeNachWertungsgruppen);
     ASSERT_EQ(window->CheckListBoxgruppen->count(), 2);
     for (int row = 0; row < 2; ++row)
         window->CheckListBoxgruppen->item(row)->setCheckState(Qt::Checked);
     ui.shown.clear();
-    ClickCommand(window->ActionSenttoRO);
+    ClickActionButton(window, window->ActionSenttoRO);
     EXPECT_FALSE(window->GroupBoxSichtRO->isVisible());
     EXPECT_EQ(ui.shown.value(0),
               "ACHTUNG: Es kann immer nur eine Wertungsgruppe gewählt werden für die Übertragung zu RaceOffice!");
@@ -287,13 +267,13 @@ TEST_F(RaceOfficeUploadTest, OneGroupSendsItsRaceOfficeIdAndName)
 {
     server->on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
     Open();
-    ClickItem(window->CheckListBoxlisten, ListGesamtergebnis);
-    ClickItem(window->CheckListBoxMeldungen, ModeNachWertungsgruppen);
+    ClickListRow(window->CheckListBoxlisten, ListGesamtergebnis);
+    ClickListRow(window->CheckListBoxMeldungen, ModeNachWertungsgruppen);
     ASSERT_EQ(window->CheckListBoxgruppen->count(), 2);
     window->CheckListBoxgruppen->item(0)->setCheckState(Qt::Checked);
     TypeRaces();
-    ClickCommand(window->ActionRefresh);
-    ClickCommand(window->ActionSenttoRO);
+    ClickActionButton(window, window->ActionRefresh);
+    ClickActionButton(window, window->ActionSenttoRO);
     ASSERT_TRUE(window->GroupBoxSichtRO->isVisible()) << ui.shown.join('\n').toStdString();
     TypeLogin("trainer", "geheim");
     SendAndWait(2);
