@@ -137,15 +137,6 @@ void SortIds(QStringList& ids, std::vector<std::pair<QString, QString>>& keyed, 
         ids.append(id);
 }
 
-QStringList SectionsWithPrefix(const TData_RaceFile& rf, QStringView prefix)
-{
-    QStringList out;
-    for (const QString& section : rf.MemIniFile.ReadSections())
-        if (section.startsWith(prefix))
-            out.append(section);
-    return out;
-}
-
 int MaxLength(TData_RaceFile& rf, const QStringList& ids, const QString& Key, int idx1, int idx2)
 {
     int longest = 0;
@@ -205,7 +196,7 @@ void TData_Meldeliste::GetMeldeliste(const QString& wertungsgruppenID, const QSt
 
     s_id.clear();
     std::vector<std::pair<QString, QString>> keyed;
-    for (const QString& ID : SectionsWithPrefix(rf, u"M ")) {
+    for (const QString& ID : rf.SectionsWithPrefix(u"M ")) {
         if (PassesFilter(ID) == invert)
             continue;
         s_id.append(ID);
@@ -350,7 +341,7 @@ void TData_Wertungsgruppenliste::GetWertungsgruppenListe(const QString& wettfahr
 
     s_id.clear();
     std::vector<std::pair<QString, QString>> keyed;
-    for (const QString& ID : SectionsWithPrefix(rf, u"G ")) {
+    for (const QString& ID : rf.SectionsWithPrefix(u"G ")) {
         if (passes(ID) == invert)
             continue;
         QString key;

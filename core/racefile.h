@@ -98,6 +98,8 @@ public:
     // Entry and group records. IDs are "M " or "G " and a number that is handed out once only.
     QString NewMeldungID();
     QString NewWertungsgruppeID();
+    // The sections whose name starts with `prefix` ("M " entries, "G " groups), in file order.
+    QStringList SectionsWithPrefix(QStringView prefix) const;
     // Removes the section; for a group also every reference to it in other groups and in the entries.
     // Either everything is removed or, when that fails, nothing is and the error is thrown on.
     void DeleteID(const QString& ID);

@@ -43,15 +43,6 @@ QString NewID(TData_RaceFile& rf, const QString& counterKey, const QString& pref
     return prefix + QString::number(n);
 }
 
-QStringList SectionsWithPrefix(const TData_RaceFile& rf, QStringView prefix)
-{
-    QStringList out;
-    for (const QString& section : rf.MemIniFile.ReadSections())
-        if (section.startsWith(prefix))
-            out.append(section);
-    return out;
-}
-
 // The number of elements a stored value really holds; counts read from a file are clamped to it so
 // that a damaged count cannot make a loop run over elements that do not exist.
 int StoredElementCount(TData_RaceFile& rf, const QString& ID, const QString& key)
@@ -160,6 +151,15 @@ QString TData_RaceFile::NewMeldungID()
     return NewID(*this, QStringLiteral("Meldungen"), QStringLiteral("M "));
 }
 
+QStringList TData_RaceFile::SectionsWithPrefix(QStringView prefix) const
+{
+    QStringList out;
+    for (const QString& section : MemIniFile.ReadSections())
+        if (section.startsWith(prefix))
+            out.append(section);
+    return out;
+}
+
 QString TData_RaceFile::NewWertungsgruppeID()
 {
     return NewID(*this, QStringLiteral("Gruppen"), QStringLiteral("G "));
@@ -176,11 +176,11 @@ void TData_RaceFile::DeleteID(const QString& ID)
         MarkChanged();
         if (!ID.startsWith(u"G "))
             return;
-        for (const QString& group : SectionsWithPrefix(*this, u"G ")) {
+        for (const QString& group : SectionsWithPrefix(u"G ")) {
             RemoveFromIncludes(*this, group, ID);
             RemoveFromGroupsToPick(*this, group, ID);
         }
-        for (const QString& entry : SectionsWithPrefix(*this, u"M "))
+        for (const QString& entry : SectionsWithPrefix(u"M "))
             RemoveFromEntry(*this, entry, ID);
     } catch (...) {
         MemIniFile = before;

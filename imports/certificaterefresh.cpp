@@ -19,15 +19,6 @@ QString UpperAZ(const QString& text)
     return upper;
 }
 
-QStringList EntryIDs(TData_RaceFile& rf)
-{
-    QStringList ids;
-    for (const QString& section : rf.MemIniFile.ReadSections())
-        if (section.startsWith(QStringLiteral("M ")))
-            ids.append(section);
-    return ids;
-}
-
 } // namespace
 
 TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringList& rmsFiles, bool updateAll)
@@ -36,7 +27,7 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
     QStringList& log = result.log;
     log << QStringLiteral("Results of the global certificate refresh: ") << QString();
     QList<CertificateToCheckType> certificates;
-    for (const QString& id : EntryIDs(rf)) {
+    for (const QString& id : rf.SectionsWithPrefix(u"M ")) {
         if (rf.Getkey(id, QStringLiteral("Imsbrief_Version"), 0, 0).isEmpty())
             continue;
         const QString nat = UpperAZ(rf.Getkey(id, QStringLiteral("Imsbrief_nat"), 0, 0)).trimmed();

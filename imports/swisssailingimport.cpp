@@ -101,15 +101,6 @@ TSwissSailingPerson ReadPerson(Document& doc, int element)
     return person;
 }
 
-QStringList SectionsOfEntries(TData_RaceFile& rf)
-{
-    QStringList entries;
-    for (const QString& section : rf.MemIniFile.ReadSections())
-        if (section.startsWith(u"M "))
-            entries.append(section);
-    return entries;
-}
-
 } // namespace
 
 bool ParseSwissSailingXML(const QByteArray& bytes, TSwissSailingExport& data, QString& error)
@@ -183,7 +174,7 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
         log.append(QStringLiteral("Daten aus altem Import werden gelöscht."));
         rf.Setkey(kStammdaten, kRegattaTag, 0, 0, QString());
         // Every tagged entry goes, whichever regatta it came from; entries made by hand carry no tag.
-        for (const QString& entry : SectionsOfEntries(rf))
+        for (const QString& entry : rf.SectionsWithPrefix(u"M "))
             if (!rf.Getkey(entry, kEntryTag, 0, 0).isEmpty())
                 rf.DeleteID(entry);
     }
