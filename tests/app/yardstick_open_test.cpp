@@ -7,6 +7,7 @@
 #include "gui/zrgsettings.h"
 #include "online/oesvconnector.h"
 #include "support/fakeoesvservice.h"
+#include "support/federationtest.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -74,11 +75,7 @@ TEST(MainWindowYardstick, TheFederationDownloadGoesThroughTheFederationService)
     EXPECT_EQ(ui.shown.last(), "Import erfolgreich!");
     ZRGYardstick->close();
     main.reset();
-    releaseOeSVConnector();
-    // The service proxy lets go of its network manager through a posted call; it must run while
-    // the application is still up.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReleaseFederationService();
     SetProgramFolder(QString());
 }
 
