@@ -4,6 +4,7 @@
 #include "core/texthelpers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cfloat>
 #include <cmath>
 
@@ -163,10 +164,10 @@ int TextToYesNo(const QString& Text, bool& Value)
 
 qint64 StatusSortKey(const QString& ID, const QString& Status)
 {
-    qint64 rank = 0;
-    for (const StatusRank& s : kStatusRanks) {
-        if (Status == s.status) {
-            rank = s.rank;
+    qint64 rank = 0; // no status, as most rows have
+    for (qsizetype i = 0; !Status.isEmpty() && i < qsizetype(std::size(kStatusRanks)); ++i) {
+        if (Status == kStatusRanks[i].status) {
+            rank = kStatusRanks[i].rank;
             break;
         }
     }

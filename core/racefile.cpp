@@ -33,12 +33,6 @@ const QString& KeyDefault(int row)
     return defaults[row];
 }
 
-// Empty or nothing but blanks and control characters, as TrimBlanks sees it.
-bool IsBlankText(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
-}
-
 bool FileExists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
@@ -479,11 +473,11 @@ bool TData_RaceFile::GetkeyElementViews(KeyHandle& handle, const QString& ID, co
         }
         const qsizetype start = idx1 == 0 ? 0 : separators[idx1 - 1] + 1;
         const qsizetype end = idx1 < separators.size() ? separators[idx1] : text.size();
-        QStringView element = text.sliced(start, end - start);
-        const qsizetype sub = element.indexOf(QChar(SubElementSeparator));
-        if (sub >= 0)
-            element = element.first(sub);
-        views[i * stride] = element.isEmpty() ? QStringView(defaultValue) : element;
+        // Elements are a few characters long: a plain loop is quicker than a search call.
+        qsizetype length = 0;
+        while (start + length < end && text[start + length] != QChar(SubElementSeparator))
+            ++length;
+        views[i * stride] = length == 0 ? QStringView(defaultValue) : text.sliced(start, length);
     }
     return true;
 }

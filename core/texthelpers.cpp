@@ -1,5 +1,7 @@
 #include "core/texthelpers.h"
 
+#include <algorithm>
+
 namespace {
 
 // Code page 850, codes 128 to 255. A blank stands for every character outside U+0000 to U+00FF and for
@@ -33,6 +35,11 @@ int TrimmedStrToIntDef(const QString& text, int def)
     bool ok = false;
     const int value = trimmed.toInt(&ok, 10);
     return ok ? value : def;
+}
+
+bool IsBlankText(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
 }
 
 QString TrimBlanks(const QString& text)

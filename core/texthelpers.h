@@ -9,6 +9,8 @@ int TrimmedStrToIntDef(const QString& text, int def);
 
 // The text without leading and trailing characters up to U+0020 (the race file's notion of a blank).
 QString TrimBlanks(const QString& text);
+// Empty or nothing but such characters: what TrimBlanks makes empty.
+bool IsBlankText(QStringView text);
 
 // The text with every blank (U+0020) removed; other white space stays. Club numbers are compared this way.
 QString RemoveBlanks(const QString& text);

@@ -80,17 +80,6 @@ float CheckedSingle(double value, const QString& what)
     return float(value);
 }
 
-void AtCalculationPlace(const std::function<QString()>& place, const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const EInternalCalculationError& e) {
-        if (!e.where().isEmpty())
-            throw;
-        throw EInternalCalculationError(e.whatFailed(), place());
-    }
-}
-
 QString CalculationPlace(const QString& groupID, int race, const QString& yacht)
 {
     QStringList parts;

@@ -4,8 +4,9 @@
 // 32 bits. All of it is computed in double: single precision would round 3.25 to 3.2.
 // A value that is no number, infinite or out of range throws EInternalCalculationError naming `what`.
 
+#include "scoring/racecalculationerror.h"
+
 #include <QString>
-#include <functional>
 #include <cstdint>
 
 // The nearest integer, exact halves to the even neighbour.
@@ -26,5 +27,16 @@ float CheckedSingle(double value, const QString& what);
 // "group G 1, race 3, yacht AUT   1234": the place of a failure, leaving out the parts not given.
 QString CalculationPlace(const QString& groupID, int race, const QString& yacht);
 // Runs `body`; an internal calculation error that does not say yet where it happened is raised again
-// naming `place()` (made only then: a yacht's label costs a look-up).
-void AtCalculationPlace(const std::function<QString()>& place, const std::function<void()>& body);
+// naming `place()` (made only then: a yacht's label costs a look-up). A template, as it runs for every
+// row of every race: a std::function would allocate its captures each time.
+template <typename Place, typename Body>
+void AtCalculationPlace(const Place& place, const Body& body)
+{
+    try {
+        body();
+    } catch (const EInternalCalculationError& e) {
+        if (!e.where().isEmpty())
+            throw;
+        throw EInternalCalculationError(e.whatFailed(), place());
+    }
+}

@@ -64,7 +64,7 @@ bool IsNotStartedClass(const QString& status, bool dncAccA9)
     for (QStringView code : codes)
         if (status == code)
             return true;
-    return status == QStringView(u"DNC") && !dncAccA9;
+    return status == QLatin1StringView("DNC") && !dncAccA9;
 }
 
 // The reference points of a race: R, the DNF points that also cap every penalty, and for "Zurich-LC" Q,
@@ -102,7 +102,7 @@ References ReadReferences(TData_RaceFile& rf, int race, wDataType& header, int n
     }
     const QString what = QStringLiteral("DNF place");
     int taking = CheckedSubtract(n, nnt, what);
-    if (header.DNCaccA9 == QStringView(u"Y"))
+    if (header.DNCaccA9 == QLatin1StringView("Y"))
         taking = CheckedSubtract(taking, dnc, what);
     ref.R = PointsForPlace(CheckedAdd(taking, 1, what), header);
     return ref;
@@ -117,7 +117,7 @@ bool Capped(float points, const References& ref, int sign)
 void PercentagePenalty(TData_RaceFile& rf, int race, const wDataType& header, const References& ref, int n,
                        int nnt, wErgInhType& row)
 {
-    const bool zfp = row.status == QStringView(u"ZFP");
+    const bool zfp = row.status == QLatin1StringView("ZFP");
     const QString prefix = zfp ? QStringLiteral("ZFP") : QStringLiteral("SCP");
 
     int count = 0;
@@ -193,7 +193,7 @@ float StatusRowPoints(const wErgInhType& row, const wDataType& header, const Ref
     const bool zlc = system == PointSystem::ZurichLC;
     const bool bsvb = system == PointSystem::BSVbFormel;
     // A yacht that did not sail the course scores as one that did not finish.
-    if (row.status == QStringView(u"DNF") || row.status == QStringView(u"NSC"))
+    if (row.status == QLatin1StringView("DNF") || row.status == QLatin1StringView("NSC"))
         return zlc ? ref.R : bsvb ? kBsvbLastStarter : ref.R;
     const auto notStarted = [&] {
         if (zlc)
@@ -204,9 +204,9 @@ float StatusRowPoints(const wErgInhType& row, const wDataType& header, const Ref
             return std::max(ref.R, kBsvbNotStarted);
         return ref.R;
     };
-    if (IsNotStartedClass(row.status, header.DNCaccA9 == QStringView(u"Y")))
+    if (IsNotStartedClass(row.status, header.DNCaccA9 == QLatin1StringView("Y")))
         return notStarted();
-    if (row.status == QStringView(u"RDG") || row.status == QStringView(u"NimmtNichtTeil") || row.status == QStringView(u"DNC")) {
+    if (row.status == QLatin1StringView("RDG") || row.status == QLatin1StringView("NimmtNichtTeil") || row.status == QLatin1StringView("DNC")) {
         if (zlc)
             return 0;
         if (bsvb)
@@ -316,17 +316,17 @@ void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& row
 
     for (int i = 0; i < n; ++i) {
         wErgInhType& row = rows[i];
-        if (row.status == QStringView(u"ZFP") || row.status == QStringView(u"SCP"))
+        if (row.status == QLatin1StringView("ZFP") || row.status == QLatin1StringView("SCP"))
             PercentagePenalty(rf, race, header, ref, n, nnt, row);
-        else if (row.status == QStringView(u"DPI"))
+        else if (row.status == QLatin1StringView("DPI"))
             PointsPenalty(rf, race, header, ref, row);
-        else if (row.status == QStringView(u"RDG") && row.RDGMode == _RDGc)
+        else if (row.status == QLatin1StringView("RDG") && row.RDGMode == _RDGc)
             RedressC(rf, race, header, ref, row);
     }
 
     for (int i = placed; i < n; ++i) {
         wErgInhType& row = rows[i];
-        if (row.status == QStringView(u"RDG") && row.RDGMode == _RDGc)
+        if (row.status == QLatin1StringView("RDG") && row.RDGMode == _RDGc)
             continue;
         row.punkte = StatusRowPoints(row, header, ref, n);
     }

@@ -77,8 +77,8 @@ const QString* AcceptedStatus(QStringView status)
 // A stored "Y" or "N" as TextToYesNo reads it; other texts go through TextToYesNo itself.
 int ViewToYesNo(QStringView text, bool& value)
 {
-    if (text == QStringView(u"Y") || text == QStringView(u"N")) {
-        value = text == QStringView(u"Y");
+    if (text == QLatin1StringView("Y") || text == QLatin1StringView("N")) {
+        value = text == QLatin1StringView("Y");
         return 0;
     }
     return TextToYesNo(text.toString(), value);
@@ -96,6 +96,12 @@ QString OfYacht(const QString& label)
     return QStringLiteral(" of yacht ") + Quoted(label);
 }
 
+// The row's values decoded for the series, or null: then every value is read as text.
+const RowRaceValues* Decoded(const RaceEvaluationContext& c, int rowIndex)
+{
+    return c.raceValues ? c.raceValues + rowIndex : nullptr;
+}
+
 // A row's yacht as the messages name it, read only when a message needs it.
 struct LazyYacht {
     TData_RaceFile& rf;
@@ -110,11 +116,15 @@ void ReadStatus(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErg
         ++c.notTakingPart;
         return;
     }
-    const QStringView stored = c.RowView(rf, rowIndex, row.ID, RowKey::Status, c.race, 0);
-    const QString* status = AcceptedStatus(stored);
-    if (!status)
-        throw ERaceCalculationError(QStringLiteral("[E:657] Invalid status value ") + Quoted(stored.toString())
-                                    + OfYacht(yacht()) + InRace(c.race));
+    const RowRaceValues* decoded = Decoded(c, rowIndex);
+    const QString* status = decoded ? decoded->status : nullptr;
+    if (!status) {
+        const QStringView stored = c.RowView(rf, rowIndex, row.ID, RowKey::Status, c.race, 0);
+        status = AcceptedStatus(stored);
+        if (!status)
+            throw ERaceCalculationError(QStringLiteral("[E:657] Invalid status value ") + Quoted(stored.toString())
+                                        + OfYacht(yacht()) + InRace(c.race));
+    }
     row.status = *status;
     if (row.status == RaceStatus::DNS)
         ++c.dnsRows;
@@ -128,18 +138,23 @@ void ReadRedressAndDiscardable(TData_RaceFile& rf, RaceEvaluationContext& c, int
     row.RDGMode = _KeinRDG;
     if (row.status == RaceStatus::RDG) {
         const QStringView type = c.RowView(rf, rowIndex, row.ID, RowKey::RedressType, c.race, 0);
-        if (type == QStringView(u"RDGa"))
+        if (type == QLatin1StringView("RDGa"))
             row.RDGMode = _RDGa;
-        else if (type == QStringView(u"RDGb"))
+        else if (type == QLatin1StringView("RDGb"))
             row.RDGMode = _RDGb;
-        else if (type == QStringView(u"RDGc"))
+        else if (type == QLatin1StringView("RDGc"))
             row.RDGMode = _RDGc;
         else
             throw ERaceCalculationError(QStringLiteral("[E:658] Invalid RDG mode ") + Quoted(type.toString()) + OfYacht(yacht())
                                         + InRace(c.race));
     }
     // A disqualification that may not be excluded (DNE, DGM) always counts.
-    if (c.raceDiscardable && row.status != QStringView(u"DNE") && row.status != QStringView(u"DGM")) {
+    const RowRaceValues* decoded = Decoded(c, rowIndex);
+    if (!c.raceDiscardable || row.status == QLatin1StringView("DNE") || row.status == QLatin1StringView("DGM")) {
+        row.flag_discardable = false;
+    } else if (decoded && decoded->discardable >= 0) {
+        row.flag_discardable = decoded->discardable == 1;
+    } else {
         const QStringView value = c.RowView(rf, rowIndex, row.ID, RowKey::Discardable, c.race, 0);
         bool discardable = true;
         if (ViewToYesNo(value, discardable) != 0)
@@ -147,8 +162,6 @@ void ReadRedressAndDiscardable(TData_RaceFile& rf, RaceEvaluationContext& c, int
                                         + QStringLiteral(" in `discardable\u00B4 option") + OfYacht(yacht())
                                         + InRace(c.race));
         row.flag_discardable = discardable;
-    } else {
-        row.flag_discardable = false;
     }
 }
 
@@ -168,6 +181,11 @@ bool ReadFinish(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErg
             throw ERaceCalculationError(QStringLiteral("[E:660] Invalid finishing rank ") + Quoted(text)
                                         + OfYacht(YachtLabel(rf, row.ID)) + InRace(c.race));
         row.gesZeit = place;
+        return true;
+    }
+    const RowRaceValues* decoded = Decoded(c, rowIndex);
+    if (c.singleDay && decoded && decoded->finishTime >= 0) {
+        row.gesZeit = decoded->finishTime;
         return true;
     }
     const QStringView stored = c.RowView(rf, rowIndex, row.ID, RowKey::FinishTime, c.race, 0);
@@ -226,6 +244,9 @@ void TimeCorrection(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, 
                     const LazyYacht& yacht)
 {
     row.timecorrection = 0;
+    const RowRaceValues* decoded = Decoded(c, rowIndex);
+    if (decoded && decoded->noCorrection)
+        return;
     const QString stored = c.RowView(rf, rowIndex, row.ID, RowKey::TimeCorrection, c.race, 0).toString();
     QString text = stored.toUpper();
     // A "Y" makes it a correction in yardstick points, which the yardstick scoring applies.
@@ -251,8 +272,13 @@ void TimeCorrection(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, 
 
 void MarksToGo(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row, const LazyYacht& yacht)
 {
+    const RowRaceValues* decoded = Decoded(c, rowIndex);
+    if (decoded && decoded->noMarks) {
+        row.tonne = 0; // the key's default: finished, which needs no check
+        return;
+    }
     const QStringView view = c.RowView(rf, rowIndex, row.ID, RowKey::MarksToGo, c.race, 0);
-    if (view == u"0") {
+    if (view == QLatin1StringView("0")) {
         row.tonne = 0; // the key's default: finished, which needs no check
         return;
     }
@@ -312,7 +338,7 @@ void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInh
 
 bool IsStatusOnly(const QString& status)
 {
-    return !status.isEmpty() && status != QStringView(u"ZFP") && status != QStringView(u"SCP") && status != QStringView(u"DPI") && status != RaceStatus::RDG;
+    return !status.isEmpty() && status != QLatin1StringView("ZFP") && status != QLatin1StringView("SCP") && status != QLatin1StringView("DPI") && status != RaceStatus::RDG;
 }
 
 bool RaceEvaluationContext::plainMode() const
@@ -353,24 +379,66 @@ QStringView RaceEvaluationContext::RowView(TData_RaceFile& rf, int rowIndex, con
 {
     if (!inputs || rowIndex < 0 || rowIndex >= int(inputs->keys.size()))
         throw EInternalCalculationError(QStringLiteral("row %1 outside the race's entries").arg(rowIndex));
-    TData_RaceFile::KeyHandle& handle = inputs->keys[std::size_t(rowIndex)][std::size_t(key)];
     if (idx2 == 0 && idx1 == race && raceIndex >= 0 && inputs->revision == rf.MemIniFile.Revision()) {
-        constexpr std::size_t keyCount = std::size_t(RowKey::Count);
-        const std::size_t rows = inputs->keys.size();
-        std::uint8_t& read = inputs->valuesRead[std::size_t(rowIndex) * keyCount + std::size_t(key)];
-        QStringView* first = inputs->values.data() + std::size_t(rowIndex) * keyCount + std::size_t(key);
-        if (read == 0) {
-            read = rf.GetkeyElementViews(handle, ID, RowKeyName(key), inputs->races, first,
-                                         qsizetype(rows * keyCount))
-                       ? 1
-                       : 2;
-            if (read == 2)
-                return {}; // refused, as Getkey gives it after the store's message
-        }
+        const std::uint8_t read = inputs->ReadKey(rf, rowIndex, ID, key);
+        if (read == 2)
+            return {}; // refused, as Getkey gives it after the store's message
         if (read == 1)
-            return first[std::size_t(raceIndex) * rows * keyCount];
+            return inputs->View(raceIndex, rowIndex, key);
     }
-    return rf.GetkeyView(handle, ID, RowKeyName(key), idx1, idx2);
+    return rf.GetkeyView(inputs->keys[std::size_t(rowIndex)][std::size_t(key)], ID, RowKeyName(key), idx1, idx2);
+}
+
+std::uint8_t SeriesRaceInputs::ReadKey(TData_RaceFile& rf, int row, const QString& ID, RowKey key)
+{
+    constexpr std::size_t keyCount = std::size_t(RowKey::Count);
+    std::uint8_t& read = valuesRead[std::size_t(row) * keyCount + std::size_t(key)];
+    if (read == 0) {
+        QStringView* first = values.data() + std::size_t(row) * keyCount + std::size_t(key);
+        read = rf.GetkeyElementViews(keys[std::size_t(row)][std::size_t(key)], ID, RowKeyName(key), races, first,
+                                     qsizetype(keys.size() * keyCount))
+                   ? 1
+                   : 2;
+    }
+    return read;
+}
+
+QStringView SeriesRaceInputs::View(int raceIndex, int row, RowKey key) const
+{
+    constexpr std::size_t keyCount = std::size_t(RowKey::Count);
+    return values[(std::size_t(raceIndex) * keys.size() + std::size_t(row)) * keyCount + std::size_t(key)];
+}
+
+void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entryIDs)
+{
+    const std::size_t rows = keys.size();
+    decoded.assign(std::size_t(races.size()) * rows, RowRaceValues());
+    for (int row = 0; row < int(rows); ++row) {
+        // A blank ID is read the long way, where the store reports it as often as it is read.
+        const QString& ID = entryIDs[row];
+        if (IsBlankText(ID))
+            continue;
+        const bool read = ReadKey(rf, row, ID, RowKey::Status) == 1 && ReadKey(rf, row, ID, RowKey::Discardable) == 1
+                          && ReadKey(rf, row, ID, RowKey::FinishTime) == 1
+                          && ReadKey(rf, row, ID, RowKey::TimeCorrection) == 1
+                          && ReadKey(rf, row, ID, RowKey::MarksToGo) == 1;
+        if (!read)
+            continue;
+        for (int i = 0; i < int(races.size()); ++i) {
+            RowRaceValues& d = decoded[std::size_t(i) * rows + std::size_t(row)];
+            d.status = AcceptedStatus(View(i, row, RowKey::Status));
+            const QStringView discardable = View(i, row, RowKey::Discardable);
+            if (discardable == QLatin1StringView("Y"))
+                d.discardable = 1;
+            else if (discardable == QLatin1StringView("N"))
+                d.discardable = 0;
+            int finish = 0;
+            if (PlainClockTimeToSeconds(View(i, row, RowKey::FinishTime), finish))
+                d.finishTime = finish;
+            d.noCorrection = View(i, row, RowKey::TimeCorrection).isEmpty();
+            d.noMarks = View(i, row, RowKey::MarksToGo) == QLatin1StringView("0");
+        }
+    }
 }
 
 SeriesRaceInputs::SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& seriesRaces)
@@ -385,13 +453,15 @@ SeriesRaceInputs::SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryI
     if (std::any_of(races.begin(), races.end(), [](int r) { return r < 0; })) {
         races.clear();
         values.clear();
+        return;
     }
+    DecodeValues(rf, entryIDs);
 }
 
 bool RaceEvaluationContext::Participates(TData_RaceFile& rf, int rowIndex, const QString& ID)
 {
     // As ParticipatesInRace; each view is compared before the next read of the key.
-    if (RowView(rf, rowIndex, ID, RowKey::Participations, 0, race) == QStringView(u"N"))
+    if (RowView(rf, rowIndex, ID, RowKey::Participations, 0, race) == QLatin1StringView("N"))
         return false;
     if (groupID.isEmpty())
         return true;
@@ -400,7 +470,7 @@ bool RaceEvaluationContext::Participates(TData_RaceFile& rf, int rowIndex, const
         if (group.isEmpty())
             return true; // not listed under the group: nothing excludes it
         if (group == groupID)
-            return RowView(rf, rowIndex, ID, RowKey::Participations, k, race) != QStringView(u"N");
+            return RowView(rf, rowIndex, ID, RowKey::Participations, k, race) != QLatin1StringView("N");
     }
 }
 
@@ -453,6 +523,8 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
         c.inputs = &c.ownInputs;
         c.raceIndex = int(c.ownInputs.races.indexOf(c.race));
     }
+    if (c.raceIndex >= 0 && !c.inputs->decoded.empty() && c.inputs->revision == rf.MemIniFile.Revision())
+        c.raceValues = c.inputs->decoded.data() + std::size_t(c.raceIndex) * c.inputs->keys.size();
     c.classOnly = rf.b_NurKlassenwertungen;
 
     c.singleDay = ReadSwitch(rf, QStringLiteral("Zentral_EintaegigeWf"), c.race,

@@ -38,6 +38,17 @@ enum class RowKey : int {
 // One handle per key and entry (by row index), so each entry's values are looked up once.
 using RowKeyHandles = std::vector<std::array<TData_RaceFile::KeyHandle, int(RowKey::Count)>>;
 
+// One entry's values in one race, decoded once for all races of a series where they have the plain
+// form the race window stores. Every field also says when it is not plain: the reading then goes the
+// long way, which gives the same value or the same error.
+struct RowRaceValues {
+    const QString* status = nullptr; // the accepted status (the empty text for none); null: read as text
+    std::int8_t discardable = -1;    // "StreichenErlaubt" "Y" 1, "N" 0; -1: read as text
+    std::int32_t finishTime = -1;    // "Zielzeit" as plain "hh:mm:ss", in seconds; -1: read as text
+    bool noCorrection = false;       // "Zeitkorr" is empty
+    bool noMarks = false;            // "TonnenBisZumZiel" is "0"
+};
+
 // What a series keeps from race to race for the same entries: their starts, their keys' handles and
 // their values of every race of the series.
 struct SeriesRaceInputs {
@@ -52,7 +63,16 @@ struct SeriesRaceInputs {
     QList<int> races;
     std::vector<QStringView> values;
     std::vector<std::uint8_t> valuesRead; // [row][key]: 0 not yet, 1 in `values`, 2 refused by the store
+    // [race index][row], made with `values`; empty when the races are read one by one.
+    std::vector<RowRaceValues> decoded;
     quint64 revision = 0;
+
+    // Fills `values` of the key for the entry in `row` at its first read: 1 read, 2 refused by the store.
+    std::uint8_t ReadKey(TData_RaceFile& rf, int row, const QString& ID, RowKey key);
+    QStringView View(int raceIndex, int row, RowKey key) const;
+
+private:
+    void DecodeValues(TData_RaceFile& rf, const QStringList& entryIDs);
 };
 
 namespace ScoringType {
@@ -102,6 +122,7 @@ struct RaceEvaluationContext {
     SeriesRaceInputs* inputs = nullptr;
     SeriesRaceInputs ownInputs;
     int raceIndex = -1; // the race's place in inputs->races
+    const RowRaceValues* raceValues = nullptr; // this race's decoded values by row, or null
 
     // Settings of the scoring type that the handicap step needs besides the header's texts.
     int referenceYardstick = 0;   // "Yardstick" time-on-distance: highest yardstick of the listed entries

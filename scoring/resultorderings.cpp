@@ -12,7 +12,7 @@ namespace {
 
 std::int64_t TimeSortKey(const wErgInhType& row, std::int32_t time, const char* which)
 {
-    if (row.flag_StatusOnlyNoTimes || row.status == QStringView(u"NochNichtDurchsZiel"))
+    if (row.flag_StatusOnlyNoTimes || row.status == QLatin1StringView("NochNichtDurchsZiel"))
         return StatusSortKey(row.ID, row.status);
     // Marks to go in the high half: a yacht scored at a mark sorts after every finisher.
     std::int64_t key = 0;
@@ -70,21 +70,13 @@ void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& l
         order[i] = i;
     }
     QuickSortKeyed(order, keys, Lo, Hi, less);
-    if (Lo == 0 && Hi == rows.size() - 1) {
-        // The whole list: the rows are moved once, into the list that then takes the place of the old.
-        wErgType sorted;
-        sorted.reserve(rows.size());
-        for (const int i : order)
-            sorted.append(std::move(rows[i]));
-        rows.swap(sorted);
-        return;
-    }
+    // Each row moved once into its new place and back, through plain pointers: no list checks per row.
     std::vector<wErgInhType> sorted;
     sorted.reserve(static_cast<size_t>(Hi - Lo + 1));
+    wErgInhType* data = rows.data();
     for (int i = Lo; i <= Hi; ++i)
-        sorted.push_back(std::move(rows[order[i]]));
-    for (int i = Lo; i <= Hi; ++i)
-        rows[i] = std::move(sorted[static_cast<size_t>(i - Lo)]);
+        sorted.push_back(std::move(data[order[i]]));
+    std::move(sorted.begin(), sorted.end(), data + Lo);
 }
 
 template <typename KeyOf>
