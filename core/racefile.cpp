@@ -465,6 +465,12 @@ bool TData_RaceFile::GetkeyElementViews(KeyHandle& handle, const QString& ID, co
     const QString& defaultValue = KeyDefault(value.row);
     const QStringView text(value.text);
     const QList<qsizetype>& separators = std::as_const(value.separators);
+    if (text.isEmpty()) {
+        // A key the entry does not store, as most are: every element is the default.
+        for (qsizetype i = 0; i < idx1s.size(); ++i)
+            views[i * stride] = defaultValue;
+        return true;
+    }
     for (qsizetype i = 0; i < idx1s.size(); ++i) {
         const int idx1 = idx1s[i];
         if (idx1 > separators.size()) {

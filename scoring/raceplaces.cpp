@@ -45,15 +45,18 @@ void FirstPlaces(wErgType& rows, int placedRows)
 void FinalPlaces(wErgType& rows)
 {
     int running = 1;
+    std::int32_t previousKey = 0; // the key of the row before, each row's key computed once
     for (int i = 0; i < int(rows.size()); ++i) {
         wErgInhType& row = rows[i];
+        const std::int32_t key = PointsKey(row.punkte);
         if (row.platz == -1) {
-            if (i > 0 && PointsKey(row.punkte) != PointsKey(rows[i - 1].punkte))
+            if (i > 0 && key != previousKey)
                 running = CheckedAdd(running, 1, QStringLiteral("race place"));
             row.platz = running;
         } else {
             running = row.platz;
         }
+        previousKey = key;
     }
 }
 

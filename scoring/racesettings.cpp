@@ -74,6 +74,11 @@ const QString* AcceptedStatus(QStringView status)
     return nullptr;
 }
 
+bool IsOneCharacter(QStringView text, char16_t c)
+{
+    return text.size() == 1 && text.front() == QChar(c);
+}
+
 // A stored "Y" or "N" as TextToYesNo reads it; other texts go through TextToYesNo itself.
 int ViewToYesNo(QStringView text, bool& value)
 {
@@ -403,12 +408,6 @@ std::uint8_t SeriesRaceInputs::ReadKey(TData_RaceFile& rf, int row, const QStrin
     return read;
 }
 
-QStringView SeriesRaceInputs::View(int raceIndex, int row, RowKey key) const
-{
-    constexpr std::size_t keyCount = std::size_t(RowKey::Count);
-    return values[(std::size_t(raceIndex) * keys.size() + std::size_t(row)) * keyCount + std::size_t(key)];
-}
-
 void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entryIDs)
 {
     const std::size_t rows = keys.size();
@@ -428,15 +427,15 @@ void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entry
             RowRaceValues& d = decoded[std::size_t(i) * rows + std::size_t(row)];
             d.status = AcceptedStatus(View(i, row, RowKey::Status));
             const QStringView discardable = View(i, row, RowKey::Discardable);
-            if (discardable == QLatin1StringView("Y"))
+            if (IsOneCharacter(discardable, u'Y'))
                 d.discardable = 1;
-            else if (discardable == QLatin1StringView("N"))
+            else if (IsOneCharacter(discardable, u'N'))
                 d.discardable = 0;
             int finish = 0;
             if (PlainClockTimeToSeconds(View(i, row, RowKey::FinishTime), finish))
                 d.finishTime = finish;
             d.noCorrection = View(i, row, RowKey::TimeCorrection).isEmpty();
-            d.noMarks = View(i, row, RowKey::MarksToGo) == QLatin1StringView("0");
+            d.noMarks = IsOneCharacter(View(i, row, RowKey::MarksToGo), u'0');
         }
     }
 }

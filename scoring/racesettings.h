@@ -69,7 +69,11 @@ struct SeriesRaceInputs {
 
     // Fills `values` of the key for the entry in `row` at its first read: 1 read, 2 refused by the store.
     std::uint8_t ReadKey(TData_RaceFile& rf, int row, const QString& ID, RowKey key);
-    QStringView View(int raceIndex, int row, RowKey key) const;
+    QStringView View(int raceIndex, int row, RowKey key) const
+    {
+        constexpr std::size_t keyCount = std::size_t(RowKey::Count);
+        return values[(std::size_t(raceIndex) * keys.size() + std::size_t(row)) * keyCount + std::size_t(key)];
+    }
 
 private:
     void DecodeValues(TData_RaceFile& rf, const QStringList& entryIDs);

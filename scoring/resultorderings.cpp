@@ -65,10 +65,15 @@ void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& l
             QStringLiteral("rows %1 to %2 of a result of %3 rows").arg(Lo).arg(Hi).arg(rows.size()));
     std::vector<Key> keys(static_cast<size_t>(rows.size()));
     std::vector<int> order(static_cast<size_t>(rows.size()));
+    bool ascending = true; // every key before the next: the sort would keep the rows where they are
     for (int i = Lo; i <= Hi; ++i) {
         keys[i] = keyOf(std::as_const(rows)[i]);
         order[i] = i;
+        ascending = ascending && (i == Lo || less(keys[i - 1], keys[i]));
     }
+    // Only for strictly ascending keys: among equal keys the exchanges may change the order.
+    if (ascending)
+        return;
     QuickSortKeyed(order, keys, Lo, Hi, less);
     // Each row moved once into its new place and back, through plain pointers: no list checks per row.
     std::vector<wErgInhType> sorted;
