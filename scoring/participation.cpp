@@ -129,6 +129,68 @@ bool ParticipatesInRace(TData_RaceFile& rf, const QString& ID, int Race, const Q
     }
 }
 
+SeriesParticipation::SeriesParticipation(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races)
+    : m_raceCount(int(races.size())), m_holds(std::size_t(entryIDs.size()), 0), m_firstRow(std::size_t(entryIDs.size()) + 1, 0)
+{
+    // The store refuses a blank ID and a negative race with a message at every read: such entries (every
+    // entry, for a negative race) are left to the callers, which read them as before and so give the
+    // messages where they always came.
+    const bool racesReadable = std::none_of(races.begin(), races.end(), [](int r) { return r < 0; });
+    // The groups named so far: each row shares the text of its group instead of a copy of its own.
+    QStringList groups;
+    for (qsizetype e = 0; e < entryIDs.size(); ++e) {
+        m_firstRow[std::size_t(e)] = int(m_rowGroup.size());
+        const QString& ID = entryIDs[e];
+        if (!racesReadable || IsBlank(ID))
+            continue;
+        m_holds[std::size_t(e)] = 1;
+        TData_RaceFile::KeyHandle participation;
+        // Each view is compared before the next read of the key.
+        const auto addRow = [&](int k, const QString& group) {
+            m_rowGroup.push_back(group);
+            for (const int race : races)
+                m_sails.push_back(rf.GetkeyView(participation, ID, kParticipations, k, race) != QStringView(u"N"));
+        };
+        addRow(0, QString());
+        for (int k = 1;; ++k) {
+            const QStringView group = rf.GetkeyView(participation, ID, kParticipations, k, 0);
+            if (group.isEmpty())
+                break; // the walk of ParticipatesInRace ends here
+            qsizetype known = groups.indexOf(group);
+            if (known < 0) {
+                groups.append(group.toString());
+                known = groups.size() - 1;
+            }
+            addRow(k, groups[known]);
+        }
+    }
+    m_firstRow.back() = int(m_rowGroup.size());
+}
+
+bool SeriesParticipation::Holds(int entry) const
+{
+    return entry >= 0 && entry < int(m_holds.size()) && m_holds[std::size_t(entry)];
+}
+
+bool SeriesParticipation::Participates(int entry, int raceIndex, const QString& groupID) const
+{
+    if (!Holds(entry) || raceIndex < 0 || raceIndex >= m_raceCount)
+        throw EInternalCalculationError(
+            QStringLiteral("participation of entry %1 in race %2 not in the table").arg(entry).arg(raceIndex));
+    const auto sails = [&](int row) { return m_sails[std::size_t(row) * std::size_t(m_raceCount) + std::size_t(raceIndex)] != 0; };
+    const int own = m_firstRow[std::size_t(entry)];
+    if (!sails(own))
+        return false;
+    if (groupID.isEmpty())
+        return true;
+    // The first element naming the group decides, as in ParticipatesInRace.
+    for (int row = own + 1; row < m_firstRow[std::size_t(entry) + 1]; ++row) {
+        if (m_rowGroup[std::size_t(row)] == groupID)
+            return sails(row);
+    }
+    return true; // not listed under the group: nothing excludes it
+}
+
 namespace {
 
 // The start lines over `candidates` (null: every entry of the race file), in the candidates' order.

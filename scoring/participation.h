@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 class TData_RaceFile;
@@ -12,6 +13,27 @@ class TData_RaceFile;
 // False when the entry's "ParticipationsOfYacht" says "N" for the race in element 0, or in the element
 // of `GroupID`; an entry not listed under the group takes part. An empty `GroupID` asks element 0 only.
 bool ParticipatesInRace(TData_RaceFile& rf, const QString& ID, int Race, const QString& GroupID);
+
+// Each entry's "ParticipationsOfYacht" in the races of a series, read once: element 0 (the entry's own
+// participation) and the element of each group the entry is listed under, race by race.
+class SeriesParticipation {
+public:
+    SeriesParticipation() = default;
+    SeriesParticipation(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races);
+    // ParticipatesInRace(rf, entryIDs[entry], races[raceIndex], groupID), same answer, no store read.
+    bool Participates(int entry, int raceIndex, const QString& groupID) const;
+    // False when the table could not be made for an entry (an address the store refuses): callers read that entry the slow way.
+    bool Holds(int entry) const;
+
+private:
+    // The rows of an entry: its element 0, then each element naming a group up to the first that names
+    // none, in element order. `rowGroup` is empty for element 0.
+    int m_raceCount = 0;
+    std::vector<std::uint8_t> m_holds;  // [entry]
+    std::vector<int> m_firstRow;        // [entry], one more at the end
+    std::vector<QString> m_rowGroup;    // [row]
+    std::vector<std::uint8_t> m_sails;  // [row * m_raceCount + race index]: not "N"
+};
 
 // The start lines of one race: one text per scoring group with a valid relative start in that race, in
 // group order: the group ID, ";", the trimmed "RelStartzeit", ";", then each entry ID of the group in
