@@ -57,6 +57,7 @@ struct SeriesRaceInputs {
     SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races);
 
     GroupStartTable starts;
+    SeriesParticipation participation;
     RowKeyHandles keys;
     // Each entry's element per race of every key, taken in one pass over the value at its first read:
     // [race index][row][key], valid for the document's state `revision`.
