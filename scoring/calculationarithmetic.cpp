@@ -13,13 +13,6 @@ namespace {
     throw EInternalCalculationError(what + u' ' + problem);
 }
 
-std::int32_t FitInt32(std::int64_t value, const QString& what)
-{
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-        Fail(what, QStringLiteral("out of range: %1").arg(value));
-    return std::int32_t(value);
-}
-
 } // namespace
 
 std::int32_t RoundHalfEven(double value, const QString& what)
@@ -35,27 +28,12 @@ std::int32_t RoundHalfEven(double value, const QString& what)
     double rounded = lower;
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(lower, 2.0) != 0.0))
         rounded = lower + 1.0;
-    return FitInt32(std::int64_t(rounded), what);
+    return CheckedInt32(std::int64_t(rounded), what);
 }
 
 std::int32_t RoundHalvesUp(double value, const QString& what)
 {
     return RoundHalfEven(value + 0.0000001, what);
-}
-
-std::int32_t CheckedAdd(std::int32_t a, std::int32_t b, const QString& what)
-{
-    return FitInt32(std::int64_t(a) + b, what);
-}
-
-std::int32_t CheckedSubtract(std::int32_t a, std::int32_t b, const QString& what)
-{
-    return FitInt32(std::int64_t(a) - b, what);
-}
-
-std::int32_t CheckedMultiply(std::int32_t a, std::int32_t b, const QString& what)
-{
-    return FitInt32(std::int64_t(a) * b, what);
 }
 
 double CheckedDivide(double a, double b, const QString& what)
@@ -65,20 +43,26 @@ double CheckedDivide(double a, double b, const QString& what)
     return CheckedFinite(a / b, what);
 }
 
-double CheckedFinite(double value, const QString& what)
+namespace ArithmeticFailure {
+
+void IntegerOutOfRange(std::int64_t value, const QString& what)
 {
-    if (!std::isfinite(value))
-        Fail(what, QStringLiteral("is not a number"));
-    return value;
+    Fail(what, QStringLiteral("out of range: %1").arg(value));
 }
 
-float CheckedSingle(double value, const QString& what)
+void NotANumber(const QString& what)
 {
-    CheckedFinite(value, what);
-    if (std::fabs(value) > double(std::numeric_limits<float>::max()))
-        Fail(what, QStringLiteral("out of range: %1").arg(value, 0, 'g', 10));
-    return float(value);
+    Fail(what, QStringLiteral("is not a number"));
 }
+
+void NotSingle(double value, const QString& what)
+{
+    if (!std::isfinite(value))
+        NotANumber(what);
+    Fail(what, QStringLiteral("out of range: %1").arg(value, 0, 'g', 10));
+}
+
+} // namespace ArithmeticFailure
 
 QString CalculationPlace(const QString& groupID, int race, const QString& yacht)
 {

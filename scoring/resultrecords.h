@@ -157,4 +157,18 @@ void InitSeriesRecords(const QStringList& entryIDs, const Twettfahrtenliste& rac
 // Points x 10000, rounded half to even. Every sort and equality test of points compares these keys,
 // so points that differ by less than 0.00005 can count as equal. Throws EInternalCalculationError when
 // the key does not fit 32 bits (or the points are no number).
-std::int32_t PointsKey(float points);
+std::int32_t PointsKeyOfLargeValue(float points);
+inline std::int32_t PointsKey(float points)
+{
+    // Sorts call this for every comparison, so the usual range is worked out here. Halves to the even
+    // neighbour, as RoundHalfEven. Inside this range every double's integer part fits 64 bits exactly,
+    // so the floor comes from truncation (no library call) and its parity from the integer.
+    const double scaled = double(points) * 10000.0;
+    if (!(scaled > -2e9 && scaled < 2e9)) // also for no number
+        return PointsKeyOfLargeValue(points);
+    std::int64_t whole = std::int64_t(scaled);
+    if (double(whole) > scaled)
+        --whole;
+    const double fraction = scaled - double(whole);
+    return std::int32_t(fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0) ? whole + 1 : whole);
+}
