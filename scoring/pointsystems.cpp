@@ -316,6 +316,8 @@ void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& row
 
     for (int i = 0; i < n; ++i) {
         wErgInhType& row = rows[i];
+        if (row.status.isEmpty())
+            continue; // no status, no penalty: most rows
         if (row.status == QLatin1StringView("ZFP") || row.status == QLatin1StringView("SCP"))
             PercentagePenalty(rf, race, header, ref, n, nnt, row);
         else if (row.status == QLatin1StringView("DPI"))

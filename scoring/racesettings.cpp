@@ -62,9 +62,13 @@ bool ReadClockTime(const QString& text, bool singleDay, int& seconds)
 const QString* AcceptedStatus(QStringView status)
 {
     // "NSC" (did not sail the course) is offered by the race window and scored as "DNF".
+    // Literals: rows copy these texts for every race, and a literal's copy counts no references.
     static const QString none;
-    static const QStringList accepted = {"DNC", "DNS", "OCS", "UFD", "ZFP", "BFD", "DNF", "NSC", "RAF",
-                                         "RET", "SCP", "DPI", "DSQ", "DNE", "DGM", "RDG"};
+    static const QString accepted[] = {
+        QStringLiteral("DNC"), QStringLiteral("DNS"), QStringLiteral("OCS"), QStringLiteral("UFD"),
+        QStringLiteral("ZFP"), QStringLiteral("BFD"), QStringLiteral("DNF"), QStringLiteral("NSC"),
+        QStringLiteral("RAF"), QStringLiteral("RET"), QStringLiteral("SCP"), QStringLiteral("DPI"),
+        QStringLiteral("DSQ"), QStringLiteral("DNE"), QStringLiteral("DGM"), QStringLiteral("RDG")};
     if (status.isEmpty())
         return &none;
     for (const QString& a : accepted) {
