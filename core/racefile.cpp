@@ -460,30 +460,44 @@ bool TData_RaceFile::GetkeyElementViews(KeyHandle& handle, const QString& ID, co
     if (!ResolveHandle(handle, ID, key))
         return false;
     CachedValue& value = *handle.m_value;
-    if (!value.indexed)
-        CachedElementValue(value, 0);
     const QString& defaultValue = KeyDefault(value.row);
     const QStringView text(value.text);
-    const QList<qsizetype>& separators = std::as_const(value.separators);
     if (text.isEmpty()) {
         // A key the entry does not store, as most are: every element is the default.
         for (qsizetype i = 0; i < idx1s.size(); ++i)
             views[i * stride] = defaultValue;
         return true;
     }
+    // The first sub-element of the element starting at `start`; elements are a few characters long,
+    // so a plain loop is quicker than a search call.
+    const auto firstSubElement = [&](qsizetype start) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != QChar(SubElementSeparator) && text[end] != QChar(ElementSeparator))
+            ++end;
+        return end == start ? QStringView(defaultValue) : text.sliced(start, end - start);
+    };
+    if (std::is_sorted(idx1s.begin(), idx1s.end())) {
+        // Ascending indexes, as a series' races are: one pass along the text, which reads it in order.
+        qsizetype start = 0; // where element `element` starts; text.size() + 1 past the last one
+        int element = 0;
+        for (qsizetype i = 0; i < idx1s.size(); ++i) {
+            while (element < idx1s[i] && start <= text.size()) {
+                while (start < text.size() && text[start] != QChar(ElementSeparator))
+                    ++start;
+                ++start; // past the separator, or past the end when there is none
+                ++element;
+            }
+            views[i * stride] = start > text.size() ? QStringView(defaultValue) : firstSubElement(start);
+        }
+        return true;
+    }
+    if (!value.indexed)
+        CachedElementValue(value, 0);
+    const QList<qsizetype>& separators = std::as_const(value.separators);
     for (qsizetype i = 0; i < idx1s.size(); ++i) {
         const int idx1 = idx1s[i];
-        if (idx1 > separators.size()) {
-            views[i * stride] = defaultValue;
-            continue;
-        }
-        const qsizetype start = idx1 == 0 ? 0 : separators[idx1 - 1] + 1;
-        const qsizetype end = idx1 < separators.size() ? separators[idx1] : text.size();
-        // Elements are a few characters long: a plain loop is quicker than a search call.
-        qsizetype length = 0;
-        while (start + length < end && text[start + length] != QChar(SubElementSeparator))
-            ++length;
-        views[i * stride] = length == 0 ? QStringView(defaultValue) : text.sliced(start, length);
+        views[i * stride] = idx1 > separators.size() ? QStringView(defaultValue)
+                                                     : firstSubElement(idx1 == 0 ? 0 : separators[idx1 - 1] + 1);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,6 +64,32 @@ TEST_F(KeyHandleTest, ReadsWhatGetkeyReadsAtEveryAddress)
         }
     }
     EXPECT_EQ(ui.shown, QStringList());
+}
+
+TEST_F(KeyHandleTest, ElementViewsOfManyIndexesReadWhatGetkeyReads)
+{
+    // In ascending order (one pass along the text), with a repeat, past the last element, and in any
+    // other order.
+    const QList<QList<int>> indexLists = {{0, 1, 2, 3, 40}, {1, 1, 3, 4}, {3, 1, 40, 0, 2}, {}};
+    for (const char* name : {"Zielzeit", "Status", "StreichenErlaubt", "TonnenBisZumZiel", "ParticipationsOfYacht",
+                             "Bootsname"}) {
+        const QString key = QString::fromLatin1(name);
+        for (const QList<int>& indexes : indexLists) {
+            constexpr int stride = 2; // views of other keys lie between, as a series keeps them
+            std::vector<QStringView> views(std::size_t(indexes.size()) * stride + 1, QStringView(u"untouched"));
+            TData_RaceFile::KeyHandle handle;
+            ASSERT_TRUE(rf->GetkeyElementViews(handle, "M 1", key, indexes, views.data(), stride));
+            for (qsizetype i = 0; i < indexes.size(); ++i) {
+                EXPECT_EQ(views[std::size_t(i) * stride].toString(), rf->Getkey("M 1", key, indexes[i], 0))
+                    << name << " element " << indexes[i];
+                EXPECT_EQ(views[std::size_t(i) * stride + 1], u"untouched");
+            }
+        }
+    }
+    TData_RaceFile::KeyHandle refused;
+    std::vector<QStringView> views(1);
+    EXPECT_FALSE(rf->GetkeyElementViews(refused, " ", "Zielzeit", {1}, views.data(), 1));
+    EXPECT_EQ(ui.shown.size(), 1);
 }
 
 TEST_F(KeyHandleTest, FollowsAChangeOfTheDocumentAndOutlivesTheGrowthOfTheStore)
