@@ -75,13 +75,23 @@ void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& l
     if (ascending)
         return;
     QuickSortKeyed(order, keys, Lo, Hi, less);
-    // Each row moved once into its new place and back, through plain pointers: no list checks per row.
-    std::vector<wErgInhType> sorted;
-    sorted.reserve(static_cast<size_t>(Hi - Lo + 1));
+    // Row order[i] goes to place i. Along each cycle of the permutation every row is moved once; rows
+    // already in place are not touched, as most are when the points follow the places.
     wErgInhType* data = rows.data();
-    for (int i = Lo; i <= Hi; ++i)
-        sorted.push_back(std::move(data[order[i]]));
-    std::move(sorted.begin(), sorted.end(), data + Lo);
+    for (int i = Lo; i <= Hi; ++i) {
+        if (order[i] == i)
+            continue;
+        wErgInhType first = std::move(data[i]);
+        int j = i;
+        while (order[j] != i) {
+            const int from = order[j];
+            data[j] = std::move(data[from]);
+            order[j] = j;
+            j = from;
+        }
+        data[j] = std::move(first);
+        order[j] = j;
+    }
 }
 
 template <typename KeyOf>
