@@ -5,6 +5,8 @@
 #include "scoring/pointsystems.h"
 #include "scoring/resultorderings.h"
 
+#include <vector>
+
 namespace {
 
 bool IsNotFinished(const wErgInhType& row)
@@ -12,31 +14,21 @@ bool IsNotFinished(const wErgInhType& row)
     return row.status == RaceStatus::NochNichtDurchsZiel;
 }
 
-// Places of the rows before the status-only ones (sorted by corrected time): equal keys share the
-// better place and the next place is skipped (1, 2, 2, 4); the not yet finished share one place.
-void FirstPlaces(wErgType& rows, int placedRows)
+// Places of the rows before the status-only ones (sorted by corrected time, `keys` their sort keys):
+// equal keys share the better place and the next place is skipped (1, 2, 2, 4); the not yet finished
+// share one place.
+void FirstPlaces(wErgType& rows, const std::vector<std::int64_t>& keys, int placedRows)
 {
-    // Each row's key is computed once and kept for the comparison with the row after it.
-    std::int64_t previousKey = 0;
-    bool previousKnown = false;
     for (int i = 0; i < int(rows.size()); ++i) {
         wErgInhType& row = rows[i];
-        bool known = false;
-        std::int64_t key = 0;
-        if (i >= placedRows) {
+        if (i >= placedRows)
             row.platz = -1;
-        } else if (i == 0) {
+        else if (i == 0)
             row.platz = 1;
-        } else if (IsNotFinished(row)) {
+        else if (IsNotFinished(row))
             row.platz = IsNotFinished(rows[i - 1]) ? rows[i - 1].platz : i + 1;
-        } else {
-            key = CorrectedTimeSortKey(row);
-            known = true;
-            const std::int64_t before = previousKnown ? previousKey : CorrectedTimeSortKey(rows[i - 1]);
-            row.platz = key > before ? i + 1 : rows[i - 1].platz;
-        }
-        previousKey = key;
-        previousKnown = known;
+        else
+            row.platz = keys[std::size_t(i)] > keys[std::size_t(i) - 1] ? i + 1 : rows[i - 1].platz;
     }
 }
 
@@ -94,9 +86,10 @@ void PlaceAndScoreRace(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgT
 
     if (rows.isEmpty())
         return;
-    SortByCorrectedTime(rows, 0, last);
+    std::vector<std::int64_t> keys;
+    SortByCorrectedTime(rows, keys);
     const int statusOnly = c.statusOnlyRows;
-    FirstPlaces(rows, int(rows.size()) - statusOnly);
+    FirstPlaces(rows, keys, int(rows.size()) - statusOnly);
     StatusPoints(rf, c.race, header, rows, int(rows.size()), statusOnly, c.notTakingPart, c.dncRows);
     SortByPoints(rows, header, 0, last);
     FinalPlaces(rows);

@@ -55,10 +55,14 @@ void QuickSortKeyed(std::vector<int>& order, std::vector<Key>& keys, int Lo, int
         QuickSortKeyed(order, keys, I, Hi, less);
 }
 
+// With `sortedKeys`, hands back the keys of rows `Lo` to `Hi` at their rows' new places.
 template <typename Key, typename KeyOf, typename Less>
-void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& less)
+void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& less,
+               std::vector<Key>* sortedKeys = nullptr)
 {
-    if (Lo >= Hi)
+    if (sortedKeys)
+        sortedKeys->clear();
+    if (Lo > Hi || (Lo == Hi && !sortedKeys))
         return;
     if (Lo < 0 || Hi >= rows.size())
         throw EInternalCalculationError(
@@ -72,9 +76,12 @@ void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& l
         ascending = ascending && (i == Lo || less(keys[i - 1], keys[i]));
     }
     // Only for strictly ascending keys: among equal keys the exchanges may change the order.
+    if (!ascending)
+        QuickSortKeyed(order, keys, Lo, Hi, less);
+    if (sortedKeys)
+        *sortedKeys = std::move(keys); // exchanged along with the rows' numbers
     if (ascending)
         return;
-    QuickSortKeyed(order, keys, Lo, Hi, less);
     // Row order[i] goes to place i. Along each cycle of the permutation every row is moved once; rows
     // already in place are not touched, as most are when the points follow the places.
     wErgInhType* data = rows.data();
@@ -120,6 +127,12 @@ std::int64_t ElapsedTimeSortKey(const wErgInhType& row)
 void SortByCorrectedTime(wErgType& rows, int Lo, int Hi)
 {
     SortByKey(rows, Lo, Hi, CorrectedTimeSortKey);
+}
+
+void SortByCorrectedTime(wErgType& rows, std::vector<std::int64_t>& sortedKeys)
+{
+    QuickSort<std::int64_t>(rows, 0, int(rows.size()) - 1, CorrectedTimeSortKey, std::less<std::int64_t>(),
+                            &sortedKeys);
 }
 
 void SortByElapsedTime(wErgType& rows, int Lo, int Hi)

@@ -10,6 +10,7 @@
 #include "scoring/resultrecords.h"
 
 #include <cstdint>
+#include <vector>
 
 // Status-only and "NochNichtDurchsZiel" rows: StatusSortKey(ID, status); otherwise
 // tonne x 2^32 + berZeit, so finishers come first, then yachts scored at a mark (more marks to go
@@ -19,6 +20,8 @@ std::int64_t CorrectedTimeSortKey(const wErgInhType& row);
 std::int64_t ElapsedTimeSortKey(const wErgInhType& row);
 
 void SortByCorrectedTime(wErgType& rows, int Lo, int Hi);
+// All rows, handing back each row's CorrectedTimeSortKey in the rows' new order.
+void SortByCorrectedTime(wErgType& rows, std::vector<std::int64_t>& sortedKeys);
 // PointsKey(punkte) x header.pktsystemSign ascending, then StatusSortKey(ID, status).
 void SortByPoints(wErgType& rows, const wDataType& header, int Lo, int Hi);
 void SortByElapsedTime(wErgType& rows, int Lo, int Hi);
