@@ -468,26 +468,35 @@ bool TData_RaceFile::GetkeyElementViews(KeyHandle& handle, const QString& ID, co
             views[i * stride] = defaultValue;
         return true;
     }
-    // The first sub-element of the element starting at `start`; elements are a few characters long,
-    // so a plain loop is quicker than a search call.
-    const auto firstSubElement = [&](qsizetype start) {
+    // The end of the first sub-element of the element starting at `start`; elements are a few
+    // characters long, so a plain loop is quicker than a search call.
+    const auto firstSubElementEnd = [&](qsizetype start) {
         qsizetype end = start;
         while (end < text.size() && text[end] != QChar(SubElementSeparator) && text[end] != QChar(ElementSeparator))
             ++end;
+        return end;
+    };
+    const auto elementView = [&](qsizetype start, qsizetype end) {
         return end == start ? QStringView(defaultValue) : text.sliced(start, end - start);
     };
     if (std::is_sorted(idx1s.begin(), idx1s.end())) {
         // Ascending indexes, as a series' races are: one pass along the text, which reads it in order.
         qsizetype start = 0; // where element `element` starts; text.size() + 1 past the last one
+        qsizetype pos = 0;   // how far the element has been read
         int element = 0;
         for (qsizetype i = 0; i < idx1s.size(); ++i) {
             while (element < idx1s[i] && start <= text.size()) {
-                while (start < text.size() && text[start] != QChar(ElementSeparator))
-                    ++start;
-                ++start; // past the separator, or past the end when there is none
+                while (pos < text.size() && text[pos] != QChar(ElementSeparator))
+                    ++pos;
+                start = pos = pos + 1; // past the separator, or past the end when there is none
                 ++element;
             }
-            views[i * stride] = start > text.size() ? QStringView(defaultValue) : firstSubElement(start);
+            if (start > text.size()) {
+                views[i * stride] = defaultValue;
+                continue;
+            }
+            pos = firstSubElementEnd(start);
+            views[i * stride] = elementView(start, pos);
         }
         return true;
     }
@@ -496,8 +505,12 @@ bool TData_RaceFile::GetkeyElementViews(KeyHandle& handle, const QString& ID, co
     const QList<qsizetype>& separators = std::as_const(value.separators);
     for (qsizetype i = 0; i < idx1s.size(); ++i) {
         const int idx1 = idx1s[i];
-        views[i * stride] = idx1 > separators.size() ? QStringView(defaultValue)
-                                                     : firstSubElement(idx1 == 0 ? 0 : separators[idx1 - 1] + 1);
+        if (idx1 > separators.size()) {
+            views[i * stride] = defaultValue;
+            continue;
+        }
+        const qsizetype start = idx1 == 0 ? 0 : separators[idx1 - 1] + 1;
+        views[i * stride] = elementView(start, firstSubElementEnd(start));
     }
     return true;
 }
