@@ -145,7 +145,10 @@ void ReadRedressAndDiscardable(TData_RaceFile& rf, RaceEvaluationContext& c, int
                                const LazyYacht& yacht)
 {
     row.RDGMode = _KeinRDG;
-    if (row.status == RaceStatus::RDG) {
+    const RowRaceValues* decoded = Decoded(c, rowIndex);
+    if (row.status == RaceStatus::RDG && decoded && decoded->redress >= 0) {
+        row.RDGMode = RDGModeType(decoded->redress);
+    } else if (row.status == RaceStatus::RDG) {
         const QStringView type = c.RowView(rf, rowIndex, row.ID, RowKey::RedressType, c.race, 0);
         if (type == QLatin1StringView("RDGa"))
             row.RDGMode = _RDGa;
@@ -158,7 +161,6 @@ void ReadRedressAndDiscardable(TData_RaceFile& rf, RaceEvaluationContext& c, int
                                         + InRace(c.race));
     }
     // A disqualification that may not be excluded (DNE, DGM) always counts.
-    const RowRaceValues* decoded = Decoded(c, rowIndex);
     if (!c.raceDiscardable || row.status == QLatin1StringView("DNE") || row.status == QLatin1StringView("DGM")) {
         row.flag_discardable = false;
     } else if (decoded && decoded->discardable >= 0) {
@@ -401,6 +403,10 @@ QStringView RaceEvaluationContext::RowView(TData_RaceFile& rf, int rowIndex, con
 std::uint8_t SeriesRaceInputs::ReadKey(TData_RaceFile& rf, int row, const QString& ID, RowKey key)
 {
     constexpr std::size_t keyCount = std::size_t(RowKey::Count);
+    if (valuesRead.empty()) {
+        values.resize(keys.size() * keyCount * std::size_t(races.size()));
+        valuesRead.resize(keys.size() * keyCount, 0);
+    }
     std::uint8_t& read = valuesRead[std::size_t(row) * keyCount + std::size_t(key)];
     if (read == 0) {
         QStringView* first = values.data() + std::size_t(row) * keyCount + std::size_t(key);
@@ -416,30 +422,44 @@ void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entry
 {
     const std::size_t rows = keys.size();
     decoded.assign(std::size_t(races.size()) * rows, RowRaceValues());
+    static constexpr RowKey decodedKeys[] = {RowKey::Status,         RowKey::RedressType, RowKey::Discardable,
+                                             RowKey::FinishTime,     RowKey::TimeCorrection, RowKey::MarksToGo};
+    constexpr qsizetype keyCount = qsizetype(std::size(decodedKeys));
+    // One entry's views at a time, [race index][key]: the decoded values are all that is kept.
+    std::vector<QStringView> views(std::size_t(races.size() * keyCount));
     for (int row = 0; row < int(rows); ++row) {
         // A blank ID is read the long way, where the store reports it as often as it is read.
         const QString& ID = entryIDs[row];
         if (IsBlankText(ID))
             continue;
-        const bool read = ReadKey(rf, row, ID, RowKey::Status) == 1 && ReadKey(rf, row, ID, RowKey::Discardable) == 1
-                          && ReadKey(rf, row, ID, RowKey::FinishTime) == 1
-                          && ReadKey(rf, row, ID, RowKey::TimeCorrection) == 1
-                          && ReadKey(rf, row, ID, RowKey::MarksToGo) == 1;
+        bool read = true;
+        for (qsizetype k = 0; read && k < keyCount; ++k) {
+            const RowKey key = decodedKeys[k];
+            read = rf.GetkeyElementViews(keys[std::size_t(row)][std::size_t(key)], ID, RowKeyName(key), races,
+                                         views.data() + k, keyCount);
+        }
         if (!read)
-            continue;
+            continue; // refused by the store, which said so: the race reads give its answer
         for (int i = 0; i < int(races.size()); ++i) {
+            const QStringView* v = views.data() + i * keyCount;
             RowRaceValues& d = decoded[std::size_t(i) * rows + std::size_t(row)];
-            d.status = AcceptedStatus(View(i, row, RowKey::Status));
-            const QStringView discardable = View(i, row, RowKey::Discardable);
-            if (IsOneCharacter(discardable, u'Y'))
+            d.status = AcceptedStatus(v[0]);
+            const QStringView redress = v[1];
+            if (redress == QLatin1StringView("RDGa"))
+                d.redress = _RDGa;
+            else if (redress == QLatin1StringView("RDGb"))
+                d.redress = _RDGb;
+            else if (redress == QLatin1StringView("RDGc"))
+                d.redress = _RDGc;
+            if (IsOneCharacter(v[2], u'Y'))
                 d.discardable = 1;
-            else if (IsOneCharacter(discardable, u'N'))
+            else if (IsOneCharacter(v[2], u'N'))
                 d.discardable = 0;
             int finish = 0;
-            if (PlainClockTimeToSeconds(View(i, row, RowKey::FinishTime), finish))
+            if (PlainClockTimeToSeconds(v[3], finish))
                 d.finishTime = finish;
-            d.noCorrection = View(i, row, RowKey::TimeCorrection).isEmpty();
-            d.noMarks = IsOneCharacter(View(i, row, RowKey::MarksToGo), u'0');
+            d.noCorrection = v[4].isEmpty();
+            d.noMarks = IsOneCharacter(v[5], u'0');
         }
     }
 }
@@ -448,14 +468,11 @@ SeriesRaceInputs::SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryI
     : starts(rf, entryIDs, seriesRaces),
       keys(std::size_t(entryIDs.size())),
       races(seriesRaces),
-      values(std::size_t(entryIDs.size()) * std::size_t(RowKey::Count) * std::size_t(seriesRaces.size())),
-      valuesRead(std::size_t(entryIDs.size()) * std::size_t(RowKey::Count), 0),
       revision(rf.MemIniFile.Revision())
 {
     // Race numbers from the race lists are positive; anything else is read race by race.
     if (std::any_of(races.begin(), races.end(), [](int r) { return r < 0; })) {
         races.clear();
-        values.clear();
         return;
     }
     participation = SeriesParticipation(rf, entryIDs, races);

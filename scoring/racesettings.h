@@ -47,6 +47,7 @@ struct RowRaceValues {
     std::int32_t finishTime = -1;    // "Zielzeit" as plain "hh:mm:ss", in seconds; -1: read as text
     bool noCorrection = false;       // "Zeitkorr" is empty
     bool noMarks = false;            // "TonnenBisZumZiel" is "0"
+    std::int8_t redress = -1;        // "RDG-Type" "RDGa", "RDGb" or "RDGc" as RDGModeType; -1: read as text
 };
 
 // What a series keeps from race to race for the same entries: their starts, their keys' handles and
@@ -59,13 +60,14 @@ struct SeriesRaceInputs {
     GroupStartTable starts;
     SeriesParticipation participation;
     RowKeyHandles keys;
-    // Each entry's element per race of every key, taken in one pass over the value at its first read:
-    // [race index][row][key], valid for the document's state `revision`.
     QList<int> races;
+    // [race index][row], decoded when the inputs are made; empty when the races are read one by one.
+    std::vector<RowRaceValues> decoded;
+    // For the values read the long way: each entry's element per race of a key, taken in one pass over
+    // the value at its first read, [race index][row][key], valid for the document's state `revision`.
+    // Made at the first such read: a series of plain values never needs it.
     std::vector<QStringView> values;
     std::vector<std::uint8_t> valuesRead; // [row][key]: 0 not yet, 1 in `values`, 2 refused by the store
-    // [race index][row], made with `values`; empty when the races are read one by one.
-    std::vector<RowRaceValues> decoded;
     quint64 revision = 0;
 
     // Fills `values` of the key for the entry in `row` at its first read: 1 read, 2 refused by the store.
