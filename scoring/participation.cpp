@@ -8,9 +8,12 @@
 #include "scoring/calculationarithmetic.h"
 #include "scoring/racecalculationerror.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,8 +94,14 @@ bool ReadGroupOffset(QStringView text, int& seconds)
     return last.valid;
 }
 
-// The race start in seconds; false when it cannot be read. Every yacht of a race asks for the same
-// text, so the last answer is kept.
+// The race start in seconds: a date and time, or with `singleDay` also a time of day; false when it
+// cannot be read.
+bool ParseRaceStart(const QString& text, bool singleDay, int& seconds)
+{
+    return DateTimeTextToSeconds(text, seconds) == 0 || (singleDay && TimeTextToSeconds(text, seconds) == 0);
+}
+
+// ParseRaceStart of the text. Every yacht of a race asks for the same text, so the last answer is kept.
 bool ReadRaceStart(const QString& text, bool singleDay, int& seconds)
 {
     struct Parsed {
@@ -105,7 +114,7 @@ bool ReadRaceStart(const QString& text, bool singleDay, int& seconds)
     thread_local Parsed last;
     if (!last.filled || last.singleDay != singleDay || last.text != text) {
         int value = 0;
-        const bool valid = DateTimeTextToSeconds(text, value) == 0 || (singleDay && TimeTextToSeconds(text, value) == 0);
+        const bool valid = ParseRaceStart(text, singleDay, value);
         last = Parsed{true, text, singleDay, valid, value};
     }
     seconds = last.seconds;
@@ -167,28 +176,10 @@ SeriesParticipation::SeriesParticipation(TData_RaceFile& rf, const QStringList& 
     m_firstRow.back() = int(m_rowGroup.size());
 }
 
-bool SeriesParticipation::Holds(int entry) const
+void SeriesParticipation::OutsideTable(int entry, int raceIndex)
 {
-    return entry >= 0 && entry < int(m_holds.size()) && m_holds[std::size_t(entry)];
-}
-
-bool SeriesParticipation::Participates(int entry, int raceIndex, const QString& groupID) const
-{
-    if (!Holds(entry) || raceIndex < 0 || raceIndex >= m_raceCount)
-        throw EInternalCalculationError(
-            QStringLiteral("participation of entry %1 in race %2 not in the table").arg(entry).arg(raceIndex));
-    const auto sails = [&](int row) { return m_sails[std::size_t(row) * std::size_t(m_raceCount) + std::size_t(raceIndex)] != 0; };
-    const int own = m_firstRow[std::size_t(entry)];
-    if (!sails(own))
-        return false;
-    if (groupID.isEmpty())
-        return true;
-    // The first element naming the group decides, as in ParticipatesInRace.
-    for (int row = own + 1; row < m_firstRow[std::size_t(entry) + 1]; ++row) {
-        if (m_rowGroup[std::size_t(row)] == groupID)
-            return sails(row);
-    }
-    return true; // not listed under the group: nothing excludes it
+    throw EInternalCalculationError(
+        QStringLiteral("participation of entry %1 in race %2 not in the table").arg(entry).arg(raceIndex));
 }
 
 namespace {
@@ -365,10 +356,41 @@ int YachtStartTime(TData_RaceFile& rf, const GroupStartLines& Lines, const QStri
 }
 
 GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races)
+    : GroupStartTable(rf, entryIDs, races, SeriesParticipation(rf, entryIDs, races))
+{
+}
+
+GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races,
+                                 SeriesParticipation entriesParticipation)
+    : m_participation(std::move(entriesParticipation))
 {
     m_ownGroupStarts = OwnGroupStarts(rf);
-    if (!m_ownGroupStarts)
+    // The race start of every race, read and parsed once. Without own group starts the table holds
+    // nothing else; a negative race is then left to YachtStartTime, whose read of it the store reports.
+    const auto addRace = [&](int race) {
+        RaceStarts& table = m_races.emplace_back();
+        table.race = race;
+        table.raceStart = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), race, 0);
+        table.dated.valid = ParseRaceStart(table.raceStart, false, table.dated.seconds);
+        table.singleDay.valid = ParseRaceStart(table.raceStart, true, table.singleDay.seconds);
+        return &table;
+    };
+    const auto indexRaces = [&] {
+        m_indexOfRace.assign(MaxRaces + 1, -1);
+        for (int i = 0; i < int(m_races.size()); ++i) {
+            const int race = m_races[i].race;
+            if (race >= 0 && race <= MaxRaces)
+                m_indexOfRace[std::size_t(race)] = i;
+        }
+    };
+    if (!m_ownGroupStarts) {
+        for (const int race : races) {
+            if (race >= 0 && RaceIndex(race) < 0)
+                addRace(race);
+        }
+        indexRaces();
         return;
+    }
     TData_Wertungsgruppenliste groups(rf);
     groups.GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
     // Each group's listing (itself and the groups it takes in), read once for every race.
@@ -380,55 +402,75 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
         rf.AddGroupListingRecursive(groups.id(g), listing);
         listings.append(u';' + listing);
     }
-    // Each entry's assigned groups (the text after the last ";" is no group), and for each of them the
-    // groups whose listing holds it.
+    std::vector<TData_RaceFile::KeyHandle> groupStarts(std::size_t(groupIDs.size()));
+
+    // Each distinct "ClassesAssignedToYacht" once (the entries of a group share theirs): its groups (the
+    // text after the last ";" is no group), each with the groups whose listing holds it.
     struct Assigned {
         QString group;
-        int element = 0;              // the group's participation element, 0 without one
         std::vector<int> inListingOf; // group indexes
     };
-    std::vector<std::vector<Assigned>> assigned(entryIDs.size());
-    std::vector<TData_RaceFile::KeyHandle> participations(entryIDs.size());
+    std::vector<std::vector<Assigned>> assignments;
+    QHash<QString, int> assignmentOfText;
+    std::vector<int> assignmentOfEntry(std::size_t(entryIDs.size()));
+    // The entries the participation table does not hold are read from the store race by race, so the
+    // store reports their addresses where it always did. For each of their assigned groups: the group's
+    // participation element as MeldungSegeltGruppeInEinerWettfahrt finds it, 0 without one.
+    std::vector<TData_RaceFile::KeyHandle> participations(std::size_t(entryIDs.size()));
+    std::vector<std::vector<int>> elementsOfEntry(std::size_t(entryIDs.size()));
     // Element `k`, race `r` of the entry's participation, compared before the next read.
     const auto participation = [&](qsizetype e, int k, int r) {
         return rf.GetkeyView(participations[std::size_t(e)], entryIDs[e], kParticipations, k, r);
     };
     for (qsizetype e = 0; e < entryIDs.size(); ++e) {
-        QStringList parts = rf.Getkey(entryIDs[e], QStringLiteral("ClassesAssignedToYacht"), 0, 0).split(u';');
-        parts.removeLast();
-        for (const QString& group : parts) {
-            if (group.isEmpty())
-                continue;
-            Assigned a{group, 0, {}};
-            // As MeldungSegeltGruppeInEinerWettfahrt finds it, once for every race.
+        const QString text = rf.Getkey(entryIDs[e], QStringLiteral("ClassesAssignedToYacht"), 0, 0);
+        auto known = assignmentOfText.constFind(text);
+        if (known == assignmentOfText.constEnd()) {
+            QStringList parts = text.split(u';');
+            parts.removeLast();
+            std::vector<Assigned> assigned;
+            for (const QString& group : parts) {
+                if (group.isEmpty())
+                    continue;
+                Assigned a{group, {}};
+                const QString needle = u';' + group + u';';
+                for (int g = 0; g < int(listings.size()); ++g) {
+                    if (listings[g].contains(needle))
+                        a.inListingOf.push_back(g);
+                }
+                assigned.push_back(std::move(a));
+            }
+            assignments.push_back(std::move(assigned));
+            known = assignmentOfText.insert(text, int(assignments.size()) - 1);
+        }
+        assignmentOfEntry[std::size_t(e)] = *known;
+        if (m_participation.Holds(int(e)))
+            continue;
+        for (const Assigned& a : assignments[std::size_t(*known)]) {
+            int element = 0;
             for (int k = 1;; ++k) {
                 const QStringView listed = participation(e, k, 0);
                 if (listed.isEmpty())
                     break;
-                if (listed == group) {
-                    a.element = k;
+                if (listed == a.group) {
+                    element = k;
                     break;
                 }
             }
-            const QString needle = u';' + group + u';';
-            for (int g = 0; g < int(listings.size()); ++g) {
-                if (listings[g].contains(needle))
-                    a.inListingOf.push_back(g);
-            }
-            assigned[e].push_back(std::move(a));
+            elementsOfEntry[std::size_t(e)].push_back(element);
         }
     }
 
-    for (const int race : races) {
+    for (int raceIndex = 0; raceIndex < int(races.size()); ++raceIndex) {
+        const int race = races[raceIndex];
         if (RaceIndex(race) >= 0)
-            continue;
-        RaceStarts table;
-        table.race = race;
-        table.raceStart = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), race, 0);
+            continue; // named again: the first time answers
+        RaceStarts& table = *addRace(race);
         // The groups with a valid start in the race; start index per group index, -1 without.
         std::vector<int> startOfGroup(groupIDs.size(), -1);
         for (int g = 0; g < int(groupIDs.size()); ++g) {
-            const QString time = TrimBlanks(rf.Getkey(groupIDs[g], QStringLiteral("RelStartzeit"), race, 0));
+            const QString time = TrimBlanks(
+                rf.GetkeyElement(groupStarts[std::size_t(g)], groupIDs[g], QStringLiteral("RelStartzeit"), race));
             int seconds = 0;
             if (time.isEmpty() || TimeTextToSeconds(time, seconds) != 0)
                 continue;
@@ -436,55 +478,97 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
             table.starts.push_back({groupIDs[g], time, seconds});
         }
         table.entries.resize(entryIDs.size());
-        if (!table.starts.empty()) {
-            const QList<int> raceOnly = ParseRaceList(QString::number(race));
-            std::vector<char> member(table.starts.size());
-            for (qsizetype e = 0; e < entryIDs.size(); ++e) {
-                // The entry list's race filter: an entry that sails none of the races is in no line.
-                if (!raceOnly.isEmpty() && std::none_of(raceOnly.begin(), raceOnly.end(), [&](int r) {
-                        return participation(e, 0, r) != QStringView(u"N");
-                    }))
+        if (table.starts.empty())
+            continue;
+
+        // The start of an entry from the assigned groups it sails the race in: the lines of every group
+        // whose listing holds one of them, in group order, as YachtStartTime meets them.
+        std::vector<char> member(table.starts.size());
+        const auto startOf = [&](const std::vector<Assigned>& assigned, const auto& sails) {
+            std::fill(member.begin(), member.end(), 0);
+            for (std::size_t i = 0; i < assigned.size(); ++i) {
+                if (!sails(i))
                     continue;
-                std::fill(member.begin(), member.end(), 0);
-                for (const Assigned& a : assigned[e]) {
-                    // MeldungSegeltGruppeInEinerWettfahrt with the element found above.
-                    const bool sails = raceOnly.isEmpty() || a.element == 0
-                                       || std::any_of(raceOnly.begin(), raceOnly.end(), [&](int r) {
-                                              return participation(e, 0, r) != QStringView(u"N")
-                                                     && participation(e, a.element, r) != QStringView(u"N");
-                                          });
-                    if (!sails)
-                        continue;
-                    for (const int g : a.inListingOf) {
-                        if (startOfGroup[g] >= 0)
-                            member[startOfGroup[g]] = 1;
-                    }
-                }
-                // The lines in group order, as YachtStartTime meets them.
-                EntryStart& start = table.entries[e];
-                for (int s = 0; s < int(member.size()); ++s) {
-                    if (!member[s])
-                        continue;
-                    if (start.first < 0) {
-                        start.first = s;
-                    } else if (table.starts[s].seconds != table.starts[start.first].seconds) {
-                        start.conflict = s;
-                        break;
-                    }
+                for (const int g : assigned[i].inListingOf) {
+                    if (startOfGroup[g] >= 0)
+                        member[startOfGroup[g]] = 1;
                 }
             }
+            EntryStart start;
+            for (int s = 0; s < int(member.size()); ++s) {
+                if (!member[s])
+                    continue;
+                if (start.first < 0) {
+                    start.first = s;
+                } else if (table.starts[s].seconds != table.starts[start.first].seconds) {
+                    start.conflict = s;
+                    break;
+                }
+            }
+            return start;
+        };
+        // The start of the entries that sail the race in every group of their assignment, by assignment:
+        // the same for all of them.
+        std::vector<EntryStart> startOfAssignment(assignments.size());
+        std::vector<char> startMade(assignments.size(), 0);
+
+        // The entry list's race filter over this race alone; empty for a number that is no race, which
+        // filters nothing.
+        const QList<int> raceOnly = ParseRaceList(QString::number(race));
+        const bool tableAnswers = raceOnly.size() == 1 && raceOnly.first() == race;
+        for (qsizetype e = 0; e < entryIDs.size(); ++e) {
+            const int assignment = assignmentOfEntry[std::size_t(e)];
+            const std::vector<Assigned>& assigned = assignments[std::size_t(assignment)];
+            if (tableAnswers && m_participation.Holds(int(e))) {
+                // An entry that sails none of the races is in no line.
+                if (!m_participation.Participates(int(e), raceIndex, QString()))
+                    continue;
+                const auto sails = [&](std::size_t i) {
+                    return m_participation.Participates(int(e), raceIndex, assigned[i].group);
+                };
+                bool everyGroup = true;
+                if (m_participation.ListsGroups(int(e))) {
+                    for (std::size_t i = 0; i < assigned.size() && everyGroup; ++i)
+                        everyGroup = sails(i);
+                }
+                if (!everyGroup) {
+                    table.entries[std::size_t(e)] = startOf(assigned, sails);
+                    continue;
+                }
+                if (!startMade[std::size_t(assignment)]) {
+                    startOfAssignment[std::size_t(assignment)] = startOf(assigned, [](std::size_t) { return true; });
+                    startMade[std::size_t(assignment)] = 1;
+                }
+                table.entries[std::size_t(e)] = startOfAssignment[std::size_t(assignment)];
+                continue;
+            }
+            if (!raceOnly.isEmpty() && std::none_of(raceOnly.begin(), raceOnly.end(), [&](int r) {
+                    return participation(e, 0, r) != QStringView(u"N");
+                }))
+                continue;
+            // MeldungSegeltGruppeInEinerWettfahrt with the element found above.
+            const std::vector<int>& elements = elementsOfEntry[std::size_t(e)];
+            table.entries[std::size_t(e)] = startOf(assigned, [&](std::size_t i) {
+                return raceOnly.isEmpty() || elements[i] == 0
+                       || std::any_of(raceOnly.begin(), raceOnly.end(), [&](int r) {
+                              return participation(e, 0, r) != QStringView(u"N")
+                                     && participation(e, elements[i], r) != QStringView(u"N");
+                          });
+            });
         }
-        m_races.push_back(std::move(table));
     }
+    indexRaces();
 }
 
 int GroupStartTable::RaceIndex(int Race) const
 {
+    if (Race >= 0 && Race < int(m_indexOfRace.size()))
+        return m_indexOfRace[std::size_t(Race)];
     for (int i = 0; i < int(m_races.size()); ++i) {
         if (m_races[i].race == Race)
             return i;
     }
-    return m_ownGroupStarts ? -1 : 0;
+    return -1;
 }
 
 int GroupStartTable::YachtStartTime(TData_RaceFile& rf, int entryIndex, const QString& ID, int Race, bool SingleDay,
@@ -492,18 +576,33 @@ int GroupStartTable::YachtStartTime(TData_RaceFile& rf, int entryIndex, const QS
 {
     if (IsBlank(ID))
         rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0); // reported by the store, as YachtStartTime does
-    if (!m_ownGroupStarts)
-        return StartFromOffset(rf, ID, Race, SingleDay, NoStartNeeded, 0);
     const int r = RaceIndex(Race);
-    if (r < 0 || entryIndex < 0 || entryIndex >= int(m_races[r].entries.size()))
-        throw EInternalCalculationError(QStringLiteral("start of %1 in race %2 not in the start table").arg(ID).arg(Race));
-    const RaceStarts& table = m_races[r];
-    const EntryStart& start = table.entries[entryIndex];
-    if (start.conflict >= 0) {
-        const GroupStart& a = table.starts[start.first];
-        const GroupStart& b = table.starts[start.conflict];
-        VariousStartingTimes(rf, ID, Race, a.groupID, a.time, b.groupID, b.time);
+    int offset = 0;
+    if (m_ownGroupStarts) {
+        if (r < 0 || entryIndex < 0 || entryIndex >= int(m_races[r].entries.size()))
+            throw EInternalCalculationError(
+                QStringLiteral("start of %1 in race %2 not in the start table").arg(ID).arg(Race));
+        const RaceStarts& table = m_races[r];
+        const EntryStart& start = table.entries[entryIndex];
+        if (start.conflict >= 0) {
+            const GroupStart& a = table.starts[start.first];
+            const GroupStart& b = table.starts[start.conflict];
+            VariousStartingTimes(rf, ID, Race, a.groupID, a.time, b.groupID, b.time);
+        }
+        offset = start.first < 0 ? -1 : table.starts[start.first].seconds;
+    } else if (r < 0) {
+        return StartFromOffset(rf, ID, Race, SingleDay, NoStartNeeded, 0);
     }
-    return StartFromOffset(rf, ID, Race, SingleDay, NoStartNeeded,
-                           start.first < 0 ? -1 : table.starts[start.first].seconds, &table.raceStart);
+    const RaceStarts& table = m_races[r];
+    // The start worked out in integers when nothing fails; every failing case goes to StartFromOffset,
+    // which raises its error with the texts it always had.
+    const RaceStart& raceStart = SingleDay ? table.singleDay : table.dated;
+    if (raceStart.valid && (offset >= 0 || NoStartNeeded)) {
+        const int start = SingleDay ? raceStart.seconds % kSecondsPerDay : raceStart.seconds;
+        const std::int64_t sum = std::int64_t(start) + std::max(offset, 0);
+        const bool fits = sum >= std::numeric_limits<int>::min() && sum <= std::numeric_limits<int>::max();
+        if (fits && !(SingleDay && sum > kSecondsPerDay))
+            return int(sum);
+    }
+    return StartFromOffset(rf, ID, Race, SingleDay, NoStartNeeded, offset, &table.raceStart);
 }

@@ -21,11 +21,37 @@ public:
     SeriesParticipation() = default;
     SeriesParticipation(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races);
     // ParticipatesInRace(rf, entryIDs[entry], races[raceIndex], groupID), same answer, no store read.
-    bool Participates(int entry, int raceIndex, const QString& groupID) const;
+    bool Participates(int entry, int raceIndex, const QString& groupID) const
+    {
+        if (!Holds(entry) || raceIndex < 0 || raceIndex >= m_raceCount)
+            OutsideTable(entry, raceIndex);
+        const int own = m_firstRow[std::size_t(entry)];
+        if (!Sails(own, raceIndex))
+            return false;
+        // The first element naming the group decides; not listed under the group, nothing excludes it.
+        const int end = m_firstRow[std::size_t(entry) + 1];
+        for (int row = own + 1; row < end && !groupID.isEmpty(); ++row) {
+            if (m_rowGroup[std::size_t(row)] == groupID)
+                return Sails(row, raceIndex);
+        }
+        return true;
+    }
     // False when the table could not be made for an entry (an address the store refuses): callers read that entry the slow way.
-    bool Holds(int entry) const;
+    bool Holds(int entry) const { return entry >= 0 && entry < int(m_holds.size()) && m_holds[std::size_t(entry)]; }
+    // Whether the entry has an element of its own for any group; without one, every group's answer is
+    // that of element 0.
+    bool ListsGroups(int entry) const
+    {
+        return Holds(entry) && m_firstRow[std::size_t(entry) + 1] > m_firstRow[std::size_t(entry)] + 1;
+    }
 
 private:
+    [[noreturn]] static void OutsideTable(int entry, int raceIndex);
+    bool Sails(int row, int raceIndex) const
+    {
+        return m_sails[std::size_t(row) * std::size_t(m_raceCount) + std::size_t(raceIndex)] != 0;
+    }
+
     // The rows of an entry: its element 0, then each element naming a group up to the first that names
     // none, in element order. `rowGroup` is empty for element 0.
     int m_raceCount = 0;
@@ -59,11 +85,16 @@ class GroupStartTable {
 public:
     GroupStartTable() = default;
     GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races);
+    // With the participation of the same entries in the same races, made by the caller; the table keeps it.
+    GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races,
+                    SeriesParticipation participation);
 
-    bool HoldsRace(int Race) const { return RaceIndex(Race) >= 0; }
+    bool HoldsRace(int Race) const { return !m_ownGroupStarts || RaceIndex(Race) >= 0; }
     // YachtStartTime of the entry at `entryIndex` of the list, `ID` its ID, in `Race` (a race of the table).
     int YachtStartTime(TData_RaceFile& rf, int entryIndex, const QString& ID, int Race, bool SingleDay,
                        bool NoStartNeeded) const;
+    // The entries' participation the table was made from, by entry index and index into `races`.
+    const SeriesParticipation& Participation() const { return m_participation; }
 
 private:
     struct GroupStart {
@@ -76,14 +107,24 @@ private:
         int first = -1;    // the first start line holding the entry
         int conflict = -1; // the first later one with another offset
     };
+    // The race start in seconds as YachtStartTime reads it, with and without the single-day setting.
+    struct RaceStart {
+        bool valid = false;
+        int seconds = 0;
+    };
     struct RaceStarts {
         int race = 0;
         QString raceStart; // "wettfahrtstart" of the race
+        RaceStart dated;     // a date and time
+        RaceStart singleDay; // a date and time, or a time of day
         std::vector<GroupStart> starts;
         std::vector<EntryStart> entries;
     };
     int RaceIndex(int Race) const;
 
     bool m_ownGroupStarts = true;
+    SeriesParticipation m_participation;
     std::vector<RaceStarts> m_races;
+    // The index into m_races of each race number from 0 up, -1 for none: every yacht of every race asks.
+    std::vector<int> m_indexOfRace;
 };
