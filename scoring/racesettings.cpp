@@ -475,14 +475,13 @@ SeriesRaceInputs::SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryI
         races.clear();
         return;
     }
-    participation = SeriesParticipation(rf, entryIDs, races);
     DecodeValues(rf, entryIDs);
 }
 
 bool RaceEvaluationContext::Participates(TData_RaceFile& rf, int rowIndex, const QString& ID)
 {
-    if (raceValues && inputs->participation.Holds(rowIndex))
-        return inputs->participation.Participates(rowIndex, raceIndex, groupID);
+    if (raceValues && inputs->starts.Participation().Holds(rowIndex))
+        return inputs->starts.Participation().Participates(rowIndex, raceIndex, groupID);
     // As ParticipatesInRace; each view is compared before the next read of the key.
     if (RowView(rf, rowIndex, ID, RowKey::Participations, 0, race) == QLatin1StringView("N"))
         return false;

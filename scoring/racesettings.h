@@ -57,8 +57,7 @@ struct SeriesRaceInputs {
     // For `entryIDs` (the rows, in order) in `races`.
     SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races);
 
-    GroupStartTable starts;
-    SeriesParticipation participation;
+    GroupStartTable starts; // with the entries' participation
     RowKeyHandles keys;
     QList<int> races;
     // [race index][row], decoded when the inputs are made; empty when the races are read one by one.
