@@ -166,7 +166,9 @@ qint64 StatusSortKey(const QString& ID, const QString& Status)
 {
     qint64 rank = 0; // no status, as most rows have
     for (qsizetype i = 0; !Status.isEmpty() && i < qsizetype(std::size(kStatusRanks)); ++i) {
-        if (Status == kStatusRanks[i].status) {
+        // Compared in place: the library's comparison call costs more than these few characters.
+        const QStringView status = kStatusRanks[i].status;
+        if (Status.size() == status.size() && std::equal(status.begin(), status.end(), Status.cbegin())) {
             rank = kStatusRanks[i].rank;
             break;
         }

@@ -241,20 +241,40 @@ float PointsForPlace(TData_RaceFile& rf, int Place, wDataType& wData)
     return PointsForPlace(Place, wData);
 }
 
-float PointsForPlace(int Place, const wDataType& wData)
+namespace {
+
+enum class SystemKind { LowPoint, LowPoint075, Bonuspunkt, ZurichLC, BsvbLike, None, Unknown };
+
+// Looked up once for the many places of a race rather than for each place.
+SystemKind KindOf(const QString& system)
 {
     using namespace PointSystem;
-    const QString& system = wData.pktsystem;
-    const double p = Place;
     if (system == LowPoint)
-        return float(p);
+        return SystemKind::LowPoint;
     if (system == LowPoint075)
+        return SystemKind::LowPoint075;
+    if (system == Bonuspunkt)
+        return SystemKind::Bonuspunkt;
+    if (system == ZurichLC)
+        return SystemKind::ZurichLC;
+    if (IsBsvbLike(system))
+        return SystemKind::BsvbLike;
+    return system.isEmpty() ? SystemKind::None : SystemKind::Unknown;
+}
+
+float PointsOfPlace(SystemKind kind, int Place, const wDataType& wData)
+{
+    const double p = Place;
+    switch (kind) {
+    case SystemKind::LowPoint:
+        return float(p);
+    case SystemKind::LowPoint075:
         return Place == 1 ? 0.75f : float(p);
-    if (system == Bonuspunkt) {
+    case SystemKind::Bonuspunkt: {
         static constexpr std::array<float, 6> first = {0.0f, 3.0f, 5.7f, 8.0f, 10.0f, 11.7f};
         return Place >= 1 && Place <= 6 ? first[Place - 1] : float(p + 6);
     }
-    if (system == ZurichLC) {
+    case SystemKind::ZurichLC: {
         const int N = wData.gemeldet;
         if (N < 3)
             return 0;
@@ -262,24 +282,35 @@ float PointsForPlace(int Place, const wDataType& wData)
         const double factor = std::log10(N / 4.0 + 4.0);
         return float(RoundHalfEven(factor * ((N + 1.0 - p) * 100.0) / N + 5.0, what));
     }
-    if (IsBsvbLike(system)) {
+    case SystemKind::BsvbLike: {
         const int S = wData.gestartet;
         if (S < Place)
             return float(std::max(p, double(kBsvbLastStarter)));
-        const QString what = QStringLiteral("%1 points of place %2").arg(system).arg(Place);
+        const QString what = QStringLiteral("%1 points of place %2").arg(wData.pktsystem).arg(Place);
         return CheckedSingle(std::sqrt(CheckedFinite(CheckedDivide(100.0, S, what) * p, what)), what);
     }
-    if (system.isEmpty())
+    case SystemKind::None:
         throw EInternalCalculationError(QStringLiteral("point system not read before scoring a place"));
-    InvalidPointSystem(system);
+    case SystemKind::Unknown:
+        break;
+    }
+    InvalidPointSystem(wData.pktsystem);
+}
+
+} // namespace
+
+float PointsForPlace(int Place, const wDataType& wData)
+{
+    return PointsOfPlace(KindOf(wData.pktsystem), Place, wData);
 }
 
 int PlaceForPoints(float Points, const wDataType& wData)
 {
     CheckedFinite(Points, QStringLiteral("points for a place"));
     float d = 1e38f;
+    const SystemKind kind = KindOf(wData.pktsystem);
     for (int p = 1; p <= kPlaceSearchLimit; ++p) {
-        const float c = float(std::fabs(double(Points) - double(PointsForPlace(p, wData))));
+        const float c = float(std::fabs(double(Points) - double(PointsOfPlace(kind, p, wData))));
         if (double(d) < double(c) + 0.0000001)
             return std::max(p - 1, 1);
         d = c;
@@ -298,12 +329,13 @@ void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& row
         CheckPointSystem(rf, header);
 
     // Tied places share the mean of the points of the places they cover.
+    const SystemKind kind = KindOf(header.pktsystem);
     const int placed = n - s;
     for (int first = 0; first < placed;) {
         int next = first;
         double sum = 0;
         while (next < placed && rows[next].platz == rows[first].platz) {
-            sum += PointsForPlace(next + 1, header);
+            sum += PointsOfPlace(kind, next + 1, header);
             ++next;
         }
         const float mean = CheckedSingle(sum / (next - first), QStringLiteral("points of tied places"));
