@@ -29,10 +29,9 @@ void InitSeriesRecords(const QStringList& entryIDs, const Twettfahrtenliste& rac
     rows.clear();
     rows.reserve(entryIDs.size());
     for (const QString& ID : entryIDs) {
-        gErgInhType row;
+        gErgInhType& row = rows.emplaceBack();
         row.ID = ID;
         row.wErgs = QList<gErgWfErg>(raceCount);
-        rows.append(row);
     }
 }
 
@@ -43,10 +42,12 @@ std::int32_t PointsKey(float points)
     const double scaled = double(points) * 10000.0;
     if (std::isfinite(scaled) && std::fabs(scaled) < 2e9) {
         // Halves to the even neighbour, as RoundHalfEven; inside this range the floor fits 64 bits exactly,
-        // so its parity is read from the integer.
-        const double lower = std::floor(scaled);
-        const double fraction = scaled - lower;
-        const std::int64_t whole = std::int64_t(lower);
+        // so its parity is read from the integer. The floor comes from the truncated integer, one step
+        // down for a negative value with a fraction: cheaper than the library's floor.
+        std::int64_t whole = std::int64_t(scaled);
+        if (double(whole) > scaled)
+            --whole;
+        const double fraction = scaled - double(whole);
         return std::int32_t(fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0) ? whole + 1 : whole);
     }
     return RoundHalfEven(scaled, QStringLiteral("points key of %1").arg(double(points)));

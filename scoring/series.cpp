@@ -9,6 +9,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -28,6 +30,21 @@ constexpr qint64 kNoScore = 2000000000;
 {
     throw ERaceCalculationError(QStringLiteral("[E:703] Error in definition of discards \"") + value
                                 + QStringLiteral("\" for series result."));
+}
+
+// CheckedSingle for the sums made once per yacht and race: the failure text names the yacht, so it
+// is made only for the value that fails.
+template <typename MakeWhat>
+float SeriesSingle(double value, MakeWhat what)
+{
+    if (std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max()))
+        return float(value);
+    return CheckedSingle(value, what());
+}
+
+float PointsAfterRace(float seriesPoints, float racePoints)
+{
+    return SeriesSingle(double(seriesPoints) + double(racePoints), [] { return QStringLiteral("series points"); });
 }
 
 void CopyRaceRow(const wErgInhType& raceRow, gErgWfErg& slot)
@@ -60,6 +77,7 @@ void AddRace(TData_RaceFile* rf, int raceIndex, const wErgType& raceRows, const 
         // The series' own table: each race row finds its series row, the first race row of an ID
         // being the one used, and every series row must get one.
         std::vector<char> filled(std::size_t(rows.size()), 0);
+        qsizetype filledCount = 0;
         for (const wErgInhType& raceRow : raceRows) {
             const auto found = seriesRowOfID->constFind(raceRow.ID);
             if (found == seriesRowOfID->constEnd() || found.value() < 0 || found.value() >= rows.size()
@@ -69,10 +87,11 @@ void AddRace(TData_RaceFile* rf, int raceIndex, const wErgType& raceRows, const 
             if (raceIndex >= row.wErgs.size())
                 throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
             filled[std::size_t(found.value())] = 1;
-            row.gPunkte = CheckedSingle(double(row.gPunkte) + double(raceRow.punkte), QStringLiteral("series points"));
+            ++filledCount;
+            row.gPunkte = PointsAfterRace(row.gPunkte, raceRow.punkte);
             CopyRaceRow(raceRow, row.wErgs[raceIndex]);
         }
-        if (std::find(filled.begin(), filled.end(), 0) != filled.end())
+        if (filledCount != rows.size())
             throw ERaceCalculationError(
                 QStringLiteral("[E:694] Unexpected error: yachts race result required for series result not found."));
         return;
@@ -102,7 +121,7 @@ void AddRace(TData_RaceFile* rf, int raceIndex, const wErgType& raceRows, const 
                                         + QStringLiteral("\" should not receive results from more than 1 pick-up class."));
         }
         const wErgInhType& raceRow = raceRows[found.value()];
-        row.gPunkte = CheckedSingle(double(row.gPunkte) + double(raceRow.punkte), QStringLiteral("series points"));
+        row.gPunkte = PointsAfterRace(row.gPunkte, raceRow.punkte);
         CopyRaceRow(raceRow, slot);
     }
 }
@@ -174,62 +193,74 @@ float CountingTotal(const gErgInhType& row, int raceCount)
         if (row.wErgs[j].gestrichen != _ja)
             total += double(row.wErgs[j].wPunkte);
     }
-    return CheckedSingle(total, QStringLiteral("series points of %1").arg(row.ID));
+    return SeriesSingle(total, [&] { return QStringLiteral("series points of %1").arg(row.ID); });
 }
 
-// What the tie-breaks compare, worked out once per row: every key already multiplied by the sign, so
-// smaller is better throughout.
-struct TieBreakKeys {
-    qint64 total = 0;
-    std::vector<qint64> countingBestFirst; // raceCount values, free slots as kNoScore
-    std::vector<qint64> byRace;
+// What the tie-breaks compare, worked out once per row and kept for all rows in one table: every key
+// already multiplied by the sign, so smaller is better throughout. A row's part of the table holds its
+// total, then its counting scores from best to worst (free slots as kNoScore), then its scores race by race.
+class TieBreakTable {
+public:
+    TieBreakTable(const gErgType& rows, int raceCount, int sign)
+        : raceCount(raceCount), stride(1 + 2 * std::size_t(raceCount)), keys(stride * std::size_t(rows.size()))
+    {
+        for (int i = 0; i < int(rows.size()); ++i)
+            FillKeys(rows[i], sign, &keys[stride * std::size_t(i)]);
+    }
+
+    // The tie-breaks between the rows at `a` and `b` of the rows the table was made of, whose IDs are
+    // `idA` and `idB`.
+    int Compare(int a, const QString& idA, int b, const QString& idB) const
+    {
+        const qint64* keysA = &keys[stride * std::size_t(a)];
+        const qint64* keysB = &keys[stride * std::size_t(b)];
+        if (keysA[0] != keysB[0])
+            return keysA[0] < keysB[0] ? -1 : 1;
+        if (raceCount <= 0)
+            return 0;
+        if (idA != idB) {
+            for (int j = 1; j <= raceCount; ++j) {
+                if (keysA[j] != keysB[j])
+                    return keysA[j] < keysB[j] ? -1 : 1;
+            }
+        }
+        for (int j = 2 * raceCount; j > raceCount; --j) {
+            if (keysA[j] != keysB[j])
+                return keysA[j] < keysB[j] ? -1 : 1;
+        }
+        return 0;
+    }
+
+private:
+    void FillKeys(const gErgInhType& row, int sign, qint64* rowKeys) const
+    {
+        rowKeys[0] = qint64(PointsKey(row.gPunkte)) * sign;
+        qint64* counting = rowKeys + 1;
+        qint64* byRace = rowKeys + 1 + raceCount;
+        int countingScores = 0;
+        for (int j = 0; j < raceCount; ++j) {
+            const gErgWfErg& slot = row.wErgs.at(j);
+            byRace[j] = qint64(PointsKey(slot.wPunkte)) * sign;
+            if (slot.gestrichen != _ja)
+                counting[countingScores++] = byRace[j];
+        }
+        std::sort(counting, counting + countingScores);
+        std::fill(counting + countingScores, counting + raceCount, kNoScore);
+    }
+
+    int raceCount;
+    std::size_t stride;
+    std::vector<qint64> keys;
 };
 
-TieBreakKeys KeysOf(const gErgInhType& row, int raceCount, int sign)
-{
-    TieBreakKeys keys;
-    keys.total = qint64(PointsKey(row.gPunkte)) * sign;
-    keys.byRace.reserve(raceCount);
-    keys.countingBestFirst.reserve(raceCount);
-    for (int j = 0; j < raceCount; ++j) {
-        const qint64 key = qint64(PointsKey(row.wErgs[j].wPunkte)) * sign;
-        keys.byRace.push_back(key);
-        if (row.wErgs[j].gestrichen != _ja)
-            keys.countingBestFirst.push_back(key);
-    }
-    std::sort(keys.countingBestFirst.begin(), keys.countingBestFirst.end());
-    keys.countingBestFirst.resize(raceCount, kNoScore);
-    return keys;
-}
-
-int Compare(const QString& idA, const TieBreakKeys& a, const QString& idB, const TieBreakKeys& b, int raceCount)
-{
-    if (a.total != b.total)
-        return a.total < b.total ? -1 : 1;
-    if (raceCount <= 0)
-        return 0;
-    if (idA != idB) {
-        for (int j = 0; j < raceCount; ++j) {
-            if (a.countingBestFirst[j] != b.countingBestFirst[j])
-                return a.countingBestFirst[j] < b.countingBestFirst[j] ? -1 : 1;
-        }
-    }
-    for (int j = raceCount - 1; j >= 0; --j) {
-        if (a.byRace[j] != b.byRace[j])
-            return a.byRace[j] < b.byRace[j] ? -1 : 1;
-    }
-    return 0;
-}
-
-// The engine's quicksort over an index permutation, so that the rows' keys are worked out only once.
-void QuickSort(std::vector<int>& order, const gErgType& rows, const std::vector<TieBreakKeys>& keys, int lo,
-               int hi, int raceCount)
+// The engine's quicksort over an index permutation, so that the rows themselves move only once.
+void QuickSort(std::vector<int>& order, const gErgType& rows, const TieBreakTable& table, int lo, int hi)
 {
     while (lo < hi) {
         int i = lo;
         int j = hi;
         const int pivot = order[(lo + hi) / 2];
-        auto before = [&](int x, int y) { return Compare(rows[x].ID, keys[x], rows[y].ID, keys[y], raceCount) < 0; };
+        auto before = [&](int x, int y) { return table.Compare(x, rows.at(x).ID, y, rows.at(y).ID) < 0; };
         do {
             while (before(order[i], pivot))
                 ++i;
@@ -244,47 +275,34 @@ void QuickSort(std::vector<int>& order, const gErgType& rows, const std::vector<
         // The smaller part by recursion, the larger one in this loop: the depth stays logarithmic.
         if (j - lo < hi - i) {
             if (lo < j)
-                QuickSort(order, rows, keys, lo, j, raceCount);
+                QuickSort(order, rows, table, lo, j);
             lo = i;
         } else {
             if (i < hi)
-                QuickSort(order, rows, keys, i, hi, raceCount);
+                QuickSort(order, rows, table, i, hi);
             hi = j;
         }
     }
 }
 
-// With `sortedKeys`, hands back every row's keys in the rows' new order.
-void SortRows(gErgType& rows, int first, int last, int raceCount, int sign,
-              std::vector<TieBreakKeys>* sortedKeys = nullptr)
+// The rows' order after sorting rows[first..last]: the index of the row that goes to each position.
+std::vector<int> SortedOrder(const gErgType& rows, const TieBreakTable& table, int first, int last)
 {
-    const bool sorting = first >= 0 && last < int(rows.size()) && first < last;
-    if (!sorting && !sortedKeys)
-        return;
-    std::vector<TieBreakKeys> keys;
-    keys.reserve(rows.size());
-    for (const gErgInhType& row : std::as_const(rows))
-        keys.push_back(KeysOf(row, raceCount, sign));
-    if (!sorting) {
-        *sortedKeys = std::move(keys);
-        return;
-    }
     std::vector<int> order(rows.size());
     for (int i = 0; i < int(order.size()); ++i)
         order[i] = i;
-    QuickSort(order, rows, keys, first, last, raceCount);
+    if (first >= 0 && last < int(rows.size()) && first < last)
+        QuickSort(order, rows, table, first, last);
+    return order;
+}
 
+void MoveRowsInto(gErgType& rows, const std::vector<int>& order)
+{
     gErgType sorted;
     sorted.reserve(rows.size());
-    for (int index : order)
+    for (const int index : order)
         sorted.append(std::move(rows[index]));
     rows = std::move(sorted);
-    if (sortedKeys) {
-        sortedKeys->clear();
-        sortedKeys->reserve(order.size());
-        for (int index : order)
-            sortedKeys->push_back(std::move(keys[std::size_t(index)]));
-    }
 }
 
 } // namespace
@@ -347,21 +365,26 @@ void RankSeries(gErgType& rows, gDataType& header)
         ApplyDiscards(row, header, raceCount, sign);
         row.gPunkte = CountingTotal(row, raceCount);
     }
-    std::vector<TieBreakKeys> keys;
-    SortRows(rows, 0, int(rows.size()) - 1, raceCount, sign, &keys);
-    for (int i = 0; i < int(rows.size()); ++i) {
-        if (i == 0 || Compare(rows[i - 1].ID, keys[i - 1], rows[i].ID, keys[i], raceCount) < 0)
-            rows[i].gPlatz = i + 1;
-        else
-            rows[i].gPlatz = rows[i - 1].gPlatz;
+    const TieBreakTable table(rows, raceCount, sign);
+    const std::vector<int> order = SortedOrder(rows, table, 0, int(rows.size()) - 1);
+    for (int i = 0; i < int(order.size()); ++i) {
+        gErgInhType& row = rows[order[i]];
+        if (i == 0)
+            row.gPlatz = 1;
+        else {
+            const gErgInhType& before = rows.at(order[i - 1]);
+            row.gPlatz = table.Compare(order[i - 1], before.ID, order[i], row.ID) < 0 ? i + 1 : before.gPlatz;
+        }
     }
+    MoveRowsInto(rows, order);
 }
 
 int CompareSeriesRows(const gErgInhType& A, const gErgInhType& B, int raceCount, int sign)
 {
     if (A.wErgs.size() < raceCount || B.wErgs.size() < raceCount)
         throw EInternalCalculationError(QStringLiteral("series row without a slot per race"));
-    return Compare(A.ID, KeysOf(A, raceCount, sign), B.ID, KeysOf(B, raceCount, sign), raceCount);
+    const TieBreakTable table({A, B}, raceCount, sign);
+    return table.Compare(0, A.ID, 1, B.ID);
 }
 
 void SortSeriesRows(gErgType& rows, int first, int last, int raceCount, int sign)
@@ -370,5 +393,8 @@ void SortSeriesRows(gErgType& rows, int first, int last, int raceCount, int sign
         if (row.wErgs.size() < raceCount)
             throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
     }
-    SortRows(rows, first, last, raceCount, sign);
+    if (first < 0 || last >= int(rows.size()) || first >= last)
+        return;
+    const TieBreakTable table(rows, raceCount, sign);
+    MoveRowsInto(rows, SortedOrder(rows, table, first, last));
 }
