@@ -35,20 +35,8 @@ void InitSeriesRecords(const QStringList& entryIDs, const Twettfahrtenliste& rac
     }
 }
 
-std::int32_t PointsKey(float points)
+std::int32_t PointsKeyOutsideQuickRange(float points)
 {
-    // Sorts call this for every comparison: the failure text (a number formatted as text) is built only
-    // for a value that cannot be rounded into 32 bits, the one case in which it is shown.
-    const double scaled = double(points) * 10000.0;
-    if (std::isfinite(scaled) && std::fabs(scaled) < 2e9) {
-        // Halves to the even neighbour, as RoundHalfEven; inside this range the floor fits 64 bits exactly,
-        // so its parity is read from the integer. The floor comes from the truncated integer, one step
-        // down for a negative value with a fraction: cheaper than the library's floor.
-        std::int64_t whole = std::int64_t(scaled);
-        if (double(whole) > scaled)
-            --whole;
-        const double fraction = scaled - double(whole);
-        return std::int32_t(fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0) ? whole + 1 : whole);
-    }
-    return RoundHalfEven(scaled, QStringLiteral("points key of %1").arg(double(points)));
+    // The failure text (a number formatted as text) is made only here, for the values that may fail.
+    return RoundHalfEven(double(points) * 10000.0, QStringLiteral("points key of %1").arg(double(points)));
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 // Redress: a) average of all series races, b) average of the earlier races, c) points as entered.
@@ -156,5 +157,24 @@ void InitSeriesRecords(const QStringList& entryIDs, const Twettfahrtenliste& rac
 
 // Points x 10000, rounded half to even. Every sort and equality test of points compares these keys,
 // so points that differ by less than 0.00005 can count as equal. Throws EInternalCalculationError when
-// the key does not fit 32 bits (or the points are no number).
-std::int32_t PointsKey(float points);
+// the key does not fit 32 bits (or the points are no number). Inline, as sorts call it for every
+// comparison.
+inline std::int32_t PointsKey(float points);
+
+// PointsKey beyond the range of the quick rounding: through RoundHalfEven, whose failure names the points.
+std::int32_t PointsKeyOutsideQuickRange(float points);
+
+inline std::int32_t PointsKey(float points)
+{
+    const double scaled = double(points) * 10000.0;
+    if (!(std::fabs(scaled) < 2e9)) // also for a value that is no number
+        return PointsKeyOutsideQuickRange(points);
+    // Halves to the even neighbour, as RoundHalfEven; inside this range the floor fits 64 bits exactly,
+    // so its parity is read from the integer. The floor comes from the truncated integer, one step down
+    // for a negative value with a fraction: cheaper than the library's floor.
+    std::int64_t whole = std::int64_t(scaled);
+    if (double(whole) > scaled)
+        --whole;
+    const double fraction = scaled - double(whole);
+    return std::int32_t(fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0) ? whole + 1 : whole);
+}
