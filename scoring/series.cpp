@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -221,9 +222,9 @@ float CountingTotal(const gErgWfErg* slots, int raceCount, const QString& ID)
 class TieBreakTable {
 public:
     TieBreakTable(const gErgType& rows, int raceCount, int sign)
-        : raceCount(raceCount),
-          stride(1 + 2 * std::size_t(raceCount)),
-          keys(stride * std::size_t(rows.size())),
+        : raceCount(std::max(raceCount, 0)),
+          stride(1 + 2 * std::size_t(this->raceCount)),
+          keys(std::make_unique_for_overwrite<qint64[]>(stride * std::size_t(rows.size()))), // all filled below
           countingScores(rows.size()),
           countingInOrder(rows.size(), 0)
     {
@@ -290,7 +291,7 @@ private:
 
     int raceCount;
     std::size_t stride;
-    std::vector<qint64> keys;
+    std::unique_ptr<qint64[]> keys;
     std::vector<int> countingScores;  // per row
     std::vector<char> countingInOrder; // per row
 };
@@ -408,9 +409,11 @@ void AddRaceToSeries(TData_RaceFile& rf, int raceIndex, const wErgType& raceRows
 
 SeriesRowIndex::SeriesRowIndex(const gErgType& rows)
 {
+    while ((qsizetype(1) << slotBits) < 2 * rows.size())
+        ++slotBits;
+    textSlots.resize(std::size_t(1) << slotBits);
     IDs.reserve(rows.size());
     rowOfID.reserve(rows.size());
-    rowOfText.reserve(rows.size());
     for (int i = 0; i < int(rows.size()); ++i) {
         const QString& ID = rows[i].ID;
         IDs.append(ID);
@@ -418,8 +421,18 @@ SeriesRowIndex::SeriesRowIndex(const gErgType& rows)
         const int first = known == rowOfID.constEnd() ? i : known.value();
         if (first == i)
             rowOfID.insert(ID, i);
-        rowOfText.emplace(ID.constData(), first);
+        std::size_t slot = SlotOf(ID.constData());
+        while (textSlots[slot].row >= 0 && textSlots[slot].text != ID.constData())
+            slot = (slot + 1) & (textSlots.size() - 1);
+        if (textSlots[slot].row < 0)
+            textSlots[slot] = {ID.constData(), first};
     }
+}
+
+std::size_t SeriesRowIndex::SlotOf(const QChar* text) const
+{
+    // Multiplicative hashing: the high bits of the product mix every bit of the address.
+    return std::size_t((std::uint64_t(quintptr(text)) * 0x9E3779B97F4A7C15ull) >> (64 - slotBits));
 }
 
 bool SeriesRowIndex::IDsUnique() const
@@ -429,12 +442,15 @@ bool SeriesRowIndex::IDsUnique() const
 
 int SeriesRowIndex::RowOf(const QString& ID) const
 {
-    // A text shared with the series row is the series row's ID; a copy of it is found by its characters.
-    const auto byText = rowOfText.find(ID.constData());
-    if (byText != rowOfText.end()) {
-        const QString& rowID = IDs[byText->second];
-        if (rowID.constData() == ID.constData() && rowID.size() == ID.size())
-            return byText->second;
+    // A text shared with a series row is that row's ID; a copy of it is found by its characters.
+    for (std::size_t slot = SlotOf(ID.constData()); textSlots[slot].row >= 0;
+         slot = (slot + 1) & (textSlots.size() - 1)) {
+        if (textSlots[slot].text != ID.constData())
+            continue;
+        const int row = textSlots[slot].row;
+        if (IDs[row].size() == ID.size())
+            return row;
+        break;
     }
     return rowOfID.value(ID, -1);
 }

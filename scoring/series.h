@@ -8,7 +8,7 @@
 
 #include <QHash>
 #include <QStringList>
-#include <unordered_map>
+#include <vector>
 
 class TData_RaceFile;
 
@@ -31,9 +31,18 @@ public:
     int RowOf(const QString& ID) const;
 
 private:
-    QStringList IDs; // per series row; keeps the texts that rowOfText points to
+    struct TextSlot {
+        const QChar* text = nullptr;
+        int row = -1; // -1: a free slot
+    };
+    std::size_t SlotOf(const QChar* text) const;
+
+    QStringList IDs; // per series row; keeps the texts alive that the slots point to
     QHash<QString, int> rowOfID;
-    std::unordered_map<const QChar*, int> rowOfText;
+    // Open addressing by the address of the text: a power of two of slots, at least twice the rows, so
+    // a search meets a free slot after a few steps.
+    std::vector<TextSlot> textSlots;
+    int slotBits = 1;
 };
 
 // AddRaceToSeries for a race of the series' own entries through the index of the series rows.
