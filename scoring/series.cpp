@@ -84,11 +84,12 @@ void AddOwnRaceRows(int raceIndex, const wErgType& raceRows, const RowOf& rowOf,
 {
     std::vector<char> filled(std::size_t(rows.size()), 0);
     qsizetype filledCount = 0;
+    gErgInhType* seriesRows = rows.data(); // detached once for the whole race
     for (const wErgInhType& raceRow : raceRows) {
         const int index = rowOf(raceRow.ID);
         if (index < 0 || index >= rows.size() || filled[std::size_t(index)])
             continue;
-        gErgInhType& row = rows[index];
+        gErgInhType& row = seriesRows[index];
         if (raceIndex >= row.wErgs.size())
             throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
         filled[std::size_t(index)] = 1;
