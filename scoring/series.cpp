@@ -424,9 +424,9 @@ SeriesRowIndex::SeriesRowIndex(const gErgType& rows)
             rowOfID.insert(ID, i);
         std::size_t slot = SlotOf(ID.constData());
         while (textSlots[slot].row >= 0 && textSlots[slot].text != ID.constData())
-            slot = (slot + 1) & (textSlots.size() - 1);
+            slot = NextSlot(slot);
         if (textSlots[slot].row < 0)
-            textSlots[slot] = {ID.constData(), first};
+            textSlots[slot] = {ID.constData(), ID.size(), first};
     }
 }
 
@@ -434,6 +434,11 @@ std::size_t SeriesRowIndex::SlotOf(const QChar* text) const
 {
     // Multiplicative hashing: the high bits of the product mix every bit of the address.
     return std::size_t((std::uint64_t(quintptr(text)) * 0x9E3779B97F4A7C15ull) >> (64 - slotBits));
+}
+
+std::size_t SeriesRowIndex::NextSlot(std::size_t slot) const
+{
+    return (slot + 1) & (textSlots.size() - 1);
 }
 
 bool SeriesRowIndex::IDsUnique() const
@@ -444,15 +449,16 @@ bool SeriesRowIndex::IDsUnique() const
 int SeriesRowIndex::RowOf(const QString& ID) const
 {
     // A text shared with a series row is that row's ID; a copy of it is found by its characters.
-    for (std::size_t slot = SlotOf(ID.constData()); textSlots[slot].row >= 0;
-         slot = (slot + 1) & (textSlots.size() - 1)) {
-        if (textSlots[slot].text != ID.constData())
-            continue;
-        const int row = textSlots[slot].row;
-        if (IDs[row].size() == ID.size())
-            return row;
-        break;
+    const QChar* text = ID.constData();
+    for (std::size_t slot = SlotOf(text); textSlots[slot].row >= 0; slot = NextSlot(slot)) {
+        if (textSlots[slot].text == text && textSlots[slot].size == ID.size())
+            return textSlots[slot].row;
     }
+    return RowOfCharacters(ID);
+}
+
+int SeriesRowIndex::RowOfCharacters(const QString& ID) const
+{
     return rowOfID.value(ID, -1);
 }
 

@@ -33,9 +33,12 @@ public:
 private:
     struct TextSlot {
         const QChar* text = nullptr;
+        qsizetype size = 0;
         int row = -1; // -1: a free slot
     };
     std::size_t SlotOf(const QChar* text) const;
+    std::size_t NextSlot(std::size_t slot) const;
+    int RowOfCharacters(const QString& ID) const;
 
     QStringList IDs; // per series row; keeps the texts alive that the slots point to
     QHash<QString, int> rowOfID;
