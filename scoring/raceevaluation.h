@@ -14,7 +14,8 @@ class TData_Meldeliste;
 class TData_RaceFile;
 
 // One race for one list of entries: settings and validation, handicaps and corrected times, places,
-// points and counts. `rows` comes sized to one fresh row per listed entry; `header` is reset here.
+// points and counts. `rows` comes sized to one row per listed entry; every row is made fresh and
+// `header` is reset here, so a series passes the same list to each of its races.
 // `inputs`, when given, were made for the same entries and hold the race (a series makes them once,
 // MakeSeriesRaceInputs).
 void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,

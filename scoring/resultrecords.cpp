@@ -29,10 +29,9 @@ void InitSeriesRecords(const QStringList& entryIDs, const Twettfahrtenliste& rac
     rows.clear();
     rows.reserve(entryIDs.size());
     for (const QString& ID : entryIDs) {
-        gErgInhType row;
+        gErgInhType& row = rows.emplaceBack();
         row.ID = ID;
         row.wErgs = QList<gErgWfErg>(raceCount);
-        rows.append(row);
     }
 }
 

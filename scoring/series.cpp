@@ -9,6 +9,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -30,6 +33,21 @@ constexpr qint64 kNoScore = 2000000000;
                                 + QStringLiteral("\" for series result."));
 }
 
+// CheckedSingle for the sums made once per yacht and race: the failure text names the yacht, so it
+// is made only for the value that fails.
+template <typename MakeWhat>
+float SeriesSingle(double value, MakeWhat what)
+{
+    if (std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max()))
+        return float(value);
+    return CheckedSingle(value, what());
+}
+
+float PointsAfterRace(float seriesPoints, float racePoints)
+{
+    return SeriesSingle(double(seriesPoints) + double(racePoints), [] { return QStringLiteral("series points"); });
+}
+
 void CopyRaceRow(const wErgInhType& raceRow, gErgWfErg& slot)
 {
     slot.wGesZeit = raceRow.gesZeit;
@@ -43,8 +61,10 @@ void CopyRaceRow(const wErgInhType& raceRow, gErgWfErg& slot)
     slot.RDGMode = raceRow.RDGMode;
 }
 
-void AddRace(TData_RaceFile* rf, int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
-             bool pickUp, gErgType& rows, gDataType& header, const QHash<QString, int>* seriesRowOfID = nullptr)
+const QString kRaceResultNotFound =
+    QStringLiteral("[E:694] Unexpected error: yachts race result required for series result not found.");
+
+void AddRaceCounts(int raceIndex, const wDataType& raceHeader, bool pickUp, gDataType& header)
 {
     if (raceIndex < 0 || raceIndex >= header.gemeldet.size())
         throw EInternalCalculationError(QStringLiteral("race index %1 outside the series").arg(raceIndex));
@@ -55,29 +75,35 @@ void AddRace(TData_RaceFile* rf, int raceIndex, const wErgType& raceRows, const 
     header.pktsystem = raceHeader.pktsystem;
     header.pktsystemSign = raceHeader.pktsystemSign;
     header.wertungsart = pickUp ? kPickUp : raceHeader.wertungsart;
+}
 
-    if (seriesRowOfID && !pickUp) {
-        // The series' own table: each race row finds its series row, the first race row of an ID
-        // being the one used, and every series row must get one.
-        std::vector<char> filled(std::size_t(rows.size()), 0);
-        for (const wErgInhType& raceRow : raceRows) {
-            const auto found = seriesRowOfID->constFind(raceRow.ID);
-            if (found == seriesRowOfID->constEnd() || found.value() < 0 || found.value() >= rows.size()
-                || filled[std::size_t(found.value())])
-                continue;
-            gErgInhType& row = rows[found.value()];
-            if (raceIndex >= row.wErgs.size())
-                throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
-            filled[std::size_t(found.value())] = 1;
-            row.gPunkte = CheckedSingle(double(row.gPunkte) + double(raceRow.punkte), QStringLiteral("series points"));
-            CopyRaceRow(raceRow, row.wErgs[raceIndex]);
-        }
-        if (std::find(filled.begin(), filled.end(), 0) != filled.end())
-            throw ERaceCalculationError(
-                QStringLiteral("[E:694] Unexpected error: yachts race result required for series result not found."));
-        return;
+// A race of the series' own entries: each race row finds its series row through `rowOf` (-1 for
+// none), the first race row of an ID being the one used, and every series row must get one.
+template <typename RowOf>
+void AddOwnRaceRows(int raceIndex, const wErgType& raceRows, const RowOf& rowOf, gErgType& rows)
+{
+    std::vector<char> filled(std::size_t(rows.size()), 0);
+    qsizetype filledCount = 0;
+    gErgInhType* seriesRows = rows.data(); // detached once for the whole race
+    for (const wErgInhType& raceRow : raceRows) {
+        const int index = rowOf(raceRow.ID);
+        if (index < 0 || index >= rows.size() || filled[std::size_t(index)])
+            continue;
+        gErgInhType& row = seriesRows[index];
+        if (raceIndex >= row.wErgs.size())
+            throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
+        filled[std::size_t(index)] = 1;
+        ++filledCount;
+        row.gPunkte = PointsAfterRace(row.gPunkte, raceRow.punkte);
+        CopyRaceRow(raceRow, row.wErgs[raceIndex]);
     }
+    if (filledCount != rows.size())
+        throw ERaceCalculationError(kRaceResultNotFound);
+}
 
+// A race whose rows may lack series rows' IDs (a picked group of a pick-up class) or hold IDs twice.
+void AddRaceRowsByID(TData_RaceFile* rf, int raceIndex, const wErgType& raceRows, bool pickUp, gErgType& rows)
+{
     // One look-up table per race instead of a search per yacht; the first row of an ID is the one used.
     QHash<QString, int> rowOfID;
     rowOfID.reserve(raceRows.size());
@@ -88,8 +114,7 @@ void AddRace(TData_RaceFile* rf, int raceIndex, const wErgType& raceRows, const 
         const auto found = rowOfID.constFind(row.ID);
         if (found == rowOfID.constEnd()) {
             if (!pickUp)
-                throw ERaceCalculationError(
-                    QStringLiteral("[E:694] Unexpected error: yachts race result required for series result not found."));
+                throw ERaceCalculationError(kRaceResultNotFound);
             continue;
         }
         if (raceIndex >= row.wErgs.size())
@@ -102,25 +127,28 @@ void AddRace(TData_RaceFile* rf, int raceIndex, const wErgType& raceRows, const 
                                         + QStringLiteral("\" should not receive results from more than 1 pick-up class."));
         }
         const wErgInhType& raceRow = raceRows[found.value()];
-        row.gPunkte = CheckedSingle(double(row.gPunkte) + double(raceRow.punkte), QStringLiteral("series points"));
+        row.gPunkte = PointsAfterRace(row.gPunkte, raceRow.punkte);
         CopyRaceRow(raceRow, slot);
     }
 }
 
+// The steps below work on one yacht's race slots of the series (`slots`, one per race), their row's
+// list detached once for all of them.
+
 // Redress a) and b): the yacht's average of the series' races (a) or of the races before (b), races
 // with such redress themselves left out, to one decimal with exact halves up. The total follows in
 // CountingTotal.
-void ApplyRedressAverages(gErgInhType& row, int raceCount)
+void ApplyRedressAverages(gErgWfErg* slots, int raceCount, const QString& ID)
 {
     for (int k = 0; k < raceCount; ++k) {
-        gErgWfErg& slot = row.wErgs[k];
+        gErgWfErg& slot = slots[k];
         if (slot.RDGMode != _RDGa && slot.RDGMode != _RDGb)
             continue;
         const int end = slot.RDGMode == _RDGa ? raceCount : k;
         double sum = 0;
         int count = 0;
         for (int j = 0; j < end; ++j) {
-            const gErgWfErg& other = row.wErgs[j];
+            const gErgWfErg& other = slots[j];
             if (other.RDGMode == _RDGa || other.RDGMode == _RDGb)
                 continue;
             sum += double(other.wPunkte);
@@ -129,28 +157,39 @@ void ApplyRedressAverages(gErgInhType& row, int raceCount)
         if (count == 0)
             continue;
         // Double precision on purpose: in single precision 3.25 and 6.75 would not be exact halves.
-        const QString what = QStringLiteral("redress average of %1").arg(row.ID);
+        const QString what = QStringLiteral("redress average of %1").arg(ID);
         const double average = RoundHalvesUp(sum / count * 10.0, what) / 10.0;
         slot.wPunkte = CheckedSingle(average, what);
     }
 }
 
-bool RuleAllowsRace(const gDataType& header, int rule, int race)
+// Per discard rule and series race (rule * raceCount + race index): whether the rule may discard the
+// race, worked out once for all yachts.
+std::vector<char> RacesEachRuleMayDiscard(const gDataType& header, int raceCount)
 {
-    return header.streicherDetail_wfanz[rule] <= 0 || header.streicherDetail_wf[rule].contains(race);
+    std::vector<char> allowed(std::size_t(DiscardRules) * std::size_t(raceCount));
+    for (int rule = 0; rule < DiscardRules; ++rule) {
+        for (int j = 0; j < raceCount; ++j) {
+            allowed[std::size_t(rule) * std::size_t(raceCount) + std::size_t(j)] =
+                header.streicherDetail_wfanz[rule] <= 0
+                || header.streicherDetail_wf[rule].contains(header.wettfahrtnummern[j]);
+        }
+    }
+    return allowed;
 }
 
-void ApplyDiscards(gErgInhType& row, const gDataType& header, int raceCount, int sign)
+void ApplyDiscards(gErgWfErg* slots, const gDataType& header, const std::vector<char>& ruleMayDiscard,
+                   int raceCount, int sign)
 {
     for (int rule = 0; rule < DiscardRules; ++rule) {
+        const char* mayDiscard = ruleMayDiscard.data() + std::size_t(rule) * std::size_t(raceCount);
         for (int n = 0; n < header.streicherDetail_anz[rule]; ++n) {
             int worst = -1;
             float worstValue = 0;
             for (int j = 0; j < raceCount; ++j) {
-                const gErgWfErg& slot = row.wErgs[j];
-                if (slot.gestrichen != _NeinDarf || !RuleAllowsRace(header, rule, header.wettfahrtnummern[j]))
+                if (slots[j].gestrichen != _NeinDarf || !mayDiscard[j])
                     continue;
-                const float value = slot.wPunkte * float(sign);
+                const float value = slots[j].wPunkte * float(sign);
                 if (worst < 0 || value > worstValue) { // on equal values the earlier race stays
                     worst = j;
                     worstValue = value;
@@ -158,7 +197,7 @@ void ApplyDiscards(gErgInhType& row, const gDataType& header, int raceCount, int
             }
             if (worst < 0)
                 break; // nothing left this rule may discard
-            row.wErgs[worst].gestrichen = _ja;
+            slots[worst].gestrichen = _ja;
         }
     }
 }
@@ -167,69 +206,105 @@ void ApplyDiscards(gErgInhType& row, const gDataType& header, int raceCount, int
 // sum depends on the order of the races: beyond a few hundred points it is off by more than the
 // 0.0001 that PointsKey tells apart, so two yachts with the same scores in another order would not tie
 // and the tie-breaks would never be asked.
-float CountingTotal(const gErgInhType& row, int raceCount)
+float CountingTotal(const gErgWfErg* slots, int raceCount, const QString& ID)
 {
     double total = 0;
     for (int j = 0; j < raceCount; ++j) {
-        if (row.wErgs[j].gestrichen != _ja)
-            total += double(row.wErgs[j].wPunkte);
+        if (slots[j].gestrichen != _ja)
+            total += double(slots[j].wPunkte);
     }
-    return CheckedSingle(total, QStringLiteral("series points of %1").arg(row.ID));
+    return SeriesSingle(total, [&] { return QStringLiteral("series points of %1").arg(ID); });
 }
 
-// What the tie-breaks compare, worked out once per row: every key already multiplied by the sign, so
-// smaller is better throughout.
-struct TieBreakKeys {
-    qint64 total = 0;
-    std::vector<qint64> countingBestFirst; // raceCount values, free slots as kNoScore
-    std::vector<qint64> byRace;
+// What the tie-breaks compare, worked out once per row and kept for all rows in one table: every key
+// already multiplied by the sign, so smaller is better throughout. A row's part of the table holds its
+// total, then its counting scores (free slots as kNoScore), then its scores race by race. The counting
+// scores are put in order from best to worst only when a tie of totals first asks for them: few rows tie.
+class TieBreakTable {
+public:
+    TieBreakTable(const gErgType& rows, int raceCount, int sign)
+        : raceCount(std::max(raceCount, 0)),
+          stride(1 + 2 * std::size_t(this->raceCount)),
+          keys(std::make_unique_for_overwrite<qint64[]>(stride * std::size_t(rows.size()))), // all filled below
+          countingScores(rows.size()),
+          countingInOrder(rows.size(), 0)
+    {
+        for (int i = 0; i < int(rows.size()); ++i)
+            FillKeys(i, rows[i], sign);
+    }
+
+    // The tie-breaks between the rows at `a` and `b` of the rows the table was made of, whose IDs are
+    // `idA` and `idB`.
+    int Compare(int a, const QString& idA, int b, const QString& idB)
+    {
+        if (a == b)
+            return 0;
+        const qint64* keysA = RowKeys(a);
+        const qint64* keysB = RowKeys(b);
+        if (keysA[0] != keysB[0])
+            return keysA[0] < keysB[0] ? -1 : 1;
+        if (raceCount <= 0)
+            return 0;
+        if (idA != idB) {
+            const qint64* countingA = CountingBestFirst(a);
+            const qint64* countingB = CountingBestFirst(b);
+            for (int j = 0; j < raceCount; ++j) {
+                if (countingA[j] != countingB[j])
+                    return countingA[j] < countingB[j] ? -1 : 1;
+            }
+        }
+        for (int j = 2 * raceCount; j > raceCount; --j) {
+            if (keysA[j] != keysB[j])
+                return keysA[j] < keysB[j] ? -1 : 1;
+        }
+        return 0;
+    }
+
+private:
+    qint64* RowKeys(int row) { return &keys[stride * std::size_t(row)]; }
+
+    void FillKeys(int index, const gErgInhType& row, int sign)
+    {
+        qint64* rowKeys = RowKeys(index);
+        rowKeys[0] = qint64(PointsKey(row.gPunkte)) * sign;
+        qint64* counting = rowKeys + 1;
+        qint64* byRace = rowKeys + 1 + raceCount;
+        int count = 0;
+        for (int j = 0; j < raceCount; ++j) {
+            const gErgWfErg& slot = row.wErgs.at(j);
+            byRace[j] = qint64(PointsKey(slot.wPunkte)) * sign;
+            if (slot.gestrichen != _ja)
+                counting[count++] = byRace[j];
+        }
+        std::fill(counting + count, counting + raceCount, kNoScore);
+        countingScores[std::size_t(index)] = count;
+    }
+
+    const qint64* CountingBestFirst(int row)
+    {
+        qint64* counting = RowKeys(row) + 1;
+        if (!countingInOrder[std::size_t(row)]) {
+            std::sort(counting, counting + countingScores[std::size_t(row)]);
+            countingInOrder[std::size_t(row)] = 1;
+        }
+        return counting;
+    }
+
+    int raceCount;
+    std::size_t stride;
+    std::unique_ptr<qint64[]> keys;
+    std::vector<int> countingScores;  // per row
+    std::vector<char> countingInOrder; // per row
 };
 
-TieBreakKeys KeysOf(const gErgInhType& row, int raceCount, int sign)
-{
-    TieBreakKeys keys;
-    keys.total = qint64(PointsKey(row.gPunkte)) * sign;
-    keys.byRace.reserve(raceCount);
-    keys.countingBestFirst.reserve(raceCount);
-    for (int j = 0; j < raceCount; ++j) {
-        const qint64 key = qint64(PointsKey(row.wErgs[j].wPunkte)) * sign;
-        keys.byRace.push_back(key);
-        if (row.wErgs[j].gestrichen != _ja)
-            keys.countingBestFirst.push_back(key);
-    }
-    std::sort(keys.countingBestFirst.begin(), keys.countingBestFirst.end());
-    keys.countingBestFirst.resize(raceCount, kNoScore);
-    return keys;
-}
-
-int Compare(const QString& idA, const TieBreakKeys& a, const QString& idB, const TieBreakKeys& b, int raceCount)
-{
-    if (a.total != b.total)
-        return a.total < b.total ? -1 : 1;
-    if (raceCount <= 0)
-        return 0;
-    if (idA != idB) {
-        for (int j = 0; j < raceCount; ++j) {
-            if (a.countingBestFirst[j] != b.countingBestFirst[j])
-                return a.countingBestFirst[j] < b.countingBestFirst[j] ? -1 : 1;
-        }
-    }
-    for (int j = raceCount - 1; j >= 0; --j) {
-        if (a.byRace[j] != b.byRace[j])
-            return a.byRace[j] < b.byRace[j] ? -1 : 1;
-    }
-    return 0;
-}
-
-// The engine's quicksort over an index permutation, so that the rows' keys are worked out only once.
-void QuickSort(std::vector<int>& order, const gErgType& rows, const std::vector<TieBreakKeys>& keys, int lo,
-               int hi, int raceCount)
+// The engine's quicksort over an index permutation, so that the rows themselves move only once.
+void QuickSort(std::vector<int>& order, const gErgType& rows, TieBreakTable& table, int lo, int hi)
 {
     while (lo < hi) {
         int i = lo;
         int j = hi;
         const int pivot = order[(lo + hi) / 2];
-        auto before = [&](int x, int y) { return Compare(rows[x].ID, keys[x], rows[y].ID, keys[y], raceCount) < 0; };
+        auto before = [&](int x, int y) { return table.Compare(x, rows.at(x).ID, y, rows.at(y).ID) < 0; };
         do {
             while (before(order[i], pivot))
                 ++i;
@@ -244,47 +319,34 @@ void QuickSort(std::vector<int>& order, const gErgType& rows, const std::vector<
         // The smaller part by recursion, the larger one in this loop: the depth stays logarithmic.
         if (j - lo < hi - i) {
             if (lo < j)
-                QuickSort(order, rows, keys, lo, j, raceCount);
+                QuickSort(order, rows, table, lo, j);
             lo = i;
         } else {
             if (i < hi)
-                QuickSort(order, rows, keys, i, hi, raceCount);
+                QuickSort(order, rows, table, i, hi);
             hi = j;
         }
     }
 }
 
-// With `sortedKeys`, hands back every row's keys in the rows' new order.
-void SortRows(gErgType& rows, int first, int last, int raceCount, int sign,
-              std::vector<TieBreakKeys>* sortedKeys = nullptr)
+// The rows' order after sorting rows[first..last]: the index of the row that goes to each position.
+std::vector<int> SortedOrder(const gErgType& rows, TieBreakTable& table, int first, int last)
 {
-    const bool sorting = first >= 0 && last < int(rows.size()) && first < last;
-    if (!sorting && !sortedKeys)
-        return;
-    std::vector<TieBreakKeys> keys;
-    keys.reserve(rows.size());
-    for (const gErgInhType& row : std::as_const(rows))
-        keys.push_back(KeysOf(row, raceCount, sign));
-    if (!sorting) {
-        *sortedKeys = std::move(keys);
-        return;
-    }
     std::vector<int> order(rows.size());
     for (int i = 0; i < int(order.size()); ++i)
         order[i] = i;
-    QuickSort(order, rows, keys, first, last, raceCount);
+    if (first >= 0 && last < int(rows.size()) && first < last)
+        QuickSort(order, rows, table, first, last);
+    return order;
+}
 
+void MoveRowsInto(gErgType& rows, const std::vector<int>& order)
+{
     gErgType sorted;
     sorted.reserve(rows.size());
-    for (int index : order)
+    for (const int index : order)
         sorted.append(std::move(rows[index]));
     rows = std::move(sorted);
-    if (sortedKeys) {
-        sortedKeys->clear();
-        sortedKeys->reserve(order.size());
-        for (int index : order)
-            sortedKeys->push_back(std::move(keys[std::size_t(index)]));
-    }
 }
 
 } // namespace
@@ -321,47 +383,119 @@ void ReadDiscardRules(TData_RaceFile& rf, const Twettfahrtenliste& races, gDataT
 void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader, bool pickUp,
                      gErgType& rows, gDataType& header)
 {
-    AddRace(nullptr, raceIndex, raceRows, raceHeader, pickUp, rows, header);
+    AddRaceCounts(raceIndex, raceHeader, pickUp, header);
+    AddRaceRowsByID(nullptr, raceIndex, raceRows, pickUp, rows);
 }
 
 void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
                      const QHash<QString, int>& seriesRowOfID, gErgType& rows, gDataType& header)
 {
-    AddRace(nullptr, raceIndex, raceRows, raceHeader, false, rows, header, &seriesRowOfID);
+    AddRaceCounts(raceIndex, raceHeader, false, header);
+    AddOwnRaceRows(raceIndex, raceRows, [&](const QString& ID) { return seriesRowOfID.value(ID, -1); }, rows);
+}
+
+void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
+                     const SeriesRowIndex& seriesRows, gErgType& rows, gDataType& header)
+{
+    AddRaceCounts(raceIndex, raceHeader, false, header);
+    AddOwnRaceRows(raceIndex, raceRows, [&](const QString& ID) { return seriesRows.RowOf(ID); }, rows);
 }
 
 void AddRaceToSeries(TData_RaceFile& rf, int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
                      bool pickUp, gErgType& rows, gDataType& header)
 {
-    AddRace(&rf, raceIndex, raceRows, raceHeader, pickUp, rows, header);
+    AddRaceCounts(raceIndex, raceHeader, pickUp, header);
+    AddRaceRowsByID(&rf, raceIndex, raceRows, pickUp, rows);
+}
+
+SeriesRowIndex::SeriesRowIndex(const gErgType& rows)
+{
+    while ((qsizetype(1) << slotBits) < 2 * rows.size())
+        ++slotBits;
+    textSlots.resize(std::size_t(1) << slotBits);
+    IDs.reserve(rows.size());
+    rowOfID.reserve(rows.size());
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const QString& ID = rows[i].ID;
+        IDs.append(ID);
+        const auto known = rowOfID.constFind(ID);
+        const int first = known == rowOfID.constEnd() ? i : known.value();
+        if (first == i)
+            rowOfID.insert(ID, i);
+        std::size_t slot = SlotOf(ID.constData());
+        while (textSlots[slot].row >= 0 && textSlots[slot].text != ID.constData())
+            slot = NextSlot(slot);
+        if (textSlots[slot].row < 0)
+            textSlots[slot] = {ID.constData(), ID.size(), first};
+    }
+}
+
+std::size_t SeriesRowIndex::SlotOf(const QChar* text) const
+{
+    // Multiplicative hashing: the high bits of the product mix every bit of the address.
+    return std::size_t((std::uint64_t(quintptr(text)) * 0x9E3779B97F4A7C15ull) >> (64 - slotBits));
+}
+
+std::size_t SeriesRowIndex::NextSlot(std::size_t slot) const
+{
+    return (slot + 1) & (textSlots.size() - 1);
+}
+
+bool SeriesRowIndex::IDsUnique() const
+{
+    return rowOfID.size() == IDs.size();
+}
+
+int SeriesRowIndex::RowOf(const QString& ID) const
+{
+    // A text shared with a series row is that row's ID; a copy of it is found by its characters.
+    const QChar* text = ID.constData();
+    for (std::size_t slot = SlotOf(text); textSlots[slot].row >= 0; slot = NextSlot(slot)) {
+        if (textSlots[slot].text == text && textSlots[slot].size == ID.size())
+            return textSlots[slot].row;
+    }
+    return RowOfCharacters(ID);
+}
+
+int SeriesRowIndex::RowOfCharacters(const QString& ID) const
+{
+    return rowOfID.value(ID, -1);
 }
 
 void RankSeries(gErgType& rows, gDataType& header)
 {
     const int raceCount = header.lastSeriesEffectiveWfIdx + 1;
     const int sign = header.pktsystemSign;
+    const std::vector<char> ruleMayDiscard =
+        RacesEachRuleMayDiscard(header, std::clamp(raceCount, 0, int(header.wettfahrtnummern.size())));
     for (gErgInhType& row : rows) {
         if (row.wErgs.size() < raceCount || header.wettfahrtnummern.size() < raceCount)
             throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
-        ApplyRedressAverages(row, raceCount);
-        ApplyDiscards(row, header, raceCount, sign);
-        row.gPunkte = CountingTotal(row, raceCount);
+        gErgWfErg* slots = row.wErgs.data();
+        ApplyRedressAverages(slots, raceCount, row.ID);
+        ApplyDiscards(slots, header, ruleMayDiscard, raceCount, sign);
+        row.gPunkte = CountingTotal(slots, raceCount, row.ID);
     }
-    std::vector<TieBreakKeys> keys;
-    SortRows(rows, 0, int(rows.size()) - 1, raceCount, sign, &keys);
-    for (int i = 0; i < int(rows.size()); ++i) {
-        if (i == 0 || Compare(rows[i - 1].ID, keys[i - 1], rows[i].ID, keys[i], raceCount) < 0)
-            rows[i].gPlatz = i + 1;
-        else
-            rows[i].gPlatz = rows[i - 1].gPlatz;
+    TieBreakTable table(rows, raceCount, sign);
+    const std::vector<int> order = SortedOrder(rows, table, 0, int(rows.size()) - 1);
+    for (int i = 0; i < int(order.size()); ++i) {
+        gErgInhType& row = rows[order[i]];
+        if (i == 0)
+            row.gPlatz = 1;
+        else {
+            const gErgInhType& before = rows.at(order[i - 1]);
+            row.gPlatz = table.Compare(order[i - 1], before.ID, order[i], row.ID) < 0 ? i + 1 : before.gPlatz;
+        }
     }
+    MoveRowsInto(rows, order);
 }
 
 int CompareSeriesRows(const gErgInhType& A, const gErgInhType& B, int raceCount, int sign)
 {
     if (A.wErgs.size() < raceCount || B.wErgs.size() < raceCount)
         throw EInternalCalculationError(QStringLiteral("series row without a slot per race"));
-    return Compare(A.ID, KeysOf(A, raceCount, sign), B.ID, KeysOf(B, raceCount, sign), raceCount);
+    TieBreakTable table({A, B}, raceCount, sign);
+    return table.Compare(0, A.ID, 1, B.ID);
 }
 
 void SortSeriesRows(gErgType& rows, int first, int last, int raceCount, int sign)
@@ -370,5 +504,8 @@ void SortSeriesRows(gErgType& rows, int first, int last, int raceCount, int sign
         if (row.wErgs.size() < raceCount)
             throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
     }
-    SortRows(rows, first, last, raceCount, sign);
+    if (first < 0 || last >= int(rows.size()) || first >= last)
+        return;
+    TieBreakTable table(rows, raceCount, sign);
+    MoveRowsInto(rows, SortedOrder(rows, table, first, last));
 }

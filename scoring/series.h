@@ -2,9 +2,13 @@
 // A series from its races: the discard rules, each race's rows copied into the series rows, and the
 // ranking (redress averages, discards, the tie-breaks and the series places). ReadDiscardRules,
 // AddRaceToSeries and RankSeries are declared with the other calculation steps in raceevaluation.h;
-// this header adds what the pick-up classes and the tests need besides.
+// this header adds what the pick-up classes, the series calculation and the tests need besides.
 
 #include "scoring/raceevaluation.h"
+
+#include <QHash>
+#include <QStringList>
+#include <vector>
 
 class TData_RaceFile;
 
@@ -13,6 +17,40 @@ class TData_RaceFile;
 // the race file (raceevaluation.h) serves the races of a plain series.
 void AddRaceToSeries(TData_RaceFile& rf, int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
                      bool pickUp, gErgType& rows, gDataType& header);
+
+// The series rows by entry ID, made once for all races of a series. A race's rows carry the IDs of the
+// entry list the series rows were made from, sharing their text, so a race row mostly finds its series
+// row by the address of its ID's text without hashing the characters; an ID with a text of its own is
+// looked up by its characters.
+class SeriesRowIndex {
+public:
+    explicit SeriesRowIndex(const gErgType& rows);
+    // No ID is held by two series rows.
+    bool IDsUnique() const;
+    // The first series row with `ID`, -1 when there is none.
+    int RowOf(const QString& ID) const;
+
+private:
+    struct TextSlot {
+        const QChar* text = nullptr;
+        qsizetype size = 0;
+        int row = -1; // -1: a free slot
+    };
+    std::size_t SlotOf(const QChar* text) const;
+    std::size_t NextSlot(std::size_t slot) const;
+    int RowOfCharacters(const QString& ID) const;
+
+    QStringList IDs; // per series row; keeps the texts alive that the slots point to
+    QHash<QString, int> rowOfID;
+    // Open addressing by the address of the text: a power of two of slots, at least twice the rows, so
+    // a search meets a free slot after a few steps.
+    std::vector<TextSlot> textSlots;
+    int slotBits = 1;
+};
+
+// AddRaceToSeries for a race of the series' own entries through the index of the series rows.
+void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
+                     const SeriesRowIndex& seriesRows, gErgType& rows, gDataType& header);
 
 // The tie-breaks between two series rows over the first `raceCount` races: -1 when A ranks before B,
 // +1 when after, 0 when the tie stands. First the totals; then the counting (not discarded) scores from

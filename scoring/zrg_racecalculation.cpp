@@ -7,6 +7,7 @@
 #include "scoring/calculationguard.h"
 #include "scoring/racesettings.h"
 #include "scoring/raceevaluation.h"
+#include "scoring/series.h"
 
 namespace {
 
@@ -105,13 +106,12 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
         // Every race's starts at once (the group offsets and assignments are the same in each), and
         // each entry's keys looked up once for all races.
         SeriesRaceInputs inputs;
-        QHash<QString, int> rowOfID;
-        if (!pickUp) {
+        if (!pickUp)
             inputs = SeriesRaceInputs(rf, entryIDs, races);
-            rowOfID.reserve(entryIDs.size());
-            for (int i = int(entryIDs.size()) - 1; i >= 0; --i)
-                rowOfID[entryIDs[i]] = i; // the first row of an ID, as every race finds it
-        }
+        const SeriesRowIndex seriesRows(results);
+        // One list of race rows for all races: RaceEvaluation makes every row fresh, so no race inherits
+        // a value of the one before.
+        wErgType raceRows;
 
         for (int i = 0; i < int(races.size()); ++i) {
             const int race = races[i];
@@ -120,12 +120,11 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
                 AddPickUpRaceToSeries(rf, groupID, mode, raceListText, i, race, results, header);
                 continue;
             }
-            // Fresh records per race, so no race inherits a value of the one before.
-            wErgType raceRows(entries.anzahl());
+            raceRows.resize(entries.anzahl());
             wDataType raceHeader;
             RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs);
-            if (rowOfID.size() == entryIDs.size())
-                AddRaceToSeries(i, raceRows, raceHeader, rowOfID, results, header);
+            if (seriesRows.IDsUnique())
+                AddRaceToSeries(i, raceRows, raceHeader, seriesRows, results, header);
             else
                 AddRaceToSeries(i, raceRows, raceHeader, false, results, header); // an ID listed twice
         }
