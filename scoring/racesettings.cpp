@@ -195,6 +195,8 @@ bool ReadFinish(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErg
         return true;
     }
     const RowRaceValues* decoded = Decoded(c, rowIndex);
+    if (decoded && decoded->finishTime == RowRaceValues::kNoFinishTime)
+        return false; // no time, which no reading makes one of: `text` stays empty
     if (c.singleDay && decoded && decoded->finishTime >= 0) {
         row.gesZeit = decoded->finishTime;
         return true;
@@ -456,7 +458,9 @@ void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entry
             else if (IsOneCharacter(v[2], u'N'))
                 d.discardable = 0;
             int finish = 0;
-            if (PlainClockTimeToSeconds(v[3], finish))
+            if (v[3].isEmpty())
+                d.finishTime = RowRaceValues::kNoFinishTime;
+            else if (PlainClockTimeToSeconds(v[3], finish))
                 d.finishTime = finish;
             d.noCorrection = v[4].isEmpty();
             d.noMarks = IsOneCharacter(v[5], u'0');

@@ -44,7 +44,8 @@ using RowKeyHandles = std::vector<std::array<TData_RaceFile::KeyHandle, int(RowK
 struct RowRaceValues {
     const QString* status = nullptr; // the accepted status (the empty text for none); null: read as text
     std::int8_t discardable = -1;    // "StreichenErlaubt" "Y" 1, "N" 0; -1: read as text
-    std::int32_t finishTime = -1;    // "Zielzeit" as plain "hh:mm:ss", in seconds; -1: read as text
+    std::int32_t finishTime = -1;    // "Zielzeit" as plain "hh:mm:ss", in seconds; kNoFinishTime; -1: read as text
+    static constexpr std::int32_t kNoFinishTime = -2; // "Zielzeit" is empty
     bool noCorrection = false;       // "Zeitkorr" is empty
     bool noMarks = false;            // "TonnenBisZumZiel" is "0"
     std::int8_t redress = -1;        // "RDG-Type" "RDGa", "RDGb" or "RDGc" as RDGModeType; -1: read as text
