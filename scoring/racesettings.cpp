@@ -59,23 +59,29 @@ bool ReadClockTime(const QString& text, bool singleDay, int& seconds)
 
 // The accepted status equal to `status` (the empty text for none), or null when it is none of them.
 // Rows share the list's texts instead of each making its own.
-const QString* AcceptedStatus(QStringView status)
+// The accepted statuses, none (the empty text) first. "NSC" (did not sail the course) is offered by
+// the race window and scored as "DNF". Literals: rows copy these texts for every race, and a literal's
+// copy counts no references.
+const std::array<QString, 17>& AcceptedStatuses()
 {
-    // "NSC" (did not sail the course) is offered by the race window and scored as "DNF".
-    // Literals: rows copy these texts for every race, and a literal's copy counts no references.
-    static const QString none;
-    static const QString accepted[] = {
-        QStringLiteral("DNC"), QStringLiteral("DNS"), QStringLiteral("OCS"), QStringLiteral("UFD"),
-        QStringLiteral("ZFP"), QStringLiteral("BFD"), QStringLiteral("DNF"), QStringLiteral("NSC"),
-        QStringLiteral("RAF"), QStringLiteral("RET"), QStringLiteral("SCP"), QStringLiteral("DPI"),
-        QStringLiteral("DSQ"), QStringLiteral("DNE"), QStringLiteral("DGM"), QStringLiteral("RDG")};
-    if (status.isEmpty())
-        return &none;
-    for (const QString& a : accepted) {
-        if (a == status)
-            return &a;
+    static const std::array<QString, 17> accepted = {
+        QString(),             QStringLiteral("DNC"), QStringLiteral("DNS"), QStringLiteral("OCS"),
+        QStringLiteral("UFD"), QStringLiteral("ZFP"), QStringLiteral("BFD"), QStringLiteral("DNF"),
+        QStringLiteral("NSC"), QStringLiteral("RAF"), QStringLiteral("RET"), QStringLiteral("SCP"),
+        QStringLiteral("DPI"), QStringLiteral("DSQ"), QStringLiteral("DNE"), QStringLiteral("DGM"),
+        QStringLiteral("RDG")};
+    return accepted;
+}
+
+// The place of `status` among the accepted statuses, -1 for any other text.
+int AcceptedStatusIndex(QStringView status)
+{
+    const std::array<QString, 17>& accepted = AcceptedStatuses();
+    for (std::size_t i = 0; i < accepted.size(); ++i) {
+        if (accepted[i] == status)
+            return int(i);
     }
-    return nullptr;
+    return -1;
 }
 
 bool IsOneCharacter(QStringView text, char16_t c)
@@ -126,10 +132,11 @@ void ReadStatus(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErg
         return;
     }
     const RowRaceValues* decoded = Decoded(c, rowIndex);
-    const QString* status = decoded ? decoded->status : nullptr;
+    const QString* status = decoded && decoded->status > 0 ? &AcceptedStatuses()[decoded->status - 1u] : nullptr;
     if (!status) {
         const QStringView stored = c.RowView(rf, rowIndex, row.ID, RowKey::Status, c.race, 0);
-        status = AcceptedStatus(stored);
+        const int accepted = AcceptedStatusIndex(stored);
+        status = accepted < 0 ? nullptr : &AcceptedStatuses()[std::size_t(accepted)];
         if (!status)
             throw ERaceCalculationError(QStringLiteral("[E:657] Invalid status value ") + Quoted(stored.toString())
                                         + OfYacht(yacht()) + InRace(c.race));
@@ -382,15 +389,15 @@ const QString& RowKeyName(RowKey key)
 
 const QString& RaceEvaluationContext::RowText(TData_RaceFile& rf, int rowIndex, const QString& ID, RowKey key, int idx1)
 {
-    if (!inputs || rowIndex < 0 || rowIndex >= int(inputs->keys.size()))
+    if (!inputs || rowIndex < 0 || rowIndex >= inputs->rowCount)
         throw EInternalCalculationError(QStringLiteral("row %1 outside the race's entries").arg(rowIndex));
-    return rf.GetkeyElement(inputs->keys[std::size_t(rowIndex)][std::size_t(key)], ID, RowKeyName(key), idx1);
+    return rf.GetkeyElement(inputs->Handle(rowIndex, key), ID, RowKeyName(key), idx1);
 }
 
 QStringView RaceEvaluationContext::RowView(TData_RaceFile& rf, int rowIndex, const QString& ID, RowKey key, int idx1,
                                            int idx2)
 {
-    if (!inputs || rowIndex < 0 || rowIndex >= int(inputs->keys.size()))
+    if (!inputs || rowIndex < 0 || rowIndex >= inputs->rowCount)
         throw EInternalCalculationError(QStringLiteral("row %1 outside the race's entries").arg(rowIndex));
     if (idx2 == 0 && idx1 == race && raceIndex >= 0 && inputs->revision == rf.MemIniFile.Revision()) {
         const std::uint8_t read = inputs->ReadKey(rf, rowIndex, ID, key);
@@ -399,21 +406,28 @@ QStringView RaceEvaluationContext::RowView(TData_RaceFile& rf, int rowIndex, con
         if (read == 1)
             return inputs->View(raceIndex, rowIndex, key);
     }
-    return rf.GetkeyView(inputs->keys[std::size_t(rowIndex)][std::size_t(key)], ID, RowKeyName(key), idx1, idx2);
+    return rf.GetkeyView(inputs->Handle(rowIndex, key), ID, RowKeyName(key), idx1, idx2);
+}
+
+TData_RaceFile::KeyHandle& SeriesRaceInputs::Handle(int row, RowKey key)
+{
+    if (m_keys.empty())
+        m_keys.resize(std::size_t(rowCount));
+    return m_keys[std::size_t(row)][std::size_t(key)];
 }
 
 std::uint8_t SeriesRaceInputs::ReadKey(TData_RaceFile& rf, int row, const QString& ID, RowKey key)
 {
     constexpr std::size_t keyCount = std::size_t(RowKey::Count);
     if (valuesRead.empty()) {
-        values.resize(keys.size() * keyCount * std::size_t(races.size()));
-        valuesRead.resize(keys.size() * keyCount, 0);
+        values.resize(std::size_t(rowCount) * keyCount * std::size_t(races.size()));
+        valuesRead.resize(std::size_t(rowCount) * keyCount, 0);
     }
     std::uint8_t& read = valuesRead[std::size_t(row) * keyCount + std::size_t(key)];
     if (read == 0) {
         QStringView* first = values.data() + std::size_t(row) * keyCount + std::size_t(key);
-        read = rf.GetkeyElementViews(keys[std::size_t(row)][std::size_t(key)], ID, RowKeyName(key), races, first,
-                                     qsizetype(keys.size() * keyCount))
+        read = rf.GetkeyElementViews(Handle(row, key), ID, RowKeyName(key), races, first,
+                                     qsizetype(std::size_t(rowCount) * keyCount))
                    ? 1
                    : 2;
     }
@@ -422,7 +436,7 @@ std::uint8_t SeriesRaceInputs::ReadKey(TData_RaceFile& rf, int row, const QStrin
 
 void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entryIDs)
 {
-    const std::size_t rows = keys.size();
+    const std::size_t rows = std::size_t(rowCount);
     decoded.assign(std::size_t(races.size()) * rows, RowRaceValues());
     static constexpr RowKey decodedKeys[] = {RowKey::Status,         RowKey::RedressType, RowKey::Discardable,
                                              RowKey::FinishTime,     RowKey::TimeCorrection, RowKey::MarksToGo};
@@ -437,7 +451,8 @@ void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entry
         bool read = true;
         for (qsizetype k = 0; read && k < keyCount; ++k) {
             const RowKey key = decodedKeys[k];
-            read = rf.GetkeyElementViews(keys[std::size_t(row)][std::size_t(key)], ID, RowKeyName(key), races,
+            TData_RaceFile::KeyHandle handle; // read once: the decoded values are kept, not the handle
+            read = rf.GetkeyElementViews(handle, ID, RowKeyName(key), races,
                                          views.data() + k, keyCount);
         }
         if (!read)
@@ -445,7 +460,7 @@ void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entry
         for (int i = 0; i < int(races.size()); ++i) {
             const QStringView* v = views.data() + i * keyCount;
             RowRaceValues& d = decoded[std::size_t(i) * rows + std::size_t(row)];
-            d.status = AcceptedStatus(v[0]);
+            d.status = std::uint8_t(AcceptedStatusIndex(v[0]) + 1);
             const QStringView redress = v[1];
             if (redress == QLatin1StringView("RDGa"))
                 d.redress = _RDGa;
@@ -470,8 +485,8 @@ void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entry
 
 SeriesRaceInputs::SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& seriesRaces)
     : starts(rf, entryIDs, seriesRaces),
-      keys(std::size_t(entryIDs.size())),
       races(seriesRaces),
+      rowCount(int(entryIDs.size())),
       revision(rf.MemIniFile.Revision())
 {
     // Race numbers from the race lists are positive; anything else is read race by race.
@@ -535,7 +550,7 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
     using namespace CalculationMode;
     InitWDataType(header);
     header.wettfahrtnummer = c.race;
-    if (inputs && inputs->starts.HoldsRace(c.race) && inputs->keys.size() == std::size_t(rows.size())) {
+    if (inputs && inputs->starts.HoldsRace(c.race) && inputs->rowCount == rows.size()) {
         c.inputs = inputs;
         c.raceIndex = int(inputs->races.indexOf(c.race));
     } else {
@@ -550,7 +565,7 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
         c.raceIndex = int(c.ownInputs.races.indexOf(c.race));
     }
     if (c.raceIndex >= 0 && !c.inputs->decoded.empty() && c.inputs->revision == rf.MemIniFile.Revision())
-        c.raceValues = c.inputs->decoded.data() + std::size_t(c.raceIndex) * c.inputs->keys.size();
+        c.raceValues = c.inputs->decoded.data() + std::size_t(c.raceIndex) * std::size_t(c.inputs->rowCount);
     c.classOnly = rf.b_NurKlassenwertungen;
 
     c.singleDay = ReadSwitch(rf, QStringLiteral("Zentral_EintaegigeWf"), c.race,

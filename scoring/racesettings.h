@@ -41,14 +41,15 @@ using RowKeyHandles = std::vector<std::array<TData_RaceFile::KeyHandle, int(RowK
 // One entry's values in one race, decoded once for all races of a series where they have the plain
 // form the race window stores. Every field also says when it is not plain: the reading then goes the
 // long way, which gives the same value or the same error.
+// Eight bytes, as a series keeps one per entry and race.
 struct RowRaceValues {
-    const QString* status = nullptr; // the accepted status (the empty text for none); null: read as text
-    std::int8_t discardable = -1;    // "StreichenErlaubt" "Y" 1, "N" 0; -1: read as text
     std::int32_t finishTime = -1;    // "Zielzeit" as plain "hh:mm:ss", in seconds; kNoFinishTime; -1: read as text
     static constexpr std::int32_t kNoFinishTime = -2; // "Zielzeit" is empty
-    bool noCorrection = false;       // "Zeitkorr" is empty
-    bool noMarks = false;            // "TonnenBisZumZiel" is "0"
+    std::uint8_t status = 0;         // 1 + the place of the accepted status (none first); 0: read as text
+    std::int8_t discardable = -1;    // "StreichenErlaubt" "Y" 1, "N" 0; -1: read as text
     std::int8_t redress = -1;        // "RDG-Type" "RDGa", "RDGb" or "RDGc" as RDGModeType; -1: read as text
+    bool noCorrection : 1 = false;   // "Zeitkorr" is empty
+    bool noMarks : 1 = false;        // "TonnenBisZumZiel" is "0"
 };
 
 // What a series keeps from race to race for the same entries: their starts, their keys' handles and
@@ -59,8 +60,8 @@ struct SeriesRaceInputs {
     SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races);
 
     GroupStartTable starts; // with the entries' participation
-    RowKeyHandles keys;
     QList<int> races;
+    int rowCount = 0;
     // [race index][row], decoded when the inputs are made; empty when the races are read one by one.
     std::vector<RowRaceValues> decoded;
     // For the values read the long way: each entry's element per race of a key, taken in one pass over
@@ -75,10 +76,13 @@ struct SeriesRaceInputs {
     QStringView View(int raceIndex, int row, RowKey key) const
     {
         constexpr std::size_t keyCount = std::size_t(RowKey::Count);
-        return values[(std::size_t(raceIndex) * keys.size() + std::size_t(row)) * keyCount + std::size_t(key)];
+        return values[(std::size_t(raceIndex) * std::size_t(rowCount) + std::size_t(row)) * keyCount + std::size_t(key)];
     }
+    // The entry's handle of the key for reads the long way; the handles are made at the first.
+    TData_RaceFile::KeyHandle& Handle(int row, RowKey key);
 
 private:
+    RowKeyHandles m_keys;
     void DecodeValues(TData_RaceFile& rf, const QStringList& entryIDs);
 };
 
