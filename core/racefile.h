@@ -111,6 +111,9 @@ public:
     // participation element of its own for the group the entry sails every race of it.
     bool MeldungSegeltGruppeInEinerWettfahrt(const QString& MeldungsID, const QString& GruppenID,
                                              const QList<int>& races);
+    // The same through the caller's handle of the entry's "ParticipationsOfYacht".
+    bool MeldungSegeltGruppeInEinerWettfahrt(KeyHandle& participation, const QString& MeldungsID,
+                                             QStringView GruppenID, const QList<int>& races);
     // Appends the group and every group it includes, at any depth, each followed by ";".
     void AddGroupListingRecursive(const QString& GroupID, QString& listing);
     // The group's place in the group order as a text that sorts character by character.

@@ -58,7 +58,7 @@ int IncludedCount(TData_RaceFile& rf, const QString& groupID)
 }
 
 // The element of the entry's participation that belongs to the group, 0 when there is none.
-int GroupParticipationElement(TData_RaceFile& rf, const QString& MeldungsID, const QString& groupID,
+int GroupParticipationElement(TData_RaceFile& rf, const QString& MeldungsID, QStringView groupID,
                               TData_RaceFile::KeyHandle& participation)
 {
     if (groupID.isEmpty())
@@ -222,8 +222,14 @@ bool TData_RaceFile::MeldungNimmtTeilanGruppeBeiWettfahrt(const QString& Meldung
 bool TData_RaceFile::MeldungSegeltGruppeInEinerWettfahrt(const QString& MeldungsID, const QString& GruppenID,
                                                          const QList<int>& races)
 {
-    // The entry lists ask this for every entry and group: one look-up of the participation serves all.
     KeyHandle participation;
+    return MeldungSegeltGruppeInEinerWettfahrt(participation, MeldungsID, GruppenID, races);
+}
+
+bool TData_RaceFile::MeldungSegeltGruppeInEinerWettfahrt(KeyHandle& participation, const QString& MeldungsID,
+                                                         QStringView GruppenID, const QList<int>& races)
+{
+    // The entry lists ask this for every entry and group: one look-up of the participation serves all.
     const int k = GroupParticipationElement(*this, MeldungsID, GruppenID, participation);
     return k == 0 || std::any_of(races.begin(), races.end(), [&](int r) {
                return GetkeyView(participation, MeldungsID, kParticipations, 0, r) != u"N"
