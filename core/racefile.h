@@ -78,6 +78,10 @@ public:
     // given once, as one Getkey of it would. For stored keys and indexes from 0 only.
     bool GetkeyElementViews(KeyHandle& handle, const QString& ID, const QString& key, const QList<int>& idx1s,
                             QStringView* views, qsizetype stride);
+    // GetkeyView(handle, ID, key, idx1, idx2s[i]) into views[i] for every i, in one pass over the
+    // element; the same contract as GetkeyElementViews otherwise.
+    bool GetkeySubElementViews(KeyHandle& handle, const QString& ID, const QString& key, int idx1,
+                               const QList<int>& idx2s, QStringView* views);
     void Setkey(const QString& ID, const QString& key, int idx1, int idx2, const QString& value);
     void Truncatekey(const QString& ID, const QString& key, int idx1, int idx2);
     // As the free helpers, setting both change flags when the addressed data change.

@@ -145,6 +145,11 @@ SeriesParticipation::SeriesParticipation(TData_RaceFile& rf, const QStringList& 
     // entry, for a negative race) are left to the callers, which read them as before and so give the
     // messages where they always came.
     const bool racesReadable = std::none_of(races.begin(), races.end(), [](int r) { return r < 0; });
+    // Each element read in one pass: its sub-element 0 (the group an element from 1 on is for), then
+    // one per race.
+    QList<int> subElements = races;
+    subElements.prepend(0);
+    std::vector<QStringView> views(std::size_t(subElements.size()));
     // The groups named so far: each row shares the text of its group instead of a copy of its own.
     QStringList groups;
     for (qsizetype e = 0; e < entryIDs.size(); ++e) {
@@ -152,26 +157,30 @@ SeriesParticipation::SeriesParticipation(TData_RaceFile& rf, const QStringList& 
         const QString& ID = entryIDs[e];
         if (!racesReadable || IsBlank(ID))
             continue;
-        m_holds[std::size_t(e)] = 1;
         TData_RaceFile::KeyHandle participation;
-        // Each view is compared before the next read of the key.
-        const auto addRow = [&](int k, const QString& group) {
-            m_rowGroup.push_back(group);
-            for (const int race : races)
-                m_sails.push_back(rf.GetkeyView(participation, ID, kParticipations, k, race) != QStringView(u"N"));
+        // The views of element `k`, false for an address the store refuses.
+        const auto read = [&](int k) {
+            return rf.GetkeySubElementViews(participation, ID, kParticipations, k, subElements, views.data());
         };
-        addRow(0, QString());
-        for (int k = 1;; ++k) {
-            const QStringView group = rf.GetkeyView(participation, ID, kParticipations, k, 0);
-            if (group.isEmpty())
-                break; // the walk of ParticipatesInRace ends here
-            qsizetype known = groups.indexOf(group);
+        const auto addRow = [&](const QString& group) {
+            m_rowGroup.push_back(group);
+            for (std::size_t r = 1; r < views.size(); ++r)
+                m_sails.push_back(views[r] != QStringView(u"N"));
+        };
+        if (!read(0))
+            continue;
+        addRow(QString());
+        // The walk of ParticipatesInRace ends at the first element that names no group. (Once the
+        // handle has been resolved, the store refuses none of the later reads.)
+        for (int k = 1; read(k) && !views[0].isEmpty(); ++k) {
+            qsizetype known = groups.indexOf(views[0]);
             if (known < 0) {
-                groups.append(group.toString());
+                groups.append(views[0].toString());
                 known = groups.size() - 1;
             }
-            addRow(k, groups[known]);
+            addRow(groups[known]);
         }
+        m_holds[std::size_t(e)] = 1;
     }
     m_firstRow.back() = int(m_rowGroup.size());
 }
