@@ -185,6 +185,15 @@ SeriesParticipation::SeriesParticipation(TData_RaceFile& rf, const QStringList& 
     m_firstRow.back() = int(m_rowGroup.size());
 }
 
+bool SeriesParticipation::GroupElementSails(int entry, int raceIndex, const QString& groupID) const
+{
+    for (int row = m_firstRow[std::size_t(entry)] + 1; row < m_firstRow[std::size_t(entry) + 1]; ++row) {
+        if (m_rowGroup[std::size_t(row)] == groupID)
+            return Sails(row, raceIndex);
+    }
+    return true; // not listed under the group: nothing excludes it
+}
+
 void SeriesParticipation::OutsideTable(int entry, int raceIndex)
 {
     throw EInternalCalculationError(
