@@ -534,12 +534,13 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
         // filters nothing.
         const QList<int> raceOnly = ParseRaceList(QString::number(race));
         const bool tableAnswers = raceOnly.size() == 1 && raceOnly.first() == race;
+        const QString wholeEntry; // no group: element 0 only
         for (qsizetype e = 0; e < entryIDs.size(); ++e) {
             const int assignment = assignmentOfEntry[std::size_t(e)];
             const std::vector<Assigned>& assigned = assignments[std::size_t(assignment)];
             if (tableAnswers && m_participation.Holds(int(e))) {
                 // An entry that sails none of the races is in no line.
-                if (!m_participation.Participates(int(e), raceIndex, QString()))
+                if (!m_participation.Participates(int(e), raceIndex, wholeEntry))
                     continue;
                 const auto sails = [&](std::size_t i) {
                     return m_participation.Participates(int(e), raceIndex, assigned[i].group);
@@ -578,10 +579,8 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
     indexRaces();
 }
 
-int GroupStartTable::RaceIndex(int Race) const
+int GroupStartTable::SearchRace(int Race) const
 {
-    if (Race >= 0 && Race < int(m_indexOfRace.size()))
-        return m_indexOfRace[std::size_t(Race)];
     for (int i = 0; i < int(m_races.size()); ++i) {
         if (m_races[i].race == Race)
             return i;

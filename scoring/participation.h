@@ -118,7 +118,12 @@ private:
         std::vector<GroupStart> starts;
         std::vector<EntryStart> entries;
     };
-    int RaceIndex(int Race) const;
+    // The race's index into m_races, -1 when the table does not hold it.
+    int RaceIndex(int Race) const
+    {
+        return Race >= 0 && Race < int(m_indexOfRace.size()) ? m_indexOfRace[std::size_t(Race)] : SearchRace(Race);
+    }
+    int SearchRace(int Race) const;
 
     bool m_ownGroupStarts = true;
     SeriesParticipation m_participation;
