@@ -19,6 +19,7 @@ namespace {
 const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
 const QString kInvertedSorting = QStringLiteral("InvertedSorting");
 const QString kRelStartzeit = QStringLiteral("RelStartzeit");
+const QString kAssignedGroups = QStringLiteral("ClassesAssignedToYacht");
 
 // Stands for an empty value and sorts after every letter and digit.
 const QString kPlaceholder = QString(QChar(ElementSeparator));
@@ -196,12 +197,20 @@ void TData_Meldeliste::GetMeldeliste(const QString& wertungsgruppenID, const QSt
 
     s_id.clear();
     std::vector<std::pair<QString, QString>> keyed;
-    for (const QString& ID : rf.SectionsWithPrefix(u"M ")) {
-        if (PassesFilter(ID) == invert)
-            continue;
+    const auto consider = [&](const QString& ID, QStringView assignedGroups) {
+        if (PassesFilter(ID, assignedGroups) == invert)
+            return;
         s_id.append(ID);
         if (!sortText.isEmpty())
             keyed.emplace_back(SortKey(ID), ID);
+    };
+    if (m_groupFilter) {
+        const QList<TData_RaceFile::SectionValue> entries = rf.SectionValuesWithPrefix(u"M ", kAssignedGroups);
+        for (const TData_RaceFile::SectionValue& entry : entries)
+            consider(entry.ID, entry.value);
+    } else {
+        for (const QString& ID : rf.SectionsWithPrefix(u"M "))
+            consider(ID, QStringView());
     }
     if (!unknownName.isEmpty() && !s_id.isEmpty()) {
         rf.ui().ErrorBox(QStringLiteral("Interner Fehler: Sort-Key \"") + unknownName
@@ -226,14 +235,12 @@ bool ListingHolds(const QString& listing, QStringView group)
     }
 }
 
-// The entry is assigned a group of `listing` that it sails at least one of `races` in (any, without
-// races). `participation`: the handle of the entry's "ParticipationsOfYacht".
+// The entry, assigned `groups` ("ClassesAssignedToYacht"), is assigned a group of `listing` that it sails
+// at least one of `races` in (any, without races). `participation`: the handle of the entry's
+// "ParticipationsOfYacht".
 bool PassesGroupFilter(TData_RaceFile& rf, const QString& listing, const QList<int>& races, const QString& ID,
-                       TData_RaceFile::KeyHandle& participation)
+                       QStringView groups, TData_RaceFile::KeyHandle& participation)
 {
-    static const QString kAssignedGroups = QStringLiteral("ClassesAssignedToYacht");
-    TData_RaceFile::KeyHandle assigned;
-    const QStringView groups = rf.GetkeyView(assigned, ID, kAssignedGroups, 0, 0);
     // The text after the last ";" is no group.
     for (qsizetype from = 0, end = 0; (end = groups.indexOf(u';', from)) >= 0; from = end + 1) {
         const QStringView group = groups.sliced(from, end - from);
@@ -247,7 +254,7 @@ bool PassesGroupFilter(TData_RaceFile& rf, const QString& listing, const QList<i
 
 } // namespace
 
-bool TData_Meldeliste::PassesFilter(const QString& ID) const
+bool TData_Meldeliste::PassesFilter(const QString& ID, QStringView assignedGroups) const
 {
     TData_RaceFile& rf = *LocalRacefile;
     // Every series builds this list over all entries, most of them in other groups: the group is looked
@@ -257,7 +264,7 @@ bool TData_Meldeliste::PassesFilter(const QString& ID) const
     TData_RaceFile::KeyHandle participation;
     const bool groupFirst = m_wildcard.isEmpty();
     const auto passesGroup = [&] {
-        return !m_groupFilter || PassesGroupFilter(rf, m_listing, m_races, ID, participation);
+        return !m_groupFilter || PassesGroupFilter(rf, m_listing, m_races, ID, assignedGroups, participation);
     };
     if (groupFirst && !passesGroup())
         return false;

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <deque>
+#include <vector>
 
 class CoreUi;
 
@@ -104,6 +105,14 @@ public:
     QString NewWertungsgruppeID();
     // The sections whose name starts with `prefix` ("M " entries, "G " groups), in file order.
     QStringList SectionsWithPrefix(QStringView prefix) const;
+    // Those sections, each with GetkeyView(section, key, 0, 0), for a key of the table; the views are
+    // valid until the document changes. The entry lists of a series, one per group, read the same value
+    // of every entry, so the answer is kept for the document's state.
+    struct SectionValue {
+        QString ID;
+        QStringView value;
+    };
+    QList<SectionValue> SectionValuesWithPrefix(QStringView prefix, const QString& key);
     // Removes the section; for a group also every reference to it in other groups and in the entries.
     // Either everything is removed or, when that fails, nothing is and the error is thrown on.
     void DeleteID(const QString& ID);
@@ -187,4 +196,12 @@ private:
     QString m_lastSectionID;
     QHash<QString, CachedValue*>* m_lastSection = nullptr;
     quint64 m_valueCacheRevision = ~quint64(0);
+    // The answers of SectionValuesWithPrefix, each for the value cache's state `revision`.
+    struct SectionValues {
+        QString prefix;
+        QString key;
+        quint64 revision = 0;
+        QList<SectionValue> values;
+    };
+    std::vector<SectionValues> m_sectionValues;
 };

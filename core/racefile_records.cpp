@@ -160,6 +160,37 @@ QStringList TData_RaceFile::SectionsWithPrefix(QStringView prefix) const
     return out;
 }
 
+QList<TData_RaceFile::SectionValue> TData_RaceFile::SectionValuesWithPrefix(QStringView prefix, const QString& key)
+{
+    const auto current = [&](const SectionValues& answer) {
+        return answer.revision == MemIniFile.Revision() && answer.revision == m_valueCacheRevision;
+    };
+    for (const SectionValues& answer : m_sectionValues) {
+        if (current(answer) && answer.prefix == prefix && answer.key == key)
+            return answer.values;
+    }
+    // The views of an answer from an earlier state point into values the store no longer keeps.
+    std::erase_if(m_sectionValues, [&](const SectionValues& answer) { return !current(answer); });
+    SectionValues& answer = m_sectionValues.emplace_back();
+    answer.prefix = prefix.toString();
+    answer.key = key;
+    bool refused = false;
+    const QList<int> firstSubElement = {0};
+    for (const QString& ID : SectionsWithPrefix(prefix)) {
+        KeyHandle handle;
+        QStringView value;
+        if (!GetkeySubElementViews(handle, ID, key, 0, firstSubElement, &value)) {
+            refused = true; // as GetkeyView after the store's message
+            value = QStringView();
+        }
+        answer.values.append({ID, value});
+    }
+    // The reads brought the value cache to the document's state. A refused key is not kept, so that
+    // every call reports it, as reading it does.
+    answer.revision = refused ? ~m_valueCacheRevision : m_valueCacheRevision;
+    return answer.values;
+}
+
 QString TData_RaceFile::NewWertungsgruppeID()
 {
     return NewID(*this, QStringLiteral("Gruppen"), QStringLiteral("G "));
