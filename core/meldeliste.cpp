@@ -19,6 +19,7 @@ namespace {
 const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
 const QString kInvertedSorting = QStringLiteral("InvertedSorting");
 const QString kRelStartzeit = QStringLiteral("RelStartzeit");
+const QString kAssignedGroups = QStringLiteral("ClassesAssignedToYacht");
 
 // Stands for an empty value and sorts after every letter and digit.
 const QString kPlaceholder = QString(QChar(ElementSeparator));
@@ -196,12 +197,20 @@ void TData_Meldeliste::GetMeldeliste(const QString& wertungsgruppenID, const QSt
 
     s_id.clear();
     std::vector<std::pair<QString, QString>> keyed;
-    for (const QString& ID : rf.SectionsWithPrefix(u"M ")) {
-        if (PassesFilter(ID) == invert)
-            continue;
+    const auto consider = [&](const QString& ID, QStringView assignedGroups) {
+        if (PassesFilter(ID, assignedGroups) == invert)
+            return;
         s_id.append(ID);
         if (!sortText.isEmpty())
             keyed.emplace_back(SortKey(ID), ID);
+    };
+    if (m_groupFilter) {
+        const QList<TData_RaceFile::SectionValue> entries = rf.SectionValuesWithPrefix(u"M ", kAssignedGroups);
+        for (const TData_RaceFile::SectionValue& entry : entries)
+            consider(entry.ID, entry.value);
+    } else {
+        for (const QString& ID : rf.SectionsWithPrefix(u"M "))
+            consider(ID, QStringView());
     }
     if (!unknownName.isEmpty() && !s_id.isEmpty()) {
         rf.ui().ErrorBox(QStringLiteral("Interner Fehler: Sort-Key \"") + unknownName
@@ -226,14 +235,40 @@ bool ListingHolds(const QString& listing, QStringView group)
     }
 }
 
+// The entry, assigned `groups` ("ClassesAssignedToYacht"), is assigned a group of `listing` that it sails
+// at least one of `races` in (any, without races). `participation`: the handle of the entry's
+// "ParticipationsOfYacht".
+bool PassesGroupFilter(TData_RaceFile& rf, const QString& listing, const QList<int>& races, const QString& ID,
+                       QStringView groups, TData_RaceFile::KeyHandle& participation)
+{
+    // The text after the last ";" is no group.
+    for (qsizetype from = 0, end = 0; (end = groups.indexOf(u';', from)) >= 0; from = end + 1) {
+        const QStringView group = groups.sliced(from, end - from);
+        if (group.isEmpty() || !ListingHolds(listing, group))
+            continue;
+        if (races.isEmpty() || rf.MeldungSegeltGruppeInEinerWettfahrt(participation, ID, group, races))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-bool TData_Meldeliste::PassesFilter(const QString& ID) const
+bool TData_Meldeliste::PassesFilter(const QString& ID, QStringView assignedGroups) const
 {
     TData_RaceFile& rf = *LocalRacefile;
+    // Every series builds this list over all entries, most of them in other groups: the group is looked
+    // at first, and one look-up of the participation serves races and group. The order shows only with
+    // a wildcard, whose key the caller names and the store reports at every read when it is unknown:
+    // then the wildcard still meets every entry that sails the races.
+    TData_RaceFile::KeyHandle participation;
+    const bool groupFirst = m_wildcard.isEmpty();
+    const auto passesGroup = [&] {
+        return !m_groupFilter || PassesGroupFilter(rf, m_listing, m_races, ID, assignedGroups, participation);
+    };
+    if (groupFirst && !passesGroup())
+        return false;
     if (!m_races.isEmpty()) {
-        // One look-up of the entry's participation for all the races.
-        TData_RaceFile::KeyHandle participation;
         const bool sails = std::any_of(m_races.begin(), m_races.end(), [&](int r) {
             return rf.GetkeyView(participation, ID, kParticipations, 0, r) != u"N";
         });
@@ -260,23 +295,7 @@ bool TData_Meldeliste::PassesFilter(const QString& ID) const
                 return false;
         }
     }
-    if (m_groupFilter) {
-        // Read in place: every series builds this list over all entries.
-        static const QString kAssignedGroups = QStringLiteral("ClassesAssignedToYacht");
-        TData_RaceFile::KeyHandle assigned;
-        const QStringView groups = rf.GetkeyView(assigned, ID, kAssignedGroups, 0, 0);
-        bool passes = false;
-        // The text after the last ";" is no group.
-        for (qsizetype from = 0, end = 0; !passes && (end = groups.indexOf(u';', from)) >= 0; from = end + 1) {
-            const QStringView group = groups.sliced(from, end - from);
-            if (group.isEmpty() || !ListingHolds(m_listing, group))
-                continue;
-            passes = m_races.isEmpty() || rf.MeldungSegeltGruppeInEinerWettfahrt(ID, group.toString(), m_races);
-        }
-        if (!passes)
-            return false;
-    }
-    return true;
+    return groupFirst || passesGroup();
 }
 
 QString TData_Meldeliste::SortKey(const QString& ID) const

@@ -40,7 +40,8 @@ public:
     int MaxStrLength(const QString& Key, int idx1, int idx2) const;
 
 private:
-    bool PassesFilter(const QString& ID) const;
+    // `assignedGroups`: the entry's "ClassesAssignedToYacht", read for a group filter only.
+    bool PassesFilter(const QString& ID, QStringView assignedGroups) const;
     QString SortKey(const QString& ID) const;
 
     QStringList s_id;

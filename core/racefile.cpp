@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -511,6 +512,38 @@ bool TData_RaceFile::GetkeyElementViews(KeyHandle& handle, const QString& ID, co
         }
         const qsizetype start = idx1 == 0 ? 0 : separators[idx1 - 1] + 1;
         views[i * stride] = elementView(start, firstSubElementEnd(start));
+    }
+    return true;
+}
+
+bool TData_RaceFile::GetkeySubElementViews(KeyHandle& handle, const QString& ID, const QString& key, int idx1,
+                                          const QList<int>& idx2s, QStringView* views)
+{
+    if (key == kNatSegelnr || idx1 < 0 || std::any_of(idx2s.begin(), idx2s.end(), [](int i) { return i < 0; }))
+        throw std::invalid_argument("sub-element views of the composed sail number or at a negative index");
+    if (!ResolveHandle(handle, ID, key))
+        return false;
+    CachedValue& value = *handle.m_value;
+    if (!value.indexed)
+        CachedElementValue(value, 0);
+    const QString& defaultValue = KeyDefault(value.row);
+    const QList<qsizetype>& separators = std::as_const(value.separators);
+    // The element's sub-elements, each without its separator; none beyond the last element.
+    QVarLengthArray<QStringView, 40> subs;
+    if (idx1 <= separators.size()) {
+        const qsizetype start = idx1 == 0 ? 0 : separators[idx1 - 1] + 1;
+        const qsizetype end = idx1 < separators.size() ? separators[idx1] : value.text.size();
+        QStringView rest = QStringView(value.text).sliced(start, end - start);
+        for (qsizetype sub = rest.indexOf(QChar(SubElementSeparator)); sub >= 0;
+             sub = rest.indexOf(QChar(SubElementSeparator))) {
+            subs.append(rest.first(sub));
+            rest = rest.sliced(sub + 1);
+        }
+        subs.append(rest);
+    }
+    for (qsizetype i = 0; i < idx2s.size(); ++i) {
+        const int idx2 = idx2s[i];
+        views[i] = idx2 < subs.size() && !subs[idx2].isEmpty() ? subs[idx2] : QStringView(defaultValue);
     }
     return true;
 }

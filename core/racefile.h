@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <deque>
+#include <vector>
 
 class CoreUi;
 
@@ -78,6 +79,10 @@ public:
     // given once, as one Getkey of it would. For stored keys and indexes from 0 only.
     bool GetkeyElementViews(KeyHandle& handle, const QString& ID, const QString& key, const QList<int>& idx1s,
                             QStringView* views, qsizetype stride);
+    // GetkeyView(handle, ID, key, idx1, idx2s[i]) into views[i] for every i, in one pass over the
+    // element; the same contract as GetkeyElementViews otherwise.
+    bool GetkeySubElementViews(KeyHandle& handle, const QString& ID, const QString& key, int idx1,
+                               const QList<int>& idx2s, QStringView* views);
     void Setkey(const QString& ID, const QString& key, int idx1, int idx2, const QString& value);
     void Truncatekey(const QString& ID, const QString& key, int idx1, int idx2);
     // As the free helpers, setting both change flags when the addressed data change.
@@ -100,6 +105,14 @@ public:
     QString NewWertungsgruppeID();
     // The sections whose name starts with `prefix` ("M " entries, "G " groups), in file order.
     QStringList SectionsWithPrefix(QStringView prefix) const;
+    // Those sections, each with GetkeyView(section, key, 0, 0), for a key of the table; the views are
+    // valid until the document changes. The entry lists of a series, one per group, read the same value
+    // of every entry, so the answer is kept for the document's state.
+    struct SectionValue {
+        QString ID;
+        QStringView value;
+    };
+    QList<SectionValue> SectionValuesWithPrefix(QStringView prefix, const QString& key);
     // Removes the section; for a group also every reference to it in other groups and in the entries.
     // Either everything is removed or, when that fails, nothing is and the error is thrown on.
     void DeleteID(const QString& ID);
@@ -111,6 +124,9 @@ public:
     // participation element of its own for the group the entry sails every race of it.
     bool MeldungSegeltGruppeInEinerWettfahrt(const QString& MeldungsID, const QString& GruppenID,
                                              const QList<int>& races);
+    // The same through the caller's handle of the entry's "ParticipationsOfYacht".
+    bool MeldungSegeltGruppeInEinerWettfahrt(KeyHandle& participation, const QString& MeldungsID,
+                                             QStringView GruppenID, const QList<int>& races);
     // Appends the group and every group it includes, at any depth, each followed by ";".
     void AddGroupListingRecursive(const QString& GroupID, QString& listing);
     // The group's place in the group order as a text that sorts character by character.
@@ -180,4 +196,12 @@ private:
     QString m_lastSectionID;
     QHash<QString, CachedValue*>* m_lastSection = nullptr;
     quint64 m_valueCacheRevision = ~quint64(0);
+    // The answers of SectionValuesWithPrefix, each for the value cache's state `revision`.
+    struct SectionValues {
+        QString prefix;
+        QString key;
+        quint64 revision = 0;
+        QList<SectionValue> values;
+    };
+    std::vector<SectionValues> m_sectionValues;
 };

@@ -58,7 +58,7 @@ int IncludedCount(TData_RaceFile& rf, const QString& groupID)
 }
 
 // The element of the entry's participation that belongs to the group, 0 when there is none.
-int GroupParticipationElement(TData_RaceFile& rf, const QString& MeldungsID, const QString& groupID,
+int GroupParticipationElement(TData_RaceFile& rf, const QString& MeldungsID, QStringView groupID,
                               TData_RaceFile::KeyHandle& participation)
 {
     if (groupID.isEmpty())
@@ -160,6 +160,37 @@ QStringList TData_RaceFile::SectionsWithPrefix(QStringView prefix) const
     return out;
 }
 
+QList<TData_RaceFile::SectionValue> TData_RaceFile::SectionValuesWithPrefix(QStringView prefix, const QString& key)
+{
+    const auto current = [&](const SectionValues& answer) {
+        return answer.revision == MemIniFile.Revision() && answer.revision == m_valueCacheRevision;
+    };
+    for (const SectionValues& answer : m_sectionValues) {
+        if (current(answer) && answer.prefix == prefix && answer.key == key)
+            return answer.values;
+    }
+    // The views of an answer from an earlier state point into values the store no longer keeps.
+    std::erase_if(m_sectionValues, [&](const SectionValues& answer) { return !current(answer); });
+    SectionValues& answer = m_sectionValues.emplace_back();
+    answer.prefix = prefix.toString();
+    answer.key = key;
+    bool refused = false;
+    const QList<int> firstSubElement = {0};
+    for (const QString& ID : SectionsWithPrefix(prefix)) {
+        KeyHandle handle;
+        QStringView value;
+        if (!GetkeySubElementViews(handle, ID, key, 0, firstSubElement, &value)) {
+            refused = true; // as GetkeyView after the store's message
+            value = QStringView();
+        }
+        answer.values.append({ID, value});
+    }
+    // The reads brought the value cache to the document's state. A refused key is not kept, so that
+    // every call reports it, as reading it does.
+    answer.revision = refused ? ~m_valueCacheRevision : m_valueCacheRevision;
+    return answer.values;
+}
+
 QString TData_RaceFile::NewWertungsgruppeID()
 {
     return NewID(*this, QStringLiteral("Gruppen"), QStringLiteral("G "));
@@ -222,8 +253,14 @@ bool TData_RaceFile::MeldungNimmtTeilanGruppeBeiWettfahrt(const QString& Meldung
 bool TData_RaceFile::MeldungSegeltGruppeInEinerWettfahrt(const QString& MeldungsID, const QString& GruppenID,
                                                          const QList<int>& races)
 {
-    // The entry lists ask this for every entry and group: one look-up of the participation serves all.
     KeyHandle participation;
+    return MeldungSegeltGruppeInEinerWettfahrt(participation, MeldungsID, GruppenID, races);
+}
+
+bool TData_RaceFile::MeldungSegeltGruppeInEinerWettfahrt(KeyHandle& participation, const QString& MeldungsID,
+                                                         QStringView GruppenID, const QList<int>& races)
+{
+    // The entry lists ask this for every entry and group: one look-up of the participation serves all.
     const int k = GroupParticipationElement(*this, MeldungsID, GruppenID, participation);
     return k == 0 || std::any_of(races.begin(), races.end(), [&](int r) {
                return GetkeyView(participation, MeldungsID, kParticipations, 0, r) != u"N"

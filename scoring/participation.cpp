@@ -145,6 +145,11 @@ SeriesParticipation::SeriesParticipation(TData_RaceFile& rf, const QStringList& 
     // entry, for a negative race) are left to the callers, which read them as before and so give the
     // messages where they always came.
     const bool racesReadable = std::none_of(races.begin(), races.end(), [](int r) { return r < 0; });
+    // Each element read in one pass: its sub-element 0 (the group an element from 1 on is for), then
+    // one per race.
+    QList<int> subElements = races;
+    subElements.prepend(0);
+    std::vector<QStringView> views(std::size_t(subElements.size()));
     // The groups named so far: each row shares the text of its group instead of a copy of its own.
     QStringList groups;
     for (qsizetype e = 0; e < entryIDs.size(); ++e) {
@@ -152,28 +157,41 @@ SeriesParticipation::SeriesParticipation(TData_RaceFile& rf, const QStringList& 
         const QString& ID = entryIDs[e];
         if (!racesReadable || IsBlank(ID))
             continue;
-        m_holds[std::size_t(e)] = 1;
         TData_RaceFile::KeyHandle participation;
-        // Each view is compared before the next read of the key.
-        const auto addRow = [&](int k, const QString& group) {
-            m_rowGroup.push_back(group);
-            for (const int race : races)
-                m_sails.push_back(rf.GetkeyView(participation, ID, kParticipations, k, race) != QStringView(u"N"));
+        // The views of element `k`, false for an address the store refuses.
+        const auto read = [&](int k) {
+            return rf.GetkeySubElementViews(participation, ID, kParticipations, k, subElements, views.data());
         };
-        addRow(0, QString());
-        for (int k = 1;; ++k) {
-            const QStringView group = rf.GetkeyView(participation, ID, kParticipations, k, 0);
-            if (group.isEmpty())
-                break; // the walk of ParticipatesInRace ends here
-            qsizetype known = groups.indexOf(group);
+        const auto addRow = [&](const QString& group) {
+            m_rowGroup.push_back(group);
+            for (std::size_t r = 1; r < views.size(); ++r)
+                m_sails.push_back(views[r] != QStringView(u"N"));
+        };
+        if (!read(0))
+            continue;
+        addRow(QString());
+        // The walk of ParticipatesInRace ends at the first element that names no group. (Once the
+        // handle has been resolved, the store refuses none of the later reads.)
+        for (int k = 1; read(k) && !views[0].isEmpty(); ++k) {
+            qsizetype known = groups.indexOf(views[0]);
             if (known < 0) {
-                groups.append(group.toString());
+                groups.append(views[0].toString());
                 known = groups.size() - 1;
             }
-            addRow(k, groups[known]);
+            addRow(groups[known]);
         }
+        m_holds[std::size_t(e)] = 1;
     }
     m_firstRow.back() = int(m_rowGroup.size());
+}
+
+bool SeriesParticipation::GroupElementSails(int entry, int raceIndex, const QString& groupID) const
+{
+    for (int row = m_firstRow[std::size_t(entry)] + 1; row < m_firstRow[std::size_t(entry) + 1]; ++row) {
+        if (m_rowGroup[std::size_t(row)] == groupID)
+            return Sails(row, raceIndex);
+    }
+    return true; // not listed under the group: nothing excludes it
 }
 
 void SeriesParticipation::OutsideTable(int entry, int raceIndex)
@@ -516,12 +534,13 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
         // filters nothing.
         const QList<int> raceOnly = ParseRaceList(QString::number(race));
         const bool tableAnswers = raceOnly.size() == 1 && raceOnly.first() == race;
+        const QString wholeEntry; // no group: element 0 only
         for (qsizetype e = 0; e < entryIDs.size(); ++e) {
             const int assignment = assignmentOfEntry[std::size_t(e)];
             const std::vector<Assigned>& assigned = assignments[std::size_t(assignment)];
             if (tableAnswers && m_participation.Holds(int(e))) {
                 // An entry that sails none of the races is in no line.
-                if (!m_participation.Participates(int(e), raceIndex, QString()))
+                if (!m_participation.Participates(int(e), raceIndex, wholeEntry))
                     continue;
                 const auto sails = [&](std::size_t i) {
                     return m_participation.Participates(int(e), raceIndex, assigned[i].group);
@@ -560,10 +579,8 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
     indexRaces();
 }
 
-int GroupStartTable::RaceIndex(int Race) const
+int GroupStartTable::SearchRace(int Race) const
 {
-    if (Race >= 0 && Race < int(m_indexOfRace.size()))
-        return m_indexOfRace[std::size_t(Race)];
     for (int i = 0; i < int(m_races.size()); ++i) {
         if (m_races[i].race == Race)
             return i;

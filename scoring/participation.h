@@ -23,18 +23,14 @@ public:
     // ParticipatesInRace(rf, entryIDs[entry], races[raceIndex], groupID), same answer, no store read.
     bool Participates(int entry, int raceIndex, const QString& groupID) const
     {
+        // Inline for the common answers: the entry's own element, and an entry listed under no group.
         if (!Holds(entry) || raceIndex < 0 || raceIndex >= m_raceCount)
             OutsideTable(entry, raceIndex);
         const int own = m_firstRow[std::size_t(entry)];
         if (!Sails(own, raceIndex))
             return false;
-        // The first element naming the group decides; not listed under the group, nothing excludes it.
-        const int end = m_firstRow[std::size_t(entry) + 1];
-        for (int row = own + 1; row < end && !groupID.isEmpty(); ++row) {
-            if (m_rowGroup[std::size_t(row)] == groupID)
-                return Sails(row, raceIndex);
-        }
-        return true;
+        return groupID.isEmpty() || m_firstRow[std::size_t(entry) + 1] == own + 1
+               || GroupElementSails(entry, raceIndex, groupID);
     }
     // False when the table could not be made for an entry (an address the store refuses): callers read that entry the slow way.
     bool Holds(int entry) const { return entry >= 0 && entry < int(m_holds.size()) && m_holds[std::size_t(entry)]; }
@@ -47,6 +43,8 @@ public:
 
 private:
     [[noreturn]] static void OutsideTable(int entry, int raceIndex);
+    // The answer of the entry's first element naming `groupID`, true when none does.
+    bool GroupElementSails(int entry, int raceIndex, const QString& groupID) const;
     bool Sails(int row, int raceIndex) const
     {
         return m_sails[std::size_t(row) * std::size_t(m_raceCount) + std::size_t(raceIndex)] != 0;
@@ -120,7 +118,12 @@ private:
         std::vector<GroupStart> starts;
         std::vector<EntryStart> entries;
     };
-    int RaceIndex(int Race) const;
+    // The race's index into m_races, -1 when the table does not hold it.
+    int RaceIndex(int Race) const
+    {
+        return Race >= 0 && Race < int(m_indexOfRace.size()) ? m_indexOfRace[std::size_t(Race)] : SearchRace(Race);
+    }
+    int SearchRace(int Race) const;
 
     bool m_ownGroupStarts = true;
     SeriesParticipation m_participation;
