@@ -173,6 +173,11 @@ qint64 StatusSortKey(const QString& ID, const QString& Status)
             break;
         }
     }
+    return ((rank * 8192 + StatusSortKeyNumber(ID)) * 32) << 32;
+}
+
+int StatusSortKeyNumber(const QString& ID)
+{
     // The sorts compute this for every row: an ID's plain number ("M 17") is read in place.
     const QStringView digits = ID.size() > 2 ? QStringView(ID).sliced(2, std::min<qsizetype>(ID.size() - 2, 100))
                                              : QStringView();
@@ -182,7 +187,5 @@ qint64 StatusSortKey(const QString& ID, const QString& Status)
         plain = IsDigit(digits[i]);
         number = number * 10 + (digits[i].unicode() - u'0');
     }
-    const qint64 bits = plain ? (number & 0x1FFF)
-                              : TextToInteger(ID.mid(2, 100), number) == 0 ? (number & 0x1FFF) : 8191;
-    return ((rank * 8192 + bits) * 32) << 32;
+    return plain ? (number & 0x1FFF) : TextToInteger(ID.mid(2, 100), number) == 0 ? (number & 0x1FFF) : 8191;
 }

@@ -52,6 +52,24 @@ void FinalPlaces(wErgType& rows)
     }
 }
 
+// Whether the order of rows with equal corrected times can show in the result. Their places and points
+// come out the same in any order; only the points sort's order of rows with equal keys would differ,
+// and those keys all differ when the entry numbers do. The penalties and the redress c) are read row
+// by row, and a failure names the first row that has one: for those the order stays as it always was.
+TieOrder TieOrderOfRace(const RaceEvaluationContext& c, const wErgType& rows)
+{
+    if (!c.inputs || !c.inputs->distinctEntryNumbers || c.inputs->rowCount != rows.size())
+        return TieOrder::AsTheScheme;
+    for (const wErgInhType& row : rows) {
+        if (row.status.isEmpty())
+            continue;
+        if (row.status == QLatin1StringView("ZFP") || row.status == QLatin1StringView("SCP")
+            || row.status == QLatin1StringView("DPI") || (row.status == RaceStatus::RDG && row.RDGMode == _RDGc))
+            return TieOrder::AsTheScheme;
+    }
+    return TieOrder::Any;
+}
+
 } // namespace
 
 void CountRaceRows(const RaceEvaluationContext& c, const wErgType& rows, wDataType& header)
@@ -86,12 +104,13 @@ void PlaceAndScoreRace(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgT
 
     if (rows.isEmpty())
         return;
+    const TieOrder tieOrder = TieOrderOfRace(c, rows);
     std::vector<std::int64_t> keys;
-    SortByCorrectedTime(rows, keys);
+    SortByCorrectedTime(rows, keys, tieOrder);
     const int statusOnly = c.statusOnlyRows;
     FirstPlaces(rows, keys, int(rows.size()) - statusOnly);
     StatusPoints(rf, c.race, header, rows, int(rows.size()), statusOnly, c.notTakingPart, c.dncRows);
-    SortByPoints(rows, header, 0, last);
+    SortByPoints(rows, header, 0, last, tieOrder);
     FinalPlaces(rows);
     for (wErgInhType& row : rows)
         row.punkte = CheckedSingle(double(row.punkte) * double(c.pointsFactor), QStringLiteral("race points"));

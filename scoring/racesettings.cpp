@@ -12,6 +12,8 @@
 #include "scoring/raceevaluation.h"
 #include "scoring/raceplaces.h"
 
+#include <utility>
+
 namespace {
 
 const QString kStammdaten = QStringLiteral("STAMMDATEN");
@@ -489,6 +491,11 @@ SeriesRaceInputs::SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryI
       rowCount(int(entryIDs.size())),
       revision(rf.MemIniFile.Revision())
 {
+    std::vector<char> numberSeen(8192, 0);
+    distinctEntryNumbers = std::all_of(entryIDs.begin(), entryIDs.end(), [&](const QString& ID) {
+        char& seen = numberSeen[std::size_t(StatusSortKeyNumber(ID))];
+        return !std::exchange(seen, char(1));
+    });
     // Race numbers from the race lists are positive; anything else is read race by race.
     if (std::any_of(races.begin(), races.end(), [](int r) { return r < 0; })) {
         races.clear();

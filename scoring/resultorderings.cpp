@@ -55,10 +55,76 @@ void QuickSortKeyed(std::vector<int>& order, std::vector<Key>& keys, int Lo, int
         QuickSortKeyed(order, keys, I, Hi, less);
 }
 
+// Sorts keys[Lo..Hi], exchanging order[] alongside, with equal keys left in no fixed order. The
+// comparisons decide no branch: the random times of a race would mispredict every second one of the
+// scheme above. Partitions as Lomuto's scheme (each key exchanged with the first not below the pivot,
+// the boundary advanced by the comparison's result); many equal keys would make that quadratic, so
+// past a depth it hands over to the scheme above.
+template <typename Key, typename Less>
+void SortKeyedInAnyTieOrder(std::vector<int>& order, std::vector<Key>& keys, int Lo, int Hi, const Less& less,
+                            int depth = 0)
+{
+    while (Hi - Lo >= 16) {
+        if (depth++ > 40) {
+            QuickSortKeyed(order, keys, Lo, Hi, less);
+            return;
+        }
+        // The median of the first, middle and last key as the pivot, moved to the end.
+        const int mid = Lo + (Hi - Lo) / 2;
+        if (less(keys[mid], keys[Lo])) {
+            std::swap(keys[mid], keys[Lo]);
+            std::swap(order[mid], order[Lo]);
+        }
+        if (less(keys[Hi], keys[Lo])) {
+            std::swap(keys[Hi], keys[Lo]);
+            std::swap(order[Hi], order[Lo]);
+        }
+        if (less(keys[mid], keys[Hi])) {
+            std::swap(keys[mid], keys[Hi]);
+            std::swap(order[mid], order[Hi]);
+        }
+        const Key pivot = keys[Hi];
+        int boundary = Lo;
+        for (int j = Lo; j < Hi; ++j) {
+            const Key key = keys[j];
+            const int row = order[j];
+            const bool below = less(key, pivot);
+            keys[j] = keys[boundary];
+            order[j] = order[boundary];
+            keys[boundary] = key;
+            order[boundary] = row;
+            boundary += below;
+        }
+        std::swap(keys[boundary], keys[Hi]);
+        std::swap(order[boundary], order[Hi]);
+        // The smaller part by recursion, the larger one in this loop.
+        if (boundary - Lo < Hi - boundary) {
+            SortKeyedInAnyTieOrder(order, keys, Lo, boundary - 1, less, depth);
+            Lo = boundary + 1;
+        } else {
+            SortKeyedInAnyTieOrder(order, keys, boundary + 1, Hi, less, depth);
+            Hi = boundary - 1;
+        }
+    }
+    // A few keys: insertion.
+    for (int i = Lo + 1; i <= Hi; ++i) {
+        const Key key = keys[i];
+        const int row = order[i];
+        int j = i - 1;
+        for (; j >= Lo && less(key, keys[j]); --j) {
+            keys[j + 1] = keys[j];
+            order[j + 1] = order[j];
+        }
+        keys[j + 1] = key;
+        order[j + 1] = row;
+    }
+}
+
+
 // With `sortedKeys`, hands back the keys of rows `Lo` to `Hi` at their rows' new places.
 template <typename Key, typename KeyOf, typename Less>
 void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& less,
-               std::vector<Key>* sortedKeys = nullptr)
+               std::vector<Key>* sortedKeys = nullptr, TieOrder tieOrder = TieOrder::AsTheScheme)
 {
     if (sortedKeys)
         sortedKeys->clear();
@@ -76,7 +142,9 @@ void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& l
         ascending = ascending && (i == Lo || less(keys[i - 1], keys[i]));
     }
     // Only for strictly ascending keys: among equal keys the exchanges may change the order.
-    if (!ascending)
+    if (!ascending && tieOrder == TieOrder::Any)
+        SortKeyedInAnyTieOrder(order, keys, Lo, Hi, less);
+    else if (!ascending)
         QuickSortKeyed(order, keys, Lo, Hi, less);
     if (sortedKeys)
         *sortedKeys = std::move(keys); // exchanged along with the rows' numbers
@@ -129,10 +197,10 @@ void SortByCorrectedTime(wErgType& rows, int Lo, int Hi)
     SortByKey(rows, Lo, Hi, CorrectedTimeSortKey);
 }
 
-void SortByCorrectedTime(wErgType& rows, std::vector<std::int64_t>& sortedKeys)
+void SortByCorrectedTime(wErgType& rows, std::vector<std::int64_t>& sortedKeys, TieOrder tieOrder)
 {
     QuickSort<std::int64_t>(rows, 0, int(rows.size()) - 1, CorrectedTimeSortKey, std::less<std::int64_t>(),
-                            &sortedKeys);
+                            &sortedKeys, tieOrder);
 }
 
 void SortByElapsedTime(wErgType& rows, int Lo, int Hi)
@@ -140,7 +208,7 @@ void SortByElapsedTime(wErgType& rows, int Lo, int Hi)
     SortByKey(rows, Lo, Hi, ElapsedTimeSortKey);
 }
 
-void SortByPoints(wErgType& rows, const wDataType& header, int Lo, int Hi)
+void SortByPoints(wErgType& rows, const wDataType& header, int Lo, int Hi, TieOrder tieOrder)
 {
     const std::int32_t sign = header.pktsystemSign;
     const auto pivotOf = [sign](const wErgInhType& row) {
@@ -148,9 +216,10 @@ void SortByPoints(wErgType& rows, const wDataType& header, int Lo, int Hi)
                            StatusSortKey(row.ID, row.status)};
     };
     const auto less = [](const PointsPivot& a, const PointsPivot& b) {
-        return a.points < b.points || (a.points == b.points && a.status < b.status);
+        // Without && and ||, so that the comparison decides no branch.
+        return (a.points < b.points) | ((a.points == b.points) & (a.status < b.status));
     };
-    QuickSort<PointsPivot>(rows, Lo, Hi, pivotOf, less);
+    QuickSort<PointsPivot>(rows, Lo, Hi, pivotOf, less, nullptr, tieOrder);
 }
 
 void SortByHandicap(wErgType& rows, int Lo, int Hi)

@@ -19,11 +19,16 @@ std::int64_t CorrectedTimeSortKey(const wErgInhType& row);
 // The same with the elapsed time `gesZeit`.
 std::int64_t ElapsedTimeSortKey(const wErgInhType& row);
 
+// Where nothing after the sort can tell equal keys apart (a race's places and points, when the points
+// sort's keys all differ), the order of equal keys may be any: the sorts then use a quicker scheme.
+enum class TieOrder { AsTheScheme, Any };
+
 void SortByCorrectedTime(wErgType& rows, int Lo, int Hi);
 // All rows, handing back each row's CorrectedTimeSortKey in the rows' new order.
-void SortByCorrectedTime(wErgType& rows, std::vector<std::int64_t>& sortedKeys);
+void SortByCorrectedTime(wErgType& rows, std::vector<std::int64_t>& sortedKeys,
+                         TieOrder tieOrder = TieOrder::AsTheScheme);
 // PointsKey(punkte) x header.pktsystemSign ascending, then StatusSortKey(ID, status).
-void SortByPoints(wErgType& rows, const wDataType& header, int Lo, int Hi);
+void SortByPoints(wErgType& rows, const wDataType& header, int Lo, int Hi, TieOrder tieOrder = TieOrder::AsTheScheme);
 void SortByElapsedTime(wErgType& rows, int Lo, int Hi);
 // The first handicap column, ascending.
 void SortByHandicap(wErgType& rows, int Lo, int Hi);
