@@ -122,9 +122,33 @@ void SortKeyedInAnyTieOrder(std::vector<int>& order, std::vector<Key>& keys, int
 
 
 // With `sortedKeys`, hands back the keys of rows `Lo` to `Hi` at their rows' new places.
+// Insertion while the keys are nearly in order, as the points of a race mostly follow its places:
+// false, with the keys only partly sorted, once the rows moved exceed twice their number.
+template <typename Key, typename Less>
+bool SortNearlyOrderedKeys(std::vector<int>& order, std::vector<Key>& keys, int Lo, int Hi, const Less& less)
+{
+    std::int64_t budget = 2 * std::int64_t(Hi - Lo + 1);
+    for (int i = Lo + 1; i <= Hi; ++i) {
+        const Key key = keys[i];
+        const int row = order[i];
+        int j = i - 1;
+        for (; j >= Lo && less(key, keys[j]); --j) {
+            keys[j + 1] = keys[j];
+            order[j + 1] = order[j];
+        }
+        keys[j + 1] = key;
+        order[j + 1] = row;
+        budget -= i - 1 - j;
+        if (budget < 0)
+            return false;
+    }
+    return true;
+}
+
 template <typename Key, typename KeyOf, typename Less>
 void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& less,
-               std::vector<Key>* sortedKeys = nullptr, TieOrder tieOrder = TieOrder::AsTheScheme)
+               std::vector<Key>* sortedKeys = nullptr, TieOrder tieOrder = TieOrder::AsTheScheme,
+               bool nearlyOrdered = false)
 {
     if (sortedKeys)
         sortedKeys->clear();
@@ -142,8 +166,10 @@ void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& l
         ascending = ascending && (i == Lo || less(keys[i - 1], keys[i]));
     }
     // Only for strictly ascending keys: among equal keys the exchanges may change the order.
-    if (!ascending && tieOrder == TieOrder::Any)
-        SortKeyedInAnyTieOrder(order, keys, Lo, Hi, less);
+    if (!ascending && tieOrder == TieOrder::Any) {
+        if (!nearlyOrdered || !SortNearlyOrderedKeys(order, keys, Lo, Hi, less))
+            SortKeyedInAnyTieOrder(order, keys, Lo, Hi, less);
+    }
     else if (!ascending)
         QuickSortKeyed(order, keys, Lo, Hi, less);
     if (sortedKeys)
@@ -219,7 +245,8 @@ void SortByPoints(wErgType& rows, const wDataType& header, int Lo, int Hi, TieOr
         // Without && and ||, so that the comparison decides no branch.
         return (a.points < b.points) | ((a.points == b.points) & (a.status < b.status));
     };
-    QuickSort<PointsPivot>(rows, Lo, Hi, pivotOf, less, nullptr, tieOrder);
+    // After a race's places the points are nearly in order already.
+    QuickSort<PointsPivot>(rows, Lo, Hi, pivotOf, less, nullptr, tieOrder, true);
 }
 
 void SortByHandicap(wErgType& rows, int Lo, int Hi)
