@@ -19,36 +19,36 @@ bool IsNotFinished(const wErgInhType& row)
 // share one place.
 void FirstPlaces(wErgType& rows, const std::vector<std::int64_t>& keys, int placedRows)
 {
+    wErgInhType* data = rows.data(); // one check for a shared list, not one per row
     for (int i = 0; i < int(rows.size()); ++i) {
-        wErgInhType& row = rows[i];
+        wErgInhType& row = data[i];
         if (i >= placedRows)
             row.platz = -1;
         else if (i == 0)
             row.platz = 1;
         else if (IsNotFinished(row))
-            row.platz = IsNotFinished(rows[i - 1]) ? rows[i - 1].platz : i + 1;
+            row.platz = IsNotFinished(data[i - 1]) ? data[i - 1].platz : i + 1;
         else
-            row.platz = keys[std::size_t(i)] > keys[std::size_t(i) - 1] ? i + 1 : rows[i - 1].platz;
+            row.platz = keys[std::size_t(i)] > keys[std::size_t(i) - 1] ? i + 1 : data[i - 1].platz;
     }
 }
 
 // Rows still without a place (sorted by points) follow the last placed row; equal points share a place
 // and each new points value takes the next place.
-void FinalPlaces(wErgType& rows)
+// `keys` are the rows' points keys of the points sort (times the sign, which keeps them equal or not).
+void FinalPlaces(wErgType& rows, const std::vector<std::int32_t>& keys)
 {
     int running = 1;
-    std::int32_t previousKey = 0; // the key of the row before, each row's key computed once
+    wErgInhType* data = rows.data(); // one check for a shared list, not one per row
     for (int i = 0; i < int(rows.size()); ++i) {
-        wErgInhType& row = rows[i];
-        const std::int32_t key = PointsKey(row.punkte);
+        wErgInhType& row = data[i];
         if (row.platz == -1) {
-            if (i > 0 && key != previousKey)
+            if (i > 0 && keys[std::size_t(i)] != keys[std::size_t(i) - 1])
                 running = CheckedAdd(running, 1, QStringLiteral("race place"));
             row.platz = running;
         } else {
             running = row.platz;
         }
-        previousKey = key;
     }
 }
 
@@ -110,8 +110,9 @@ void PlaceAndScoreRace(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgT
     const int statusOnly = c.statusOnlyRows;
     FirstPlaces(rows, keys, int(rows.size()) - statusOnly);
     StatusPoints(rf, c.race, header, rows, int(rows.size()), statusOnly, c.notTakingPart, c.dncRows);
-    SortByPoints(rows, header, 0, last, tieOrder);
-    FinalPlaces(rows);
+    std::vector<std::int32_t> pointsKeys;
+    SortByPoints(rows, header, pointsKeys, tieOrder);
+    FinalPlaces(rows, pointsKeys);
     for (wErgInhType& row : rows)
         row.punkte = CheckedSingle(double(row.punkte) * double(c.pointsFactor), QStringLiteral("race points"));
 }

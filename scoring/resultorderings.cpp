@@ -234,7 +234,10 @@ void SortByElapsedTime(wErgType& rows, int Lo, int Hi)
     SortByKey(rows, Lo, Hi, ElapsedTimeSortKey);
 }
 
-void SortByPoints(wErgType& rows, const wDataType& header, int Lo, int Hi, TieOrder tieOrder)
+namespace {
+
+void SortByPointsKeyed(wErgType& rows, const wDataType& header, int Lo, int Hi, TieOrder tieOrder,
+                       std::vector<PointsPivot>* sortedKeys)
 {
     const std::int32_t sign = header.pktsystemSign;
     const auto pivotOf = [sign](const wErgInhType& row) {
@@ -246,7 +249,24 @@ void SortByPoints(wErgType& rows, const wDataType& header, int Lo, int Hi, TieOr
         return (a.points < b.points) | ((a.points == b.points) & (a.status < b.status));
     };
     // After a race's places the points are nearly in order already.
-    QuickSort<PointsPivot>(rows, Lo, Hi, pivotOf, less, nullptr, tieOrder, true);
+    QuickSort<PointsPivot>(rows, Lo, Hi, pivotOf, less, sortedKeys, tieOrder, true);
+}
+
+} // namespace
+
+void SortByPoints(wErgType& rows, const wDataType& header, int Lo, int Hi, TieOrder tieOrder)
+{
+    SortByPointsKeyed(rows, header, Lo, Hi, tieOrder, nullptr);
+}
+
+void SortByPoints(wErgType& rows, const wDataType& header, std::vector<std::int32_t>& sortedPointsKeys,
+                  TieOrder tieOrder)
+{
+    std::vector<PointsPivot> keys;
+    SortByPointsKeyed(rows, header, 0, int(rows.size()) - 1, tieOrder, &keys);
+    sortedPointsKeys.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        sortedPointsKeys[i] = keys[i].points;
 }
 
 void SortByHandicap(wErgType& rows, int Lo, int Hi)

@@ -29,6 +29,9 @@ void SortByCorrectedTime(wErgType& rows, std::vector<std::int64_t>& sortedKeys,
                          TieOrder tieOrder = TieOrder::AsTheScheme);
 // PointsKey(punkte) x header.pktsystemSign ascending, then StatusSortKey(ID, status).
 void SortByPoints(wErgType& rows, const wDataType& header, int Lo, int Hi, TieOrder tieOrder = TieOrder::AsTheScheme);
+// All rows, handing back each row's points key times the sign in the rows' new order.
+void SortByPoints(wErgType& rows, const wDataType& header, std::vector<std::int32_t>& sortedPointsKeys,
+                  TieOrder tieOrder = TieOrder::AsTheScheme);
 void SortByElapsedTime(wErgType& rows, int Lo, int Hi);
 // The first handicap column, ascending.
 void SortByHandicap(wErgType& rows, int Lo, int Hi);
