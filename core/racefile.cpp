@@ -327,7 +327,7 @@ const QString& TData_RaceFile::CachedElementValue(CachedValue& value, int idx1)
         value.firstValueMade.resize(value.separators.size() + 1, false);
         value.indexed = true;
     }
-    const QString& defaultValue = KeyDefault(value.row);
+    const QString& defaultValue = *value.defaultValue;
     if (idx1 > value.separators.size())
         return defaultValue;
     if (!std::as_const(value.firstValueMade)[idx1]) {
@@ -345,7 +345,7 @@ QStringView TData_RaceFile::CachedSubElementValue(CachedValue& value, int idx1, 
 {
     if (!value.indexed)
         CachedElementValue(value, 0); // indexes the element boundaries
-    const QString& defaultValue = KeyDefault(value.row);
+    const QString& defaultValue = *value.defaultValue;
     if (idx1 > value.separators.size())
         return defaultValue;
     const qsizetype start = idx1 == 0 ? 0 : value.separators[idx1 - 1] + 1;
@@ -397,6 +397,7 @@ TData_RaceFile::CachedValue* TData_RaceFile::CachedValueOf(const QString& ID, co
         CachedValue& value = m_cachedValues.emplace_back();
         value.text = StringFromIniFileString(MemIniFile.ReadString(ID, key, KeyDefault(row)), RaceFileKeyTable[row].typ);
         value.row = row;
+        value.defaultValue = &KeyDefault(row);
         slot = &value;
     }
     return slot;
@@ -414,7 +415,7 @@ QString TData_RaceFile::Getkey(const QString& ID, const QString& key, int idx1, 
     if (idx2 == 0)
         return CachedElementValue(*value, idx1);
     // Sub-elements beyond the first are rare (legs, certificates): read from the text.
-    return GetValueAtIndex(value->text, idx1, idx2, KeyDefault(value->row));
+    return GetValueAtIndex(value->text, idx1, idx2, *value->defaultValue);
 }
 
 bool TData_RaceFile::ResolveHandle(KeyHandle& handle, const QString& ID, const QString& key)
@@ -461,7 +462,7 @@ bool TData_RaceFile::GetkeyElementViews(KeyHandle& handle, const QString& ID, co
     if (!ResolveHandle(handle, ID, key))
         return false;
     CachedValue& value = *handle.m_value;
-    const QString& defaultValue = KeyDefault(value.row);
+    const QString& defaultValue = *value.defaultValue;
     const QStringView text(value.text);
     if (text.isEmpty()) {
         // A key the entry does not store, as most are: every element is the default.
@@ -526,7 +527,7 @@ bool TData_RaceFile::GetkeySubElementViews(KeyHandle& handle, const QString& ID,
     CachedValue& value = *handle.m_value;
     if (!value.indexed)
         CachedElementValue(value, 0);
-    const QString& defaultValue = KeyDefault(value.row);
+    const QString& defaultValue = *value.defaultValue;
     const QList<qsizetype>& separators = std::as_const(value.separators);
     // The element's sub-elements, each without its separator; none beyond the last element.
     QVarLengthArray<QStringView, 40> subs;

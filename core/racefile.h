@@ -176,10 +176,11 @@ private:
     // first sub-elements are kept with the text, so a per-race read neither walks nor copies the list.
     struct CachedValue {
         QString text;
-        int row = 0;                   // the key's table row
-        bool indexed = false;          // the lists below are filled
-        QList<qsizetype> separators;   // positions of the element separators
-        QList<QString> firstValues;    // each element's first sub-element, or the default when empty
+        int row = 0;                           // the key's table row
+        const QString* defaultValue = nullptr; // the key's default, looked up once for all reads
+        bool indexed = false;                  // the lists below are filled
+        QList<qsizetype> separators;           // positions of the element separators
+        QList<QString> firstValues;            // each element's first sub-element, or the default when empty
         QList<bool> firstValueMade;
     };
     const QString& CachedElementValue(CachedValue& value, int idx1);

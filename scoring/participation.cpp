@@ -431,6 +431,7 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
     std::vector<std::vector<Assigned>> assignments;
     QHash<QString, int> assignmentOfText;
     std::vector<int> assignmentOfEntry(std::size_t(entryIDs.size()));
+    m_assignmentOfEntry.assign(std::size_t(entryIDs.size()), -1);
     // The entries the participation table does not hold are read from the store race by race, so the
     // store reports their addresses where it always did. For each of their assigned groups: the group's
     // participation element as MeldungSegeltGruppeInEinerWettfahrt finds it, 0 without one.
@@ -462,6 +463,10 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
             known = assignmentOfText.insert(text, int(assignments.size()) - 1);
         }
         assignmentOfEntry[std::size_t(e)] = *known;
+        // Without an element of its own for any group, an entry that sails a race sails it in every
+        // group it is assigned to: its start is that of its assignment.
+        if (m_participation.Holds(int(e)) && !m_participation.ListsGroups(int(e)))
+            m_assignmentOfEntry[std::size_t(e)] = *known;
         if (m_participation.Holds(int(e)))
             continue;
         for (const Assigned& a : assignments[std::size_t(*known)]) {
@@ -495,9 +500,14 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
             startOfGroup[g] = int(table.starts.size());
             table.starts.push_back({groupIDs[g], time, seconds});
         }
-        table.entries.resize(entryIDs.size());
-        if (table.starts.empty())
+        if (table.starts.empty()) {
+            table.entries.resize(entryIDs.size()); // no group starts in the race: nobody is in a line
             continue;
+        }
+        // The entry list's race filter over this race alone; empty for a number that is no race, which
+        // filters nothing. For a race number the participation table answers.
+        const QList<int> raceOnly = ParseRaceList(QString::number(race));
+        table.participationIndex = raceOnly.size() == 1 && raceOnly.first() == race ? raceIndex : -1;
 
         // The start of an entry from the assigned groups it sails the race in: the lines of every group
         // whose listing holds one of them, in group order, as YachtStartTime meets them.
@@ -525,40 +535,26 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
             }
             return start;
         };
-        // The start of the entries that sail the race in every group of their assignment, by assignment:
-        // the same for all of them.
-        std::vector<EntryStart> startOfAssignment(assignments.size());
-        std::vector<char> startMade(assignments.size(), 0);
+        if (table.participationIndex >= 0) {
+            table.ofAssignment.reserve(assignments.size());
+            for (const std::vector<Assigned>& assigned : assignments)
+                table.ofAssignment.push_back(startOf(assigned, [](std::size_t) { return true; }));
+        }
 
-        // The entry list's race filter over this race alone; empty for a number that is no race, which
-        // filters nothing.
-        const QList<int> raceOnly = ParseRaceList(QString::number(race));
-        const bool tableAnswers = raceOnly.size() == 1 && raceOnly.first() == race;
-        const QString wholeEntry; // no group: element 0 only
+        // The entries whose start does not follow from their assignment alone, one by one.
         for (qsizetype e = 0; e < entryIDs.size(); ++e) {
-            const int assignment = assignmentOfEntry[std::size_t(e)];
-            const std::vector<Assigned>& assigned = assignments[std::size_t(assignment)];
-            if (tableAnswers && m_participation.Holds(int(e))) {
+            if (table.participationIndex >= 0 && m_assignmentOfEntry[std::size_t(e)] >= 0)
+                continue;
+            if (table.entries.empty())
+                table.entries.resize(entryIDs.size());
+            const std::vector<Assigned>& assigned = assignments[std::size_t(assignmentOfEntry[std::size_t(e)])];
+            if (table.participationIndex >= 0 && m_participation.Holds(int(e))) {
                 // An entry that sails none of the races is in no line.
-                if (!m_participation.Participates(int(e), raceIndex, wholeEntry))
-                    continue;
-                const auto sails = [&](std::size_t i) {
-                    return m_participation.Participates(int(e), raceIndex, assigned[i].group);
-                };
-                bool everyGroup = true;
-                if (m_participation.ListsGroups(int(e))) {
-                    for (std::size_t i = 0; i < assigned.size() && everyGroup; ++i)
-                        everyGroup = sails(i);
+                if (m_participation.SailsRace(int(e), raceIndex)) {
+                    table.entries[std::size_t(e)] = startOf(assigned, [&](std::size_t i) {
+                        return m_participation.Participates(int(e), raceIndex, assigned[i].group);
+                    });
                 }
-                if (!everyGroup) {
-                    table.entries[std::size_t(e)] = startOf(assigned, sails);
-                    continue;
-                }
-                if (!startMade[std::size_t(assignment)]) {
-                    startOfAssignment[std::size_t(assignment)] = startOf(assigned, [](std::size_t) { return true; });
-                    startMade[std::size_t(assignment)] = 1;
-                }
-                table.entries[std::size_t(e)] = startOfAssignment[std::size_t(assignment)];
                 continue;
             }
             if (!raceOnly.isEmpty() && std::none_of(raceOnly.begin(), raceOnly.end(), [&](int r) {
@@ -596,11 +592,16 @@ int GroupStartTable::YachtStartTime(TData_RaceFile& rf, int entryIndex, const QS
     const int r = RaceIndex(Race);
     int offset = 0;
     if (m_ownGroupStarts) {
-        if (r < 0 || entryIndex < 0 || entryIndex >= int(m_races[r].entries.size()))
+        if (r < 0 || entryIndex < 0 || entryIndex >= int(m_assignmentOfEntry.size()))
             throw EInternalCalculationError(
                 QStringLiteral("start of %1 in race %2 not in the start table").arg(ID).arg(Race));
         const RaceStarts& table = m_races[r];
-        const EntryStart& start = table.entries[entryIndex];
+        const int assignment = table.participationIndex < 0 ? -1 : m_assignmentOfEntry[std::size_t(entryIndex)];
+        const EntryStart noStart;
+        const EntryStart& start = assignment < 0 ? table.entries[std::size_t(entryIndex)]
+                                  : m_participation.SailsRace(entryIndex, table.participationIndex)
+                                      ? table.ofAssignment[std::size_t(assignment)]
+                                      : noStart;
         if (start.conflict >= 0) {
             const GroupStart& a = table.starts[start.first];
             const GroupStart& b = table.starts[start.conflict];

@@ -32,6 +32,13 @@ public:
         return groupID.isEmpty() || m_firstRow[std::size_t(entry) + 1] == own + 1
                || GroupElementSails(entry, raceIndex, groupID);
     }
+    // Participates with no group: the entry's element 0 alone.
+    bool SailsRace(int entry, int raceIndex) const
+    {
+        if (!Holds(entry) || raceIndex < 0 || raceIndex >= m_raceCount)
+            OutsideTable(entry, raceIndex);
+        return Sails(m_firstRow[std::size_t(entry)], raceIndex);
+    }
     // False when the table could not be made for an entry (an address the store refuses): callers read that entry the slow way.
     bool Holds(int entry) const { return entry >= 0 && entry < int(m_holds.size()) && m_holds[std::size_t(entry)]; }
     // Whether the entry has an element of its own for any group; without one, every group's answer is
@@ -116,6 +123,11 @@ private:
         RaceStart dated;     // a date and time
         RaceStart singleDay; // a date and time, or a time of day
         std::vector<GroupStart> starts;
+        // The race's index into the participation's races; -1 when every entry's start is in `entries`.
+        int participationIndex = -1;
+        // By assignment: the start of an entry that sails the race and has an assignment index.
+        std::vector<EntryStart> ofAssignment;
+        // By entry: the start of the others; empty when there are none.
         std::vector<EntryStart> entries;
     };
     // The race's index into m_races, -1 when the table does not hold it.
@@ -127,6 +139,10 @@ private:
 
     bool m_ownGroupStarts = true;
     SeriesParticipation m_participation;
+    // The distinct "ClassesAssignedToYacht" of each entry whose start in a race follows from it and from
+    // whether it sails the race (it has no participation element of its own for a group); -1 for the
+    // others.
+    std::vector<int> m_assignmentOfEntry;
     std::vector<RaceStarts> m_races;
     // The index into m_races of each race number from 0 up, -1 for none: every yacht of every race asks.
     std::vector<int> m_indexOfRace;

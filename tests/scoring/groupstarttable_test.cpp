@@ -10,18 +10,19 @@
 
 namespace {
 
-// Three races: race 1 at 10:00:00, race 2 with a start that cannot be read, race 3 at 23:50:00 (past
-// midnight with any offset of 00:10:01 or more). "Optimist" G 1 takes in G 6 and starts at 00:05:00,
+// Four races: race 1 at 10:00:00, race 2 with a start that cannot be read, race 3 at 23:50:00 (past
+// midnight with any offset of 00:10:01 or more), race 4 at 09:00:00 without a group start. "Optimist" G 1 takes in G 6 and starts at 00:05:00,
 // "Laser" G 2 at 00:10:00 (00:05:00 in race 3), "Finn" G 5 has no start.
 class GroupStartTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList(), ui);
-        rf->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, "3");
+        rf->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, "4");
         rf->Setkey("STAMMDATEN", "wettfahrtstart", 1, 0, "10:00:00");
         rf->Setkey("STAMMDATEN", "wettfahrtstart", 2, 0, "later");
         rf->Setkey("STAMMDATEN", "wettfahrtstart", 3, 0, "23:50:00");
+        rf->Setkey("STAMMDATEN", "wettfahrtstart", 4, 0, "09:00:00"); // no group starts in race 4
         Group("G 1", "Optimist", {"00:05:00", "00:05:00", "00:05:00"});
         rf->Setkey("G 1", "includes", 0, 0, "1");
         rf->Setkey("G 1", "includes", 1, 0, "G 6");
@@ -101,10 +102,15 @@ protected:
 
 TEST_F(GroupStartTableTest, AnswersAsTheStartLinesOfEachRace)
 {
-    ExpectTableAnswersAsTheStartLines({1, 2, 3});
+    ExpectTableAnswersAsTheStartLines({1, 2, 3, 4});
     ExpectTableAnswersAsTheStartLines({3, 1, 3}); // a race named twice
+    // Beyond the last race number the entry list's race filter lets everyone in.
+    rf->Setkey("STAMMDATEN", "wettfahrtstart", 33, 0, "10:00:00");
+    rf->Setkey("G 1", "RelStartzeit", 33, 0, "00:05:00");
+    rf->Setkey("M 1", "ParticipationsOfYacht", 0, 33, "N");
+    ExpectTableAnswersAsTheStartLines({33});
     // With a race the store refuses, every entry's participation is read from the store race by race.
-    ExpectTableAnswersAsTheStartLines({1, 2, 3}, {-1});
+    ExpectTableAnswersAsTheStartLines({1, 2, 3, 4}, {-1});
     rf->Setkey("STAMMDATEN", "wettfahrtstart", 1, 0, "2002-01-02 10:00:00");
     ExpectTableAnswersAsTheStartLines({1, 3});
     rf->Setkey("STAMMDATEN", "Zentral_Gruppen", 0, 0, "N");
