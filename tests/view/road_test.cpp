@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
