@@ -161,14 +161,12 @@ std::int32_t PointsKeyOfLargeValue(float points);
 inline std::int32_t PointsKey(float points)
 {
     // Sorts call this for every comparison, so the usual range is worked out here. Halves to the even
-    // neighbour, as RoundHalfEven. Inside this range every double's integer part fits 64 bits exactly,
-    // so the floor comes from truncation (no library call) and its parity from the integer.
+    // neighbour, as RoundHalfEven: adding and taking away 1.5 x 2^52 leaves no bits below the units,
+    // and the processor rounds those away to the nearest, halves to even (no library call, no branch).
     const double scaled = double(points) * 10000.0;
     if (!(scaled > -2e9 && scaled < 2e9)) // also for no number
         return PointsKeyOfLargeValue(points);
-    std::int64_t whole = std::int64_t(scaled);
-    if (double(whole) > scaled)
-        --whole;
-    const double fraction = scaled - double(whole);
-    return std::int32_t(fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0) ? whole + 1 : whole);
+    // IEEE arithmetic keeps the compiler from folding the two steps into none (no fast-math here).
+    constexpr double kRoundingShift = 6755399441055744.0; // 1.5 x 2^52
+    return std::int32_t((scaled + kRoundingShift) - kRoundingShift);
 }
