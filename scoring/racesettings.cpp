@@ -143,7 +143,8 @@ void ReadStatus(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErg
             throw ERaceCalculationError(QStringLiteral("[E:657] Invalid status value ") + Quoted(stored.toString())
                                         + OfYacht(yacht()) + InRace(c.race));
     }
-    row.status = *status;
+    if (!status->isEmpty() || !row.status.isEmpty()) // most rows have none, and a fresh row has none yet
+        row.status = *status;
     if (row.status == RaceStatus::DNS)
         ++c.dnsRows;
     else if (row.status == RaceStatus::DNC)
