@@ -34,6 +34,8 @@ public:
     int anzahl() const { return int(s_id.size()); }
     // Empty outside 0 to anzahl() - 1.
     QString id(int index) const;
+    // Every ID in list order.
+    const QStringList& ids() const { return s_id; }
     void RemoveIDX(int index);
     void RemoveID(const QString& ID);
     // The longest Getkey text over the listed IDs, 0 for an empty list.

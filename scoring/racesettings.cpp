@@ -534,9 +534,11 @@ void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const Q
 {
     if (rows.size() != entries.anzahl())
         throw EInternalCalculationError(QStringLiteral("race result list not sized to the entry list"));
+    const QStringList& IDs = entries.ids();
+    wErgInhType* data = rows.data(); // one check for a shared list, not one per row
     for (int i = 0; i < int(rows.size()); ++i) {
-        rows[i] = wErgInhType();
-        rows[i].ID = entries.id(i);
+        data[i] = wErgInhType();
+        data[i].ID = IDs[i];
     }
     RaceEvaluationContext context;
     context.groupID = groupID;
