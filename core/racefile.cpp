@@ -371,10 +371,14 @@ TData_RaceFile::CachedValue* TData_RaceFile::CachedValueOf(const QString& ID, co
         m_lastSection = nullptr;
         m_valueCacheRevision = MemIniFile.Revision();
     }
-    // A value read before was checked then: only the indexes are new.
-    if (idx1 >= 0 && idx2 >= 0 && !IsBlankText(ID)) {
+    // A value read before was checked then: only the indexes are new. (Only checked IDs are cached,
+    // so a blank one is never found here.) The section read last is the ID's when its text is the
+    // same one, as a row's reads pass it, or equal to it.
+    if (idx1 >= 0 && idx2 >= 0) {
         QHash<QString, CachedValue*>* section = m_lastSection;
-        if (!section || m_lastSectionID != ID) {
+        const bool sameSection = section && m_lastSectionID.size() == ID.size()
+                                 && (m_lastSectionID.constData() == ID.constData() || m_lastSectionID == ID);
+        if (!sameSection) {
             const auto found = m_valueCache.find(ID);
             section = found == m_valueCache.end() ? nullptr : &*found;
             if (section) {

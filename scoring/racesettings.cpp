@@ -452,8 +452,18 @@ void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entry
         if (IsBlankText(ID))
             continue;
         bool read = true;
+        bool redressRead = false;
         for (qsizetype k = 0; read && k < keyCount; ++k) {
             const RowKey key = decodedKeys[k];
+            if (key == RowKey::RedressType) {
+                // Only a row with redress in some race reads its type: most have none.
+                bool redress = false;
+                for (qsizetype i = 0; !redress && i < races.size(); ++i)
+                    redress = views[std::size_t(i * keyCount)] == QLatin1StringView("RDG"); // the status
+                if (!redress)
+                    continue;
+                redressRead = true;
+            }
             TData_RaceFile::KeyHandle handle; // read once: the decoded values are kept, not the handle
             read = rf.GetkeyElementViews(handle, ID, RowKeyName(key), races,
                                          views.data() + k, keyCount);
@@ -464,7 +474,7 @@ void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entry
             const QStringView* v = views.data() + i * keyCount;
             RowRaceValues& d = decoded[std::size_t(i) * rows + std::size_t(row)];
             d.status = std::uint8_t(AcceptedStatusIndex(v[0]) + 1);
-            const QStringView redress = v[1];
+            const QStringView redress = redressRead ? v[1] : QStringView();
             if (redress == QLatin1StringView("RDGa"))
                 d.redress = _RDGa;
             else if (redress == QLatin1StringView("RDGb"))
