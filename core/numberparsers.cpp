@@ -7,6 +7,7 @@
 #include <iterator>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -178,14 +179,20 @@ qint64 StatusSortKey(const QString& ID, const QString& Status)
 
 int StatusSortKeyNumber(const QString& ID)
 {
-    // The sorts compute this for every row: an ID's plain number ("M 17") is read in place.
-    const QStringView digits = ID.size() > 2 ? QStringView(ID).sliced(2, std::min<qsizetype>(ID.size() - 2, 100))
-                                             : QStringView();
-    int number = 0;
-    bool plain = !digits.isEmpty() && digits.size() <= 9;
-    for (qsizetype i = 0; plain && i < digits.size(); ++i) {
-        plain = IsDigit(digits[i]);
-        number = number * 10 + (digits[i].unicode() - u'0');
+    // The sorts compute this for every row: an ID's plain number ("M 17", one to nine digits after
+    // two characters) is read in place.
+    const qsizetype size = ID.size();
+    if (size > 2 && size <= 11) {
+        std::uint32_t number = 0; // unsigned: wraps harmlessly for a character that is no digit
+        bool plain = true;
+        for (qsizetype i = 2; i < size; ++i) {
+            const char16_t c = ID[i].unicode();
+            plain = plain && c >= u'0' && c <= u'9';
+            number = number * 10 + std::uint32_t(c - u'0'); // only kept when every character is a digit
+        }
+        if (plain)
+            return int(number & 0x1FFF);
     }
-    return plain ? (number & 0x1FFF) : TextToInteger(ID.mid(2, 100), number) == 0 ? (number & 0x1FFF) : 8191;
+    int number = 0;
+    return TextToInteger(ID.mid(2, 100), number) == 0 ? (number & 0x1FFF) : 8191;
 }
