@@ -254,8 +254,11 @@ void ElapsedTime(TData_RaceFile& rf, const RaceEvaluationContext& c, int rowInde
     int start = finishingTimes ? 0 : c.YachtStart(rf, rowIndex, row.ID);
     int finish = row.gesZeit;
     if (c.singleDay) {
-        start %= kSecondsPerDay;
-        finish %= kSecondsPerDay;
+        // Nearly always times of the day already: the division only for any other.
+        if (start < 0 || start >= kSecondsPerDay)
+            start %= kSecondsPerDay;
+        if (finish < 0 || finish >= kSecondsPerDay)
+            finish %= kSecondsPerDay;
     }
     row.gesZeit = CheckedSubtract(finish, start, QStringLiteral("elapsed time"));
     if (row.gesZeit < 0)
