@@ -336,6 +336,20 @@ QStringList IniDocument::ReadSections() const
     return names;
 }
 
+QStringList IniDocument::ReadSectionsWithPrefix(QStringView prefix) const
+{
+    // The entry and group lists ask for one kind of section among a thousand or so; most names differ
+    // from the prefix in their first character, which is compared here without a call.
+    QStringList names;
+    for (const Section& s : m_sections) {
+        const QString& name = s.name;
+        if (prefix.isEmpty()
+            || (name.size() >= prefix.size() && name.front() == prefix.front() && name.startsWith(prefix)))
+            names.append(name);
+    }
+    return names;
+}
+
 QStringList IniDocument::ReadSection(const QString& section) const
 {
     QStringList keys;

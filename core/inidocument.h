@@ -50,6 +50,8 @@ public:
     void DeleteKey(const QString& section, const QString& key);
     void EraseSection(const QString& section);
     QStringList ReadSections() const;
+    // The names of the sections that start with `prefix` (case as written), in order.
+    QStringList ReadSectionsWithPrefix(QStringView prefix) const;
     QStringList ReadSection(const QString& section) const; // key names in order
     void Clear();
     // Takes over `other`'s content, file name and encoding; the revision still grows.

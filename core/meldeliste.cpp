@@ -206,8 +206,16 @@ void TData_Meldeliste::GetMeldeliste(const QString& wertungsgruppenID, const QSt
     };
     if (m_groupFilter) {
         const QList<TData_RaceFile::SectionValue> entries = rf.SectionValuesWithPrefix(u"M ", kAssignedGroups);
-        for (const TData_RaceFile::SectionValue& entry : entries)
-            consider(entry.ID, entry.value);
+        const quint64 revision = rf.MemIniFile.Revision();
+        for (const TData_RaceFile::SectionValue& entry : entries) {
+            if (rf.MemIniFile.Revision() == revision) {
+                consider(entry.ID, entry.value);
+                continue;
+            }
+            // The views went with a change of the document (a sort function that writes): read afresh.
+            TData_RaceFile::KeyHandle assigned;
+            consider(entry.ID, rf.GetkeyView(assigned, entry.ID, kAssignedGroups, 0, 0));
+        }
     } else {
         for (const QString& ID : rf.SectionsWithPrefix(u"M "))
             consider(ID, QStringView());

@@ -153,11 +153,7 @@ QString TData_RaceFile::NewMeldungID()
 
 QStringList TData_RaceFile::SectionsWithPrefix(QStringView prefix) const
 {
-    QStringList out;
-    for (const QString& section : MemIniFile.ReadSections())
-        if (section.startsWith(prefix))
-            out.append(section);
-    return out;
+    return MemIniFile.ReadSectionsWithPrefix(prefix);
 }
 
 QList<TData_RaceFile::SectionValue> TData_RaceFile::SectionValuesWithPrefix(QStringView prefix, const QString& key)

@@ -504,10 +504,10 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
             table.entries.resize(entryIDs.size()); // no group starts in the race: nobody is in a line
             continue;
         }
-        // The entry list's race filter over this race alone; empty for a number that is no race, which
-        // filters nothing. For a race number the participation table answers.
+        // The entry list's race filter over this race alone: the race itself, or nothing for a number
+        // that is no race, which filters nothing. For a race the participation table answers.
         const QList<int> raceOnly = ParseRaceList(QString::number(race));
-        table.participationIndex = raceOnly.size() == 1 && raceOnly.first() == race ? raceIndex : -1;
+        table.participationIndex = raceOnly.isEmpty() ? -1 : raceIndex;
 
         // The start of an entry from the assigned groups it sails the race in: the lines of every group
         // whose listing holds one of them, in group order, as YachtStartTime meets them.
@@ -548,9 +548,12 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
             if (table.entries.empty())
                 table.entries.resize(entryIDs.size());
             const std::vector<Assigned>& assigned = assignments[std::size_t(assignmentOfEntry[std::size_t(e)])];
-            if (table.participationIndex >= 0 && m_participation.Holds(int(e))) {
-                // An entry that sails none of the races is in no line.
-                if (m_participation.SailsRace(int(e), raceIndex)) {
+            if (m_participation.Holds(int(e))) {
+                if (table.participationIndex < 0) {
+                    // No race number: the race filter lets every entry in, in every group.
+                    table.entries[std::size_t(e)] = startOf(assigned, [](std::size_t) { return true; });
+                } else if (m_participation.SailsRace(int(e), raceIndex)) {
+                    // An entry that sails none of the races is in no line.
                     table.entries[std::size_t(e)] = startOf(assigned, [&](std::size_t i) {
                         return m_participation.Participates(int(e), raceIndex, assigned[i].group);
                     });

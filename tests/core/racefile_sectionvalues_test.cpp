@@ -56,3 +56,14 @@ TEST_F(SectionValuesTest, AnUnknownKeyIsReportedAtEveryCall)
     Read("NoSuchKey");
     EXPECT_EQ(ui.shown.size(), 6);
 }
+
+TEST_F(SectionValuesTest, SectionsWithAPrefixAsWritten)
+{
+    for (const char* id : {"M", "MA 1", "m 4", "G 10"})
+        rf->Setkey(id, "Notiz", 0, 0, "x");
+    EXPECT_EQ(rf->SectionsWithPrefix(u"M "), QStringList({"M 2", "M 1", "M 3"}));
+    EXPECT_EQ(rf->SectionsWithPrefix(u"G "), QStringList({"G 1", "G 10"}));
+    EXPECT_EQ(rf->SectionsWithPrefix(u"MA 1 and more"), QStringList());
+    EXPECT_TRUE(rf->SectionsWithPrefix(u"").contains("m 4"));
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
