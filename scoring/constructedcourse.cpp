@@ -27,7 +27,12 @@ QString YachtOf(TData_RaceFile& rf, const QString& ID)
     return rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0);
 }
 
-[[noreturn]] void BoatSpeedFailure(const char* code, bool withCurrent, int leg, const QString& yacht)
+QString Quoted(const YachtName& yacht)
+{
+    return Quoted(yacht.Text());
+}
+
+[[noreturn]] void BoatSpeedFailure(const char* code, bool withCurrent, int leg, const YachtName& yacht)
 {
     throw ERaceCalculationError(QString::fromLatin1(code)
                                 + QStringLiteral(" Could not calculate constructed-course boatspeed for leg ")
@@ -36,14 +41,14 @@ QString YachtOf(TData_RaceFile& rf, const QString& ID)
                                 + QStringLiteral("the ORCint certificate of yacht ") + Quoted(yacht));
 }
 
-[[noreturn]] void NegativeLeg(float length, int leg, const QString& yacht)
+[[noreturn]] void NegativeLeg(float length, int leg, const YachtName& yacht)
 {
     throw ERaceCalculationError(QStringLiteral("[E:592-1] Invalid ORCint leg length ") + Quoted(QString::number(length))
                                 + QStringLiteral(" of leg ") + QString::number(leg) + QStringLiteral(" at yacht ")
                                 + Quoted(yacht));
 }
 
-void CheckMarks(int Legs, int MarksToGo, const QList<IMSvblspeztype>& LegList, const QString& yacht)
+void CheckMarks(int Legs, int MarksToGo, const QList<IMSvblspeztype>& LegList, const YachtName& yacht)
 {
     if (MarksToGo < 0 || MarksToGo >= Legs)
         throw ERaceCalculationError(QStringLiteral("[E:592] Mark ") + QString::number(MarksToGo)
@@ -146,7 +151,7 @@ double PolarBoatSpeed(const ORCintPolar& polar, double A)
 }
 
 double ConstructedCourseAllowance(const ORCintPolar& polar, int Legs, int MarksToGo,
-                                  const QList<IMSvblspeztype>& LegList, const QString& yacht)
+                                  const QList<IMSvblspeztype>& LegList, const YachtName& yacht)
 {
     double time = 0, distance = 0;
     for (int j = 1; j <= Legs - MarksToGo; ++j) {
@@ -186,7 +191,7 @@ double ConstructedCourseAllowance(const ORCintPolar& polar, int Legs, int MarksT
 }
 
 IMSHandicapLineType VariableCourseHandicap(const ORCintVariableCertificate& certificate, int Legs, int MarksToGo,
-                                           const QList<IMSvblspeztype>& LegList, const QString& yacht)
+                                           const QList<IMSvblspeztype>& LegList, const YachtName& yacht)
 {
     CheckMarks(Legs, MarksToGo, LegList, yacht);
     // Every leg of the course, sailed or not: the scratch boat sails them all, and a course that is
@@ -249,8 +254,9 @@ ORCintVariableCertificate ReadVariableColumns(TData_RaceFile& rf, const QString&
 }
 
 // Each entry's variable-course certificate, read once per state of the race file: a series reads it in
-// every race, and parsing its 84 values is most of the work there. A certificate that fails is not kept,
-// so its error comes again with the course type of the call.
+// every race, and parsing its 84 values is most of the work there. The check that the entry has a
+// certificate comes with that first read; one kept passed it in the same state. A certificate that
+// fails is not kept, so its error comes again with the course type of the call.
 ORCintVariableCertificate CachedVariableColumns(TData_RaceFile& rf, const QString& ID, const QString& CourseType)
 {
     struct Cache {
@@ -266,6 +272,7 @@ ORCintVariableCertificate CachedVariableColumns(TData_RaceFile& rf, const QStrin
     const auto found = cache.certificates.constFind(ID);
     if (found != cache.certificates.constEnd())
         return *found;
+    RequireCertificate(rf, ID, CourseType);
     const ORCintVariableCertificate certificate = ReadVariableColumns(rf, ID, CourseType);
     cache.certificates.insert(ID, certificate);
     return certificate;
@@ -276,14 +283,24 @@ ORCintVariableCertificate CachedVariableColumns(TData_RaceFile& rf, const QStrin
 ORCintVariableCertificate ReadVariableCourseCertificate(TData_RaceFile& rf, const QString& ID,
                                                         const QString& CourseType)
 {
-    RequireCertificate(rf, ID, CourseType);
     return CachedVariableColumns(rf, ID, CourseType);
+}
+
+QString YachtName::Text() const
+{
+    return m_rf ? YachtOf(*m_rf, *m_ID) : m_label;
 }
 
 void ConstructedCourseHandicap(TData_RaceFile& rf, const QString& ID, const QString& CourseType, int Legs,
                                IMSHandicapLineType& Line, int MarksToGo, const QList<IMSvblspeztype>& LegList)
 {
     Line = {};
+    if (CourseType == ORCintCourse::VariableCourse) {
+        // The certificate check comes with the certificate's first read in this state of the file.
+        const ORCintVariableCertificate certificate = CachedVariableColumns(rf, ID, CourseType);
+        Line = VariableCourseHandicap(certificate, Legs, MarksToGo, LegList, YachtName(rf, ID));
+        return;
+    }
     RequireCertificate(rf, ID, CourseType);
     static const FixedCourseKey fixedCourses[] = {
         {ORCintCourse::CircularRandom, u"Imsbrief_HandicapCircularRandom", "[E:560-1]"},
@@ -296,10 +313,6 @@ void ConstructedCourseHandicap(TData_RaceFile& rf, const QString& ID, const QStr
                 Line[std::size_t(k - 1)] = CertificateValue(rf, ID, CourseType, course.key, k, course.code, false, false);
             return;
         }
-    if (CourseType != ORCintCourse::VariableCourse)
-        return;
-    const ORCintVariableCertificate certificate = CachedVariableColumns(rf, ID, CourseType);
-    Line = VariableCourseHandicap(certificate, Legs, MarksToGo, LegList, YachtOf(rf, ID));
 }
 
 float ORCintSailedCourseLength(const QList<IMSvblspeztype>& LegList, int Legs, int MarksToGo, int race,

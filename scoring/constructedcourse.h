@@ -15,6 +15,20 @@
 
 class TData_RaceFile;
 
+// A yacht as the messages name it: a given label, or the entry's "Nat+Segelnr", read only when a
+// message needs it (a series builds every yacht's line in every race and almost never fails).
+class YachtName {
+public:
+    YachtName(const QString& label) : m_label(label) {} // a plain label converts
+    YachtName(TData_RaceFile& rf, const QString& ID) : m_rf(&rf), m_ID(&ID) {}
+    QString Text() const;
+
+private:
+    QString m_label;
+    TData_RaceFile* m_rf = nullptr;
+    const QString* m_ID = nullptr;
+};
+
 // Course types ("IMS-Handicap") built here.
 namespace ORCintCourse {
 inline const QString CircularRandom = QStringLiteral("Circular-Random");
@@ -73,13 +87,13 @@ double PolarBoatSpeed(const ORCintPolar& polar, double A);
 // + MarksToGo + " of " + Legs + " legs at yacht " + quote + yacht + quote when the legs sailed add up to
 // no length (so the allowance never divides by 0). The caller has checked MarksToGo and the list size.
 double ConstructedCourseAllowance(const ORCintPolar& polar, int Legs, int MarksToGo,
-                                  const QList<IMSvblspeztype>& LegList, const QString& yacht);
+                                  const QList<IMSvblspeztype>& LegList, const YachtName& yacht);
 
 // The variable-course line of a certificate: MarksToGo 0 to Legs - 1, else "[E:592] Mark " + MarksToGo
 // + " is not possible for " + Legs + " legs at yacht " + quote + yacht + quote. A negative leg length
 // anywhere in the course raises E:592-1. LegList holds at least Legs legs, first leg first.
 IMSHandicapLineType VariableCourseHandicap(const ORCintVariableCertificate& certificate, int Legs, int MarksToGo,
-                                           const QList<IMSvblspeztype>& LegList, const QString& yacht);
+                                           const QList<IMSvblspeztype>& LegList, const YachtName& yacht);
 
 // Reads the entry's variable-course values (all seven columns), raising "[E:560] No valid handicaps
 // for " + CourseType + " calculation of yacht " + quote + yacht + quote without a certificate, and
