@@ -5,6 +5,7 @@
 #include "scoring/racecalculationerror.h"
 
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,37 @@ void QuickSortKeyed(std::vector<int>& order, std::vector<Key>& keys, int Lo, int
         QuickSortKeyed(order, keys, Lo, J, less);
     if (I < Hi)
         QuickSortKeyed(order, keys, I, Hi, less);
+}
+
+// Sorts keys[Lo..Hi] by insertion, exchanging order[] alongside: false, with the keys only partly
+// sorted, once more than `budget` keys have been moved.
+template <typename Key, typename Less>
+bool InsertKeys(std::vector<int>& order, std::vector<Key>& keys, int Lo, int Hi, const Less& less,
+                std::int64_t budget)
+{
+    for (int i = Lo + 1; i <= Hi; ++i) {
+        const Key key = keys[i];
+        const int row = order[i];
+        int j = i - 1;
+        for (; j >= Lo && less(key, keys[j]); --j) {
+            keys[j + 1] = keys[j];
+            order[j + 1] = order[j];
+        }
+        keys[j + 1] = key;
+        order[j + 1] = row;
+        budget -= i - 1 - j;
+        if (budget < 0)
+            return false;
+    }
+    return true;
+}
+
+// Insertion while the keys are nearly in order, as the points of a race mostly follow its places:
+// false once the keys moved exceed twice their number.
+template <typename Key, typename Less>
+bool SortNearlyOrderedKeys(std::vector<int>& order, std::vector<Key>& keys, int Lo, int Hi, const Less& less)
+{
+    return InsertKeys(order, keys, Lo, Hi, less, 2 * std::int64_t(Hi - Lo + 1));
 }
 
 // Sorts keys[Lo..Hi], exchanging order[] alongside, with equal keys left in no fixed order. The
@@ -106,45 +138,13 @@ void SortKeyedInAnyTieOrder(std::vector<int>& order, std::vector<Key>& keys, int
             Hi = boundary - 1;
         }
     }
-    // A few keys: insertion.
-    for (int i = Lo + 1; i <= Hi; ++i) {
-        const Key key = keys[i];
-        const int row = order[i];
-        int j = i - 1;
-        for (; j >= Lo && less(key, keys[j]); --j) {
-            keys[j + 1] = keys[j];
-            order[j + 1] = order[j];
-        }
-        keys[j + 1] = key;
-        order[j + 1] = row;
-    }
+    // A few keys: insertion, with a budget no range of them can use up.
+    InsertKeys(order, keys, Lo, Hi, less, std::numeric_limits<std::int64_t>::max());
 }
+
 
 
 // With `sortedKeys`, hands back the keys of rows `Lo` to `Hi` at their rows' new places.
-// Insertion while the keys are nearly in order, as the points of a race mostly follow its places:
-// false, with the keys only partly sorted, once the rows moved exceed twice their number.
-template <typename Key, typename Less>
-bool SortNearlyOrderedKeys(std::vector<int>& order, std::vector<Key>& keys, int Lo, int Hi, const Less& less)
-{
-    std::int64_t budget = 2 * std::int64_t(Hi - Lo + 1);
-    for (int i = Lo + 1; i <= Hi; ++i) {
-        const Key key = keys[i];
-        const int row = order[i];
-        int j = i - 1;
-        for (; j >= Lo && less(key, keys[j]); --j) {
-            keys[j + 1] = keys[j];
-            order[j + 1] = order[j];
-        }
-        keys[j + 1] = key;
-        order[j + 1] = row;
-        budget -= i - 1 - j;
-        if (budget < 0)
-            return false;
-    }
-    return true;
-}
-
 template <typename Key, typename KeyOf, typename Less>
 void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& less,
                std::vector<Key>* sortedKeys = nullptr, TieOrder tieOrder = TieOrder::AsTheScheme,
