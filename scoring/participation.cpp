@@ -46,12 +46,6 @@ bool LineHoldsEntry(QStringView ids, const QString& ID)
     }
 }
 
-// Empty or nothing but blanks and control characters, as TrimBlanks sees it.
-bool IsBlank(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
-}
-
 // The groups of "ClassesAssignedToYacht" in which the entry sails at least one of `races` (every
 // listed group when `races` is empty): sailing the race at all (element 0) and, where the group has a
 // "ParticipationsOfYacht" element of its own, in that element too.
@@ -155,7 +149,7 @@ SeriesParticipation::SeriesParticipation(TData_RaceFile& rf, const QStringList& 
     for (qsizetype e = 0; e < entryIDs.size(); ++e) {
         m_firstRow[std::size_t(e)] = int(m_rowGroup.size());
         const QString& ID = entryIDs[e];
-        if (!racesReadable || IsBlank(ID))
+        if (!racesReadable || IsBlankText(ID))
             continue;
         TData_RaceFile::KeyHandle participation;
         // The views of element `k`, false for an address the store refuses.
@@ -339,7 +333,7 @@ int YachtStartTime(TData_RaceFile& rf, const GroupStartLines& Lines, const QStri
         return rf.Getkey(groupID, QStringLiteral("Name"), 0, 0) + u'[' + time + u']';
     };
     // A blank ID is a caller's fault the store reports as it is read; it still is, failure or not.
-    if (IsBlank(ID))
+    if (IsBlankText(ID))
         rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0);
 
     int offset = -1;
@@ -357,7 +351,7 @@ int YachtStartTime(TData_RaceFile& rf, const GroupStartLines& Lines, const QStri
             int seconds = 0;
             if (!ReadGroupOffset(time, seconds))
                 continue;
-            if (IsBlank(group))
+            if (IsBlankText(group))
                 label(group.toString(), time.toString()); // reported by the store as above
             if (offset < 0) {
                 offset = seconds;
@@ -590,7 +584,7 @@ int GroupStartTable::SearchRace(int Race) const
 int GroupStartTable::YachtStartTime(TData_RaceFile& rf, int entryIndex, const QString& ID, int Race, bool SingleDay,
                                     bool NoStartNeeded) const
 {
-    if (IsBlank(ID))
+    if (IsBlankText(ID))
         rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0); // reported by the store, as YachtStartTime does
     const int r = RaceIndex(Race);
     int offset = 0;
