@@ -91,14 +91,32 @@ bool IsOneCharacter(QStringView text, char16_t c)
     return text.size() == 1 && text.front() == QChar(c);
 }
 
+// A stored "Y" as 1 and "N" as 0, as TextToYesNo reads them; -1 for every other text.
+int PlainYesNo(QStringView text)
+{
+    return IsOneCharacter(text, u'Y') ? 1 : IsOneCharacter(text, u'N') ? 0 : -1;
+}
+
 // A stored "Y" or "N" as TextToYesNo reads it; other texts go through TextToYesNo itself.
 int ViewToYesNo(QStringView text, bool& value)
 {
-    if (text == QLatin1StringView("Y") || text == QLatin1StringView("N")) {
-        value = text == QLatin1StringView("Y");
+    if (const int plain = PlainYesNo(text); plain >= 0) {
+        value = plain == 1;
         return 0;
     }
     return TextToYesNo(text.toString(), value);
+}
+
+// "RDGa", "RDGb" or "RDGc" as its redress mode; -1 for every other text.
+int RedressModeOf(QStringView type)
+{
+    if (type == QLatin1StringView("RDGa"))
+        return _RDGa;
+    if (type == QLatin1StringView("RDGb"))
+        return _RDGb;
+    if (type == QLatin1StringView("RDGc"))
+        return _RDGc;
+    return -1;
 }
 
 bool IsKnownScoringType(const QString& type)
@@ -160,15 +178,11 @@ void ReadRedressAndDiscardable(TData_RaceFile& rf, RaceEvaluationContext& c, int
         row.RDGMode = RDGModeType(decoded->redress);
     } else if (row.status == RaceStatus::RDG) {
         const QStringView type = c.RowView(rf, rowIndex, row.ID, RowKey::RedressType, c.race, 0);
-        if (type == QLatin1StringView("RDGa"))
-            row.RDGMode = _RDGa;
-        else if (type == QLatin1StringView("RDGb"))
-            row.RDGMode = _RDGb;
-        else if (type == QLatin1StringView("RDGc"))
-            row.RDGMode = _RDGc;
-        else
+        const int mode = RedressModeOf(type);
+        if (mode < 0)
             throw ERaceCalculationError(QStringLiteral("[E:658] Invalid RDG mode ") + Quoted(type.toString()) + OfYacht(yacht())
                                         + InRace(c.race));
+        row.RDGMode = RDGModeType(mode);
     }
     // A disqualification that may not be excluded (DNE, DGM) always counts.
     if (!c.raceDiscardable || row.status == QLatin1StringView("DNE") || row.status == QLatin1StringView("DGM")) {
@@ -477,17 +491,8 @@ void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entry
             const QStringView* v = views.data() + i * keyCount;
             RowRaceValues& d = decoded[std::size_t(i) * rows + std::size_t(row)];
             d.status = std::uint8_t(AcceptedStatusIndex(v[0]) + 1);
-            const QStringView redress = redressRead ? v[1] : QStringView();
-            if (redress == QLatin1StringView("RDGa"))
-                d.redress = _RDGa;
-            else if (redress == QLatin1StringView("RDGb"))
-                d.redress = _RDGb;
-            else if (redress == QLatin1StringView("RDGc"))
-                d.redress = _RDGc;
-            if (IsOneCharacter(v[2], u'Y'))
-                d.discardable = 1;
-            else if (IsOneCharacter(v[2], u'N'))
-                d.discardable = 0;
+            d.redress = std::int8_t(redressRead ? RedressModeOf(v[1]) : -1);
+            d.discardable = std::int8_t(PlainYesNo(v[2]));
             int finish = 0;
             if (v[3].isEmpty())
                 d.finishTime = RowRaceValues::kNoFinishTime;
