@@ -27,17 +27,6 @@ bool IsRefusedStatus(const QString& text)
     return codes.contains(text);
 }
 
-// Letters only, as a status code is written: a place, a time or a code with its penalty count has digits.
-bool LooksLikeStatus(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (!c.isLetter())
-            return false;
-    return true;
-}
-
 QString ErrorInLine(int index, int count, const QString& line)
 {
     return QStringLiteral("Error in Line ") + QString::number(index) + u'/' + QString::number(count) + u'\r' + line;
@@ -118,7 +107,7 @@ QStringList ExportResultListLines(bool placeMode, const QList<TCsvResultRow>& ro
     return lines;
 }
 
-TCsvLine ClassifyCsvLine(const QString& line, int headerFields)
+TCsvLine ClassifyCsvLine(const QString& line)
 {
     TCsvLine result;
     const qsizetype first = line.indexOf(u';');
@@ -127,14 +116,10 @@ TCsvLine ClassifyCsvLine(const QString& line, int headerFields)
         return result;
     }
     result.ID = line.left(first);
-    // A line taken over before carries one note more than the header has fields.
+    // The note of an earlier run is no part of the result.
     QString fieldsLine = line;
     if (fieldsLine.endsWith(u';' + kCsvTaken))
         fieldsLine.chop(kCsvTaken.size() + 1);
-    if (headerFields > 0 && fieldsLine.count(u';') + 1 > headerFields) {
-        result.kind = TCsvLine::Kind::Malformed;
-        return result;
-    }
     QString rest = fieldsLine.mid(first + 1).trimmed();
     const qsizetype second = rest.indexOf(u';');
     if (second >= 0)
@@ -144,8 +129,6 @@ TCsvLine ClassifyCsvLine(const QString& line, int headerFields)
         result.kind = TCsvLine::Kind::Status;
     else if (IsRefusedStatus(rest))
         result.kind = TCsvLine::Kind::Refused;
-    else if (LooksLikeStatus(rest))
-        result.kind = TCsvLine::Kind::Malformed;
     else
         result.kind = TCsvLine::Kind::Finish;
     return result;
@@ -174,30 +157,27 @@ bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& sup
     for (int i = 0; i < count && header < 0; ++i)
         if (lines[i].startsWith(kHeaderStart))
             header = i;
-    const int headerFields = header < 0 ? 0 : int(lines[header].count(u';')) + 1;
     const int firstData = header < 0 ? 1 : header + 1;
 
+    // The refused lines are told in one message after the run, not one box per line of a long file.
+    QStringList refused;
     h.StartProgress(count - 1);
     for (int i = firstData; i < count; ++i) {
-        const TCsvLine line = ClassifyCsvLine(lines[i], headerFields);
+        const TCsvLine line = ClassifyCsvLine(lines[i]);
         if (line.kind == TCsvLine::Kind::Skip)
             continue;
         if (line.kind == TCsvLine::Kind::Malformed) {
-            ui.ErrorBox(ErrorInLine(i, count, lines[i]));
+            refused << ErrorInLine(i, count, lines[i]);
             continue;
         }
         h.Progress(i);
-        if (!h.SelectOpenEntry(line.ID)) {
-            // An entry with a result or outside the list's filter stays as it is; an ID that names no
-            // entry at all is a fault of the file.
-            if (!h.EntryExists(line.ID))
-                ui.ErrorBox(ErrorInLine(i, count, lines[i]));
+        // An entry with a result, outside the list's filter or not in the file at all stays as it is.
+        if (!h.SelectOpenEntry(line.ID))
             continue;
-        }
         if (line.kind == TCsvLine::Kind::Refused) {
-            ui.ErrorBox(QStringLiteral("ACHTUNG Status ") + line.result + QStringLiteral(" kann nicht importiert werden!")
-                        + u'\r' + QStringLiteral("Segelnummer:") + h.SelectedText() + QStringLiteral(" (") + line.ID
-                        + u')');
+            refused << QStringLiteral("ACHTUNG Status ") + line.result + QStringLiteral(" kann nicht importiert werden!")
+                           + u'\r' + QStringLiteral("Segelnummer:") + h.SelectedText() + QStringLiteral(" (") + line.ID
+                           + u')';
             continue;
         }
         if (line.kind == TCsvLine::Kind::Status)
@@ -208,6 +188,8 @@ bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& sup
             lines[i] += u';' + kCsvTaken;
     }
     h.EndProgress();
+    if (!refused.isEmpty())
+        ui.ErrorBox(refused.join(u'\r'));
     ui.InfoBox(QStringLiteral("Done!"));
 
     if (!WriteCsvFile(fileName, text)) {

@@ -57,7 +57,7 @@ QStringList ExportResultListLines(bool placeMode, const QList<TCsvResultRow>& ro
 struct TCsvLine {
     enum class Kind {
         Skip,      // a "Bib..." line without ";"
-        Malformed, // no ";", more fields than the header, or a status that cannot be read
+        Malformed, // no ";"
         Status,    // sets `result` as the entry's status
         Refused,   // a status the import does not take ("ZFP", "RET", "DPI", "SCP")
         Finish,    // finishes the entry
@@ -66,15 +66,12 @@ struct TCsvLine {
     QString ID;
     QString result;
 };
-// `headerFields` is the number of fields of the header line, 0 without one.
-TCsvLine ClassifyCsvLine(const QString& line, int headerFields);
+TCsvLine ClassifyCsvLine(const QString& line);
 
 // The window's handlers the import works through, on the race and open list the window shows.
 struct TCsvImportHandlers {
     // Selects the first item of the open list with this ID; false when it is not there.
     std::function<bool(const QString& ID)> SelectOpenEntry;
-    // True when the race file has an entry of this ID.
-    std::function<bool(const QString& ID)> EntryExists;
     // The status handler for the selected entry.
     std::function<void(const QString& code)> SetzeStatus;
     // Finishes the selected entry as a double click does, with automatic time.

@@ -990,7 +990,6 @@ void TZRGWettfahrt::ActionImportExecute()
         }
         return false;
     };
-    h.EntryExists = [this](const QString& ID) { return m_rf.MemIniFile.SectionExists(ID); };
     h.SetzeStatus = [this](const QString& code) { SetzeStatus(code); };
     h.Finish = [this, race, clock] {
         const QString id = SelectedOpenID();

@@ -9,32 +9,31 @@ TEST(RaceResultCsv, EachDataLineIsReadForItsIdAndResult)
     using K = TCsvLine::Kind;
     struct Case {
         const char* line;
-        int headerFields;
         K kind;
         const char* id;
         const char* result;
     };
     const Case cases[] = {
-        {"M 3;GER 12;DNF", 4, K::Status, "M 3", "DNF"},
-        {"M 3;DNF", 4, K::Status, "M 3", "DNF"},
-        {"M 3; DSQ ", 4, K::Status, "M 3", "DSQ"},
-        {"M 3;GER 12;;DNF", 4, K::Finish, "M 3", ";DNF"}, // the result text is ";DNF"
-        {"M 5;GER 7", 4, K::Finish, "M 5", "GER 7"},
-        {"M 5;", 4, K::Finish, "M 5", ""},
-        {"M 3;GER 12;SCP", 4, K::Refused, "M 3", "SCP"},
-        {"M 3;GER 12;RET", 4, K::Refused, "M 3", "RET"},
-        {"M 3;GER 12;SCP2", 4, K::Finish, "M 3", "SCP2"}, // a status with its count is no status
-        {"M 3;GER 12;XYZ", 4, K::Malformed, "M 3", ""},    // letters only, but no code the import knows
-        {"M 3;GER 12;UFD", 4, K::Malformed, "M 3", ""},
-        {"M 3;GER 12;;12:00:00;2024-06-01;extra", 5, K::Malformed, "M 3", ""}, // more fields than the header
-        {"M 3;GER 12;;12:00:00;2024-06-01;extra", 0, K::Finish, "M 3", ";12:00:00;2024-06-01;extra"},
-        {"M 3;GER 12;DNF;Bib found - time asigned", 4, K::Status, "M 3", "DNF"}, // the note of an earlier run
-        {"Bib found - time asigned", 4, K::Skip, "", ""},
-        {"just text", 4, K::Malformed, "", ""},
-        {" M 3;DNF", 4, K::Status, " M 3", "DNF"}, // the ID is not trimmed
+        {"M 3;GER 12;DNF", K::Status, "M 3", "DNF"},
+        {"M 3;DNF", K::Status, "M 3", "DNF"},
+        {"M 3; DSQ ", K::Status, "M 3", "DSQ"},
+        {"M 3;GER 12;;DNF", K::Finish, "M 3", ";DNF"}, // the result text is ";DNF"
+        {"M 5;GER 7", K::Finish, "M 5", "GER 7"},
+        {"M 5;", K::Finish, "M 5", ""},
+        {"M 3;GER 12;SCP", K::Refused, "M 3", "SCP"},
+        {"M 3;GER 12;RET", K::Refused, "M 3", "RET"},
+        {"M 3;GER 12;SCP2", K::Finish, "M 3", "SCP2"}, // a status with its count is no status
+        {"M 3;GER 12;UFD", K::Finish, "M 3", "UFD"},   // codes the import does not set finish the entry
+        {"M 3;GER 12;NSC", K::Finish, "M 3", "NSC"},
+        {"M 3;RDG", K::Finish, "M 3", "RDG"},
+        {"M 3;GER 12;;12:00:00;2024-06-01;extra", K::Finish, "M 3", ";12:00:00;2024-06-01;extra"},
+        {"M 3;GER 12;DNF;Bib found - time asigned", K::Status, "M 3", "DNF"}, // the note of an earlier run
+        {"Bib found - time asigned", K::Skip, "", ""},
+        {"just text", K::Malformed, "", ""},
+        {" M 3;DNF", K::Status, " M 3", "DNF"}, // the ID is not trimmed
     };
     for (const Case& c : cases) {
-        const TCsvLine line = ClassifyCsvLine(c.line, c.headerFields);
+        const TCsvLine line = ClassifyCsvLine(c.line);
         EXPECT_EQ(line.kind, c.kind) << c.line;
         EXPECT_EQ(line.ID, c.id) << c.line;
         if (c.kind != K::Malformed)

@@ -98,31 +98,35 @@ TEST_F(RaceCsvWindowTest, ImportFinishesAndSetsStatusesAndReportsTheLinesItCanno
     rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
     Open();
     WriteFile("in.csv", {kCsvImportCode, "ZRGID;Sailno;;Result", "M 3;GER 12;DNF", "M 5;GER 7", "M 2;GER 2;SCP",
-                         "M 99;GER 99", "M 3;GER 3", "broken line", "Bib found - time asigned", "M 1;GER 1;XYZ",
-                         "M 4;GER 4;;DNF"});
+                         "M 99;GER 99", "M 3;GER 3", "broken line", "Bib found - time asigned", "M 1;GER 1;UFD",
+                         "M 4;GER 4;;DNF", "M 6;GER 6;;12:00;extra"});
     Import("in.csv");
 
     EXPECT_EQ(Key("M 3", "Status"), "DNF");
     EXPECT_EQ(Key("M 3", "Zielplatz"), "");
     EXPECT_EQ(Key("M 5", "Zielplatz"), "1");
-    EXPECT_EQ(Key("M 4", "Zielplatz"), "2"); // ";DNF" finishes
-    EXPECT_EQ(Key("M 2", "Status"), "");     // refused
+    EXPECT_EQ(Key("M 1", "Zielplatz"), "2"); // a code the import does not set finishes
     EXPECT_EQ(Key("M 1", "Status"), "");
-    EXPECT_EQ(window->ListBox1->count(), 3); // M 1, M 2 and M 6 are still open
+    EXPECT_EQ(Key("M 4", "Zielplatz"), "3"); // ";DNF" finishes
+    EXPECT_EQ(Key("M 6", "Zielplatz"), "4"); // more fields than the header
+    EXPECT_EQ(Key("M 2", "Status"), "");     // refused
+    EXPECT_EQ(window->ListBox1->count(), 1); // M 2 is still open
     EXPECT_FALSE(window->ProgressBarImport->isVisible());
 
+    // An unknown ID is passed over silently; the refused lines come in one message at the end.
     EXPECT_EQ(ui.shown, QStringList({"Einlesen ??",
-                                     "ACHTUNG Status SCP kann nicht importiert werden!\rSegelnummer:GER      2 (M 2)",
-                                     "Error in Line 5/11\rM 99;GER 99", "Error in Line 7/11\rbroken line",
-                                     "Error in Line 9/11\rM 1;GER 1;XYZ", "Done!",
+                                     "ACHTUNG Status SCP kann nicht importiert werden!\rSegelnummer:GER      2 (M 2)\r"
+                                     "Error in Line 7/12\rbroken line",
+                                     "Done!",
                                      "Import ready and result is written to file:\r" + dir.file("in.csv")}));
 
     // Only the lines taken over carry the note; the file is written back.
     EXPECT_EQ(FileLines("in.csv"),
               QStringList({kCsvImportCode, "ZRGID;Sailno;;Result", "M 3;GER 12;DNF;Bib found - time asigned",
                            "M 5;GER 7;Bib found - time asigned", "M 2;GER 2;SCP", "M 99;GER 99", "M 3;GER 3",
-                           "broken line", "Bib found - time asigned", "M 1;GER 1;XYZ",
-                           "M 4;GER 4;;DNF;Bib found - time asigned"}));
+                           "broken line", "Bib found - time asigned", "M 1;GER 1;UFD;Bib found - time asigned",
+                           "M 4;GER 4;;DNF;Bib found - time asigned",
+                           "M 6;GER 6;;12:00;extra;Bib found - time asigned"}));
     EXPECT_EQ(files.requests.first().kind, TFileDialogRequest::Kind::Open);
     EXPECT_EQ(files.requests.first().filter, "Export *.csv (*.csv)");
 
@@ -130,7 +134,7 @@ TEST_F(RaceCsvWindowTest, ImportFinishesAndSetsStatusesAndReportsTheLinesItCanno
     ui.shown.clear();
     Import("in.csv");
     EXPECT_EQ(Key("M 5", "Zielplatz"), "1");
-    EXPECT_EQ(Key("M 4", "Zielplatz"), "2");
+    EXPECT_EQ(Key("M 4", "Zielplatz"), "3");
 }
 
 TEST_F(RaceCsvWindowTest, AFileThatIsNoResultCsvOrADeclinedImportChangesNothing)
