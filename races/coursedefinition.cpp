@@ -48,11 +48,11 @@ int CalculateGps(TCourseDefinition& course)
         TGeoPosition to;
         if (DestinationPoint(from, angle, length, to) != 0)
             break;
-        const QString breite = FormatLatitude(to.latitude);
-        const QString laenge = FormatLongitude(to.longitude);
-        if (breite.isEmpty() || laenge.isEmpty())
+        try {
+            course.marks[i + 1] = {FormatLatitude(to.latitude), FormatLongitude(to.longitude)};
+        } catch (const EGPSRangeError&) {
             break;
-        course.marks[i + 1] = {breite, laenge};
+        }
         ++written;
     }
     return written;

@@ -11,14 +11,16 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr QChar kDegree = QChar(0x00B0);
 
-// `n` as thousandths of a minute, rounded half to even (the default rounding mode); false when `degrees`
-// is no number or `limit` degrees or more away from 0, so the digits below always fit their places.
-bool ThousandthsOfMinute(double degrees, double limit, qint64& n)
+// `degrees` as thousandths of a minute, rounded half to even (the default rounding mode). A value that is
+// no number or rounds to `limit` degrees or more would not fit the digits of its text: a range error.
+qint64 ThousandthsOfMinute(double degrees, double limit)
 {
-    if (!std::isfinite(degrees) || std::fabs(degrees) >= limit)
-        return false;
-    n = qint64(std::nearbyint(std::fabs(degrees) * 60.0 * 1000.0));
-    return n < qint64(limit * 60000.0);
+    if (std::isfinite(degrees) && std::fabs(degrees) < limit) {
+        const qint64 n = qint64(std::nearbyint(std::fabs(degrees) * 60.0 * 1000.0));
+        if (n < qint64(limit * 60000.0))
+            return n;
+    }
+    throw EGPSRangeError(degrees);
 }
 
 QChar Digit(qint64 value)
@@ -140,7 +142,9 @@ double AngularDistance(double colatitude1, double longitude1, double colatitude2
 
 int CourseAngle(double colatitude1, double longitude1, double colatitude2, double longitude2, double& course)
 {
-    const double e = std::sin((colatitude1 + colatitude2) / 2) * (longitude2 - longitude1); // departure
+    // The difference of longitude the short way round, so a leg across 180 degrees keeps its course.
+    const double longitudeDifference = std::remainder(longitude2 - longitude1, kTwoPi);
+    const double e = std::sin((colatitude1 + colatitude2) / 2) * longitudeDifference; // departure
     const double d = colatitude1 - colatitude2; // positive when the second point lies further north
     if (std::fabs(e) < 1e-10 && std::fabs(d) < 1e-10)
         return -1;
@@ -256,9 +260,7 @@ int ParseLongitude(const QString& text, double& longitude)
 
 QString FormatLatitude(double latitude)
 {
-    qint64 n = 0;
-    if (!ThousandthsOfMinute(latitude, 100, n))
-        return QString();
+    const qint64 n = ThousandthsOfMinute(latitude, 100);
     QString text = QStringLiteral("N dd°mm.mmm'");
     if (latitude < 0)
         text[0] = u'S';
@@ -275,9 +277,7 @@ QString FormatLatitude(double latitude)
 
 QString FormatLongitude(double longitude)
 {
-    qint64 n = 0;
-    if (!ThousandthsOfMinute(longitude, 1000, n))
-        return QString();
+    const qint64 n = ThousandthsOfMinute(longitude, 1000);
     QString text = QStringLiteral("E ddd°mm.mmm'");
     if (longitude < 0)
         text[0] = u'W';

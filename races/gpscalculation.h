@@ -7,6 +7,8 @@
 // The arc cosine is found by bisection and the courses are mid-latitude courses; the tolerances of the
 // destination-point search are tuned to both, so neither is replaced by the library's functions.
 
+#include "core/errors.h"
+
 #include <QChar>
 #include <QString>
 
@@ -59,11 +61,19 @@ int DigitValue(QChar c);
 // "N dd°mm.mmm'" (or "S"; the letter may be lower case): 0, or -1 when the text is not a latitude.
 // Degrees and minutes are not range-checked.
 int ParseLatitude(const QString& text, double& latitude);
-// "N dd°mm.mmm'", rounded to thousandths of a minute; empty for |latitude| >= 100 or no number.
+// A position too far from 0 for its text. The callers pass normalised positions, so it comes only from a
+// value that was never one (a damaged file).
+class EGPSRangeError : public EZrgError {
+public:
+    explicit EGPSRangeError(double degrees)
+        : EZrgError(QStringLiteral("Bereichsfehler: %1 Grad lassen sich nicht als Position darstellen").arg(degrees)) {}
+};
+
+// "N dd°mm.mmm'", rounded to thousandths of a minute; EGPSRangeError for |latitude| >= 100 or no number.
 QString FormatLatitude(double latitude);
 // "E ddd°mm.mmm'" (or "W"): 0, or -1.
 int ParseLongitude(const QString& text, double& longitude);
-// "E ddd°mm.mmm'"; empty for |longitude| >= 1000 or no number.
+// "E ddd°mm.mmm'"; EGPSRangeError for |longitude| >= 1000 or no number.
 QString FormatLongitude(double longitude);
 // Degrees brought into 0..360 (360 itself stays), given in radians: 0, or the number parser's error code.
 int ParseAngle(const QString& text, double& radians);

@@ -62,30 +62,21 @@ QString LegLine(const TCourseLeg& leg, TLegLayout layout)
     return line;
 }
 
-// One line's fields as numbers: nullopt for an empty field, the line's fault for a field that is no
-// number. The decimal point is always "." whatever the user's locale.
-struct TLineFields {
-    QList<std::optional<double>> values;
-    bool bad = false;
-};
-
-TLineFields ReadFields(const QString& line, int wanted)
+// One line's fields as numbers: nullopt for an empty field and for one that is no number, so a damaged
+// cell stays empty and the rest of the file still loads. The decimal point is always "." whatever the
+// user's locale.
+QList<std::optional<double>> ReadFields(const QString& line, int wanted)
 {
-    TLineFields fields;
+    QList<std::optional<double>> fields;
     const QStringList parts = line.split(u'\t');
     for (int i = 0; i < wanted; ++i) {
         const QString text = i < parts.size() ? parts[i].trimmed() : QString();
-        if (text.isEmpty()) {
-            fields.values.append(std::nullopt);
-            continue;
-        }
         bool ok = false;
-        const double value = QLocale::c().toDouble(text, &ok);
-        if (!ok || !std::isfinite(value)) {
-            fields.bad = true;
-            return fields;
-        }
-        fields.values.append(value);
+        const double value = text.isEmpty() ? 0 : QLocale::c().toDouble(text, &ok);
+        if (ok && std::isfinite(value))
+            fields.append(value);
+        else
+            fields.append(std::nullopt);
     }
     return fields;
 }
@@ -145,18 +136,14 @@ TCourseFileReadResult ParseCourseFileText(const QByteArray& bytes, TLegLayout la
     const auto readMark = [&](int index, TCourseMark& mark) {
         if (index >= lines.size())
             return true; // a missing mark line reads as empty
-        const TLineFields f = ReadFields(lines[index], 2);
-        if (f.bad)
+        const auto f = ReadFields(lines[index], 2);
+        try {
+            if (f[0])
+                mark.breite = FormatLatitude(*f[0]);
+            if (f[1])
+                mark.laenge = FormatLongitude(*f[1]);
+        } catch (const EGPSRangeError&) {
             return false;
-        if (f.values[0]) {
-            mark.breite = FormatLatitude(*f.values[0]);
-            if (mark.breite.isEmpty())
-                return false;
-        }
-        if (f.values[1]) {
-            mark.laenge = FormatLongitude(*f.values[1]);
-            if (mark.laenge.isEmpty())
-                return false;
         }
         return true;
     };
@@ -176,18 +163,14 @@ TCourseFileReadResult ParseCourseFileText(const QByteArray& bytes, TLegLayout la
             result.error = QStringLiteral("Mehr als %1 Schenkel ab Zeile %2").arg(kMaxCourseFileLegs).arg(index + 1);
             return result;
         }
-        const TLineFields f = ReadFields(lines[index], legFields);
-        if (f.bad) {
-            result.error = LineFault(index + 1, lines[index]);
-            return result;
-        }
+        const auto f = ReadFields(lines[index], legFields);
         TCourseLeg leg;
-        leg.laenge = CellText(f.values[0], 3);
-        leg.kurs = CellText(f.values[1], 0);
+        leg.laenge = CellText(f[0], 3);
+        leg.kurs = CellText(f[1], 0);
         if (layout == TLegLayout::OrcInt) {
-            leg.winddir = CellText(f.values[2], 0);
-            leg.stromges = CellText(f.values[3], 2);
-            leg.stromdir = CellText(f.values[4], 0);
+            leg.winddir = CellText(f[2], 0);
+            leg.stromges = CellText(f[3], 2);
+            leg.stromdir = CellText(f[4], 0);
         }
         TCourseMark mark;
         if (!readMark(index + 1, mark)) {

@@ -248,11 +248,19 @@ TEST_F(GpsBerechnungTest, SaveAndLoadThroughTheDialogsKeepTheirFolder)
     EXPECT_EQ(window->EditKurslaenge->text(), u"3.500");
 }
 
-TEST_F(GpsBerechnungTest, ABrokenFileIsReportedAndTheGridStays)
+TEST_F(GpsBerechnungTest, AFieldThatIsNoNumberLoadsEmptyAndAPositionNoCellCanShowIsReported)
 {
     Open();
     Type(3, 1, "4");
-    dir.write("kaputt.csv", " 47.000000\t  9.000000\r\n  2.5000\t  45.0\r\n 47.0\tOst\r\n");
+    dir.write("ost.csv", " 47.000000\t  9.000000\r\n  2.5000\t  45.0\r\n 47.0\tOst\r\n");
+    dialogs.answer = dir.file("ost.csv");
+    Click(window->ButtonLadeKurs);
+    EXPECT_EQ(Cell(3, 1), u"2.500");
+    EXPECT_EQ(Cell(4, 1), U("N 47°00.000'"));
+    EXPECT_TRUE(Cell(4, 2).isEmpty());
+
+    Type(3, 1, "4");
+    dir.write("kaputt.csv", " 47.000000\t  9.000000\r\n  2.5000\t  45.0\r\n 147.0\t 9.0\r\n");
     dialogs.answer = dir.file("kaputt.csv");
     Click(window->ButtonLadeKurs);
     ASSERT_EQ(ui.shown.size(), 1);

@@ -29,6 +29,9 @@ const DistanceCase kDistances[] = {
     // the mid-latitude course is not exactly 225
     {"south-west over a degree of both", {1, 1}, {0, 0}, 84.85066, 224.99891, 1e-5},
     {"west across the zero meridian", {0, 0.5}, {0, -0.5}, 60.0, 270.0, 1e-4},
+    // near Fiji the short way round crosses 180 degrees
+    {"east across 180 degrees", {-16.75, 179.95}, {-16.7, -(179 + 58.0 / 60)}, 5.65063, 57.93274, 1e-4},
+    {"west across 180 degrees", {-16.7, -(179 + 58.0 / 60)}, {-16.75, 179.95}, 5.65063, 237.93274, 1e-4},
 };
 
 struct LatitudeText {
@@ -110,6 +113,14 @@ TEST(DestinationPoint, SixtyMilesEastFromZeroIsOneDegree)
     EXPECT_EQ(FormatLongitude(end.longitude), QString::fromUtf8("E 001°00.000'"));
 }
 
+TEST(DestinationPoint, ALegAcross180DegreesReachesTheOtherSide)
+{
+    TGeoPosition end;
+    ASSERT_EQ(DestinationPoint({-16.75, 179.95}, 57.93274 * kPi / 180, 5.65063, end), 0);
+    EXPECT_EQ(FormatLatitude(end.latitude), QString::fromUtf8("S 16°42.000'"));
+    EXPECT_EQ(FormatLongitude(end.longitude), QString::fromUtf8("W 179°58.000'"));
+}
+
 TEST(DestinationPoint, FailuresGiveMinusOneAndLeaveTheEnd)
 {
     const TGeoPosition untouched{12, 34};
@@ -144,12 +155,12 @@ TEST(PositionTexts, FormatRoundsToThousandthsOfAMinute)
         EXPECT_EQ(FormatLongitude(c.value), QString::fromUtf8(c.text)) << c.value;
 }
 
-TEST(PositionTexts, FormatGuardsItsRangeInsteadOfOverflowing)
+TEST(PositionTexts, FormatRaisesTheRangeErrorForAValueItsTextCannotHold)
 {
     for (const double value : {100.0, -100.0, 99.9999999, 1e12, std::nan(""), double(INFINITY)})
-        EXPECT_TRUE(FormatLatitude(value).isEmpty()) << value;
+        EXPECT_THROW(FormatLatitude(value), EGPSRangeError) << value;
     for (const double value : {1000.0, -1000.0, 999.9999999, 1e12, std::nan("")})
-        EXPECT_TRUE(FormatLongitude(value).isEmpty()) << value;
+        EXPECT_THROW(FormatLongitude(value), EGPSRangeError) << value;
 }
 
 TEST(PositionTexts, ParseReadsTheFixedLayout)

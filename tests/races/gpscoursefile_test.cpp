@@ -182,27 +182,40 @@ TEST_F(CourseTest, ReadingKeepsBlanksEmptyAndAMissingLastMark)
     EXPECT_TRUE(course.marks[2].breite.isEmpty());
 }
 
-TEST_F(CourseTest, ABrokenLineIsNamedAndNothingIsLoaded)
+TEST_F(CourseTest, AFieldThatIsNoNumberLeavesItsCellEmptyAndTheRestLoads)
 {
     struct Case {
         const char* text;
-        const char* line;
+        bool latitudeLoads; // of mark 2
+        bool longitudeLoads;
+        bool courseLoads;
     };
     const Case cases[] = {
-        {" 47.000000\t  9.000000\r\n  2.5000\tNordost\r\n 47.1\t 9.1\r\n", "Zeile 2"},
-        {" 47.000000\t  9.000000\r\n  2.5000\t 45\r\n 47.1\t 9,1\r\n", "Zeile 3"},
-        {"abc\r\n", "Zeile 1"},
-        {" 147.000000\t  9.000000\r\n", "Zeile 1"}, // a latitude no cell can show
-        {" 47.0\t nan\r\n", "Zeile 1"},
+        {" 47.000000\t  9.000000\r\n  2.5000\tNordost\r\n 47.1\t 9.1\r\n", true, true, false},
+        {" 47.000000\t  9.000000\r\n  2.5000\t 45\r\n 47.1\t 9,1\r\n", true, false, true},
+        {" 47.000000\t  9.000000\r\n  2.5000\t 45\r\n nan\t 9.1\r\n", false, true, true},
     };
     for (const Case& c : cases) {
-        TCourseDefinition course = OneLegCourse();
+        TCourseDefinition course;
         const TCourseFileReadResult result = ParseCourseFileText(c.text, TLegLayout::GpsWindow, course);
-        EXPECT_FALSE(result.read) << c.text;
-        EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.line))) << result.error.toStdString();
-        EXPECT_EQ(course.marks[1].breite, OneLegCourse().marks[1].breite) << "the course stays as it was";
-        EXPECT_EQ(course.legs[0].laenge, u"2.5");
+        ASSERT_TRUE(result.read) << c.text;
+        EXPECT_TRUE(result.error.isEmpty()) << c.text;
+        ASSERT_EQ(course.legCount(), 1);
+        EXPECT_EQ(course.marks[0].breite, U("N 47°00.000'"));
+        EXPECT_EQ(course.legs[0].laenge, u"2.500");
+        EXPECT_EQ(course.marks[1].breite.isEmpty(), !c.latitudeLoads) << c.text;
+        EXPECT_EQ(course.marks[1].laenge.isEmpty(), !c.longitudeLoads) << c.text;
+        EXPECT_EQ(course.legs[0].kurs.isEmpty(), !c.courseLoads) << c.text;
     }
+}
+
+TEST_F(CourseTest, APositionNoCellCanShowIsNamedAndNothingIsLoaded)
+{
+    TCourseDefinition course = OneLegCourse();
+    const TCourseFileReadResult result = ParseCourseFileText(" 147.000000\t  9.000000\r\n", TLegLayout::GpsWindow, course);
+    EXPECT_FALSE(result.read);
+    EXPECT_TRUE(result.error.contains(u"Zeile 1")) << result.error.toStdString();
+    EXPECT_EQ(course.marks[1].breite, OneLegCourse().marks[1].breite) << "the course stays as it was";
 }
 
 TEST_F(CourseTest, TooManyLegsAreRefused)
@@ -229,8 +242,8 @@ TEST_F(CourseTest, FilesOnDisk)
     ASSERT_TRUE(ReadCourseFile(name, TLegLayout::OrcInt, course).read);
     EXPECT_EQ(course.marks[1].laenge, OneLegCourse().marks[1].laenge);
 
-    dir.write("kaputt.csv", " 47.000000\t  9.000000\r\n  2.5\tx\r\n");
+    dir.write("kaputt.csv", " 47.000000\t  9.000000\r\n  2.5\t 45\r\n 147.0\t 9.0\r\n");
     const TCourseFileReadResult broken = ReadCourseFile(dir.file("kaputt.csv"), TLegLayout::GpsWindow, course);
     EXPECT_TRUE(broken.error.contains(u"kaputt.csv"));
-    EXPECT_TRUE(broken.error.contains(u"Zeile 2"));
+    EXPECT_TRUE(broken.error.contains(u"Zeile 3"));
 }
