@@ -21,6 +21,28 @@ void SelectAll(QListWidget* list, bool selected)
         list->item(i)->setSelected(selected);
 }
 
+TListSelection SaveSelection(const QListWidget* list)
+{
+    TListSelection selection;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->isSelected()) {
+            selection.rows << i;
+            selection.texts << list->item(i)->text();
+        }
+    }
+    return selection;
+}
+
+void RestoreSelection(QListWidget* list, const TListSelection& selection)
+{
+    const QSignalBlocker blocker(list);
+    for (int k = 0; k < selection.rows.size(); ++k) {
+        QListWidgetItem* item = list->item(selection.rows[k]);
+        if (item && item->text() == selection.texts[k])
+            item->setSelected(true);
+    }
+}
+
 int CurrentRaceNumber(const QListWidget* races)
 {
     const QListWidgetItem* item = races->currentItem();
@@ -41,12 +63,13 @@ void FillReleasedRaceLists(TData_RaceFile& rf, const QString& groupID, QListWidg
 
 bool CopyListsReady(TData_RaceFile& rf, QListWidget* copyGroups, QListWidget* copyRaces)
 {
-    if (!copyRaces->currentItem()) {
+    // "All" and the copy functions select items without making one current: the selection is what counts.
+    if (copyRaces->selectedItems().isEmpty()) {
         copyRaces->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         rf.ui().ErrorBox(QStringLiteral("Error: No race selected"));
         return false;
     }
-    if (!copyGroups->currentItem()) {
+    if (copyGroups->selectedItems().isEmpty()) {
         copyGroups->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         rf.ui().ErrorBox(QStringLiteral("Error: No class selected"));
         return false;

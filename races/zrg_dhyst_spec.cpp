@@ -72,7 +72,11 @@ Tzrg_Spez_DHYST::Tzrg_Spez_DHYST(TData_RaceFile& raceFile, QWidget* parent)
     bottom->addWidget(ButtonSchliessen);
     layout->addLayout(bottom);
 
-    connect(ListBoxGruppen, &QListWidget::currentRowChanged, this, [this] { LoadSelection(); });
+    // Another group sails other races: its own race list first, so no value lands on a race it does not sail.
+    connect(ListBoxGruppen, &QListWidget::currentRowChanged, this, [this] {
+        FillRaceList(Race());
+        LoadSelection();
+    });
     connect(ListBoxWf, &QListWidget::currentRowChanged, this, [this] { LoadSelection(); });
     connect(ComboBoxArt, &QComboBox::activated, this, [this] { GlobalChange(ComboBoxArt); });
     connect(EditSeeMeilenfaktor, &TEnhancedEdit::Edited, this, [this] { GlobalChange(EditSeeMeilenfaktor); });
@@ -139,15 +143,22 @@ void Tzrg_Spez_DHYST::FormActivate()
     PanelWerte->setVisible(any);
     if (!any)
         return;
-    {
-        const QSignalBlocker blocker(ListBoxWf);
-        ListBoxWf->clear();
-        for (const TRaceItem& item : ReleasedRaceItems(m_rf, GroupID()))
-            ListBoxWf->addItem(item.text);
-        ListBoxWf->setCurrentRow(ListBoxWf->count() > 0 ? 0 : -1);
-    }
+    FillRaceList(-1);
     LoadSelection();
     m_writeAllowed = true;
+}
+
+void Tzrg_Spez_DHYST::FillRaceList(int keepRace)
+{
+    const QSignalBlocker blocker(ListBoxWf);
+    ListBoxWf->clear();
+    int row = 0;
+    for (const TRaceItem& item : ReleasedRaceItems(m_rf, GroupID())) {
+        if (item.race == keepRace)
+            row = ListBoxWf->count();
+        ListBoxWf->addItem(item.text);
+    }
+    ListBoxWf->setCurrentRow(ListBoxWf->count() > 0 ? row : -1);
 }
 
 void Tzrg_Spez_DHYST::closeEvent(QCloseEvent* event)

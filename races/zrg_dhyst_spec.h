@@ -49,6 +49,9 @@ protected:
 
 private:
     void FillGroupList();
+    // The races released for the selected group; `keepRace` stays selected when the group sails it,
+    // else the first race is.
+    void FillRaceList(int keepRace);
     void LoadSelection();
     void VisibilityUpdate();
     void GlobalChange(QWidget* control);

@@ -190,6 +190,9 @@ bool TZRGORCCourseSpez::event(QEvent* event)
 void TZRGORCCourseSpez::FormActivate()
 {
     m_writeAllowed = false;
+    // Coming back to the window (a message box closed, another window left) keeps the copy targets.
+    const TListSelection copyGroups = SaveSelection(ListBoxGruppen);
+    const TListSelection copyRaces = SaveSelection(ListBoxWf);
     const bool any = AnzTlnInGruppe() > 0;
     if (!any && !m_noGroupsShown) {
         m_noGroupsShown = true;
@@ -201,6 +204,8 @@ void TZRGORCCourseSpez::FormActivate()
     ListBoxGruppen->setVisible(any);
     ListBoxWf->setVisible(any);
     LoadSelection();
+    RestoreSelection(ListBoxGruppen, copyGroups);
+    RestoreSelection(ListBoxWf, copyRaces);
     if (PageControl->currentWidget() == TabSheetView)
         BuildOverview();
     m_writeAllowed = true;

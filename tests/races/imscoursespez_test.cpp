@@ -346,6 +346,20 @@ TEST_F(IMSCourseSpezTest, CopyToAnotherGroupAndRace)
     EXPECT_EQ(window->ListBoxWf->selectedItems().size(), 3);
 }
 
+TEST_F(IMSCourseSpezTest, CopyToEveryRaceTheFunctionSelected)
+{
+    Open();
+    Choose(window->ComboBoxWind, "12");
+    ClickRow(window->ListBoxGruppen, 1);                                         // Beta
+    QTest::mouseClick(window->RadioGroupFktButtons->button(1), Qt::LeftButton); // + all races
+    QTest::mouseClick(window->ButtonCopy, Qt::LeftButton);
+    ASSERT_EQ(ui.shown, QStringList{"Done."});
+    ui.shown.clear();
+    for (const int race : {1, 3, 4})
+        EXPECT_EQ(Key("G 2", "IMS_Spez_wind", race), u"12") << race;
+    EXPECT_TRUE(Key("G 2", "IMS_Spez_wind", 2).isEmpty()) << "Alpha does not sail race 2";
+}
+
 TEST_F(IMSCourseSpezTest, CopyWithoutTargetsSaysSoAndWritesNothing)
 {
     rf->Setkey("G 1", "freigabe", 1, 0, "N");

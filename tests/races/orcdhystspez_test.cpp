@@ -251,6 +251,27 @@ TEST_F(CourseSpezTest, ORCClubCopyTakesTheLengthsOfMarksZeroToTwenty)
     EXPECT_TRUE(Key("G 2", "ORC_Handicap", 2).isEmpty() || Key("G 2", "ORC_Handicap", 2) == u"Single Number Offshore");
 }
 
+TEST_F(CourseSpezTest, ORCClubCopiesToTheRacesOfTheAllBoxAlsoAfterTheWindowWasLeft)
+{
+    OpenORC();
+    Choose(orc->ComboBoxHandicap, "PLS Offshore");
+    ClickRow(orc->ListBoxGruppen, 1); // Fahrten
+    // "All" on its box: races 2 and 5 of Club
+    QTest::mouseClick(orc->CheckBoxWfAll, Qt::LeftButton, {}, QPoint(8, orc->CheckBoxWfAll->height() / 2));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    orc->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(orc->ListBoxWf->selectedItems().size(), 2) << "coming back keeps the copy targets";
+    QTest::mouseClick(orc->ButtonCopy, Qt::LeftButton);
+    ASSERT_EQ(ui.shown, QStringList{"Done."});
+    ui.shown.clear();
+    EXPECT_EQ(Key("G 2", "ORC_Handicap", 2), u"PLS Offshore");
+    EXPECT_EQ(Key("G 2", "ORC_Handicap", 5), u"PLS Offshore");
+}
+
 TEST_F(CourseSpezTest, ORCClubTimeOnDistanceScoresAsTheSameKeysSetDirectly)
 {
     OpenORC();
@@ -288,7 +309,6 @@ TEST_F(CourseSpezTest, YardstickMethodAndItsTwoFields)
 
     // Another method text shows time-on-distance and loads neither field.
     ClickRow(ys->ListBoxGruppen, 1);
-    ys->FormActivate(); // the race list of the group clicked
     ClickRow(ys->ListBoxWf, 0);
     EXPECT_EQ(ys->ComboBoxArt->currentText(), u"time-on-distance");
     EXPECT_EQ(ys->EditKurs->text(), u"0");
@@ -318,6 +338,24 @@ TEST_F(CourseSpezTest, YardstickTimeOnDistanceTypedWithACommaScoresAsTheKeysSetD
     EXPECT_GT(viaWindow[0], 0);
     EXPECT_EQ(viaWindow, direct);
     SetLocaleDecimalSeparator(u'.');
+}
+
+TEST_F(CourseSpezTest, YardstickGroupClickedShowsItsOwnRacesAndWritesOnlyThere)
+{
+    OpenYS();
+    ClickRow(ys->ListBoxGruppen, 1); // Fahrten sails all five races
+    ASSERT_EQ(ys->ListBoxWf->count(), 5);
+    EXPECT_EQ(ys->ListBoxWf->currentItem()->text(), u"(2) WF 2") << "the race shown before stays";
+    ClickRow(ys->ListBoxWf, 2); // (3) WF 3
+    Choose(ys->ComboBoxArt, "time-on-distance");
+    EXPECT_EQ(Key("G 2", "YS_Spez_Berechnungsart", 3), u"time-on-distance");
+
+    ClickRow(ys->ListBoxGruppen, 0); // Club does not sail race 3
+    ASSERT_EQ(ys->ListBoxWf->count(), 2);
+    EXPECT_EQ(ys->ListBoxWf->currentItem()->text(), u"(2) WF 2");
+    Choose(ys->ComboBoxArt, "time-on-distance");
+    EXPECT_EQ(Key("G 1", "YS_Spez_Berechnungsart", 2), u"time-on-distance");
+    EXPECT_EQ(Key("G 1", "YS_Spez_Berechnungsart", 3), u"time-on-time") << "the default, nothing written";
 }
 
 TEST_F(CourseSpezTest, YardstickWindowWritesNothingAfterLosingTheFocus)
