@@ -249,10 +249,10 @@ void TResultCorrection::Uebernehmen(const TKorrekturWerte& w, int maxPlatz)
         Set(PenaltyKey(status, "-PlacesPercentage"), ZahlSpeichern(w.strafProzent));
     }
 
-    if (!w.klassenwertung) {
+    // In place mode (a kangaroo start) the dialog shows no time correction, so the stored one stays.
+    if (!w.platzModus) {
         bool schreiben = true;
-        // In place mode the box is hidden and unticked, so a kangaroo start loses its correction.
-        const QString text = ZeitkorrText(w.platzModus ? TZeitkorrektur() : w.zeitkorr, schreiben);
+        const QString text = ZeitkorrText(w.zeitkorr, schreiben);
         if (schreiben)
             Set(kZeitkorr, text);
     }

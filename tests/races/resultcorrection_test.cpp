@@ -247,7 +247,7 @@ TEST_F(ResultCorrectionTest, CodesTheListDoesNotOfferShowNoStatusAndApplyingClea
     EXPECT_EQ(getKuerzelindex("UFD"), 13);
 }
 
-TEST_F(ResultCorrectionTest, MarksDiscardFlagAndAKangarooStartsLostCorrection)
+TEST_F(ResultCorrectionTest, MarksDiscardFlagAndAKangarooStartKeepsItsCorrection)
 {
     rf->Setkey(kStamm, "Zentral_Tonnenwertung", 1, 0, "Y");
     rf->Setkey(kStamm, "UserModifiedDiscards", 0, 0, "Y");
@@ -265,13 +265,13 @@ TEST_F(ResultCorrectionTest, MarksDiscardFlagAndAKangarooStartsLostCorrection)
     EXPECT_EQ(Key("M 1", "TonnenBisZumZiel"), "5");
     EXPECT_EQ(Key("M 1", "StreichenErlaubt"), "Y");
 
-    // A kangaroo start is scored by places: applying clears its time correction.
+    // A kangaroo start is scored by places: applying keeps the time correction it does not show.
     rf->Setkey(kStamm, "KanguruhStart", 1, 0, "Y");
     rf->Setkey("M 1", "Zeitkorr", 1, 0, "105%");
     werte = c.Lesen(QString());
     EXPECT_TRUE(werte.platzModus);
     c.Uebernehmen(werte, c.maxPlatz(werte));
-    EXPECT_EQ(Key("M 1", "Zeitkorr"), "");
+    EXPECT_EQ(Key("M 1", "Zeitkorr"), "105%");
     EXPECT_EQ(Key("M 1", "Zielplatz"), "1");
 
     // A class-only regatta keeps no marks.
