@@ -148,8 +148,9 @@ QString OrcClubCell(const ResultCellContext& c, const QString& id)
 {
     if (!c.groupItemSelected)
         return QString();
-    const QString handicap = c.rf.Getkey(c.groupID, QStringLiteral("ORC_Handicap"), 1, 0);
-    const int race = c.raceHeader.wettfahrtnummer;
+    // Each race has its own handicap setting; without a race calculation the first race's stands.
+    const int race = c.raceHeader.wettfahrtnummer > 0 ? c.raceHeader.wettfahrtnummer : 1;
+    const QString handicap = c.rf.Getkey(c.groupID, QStringLiteral("ORC_Handicap"), race, 0);
     try {
         if (handicap == u"Triple Number Offshore" || handicap == u"Triple Number Inshore") {
             const int course = handicap == u"Triple Number Offshore" ? 0 : 1;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -141,6 +142,27 @@ TEST_F(ListCellsTest, YardstickCellShowsACorrectionInYardstickPointsOnly)
     // The entry list shows the yardstick as it is stored.
     rf->Setkey("M 1", "Zeitkorr", 1, 0, "2Y");
     EXPECT_TRUE(Entries(ListOutput::Csv).csvLines.contains("GER     10;110;"));
+}
+
+// Each race's ORC Club cell shows the certificate value of the handicap that race is scored with.
+TEST_F(ListCellsTest, OrcClubCellFollowsTheHandicapOfItsRace)
+{
+    rf->Setkey("G 1", "Wertungsart", 0, 0, "ORC");
+    rf->Setkey("G 1", "ORC_Handicap", 1, 0, "Single Number Inshore");
+    rf->Setkey("G 1", "ORC_Handicap", 2, 0, "Single Number Offshore");
+    rf->Setkey("M 1", "Imsbrief_Version", 0, 0, "ORC1.1");
+    rf->Setkey("M 1", "Imsbrief_tmf", 0, 0, "0.9500");
+    rf->Setkey("M 1", "Imsbrief_tmfoff", 0, 0, "1.0500");
+    ResultFootnotes flags;
+    bool buoy = false;
+    const double expected[] = {0.95, 1.05};
+    for (const int wf : {1, 2}) {
+        options.race = wf;
+        raceHeader.wettfahrtnummer = wf;
+        const ResultCellContext context{options, *rf, true, "G 1", true, raceHeader, seriesHeader, flags, buoy};
+        EXPECT_EQ(RaceCellValue(context, "ORC-Club", race.front(), 0), QLocale().toString(expected[wf - 1], 'f', 4))
+            << "race " << wf;
+    }
 }
 
 // The protocol of a series: a row per item with a cell per race, the race labels left-aligned, the
