@@ -174,9 +174,11 @@ TOeSVResultsXml BuildOeSVResultsXml(TData_RaceFile& rf, const TOeSVResultsSource
         }
         for (int r = 1; r <= gdata.wettfahrtanzahl && r <= row.wErgs.size(); ++r) {
             const gErgWfErg& race = row.wErgs[r - 1];
+            // A series over some of the races (2 to 4, say) names each block by the race it holds.
+            const int number = gdata.wettfahrtnummern.value(r - 1, r);
             L << QStringLiteral("   <rw-wettfahrt>");
-            opt(QStringLiteral("    "), "Name", rf.Getkey(S, QStringLiteral("wettfahrtname"), r, 0));
-            L << El(QStringLiteral("    "), "Number", QString::number(r));
+            opt(QStringLiteral("    "), "Name", rf.Getkey(S, QStringLiteral("wettfahrtname"), number, 0));
+            L << El(QStringLiteral("    "), "Number", QString::number(number));
             if (!classOnly)
                 L << El(QStringLiteral("    "), "WR_Zeit", SecondsToTimeText(race.wGesZeit));
             L << El(QStringLiteral("    "), "WR_Place", QString::number(race.wPlatz));

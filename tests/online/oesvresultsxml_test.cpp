@@ -189,6 +189,20 @@ TEST_F(OeSVResultsXmlTest, ClassOnlyAndGroupModeWithoutNumber)
     }
 }
 
+TEST_F(OeSVResultsXmlTest, ASeriesOverSomeRacesNumbersAndNamesEachBlockByItsRace)
+{
+    rf->Setkey(S, "wettfahrtname", 3, 0, "Samstag");
+    rf->Setkey(S, "wettfahrtname", 4, 0, "Sonntag");
+    gdata.wettfahrtnummern = {3, 4};
+    const QStringList first = ParticipantLines(BuildOeSVResultsXml(*rf, {}, gdata, gerg).Lines, 0);
+    QStringList blocks;
+    for (const QString& l : first)
+        if (l.startsWith("    <Name>") || l.startsWith("    <Number>") || l.startsWith("    <WR_Place>"))
+            blocks << l.trimmed();
+    EXPECT_EQ(blocks, QStringList({"<Name>Samstag</Name>", "<Number>3</Number>", "<WR_Place>1</WR_Place>",
+                                   "<Name>Sonntag</Name>", "<Number>4</Number>", "<WR_Place>4</WR_Place>"}));
+}
+
 TEST_F(OeSVResultsXmlTest, MasterDataWithoutDaysWritesTheHeadingDayOnly)
 {
     rf->Setkey(S, "ueberschrift", 1, 0, "");
