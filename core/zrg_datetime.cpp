@@ -248,6 +248,14 @@ bool IsClockReading(const QString& Text)
     return p.minute < 60 && p.second < 60 && (!p.HasAnyDatePart() || p.hour < 24);
 }
 
+bool DayFitsItsMonth(const QString& Text)
+{
+    Parts p;
+    if (!Parse(Text, p) || !p.HasDate() || p.month < 1 || p.month > 12)
+        return true;
+    return p.day <= DaysInMonth(p.month, p.year);
+}
+
 int DateTimeTextToSeconds(const QString& Text, int& Seconds)
 {
     Seconds = 0;

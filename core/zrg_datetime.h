@@ -56,6 +56,10 @@ QString RegattaDateFormat();
 // ends after midnight is read modulo 24 hours. The conversions above accept more (their parts have no
 // upper limit), so readers of finishing times ask this first.
 bool IsClockReading(const QString& Text);
+// False when the text holds a date whose day its month does not have ("31.02.2024"): the conversions
+// above count such a day on into the next month, which no date typed or stored as a race start means.
+// True for a text without a date and for one that cannot be read (the conversions judge those).
+bool DayFitsItsMonth(const QString& Text);
 
 // Helpers.
 // Whether a "-" stands in front of a number rather than between two numbers ("-10:41:00", "10:-5:00");

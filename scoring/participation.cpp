@@ -89,10 +89,11 @@ bool ReadGroupOffset(QStringView text, int& seconds)
 }
 
 // The race start in seconds: a date and time, or with `singleDay` also a time of day; false when it
-// cannot be read.
+// cannot be read or names a day its month does not have.
 bool ParseRaceStart(const QString& text, bool singleDay, int& seconds)
 {
-    return DateTimeTextToSeconds(text, seconds) == 0 || (singleDay && TimeTextToSeconds(text, seconds) == 0);
+    return DayFitsItsMonth(text)
+           && (DateTimeTextToSeconds(text, seconds) == 0 || (singleDay && TimeTextToSeconds(text, seconds) == 0));
 }
 
 // ParseRaceStart of the text. Every yacht of a race asks for the same text, so the last answer is kept.

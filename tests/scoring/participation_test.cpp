@@ -154,7 +154,9 @@ TEST_F(ParticipationTest, InvalidRaceStart)
         const char* start;
         bool singleDay;
     };
-    const Case cases[] = {{"10:00:00", false}, {"", true}, {"", false}, {"tomorrow", true}};
+    const Case cases[] = {{"10:00:00", false}, {"", true},
+                          {"", false},         {"tomorrow", true},
+                          {"2024-02-30 10:00:00", false}, {"31.04.2024 10:00:00", true}}; // no such day
     for (const Case& c : cases) {
         rf->Setkey("STAMMDATEN", "wettfahrtstart", kRace, 0, c.start);
         EXPECT_EQ(StartError("M 1", c.singleDay),
