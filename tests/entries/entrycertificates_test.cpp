@@ -5,11 +5,11 @@
 #include "gui/enhedit.h"
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -281,12 +281,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HandicapFieldsCase{"ClassOnlyActivation", kClassOnly, M::Activation, 0, true, false, false, true, false},
                       HandicapFieldsCase{"ClassOnlyPageChange", kClassOnly, M::PageChange, 0, true, true, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-void ClickTab(QTabWidget* pages, QWidget* page)
-{
-    QTabBar* bar = pages->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->indexOf(page)).center());
-}
 
 TEST_F(CertificatePageTest, BazAloneShowsItsFieldAndAPageChangeShowsThePanel)
 {

@@ -4,12 +4,12 @@
 #include "core/racefile.h"
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QAbstractItemView>
 #include <QListWidget>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QPointer>
 #include <QTest>
@@ -63,13 +63,6 @@ void ChooseInOpenList(QComboBox* box, const QString& text)
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     ASSERT_EQ(box->currentIndex(), row);
-}
-
-void ClickTab(QTabWidget* pages, QWidget* page)
-{
-    QTabBar* bar = pages->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->indexOf(page)).center());
-    ASSERT_EQ(pages->currentWidget(), page);
 }
 
 } // namespace
