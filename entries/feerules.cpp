@@ -35,7 +35,7 @@ int TFeeRules::Count() const
 {
     const int counter = StoredCounter();
     const int stored = StoredFeeRules(m_rf);
-    return qint64(counter) <= qint64(stored) + MaxEmptyRulesAtEnd ? counter : std::min(counter, stored);
+    return qint64(counter) <= qint64(stored) + MaxEmptyRulesAtEnd ? counter : stored;
 }
 
 QString TFeeRules::Value(int rule, const QString& key) const
