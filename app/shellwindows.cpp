@@ -40,8 +40,9 @@ void ShowFileSplitWindow(TData_RaceFile& rf, QWidget* mainWindow)
             if (window != main && window != split && window->isVisible() && !window->parentWidget())
                 windows.append(window);
         for (const QPointer<QWidget>& window : windows)
-            if (window)
-                window->close();
+            if (window && !window->close())
+                return false;
+        return true;
     };
     w->RaceFileChanged = [main] {
         if (auto* mainWindow = qobject_cast<TZRGMain*>(main.data()))

@@ -120,8 +120,8 @@ void TZRGFileSplit::ButtonSplitClick()
         m_rf.ui().InfoBox(FileSplitTexte::Existiert(target));
         return;
     }
-    if (CloseWorkWindows)
-        CloseWorkWindows();
+    if (CloseWorkWindows && !CloseWorkWindows())
+        return;
     try {
         const QString message =
             SplitRaceFile(m_rf, EditAktuelleDatei->text(), target, ChosenGroupID(), CheckBoxOeffnen->isChecked());

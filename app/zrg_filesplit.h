@@ -23,8 +23,9 @@ public:
     explicit TZRGFileSplit(TData_RaceFile& raceFile, QWidget* parent = nullptr);
     ~TZRGFileSplit() override;
 
-    // Closes every work window but this one, so none writes into the file opened after the split.
-    std::function<void()> CloseWorkWindows;
+    // Closes every work window but this one, so none writes into the file opened after the split. False
+    // when a window refused to close: it still holds the open file's state, so the split must not start.
+    std::function<bool()> CloseWorkWindows;
     // After the split: another file is open.
     std::function<void()> RaceFileChanged;
 

@@ -32,6 +32,13 @@ void WriteNumber(TData_RaceFile& rf, int idx1, int value)
 
 } // namespace
 
+TViewChoiceWrites::TViewChoiceWrites(TData_RaceFile& rf) : m_rf(rf), m_fileChanged(rf.b_filechanged) {}
+
+TViewChoiceWrites::~TViewChoiceWrites()
+{
+    m_rf.b_filechanged = m_fileChanged;
+}
+
 bool TEntryDialogSettings::IsSwitchSlot(int slot)
 {
     using namespace EntrySettingsSlot;
@@ -59,7 +66,10 @@ void TEntryDialogSettings::Save(TData_RaceFile& rf) const
     WriteSwitch(rf, EntrySettingsSlot::Meldedatum, 1, meldegeld);
     WriteSwitch(rf, EntrySettingsSlot::Bootsklasse, 1, bootdaten);
     rf.Setkey(kStamm, kSettings, EntrySettingsSlot::Nation, 0, nation);
-    WriteNumber(rf, EntrySettingsSlot::Sort, sortIndex);
+    {
+        const TViewChoiceWrites viewChoice(rf);
+        WriteNumber(rf, EntrySettingsSlot::Sort, sortIndex);
+    }
     WriteNumber(rf, EntrySettingsSlot::CrewMinimum, crewMinimum);
 }
 

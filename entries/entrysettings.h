@@ -17,6 +17,21 @@ constexpr int Startnr = 0, Meldedatum = 1, ClubKz = 3, ClubNr = 4, ClubLang = 5,
 constexpr int Count = 32;
 } // namespace EntrySettingsSlot
 
+// Writes made while it lives are view choices (the sort order, and the columns choosing a sort switches
+// on): they are kept with the regatta's settings and travel with the working copy and the next save, but
+// looking at the list in another order is no change the program has to ask about when the file is closed.
+class TViewChoiceWrites {
+public:
+    explicit TViewChoiceWrites(TData_RaceFile& raceFile);
+    ~TViewChoiceWrites();
+    TViewChoiceWrites(const TViewChoiceWrites&) = delete;
+    TViewChoiceWrites& operator=(const TViewChoiceWrites&) = delete;
+
+private:
+    TData_RaceFile& m_rf;
+    bool m_fileChanged;
+};
+
 struct TEntryDialogSettings {
     // Switch slots by element (sub-element 0); the elements 2, 14, 23 and 24 are no switches.
     std::array<bool, EntrySettingsSlot::Count> on{};
@@ -38,7 +53,7 @@ struct TEntryDialogSettings {
     // crew-minimum slot that is no whole number reads as 0.
     void Load(TData_RaceFile& raceFile);
     // Writes every slot. A switch that is off and stored empty stays empty, so saving settings nobody
-    // changed leaves the race file unchanged.
+    // changed leaves the race file unchanged. The sort slot is a view choice (TViewChoiceWrites).
     void Save(TData_RaceFile& raceFile) const;
 
     // The user's click on "Bootdaten": ticked turns boat class, boat name and registration on and owner,

@@ -1,7 +1,11 @@
 #include "entries/feerules.h"
 
+#include "core/keyedvalues.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
+
+#include <algorithm>
+#include <limits>
 
 using namespace MeldegeldKeys;
 
@@ -12,11 +16,26 @@ int RegattaNumRaces(TData_RaceFile& rf)
     return races;
 }
 
-int TFeeRules::Count() const
+int StoredFeeRules(TData_RaceFile& rf)
+{
+    qsizetype stored = 0;
+    for (const QString& key : RuleKeys)
+        stored = std::max(stored, rf.MemIniFile.ReadString(Section, key).count(QChar(ElementSeparator)) + 1);
+    return int(std::min<qsizetype>(stored, std::numeric_limits<int>::max()));
+}
+
+int TFeeRules::StoredCounter() const
 {
     int n = 0;
     TextToInteger(m_rf.Getkey(Section, Counter, 0, 0), n);
     return qMax(n, 0);
+}
+
+int TFeeRules::Count() const
+{
+    const int counter = StoredCounter();
+    const int stored = StoredFeeRules(m_rf);
+    return qint64(counter) <= qint64(stored) + MaxEmptyRulesAtEnd ? counter : stored;
 }
 
 QString TFeeRules::Value(int rule, const QString& key) const

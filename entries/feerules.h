@@ -17,6 +17,13 @@ inline QString GeloeschteGruppe(const QString& id)
 {
     return QStringLiteral("<deleted group %1>").arg(id);
 }
+inline QString ZaehlerBegrenzt(int counter, int shown)
+{
+    return QStringLiteral("Der Zähler der Meldegeld-Regeln (fee_counter = %1) ist größer als die Zahl der "
+                          "gespeicherten Regeln. Es werden %2 Regeln angezeigt.")
+        .arg(counter)
+        .arg(shown);
+}
 } // namespace MeldegeldTexte
 
 namespace MeldegeldKeys {
@@ -36,11 +43,22 @@ inline const QStringList RuleKeys = {Group, Category, Race, LengthFrom, LengthTo
 // STAMMDATEN "anzahl_wettfahrten", 0 when it is no whole number.
 int RegattaNumRaces(TData_RaceFile& rf);
 
+// The rules the file stores: the most elements any rule key holds (an absent key counts as one). The
+// counter comes from the file too, and a damaged one must drive no loop beyond these.
+int StoredFeeRules(TData_RaceFile& rf);
+
 class TFeeRules {
 public:
     explicit TFeeRules(TData_RaceFile& raceFile) : m_rf(raceFile) {}
 
-    // "fee_counter", 0 when it is no whole number; never negative.
+    // A new rule holds nothing, so nothing of it is stored until a value is typed: this many such rules
+    // at the end are rules, more of them are a damaged counter.
+    static constexpr int MaxEmptyRulesAtEnd = 100;
+
+    // "fee_counter" as stored, 0 when it is no whole number; never negative.
+    int StoredCounter() const;
+    // The rules there are: the counter, while it exceeds the stored rules by at most MaxEmptyRulesAtEnd;
+    // a counter beyond that is damaged, and only the stored rules are rules.
     int Count() const;
     QString Value(int rule, const QString& key) const;
     void SetValue(int rule, const QString& key, const QString& value);

@@ -4,6 +4,7 @@
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
+#include "entries/feerules.h"
 
 #include <algorithm>
 
@@ -105,15 +106,9 @@ float MeldegeldAmountDue(TData_RaceFile& rf, const QString& ID)
     entry.assignedGroups = rf.Getkey(ID, QStringLiteral("ClassesAssignedToYacht"), 0, 0);
     const int numRaces = rf.AnzWf(); // bounded to the race limit when the file is read
 
-    // The counter comes from the file: no more rules are read than the rule keys hold elements, so a
-    // damaged counter cannot drive the loop for hours.
-    qsizetype storedRules = 0;
-    for (const char* key : {"fee_group", "fee_category", "fee_race", "fee_lengthfrom", "fee_lengthto", "fee_amount",
-                            "fee_additionalcharge"})
-        storedRules = std::max(storedRules, rf.MemIniFile.ReadString(kFeeSection, QString::fromLatin1(key))
-                                                    .count(QChar(ElementSeparator)) + 1);
-    const int ruleCount = int(std::min<qsizetype>(
-        IntegerOrZero(rf.Getkey(kFeeSection, QStringLiteral("fee_counter"), 0, 0)), storedRules));
+    // Rules beyond the stored ones hold nothing and add nothing.
+    const int ruleCount =
+        std::min(IntegerOrZero(rf.Getkey(kFeeSection, QStringLiteral("fee_counter"), 0, 0)), StoredFeeRules(rf));
     float sum = 0;
     for (int j = 0; j < ruleCount; ++j) {
         const FeeRule rule = ReadRule(rf, j, numRaces);

@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
+#include "entries/entrysettings.h"
 
 #include <algorithm>
 
@@ -203,12 +204,8 @@ TSortSlot TMeldelisteModel::ReadSortSlot(int itemCount) const
 
 void TMeldelisteModel::WriteSortSlot(int index)
 {
-    // The sort order is a view setting kept with the regatta's entry-list settings: it travels with the
-    // working copy and the next save, but looking at the list in another order is no change the program
-    // has to ask about when the file is closed.
-    const bool fileChanged = m_rf.b_filechanged;
+    const TViewChoiceWrites viewChoice(m_rf);
     m_rf.Setkey(kStamm, kSettings, kSortSlot, 0, QString::number(index));
-    m_rf.b_filechanged = fileChanged;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -80,7 +80,7 @@ public:
     // Reads slot 23 against a box of `itemCount` items. Empty gives 0, -1 (stored for "no selection")
     // gives 0; text that is not a whole number, or an index beyond the items, falls back to 0 as invalid.
     TSortSlot ReadSortSlot(int itemCount) const;
-    // Stores the user's sort choice in slot 23.
+    // Stores the user's sort choice in slot 23, as a view choice (TViewChoiceWrites).
     void WriteSortSlot(int index);
 
     // Every scoring group in group order (IDs) and their names.

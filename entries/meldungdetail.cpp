@@ -611,25 +611,8 @@ void TMeldungDetailEditor::ApplyRegattaSystems()
 {
     const bool classOnly = m_rf.b_NurKlassenwertungen;
     const bool orc = On(m_rf, QStringLiteral("Zentral_IMSFunktionen")) || On(m_rf, QStringLiteral("Zentral_ORCFunktionen"));
-    const bool ys = On(m_rf, QStringLiteral("Zentral_YSZFunktionen"), 0, 0);
-    const bool ysFederation = On(m_rf, QStringLiteral("Zentral_YSZFunktionen"), 0, 1);
-    const bool tcf = On(m_rf, QStringLiteral("Zentral_TCFFunktionen"));
-    const bool federationLogin = !m_rf.Getkey(kStammdaten, QStringLiteral("OeSV_Account"), 0, 0).isEmpty()
-                                 && !m_rf.Getkey(kStammdaten, QStringLiteral("OeSV_PW"), 0, 0).isEmpty();
     PageControlTlnDaten->setTabVisible(PageControlTlnDaten->indexOf(TabSheetORC), !classOnly && orc);
-    PanelHandicapwerte->setVisible(!classOnly && (ys || ysFederation || tcf));
-    for (QWidget* w : {static_cast<QWidget*>(LabelTCF), static_cast<QWidget*>(EditTCF), PanelTCF})
-        w->setVisible(tcf);
-    for (QWidget* w : {static_cast<QWidget*>(LabelYSZ), static_cast<QWidget*>(EditYSZ), static_cast<QWidget*>(ButtonSuchenYSZ)})
-        w->setVisible(ys);
-    for (QWidget* w : {static_cast<QWidget*>(LabelYSZOeSV), static_cast<QWidget*>(EditYSZOeSV),
-                       static_cast<QWidget*>(ButtonSuchenYSZOeSV)})
-        w->setVisible(ysFederation && federationLogin);
-    const bool baz = On(m_rf, QStringLiteral("Zentral_BAZFunktionen"));
-    LabelBAZ->setVisible(baz);
-    EditBAZ->setVisible(baz);
-    // The B.A.Z. comes from the yardstick table, so its search button shows with it.
-    ButtonSuchenYSZ->setVisible(ys || baz);
+    ApplyHandicapFields(HandicapFieldsShown(THandicapSwitches::Read(m_rf), THandicapFieldsMoment::Activation));
     ButtonSuchenYSZ->setEnabled(bool(YardstickSearch));
     const bool federationMembers = !m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_Verbandsclub"), 0, 0).isEmpty()
                                    && !m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_VerbandID"), 0, 0).isEmpty();

@@ -297,6 +297,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ApplyHandicapFields(const THandicapFieldsShown& shown);
     void CreateControls();
     QSplitter* NewSplitter(Qt::Orientation orientation, const QString& name);
     QWidget* CreateHelmColumn();

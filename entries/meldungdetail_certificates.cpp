@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "core/zrg_datetime.h"
+#include "gui/enhedit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -194,10 +195,28 @@ void TMeldungDetailEditor::TabSheetIMSShow()
 
 void TMeldungDetailEditor::PageControlTlnDatenChange()
 {
-    // The handicap fields follow the central switches (ApplyRegattaSystems on every activation); the
-    // certificate page only needs its buttons brought up to date.
-    if (PageControlTlnDaten->currentWidget() == TabSheetORC)
+    const bool certificatePage = PageControlTlnDaten->currentWidget() == TabSheetORC;
+    if (certificatePage)
         TabSheetIMSShow();
+    ApplyHandicapFields(HandicapFieldsShown(THandicapSwitches::Read(m_rf), certificatePage
+                                                                             ? THandicapFieldsMoment::CertificatePage
+                                                                             : THandicapFieldsMoment::PageChange));
+}
+
+void TMeldungDetailEditor::ApplyHandicapFields(const THandicapFieldsShown& shown)
+{
+    if (shown.panel)
+        PanelHandicapwerte->setVisible(*shown.panel);
+    for (QWidget* w : {static_cast<QWidget*>(LabelTCF), static_cast<QWidget*>(EditTCF), PanelTCF})
+        w->setVisible(shown.tcf);
+    LabelYSZ->setVisible(shown.yardstick);
+    EditYSZ->setVisible(shown.yardstick);
+    ButtonSuchenYSZ->setVisible(shown.yardstickSearch);
+    for (QWidget* w : {static_cast<QWidget*>(LabelYSZOeSV), static_cast<QWidget*>(EditYSZOeSV),
+                       static_cast<QWidget*>(ButtonSuchenYSZOeSV)})
+        w->setVisible(shown.federationYardstick);
+    LabelBAZ->setVisible(shown.baz);
+    EditBAZ->setVisible(shown.baz);
 }
 
 bool TMeldungDetailEditor::SearchOrcCertificate(bool byIdentity)

@@ -338,3 +338,42 @@ bool TClubCompletion::CompleteShown(TClubFields& fields, bool& numberChanged)
         Complete(fields, true);
     return !fields.name.isEmpty();
 }
+
+THandicapSwitches THandicapSwitches::Read(TData_RaceFile& rf)
+{
+    const auto on = [&rf](const char* key, int idx2) {
+        return rf.Getkey(kStammdaten, QString::fromLatin1(key), 0, idx2) == u"Y";
+    };
+    THandicapSwitches s;
+    s.classOnly = rf.Getkey(kStammdaten, QStringLiteral("Zentral_ZRGTyp"), 0, 0) == u"Klasse";
+    s.yardstick = on("Zentral_YSZFunktionen", 0);
+    s.federationYardstick = on("Zentral_YSZFunktionen", 1);
+    s.federationLogin = !rf.Getkey(kStammdaten, QStringLiteral("OeSV_Account"), 0, 0).isEmpty()
+                        && !rf.Getkey(kStammdaten, QStringLiteral("OeSV_PW"), 0, 0).isEmpty();
+    s.baz = on("Zentral_BAZFunktionen", 0);
+    s.tcf = on("Zentral_TCFFunktionen", 0);
+    return s;
+}
+
+THandicapFieldsShown HandicapFieldsShown(const THandicapSwitches& s, THandicapFieldsMoment moment)
+{
+    THandicapFieldsShown shown;
+    shown.yardstick = s.yardstick;
+    // The B.A.Z. comes from the yardstick table, so the table's search button shows with it.
+    shown.yardstickSearch = (s.yardstick || s.baz) && !(s.classOnly && moment == THandicapFieldsMoment::Activation);
+    shown.federationYardstick = s.federationYardstick && s.federationLogin;
+    shown.baz = s.baz;
+    shown.tcf = s.tcf;
+    switch (moment) {
+    case THandicapFieldsMoment::Activation:
+        // The B.A.Z. field lives in the panel too: a regatta scored by B.A.Z. alone needs it shown.
+        shown.panel = !s.classOnly && (s.yardstick || s.federationYardstick || s.tcf || s.baz);
+        break;
+    case THandicapFieldsMoment::PageChange:
+        shown.panel = !s.classOnly;
+        break;
+    case THandicapFieldsMoment::CertificatePage:
+        break;
+    }
+    return shown;
+}

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <span>
 
 class TData_RaceFile;
@@ -101,6 +102,39 @@ public:
 private:
     TData_RaceFile& m_rf;
 };
+
+// The regatta's switches behind the editor's handicap fields.
+struct THandicapSwitches {
+    bool classOnly = false;           // STAMMDATEN "Zentral_ZRGTyp" "Klasse"
+    bool yardstick = false;           // "Zentral_YSZFunktionen"[0,0]
+    bool federationYardstick = false; // "Zentral_YSZFunktionen"[0,1]
+    bool federationLogin = false;     // "OeSV_Account" and "OeSV_PW" both set
+    bool baz = false;                 // "Zentral_BAZFunktionen"
+    bool tcf = false;                 // "Zentral_TCFFunktionen"
+
+    static THandicapSwitches Read(TData_RaceFile& raceFile);
+};
+
+// When the handicap fields are set.
+enum class THandicapFieldsMoment {
+    Activation,     // the entry list is shown again: the switches may have changed meanwhile
+    PageChange,     // the lower page became "Crew" (or another page but "ORCInt")
+    CertificatePage // the lower page became "ORCInt"
+};
+
+struct THandicapFieldsShown {
+    std::optional<bool> panel;  // the handicap panel; no value: it stays as it is
+    bool yardstick = false;     // the "YS" label and edit
+    bool yardstickSearch = false; // its search button, which also finds the B.A.Z.
+    bool federationYardstick = false; // the "YS-ÖSV" label, edit and search button
+    bool baz = false;           // the "B.A.Z." label and edit
+    bool tcf = false;           // the TCF label, edit and panel
+};
+
+// Which handicap fields of the editor show. A class-only regatta shows none; otherwise each field
+// follows its switch, and the panel holding them shows whenever one of them does (on a page change
+// whenever the regatta is not class-only).
+THandicapFieldsShown HandicapFieldsShown(const THandicapSwitches& switches, THandicapFieldsMoment moment);
 
 // The order in which showing an entry fills the editor. The order matters: the name split reads the
 // helm fields, the club completion the club fields, and the amount due needs the values before it.

@@ -20,9 +20,9 @@ QString TeamSortKey(int choice)
     }
 }
 
-QStringList TeamNames(TData_RaceFile& rf, const QStringList& entryIDs)
+QStringList TeamNames(TData_RaceFile& rf, const QStringList& entryIDs, const QStringList& newTeams)
 {
-    QStringList names;
+    QStringList names = newTeams;
     for (const QString& id : entryIDs) {
         const QString team = rf.Getkey(id, TeamKeys::Team, 0, 0);
         if (!team.isEmpty())

@@ -21,8 +21,9 @@ inline const QString YachtenProErgebnis = QStringLiteral("Zentral_MannschaftenYa
 
 // The entry-list sort key of a choice of the sort box (0 "Segelnummer" also for no choice).
 QString TeamSortKey(int choice);
-// The entries' team names, sorted by character codes, equal names (case included) once.
-QStringList TeamNames(TData_RaceFile& rf, const QStringList& entryIDs);
+// The entries' team names and `newTeams` (made in the window, held by no entry yet), sorted by
+// character codes, equal names (case included) once.
+QStringList TeamNames(TData_RaceFile& rf, const QStringList& entryIDs, const QStringList& newTeams = {});
 // Whether an entry with team `entryTeam` belongs to `team`; case does not count.
 bool IsTeamMember(const QString& entryTeam, const QString& team);
 // The columns of an entry's row: nation, sail number, helmsman ("last, first"), boat name, yardstick,

@@ -145,6 +145,11 @@ void TZRGMeldegeld::FormActivate()
     NumRaces = RegattaNumRaces(m_rf);
     // The rows are refreshed in place: the control the user clicked to activate the window stays.
     const int n = m_rules.Count();
+    const int counter = m_rules.StoredCounter();
+    // Said once: the message box closing activates the window again.
+    const bool report = counter > n && counter != m_reportedCounter;
+    if (report)
+        m_reportedCounter = counter;
     while (ScrollBox->rowCount() > n)
         ScrollBox->removeRow(ScrollBox->rowCount() - 1);
     for (int j = 0; j < n; ++j) {
@@ -152,6 +157,8 @@ void TZRGMeldegeld::FormActivate()
             CreateFeeRow(j);
         ReadFeeRow(j);
     }
+    if (report)
+        m_rf.ui().ErrorBox(MeldegeldTexte::ZaehlerBegrenzt(counter, n));
 }
 
 void TZRGMeldegeld::CreateFeeRow(int j)

@@ -62,6 +62,7 @@ private:
     QStringList Gruppenliste; // group IDs in group order: item i + 1 of a group box
     int NumRaces = 0;
     int m_enteredRow = -1;   // the row whose control last had the focus; -1 after activation or a deletion
+    int m_reportedCounter = -1; // the damaged rule counter already reported
 };
 
 // The open entry-fee rules window, if any (FindOrCreateForm keeps it here).

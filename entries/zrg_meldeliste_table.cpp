@@ -208,11 +208,16 @@ void TZRGMeldeliste::ComboBoxGruppenChange()
 
 void TZRGMeldeliste::ComboBoxSort2Change()
 {
+    // What the user changed before the choice still counts as a change; the sort and the columns it
+    // switches on are stored at once as a view choice, so no later settings write marks the file for them.
+    SaveEntryDialogSettings();
     {
         const QSignalBlocker blocker(ComboBoxSort);
         ComboBoxSort->setCurrentIndex(ComboBoxSort2->currentIndex() < ComboBoxSort->count() ? ComboBoxSort2->currentIndex() : -1);
     }
     ComboBoxGruppenChange();
+    const TViewChoiceWrites viewChoice(m_rf);
+    SaveEntryDialogSettings();
 }
 
 void TZRGMeldeliste::PopupMenuHandicapsPopup()

@@ -146,7 +146,7 @@ void TzrgTeam::FillLists()
         item->setCheckState(0, Qt::Unchecked);
     }
     ListBoxTeams->clear();
-    ListBoxTeams->addItems(TeamNames(m_rf, ids));
+    ListBoxTeams->addItems(TeamNames(m_rf, ids, m_newTeams));
     // The team chosen before stays chosen while it still exists.
     const QList<QListWidgetItem*> kept = ListBoxTeams->findItems(previous, Qt::MatchExactly);
     if (!previous.isEmpty() && !kept.isEmpty())
@@ -189,6 +189,8 @@ void TzrgTeam::EntryTicked(QTreeWidgetItem* item)
 void TzrgTeam::ButtonNeuClick()
 {
     QString name;
-    if (InputQuery(QStringLiteral("Team"), QStringLiteral("Team"), name))
-        ListBoxTeams->addItem(name);
+    if (!InputQuery(QStringLiteral("Team"), QStringLiteral("Team"), name))
+        return;
+    m_newTeams.append(name);
+    ListBoxTeams->addItem(name);
 }

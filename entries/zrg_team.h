@@ -54,6 +54,9 @@ private:
 
     TData_RaceFile& m_rf;
     bool m_filling = false;
+    // Teams made with "Neu": a team exists in the race file only once an entry is ticked for it, so
+    // the window keeps them listed itself until it closes.
+    QStringList m_newTeams;
 };
 
 // The open team window, if any (FindOrCreateForm keeps it here).

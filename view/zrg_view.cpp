@@ -158,6 +158,10 @@ void TZRGView::CreateLayout()
         bar->addWidget(button);
         if (action == ActionExport)
             SpeedButtonExport = button;
+        else if (action == ActionSenttoRO)
+            SpeedButtonSenttoRO = button;
+        else if (action == ActionSendtoOeSV)
+            SpeedButtonSendtoOeSV = button;
     }
     bar->addStretch(1);
     outer->addLayout(bar);
@@ -659,7 +663,8 @@ void TZRGView::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (e->spontaneous())
         return;
-    ActionSenttoRO->setVisible(ReadViewPageSwitches(m_racefile).raceOffice);
+    // The button goes, not the action: a hidden action is a disabled one, which a button shows greyed.
+    SpeedButtonSenttoRO->setVisible(ReadViewPageSwitches(m_racefile).raceOffice);
     ComboBoxSortMeldungenEnter();
 }
 
@@ -721,7 +726,7 @@ void TZRGView::FormActivate()
         MemoButton->setPlainText(ReadMemoLines(m_racefile, QStringLiteral("memoBottom")).join(u'\n'));
         m_filling = false;
     }
-    ActionSendtoOeSV->setVisible(switches.federation);
+    SpeedButtonSendtoOeSV->setVisible(switches.federation);
     TabSheetGruppensegelnShow();
     PageControlSelect->setTabVisible(PageControlSelect->indexOf(TabSheetSpezial), switches.kangaroo);
     SetCheckBoxHeights();

@@ -147,6 +147,8 @@ public:
     QAction* Actioncsv = nullptr;
     QMenu* ExportMenu = nullptr;
     QToolButton* SpeedButtonExport = nullptr;
+    QToolButton* SpeedButtonSenttoRO = nullptr;   // shown only with the RaceOffice switch
+    QToolButton* SpeedButtonSendtoOeSV = nullptr; // shown only with the federation data; the menu keeps its entry
 
     QSplitter* Splitter1 = nullptr;
     QTabWidget* PageControlSelect = nullptr;

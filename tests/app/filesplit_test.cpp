@@ -4,6 +4,8 @@
 
 #include "core/globals.h"
 #include "core/racefile.h"
+#include "entries/grouprules.h"
+#include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
@@ -39,6 +41,7 @@ protected:
     void TearDown() override
     {
         delete ZRGFileSplit.data();
+        delete ZRGGruppen.data();
         delete ZRGMeldeliste.data();
         main.reset();
         rf.reset();
@@ -158,4 +161,40 @@ TEST_F(FileSplitTest, RegattaWithoutGroupsOffersNoButton)
     EXPECT_FALSE(d->LabelKeineGruppen->isHidden());
     EXPECT_TRUE(d->ButtonTestlauf->isHidden());
     EXPECT_TRUE(d->ButtonSplit->isHidden());
+}
+
+TEST_F(FileSplitTest, AWorkWindowThatStaysOpenCancelsTheSplit)
+{
+    // "Opti" has no scoring type, so the group window asks before it closes.
+    QByteArray untyped = kThreeGroups;
+    untyped.replace("Name=Opti\r\nWertungsart=Class\r\n", "Name=Opti\r\n");
+    untyped.replace("[STAMMDATEN]\r\n", "[STAMMDATEN]\r\nZentral_Gruppen=Y\r\n");
+    dir.write("Cup.zrg", untyped);
+    main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file("Cup.zrg")}, ui);
+    main->show();
+    main->ActionGruppen->trigger();
+    ASSERT_TRUE(ZRGGruppen);
+    main->MenuItemDateiTeilen->trigger();
+    ASSERT_TRUE(ZRGFileSplit);
+    TZRGFileSplit* d = ZRGFileSplit;
+    d->EditNeueDatei->clear();
+    QTest::keyClicks(d->EditNeueDatei, "Gesamt");
+
+    ui.answers = {CoreUi::Answer::No};
+    QTest::mouseClick(d->ButtonSplit, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList{GruppenTexte::FrageOhneWertungsart});
+    ASSERT_TRUE(ZRGGruppen);
+    EXPECT_TRUE(ZRGGruppen->isVisible());
+    EXPECT_FALSE(dir.exists("Gesamt.zrg"));
+    EXPECT_EQ(Racefile->filename(), dir.file("Cup.zrg"));
+
+    // Let go, the window closes and the split runs.
+    ui.shown.clear();
+    ui.answers = {CoreUi::Answer::Yes};
+    QTest::mouseClick(d->ButtonSplit, Qt::LeftButton);
+    ASSERT_EQ(ui.shown.size(), 2);
+    EXPECT_TRUE(ui.shown[1].startsWith("Datei gesplitet!")) << ui.shown[1].toStdString();
+    EXPECT_TRUE(dir.exists("Gesamt.zrg"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!ZRGGruppen || !ZRGGruppen->isVisible());
 }

@@ -2,8 +2,10 @@
 #include "entries/meldungdetail.h"
 
 #include "core/racefile.h"
+#include "gui/enhedit.h"
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -227,6 +229,83 @@ TEST_F(CertificatePageTest, EditOfAnEntryWithoutCertificateAsksFirst)
     Click(editor->SpeedButtonEditIMS);
     ASSERT_TRUE(opened.has_value());
     EXPECT_FALSE(*opened);
+}
+
+} // namespace
+
+namespace {
+
+struct HandicapFieldsCase {
+    const char* name;
+    THandicapSwitches switches;
+    THandicapFieldsMoment moment;
+    // expected: panel (-1 stays as it is), yardstick, its search button, federation yardstick, B.A.Z., TCF
+    int panel;
+    bool yardstick, yardstickSearch, federationYardstick, baz, tcf;
+};
+
+// Switches: classOnly, yardstick, federationYardstick, federationLogin, baz, tcf.
+constexpr THandicapSwitches kNone{};
+constexpr THandicapSwitches kBazOnly{false, false, false, false, true, false};
+constexpr THandicapSwitches kYardstickTcf{false, true, false, false, false, true};
+constexpr THandicapSwitches kFederationNoLogin{false, false, true, false, false, false};
+constexpr THandicapSwitches kFederation{false, false, true, true, false, false};
+constexpr THandicapSwitches kClassOnly{true, true, false, false, true, false};
+
+using M = THandicapFieldsMoment;
+
+class HandicapFieldsTest : public ::testing::TestWithParam<HandicapFieldsCase> {};
+
+TEST_P(HandicapFieldsTest, FieldsFollowTheSwitches)
+{
+    const HandicapFieldsCase& c = GetParam();
+    const THandicapFieldsShown shown = HandicapFieldsShown(c.switches, c.moment);
+    EXPECT_EQ(shown.panel.has_value() ? int(*shown.panel) : -1, c.panel);
+    EXPECT_EQ(shown.yardstick, c.yardstick);
+    EXPECT_EQ(shown.yardstickSearch, c.yardstickSearch);
+    EXPECT_EQ(shown.federationYardstick, c.federationYardstick);
+    EXPECT_EQ(shown.baz, c.baz);
+    EXPECT_EQ(shown.tcf, c.tcf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Certificates, HandicapFieldsTest,
+    ::testing::Values(HandicapFieldsCase{"BazAloneShowsItsEditAndSearch", kBazOnly, M::Activation, 1, false, true, false, true, false},
+                      HandicapFieldsCase{"BazAloneOnPageChange", kBazOnly, M::PageChange, 1, false, true, false, true, false},
+                      HandicapFieldsCase{"YardstickAndTcf", kYardstickTcf, M::Activation, 1, true, true, false, false, true},
+                      HandicapFieldsCase{"NoSystemHidesThePanel", kNone, M::Activation, 0, false, false, false, false, false},
+                      HandicapFieldsCase{"PageChangeShowsThePanelUnlessClass", kNone, M::PageChange, 1, false, false, false, false, false},
+                      HandicapFieldsCase{"CertificatePageLeavesThePanel", kBazOnly, M::CertificatePage, -1, false, true, false, true, false},
+                      HandicapFieldsCase{"FederationNeedsTheLogin", kFederationNoLogin, M::Activation, 1, false, false, false, false, false},
+                      HandicapFieldsCase{"FederationWithLogin", kFederation, M::Activation, 1, false, false, true, false, false},
+                      HandicapFieldsCase{"ClassOnlyActivation", kClassOnly, M::Activation, 0, true, false, false, true, false},
+                      HandicapFieldsCase{"ClassOnlyPageChange", kClassOnly, M::PageChange, 0, true, true, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CertificatePageTest, BazAloneShowsItsFieldAndAPageChangeShowsThePanel)
+{
+    rf->Setkey(kStamm, "Zentral_YSZFunktionen", 0, 0, "N");
+    rf->Setkey(kStamm, "Zentral_YSZFunktionen", 0, 1, "N");
+    rf->Setkey(kStamm, "Zentral_TCFFunktionen", 0, 0, "N");
+    rf->Setkey(kStamm, "Zentral_BAZFunktionen", 0, 0, "Y");
+    rf->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "Y");
+    editor->ApplyRegattaSystems();
+    editor->show();
+    EXPECT_TRUE(editor->EditBAZ->isVisible());
+    EXPECT_TRUE(editor->ButtonSuchenYSZ->isVisible());
+    EXPECT_FALSE(editor->EditYSZ->isVisible());
+
+    // Without any handicap system the panel goes at activation and comes back with a page change.
+    rf->Setkey(kStamm, "Zentral_BAZFunktionen", 0, 0, "N");
+    editor->ApplyRegattaSystems();
+    EXPECT_FALSE(editor->PanelHandicapwerte->isVisible());
+    ClickTab(editor->PageControlTlnDaten, editor->TabSheetORC);
+    ASSERT_EQ(editor->PageControlTlnDaten->currentWidget(), editor->TabSheetORC);
+    EXPECT_FALSE(editor->PanelHandicapwerte->isVisible());
+    ClickTab(editor->PageControlTlnDaten, editor->TabSheetCrew);
+    ASSERT_EQ(editor->PageControlTlnDaten->currentWidget(), editor->TabSheetCrew);
+    EXPECT_TRUE(editor->PanelHandicapwerte->isVisible());
+    EXPECT_FALSE(editor->EditBAZ->isVisible());
 }
 
 } // namespace

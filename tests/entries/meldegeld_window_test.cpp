@@ -92,6 +92,8 @@ TEST_F(MeldegeldWindowTest, NoRulesNoRowsAndNewAddsEmptyRules)
     Click(window->NewButton);
     Click(window->NewButton);
     EXPECT_EQ(Fee("fee_counter", 0), "2");
+    // Nothing of them is stored yet, and they stay rules when the window is activated again.
+    window->FormActivate();
     ASSERT_EQ(window->anz(), 2);
     for (int j = 0; j < 2; ++j) {
         EXPECT_EQ(window->RowEdit(j, Betrag)->text(), "0.00");
@@ -196,4 +198,28 @@ TEST_F(MeldegeldWindowTest, ColumnsFollowTheHeader)
     window->ScrollBox->horizontalHeader()->resizeSection(Wettfahrt, 200);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->RowEdit(0, Betrag)->geometry().x(), before + 100);
+}
+
+TEST_F(MeldegeldWindowTest, ADamagedRuleCounterShowsTheStoredRulesAndSaysSoOnce)
+{
+    Rule(0, "", "50");
+    Rule(1, "G 1", "20");
+    rf->Setkey(kFees, "fee_counter", 0, 0, "5000");
+    rf->flushfile();
+    const bool changedBefore = rf->b_filechanged;
+    Open();
+    EXPECT_EQ(window->anz(), 2);
+    EXPECT_EQ(ui.shown, QStringList{MeldegeldTexte::ZaehlerBegrenzt(5000, 2)});
+    // Activated again (as after the message box), it does not ask again; the file is left as it was.
+    window->FormActivate();
+    EXPECT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(Fee("fee_counter", 0), "5000");
+    EXPECT_EQ(rf->b_filechanged, changedBefore);
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
+    ui.shown.clear();
+
+    // "Neu" goes on after the rules shown.
+    Click(window->NewButton);
+    EXPECT_EQ(Fee("fee_counter", 0), "3");
+    EXPECT_EQ(window->anz(), 3);
 }

@@ -5,17 +5,38 @@
 #include "scoring/zrg_racecalculation.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
+
+// Types `answer` into the input box once it is up and confirms it with Return, as the user does.
+void AnswerInputBox(const QString& answer, QString* caption)
+{
+    QTimer::singleShot(20, [answer, caption] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!box) {
+            AnswerInputBox(answer, caption);
+            return;
+        }
+        *caption = box->windowTitle() + u'|' + box->labelText();
+        auto* edit = box->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, answer);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+}
 
 class TeamWindowTest : public ::testing::Test {
 protected:
@@ -118,6 +139,45 @@ TEST_F(TeamWindowTest, NewTeamExistsOnceEntriesAreTicked)
     window->FormActivate();
     EXPECT_EQ(Teams(), QStringList({"Blau"}));
     EXPECT_EQ(Ticked(), QStringList({"1", "3"}));
+}
+
+TEST_F(TeamWindowTest, ANewTeamStaysListedWhileTheWindowIsOpenAlsoWithoutEntries)
+{
+    const QString a = AddEntry("1", "Rot");
+    AddEntry("2");
+    window = new TzrgTeam(*rf); // with the program's own input box
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    QString caption;
+    AnswerInputBox("Blau", &caption);
+    QTest::mouseClick(window->ButtonNeu, Qt::LeftButton);
+    EXPECT_EQ(caption, "Team|Team");
+    // The box is gone and the window active again, which refills its lists from the race file.
+    if (!window->isActiveWindow())
+        window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(Teams(), QStringList({"Blau", "Rot"}));
+
+    // Another window in front and back again: the new team is still there, with no entry ticked.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(Teams(), QStringList({"Blau", "Rot"}));
+    ClickTeam("Blau");
+    EXPECT_TRUE(Ticked().isEmpty());
+    // Ticked and unticked again, it stays too, while the old team goes with its last entry.
+    Toggle("2");
+    Toggle("2");
+    ClickTeam("Rot");
+    Toggle("1");
+    EXPECT_EQ(Team(a), "");
+    window->FormActivate();
+    EXPECT_EQ(Teams(), QStringList({"Blau"}));
 }
 
 TEST_F(TeamWindowTest, ChoosingATeamTicksItsEntriesIgnoringCaseAndWritesNothing)

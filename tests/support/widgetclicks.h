@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -25,4 +27,12 @@ inline void ClickActionButton(QWidget* window, QAction* action)
             return;
         }
     FAIL() << "no visible button for " << action->text().toStdString();
+}
+
+// The tab of `page` in `pages`, clicked on its tab bar.
+inline void ClickTab(QTabWidget* pages, QWidget* page)
+{
+    QTabBar* bar = pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->indexOf(page)).center());
+    ASSERT_EQ(pages->currentWidget(), page);
 }

@@ -8,8 +8,10 @@
 #include "fakebrowser.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,4 +69,42 @@ TEST_F(ViewButtonsTest, LogoAndFontButtonsRunTheirDialogsOnceSet)
     EXPECT_EQ(window->ButtonSchriftart->text(), "Courier");
     window->FormDeactivate();
     EXPECT_EQ(IniDocument(rf->SettingsFileName()).ReadString("Default", "VSchriftart", "<none>"), "Courier");
+}
+
+TEST_F(ViewButtonsTest, SendButtonsAreHiddenWithoutTheirSwitchesAndTheMenuKeepsTheFederationEntry)
+{
+    const auto button = [this](QAction* action) -> QToolButton* {
+        for (QToolButton* b : window->findChildren<QToolButton*>())
+            if (b->defaultAction() == action)
+                return b;
+        return nullptr;
+    };
+    for (const bool on : {false, true}) {
+        rf->Setkey("STAMMDATEN", "Zentral_Verbandsclub", 0, 0, on ? "YCA" : "");
+        rf->Setkey("STAMMDATEN", "Zentral_VerbandID", 0, 0, on ? "4711" : "");
+        rf->Setkey("STAMMDATEN", "Zentral_VerbandID", 1, 0, on ? "Y" : "N");
+        delete window.data();
+        window = new TZRGView(*rf, std::make_unique<FakeBrowser>());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        for (QAction* action : {window->ActionSenttoRO, window->ActionSendtoOeSV}) {
+            QToolButton* b = button(action);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->isVisible(), on) << action->text().toStdString() << " " << on;
+            EXPECT_TRUE(b->isEnabled()) << action->text().toStdString() << " " << on;
+        }
+        // The export menu, opened from its button, offers "zum OeSV senden" either way.
+        QToolButton* exportButton = button(window->ActionExport);
+        ASSERT_NE(exportButton, nullptr);
+        QTest::mouseMove(exportButton);
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->ExportMenu));
+        QStringList offered;
+        for (QAction* action : window->ExportMenu->actions())
+            if (action->isVisible() && action->isEnabled() && !window->ExportMenu->actionGeometry(action).isEmpty())
+                offered.append(action->text());
+        EXPECT_EQ(offered, QStringList({"html", "csv", "zum OeSV senden"})) << on;
+        window->ExportMenu->close();
+    }
 }
