@@ -4,7 +4,6 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
-#include "core/typedinput.h"
 #include "gui/modaldialogs.h"
 #include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
@@ -254,13 +253,15 @@ TOrcCertificateForm TzrgIMSORCEdit::FormFromControls() const
 
 void TzrgIMSORCEdit::done(int result)
 {
-    // The certificate's time of issue is a time of day; one no clock shows keeps the dialog open.
-    if (!view && !meldungID.isEmpty() && IsTypedTimeOutOfRange(EditTime->text(), true)) {
-        m_rf.ui().ErrorBox(OutOfRangeTimeMessage(EditTime->text(), true));
-        return;
+    if (!view && !meldungID.isEmpty()) {
+        const TOrcCertificateForm form = FormFromControls();
+        // A value the handicap could not read keeps the dialog open, and nothing is written.
+        if (const QString fault = OrcCertificateFault(form); !fault.isEmpty()) {
+            m_rf.ui().ErrorBox(fault);
+            return;
+        }
+        StoreOrcCertificate(m_rf, meldungID, form);
     }
-    if (!view && !meldungID.isEmpty())
-        StoreOrcCertificate(m_rf, meldungID, FormFromControls());
     QDialog::done(result);
 }
 
