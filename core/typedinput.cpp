@@ -1,6 +1,5 @@
 #include "core/typedinput.h"
 
-#include "core/localesettings.h"
 #include "core/numberparsers.h"
 #include "core/zrg_datetime.h"
 
@@ -23,16 +22,18 @@ QString OutOfRangeTimeMessage(const QString& Text, bool TimeOfDay)
 
 bool IsTypedNumber(const QString& Text)
 {
+    // Numeric keys store "," and "'" as ".", so the engine reads what is stored with a decimal point.
+    QString stored = Text.trimmed();
+    stored.replace(u',', u'.').replace(u'\'', u'.');
     float value = 0;
-    return TextToSingle(Text.trimmed(), value) == 0;
+    return TextToSingle(stored, value) == 0;
 }
 
 bool IsTypedNumberIncomplete(const QString& Text)
 {
     // A sign or a decimal separator still waits for its digits.
     const QString text = Text.trimmed();
-    return !IsTypedNumber(text)
-           && (text.isEmpty() || IsTypedNumber(text + u'0') || IsTypedNumber(text + LocaleDecimalSeparator() + u'0'));
+    return !IsTypedNumber(text) && (text.isEmpty() || IsTypedNumber(text + u'0'));
 }
 
 QString NotANumberMessage(const QString& Text)

@@ -11,7 +11,7 @@
 bool IsTypedTimeOutOfRange(const QString& Text, bool TimeOfDay);
 QString OutOfRangeTimeMessage(const QString& Text, bool TimeOfDay);
 
-// A number as the engine reads it, with the user's decimal separator or ".".
+// A number as the engine reads it once stored, with "," or "." as its decimal separator.
 bool IsTypedNumber(const QString& Text);
 // A text that is no number yet but becomes one when the user types on ("", "-", "1,").
 bool IsTypedNumberIncomplete(const QString& Text);

@@ -43,6 +43,7 @@ TEST(TypedInput, ATypedTimeIsOutOfRangeWhenNoClockShowsIt)
 TEST(TypedInput, NumbersAndNumbersOnTheirWay)
 {
     SetLocaleDecimalSeparator(u',');
+    // The race file stores "," as ".", so either separator gives the number.
     for (const char* number : {"1", "1,5", "1.5", "-2", " 3 ", "1,"})
         EXPECT_TRUE(IsTypedNumber(number)) << number;
     for (const char* incomplete : {"", "-", "+"})
@@ -56,4 +57,5 @@ TEST(TypedInput, NumbersAndNumbersOnTheirWay)
     for (const char* other : {"", "12,5", "-5", "zwanzig"})
         EXPECT_FALSE(IsTypedPercentage(other)) << other;
     SetLocaleDecimalSeparator(u'.');
+    EXPECT_TRUE(IsTypedNumber("7,5"));
 }
