@@ -61,6 +61,7 @@ public:
         auto* edit = static_cast<QLineEdit*>(editor);
         edit->setText(m_tab->GridStartzeitenEditorText(index.row(), index.column()));
         edit->setCursorPosition(0);
+        m_tab->GridStartzeitenEditStarted(index.row(), index.column());
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
@@ -250,6 +251,21 @@ QString TRaceProtocolTab::GridStartzeitenEditorText(int row, int column) const
     return text;
 }
 
+namespace {
+
+const char* const kGroupTimeKeys[] = {"ClassWettfahrtstart", "ClassWettfahrterster", "ClassWettfahrtende"};
+
+} // namespace
+
+void TRaceProtocolTab::GridStartzeitenEditStarted(int row, int column)
+{
+    const QTableWidgetItem* idItem = GridStartzeiten->item(kIdRow, column);
+    m_storedBeforeEdit = m_race < 1 || row < kFirstEditableRow || column < 1 || !idItem
+                             ? QString()
+                             : m_rf.Getkey(idItem->text(), QString::fromLatin1(kGroupTimeKeys[row - kFirstEditableRow]),
+                                           m_race, 0);
+}
+
 void TRaceProtocolTab::GridStartzeitenSetEditText(int row, int column, const QString& text, bool committed)
 {
     if (m_race < 1 || row < kFirstEditableRow || column < 1)
@@ -257,29 +273,29 @@ void TRaceProtocolTab::GridStartzeitenSetEditText(int row, int column, const QSt
     const QTableWidgetItem* idItem = GridStartzeiten->item(kIdRow, column);
     if (!idItem)
         return;
-    static const char* keys[] = {"ClassWettfahrtstart", "ClassWettfahrterster", "ClassWettfahrtende"};
-    QTableWidgetItem* item = GridStartzeiten->item(row, column);
-    QString typed = text;
-    if (IsTypedTimeOutOfRange(text, true)) {
-        // Refused: while typing nothing is stored; the committed cell keeps and stores what it showed.
-        if (!committed)
-            return;
-        m_rf.ui().ErrorBox(OutOfRangeTimeMessage(text, true));
-        typed = item ? item->text() : QString();
-    }
+    const QString key = QString::fromLatin1(kGroupTimeKeys[row - kFirstEditableRow]);
+    // A time no clock shows is refused: nothing of it is stored while it is typed, and once committed
+    // the group gets back what it had stored when the edit began; the cell keeps its text.
+    const bool refused = IsTypedTimeOutOfRange(text, true);
+    if (refused && !committed)
+        return;
     QString stored;
-    if (DateTimeTextToFileFormat(typed, stored) != 0)
+    if (refused) {
+        m_rf.ui().ErrorBox(OutOfRangeTimeMessage(text, true));
+        stored = m_storedBeforeEdit;
+    } else if (DateTimeTextToFileFormat(text, stored) != 0) {
         stored.clear();
+    }
     try {
-        m_rf.Setkey(idItem->text(), QString::fromLatin1(keys[row - kFirstEditableRow]), m_race, 0, stored);
+        m_rf.Setkey(idItem->text(), key, m_race, 0, stored);
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());
     }
     // While the editor is open the cell keeps its text: the view would hand it back to the editor.
-    if (!committed)
+    if (!committed || refused)
         return;
-    if (item)
-        item->setText(typed);
+    if (QTableWidgetItem* item = GridStartzeiten->item(row, column))
+        item->setText(text);
 }
 
 void TRaceProtocolTab::BitBtnGeschwindigkeitClick()

@@ -127,7 +127,7 @@ QString TZRGWettfahrtDef::StringGridWettfahrtDatenSetEditText(int row, int colum
         // Refused: nothing is stored while it is typed, and the committed cell keeps the time it had.
         if (!committed)
             return text;
-        m_rf.ui().InfoBox(OutOfRangeTimeMessage(text, true));
+        m_rf.ui().ErrorBox(OutOfRangeTimeMessage(text, true));
         typed = cell(ColStartZeit);
     }
     const QString dateText = column == ColStartDatum ? typed : cell(ColStartDatum);
