@@ -16,10 +16,19 @@ void TMaskedEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     m_focusJustArrived = true;
-    // A click places the caret itself; any other arrival (Tab, a window putting the focus here) selects
-    // the whole text, so the first digit typed replaces it.
-    if (event->reason() != Qt::MouseFocusReason && !inputMask().isEmpty())
+    const bool back = m_leftWithWindow
+                      && (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason);
+    m_leftWithWindow = false;
+    // A click places the caret itself, and coming back from another window keeps it; any other arrival
+    // (Tab, a window putting the focus here) selects the whole text, so the first digit typed replaces it.
+    if (event->reason() != Qt::MouseFocusReason && !back && !inputMask().isEmpty())
         selectAll();
+}
+
+void TMaskedEdit::focusOutEvent(QFocusEvent* event)
+{
+    m_leftWithWindow = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    QLineEdit::focusOutEvent(event);
 }
 
 void TMaskedEdit::keyPressEvent(QKeyEvent* event)

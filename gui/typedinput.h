@@ -22,11 +22,14 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Set when the focus arrives, cleared by the first key: a click may have put the caret at the end.
     bool m_focusJustArrived = false;
+    // The focus went to another window (a message box, say) and comes back to the caret it left.
+    bool m_leftWithWindow = false;
     QString m_textBeforeKey;
     int m_cursorBeforeKey = 0;
 };

@@ -53,3 +53,26 @@ TEST(TMaskedEdit, TakesTheDigitsTypedRightAfterTheFocusCame)
         EXPECT_EQ(time->text(), "11:44:50") << c.name;
     }
 }
+
+TEST(TMaskedEdit, ComingBackFromAnotherWindowKeepsTheCaret)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* time = new TMaskedEdit(QStringLiteral("09:99:99;_"), &window);
+    layout->addWidget(time);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    time->setFocus();
+    QTest::keyClicks(time, "11");
+    // A message box, say, takes the focus for a while.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(QApplication::focusWidget(), time);
+    QTest::keyClicks(time, "4450");
+    EXPECT_EQ(time->text(), "11:44:50");
+}
