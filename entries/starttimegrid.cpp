@@ -1,6 +1,7 @@
 #include "entries/starttimegrid.h"
 
 #include "core/racefile.h"
+#include "core/typedinput.h"
 #include "core/zrg_datetime.h"
 
 #include <QDate>
@@ -216,6 +217,8 @@ bool TStartTimeGrid::CommitCell(int row, int column, const QString& typed)
         return true;
     const QString text = typed.trimmed();
     int seconds = 0;
+    if (KindOfRow(row) != RowKind::Date && IsTypedTimeOutOfRange(text, KindOfRow(row) == RowKind::Time))
+        return false;
     switch (KindOfRow(row)) {
     case RowKind::Date:
         if (IsBlankEntry(text)) {
@@ -254,6 +257,13 @@ bool TStartTimeGrid::CommitCell(int row, int column, const QString& typed)
 QString TStartTimeGrid::UnreadableDateMessage(const QString& typed)
 {
     return QStringLiteral("Kein gültiges Datum: ") + typed.trimmed();
+}
+
+QString TStartTimeGrid::RefusalMessage(int row, const QString& typed) const
+{
+    if (KindOfRow(row) == RowKind::Date)
+        return UnreadableDateMessage(typed);
+    return OutOfRangeTimeMessage(typed, KindOfRow(row) == RowKind::Time);
 }
 
 void TStartTimeGrid::ClearCell(int row, int column)

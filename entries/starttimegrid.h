@@ -58,9 +58,12 @@ public:
     // (its group starts a day or more later) and becomes 23:59:59 (marked) in a one-day race. An unreadable
     // time or offset keeps the typed text, is marked and is stored as not set. An unreadable date (also a
     // day its month does not have) keeps the typed text, is marked, leaves the stored date as it was and
-    // returns false, so that the window can say so.
+    // returns false, so that the window can say so. A time no clock shows (minutes or seconds over 59,
+    // a start time over 23 hours) is refused: the cell stays as it was and false is returned.
     bool CommitCell(int row, int column, const QString& typed);
     static QString UnreadableDateMessage(const QString& typed);
+    // The message for a cell CommitCell refused.
+    QString RefusalMessage(int row, const QString& typed) const;
     // The delete key and "Löschen Datum/Zeit": the cell becomes "undefiniert".
     void ClearCell(int row, int column);
     // "Kopieren in Spalte": copies a group cell into every group row of its column; false (nothing

@@ -5,6 +5,7 @@
 #include "core/racefile.h"
 #include "gui/enhedit.h"
 #include "gui/modaldialogs.h"
+#include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
 #include "scoring/racelabels.h"
 
@@ -46,9 +47,8 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
-        auto* edit = new QLineEdit(parent);
+        auto* edit = new TMaskedEdit(m_grid.EditMask(index.row(), index.column()), parent);
         edit->setFrame(false);
-        edit->setInputMask(m_grid.EditMask(index.row(), index.column()));
         return edit;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -727,10 +727,10 @@ void TZRGGruppen::RefreshGridCells()
 
 void TZRGGruppen::StringGridStartzeitSetEditText(int row, int column, const QString& text)
 {
-    const bool readable = m_grid.CommitCell(row, column, text);
+    const bool accepted = m_grid.CommitCell(row, column, text);
     GlobalChange(StringGridStartzeit);
-    if (!readable)
-        m_rf.ui().ErrorBox(TStartTimeGrid::UnreadableDateMessage(text));
+    if (!accepted)
+        m_rf.ui().ErrorBox(m_grid.RefusalMessage(row, text));
     RefreshGridCells();
 }
 

@@ -2,8 +2,10 @@
 
 #include "core/localesettings.h"
 #include "core/racefile.h"
+#include "core/typedinput.h"
 #include "core/zrg_datetime.h"
 
+#include <QList>
 #include <QLocale>
 
 namespace {
@@ -191,4 +193,34 @@ void StoreOrcCertificate(TData_RaceFile& rf, const QString& ID, const TOrcCertif
     setIfEmpty("Bootsname", form.bootsname);
     setIfEmpty("Bootsklasse", form.klasse);
     setIfEmpty("Bootslaenge", form.loa);
+}
+
+QString OrcCertificateFault(const TOrcCertificateForm& form)
+{
+    if (form.certificate != u"ORCi" && form.certificate != u"ORC Club")
+        return QString();
+    if (IsTypedTimeOutOfRange(form.time, true))
+        return OutOfRangeTimeMessage(form.time, true);
+    // Every value the handicap reads as a number, with the caption the dialog shows beside it.
+    QList<std::pair<QString, QString>> numbers = {
+        {form.crew, "Crew"},           {form.da, "DA"},
+        {form.gph, "GP (ToD)"},        {form.ilcga, "ILC (ToD)"},
+        {form.totOff, "ToT offshore"}, {form.totIn, "ToT inshore"},
+        {form.pltOff, "PLT offshore"}, {form.pldOff, "PLD offshore"},
+        {form.pltIn, "PLT inshore"},   {form.pldIn, "PLD inshore"},
+        {form.dhTot, "Double handed ToT"}, {form.dhTod, "Double handed ToD"},
+    };
+    const char* triple[] = {"Lo", "Med", "Hi"};
+    for (int k = 0; k < 3; ++k) {
+        numbers.append({form.triOff[k], QStringLiteral("Triple offshore ") + QString::fromLatin1(triple[k])});
+        numbers.append({form.triIn[k], QStringLiteral("Triple inshore ") + QString::fromLatin1(triple[k])});
+    }
+    for (int r = 1; r <= OrcGridRows; ++r)
+        if (!OrcGridRowKey(r).isEmpty())
+            for (const QString& cell : form.grid[r - 1])
+                numbers.append({cell, OrcGridRowName(r)});
+    for (const auto& [text, caption] : numbers)
+        if (!text.trimmed().isEmpty() && !IsTypedNumber(text))
+            return NotANumberMessage(text) + QStringLiteral(" (") + caption + u')';
+    return QString();
 }

@@ -27,6 +27,9 @@ QString OrcGridRowKey(int row);
 TOrcCertificateForm LoadOrcCertificate(TData_RaceFile& rf, const QString& ID);
 // Writes the values back; with no certificate choice nothing is written.
 void StoreOrcCertificate(TData_RaceFile& rf, const QString& ID, const TOrcCertificateForm& form);
+// Why the values may not be written back: a time of issue no clock shows, or a value the handicap
+// reads as a number that is none (named by its caption). Empty when they may, or nothing is written.
+QString OrcCertificateFault(const TOrcCertificateForm& form);
 
 // The number forms of the dialog: the trimmed text with the locale's first decimal separator as "."
 // (kept as typed when it holds a second one); and a number with one decimal, "0" when empty, a text that

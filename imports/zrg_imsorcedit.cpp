@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "gui/modaldialogs.h"
+#include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
 
 #include <QComboBox>
@@ -78,10 +79,13 @@ TzrgIMSORCEdit::TzrgIMSORCEdit(TData_RaceFile& raceFile, QWidget* parent) : QDia
     add(QStringLiteral("Certno"), edit(EditCertno, "EditCertno"));
     add(QStringLiteral("Age"), edit(EditAge, "EditAge"));
     add(QStringLiteral("Crew"), edit(Editcrewweight, "Editcrewweight"));
-    add(QStringLiteral("Date"), edit(EditDate, "EditDate"));
-    EditDate->setInputMask(QStringLiteral("99.99.9999;_"));
-    add(QString(), edit(EditTime, "EditTime"));
-    EditTime->setInputMask(QStringLiteral("99:99:99;_"));
+    const auto masked = [](QLineEdit*& field, const char* name, const QString& mask) {
+        field = new TMaskedEdit(mask);
+        field->setObjectName(QString::fromLatin1(name));
+        return field;
+    };
+    add(QStringLiteral("Date"), masked(EditDate, "EditDate", QStringLiteral("99.99.9999;_")));
+    add(QString(), masked(EditTime, "EditTime", QStringLiteral("99:99:99;_")));
     add(QStringLiteral("DA"), edit(EditDA, "EditDA"));
     add(QStringLiteral("GP (ToD)"), edit(EditGPH, "EditGPH"));
     add(QStringLiteral("ILC (ToD)"), edit(EditILCGA, "EditILCGA"));
@@ -249,8 +253,15 @@ TOrcCertificateForm TzrgIMSORCEdit::FormFromControls() const
 
 void TzrgIMSORCEdit::done(int result)
 {
-    if (!view && !meldungID.isEmpty())
-        StoreOrcCertificate(m_rf, meldungID, FormFromControls());
+    if (!view && !meldungID.isEmpty()) {
+        const TOrcCertificateForm form = FormFromControls();
+        // A value the handicap could not read keeps the dialog open, and nothing is written.
+        if (const QString fault = OrcCertificateFault(form); !fault.isEmpty()) {
+            m_rf.ui().ErrorBox(fault);
+            return;
+        }
+        StoreOrcCertificate(m_rf, meldungID, form);
+    }
     QDialog::done(result);
 }
 

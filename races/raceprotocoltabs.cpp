@@ -3,7 +3,9 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "core/typedinput.h"
 #include "core/zrg_datetime.h"
+#include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
 #include "races/editmasks.h"
 #include "races/raceprotocol.h"
@@ -44,9 +46,8 @@ public:
     explicit GroupTimeDelegate(TRaceProtocolTab* tab) : QStyledItemDelegate(tab), m_tab(tab) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
-        auto* edit = new QLineEdit(parent);
+        auto* edit = new TMaskedEdit(FormMaskToQtMask(QStringLiteral("00.00.0000 00:00:00;1;_")), parent);
         edit->setFrame(false);
-        edit->setInputMask(FormMaskToQtMask(QStringLiteral("00.00.0000 00:00:00;1;_")));
         // Every change of the cell is stored at once, not only when the editor closes.
         TRaceProtocolTab* tab = m_tab;
         const int row = index.row(), column = index.column();
@@ -60,6 +61,7 @@ public:
         auto* edit = static_cast<QLineEdit*>(editor);
         edit->setText(m_tab->GridStartzeitenEditorText(index.row(), index.column()));
         edit->setCursorPosition(0);
+        m_tab->GridStartzeitenEditStarted(index.row(), index.column());
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
@@ -72,16 +74,12 @@ private:
 
 QLineEdit* DateEdit(TData_RaceFile& rf, QWidget* parent)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setInputMask(DateMask(rf));
-    return edit;
+    return new TMaskedEdit(DateMask(rf), parent);
 }
 
 QLineEdit* TimeEdit(QWidget* parent)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setInputMask(FormMaskToQtMask(QStringLiteral("!90:00:00;1;_")));
-    return edit;
+    return new TMaskedEdit(FormMaskToQtMask(QStringLiteral("!90:00:00;1;_")), parent);
 }
 
 QWidget* Pair(QWidget* parent, QWidget* a, QWidget* b)
@@ -123,6 +121,7 @@ TRaceProtocolTab::TRaceProtocolTab(TData_RaceFile& rf, QWidget* parent) : QWidge
     EditWinds = new QLineEdit(this);
     EditWetter = new QLineEdit(this);
     EditBahnl = new QLineEdit(this);
+    KeepTypedNumber(EditBahnl);
     SpinEditFixDNF = new QSpinBox(this);
     SpinEditFixDNF->setRange(INT_MIN, INT_MAX);
     LabelFixDNF = new QLabel(QStringLiteral("fester Wert (DNF, DNS, DSQ,,...)"), this);
@@ -252,6 +251,21 @@ QString TRaceProtocolTab::GridStartzeitenEditorText(int row, int column) const
     return text;
 }
 
+namespace {
+
+const char* const kGroupTimeKeys[] = {"ClassWettfahrtstart", "ClassWettfahrterster", "ClassWettfahrtende"};
+
+} // namespace
+
+void TRaceProtocolTab::GridStartzeitenEditStarted(int row, int column)
+{
+    const QTableWidgetItem* idItem = GridStartzeiten->item(kIdRow, column);
+    m_storedBeforeEdit = m_race < 1 || row < kFirstEditableRow || column < 1 || !idItem
+                             ? QString()
+                             : m_rf.Getkey(idItem->text(), QString::fromLatin1(kGroupTimeKeys[row - kFirstEditableRow]),
+                                           m_race, 0);
+}
+
 void TRaceProtocolTab::GridStartzeitenSetEditText(int row, int column, const QString& text, bool committed)
 {
     if (m_race < 1 || row < kFirstEditableRow || column < 1)
@@ -259,17 +273,26 @@ void TRaceProtocolTab::GridStartzeitenSetEditText(int row, int column, const QSt
     const QTableWidgetItem* idItem = GridStartzeiten->item(kIdRow, column);
     if (!idItem)
         return;
-    static const char* keys[] = {"ClassWettfahrtstart", "ClassWettfahrterster", "ClassWettfahrtende"};
+    const QString key = QString::fromLatin1(kGroupTimeKeys[row - kFirstEditableRow]);
+    // A time no clock shows is refused: nothing of it is stored while it is typed, and once committed
+    // the group gets back what it had stored when the edit began; the cell keeps its text.
+    const bool refused = IsTypedTimeOutOfRange(text, true);
+    if (refused && !committed)
+        return;
     QString stored;
-    if (DateTimeTextToFileFormat(text, stored) != 0)
+    if (refused) {
+        m_rf.ui().ErrorBox(OutOfRangeTimeMessage(text, true));
+        stored = m_storedBeforeEdit;
+    } else if (DateTimeTextToFileFormat(text, stored) != 0) {
         stored.clear();
+    }
     try {
-        m_rf.Setkey(idItem->text(), QString::fromLatin1(keys[row - kFirstEditableRow]), m_race, 0, stored);
+        m_rf.Setkey(idItem->text(), key, m_race, 0, stored);
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());
     }
     // While the editor is open the cell keeps its text: the view would hand it back to the editor.
-    if (!committed)
+    if (!committed || refused)
         return;
     if (QTableWidgetItem* item = GridStartzeiten->item(row, column))
         item->setText(text);
@@ -305,6 +328,10 @@ void TRaceProtocolTab::GlobalChange(QWidget* field)
         }
         return edit->text();
     };
+    // A time no clock shows is refused: the keystroke is taken back and nothing stored.
+    const auto refusedTime = [this](QWidget* field) {
+        return static_cast<TMaskedEdit*>(field)->RefuseTimeNoClockShows(m_rf.ui(), true);
+    };
     try {
         if (field == EditWindr) {
             set("wettfahrtwindr", EditWindr->text());
@@ -313,6 +340,8 @@ void TRaceProtocolTab::GlobalChange(QWidget* field)
         } else if (field == EditWetter) {
             set("wettfahrtwetter", EditWetter->text());
         } else if (field == EditBahnl) {
+            if (!AcceptTypedNumber(EditBahnl, m_rf.ui()))
+                return;
             set("wettfahrtbahnl", ZahlSpeichern(EditBahnl->text()));
             BitBtnGeschwindigkeitClick();
         } else if (field == SpinEditFixDNF) {
@@ -320,11 +349,15 @@ void TRaceProtocolTab::GlobalChange(QWidget* field)
         } else if (field == EditStartDate || field == EditStartTime) {
             const bool isDate = field == EditStartDate;
             repaired(static_cast<QLineEdit*>(field), isDate);
+            if (!isDate && refusedTime(field))
+                return;
             set("wettfahrtstart", JoinDateTime(EditStartDate->text(), EditStartTime->text()));
         } else if (field == EditFirstDate || field == EditFirstTime || field == EditLastDate || field == EditLastTime) {
             const bool isDate = field == EditFirstDate || field == EditLastDate;
             repaired(static_cast<QLineEdit*>(field), isDate);
             if (!ProtocolFinishesEditable(m_rf, m_race))
+                return;
+            if (!isDate && refusedTime(field))
                 return;
             if (field == EditFirstDate || field == EditFirstTime)
                 set("wettfahrterster", JoinDateTime(EditFirstDate->text(), EditFirstTime->text()));
@@ -347,6 +380,7 @@ TRaceOptionsTab::TRaceOptionsTab(TData_RaceFile& rf, QWidget* parent) : QWidget(
     ComboBoxStreichbar = YesNoCombo(this);
     ComboBoxKanguruh = YesNoCombo(this);
     EditPunktefak = new QLineEdit(this);
+    KeepTypedNumber(EditPunktefak);
     EditKennzeichen = new QLineEdit(this);
     EditKennzeichen->setMaxLength(5);
     auto* box = new QGroupBox(QStringLiteral("weitere Optionen"), this);
@@ -409,6 +443,9 @@ void TRaceOptionsTab::GlobalChange(QWidget* field)
         else if (field == EditPunktefak) {
             if (EditPunktefak->text().trimmed().isEmpty())
                 EditPunktefak->setText(QStringLiteral("1"));
+            // The series reads the weighting as a number: other text is refused and nothing stored.
+            if (!AcceptTypedNumber(EditPunktefak, m_rf.ui()))
+                return;
             // Stored as typed (with a decimal point), so the series weights the race exactly so.
             set("wettfahrtpunktefak", ZahlSpeichern(EditPunktefak->text()));
         }

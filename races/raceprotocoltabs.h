@@ -49,6 +49,8 @@ public:
     // Stores an edited cell of rows 6 to 8 (the grid's editor calls it).
     void GridStartzeitenSetEditText(int row, int column, const QString& text, bool committed = true);
     QString GridStartzeitenEditorText(int row, int column) const;
+    // The editor of a cell opens: what the group has stored there is what a refused edit puts back.
+    void GridStartzeitenEditStarted(int row, int column);
 
 private:
     void GlobalChange(QWidget* field);
@@ -57,6 +59,7 @@ private:
     TData_RaceFile& m_rf;
     int m_race = 0;
     bool m_filling = false;
+    QString m_storedBeforeEdit;
 };
 
 class TRaceOptionsTab : public QWidget {

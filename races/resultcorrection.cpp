@@ -5,6 +5,7 @@
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
+#include "core/typedinput.h"
 #include "core/zrg_datetime.h"
 
 #include <algorithm>
@@ -224,9 +225,27 @@ QString TResultCorrection::MaxPlatzMeldung(int neuerPlatz, int maxPlatz)
     return QStringLiteral("MaxPlatz überschritten ! (max:") + QString::number(maxPlatz) + u')';
 }
 
+QString TResultCorrection::Eingabefehler(const TKorrekturWerte& w)
+{
+    if (!w.platzModus && IsTypedTimeOutOfRange(w.zeit, true))
+        return OutOfRangeTimeMessage(w.zeit, true);
+    if ((w.status == u"SCP" || w.status == u"ZFP") && !IsTypedPercentage(w.strafProzent))
+        return NotAPercentageMessage(w.strafProzent);
+    if (w.status == u"DPI" && !IsTypedNumber(w.dpiPunkte))
+        return NotANumberMessage(w.dpiPunkte);
+    // Empty redress points leave the stored redress as it is (nothing is written for them).
+    if (w.status == u"RDG" && w.rdg == RDGArt::C && !w.rdgcPunkte.trimmed().isEmpty() && !IsTypedNumber(w.rdgcPunkte))
+        return NotANumberMessage(w.rdgcPunkte);
+    const bool zeitkorrWert = w.zeitkorr.art == ZeitstrafenArt::Prozent || w.zeitkorr.art == ZeitstrafenArt::Sekunden;
+    if (!w.platzModus && w.zeitkorr.aktiv && zeitkorrWert && !w.zeitkorr.wert.trimmed().isEmpty()
+        && !IsTypedNumber(w.zeitkorr.wert))
+        return NotANumberMessage(w.zeitkorr.wert);
+    return QString();
+}
+
 void TResultCorrection::Uebernehmen(const TKorrekturWerte& w, int maxPlatz)
 {
-    if (ID.isEmpty())
+    if (ID.isEmpty() || !Eingabefehler(w).isEmpty())
         return;
     const int neu = WholeNumber(w.neuerPlatz);
     int alt = WholeNumber(w.alterPlatz);

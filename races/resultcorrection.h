@@ -84,8 +84,13 @@ public:
     // Renumbers the places of the entry list in race wf for an entry moved from `alt` to `neu` (mode 3,
     // the only one): moving back closes the gap, moving forward opens one; a new place 0 counts as 999.
     void korrektur(int alt, int neu, int mode = 3);
-    // Writes every value of the dialog into the race file (the apply steps in their order).
+    // Writes every value of the dialog into the race file (the apply steps in their order); writes
+    // nothing while Eingabefehler finds a value to refuse.
     void Uebernehmen(const TKorrekturWerte& werte, int maxPlatz);
+    // The message for the first value the series could not read, so it is not stored: a finishing time
+    // no clock shows, a penalty percentage that is no whole number, points or a time correction that are
+    // no number. Empty when every value may be stored.
+    static QString Eingabefehler(const TKorrekturWerte& werte);
 
     // The message of a new place above the highest place plus one; empty when the place is allowed.
     static QString MaxPlatzMeldung(int neuerPlatz, int maxPlatz);

@@ -2,6 +2,7 @@
 
 #include "core/racefile.h"
 #include "gui/enhedit.h"
+#include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
 #include "races/coursespecgroups.h"
 
@@ -53,10 +54,12 @@ Tzrg_Spez_DHYST::Tzrg_Spez_DHYST(TData_RaceFile& raceFile, QWidget* parent)
     LabelSeeMeilenfaktor = new QLabel(QStringLiteral("Seemeilenfaktor"), PanelWerte);
     values->addWidget(LabelSeeMeilenfaktor);
     EditSeeMeilenfaktor = new TEnhancedEdit(PanelWerte);
+    KeepTypedNumber(EditSeeMeilenfaktor);
     values->addWidget(EditSeeMeilenfaktor);
     LabelKurs = new QLabel(QStringLiteral("Kurs (nm)"), PanelWerte);
     values->addWidget(LabelKurs);
     EditKurs = new TEnhancedEdit(PanelWerte);
+    KeepTypedNumber(EditKurs);
     values->addWidget(EditKurs);
     MemoSeeMeilenInfo = new QPlainTextEdit(PanelWerte);
     MemoSeeMeilenInfo->setReadOnly(true);
@@ -208,8 +211,10 @@ void Tzrg_Spez_DHYST::GlobalChange(QWidget* control)
         m_rf.Setkey(G, kMethod, r, 0, ComboBoxArt->currentText());
         VisibilityUpdate();
     } else if (control == EditKurs) {
-        m_rf.Setkey(G, kCourseLength, r, 0, EditKurs->text());
+        if (AcceptTypedNumber(EditKurs, m_rf.ui()))
+            m_rf.Setkey(G, kCourseLength, r, 0, EditKurs->text());
     } else if (control == EditSeeMeilenfaktor) {
-        m_rf.Setkey(G, kFactor, r, 0, EditSeeMeilenfaktor->text());
+        if (AcceptTypedNumber(EditSeeMeilenfaktor, m_rf.ui()))
+            m_rf.Setkey(G, kFactor, r, 0, EditSeeMeilenfaktor->text());
     }
 }

@@ -5,6 +5,7 @@
 #include "core/racefile.h"
 #include "gui/enhedit.h"
 #include "gui/modaldialogs.h"
+#include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
 #include "races/courseleggrid.h"
 #include "races/coursespecgroups.h"
@@ -149,6 +150,7 @@ QWidget* TZRGIMSCourseSpez::CreateCoursePage()
     form->addRow(LabelSboat, ComboBoxSboat);
     LabelKurslaenge = new QLabel(QStringLiteral("Course-Length (nm)"), PanelMain);
     Editkurslaenge = new TEnhancedEdit(PanelMain);
+    KeepTypedNumber(Editkurslaenge);
     form->addRow(LabelKurslaenge, Editkurslaenge);
     LabelTonne = new QLabel(QStringLiteral("Mark"), PanelMain);
     SpinEditTonne = new QSpinBox(PanelMain);
@@ -481,7 +483,7 @@ void TZRGIMSCourseSpez::KurslaengeChange()
         const QSignalBlocker blocker(SpinEditTonne);
         SpinEditTonne->setValue(0);
     }
-    if (SpinEditSchenkelanzahl->value() == 0)
+    if (SpinEditSchenkelanzahl->value() == 0 && AcceptTypedNumber(Editkurslaenge, m_rf.ui()))
         WriteKey(kCourseLength, SpinEditTonne->value(), Editkurslaenge->text());
 }
 

@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/racefile.h"
 #include "gui/enhedit.h"
+#include "gui/typedinput.h"
 #include "races/coursespecgroups.h"
 #include "races/coursespeclists.h"
 #include "races/orcclubcoursespec.h"
@@ -76,6 +77,7 @@ void TZRGORCCourseSpez::CreateControls()
     form->addRow(LabelWindSpec, ComboBoxWindSpec);
     LabelKurslaenge = new QLabel(QStringLiteral("Course-Length (nm)"), PanelMain);
     Editkurslaenge = new TEnhancedEdit(PanelMain);
+    KeepTypedNumber(Editkurslaenge);
     form->addRow(LabelKurslaenge, Editkurslaenge);
     LabelTonne = new QLabel(QStringLiteral("Tonne"), PanelMain);
     SpinEditTonne = new QSpinBox(PanelMain);
@@ -274,7 +276,7 @@ void TZRGORCCourseSpez::GlobalChange(QWidget* control)
         m_rf.Setkey(G, kMethod, r, 0, ComboBoxORCCalc->currentText());
     else if (control == ComboBoxWindSpec)
         m_rf.Setkey(G, kWindRange, r, 0, ComboBoxWindSpec->currentText());
-    else if (control == Editkurslaenge)
+    else if (control == Editkurslaenge && AcceptTypedNumber(Editkurslaenge, m_rf.ui()))
         m_rf.Setkey(G, kCourseLength, r, !SpinEditTonne->isHidden() ? SpinEditTonne->value() : 0,
                     Editkurslaenge->text());
     GlobalVisibilityUpdate();

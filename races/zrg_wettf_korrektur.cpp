@@ -6,6 +6,7 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
+#include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
 #include "races/editmasks.h"
 
@@ -76,9 +77,8 @@ void TZRGWf_Korrektur::CreateControls()
     auto* time = new QVBoxLayout(PanelZeitkor);
     LabelTagZeit = new QLabel(QStringLiteral("Zieleinlauf"), PanelZeitkor);
     auto* timeRow = new QHBoxLayout;
-    EditDate = new QLineEdit(PanelZeitkor);
-    EditTime = new QLineEdit(PanelZeitkor);
-    EditTime->setInputMask(FormMaskToQtMask(QStringLiteral("!90:00:00;1;_")));
+    EditDate = new TMaskedEdit(QString(), PanelZeitkor);
+    EditTime = new TMaskedEdit(FormMaskToQtMask(QStringLiteral("!90:00:00;1;_")), PanelZeitkor);
     timeRow->addWidget(EditDate);
     timeRow->addWidget(EditTime);
     timeRow->addStretch();
@@ -403,8 +403,14 @@ TKorrekturWerte TZRGWf_Korrektur::Werte() const
 
 void TZRGWf_Korrektur::Uebernehmen()
 {
+    const TKorrekturWerte werte = Werte();
+    // A refused value keeps the dialog open and stores nothing.
+    if (const QString refused = TResultCorrection::Eingabefehler(werte); !refused.isEmpty()) {
+        m_rf.ui().ErrorBox(refused);
+        return;
+    }
     try {
-        Logic().Uebernehmen(Werte(), maxPlatz);
+        Logic().Uebernehmen(werte, maxPlatz);
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());
         return;

@@ -3,6 +3,8 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "core/typedinput.h"
+#include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
 #include "races/racedefinition.h"
 
@@ -28,11 +30,8 @@ public:
     RaceDefDelegate(TZRGWettfahrtDef* window, TData_RaceFile& rf) : QStyledItemDelegate(window), m_window(window), m_rf(rf) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
-        auto* edit = new QLineEdit(parent);
+        auto* edit = new TMaskedEdit(RaceDefEditMask(m_rf, index.column()), parent);
         edit->setFrame(false);
-        const QString mask = RaceDefEditMask(m_rf, index.column());
-        if (!mask.isEmpty())
-            edit->setInputMask(mask);
         const int row = index.row(), column = index.column();
         TZRGWettfahrtDef* window = m_window;
         QObject::connect(edit, &QLineEdit::textEdited, edit, [window, edit, row, column](const QString& text) {
@@ -123,11 +122,19 @@ QString TZRGWettfahrtDef::StringGridWettfahrtDatenSetEditText(int row, int colum
         const QTableWidgetItem* item = StringGridWettfahrtDaten->item(row, c);
         return item ? item->text() : QString();
     };
-    const QString dateText = column == ColStartDatum ? text : cell(ColStartDatum);
-    const QString timeText = column == ColStartZeit ? text : cell(ColStartZeit);
-    QString shown = text;
+    QString typed = text;
+    if (column == ColStartZeit && IsTypedTimeOutOfRange(text, true)) {
+        // Refused: nothing is stored while it is typed, and the committed cell keeps the time it had.
+        if (!committed)
+            return text;
+        m_rf.ui().ErrorBox(OutOfRangeTimeMessage(text, true));
+        typed = cell(ColStartZeit);
+    }
+    const QString dateText = column == ColStartDatum ? typed : cell(ColStartDatum);
+    const QString timeText = column == ColStartZeit ? typed : cell(ColStartZeit);
+    QString shown = typed;
     try {
-        shown = RaceDefSetCell(m_rf, race, column, text, dateText, timeText);
+        shown = RaceDefSetCell(m_rf, race, column, typed, dateText, timeText);
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());
     }

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
+#include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
 #include "view/browsercontrol.h"
 #include "view/listgenerator.h"
@@ -307,8 +308,8 @@ QWidget* TZRGView::CreateSpezialPage()
     EditWfDauer = new QLineEdit(box);
     ComboBoxWfSpezial = new QComboBox(box);
     ComboBoxWfSpezial->installEventFilter(this);
-    TimeStartzeitKaenguruh = new QLineEdit(box);
-    TimeStartzeitKaenguruh->setInputMask(QStringLiteral("99:99:99; "));
+    auto* kangarooStart = new TMaskedEdit(QStringLiteral("99:99:99; "), box);
+    TimeStartzeitKaenguruh = kangarooStart;
     TimeStartzeitKaenguruh->setMaxLength(8);
     EditYSTNullboot = new QLineEdit(box);
     EditYSTNullboot->setMaxLength(3);
@@ -324,8 +325,13 @@ QWidget* TZRGView::CreateSpezialPage()
     form->addRow(QStringLiteral("Format"), FormatTimeKanguruh);
     form->addRow(CheckBoxStartzeitNullboot);
     form->addRow(QStringLiteral("Yardstick-Berechnung"), OeSVYS);
-    for (QLineEdit* edit : {EditWfDauer, TimeStartzeitKaenguruh, EditYSTNullboot})
+    for (QLineEdit* edit : {EditWfDauer, EditYSTNullboot})
         connect(edit, &QLineEdit::textEdited, this, &TZRGView::SettingsChange);
+    // The zero boat's start is a time of day: a keystroke that makes it one no clock shows is taken back.
+    connect(kangarooStart, &QLineEdit::textEdited, this, [this, kangarooStart] {
+        if (!kangarooStart->RefuseTimeNoClockShows(m_racefile.ui(), true))
+            SettingsChange();
+    });
     connect(CheckBoxStartzeitNullboot, &QCheckBox::clicked, this, &TZRGView::SettingsChange);
     connect(OeSVYS, &QComboBox::activated, this, &TZRGView::OeSVYSClick);
     layout->addWidget(box);

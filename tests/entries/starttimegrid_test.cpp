@@ -152,7 +152,6 @@ TEST_P(StartTimeCommitTest, CommittedTextDecidesCellMarkAndStoredValue)
 INSTANTIATE_TEST_SUITE_P(
     Cells, StartTimeCommitTest,
     ::testing::Values(CommitCase{"Offset", kGroup1, "00:15:00", "00:15:00", false, "00:15:00"},
-                      CommitCase{"OffsetNormalized", kGroup1, "0:70:00", "01:10:00", false, "01:10:00"},
                       CommitCase{"OffsetUnreadable", kGroup1, "12::", "12::", true, ""},
                       CommitCase{"OffsetLetters", kGroup1, "ab:cd:ef", "ab:cd:ef", true, ""},
                       CommitCase{"OffsetBeyondOneDay", kGroup1, "25:00:00", "23:59:59", true, "23:59:59"},
@@ -165,9 +164,41 @@ INSTANTIATE_TEST_SUITE_P(
                       CommitCase{"DateCleared", kDate, "..", "", false, ""},
                       CommitCase{"Time", kTime, "10:30:00", "10:30:00", false, "10:30:00"},
                       CommitCase{"TimeUnreadable", kTime, "10::", "10::", true, ""},
-                      CommitCase{"TimeBeyondOneDayIsNoTimeOfDay", kTime, "25:00:00", "25:00:00", true, ""},
                       CommitCase{"TimeCleared", kTime, "", "undefiniert", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartTimeGridTest, ATimeNoClockShowsIsRefusedAndChangesNothing)
+{
+    struct Case {
+        int row;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kTime, "25:00:00", "Keine gültige Uhrzeit: 25:00:00 (Stunden bis 23, Minuten und Sekunden bis 59)"},
+        {kTime, "10:75:00", "Keine gültige Uhrzeit: 10:75:00 (Stunden bis 23, Minuten und Sekunden bis 59)"},
+        {kGroup1, "0:70:00", "Keine gültige Zeit: 0:70:00 (Minuten und Sekunden bis 59)"},
+        {kGroup1, "00:05:60", "Keine gültige Zeit: 00:05:60 (Minuten und Sekunden bis 59)"},
+    };
+    rf->Setkey(kStamm, kStart, 1, 0, "10:00:00");
+    rf->Setkey("G 1", kRel, 1, 0, "00:05:00");
+    for (const Case& c : cases) {
+        Build();
+        const QString before = grid.Cell(c.row, 1);
+        EXPECT_FALSE(grid.CommitCell(c.row, 1, c.typed)) << c.typed;
+        EXPECT_EQ(grid.RefusalMessage(c.row, c.typed), QString::fromUtf8(c.message));
+        EXPECT_EQ(grid.Cell(c.row, 1), before) << c.typed;
+        grid.WriteBack(*rf);
+        EXPECT_EQ(Start(1), "10:00:00") << c.typed;
+        EXPECT_EQ(Rel("G 1", 1), "00:05:00") << c.typed;
+    }
+    // Typed into the window's cell: said so, and the race file keeps the start.
+    OpenWindow();
+    TypeIntoCell(kTime, 1, "107500");
+    EXPECT_EQ(ui.shown, QStringList{QString::fromUtf8(cases[1].message)});
+    EXPECT_EQ(window->StringGridStartzeit->item(kTime, 1)->text(), "10:00:00");
+    EXPECT_EQ(Start(1), "10:00:00");
+}
 
 TEST_F(StartTimeGridTest, DateWithoutTimeAndClearingBothEmptiesTheStart)
 {

@@ -3,9 +3,11 @@
 #include "core/certificates.h"
 #include "core/localesettings.h"
 #include "core/racefile.h"
+#include "imports/orccertificateform.h"
 #include "imports/rmsfixture.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,17 +88,42 @@ TEST_F(ImsOrcEditTest, TypedValuesAreStoredInTheirFormsAndTheSumFollowsTheGrid)
     auto w = Open(false);
     w->EditPLDOff->clear();
     QTest::keyClicks(w->EditPLDOff, "1,26");
-    w->EditDA->clear();
-    QTest::keyClicks(w->EditDA, "abc");
     w->ComboBoxRaceTyp->setCurrentIndex(2);
     w->IMSGridEdit->item(2, 3)->setText("10");
     EXPECT_EQ(w->IMSGridEdit->item(2, 8)->text(), " 1190,1");
-    w->IMSGridEdit->item(3, 1)->setText("x1");
     QTest::mouseClick(w->BitBtnClose, Qt::LeftButton);
     EXPECT_EQ(rf->Getkey(id, "Imsbrief_pldO", 0, 0), "1.3");
-    EXPECT_EQ(rf->Getkey(id, "Imsbrief_da", 0, 0), "abc"); // kept as typed
     EXPECT_EQ(rf->Getkey(id, "Imsbrief_YachtTyp", 0, 0), "S");
-    EXPECT_EQ(rf->MemIniFile.ReadString(id, "Imsbrief_HandicapCircularRandom").contains("x1"), true);
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+TEST_F(ImsOrcEditTest, AValueTheHandicapCannotReadOrATimeNoClockShowsKeepsTheDialogOpenAndWritesNothing)
+{
+    const QStringList before = Snapshot();
+    auto w = Open(false);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const auto closeRefused = [&](const QString& message) {
+        ui.shown.clear();
+        QTest::mouseClick(w->BitBtnClose, Qt::LeftButton);
+        EXPECT_EQ(ui.shown, QStringList{message});
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(Snapshot(), before);
+    };
+    w->EditDA->clear();
+    QTest::keyClicks(w->EditDA, "abc");
+    closeRefused("Keine gültige Zahl: abc (DA)");
+    w->EditDA->clear();
+
+    w->IMSGridEdit->item(3, 1)->setText("x1");
+    closeRefused("Keine gültige Zahl: x1 (" + OrcGridRowName(3) + ")");
+    w->IMSGridEdit->item(3, 1)->setText("1");
+
+    // The time of issue, typed right after the field gets the focus.
+    w->EditTime->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "259999");
+    EXPECT_EQ(w->EditTime->text(), "25:99:99");
+    closeRefused("Keine gültige Uhrzeit: 25:99:99 (Stunden bis 23, Minuten und Sekunden bis 59)");
 }
 
 TEST_F(ImsOrcEditTest, ViewModeAndNoCertificateChoiceWriteNothing)

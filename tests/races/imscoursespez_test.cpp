@@ -242,6 +242,21 @@ TEST_F(IMSCourseSpezTest, HandicapAndMethodLandInTheirKeysAndComeBack)
     EXPECT_TRUE(Key("G 1", "IMS-Handicap", 3).isEmpty() || Key("G 1", "IMS-Handicap", 3) == u"Variable Course");
 }
 
+TEST_F(IMSCourseSpezTest, ACourseLengthThatIsNoNumberIsRefusedAndTheStoredOneStays)
+{
+    Open();
+    ClickRow(window->ListBoxRace, 2); // race 4
+    Choose(window->ComboBoxHandicap, "Simple Inshore");
+    Choose(window->ComboIMSCalc, "time-on-distance");
+    TypeInto(window->Editkurslaenge, "12.5");
+    QTest::keyClick(window->Editkurslaenge, Qt::Key_End);
+    QTest::keyClick(window->Editkurslaenge, Qt::Key_X);
+    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Zahl: 12.5x"}));
+    EXPECT_EQ(window->Editkurslaenge->text(), u"12.5");
+    EXPECT_EQ(Key("G 1", "IMS_Spez_Course_Length", 4), u"12.5");
+    ui.shown.clear();
+}
+
 TEST_F(IMSCourseSpezTest, ACourseLengthPerMarkWhenScoringAtMarks)
 {
     rf->Setkey(kStamm, "Zentral_Tonnenwertung", 1, 0, "Y");

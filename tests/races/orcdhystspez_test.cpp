@@ -358,6 +358,38 @@ TEST_F(CourseSpezTest, YardstickGroupClickedShowsItsOwnRacesAndWritesOnlyThere)
     EXPECT_EQ(Key("G 1", "YS_Spez_Berechnungsart", 3), u"time-on-time") << "the default, nothing written";
 }
 
+TEST_F(CourseSpezTest, ACourseLengthOrFactorThatIsNoNumberIsRefusedAndTheStoredOneStays)
+{
+    OpenYS();
+    Choose(ys->ComboBoxArt, "time-on-distance");
+    TypeInto(ys->EditKurs, "12.5");
+    TypeInto(ys->EditSeeMeilenfaktor, "7");
+    for (QLineEdit* field : {static_cast<QLineEdit*>(ys->EditKurs), static_cast<QLineEdit*>(ys->EditSeeMeilenfaktor)}) {
+        const QString shown = field->text();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, "sm");
+        EXPECT_EQ(ui.shown, QStringList({"Keine gültige Zahl: " + shown + "s", "Keine gültige Zahl: " + shown + "m"}));
+        EXPECT_EQ(field->text(), shown);
+        ui.shown.clear();
+    }
+    EXPECT_EQ(Key("G 1", "YS_Spez_Course_Length", 2), u"12.5");
+    EXPECT_EQ(Key("G 1", "YS_Seemeilenzeitfaktor", 2), u"7");
+}
+
+TEST_F(CourseSpezTest, AnORCClubCourseLengthThatIsNoNumberIsRefusedAndTheStoredOneStays)
+{
+    OpenORC();
+    Choose(orc->ComboBoxORCCalc, "time-on-distance");
+    TypeInto(orc->Editkurslaenge, "7,5");
+    QTest::keyClick(orc->Editkurslaenge, Qt::Key_End);
+    QTest::keyClick(orc->Editkurslaenge, Qt::Key_X);
+    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Zahl: 7,5x"}));
+    EXPECT_EQ(orc->Editkurslaenge->text(), "7,5");
+    EXPECT_EQ(Key("G 1", "ORC_Course_Length", 2, 0), u"7.5");
+    ui.shown.clear();
+}
+
 TEST_F(CourseSpezTest, YardstickWindowWritesNothingAfterLosingTheFocus)
 {
     OpenYS();

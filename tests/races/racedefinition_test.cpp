@@ -156,3 +156,15 @@ TEST_F(RaceDefinitionWindowTest, AnInvalidStartDateKeepsTheWindowOpen)
     EXPECT_TRUE(window->close());
     EXPECT_EQ(ui.shown.size(), 1);
 }
+
+TEST_F(RaceDefinitionWindowTest, AStartTimeNoClockShowsIsRefusedAndTheStoredStartStays)
+{
+    Open();
+    Type(0, ColStartZeit, "259999");
+    QCoreApplication::processEvents(); // the view commits the editor's data from the event loop
+    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Uhrzeit: 25:99:99 (Stunden bis 23, Minuten und Sekunden bis 59)"}));
+    EXPECT_EQ(Cell(0, ColStartZeit), "10:30:00");
+    EXPECT_EQ(Key("wettfahrtstart", 1), "2024-06-01 10:30:00");
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(ui.shown.size(), 1);
+}

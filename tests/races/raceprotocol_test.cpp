@@ -216,3 +216,91 @@ TEST_F(RaceProtocolTest, TheOptionsWriteTheirOwnKeys)
     // Race 2 keeps its own values.
     EXPECT_EQ(Key(kStamm, "KanguruhStart", 2), "N");
 }
+
+TEST_F(RaceProtocolTest, TimesTypedRightAfterTheFocusComesAreStoredOrRefused)
+{
+    TwoGroups();
+    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey("G 1", "ClassWettfahrterster", 1, 0, "2024-06-01 11:00:00");
+    Open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ShowTab(1);
+    TRaceProtocolTab* tab = window->TabSheetProtokoll;
+    const auto typeAfterFocus = [](QLineEdit* field, const char* keys) {
+        field->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+    };
+    typeAfterFocus(tab->EditStartTime, "114450");
+    EXPECT_EQ(tab->EditStartTime->text(), "11:44:50");
+    EXPECT_EQ(Key(kStamm, "wettfahrtstart"), "11:44:50");
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+
+    // A sixty in the minutes is taken back with a message; typing on gives the time.
+    tab->EditWindr->setFocus();
+    typeAfterFocus(tab->EditStartTime, "116");
+    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Uhrzeit: 11:6_:__ (Stunden bis 23, Minuten und Sekunden bis 59)"}));
+    EXPECT_EQ(tab->EditStartTime->displayText(), "11:__:__");
+    QTest::keyClicks(tab->EditStartTime, "4450");
+    EXPECT_EQ(Key(kStamm, "wettfahrtstart"), "11:44:50");
+    ui.shown.clear();
+    tab->EditWindr->setFocus();
+    typeAfterFocus(tab->EditFirstTime, "25");
+    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Uhrzeit: 25:__:__ (Stunden bis 23, Minuten und Sekunden bis 59)"}));
+    QTest::keyClicks(tab->EditFirstTime, "30000");
+    EXPECT_EQ(Key(kStamm, "wettfahrterster"), "23:00:00");
+    ui.shown.clear();
+
+    // A group's finish in the grid: refused when committed, and the group keeps its stored finish.
+    QTableWidget* grid = tab->GridStartzeiten;
+    grid->setFocus();
+    grid->setCurrentCell(7, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), "01062024253000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents(); // the view commits the editor's data from the event loop
+    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Uhrzeit: 01.06.2024 25:30:00 (Stunden bis 23, Minuten und "
+                                     "Sekunden bis 59)"}));
+    EXPECT_EQ(Key("G 1", "ClassWettfahrterster"), "2024-06-01 11:00:00");
+    EXPECT_EQ(grid->item(7, 1)->text(), "01.06.2024 11:00:00");
+    ui.shown.clear();
+}
+
+TEST_F(RaceProtocolTest, AWeightingOrCourseLengthThatIsNoNumberIsRefusedAndNothingStored)
+{
+    rf->Setkey(kStamm, "wettfahrtpunktefak", 1, 0, "2");
+    rf->Setkey(kStamm, "wettfahrtbahnl", 1, 0, "4.5");
+    Open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ShowTab(2);
+    TRaceOptionsTab* options = window->TabSheetOptionen;
+    const QString weighting = Key(kStamm, "wettfahrtpunktefak");
+    EXPECT_EQ(options->EditPunktefak->text(), "2.00");
+    options->EditPunktefak->setFocus();
+    QTest::keyClick(options->EditPunktefak, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(options->EditPunktefak, "abc");
+    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Zahl: a", "Keine gültige Zahl: 2.00b", "Keine gültige Zahl: 2.00c"}));
+    EXPECT_EQ(options->EditPunktefak->text(), "2.00");
+    EXPECT_EQ(Key(kStamm, "wettfahrtpunktefak"), weighting);
+    ui.shown.clear();
+    // A number on its way is not refused; the finished one is stored.
+    QTest::keyClick(options->EditPunktefak, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(options->EditPunktefak, "-");
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    EXPECT_EQ(Key(kStamm, "wettfahrtpunktefak"), weighting);
+    QTest::keyClick(options->EditPunktefak, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(options->EditPunktefak, "1.5");
+    EXPECT_EQ(Key(kStamm, "wettfahrtpunktefak").toDouble(), 1.5);
+
+    ShowTab(1);
+    TRaceProtocolTab* protocol = window->TabSheetProtokoll;
+    const QString length = Key(kStamm, "wettfahrtbahnl");
+    protocol->EditBahnl->setFocus();
+    QTest::keyClick(protocol->EditBahnl, Qt::Key_End);
+    QTest::keyClicks(protocol->EditBahnl, "sm");
+    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Zahl: 4.5s", "Keine gültige Zahl: 4.5m"}));
+    EXPECT_EQ(protocol->EditBahnl->text(), "4.5");
+    EXPECT_EQ(Key(kStamm, "wettfahrtbahnl"), length);
+    ui.shown.clear();
+}

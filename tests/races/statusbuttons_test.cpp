@@ -10,6 +10,7 @@
 #include "scoring/zrg_racecalculation.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -309,6 +310,147 @@ TEST_F(StatusButtonsTest, ADoubleClickInTimeModeOpensTheDialogForTheFinishingTim
     EXPECT_EQ(window->ListBox2->topLevelItemCount(), 1);
     EXPECT_EQ(window->ListBox1->count(), 9);
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+namespace {
+
+// What became of keys typed into the correction dialog.
+struct TypedIntoDialog {
+    bool intoTime = false;  // they went to the finishing time
+    bool stillOpen = false; // after Enter: a refusal keeps the dialog open
+};
+using DialogStep = std::function<void(TZRGWf_Korrektur&)>;
+
+// The dialog becomes active as exec() makes it. `before` are the user's first steps; then `keys` go to
+// whatever has the focus, and Enter to the field `enterIn` puts the focus on (that one by default).
+DialogStep TypeRightAway(TypedIntoDialog& result, const QString& keys, DialogStep before = {}, DialogStep enterIn = {})
+{
+    return [&result, keys, before, enterIn](TZRGWf_Korrektur& d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        if (before)
+            before(d);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        result.intoTime = focus == d.EditTime;
+        QTest::keyClicks(focus, keys);
+        if (enterIn)
+            enterIn(d);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        result.stillOpen = d.isVisible();
+    };
+}
+
+struct TypedFinishCase {
+    const char* typed;
+    const char* stored; // "Zielzeit" afterwards
+    bool refused;       // a message, and the dialog stays open
+};
+
+const TypedFinishCase kTypedFinishes[] = {
+    {"114450", "11:44:50", false},
+    {"092005", "09:20:05", false},
+    {"259999", "", true}, // would have been read as 02:40:39 of the next day
+    {"116000", "", true}, // minutes over 59
+    {"240000", "", true}, // a time of day ends at 23:59:59
+};
+
+} // namespace
+
+TEST_F(StatusButtonsTest, AFinishingTimeTypedRightAwayIsStoredOrRefused)
+{
+    rf->Setkey("M 10", "Zielzeit", 1, 0, "10:00:00");
+    Open();
+    for (const TypedFinishCase& c : kTypedFinishes) {
+        ui.shown.clear();
+        TypedIntoDialog typed;
+        WhenTheDialogOpens(TypeRightAway(typed, QString::fromLatin1(c.typed)));
+        QListWidgetItem* item = window->ListBox1->item(0);
+        ASSERT_NE(item, nullptr);
+        const QString id = item->data(Qt::UserRole).toString();
+        DoubleClick(window->ListBox1->viewport(), window->ListBox1->visualItemRect(item).center());
+        EXPECT_TRUE(typed.intoTime) << c.typed;
+        EXPECT_EQ(Key(id, "Zielzeit"), c.stored) << c.typed;
+        EXPECT_EQ(typed.stillOpen, c.refused) << c.typed;
+        const QString shown = QString::fromLatin1(c.typed).insert(4, u':').insert(2, u':');
+        if (c.refused)
+            EXPECT_EQ(ui.shown, QStringList({"Keine gültige Uhrzeit: " + shown
+                                             + " (Stunden bis 23, Minuten und Sekunden bis 59)"}))
+                << c.typed;
+        else
+            EXPECT_TRUE(ui.shown.isEmpty()) << c.typed << ui.shown.join('\n').toStdString();
+    }
+    // A stored finish is replaced by the one typed.
+    TypedIntoDialog typed;
+    WhenTheDialogOpens(TypeRightAway(typed, "114450"));
+    DoubleClick(window->ListBox2->viewport(), ResultRowPoint("M 10"));
+    EXPECT_TRUE(typed.intoTime);
+    EXPECT_EQ(Key("M 10", "Zielzeit"), "11:44:50");
+}
+
+TEST_F(StatusButtonsTest, APenaltyPercentageMustBeAWholeNumberBeforeAnythingIsStored)
+{
+    ClassOnlyWithPlaces(3);
+    Open();
+    for (const char* code : {"ZFP", "SCP"}) {
+        const QByteArray percentageKey = QByteArray(code) + "-PlacesPercentage";
+        // Enter in the status list with the percentage left empty.
+        ui.shown.clear();
+        TypedIntoDialog typed;
+        WhenTheDialogOpens(TypeRightAway(typed, QString(), [](TZRGWf_Korrektur& d) { d.EditneuerStatus->setFocus(); }));
+        ClickResult("M 2");
+        QTest::mouseClick(window->StatusButton.value(code), Qt::LeftButton);
+        EXPECT_TRUE(typed.stillOpen) << code;
+        EXPECT_EQ(ui.shown, QStringList({"Der Prozentsatz muss eine ganze Zahl ab 0 sein: \"\""})) << code;
+        EXPECT_EQ(Key("M 2", "Status"), "") << code;
+        EXPECT_EQ(Key("M 2", percentageKey.constData()), "") << code;
+
+        // Typed right after the field takes the focus, the percentage is stored with the status.
+        ui.shown.clear();
+        WhenTheDialogOpens(TypeRightAway(
+            typed, "20", [](TZRGWf_Korrektur& d) { d.EditSCP->setFocus(); },
+            [](TZRGWf_Korrektur& d) { d.EditneuerStatus->setFocus(); }));
+        ClickResult("M 2");
+        QTest::mouseClick(window->StatusButton.value(code), Qt::LeftButton);
+        EXPECT_FALSE(typed.stillOpen) << code;
+        EXPECT_TRUE(ui.shown.isEmpty()) << code << ui.shown.join('\n').toStdString();
+        EXPECT_EQ(Key("M 2", "Status"), code);
+        EXPECT_EQ(Key("M 2", percentageKey.constData()), "20") << code;
+        rf->Setkey("M 2", "Status", 1, 0, QString());
+    }
+}
+
+TEST_F(StatusButtonsTest, PointsAndTimeCorrectionsThatAreNoNumberAreRefused)
+{
+    rf->Setkey("M 2", "Zielzeit", 1, 0, "10:00:00");
+    rf->Setkey("M 2", "Zeitkorr", 1, 0, "30");
+    Open();
+    // The DPI points, then Enter in the status list.
+    TypedIntoDialog typed;
+    WhenTheDialogOpens(TypeRightAway(typed, QString(), [](TZRGWf_Korrektur& d) {
+        d.EditDPI->setFocus();
+        QTest::keyClicks(d.EditDPI, "abc");
+        d.EditneuerStatus->setFocus();
+    }));
+    ClickResult("M 2");
+    QTest::mouseClick(window->StatusButton.value("DPI"), Qt::LeftButton);
+    EXPECT_TRUE(typed.stillOpen);
+    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Zahl: abc"}));
+    EXPECT_EQ(Key("M 2", "Status"), "");
+    EXPECT_EQ(Key("M 2", "DPI-Points"), "");
+
+    // Seconds of the time correction, then Enter in the time field.
+    ui.shown.clear();
+    WhenTheDialogOpens(TypeRightAway(typed, QString(), [](TZRGWf_Korrektur& d) {
+        d.EditZeitkorr->setFocus();
+        d.EditZeitkorr->selectAll();
+        QTest::keyClicks(d.EditZeitkorr, "3O");
+        d.EditTime->setFocus();
+    }));
+    DoubleClick(window->ListBox2->viewport(), ResultRowPoint("M 2"));
+    EXPECT_TRUE(typed.stillOpen);
+    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Zahl: 3O"}));
+    EXPECT_EQ(Key("M 2", "Zeitkorr"), "30");
 }
 
 TEST_F(StatusButtonsTest, TheDialogWritesNothingUntilAppliedAndAbortKeepsTheResult)

@@ -6,12 +6,14 @@
 #include "support/testsupport.h"
 #include "view/browsercontrol.h"
 #include "view/listgenerator.h"
+#include "view/viewsettings.h"
 #include "view/zrg_selectwf.h"
 #include "view/zrg_viewfiles.h"
 
 #include "browsertests.h"
 #include "fakebrowser.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QCoreApplication>
@@ -222,6 +224,36 @@ TEST_F(ViewTest, KangarooPageWithMissingDataWritesNoList)
     ui.shown.clear();
     window->ActioncsvExecute();
     EXPECT_EQ(ui.shown, QStringList{"Export to csv for \"Special\" ist not possible"});
+}
+
+TEST_F(ViewTest, TheZeroBoatsStartTypedRightAfterTheFocusComesIsStoredUnlessNoClockShowsIt)
+{
+    rf->Setkey(kStamm, "KanguruhStart", 2, 0, "Y");
+    Open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->PageControlSelect->setCurrentWidget(window->TabSheetSpezial);
+    const auto stored = [this] {
+        ViewOptions options;
+        LoadViewSettings(options, *rf);
+        return options.startzeitKaenguruh;
+    };
+    window->EditWfDauer->setFocus();
+    window->TimeStartzeitKaenguruh->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "101500");
+    EXPECT_EQ(window->TimeStartzeitKaenguruh->text(), "10:15:00");
+    EXPECT_EQ(stored(), "10:15:00");
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+
+    // The second digit of 25 hours is taken back with a message; typing on gives a time of day.
+    window->EditWfDauer->setFocus();
+    window->TimeStartzeitKaenguruh->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "25");
+    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Uhrzeit: 25:__:__ (Stunden bis 23, Minuten und Sekunden bis 59)"}));
+    EXPECT_EQ(window->TimeStartzeitKaenguruh->displayText(), "2 :  :  ");
+    QTest::keyClicks(QApplication::focusWidget(), "30000");
+    EXPECT_EQ(stored(), "23:00:00");
+    EXPECT_EQ(ui.shown.size(), 1);
 }
 
 TEST_F(ViewTest, CsvExportOfTeamResultsWritesTheEntryList)

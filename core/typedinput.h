@@ -1,0 +1,22 @@
+#pragma once
+// What the windows accept as a typed time or number, and the messages that refuse the rest. The readers
+// of stored texts (zrg_datetime.h, numberparsers.h) take more, on purpose: a file keeps being read as it
+// always was. A user, though, never gets a time no clock shows or a text the engine cannot read as a
+// number into the race file.
+
+#include <QString>
+
+// Whether a typed time has minutes or seconds over 59, or, in a field that holds a time of day, hours
+// over 23 (a time with a date is always one). Text that does not read as a time at all is not judged.
+bool IsTypedTimeOutOfRange(const QString& Text, bool TimeOfDay);
+QString OutOfRangeTimeMessage(const QString& Text, bool TimeOfDay);
+
+// A number as the engine reads it once stored, with "," or "." as its decimal separator.
+bool IsTypedNumber(const QString& Text);
+// A text that is no number yet but becomes one when the user types on ("", "-", "1,").
+bool IsTypedNumberIncomplete(const QString& Text);
+QString NotANumberMessage(const QString& Text);
+
+// A whole number from 0 on, as the penalty percentages are read.
+bool IsTypedPercentage(const QString& Text);
+QString NotAPercentageMessage(const QString& Text);

@@ -1,0 +1,127 @@
+#include "gui/typedinput.h"
+
+#include "core/coreui.h"
+#include "core/typedinput.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+TMaskedEdit::TMaskedEdit(const QString& inputMask, QWidget* parent) : QLineEdit(parent)
+{
+    if (!inputMask.isEmpty())
+        setInputMask(inputMask);
+}
+
+void TMaskedEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    m_focusJustArrived = true;
+    const bool back = m_leftWithWindow
+                      && (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason);
+    m_leftWithWindow = false;
+    // A click places the caret itself, and coming back from another window keeps it; any other arrival
+    // (Tab, a window putting the focus here) selects the whole text, so the first digit typed replaces it.
+    if (event->reason() != Qt::MouseFocusReason && !back && !inputMask().isEmpty())
+        selectAll();
+}
+
+void TMaskedEdit::focusOutEvent(QFocusEvent* event)
+{
+    m_leftWithWindow = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    QLineEdit::focusOutEvent(event);
+}
+
+void TMaskedEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Behind the mask's last place a digit goes nowhere; right after the focus came it starts the field.
+    if (m_focusJustArrived && !inputMask().isEmpty() && !hasSelectedText()
+        && cursorPosition() >= displayText().size() && !event->text().isEmpty() && event->text().at(0).isPrint())
+        setCursorPosition(0);
+    m_focusJustArrived = false;
+    m_textBeforeKey = text();
+    m_cursorBeforeKey = cursorPosition();
+    QLineEdit::keyPressEvent(event);
+}
+
+bool TMaskedEdit::RefuseTimeNoClockShows(CoreUi& ui, bool timeOfDay)
+{
+    // Open places as zeros give the smallest time the field can still become: "12:7_" can only be
+    // 12:70 or more.
+    const QString mask = inputMask();
+    const qsizetype semicolon = mask.lastIndexOf(u';');
+    const QChar blank = semicolon >= 0 && semicolon + 1 < mask.size() ? mask.at(semicolon + 1) : QChar(u' ');
+    QString smallest = displayText();
+    smallest.replace(blank, u'0');
+    if (!IsTypedTimeOutOfRange(smallest, timeOfDay))
+        return false;
+    QString shown = displayText();
+    shown.replace(blank, u'_');
+    ui.ErrorBox(OutOfRangeTimeMessage(shown, timeOfDay));
+    setText(m_textBeforeKey);
+    setCursorPosition(m_cursorBeforeKey);
+    return true;
+}
+
+namespace {
+
+const QString kKeptNumberText = QStringLiteral("keptNumberText");
+
+bool IsNumberOrOnItsWay(const QString& text)
+{
+    return IsTypedNumber(text) || IsTypedNumberIncomplete(text);
+}
+
+// The text KeepTypedNumber keeps, as a child of its field. Windows fill their fields with signals
+// blocked, so the text is also taken when the focus comes and before every key.
+class TKeptNumberText : public QObject {
+public:
+    explicit TKeptNumberText(QLineEdit* edit) : QObject(edit), text(edit->text()), m_edit(edit)
+    {
+        setObjectName(kKeptNumberText);
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& changed) { Keep(changed); });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyPress)
+            Keep(m_edit->text());
+        return QObject::eventFilter(watched, event);
+    }
+
+    QString text;
+
+private:
+    void Keep(const QString& changed)
+    {
+        if (IsNumberOrOnItsWay(changed))
+            text = changed;
+    }
+
+    QLineEdit* m_edit;
+};
+
+TKeptNumberText* KeptNumberText(QLineEdit* edit)
+{
+    return static_cast<TKeptNumberText*>(edit->findChild<QObject*>(kKeptNumberText, Qt::FindDirectChildrenOnly));
+}
+
+} // namespace
+
+void KeepTypedNumber(QLineEdit* edit)
+{
+    if (!KeptNumberText(edit))
+        new TKeptNumberText(edit);
+}
+
+bool AcceptTypedNumber(QLineEdit* edit, CoreUi& ui)
+{
+    const QString text = edit->text();
+    if (text.trimmed().isEmpty() || IsTypedNumber(text))
+        return true;
+    if (IsTypedNumberIncomplete(text))
+        return false;
+    ui.ErrorBox(NotANumberMessage(text));
+    const TKeptNumberText* kept = KeptNumberText(edit);
+    edit->setText(kept ? kept->text : QString());
+    return false;
+}
