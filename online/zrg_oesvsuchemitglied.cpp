@@ -19,7 +19,6 @@ namespace {
 
 const QString kMsgLeer = QStringLiteral("Vorname und Name dürfen nicht leer sein!");
 const QString kMsgAccount = QStringLiteral("OeSV Account ungültig. Bitte melde dich bei %1!");
-const QString kMsgKeineVerbindung = QStringLiteral("Keine Verbindung zum OeSV-Server:\n%1");
 const QString kZuKurz = QStringLiteral("Suchtext zu kurz, min. 3 Zeichen!");
 const QString kZugriff = QStringLiteral("Fehler beim Zugriff auf die OeSV DB! (%1)");
 const QString kUnerreichbar = QStringLiteral("OeSV DB nicht erreichbar! (%1)");
@@ -178,9 +177,10 @@ void TZRGoesvsuchemitglied::BitBtnSuchClick()
     getOeSVConnector()->checkUserCredentials(OeSVUser, OeSVPW, [guard](int code, const QString& errorText) {
         if (!guard)
             return;
-        if (code == OeSVUnreachable) {
+        const QString failure = OeSVFailureMessage(code, errorText);
+        if (!failure.isEmpty()) {
             guard->SetSearching(false);
-            guard->m_ui.ErrorBox(kMsgKeineVerbindung.arg(errorText));
+            guard->m_ui.ErrorBox(failure);
             return;
         }
         if (code != OeSVDone) {
