@@ -8,6 +8,7 @@
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "imports/yardsticktable.h"
+#include "online/oesvconnector.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -302,7 +303,7 @@ bool TZRGYardstick::event(QEvent* e)
 
 void TZRGYardstick::showEvent(QShowEvent* e)
 {
-    SpeedButton2->setEnabled(bool(RequestYardstick));
+    SpeedButton2->setEnabled(bool(RequestYardstick) && !m_download);
     {
         const QSignalBlocker blocker(PageControl);
         PageControl->setCurrentWidget(TabSheetSuchen);
@@ -310,8 +311,21 @@ void TZRGYardstick::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
+TZRGYardstick::~TZRGYardstick()
+{
+    CancelDownload();
+}
+
+void TZRGYardstick::CancelDownload()
+{
+    if (m_download)
+        m_download->cancel();
+}
+
 void TZRGYardstick::done(int result)
 {
+    // A list that arrives after the window closed is not wanted any more.
+    CancelDownload();
     FormDeactivate();
     SaveFormPlacement(this);
     QDialog::done(result);
@@ -617,8 +631,23 @@ void TZRGYardstick::SpeedButton2Click()
         m_rf.ui().InfoBox(QStringLiteral("Sie sind nicht berechtigt die OeSV Liste zu laden."));
         return;
     }
-    QList<TYardstickDownloadItem> items;
-    if (RequestYardstick(OeSVUser, OeSVPW, items) != 0) {
+    // The answer comes back on the event loop: the window may be closed (and freed) meanwhile, which ends
+    // the request.
+    SpeedButton2->setEnabled(false);
+    QPointer<TZRGYardstick> guard(this);
+    m_download = RequestYardstick(OeSVUser, OeSVPW, [guard](int code, const QList<TYardstickDownloadItem>& items) {
+        if (guard)
+            guard->FederationListArrived(code, items);
+    });
+}
+
+void TZRGYardstick::FederationListArrived(int code, const QList<TYardstickDownloadItem>& items)
+{
+    m_download = nullptr;
+    SpeedButton2->setEnabled(true);
+    if (code == OeSVCancelled)
+        return;
+    if (code != 0) {
         m_rf.ui().ErrorBox(QStringLiteral("Fehler beim laden der Liste."));
         return;
     }

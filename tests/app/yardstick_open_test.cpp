@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDate>
+#include <QTimer>
 #include <QListWidget>
 #include <QLocale>
 #include <QTabWidget>
@@ -67,6 +68,8 @@ TEST(MainWindowYardstick, TheFederationDownloadGoesThroughTheFederationService)
     ASSERT_TRUE(ZRGYardstick->SpeedButton2->isEnabled());
     ui.answers = {CoreUi::Answer::Yes, CoreUi::Answer::Yes};
     QTest::mouseClick(ZRGYardstick->SpeedButton2, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return ui.shown.contains("Import erfolgreich!"); }, 15000))
+        << ui.shown.join('|').toStdString();
     EXPECT_TRUE(service.operations().contains("getyardstick"));
     const QString keyword =
         "ÖSV-YS Tiefwasser(" + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + ")";
@@ -74,6 +77,44 @@ TEST(MainWindowYardstick, TheFederationDownloadGoesThroughTheFederationService)
     EXPECT_TRUE(dir.read("yardstick/Ostrelngystdb.csv").contains(";Korsar;105"));
     EXPECT_EQ(ui.shown.last(), "Import erfolgreich!");
     ZRGYardstick->close();
+    main.reset();
+    ReleaseFederationService();
+    SetProgramFolder(QString());
+}
+
+TEST(MainWindowYardstick, ClosingTheWindowWhileTheFederationAnswersLateEndsTheDownload)
+{
+    ASSERT_TRUE(TrustedTestCertificate().valid()) << "openssl must be installed";
+    TempProgramDir dir;
+    dir.write(QStringLiteral("Cup.zrg"), "[STAMMDATEN]\r\nOeSV_Account=verein\r\nOeSV_PW=geheim\r\n\r\n");
+    SetProgramFolder(dir.path());
+    FakeOesvService service;
+    ASSERT_TRUE(service.listening());
+    UseFederationService(service);
+    service.answer("getyardstick", "<Klassen><Yardstick><YS_Klasse>Pirat</YS_Klasse><YS_Tiefwasser>113"
+                                   "</YS_Tiefwasser><YS_Neusiedlersee>112</YS_Neusiedlersee></Yardstick></Klassen>");
+    service.answers["getyardstick"].delayMs = 1500;
+    RecordingUi ui;
+    ui.answers = {CoreUi::Answer::Yes, CoreUi::Answer::Yes};
+    auto main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
+    main->MenuItemSucheYardstick->trigger();
+    ASSERT_FALSE(ZRGYardstick.isNull());
+    ZRGYardstick->PageControl->setCurrentWidget(ZRGYardstick->TabSheetOeSV);
+    // The user closes the window as soon as the service has the request, while its answer is still due.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (ZRGYardstick && service.operations().contains("getyardstick")) {
+            closer.stop();
+            ZRGYardstick->close();
+        }
+    });
+    closer.start(10);
+    QTest::mouseClick(ZRGYardstick->SpeedButton2, Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([] { return ZRGYardstick.isNull(); }, 15000));
+    // Past the moment the answer would have come: nothing follows the closed window.
+    WaitUntil([] { return false; }, 2000);
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();
+    EXPECT_FALSE(dir.read("yardstick/Ostrelngystdb.csv").contains("Pirat"));
     main.reset();
     ReleaseFederationService();
     SetProgramFolder(QString());
