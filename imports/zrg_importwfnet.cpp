@@ -8,6 +8,7 @@
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
+#include "gui/transferprogress.h"
 #include "online/httpdownloader.h"
 
 #include <QEvent>
@@ -117,12 +118,8 @@ TZRGImportWFNET::TZRGImportWFNET(TData_RaceFile& raceFile, QWidget* parent) : QD
 
     m_downloader = new CHttpDownloader(this);
     m_downloader->setTimeOut(kFetchTimeoutMs);
-    connect(m_downloader, &CHttpLoader::progress, ProgressBarLaden, [this](qint64 done, qint64 total) {
-        if (total > 0) {
-            ProgressBarLaden->setRange(0, 1000);
-            ProgressBarLaden->setValue(int(done * 1000 / total));
-        }
-    });
+    connect(m_downloader, &CHttpLoader::progress, ProgressBarLaden,
+            [this](qint64 done, qint64 total) { ShowTransferProgress(ProgressBarLaden, done, total); });
 
     connect(BitBtnDateiWFNET, &QPushButton::clicked, this, [this] { BitBtnDateiWFNETClick(); });
     connect(BitBtnDateiWFNET_aktuell, &QPushButton::clicked, this, [this] { BitBtnDateiWFNET_aktuellClick(); });

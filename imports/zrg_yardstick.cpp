@@ -5,6 +5,7 @@
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
 #include "gui/modaldialogs.h"
+#include "gui/transferprogress.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "imports/yardsticktable.h"
@@ -25,6 +26,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -280,6 +282,9 @@ QWidget* TZRGYardstick::CreateFederationTab()
     SpeedButton2 = new QToolButton;
     SpeedButton2->setText(QStringLiteral("OeSV aktualisieren"));
     row->addWidget(SpeedButton2);
+    ProgressBarOeSV = new QProgressBar;
+    ProgressBarOeSV->hide();
+    row->addWidget(ProgressBarOeSV);
     row->addStretch();
     layout->addLayout(row);
     StringGridOeSV = new QTableWidget;
@@ -639,12 +644,19 @@ void TZRGYardstick::SpeedButton2Click()
         if (guard)
             guard->FederationListArrived(code, items);
     });
+    if (m_download) {
+        ShowTransferProgress(ProgressBarOeSV, 0, -1);
+        ProgressBarOeSV->show();
+        connect(m_download, &TSoapCall::progress, ProgressBarOeSV,
+                [this](qint64 done, qint64 total) { ShowTransferProgress(ProgressBarOeSV, done, total); });
+    }
 }
 
 void TZRGYardstick::FederationListArrived(int code, const QList<TYardstickDownloadItem>& items)
 {
     m_download = nullptr;
     SpeedButton2->setEnabled(true);
+    ProgressBarOeSV->hide();
     if (code == OeSVCancelled)
         return;
     if (code != 0) {

@@ -18,6 +18,7 @@ class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -85,6 +86,7 @@ public:
     QPushButton* BitBtnImport = nullptr;
     QButtonGroup* RadioGroupYS = nullptr;
     QToolButton* SpeedButton2 = nullptr;
+    QProgressBar* ProgressBarOeSV = nullptr; // shown while the federation's list comes
     QTableWidget* StringGridOeSV = nullptr;
     QPushButton* BitBtnHilfe = nullptr;
     QPushButton* BitBtnClose = nullptr;

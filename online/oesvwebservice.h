@@ -13,6 +13,8 @@
 // "soapserverPort") and accepted only on the configured scheme, host and port. Neither passwords nor
 // envelopes are ever logged.
 
+#include "online/transferwatch.h"
+
 #include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
@@ -25,7 +27,6 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class TTransferWatch;
 
 struct TSoapResult {
     bool ok = false;     // an answer string arrived
@@ -109,7 +110,7 @@ public:
     // Milliseconds without data after which a call gives up (default 30000).
     int timeOut = 30000;
     // Milliseconds a call may take as a whole.
-    int deadline = 120000;
+    int deadline = DefaultTransferDeadlineMs;
     // The endpoint in use; empty until a service description was read.
     QUrl endpoint() const { return m_endpoint; }
 

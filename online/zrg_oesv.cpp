@@ -4,6 +4,7 @@
 #include "core/racefile.h"
 #include "core/textlistfile.h"
 #include "gui/connectiontest.h"
+#include "gui/transferprogress.h"
 #include "gui/windowhelpers.h"
 #include "online/oesvcalendar.h"
 #include "online/oesvconnector.h"
@@ -428,14 +429,8 @@ void TZRGOeSV::Follow(const TSoapCallHandle& call)
     ProgressBarTransfer->show();
     BitBtnAbbrechen->show();
     BitBtnAbbrechen->setEnabled(true);
-    connect(call, &TSoapCall::progress, ProgressBarTransfer, [bar = ProgressBarTransfer](qint64 done, qint64 total) {
-        if (total > 0) {
-            bar->setRange(0, 1000);
-            bar->setValue(int(done * 1000 / total));
-        } else {
-            bar->setRange(0, 0);
-        }
-    });
+    connect(call, &TSoapCall::progress, ProgressBarTransfer,
+            [bar = ProgressBarTransfer](qint64 done, qint64 total) { ShowTransferProgress(bar, done, total); });
     // Its answer was handled; the next request of a chain may have taken its place already.
     connect(call, &TSoapCall::ended, this, [this, ended = call.data()] {
         if (m_transfer != ended)

@@ -10,6 +10,7 @@
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
 #include "gui/protectedlogin.h"
+#include "gui/transferprogress.h"
 #include "online/httploader.h"
 #include "online/raceofficeresult.h"
 #include "view/listwriter.h"
@@ -288,12 +289,8 @@ void TZRGView::BitBtnSendClick()
     memo(QStringLiteral("START  Prüfen Internetverbindung und Datei übertragen"));
     if (!m_uploader) {
         m_uploader = new CHttpUploader(this);
-        connect(m_uploader, &CHttpLoader::progress, this, [this](qint64 done, qint64 total) {
-            if (total > 0) {
-                ProgressBarSend->setRange(0, 1000);
-                ProgressBarSend->setValue(int(done * 1000 / total));
-            }
-        });
+        connect(m_uploader, &CHttpLoader::progress, this,
+                [this](qint64 done, qint64 total) { ShowTransferProgress(ProgressBarSend, done, total); });
     }
     BitBtnSend->setEnabled(false);
     ProgressBarSend->setRange(0, 0);

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDate>
+#include <QProgressBar>
 #include <QTimer>
 #include <QListWidget>
 #include <QLocale>
@@ -102,15 +103,18 @@ TEST(MainWindowYardstick, ClosingTheWindowWhileTheFederationAnswersLateEndsTheDo
     ZRGYardstick->PageControl->setCurrentWidget(ZRGYardstick->TabSheetOeSV);
     // The user closes the window as soon as the service has the request, while its answer is still due.
     QTimer closer;
+    bool progressShown = false;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (ZRGYardstick && service.operations().contains("getyardstick")) {
             closer.stop();
+            progressShown = ZRGYardstick->ProgressBarOeSV->isVisible();
             ZRGYardstick->close();
         }
     });
     closer.start(10);
     QTest::mouseClick(ZRGYardstick->SpeedButton2, Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([] { return ZRGYardstick.isNull(); }, 15000));
+    EXPECT_TRUE(progressShown);
     // Past the moment the answer would have come: nothing follows the closed window.
     WaitUntil([] { return false; }, 2000);
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();
