@@ -632,9 +632,7 @@ void TZRGMain::BindWindowOpeners()
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         LinkEntryListWindow(*w, *m_racefile, this, [this] { ActionMeldegeldExecute(); });
         LinkEntryListCertificates(*w, *m_racefile);
-        w->RequestYardstick = [](const QString& user, const QString& password, QList<TYardstickDownloadItem>& items) {
-            return RequestFederationYardsticks(user, password, items);
-        };
+        w->RequestYardstick = RequestFederationYardsticks;
         SetFormFontSize(w, FormFontSize(this));
         w->Neustart = false;
         w->show();
@@ -658,9 +656,7 @@ void TZRGMain::BindWindowOpeners()
     // Looking up and keeping the yardstick table; nothing comes back to the main window.
     SetOpener(MenuItemSucheYardstick, [this] {
         TZRGYardstick* w = FindOrCreateForm(ZRGYardstick, *m_racefile);
-        w->RequestYardstick = [](const QString& user, const QString& password, QList<TYardstickDownloadItem>& items) {
-            return RequestFederationYardsticks(user, password, items);
-        };
+        w->RequestYardstick = RequestFederationYardsticks;
         SetFormFontSize(w, FormFontSize(this));
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setWindowModality(Qt::ApplicationModal);

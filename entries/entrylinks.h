@@ -31,7 +31,7 @@ TYardstickChoice ParseYardstickRow(const QString& row, bool federation);
 // The federation's member search: what it starts from, and the member chosen there.
 struct TMemberSearchRequest {
     QString kv, steuermann, suchVorname, suchName; // empty for a new crew member
-    QString user, password;                         // STAMMDATEN "OeSV_Account", "OeSV_PW"
+    QString user, password;                        // STAMMDATEN "OeSV_Account", "OeSV_PW" opened
 };
 struct TMember {
     QString vorname, nachname, kv, jahrgang, clubKz;

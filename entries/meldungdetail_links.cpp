@@ -7,6 +7,7 @@
 #include "entries/crewrows.h"
 #include "entries/entrylinks.h"
 #include "imports/clublists.h"
+#include "online/oesvconnector.h"
 #include "online/zrg_oesvsuchemitglied.h"
 #include "gui/enhedit.h"
 
@@ -86,7 +87,7 @@ void TMeldungDetailEditor::SpeedButtonOeSV1Click()
     request.suchVorname = EditVorname->text();
     request.suchName = EditSteuermann->text();
     request.user = m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("OeSV_Account"), 0, 0);
-    request.password = m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("OeSV_PW"), 0, 0);
+    request.password = OeSVStoredPassword(m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("OeSV_PW"), 0, 0));
     if (m_rf.IsChangedSinceLastFlush())
         FlushFile();
     TMember member;

@@ -7,6 +7,7 @@
 
 #include "entries/entrytable.h"
 #include "entries/meldelistemodel.h"
+#include "imports/zrg_yardstick.h"
 
 #include <QList>
 #include <QPointer>
@@ -27,8 +28,6 @@ class QTabWidget;
 class QTableView;
 class TEntrySettingsPage;
 class TReceiptPrinter;
-class TZRGYardstick;
-struct TYardstickDownloadItem;
 class QCheckBox;
 class QPlainTextEdit;
 class QTimer;
@@ -121,10 +120,9 @@ public:
     // Runs the yardstick table modally (exec while unset; tests answer it); the table stays for the
     // next search.
     std::function<int(TZRGYardstick& window)> RunYardstickDialog;
-    // Set by the opener: the federation's yardstick list for the yardstick table's download (0 on
-    // success); the table's download button stays disabled while unset.
-    std::function<int(const QString& user, const QString& password, QList<TYardstickDownloadItem>& items)>
-        RequestYardstick;
+    // Set by the opener: the request of the federation's yardstick list for the yardstick table's
+    // download (as `TZRGYardstick::RequestYardstick`); the table's download button stays disabled while unset.
+    TYardstickRequest RequestYardstick;
     void ActionRaceOfficeExecute();
     void ActionImportSwissExecute();
 

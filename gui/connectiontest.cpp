@@ -1,30 +1,18 @@
 #include "gui/connectiontest.h"
 
-#include "gui/zrgsettings.h"
-
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 
-namespace {
-
-const QString kSection = QStringLiteral("Internet");
-const QString kHost = QStringLiteral("TestHost");
-const QString kPort = QStringLiteral("TestPort");
-const QString kDefaultHost = QStringLiteral("example.com");
-constexpr int kDefaultPort = 80;
-
-} // namespace
-
-TConnectionTestTarget ConnectionTestTarget()
+TConnectionTestTarget ConnectionTestTarget(const QUrl& service)
 {
-    const ZrgSettings settings;
     TConnectionTestTarget target;
-    target.host = settings.ReadString(kSection, kHost, kDefaultHost).trimmed();
-    if (target.host.isEmpty())
-        target.host = kDefaultHost;
-    const int port = settings.ReadInteger(kSection, kPort, kDefaultPort);
-    target.port = quint16(port > 0 && port <= 65535 ? port : kDefaultPort);
+    if (!service.isValid() || service.host().isEmpty())
+        return target;
+    target.host = service.host();
+    const int port = service.port(service.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ? 80 : 443);
+    target.port = quint16(port > 0 && port <= 65535 ? port : 0);
     return target;
 }
 
@@ -37,11 +25,6 @@ bool IsInternetConnected(const TConnectionTestTarget& target)
     const bool connected = socket.waitForConnected(target.timeoutMs);
     socket.abort();
     return connected;
-}
-
-bool IsInternetConnected()
-{
-    return IsInternetConnected(ConnectionTestTarget());
 }
 
 void IsInternetConnectedAsync(const TConnectionTestTarget& target, QObject* context, std::function<void(bool)> done)

@@ -1,12 +1,12 @@
 #pragma once
-// Whether the computer is online, asked before the federation and the RaceOffice services are called:
-// a connection to a known host is tried. The host is a setting ("zrg.ini" section "Internet", keys
-// "TestHost" and "TestPort"), so an installation behind a firewall can name one it reaches.
+// Whether the computer reaches a service, asked before the federation service is called: a connection
+// to the service's own host and port is tried, so no other server is ever contacted.
 
 #include <QString>
 #include <functional>
 
 class QObject;
+class QUrl;
 
 struct TConnectionTestTarget {
     QString host;
@@ -14,12 +14,12 @@ struct TConnectionTestTarget {
     int timeoutMs = 3000;
 };
 
-// The target from "zrg.ini", with the defaults for what is missing.
-TConnectionTestTarget ConnectionTestTarget();
+// The host and port of a service address (the scheme's port when the address names none); an empty
+// host for an invalid address.
+TConnectionTestTarget ConnectionTestTarget(const QUrl& service);
 
 // True when a connection to the target could be made within its time-out. Never throws.
 bool IsInternetConnected(const TConnectionTestTarget& target);
-bool IsInternetConnected();
 
 // The same test without waiting: `done` runs once with the outcome, on the event loop, unless `context`
 // is gone by then. Windows use this form so that they stay usable during the test.

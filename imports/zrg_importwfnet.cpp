@@ -8,6 +8,7 @@
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
+#include "gui/transferprogress.h"
 #include "online/httpdownloader.h"
 
 #include <QEvent>
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -75,6 +77,10 @@ TZRGImportWFNET::TZRGImportWFNET(TData_RaceFile& raceFile, QWidget* parent) : QD
     file->addWidget(BitBtnDateiWFNET);
     file->addWidget(BitBtnDateiWFNET_aktuell);
     file->addWidget(BitBtnRaceOfficeLaden);
+    ProgressBarLaden = new QProgressBar;
+    ProgressBarLaden->setMaximumWidth(120);
+    ProgressBarLaden->hide();
+    file->addWidget(ProgressBarLaden);
     page->addLayout(file, 0, 0, 1, 2);
 
     LabelAnzahlKlassen = new QLabel(QStringLiteral("Anzahl Klassen:"));
@@ -112,6 +118,8 @@ TZRGImportWFNET::TZRGImportWFNET(TData_RaceFile& raceFile, QWidget* parent) : QD
 
     m_downloader = new CHttpDownloader(this);
     m_downloader->setTimeOut(kFetchTimeoutMs);
+    connect(m_downloader, &CHttpLoader::progress, ProgressBarLaden,
+            [this](qint64 done, qint64 total) { ShowTransferProgress(ProgressBarLaden, done, total); });
 
     connect(BitBtnDateiWFNET, &QPushButton::clicked, this, [this] { BitBtnDateiWFNETClick(); });
     connect(BitBtnDateiWFNET_aktuell, &QPushButton::clicked, this, [this] { BitBtnDateiWFNET_aktuellClick(); });
@@ -235,6 +243,8 @@ void TZRGImportWFNET::BitBtnRaceOfficeLadenClick()
         return;
     }
     BitBtnRaceOfficeLaden->setEnabled(false);
+    ProgressBarLaden->setRange(0, 0);
+    ProgressBarLaden->show();
     m_downloader->download(url, Base64EncodeText(login.user.trimmed()), Base64EncodeText(login.password.trimmed()),
                            eventID, [this](bool ok) { FinishFetch(ok); });
 }
@@ -242,6 +252,7 @@ void TZRGImportWFNET::BitBtnRaceOfficeLadenClick()
 void TZRGImportWFNET::FinishFetch(bool ok)
 {
     BitBtnRaceOfficeLaden->setEnabled(true);
+    ProgressBarLaden->hide();
     if (!ok) {
         QString detail = QStringLiteral("HTTP-Status %1").arg(m_downloader->LastHttpResult());
         if (m_downloader->LastIdSocketErrorCode() != 0)

@@ -12,6 +12,7 @@ class CHttpDownloader;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -29,6 +30,7 @@ public:
     QPushButton* BitBtnDateiWFNET = nullptr;
     QPushButton* BitBtnDateiWFNET_aktuell = nullptr;
     QPushButton* BitBtnRaceOfficeLaden = nullptr; // fetches the entry file of the regatta's event
+    QProgressBar* ProgressBarLaden = nullptr;     // shown while the entry file comes
     QLabel* LabelAnzahlKlassen = nullptr;
     QLabel* LabelAnzahlSegler = nullptr;
     QGroupBox* GroupBoxEvent = nullptr;

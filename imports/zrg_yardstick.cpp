@@ -5,9 +5,11 @@
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
 #include "gui/modaldialogs.h"
+#include "gui/transferprogress.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "imports/yardsticktable.h"
+#include "online/oesvconnector.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -24,6 +26,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -279,6 +282,9 @@ QWidget* TZRGYardstick::CreateFederationTab()
     SpeedButton2 = new QToolButton;
     SpeedButton2->setText(QStringLiteral("OeSV aktualisieren"));
     row->addWidget(SpeedButton2);
+    ProgressBarOeSV = new QProgressBar;
+    ProgressBarOeSV->hide();
+    row->addWidget(ProgressBarOeSV);
     row->addStretch();
     layout->addLayout(row);
     StringGridOeSV = new QTableWidget;
@@ -302,7 +308,7 @@ bool TZRGYardstick::event(QEvent* e)
 
 void TZRGYardstick::showEvent(QShowEvent* e)
 {
-    SpeedButton2->setEnabled(bool(RequestYardstick));
+    SpeedButton2->setEnabled(bool(RequestYardstick) && !m_download);
     {
         const QSignalBlocker blocker(PageControl);
         PageControl->setCurrentWidget(TabSheetSuchen);
@@ -310,8 +316,21 @@ void TZRGYardstick::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
+TZRGYardstick::~TZRGYardstick()
+{
+    CancelDownload();
+}
+
+void TZRGYardstick::CancelDownload()
+{
+    if (m_download)
+        m_download->cancel();
+}
+
 void TZRGYardstick::done(int result)
 {
+    // A list that arrives after the window closed is not wanted any more.
+    CancelDownload();
     FormDeactivate();
     SaveFormPlacement(this);
     QDialog::done(result);
@@ -617,8 +636,30 @@ void TZRGYardstick::SpeedButton2Click()
         m_rf.ui().InfoBox(QStringLiteral("Sie sind nicht berechtigt die OeSV Liste zu laden."));
         return;
     }
-    QList<TYardstickDownloadItem> items;
-    if (RequestYardstick(OeSVUser, OeSVPW, items) != 0) {
+    // The answer comes back on the event loop: the window may be closed (and freed) meanwhile, which ends
+    // the request.
+    SpeedButton2->setEnabled(false);
+    QPointer<TZRGYardstick> guard(this);
+    m_download = RequestYardstick(OeSVUser, OeSVPW, [guard](int code, const QList<TYardstickDownloadItem>& items) {
+        if (guard)
+            guard->FederationListArrived(code, items);
+    });
+    if (m_download) {
+        ShowTransferProgress(ProgressBarOeSV, 0, -1);
+        ProgressBarOeSV->show();
+        connect(m_download, &TSoapCall::progress, ProgressBarOeSV,
+                [this](qint64 done, qint64 total) { ShowTransferProgress(ProgressBarOeSV, done, total); });
+    }
+}
+
+void TZRGYardstick::FederationListArrived(int code, const QList<TYardstickDownloadItem>& items)
+{
+    m_download = nullptr;
+    SpeedButton2->setEnabled(true);
+    ProgressBarOeSV->hide();
+    if (code == OeSVCancelled)
+        return;
+    if (code != 0) {
         m_rf.ui().ErrorBox(QStringLiteral("Fehler beim laden der Liste."));
         return;
     }

@@ -5,6 +5,8 @@
 // yardsticktable.h; this file holds the layout and the handlers. The window writes nothing into the race
 // file; it reads the federation login from it.
 
+#include "online/oesvwebservice.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -16,6 +18,7 @@ class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -32,16 +35,21 @@ struct TYardstickDownloadItem {
     int YS_NeusiedlerSee = 0;
 };
 
+using TYardstickDownloadDone = std::function<void(int code, const QList<TYardstickDownloadItem>& items)>;
+using TYardstickRequest =
+    std::function<TSoapCallHandle(const QString& user, const QString& password, TYardstickDownloadDone done)>;
+
 class TZRGYardstick : public QDialog {
     Q_OBJECT
 public:
     explicit TZRGYardstick(TData_RaceFile& raceFile, QWidget* parent = nullptr);
+    ~TZRGYardstick() override;
 
-    // The federation's yardstick list for the login (user, password as stored in the race file): 0 on
-    // success with `items` filled; any other code is a failure. The download button stays disabled
-    // while unset.
-    std::function<int(const QString& user, const QString& password, QList<TYardstickDownloadItem>& items)>
-        RequestYardstick;
+    // Asks for the federation's yardstick list for the login (user, password as stored in the race
+    // file); `done` hears the connector's code later, on the event loop: 0 on success with the items,
+    // OeSVCancelled after the handle's cancel, any other code a failure. The download button stays
+    // disabled while unset and while a request runs.
+    TYardstickRequest RequestYardstick;
     // The input box of the keyword rename; false when cancelled. Replaceable so that tests answer it.
     std::function<bool(const QString& caption, const QString& prompt, QString& text)> InputQuery;
 
@@ -78,6 +86,7 @@ public:
     QPushButton* BitBtnImport = nullptr;
     QButtonGroup* RadioGroupYS = nullptr;
     QToolButton* SpeedButton2 = nullptr;
+    QProgressBar* ProgressBarOeSV = nullptr; // shown while the federation's list comes
     QTableWidget* StringGridOeSV = nullptr;
     QPushButton* BitBtnHilfe = nullptr;
     QPushButton* BitBtnClose = nullptr;
@@ -107,6 +116,8 @@ private:
     void BitBtnImportClick();
     void AppendRecords(const QStringList& records);
     void SpeedButton2Click();
+    void FederationListArrived(int code, const QList<TYardstickDownloadItem>& items);
+    void CancelDownload();
     QString ChosenListName() const;
 
     TData_RaceFile& m_rf;
@@ -116,6 +127,7 @@ private:
     bool m_unreadableReported = false;
     QStringList m_importLines;
     QChar m_importSeparator = u'\t';
+    TSoapCallHandle m_download;
 };
 
 // The open yardstick window, if any (FindOrCreateForm keeps it here).

@@ -12,7 +12,7 @@ public:
     using CHttpLoader::CHttpLoader;
 
     // An answer larger than this is broken off and counts as failed.
-    static constexpr qint64 MaxAnswerBytes = 16 * 1024 * 1024;
+    static constexpr qint64 MaxAnswerBytes = ::MaxAnswerBytes;
 
     // GETs AURL + "?user=" + AUserEncoded + "&pass=" + APassEncoded, with "&eid=" + AEId when the ID is
     // not empty, the values percent-encoded. `done` runs once, true exactly when the service answered

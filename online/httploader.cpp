@@ -77,10 +77,8 @@ QString CHttpLoader::getProtocol(const QString& AURL)
 
 void CHttpLoader::abort()
 {
-    if (FReply) {
-        FAborted = true;
-        FReply->abort();
-    }
+    if (FWatch)
+        FWatch->cancel();
 }
 
 QString CHttpLoader::CheckedAddress(const QString& AURL)
@@ -103,7 +101,7 @@ bool CHttpLoader::BeginTransfer(const QString& AURL)
     FLastHttpResult = 0;
     FResponse.clear();
     FErrorText.clear();
-    FAborted = false;
+    FCancelled = false;
     return !FReply && !CheckedAddress(AURL).isEmpty();
 }
 
@@ -127,22 +125,38 @@ CHttpLoader::LoginRequest CHttpLoader::RequestWithLogin(const QString& AURL, con
     return login;
 }
 
+void CHttpLoader::Watch(QNetworkReply* reply)
+{
+    FReply = reply;
+    FWatch = new TTransferWatch(reply, QDeadlineTimer(FDeadline));
+    connect(FWatch, &TTransferWatch::progress, this, &CHttpLoader::progress);
+}
+
 void CHttpLoader::Finish(QNetworkReply* reply, const QStringList& secrets)
 {
+    const TTransferEnd end = FWatch ? FWatch->end() : TTransferEnd::Running;
     FLastHttpResult = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    FResponse = reply->readAll();
+    // What came of a broken-off answer is never used.
+    FResponse = end == TTransferEnd::Running ? reply->readAll() : QByteArray();
+    FCancelled = end == TTransferEnd::Cancelled;
     const QNetworkReply::NetworkError error = reply->error();
-    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
-        FEIdSocketErrorCode = FAborted ? int(error) : ReadTimeoutCode;
+    if (end == TTransferEnd::Cancelled)
+        FEIdSocketErrorCode = int(QNetworkReply::OperationCanceledError);
+    else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
+        FEIdSocketErrorCode = end == TTransferEnd::TooLarge ? int(error) : ReadTimeoutCode;
     else if (IsConnectionError(error))
         FEIdSocketErrorCode = int(error);
-    if (error != QNetworkReply::NoError) {
+    if (end != TTransferEnd::Running) {
+        FErrorText = FWatch->endText();
+        httpLoaderLog(FErrorText, 2);
+    } else if (error != QNetworkReply::NoError) {
         FErrorText = Scrubbed(reply->errorString(), secrets);
         httpLoaderLog(QStringLiteral("Exception occoured: ") + FErrorText + QStringLiteral(" ResponseText: **") +
                           Scrubbed(QString::fromUtf8(FResponse.left(200)), secrets) + QStringLiteral("**"),
                       2);
     }
     FReply = nullptr;
+    FWatch = nullptr;
     reply->deleteLater();
 }
 
@@ -165,11 +179,11 @@ void CHttpUploader::upload(const QString& AURL, const QString& AUserEncoded, con
     login.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
 
     QNetworkReply* reply = FHttpClient->post(login.request, body);
-    FReply = reply;
-    connect(reply, &QNetworkReply::uploadProgress, this, &CHttpLoader::progress);
+    Watch(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, secrets = login.secrets, done = std::move(done)] {
+        const bool whole = FWatch->end() == TTransferEnd::Running;
         Finish(reply, secrets);
-        done(FLastHttpResult == 200);
+        done(whole && FLastHttpResult == 200);
     });
 }
 

@@ -4,10 +4,15 @@
 // code and the answer's body. Transfers never block: the caller hears the outcome through a callback
 // while its window stays usable.
 //
+// Every transfer keeps the limits of online/transferwatch.h: an overall deadline beside the silence
+// limit `timeOut`, and the bound on the answer's size.
+//
 // Only https is spoken, with the certificate checks of the system always on, and no redirect is
 // followed (a moved service answers with a status that is not 200, which counts as a failure). The
 // login travels in the query as the service expects; that address is never logged or shown, and the
 // error texts of the network layer are scrubbed of it first.
+
+#include "online/transferwatch.h"
 
 #include <QObject>
 #include <QPointer>
@@ -45,13 +50,18 @@ public:
     QString LastErrorText() const { return FErrorText; }
     int timeOut() const { return FTimeOut; }
     void setTimeOut(int milliseconds) { FTimeOut = milliseconds; }
+    // Milliseconds a transfer may take as a whole.
+    int deadline() const { return FDeadline; }
+    void setDeadline(int milliseconds) { FDeadline = milliseconds; }
     bool busy() const { return bool(FReply); }
     // Stops a running transfer; it then ends as failed.
     void abort();
+    // True when the last transfer ended through `abort`.
+    bool LastCancelled() const { return FCancelled; }
 
 Q_SIGNALS:
-    // Bytes sent so far of the whole body, for a progress display.
-    void progress(qint64 sent, qint64 total);
+    // Bytes moved so far (first those sent, then those received) and the total when known, else -1.
+    void progress(qint64 done, qint64 total);
 
 protected:
     // A request to the service with its login in the query, and the texts that give the login away, which
@@ -72,15 +82,19 @@ protected:
     // The address with its query, checked: only https with a host; empty text when it is refused, and
     // FErrorText says why.
     QString CheckedAddress(const QString& AURL);
+    // Starts watching a reply just sent: deadline, size bound, progress.
+    void Watch(QNetworkReply* reply);
     // Takes the outcome from the finished reply and lets it go.
     void Finish(QNetworkReply* reply, const QStringList& secrets);
 
     QNetworkAccessManager* FHttpClient = nullptr;
     QPointer<QNetworkReply> FReply;
+    QPointer<TTransferWatch> FWatch;
     int FEIdSocketErrorCode = 0;
     int FLastHttpResult = 0;
     int FTimeOut = 3000;
-    bool FAborted = false;
+    int FDeadline = DefaultTransferDeadlineMs;
+    bool FCancelled = false;
     QString FErrorText;
     QByteArray FResponse;
 };

@@ -95,13 +95,14 @@ QString Beginning(const QString& answer)
     return answer.left(64);
 }
 
-// A transport failure or fault: code 2 with the reason, logged as an error.
+// A call that brought no answer string: code 2 with the reason for a transport failure or fault, 3 for
+// an answer that cannot be read, 6 when cancelled; logged as an error.
 template <class R>
 bool Unreachable(const TSoapResult& soap, R& reply)
 {
     if (soap.ok)
         return false;
-    reply.code = OeSVUnreachable;
+    reply.code = soap.cancelled ? OeSVCancelled : soap.unreadable ? OeSVUnreadable : OeSVUnreachable;
     reply.errorText = soap.errorText;
     LogMessage(QStringLiteral("OESV Konnektor: ") + soap.errorText, 1);
     return true;
@@ -188,79 +189,87 @@ int ParsePersonenXML(const QString& answer, Coesv_MitgliedListe& list)
     return OeSVDone;
 }
 
+QString OeSVFailureMessage(int code, const QString& errorText)
+{
+    const QString detail = errorText.isEmpty() ? QString() : u'\n' + errorText;
+    if (code == OeSVUnreachable)
+        return QStringLiteral("Keine Verbindung zum OeSV-Server:") + detail;
+    if (code == OeSVUnreadable)
+        return QStringLiteral("Die Antwort des OeSV-Servers ist nicht lesbar.") + detail;
+    return QString();
+}
+
 COeSVConnector::COeSVConnector(const QString& AUserName, const QString& APassW)
     : fOESVConnector(GetsoapserverPortType(true)), fUserName(AUserName), fPassWord(APassW)
 {
 }
 
-void COeSVConnector::checkUserCredentials(const QString& ACheckUserName, const QString& ACheckUserPassW,
-                                          std::function<void(int, const QString&)> done) const
+TSoapCallHandle COeSVConnector::checkUserCredentials(const QString& ACheckUserName, const QString& ACheckUserPassW,
+                                                     std::function<void(int, const QString&)> done) const
 {
     auto check = std::make_shared<COeSVConnector>(ACheckUserName, ACheckUserPassW);
-    check->requestKlassen(false, [check, done = std::move(done)](const TOeSVReply<Coesv_KlassenListe>& reply) {
+    return check->requestKlassen(false, [check, done = std::move(done)](const TOeSVReply<Coesv_KlassenListe>& reply) {
         done(reply.code, reply.errorText);
     });
 }
 
-void COeSVConnector::requestKlassen(bool withList, std::function<void(const TOeSVReply<Coesv_KlassenListe>&)> done)
+TSoapCallHandle COeSVConnector::requestKlassen(bool withList,
+                                               std::function<void(const TOeSVReply<Coesv_KlassenListe>&)> done)
 {
-    fOESVConnector->getklassen(fUserName, fPassWord,
-                               [self = shared_from_this(), withList, done = std::move(done)](const TSoapResult& soap) {
-                                   done(ListReply<Coesv_KlassenListe>(soap, kKlassenLines, GetKlassen,
-                                                                      QStringLiteral("KL_KLKBez"), KlasseFromXML,
-                                                                      withList));
-                               });
+    return fOESVConnector->getklassen(
+        fUserName, fPassWord, [self = shared_from_this(), withList, done = std::move(done)](const TSoapResult& soap) {
+            done(ListReply<Coesv_KlassenListe>(soap, kKlassenLines, GetKlassen, QStringLiteral("KL_KLKBez"),
+                                               KlasseFromXML, withList));
+        });
 }
 
-void COeSVConnector::requestYardstick(std::function<void(const TOeSVReply<Coesv_YardStickListe>&)> done)
+TSoapCallHandle COeSVConnector::requestYardstick(std::function<void(const TOeSVReply<Coesv_YardStickListe>&)> done)
 {
-    fOESVConnector->getyardstick(fUserName, fPassWord,
-                                 [self = shared_from_this(), done = std::move(done)](const TSoapResult& soap) {
-                                     done(ListReply<Coesv_YardStickListe>(soap, kYardstickLines, GetYSKlassen,
-                                                                          QStringLiteral("YS_Klasse"), YardstickFromXML,
-                                                                          true));
-                                 });
+    return fOESVConnector->getyardstick(
+        fUserName, fPassWord, [self = shared_from_this(), done = std::move(done)](const TSoapResult& soap) {
+            done(ListReply<Coesv_YardStickListe>(soap, kYardstickLines, GetYSKlassen, QStringLiteral("YS_Klasse"),
+                                                 YardstickFromXML, true));
+        });
 }
 
-void COeSVConnector::requestRegatten(const QDate& ADate,
-                                     std::function<void(const TOeSVReply<Coesv_RegattaListe>&)> done)
+TSoapCallHandle COeSVConnector::requestRegatten(const QDate& ADate,
+                                                std::function<void(const TOeSVReply<Coesv_RegattaListe>&)> done)
 {
-    fOESVConnector->getregatten(fUserName, fPassWord, DateToXMLDate(ADate),
-                                [self = shared_from_this(), done = std::move(done)](const TSoapResult& soap) {
-                                    done(ListReply<Coesv_RegattaListe>(soap, kRegattenLines, GetRegatten,
-                                                                       QStringLiteral("RH_Bezeichnung"), RegattaFromXML,
-                                                                       true));
-                                });
+    return fOESVConnector->getregatten(fUserName, fPassWord, DateToXMLDate(ADate),
+                                       [self = shared_from_this(), done = std::move(done)](const TSoapResult& soap) {
+                                           done(ListReply<Coesv_RegattaListe>(soap, kRegattenLines, GetRegatten,
+                                                                              QStringLiteral("RH_Bezeichnung"),
+                                                                              RegattaFromXML, true));
+                                       });
 }
 
-void COeSVConnector::requestPerson(qint64 AAdrId, const QString& ANachName,
-                                   std::function<void(const TOeSVReply<Coesv_MitgliedListe>&)> done)
+TSoapCallHandle COeSVConnector::requestPerson(qint64 AAdrId, const QString& ANachName,
+                                              std::function<void(const TOeSVReply<Coesv_MitgliedListe>&)> done)
 {
-    fOESVConnector->getperson(AAdrId, ANachName,
-                              [self = shared_from_this(), AAdrId, done = std::move(done)](const TSoapResult& soap) {
-                                  TOeSVReply<Coesv_MitgliedListe> reply;
-                                  if (!Unreachable(soap, reply)) {
-                                      if (soap.answer.isEmpty()) {
-                                          LogMessage(QStringLiteral("OESV Konnektor kontte gerPerson nicht ausführen."), 1);
-                                          reply.code = OeSVNoAnswer;
-                                      } else {
-                                          LogMessage(QStringLiteral("OESV Konnektor hat die XML für die Person geholt. "
-                                                                    "AdrId:") +
-                                                         QString::number(AAdrId) + QStringLiteral("Beginnt mit: ") +
-                                                         Beginning(soap.answer),
-                                                     3);
-                                          LogDump(QStringLiteral("Person XML geholt und als dump gespeichert"), soap.answer, 4);
-                                          reply.code = ParsePersonenXML(soap.answer, reply.list);
-                                      }
-                                  }
-                                  done(reply);
-                              });
+    return fOESVConnector->getperson(
+        AAdrId, ANachName, [self = shared_from_this(), AAdrId, done = std::move(done)](const TSoapResult& soap) {
+            TOeSVReply<Coesv_MitgliedListe> reply;
+            if (!Unreachable(soap, reply)) {
+                if (soap.answer.isEmpty()) {
+                    LogMessage(QStringLiteral("OESV Konnektor kontte gerPerson nicht ausführen."), 1);
+                    reply.code = OeSVNoAnswer;
+                } else {
+                    LogMessage(QStringLiteral("OESV Konnektor hat die XML für die Person geholt. "
+                                              "AdrId:") +
+                                   QString::number(AAdrId) + QStringLiteral("Beginnt mit: ") + Beginning(soap.answer),
+                               3);
+                    LogDump(QStringLiteral("Person XML geholt und als dump gespeichert"), soap.answer, 4);
+                    reply.code = ParsePersonenXML(soap.answer, reply.list);
+                }
+            }
+            done(reply);
+        });
 }
 
-void COeSVConnector::searchPerson(const QString& AVorname, const QString& ANachname,
-                                  std::function<void(const TOeSVReply<Coesv_MitgliedListe>&)> done)
+TSoapCallHandle COeSVConnector::searchPerson(const QString& AVorname, const QString& ANachname,
+                                             std::function<void(const TOeSVReply<Coesv_MitgliedListe>&)> done)
 {
-    fOESVConnector->searchperson(
+    return fOESVConnector->searchperson(
         fUserName, fPassWord, AVorname, ANachname,
         [self = shared_from_this(), done = std::move(done)](const TSoapResult& soap) {
             TOeSVReply<Coesv_MitgliedListe> reply;
@@ -285,12 +294,13 @@ void COeSVConnector::searchPerson(const QString& AVorname, const QString& ANachn
         });
 }
 
-void COeSVConnector::sendRegatta(const QString& ARegattaXML, bool AAcceptOnlyTest,
-                                 std::function<void(int, const QString&)> done)
+TSoapCallHandle COeSVConnector::sendRegatta(const QString& ARegattaXML, bool AAcceptOnlyTest,
+                                            std::function<void(int, const QString&)> done)
 {
     Q_UNUSED(AAcceptOnlyTest)
-    fOESVConnector->importregatten(
-        fUserName, fPassWord, ARegattaXML, [self = shared_from_this(), done = std::move(done)](const TSoapResult& soap) {
+    return fOESVConnector->importregatten(
+        fUserName, fPassWord, ARegattaXML,
+        [self = shared_from_this(), done = std::move(done)](const TSoapResult& soap) {
             TOeSVReply<int> reply;
             if (Unreachable(soap, reply)) {
             } else if (soap.answer == kLoginError) {

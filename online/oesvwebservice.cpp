@@ -2,6 +2,7 @@
 
 #include "gui/zrgsettings.h"
 #include "online/errlogger.h"
+#include "online/transferwatch.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <optional>
 
 namespace {
 
@@ -51,6 +53,18 @@ QNetworkRequest Request(const QUrl& url, int timeOut)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(timeOut);
     return request;
+}
+
+// The failure of a transfer its watch broke off; none while the transfer ended by itself.
+std::optional<TSoapResult> BrokenOff(const TTransferWatch* watch)
+{
+    if (!watch || watch->end() == TTransferEnd::Running)
+        return std::nullopt;
+    TSoapResult result;
+    result.errorText = watch->endText();
+    result.unreadable = watch->end() == TTransferEnd::TooLarge;
+    result.cancelled = watch->end() == TTransferEnd::Cancelled;
+    return result;
 }
 
 // The text of a network failure; the URLs of this service carry no login.
@@ -133,6 +147,7 @@ TSoapResult ParseSoapResponse(const QByteArray& body, int httpStatus)
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::DTD) {
             result.errorText = kMsgDtd;
+            result.unreadable = true;
             return result;
         }
         if (token == QXmlStreamReader::StartElement) {
@@ -177,6 +192,7 @@ TSoapResult ParseSoapResponse(const QByteArray& body, int httpStatus)
     }
     if (reader.hasError()) {
         result.errorText = httpStatus == 200 ? kMsgNoBody + u' ' + reader.errorString() : kMsgHttp.arg(httpStatus);
+        result.unreadable = httpStatus == 200;
         return result;
     }
     if (inFault) {
@@ -190,6 +206,7 @@ TSoapResult ParseSoapResponse(const QByteArray& body, int httpStatus)
     }
     if (!sawResponse) {
         result.errorText = kMsgNoBody;
+        result.unreadable = true;
         return result;
     }
     result.ok = true;
@@ -238,134 +255,159 @@ soapserverPortType::soapserverPortType(bool useWsdl, const QUrl& address, const 
 
 soapserverPortType::~soapserverPortType() = default;
 
-void soapserverPortType::getpersonen(const QString& username, const QString& password, const QString& date,
-                                     const QString& packages, TSoapCallback done)
+TSoapCallHandle soapserverPortType::getpersonen(const QString& username, const QString& password, const QString& date,
+                                                const QString& packages, TSoapCallback done)
 {
-    Call(QStringLiteral("getpersonen"),
-         {{QStringLiteral("username"), username}, {QStringLiteral("password"), password}, {QStringLiteral("date"), date},
-          {QStringLiteral("packages"), packages}},
-         std::move(done));
+    return Call(QStringLiteral("getpersonen"),
+                {{QStringLiteral("username"), username},
+                 {QStringLiteral("password"), password},
+                 {QStringLiteral("date"), date},
+                 {QStringLiteral("packages"), packages}},
+                std::move(done));
 }
 
-void soapserverPortType::getregatten(const QString& username, const QString& password, const QString& date,
-                                     TSoapCallback done)
+TSoapCallHandle soapserverPortType::getregatten(const QString& username, const QString& password, const QString& date,
+                                                TSoapCallback done)
 {
-    Call(QStringLiteral("getregatten"),
-         {{QStringLiteral("username"), username}, {QStringLiteral("password"), password}, {QStringLiteral("date"), date}},
-         std::move(done));
+    return Call(QStringLiteral("getregatten"),
+                {{QStringLiteral("username"), username},
+                 {QStringLiteral("password"), password},
+                 {QStringLiteral("date"), date}},
+                std::move(done));
 }
 
-void soapserverPortType::getklassen(const QString& username, const QString& password, TSoapCallback done)
+TSoapCallHandle soapserverPortType::getklassen(const QString& username, const QString& password, TSoapCallback done)
 {
-    Call(QStringLiteral("getklassen"), {{QStringLiteral("username"), username}, {QStringLiteral("password"), password}},
-         std::move(done));
+    return Call(QStringLiteral("getklassen"),
+                {{QStringLiteral("username"), username}, {QStringLiteral("password"), password}}, std::move(done));
 }
 
-void soapserverPortType::getyardstick(const QString& username, const QString& password, TSoapCallback done)
+TSoapCallHandle soapserverPortType::getyardstick(const QString& username, const QString& password, TSoapCallback done)
 {
-    Call(QStringLiteral("getyardstick"), {{QStringLiteral("username"), username}, {QStringLiteral("password"), password}},
-         std::move(done));
+    return Call(QStringLiteral("getyardstick"),
+                {{QStringLiteral("username"), username}, {QStringLiteral("password"), password}}, std::move(done));
 }
 
-void soapserverPortType::getperson(qint64 adrid, const QString& nachname, TSoapCallback done)
+TSoapCallHandle soapserverPortType::getperson(qint64 adrid, const QString& nachname, TSoapCallback done)
 {
-    Call(QStringLiteral("getperson"),
-         {{QStringLiteral("adrid"), QString::number(adrid)}, {QStringLiteral("nachname"), nachname}}, std::move(done));
+    return Call(QStringLiteral("getperson"),
+                {{QStringLiteral("adrid"), QString::number(adrid)}, {QStringLiteral("nachname"), nachname}},
+                std::move(done));
 }
 
-void soapserverPortType::getclubs(const QString& username, const QString& password, TSoapCallback done)
+TSoapCallHandle soapserverPortType::getclubs(const QString& username, const QString& password, TSoapCallback done)
 {
-    Call(QStringLiteral("getclubs"), {{QStringLiteral("username"), username}, {QStringLiteral("password"), password}},
-         std::move(done));
+    return Call(QStringLiteral("getclubs"),
+                {{QStringLiteral("username"), username}, {QStringLiteral("password"), password}}, std::move(done));
 }
 
-void soapserverPortType::searchperson(const QString& username, const QString& password, const QString& vorname,
-                                      const QString& nachname, TSoapCallback done)
+TSoapCallHandle soapserverPortType::searchperson(const QString& username, const QString& password,
+                                                 const QString& vorname, const QString& nachname, TSoapCallback done)
 {
-    Call(QStringLiteral("searchperson"),
-         {{QStringLiteral("username"), username}, {QStringLiteral("password"), password},
-          {QStringLiteral("vorname"), vorname}, {QStringLiteral("nachname"), nachname}},
-         std::move(done));
+    return Call(QStringLiteral("searchperson"),
+                {{QStringLiteral("username"), username},
+                 {QStringLiteral("password"), password},
+                 {QStringLiteral("vorname"), vorname},
+                 {QStringLiteral("nachname"), nachname}},
+                std::move(done));
 }
 
-void soapserverPortType::setuser(const QString& username, const QString& passwort, const QString& userid,
-                                 const QString& useradrid, const QString& userusername, const QString& userpassword,
-                                 TSoapCallback done)
+TSoapCallHandle soapserverPortType::setuser(const QString& username, const QString& passwort, const QString& userid,
+                                            const QString& useradrid, const QString& userusername,
+                                            const QString& userpassword, TSoapCallback done)
 {
-    Call(QStringLiteral("setuser"),
-         {{QStringLiteral("username"), username}, {QStringLiteral("passwort"), passwort},
-          {QStringLiteral("userid"), userid}, {QStringLiteral("useradrid"), useradrid},
-          {QStringLiteral("userusername"), userusername}, {QStringLiteral("userpassword"), userpassword}},
-         std::move(done));
+    return Call(QStringLiteral("setuser"),
+                {{QStringLiteral("username"), username},
+                 {QStringLiteral("passwort"), passwort},
+                 {QStringLiteral("userid"), userid},
+                 {QStringLiteral("useradrid"), useradrid},
+                 {QStringLiteral("userusername"), userusername},
+                 {QStringLiteral("userpassword"), userpassword}},
+                std::move(done));
 }
 
-void soapserverPortType::importregatten(const QString& username, const QString& passwort, const QString& xml,
-                                        TSoapCallback done)
+TSoapCallHandle soapserverPortType::importregatten(const QString& username, const QString& passwort, const QString& xml,
+                                                   TSoapCallback done)
 {
-    Call(QStringLiteral("importregatten"),
-         {{QStringLiteral("username"), username}, {QStringLiteral("passwort"), passwort}, {QStringLiteral("xml"), xml}},
-         std::move(done));
+    return Call(
+        QStringLiteral("importregatten"),
+        {{QStringLiteral("username"), username}, {QStringLiteral("passwort"), passwort}, {QStringLiteral("xml"), xml}},
+        std::move(done));
 }
 
-void soapserverPortType::Call(const QString& operation, const TSoapParameters& parameters, TSoapCallback done)
+TSoapCallHandle soapserverPortType::Call(const QString& operation, const TSoapParameters& parameters,
+                                         TSoapCallback done)
 {
+    auto* call = new TSoapCall(this, std::move(done), QDeadlineTimer(deadline));
     if (!m_address.isValid()) {
         // Heard on the event loop like every other outcome, never inside the caller's own handler.
-        QTimer::singleShot(0, this, [done = std::move(done)] {
+        QTimer::singleShot(0, call, [call] {
             TSoapResult result;
             result.errorText = OeSVBaseUrl(&result.errorText).isValid() ? kMsgNoEndpoint : result.errorText;
-            done(result);
+            call->Finish(result);
         });
-        return;
+        return call;
     }
     if (!m_endpoint.isEmpty()) {
-        Post(operation, parameters, std::move(done));
-        return;
+        Post(call, operation, parameters);
+        return call;
     }
-    Resolve([self = shared_from_this(), operation, parameters, done = std::move(done)](const QString& error) {
-        if (!error.isEmpty()) {
-            TSoapResult result;
-            result.errorText = error.isEmpty() ? kMsgNoEndpoint : error;
-            done(result);
+    Resolve(call, [self = shared_from_this(), call = QPointer<TSoapCall>(call), operation,
+                   parameters](const TSoapResult& resolved) {
+        if (!call)
             return;
-        }
-        self->Post(operation, parameters, done);
+        if (!resolved.ok) {
+            // Only the call that fetched the description can have cancelled it; for the others it failed.
+            TSoapResult failure = resolved;
+            failure.cancelled = false;
+            call->Finish(failure);
+        } else
+            self->Post(call, operation, parameters);
     });
+    return call;
 }
 
-void soapserverPortType::Resolve(std::function<void(const QString& error)> then)
+void soapserverPortType::Resolve(TSoapCall* call, std::function<void(const TSoapResult&)> then)
 {
     m_waiting.append(std::move(then));
     if (m_resolving)
         return;
     m_resolving = true;
     QNetworkReply* reply = m_client->get(Request(m_address, timeOut));
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    TTransferWatch* watch = call->Follow(reply);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, watch = QPointer<TTransferWatch>(watch)] {
         reply->deleteLater();
         m_resolving = false;
-        QString error;
+        TSoapResult resolved;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError && status == 0) {
-            error = TransportError(reply);
+        if (const std::optional<TSoapResult> broken = BrokenOff(watch)) {
+            resolved = *broken;
+        } else if (reply->error() != QNetworkReply::NoError && status == 0) {
+            resolved.errorText = TransportError(reply);
         } else if (status != 200) {
-            error = kMsgHttp.arg(status);
+            resolved.errorText = kMsgHttp.arg(status);
         } else {
+            QString error;
             const QUrl endpoint(EndpointFromWsdl(reply->readAll(), &error), QUrl::StrictMode);
-            if (error.isEmpty() && (!endpoint.isValid() || !SameService(endpoint, m_allowedBase))) {
-                error = kMsgForeignEndpoint;
+            if (!error.isEmpty()) {
+                resolved.errorText = error;
+                resolved.unreadable = true;
+            } else if (!endpoint.isValid() || !SameService(endpoint, m_allowedBase)) {
+                resolved.errorText = kMsgForeignEndpoint;
                 LogMessage(kMsgForeignEndpoint, 1);
-            } else if (error.isEmpty()) {
+            } else {
                 m_endpoint = endpoint;
+                resolved.ok = true;
             }
         }
         const auto waiting = std::exchange(m_waiting, {});
         for (const auto& then : waiting)
-            then(error);
+            then(resolved);
         ReleaseLater(waiting);
     });
 }
 
-void soapserverPortType::Post(const QString& operation, const TSoapParameters& parameters, TSoapCallback done)
+void soapserverPortType::Post(TSoapCall* call, const QString& operation, const TSoapParameters& parameters)
 {
     if (m_endpoint.scheme() == QLatin1String("http"))
         LogMessage(kMsgPlainHttp, 2);
@@ -373,18 +415,62 @@ void soapserverPortType::Post(const QString& operation, const TSoapParameters& p
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
     request.setRawHeader("SOAPAction", '"' + OesvSoapAction.toLatin1() + '"');
     QNetworkReply* reply = m_client->post(request, BuildSoapEnvelope(operation, parameters));
+    TTransferWatch* watch = call->Follow(reply);
     // The proxy stays alive until its answer is in, even when its owner lets go of it meanwhile.
-    connect(reply, &QNetworkReply::finished, this, [keep = shared_from_this(), reply, done = std::move(done)]() mutable {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        TSoapResult result;
-        if (status == 0)
-            result.errorText = TransportError(reply);
-        else
-            result = ParseSoapResponse(reply->readAll(), status);
-        done(result);
-        ReleaseLater(std::move(keep));
-    });
+    connect(reply, &QNetworkReply::finished, this,
+            [keep = shared_from_this(), reply, call = QPointer<TSoapCall>(call),
+             watch = QPointer<TTransferWatch>(watch)]() mutable {
+                reply->deleteLater();
+                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                TSoapResult result;
+                if (const std::optional<TSoapResult> broken = BrokenOff(watch))
+                    result = *broken;
+                else if (status == 0)
+                    result.errorText = TransportError(reply);
+                else
+                    result = ParseSoapResponse(reply->readAll(), status);
+                if (call)
+                    call->Finish(result);
+                ReleaseLater(std::move(keep));
+            });
+}
+
+TSoapCall::TSoapCall(QObject* parent, TSoapCallback done, QDeadlineTimer deadline)
+    : QObject(parent), m_done(std::move(done)), m_deadline(deadline)
+{
+}
+
+void TSoapCall::cancel()
+{
+    if (!m_done)
+        return;
+    // Taken first: the aborted reply may report its end at once, and must not be heard as a failure.
+    const TSoapCallback done = std::exchange(m_done, {});
+    if (m_watch)
+        m_watch->cancel();
+    deleteLater();
+    TSoapResult cancelled;
+    cancelled.errorText = MsgTransferCancelled;
+    cancelled.cancelled = true;
+    done(cancelled);
+    Q_EMIT ended();
+}
+
+void TSoapCall::Finish(const TSoapResult& result)
+{
+    if (!m_done)
+        return;
+    const TSoapCallback done = std::exchange(m_done, {});
+    deleteLater();
+    done(result);
+    Q_EMIT ended();
+}
+
+TTransferWatch* TSoapCall::Follow(QNetworkReply* reply)
+{
+    m_watch = new TTransferWatch(reply, m_deadline);
+    connect(m_watch, &TTransferWatch::progress, this, &TSoapCall::progress);
+    return m_watch;
 }
 
 std::shared_ptr<soapserverPortType> GetsoapserverPortType(bool UseWSDL, const QString& Addr)

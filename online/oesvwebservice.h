@@ -2,8 +2,10 @@
 // Our own client of the federation's SOAP service: SOAP 1.1, rpc style with literal parts, UTF-8,
 // namespace "urn:oesv", SOAPAction "urn:soapserverAction". Each operation sends one element named
 // after it with one child per parameter and gives back the answer's single string (an XML document,
-// an error word or a status text). Calls never block: the outcome arrives through a callback, bounded
-// by a time-out.
+// an error word or a status text). Calls never block: the outcome arrives through a callback. Each
+// call is bounded by a silence limit (`timeOut`), an overall deadline (`deadline`, the service
+// description's fetch included) and the answer size of online/transferwatch.h, and can be cancelled
+// through the handle it gives back.
 //
 // The service's address comes from "zrg.ini" (section "OeSV": "Host", a host name or IP address with
 // an optional ":port", and "Scheme", "https" unless plain "http" is set explicitly). With the service
@@ -11,8 +13,12 @@
 // "soapserverPort") and accepted only on the configured scheme, host and port. Neither passwords nor
 // envelopes are ever logged.
 
+#include "online/transferwatch.h"
+
+#include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -20,6 +26,7 @@
 #include <utility>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 struct TSoapResult {
     bool ok = false;     // an answer string arrived
@@ -27,6 +34,8 @@ struct TSoapResult {
     bool fault = false;  // the service answered with a SOAP fault
     int httpStatus = 0;  // 0 when no HTTP answer arrived
     QString errorText;   // why not ok: transport, description, fault or unreadable answer
+    bool unreadable = false; // an answer came, but it is too large or no readable SOAP answer or description
+    bool cancelled = false;  // the caller broke the call off
 };
 using TSoapCallback = std::function<void(const TSoapResult&)>;
 using TSoapParameters = QList<std::pair<QString, QString>>;
@@ -47,6 +56,33 @@ TSoapResult ParseSoapResponse(const QByteArray& body, int httpStatus);
 // The endpoint named by a service description; empty with `error` set when there is none.
 QString EndpointFromWsdl(const QByteArray& wsdl, QString* error);
 
+// One running call as its caller sees it: the progress of its transfers, and a way to end it early.
+// It is deleted once its callback has run.
+class TSoapCall : public QObject {
+    Q_OBJECT
+public:
+    // The callback hears a cancelled result at once; nothing happens when the call is over.
+    void cancel();
+
+Q_SIGNALS:
+    // Bytes moved of the transfer under way and its total when known, else -1.
+    void progress(qint64 done, qint64 total);
+    // The callback has run (it may have started the next call already).
+    void ended();
+
+private:
+    friend class soapserverPortType;
+    TSoapCall(QObject* parent, TSoapCallback done, QDeadlineTimer deadline);
+    void Finish(const TSoapResult& result);
+    // Watches the reply now under way for this call.
+    TTransferWatch* Follow(QNetworkReply* reply);
+
+    TSoapCallback m_done;
+    QDeadlineTimer m_deadline;
+    QPointer<TTransferWatch> m_watch;
+};
+using TSoapCallHandle = QPointer<TSoapCall>;
+
 class soapserverPortType : public QObject, public std::enable_shared_from_this<soapserverPortType> {
     Q_OBJECT
 public:
@@ -55,29 +91,35 @@ public:
     soapserverPortType(bool useWsdl, const QUrl& address, const QUrl& allowedBase);
     ~soapserverPortType() override;
 
-    void getpersonen(const QString& username, const QString& password, const QString& date, const QString& packages,
-                     TSoapCallback done);
-    void getregatten(const QString& username, const QString& password, const QString& date, TSoapCallback done);
-    void getklassen(const QString& username, const QString& password, TSoapCallback done);
-    void getyardstick(const QString& username, const QString& password, TSoapCallback done);
-    void getperson(qint64 adrid, const QString& nachname, TSoapCallback done);
-    void getclubs(const QString& username, const QString& password, TSoapCallback done);
-    void searchperson(const QString& username, const QString& password, const QString& vorname,
-                      const QString& nachname, TSoapCallback done);
-    void setuser(const QString& username, const QString& passwort, const QString& userid, const QString& useradrid,
-                 const QString& userusername, const QString& userpassword, TSoapCallback done);
-    void importregatten(const QString& username, const QString& passwort, const QString& xml, TSoapCallback done);
+    TSoapCallHandle getpersonen(const QString& username, const QString& password, const QString& date,
+                                const QString& packages, TSoapCallback done);
+    TSoapCallHandle getregatten(const QString& username, const QString& password, const QString& date,
+                                TSoapCallback done);
+    TSoapCallHandle getklassen(const QString& username, const QString& password, TSoapCallback done);
+    TSoapCallHandle getyardstick(const QString& username, const QString& password, TSoapCallback done);
+    TSoapCallHandle getperson(qint64 adrid, const QString& nachname, TSoapCallback done);
+    TSoapCallHandle getclubs(const QString& username, const QString& password, TSoapCallback done);
+    TSoapCallHandle searchperson(const QString& username, const QString& password, const QString& vorname,
+                                 const QString& nachname, TSoapCallback done);
+    TSoapCallHandle setuser(const QString& username, const QString& passwort, const QString& userid,
+                            const QString& useradrid, const QString& userusername, const QString& userpassword,
+                            TSoapCallback done);
+    TSoapCallHandle importregatten(const QString& username, const QString& passwort, const QString& xml,
+                                   TSoapCallback done);
 
     // Milliseconds without data after which a call gives up (default 30000).
     int timeOut = 30000;
+    // Milliseconds a call may take as a whole.
+    int deadline = DefaultTransferDeadlineMs;
     // The endpoint in use; empty until a service description was read.
     QUrl endpoint() const { return m_endpoint; }
 
-    void Call(const QString& operation, const TSoapParameters& parameters, TSoapCallback done);
+    TSoapCallHandle Call(const QString& operation, const TSoapParameters& parameters, TSoapCallback done);
 
 private:
-    void Resolve(std::function<void(const QString& error)> then);
-    void Post(const QString& operation, const TSoapParameters& parameters, TSoapCallback done);
+    // `then` hears a failed result when no endpoint could be read, an ok one when it is known.
+    void Resolve(TSoapCall* call, std::function<void(const TSoapResult&)> then);
+    void Post(TSoapCall* call, const QString& operation, const TSoapParameters& parameters);
 
     QNetworkAccessManager* m_client;
     bool m_useWsdl;
@@ -85,7 +127,7 @@ private:
     QUrl m_allowedBase;
     QUrl m_endpoint;
     bool m_resolving = false;
-    QList<std::function<void(const QString&)>> m_waiting;
+    QList<std::function<void(const TSoapResult&)>> m_waiting;
 };
 
 // A proxy: with UseWSDL through the service description (at Addr, or at its default place on the

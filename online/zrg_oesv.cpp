@@ -4,10 +4,12 @@
 #include "core/racefile.h"
 #include "core/textlistfile.h"
 #include "gui/connectiontest.h"
+#include "gui/transferprogress.h"
 #include "gui/windowhelpers.h"
 #include "online/oesvcalendar.h"
 #include "online/oesvconnector.h"
 #include "online/oesvparticipants.h"
+#include "online/transferwatch.h"
 #include "online/zrg_oesvsuchemitglied.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -171,6 +174,13 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     PageControl->setTabVisible(PageControl->indexOf(TabUpdate), false);
 
     auto* buttons = new QHBoxLayout;
+    ProgressBarTransfer = new QProgressBar(this);
+    ProgressBarTransfer->hide();
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    BitBtnAbbrechen->setToolTip(QStringLiteral("Die laufende Abfrage beim OeSV abbrechen"));
+    BitBtnAbbrechen->hide();
+    buttons->addWidget(ProgressBarTransfer, 1);
+    buttons->addWidget(BitBtnAbbrechen);
     buttons->addStretch();
     SpeedButtonRegattaUebernehmen = new QPushButton(QStringLiteral("übernehmen"), this);
     BitBtnclose = new QPushButton(QStringLiteral("schliessen"), this);
@@ -184,6 +194,7 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     connect(StringGridKal, &QTableWidget::cellDoubleClicked, this, &TZRGOeSV::SpeedButtonRegattaUebernehmenClick);
     connect(SpeedButtonRegattaUebernehmen, &QPushButton::clicked, this, &TZRGOeSV::SpeedButtonRegattaUebernehmenClick);
     connect(BitBtnclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, &TZRGOeSV::BitBtnAbbrechenClick);
     connect(BitBtnsenden, &QPushButton::clicked, this, &TZRGOeSV::BitBtnsendenClick);
     connect(SpeedButtonStart, &QPushButton::clicked, this, &TZRGOeSV::SpeedButtonStartClick);
     // The activation may not come straight back after a message box (the user went to another window
@@ -225,7 +236,7 @@ void TZRGOeSV::OnShowSendenErgebnis()
     SpeedButtonRegattaUebernehmen->hide();
     BitBtnsenden->setEnabled(false);
     QPointer<TZRGOeSV> guard(this);
-    IsInternetConnectedAsync(ConnectionTestTarget(), this, [guard](bool online) {
+    IsInternetConnectedAsync(ConnectionTestTarget(OeSVBaseUrl()), this, [guard](bool online) {
         if (guard)
             guard->BitBtnsenden->setEnabled(online);
     });
@@ -353,7 +364,7 @@ void TZRGOeSV::SpeedButtonOeSVKalenderClick()
         if (online)
             Fetch({});
         else
-            Message(kNoInternet);
+            Message(OfflineMessage());
     });
 }
 
@@ -361,7 +372,8 @@ void TZRGOeSV::WhenConnectionKnown(std::function<void(bool online)> then)
 {
     ++m_busy;
     QPointer<TZRGOeSV> guard(this);
-    IsInternetConnectedAsync(ConnectionTestTarget(), this, [guard, then = std::move(then)](bool online) {
+    // The service's own host: no other server is ever contacted.
+    IsInternetConnectedAsync(ConnectionTestTarget(OeSVBaseUrl()), this, [guard, then = std::move(then)](bool online) {
         if (!guard)
             return;
         --guard->m_busy;
@@ -369,30 +381,75 @@ void TZRGOeSV::WhenConnectionKnown(std::function<void(bool online)> then)
     });
 }
 
-void TZRGOeSV::WhenCredentialsChecked(std::function<void(int code)> then)
+QString TZRGOeSV::OfflineMessage() const
+{
+    QString noServer;
+    return OeSVBaseUrl(&noServer).isValid() ? kNoInternet : noServer;
+}
+
+void TZRGOeSV::WhenCredentialsChecked(std::function<void(int code, const QString& errorText)> then)
 {
     OeSVUser = m_rf.Getkey(S, QStringLiteral("OeSV_Account"), 0, 0);
     OeSVPW = OeSVStoredPassword(m_rf.Getkey(S, QStringLiteral("OeSV_PW"), 0, 0));
     ++m_busy;
     QPointer<TZRGOeSV> guard(this);
-    std::make_shared<COeSVConnector>(OeSVUser, OeSVPW)
-        ->checkUserCredentials(OeSVUser, OeSVPW, [guard, then = std::move(then)](int code, const QString&) {
-            if (!guard)
-                return;
-            --guard->m_busy;
-            then(code);
-        });
+    Follow(std::make_shared<COeSVConnector>(OeSVUser, OeSVPW)
+               ->checkUserCredentials(OeSVUser, OeSVPW,
+                                      [guard, then = std::move(then)](int code, const QString& errorText) {
+                                          if (!guard)
+                                              return;
+                                          --guard->m_busy;
+                                          then(code, errorText);
+                                      }));
 }
 
 void TZRGOeSV::CheckLogin(std::function<void(bool valid)> then)
 {
-    WhenCredentialsChecked([this, then](int code) {
+    WhenCredentialsChecked([this, then](int code, const QString& errorText) {
         LabelAccount->setEnabled(code == OeSVDone);
-        if (code != OeSVDone)
+        const QString failure = OeSVFailureMessage(code, errorText);
+        if (code == OeSVCancelled)
+            NoteCancelled();
+        else if (!failure.isEmpty())
+            // Not reached or not understood: nothing is known about the login.
+            Message(failure, true);
+        else if (code != OeSVDone)
             Message(QStringLiteral("OeSV Account ungültig. Bitte melde dich bei ") + OeSVSupportContact() +
                     QStringLiteral("!\n") + OeSVUser);
         then(code == OeSVDone);
     });
+}
+
+void TZRGOeSV::Follow(const TSoapCallHandle& call)
+{
+    m_transfer = call;
+    if (!call)
+        return;
+    ProgressBarTransfer->setRange(0, 0);
+    ProgressBarTransfer->show();
+    BitBtnAbbrechen->show();
+    BitBtnAbbrechen->setEnabled(true);
+    connect(call, &TSoapCall::progress, ProgressBarTransfer,
+            [bar = ProgressBarTransfer](qint64 done, qint64 total) { ShowTransferProgress(bar, done, total); });
+    // Its answer was handled; the next request of a chain may have taken its place already.
+    connect(call, &TSoapCall::ended, this, [this, ended = call.data()] {
+        if (m_transfer != ended)
+            return;
+        ProgressBarTransfer->hide();
+        BitBtnAbbrechen->hide();
+    });
+}
+
+void TZRGOeSV::BitBtnAbbrechenClick()
+{
+    BitBtnAbbrechen->setEnabled(false);
+    if (m_transfer)
+        m_transfer->cancel();
+}
+
+void TZRGOeSV::NoteCancelled()
+{
+    MemoInfo->appendPlainText(MsgTransferCancelled);
 }
 
 void TZRGOeSV::Fetch(std::function<void()> then)
@@ -408,28 +465,33 @@ void TZRGOeSV::Fetch(std::function<void()> then)
         }
         setOeSVCredentials(guard->OeSVUser, guard->OeSVPW);
         ++guard->m_busy;
-        getOeSVConnector()->requestRegatten(kCalendarFrom, [guard, then](const TOeSVReply<Coesv_RegattaListe>& reply) {
-            if (!guard)
-                return;
-            --guard->m_busy;
-            if (reply.code != OeSVDone) {
-                // The old cache stays as it was.
-                guard->Message(QStringLiteral("OeSV ZUgriff ist nicht möglich!"));
-            } else {
-                QStringList lines;
-                for (int i = 0; i < reply.list.size(); ++i)
-                    lines << CalendarCacheLine(reply.list.at(i));
-                if (WriteCalendarCache(guard->CalendarFolder(), lines))
-                    guard->Message(QStringLiteral("OeSV Kalender ist aktualisiert!"));
-                else
-                    guard->Message(QStringLiteral("Der OeSV Kalender konnte nicht gespeichert werden (") +
-                                       OeSVCalendarPath(guard->CalendarFolder()) + u')',
-                                   true);
-            }
-            guard->ActionKalExecute();
-            if (then)
-                then();
-        });
+        guard->Follow(getOeSVConnector()->requestRegatten(
+            kCalendarFrom, [guard, then](const TOeSVReply<Coesv_RegattaListe>& reply) {
+                if (!guard)
+                    return;
+                --guard->m_busy;
+                // The old cache stays as it was unless the calendar came.
+                if (reply.code == OeSVCancelled) {
+                    guard->NoteCancelled();
+                } else if (reply.code != OeSVDone) {
+                    const QString failure = OeSVFailureMessage(reply.code, reply.errorText);
+                    guard->Message(QStringLiteral("OeSV ZUgriff ist nicht möglich!") +
+                                   (failure.isEmpty() ? QString() : u'\n' + failure));
+                } else {
+                    QStringList lines;
+                    for (int i = 0; i < reply.list.size(); ++i)
+                        lines << CalendarCacheLine(reply.list.at(i));
+                    if (WriteCalendarCache(guard->CalendarFolder(), lines))
+                        guard->Message(QStringLiteral("OeSV Kalender ist aktualisiert!"));
+                    else
+                        guard->Message(QStringLiteral("Der OeSV Kalender konnte nicht gespeichert werden (") +
+                                           OeSVCalendarPath(guard->CalendarFolder()) + u')',
+                                       true);
+                }
+                guard->ActionKalExecute();
+                if (then)
+                    then();
+            }));
     });
 }
 
@@ -523,11 +585,14 @@ void TZRGOeSV::BitBtnsendenClick()
         setOeSVCredentials(guard->OeSVUser, guard->OeSVPW);
         ++guard->m_busy;
         guard->BitBtnsenden->setEnabled(false);
-        getOeSVConnector()->sendRegatta(text, false, [guard, path](int code, const QString& errorText) {
+        guard->Follow(getOeSVConnector()->sendRegatta(text, false, [guard, path](int code, const QString& errorText) {
             if (!guard)
                 return;
             --guard->m_busy;
-            if (code == OeSVDone) {
+            if (code == OeSVCancelled) {
+                guard->BitBtnsenden->setEnabled(true);
+                guard->NoteCancelled();
+            } else if (code == OeSVDone) {
                 guard->Message(QStringLiteral("xml-Datei:\n(") + path + QStringLiteral(") an den OeSV gesendet!\n (Returncode:") +
                                QString::number(code) + u')');
                 // A file is sent once per opening.
@@ -539,7 +604,7 @@ void TZRGOeSV::BitBtnsendenClick()
                                QString::number(code) + (errorText.isEmpty() ? QString() : QStringLiteral(", ") + errorText) +
                                u')');
             }
-        });
+        }));
     });
 }
 
@@ -549,11 +614,16 @@ void TZRGOeSV::SpeedButtonStartClick()
     WhenConnectionKnown([this](bool online) {
         if (!online) {
             SpeedButtonStart->setEnabled(true);
-            Message(kNoInternet);
+            Message(OfflineMessage());
             return;
         }
         // The login is tried, but its answer decides nothing: each member request answers for itself.
-        WhenCredentialsChecked([this](int) {
+        WhenCredentialsChecked([this](int code, const QString&) {
+            if (code == OeSVCancelled) {
+                SpeedButtonStart->setEnabled(true);
+                NoteCancelled();
+                return;
+            }
             PrepareComparisonGrid();
             setOeSVCredentials(OeSVUser, OeSVPW);
             CompareFrom(0);
@@ -600,16 +670,22 @@ void TZRGOeSV::CompareFrom(int index)
         }
         ++m_busy;
         QPointer<TZRGOeSV> guard(this);
-        getOeSVConnector()->requestPerson(
+        Follow(getOeSVConnector()->requestPerson(
             number, entry.Name, [guard, index, entry](const TOeSVReply<Coesv_MitgliedListe>& reply) {
                 if (!guard)
                     return;
                 --guard->m_busy;
+                if (reply.code == OeSVCancelled) {
+                    // The entries after this one stay uncompared.
+                    guard->SpeedButtonStart->setEnabled(true);
+                    guard->NoteCancelled();
+                    return;
+                }
                 if (reply.code == OeSVDone && reply.list.first())
                     guard->SetComparisonColumn(2, MemberParticipantColumn(*reply.list.first()).Cells());
                 guard->MemoTeilnehmer->appendPlainText(ParticipantComparedLine(entry));
                 guard->CompareFrom(index + 1);
-            });
+            }));
         return;
     }
     SpeedButtonStart->setEnabled(true);

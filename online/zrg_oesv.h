@@ -2,9 +2,11 @@
 // The federation window: the local copy of the federation's regatta calendar (fetched, searched and
 // taken over into the master data or one scoring group), the sending of a results file, and the
 // comparison of the entries' helmsmen with the federation's members. Requests run without blocking;
-// every answer is guarded against the window having closed meanwhile.
+// every answer is guarded against the window having closed meanwhile. While a request runs, its
+// progress is shown beside a cancel button that ends it.
 
 #include "core/meldeliste.h"
+#include "online/oesvwebservice.h"
 
 #include <QPointer>
 #include <functional>
@@ -15,6 +17,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTabWidget;
@@ -69,6 +72,8 @@ public:
     QTableWidget* StringGridUpdate;
     QPushButton* SpeedButtonRegattaUebernehmen;
     QPushButton* BitBtnclose;
+    QProgressBar* ProgressBarTransfer;
+    QPushButton* BitBtnAbbrechen;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -92,10 +97,17 @@ private:
     // The connection test and the login check, counted as busy while they run; `then` runs only while
     // the window still exists.
     void WhenConnectionKnown(std::function<void(bool online)> then);
+    // The message when the connection test failed: no server set up, or none reached.
+    QString OfflineMessage() const;
     // Reads the regatta's login first.
-    void WhenCredentialsChecked(std::function<void(int code)> then);
+    void WhenCredentialsChecked(std::function<void(int code, const QString& errorText)> then);
     void CheckLogin(std::function<void(bool valid)> then);
     void Fetch(std::function<void()> then);
+    // Shows the progress of a request and offers to cancel it, until it has ended.
+    void Follow(const TSoapCallHandle& call);
+    void BitBtnAbbrechenClick();
+    // A line in the info box for a request the user cancelled.
+    void NoteCancelled();
 
     TData_RaceFile& m_rf;
     QString OeSVUser;
@@ -104,6 +116,7 @@ private:
     bool m_inMessage = false;
     bool m_backFromMessage = false;
     bool m_showAgain = false;
+    TSoapCallHandle m_transfer;
 };
 
 // The one federation window, found or created (not shown).

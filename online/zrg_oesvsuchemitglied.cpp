@@ -1,6 +1,7 @@
 #include "online/zrg_oesvsuchemitglied.h"
 
 #include "core/coreui.h"
+#include "gui/transferprogress.h"
 #include "gui/zrgsettings.h"
 #include "online/oesvconnector.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -19,7 +21,6 @@ namespace {
 
 const QString kMsgLeer = QStringLiteral("Vorname und Name dürfen nicht leer sein!");
 const QString kMsgAccount = QStringLiteral("OeSV Account ungültig. Bitte melde dich bei %1!");
-const QString kMsgKeineVerbindung = QStringLiteral("Keine Verbindung zum OeSV-Server:\n%1");
 const QString kZuKurz = QStringLiteral("Suchtext zu kurz, min. 3 Zeichen!");
 const QString kZugriff = QStringLiteral("Fehler beim Zugriff auf die OeSV DB! (%1)");
 const QString kUnerreichbar = QStringLiteral("OeSV DB nicht erreichbar! (%1)");
@@ -71,6 +72,8 @@ TZRGoesvsuchemitglied::TZRGoesvsuchemitglied(CoreUi& ui, QWidget* parent) : QDia
     BitBtnSuch->setAutoDefault(false);
     LabelSuchErgebnis = new QLabel(this);
     LabelSuchErgebnis->setObjectName(QStringLiteral("LabelSuchErgebnis"));
+    ProgressBarSuche = new QProgressBar(this);
+    ProgressBarSuche->hide();
     left->addWidget(heading);
     left->addWidget(note);
     left->addWidget(new QLabel(QStringLiteral("Vorname:"), this));
@@ -79,6 +82,7 @@ TZRGoesvsuchemitglied::TZRGoesvsuchemitglied(CoreUi& ui, QWidget* parent) : QDia
     left->addWidget(EditSuchName);
     left->addWidget(BitBtnSuch);
     left->addWidget(LabelSuchErgebnis);
+    left->addWidget(ProgressBarSuche);
     left->addStretch(1);
     top->addLayout(left);
 
@@ -140,6 +144,14 @@ void TZRGoesvsuchemitglied::showEvent(QShowEvent* event)
     FormShow();
 }
 
+void TZRGoesvsuchemitglied::done(int result)
+{
+    // A search still under way is not wanted any more.
+    if (m_request)
+        m_request->cancel();
+    QDialog::done(result);
+}
+
 void TZRGoesvsuchemitglied::FormShow()
 {
     PanelSuchErg->hide();
@@ -156,9 +168,20 @@ void TZRGoesvsuchemitglied::ShowResultLine(const QString& text, bool good)
     LabelSuchErgebnis->show();
 }
 
+void TZRGoesvsuchemitglied::Follow(const TSoapCallHandle& call)
+{
+    m_request = call;
+    if (!call)
+        return;
+    ShowTransferProgress(ProgressBarSuche, 0, -1);
+    connect(call, &TSoapCall::progress, ProgressBarSuche,
+            [this](qint64 done, qint64 total) { ShowTransferProgress(ProgressBarSuche, done, total); });
+}
+
 void TZRGoesvsuchemitglied::SetSearching(bool searching)
 {
     m_searching = searching;
+    ProgressBarSuche->setVisible(searching);
     BitBtnSuch->setEnabled(!searching);
     EditSuchVorname->setEnabled(!searching);
     EditSuchName->setEnabled(!searching);
@@ -175,12 +198,17 @@ void TZRGoesvsuchemitglied::BitBtnSuchClick()
     }
     SetSearching(true);
     QPointer<TZRGoesvsuchemitglied> guard(this);
-    getOeSVConnector()->checkUserCredentials(OeSVUser, OeSVPW, [guard](int code, const QString& errorText) {
+    Follow(getOeSVConnector()->checkUserCredentials(OeSVUser, OeSVPW, [guard](int code, const QString& errorText) {
         if (!guard)
             return;
-        if (code == OeSVUnreachable) {
+        if (code == OeSVCancelled) {
             guard->SetSearching(false);
-            guard->m_ui.ErrorBox(kMsgKeineVerbindung.arg(errorText));
+            return;
+        }
+        const QString failure = OeSVFailureMessage(code, errorText);
+        if (!failure.isEmpty()) {
+            guard->SetSearching(false);
+            guard->m_ui.ErrorBox(failure);
             return;
         }
         if (code != OeSVDone) {
@@ -189,7 +217,7 @@ void TZRGoesvsuchemitglied::BitBtnSuchClick()
             return;
         }
         guard->Search();
-    });
+    }));
 }
 
 void TZRGoesvsuchemitglied::Search()
@@ -198,12 +226,14 @@ void TZRGoesvsuchemitglied::Search()
     LabelSuchErgebnis->show();
     setOeSVCredentials(OeSVUser, OeSVPW);
     QPointer<TZRGoesvsuchemitglied> guard(this);
-    getOeSVConnector()->searchPerson(
+    Follow(getOeSVConnector()->searchPerson(
         EditSuchVorname->text(), EditSuchName->text(), [guard](const TOeSVReply<Coesv_MitgliedListe>& reply) {
             if (!guard)
                 return;
             TZRGoesvsuchemitglied& d = *guard;
             d.SetSearching(false);
+            if (reply.code == OeSVCancelled)
+                return;
             if (reply.code != OeSVDone) {
                 d.PanelSuchErg->hide();
                 d.ShowResultLine(reply.code == OeSVParametersRefused ? kZuKurz
@@ -239,7 +269,7 @@ void TZRGoesvsuchemitglied::Search()
             d.BitBtnOK->show();
             // Taking over needs a chosen member.
             d.BitBtnOK->setEnabled(false);
-        });
+        }));
 }
 
 void TZRGoesvsuchemitglied::StringGridOeSVSelectCell(int row)

@@ -2,7 +2,10 @@
 // The federation's member search: a modal dialog that searches members by first name and name through
 // the shared connector and hands one member back to its opener. Only "Übernehmen" after choosing a
 // found member closes it with a member; every other way out (abort, a failed or empty search) leaves
-// the opener's fields as they were. The search runs without blocking the dialog.
+// the opener's fields as they were. The search runs without blocking the dialog and shows its
+// progress; closing the dialog ends it.
+
+#include "online/oesvwebservice.h"
 
 #include <QDialog>
 #include <QString>
@@ -11,6 +14,7 @@
 class CoreUi;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -48,6 +52,7 @@ public:
     QLineEdit* EditSuchName;
     QPushButton* BitBtnSuch;
     QLabel* LabelSuchErgebnis;
+    QProgressBar* ProgressBarSuche;
     QWidget* PanelSuchErg;
     QTableWidget* StringGridOeSV;
     QLineEdit* EditSteuermann;
@@ -61,15 +66,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
 
 private:
     void Search();
     void ShowResultLine(const QString& text, bool good);
     void SetSearching(bool searching);
+    // Shows the progress of the request under way.
+    void Follow(const TSoapCallHandle& call);
     void BitBtnOKClick();
 
     CoreUi& m_ui;
     bool m_searching = false;
+    TSoapCallHandle m_request;
     std::optional<TOeSVMember> m_result;
 };
 

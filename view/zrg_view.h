@@ -168,6 +168,7 @@ public:
     QPlainTextEdit* MemoSend = nullptr;
     QPushButton* BitBtnSend = nullptr;
     QProgressBar* ProgressBarSend = nullptr;
+    QPushButton* BitBtnSendAbbrechen = nullptr; // ends a running upload
     QLabel* LabelListentyp = nullptr;
     QComboBox* ComboBoxListentyp = nullptr;
     QPlainTextEdit* MemoErgebnis = nullptr;

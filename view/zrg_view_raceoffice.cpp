@@ -10,6 +10,7 @@
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
 #include "gui/protectedlogin.h"
+#include "gui/transferprogress.h"
 #include "online/httploader.h"
 #include "online/raceofficeresult.h"
 #include "view/listwriter.h"
@@ -80,6 +81,9 @@ void TZRGView::CreateRaceOfficePanel()
     BitBtnSend->setObjectName(QStringLiteral("BitBtnSend"));
     ProgressBarSend = new QProgressBar(GroupBoxSichtRO);
     ProgressBarSend->hide();
+    BitBtnSendAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), GroupBoxSichtRO);
+    BitBtnSendAbbrechen->setObjectName(QStringLiteral("BitBtnSendAbbrechen"));
+    BitBtnSendAbbrechen->hide();
     LabelListentyp = new QLabel(QStringLiteral("Listentyp:"), GroupBoxSichtRO);
     LabelListentyp->hide();
     ComboBoxListentyp = new QComboBox(GroupBoxSichtRO);
@@ -98,12 +102,17 @@ void TZRGView::CreateRaceOfficePanel()
     grid->addWidget(MemoSend, 0, 2, 5, 1);
     grid->addWidget(BitBtnSend, 0, 3);
     grid->addWidget(ProgressBarSend, 1, 3);
+    grid->addWidget(BitBtnSendAbbrechen, 2, 3);
     grid->setColumnStretch(2, 1);
 
     connect(EditLogin, &QLineEdit::textEdited, this, [this] { EditLoginChange(EditLogin); });
     connect(EditPW, &QLineEdit::textEdited, this, [this] { EditLoginChange(EditPW); });
     connect(CheckBoxLoginMerken, &QCheckBox::clicked, this, &TZRGView::CheckBoxLoginMerkenClick);
     connect(BitBtnSend, &QPushButton::clicked, this, &TZRGView::BitBtnSendClick);
+    connect(BitBtnSendAbbrechen, &QPushButton::clicked, this, [this] {
+        if (m_uploader)
+            m_uploader->abort();
+    });
 }
 
 int TZRGView::CountSelectedGroups() const
@@ -280,16 +289,13 @@ void TZRGView::BitBtnSendClick()
     memo(QStringLiteral("START  Prüfen Internetverbindung und Datei übertragen"));
     if (!m_uploader) {
         m_uploader = new CHttpUploader(this);
-        connect(m_uploader, &CHttpLoader::progress, this, [this](qint64 sent, qint64 total) {
-            if (total > 0) {
-                ProgressBarSend->setRange(0, 1000);
-                ProgressBarSend->setValue(int(sent * 1000 / total));
-            }
-        });
+        connect(m_uploader, &CHttpLoader::progress, this,
+                [this](qint64 done, qint64 total) { ShowTransferProgress(ProgressBarSend, done, total); });
     }
     BitBtnSend->setEnabled(false);
     ProgressBarSend->setRange(0, 0);
     ProgressBarSend->show();
+    BitBtnSendAbbrechen->show();
     m_uploader->upload(url, Base64EncodeText(user), Base64EncodeText(password), eventID, file,
                        [this](bool ok) { FinishRaceOfficeUpload(ok); });
 }
@@ -298,7 +304,13 @@ void TZRGView::FinishRaceOfficeUpload(bool ok)
 {
     BitBtnSend->setEnabled(true);
     ProgressBarSend->hide();
+    BitBtnSendAbbrechen->hide();
     CoreUi& ui = m_racefile.ui();
+    // The user ended it: nothing went wrong that a message would have to tell.
+    if (m_uploader->LastCancelled()) {
+        MemoSend->appendPlainText(m_uploader->LastErrorText());
+        return;
+    }
     if (!ok) {
         QString detail = QStringLiteral("Übertragung fehlgeschlagen: HTTP-Status %1").arg(m_uploader->LastHttpResult());
         if (m_uploader->LastIdSocketErrorCode() != 0)

@@ -41,7 +41,7 @@ protected:
     {
         dir.write(QStringLiteral("Cup.zrg"), kRegatta);
         // The online test only ever knocks at a closed port of this computer.
-        dir.write(QStringLiteral("zrg.ini"), "[Internet]\r\nTestHost=127.0.0.1\r\nTestPort=1\r\n");
+        dir.write(QStringLiteral("zrg.ini"), "[OeSV]\r\nHost=127.0.0.1:1\r\n");
         main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
     }
     void TearDown() override

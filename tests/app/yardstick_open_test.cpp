@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDate>
+#include <QProgressBar>
+#include <QTimer>
 #include <QListWidget>
 #include <QLocale>
 #include <QTabWidget>
@@ -45,38 +47,83 @@ TEST(MainWindowYardstick, SucheYardstickOpensTheTableWindowOnItsSearchPage)
     SetProgramFolder(QString());
 }
 
-TEST(MainWindowYardstick, TheFederationDownloadGoesThroughTheFederationService)
-{
-    ASSERT_TRUE(TrustedTestCertificate().valid()) << "openssl must be installed";
+// The yardstick window opened from the main window's menu, with a regatta holding a federation login
+// and the fake federation service.
+class MainWindowYardstickFederation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TrustedTestCertificate().valid()) << "openssl must be installed";
+        dir.write(QStringLiteral("Cup.zrg"), "[STAMMDATEN]\r\nOeSV_Account=verein\r\nOeSV_PW=geheim\r\n\r\n");
+        SetProgramFolder(dir.path());
+        ASSERT_TRUE(service.listening());
+        UseFederationService(service);
+    }
+    void TearDown() override
+    {
+        main.reset();
+        ReleaseFederationService();
+        SetProgramFolder(QString());
+    }
+    void OpenOnFederationPage()
+    {
+        main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
+        main->MenuItemSucheYardstick->trigger();
+        ASSERT_FALSE(ZRGYardstick.isNull());
+        ZRGYardstick->PageControl->setCurrentWidget(ZRGYardstick->TabSheetOeSV);
+        ASSERT_TRUE(ZRGYardstick->SpeedButton2->isEnabled());
+    }
+
     TempProgramDir dir;
-    dir.write(QStringLiteral("Cup.zrg"), "[STAMMDATEN]\r\nOeSV_Account=verein\r\nOeSV_PW=geheim\r\n\r\n");
-    SetProgramFolder(dir.path());
     FakeOesvService service;
-    ASSERT_TRUE(service.listening());
-    service.Configure();
-    releaseOeSVConnector();
+    RecordingUi ui;
+    std::unique_ptr<TZRGMain> main;
+};
+
+TEST_F(MainWindowYardstickFederation, TheDownloadGoesThroughTheFederationService)
+{
     service.answer("getyardstick",
                    "<Klassen><Yardstick><YS_Klasse>Pirat</YS_Klasse><YS_Tiefwasser>113</YS_Tiefwasser>"
                    "<YS_Neusiedlersee>112</YS_Neusiedlersee></Yardstick><Yardstick><YS_Klasse>Korsar</YS_Klasse>"
                    "<YS_Tiefwasser>105</YS_Tiefwasser><YS_Neusiedlersee>104</YS_Neusiedlersee></Yardstick></Klassen>");
-    RecordingUi ui;
-    auto main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
-    main->MenuItemSucheYardstick->trigger();
-    ASSERT_FALSE(ZRGYardstick.isNull());
-    ZRGYardstick->PageControl->setCurrentWidget(ZRGYardstick->TabSheetOeSV);
-    ASSERT_TRUE(ZRGYardstick->SpeedButton2->isEnabled());
+    OpenOnFederationPage();
     ui.answers = {CoreUi::Answer::Yes, CoreUi::Answer::Yes};
     QTest::mouseClick(ZRGYardstick->SpeedButton2, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return ui.shown.contains("Import erfolgreich!"); }, 15000))
+        << ui.shown.join('|').toStdString();
     EXPECT_TRUE(service.operations().contains("getyardstick"));
-    const QString keyword =
-        "ÖSV-YS Tiefwasser(" + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + ")";
     EXPECT_EQ(QString::fromLatin1(dir.read("yardstick/Ostrelngystdb.csv")).split("\r\n").size(), 3);
     EXPECT_TRUE(dir.read("yardstick/Ostrelngystdb.csv").contains(";Korsar;105"));
     EXPECT_EQ(ui.shown.last(), "Import erfolgreich!");
+    EXPECT_FALSE(ZRGYardstick->ProgressBarOeSV->isVisible());
     ZRGYardstick->close();
-    main.reset();
-    ReleaseFederationService();
-    SetProgramFolder(QString());
+}
+
+TEST_F(MainWindowYardstickFederation, ClosingTheWindowWhileTheAnswerIsLateEndsTheDownload)
+{
+    service.answer("getyardstick", "<Klassen><Yardstick><YS_Klasse>Pirat</YS_Klasse><YS_Tiefwasser>113"
+                                   "</YS_Tiefwasser><YS_Neusiedlersee>112</YS_Neusiedlersee></Yardstick></Klassen>");
+    service.answers["getyardstick"].delayMs = 1500;
+    OpenOnFederationPage();
+    ui.answers = {CoreUi::Answer::Yes, CoreUi::Answer::Yes};
+    // The user closes the window as soon as the service has the request, while its answer is still due.
+    QTimer closer;
+    bool progressShown = false;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (ZRGYardstick && service.operations().contains("getyardstick")) {
+            closer.stop();
+            progressShown = ZRGYardstick->ProgressBarOeSV->isVisible();
+            ZRGYardstick->close();
+        }
+    });
+    closer.start(10);
+    QTest::mouseClick(ZRGYardstick->SpeedButton2, Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([] { return ZRGYardstick.isNull(); }, 15000));
+    EXPECT_TRUE(progressShown);
+    // Past the moment the answer would have come: nothing follows the closed window.
+    WaitUntil([] { return false; }, 2000);
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();
+    EXPECT_FALSE(dir.read("yardstick/Ostrelngystdb.csv").contains("Pirat"));
 }
 
 TEST(MainWindowYardstick, TheEntryListsYardstickTableOffersTheFederationDownloadToo)

@@ -257,10 +257,10 @@ TEST_F(EntryListLookupTest, TheEntryListsYardstickTableDownloadsTheFederationLis
     rf->Setkey("STAMMDATEN", "OeSV_Account", 0, 0, "verein");
     rf->Setkey("STAMMDATEN", "OeSV_PW", 0, 0, "geheim");
     QString askedUser;
-    window->RequestYardstick = [&](const QString& user, const QString&, QList<TYardstickDownloadItem>& items) {
+    window->RequestYardstick = [&](const QString& user, const QString&, TYardstickDownloadDone done) {
         askedUser = user;
-        items = {{"Korsar", 105, 104}, {"Pirat", 113, 112}};
-        return 0;
+        done(0, {{"Korsar", 105, 104}, {"Pirat", 113, 112}});
+        return TSoapCallHandle();
     };
     ShowEntry("M 1");
     bool downloadEnabled = false;

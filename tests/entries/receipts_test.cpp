@@ -9,6 +9,7 @@
 #include "core/ansicodepage.h"
 #include "core/localesettings.h"
 #include "core/racefile.h"
+#include "gui/protectedlogin.h"
 #include "gui/urlopener.h"
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
@@ -480,6 +481,21 @@ TEST_F(MemberSearchTest, HelmTakeOverFillsTheFieldsAndTheClubFromTheList)
     EXPECT_TRUE(Key("ClubKz").isEmpty());
     EXPECT_TRUE(Key("Club").isEmpty());
     EXPECT_TRUE(Key("ClubLangname").isEmpty());
+}
+
+TEST_F(MemberSearchTest, HelmSearchGetsTheStoredPasswordOpenedAsTheCrewSearchDoes)
+{
+    const struct {
+        QString stored;
+        const char* handedOver;
+    } cases[] = {{ProtectPassword("geheim"), "geheim"}, {"alt-lesbar", "alt-lesbar"}};
+    for (const auto& c : cases) {
+        requests.clear();
+        rf->Setkey(kStamm, "OeSV_PW", 0, 0, c.stored);
+        QTest::mouseClick(editor->SpeedButtonOeSV1, Qt::LeftButton);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].password, QString(c.handedOver));
+    }
 }
 
 TEST_F(MemberSearchTest, CancelledHelmSearchTakesNothingOver)

@@ -1,10 +1,8 @@
 #include "gui/connectiontest.h"
 
-#include "gui/zrgsettings.h"
-#include "support/testsupport.h"
-
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,26 +20,27 @@ TEST(IsInternetConnected, TrueWhileTheTargetAcceptsConnections)
     EXPECT_FALSE(IsInternetConnected({QStringLiteral("127.0.0.1"), 0, 2000}));
 }
 
-TEST(IsInternetConnected, TheTargetIsASettingOfZrgIni)
+// The target is the service's own host and port, so no other server is contacted.
+TEST(IsInternetConnected, TheTargetIsTheServicesHostAndPort)
 {
-    TempProgramDir dir;
-    SetProgramFolder(dir.path());
-    const TConnectionTestTarget defaults = ConnectionTestTarget();
-    EXPECT_FALSE(defaults.host.isEmpty());
-    EXPECT_EQ(defaults.port, 80);
+    const struct {
+        const char* service;
+        const char* host;
+        quint16 port;
+    } cases[] = {{"https://127.0.0.1:8443", "127.0.0.1", 8443},
+                 {"https://oesv.example", "oesv.example", 443},
+                 {"http://oesv.example", "oesv.example", 80},
+                 {"", "", 0}};
+    for (const auto& c : cases) {
+        const TConnectionTestTarget target = ConnectionTestTarget(QUrl(c.service));
+        EXPECT_EQ(target.host, QString(c.host)) << c.service;
+        EXPECT_EQ(target.port, c.port) << c.service;
+    }
 
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    dir.write(QStringLiteral("zrg.ini"), "[Internet]\r\nTestHost=127.0.0.1\r\nTestPort="
-                                             + QByteArray::number(server.serverPort()) + "\r\n");
-    const TConnectionTestTarget target = ConnectionTestTarget();
-    EXPECT_EQ(target.host, u"127.0.0.1");
-    EXPECT_EQ(target.port, server.serverPort());
-    EXPECT_TRUE(IsInternetConnected());
-
-    dir.write(QStringLiteral("zrg.ini"), "[Internet]\r\nTestHost=127.0.0.1\r\nTestPort=99999\r\n");
-    EXPECT_EQ(ConnectionTestTarget().port, 80); // out of range: the default
-    SetProgramFolder(QString());
+    EXPECT_TRUE(IsInternetConnected(
+        ConnectionTestTarget(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(server.serverPort())))));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QProgressBar>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -378,7 +379,9 @@ TEST_F(ImportWFNETTest, FetchUsesTheStoredLoginAndShowsTheServicesEntries)
     StoreLogin("Y");
     TZRGImportWFNET& w = Open();
     QTest::mouseClick(w.BitBtnRaceOfficeLaden, Qt::LeftButton);
+    EXPECT_TRUE(w.ProgressBarLaden->isVisible()); // while the file comes
     ASSERT_TRUE(WaitUntil([&] { return !w.FetchRunning(); }));
+    EXPECT_FALSE(w.ProgressBarLaden->isVisible());
     ASSERT_EQ(server.requests.size(), 1);
     const TestHttpRequest& request = server.requests[0];
     EXPECT_EQ(request.method, "GET");

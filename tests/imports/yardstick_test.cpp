@@ -244,12 +244,11 @@ TEST_F(YardstickWindowTest, FederationDownloadFromStartRowTwoLeavesOutTheFirstCl
     rf->Setkey("STAMMDATEN", "OeSV_Account", 0, 0, "user");
     rf->Setkey("STAMMDATEN", "OeSV_PW", 0, 0, "secret");
     QString seenUser, seenPassword;
-    window->RequestYardstick = [&](const QString& user, const QString& password,
-                                   QList<TYardstickDownloadItem>& items) {
+    window->RequestYardstick = [&](const QString& user, const QString& password, TYardstickDownloadDone done) {
         seenUser = user;
         seenPassword = password;
-        items = {{"Laser", 1130, 1150}, {"Pirat", 1180, 1200}, {"Korsar", 1050, 1070}};
-        return 0;
+        done(0, {{"Laser", 1130, 1150}, {"Pirat", 1180, 1200}, {"Korsar", 1050, 1070}});
+        return TSoapCallHandle();
     };
     Open();
     window->PageControl->setCurrentWidget(window->TabSheetOeSV);
@@ -274,7 +273,10 @@ TEST_F(YardstickWindowTest, FederationDownloadFromStartRowTwoLeavesOutTheFirstCl
 
 TEST_F(YardstickWindowTest, FederationFailuresLeaveTheTableAlone)
 {
-    window->RequestYardstick = [](const QString&, const QString&, QList<TYardstickDownloadItem>&) { return 4; };
+    window->RequestYardstick = [](const QString&, const QString&, TYardstickDownloadDone done) {
+        done(4, {});
+        return TSoapCallHandle();
+    };
     Open();
     window->PageControl->setCurrentWidget(window->TabSheetOeSV);
     QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);

@@ -72,4 +72,36 @@ TEST_F(HttpDownloaderTest, RedirectStrangerPlainHttpAndOversizedAnswerFail)
         EXPECT_FALSE(text.contains("cGFz")) << text.toStdString();
 }
 
+// A server that keeps sending a byte now and then never trips the silence limit; the overall deadline
+// ends the transfer all the same. A cancel ends it at once, without its answer.
+TEST_F(HttpDownloaderTest, TrickleEndsAtTheDeadlineAndCancelEndsAtOnce)
+{
+    server->on(kPath, [](const TestHttpRequest&) {
+        TestHttpResponse r;
+        r.body = QByteArray(2000, 'x');
+        r.trickleMs = 40;
+        return r;
+    });
+    downloader.setTimeOut(1000);
+    downloader.setDeadline(700);
+    qint64 progressed = 0;
+    QObject::connect(&downloader, &CHttpLoader::progress, [&](qint64 done, qint64) { progressed = done; });
+    EXPECT_EQ(Download(Url()), false);
+    EXPECT_EQ(downloader.LastErrorText(), "Die Übertragung dauert zu lange und wurde beendet.");
+    EXPECT_EQ(downloader.LastIdSocketErrorCode(), CHttpLoader::ReadTimeoutCode);
+    EXPECT_TRUE(downloader.LastHttpResponseBytes().isEmpty());
+    EXPECT_FALSE(downloader.LastCancelled());
+    EXPECT_GT(progressed, 0); // what had come in was shown
+
+    downloader.setDeadline(60000);
+    std::optional<bool> result;
+    downloader.download(Url(), "dXNlcg==", "cGFz", "", [&](bool ok) { result = ok; });
+    ASSERT_TRUE(WaitUntil([&] { return progressed > 0 && downloader.busy(); }, 15000));
+    downloader.abort();
+    ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }, 2000));
+    EXPECT_FALSE(*result);
+    EXPECT_TRUE(downloader.LastCancelled());
+    EXPECT_EQ(downloader.LastErrorText(), "Die Übertragung wurde abgebrochen.");
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "online/oesvconnector.h"
 
 #include "online/onlinelog.h"
+#include "online/transferwatch.h"
 #include "support/fakeoesvservice.h"
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
@@ -209,6 +210,50 @@ TEST_F(ConnectorTest, TransportFailuresHaveTheirOwnCode)
     EXPECT_FALSE(text.isEmpty());
     for (const QString& line : log)
         EXPECT_FALSE(line.contains("geheim")) << line.toStdString();
+}
+
+// The login check tells a service it could not reach from an answer it could not read, and both from
+// a cancel; each with its own code and, for the first two, the window's message.
+TEST_F(ConnectorTest, LoginCheckFailuresHaveTheCodeOfTheirCause)
+{
+    const struct {
+        const char* what;
+        FakeOesvAnswer answer;
+        qsizetype wsdlPadding;
+        bool cancel;
+        int code;
+        const char* messageStart;
+    } cases[] = {
+        {"fault", {"", "Wartung"}, 0, false, OeSVUnreachable, "Keine Verbindung zum OeSV-Server:"},
+        {"oversized answer", {QString(MaxAnswerBytes + 1, u'x')}, 0, false, OeSVUnreadable,
+         "Die Antwort des OeSV-Servers ist nicht lesbar."},
+        {"oversized description", {"<Klassen/>"}, MaxAnswerBytes + 1, false, OeSVUnreadable,
+         "Die Antwort des OeSV-Servers ist nicht lesbar."},
+        {"refused", {"LOGIN ERROR"}, 0, false, OeSVLoginRefused, ""},
+        {"cancelled", {"<Klassen/>", "", 200, 5000}, 0, true, OeSVCancelled, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        service.answers["getklassen"] = c.answer;
+        service.wsdlPadding = c.wsdlPadding;
+        service.calls.clear();
+        std::optional<int> code;
+        QString text;
+        TSoapCallHandle call = getOeSVConnector()->checkUserCredentials("verein", "geheim", [&](int r, const QString& t) {
+            code = r;
+            text = t;
+        });
+        if (c.cancel) {
+            ASSERT_TRUE(WaitUntil([&] { return !service.calls.isEmpty(); }, 15000));
+            ASSERT_TRUE(call);
+            call->cancel();
+        }
+        ASSERT_TRUE(WaitUntil([&] { return code.has_value(); }, 15000));
+        EXPECT_EQ(*code, c.code);
+        const QString message = OeSVFailureMessage(*code, text);
+        EXPECT_EQ(message.left(int(strlen(c.messageStart))), QString(c.messageStart)) << message.toStdString();
+        EXPECT_EQ(message.isEmpty(), QString(c.messageStart).isEmpty());
+    }
 }
 
 TEST_F(ConnectorTest, SharedConnectorFollowsTheLogin)

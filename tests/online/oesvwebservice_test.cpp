@@ -2,6 +2,7 @@
 
 #include "gui/zrgsettings.h"
 #include "online/onlinelog.h"
+#include "online/transferwatch.h"
 #include "support/fakeoesvservice.h"
 #include "support/testsupport.h"
 
@@ -153,6 +154,58 @@ TEST_F(SoapTest, SilentServiceEndsWithinTheTimeOut)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.httpStatus, 0);
     EXPECT_FALSE(r.errorText.isEmpty());
+}
+
+// Neither an answer nor the description is taken in beyond the size limit, however it is announced.
+TEST_F(SoapTest, OversizedAnswersAndDescriptionsAreRefused)
+{
+    const struct {
+        const char* what;
+        bool largeAnswer;
+        bool largeDescription;
+    } cases[] = {{"answer", true, false}, {"description", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        service.answer("getklassen", c.largeAnswer ? QString(MaxAnswerBytes + 1, u'x') : QStringLiteral("klein"));
+        service.wsdlPadding = c.largeDescription ? MaxAnswerBytes + 1 : 0;
+        auto proxy = GetsoapserverPortType(true);
+        const TSoapResult r = Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); });
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.unreadable);
+        EXPECT_EQ(r.errorText, "Die Antwort des Servers ist zu groß.");
+        EXPECT_TRUE(r.answer.isEmpty());
+    }
+}
+
+TEST_F(SoapTest, TrickleEndsAtTheOverallDeadline)
+{
+    auto proxy = GetsoapserverPortType(true);
+    proxy->timeOut = 1000;
+    proxy->deadline = 800;
+    service.answer("getklassen", QString(1000, u'k'));
+    service.answers["getklassen"].trickleMs = 30;
+    const TSoapResult r = Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); });
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_EQ(r.errorText, "Die Übertragung dauert zu lange und wurde beendet.");
+}
+
+TEST_F(SoapTest, ACancelledCallEndsAtOnceAsCancelled)
+{
+    auto proxy = GetsoapserverPortType(true);
+    service.answers["getklassen"].delayMs = 5000;
+    std::optional<TSoapResult> result;
+    qint64 progressed = -1;
+    TSoapCallHandle call = proxy->getklassen("u", "p", [&](const TSoapResult& r) { result = r; });
+    ASSERT_TRUE(call);
+    QObject::connect(call, &TSoapCall::progress, [&](qint64 done, qint64) { progressed = done; });
+    ASSERT_TRUE(WaitUntil([&] { return !service.calls.isEmpty(); }, 15000));
+    EXPECT_GT(progressed, 0); // the request's bytes went out
+    call->cancel();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->ok);
+    EXPECT_TRUE(result->cancelled);
+    call->cancel(); // over: nothing more is heard
 }
 
 TEST_F(SoapTest, EndpointOfTheDescriptionOnlyOnTheConfiguredHost)

@@ -6,6 +6,7 @@
 #include "core/racefile.h"
 #include "gui/messageboxui.h"
 #include "gui/zrgsettings.h"
+#include "online/transferwatch.h"
 #include "support/federationtest.h"
 #include "support/testsupport.h"
 
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -112,7 +114,11 @@ TEST_F(OeSVWindowTest, AFailedFetchKeepsTheOldCacheAndSaysNotUpdated)
     dir.write("oesv/OeSVKalender.csv", "1;Alt;UYCX;;;LASER;KR\r\n");
     service.answers["getregatten"].fault = "kaputt";
     Open();
-    EXPECT_TRUE(ui.shown.contains("OeSV ZUgriff ist nicht möglich!")) << ui.shown.join('\n').toStdString();
+    // With the cause: the service's fault.
+    ASSERT_FALSE(ui.shown.isEmpty());
+    EXPECT_TRUE(ui.shown[0].startsWith("OeSV ZUgriff ist nicht möglich!\nKeine Verbindung zum OeSV-Server:"))
+        << ui.shown.join('\n').toStdString();
+    EXPECT_TRUE(ui.shown[0].contains("kaputt"));
     EXPECT_FALSE(ui.shown.contains("OeSV Kalender ist aktualisiert!"));
     EXPECT_EQ(dir.read("oesv/OeSVKalender.csv"), QByteArray("1;Alt;UYCX;;;LASER;KR\r\n"));
     ASSERT_EQ(window->StringGridKal->rowCount(), 1);
@@ -259,6 +265,79 @@ TEST_F(OeSVWindowTest, UpdatePageComparesEachHelmsmanWithTheMemberOfHisNumber)
     EXPECT_EQ(window->MemoTeilnehmer->toPlainText(), "keine OeSVID - Huber, Max\nMuster, Anna\nkeine OeSVID - Gruber, Eva");
     EXPECT_EQ(column(0).value(2), "Gruber");
     EXPECT_EQ(column(2), QStringList({"neue OeSV Daten", "", "", "", "", ""}));
+}
+
+// A failed login check says why: the login refused, the service not reached, or its answer unreadable.
+TEST_F(OeSVWindowTest, FailedLoginChecksSayWhichOfTheCausesItWas)
+{
+    const struct {
+        const char* what;
+        FakeOesvAnswer answer;
+        const char* start;
+        const char* contains;
+    } cases[] = {
+        {"refused", {"LOGIN ERROR"}, "OeSV Account ungültig. Bitte melde dich bei ", "verein"},
+        {"fault", {"", "Wartung"}, "Keine Verbindung zum OeSV-Server:", "Wartung"},
+        {"oversized", {QString(MaxAnswerBytes + 1, u'x')}, "Die Antwort des OeSV-Servers ist nicht lesbar.",
+         "zu groß"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        service.answers["getklassen"] = c.answer;
+        ui.shown.clear();
+        Open();
+        ASSERT_TRUE(window);
+        ASSERT_FALSE(ui.shown.isEmpty());
+        EXPECT_TRUE(ui.shown[0].startsWith(c.start)) << ui.shown[0].toStdString();
+        EXPECT_TRUE(ui.shown[0].contains(c.contains)) << ui.shown[0].toStdString();
+        EXPECT_EQ(ui.shown[0].contains("Account"), QString(c.what) == "refused");
+        EXPECT_FALSE(window->LabelAccount->isEnabled());
+        EXPECT_EQ(service.operations().count("getregatten"), 0);
+        delete window.data();
+    }
+}
+
+// The window knocks at the federation server it is set up with, and at no other.
+TEST_F(OeSVWindowTest, TheConnectionTestTriesTheConfiguredServiceHost)
+{
+    Open();
+    EXPECT_TRUE(window->LabelInternet->isEnabled());
+    EXPECT_TRUE(window->SpeedButtonOeSVKalender->isEnabled());
+    EXPECT_EQ(service.operations().count("getregatten"), 1);
+    delete window.data();
+
+    auto gone = std::make_unique<TestHttpsServer>(TrustedTestCertificate());
+    const QString closedPort = gone->hostAndPort();
+    gone.reset(); // its port now refuses connections
+    ZrgSettings settings;
+    settings.WriteString("OeSV", "Host", closedPort);
+    settings.UpdateFile();
+    ui.shown.clear();
+    Open();
+    EXPECT_FALSE(window->LabelInternet->isEnabled());
+    EXPECT_FALSE(window->SpeedButtonOeSVKalender->isEnabled());
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+TEST_F(OeSVWindowTest, TheCancelButtonEndsAWaitingFetchAndLeavesTheCacheAlone)
+{
+    service.answers["getregatten"].text = kRegatten;
+    service.answers["getregatten"].delayMs = 5000;
+    window = new TZRGOeSV(*rf);
+    window->OnShowRegattaKalender();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return service.operations().contains("getregatten"); }, 15000));
+    EXPECT_TRUE(window->ProgressBarTransfer->isVisible());
+    ASSERT_TRUE(window->BitBtnAbbrechen->isVisible());
+    QTest::mouseClick(window->BitBtnAbbrechen, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !window->Busy() && !window->BitBtnAbbrechen->isVisible(); }, 2000));
+    EXPECT_FALSE(window->ProgressBarTransfer->isVisible());
+    EXPECT_TRUE(window->MemoInfo->toPlainText().contains("Die Übertragung wurde abgebrochen."));
+    EXPECT_FALSE(ui.shown.contains("OeSV ZUgriff ist nicht möglich!")) << ui.shown.join('\n').toStdString();
+    EXPECT_FALSE(ui.shown.contains("OeSV Kalender ist aktualisiert!"));
+    EXPECT_TRUE(dir.read("oesv/OeSVKalender.csv").isEmpty());
+    EXPECT_TRUE(window->SpeedButtonOeSVKalender->isEnabled());
 }
 
 } // namespace

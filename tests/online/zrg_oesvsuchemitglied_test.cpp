@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -151,6 +152,25 @@ TEST_F(MemberSearchTest, RefusedLoginAndUnreachableServiceHaveTheirOwnMessages)
     EXPECT_TRUE(ui.shown[0].contains("Wartung"));
     EXPECT_FALSE(ui.shown[0].contains("Account"));
     EXPECT_TRUE(dialog->BitBtnSuch->isEnabled());
+}
+
+// A search shows its progress while it waits; closing the dialog then ends it, and nothing follows.
+TEST_F(MemberSearchTest, ClosingTheDialogDuringASearchEndsIt)
+{
+    service.answer("searchperson", kTwo);
+    service.answers["searchperson"].delayMs = 1500;
+    QTest::keyClicks(dialog->EditSuchName, "Muster");
+    QTest::mouseClick(dialog->BitBtnSuch, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return service.operations().contains("searchperson"); }, 15000));
+    EXPECT_TRUE(dialog->ProgressBarSuche->isVisible());
+    QTest::mouseClick(dialog->BitBtnAbbruch, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog->Searching());
+    EXPECT_FALSE(dialog->ProgressBarSuche->isVisible());
+    WaitUntil([] { return false; }, 2000); // past the answer's time
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();
+    EXPECT_FALSE(dialog->Result().has_value());
+    EXPECT_EQ(dialog->StringGridOeSV->rowCount(), 0);
 }
 
 } // namespace

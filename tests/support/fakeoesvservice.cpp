@@ -87,6 +87,7 @@ FakeOesvService::FakeOesvService() : server(TrustedTestCertificate())
             "<service name=\"oesvService\"><port name=\"soapserverPort\" binding=\"tns:soapserverBinding\">"
             "<soap:address location=\"" +
             Escaped(location) + "\"/></port></service></definitions>";
+        response.body += QByteArray(wsdlPadding, ' ');
         return response;
     });
     server.on("/service/soapserver/", [this](const TestHttpRequest& request) {
@@ -95,6 +96,7 @@ FakeOesvService::FakeOesvService() : server(TrustedTestCertificate())
         const FakeOesvAnswer answer = answers.value(call.operation);
         TestHttpResponse response;
         response.delayMs = answer.delayMs;
+        response.trickleMs = answer.trickleMs;
         response.headers = {{"Content-Type", "text/xml; charset=utf-8"}};
         if (!answer.fault.isEmpty()) {
             response.status = 500;

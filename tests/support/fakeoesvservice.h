@@ -25,6 +25,7 @@ struct FakeOesvAnswer {
     QString fault;         // non-empty: a SOAP fault with this faultstring (HTTP 500)
     int httpStatus = 200;  // another status without a SOAP body
     int delayMs = 0;
+    int trickleMs = 0;     // the answer goes out one byte each this many milliseconds
     bool asCdata = false;  // the string in a CDATA section instead of escaped text
 };
 
@@ -41,6 +42,8 @@ public:
     void answer(const QString& operation, const QString& text) { answers[operation].text = text; }
     // The endpoint the description names; by default this service's own.
     QString wsdlLocation;
+    // Bytes of padding the description carries behind its end, to make it as large as wanted.
+    qsizetype wsdlPadding = 0;
     QList<FakeOesvCall> calls;
     int wsdlFetches() const { return server.countFor("/service/oesv.wsdl"); }
     QStringList operations() const;

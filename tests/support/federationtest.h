@@ -3,8 +3,8 @@
 
 #include "support/fakeoesvservice.h"
 
-// Points "zrg.ini" of the current program folder at `service`, for its calls and for the connection
-// test the federation window makes first, and drops a connector an earlier test left behind.
+// Points "zrg.ini" of the current program folder at `service` (the federation window's connection test
+// knocks at the same host), and drops a connector an earlier test left behind.
 void UseFederationService(const FakeOesvService& service);
 // Drops the connector and runs the release it posts while the application is still up.
 void ReleaseFederationService();

@@ -130,9 +130,23 @@ void TestHttpsServer::Serve(QSslSocket* socket)
             for (const auto& [name, value] : response.headers)
                 out += name + ": " + value + "\r\n";
             out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
-            out += response.body;
+            if (response.trickleMs <= 0) {
+                guarded->write(out + response.body);
+                guarded->disconnectFromHost();
+                return;
+            }
             guarded->write(out);
-            guarded->disconnectFromHost();
+            auto* trickle = new QTimer(guarded);
+            auto sent = std::make_shared<qsizetype>(0);
+            QObject::connect(trickle, &QTimer::timeout, guarded, [guarded, trickle, sent, body = response.body] {
+                if (*sent >= body.size()) {
+                    trickle->stop();
+                    guarded->disconnectFromHost();
+                    return;
+                }
+                guarded->write(body.mid((*sent)++, 1));
+            });
+            trickle->start(response.trickleMs);
         };
         if (response.delayMs > 0)
             QTimer::singleShot(response.delayMs, socket, send);

@@ -41,6 +41,7 @@ struct TestHttpResponse {
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     int delayMs = 0;          // the answer starts this much later
+    int trickleMs = 0;        // the body goes out one byte each this many milliseconds
     bool closeWithoutAnswer = false;
 };
 

@@ -28,13 +28,8 @@ class ViewOeSVTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // No federation server is set up: the federation window contacts nobody.
         SetProgramFolder(dir.path());
-        // The federation window checks the connection: against a listener of the test's own.
-        ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
-        ZrgSettings settings;
-        settings.WriteString("Internet", "TestHost", "127.0.0.1");
-        settings.WriteInteger("Internet", "TestPort", listener.serverPort());
-        settings.UpdateFile();
 
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("herbst.zrg")}, ui);
         rf->Setkey(kStamm, "Zentral_Verbandsclub", 0, 0, "UYCX");
@@ -81,7 +76,6 @@ protected:
 
     TempProgramDir dir;
     RecordingUi ui;
-    QTcpServer listener;
     std::unique_ptr<TData_RaceFile> rf;
     QStringList groups;
     QPointer<TZRGView> window;

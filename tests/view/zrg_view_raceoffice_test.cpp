@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QUrlQuery>
@@ -213,6 +214,29 @@ TEST_F(RaceOfficeUploadTest, FailedUploadIsNeverReportedAsDone)
     // The file stays for a later upload by hand.
     EXPECT_EQ(QDir(home.filePath("RaceOffice")).entryList({"*.csv"}, QDir::Files).size(), 1);
     EXPECT_TRUE(window->BitBtnSend->isEnabled());
+}
+
+TEST_F(RaceOfficeUploadTest, TheCancelButtonEndsAWaitingUploadWithoutAFailureMessage)
+{
+    server->on(kPath, [](const TestHttpRequest&) {
+        TestHttpResponse r;
+        r.delayMs = 5000;
+        return r;
+    });
+    Open();
+    GenerateOverallAndOpenPanel();
+    TypeLogin("trainer", "geheim");
+    EXPECT_FALSE(window->BitBtnSendAbbrechen->isVisible());
+    QTest::mouseClick(window->BitBtnSend, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return server->requests.size() == 1; }, 15000));
+    EXPECT_TRUE(window->ProgressBarSend->isVisible());
+    ASSERT_TRUE(window->BitBtnSendAbbrechen->isVisible());
+    QTest::mouseClick(window->BitBtnSendAbbrechen, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return window->BitBtnSend->isEnabled(); }, 2000));
+    EXPECT_FALSE(window->BitBtnSendAbbrechen->isVisible());
+    EXPECT_FALSE(window->ProgressBarSend->isVisible());
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    EXPECT_TRUE(window->MemoSend->toPlainText().contains("Die Übertragung wurde abgebrochen."));
 }
 
 TEST_F(RaceOfficeUploadTest, SendingRefusesWithTheFirstMissingPiece)
