@@ -9,8 +9,9 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QListWidget>
-#include <QScrollArea>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTabWidget>
@@ -175,6 +176,22 @@ TEST_F(EntryListSplitterWindowTest, StoredPositionsShapeTheEditorAtOpening)
     const QList<int> groupColumn = Editor().Splitter3->sizes();
     ASSERT_EQ(groupColumn.size(), 2);
     EXPECT_NEAR(double(groupColumn[0]) / groupColumn[1], 140.0 / 180.0, 0.02);
+}
+
+TEST_F(EntryListSplitterWindowTest, AFirstOpeningShowsEveryFieldOfTheColumnsOnASmallScreen)
+{
+    window = new TZRGMeldeliste(*rf);
+    window->resize(1366 - 8, 768 - 40 - 30); // 1366 x 768 less the task bar and the window's frame
+    window->show();
+    QCoreApplication::processEvents();
+    window->RefreshFromRaceFile();
+    QCoreApplication::processEvents();
+    for (QScrollArea* column : {Editor().ScrollBoxSteuermann, Editor().ScrollBoxBoot, Editor().ScrollBoxGruppen}) {
+        ASSERT_TRUE(column->isVisible()) << column->objectName().toStdString();
+        EXPECT_EQ(column->verticalScrollBar()->maximum(), 0) << column->objectName().toStdString();
+        EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0) << column->objectName().toStdString();
+    }
+    EXPECT_TRUE(Editor().PageControlTlnDaten->isVisible());
 }
 
 TEST_F(EntryListSplitterWindowTest, AColumnStoredWiderThan1000OpensAt400)
