@@ -63,6 +63,14 @@ int TEntryListSplitters::DraggedHelmWidth(int width)
     return std::max(MinimumHelmWidth, width);
 }
 
+bool TEntryListSplitters::AllStored(const ZrgSettings& settings)
+{
+    for (const QString& key : {kSplitter1, kSplitter2, kSplitter3, kSplitter4, kSplitter5, kSplitter6})
+        if (!settings.ValueExists(kSection, key))
+            return false;
+    return true;
+}
+
 TEntryListSplitterSizes TEntryListSplitters::FittingDefaults(int helmFieldsWidth, int boatFieldsWidth)
 {
     TEntryListSplitterSizes sizes;

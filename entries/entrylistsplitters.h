@@ -30,6 +30,8 @@ public:
     static constexpr int MinimumHelmWidth = 50;
     static int DraggedHelmWidth(int width);
 
+    // True when "zrg.ini" holds all six positions.
+    static bool AllStored(const ZrgSettings& settings);
     // The tabs' height that stands for "what the columns leave".
     static constexpr int TabsTakeTheRest = -1;
     // The defaults of a first opening: the helm and boat columns as wide as their fields need, the tabs

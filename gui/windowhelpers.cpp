@@ -213,12 +213,21 @@ QMargins KnownFrameMargins(const QWidget* Form)
 // so the title bar of the first window of a run does not end up above the screen either.
 class FrameArrivalFilter : public QObject {
 public:
-    FrameArrivalFilter(QWidget* form, QRect frame) : QObject(form), m_form(form), m_frame(frame) {}
+    FrameArrivalFilter(QWidget* form, QRect frame, QSize client)
+        : QObject(form), m_form(form), m_frame(frame), m_client(client)
+    {
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_form && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
                                   event->type() == QEvent::Show)) {
+            // A size the window was given after its placement (by its opener) stays.
+            if (m_form->size() != m_client) {
+                m_form->removeEventFilter(this);
+                deleteLater();
+                return false;
+            }
             const QMargins margins = MarginsOf(m_form);
             if (!margins.isNull() && m_form->isVisible()) {
                 PlacementRequest request;
@@ -239,6 +248,7 @@ public:
 private:
     QWidget* m_form;
     QRect m_frame;
+    QSize m_client;
 };
 
 } // namespace
@@ -300,7 +310,7 @@ void RestoreFormPlacement(QWidget* Form, FirstPlacement first)
     // The position of a window is its frame's: the window manager keeps the title bar where it is put.
     Form->move(placement.frame.topLeft());
     if (request.storedFrame && request.frameMargins.isNull() && !Form->isVisible())
-        Form->installEventFilter(new FrameArrivalFilter(Form, placement.frame));
+        Form->installEventFilter(new FrameArrivalFilter(Form, placement.frame, placement.clientSize));
     SetFormFontSize(Form, fontSize);
 }
 

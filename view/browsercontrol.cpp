@@ -167,13 +167,27 @@ bool WebEngineBrowser::PrintTo(QPrinter& printer, int timeoutMs)
     m_lastPrintZoom = FitPageWidth(PrintableCssWidth(printer), timeoutMs);
     bool finished = false;
     bool success = false;
-    const auto connection = connect(m_view, &QWebEngineView::printFinished, this, [&](bool ok) {
-        finished = true;
-        success = ok;
-    });
-    m_view->print(&printer);
-    WaitForSignal(m_view.data(), &QWebEngineView::printFinished, timeoutMs, finished);
-    disconnect(connection);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // A PDF file is written by the engine itself, as drawn text and lines on pages of the printer's
+        // layout. Through a printer it would get each page as a picture, which Qt draws scaled to the
+        // paper from the margin on, so its right and bottom edges would run off the paper.
+        QWebEnginePage* page = m_view->page();
+        const auto connection = connect(page, &QWebEnginePage::pdfPrintingFinished, this, [&](const QString&, bool ok) {
+            finished = true;
+            success = ok;
+        });
+        page->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
+        WaitForSignal(page, &QWebEnginePage::pdfPrintingFinished, timeoutMs, finished);
+        disconnect(connection);
+    } else {
+        const auto connection = connect(m_view, &QWebEngineView::printFinished, this, [&](bool ok) {
+            finished = true;
+            success = ok;
+        });
+        m_view->print(&printer);
+        WaitForSignal(m_view.data(), &QWebEngineView::printFinished, timeoutMs, finished);
+        disconnect(connection);
+    }
     if (m_lastPrintZoom != 1.0)
         SetDocumentZoom(1.0, timeoutMs); // the screen shows the page as it was
     return finished && success;

@@ -245,9 +245,10 @@ TEST_F(EntryListSplitterWindowTest, AHiddenColumnKeepsItsStoredPosition)
     rf->flushfile();
     OpenWindow();
     ASSERT_FALSE(Editor().ScrollBoxGruppen->isVisible());
+    const int helmBefore = Editor().ScrollBoxSteuermann->width();
     Drag(Editor().Splitter1, 40);
     const int helm = Editor().ScrollBoxSteuermann->width();
-    ASSERT_NEAR(helm, 240, 1);
+    ASSERT_NEAR(helm, helmBefore + 40, 1);
     window->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(Stored("Splitter3"), 90);

@@ -9,7 +9,10 @@
 #include "core/racefile.h"
 #include "support/testsupport.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -51,7 +54,7 @@ gErgType TwentyRaceSeries(gDataType& header)
 }
 
 // The page as the results window writes it.
-QString WriteSeriesPage(TData_RaceFile& rf, const QString& programPath)
+QString WriteSeriesPage(TData_RaceFile& rf, const QString& programPath, int ausrichtung)
 {
     rf.Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Klasse");
     for (int boat = 0; boat < kBoats; ++boat) {
@@ -67,6 +70,7 @@ QString WriteSeriesPage(TData_RaceFile& rf, const QString& programPath)
     options.bootsname = true;
     options.platz = true;
     options.punkte = true;
+    options.ausrichtung = ausrichtung;
     ResultListEngine engine;
     engine.series = [](TData_RaceFile&, const QString&, const QString&, const QString&, gErgType& rows,
                        gDataType& header, QString&) { rows = TwentyRaceSeries(header); };
@@ -78,8 +82,9 @@ QString WriteSeriesPage(TData_RaceFile& rf, const QString& programPath)
     return SaveGeneratedPage(list, programPath);
 }
 
-// What a PDF file shows of its first page: the page's size and the right-most point anything is drawn
-// at (paths, rectangles, text starts and pictures, through the transformations in force), in points.
+// What a PDF file shows of its first page: the page's size and the right-most point of what is drawn
+// on it, in points: drawn paths and text where they start and end, pictures by their ink (the first
+// non-white pixel from the right) as the page's transformations place them.
 struct PdfPageReach {
     QSizeF mediaBox;
     qreal rightmost = 0;
@@ -97,22 +102,32 @@ QByteArray Inflate(const QByteArray& deflated)
     return qUncompress(hinted + deflated);
 }
 
-void Reach(const QByteArray& content, qreal& rightmost)
+struct Placed {
+    QString name;
+    QTransform ctm; // maps the picture's unit square onto the page
+};
+
+void Reach(const QByteArray& content, qreal& rightmost, QList<Placed>& pictures)
 {
     QList<QTransform> saved;
     QTransform ctm;
     QTransform textLine;
     QList<qreal> operands;
+    QString lastName;
     auto note = [&](qreal x, qreal y, const QTransform& m) { rightmost = std::max(rightmost, m.map(QPointF(x, y)).x()); };
-    static const QRegularExpression token(QStringLiteral(R"((-?\d*\.?\d+)|([A-Za-z'"*]+)|(\((?:\\.|[^\\)])*\))|(<[0-9A-Fa-f\s]*>)|(\[)|(\]))"));
+    static const QRegularExpression token(QStringLiteral(R"((/[A-Za-z0-9]+)|(-?\d*\.?\d+)|([A-Za-z'"*]+)|(\((?:\\.|[^\\)])*\))|(<[0-9A-Fa-f\s]*>))"));
     auto it = token.globalMatch(QString::fromLatin1(content));
     while (it.hasNext()) {
         const auto match = it.next();
         if (match.capturedLength(1)) {
-            operands.push_back(match.captured(1).toDouble());
+            lastName = match.captured(1).mid(1);
             continue;
         }
-        const QString op = match.captured(2);
+        if (match.capturedLength(2)) {
+            operands.push_back(match.captured(2).toDouble());
+            continue;
+        }
+        const QString op = match.captured(3);
         if (op.isEmpty())
             continue;
         const auto n = operands.size();
@@ -129,8 +144,6 @@ void Reach(const QByteArray& content, qreal& rightmost)
             note(operands[n - 4] + operands[n - 2], operands[n - 3] + operands[n - 1], ctm);
         } else if ((op == u"m" || op == u"l") && n >= 2) {
             note(operands[n - 2], operands[n - 1], ctm);
-        } else if (op == u"c" && n >= 6) {
-            note(operands[n - 2], operands[n - 1], ctm);
         } else if (op == u"BT") {
             textLine = QTransform();
         } else if (op == u"Tm" && n >= 6) {
@@ -141,10 +154,46 @@ void Reach(const QByteArray& content, qreal& rightmost)
             textLine = QTransform::fromTranslate(operands[n - 2], operands[n - 1]) * textLine;
             note(0, 0, textLine * ctm);
         } else if (op == u"Do") {
-            note(1, 0, ctm);
+            pictures.push_back({lastName, ctm});
         }
         operands.clear();
     }
+}
+
+// The stream of object `number` and its dictionary.
+bool ObjectStream(const QByteArray& pdf, int number, QByteArray& dictionary, QByteArray& data)
+{
+    const QByteArray head = QByteArray::number(number) + " 0 obj";
+    qsizetype at = pdf.indexOf("\n" + head);
+    if (at < 0)
+        return false;
+    const qsizetype streamAt = pdf.indexOf("stream\n", at);
+    const qsizetype endObj = pdf.indexOf("endobj", at);
+    if (streamAt < 0 || (endObj >= 0 && endObj < streamAt))
+        return false;
+    dictionary = pdf.mid(at, streamAt - at);
+    const qsizetype end = pdf.indexOf("endstream", streamAt);
+    data = pdf.mid(streamAt + 7, end - streamAt - 7);
+    return true;
+}
+
+// The right-most inked column of a JPEG picture, as a share of its width (0 when all is white).
+qreal InkedShare(const QByteArray& jpeg, const QSize& size)
+{
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    QImageReader reader(&buffer, "jpeg");
+    // A page at printer resolution is large: a twelfth of it tells the edge well enough.
+    reader.setScaledSize(size / 12);
+    const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        return -1;
+
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 160)
+                return qreal(x + 1) / image.width();
+    return 0;
 }
 
 PdfPageReach ReadFirstPage(const QByteArray& pdf)
@@ -155,31 +204,27 @@ PdfPageReach ReadFirstPage(const QByteArray& pdf)
     if (box.hasMatch())
         reach.mediaBox = QSizeF(box.captured(3).toDouble() - box.captured(1).toDouble(),
                                 box.captured(4).toDouble() - box.captured(2).toDouble());
-    // Every compressed stream that inflates to drawing operators counts; pictures and fonts do not parse
-    // as such and add nothing.
-    qsizetype at = 0;
-    while ((at = pdf.indexOf("stream", at)) >= 0) {
-        qsizetype start = at + 6;
-        if (pdf.mid(start, 2) == "\r\n")
-            start += 2;
-        else if (pdf.at(start) == '\n')
-            start += 1;
-        else {
-            at = start;
+    static const QRegularExpression contents(QStringLiteral(R"(/Contents\s+(\d+) 0 R)"));
+    const auto page = contents.match(QString::fromLatin1(pdf));
+    QByteArray dictionary, data;
+    if (!page.hasMatch() || !ObjectStream(pdf, page.captured(1).toInt(), dictionary, data))
+        return reach;
+    QList<Placed> pictures;
+    Reach(dictionary.contains("/FlateDecode") ? Inflate(data) : data, reach.rightmost, pictures);
+    for (const Placed& picture : pictures) {
+        const QRegularExpression ref(QStringLiteral(R"(/%1\s+(\d+) 0 R)").arg(picture.name));
+        const auto found = ref.match(QString::fromLatin1(pdf));
+        QByteArray imageDictionary, image;
+        if (!found.hasMatch() || !ObjectStream(pdf, found.captured(1).toInt(), imageDictionary, image) ||
+            !imageDictionary.contains("/DCTDecode"))
             continue;
-        }
-        const qsizetype end = pdf.indexOf("endstream", start);
-        if (end < 0)
-            break;
-        const QByteArray dictionary = pdf.mid(std::max<qsizetype>(0, at - 200), 200);
-        const QByteArray data = pdf.mid(start, end - start);
-        if (dictionary.contains("/FlateDecode") && !dictionary.contains("/Subtype /Image") &&
-            !dictionary.contains("/Length1")) {
-            const QByteArray content = Inflate(data);
-            if (content.contains(" re") || content.contains(" Tm") || content.contains(" cm"))
-                Reach(content, reach.rightmost);
-        }
-        at = end + 9;
+        static const QRegularExpression width(QStringLiteral(R"(/Width\s+(\d+))"));
+        static const QRegularExpression height(QStringLiteral(R"(/Height\s+(\d+))"));
+        const QString text = QString::fromLatin1(imageDictionary);
+        const QSize size(width.match(text).captured(1).toInt(), height.match(text).captured(1).toInt());
+        const qreal share = InkedShare(image, size);
+        if (share > 0)
+            reach.rightmost = std::max(reach.rightmost, picture.ctm.map(QPointF(share, 0.5)).x());
     }
     return reach;
 }
@@ -195,6 +240,7 @@ TEST(PrintZoom, ScalesOnlyWhatIsWiderThanThePage)
 struct PageCase {
     const char* what;
     QPageLayout::Orientation orientation;
+    int ausrichtung; // the view's "Ausrichtung Drucker"
 };
 
 class SeriesPrintTest : public ::testing::TestWithParam<PageCase> {};
@@ -207,7 +253,7 @@ TEST_P(SeriesPrintTest, ATwentyRaceSeriesIsPrintedWithinThePageWidth)
     TempProgramDir dir;
     RecordingUi ui;
     TData_RaceFile rf(dir.path(), QStringList{dir.file("series.zrg")}, ui);
-    const QString page = WriteSeriesPage(rf, dir.path());
+    const QString page = WriteSeriesPage(rf, dir.path(), GetParam().ausrichtung);
     QLocale::setDefault(QLocale::c());
 
     QWidget host;
@@ -219,12 +265,16 @@ TEST_P(SeriesPrintTest, ATwentyRaceSeriesIsPrintedWithinThePageWidth)
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), GetParam().orientation, QMarginsF(10, 10, 10, 10),
-                                      QPageLayout::Millimeter));
+    // As the page set-up dialog leaves it: paper, margins, orientation.
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    printer.setPageOrientation(GetParam().orientation);
     printer.setOutputFileName(dir.file("serie.pdf"));
     ASSERT_TRUE(browser.PrintTo(printer, 60000));
     EXPECT_LT(browser.LastPrintZoom(), 1.0) << "20 races are wider than an A4 page";
 
+    if (qEnvironmentVariableIsSet("ZRG_KEEP_PDF"))
+        QFile::copy(dir.file("serie.pdf"), qEnvironmentVariable("ZRG_KEEP_PDF") + GetParam().what + ".pdf");
     QFile pdf(dir.file("serie.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const PdfPageReach reach = ReadFirstPage(pdf.readAll());
@@ -240,7 +290,7 @@ TEST_P(SeriesPrintTest, ATwentyRaceSeriesIsPrintedWithinThePageWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SeriesPrintTest,
-                         ::testing::Values(PageCase{"A4 portrait", QPageLayout::Portrait},
-                                           PageCase{"A4 landscape from the page set-up", QPageLayout::Landscape}));
+                         ::testing::Values(PageCase{"A4 portrait", QPageLayout::Portrait, 0},
+                                           PageCase{"A4 landscape from the page set-up", QPageLayout::Landscape, 1}));
 
 } // namespace
