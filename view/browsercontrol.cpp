@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
-#include <memory>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <memory>
 
 namespace {
 
@@ -158,8 +158,8 @@ qreal WebEngineBrowser::FitPageWidth(qreal pageWidth, int timeoutMs)
 
 void WebEngineBrowser::SetDocumentZoom(qreal zoom, int timeoutMs)
 {
-    RunScript(QStringLiteral("document.documentElement.style.zoom='%1';").arg(zoom == 1.0 ? QString() : QString::number(zoom, 'f', 4)),
-              timeoutMs);
+    const QString value = zoom == 1.0 ? QString() : QString::number(zoom, 'f', 4);
+    RunScript(QStringLiteral("document.documentElement.style.zoom='%1';").arg(value), timeoutMs);
 }
 
 bool WebEngineBrowser::PrintTo(QPrinter& printer, int timeoutMs)
@@ -172,10 +172,11 @@ bool WebEngineBrowser::PrintTo(QPrinter& printer, int timeoutMs)
         // layout. Through a printer it would get each page as a picture, which Qt draws scaled to the
         // paper from the margin on, so its right and bottom edges would run off the paper.
         QWebEnginePage* page = m_view->page();
-        const auto connection = connect(page, &QWebEnginePage::pdfPrintingFinished, this, [&](const QString&, bool ok) {
-            finished = true;
-            success = ok;
-        });
+        const auto connection =
+            connect(page, &QWebEnginePage::pdfPrintingFinished, this, [&](const QString&, bool ok) {
+                finished = true;
+                success = ok;
+            });
         page->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
         WaitForSignal(page, &QWebEnginePage::pdfPrintingFinished, timeoutMs, finished);
         disconnect(connection);

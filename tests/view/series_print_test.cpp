@@ -273,8 +273,6 @@ TEST_P(SeriesPrintTest, ATwentyRaceSeriesIsPrintedWithinThePageWidth)
     ASSERT_TRUE(browser.PrintTo(printer, 60000));
     EXPECT_LT(browser.LastPrintZoom(), 1.0) << "20 races are wider than an A4 page";
 
-    if (qEnvironmentVariableIsSet("ZRG_KEEP_PDF"))
-        QFile::copy(dir.file("serie.pdf"), qEnvironmentVariable("ZRG_KEEP_PDF") + GetParam().what + ".pdf");
     QFile pdf(dir.file("serie.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const PdfPageReach reach = ReadFirstPage(pdf.readAll());
