@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -104,4 +105,17 @@ int ScaleFontSize(int sliderPosition)
 int ScaleStartFontSize(int storedSize)
 {
     return storedSize < 7 || storedSize > 18 ? kMiddleFontSize : storedSize;
+}
+
+int ButtonExtraWidth(int room, const QList<int>& captionWidths, int designExtra)
+{
+    // Narrower than this a caption touches its button's edge.
+    constexpr int kLeastExtra = 8;
+    if (captionWidths.isEmpty())
+        return designExtra;
+    int captions = 0;
+    for (int width : captionWidths)
+        captions += width;
+    const int share = (room - captions) / int(captionWidths.size());
+    return std::clamp(share, kLeastExtra, designExtra);
 }

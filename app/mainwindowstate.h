@@ -2,6 +2,7 @@
 // What the main window shows of the open race file: caption, the four information labels, which buttons
 // are visible and which menu items enabled. Kept apart from the window so the rules are tested without it.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -37,3 +38,7 @@ int ScaleSliderPosition(int fontSize);
 int ScaleFontSize(int sliderPosition);
 // The stored size the font-size dialog starts from: a size below 7 or above 18 counts as 11.
 int ScaleStartFontSize(int storedSize);
+
+// The width every button of the main window's bar gets beside its caption: `designExtra` where `room`
+// holds all visible buttons so, less where it does not, so that all still show; at least a few pixels.
+int ButtonExtraWidth(int room, const QList<int>& captionWidths, int designExtra);

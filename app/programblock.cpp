@@ -46,7 +46,6 @@ bool ProgramBlock::Start()
 
     auto splash = std::make_unique<TSplashScreen>();
     splash->show();
-    QApplication::setApplicationDisplayName(QStringLiteral("Ostrel Regatta Scoring"));
     splash->repaint();
     QCoreApplication::processEvents();
     try {

@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 QString SingleInstanceLock::DefaultDirectory()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -15,12 +19,17 @@ namespace {
 
 QString LockFileName(const QString& directory, const QString& key)
 {
-    // The temporary folder is shared by all users: one lock per user there.
+    // The temporary folder is shared by all users: one lock per user there. The numeric user ID names it,
+    // since the user name in the environment may be missing or the same for two accounts.
     QString name = key;
     if (directory == QDir::tempPath()) {
-        const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+#ifdef Q_OS_UNIX
+        name += u'-' + QString::number(::getuid());
+#else
+        const QString user = qEnvironmentVariable("USERNAME");
         if (!user.isEmpty())
             name += u'-' + user;
+#endif
     }
     return QDir(directory).filePath(name + QStringLiteral(".lock"));
 }

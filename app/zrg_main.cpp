@@ -28,6 +28,7 @@
 #include "view/zrg_view.h"
 #include "gui/filedialogs.h"
 #include "gui/helppages.h"
+#include "gui/translations.h"
 #include "gui/urlopener.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
@@ -39,6 +40,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -69,6 +72,8 @@ const char16_t* const kButtonCaptions[13] = {u"Neu",     u"Öffnen",   u"Stammda
                                              u"Info",    u"Ansicht",  u"Ende"};
 constexpr int kButtonHeight = 40;
 constexpr int kButtonExtraWidth = 60;
+// A few pixels the bar keeps free, so rounding in the style never pushes the last button behind ».
+constexpr int kButtonBarSlack = 4;
 constexpr int kPortalButton = 4;
 
 QAction* NewAction(QObject* parent, const QString& caption, const QKeySequence& shortcut = {})
@@ -123,6 +128,7 @@ TZRGMain::TZRGMain(const QString& programPath, const QStringList& arguments, Cor
     m_meldeliste = std::make_unique<TData_Meldeliste>(*m_racefile);
     RefreshMainWindow();
     RestoreFormPlacement(this);
+    SetFirstPlacementAnchor(ButtonBar);
     ZRGMain = this;
 }
 
@@ -261,6 +267,7 @@ void TZRGMain::CreateButtonBar()
         Buttons[i] = button;
         entries[i] = ButtonBar->addWidget(button);
     }
+    m_buttonEntries = entries;
     ButtonGruppen = entries[3];
     ButtonWFNET = entries[kPortalButton];
     ButtonORCint = entries[6];
@@ -321,9 +328,10 @@ void TZRGMain::CreatePanels()
 void TZRGMain::CreateStatusBar()
 {
     const int widths[4] = {80, 200, 500, 50};
-    const char16_t* texts[4] = {u"Datum", u"Version:    ", u"", u"Language"};
+    const QString texts[4] = {QStringLiteral("Datum"), QStringLiteral("Version:    ") + ProgramVersion(), QString(),
+                              QStringLiteral("Language")};
     for (int i = 0; i < 4; ++i) {
-        auto* panel = new QLabel(QString::fromUtf16(texts[i]), statusBar());
+        auto* panel = new QLabel(texts[i], statusBar());
         // The date is never squeezed below its text (a long date, a large font), also in a narrow window;
         // the other panels keep at least their designed widths and grow with their texts.
         if (i == 0)
@@ -401,10 +409,23 @@ void TZRGMain::RefreshMainWindow()
 void TZRGMain::UpdateButtonWidths()
 {
     const QFontMetrics metrics(font());
-    for (QToolButton* button : Buttons) {
-        button->setFont(font());
-        button->setFixedSize(metrics.horizontalAdvance(button->text()) + kButtonExtraWidth, kButtonHeight);
+    QList<int> captions;
+    for (int i = 0; i < int(Buttons.size()); ++i) {
+        Buttons[i]->setFont(font());
+        if (m_buttonEntries[i]->isVisible())
+            captions.push_back(metrics.horizontalAdvance(Buttons[i]->text()));
     }
+    // What the bar has for its buttons: the window less the bar's frame, margins and the gaps between them.
+    const QStyle* style = ButtonBar->style();
+    const int frame = style->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, ButtonBar) +
+                      style->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, ButtonBar);
+    const int spacing = style->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, ButtonBar);
+    const QMargins margins = ButtonBar->contentsMargins();
+    const int room = width() - 2 * frame - margins.left() - margins.right() -
+                     spacing * std::max<int>(int(captions.size()) - 1, 0) - kButtonBarSlack;
+    const int extra = ButtonExtraWidth(room, captions, kButtonExtraWidth);
+    for (QToolButton* button : Buttons)
+        button->setFixedSize(metrics.horizontalAdvance(button->text()) + extra, kButtonHeight);
 }
 
 void TZRGMain::CloseOtherForms()
@@ -456,6 +477,8 @@ void TZRGMain::closeEvent(QCloseEvent* event)
 void TZRGMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        UpdateButtonWidths();
     m_placementTimer.start();
 }
 

@@ -185,6 +185,8 @@ private:
     bool m_teamOn = false;
     QTimer m_placementTimer;
     bool m_newsLoaded = false;
+    // The bar's entries of `Buttons`, whose visibility says which buttons take room.
+    std::array<QAction*, 13> m_buttonEntries{};
 };
 
 // The one main window while it exists.

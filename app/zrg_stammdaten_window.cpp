@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
@@ -333,7 +334,8 @@ void TZRGStammdaten::BuildLayout()
     SplitterSpalten->setStyleSheet(QStringLiteral("QSplitter::handle { background: red; }"));
     RaceOfficials = new TRaceOfficialsPanel(m_raceFile, this);
     SplitterUnten = new QSplitter(Qt::Vertical, this);
-    SplitterUnten->addWidget(SplitterSpalten);
+    // The settings columns are taller than a small screen: they scroll, and the window fits the screen.
+    SplitterUnten->addWidget(InScrollArea(SplitterSpalten));
     SplitterUnten->addWidget(RaceOfficials);
     SplitterUnten->setHandleWidth(4);
     SplitterUnten->setStyleSheet(QStringLiteral("QSplitter::handle { background: red; }"));
@@ -476,7 +478,9 @@ void TZRGStammdaten::FormActivate()
 {
     m_filling = true;
     if (const QScreen* screen = this->screen()) {
-        const QSize available = screen->size();
+        // The whole frame, title bar included, within the screen less its task bar.
+        const QSize frame = frameGeometry().size() - size();
+        const QSize available = screen->availableGeometry().size() - frame;
         resize(std::min(width(), available.width()), std::min(height(), available.height()));
     }
     FillPointSystem();

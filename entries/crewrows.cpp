@@ -13,6 +13,9 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace {
 
@@ -66,6 +69,7 @@ TCrewRows::TCrewRows(TData_RaceFile& raceFile, bool& clubNumberChanged, QWidget*
     LabelVorsAkkre = Heading(heading, QStringLiteral("LabelVorsAkkre"), QStringLiteral("Akkred."), kColumns[3].width);
     LabelClubkzV = Heading(heading, QStringLiteral("LabelClubkzV"), QStringLiteral("Club-Nr"), kColumns[4].width);
     LabelClubNrV = Heading(heading, QStringLiteral("LabelClubNrV"), QStringLiteral("Club"), kColumns[5].width);
+    ApplyColumnWidths();
     SpeedButtonOeSV2 = new QToolButton;
     SpeedButtonOeSV2->setObjectName(QStringLiteral("SpeedButtonOeSV2"));
     SpeedButtonOeSV2->setText(QStringLiteral("OeSV"));
@@ -94,6 +98,27 @@ TCrewRows::TCrewRows(TData_RaceFile& raceFile, bool& clubNumberChanged, QWidget*
     connect(ButtonVorschoterAdd, &QToolButton::clicked, this, &TCrewRows::ButtonVorschoterAddClick);
 }
 
+void TCrewRows::ApplyColumnWidths()
+{
+    // A column is as wide as its heading needs at least (in the font the window has now), so no
+    // heading runs into the next one; the fields below take the same width.
+    const std::array<QLabel*, 6> headings = {LabelNameV, LabelVerband, LabelJgV, LabelVorsAkkre, LabelClubkzV,
+                                             LabelClubNrV};
+    for (int i = 0; i < int(headings.size()); ++i) {
+        m_columnWidths[i] = std::max(kColumns[i].width, headings[i]->sizeHint().width() + kSpacing);
+        headings[i]->setFixedWidth(m_columnWidths[i]);
+        for (const Row& row : m_rows)
+            row.edits[int(kColumns[i].field)]->setFixedWidth(m_columnWidths[i]);
+    }
+}
+
+void TCrewRows::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        ApplyColumnWidths();
+}
+
 int TCrewRows::IndexFromControlName(const QString& name)
 {
     qsizetype start = name.size();
@@ -111,9 +136,10 @@ TCrewRows::Row TCrewRows::CreateRow(int n)
     auto* layout = new QHBoxLayout(row.panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kSpacing);
-    for (const TCrewColumn& column : kColumns) {
+    for (int i = 0; i < int(std::size(kColumns)); ++i) {
+        const TCrewColumn& column = kColumns[i];
         auto* edit = new QLineEdit(row.panel);
-        edit->setFixedWidth(column.width);
+        edit->setFixedWidth(m_columnWidths[i]);
         const TCrewField field = column.field;
         // The member number is the row's, fixed for the row's lifetime.
         connect(edit, &QLineEdit::textEdited, this, [this, n, field] { FieldEdited(n, field); });

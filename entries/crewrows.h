@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -78,8 +79,10 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void ApplyColumnWidths();
     struct Row {
         QWidget* panel = nullptr;
         QLineEdit* edits[6] = {};
@@ -99,6 +102,7 @@ private:
     QString m_id;
     QList<Row> m_rows; // row n - 1 holds member n
     QWidget* m_rowsPanel = nullptr;
+    std::array<int, 6> m_columnWidths{}; // of the heading and the fields below it, left to right
     QVBoxLayout* m_rowsLayout = nullptr;
     bool m_birthYear = true, m_accreditation = false, m_clubAbbreviation = false, m_clubNumber = false;
 };

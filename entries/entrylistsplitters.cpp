@@ -21,6 +21,8 @@ constexpr int kLowestCrewTabs = 10;
 
 int ReadSize(const ZrgSettings& settings, const QString& key, int def)
 {
+    if (!settings.ValueExists(kSection, key))
+        return def;
     return std::max(0, settings.ReadInteger(kSection, key, def));
 }
 
@@ -31,12 +33,12 @@ int ColumnWidth(int width)
 
 } // namespace
 
-TEntryListSplitterSizes TEntryListSplitters::Read(const ZrgSettings& settings, bool crewOn)
+TEntryListSplitterSizes TEntryListSplitters::Read(const ZrgSettings& settings, bool crewOn,
+                                                  const TEntryListSplitterSizes& defaults)
 {
-    const TEntryListSplitterSizes defaults;
     TEntryListSplitterSizes sizes;
     sizes.pageControlHeight = ReadSize(settings, kSplitter2, defaults.pageControlHeight);
-    if (crewOn && sizes.pageControlHeight < kLowestCrewTabs)
+    if (crewOn && sizes.pageControlHeight < kLowestCrewTabs && sizes.pageControlHeight != TabsTakeTheRest)
         sizes.pageControlHeight = kLowestCrewTabs;
     sizes.groupListHeight = ReadSize(settings, kSplitter3, defaults.groupListHeight);
     sizes.participationHeight = ReadSize(settings, kSplitter5, defaults.participationHeight);
@@ -59,4 +61,26 @@ void TEntryListSplitters::Write(ZrgSettings& settings, const TEntryListSplitterS
 int TEntryListSplitters::DraggedHelmWidth(int width)
 {
     return std::max(MinimumHelmWidth, width);
+}
+
+bool TEntryListSplitters::AllStored(const ZrgSettings& settings)
+{
+    for (const QString& key : {kSplitter1, kSplitter2, kSplitter3, kSplitter4, kSplitter5, kSplitter6})
+        if (!settings.ValueExists(kSection, key))
+            return false;
+    return true;
+}
+
+TEntryListSplitterSizes TEntryListSplitters::FittingDefaults(int helmFieldsWidth, int boatFieldsWidth)
+{
+    TEntryListSplitterSizes sizes;
+    sizes.pageControlHeight = TabsTakeTheRest;
+    sizes.helmWidth = std::clamp(helmFieldsWidth, MinimumHelmWidth, kWidestColumn);
+    sizes.boatWidth = std::clamp(boatFieldsWidth, MinimumHelmWidth, kWidestColumn);
+    return sizes;
+}
+
+int TEntryListSplitters::TabsHeight(int splitterHeight, int columnsHeight)
+{
+    return std::max(kLowestCrewTabs, splitterHeight - columnsHeight);
 }

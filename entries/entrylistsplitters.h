@@ -21,10 +21,22 @@ public:
     // The stored positions as the window applies them. A column wider than 1000 pixels (a setting from
     // a larger screen) gets 400; with a crew the tabs stay at least 10 high, so they can be dragged open
     // again; a negative value counts as 0.
-    static TEntryListSplitterSizes Read(const ZrgSettings& settings, bool crewOn);
+    // A position "zrg.ini" does not hold comes from `defaults`.
+    static TEntryListSplitterSizes Read(const ZrgSettings& settings, bool crewOn,
+                                        const TEntryListSplitterSizes& defaults = {});
     // Stores all six positions; the caller writes the file.
     static void Write(ZrgSettings& settings, const TEntryListSplitterSizes& sizes);
     // A helm column dragged narrower than this is put back to it: its fields must stay reachable.
     static constexpr int MinimumHelmWidth = 50;
     static int DraggedHelmWidth(int width);
+
+    // True when "zrg.ini" holds all six positions.
+    static bool AllStored(const ZrgSettings& settings);
+    // The tabs' height that stands for "what the columns leave".
+    static constexpr int TabsTakeTheRest = -1;
+    // The defaults of a first opening: the helm and boat columns as wide as their fields need, the tabs
+    // below them with what the columns leave, the rest as `TEntryListSplitterSizes` says.
+    static TEntryListSplitterSizes FittingDefaults(int helmFieldsWidth, int boatFieldsWidth);
+    // The tabs' height when the columns above them need `columnsHeight` of a divider `splitterHeight` high.
+    static int TabsHeight(int splitterHeight, int columnsHeight);
 };

@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -993,12 +994,29 @@ void TMeldungDetailEditor::ApplySplitterSizes(const TEntryListSplitterSizes& siz
     if (m_splitterSizesPending)
         return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    SetPartSize(Splitter2, 1, sizes.pageControlHeight);
+    int tabsHeight = sizes.pageControlHeight;
+    if (tabsHeight == TEntryListSplitters::TabsTakeTheRest) {
+        int columns = 0;
+        for (const QScrollArea* area : {ScrollBoxSteuermann, ScrollBoxBoot, ScrollBoxGruppen})
+            if (!area->isHidden())
+                columns = std::max(columns, area->widget()->sizeHint().height() + 2 * area->frameWidth());
+        tabsHeight = TEntryListSplitters::TabsHeight(Total(Splitter2->sizes()), columns);
+    }
+    SetPartSize(Splitter2, 1, tabsHeight);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     SetPartSize(Splitter1, 0, sizes.helmWidth);
     SetPartSize(Splitter4, 0, sizes.boatWidth);
     if (!CheckListBoxGruppenZuordnung->isHidden() && !PanelTeilnahmen->isHidden())
         Splitter3->setSizes({sizes.groupListHeight, sizes.participationHeight});
+}
+
+TEntryListSplitterSizes TMeldungDetailEditor::FittingSplitterSizes() const
+{
+    auto needs = [](const QScrollArea* area) {
+        return area->widget()->sizeHint().width() + 2 * area->frameWidth() +
+               area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    };
+    return TEntryListSplitters::FittingDefaults(needs(ScrollBoxSteuermann), needs(ScrollBoxBoot));
 }
 
 void TMeldungDetailEditor::MeasureSplitterSizes(TEntryListSplitterSizes& sizes) const

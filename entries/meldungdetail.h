@@ -69,6 +69,8 @@ public:
     // positions of the dividers that are on screen and leaves the others as they are.
     void ApplySplitterSizes(const TEntryListSplitterSizes& sizes);
     void MeasureSplitterSizes(TEntryListSplitterSizes& sizes) const;
+    // The positions of a first opening, from what the columns' fields need.
+    TEntryListSplitterSizes FittingSplitterSizes() const;
 
     // Writes the value of the control that changed; user-action signals end here.
     void GlobalChange(QObject* sender);

@@ -426,7 +426,16 @@ void TZRGMeldeliste::ApplyCentralSettings()
     m_editor->ApplyRegattaSystems();
     m_editor->ApplySettingsSlots([this](int slot) { return m_model.SettingsSlotOn(slot); },
                                  m_model.FeePanelOn());
-    const TEntryListSplitterSizes sizes = TEntryListSplitters::Read(ZrgSettings(), CrewOn());
+    const ZrgSettings settings;
+    TEntryListSplitterSizes fitting;
+    if (!TEntryListSplitters::AllStored(settings)) {
+        fitting = m_editor->FittingSplitterSizes();
+        // The list's panel as wide as its sort, search and filter fields need.
+        const QMargins margins = PanelLeft->layout()->contentsMargins();
+        fitting.listWidth =
+            std::max(fitting.listWidth, PanelLeftTop->sizeHint().width() + margins.left() + margins.right());
+    }
+    const TEntryListSplitterSizes sizes = TEntryListSplitters::Read(settings, CrewOn(), fitting);
     const int total = qMax(Splitter6->width(), sizes.listWidth + 1);
     Splitter6->setSizes({sizes.listWidth, total - sizes.listWidth});
     m_editor->ApplySplitterSizes(sizes);

@@ -67,6 +67,7 @@ TZRGPickUpSpez::TZRGPickUpSpez(TData_RaceFile& raceFile, QWidget* parent)
             ShowHelpPage(QStringLiteral("groups.htm#pickupscoring"));
     });
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+    RestoreFormPlacement(this);
 }
 
 bool TZRGPickUpSpez::event(QEvent* e)

@@ -145,6 +145,7 @@ void TzrgTeam::FillLists()
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
+    WidenColumnsToContents(CheckListBoxMeldungen);
     ListBoxTeams->clear();
     ListBoxTeams->addItems(TeamNames(m_rf, ids, m_newTeams));
     // The team chosen before stays chosen while it still exists.

@@ -1,5 +1,6 @@
 #include "gui/messageboxui.h"
 
+#include "gui/modaldialogs.h"
 #include "gui/translations.h"
 
 #include <QApplication>
@@ -7,37 +8,39 @@
 
 namespace {
 
-QString Title()
+QMessageBox::StandardButton Show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                 QMessageBox::StandardButtons buttons)
 {
-    return ProgramTitle();
+    QMessageBox box(icon, ProgramTitle(), text, buttons, parent);
+    KeepTitleWhole(box);
+    return QMessageBox::StandardButton(ExecModal(box));
 }
 
 } // namespace
 
 void MessageBoxUi::ErrorBox(const QString& text)
 {
-    QMessageBox::critical(m_parent, Title(), text, QMessageBox::Ok);
+    Show(m_parent, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 void MessageBoxUi::InfoBox(const QString& text)
 {
-    QMessageBox::information(m_parent, Title(), text, QMessageBox::Ok);
+    Show(m_parent, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 bool MessageBoxUi::WarningYesNo(const QString& text)
 {
-    return QMessageBox::warning(m_parent, Title(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return Show(m_parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool MessageBoxUi::QuestionYesNo(const QString& text)
 {
-    return QMessageBox::question(m_parent, Title(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return Show(m_parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 CoreUi::Answer MessageBoxUi::QuestionYesNoCancel(const QString& text)
 {
-    switch (QMessageBox::question(m_parent, Title(), text,
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    switch (Show(m_parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:

@@ -13,6 +13,11 @@ int ExecModal(QDialog& dialog);
 using ModalRunner = std::function<int(QDialog& dialog)>;
 void SetModalRunner(ModalRunner runner);
 
+// The dialog at least as wide as the window system's title bar needs to show `dialog`'s title whole
+// (its text beside the bar's icon and buttons), however short the dialog's own text is.
+void KeepTitleWhole(QDialog& dialog);
+int TitleBarWidth(const QString& title);
+
 // An input box: `text` is offered for editing and replaced by the answer when the user confirms; false
 // when the user cancels. Windows keep one as a replaceable member, so tests answer it without a dialog.
 using InputQueryFunction = std::function<bool(const QString& caption, const QString& prompt, QString& text)>;

@@ -9,6 +9,11 @@ QString ProgramTitle()
     return QStringLiteral("Ostrel Regatta Scoring");
 }
 
+QString ProgramVersion()
+{
+    return QStringLiteral(ZRG_PROGRAM_VERSION);
+}
+
 QTranslator* InstallGermanQtTranslations(QCoreApplication& app)
 {
     // Owned by the application, so the texts stay translated for the whole run.

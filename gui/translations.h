@@ -10,6 +10,8 @@ class QTranslator;
 // The program's title in message boxes. Kept out of the application's display name: the window system
 // would append that name to every window title, which already starts with it.
 QString ProgramTitle();
+// The version the program was built as ("1.0").
+QString ProgramVersion();
 
 // Loads Qt's German translations from Qt's translation folder and installs them into `app`, which owns
 // them (deleting the returned translator takes them out again); nullptr, and the dialogs stay in Qt's

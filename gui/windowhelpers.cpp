@@ -6,7 +6,9 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableWidget>
+#include <QTreeView>
 #include <algorithm>
 
 namespace {
@@ -68,17 +70,6 @@ void CloseOtherForms(QWidget* mainWindow)
     }
 }
 
-QRect FitToWorkArea(QRect placement, const QRect& workArea)
-{
-    // Moved, not stretched: a window near an edge keeps its size (a window stretched to the full width
-    // covers the main window at the next start), and only a window larger than the work area shrinks.
-    const int width = std::min(placement.width(), workArea.width());
-    const int height = std::min(placement.height(), workArea.height());
-    const int left = std::clamp(placement.x(), workArea.left(), workArea.left() + workArea.width() - width);
-    const int top = std::clamp(placement.y(), workArea.top(), workArea.top() + workArea.height() - height);
-    return QRect(left, top, width, height);
-}
-
 int FormFontSize(const QWidget* Form)
 {
     const QFont font = Form->font();
@@ -98,14 +89,185 @@ void SetFormFontSize(QWidget* Form, int pointSize)
     Form->setFont(font);
 }
 
+QRect FitToWorkArea(QRect placement, const QRect& workArea)
+{
+    // Moved, not stretched: a window near an edge keeps its size (a window stretched to the full width
+    // covers the main window at the next start), and only a window larger than the work area shrinks.
+    const int width = std::min(placement.width(), workArea.width());
+    const int height = std::min(placement.height(), workArea.height());
+    const int left = std::clamp(placement.x(), workArea.left(), workArea.left() + workArea.width() - width);
+    const int top = std::clamp(placement.y(), workArea.top(), workArea.top() + workArea.height() - height);
+    return QRect(left, top, width, height);
+}
+
+namespace {
+
+// A cascaded window opens one title bar further right and down than the one before.
+constexpr int kCascadeOffset = 24;
+
+QRect PickWorkArea(const QRect& frame, const QList<QRect>& workAreas)
+{
+    if (workAreas.isEmpty())
+        return frame;
+    for (const QRect& area : workAreas)
+        if (area.contains(frame.center()))
+            return area;
+    QRect best = workAreas.first();
+    qint64 bestOverlap = 0;
+    for (const QRect& area : workAreas) {
+        const QRect overlap = area.intersected(frame);
+        const qint64 size = qint64(overlap.width()) * overlap.height();
+        if (size > bestOverlap) {
+            bestOverlap = size;
+            best = area;
+        }
+    }
+    return best;
+}
+
+QSize FrameSize(const QSize& client, const QMargins& margins)
+{
+    return client.grownBy(margins);
+}
+
+} // namespace
+
+Placement PlaceWindow(const PlacementRequest& request)
+{
+    const QMargins& margins = request.frameMargins;
+    const QSize minimumFrame = FrameSize(request.minimumClientSize, margins);
+    QRect frame;
+    if (request.storedFrame) {
+        frame = *request.storedFrame;
+        frame.setSize(frame.size().expandedTo(minimumFrame));
+    } else {
+        const QSize size = FrameSize(request.clientSize.expandedTo(request.minimumClientSize), margins);
+        frame = QRect(request.designPosition, size);
+        const QRect home = request.cascadeOrigin
+                               ? PickWorkArea(QRect(*request.cascadeOrigin, QSize(1, 1)), request.workAreas)
+                               : (request.workAreas.isEmpty() ? frame : request.workAreas.first());
+        if (request.first == FirstPlacement::Centred) {
+            frame.moveCenter(home.center());
+        } else if (request.cascadeOrigin) {
+            const int offset = kCascadeOffset * std::max(request.cascadeStep, 0);
+            frame.moveTopLeft(*request.cascadeOrigin + QPoint(offset, offset));
+            // A cascade that would run off the screen starts again at the button bar.
+            if (!home.contains(frame))
+                frame.moveTopLeft(*request.cascadeOrigin);
+        }
+    }
+    const QRect area = PickWorkArea(frame, request.workAreas);
+    Placement placement;
+    placement.frame = request.workAreas.isEmpty() ? frame : FitToWorkArea(frame, area);
+    const QSize client = placement.frame.size().shrunkBy(margins);
+    placement.clientSize = client.expandedTo(request.minimumClientSize);
+    return placement;
+}
+
+namespace {
+
+QPointer<QWidget>& FirstPlacementAnchor()
+{
+    static QPointer<QWidget> anchor;
+    return anchor;
+}
+
+int& CascadeCount()
+{
+    static int count = 0;
+    return count;
+}
+
+QList<QRect> WorkAreas()
+{
+    QList<QRect> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        areas.push_back(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            areas.push_back(screen->availableGeometry());
+    return areas;
+}
+
+QMargins MarginsOf(const QWidget* w)
+{
+    const QRect frame = w->frameGeometry();
+    const QRect client = w->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+// Before a window is first on screen the window manager has not told its frame yet: the frame of a
+// window already shown (the main window's) is the best guess, as all windows get the same decoration.
+QMargins KnownFrameMargins(const QWidget* Form)
+{
+    if (Form->isVisible())
+        return MarginsOf(Form);
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != Form && w->isVisible() && w->isWindow() && !MarginsOf(w).isNull())
+            return MarginsOf(w);
+    return QMargins();
+}
+
+// Where no frame was known at placing, the window is placed again once the window manager has framed it,
+// so the title bar of the first window of a run does not end up above the screen either.
+class FrameArrivalFilter : public QObject {
+public:
+    FrameArrivalFilter(QWidget* form, QRect frame, QSize client)
+        : QObject(form), m_form(form), m_frame(frame), m_client(client)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_form && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                                  event->type() == QEvent::Show)) {
+            // A size the window was given after its placement (by its opener) stays.
+            if (m_form->size() != m_client) {
+                m_form->removeEventFilter(this);
+                deleteLater();
+                return false;
+            }
+            const QMargins margins = MarginsOf(m_form);
+            if (!margins.isNull() && m_form->isVisible()) {
+                PlacementRequest request;
+                request.storedFrame = m_frame;
+                request.minimumClientSize = m_form->minimumSizeHint().expandedTo(m_form->minimumSize());
+                request.frameMargins = margins;
+                request.workAreas = WorkAreas();
+                const Placement placement = PlaceWindow(request);
+                m_form->removeEventFilter(this);
+                deleteLater();
+                m_form->resize(placement.clientSize);
+                m_form->move(placement.frame.topLeft());
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_form;
+    QRect m_frame;
+    QSize m_client;
+};
+
+} // namespace
+
+void SetFirstPlacementAnchor(QWidget* bar)
+{
+    FirstPlacementAnchor() = bar;
+    CascadeCount() = 0;
+}
+
 bool SaveFormPlacement(QWidget* Form)
 {
     const QString name = Form->objectName();
+    const QRect frame = Form->frameGeometry();
     ZrgSettings settings;
-    settings.WriteInteger(kHigh, name, Form->height());
-    settings.WriteInteger(kWidth, name, Form->width());
-    settings.WriteInteger(kLeft, name, Form->x());
-    settings.WriteInteger(kTop, name, Form->y());
+    settings.WriteInteger(kHigh, name, frame.height());
+    settings.WriteInteger(kWidth, name, frame.width());
+    settings.WriteInteger(kLeft, name, frame.x());
+    settings.WriteInteger(kTop, name, frame.y());
     settings.WriteInteger(kFontSize, name, FormFontSize(Form));
     try {
         settings.UpdateFile();
@@ -115,24 +277,40 @@ bool SaveFormPlacement(QWidget* Form)
     return true;
 }
 
-void RestoreFormPlacement(QWidget* Form)
+void RestoreFormPlacement(QWidget* Form, FirstPlacement first)
 {
     const QString name = Form->objectName();
     const ZrgSettings settings;
-    QRect placement(settings.ReadInteger(kLeft, name, Form->x()), settings.ReadInteger(kTop, name, Form->y()),
-                    settings.ReadInteger(kWidth, name, Form->width()),
-                    settings.ReadInteger(kHigh, name, Form->height()));
+    const QRect designFrame = Form->frameGeometry();
+    PlacementRequest request;
+    request.frameMargins = KnownFrameMargins(Form);
+    if (settings.ValueExists(kLeft, name) || settings.ValueExists(kTop, name) || settings.ValueExists(kWidth, name) ||
+        settings.ValueExists(kHigh, name)) {
+        const QSize designSize = FrameSize(Form->size(), request.frameMargins);
+        request.storedFrame = QRect(settings.ReadInteger(kLeft, name, designFrame.x()),
+                                    settings.ReadInteger(kTop, name, designFrame.y()),
+                                    settings.ReadInteger(kWidth, name, designSize.width()),
+                                    settings.ReadInteger(kHigh, name, designSize.height()));
+    }
     const int fontSize = settings.ReadInteger(kFontSize, name, FormFontSize(Form));
-    // The screen the window was on, if it is still there; else the primary one.
-    const QScreen* screen = QGuiApplication::screenAt(placement.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    request.clientSize = Form->size();
     // The window never gets smaller than its layout allows, so fit the size it will really have.
-    placement.setSize(placement.size().expandedTo(Form->minimumSizeHint().expandedTo(Form->minimumSize())));
-    if (screen)
-        placement = FitToWorkArea(placement, screen->availableGeometry());
-    Form->resize(std::max(placement.width(), 0), std::max(placement.height(), 0));
-    Form->move(placement.x(), placement.y());
+    request.minimumClientSize = Form->minimumSizeHint().expandedTo(Form->minimumSize());
+    request.workAreas = WorkAreas();
+    request.first = first;
+    request.designPosition = designFrame.topLeft();
+    const QWidget* anchor = FirstPlacementAnchor();
+    const bool cascades = !request.storedFrame && anchor && anchor->window() != Form && anchor->isVisible();
+    if (cascades) {
+        request.cascadeOrigin = anchor->mapToGlobal(QPoint(0, anchor->height()));
+        request.cascadeStep = first == FirstPlacement::Cascade ? CascadeCount()++ : 0;
+    }
+    const Placement placement = PlaceWindow(request);
+    Form->resize(placement.clientSize);
+    // The position of a window is its frame's: the window manager keeps the title bar where it is put.
+    Form->move(placement.frame.topLeft());
+    if (request.storedFrame && request.frameMargins.isNull() && !Form->isVisible())
+        Form->installEventFilter(new FrameArrivalFilter(Form, placement.frame, placement.clientSize));
     SetFormFontSize(Form, fontSize);
 }
 
@@ -170,6 +348,43 @@ void AutoSizeStringGrid(QTableWidget* Grid, bool ShowFirstColumn)
         rows->setMinimumSectionSize(std::min(rows->minimumSectionSize(), rowHeight + 2));
         rows->setDefaultSectionSize(rowHeight + 2);
     }
+}
+
+namespace {
+
+template <class View>
+void WidenColumns(View* view, int columns)
+{
+    for (int col = 0; col < columns; ++col) {
+        if (view->isColumnHidden(col))
+            continue;
+        const int design = view->columnWidth(col);
+        view->resizeColumnToContents(col);
+        view->setColumnWidth(col, std::max(design, view->columnWidth(col)));
+    }
+}
+
+} // namespace
+
+void WidenColumnsToContents(QTableView* Grid)
+{
+    if (Grid->model())
+        WidenColumns(Grid, Grid->model()->columnCount());
+}
+
+void WidenColumnsToContents(QTreeView* List)
+{
+    if (List->model())
+        WidenColumns(List, List->model()->columnCount());
+}
+
+QScrollArea* InScrollArea(QWidget* Content)
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(Content);
+    return area;
 }
 
 int FontTextHeight(const QFont& font, const QString& Text)

@@ -4,13 +4,19 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QFont;
+class QScrollArea;
+class QTableView;
 class QTableWidget;
+class QTreeView;
 
 namespace zrg_detail {
 // A window that was closed for good (closed with delete-on-close, or by CloseOtherForms) is on its way out
@@ -51,16 +57,49 @@ T* FindOrCreateForm(QPointer<T>& Form, Args&&... args)
 // control returns to the event loop, which makes the call safe from inside another window's handler.
 void CloseOtherForms(QWidget* mainWindow);
 
-// Writes height, width, left, top and font size (points) of `Form` under its object name into the
-// sections "ScreenHIGH", "ScreenWIDTH", "ScreenLEFT", "ScreenTOP" and "ScreenFontSize" of "zrg.ini".
-// False when "zrg.ini" cannot be written: a lost placement is no reason to stop a window from closing.
-bool SaveFormPlacement(QWidget* Form);
-// Reads the five values (each with the window's current value as default), fits them onto the work area
-// of the screen they lie on (the primary screen when that screen is gone) and applies them: height, width,
-// left, top, then font size.
-void RestoreFormPlacement(QWidget* Form);
+// Window placement works on the outer frame (title bar and borders included), as the window manager
+// places a window: a client area fitted onto the screen can still have its title bar above it.
+
+// How a window that was never placed before opens.
+enum class FirstPlacement {
+    Cascade, // below the main window's button bar, each such window a step further than the last
+    Centred, // in the middle of the main window's screen
+};
+
+struct PlacementRequest {
+    std::optional<QRect> storedFrame; // the frame kept in "zrg.ini"; none when the window was never placed
+    QSize clientSize;                 // the window's size now (its design size)
+    QSize minimumClientSize;          // what its layout needs at least
+    QMargins frameMargins;            // title bar and borders around the client area
+    QList<QRect> workAreas;           // the available area of every screen (without task bars), primary first
+    FirstPlacement first = FirstPlacement::Cascade;
+    std::optional<QPoint> cascadeOrigin; // just below the main window's button bar; none: the design place
+    int cascadeStep = 0;                 // how many windows were cascaded before this one
+    QPoint designPosition;               // the frame's top-left as the window was built
+};
+
+struct Placement {
+    QRect frame;     // where the frame goes, on one work area wherever it fits
+    QSize clientSize;
+};
+
+// The one placement rule. The frame goes onto the work area of the screen that holds its centre (else
+// the screen it overlaps most, else the primary one), moved rather than stretched; only a frame larger
+// than that area shrinks, never below the window's minimum.
+Placement PlaceWindow(const PlacementRequest& request);
+
 // The placement moved fully into the work area; its size changes only where it is larger than the area.
 QRect FitToWorkArea(QRect placement, const QRect& workArea);
+
+// Writes the frame's height, width, left and top and the font size (points) of `Form` under its object
+// name into the sections "ScreenHIGH", "ScreenWIDTH", "ScreenLEFT", "ScreenTOP" and "ScreenFontSize" of
+// "zrg.ini". False when "zrg.ini" cannot be written: a lost placement is no reason to keep a window open.
+bool SaveFormPlacement(QWidget* Form);
+// Reads the five values and places the window by `PlaceWindow` on the screens there are now, then sets
+// the font size. A window without stored values opens as `first` says.
+void RestoreFormPlacement(QWidget* Form, FirstPlacement first = FirstPlacement::Cascade);
+// Windows opened for the first time cascade from just below `bar` (the main window's button bar).
+void SetFirstPlacementAnchor(QWidget* bar);
 
 // The window's font size in points (a pixel-sized font is converted at the screen's resolution).
 int FormFontSize(const QWidget* Form);
@@ -70,6 +109,14 @@ void SetFormFontSize(QWidget* Form, int pointSize);
 // `ShowFirstColumn` is false; a column without texts keeps its width. The default row height becomes the
 // height of the tallest text of the last column plus 2 pixels.
 void AutoSizeStringGrid(QTableWidget* Grid, bool ShowFirstColumn);
+
+// Every shown column at least as wide as its widest text and its heading need; a wider design width stays.
+void WidenColumnsToContents(QTableView* Grid);
+void WidenColumnsToContents(QTreeView* List);
+
+// `Content` in a frameless scroll area that lets it grow with the area: a page taller or wider than a
+// small screen scrolls instead of making its window larger than the screen.
+QScrollArea* InScrollArea(QWidget* Content);
 
 // The height in pixels of `Text` drawn in `font`.
 int FontTextHeight(const QFont& font, const QString& Text);

@@ -191,6 +191,7 @@ void TzrgIMSORCEdit::FormShow()
         IMSGridEdit->setItem(r, kSumColumn, sum);
         UpdateControlSum(r);
     }
+    WidenColumnsToContents(IMSGridEdit);
     // Viewing: nothing can be typed; the certificate choice stays, but nothing is written.
     for (QLineEdit* field : findChildren<QLineEdit*>())
         field->setReadOnly(view || field == EditNation || field == EditSegelnr || field == EditClub

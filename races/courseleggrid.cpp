@@ -1,5 +1,6 @@
 #include "races/courseleggrid.h"
 
+#include "gui/windowhelpers.h"
 #include "races/editmasks.h"
 #include "races/gpscalculation.h"
 
@@ -108,6 +109,7 @@ void TCourseLegGrid::SetLegCount(int n)
     }
     UpdateAllCells();
     m_filling = false;
+    WidenColumnsToContents(this);
 }
 
 TCourseDefinition TCourseLegGrid::Course() const
@@ -152,6 +154,7 @@ void TCourseLegGrid::SetCourse(const TCourseDefinition& course)
     }
     UpdateAllCells();
     m_filling = false;
+    WidenColumnsToContents(this);
 }
 
 bool TCourseLegGrid::CellFails(int row, int column) const

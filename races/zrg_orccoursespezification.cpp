@@ -7,6 +7,7 @@
 #include "races/coursespecgroups.h"
 #include "races/coursespeclists.h"
 #include "races/orcclubcoursespec.h"
+#include "gui/windowhelpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -44,6 +45,7 @@ TZRGORCCourseSpez::TZRGORCCourseSpez(TData_RaceFile& raceFile, QWidget* parent)
     setWindowTitle(QStringLiteral("Ostrel Regatta ORC-Club Course Specification"));
     setAttribute(Qt::WA_DeleteOnClose);
     CreateControls();
+    RestoreFormPlacement(this, FirstPlacement::Centred);
 }
 
 void TZRGORCCourseSpez::CreateControls()

@@ -86,6 +86,7 @@ TZRGWettfahrtDef::TZRGWettfahrtDef(TData_RaceFile& raceFile, QWidget* parent)
             ShowHelpPage(kHelpPage);
     });
     resize(900, 400);
+    RestoreFormPlacement(this, FirstPlacement::Centred);
 }
 
 void TZRGWettfahrtDef::showEvent(QShowEvent* e)

@@ -11,10 +11,13 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QUrl>
+#include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <memory>
 
 namespace {
 
@@ -99,17 +102,95 @@ void WebEngineBrowser::PageSetup()
     dialog.exec();
 }
 
+qreal PrintZoom(qreal contentWidth, qreal pageWidth)
+{
+    if (contentWidth <= pageWidth || contentWidth <= 0 || pageWidth <= 0)
+        return 1.0;
+    return pageWidth / contentWidth;
+}
+
+qreal PrintableCssWidth(const QPrinter& printer)
+{
+    // The engine lays a printed page out in CSS pixels, 96 to the inch, over the page's printable width.
+    return printer.pageLayout().paintRect(QPageLayout::Inch).width() * 96.0;
+}
+
+QVariant WebEngineBrowser::RunScript(const QString& script, int timeoutMs)
+{
+    // The program's own world: the page's scripts stay off, and nothing of the page can reach this one.
+    // The answer may come after the time-out, when this call is gone: it only touches shared state then.
+    struct Answer {
+        bool finished = false;
+        QVariant value;
+        QPointer<QEventLoop> loop;
+    };
+    const auto answer = std::make_shared<Answer>();
+    QEventLoop loop;
+    answer->loop = &loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    m_view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant& value) {
+        answer->finished = true;
+        answer->value = value;
+        if (answer->loop)
+            answer->loop->quit();
+    });
+    timer.start(qMax(0, timeoutMs));
+    if (!answer->finished)
+        loop.exec();
+    return answer->finished ? answer->value : QVariant();
+}
+
+qreal WebEngineBrowser::FitPageWidth(qreal pageWidth, int timeoutMs)
+{
+    // Laid out at the page's width, the content reaches as far as its widest table needs: a series of
+    // many races is wider than a portrait page, and the part past the edge would be cut off.
+    const QString measure = QStringLiteral(
+        "(function(){var d=document.documentElement;var w=d.style.width;d.style.width='%1px';"
+        "var need=d.scrollWidth;d.style.width=w;return need;})()")
+                                .arg(pageWidth, 0, 'f', 1);
+    const QVariant needed = RunScript(measure, timeoutMs);
+    const qreal zoom = needed.isValid() ? PrintZoom(needed.toDouble(), pageWidth) : 1.0;
+    SetDocumentZoom(zoom, timeoutMs);
+    return zoom;
+}
+
+void WebEngineBrowser::SetDocumentZoom(qreal zoom, int timeoutMs)
+{
+    const QString value = zoom == 1.0 ? QString() : QString::number(zoom, 'f', 4);
+    RunScript(QStringLiteral("document.documentElement.style.zoom='%1';").arg(value), timeoutMs);
+}
+
 bool WebEngineBrowser::PrintTo(QPrinter& printer, int timeoutMs)
 {
+    m_lastPrintZoom = FitPageWidth(PrintableCssWidth(printer), timeoutMs);
     bool finished = false;
     bool success = false;
-    const auto connection = connect(m_view, &QWebEngineView::printFinished, this, [&](bool ok) {
-        finished = true;
-        success = ok;
-    });
-    m_view->print(&printer);
-    WaitForSignal(m_view.data(), &QWebEngineView::printFinished, timeoutMs, finished);
-    disconnect(connection);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // A PDF file is written by the engine itself, as drawn text and lines on pages of the printer's
+        // layout. Through a printer it would get each page as a picture, which Qt draws scaled to the
+        // paper from the margin on, so its right and bottom edges would run off the paper.
+        QWebEnginePage* page = m_view->page();
+        const auto connection =
+            connect(page, &QWebEnginePage::pdfPrintingFinished, this, [&](const QString&, bool ok) {
+                finished = true;
+                success = ok;
+            });
+        page->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
+        WaitForSignal(page, &QWebEnginePage::pdfPrintingFinished, timeoutMs, finished);
+        disconnect(connection);
+    } else {
+        const auto connection = connect(m_view, &QWebEngineView::printFinished, this, [&](bool ok) {
+            finished = true;
+            success = ok;
+        });
+        m_view->print(&printer);
+        WaitForSignal(m_view.data(), &QWebEngineView::printFinished, timeoutMs, finished);
+        disconnect(connection);
+    }
+    if (m_lastPrintZoom != 1.0)
+        SetDocumentZoom(1.0, timeoutMs); // the screen shows the page as it was
     return finished && success;
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWebEngineView>
 #include <memory>
 
@@ -36,6 +37,12 @@ public:
     virtual void SetLandscape(bool landscape) = 0;
 };
 
+// The zoom that brings content `contentWidth` wide onto a page `pageWidth` wide: 1 when it fits, never
+// larger (a narrow list is not blown up).
+qreal PrintZoom(qreal contentWidth, qreal pageWidth);
+// The printable width of `printer`'s page in the engine's CSS pixels.
+qreal PrintableCssWidth(const QPrinter& printer);
+
 // How long the window waits for a page or a print job, in milliseconds.
 constexpr int BrowserTimeoutMilliseconds = 30000;
 
@@ -55,17 +62,25 @@ public:
     void PrintPreview(int timeoutMs) override;
     void SetLandscape(bool landscape) override;
 
-    // Prints the page shown on `printer` without a dialog (a PDF printer writes a file); bounded.
+    // Prints the page shown on `printer` without a dialog (a PDF printer writes a file); bounded. Content
+    // wider than the page (its page set-up says portrait or landscape) is scaled down to the page width.
     bool PrintTo(QPrinter& printer, int timeoutMs);
+    // The scale the last print used (1 when the page fitted).
+    qreal LastPrintZoom() const { return m_lastPrintZoom; }
     QWebEngineView* view() const { return m_view; }
     // The guard of the page's requests (for tests: what it blocked).
     const TPageRequestFilter& RequestFilter() const { return *m_filter; }
 
 private:
+    QVariant RunScript(const QString& script, int timeoutMs);
+    qreal FitPageWidth(qreal pageWidth, int timeoutMs);
+    void SetDocumentZoom(qreal zoom, int timeoutMs);
+
     QPointer<QWebEngineView> m_view;
     QWebEngineProfile* m_profile = nullptr;
     TPageRequestFilter* m_filter = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     bool m_loading = false;
     bool m_lastLoadOk = false;
+    qreal m_lastPrintZoom = 1.0;
 };

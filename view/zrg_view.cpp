@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
@@ -183,7 +184,10 @@ void TZRGView::CreateLayout()
     });
 
     Splitter1 = new QSplitter(Qt::Horizontal, this);
-    PageControlSelect = new QTabWidget(Splitter1);
+    // The choices on the left and the settings pages are taller than a small screen: they scroll, and
+    // the window fits the screen.
+    PageControlSelect = new QTabWidget;
+    Splitter1->addWidget(InScrollArea(PageControlSelect));
     TabSheetStandard = CreateListenPage();
     TabSheetSpezial = CreateSpezialPage();
     PageControlSelect->addTab(TabSheetStandard, QStringLiteral("Listen"));
@@ -206,8 +210,8 @@ void TZRGView::CreateLayout()
     TabSheetEinstellungen = new QWidget;
     auto* settingsLayout = new QVBoxLayout(TabSheetEinstellungen);
     PageControlEinstellungen = new QTabWidget(TabSheetEinstellungen);
-    PageControlEinstellungen->addTab(CreateDatenfelderPage(), QStringLiteral("Datenfelder"));
-    PageControlEinstellungen->addTab(CreateKopfFusszeilePage(), QStringLiteral("Kopf && Fußzeile"));
+    PageControlEinstellungen->addTab(InScrollArea(CreateDatenfelderPage()), QStringLiteral("Datenfelder"));
+    PageControlEinstellungen->addTab(InScrollArea(CreateKopfFusszeilePage()), QStringLiteral("Kopf && Fußzeile"));
     settingsLayout->addWidget(PageControlEinstellungen);
     TabSheetMemo = CreateMemoPage();
     TabSheetGruppensegeln = CreateGruppensegelnPage();

@@ -6,6 +6,7 @@
 
 #include "core/errors.h"
 #include "gui/urlopener.h"
+#include "gui/translations.h"
 #include "gui/windowhelpers.h"
 
 #include "core/ansicodepage.h"
@@ -14,6 +15,7 @@
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -166,12 +169,61 @@ TEST_F(MainWindowTest, FontSizeAndButtonWidthsFollowZrgIni)
 {
     dir.write(QStringLiteral("zrg.ini"), "[FontSize]\r\nFaktor=14\r\n");
     TZRGMain& w = OpenCup();
+    w.resize(2800, w.height()); // room for all buttons as designed
+    w.RefreshMainWindow();
     EXPECT_EQ(w.font().pointSize(), 14);
     EXPECT_EQ(w.LabelClub->font().pointSize(), 14);
     const QFontMetrics metrics(w.font());
     for (QToolButton* button : w.Buttons)
         EXPECT_EQ(button->width(), metrics.horizontalAdvance(button->text()) + 60) << button->text().toStdString();
     EXPECT_EQ(w.Buttons[12]->text(), u"Ende");
+}
+
+TEST_F(MainWindowTest, AllThirteenButtonsShowOnASmallScreen)
+{
+    TZRGMain& w = OpenCup();
+    for (QAction* command : {w.ActionORCint, w.ActionORCSpez})
+        w.SetOpener(command, [] {});
+    Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_VerbandID"), 1, 0, QStringLiteral("Y"));
+    w.RefreshMainWindow();
+    w.show();
+    // 1366 pixels less the window's borders.
+    w.resize(1358, 600);
+    QApplication::processEvents();
+    for (QToolButton* button : w.Buttons) {
+        EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
+        EXPECT_LE(button->geometry().right(), w.ButtonBar->contentsRect().right()) << button->text().toStdString();
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << button->text().toStdString();
+    }
+}
+
+struct ButtonRoomCase {
+    const char* what;
+    int room;
+    QList<int> captions;
+    int extra;
+};
+
+class ButtonRoomTest : public ::testing::TestWithParam<ButtonRoomCase> {};
+
+TEST_P(ButtonRoomTest, ButtonsShrinkTowardsTheirCaptionsOnlyWhereTheBarIsShort)
+{
+    EXPECT_EQ(ButtonExtraWidth(GetParam().room, GetParam().captions, 60), GetParam().extra) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, ButtonRoomTest,
+    ::testing::Values(ButtonRoomCase{"room enough", 1000, {40, 40, 40}, 60},
+                      ButtonRoomCase{"just enough", 300, {40, 40, 40}, 60},
+                      ButtonRoomCase{"short: the rest shared out", 240, {40, 40, 40}, 40},
+                      ButtonRoomCase{"far too short: a few pixels stay", 100, {40, 40, 40}, 8},
+                      ButtonRoomCase{"no visible button", 100, {}, 60}));
+
+TEST_F(MainWindowTest, TheStatusBarShowsTheVersion)
+{
+    TZRGMain& w = OpenCup();
+    EXPECT_EQ(w.StatusPanels[1]->text(), QStringLiteral("Version:    ") + ProgramVersion());
+    EXPECT_FALSE(ProgramVersion().isEmpty());
 }
 
 TEST_F(MainWindowTest, NewsMemoShowsReadmeAndStaysHiddenWithoutLines)
@@ -354,6 +406,8 @@ TEST_F(ProgramBlockTest, WithoutTheLockTheProgramStartsAgainAndAgain)
         ASSERT_TRUE(block.Start());
         EXPECT_EQ(block.MainWindow()->windowTitle(),
                   QStringLiteral("Ostrel Regatta Scoring: ") + programDir.file(QStringLiteral("noname.zrg")));
+        // A display name set would be appended to every title by the window system.
+        EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
         EXPECT_TRUE(block.MainWindow()->close()) << ui.shown.join(u'|').toStdString();
     }
 }

@@ -4,17 +4,20 @@
 
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
+#include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -244,6 +247,34 @@ TEST_F(CrewTabTest, OptionalColumnsFollowTheSettings)
     editor->ApplyRegattaSystems();
     EXPECT_FALSE(crew().Edit(1, TCrewField::BirthYear)->isVisibleTo(editor.get()));
     EXPECT_EQ(rf->Getkey(entry, "VorschoterJG", 1, 0), u"A-JG");
+}
+
+TEST_F(CrewTabTest, HeadingsShowWholeAboveTheirFieldsInALargeFont)
+{
+    rf->Setkey(kStamm, kSettings, 10, 0, "Y");
+    rf->Setkey(kStamm, kSettings, 3, 0, "Y");
+    rf->Setkey(kStamm, kSettings, 4, 0, "Y");
+    editor->ApplySettingsSlots([this](int slot) { return rf->Getkey(kStamm, kSettings, slot, 0) == u"Y"; }, false);
+    PutMember(1, "A");
+    SetFormFontSize(editor.get(), 14); // the program-wide font size the opener copies
+    Show();
+    const std::pair<QLabel*, TCrewField> columns[] = {
+        {crew().LabelNameV, TCrewField::Name},
+        {crew().LabelVerband, TCrewField::MemberID},
+        {crew().LabelJgV, TCrewField::BirthYear},
+        {crew().LabelVorsAkkre, TCrewField::Accreditation},
+        {crew().LabelClubkzV, TCrewField::ClubAbbreviation},
+        {crew().LabelClubNrV, TCrewField::ClubNumber},
+    };
+    for (const auto& [heading, field] : columns) {
+        EXPECT_GE(heading->width(), heading->fontMetrics().horizontalAdvance(heading->text()))
+            << heading->text().toStdString();
+        EXPECT_EQ(crew().Edit(1, field)->width(), heading->width()) << heading->text().toStdString();
+    }
+    // Side by side, none running into the next.
+    for (int i = 0; i + 1 < int(std::size(columns)); ++i)
+        EXPECT_LE(columns[i].first->geometry().right(), columns[i + 1].first->geometry().left())
+            << columns[i].first->text().toStdString();
 }
 
 TEST_F(CrewTabTest, MinimumRowsAndAddedRowsWriteNothingUntilTyped)

@@ -9,8 +9,9 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QListWidget>
-#include <QScrollArea>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTabWidget>
@@ -177,6 +178,22 @@ TEST_F(EntryListSplitterWindowTest, StoredPositionsShapeTheEditorAtOpening)
     EXPECT_NEAR(double(groupColumn[0]) / groupColumn[1], 140.0 / 180.0, 0.02);
 }
 
+TEST_F(EntryListSplitterWindowTest, AFirstOpeningShowsEveryFieldOfTheColumnsOnASmallScreen)
+{
+    window = new TZRGMeldeliste(*rf);
+    window->resize(1366 - 8, 768 - 40 - 30); // 1366 x 768 less the task bar and the window's frame
+    window->show();
+    QCoreApplication::processEvents();
+    window->RefreshFromRaceFile();
+    QCoreApplication::processEvents();
+    for (QScrollArea* column : {Editor().ScrollBoxSteuermann, Editor().ScrollBoxBoot, Editor().ScrollBoxGruppen}) {
+        ASSERT_TRUE(column->isVisible()) << column->objectName().toStdString();
+        EXPECT_EQ(column->verticalScrollBar()->maximum(), 0) << column->objectName().toStdString();
+        EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0) << column->objectName().toStdString();
+    }
+    EXPECT_TRUE(Editor().PageControlTlnDaten->isVisible());
+}
+
 TEST_F(EntryListSplitterWindowTest, AColumnStoredWiderThan1000OpensAt400)
 {
     Store("Splitter1", 1200);
@@ -228,9 +245,10 @@ TEST_F(EntryListSplitterWindowTest, AHiddenColumnKeepsItsStoredPosition)
     rf->flushfile();
     OpenWindow();
     ASSERT_FALSE(Editor().ScrollBoxGruppen->isVisible());
+    const int helmBefore = Editor().ScrollBoxSteuermann->width();
     Drag(Editor().Splitter1, 40);
     const int helm = Editor().ScrollBoxSteuermann->width();
-    ASSERT_NEAR(helm, 240, 1);
+    ASSERT_NEAR(helm, helmBefore + 40, 1);
     window->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(Stored("Splitter3"), 90);

@@ -7,12 +7,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -118,6 +121,24 @@ protected:
 };
 
 } // namespace
+
+TEST_F(TeamWindowTest, EveryColumnShowsItsWholeTextBesideTheTickBox)
+{
+    AddEntry("12");
+    rf->Setkey("M 1", "Steuermann", 0, 0, "Alexandra Oberhuber-Wintersteiger");
+    Open();
+    QTreeWidget* list = window->CheckListBoxMeldungen;
+    const QFontMetrics metrics(list->font());
+    QTreeWidgetItem* row = list->topLevelItem(0);
+    ASSERT_NE(row, nullptr);
+    for (int col = 0; col < list->columnCount(); ++col) {
+        // The nation shares its cell with the tick box.
+        const int tick = col == 0 ? list->style()->pixelMetric(QStyle::PM_IndicatorWidth) : 0;
+        EXPECT_GE(list->columnWidth(col), metrics.horizontalAdvance(row->text(col)) + tick) << col;
+        EXPECT_GE(list->columnWidth(col), list->header()->fontMetrics().horizontalAdvance(list->headerItem()->text(col)))
+            << col;
+    }
+}
 
 TEST_F(TeamWindowTest, NewTeamExistsOnceEntriesAreTicked)
 {

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +71,112 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"work area not at the origin, beyond its far edge", {400, 700, 900, 300}, {100, 40, 1000, 760},
                 {200, 500, 900, 300}}));
 
+// A frame as a window manager draws it: 4 pixels of border, a title bar of 24.
+const QMargins kFrame(4, 24, 4, 4);
+const QRect kWide(0, 0, 1600, 1000);
+const QRect kSmall(0, 0, 1366, 728); // 1366 x 768 less a task bar of 40
+const QRect kRightOfWide(1600, 0, 1366, 728);
+const QRect kRightWithTopBar(1600, 40, 1366, 728);
+
+struct PlaceCase {
+    const char* what;
+    PlacementRequest request;
+    QRect frame;
+    QSize client;
+};
+
+class PlaceWindowTest : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PlaceWindowTest, KeepsTheWholeFrameOnAScreen)
+{
+    const Placement placement = PlaceWindow(GetParam().request);
+    EXPECT_EQ(placement.frame, GetParam().frame) << GetParam().what;
+    EXPECT_EQ(placement.clientSize, GetParam().client) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, PlaceWindowTest,
+    ::testing::Values(
+        PlaceCase{"a stored title bar above the screen comes down onto it",
+                  {.storedFrame = QRect(0, -20, 808, 628), .frameMargins = kFrame, .workAreas = {kWide}},
+                  {0, 0, 808, 628},
+                  {800, 600}},
+        PlaceCase{"a frame that fits stays where it was",
+                  {.storedFrame = QRect(300, 200, 808, 628), .frameMargins = kFrame, .workAreas = {kWide}},
+                  {300, 200, 808, 628},
+                  {800, 600}},
+        PlaceCase{"a frame taller than the small screen shrinks to it, frame included",
+                  {.storedFrame = QRect(10, 10, 1047, 985), .frameMargins = kFrame, .workAreas = {kSmall}},
+                  {10, 0, 1047, 728},
+                  {1039, 700}},
+        PlaceCase{"a frame at the far corner comes back whole, not past the edge",
+                  {.storedFrame = QRect(1000, 500, 408, 328), .frameMargins = kFrame, .workAreas = {kSmall}},
+                  {958, 400, 408, 328},
+                  {400, 300}},
+        PlaceCase{"a window whose layout needs more than the screen keeps its title bar on it",
+                  {.storedFrame = QRect(200, -30, 500, 500),
+                   .minimumClientSize = QSize(600, 800),
+                   .frameMargins = kFrame,
+                   .workAreas = {kSmall}},
+                  {200, 0, 608, 728},
+                  {600, 800}},
+        PlaceCase{"a frame on the second screen stays there",
+                  {.storedFrame = QRect(2000, 100, 808, 528), .frameMargins = kFrame, .workAreas = {kWide, kRightOfWide}},
+                  {2000, 100, 808, 528},
+                  {800, 500}},
+        PlaceCase{"a frame mostly on the second screen goes onto it",
+                  {.storedFrame = QRect(1400, 100, 808, 528), .frameMargins = kFrame, .workAreas = {kWide, kRightOfWide}},
+                  {1600, 100, 808, 528},
+                  {800, 500}},
+        PlaceCase{"a frame on a screen that is gone comes onto the primary one",
+                  {.storedFrame = QRect(4000, 100, 808, 528), .frameMargins = kFrame, .workAreas = {kWide, kRightOfWide}},
+                  {792, 100, 808, 528},
+                  {800, 500}},
+        PlaceCase{"the second screen's bar at its top is kept free",
+                  {.storedFrame = QRect(1700, 10, 808, 528), .frameMargins = kFrame, .workAreas = {kWide, kRightWithTopBar}},
+                  {1700, 40, 808, 528},
+                  {800, 500}},
+        PlaceCase{"a first window opens just below the button bar",
+                  {.clientSize = QSize(800, 500), .frameMargins = kFrame, .workAreas = {kSmall},
+                   .cascadeOrigin = QPoint(2, 90)},
+                  {2, 90, 808, 528},
+                  {800, 500}},
+        PlaceCase{"the third one two steps further",
+                  {.clientSize = QSize(800, 500), .frameMargins = kFrame, .workAreas = {kSmall},
+                   .cascadeOrigin = QPoint(2, 90), .cascadeStep = 2},
+                  {50, 138, 808, 528},
+                  {800, 500}},
+        PlaceCase{"a cascade that runs off the screen starts again at the bar",
+                  {.clientSize = QSize(800, 500), .frameMargins = kFrame, .workAreas = {kSmall},
+                   .cascadeOrigin = QPoint(2, 90), .cascadeStep = 9},
+                  {2, 90, 808, 528},
+                  {800, 500}},
+        PlaceCase{"the layout's minimum counts for a first window",
+                  {.clientSize = QSize(100, 100), .minimumClientSize = QSize(300, 200), .frameMargins = kFrame,
+                   .workAreas = {kSmall}, .cascadeOrigin = QPoint(2, 90)},
+                  {2, 90, 308, 228},
+                  {300, 200}},
+        PlaceCase{"a first window too tall for the room below the bar moves up only as far as needed",
+                  {.clientSize = QSize(800, 660), .frameMargins = kFrame, .workAreas = {kSmall},
+                   .cascadeOrigin = QPoint(2, 90)},
+                  {2, 40, 808, 688},
+                  {800, 660}},
+        PlaceCase{"a centred window sits in the middle of the main window's screen",
+                  {.clientSize = QSize(592, 372), .frameMargins = kFrame, .workAreas = {kWide, kRightOfWide},
+                   .first = FirstPlacement::Centred, .cascadeOrigin = QPoint(1700, 90)},
+                  {1983, 164, 600, 400},
+                  {592, 372}},
+        PlaceCase{"a centred window without a main window uses the primary screen",
+                  {.clientSize = QSize(592, 372), .frameMargins = kFrame, .workAreas = {kSmall},
+                   .first = FirstPlacement::Centred},
+                  {383, 164, 600, 400},
+                  {592, 372}},
+        PlaceCase{"without a main window a first window keeps its design place",
+                  {.clientSize = QSize(400, 300), .frameMargins = kFrame, .workAreas = {kSmall},
+                   .designPosition = QPoint(30, 40)},
+                  {30, 40, 408, 328},
+                  {400, 300}}));
+
 TEST_F(ProgramFolderTest, PlacementAndFontSizeComeBackFromZrgIni)
 {
     const QRect area = WorkArea();
@@ -107,6 +214,44 @@ TEST_F(ProgramFolderTest, WithoutEntriesTheWindowKeepsItsDesignedPlacement)
     EXPECT_EQ(w.size(), QSize(210, 120));
     EXPECT_EQ(w.pos(), QPoint(WorkArea().left() + 3, WorkArea().top() + 4));
     EXPECT_EQ(w.font().pointSize(), 9);
+}
+
+TEST_F(ProgramFolderTest, FirstOpenedWindowsCascadeFromBelowTheButtonBar)
+{
+    const QRect area = WorkArea();
+    QWidget main;
+    main.setObjectName(QStringLiteral("ZRGTestMain"));
+    auto* bar = new QWidget(&main);
+    bar->setGeometry(0, 0, 300, 44);
+    main.resize(400, 300);
+    main.move(area.left() + 10, area.top() + 20);
+    main.show();
+    SetFirstPlacementAnchor(bar);
+    const QPoint belowBar = bar->mapToGlobal(QPoint(0, bar->height()));
+
+    QWidget first;
+    first.setObjectName(QStringLiteral("ZRGFirst"));
+    first.resize(200, 100);
+    RestoreFormPlacement(&first);
+    EXPECT_EQ(first.frameGeometry().topLeft(), belowBar);
+    QWidget second;
+    second.setObjectName(QStringLiteral("ZRGSecond"));
+    second.resize(200, 100);
+    RestoreFormPlacement(&second);
+    EXPECT_EQ(second.frameGeometry().topLeft(), belowBar + QPoint(24, 24));
+    EXPECT_EQ(second.size(), QSize(200, 100));
+
+    // A window with a stored placement goes there, not into the cascade: its frame where the frame was,
+    // its client area as large as it was.
+    first.show();
+    ASSERT_TRUE(SaveFormPlacement(&first));
+    QWidget again;
+    again.setObjectName(QStringLiteral("ZRGFirst"));
+    again.resize(50, 50);
+    RestoreFormPlacement(&again);
+    EXPECT_EQ(again.pos(), first.frameGeometry().topLeft());
+    EXPECT_EQ(again.size(), first.size());
+    SetFirstPlacementAnchor(nullptr);
 }
 
 TEST_F(ProgramFolderTest, AWindowSavedBesideTheScreenComesBackOntoIt)
@@ -219,6 +364,33 @@ TEST(AutoSizeStringGrid, ColumnsFitTheirWidestTextAndRowsTheLastColumn)
     empty.setColumnWidth(1, 47);
     AutoSizeStringGrid(&empty, true);
     EXPECT_EQ(empty.columnWidth(1), 47);
+}
+
+TEST(WidenColumnsToContents, ACutTextGetsItsWidthAndAWideDesignStays)
+{
+    QTableWidget grid(2, 3);
+    grid.setHorizontalHeaderLabels({QStringLiteral("Wind"), QStringLiteral("Eine lange Überschrift"), QStringLiteral("x")});
+    grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("1234.567")));
+    grid.setItem(1, 2, new QTableWidgetItem(QStringLiteral("1")));
+    for (int col = 0; col < 3; ++col)
+        grid.setColumnWidth(col, 40);
+    grid.setColumnWidth(2, 300);
+    WidenColumnsToContents(&grid);
+    const QFontMetrics metrics(grid.font());
+    EXPECT_GT(grid.columnWidth(0), metrics.horizontalAdvance(QStringLiteral("1234.567")));
+    EXPECT_GT(grid.columnWidth(1), QFontMetrics(grid.horizontalHeader()->font())
+                                       .horizontalAdvance(QStringLiteral("Eine lange Überschrift")));
+    EXPECT_EQ(grid.columnWidth(2), 300);
+
+    QTreeWidget list;
+    list.setHeaderLabels({QStringLiteral("Nation"), QStringLiteral("Segelnr")});
+    auto* item = new QTreeWidgetItem(&list, {QStringLiteral("AUT"), QStringLiteral("12")});
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+    list.setColumnWidth(0, 30);
+    WidenColumnsToContents(&list);
+    // The tick box and the code beside it.
+    EXPECT_GT(list.columnWidth(0), QFontMetrics(list.font()).horizontalAdvance(QStringLiteral("AUT")) + 12);
 }
 
 TEST(TextHelpers, PadOrCutText)

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -81,6 +82,19 @@ TEST_F(ImsOrcEditTest, ShowsTheCertificateAndClosingUneditedKeepsEveryValueInIts
     EXPECT_EQ(rf->Getkey(id, "Imsbrief_HandicapOlympic", 0, 2), "580.0");
     EXPECT_EQ(rf->Getkey(id, "Imsbrief_HandicapOlympic", 0, 3), "0"); // an empty cell stores 0
     EXPECT_EQ(rf->Getkey(id, "Imsbrief_fileID", 0, 0), "04000123");
+}
+
+TEST_F(ImsOrcEditTest, EveryCellOfTheCertificateGridShowsItsWholeValue)
+{
+    rf->Setkey(id, "Imsbrief_HandicapOlympic", 0, 3, "1234.5");
+    auto w = Open(false);
+    QTableWidget* grid = w->IMSGridEdit;
+    const QFontMetrics metrics(grid->font());
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int col = 0; col < grid->columnCount(); ++col)
+            if (const QTableWidgetItem* item = grid->item(row, col))
+                EXPECT_GE(grid->columnWidth(col), metrics.horizontalAdvance(item->text()))
+                    << row << "," << col << " " << item->text().toStdString();
 }
 
 TEST_F(ImsOrcEditTest, TypedValuesAreStoredInTheirFormsAndTheSumFollowsTheGrid)

@@ -9,11 +9,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -131,6 +133,19 @@ TEST_F(GpsBerechnungTest, ThreeLegCourseGivesItsMarksAndLength)
     EXPECT_NE(Grid()->item(4, 1)->background().color(), TCourseLegGrid::FailColor());
     EXPECT_EQ(Cell(3, 0), u"Leg 1");
     EXPECT_EQ(Cell(8, 0), u"GPS 4");
+}
+
+TEST_F(GpsBerechnungTest, EveryCellOfTheGridShowsItsWholeText)
+{
+    Open();
+    TypeThreeLegs();
+    Click(window->ButtonBerechneGPS);
+    const QFontMetrics metrics(Grid()->font());
+    for (int row = 0; row < Grid()->rowCount(); ++row)
+        for (int col = 0; col < Grid()->columnCount(); ++col)
+            if (const QTableWidgetItem* item = Grid()->item(row, col))
+                EXPECT_GE(Grid()->columnWidth(col), metrics.horizontalAdvance(item->text()))
+                    << item->text().toStdString();
 }
 
 TEST_F(GpsBerechnungTest, TotalFollowsTheLengthsAndALegCountOfZeroBecomesOne)
