@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -170,6 +171,14 @@ void AutoSizeStringGrid(QTableWidget* Grid, bool ShowFirstColumn)
         rows->setMinimumSectionSize(std::min(rows->minimumSectionSize(), rowHeight + 2));
         rows->setDefaultSectionSize(rowHeight + 2);
     }
+}
+
+QScrollArea* NewFieldScrollArea(QWidget* parent)
+{
+    auto* area = new QScrollArea(parent);
+    area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    return area;
 }
 
 int FontTextHeight(const QFont& font, const QString& Text)

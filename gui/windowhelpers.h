@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QFont;
+class QScrollArea;
 class QTableWidget;
 
 namespace zrg_detail {
@@ -70,6 +71,11 @@ void SetFormFontSize(QWidget* Form, int pointSize);
 // `ShowFirstColumn` is false; a column without texts keeps its width. The default row height becomes the
 // height of the tallest text of the last column plus 2 pixels.
 void AutoSizeStringGrid(QTableWidget* Grid, bool ShowFirstColumn);
+
+// A scroll area around a panel of fields (resizing its panel). It is no Tab stop itself: the focus would
+// sit on it unseen and the keys typed there would vanish; a field inside that takes the focus is scrolled
+// into view.
+QScrollArea* NewFieldScrollArea(QWidget* parent = nullptr);
 
 // The height in pixels of `Text` drawn in `font`.
 int FontTextHeight(const QFont& font, const QString& Text);
