@@ -1,7 +1,10 @@
 #pragma once
 // Clicks on the controls of a window as the user makes them.
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QTest>
 #include <QToolButton>
@@ -25,4 +28,36 @@ inline void ClickActionButton(QWidget* window, QAction* action)
             return;
         }
     FAIL() << "no visible button for " << action->text().toStdString();
+}
+
+// Enters `box` as a click does, opens its list and clicks the item in `row` there.
+inline void PickFromOpenList(QComboBox* box, int row)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    box->showPopup();
+    QCoreApplication::processEvents();
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(view->isVisible());
+    const QModelIndex index = box->model()->index(row, box->modelColumn(), box->rootModelIndex());
+    ASSERT_TRUE(index.isValid());
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(view->isVisible());
+}
+
+// Enters `box` with Tab's focus, opens its list with Alt+Down, moves to `row` and presses Return there.
+inline void PickWithReturnInOpenList(QComboBox* box, int row)
+{
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(view->isVisible());
+    const QModelIndex index = box->model()->index(row, box->modelColumn(), box->rootModelIndex());
+    ASSERT_TRUE(index.isValid());
+    view->setCurrentIndex(index);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(view->isVisible());
 }
