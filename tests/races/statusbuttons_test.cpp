@@ -393,13 +393,10 @@ TEST_F(StatusButtonsTest, BackFromAMessageBoxTheDialogKeepsWhatWasTyped)
         {
             QMessageBox box(QMessageBox::Information, "Ostrel", "Hinweis", QMessageBox::Ok, &d);
             box.setWindowModality(Qt::ApplicationModal);
-            box.show();
-            box.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+            MakeActiveWindow(&box);
             QTest::keyClick(&box, Qt::Key_Return);
         }
-        d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        MakeActiveWindow(&d);
         shownAfterTheBox = d.EditneuerPlatz->text();
         QTest::keyClick(d.EditneuerPlatz, Qt::Key_Return);
     });

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QListWidget>
@@ -60,4 +61,14 @@ inline void PickWithReturnInOpenList(QComboBox* box, int row)
     QTest::keyClick(view, Qt::Key_Return);
     QCoreApplication::processEvents();
     ASSERT_FALSE(view->isVisible());
+}
+
+// Gives `w` the activation as the window system does when the user turns to it, and waits until the
+// program has it (a dialog counts as active as soon as its opener is, before it really is).
+inline void MakeActiveWindow(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }))
+        << w->metaObject()->className();
 }

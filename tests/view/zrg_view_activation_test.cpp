@@ -151,7 +151,7 @@ TEST_F(ViewActivationTest, BackFromItsOwnDialogTheWindowKeepsItsPageAndTheRacesC
     window->RunSelectWfsDialog = [this](TZRGSelectWfs& dialog) {
         // As exec shows it: modal, and the active window until it closes.
         dialog.setWindowModality(Qt::ApplicationModal);
-        MakeActive(&dialog);
+        MakeActiveWindow(&dialog);
         QListWidget* races = dialog.CheckListBoxWf;
         EXPECT_EQ(races->item(0)->checkState(), Qt::Checked);
         QTest::mouseClick(races->viewport(), Qt::LeftButton, {},
@@ -161,17 +161,17 @@ TEST_F(ViewActivationTest, BackFromItsOwnDialogTheWindowKeepsItsPageAndTheRacesC
         return dialog.result();
     };
     QTest::mouseDClick(window->EditWfs, Qt::LeftButton);
-    MakeActive(window);
+    MakeActiveWindow(window);
     EXPECT_EQ(window->EditWfs->text(), "2,3");
 
     ShowKopfFusszeile();
     {
         QMessageBox box(QMessageBox::Information, "Ostrel", "Liste erstellt", QMessageBox::Ok, window);
         box.setWindowModality(Qt::ApplicationModal);
-        MakeActive(&box);
+        MakeActiveWindow(&box);
         QTest::keyClick(&box, Qt::Key_Return);
     }
-    MakeActive(window);
+    MakeActiveWindow(window);
     EXPECT_EQ(window->PageControlView->currentWidget(), window->TabSheetEinstellungen);
     EXPECT_EQ(window->EditWfs->text(), "2,3");
 
