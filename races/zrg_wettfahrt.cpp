@@ -275,6 +275,15 @@ QWidget* TZRGWettfahrt::CreateRacePage()
     row->addWidget(PanelStatus);
     row->addLayout(right, 1);
     row->addWidget(statusColumn);
+    // Tab reads the page column by column from the top, as it stands on the screen, not as it was built.
+    QList<QWidget*> readingOrder = {SpeedButtonExportRaceData, SpeedButtonImport, ListBox1, ComboBoxSort, EditFilter,
+                                    SpinEditSpalten, SpeedButtonUhrPlus, SpeedButtonUhrReset, SpeedButtonUhrMinus,
+                                    CheckBoxPCZeit, CheckBoxHints, SpinEditHighPoint, SpeedButtonKOR, SpeedButtonDEL,
+                                    SpeedButtonPlus1, SpeedButtonMinus1, ListBox2, ComboBoxSortErg, SpeedButtonExportWf};
+    for (QToolButton* status : statusColumn->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        readingOrder.append(status);
+    for (qsizetype i = 1; i < readingOrder.size(); ++i)
+        QWidget::setTabOrder(readingOrder[i - 1], readingOrder[i]);
 
     connect(ComboBoxSort, &QComboBox::activated, this, [this] { ComboBoxSortChange(); });
     connect(EditFilter, &QLineEdit::textEdited, this, [this] { FillMeldungenOhneErgebnis(); });

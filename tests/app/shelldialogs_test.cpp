@@ -136,6 +136,15 @@ TEST_F(ShellDialogsTest, ClubAddressTabsInScreenOrder)
     EXPECT_EQ(visited, QStringList({"Verein", "c_o", "Str", "PlzOrt", "Land", "Mail", "Internet", "Tel", "Fax"}));
 }
 
+TEST_F(ShellDialogsTest, MainAndMasterDataWindowsTabInReadingOrder)
+{
+    main->show();
+    ExpectTabOrderInReadingOrder(main.get());
+    main->ActionStammdaten->trigger();
+    ASSERT_TRUE(ZRGStammdaten);
+    ExpectTabOrderInReadingOrder(ZRGStammdaten);
+}
+
 TEST_F(ShellDialogsTest, AboutBoxLinksOpenAddressesAndNothingElseWithoutHandler)
 {
     Script<TZRG_AboutBox>([this](TZRG_AboutBox& d) {

@@ -425,6 +425,13 @@ TEST_F(StatusButtonsTest, TheDialogsTabOrderVisitsOnlyShownControlsInReadingOrde
     EXPECT_EQ(dialogsOpened, 2);
 }
 
+TEST_F(StatusButtonsTest, TheRaceWindowsTabOrderVisitsOnlyShownControlsInReadingOrder)
+{
+    ClassOnlyWithPlaces(4);
+    Open();
+    ExpectTabOrderInReadingOrder(window);
+}
+
 TEST_F(StatusButtonsTest, ANewPlaceAboveTheHighestIsRefused)
 {
     ClassOnlyWithPlaces(3);

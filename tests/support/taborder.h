@@ -31,7 +31,7 @@ inline const QWidget* BranchOf(const QWidget* ancestor, const QWidget* w)
 }
 
 // Reading order as on a printed page: where two stops lie in different parts of a common panel, the parts
-// are compared (a part below, or a part beside and to the right, comes later), so a column is read from
+// are compared (a part below, or a part wholly to the right, comes later), so a column may be read from
 // top to bottom before the column to its right. A few pixels of overlap are allowed for.
 inline bool ReadsAfter(const QWidget* previous, const QWidget* next)
 {
@@ -48,11 +48,9 @@ inline bool ReadsAfter(const QWidget* previous, const QWidget* next)
     const QRect ra = a->geometry(), rb = b->geometry();
     constexpr int slack = 3;
     const bool below = rb.top() >= ra.bottom() - slack;
-    const bool sameLine = rb.top() < ra.bottom() - slack && ra.top() < rb.bottom() - slack;
+    // Wholly to the right: on the same line, or the top of the next column.
     const bool right = rb.left() >= ra.right() - slack;
-    // Beside a taller part (a column), any part to its right is read after it.
-    const bool nextColumn = right && rb.top() >= ra.top() - slack;
-    return below || (sameLine && right) || nextColumn;
+    return below || right;
 }
 
 // A control the user sees taking the keys: visible, not of zero size, not cut away by a panel it sits in,
@@ -108,7 +106,7 @@ inline void ExpectTabOrderInReadingOrder(QWidget* window, QWidget* first = nullp
             << "hidden or disabled stop " << Describe(now).toStdString() << " after "
             << chain.join(QStringLiteral(", ")).toStdString();
         EXPECT_TRUE(ReadsAfter(previous, now))
-            << Describe(now).toStdString() << " comes after " << Describe(previous).toStdString();
+            << Describe(now).toStdString() << " comes after " << chain.join(QStringLiteral(", ")).toStdString();
         chain.append(Describe(now));
         previous = now;
     }

@@ -7,6 +7,7 @@
 #include "core/racefile.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
+#include "support/taborder.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
 #include "view/zrg_selectwf.h"
@@ -180,6 +181,14 @@ TEST_F(ViewActivationTest, BackFromItsOwnDialogTheWindowKeepsItsPageAndTheRacesC
     EXPECT_EQ(window->EditWfs->text(), "2,3");
     EXPECT_EQ(window->CurrentOptions().raceSet, "2,3");
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+TEST_F(ViewActivationTest, TabVisitsTheShownControlsInReadingOrder)
+{
+    Open();
+    ExpectTabOrderInReadingOrder(window);
+    ShowDatenfelder();
+    ExpectTabOrderInReadingOrder(window);
 }
 
 // Each switch of the regatta shows or hides its boxes at the next activation, in a window already open.
