@@ -31,20 +31,30 @@ inline void ClickActionButton(QWidget* window, QAction* action)
     FAIL() << "no visible button for " << action->text().toStdString();
 }
 
-// Enters `box` as a click does, opens its list and clicks the item in `row` there.
-inline void PickFromOpenList(QComboBox* box, int row)
+// With the box's list open (the window keeps the activation, as with a window manager), `pick` acts on
+// the item in `row`; the list must have closed afterwards.
+template <class Pick>
+void PickInOpenList(QComboBox* box, int row, Pick pick)
 {
-    box->setFocus(Qt::MouseFocusReason);
-    box->showPopup();
     QCoreApplication::processEvents();
     QAbstractItemView* view = box->view();
     ASSERT_TRUE(view->isVisible());
     const QModelIndex index = box->model()->index(row, box->modelColumn(), box->rootModelIndex());
     ASSERT_TRUE(index.isValid());
     view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    pick(view, index);
     QCoreApplication::processEvents();
     ASSERT_FALSE(view->isVisible());
+}
+
+// Enters `box` as a click does, opens its list and clicks the item in `row` there.
+inline void PickFromOpenList(QComboBox* box, int row)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    box->showPopup();
+    PickInOpenList(box, row, [](QAbstractItemView* view, const QModelIndex& index) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    });
 }
 
 // Enters `box` with Tab's focus, opens its list with Alt+Down, moves to `row` and presses Return there.
@@ -52,15 +62,10 @@ inline void PickWithReturnInOpenList(QComboBox* box, int row)
 {
     box->setFocus(Qt::TabFocusReason);
     QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
-    QCoreApplication::processEvents();
-    QAbstractItemView* view = box->view();
-    ASSERT_TRUE(view->isVisible());
-    const QModelIndex index = box->model()->index(row, box->modelColumn(), box->rootModelIndex());
-    ASSERT_TRUE(index.isValid());
-    view->setCurrentIndex(index);
-    QTest::keyClick(view, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(view->isVisible());
+    PickInOpenList(box, row, [](QAbstractItemView* view, const QModelIndex& index) {
+        view->setCurrentIndex(index);
+        QTest::keyClick(view, Qt::Key_Return);
+    });
 }
 
 // Gives `w` the activation as the window system does when the user turns to it, and waits until the
