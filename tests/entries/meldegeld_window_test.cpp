@@ -3,6 +3,7 @@
 #include "core/racefile.h"
 #include "entries/meldegeld.h"
 #include "gui/zrgsettings.h"
+#include "support/taborder.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -196,4 +197,11 @@ TEST_F(MeldegeldWindowTest, ColumnsFollowTheHeader)
     window->ScrollBox->horizontalHeader()->resizeSection(Wettfahrt, 200);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->RowEdit(0, Betrag)->geometry().x(), before + 100);
+}
+
+TEST_F(MeldegeldWindowTest, TabVisitsTheShownControlsInReadingOrder)
+{
+    Rule(1, "", "30");
+    Open();
+    ExpectTabOrderInReadingOrder(window);
 }
