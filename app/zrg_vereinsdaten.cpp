@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "app/dialogrunner.h"
+#include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 
 #include <QFormLayout>
@@ -15,18 +16,21 @@ TzrgDatenVerein::TzrgDatenVerein(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("zrgDatenVerein"));
     setWindowTitle(QStringLiteral("Ostrel RS Clubdaten"));
     auto* layout = new QVBoxLayout(this);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
+    auto* scroll = NewFieldScrollArea(this);
     auto* inner = new QWidget;
     auto* form = new QFormLayout(inner);
-    for (int i = 0; i < Vereinsdaten::Keys.size(); ++i)
-        m_fields.append(new QLineEdit(inner));
-    EditVerein = m_fields[0];
+    // The fields are kept in the order of the keys (the order they are written in) but created in the
+    // order they stand on the screen, which is the order Tab walks through them.
+    m_fields.resize(Vereinsdaten::Keys.size());
     const std::pair<const char*, const char*> rows[] = {
         {"Verein", "Verein"}, {"c_o", "c/o"},   {"Str", "Strasse"},   {"PlzOrt", "Plz / Ort"}, {"Land", "Land"},
         {"Mail", "Mail"},     {"Internet", "Internet"}, {"Tel", "Telefon"}, {"Fax", "Fax"}};
-    for (const auto& [key, label] : rows)
-        form->addRow(QString::fromUtf8(label), Field(QString::fromLatin1(key)));
+    for (const auto& [key, label] : rows) {
+        auto* field = new QLineEdit(inner);
+        m_fields[Vereinsdaten::Keys.indexOf(QString::fromLatin1(key))] = field;
+        form->addRow(QString::fromUtf8(label), field);
+    }
+    EditVerein = m_fields[0];
     scroll->setWidget(inner);
     layout->addWidget(scroll);
     auto* close = new QPushButton(QStringLiteral("Schließen"), this);

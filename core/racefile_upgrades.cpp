@@ -24,7 +24,8 @@ const char16_t* const kOlderCertificateKeys[] = {
 
 } // namespace
 
-// Each upgrade runs once per file and is recorded in the file, so a saved file never runs it again.
+// Each upgrade runs once per file and is recorded in the file, so a saved file never runs it again. An
+// upgrade that rewrites values marks the file changed through the writes themselves.
 void TData_RaceFile::UpdateRaceFile()
 {
     const QStringList sections = MemIniFile.ReadSections();
@@ -36,15 +37,15 @@ void TData_RaceFile::UpdateRaceFile()
                 && (MemIniFile.ValueExists(ID, kGroupSlots) || MemIniFile.ValueExists(ID, kTeilnahme)))
                 UpdateMeldungClassAndParticipation(ID);
         }
+        // The mark alone is no change to offer for saving (a new file would ask at once): it is saved
+        // with the file's next change, and until then the upgrade finds nothing to do again.
         MemIniFile.WriteString(kFormatConversions, kClassAndParticipation, QStringLiteral("DONE"));
-        MarkChanged();
     }
     if (MemIniFile.ReadString(kFormatConversions, kCertificates).isEmpty()) {
         for (const QString& ID : sections)
             if (ID.startsWith(u"M "))
                 updateMeldungCertificate(ID);
         MemIniFile.WriteString(kFormatConversions, kCertificates, QStringLiteral("DONE"));
-        MarkChanged();
     }
 }
 

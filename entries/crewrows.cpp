@@ -1,6 +1,7 @@
 #include "entries/crewrows.h"
 
 #include "core/racefile.h"
+#include "gui/windowhelpers.h"
 #include "imports/clublists.h"
 
 #include <QEvent>
@@ -84,9 +85,8 @@ TCrewRows::TCrewRows(TData_RaceFile& raceFile, bool& clubNumberChanged, QWidget*
     heading->addStretch(1);
     layout->addWidget(top);
 
-    ScrollBoxVorschoter = new QScrollArea;
+    ScrollBoxVorschoter = NewFieldScrollArea();
     ScrollBoxVorschoter->setObjectName(QStringLiteral("ScrollBoxVorschoter"));
-    ScrollBoxVorschoter->setWidgetResizable(true);
     m_rowsPanel = new QWidget;
     m_rowsLayout = new QVBoxLayout(m_rowsPanel);
     m_rowsLayout->setContentsMargins(1, 1, 0, 0);

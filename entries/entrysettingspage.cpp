@@ -1,6 +1,7 @@
 #include "entries/entrysettingspage.h"
 
 #include "core/racefile.h"
+#include "gui/windowhelpers.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -52,9 +53,8 @@ TEntrySettingsPage::TEntrySettingsPage(TData_RaceFile& raceFile, QWidget* parent
     outer->addLayout(top);
 
     auto* columns = new QHBoxLayout;
-    auto* scroll = new QScrollArea;
+    auto* scroll = NewFieldScrollArea();
     scroll->setObjectName(QStringLiteral("ScrollBoxLeftNeu"));
-    scroll->setWidgetResizable(true);
     auto* content = new QWidget;
     auto* left = new QVBoxLayout(content);
     namespace S = EntrySettingsSlot;

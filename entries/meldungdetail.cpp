@@ -83,9 +83,8 @@ T* Named(T* widget, const QString& name)
 
 QScrollArea* ScrollColumn(QWidget* content, const QString& name)
 {
-    auto* area = new QScrollArea;
+    auto* area = NewFieldScrollArea();
     area->setObjectName(name);
-    area->setWidgetResizable(true);
     area->setWidget(content);
     return area;
 }

@@ -9,6 +9,7 @@
 #include "imports/zrg_import.h"
 #include "imports/zrg_swisssailing.h"
 #include "imports/zrg_yardstick.h"
+#include "gui/choicerefill.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 
@@ -391,16 +392,17 @@ void TZRGMeldeliste::FillSortBox()
 
 void TZRGMeldeliste::FillGroupFilter()
 {
-    const QSignalBlocker blocker(ComboBoxFilter);
-    ComboBoxFilter->clear();
     // Without groups the box is hidden, and an empty box filters nothing.
-    if (!m_model.GruppenOn())
+    if (!m_model.GruppenOn()) {
+        const QSignalBlocker blocker(ComboBoxFilter);
+        ComboBoxFilter->clear();
         return;
-    ComboBoxFilter->addItem(MeldelisteTexte::AlleGruppen);
-    const QStringList names = m_model.GroupNames();
-    for (int i = 0; i < names.size(); ++i)
-        ComboBoxFilter->addItem(names[i], m_model.GroupIDs()[i]);
-    ComboBoxFilter->setCurrentIndex(0);
+    }
+    QVariantList ids{QVariant()};
+    for (const QString& id : m_model.GroupIDs())
+        ids.append(id);
+    // Refilled at every activation: the group the user filters by stays while it exists.
+    RefillKeepingChoice(ComboBoxFilter, QStringList{MeldelisteTexte::AlleGruppen} + m_model.GroupNames(), 0, ids);
 }
 
 void TZRGMeldeliste::PageControlTlnChange()
@@ -717,8 +719,6 @@ bool TZRGMeldeliste::eventFilter(QObject* watched, QEvent* e)
         ComboBoxGruppenChange();
         return true;
     }
-    if (watched == ComboBoxGruppen && e->type() == QEvent::FocusIn)
-        ComboBoxGruppenEnter();
     return QWidget::eventFilter(watched, e);
 }
 

@@ -7,6 +7,7 @@
 #include "core/racefile.h"
 #include "entries/entrysettingspage.h"
 #include "entries/meldungdetail.h"
+#include "gui/choicerefill.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -97,7 +98,7 @@ QWidget* TZRGMeldeliste::CreateTablePage()
     LabelTeilnehmer = new QLabel(QStringLiteral("Gruppen"), page);
     ComboBoxGruppen = new QComboBox(page);
     ComboBoxGruppen->setObjectName(QStringLiteral("ComboBoxGruppen"));
-    ComboBoxGruppen->installEventFilter(this);
+    RefillOnEntry(ComboBoxGruppen, [this] { ComboBoxGruppenEnter(); });
     auto* labelSort = new QLabel(QStringLiteral("Sort"), page);
     ComboBoxSort2 = new QComboBox(page);
     ComboBoxSort2->setObjectName(QStringLiteral("ComboBoxSort2"));
@@ -173,12 +174,14 @@ void TZRGMeldeliste::ComboBoxGruppenEnter()
     LabelTeilnehmer->setVisible(groups);
     TData_Wertungsgruppenliste list(m_rf);
     list.GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
-    const QSignalBlocker blocker(ComboBoxGruppen);
-    ComboBoxGruppen->clear();
-    ComboBoxGruppen->addItem(QStringLiteral("All"));
-    for (int i = 0; i < list.anzahl(); ++i)
-        ComboBoxGruppen->addItem(m_rf.Getkey(list.id(i), QStringLiteral("Name"), 0, 0), list.id(i));
-    ComboBoxGruppen->setCurrentIndex(0);
+    QStringList names{QStringLiteral("All")};
+    QVariantList ids{QVariant()};
+    for (int i = 0; i < list.anzahl(); ++i) {
+        names.append(m_rf.Getkey(list.id(i), QStringLiteral("Name"), 0, 0));
+        ids.append(list.id(i));
+    }
+    // The group chosen stays chosen while it exists; a group deleted meanwhile gives way to "All".
+    RefillKeepingChoice(ComboBoxGruppen, names, 0, ids);
 }
 
 void TZRGMeldeliste::ComboBoxGruppenChange()

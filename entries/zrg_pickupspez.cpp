@@ -41,9 +41,8 @@ TZRGPickUpSpez::TZRGPickUpSpez(TData_RaceFile& raceFile, QWidget* parent)
     top->addStretch(1);
     layout->addLayout(top);
 
-    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1 = NewFieldScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setWidgetResizable(true);
     ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lists = new QWidget;
     m_listsLayout = new QHBoxLayout(m_lists);

@@ -350,6 +350,14 @@ void AutoSizeStringGrid(QTableWidget* Grid, bool ShowFirstColumn)
     }
 }
 
+QScrollArea* NewFieldScrollArea(QWidget* parent)
+{
+    auto* area = new QScrollArea(parent);
+    area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    return area;
+}
+
 namespace {
 
 template <class View>
@@ -380,9 +388,8 @@ void WidenColumnsToContents(QTreeView* List)
 
 QScrollArea* InScrollArea(QWidget* Content)
 {
-    auto* area = new QScrollArea;
+    auto* area = NewFieldScrollArea();
     area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
     area->setWidget(Content);
     return area;
 }

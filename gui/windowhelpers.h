@@ -118,6 +118,11 @@ void WidenColumnsToContents(QTreeView* List);
 // small screen scrolls instead of making its window larger than the screen.
 QScrollArea* InScrollArea(QWidget* Content);
 
+// A scroll area around a panel of fields (resizing its panel). It is no Tab stop itself: the focus would
+// sit on it unseen and the keys typed there would vanish; a field inside that takes the focus is scrolled
+// into view.
+QScrollArea* NewFieldScrollArea(QWidget* parent = nullptr);
+
 // The height in pixels of `Text` drawn in `font`.
 int FontTextHeight(const QFont& font, const QString& Text);
 

@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "gui/choicerefill.h"
 #include "gui/filedialogs.h"
 #include "gui/modaldialogs.h"
 #include "gui/transferprogress.h"
@@ -411,16 +412,13 @@ void TZRGYardstick::RefreshSearchTab()
     LoadTable(table);
     {
         const QSignalBlocker filterBlocker(ComboBoxFilter);
-        const QSignalBlocker sortBlocker(ComboBoxSort);
         ComboBoxFilter->clear();
         ComboBoxFilter->addItem(kNoFilter);
         ComboBoxFilter->addItems(table.Keywords());
         ComboBoxFilter->setCurrentIndex(m_filterPosition < ComboBoxFilter->count() ? m_filterPosition : 0);
-        ComboBoxSort->clear();
-        ComboBoxSort->addItem(kAllFields);
-        ComboBoxSort->addItems(YardstickFieldNames());
-        ComboBoxSort->setCurrentIndex(0);
     }
+    // The field searched in stays chosen when the tab is refreshed at activation.
+    RefillKeepingChoice(ComboBoxSort, QStringList{kAllFields} + YardstickFieldNames(), 0);
     Search();
 }
 

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/coreui.h"
 #include "core/racefile.h"
+#include "gui/choicerefill.h"
 #include "races/copydeleterace.h"
 
 #include <QButtonGroup>
@@ -63,8 +64,9 @@ TZRGcopydeleteRace::TZRGcopydeleteRace(TData_RaceFile& raceFile, QWidget* parent
 
     FillRaces(ComboBoxWf1);
     FillRaces(ComboBoxKopieren);
-    ComboBoxWf1->installEventFilter(this);
-    ComboBoxKopieren->installEventFilter(this);
+    // Entering a race list shows the races as they are now; the race picked stays picked.
+    for (QComboBox* combo : {ComboBoxWf1, ComboBoxKopieren})
+        RefillOnEntry(combo, [this, combo] { FillRaces(combo); });
     connect(RadioGroupWas, &QButtonGroup::idClicked, this, [this] { RadioGroupWasClick(); });
     connect(BitBtnDelete, &QPushButton::clicked, this, &TZRGcopydeleteRace::BitBtnDeleteClick);
     connect(BitBtncopy, &QPushButton::clicked, this, &TZRGcopydeleteRace::BitBtncopyClick);
@@ -85,17 +87,7 @@ void TZRGcopydeleteRace::showEvent(QShowEvent* e)
 
 void TZRGcopydeleteRace::FillRaces(QComboBox* combo)
 {
-    combo->clear();
-    combo->addItems(CopyDeleteRaceItems(m_rf));
-    combo->setCurrentIndex(-1);
-}
-
-bool TZRGcopydeleteRace::eventFilter(QObject* watched, QEvent* e)
-{
-    // Entering a race list shows the races as they are now and asks for a choice again.
-    if (e->type() == QEvent::FocusIn && (watched == ComboBoxWf1 || watched == ComboBoxKopieren))
-        FillRaces(static_cast<QComboBox*>(watched));
-    return QDialog::eventFilter(watched, e);
+    RefillKeepingChoice(combo, CopyDeleteRaceItems(m_rf), -1);
 }
 
 void TZRGcopydeleteRace::RadioGroupWasClick()

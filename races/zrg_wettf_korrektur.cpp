@@ -6,6 +6,8 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
+#include "gui/activationwatch.h"
+#include "gui/choicerefill.h"
 #include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
 #include "races/editmasks.h"
@@ -47,6 +49,7 @@ TZRGWf_Korrektur::TZRGWf_Korrektur(TData_RaceFile& raceFile, QWidget* parent)
     setObjectName(QStringLiteral("ZRGWf_Korrektur"));
     setWindowTitle(QStringLiteral("Ostrel RS Ergebnis Details"));
     setModal(true);
+    m_activationWatch = new TActivationWatch(this);
     Meldeliste = m_ownList.get();
     CreateControls();
 }
@@ -169,6 +172,7 @@ void TZRGWf_Korrektur::CreateControls()
     buttons->addWidget(BitBtnAbbruch);
     layout->addLayout(buttons);
 
+    RefillOnEntry(EditneuerStatus, [this] { FillStatusList(); });
     for (QWidget* w : {static_cast<QWidget*>(EditTime), static_cast<QWidget*>(EditneuerStatus),
                        static_cast<QWidget*>(EditneuerPlatz), static_cast<QWidget*>(ComboBoxRDG)})
         w->installEventFilter(this);
@@ -196,9 +200,9 @@ TResultCorrection TZRGWf_Korrektur::Logic() const
 
 bool TZRGWf_Korrektur::event(QEvent* e)
 {
-    // Every activation shows the stored values again: a message box or another window may have been in
-    // between.
-    if (e->type() == QEvent::WindowActivate && m_shownOnce)
+    // An activation after another window shows the stored values again; back from its own message box
+    // the dialog keeps what the user entered.
+    if (e->type() == QEvent::WindowActivate && m_shownOnce && !m_activationWatch->ReturnFromOwnDialog())
         Fill();
     return QDialog::event(e);
 }
@@ -221,12 +225,7 @@ void TZRGWf_Korrektur::showEvent(QShowEvent* e)
 
 void TZRGWf_Korrektur::FillStatusList()
 {
-    const QString chosen = EditneuerStatus->currentText();
-    const bool none = EditneuerStatus->currentIndex() < 0;
-    const QSignalBlocker blocker(EditneuerStatus);
-    EditneuerStatus->clear();
-    EditneuerStatus->addItems(KorrekturStatusListe());
-    EditneuerStatus->setCurrentIndex(none ? -1 : getKuerzelindex(chosen));
+    RefillKeepingChoice(EditneuerStatus, KorrekturStatusListe(), -1);
 }
 
 void TZRGWf_Korrektur::Fill()
@@ -357,9 +356,7 @@ void TZRGWf_Korrektur::NeuerPlatzChanged()
 
 bool TZRGWf_Korrektur::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn && watched == EditneuerStatus) {
-        FillStatusList();
-    } else if (e->type() == QEvent::FocusIn && watched == ComboBoxRDG) {
+    if (e->type() == QEvent::FocusIn && watched == ComboBoxRDG) {
         RDGVisibility();
     } else if (e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);

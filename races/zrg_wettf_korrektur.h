@@ -18,6 +18,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class TActivationWatch;
 class TData_Meldeliste;
 class TData_RaceFile;
 
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<TData_Meldeliste> m_ownList;
     TKorrekturWerte m_werte; // as last filled: the mode and what is not shown
     bool m_shownOnce = false;
+    TActivationWatch* m_activationWatch = nullptr;
 };
 
 // The open correction dialog, if any (FindOrCreateForm keeps it here).

@@ -5,6 +5,7 @@
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "entries/zrg_gruppen.h"
+#include "gui/choicerefill.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "races/correctedclock.h"
@@ -135,7 +136,8 @@ QWidget* TZRGWettfahrt::CreateToolBar()
     row->setContentsMargins(0, 0, 0, 0);
     ComboBoxWettfahrt = new QComboBox(bar);
     ComboBoxWettfahrt->setMinimumWidth(220);
-    ComboBoxWettfahrt->installEventFilter(this);
+    // Names and short names may have changed in another window.
+    RefillOnEntry(ComboBoxWettfahrt, [this] { FillRaceSelector(); });
     SpeedButtonWfDef = Button(bar, QStringLiteral("Wettfahrt Definition"));
     SpeedButtonIMSCourseSpez = Button(bar, QStringLiteral("ORCint"));
     SpeedButtonORCSpez = Button(bar, QStringLiteral("ORC Spez"));
@@ -273,6 +275,15 @@ QWidget* TZRGWettfahrt::CreateRacePage()
     row->addWidget(PanelStatus);
     row->addLayout(right, 1);
     row->addWidget(statusColumn);
+    // Tab reads the page column by column from the top, as it stands on the screen, not as it was built.
+    QList<QWidget*> readingOrder = {SpeedButtonExportRaceData, SpeedButtonImport, ListBox1, ComboBoxSort, EditFilter,
+                                    SpinEditSpalten, SpeedButtonUhrPlus, SpeedButtonUhrReset, SpeedButtonUhrMinus,
+                                    CheckBoxPCZeit, CheckBoxHints, SpinEditHighPoint, SpeedButtonKOR, SpeedButtonDEL,
+                                    SpeedButtonPlus1, SpeedButtonMinus1, ListBox2, ComboBoxSortErg, SpeedButtonExportWf};
+    for (QToolButton* status : statusColumn->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        readingOrder.append(status);
+    for (qsizetype i = 1; i < readingOrder.size(); ++i)
+        QWidget::setTabOrder(readingOrder[i - 1], readingOrder[i]);
 
     connect(ComboBoxSort, &QComboBox::activated, this, [this] { ComboBoxSortChange(); });
     connect(EditFilter, &QLineEdit::textEdited, this, [this] { FillMeldungenOhneErgebnis(); });
@@ -388,12 +399,7 @@ void TZRGWettfahrt::resizeEvent(QResizeEvent* e)
 
 bool TZRGWettfahrt::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == ComboBoxWettfahrt && e->type() == QEvent::FocusIn) {
-        // Names and short names may have changed in another window; the focus coming back from the
-        // selector's own list is the user choosing, not a change elsewhere.
-        if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
-            FillRaceSelector();
-    } else if (watched == ListBox1 && e->type() == QEvent::KeyPress) {
+    if (watched == ListBox1 && e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             ListBox1Enter();
@@ -430,8 +436,6 @@ int TZRGWettfahrt::Wettfahrt() const
 
 void TZRGWettfahrt::FillRaceSelector()
 {
-    const QSignalBlocker blocker(ComboBoxWettfahrt);
-    const int chosen = ComboBoxWettfahrt->currentIndex();
     QStringList items;
     for (int race = 1; race <= m_rf.AnzWf(); ++race) {
         QString item = u'(' + QString::number(race) + QStringLiteral(") ")
@@ -441,21 +445,8 @@ void TZRGWettfahrt::FillRaceSelector()
             item += QStringLiteral(" (") + shortName + u')';
         items.append(item);
     }
-    // The selector refills itself when it takes the focus, which is also the moment its list closes on
-    // the user's choice: emptying it then would throw that choice away. Only texts that changed are
-    // replaced, and the items are rebuilt only when the number of races changed.
-    if (items.size() == ComboBoxWettfahrt->count()) {
-        for (int i = 0; i < items.size(); ++i) {
-            if (ComboBoxWettfahrt->itemText(i) != items[i])
-                ComboBoxWettfahrt->setItemText(i, items[i]);
-        }
-    } else {
-        ComboBoxWettfahrt->clear();
-        ComboBoxWettfahrt->addItems(items);
-    }
+    RefillKeepingChoice(ComboBoxWettfahrt, items, 0);
     ComboBoxWettfahrt->setMaxVisibleItems(std::max(1, m_rf.AnzWf()));
-    ComboBoxWettfahrt->setCurrentIndex(chosen >= 0 && chosen < ComboBoxWettfahrt->count() ? chosen
-                                       : ComboBoxWettfahrt->count() > 0 ? 0 : -1);
 }
 
 void TZRGWettfahrt::FormActivate()

@@ -3,6 +3,8 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "gui/activationwatch.h"
+#include "gui/choicerefill.h"
 #include "gui/filedialogs.h"
 #include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
@@ -84,16 +86,6 @@ QListWidget* NewRadioCheckList(const QStringList& lines, const QString& name, QW
     return list;
 }
 
-// Rebuilds a choice's lines, keeping the chosen position (the first line when none or out of range).
-void RefillKeepingPosition(QComboBox* box, const QStringList& lines)
-{
-    const QSignalBlocker blocker(box);
-    const int position = box->currentIndex();
-    box->clear();
-    box->addItems(lines);
-    box->setCurrentIndex(position >= 0 && position < box->count() ? position : (box->count() > 0 ? 0 : -1));
-}
-
 } // namespace
 
 TZRGView::TZRGView(TData_RaceFile& racefile, std::unique_ptr<BrowserControl> browser, QWidget* parent)
@@ -101,6 +93,7 @@ TZRGView::TZRGView(TData_RaceFile& racefile, std::unique_ptr<BrowserControl> bro
 {
     setObjectName(QStringLiteral("ZRGView"));
     setAttribute(Qt::WA_DeleteOnClose);
+    m_activationWatch = new TActivationWatch(this);
     if (!m_browser)
         m_browser = std::make_unique<WebEngineBrowser>(this);
     Meldeliste = std::make_unique<TData_Meldeliste>(m_racefile);
@@ -311,7 +304,7 @@ QWidget* TZRGView::CreateSpezialPage()
     auto* form = new QFormLayout(box);
     EditWfDauer = new QLineEdit(box);
     ComboBoxWfSpezial = new QComboBox(box);
-    ComboBoxWfSpezial->installEventFilter(this);
+    RefillOnEntry(ComboBoxWfSpezial, [this] { ComboBoxWfSpezialEnter(); });
     auto* kangarooStart = new TMaskedEdit(QStringLiteral("99:99:99; "), box);
     TimeStartzeitKaenguruh = kangarooStart;
     TimeStartzeitKaenguruh->setMaxLength(8);
@@ -661,7 +654,8 @@ void TZRGView::UpdateCommandStates()
 
 bool TZRGView::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    // Back from its own dialog or message box the window keeps its page and the choices just made.
+    if (e->type() == QEvent::WindowActivate && !m_activationWatch->ReturnFromOwnDialog())
         FormActivate();
     else if (e->type() == QEvent::WindowDeactivate)
         FormDeactivate();
@@ -691,12 +685,6 @@ bool TZRGView::eventFilter(QObject* watched, QEvent* e)
         SpeedButtonWfsClick();
         return true;
     }
-    // Entering the choice, not the window's coming back to the front with the focus still there.
-    if (watched == ComboBoxWfSpezial && e->type() == QEvent::FocusIn) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            ComboBoxWfSpezialEnter();
-    }
     return QWidget::eventFilter(watched, e);
 }
 
@@ -712,7 +700,7 @@ void TZRGView::FormActivate()
     aktualisiereScollBoxLeft();
     ComboBoxWettfahrtEnter();
     // Races added meanwhile join the kangaroo choice; the race chosen there stays chosen.
-    RefillKeepingPosition(ComboBoxWfSpezial, RaceChoiceLines(m_racefile));
+    ComboBoxWfSpezialEnter();
     const ViewPageSwitches switches = ReadViewPageSwitches(m_racefile);
     for (QWidget* orc : std::initializer_list<QWidget*>{GroupBoxORC, GroupBoxORCint, CheckBoxFaktor})
         orc->setVisible(switches.orcFunctions);
@@ -798,7 +786,7 @@ void TZRGView::LoadViewSettings()
     m_selection.listType = o.listType;
     m_selection.entryMode = o.entryMode;
     CheckBoxvorgezogeneWertung->setChecked(o.vorgezogeneWertung);
-    RefillKeepingPosition(ComboBoxSortMeldungen, SortChoices(ListSelectionSwitches::Read(m_racefile)));
+    RefillKeepingChoice(ComboBoxSortMeldungen, SortChoices(ListSelectionSwitches::Read(m_racefile)), 0);
     setChoice(ComboBoxSortMeldungen, o.sortIndex);
     SortIndex = ComboBoxSortMeldungen->currentIndex();
     SortKey = ComboBoxSortMeldungen->currentText();
@@ -937,25 +925,22 @@ void TZRGView::ShowSelection()
 
 void TZRGView::ComboBoxFilterWertungEnter()
 {
-    RefillKeepingPosition(ComboBoxFilterWertung, FilterChoices(ListSelectionSwitches::Read(m_racefile)));
+    RefillKeepingChoice(ComboBoxFilterWertung, FilterChoices(ListSelectionSwitches::Read(m_racefile)), 0);
 }
 
 void TZRGView::ComboBoxWettfahrtEnter()
 {
-    RefillKeepingPosition(ComboBoxWettfahrt, RaceChoiceLines(m_racefile));
+    RefillKeepingChoice(ComboBoxWettfahrt, RaceChoiceLines(m_racefile), 0);
 }
 
 void TZRGView::ComboBoxWfSpezialEnter()
 {
-    const QSignalBlocker blocker(ComboBoxWfSpezial);
-    ComboBoxWfSpezial->clear();
-    ComboBoxWfSpezial->addItems(RaceChoiceLines(m_racefile));
-    ComboBoxWfSpezial->setCurrentIndex(ComboBoxWfSpezial->count() > 0 ? 0 : -1);
+    RefillKeepingChoice(ComboBoxWfSpezial, RaceChoiceLines(m_racefile), 0);
 }
 
 void TZRGView::ComboBoxSortMeldungenEnter()
 {
-    RefillKeepingPosition(ComboBoxSortMeldungen, SortChoices(ListSelectionSwitches::Read(m_racefile)));
+    RefillKeepingChoice(ComboBoxSortMeldungen, SortChoices(ListSelectionSwitches::Read(m_racefile)), 0);
     SortIndex = ComboBoxSortMeldungen->currentIndex();
     SortKey = ComboBoxSortMeldungen->currentText();
 }

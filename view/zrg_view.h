@@ -35,6 +35,7 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TData_RaceFile;
+class TActivationWatch;
 class TZRGSelectWfs;
 class CHttpUploader;
 
@@ -355,6 +356,7 @@ private:
     std::unique_ptr<BrowserControl> m_browser;
     ListSelectionState m_selection;
     bool m_filling = false;
+    TActivationWatch* m_activationWatch = nullptr;
     // The settings page controls, each with its option, for filling and reading them in one loop.
     QList<std::pair<QCheckBox*, bool ViewOptions::*>> m_settingBoxes;
     QList<std::pair<QComboBox*, int ViewOptions::*>> m_settingChoices;

@@ -7,6 +7,7 @@
 #include "gui/filedialogs.h"
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 
 #include <QCoreApplication>
 #include <QAction>
@@ -196,6 +197,32 @@ TEST_F(FileCommandsTest, WithoutChangesNothingIsAsked)
     w.ActionOeffnen->trigger();
     EXPECT_TRUE(ui.shown.isEmpty());
     ASSERT_EQ(dialogs.requests.size(), 1u);
+}
+
+// A file nobody changed is never offered for saving: neither the unnamed file the program starts on
+// nor an older file whose upgrades find nothing to rewrite.
+TEST_F(FileCommandsTest, AnUntouchedFileIsNotOfferedForSaving)
+{
+    dir.write(QStringLiteral("Alt.zrg"), "[STAMMDATEN]\r\nyachtclub=Alt Club\r\n\r\n[M 1]\r\nSegelnr=7\r\n\r\n");
+    const struct {
+        const char* name;
+        QStringList arguments;
+        const char* file;
+    } starts[] = {{"unnamed", {}, "noname.zrg"}, {"older file", {dir.file(QStringLiteral("Alt.zrg"))}, "Alt.zrg"}};
+    for (const auto& start : starts) {
+        main = std::make_unique<TZRGMain>(dir.path(), start.arguments, ui);
+        main->show();
+        ASSERT_EQ(Racefile->s_filename, dir.file(QString::fromLatin1(start.file))) << start.name;
+        dialogs.requests.clear();
+        ClickActionButton(main.get(), main->ActionNeu); // the file dialog is cancelled
+        EXPECT_TRUE(ui.shown.isEmpty()) << start.name << ": " << ui.shown.join('\n').toStdString();
+        EXPECT_EQ(dialogs.requests.size(), 1u) << start.name;
+        EXPECT_TRUE(main->close()) << start.name;
+        EXPECT_TRUE(ui.shown.isEmpty()) << start.name;
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(dir.exists(QStringLiteral("noname.zrg")));
 }
 
 TEST_F(FileCommandsTest, AFailedSaveOnTheQuestionStopsTheCommandAndKeepsTheChanges)

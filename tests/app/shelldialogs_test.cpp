@@ -9,9 +9,11 @@
 #include "gui/urlopener.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
+#include "support/taborder.h"
 #include "support/testsupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QLabel>
@@ -112,6 +114,35 @@ TEST_F(ShellDialogsTest, ClubAddressRoundTripsCommasAndLeavesTheRegattaClubAlone
     EXPECT_EQ(Ini("Vereinsdaten", "Verein"), "Union Yacht Club Attersee");
     EXPECT_EQ(Ini("Vereinsdaten", "Str"), "Seestrasse 1, Hof links");
     EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+// Tab walks the club's address as it stands on the screen, from the club name down to the fax.
+TEST_F(ShellDialogsTest, ClubAddressTabsInScreenOrder)
+{
+    main->ActionStammdaten->trigger();
+    ASSERT_TRUE(ZRGStammdaten);
+    QStringList visited;
+    Script<TzrgDatenVerein>([&](TzrgDatenVerein& d) {
+        ExpectTabOrderInReadingOrder(&d);
+        d.EditVerein->setFocus();
+        for (int i = 0; i < int(Vereinsdaten::Keys.size()); ++i) {
+            for (const QString& key : Vereinsdaten::Keys)
+                if (d.Field(key) == QApplication::focusWidget())
+                    visited.append(key);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+    });
+    QTest::mouseClick(ZRGStammdaten->ButtonClub, Qt::LeftButton);
+    EXPECT_EQ(visited, QStringList({"Verein", "c_o", "Str", "PlzOrt", "Land", "Mail", "Internet", "Tel", "Fax"}));
+}
+
+TEST_F(ShellDialogsTest, MainAndMasterDataWindowsTabInReadingOrder)
+{
+    main->show();
+    ExpectTabOrderInReadingOrder(main.get());
+    main->ActionStammdaten->trigger();
+    ASSERT_TRUE(ZRGStammdaten);
+    ExpectTabOrderInReadingOrder(ZRGStammdaten);
 }
 
 TEST_F(ShellDialogsTest, AboutBoxLinksOpenAddressesAndNothingElseWithoutHandler)

@@ -69,12 +69,19 @@ TEST_F(RaceFileUpgradesTest, NewerKeysWithoutConversionMarkersKeepTheirGroups)
     EXPECT_EQ(Conversion(*rf, "ClassAndParticipationAssignments"), "DONE");
 }
 
-TEST_F(RaceFileUpgradesTest, ANewFileReceivesBothMarkersAndIsChanged)
+// The marks alone are nothing to save; the file's first change saves them with it.
+TEST_F(RaceFileUpgradesTest, ANewFileReceivesBothMarkersAndIsUnchangedUntilItsFirstChange)
 {
     TData_RaceFile rf(dir.path(), {}, ui);
     EXPECT_EQ(Conversion(rf, "ClassAndParticipationAssignments"), "DONE");
     EXPECT_EQ(Conversion(rf, "CertificatesIMSORCunificationV2"), "DONE");
+    EXPECT_FALSE(rf.IsChanged());
+    rf.Setkey("STAMMDATEN", "yachtclub", 0, 0, "Neu");
     EXPECT_TRUE(rf.IsChanged());
+    rf.savefile();
+    const QByteArray saved = dir.read("noname.zrg");
+    EXPECT_TRUE(saved.contains("ClassAndParticipationAssignments=DONE"));
+    EXPECT_TRUE(saved.contains("CertificatesIMSORCunificationV2=DONE"));
 }
 
 TEST_F(RaceFileUpgradesTest, WritingTheOlderKeysKeepsTheNewerOnesInStep)

@@ -7,6 +7,7 @@
 #include "core/racefile.h"
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -360,6 +361,38 @@ TEST_F(EntryTableWindowTest, TableShowsTheEntriesAndASortItemSwitchesItsColumnOn
     ShowTab(window->TabSheetMeldeliste);
     EXPECT_EQ(Slot(S::Yardstick), u"Y");
     EXPECT_EQ(Slot(S::Bootsname), u"Y");
+}
+
+// The group box refills itself when it is entered (groups may have been added meanwhile) and at every
+// activation; neither the focus coming back from its own list nor the activation drops the group picked.
+TEST_F(EntryTableWindowTest, AGroupPickedInTheOpenListFiltersTheTableAndStays)
+{
+    const struct {
+        const char* way;
+        void (*pick)(QComboBox*, int);
+    } ways[] = {{"click", PickFromOpenList}, {"Return", PickWithReturnInOpenList}};
+    rf->Setkey(kStamm, "Zentral_Gruppen", 0, 0, "Y");
+    rf->Setkey("G 1", "Name", 0, 0, "Laser");
+    rf->Setkey("G 2", "Name", 0, 0, "Opti");
+    rf->Setkey("M 1", "ClassesAssignedToYacht", 0, 0, "G 1;");
+    rf->Setkey("M 2", "ClassesAssignedToYacht", 0, 0, "G 2;");
+    rf->Setkey("M 3", "ClassesAssignedToYacht", 0, 0, "G 2;");
+    OpenWindow();
+    ShowTab(window->TabSheetTabelle);
+    QComboBox* groups = window->ComboBoxGruppen;
+    for (const auto& way : ways) {
+        way.pick(groups, 0);
+        ASSERT_EQ(window->StringGrid->model()->rowCount(), 3) << way.way;
+        way.pick(groups, 2);
+        EXPECT_EQ(groups->currentText(), "Opti") << way.way;
+        EXPECT_EQ(window->StringGrid->model()->rowCount(), 2) << way.way;
+        EXPECT_EQ(Cell(0, 2), u"9") << way.way;
+
+        window->FlushPending();
+        window->RefreshFromRaceFile();
+        EXPECT_EQ(groups->currentText(), "Opti") << way.way;
+        EXPECT_EQ(window->StringGrid->model()->rowCount(), 2) << way.way;
+    }
 }
 
 TEST_F(EntryTableWindowTest, DoubleClickOpensTheEntryAndTypingThereLandsInTheFile)

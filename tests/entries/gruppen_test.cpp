@@ -4,6 +4,7 @@
 #include "entries/grouprules.h"
 #include "gui/enhedit.h"
 #include "gui/zrgsettings.h"
+#include "support/taborder.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -486,4 +487,12 @@ TEST_F(GruppenTest, TheFederationButtonStaysHiddenWithoutALoginWhenTheWindowIsRe
     window->resize(window->width() - 150, window->height());
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->SpeedButtonOeSV->isHidden());
+}
+
+TEST_F(GruppenTest, TabVisitsTheShownControlsInReadingOrder)
+{
+    AddGroup("Laser", "Class");
+    AddGroup("Opti", "Class");
+    OpenWindow();
+    ExpectTabOrderInReadingOrder(window);
 }

@@ -3,6 +3,7 @@
 #include "core/racefile.h"
 #include "entries/meldegeld.h"
 #include "gui/zrgsettings.h"
+#include "support/taborder.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -222,4 +223,11 @@ TEST_F(MeldegeldWindowTest, ADamagedRuleCounterShowsTheStoredRulesAndSaysSoOnce)
     Click(window->NewButton);
     EXPECT_EQ(Fee("fee_counter", 0), "3");
     EXPECT_EQ(window->anz(), 3);
+}
+
+TEST_F(MeldegeldWindowTest, TabVisitsTheShownControlsInReadingOrder)
+{
+    Rule(1, "", "30");
+    Open();
+    ExpectTabOrderInReadingOrder(window);
 }

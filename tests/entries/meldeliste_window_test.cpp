@@ -4,7 +4,9 @@
 #include "entries/meldelistemodel.h"
 #include "entries/meldungdetail.h"
 #include "gui/zrgsettings.h"
+#include "support/taborder.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -326,11 +328,29 @@ TEST_F(MeldelisteWindowTest, GroupFilterListsTheGroupsEntries)
     window->ComboBoxFilter->setCurrentIndex(1);
     Q_EMIT window->ComboBoxFilter->activated(1);
     EXPECT_EQ(RowIDs(), (QStringList{"M 3", "M 1"}));
-    window->ComboBoxFilter->setCurrentIndex(2);
-    Q_EMIT window->ComboBoxFilter->activated(2);
+    PickFromOpenList(window->ComboBoxFilter, 2);
     EXPECT_EQ(RowIDs(), (QStringList{"M 2"}));
     EXPECT_EQ(window->GroupIDByName("Europe"), "G 2");
     EXPECT_EQ(window->GroupIDByName("europe"), "");
+
+    // Every activation refills the filter; the group filtered by stays.
+    window->FlushPending();
+    window->RefreshFromRaceFile();
+    EXPECT_EQ(window->ComboBoxFilter->currentText(), "Europe");
+    EXPECT_EQ(RowIDs(), (QStringList{"M 2"}));
+}
+
+// From the list through the shown entry's fields, Tab stops only where the user can see and type.
+TEST_F(MeldelisteWindowTest, TabVisitsTheShownControlsInReadingOrder)
+{
+    EnableGroups();
+    for (int slot = 0; slot <= 30; ++slot) // every field of the entry shown
+        rf->Setkey(kStamm, kSettings, slot, 0, "Y");
+    rf->Setkey(kStamm, kSettings, 9, 1, "Y");
+    OpenWindow();
+    window->resize(1400, 1000);
+    window->ListBox->setCurrentRow(0);
+    ExpectTabOrderInReadingOrder(window);
 }
 
 TEST_F(MeldelisteWindowTest, GroupsSwitchedOffHideTheFilterAndStopFiltering)

@@ -3,7 +3,9 @@
 #include "races/zrg_copydeleterace.h"
 
 #include "core/racefile.h"
+#include "support/taborder.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -43,14 +45,8 @@ protected:
         dialog->show();
         QCoreApplication::processEvents();
     }
-    // Focus into the combo (which clears its choice), then the arrow key down `steps` times.
-    void Choose(QComboBox* combo, int steps)
-    {
-        combo->setFocus();
-        QCoreApplication::processEvents();
-        for (int i = 0; i < steps; ++i)
-            QTest::keyClick(combo, Qt::Key_Down);
-    }
+    // Race `race` clicked in the combo's open list.
+    void Choose(QComboBox* combo, int race) { PickFromOpenList(combo, race - 1); }
     QString Key(const QString& id, const char* key, int race) { return rf->Getkey(id, key, race, 0); }
 
     TempProgramDir dir;
@@ -108,7 +104,7 @@ TEST_F(CopyDeleteRaceTest, CopyingRaceOneOntoRaceThreeKeepsTheTargetsMarks)
 TEST_F(CopyDeleteRaceTest, DeletingResetsTheRaceAndAsksFirst)
 {
     QTest::mouseClick(dialog->RadioLoeschen, Qt::LeftButton);
-    Choose(dialog->ComboBoxWf1, 1);
+    PickWithReturnInOpenList(dialog->ComboBoxWf1, 0);
     QTest::mouseClick(dialog->BitBtnDelete, Qt::LeftButton);
     EXPECT_EQ(ui.shown, QStringList({"1:Auftakt (A1)\rlöschen ? ", "Wettfahrt gelöscht"}));
     for (const char* id : {"M 1", "M 2"}) {
@@ -134,7 +130,16 @@ TEST_F(CopyDeleteRaceTest, RefusalsWithoutAChoiceOrOntoTheSameRace)
     EXPECT_EQ(ui.shown, QStringList({"Keine Wettfahrt ausgewählt ?", "Keine Wettfahrt ausgewählt!", "nicht möglich ?"}));
     EXPECT_EQ(Key("M 1", "Zielplatz", 2), "");
 
-    // Entering the list again clears its choice.
-    Choose(dialog->ComboBoxWf1, 0);
-    EXPECT_EQ(dialog->ComboBoxWf1->currentIndex(), -1);
+    // Entering the list again shows the races as they are now and keeps the race picked.
+    rf->Setkey(kStamm, "wettfahrtname", 2, 0, "Mitte");
+    dialog->ComboBoxWf1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(dialog->ComboBoxWf1->currentIndex(), 1);
+    EXPECT_EQ(dialog->ComboBoxWf1->currentText(), "2:Mitte");
+}
+
+TEST_F(CopyDeleteRaceTest, TabVisitsTheShownControlsInReadingOrder)
+{
+    ExpectTabOrderInReadingOrder(dialog.get());
+    QTest::mouseClick(dialog->RadioKopieren, Qt::LeftButton);
+    ExpectTabOrderInReadingOrder(dialog.get());
 }

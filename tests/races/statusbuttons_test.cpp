@@ -7,8 +7,11 @@
 #include "core/racefile.h"
 #include "gui/zrgsettings.h"
 #include "races/correctedclock.h"
+#include "races/resultcorrection.h"
 #include "scoring/zrg_racecalculation.h"
+#include "support/taborder.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -491,6 +495,83 @@ TEST_F(StatusButtonsTest, TheDialogWritesNothingUntilAppliedAndAbortKeepsTheResu
     EXPECT_EQ(Key("M 5", "Zielplatz"), "4");
     EXPECT_EQ(Key("M 6", "Zielplatz"), "6");
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+// The status list refills itself when it is entered; the focus coming back from its own list is no entry.
+TEST_F(StatusButtonsTest, AStatusPickedInTheOpenListIsApplied)
+{
+    const struct {
+        const char* way;
+        void (*pick)(QComboBox*, int);
+    } ways[] = {{"click", PickFromOpenList}, {"Return", PickWithReturnInOpenList}};
+    ClassOnlyWithPlaces(6);
+    Open();
+    for (const auto& way : ways) {
+        rf->Setkey("M 4", "Status", 1, 0, "");
+        QString shown;
+        WhenTheDialogOpens([&](TZRGWf_Korrektur& d) {
+            way.pick(d.EditneuerStatus, int(KorrekturStatusListe().indexOf("DSQ")));
+            shown = d.EditneuerStatus->currentText();
+            QTest::mouseClick(d.BitBtnOK, Qt::LeftButton);
+        });
+        ClickResult("M 4");
+        QTest::mouseClick(window->SpeedButtonKOR, Qt::LeftButton);
+        EXPECT_EQ(shown, "DSQ") << way.way;
+        EXPECT_EQ(Key("M 4", "Status"), "DSQ") << way.way;
+    }
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+// A message box over the dialog takes the activation; coming back the dialog keeps what was typed.
+TEST_F(StatusButtonsTest, BackFromAMessageBoxTheDialogKeepsWhatWasTyped)
+{
+    ClassOnlyWithPlaces(6);
+    Open();
+    QString shownAfterTheBox;
+    WhenTheDialogOpens([&](TZRGWf_Korrektur& d) {
+        d.EditneuerPlatz->setFocus();
+        d.EditneuerPlatz->selectAll();
+        QTest::keyClicks(d.EditneuerPlatz, "5");
+        {
+            QMessageBox box(QMessageBox::Information, "Ostrel", "Hinweis", QMessageBox::Ok, &d);
+            box.setWindowModality(Qt::ApplicationModal);
+            MakeActiveWindow(&box);
+            QTest::keyClick(&box, Qt::Key_Return);
+        }
+        MakeActiveWindow(&d);
+        shownAfterTheBox = d.EditneuerPlatz->text();
+        QTest::keyClick(d.EditneuerPlatz, Qt::Key_Return);
+    });
+    ClickResult("M 3");
+    QTest::mouseClick(window->SpeedButtonKOR, Qt::LeftButton);
+    ASSERT_EQ(dialogsOpened, 1);
+    EXPECT_EQ(shownAfterTheBox, "5");
+    EXPECT_EQ(Key("M 3", "Zielplatz"), "5");
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+TEST_F(StatusButtonsTest, TheDialogsTabOrderVisitsOnlyShownControlsInReadingOrder)
+{
+    ClassOnlyWithPlaces(6);
+    rf->Setkey("M 4", "Status", 1, 0, "RDG");
+    rf->Setkey("M 4", "RDG-Type", 1, 0, "RDGc");
+    Open();
+    WhenTheDialogOpens([](TZRGWf_Korrektur& d) {
+        ExpectTabOrderInReadingOrder(&d);
+        d.reject();
+    });
+    for (const char* id : {"M 3", "M 4"}) {
+        ClickResult(id);
+        QTest::mouseClick(window->SpeedButtonKOR, Qt::LeftButton);
+    }
+    EXPECT_EQ(dialogsOpened, 2);
+}
+
+TEST_F(StatusButtonsTest, TheRaceWindowsTabOrderVisitsOnlyShownControlsInReadingOrder)
+{
+    ClassOnlyWithPlaces(4);
+    Open();
+    ExpectTabOrderInReadingOrder(window);
 }
 
 TEST_F(StatusButtonsTest, ANewPlaceAboveTheHighestIsRefused)

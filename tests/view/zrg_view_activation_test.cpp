@@ -7,7 +7,10 @@
 #include "core/racefile.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
+#include "support/taborder.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
+#include "view/zrg_selectwf.h"
 
 #include "fakebrowser.h"
 
@@ -18,6 +21,10 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyle>
@@ -132,6 +139,57 @@ protected:
     QStringList ids;
     QWidget other;
 };
+
+// Back from its own race selection dialog or a message box the window keeps its page and the races just
+// chosen; only a return from another window reloads the stored settings, which its deactivation saved.
+TEST_F(ViewActivationTest, BackFromItsOwnDialogTheWindowKeepsItsPageAndTheRacesChosen)
+{
+    Open();
+    ClickListRow(window->CheckListBoxlisten, ListGesamtergebnis);
+    window->EditWfs->setFocus();
+    window->EditWfs->selectAll();
+    QTest::keyClicks(window->EditWfs, "1-3");
+    window->RunSelectWfsDialog = [this](TZRGSelectWfs& dialog) {
+        // As exec shows it: modal, and the active window until it closes.
+        dialog.setWindowModality(Qt::ApplicationModal);
+        MakeActiveWindow(&dialog);
+        QListWidget* races = dialog.CheckListBoxWf;
+        EXPECT_EQ(races->item(0)->checkState(), Qt::Checked);
+        QTest::mouseClick(races->viewport(), Qt::LeftButton, {},
+                          QPoint(8, races->visualItemRect(races->item(0)).center().y()));
+        EXPECT_EQ(races->item(0)->checkState(), Qt::Unchecked);
+        QTest::mouseClick(dialog.BitBtnuebernehmen, Qt::LeftButton);
+        return dialog.result();
+    };
+    QTest::mouseDClick(window->EditWfs, Qt::LeftButton);
+    MakeActiveWindow(window);
+    EXPECT_EQ(window->EditWfs->text(), "2,3");
+
+    ShowKopfFusszeile();
+    {
+        QMessageBox box(QMessageBox::Information, "Ostrel", "Liste erstellt", QMessageBox::Ok, window);
+        box.setWindowModality(Qt::ApplicationModal);
+        MakeActiveWindow(&box);
+        QTest::keyClick(&box, Qt::Key_Return);
+    }
+    MakeActiveWindow(window);
+    EXPECT_EQ(window->PageControlView->currentWidget(), window->TabSheetEinstellungen);
+    EXPECT_EQ(window->EditWfs->text(), "2,3");
+
+    Reactivate();
+    EXPECT_EQ(window->PageControlView->currentWidget(), window->TabSheetView);
+    EXPECT_EQ(window->EditWfs->text(), "2,3");
+    EXPECT_EQ(window->CurrentOptions().raceSet, "2,3");
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+TEST_F(ViewActivationTest, TabVisitsTheShownControlsInReadingOrder)
+{
+    Open();
+    ExpectTabOrderInReadingOrder(window);
+    ShowDatenfelder();
+    ExpectTabOrderInReadingOrder(window);
+}
 
 // Each switch of the regatta shows or hides its boxes at the next activation, in a window already open.
 TEST_F(ViewActivationTest, RegattaSwitchesShowAndHideTheirBoxesAtEveryActivation)
@@ -345,11 +403,10 @@ TEST_F(ViewActivationTest, KangarooRaceStaysChosenAcrossActivations)
     ClickTab(window->PageControlSelect, window->TabSheetSpezial);
     ASSERT_EQ(window->ComboBoxWfSpezial->count(), 3);
     window->ComboBoxWfSpezial->setCurrentIndex(1);
-    QTest::mouseClick(window->ComboBoxWfSpezial, Qt::LeftButton); // entering: the first race again
+    QTest::mouseClick(window->ComboBoxWfSpezial, Qt::LeftButton); // entering keeps the race chosen
     QApplication::processEvents();
-    EXPECT_EQ(window->ComboBoxWfSpezial->currentIndex(), 0);
+    EXPECT_EQ(window->ComboBoxWfSpezial->currentIndex(), 1);
     QTest::keyClick(window->ComboBoxWfSpezial->view(), Qt::Key_Escape);
-    QTest::keyClick(window->ComboBoxWfSpezial, Qt::Key_Down);
     QTest::keyClick(window->ComboBoxWfSpezial, Qt::Key_Down);
     ASSERT_EQ(window->ComboBoxWfSpezial->currentIndex(), 2);
 
