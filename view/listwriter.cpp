@@ -107,8 +107,25 @@ TListWriter::TListWriter(const ViewOptions& options, TData_RaceFile& rf, const I
 
 void TListWriter::Line(const QString& text)
 {
-    m_lines.append(m_pending + text);
+    Line({QStringView(text)});
+}
+
+void TListWriter::Line(std::initializer_list<QStringView> parts)
+{
+    if (csv()) {
+        QString line = m_pending;
+        for (const QStringView part : parts)
+            line += part;
+        m_lines.append(line);
+        m_pending.clear();
+        return;
+    }
+    // A page has tens of thousands of lines: they go straight into the one text, which grows in place.
+    m_text += m_pending;
     m_pending.clear();
+    for (const QStringView part : parts)
+        m_text += part;
+    m_text += u"\r\n";
 }
 
 void TListWriter::Write(const QString& text)
@@ -146,19 +163,18 @@ GeneratedList TListWriter::Result() const
 {
     GeneratedList list;
     list.available = true;
-    QStringList lines = m_lines;
-    if (!m_pending.isEmpty())
-        lines.append(m_pending);
     if (csv()) {
-        list.csvLines = lines;
+        list.csvLines = m_lines;
+        if (!m_pending.isEmpty())
+            list.csvLines.append(m_pending);
         return list;
     }
     list.pageFileName = m_pageFileName;
     list.pageEncoding = PageEncodingOf(m_charset);
-    QString text = lines.join(QStringLiteral("\r\n"));
-    if (!lines.isEmpty())
-        text += QStringLiteral("\r\n");
-    list.pageText = ReferenceUnencodable(text, list.pageEncoding);
+    if (m_pending.isEmpty())
+        list.pageText = ReferenceUnencodable(m_text, list.pageEncoding);
+    else
+        list.pageText = ReferenceUnencodable(m_text + m_pending + QStringLiteral("\r\n"), list.pageEncoding);
     return list;
 }
 

@@ -15,6 +15,7 @@
 #include "scoring/zrg_racecalculation.h"
 
 #include <QFile>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -425,16 +426,16 @@ void TResultListWriter::WriteRowCells(const ResultColumns& columns, const std::f
                 m_page.WriteCsvField(field);
             continue;
         }
-        if (text.trimmed().isEmpty())
+        // What trimmed() would leave empty, without making the trimmed copy.
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
             text = QStringLiteral("&nbsp;");
         if (name == u"Segelnr")
-            m_page.Line(QStringLiteral("<TD align=\"left\" class=\"normal\">") + text + QStringLiteral("</TD>"));
+            m_page.Line({u"<TD align=\"left\" class=\"normal\">", text, u"</TD>"});
         else if (name == u"Club" || name == u"Zielzeit")
-            m_page.Line(QStringLiteral("<TD class=\"normal\">") + text + QStringLiteral("</TD>"));
+            m_page.Line({u"<TD class=\"normal\">", text, u"</TD>"});
         else
-            m_page.Line(QStringLiteral("<TD align=\"") + (NameLikeColumn(name) ? QStringLiteral("left") : QStringLiteral("center"))
-                        + QStringLiteral("\" class=\"normal\">") + UmlautsToHtmlEntities(text, m_options.sonderzeichen)
-                        + QStringLiteral("</TD>"));
+            m_page.Line({u"<TD align=\"", NameLikeColumn(name) ? u"left" : u"center", u"\" class=\"normal\">",
+                         UmlautsToHtmlEntities(text, m_options.sonderzeichen), u"</TD>"});
     }
 }
 

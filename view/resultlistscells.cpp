@@ -201,20 +201,33 @@ QString EntryCell(const ResultCellContext& c, const QString& column, const QStri
     handled = true;
     const ViewOptions& o = c.options;
     struct Plain {
-        const char16_t* column;
-        const char16_t* key;
+        QStringView column;
+        QString key;
     };
-    static constexpr Plain plain[] = {
-        {u"Startnr", u"StartNr"},        {u"Bootsname", u"Bootsname"},   {u"Imsbrief", u"Imsbrief_referenceNo"},
-        {u"Akkreditierung", u"CrewAkreditierungenISAF"}, {u"Eigner", u"Eigner"}, {u"Bootsklasse", u"Bootsklasse"},
-        {u"LoA", u"Bootslaenge"},        {u"Schiffsfarbe", u"Bootsfarbe"}, {u"amtl- Kz", u"AmtKennz"},
-        {u"UKW", u"Ukw"},                {u"Heimat/Home", u"Herkunft"},   {u"E-Mail", u"Email"},
-        {u"Team", u"Mannschaftskennung"}, {u"Ranglistenplatz", u"Qualiplatz"}, {u"B.A.Z.", u"B.A.Z."},
-        {u"TCF", u"TCFScoringFactor"},   {u"DH", u"Dansk-TOT"},
+    // Made once: every cell of a page passes through here, and a key made per cell costs more than
+    // reading the value.
+    static const Plain plain[] = {
+        {u"Startnr", QStringLiteral("StartNr")},
+        {u"Bootsname", QStringLiteral("Bootsname")},
+        {u"Imsbrief", QStringLiteral("Imsbrief_referenceNo")},
+        {u"Akkreditierung", QStringLiteral("CrewAkreditierungenISAF")},
+        {u"Eigner", QStringLiteral("Eigner")},
+        {u"Bootsklasse", QStringLiteral("Bootsklasse")},
+        {u"LoA", QStringLiteral("Bootslaenge")},
+        {u"Schiffsfarbe", QStringLiteral("Bootsfarbe")},
+        {u"amtl- Kz", QStringLiteral("AmtKennz")},
+        {u"UKW", QStringLiteral("Ukw")},
+        {u"Heimat/Home", QStringLiteral("Herkunft")},
+        {u"E-Mail", QStringLiteral("Email")},
+        {u"Team", QStringLiteral("Mannschaftskennung")},
+        {u"Ranglistenplatz", QStringLiteral("Qualiplatz")},
+        {u"B.A.Z.", QStringLiteral("B.A.Z.")},
+        {u"TCF", QStringLiteral("TCFScoringFactor")},
+        {u"DH", QStringLiteral("Dansk-TOT")},
     };
     for (const Plain& p : plain)
-        if (column == QString::fromUtf16(p.column))
-            return V(c, Entry(c, id, QString::fromUtf16(p.key)));
+        if (column == p.column)
+            return V(c, Entry(c, id, p.key));
     if (column == u"Flaggen") {
         if (c.csv)
             return QString();
@@ -313,7 +326,7 @@ int RaceIndexOfColumn(const QString& column, const QStringList& raceLabels)
     const qsizetype open = column.indexOf(u'(');
     if (open < 0 || !column.endsWith(u')'))
         return -1;
-    return static_cast<int>(raceLabels.indexOf(column.mid(open + 1, column.size() - open - 2)));
+    return static_cast<int>(raceLabels.indexOf(QStringView(column).mid(open + 1, column.size() - open - 2)));
 }
 
 QString SeriesPlaceText(const ResultCellContext& c, const gErgWfErg& race)
