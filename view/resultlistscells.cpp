@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -56,6 +57,11 @@ QString Entry(const ResultCellContext& c, const QString& id, const QString& key,
 QString V(const ResultCellContext& c, const QString& value)
 {
     return c.csv ? value : HtmlValue(value);
+}
+
+QString Number(const ResultCellContext& c, double value, int digits, int decimals)
+{
+    return c.numbers ? c.numbers->Text(value, digits, decimals) : ListNumber(value, digits, decimals);
 }
 
 QString Separator(const ResultCellContext& c)
@@ -195,11 +201,9 @@ QString GphCell(const ResultCellContext& c, const QString& id)
     return V(c, Entry(c, id, QStringLiteral("Imsbrief_gp")));
 }
 
-// Entry data, the same for every list type; `handled` false when the column is no entry column.
-QString EntryCell(const ResultCellContext& c, const QString& column, const QString& id, bool& handled)
+// The entry key an entry column shows as it is stored, null for the other columns.
+const QString* PlainEntryKey(QStringView column)
 {
-    handled = true;
-    const ViewOptions& o = c.options;
     struct Plain {
         QStringView column;
         QString key;
@@ -227,7 +231,17 @@ QString EntryCell(const ResultCellContext& c, const QString& column, const QStri
     };
     for (const Plain& p : plain)
         if (column == p.column)
-            return V(c, Entry(c, id, p.key));
+            return &p.key;
+    return nullptr;
+}
+
+// Entry data, the same for every list type; `handled` false when the column is no entry column.
+QString EntryCell(const ResultCellContext& c, const QString& column, const QString& id, bool& handled)
+{
+    handled = true;
+    const ViewOptions& o = c.options;
+    if (const QString* key = PlainEntryKey(column))
+        return V(c, Entry(c, id, *key));
     if (column == u"Flaggen") {
         if (c.csv)
             return QString();
@@ -352,7 +366,23 @@ QString SeriesPlaceText(const ResultCellContext& c, const gErgWfErg& race)
     return text + StatusSign(status, true, c.flags);
 }
 
+// A discarded race's cell text, struck through on the page.
+QString Struck(const ResultCellContext& c, const gErgWfErg& race, const QString& text)
+{
+    if (race.gestrichen == _ja && !c.csv)
+        return QStringLiteral("<span style=\"text-decoration: line-through;\">") + text + QStringLiteral("</span>");
+    return text;
+}
+
 } // namespace
+
+const QString& ListNumberCache::Text(double value, int digits, int decimals)
+{
+    QString& text = m_texts[{std::bit_cast<quint64>(value), digits * 64 + decimals}];
+    if (text.isNull())
+        text = ListNumber(value, digits, decimals);
+    return text;
+}
 
 QString ListNumber(double value, int digits, int decimals)
 {
@@ -543,7 +573,7 @@ QString SeriesCellValue(const ResultCellContext& c, const QString& column, const
     if (handled)
         return entry;
     if (column == u"G-PKT")
-        return ListNumber(row.gPunkte, 5, 2);
+        return Number(c, row.gPunkte, 5, 2);
     if (column == u"G-PL")
         return QString::number(row.gPlatz);
     if (column == u"T-PL")
@@ -572,14 +602,64 @@ QString SeriesCellValue(const ResultCellContext& c, const QString& column, const
     if (column.startsWith(u"ber.Zeit("))
         return race.wflag_StatusOnlyNoTimes ? QString() : time(race.wBerZeit);
     if (column.startsWith(u"PL/PKT("))
-        text = SeriesPlaceText(c, race) + Separator(c) + ListNumber(race.wPunkte, 5, 2);
+        text = SeriesPlaceText(c, race) + Separator(c) + Number(c, race.wPunkte, 5, 2);
     else if (column.startsWith(u"PL("))
         text = SeriesPlaceText(c, race);
     else if (column.startsWith(u"PKT("))
-        text = ListNumber(race.wPunkte, 5, 2);
+        text = Number(c, race.wPunkte, 5, 2);
     else
         return QString();
-    if (race.gestrichen == _ja && !c.csv)
-        return QStringLiteral("<span style=\"text-decoration: line-through;\">") + text + QStringLiteral("</span>");
-    return text;
+    return Struck(c, race, text);
+}
+
+SeriesColumnPlan PlanSeriesColumn(const ResultCellContext& c, const QString& column, const QStringList& raceLabels)
+{
+    SeriesColumnPlan plan;
+    plan.column = column;
+    if (const QString* key = PlainEntryKey(column)) {
+        plan.kind = SeriesColumnPlan::EntryKey;
+        plan.key = *key;
+    } else if (column == u"Segelnr") {
+        plan.kind = SeriesColumnPlan::EntryKey;
+        plan.key = c.options.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr");
+    } else if (column == u"G-PKT") {
+        plan.kind = SeriesColumnPlan::TotalPoints;
+    } else if (column == u"G-PL") {
+        plan.kind = SeriesColumnPlan::TotalPlace;
+    } else if (column.startsWith(u"PL/PKT(") || column.startsWith(u"PL(") || column.startsWith(u"PKT(")) {
+        plan.race = RaceIndexOfColumn(column, raceLabels);
+        if (plan.race >= 0)
+            plan.kind = column.startsWith(u"PL/PKT(") ? SeriesColumnPlan::PlacePoints
+                        : column.startsWith(u"PL(")   ? SeriesColumnPlan::Place
+                                                      : SeriesColumnPlan::Points;
+    }
+    return plan;
+}
+
+QString SeriesColumnValue(const ResultCellContext& c, const SeriesColumnPlan& plan, const gErgInhType& row,
+                          const QStringList& raceLabels)
+{
+    switch (plan.kind) {
+    case SeriesColumnPlan::EntryKey:
+        return V(c, Entry(c, row.ID, plan.key));
+    case SeriesColumnPlan::TotalPoints:
+        return Number(c, row.gPunkte, 5, 2);
+    case SeriesColumnPlan::TotalPlace:
+        return QString::number(row.gPlatz);
+    case SeriesColumnPlan::Place:
+    case SeriesColumnPlan::Points:
+    case SeriesColumnPlan::PlacePoints: {
+        if (plan.race >= row.wErgs.size())
+            return QString();
+        const gErgWfErg& race = row.wErgs.at(plan.race);
+        if (plan.kind == SeriesColumnPlan::Place)
+            return Struck(c, race, SeriesPlaceText(c, race));
+        if (plan.kind == SeriesColumnPlan::Points)
+            return Struck(c, race, Number(c, race.wPunkte, 5, 2));
+        return Struck(c, race, SeriesPlaceText(c, race) + Separator(c) + Number(c, race.wPunkte, 5, 2));
+    }
+    case SeriesColumnPlan::Other:
+        break;
+    }
+    return SeriesCellValue(c, plan.column, row, raceLabels);
 }
