@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -120,12 +121,25 @@ void TListWriter::Line(std::initializer_list<QStringView> parts)
         m_pending.clear();
         return;
     }
-    // A page has tens of thousands of lines: they go straight into the one text, which grows in place.
-    m_text += m_pending;
-    m_pending.clear();
+    // A page has tens of thousands of lines: each goes straight into the one text, which grows in place,
+    // in one copy per part.
+    qsizetype length = m_pending.size() + 2;
     for (const QStringView part : parts)
-        m_text += part;
-    m_text += u"\r\n";
+        length += part.size();
+    const qsizetype at = m_text.size();
+    if (m_text.capacity() < at + length)
+        m_text.reserve(qMax(2 * m_text.capacity(), at + length + 4096));
+    m_text.resize(at + length);
+    QChar* out = m_text.data() + at;
+    auto put = [&out](QStringView part) {
+        std::copy(part.begin(), part.end(), out);
+        out += part.size();
+    };
+    put(m_pending);
+    for (const QStringView part : parts)
+        put(part);
+    put(u"\r\n");
+    m_pending.clear();
 }
 
 void TListWriter::Write(const QString& text)

@@ -1,6 +1,7 @@
 #include "view/listwritertext.h"
 
 #include "core/ansicodepage.h"
+#include "core/texthelpers.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -102,7 +103,12 @@ QString ReferenceUnencodable(const QString& text, PageEncoding encoding)
     // Both code pages hold ASCII and U+00A0 to U+00FF as they are; the page is copied only from the
     // first character that may need a reference.
     const auto plain = [](QChar c) { return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF); };
-    const qsizetype first = std::find_if_not(text.cbegin(), text.cend(), plain) - text.cbegin();
+    // A page is mostly ASCII: blocks without any other character are passed over whole.
+    constexpr qsizetype kBlock = 256;
+    qsizetype block = 0;
+    while (block + kBlock <= text.size() && OredCharacters(QStringView(text).sliced(block, kBlock)) < 0x80)
+        block += kBlock;
+    const qsizetype first = std::find_if_not(text.cbegin() + block, text.cend(), plain) - text.cbegin();
     if (first == text.size())
         return text;
     QString out;
