@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -51,7 +52,14 @@ QString StandardColorHtml(int index)
     // yellow, blue, fuchsia, aqua, white. A stored position beyond the list shows white.
     static const QRgb colors[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0x808080,
                                     0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-    return ColorToHtml(QColor(index >= 0 && index < 16 ? colors[index] : 0xFFFFFF));
+    // Every row of a list asks: the texts are made once.
+    static const std::array<QString, 16> texts = [] {
+        std::array<QString, 16> made;
+        for (int i = 0; i < 16; ++i)
+            made[std::size_t(i)] = ColorToHtml(QColor(colors[i]));
+        return made;
+    }();
+    return texts[std::size_t(index >= 0 && index < 16 ? index : 15)];
 }
 
 QString ListTypeCaption(int listType)
@@ -513,14 +521,13 @@ void TListWriter::WriteTableCellMarkup(const QString& Markup, const QString& Sty
 {
     const QString text = UmlautsToHtmlEntities(Markup, m_options.sonderzeichen);
     const QString align = HtmlValue(Align);
-    if (text.trimmed().isEmpty())
-        Line(QStringLiteral("<TD ALIGN=\"") + align + QStringLiteral("\" class=\"normal\">&nbsp;</TD>"));
+    // What trimmed() would leave empty, without making the trimmed copy.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
+        Line({u"<TD ALIGN=\"", align, u"\" class=\"normal\">&nbsp;</TD>"});
     else if (Style == u"normalhead")
-        Line(QStringLiteral("<TD ALIGN=\"") + align + QStringLiteral("\" valign=\"top\" class=\"normalhead\">") + text
-             + QStringLiteral("</TD>"));
+        Line({u"<TD ALIGN=\"", align, u"\" valign=\"top\" class=\"normalhead\">", text, u"</TD>"});
     else
-        Line(QStringLiteral("<TD ALIGN=\"") + align + QStringLiteral("\" valign=\"top\" class=\"normal\">") + text
-             + QStringLiteral("</TD>"));
+        Line({u"<TD ALIGN=\"", align, u"\" valign=\"top\" class=\"normal\">", text, u"</TD>"});
 }
 
 void TListWriter::WriteCsvField(const QString& Text)

@@ -12,10 +12,11 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QPair>
+#include <QList>
 #include <QString>
 #include <array>
 #include <functional>
+#include <map>
 
 class TData_RaceFile;
 
@@ -65,9 +66,15 @@ struct ResultFootnotes {
 class ListNumberCache {
 public:
     const QString& Text(double value, int digits, int decimals);
+    // QString::number(value), made once for the places of a list.
+    const QString& Whole(int value);
 
 private:
-    QHash<QPair<quint64, int>, QString> m_texts;
+    std::map<int, QHash<quint64, QString>> m_texts; // by notation, then by the value's bits
+    int m_lastNotation = -1; // a list asks in one notation many times in a row
+    QHash<quint64, QString>* m_lastTexts = nullptr;
+    QList<QString> m_wholes;                     // by value from 0
+    QString m_other;                             // a value beyond the table, made afresh
 };
 
 // What a cell needs besides the column's name.

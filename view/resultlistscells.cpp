@@ -347,7 +347,7 @@ QString SeriesPlaceText(const ResultCellContext& c, const gErgWfErg& race)
 {
     const QString& status = race.wStatus;
     if (status.isEmpty())
-        return QString::number(race.wPlatz);
+        return c.numbers ? c.numbers->Whole(race.wPlatz) : QString::number(race.wPlatz);
     if (!IsMarkedStatus(status) && status != kNimmtNicht && status != kNochNicht)
         return V(c, status);
     if (status == kNimmtNicht) {
@@ -378,9 +378,28 @@ QString Struck(const ResultCellContext& c, const gErgWfErg& race, const QString&
 
 const QString& ListNumberCache::Text(double value, int digits, int decimals)
 {
-    QString& text = m_texts[{std::bit_cast<quint64>(value), digits * 64 + decimals}];
+    const int notation = digits * 64 + decimals;
+    if (notation != m_lastNotation) {
+        m_lastTexts = &m_texts[notation]; // a map's values stay in place
+        m_lastNotation = notation;
+    }
+    QString& text = (*m_lastTexts)[std::bit_cast<quint64>(value)];
     if (text.isNull())
         text = ListNumber(value, digits, decimals);
+    return text;
+}
+
+const QString& ListNumberCache::Whole(int value)
+{
+    if (value < 0 || value >= 4096) {
+        m_other = QString::number(value);
+        return m_other;
+    }
+    if (value >= m_wholes.size())
+        m_wholes.resize(value + 1);
+    QString& text = m_wholes[value];
+    if (text.isNull())
+        text = QString::number(value);
     return text;
 }
 
@@ -645,7 +664,7 @@ QString SeriesColumnValue(const ResultCellContext& c, const SeriesColumnPlan& pl
     case SeriesColumnPlan::TotalPoints:
         return Number(c, row.gPunkte, 5, 2);
     case SeriesColumnPlan::TotalPlace:
-        return QString::number(row.gPlatz);
+        return c.numbers ? c.numbers->Whole(row.gPlatz) : QString::number(row.gPlatz);
     case SeriesColumnPlan::Place:
     case SeriesColumnPlan::Points:
     case SeriesColumnPlan::PlacePoints: {
