@@ -584,12 +584,7 @@ QString TEntryListWriter::KangarooCell(const QString& id, int index, bool& stop)
 QString TEntryListWriter::Cell(const QString& column, const QString& id, int index, const QString& groupID, int race, int mode)
 {
     auto key = [this, &id](const QString& name, int idx1 = 0, int idx2 = 0) { return m_rf.Getkey(id, name, idx1, idx2); };
-    struct Plain {
-        QStringView column;
-        QString key;
-    };
-    // Made once: a key made per cell costs more than reading its value.
-    static const Plain plain[] = {
+    static const EntryKeyColumn plain[] = {
         {u"Startnr", QStringLiteral("StartNr")},
         {u"Bootsname", QStringLiteral("Bootsname")},
         {u"Imsbrief", QStringLiteral("Imsbrief_referenceNo")},
@@ -612,9 +607,8 @@ QString TEntryListWriter::Cell(const QString& column, const QString& id, int ind
         {u"B.A.Z.", QStringLiteral("B.A.Z.")},
         {u"TCF", QStringLiteral("TCFScoringFactor")},
     };
-    for (const Plain& p : plain)
-        if (column == p.column)
-            return V(key(p.key));
+    if (const QString* plainKey = EntryKeyOfColumn(plain, column))
+        return V(key(*plainKey));
     const QLocale locale;
     if (column == u"Lfnr")
         return QString::number(index + 1);

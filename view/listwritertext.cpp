@@ -139,6 +139,14 @@ QString ReferenceUnencodable(const QString& text, PageEncoding encoding)
     return out;
 }
 
+const QString* EntryKeyOfColumn(std::span<const EntryKeyColumn> table, QStringView column)
+{
+    for (const EntryKeyColumn& entry : table)
+        if (column == entry.column)
+            return &entry.key;
+    return nullptr;
+}
+
 QString BackslashesToSlashes(const QString& text)
 {
     QString out = text;

@@ -204,13 +204,7 @@ QString GphCell(const ResultCellContext& c, const QString& id)
 // The entry key an entry column shows as it is stored, null for the other columns.
 const QString* PlainEntryKey(QStringView column)
 {
-    struct Plain {
-        QStringView column;
-        QString key;
-    };
-    // Made once: every cell of a page passes through here, and a key made per cell costs more than
-    // reading the value.
-    static const Plain plain[] = {
+    static const EntryKeyColumn plain[] = {
         {u"Startnr", QStringLiteral("StartNr")},
         {u"Bootsname", QStringLiteral("Bootsname")},
         {u"Imsbrief", QStringLiteral("Imsbrief_referenceNo")},
@@ -229,10 +223,7 @@ const QString* PlainEntryKey(QStringView column)
         {u"TCF", QStringLiteral("TCFScoringFactor")},
         {u"DH", QStringLiteral("Dansk-TOT")},
     };
-    for (const Plain& p : plain)
-        if (column == p.column)
-            return &p.key;
-    return nullptr;
+    return EntryKeyOfColumn(plain, column);
 }
 
 // Entry data, the same for every list type; `handled` false when the column is no entry column.

@@ -93,14 +93,17 @@ QList<Page> Pages(int groups, int races)
         SeriesList(o, groups);
         o.raceSet = raceSet;
     };
+    auto wide = [=](ViewOptions& o) {
+        series(o);
+        WideColumns(o);
+        o.gesZeit = true;
+    };
     return {
         {"series", series},
         {"series.csv", series, ListOutput::Csv},
         {"series_wide_latin1",
          [=](ViewOptions& o) {
-             series(o);
-             WideColumns(o);
-             o.gesZeit = true;
+             wide(o);
              o.berZeit = true;
              o.plPktVertical = true;
              o.normierung = true;
@@ -111,18 +114,14 @@ QList<Page> Pages(int groups, int races)
          }},
         {"series_wide_windows1252",
          [=](ViewOptions& o) {
-             series(o);
-             WideColumns(o);
-             o.gesZeit = true;
+             wide(o);
              o.timesVertical = true;
              o.sonderzeichen = 1;
              o.charset = QStringLiteral("windows-1252");
          }},
         {"series_wide.csv",
          [=](ViewOptions& o) {
-             series(o);
-             WideColumns(o);
-             o.gesZeit = true;
+             wide(o);
              o.berZeit = true;
              o.plPktVertical = true;
          },
@@ -209,17 +208,6 @@ QStringList PageDigests(const ListedFile& file)
     return digests;
 }
 
-QStringList ReadLines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 TEST(ListPagesOfGeneratedFiles, EveryPageIsUnchanged)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -236,7 +224,7 @@ TEST(ListPagesOfGeneratedFiles, EveryPageIsUnchanged)
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             out.write((actual.join(u'\n') + u'\n').toUtf8());
     }
-    const QStringList expected = ReadLines(TestDataFile(kDigestsFile));
+    const QStringList expected = ReadTextLines(TestDataFile(kDigestsFile));
     ASSERT_EQ(actual.size(), expected.size()) << "missing or extra pages in " << kDigestsFile.toStdString();
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(actual[i], expected[i]);
