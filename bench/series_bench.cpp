@@ -1,78 +1,67 @@
-// Opening a large race file against scoring its series: 500 entries in 4 one-design groups, 20 races
-// with statuses, ties, redress and 2 discards. The series of every group (and all groups as one class
-// overall) should cost no more than reading the file.
+// Opening a large race file against scoring its series and writing its result lists: 500 and 2000
+// entries in 4 one-design groups, 20 races with statuses, ties, redress and 2 discards. The series of
+// every group (and all groups as one class overall) should cost no more than reading the file, the
+// list pages (listpage_bench.cpp) no more than three times that.
 //
 //   build/bench/series_bench [--benchmark_filter=...]
+//
+// Each benchmark runs at both sizes (the argument is the number of entries), so the growth from 500
+// to 2000 entries is read off one run.
 
-#include "bench/benchsupport.h"
+#include "bench/benchracefile.h"
 #include "core/inidocument.h"
-#include "core/racefile.h"
 #include "scoring/zrg_racecalculation.h"
-#include "tests/support/generatedracefile.h"
 
-#include <QByteArray>
 #include <QFile>
-#include <QTemporaryDir>
 #include <array>
 #include <benchmark/benchmark.h>
-#include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
 
-constexpr int kEntries = 500;
-constexpr int kRaces = 20;
-constexpr int kGroups = 4;
-
-QByteArray BenchRaceFile()
+// The floor: reading the file and finding every line end, which any parse has to do.
+void BM_ReadFileFloor(benchmark::State& state)
 {
-    return GenerateRaceFile({kEntries, kRaces, kGroups});
-}
-
-struct BenchFile {
-    QTemporaryDir dir;
-    QString path;
-    SilentUi ui;
-    std::unique_ptr<TData_RaceFile> rf;
-
-    BenchFile()
-    {
-        path = dir.path() + QStringLiteral("/bench.zrg");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(BenchRaceFile()) < 0)
-            std::abort();
-        file.close();
-        rf = std::make_unique<TData_RaceFile>(dir.path() + u'/', QStringList{path}, ui);
-    }
-};
-
-BenchFile& File()
-{
-    static BenchFile file;
-    return file;
-}
-
-void BM_OpenRaceFile(benchmark::State& state)
-{
-    BenchFile& file = File();
-    file.rf.reset();
+    BenchFile& file = File(int(state.range(0)));
     for (auto _ : state) {
-        auto rf = std::make_unique<TData_RaceFile>(file.dir.path() + u'/', QStringList{file.path}, file.ui);
-        benchmark::DoNotOptimize(rf->i_AnzWf);
+        QFile in(file.path);
+        if (!in.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot read the file");
+            return;
+        }
+        const QByteArray bytes = in.readAll();
+        qsizetype lines = 0;
+        const char* p = bytes.constData();
+        const char* end = p + bytes.size();
+        while ((p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr) {
+            ++lines;
+            ++p;
+        }
+        benchmark::DoNotOptimize(lines);
     }
-    file.rf = std::make_unique<TData_RaceFile>(file.dir.path() + u'/', QStringList{file.path}, file.ui);
 }
 
 // The program's own parse of the same file, the yardstick the series is measured against.
 void BM_ParseRaceFile(benchmark::State& state)
 {
-    const QByteArray bytes = BenchRaceFile();
+    const QByteArray bytes = File(int(state.range(0))).bytes;
     for (auto _ : state) {
         IniDocument document;
         document.LoadFromBytes(bytes);
         benchmark::DoNotOptimize(document.Revision());
     }
+}
+
+void BM_OpenRaceFile(benchmark::State& state)
+{
+    BenchFile& file = File(int(state.range(0)));
+    file.rf.reset();
+    for (auto _ : state) {
+        auto rf = std::make_unique<TData_RaceFile>(file.dir.path() + u'/', QStringList{file.path}, file.ui);
+        benchmark::DoNotOptimize(rf->i_AnzWf);
+    }
+    file.Reopen();
 }
 
 // The records are kept from one calculation to the next, as the results window keeps its own.
@@ -85,7 +74,8 @@ void RunSeries(benchmark::State& state, SeriesRecords& records, const QString& g
 {
     gErgType& rows = records.rows;
     QString errText;
-    SeriesCalculation(*File().rf, group, mode, QStringLiteral("1-%1").arg(kRaces), false, rows, records.header, errText);
+    SeriesCalculation(*File(int(state.range(0))).rf, group, mode, QStringLiteral("1-%1").arg(kBenchRaces), false, rows,
+                      records.header, errText);
     if (!errText.isEmpty()) {
         state.SkipWithError(qPrintable(errText));
         return;
@@ -95,9 +85,9 @@ void RunSeries(benchmark::State& state, SeriesRecords& records, const QString& g
 
 void BM_SeriesEveryGroup(benchmark::State& state)
 {
-    std::array<SeriesRecords, kGroups> records;
+    std::array<SeriesRecords, kBenchGroups> records;
     for (auto _ : state) {
-        for (int g = 1; g <= kGroups; ++g)
+        for (int g = 1; g <= kBenchGroups; ++g)
             RunSeries(state, records[g - 1], QStringLiteral("G %1").arg(g), QString());
     }
 }
@@ -109,10 +99,11 @@ void BM_SeriesClassOverall(benchmark::State& state)
         RunSeries(state, records, QString(), CalculationMode::ClassOverall);
 }
 
-BENCHMARK(BM_ParseRaceFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenRaceFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SeriesEveryGroup)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SeriesClassOverall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileFloor)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseRaceFile)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRaceFile)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesEveryGroup)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesClassOverall)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -26,26 +26,35 @@ char EncodeOne(char16_t c)
 
 QByteArray ToAnsi(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // Written in place: a whole race file goes through here on every save.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* bytes = out.data();
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype written = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+        const char16_t c = chars[i];
         // A surrogate pair is one character outside the code page: one "?".
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(chars[i + 1]))
             ++i;
-        out.append(EncodeOne(c.unicode()));
+        bytes[written++] = EncodeOne(c);
     }
+    out.truncate(written);
     return out;
 }
 
 QString FromAnsi(const QByteArray& bytes)
 {
-    QString out;
-    out.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
-        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHighControls[b - 0x80]) : QChar(b);
-    }
+    // Every byte widened as Latin-1 first (a loop the compiler turns into vector instructions), then the
+    // few bytes 0x80 to 0x9F set to their characters.
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* chars = reinterpret_cast<char16_t*>(out.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i)
+        chars[i] = in[i];
+    for (qsizetype i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(in[i] - 0x80) < 0x20)
+            chars[i] = kHighControls[in[i] - 0x80];
     return out;
 }
 

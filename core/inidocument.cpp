@@ -165,12 +165,21 @@ bool IniDocument::Parse(const QString& text)
     Section* current = nullptr;
     bool skipping = false; // inside a repeated header, whose keys are ignored
     qsizetype start = 0;
+    qsizetype nextLf = -1;
     int lineNumber = 0;
     while (start <= text.size()) {
         ++lineNumber;
-        qsizetype end = start;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-            ++end;
+        // The line ends at the first CR or LF: both searches run in vector instructions. The next LF is
+        // kept while lines end before it, so a file of CR line ends is not searched to its end per line.
+        if (nextLf < start) {
+            nextLf = text.indexOf(u'\n', start);
+            if (nextLf < 0)
+                nextLf = text.size();
+        }
+        qsizetype end = nextLf;
+        const qsizetype cr = QStringView(text).sliced(start, end - start).indexOf(u'\r');
+        if (cr >= 0)
+            end = start + cr;
         const QStringView line = TrimBlanks(QStringView(text).mid(start, end - start));
         start = (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
                     ? end + 2

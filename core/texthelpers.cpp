@@ -42,6 +42,15 @@ bool IsBlankText(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
 }
 
+char16_t OredCharacters(QStringView text)
+{
+    const char16_t* chars = text.utf16();
+    char16_t bits = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        bits |= chars[i];
+    return bits;
+}
+
 QString TrimBlanks(const QString& text)
 {
     qsizetype b = 0, e = text.size();

@@ -12,6 +12,11 @@ QString TrimBlanks(const QString& text);
 // Empty or nothing but such characters: what TrimBlanks makes empty.
 bool IsBlankText(QStringView text);
 
+// Every character of the text ORed together: no character is at or above a power of two that the result
+// stays below (below 0x80: pure ASCII). Long pages are checked this way in vector instructions before
+// anything looks at single characters.
+char16_t OredCharacters(QStringView text);
+
 // The text with every blank (U+0020) removed; other white space stays. Club numbers are compared this way.
 QString RemoveBlanks(const QString& text);
 

@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +66,13 @@ QString UmlautsToHtmlEntities(const QString& Text, int Mode)
 {
     if (Mode > 0)
         return Text;
+    const auto umlaut = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'ä' || u == u'Ä' || u == u'ü' || u == u'Ü' || u == u'ö' || u == u'Ö' || u == u'ß';
+    };
+    // Every umlaut is beyond U+00C3: a text whose characters all stay below needs no look at each one.
+    if (OredCharacters(Text) < 0xC4 || std::none_of(Text.cbegin(), Text.cend(), umlaut))
+        return Text; // nothing to replace: no copy
     QString html;
     html.reserve(Text.size());
     for (const QChar c : Text) {

@@ -584,23 +584,31 @@ QString TEntryListWriter::KangarooCell(const QString& id, int index, bool& stop)
 QString TEntryListWriter::Cell(const QString& column, const QString& id, int index, const QString& groupID, int race, int mode)
 {
     auto key = [this, &id](const QString& name, int idx1 = 0, int idx2 = 0) { return m_rf.Getkey(id, name, idx1, idx2); };
-    struct Plain {
-        const char16_t* column;
-        const char16_t* key;
+    static const EntryKeyColumn plain[] = {
+        {u"Startnr", QStringLiteral("StartNr")},
+        {u"Bootsname", QStringLiteral("Bootsname")},
+        {u"Imsbrief", QStringLiteral("Imsbrief_referenceNo")},
+        {u"Referenznr", QStringLiteral("Imsbrief_referenceNo")},
+        {u"Eigner", QStringLiteral("Eigner")},
+        {u"Bootsklasse", QStringLiteral("Bootsklasse")},
+        {u"LoA", QStringLiteral("Bootslaenge")},
+        {u"Schiffsfarbe", QStringLiteral("Bootsfarbe")},
+        {u"Heimat/Home", QStringLiteral("Herkunft")},
+        {u"amtl. Kz", QStringLiteral("AmtKennz")},
+        {u"amtl Kz", QStringLiteral("AmtKennz")},
+        {u"UKW", QStringLiteral("Ukw")},
+        {u"E-Mail", QStringLiteral("Email")},
+        {u"Nachmeldung", QStringLiteral("Meldung_AdditionalCharge")},
+        {u"Segelanweisung", QStringLiteral("Meldung_PickedUpInstructions")},
+        {u"Kategorie", QStringLiteral("Meldung_FeeCategory")},
+        {u"Team", QStringLiteral("Mannschaftskennung")},
+        {u"Ranglistenplatz", QStringLiteral("Qualiplatz")},
+        {u"YS", QStringLiteral("Yardstick")},
+        {u"B.A.Z.", QStringLiteral("B.A.Z.")},
+        {u"TCF", QStringLiteral("TCFScoringFactor")},
     };
-    static constexpr Plain plain[] = {
-        {u"Startnr", u"StartNr"},   {u"Bootsname", u"Bootsname"},   {u"Imsbrief", u"Imsbrief_referenceNo"},
-        {u"Referenznr", u"Imsbrief_referenceNo"}, {u"Eigner", u"Eigner"}, {u"Bootsklasse", u"Bootsklasse"},
-        {u"LoA", u"Bootslaenge"},   {u"Schiffsfarbe", u"Bootsfarbe"}, {u"Heimat/Home", u"Herkunft"},
-        {u"amtl. Kz", u"AmtKennz"}, {u"amtl Kz", u"AmtKennz"},       {u"UKW", u"Ukw"},
-        {u"E-Mail", u"Email"},      {u"Nachmeldung", u"Meldung_AdditionalCharge"},
-        {u"Segelanweisung", u"Meldung_PickedUpInstructions"}, {u"Kategorie", u"Meldung_FeeCategory"},
-        {u"Team", u"Mannschaftskennung"}, {u"Ranglistenplatz", u"Qualiplatz"}, {u"YS", u"Yardstick"},
-        {u"B.A.Z.", u"B.A.Z."},     {u"TCF", u"TCFScoringFactor"},
-    };
-    for (const Plain& p : plain)
-        if (column == QString::fromUtf16(p.column))
-            return V(key(QString::fromUtf16(p.key)));
+    if (const QString* plainKey = EntryKeyOfColumn(plain, column))
+        return V(key(*plainKey));
     const QLocale locale;
     if (column == u"Lfnr")
         return QString::number(index + 1);

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -50,7 +52,14 @@ QString StandardColorHtml(int index)
     // yellow, blue, fuchsia, aqua, white. A stored position beyond the list shows white.
     static const QRgb colors[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0x808080,
                                     0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-    return ColorToHtml(QColor(index >= 0 && index < 16 ? colors[index] : 0xFFFFFF));
+    // Every row of a list asks: the texts are made once.
+    static const std::array<QString, 16> texts = [] {
+        std::array<QString, 16> made;
+        for (int i = 0; i < 16; ++i)
+            made[std::size_t(i)] = ColorToHtml(QColor(colors[i]));
+        return made;
+    }();
+    return texts[std::size_t(index >= 0 && index < 16 ? index : 15)];
 }
 
 QString ListTypeCaption(int listType)
@@ -107,7 +116,37 @@ TListWriter::TListWriter(const ViewOptions& options, TData_RaceFile& rf, const I
 
 void TListWriter::Line(const QString& text)
 {
-    m_lines.append(m_pending + text);
+    Line({QStringView(text)});
+}
+
+void TListWriter::Line(std::initializer_list<QStringView> parts)
+{
+    if (csv()) {
+        QString line = m_pending;
+        for (const QStringView part : parts)
+            line += part;
+        m_lines.append(line);
+        m_pending.clear();
+        return;
+    }
+    // A page has tens of thousands of lines: each goes straight into the one text, which grows in place,
+    // in one copy per part.
+    qsizetype length = m_pending.size() + 2;
+    for (const QStringView part : parts)
+        length += part.size();
+    const qsizetype at = m_text.size();
+    if (m_text.capacity() < at + length)
+        m_text.reserve(qMax(2 * m_text.capacity(), at + length + 4096));
+    m_text.resize(at + length);
+    QChar* out = m_text.data() + at;
+    auto put = [&out](QStringView part) {
+        std::copy(part.begin(), part.end(), out);
+        out += part.size();
+    };
+    put(m_pending);
+    for (const QStringView part : parts)
+        put(part);
+    put(u"\r\n");
     m_pending.clear();
 }
 
@@ -146,19 +185,18 @@ GeneratedList TListWriter::Result() const
 {
     GeneratedList list;
     list.available = true;
-    QStringList lines = m_lines;
-    if (!m_pending.isEmpty())
-        lines.append(m_pending);
     if (csv()) {
-        list.csvLines = lines;
+        list.csvLines = m_lines;
+        if (!m_pending.isEmpty())
+            list.csvLines.append(m_pending);
         return list;
     }
     list.pageFileName = m_pageFileName;
     list.pageEncoding = PageEncodingOf(m_charset);
-    QString text = lines.join(QStringLiteral("\r\n"));
-    if (!lines.isEmpty())
-        text += QStringLiteral("\r\n");
-    list.pageText = ReferenceUnencodable(text, list.pageEncoding);
+    if (m_pending.isEmpty())
+        list.pageText = ReferenceUnencodable(m_text, list.pageEncoding);
+    else
+        list.pageText = ReferenceUnencodable(m_text + m_pending + QStringLiteral("\r\n"), list.pageEncoding);
     return list;
 }
 
@@ -483,14 +521,13 @@ void TListWriter::WriteTableCellMarkup(const QString& Markup, const QString& Sty
 {
     const QString text = UmlautsToHtmlEntities(Markup, m_options.sonderzeichen);
     const QString align = HtmlValue(Align);
-    if (text.trimmed().isEmpty())
-        Line(QStringLiteral("<TD ALIGN=\"") + align + QStringLiteral("\" class=\"normal\">&nbsp;</TD>"));
+    // What trimmed() would leave empty, without making the trimmed copy.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
+        Line({u"<TD ALIGN=\"", align, u"\" class=\"normal\">&nbsp;</TD>"});
     else if (Style == u"normalhead")
-        Line(QStringLiteral("<TD ALIGN=\"") + align + QStringLiteral("\" valign=\"top\" class=\"normalhead\">") + text
-             + QStringLiteral("</TD>"));
+        Line({u"<TD ALIGN=\"", align, u"\" valign=\"top\" class=\"normalhead\">", text, u"</TD>"});
     else
-        Line(QStringLiteral("<TD ALIGN=\"") + align + QStringLiteral("\" valign=\"top\" class=\"normal\">") + text
-             + QStringLiteral("</TD>"));
+        Line({u"<TD ALIGN=\"", align, u"\" valign=\"top\" class=\"normal\">", text, u"</TD>"});
 }
 
 void TListWriter::WriteCsvField(const QString& Text)

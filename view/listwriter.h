@@ -17,6 +17,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <initializer_list>
 #include <vector>
 
 class TData_RaceFile;
@@ -58,6 +60,7 @@ public:
 
     // --- Raw output ---
     void Line(const QString& text);  // `text` plus the line end
+    void Line(std::initializer_list<QStringView> parts); // the parts, one after the other, plus the line end
     void Write(const QString& text); // `text` without line end
     void EndCsvRecord();             // the empty line end that ends a CSV record
 
@@ -118,6 +121,7 @@ private:
     QDateTime m_now;
     QString m_charset;
     QString m_pageFileName;
-    QStringList m_lines;
+    QStringList m_lines; // CSV: one text per line
+    QString m_text;      // HTML: the page so far, every line ended
     QString m_pending;
 };

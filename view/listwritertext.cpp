@@ -1,12 +1,21 @@
 #include "view/listwritertext.h"
 
 #include "core/ansicodepage.h"
+#include "core/texthelpers.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 
 QString HtmlValue(const QString& value)
 {
+    // Most values need no entity: they go out as they are, without a copy.
+    const auto special = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'';
+    };
+    if (std::none_of(value.cbegin(), value.cend(), special))
+        return value;
     QString out;
     out.reserve(value.size() + value.size() / 8);
     for (const QChar c : value) {
@@ -91,9 +100,21 @@ QString ReferenceUnencodable(const QString& text, PageEncoding encoding)
 {
     if (encoding == PageEncoding::Utf8)
         return text;
+    // Both code pages hold ASCII and U+00A0 to U+00FF as they are; the page is copied only from the
+    // first character that may need a reference.
+    const auto plain = [](QChar c) { return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF); };
+    // A page is mostly ASCII: blocks without any other character are passed over whole.
+    constexpr qsizetype kBlock = 256;
+    qsizetype block = 0;
+    while (block + kBlock <= text.size() && OredCharacters(QStringView(text).sliced(block, kBlock)) < 0x80)
+        block += kBlock;
+    const qsizetype first = std::find_if_not(text.cbegin() + block, text.cend(), plain) - text.cbegin();
+    if (first == text.size())
+        return text;
     QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    out.reserve(text.size() + 64);
+    out.append(QStringView(text).left(first));
+    for (qsizetype i = first; i < text.size(); ++i) {
         const QChar c = text.at(i);
         char32_t code = c.unicode();
         qsizetype length = 1;
@@ -102,7 +123,9 @@ QString ReferenceUnencodable(const QString& text, PageEncoding encoding)
             length = 2;
         }
         bool fits;
-        if (encoding == PageEncoding::Latin1)
+        if (plain(c))
+            fits = true;
+        else if (encoding == PageEncoding::Latin1)
             fits = code <= 0xFF;
         else
             // "?" is the code page's answer for a character it lacks, unless the character was one.
@@ -114,6 +137,14 @@ QString ReferenceUnencodable(const QString& text, PageEncoding encoding)
         i += length - 1;
     }
     return out;
+}
+
+const QString* EntryKeyOfColumn(std::span<const EntryKeyColumn> table, QStringView column)
+{
+    for (const EntryKeyColumn& entry : table)
+        if (column == entry.column)
+            return &entry.key;
+    return nullptr;
 }
 
 QString BackslashesToSlashes(const QString& text)

@@ -6,6 +6,8 @@
 #include "view/listgenerator.h"
 
 #include <QString>
+#include <QStringView>
+#include <span>
 
 // `value` with "&", "<", ">", '"' and "'" as entities: safe in element text and quoted attributes.
 QString HtmlValue(const QString& value);
@@ -30,6 +32,15 @@ PageEncoding PageEncodingOf(const QString& charset);
 // `text` with every character that `encoding` cannot hold as its numeric character reference
 // ("&#8364;"), which every browser shows as the character, so the page can be encoded without loss.
 QString ReferenceUnencodable(const QString& text, PageEncoding encoding);
+
+// A list column that shows one entry key as it is stored. The writers keep their tables of such columns
+// made once, since a key made per cell costs more than reading its value.
+struct EntryKeyColumn {
+    QStringView column;
+    QString key;
+};
+// The key of `column` in `table`; null when the table has no such column.
+const QString* EntryKeyOfColumn(std::span<const EntryKeyColumn> table, QStringView column);
 
 // "\" turned into "/" (the picture references of the flag folder are composed with "\").
 QString BackslashesToSlashes(const QString& text);

@@ -15,6 +15,7 @@
 #include "scoring/zrg_racecalculation.h"
 
 #include <QFile>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -61,7 +62,14 @@ private:
     void WriteHeading(const QString& mode);
     void WriteScoringSettings();
     void WriteTable(const QString& mode);
-    void WriteRowCells(const ResultColumns& columns, const std::function<QString(const QString&)>& value);
+    // How a column's cells open and whether their text gets the umlaut entities, settled once per table.
+    struct CellFrame {
+        bool skip = false; // the "ID" column has no cell
+        QString open;
+        bool entities = false;
+    };
+    std::vector<CellFrame> CellFrames(const ResultColumns& columns) const;
+    void WriteRowCells(const std::vector<CellFrame>& frames, const std::function<QString(int column)>& value);
     void WriteTeamRow(const ResultColumns& columns, const gErgInhType& row, const QString& team);
     void WriteLegends();
     void WriteProtocol();
@@ -100,6 +108,7 @@ private:
     gDataType m_gdata;
     QStringList m_raceLabels;
     int m_maxCrew = -1;
+    ListNumberCache m_numbers;
 };
 
 GeneratedList TResultListWriter::Run()
@@ -413,28 +422,44 @@ void TResultListWriter::WriteScoringSettings()
     }
 }
 
-void TResultListWriter::WriteRowCells(const ResultColumns& columns, const std::function<QString(const QString&)>& value)
+std::vector<TResultListWriter::CellFrame> TResultListWriter::CellFrames(const ResultColumns& columns) const
 {
+    std::vector<CellFrame> frames;
+    frames.reserve(columns.size());
     for (const ResultColumn& column : columns) {
         const QString& name = column.Name;
-        if (name == u"ID")
+        CellFrame frame;
+        frame.skip = name == u"ID";
+        if (name == u"Segelnr") {
+            frame.open = QStringLiteral("<TD align=\"left\" class=\"normal\">");
+        } else if (name == u"Club" || name == u"Zielzeit") {
+            frame.open = QStringLiteral("<TD class=\"normal\">");
+        } else {
+            frame.open = QStringLiteral("<TD align=\"") + (NameLikeColumn(name) ? QStringLiteral("left") : QStringLiteral("center"))
+                         + QStringLiteral("\" class=\"normal\">");
+            frame.entities = true;
+        }
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+void TResultListWriter::WriteRowCells(const std::vector<CellFrame>& frames, const std::function<QString(int column)>& value)
+{
+    for (int i = 0; i < static_cast<int>(frames.size()); ++i) {
+        const CellFrame& frame = frames[std::size_t(i)];
+        if (frame.skip)
             continue;
-        QString text = value(name);
+        QString text = value(i);
         if (m_csv) {
             for (const QString& field : text.split(CsvFieldBreak))
                 m_page.WriteCsvField(field);
             continue;
         }
-        if (text.trimmed().isEmpty())
+        // What trimmed() would leave empty, without making the trimmed copy.
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
             text = QStringLiteral("&nbsp;");
-        if (name == u"Segelnr")
-            m_page.Line(QStringLiteral("<TD align=\"left\" class=\"normal\">") + text + QStringLiteral("</TD>"));
-        else if (name == u"Club" || name == u"Zielzeit")
-            m_page.Line(QStringLiteral("<TD class=\"normal\">") + text + QStringLiteral("</TD>"));
-        else
-            m_page.Line(QStringLiteral("<TD align=\"") + (NameLikeColumn(name) ? QStringLiteral("left") : QStringLiteral("center"))
-                        + QStringLiteral("\" class=\"normal\">") + UmlautsToHtmlEntities(text, m_options.sonderzeichen)
-                        + QStringLiteral("</TD>"));
+        m_page.Line({frame.open, frame.entities ? UmlautsToHtmlEntities(text, m_options.sonderzeichen) : text, u"</TD>"});
     }
 }
 
@@ -457,6 +482,7 @@ void TResultListWriter::WriteTeamRow(const ResultColumns& columns, const gErgInh
 void TResultListWriter::WriteTable(const QString& mode)
 {
     ResultCellContext context = Context();
+    context.numbers = &m_numbers;
     if (m_options.mannschaftZ1 && m_maxCrew < 0) {
         TData_Meldeliste meldeliste(m_rf);
         m_maxCrew = MaxCrewIndex(m_rf, meldeliste);
@@ -464,6 +490,11 @@ void TResultListWriter::WriteTable(const QString& mode)
     const ResultColumns columns = DefineResultColumns(context, mode, m_raceLabels, qMax(m_maxCrew, 0));
     m_page.WriteResultTableHead(columns, m_raceLabels);
     const bool series = SeriesList();
+    const std::vector<CellFrame> frames = CellFrames(columns);
+    std::vector<SeriesColumnPlan> plans;
+    if (series)
+        for (const ResultColumn& column : columns)
+            plans.push_back(PlanSeriesColumn(context, column.Name, m_raceLabels));
     const int count = series ? qMin<int>(m_gdata.gesamtzahl, m_gerg.size()) : qMin<int>(m_wdata.gesamtzahl, m_werg.size());
     for (int index = 0; index < count; ++index) {
         if (index == 10 && m_options.liniePlatz && !m_csv) {
@@ -493,10 +524,10 @@ void TResultListWriter::WriteTable(const QString& mode)
         }
         if (series) {
             const gErgInhType& row = m_gerg.at(index);
-            WriteRowCells(columns, [&](const QString& name) { return SeriesCellValue(context, name, row, m_raceLabels); });
+            WriteRowCells(frames, [&](int i) { return SeriesColumnValue(context, plans[std::size_t(i)], row, m_raceLabels); });
         } else {
             const wErgInhType& row = m_werg.at(index);
-            WriteRowCells(columns, [&](const QString& name) { return RaceCellValue(context, name, row, index); });
+            WriteRowCells(frames, [&](int i) { return RaceCellValue(context, columns[std::size_t(i)].Name, row, index); });
         }
         if (m_csv)
             m_page.EndCsvRecord();

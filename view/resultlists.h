@@ -11,9 +11,12 @@
 #include "scoring/resultrecords.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <array>
 #include <functional>
+#include <map>
 
 class TData_RaceFile;
 
@@ -58,6 +61,22 @@ struct ResultFootnotes {
     bool dpi = false; // p)
 };
 
+// The texts of ListNumber made during one list, by value and notation: a series page shows the same
+// few points thousands of times, and the locale's number formatting costs more than the rest of a cell.
+class ListNumberCache {
+public:
+    const QString& Text(double value, int digits, int decimals);
+    // QString::number(value), made once for the places of a list.
+    const QString& Whole(int value);
+
+private:
+    std::map<int, QHash<quint64, QString>> m_texts; // by notation, then by the value's bits
+    int m_lastNotation = -1; // a list asks in one notation many times in a row
+    QHash<quint64, QString>* m_lastTexts = nullptr;
+    QList<QString> m_wholes;                     // by value from 0
+    QString m_other;                             // a value beyond the table, made afresh
+};
+
 // What a cell needs besides the column's name.
 struct ResultCellContext {
     const ViewOptions& options;
@@ -69,6 +88,7 @@ struct ResultCellContext {
     const gDataType& seriesHeader;
     ResultFootnotes& flags;
     bool& buoyFlag;
+    ListNumberCache* numbers = nullptr; // null: every number formatted afresh
 };
 
 // The columns of a pass's table, "ID" first.
@@ -85,6 +105,20 @@ QString RaceCellValue(const ResultCellContext& context, const QString& column, c
                       int rowIndex);
 QString SeriesCellValue(const ResultCellContext& context, const QString& column, const gErgInhType& row,
                         const QStringList& raceLabels);
+
+// A series column settled once per table, so the rows of a long list do not compare column names: its
+// cells are SeriesColumnValue(context, plan, row), the same text SeriesCellValue gives.
+struct SeriesColumnPlan {
+    enum Kind { EntryKey, Place, Points, PlacePoints, TotalPoints, TotalPlace, Other };
+    Kind kind = Other;
+    QString column;
+    QString key;  // EntryKey: the entry's key shown as it is
+    int race = -1; // Place, Points, PlacePoints: the race's index among the series races
+};
+SeriesColumnPlan PlanSeriesColumn(const ResultCellContext& context, const QString& column,
+                                  const QStringList& raceLabels);
+QString SeriesColumnValue(const ResultCellContext& context, const SeriesColumnPlan& plan, const gErgInhType& row,
+                          const QStringList& raceLabels);
 
 // The number notation of the lists: the locale's format with thousands separators and `decimals`
 // decimals; exponent form when the value has more than `digits` digits before the separator.

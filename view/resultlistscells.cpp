@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -56,6 +57,11 @@ QString Entry(const ResultCellContext& c, const QString& id, const QString& key,
 QString V(const ResultCellContext& c, const QString& value)
 {
     return c.csv ? value : HtmlValue(value);
+}
+
+QString Number(const ResultCellContext& c, double value, int digits, int decimals)
+{
+    return c.numbers ? c.numbers->Text(value, digits, decimals) : ListNumber(value, digits, decimals);
 }
 
 QString Separator(const ResultCellContext& c)
@@ -196,26 +202,38 @@ QString GphCell(const ResultCellContext& c, const QString& id)
     return V(c, Entry(c, id, QStringLiteral("Imsbrief_gp")));
 }
 
+// The entry key an entry column shows as it is stored, null for the other columns.
+const QString* PlainEntryKey(QStringView column)
+{
+    static const EntryKeyColumn plain[] = {
+        {u"Startnr", QStringLiteral("StartNr")},
+        {u"Bootsname", QStringLiteral("Bootsname")},
+        {u"Imsbrief", QStringLiteral("Imsbrief_referenceNo")},
+        {u"Akkreditierung", QStringLiteral("CrewAkreditierungenISAF")},
+        {u"Eigner", QStringLiteral("Eigner")},
+        {u"Bootsklasse", QStringLiteral("Bootsklasse")},
+        {u"LoA", QStringLiteral("Bootslaenge")},
+        {u"Schiffsfarbe", QStringLiteral("Bootsfarbe")},
+        {u"amtl- Kz", QStringLiteral("AmtKennz")},
+        {u"UKW", QStringLiteral("Ukw")},
+        {u"Heimat/Home", QStringLiteral("Herkunft")},
+        {u"E-Mail", QStringLiteral("Email")},
+        {u"Team", QStringLiteral("Mannschaftskennung")},
+        {u"Ranglistenplatz", QStringLiteral("Qualiplatz")},
+        {u"B.A.Z.", QStringLiteral("B.A.Z.")},
+        {u"TCF", QStringLiteral("TCFScoringFactor")},
+        {u"DH", QStringLiteral("Dansk-TOT")},
+    };
+    return EntryKeyOfColumn(plain, column);
+}
+
 // Entry data, the same for every list type; `handled` false when the column is no entry column.
 QString EntryCell(const ResultCellContext& c, const QString& column, const QString& id, bool& handled)
 {
     handled = true;
     const ViewOptions& o = c.options;
-    struct Plain {
-        const char16_t* column;
-        const char16_t* key;
-    };
-    static constexpr Plain plain[] = {
-        {u"Startnr", u"StartNr"},        {u"Bootsname", u"Bootsname"},   {u"Imsbrief", u"Imsbrief_referenceNo"},
-        {u"Akkreditierung", u"CrewAkreditierungenISAF"}, {u"Eigner", u"Eigner"}, {u"Bootsklasse", u"Bootsklasse"},
-        {u"LoA", u"Bootslaenge"},        {u"Schiffsfarbe", u"Bootsfarbe"}, {u"amtl- Kz", u"AmtKennz"},
-        {u"UKW", u"Ukw"},                {u"Heimat/Home", u"Herkunft"},   {u"E-Mail", u"Email"},
-        {u"Team", u"Mannschaftskennung"}, {u"Ranglistenplatz", u"Qualiplatz"}, {u"B.A.Z.", u"B.A.Z."},
-        {u"TCF", u"TCFScoringFactor"},   {u"DH", u"Dansk-TOT"},
-    };
-    for (const Plain& p : plain)
-        if (column == QString::fromUtf16(p.column))
-            return V(c, Entry(c, id, QString::fromUtf16(p.key)));
+    if (const QString* key = PlainEntryKey(column))
+        return V(c, Entry(c, id, *key));
     if (column == u"Flaggen") {
         if (c.csv)
             return QString();
@@ -314,14 +332,14 @@ int RaceIndexOfColumn(const QString& column, const QStringList& raceLabels)
     const qsizetype open = column.indexOf(u'(');
     if (open < 0 || !column.endsWith(u')'))
         return -1;
-    return static_cast<int>(raceLabels.indexOf(column.mid(open + 1, column.size() - open - 2)));
+    return static_cast<int>(raceLabels.indexOf(QStringView(column).mid(open + 1, column.size() - open - 2)));
 }
 
 QString SeriesPlaceText(const ResultCellContext& c, const gErgWfErg& race)
 {
     const QString& status = race.wStatus;
     if (status.isEmpty())
-        return QString::number(race.wPlatz);
+        return c.numbers ? c.numbers->Whole(race.wPlatz) : QString::number(race.wPlatz);
     if (!IsMarkedStatus(status) && status != kNimmtNicht && status != kNochNicht)
         return V(c, status);
     if (status == kNimmtNicht) {
@@ -340,7 +358,42 @@ QString SeriesPlaceText(const ResultCellContext& c, const gErgWfErg& race)
     return text + StatusSign(status, true, c.flags);
 }
 
+// A discarded race's cell text, struck through on the page.
+QString Struck(const ResultCellContext& c, const gErgWfErg& race, const QString& text)
+{
+    if (race.gestrichen == _ja && !c.csv)
+        return QStringLiteral("<span style=\"text-decoration: line-through;\">") + text + QStringLiteral("</span>");
+    return text;
+}
+
 } // namespace
+
+const QString& ListNumberCache::Text(double value, int digits, int decimals)
+{
+    const int notation = digits * 64 + decimals;
+    if (notation != m_lastNotation) {
+        m_lastTexts = &m_texts[notation]; // a map's values stay in place
+        m_lastNotation = notation;
+    }
+    QString& text = (*m_lastTexts)[std::bit_cast<quint64>(value)];
+    if (text.isNull())
+        text = ListNumber(value, digits, decimals);
+    return text;
+}
+
+const QString& ListNumberCache::Whole(int value)
+{
+    if (value < 0 || value >= 4096) {
+        m_other = QString::number(value);
+        return m_other;
+    }
+    if (value >= m_wholes.size())
+        m_wholes.resize(value + 1);
+    QString& text = m_wholes[value];
+    if (text.isNull())
+        text = QString::number(value);
+    return text;
+}
 
 QString ListNumber(double value, int digits, int decimals)
 {
@@ -531,7 +584,7 @@ QString SeriesCellValue(const ResultCellContext& c, const QString& column, const
     if (handled)
         return entry;
     if (column == u"G-PKT")
-        return ListNumber(row.gPunkte, 5, 2);
+        return Number(c, row.gPunkte, 5, 2);
     if (column == u"G-PL")
         return QString::number(row.gPlatz);
     if (column == u"T-PL")
@@ -560,14 +613,64 @@ QString SeriesCellValue(const ResultCellContext& c, const QString& column, const
     if (column.startsWith(u"ber.Zeit("))
         return race.wflag_StatusOnlyNoTimes ? QString() : time(race.wBerZeit);
     if (column.startsWith(u"PL/PKT("))
-        text = SeriesPlaceText(c, race) + Separator(c) + ListNumber(race.wPunkte, 5, 2);
+        text = SeriesPlaceText(c, race) + Separator(c) + Number(c, race.wPunkte, 5, 2);
     else if (column.startsWith(u"PL("))
         text = SeriesPlaceText(c, race);
     else if (column.startsWith(u"PKT("))
-        text = ListNumber(race.wPunkte, 5, 2);
+        text = Number(c, race.wPunkte, 5, 2);
     else
         return QString();
-    if (race.gestrichen == _ja && !c.csv)
-        return QStringLiteral("<span style=\"text-decoration: line-through;\">") + text + QStringLiteral("</span>");
-    return text;
+    return Struck(c, race, text);
+}
+
+SeriesColumnPlan PlanSeriesColumn(const ResultCellContext& c, const QString& column, const QStringList& raceLabels)
+{
+    SeriesColumnPlan plan;
+    plan.column = column;
+    if (const QString* key = PlainEntryKey(column)) {
+        plan.kind = SeriesColumnPlan::EntryKey;
+        plan.key = *key;
+    } else if (column == u"Segelnr") {
+        plan.kind = SeriesColumnPlan::EntryKey;
+        plan.key = c.options.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr");
+    } else if (column == u"G-PKT") {
+        plan.kind = SeriesColumnPlan::TotalPoints;
+    } else if (column == u"G-PL") {
+        plan.kind = SeriesColumnPlan::TotalPlace;
+    } else if (column.startsWith(u"PL/PKT(") || column.startsWith(u"PL(") || column.startsWith(u"PKT(")) {
+        plan.race = RaceIndexOfColumn(column, raceLabels);
+        if (plan.race >= 0)
+            plan.kind = column.startsWith(u"PL/PKT(") ? SeriesColumnPlan::PlacePoints
+                        : column.startsWith(u"PL(")   ? SeriesColumnPlan::Place
+                                                      : SeriesColumnPlan::Points;
+    }
+    return plan;
+}
+
+QString SeriesColumnValue(const ResultCellContext& c, const SeriesColumnPlan& plan, const gErgInhType& row,
+                          const QStringList& raceLabels)
+{
+    switch (plan.kind) {
+    case SeriesColumnPlan::EntryKey:
+        return V(c, Entry(c, row.ID, plan.key));
+    case SeriesColumnPlan::TotalPoints:
+        return Number(c, row.gPunkte, 5, 2);
+    case SeriesColumnPlan::TotalPlace:
+        return c.numbers ? c.numbers->Whole(row.gPlatz) : QString::number(row.gPlatz);
+    case SeriesColumnPlan::Place:
+    case SeriesColumnPlan::Points:
+    case SeriesColumnPlan::PlacePoints: {
+        if (plan.race >= row.wErgs.size())
+            return QString();
+        const gErgWfErg& race = row.wErgs.at(plan.race);
+        if (plan.kind == SeriesColumnPlan::Place)
+            return Struck(c, race, SeriesPlaceText(c, race));
+        if (plan.kind == SeriesColumnPlan::Points)
+            return Struck(c, race, Number(c, race.wPunkte, 5, 2));
+        return Struck(c, race, SeriesPlaceText(c, race) + Separator(c) + Number(c, race.wPunkte, 5, 2));
+    }
+    case SeriesColumnPlan::Other:
+        break;
+    }
+    return SeriesCellValue(c, plan.column, row, raceLabels);
 }

@@ -54,6 +54,29 @@ TEST(IniDocument, ReadsByTheRulesOfTheRaceFile)
     EXPECT_EQ(doc.ReadString("M 1", "missing", "def"), "def");
 }
 
+// Files from other systems end their lines with LF or CR alone, or mix the kinds; a value holding
+// the 0x80 to 0x9F characters of the code page reads the same whatever the line ends.
+TEST(IniDocument, EveryKindOfLineEndEndsALine)
+{
+    const QByteArray lines[] = {"[STAMMDATEN]", "regatta=Herbst \x80\x9F Cup", "", "[M 1]", "Segelnr=12", "Nation=GER"};
+    for (const QByteArray end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r"), QByteArray("\n\r")}) {
+        QByteArray bytes;
+        for (const QByteArray& line : lines)
+            bytes += line + end;
+        bytes.chop(end.size()); // the last line without a line end
+        IniDocument doc;
+        doc.LoadFromBytes(bytes);
+        EXPECT_EQ(doc.ReadSections(), QStringList({"STAMMDATEN", "M 1"})) << end.toHex().toStdString();
+        EXPECT_EQ(doc.ReadString("STAMMDATEN", "regatta"), QString::fromUtf8("Herbst €Ÿ Cup")) << end.toHex().toStdString();
+        EXPECT_EQ(doc.ReadSection("M 1"), QStringList({"Segelnr", "Nation"})) << end.toHex().toStdString();
+        EXPECT_EQ(doc.ReadString("M 1", "Nation"), "GER") << end.toHex().toStdString();
+    }
+    IniDocument mixed;
+    mixed.LoadFromBytes("[A]\rk1=1\nk2=2\r\nk3=3\r\rk4=4");
+    EXPECT_EQ(mixed.ReadSection("A"), QStringList({"k1", "k2", "k3", "k4"}));
+    EXPECT_EQ(mixed.ReadString("A", "k4"), "4");
+}
+
 TEST(IniDocument, WritesBackByteExactInTheEncodingItWasReadWith)
 {
     IniDocument ansi;

@@ -135,17 +135,6 @@ struct ScoredFile {
     }
 };
 
-QStringList ReadLines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 void WriteIfAsked(const QString& name, const QStringList& lines)
 {
     const QString folder = qEnvironmentVariable("ZRG_WRITE_SERIES_RESULTS");
@@ -194,7 +183,7 @@ TEST(SeriesOfGeneratedFiles, EveryRecordOfTheVariedFileIsUnchanged)
     }
     WriteIfAsked(kRecordsFile, actual);
 
-    const QStringList golden = ReadLines(TestDataFile(kRecordsFile));
+    const QStringList golden = ReadTextLines(TestDataFile(kRecordsFile));
     ASSERT_FALSE(golden.isEmpty()) << "missing " << kRecordsFile.toStdString();
     for (int c = 0; c < file.calculations.size(); ++c) {
         const QString title = QStringLiteral("# ") + file.calculations[c].label;
@@ -220,7 +209,7 @@ TEST(SeriesOfGeneratedFiles, BenchmarkSizedFilesScoreAsBefore)
         }
     }
     WriteIfAsked(kDigestsFile, actual);
-    EXPECT_EQ(actual, ReadLines(TestDataFile(kDigestsFile)));
+    EXPECT_EQ(actual, ReadTextLines(TestDataFile(kDigestsFile)));
 }
 
 } // namespace

@@ -41,3 +41,14 @@ QString TestDataFile(const QString& name)
 {
     return QStringLiteral(ZRG_TEST_DATA_DIR) + name;
 }
+
+QStringList ReadTextLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}

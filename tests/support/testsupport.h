@@ -36,6 +36,9 @@ private:
 // The path of a fixture file in tests/data.
 QString TestDataFile(const QString& name);
 
+// The lines of a UTF-8 text file without the empty lines at its end; none when it cannot be read.
+QStringList ReadTextLines(const QString& path);
+
 // A fresh program folder per test, removed afterwards.
 class TempProgramDir {
 public:
