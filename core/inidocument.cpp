@@ -101,6 +101,11 @@ void IniDocument::LoadFromFileChecked(const QString& fileName)
     Replace(std::move(loaded));
 }
 
+quint64 IniDocument::FreshRevision()
+{
+    return NextRevision();
+}
+
 bool IniDocument::Decode(const QByteArray& bytes, QString& text, Encoding& encoding, QString& error)
 {
     const auto decodeStrictly = [&](QStringDecoder::Encoding codec, qsizetype skip) {
@@ -320,6 +325,7 @@ void IniDocument::EraseSection(const QString& section)
     if (it == m_sectionIndex.constEnd())
         return;
     const int removed = *it;
+    m_sectionOrderRevision = m_revision;
     m_sections.erase(m_sections.begin() + removed);
     m_sectionIndex.erase(it);
     for (auto& position : m_sectionIndex)
@@ -363,11 +369,13 @@ void IniDocument::Replace(IniDocument&& other)
 {
     *this = std::move(other);
     m_revision = NextRevision();
+    m_sectionOrderRevision = m_revision;
 }
 
 void IniDocument::Clear()
 {
     m_revision = NextRevision();
+    m_sectionOrderRevision = m_revision;
     m_dropped.clear();
     m_droppedBeyondList = 0;
     m_sections.clear();

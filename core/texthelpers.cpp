@@ -71,3 +71,15 @@ QString DosCodePageToAnsi(const QString& line)
     }
     return out;
 }
+
+QString ListFieldText(const QString& text, QChar separator, QChar replacement)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        if (c == separator)
+            c = replacement;
+        else if (c.unicode() < 0x20)
+            c = u' ';
+    }
+    return out;
+}

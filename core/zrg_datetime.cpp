@@ -248,6 +248,14 @@ bool IsClockReading(const QString& Text)
     return p.minute < 60 && p.second < 60 && (!p.HasAnyDatePart() || p.hour < 24);
 }
 
+bool IsExactDateTime(const QString& Text)
+{
+    Parts p;
+    if (!IsClockReading(Text) || !Parse(Text, p) || !p.HasDate() || DayNumberOfParts(p) < 0)
+        return false;
+    return p.day <= DaysInMonth(p.month, p.year) && p.hour < 24;
+}
+
 int DateTimeTextToSeconds(const QString& Text, int& Seconds)
 {
     Seconds = 0;

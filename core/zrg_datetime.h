@@ -56,6 +56,9 @@ QString RegattaDateFormat();
 // ends after midnight is read modulo 24 hours. The conversions above accept more (their parts have no
 // upper limit), so readers of finishing times ask this first.
 bool IsClockReading(const QString& Text);
+// Whether a text names a real instant: a date whose day exists in its month (no counting on into the next
+// month) and a clock reading with hours below 24. DateTimeTextToSeconds reads more, for typed input.
+bool IsExactDateTime(const QString& Text);
 
 // Helpers.
 // Whether a "-" stands in front of a number rather than between two numbers ("-10:41:00", "10:-5:00");

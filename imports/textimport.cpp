@@ -3,6 +3,7 @@
 #include "core/inidocument.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
+#include "imports/importvalues.h"
 
 #include <QLocale>
 
@@ -258,28 +259,24 @@ QString HeaderName(const TTextImportGrid& grid, int column)
 TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid, int startRow)
 {
     TTextImportResult result;
+    TUnstorableValues unstorable(rf);
     QList<int> columns; // the grid columns that feed a key, with their list positions
     for (int c = 0; c < grid.columnCount; ++c)
         if (TextImportColumnIndex(HeaderName(grid, c)) >= 0)
             columns.append(c);
     for (qsizetype r = std::max(startRow, 0); r < grid.rows.size(); ++r) {
         const TImportRecord& row = grid.rows[r];
-        if (!row.fault.isEmpty()) {
-            result.skipped.append(QStringLiteral("Zeile %1 nicht importiert: %2").arg(row.line).arg(row.fault));
-            continue;
-        }
         const QString ID = rf.NewMeldungID();
         for (int c : std::as_const(columns))
             WriteTextImportValue(rf, ID, HeaderName(grid, c), row.fields.value(c).trimmed());
         ++result.imported;
     }
+    result.unstorable = unstorable.Report();
     return result;
 }
 
 QString TextImportResultMessage(const TTextImportResult& result)
 {
-    QString text = QString::number(result.imported) + u' ' + TextImportTexte::YachtenImportiert;
-    for (const QString& line : result.skipped)
-        text += u'\r' + line;
-    return text;
+    const QString count = QString::number(result.imported) + u' ' + TextImportTexte::YachtenImportiert;
+    return result.unstorable.isEmpty() ? count : count + u'\r' + result.unstorable;
 }
