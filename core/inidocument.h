@@ -85,6 +85,7 @@ private:
     // Fills the (cleared) document from `text`; false when the text holds content but no section.
     bool Parse(const QString& text);
     void Drop(int lineNumber, const QString& what);
+    int SectionPosition(const QString& section) const; // -1 when there is no such section
     const Section* FindSection(const QString& section) const;
     Section* FindSection(const QString& section);
 

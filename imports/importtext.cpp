@@ -59,7 +59,7 @@ QList<TImportRecord> SplitImportRecords(const QString& text, QChar separator, QC
         if (!quote.isNull())
             for (QString& field : record.fields)
                 field = StripTextQuote(field.trimmed(), quote);
-        records.append(record);
+        records.append(std::move(record));
     }
     return records;
 }

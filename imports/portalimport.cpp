@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <array>
 
 namespace {
 
@@ -46,6 +47,18 @@ const PortalColumn kColumns[PortalImportColumnCount] = {
 };
 
 const QString kNeu = QStringLiteral("Neu");
+
+// The key of each column as a string made once: an import writes thousands of values.
+const QString& ColumnKey(int column)
+{
+    static const auto keys = [] {
+        std::array<QString, PortalImportColumnCount> made;
+        for (int c = 0; c < PortalImportColumnCount; ++c)
+            made[c] = QString::fromUtf16(kColumns[c].key);
+        return made;
+    }();
+    return keys[column];
+}
 
 // The text before each ";" is a field; the rest after the last one is the last field when not empty.
 QStringList SplitPortalLine(const QString& line)
@@ -121,22 +134,28 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
     for (qsizetype r = 1; r < preview.rows.size(); ++r) {
         const QStringList& row = preview.rows[r];
         QString ID;
+        bool fresh = false; // an entry of this import, which has no value to clear
         if (row.value(0).toUpper() == u"NEU") {
             ID = rf.NewMeldungID();
+            fresh = true;
             ++result.created;
         } else if (onlyNew) {
             continue;
         } else {
             ID = FindIn(index, row.value(1).trimmed());
-            if (ID == kNeu) // gone since the preview was built
+            if (ID == kNeu) { // gone since the preview was built
                 ID = rf.NewMeldungID();
+                fresh = true;
+            }
             ++result.updated;
         }
         // In column order: a crew member's family name is in place before the first name is added.
         for (int c = 1; c < PortalImportColumnCount; ++c) {
             const PortalColumn& column = kColumns[c];
-            const QString key = QString::fromUtf16(column.key);
+            const QString& key = ColumnKey(c);
             const QString value = row.value(c).trimmed();
+            if (fresh && value.isEmpty())
+                continue;
             if (column.appendFirstName)
                 rf.Setkey(ID, key, column.element, 0, rf.Getkey(ID, key, column.element, 0) + u' ' + value);
             else

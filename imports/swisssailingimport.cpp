@@ -6,6 +6,7 @@
 #include "imports/importvalues.h"
 
 #include <QXmlStreamReader>
+#include <vector>
 
 namespace {
 
@@ -37,7 +38,7 @@ public:
             case QXmlStreamReader::StartElement:
                 m_elements[open.last()].children.append(int(m_elements.size()));
                 open.append(int(m_elements.size()));
-                m_elements.append(Element{reader.name().toString(), QString(), {}});
+                m_elements.push_back(Element{reader.name().toString(), QString(), {}});
                 break;
             case QXmlStreamReader::EndElement:
                 open.removeLast();
@@ -86,7 +87,7 @@ public:
     const QString& fault() const { return m_fault; }
 
 private:
-    QList<Element> m_elements;
+    std::vector<Element> m_elements; // grows by moving, never by copying its elements
     QString m_fault;
 };
 

@@ -6,6 +6,7 @@
 #include "imports/importvalues.h"
 
 #include <QLocale>
+#include <array>
 
 namespace {
 
@@ -118,13 +119,24 @@ int TextImportColumnIndex(const QString& name)
     return -1;
 }
 
-void WriteTextImportValue(TData_RaceFile& rf, const QString& ID, const QString& columnName, const QString& value)
+namespace {
+
+// The key of each list position as a string made once: an import writes thousands of values.
+const QString& ColumnKey(int position)
 {
-    const int position = TextImportColumnIndex(columnName);
-    if (position < 0)
-        return;
+    static const auto keys = [] {
+        std::array<QString, TextImportColumnCount> made;
+        for (int i = 0; i < TextImportColumnCount; ++i)
+            made[i] = QString::fromUtf16(TextImportColumns[i].key);
+        return made;
+    }();
+    return keys[position];
+}
+
+void WriteColumnValue(TData_RaceFile& rf, const QString& ID, int position, const QString& value)
+{
     const TextImportColumn& column = TextImportColumns[position];
-    const QString key = QString::fromUtf16(column.key);
+    const QString& key = ColumnKey(position);
     switch (column.write) {
     case Write::Plain:
         rf.Setkey(ID, key, column.element, 0, value);
@@ -159,6 +171,15 @@ void WriteTextImportValue(TData_RaceFile& rf, const QString& ID, const QString& 
         break;
     }
     }
+}
+
+} // namespace
+
+void WriteTextImportValue(TData_RaceFile& rf, const QString& ID, const QString& columnName, const QString& value)
+{
+    const int position = TextImportColumnIndex(columnName);
+    if (position >= 0)
+        WriteColumnValue(rf, ID, position, value);
 }
 
 TTextImportSettings ReadTextImportSettings(const IniDocument& ini)
@@ -260,15 +281,19 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
 {
     TTextImportResult result;
     TUnstorableValues unstorable(rf);
-    QList<int> columns; // the grid columns that feed a key, with their list positions
+    struct Feed {
+        int column;   // in the grid
+        int position; // in the column list
+    };
+    QList<Feed> feeds; // the grid columns that feed a key
     for (int c = 0; c < grid.columnCount; ++c)
-        if (TextImportColumnIndex(HeaderName(grid, c)) >= 0)
-            columns.append(c);
+        if (const int position = TextImportColumnIndex(HeaderName(grid, c)); position >= 0)
+            feeds.append({c, position});
     for (qsizetype r = std::max(startRow, 0); r < grid.rows.size(); ++r) {
         const TImportRecord& row = grid.rows[r];
         const QString ID = rf.NewMeldungID();
-        for (int c : std::as_const(columns))
-            WriteTextImportValue(rf, ID, HeaderName(grid, c), row.fields.value(c).trimmed());
+        for (const Feed& feed : std::as_const(feeds))
+            WriteColumnValue(rf, ID, feed.position, row.fields.value(feed.column).trimmed());
         ++result.imported;
     }
     result.unstorable = unstorable.Report();
