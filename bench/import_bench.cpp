@@ -58,11 +58,10 @@ QByteArray RaceFileOfSize(qsizetype size)
 }
 
 // The fastest of a few parses: the machine is shared, and the quickest run is the one least disturbed.
-double ParseSeconds(qsizetype size)
+double ParseSeconds(const QByteArray& bytes)
 {
-    const QByteArray bytes = RaceFileOfSize(size);
     double best = 1e9;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const auto start = Clock::now();
         IniDocument document;
         document.LoadFromBytes(bytes);
@@ -99,10 +98,12 @@ Workspace& Space()
 }
 
 // Runs `import` once per iteration on a fresh race file (made untimed) and reports its fastest time against
-// the parse of a race file as large as the import file.
+// the fastest parse of a race file as large as the import file. The parses run between the imports, so
+// both meet the same neighbours on the shared machine.
 void RunImport(benchmark::State& state, qsizetype fileBytes, const std::function<void(TData_RaceFile&)>& import)
 {
-    const double parse = ParseSeconds(fileBytes);
+    const QByteArray raceFile = RaceFileOfSize(fileBytes);
+    double parse = 1e9;
     double best = 1e9;
     for (auto _ : state) {
         std::unique_ptr<TData_RaceFile> rf = Space().NewRaceFile();
@@ -111,6 +112,8 @@ void RunImport(benchmark::State& state, qsizetype fileBytes, const std::function
         const double took = Seconds(start);
         state.SetIterationTime(took);
         best = std::min(best, took);
+        rf.reset();
+        parse = std::min(parse, ParseSeconds(raceFile));
     }
     state.counters["file_kB"] = double(fileBytes) / 1024;
     state.counters["parse_ms"] = parse * 1e3;
@@ -372,7 +375,7 @@ void BM_ClubListSearch(benchmark::State& state)
 
 void Rows(benchmark::internal::Benchmark* b)
 {
-    b->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+    b->Arg(5000)->Arg(20000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_TextImport)->Apply(Rows);
