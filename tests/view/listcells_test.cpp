@@ -133,8 +133,7 @@ TEST_F(ListCellsTest, OnlyANationOfLettersNamesAFlagFile)
             SCOPED_TRACE(std::string(nation) + (entryList ? " entry list" : " result list"));
             const QString page = (entryList ? Entries(ListOutput::Html) : Results(ListOutput::Html)).pageText;
             EXPECT_TRUE(page.contains("<img src='Flaggen/transparent.gif' alt =\"\">")) << page.toStdString();
-            EXPECT_FALSE(page.contains("outside.jpg") || page.contains("sub/") || page.contains("./DEN"))
-                << page.toStdString();
+            EXPECT_FALSE(page.contains("<img src='Flaggen/" + QString::fromUtf8(nation))) << page.toStdString();
         }
     }
 }
