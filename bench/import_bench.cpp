@@ -323,7 +323,8 @@ void BM_IrcSearch(benchmark::State& state)
     });
 }
 
-// A delimited yardstick file taken into the table as a new group, the table written back and searched.
+// A delimited yardstick file taken into the table as a new group and the table written back, as the
+// window's import does.
 void BM_YardstickImport(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -350,10 +351,7 @@ void BM_YardstickImport(benchmark::State& state)
             std::abort();
         table.Append(records);
         table.Save(tableName);
-        TYardstickTable again;
-        if (!again.Load(tableName, &error))
-            std::abort();
-        benchmark::DoNotOptimize(again.Keywords().size() + again.Search(QString(), QStringLiteral("laser"), 1).size());
+        benchmark::DoNotOptimize(table.lines().size());
     });
 }
 

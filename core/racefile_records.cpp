@@ -142,12 +142,17 @@ QString TData_RaceFile::NewID(IdScan& scan, const QString& counterKey, const QSt
         scan.highest = std::max(scan.highest, IdNumber(MemIniFile.SectionName(scan.scanned), prefix));
     last = std::max(last, scan.highest);
     int n = last < INT_MAX ? last + 1 : 1;
+    QString number = QString::number(n);
+    QString id = prefix + number;
     // Only a counter at the very end of the number range gets here with a taken number.
-    while (MemIniFile.SectionExists(prefix + QString::number(n)))
+    while (MemIniFile.SectionExists(id)) {
         n = n < INT_MAX ? n + 1 : 1;
-    MemIniFile.WriteString(kCounter, counterKey, QString::number(n));
+        number = QString::number(n);
+        id = prefix + number;
+    }
+    MemIniFile.WriteString(kCounter, counterKey, number);
     MarkChanged();
-    return prefix + QString::number(n);
+    return id;
 }
 
 QString TData_RaceFile::NewMeldungID()
