@@ -9,11 +9,24 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstddef>
 
 // The whole file as text: UTF-8 or UTF-16 when it begins with their byte-order mark, else Windows-1252.
 // False with the error text when the file cannot be opened or read, is too large (MaxTextFileBytes) or does
 // not decode in the encoding its mark announces.
 bool ReadImportText(const QString& fileName, QString& text, QString& error);
+
+// The `key` texts of a column table as strings made once: an import writes thousands of values, and a
+// string made from the table's text for each would cost as much as the write.
+template <typename Column, std::size_t N>
+std::array<QString, N> ColumnKeyStrings(const Column (&columns)[N])
+{
+    std::array<QString, N> keys;
+    for (std::size_t i = 0; i < N; ++i)
+        keys[i] = QString::fromUtf16(columns[i].key);
+    return keys;
+}
 
 // One record of a delimited file.
 struct TImportRecord {

@@ -3,6 +3,7 @@
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "core/textlistfile.h"
+#include "imports/importtext.h"
 #include "imports/importvalues.h"
 
 #include <QHash>
@@ -48,15 +49,9 @@ const PortalColumn kColumns[PortalImportColumnCount] = {
 
 const QString kNeu = QStringLiteral("Neu");
 
-// The key of each column as a string made once: an import writes thousands of values.
 const QString& ColumnKey(int column)
 {
-    static const auto keys = [] {
-        std::array<QString, PortalImportColumnCount> made;
-        for (int c = 0; c < PortalImportColumnCount; ++c)
-            made[c] = QString::fromUtf16(kColumns[c].key);
-        return made;
-    }();
+    static const auto keys = ColumnKeyStrings(kColumns);
     return keys[column];
 }
 

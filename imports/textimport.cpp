@@ -121,15 +121,9 @@ int TextImportColumnIndex(const QString& name)
 
 namespace {
 
-// The key of each list position as a string made once: an import writes thousands of values.
 const QString& ColumnKey(int position)
 {
-    static const auto keys = [] {
-        std::array<QString, TextImportColumnCount> made;
-        for (int i = 0; i < TextImportColumnCount; ++i)
-            made[i] = QString::fromUtf16(TextImportColumns[i].key);
-        return made;
-    }();
+    static const auto keys = ColumnKeyStrings(TextImportColumns);
     return keys[position];
 }
 
