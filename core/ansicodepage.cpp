@@ -1,5 +1,7 @@
 #include "core/ansicodepage.h"
 
+#include <algorithm>
+
 #include <array>
 
 
@@ -60,7 +62,11 @@ QString FromAnsi(const QByteArray& bytes)
 
 QString ThroughAnsi(const QString& text)
 {
-    return FromAnsi(ToAnsi(text));
+    // Most texts lie where the code page and Unicode agree: they come back as they are, uncopied.
+    const bool same = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+    });
+    return same ? text : FromAnsi(ToAnsi(text));
 }
 
 

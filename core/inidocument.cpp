@@ -101,6 +101,11 @@ void IniDocument::LoadFromFileChecked(const QString& fileName)
     Replace(std::move(loaded));
 }
 
+quint64 IniDocument::FreshRevision()
+{
+    return NextRevision();
+}
+
 bool IniDocument::Decode(const QByteArray& bytes, QString& text, Encoding& encoding, QString& error)
 {
     const auto decodeStrictly = [&](QStringDecoder::Encoding codec, qsizetype skip) {
@@ -260,16 +265,38 @@ void IniDocument::UpdateFile() const
     WriteFileSafely(m_fileName, ToBytes());
 }
 
+int IniDocument::SectionPosition(const QString& section) const
+{
+    // Section names are short and ASCII ("M 12", "STAMMDATEN"): folded on the stack, where ASCII folding
+    // is lower-casing, and looked up without making a string.
+    constexpr qsizetype kShort = 32;
+    if (section.size() <= kShort) {
+        QChar folded[kShort];
+        bool ascii = true;
+        for (qsizetype i = 0; i < section.size() && ascii; ++i) {
+            const char16_t c = section[i].unicode();
+            ascii = c < 0x80;
+            folded[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+        }
+        if (ascii) {
+            const auto it = m_sectionIndex.constFind(QString::fromRawData(folded, section.size()));
+            return it == m_sectionIndex.constEnd() ? -1 : *it;
+        }
+    }
+    const auto it = m_sectionIndex.constFind(Fold(section));
+    return it == m_sectionIndex.constEnd() ? -1 : *it;
+}
+
 const IniDocument::Section* IniDocument::FindSection(const QString& section) const
 {
-    const auto it = m_sectionIndex.constFind(Fold(section));
-    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[*it];
+    const int position = SectionPosition(section);
+    return position < 0 ? nullptr : &m_sections[position];
 }
 
 IniDocument::Section* IniDocument::FindSection(const QString& section)
 {
-    const auto it = m_sectionIndex.constFind(Fold(section));
-    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[*it];
+    const int position = SectionPosition(section);
+    return position < 0 ? nullptr : &m_sections[position];
 }
 
 bool IniDocument::SectionExists(const QString& section) const
@@ -297,7 +324,8 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
     m_revision = NextRevision();
     // A line break cannot stand inside a key line: it would start new keys or sections on reload.
     QString value = rawValue;
-    value.replace(u'\r', u' ').replace(u'\n', u' ');
+    if (value.contains(u'\r') || value.contains(u'\n'))
+        value.replace(u'\r', u' ').replace(u'\n', u' ');
     Section* s = FindSection(section);
     if (!s) {
         m_sectionIndex.insert(Fold(section), static_cast<int>(m_sections.size()));
@@ -329,6 +357,7 @@ void IniDocument::EraseSection(const QString& section)
     if (it == m_sectionIndex.constEnd())
         return;
     const int removed = *it;
+    m_sectionOrderRevision = m_revision;
     m_sections.erase(m_sections.begin() + removed);
     m_sectionIndex.erase(it);
     for (auto& position : m_sectionIndex)
@@ -372,11 +401,13 @@ void IniDocument::Replace(IniDocument&& other)
 {
     *this = std::move(other);
     m_revision = NextRevision();
+    m_sectionOrderRevision = m_revision;
 }
 
 void IniDocument::Clear()
 {
     m_revision = NextRevision();
+    m_sectionOrderRevision = m_revision;
     m_dropped.clear();
     m_droppedBeyondList = 0;
     m_sections.clear();

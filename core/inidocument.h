@@ -40,6 +40,8 @@ public:
     Encoding encoding() const { return m_encoding; }
     // `text` as bytes in `encoding`, with its byte-order mark; outside the code page "?" stands in.
     static QByteArray Encode(const QString& text, Encoding encoding);
+    // The text of `bytes` and its encoding; false with `error` set when the bytes do not decode.
+    static bool Decode(const QByteArray& bytes, QString& text, Encoding& encoding, QString& error);
     void SetEncoding(Encoding encoding) { m_encoding = encoding; }
 
     bool SectionExists(const QString& section) const;
@@ -50,6 +52,11 @@ public:
     void DeleteKey(const QString& section, const QString& key);
     void EraseSection(const QString& section);
     QStringList ReadSections() const;
+    // The sections by position, for readers that go on from where they stopped: while
+    // SectionOrderRevision() stays the same, sections are only ever added at the end.
+    qsizetype SectionCount() const { return static_cast<qsizetype>(m_sections.size()); }
+    const QString& SectionName(qsizetype position) const { return m_sections[static_cast<size_t>(position)].name; }
+    quint64 SectionOrderRevision() const { return m_sectionOrderRevision; }
     // The names of the sections that start with `prefix` (case as written), in order.
     QStringList ReadSectionsWithPrefix(QStringView prefix) const;
     QStringList ReadSection(const QString& section) const; // key names in order
@@ -74,11 +81,11 @@ private:
     };
 
     static QString Fold(const QString& name) { return name.toCaseFolded(); }
-    // The text of `bytes` and its encoding; false with `error` set when the bytes do not decode.
-    static bool Decode(const QByteArray& bytes, QString& text, Encoding& encoding, QString& error);
+    static quint64 FreshRevision();
     // Fills the (cleared) document from `text`; false when the text holds content but no section.
     bool Parse(const QString& text);
     void Drop(int lineNumber, const QString& what);
+    int SectionPosition(const QString& section) const; // -1 when there is no such section
     const Section* FindSection(const QString& section) const;
     Section* FindSection(const QString& section);
 
@@ -87,6 +94,8 @@ private:
     QString m_fileName;
     Encoding m_encoding = Encoding::Ansi;
     quint64 m_revision = 0;
+    // Unique from the start, so two documents never share one while their sections differ.
+    quint64 m_sectionOrderRevision = FreshRevision();
     QStringList m_dropped;
     int m_droppedBeyondList = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/texthelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -91,6 +92,8 @@ bool TypedEqual(const QString& a, const QString& b, KEYTYP_type typ)
 
 QString ClearDelimitersInString(const QString& s)
 {
+    if (!s.contains(QChar(ElementSeparator)) && !s.contains(QChar(SubElementSeparator)))
+        return s;
     QString out = s;
     out.replace(QChar(ElementSeparator), u' ').replace(QChar(SubElementSeparator), u' ');
     return out;
@@ -98,6 +101,11 @@ QString ClearDelimitersInString(const QString& s)
 
 QString StringToIniFileString(const QString& s, KEYTYP_type typ)
 {
+    // Most values hold nothing to escape: they are stored as they are, uncopied.
+    if (std::none_of(s.cbegin(), s.cend(), [typ](QChar c) {
+            return c == u'#' || c.unicode() < 0x20 || (typ != _strkey && c == u',');
+        }))
+        return s;
     QString out;
     out.reserve(s.size());
     for (const QChar c : s) {
@@ -115,6 +123,10 @@ QString StringToIniFileString(const QString& s, KEYTYP_type typ)
 
 QString StringFromIniFileString(const QString& s, KEYTYP_type typ)
 {
+    if (std::none_of(s.cbegin(), s.cend(), [typ](QChar c) {
+            return c == u'#' || (typ != _strkey && (c == u',' || c == u'\''));
+        }))
+        return s;
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -153,6 +165,13 @@ QString GetValueAtIndex(const QString& s, int idx1, int idx2, const QString& def
 QString SetValueAtIndex(const QString& s, int idx1, int idx2, const QString& ValueSet,
                         const QString& ValueDefault, KEYTYP_type Kt, bool& changed)
 {
+    if (s.isEmpty() && idx2 == 0) {
+        // A key not stored yet, as an import fills it: the value after idx1 separators, uncopied.
+        const QString value = TypedEqual(ValueSet, ValueDefault, Kt) ? QString() : ValueSet;
+        if (!TypedEqual(value, QString(), Kt))
+            changed = true;
+        return idx1 == 0 ? value : QString(idx1, QChar(ElementSeparator)) + value;
+    }
     QString out = s;
     const qsizetype elements = out.count(QChar(ElementSeparator));
     if (elements < idx1)
@@ -199,6 +218,10 @@ QString TruncateAtIndex(const QString& s, int idx1, int idx2, bool& changed)
 
 QString OptimizeKeyString(const QString& s)
 {
+    static const QString emptySubElementBeforeElement = QString(QChar(SubElementSeparator)) + QChar(ElementSeparator);
+    const auto separator = [](QChar c) { return c == QChar(ElementSeparator) || c == QChar(SubElementSeparator); };
+    if (s.isEmpty() || (!separator(s.back()) && !s.contains(emptySubElementBeforeElement)))
+        return s; // nothing to drop
     QString out = s;
     qsizetype e = out.size();
     while (e > 0 && (out[e - 1] == QChar(ElementSeparator) || out[e - 1] == QChar(SubElementSeparator)))

@@ -565,9 +565,50 @@ void TData_RaceFile::Setkey(const QString& ID, const QString& key, int idx1, int
     const KEYDEF_type& def = RaceFileKeyTable[row];
     const QString old = ThroughAnsi(StringFromIniFileString(MemIniFile.ReadString(ID, key), def.typ));
     // Passed through the code page before the comparison, so a character it lacks is no change.
-    const QString value1 = ThroughAnsi(ClearDelimitersInString(TrimBlanks(value)));
+    const QString cleared = ClearDelimitersInString(TrimBlanks(value));
+    const QString value1 = ThroughAnsi(cleared);
+    if (ValueNotStorable && value1 != cleared)
+        ValueNotStorable(ID, key, cleared);
     const QString text =
         OptimizeKeyString(SetValueAtIndex(old, idx1, idx2, value1, KeyDefault(row), def.typ));
+    if (text.isEmpty())
+        MemIniFile.DeleteKey(ID, key);
+    else
+        MemIniFile.WriteString(ID, key, StringToIniFileString(text, def.typ));
+    RefreshDerivedValues(ID, key);
+}
+
+void TData_RaceFile::SetkeyElements(const QString& ID, const QString& key, int firstIdx1, const QStringList& values)
+{
+    if (values.isEmpty())
+        return;
+    if (key == kNatSegelnr) {
+        m_ui.ErrorBox(QStringLiteral("Internal error: Readonly key cannot be set: ") + key);
+        return;
+    }
+    const int row = CheckAddress(Operation::Set, ID, key, firstIdx1, 0);
+    if (row == 0)
+        return;
+    const KEYDEF_type& def = RaceFileKeyTable[row];
+    const QString old = ThroughAnsi(StringFromIniFileString(MemIniFile.ReadString(ID, key), def.typ));
+    QStringList elements = old.split(QChar(ElementSeparator));
+    if (old.isEmpty())
+        elements = {QString()};
+    while (elements.size() < firstIdx1 + values.size())
+        elements.append(QString());
+    bool changed = false;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString cleared = ClearDelimitersInString(TrimBlanks(values[i]));
+        const QString value1 = ThroughAnsi(cleared);
+        if (ValueNotStorable && value1 != cleared)
+            ValueNotStorable(ID, key, cleared);
+        // Element by element, the rules of one Setkey apply: its sub-elements are kept.
+        QString& element = elements[firstIdx1 + i];
+        element = ::SetValueAtIndex(element, 0, 0, value1, KeyDefault(row), def.typ, changed);
+    }
+    if (changed)
+        MarkChanged();
+    const QString text = OptimizeKeyString(elements.join(QChar(ElementSeparator)));
     if (text.isEmpty())
         MemIniFile.DeleteKey(ID, key);
     else

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class CoreUi;
@@ -84,6 +85,12 @@ public:
     bool GetkeySubElementViews(KeyHandle& handle, const QString& ID, const QString& key, int idx1,
                                const QList<int>& idx2s, QStringView* views);
     void Setkey(const QString& ID, const QString& key, int idx1, int idx2, const QString& value);
+    // Setkey(ID, key, firstIdx1 + i, 0, values[i]) for every i, in one pass over the stored text: a
+    // crew of thousands costs no pass over the whole list per member.
+    void SetkeyElements(const QString& ID, const QString& key, int firstIdx1, const QStringList& values);
+    // While set, Setkey hands it every value it stores changed because the code page lacks one of its
+    // characters (stored as "?"), so an import can name the entry and field it could not keep.
+    std::function<void(const QString& ID, const QString& key, const QString& value)> ValueNotStorable;
     void Truncatekey(const QString& ID, const QString& key, int idx1, int idx2);
     // As the free helpers, setting both change flags when the addressed data change.
     QString SetValueAtIndex(const QString& s, int idx1, int idx2, const QString& ValueSet,
@@ -205,4 +212,13 @@ private:
         QList<SectionValue> values;
     };
     std::vector<SectionValues> m_sectionValues;
+    // The highest record number of one ID prefix among the sections, read on from where the last new
+    // ID stopped, so that a new ID costs no pass over every section.
+    struct IdScan {
+        quint64 orderRevision = ~quint64(0);
+        qsizetype scanned = 0;
+        int highest = 0;
+    };
+    IdScan m_entryIdScan, m_groupIdScan;
+    QString NewID(IdScan& scan, const QString& counterKey, const QString& prefix);
 };

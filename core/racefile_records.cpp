@@ -25,24 +25,6 @@ int IdNumber(const QString& id, const QString& prefix)
     return ok && n > 0 ? n : -1;
 }
 
-// Hands out the number after the last one. The counter alone is not trusted: a lost or damaged counter
-// must never give out a number whose section exists, because the new record would merge into it.
-QString NewID(TData_RaceFile& rf, const QString& counterKey, const QString& prefix)
-{
-    int last = TrimmedStrToIntDef(rf.MemIniFile.ReadString(kCounter, counterKey), 0);
-    if (last < 0)
-        last = 0;
-    for (const QString& section : rf.MemIniFile.ReadSections())
-        last = std::max(last, IdNumber(section, prefix));
-    int n = last < INT_MAX ? last + 1 : 1;
-    // Only a counter at the very end of the number range gets here with a taken number.
-    while (rf.MemIniFile.SectionExists(prefix + QString::number(n)))
-        n = n < INT_MAX ? n + 1 : 1;
-    rf.MemIniFile.WriteString(kCounter, counterKey, QString::number(n));
-    rf.MarkChanged();
-    return prefix + QString::number(n);
-}
-
 // The number of elements a stored value really holds; counts read from a file are clamped to it so
 // that a damaged count cannot make a loop run over elements that do not exist.
 int StoredElementCount(TData_RaceFile& rf, const QString& ID, const QString& key)
@@ -146,9 +128,36 @@ void RemoveFromEntry(TData_RaceFile& rf, const QString& MeldungsID, const QStrin
 
 } // namespace
 
+// Hands out the number after the last one. The counter alone is not trusted: a lost or damaged counter
+// must never give out a number whose section exists, because the new record would merge into it.
+QString TData_RaceFile::NewID(IdScan& scan, const QString& counterKey, const QString& prefix)
+{
+    int last = TrimmedStrToIntDef(MemIniFile.ReadString(kCounter, counterKey), 0);
+    if (last < 0)
+        last = 0;
+    const qsizetype count = MemIniFile.SectionCount();
+    if (scan.orderRevision != MemIniFile.SectionOrderRevision() || scan.scanned > count)
+        scan = IdScan{MemIniFile.SectionOrderRevision(), 0, 0};
+    for (; scan.scanned < count; ++scan.scanned)
+        scan.highest = std::max(scan.highest, IdNumber(MemIniFile.SectionName(scan.scanned), prefix));
+    last = std::max(last, scan.highest);
+    int n = last < INT_MAX ? last + 1 : 1;
+    QString number = QString::number(n);
+    QString id = prefix + number;
+    // Only a counter at the very end of the number range gets here with a taken number.
+    while (MemIniFile.SectionExists(id)) {
+        n = n < INT_MAX ? n + 1 : 1;
+        number = QString::number(n);
+        id = prefix + number;
+    }
+    MemIniFile.WriteString(kCounter, counterKey, number);
+    MarkChanged();
+    return id;
+}
+
 QString TData_RaceFile::NewMeldungID()
 {
-    return NewID(*this, QStringLiteral("Meldungen"), QStringLiteral("M "));
+    return NewID(m_entryIdScan, QStringLiteral("Meldungen"), QStringLiteral("M "));
 }
 
 QStringList TData_RaceFile::SectionsWithPrefix(QStringView prefix) const
@@ -189,7 +198,7 @@ QList<TData_RaceFile::SectionValue> TData_RaceFile::SectionValuesWithPrefix(QStr
 
 QString TData_RaceFile::NewWertungsgruppeID()
 {
-    return NewID(*this, QStringLiteral("Gruppen"), QStringLiteral("G "));
+    return NewID(m_groupIdScan, QStringLiteral("Gruppen"), QStringLiteral("G "));
 }
 
 void TData_RaceFile::DeleteID(const QString& ID)

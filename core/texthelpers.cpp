@@ -80,3 +80,17 @@ QString DosCodePageToAnsi(const QString& line)
     }
     return out;
 }
+
+QString ListFieldText(const QString& text, QChar separator, QChar replacement)
+{
+    if (std::none_of(text.cbegin(), text.cend(), [separator](QChar c) { return c == separator || c.unicode() < 0x20; }))
+        return text; // most fields: kept as they are, uncopied
+    QString out = text;
+    for (QChar& c : out) {
+        if (c == separator)
+            c = replacement;
+        else if (c.unicode() < 0x20)
+            c = u' ';
+    }
+    return out;
+}

@@ -20,6 +20,11 @@ char16_t OredCharacters(QStringView text);
 // The text with every blank (U+0020) removed; other white space stays. Club numbers are compared this way.
 QString RemoveBlanks(const QString& text);
 
+// `text` fit to be one field of a line-based list whose fields are cut at `separator`: the separator
+// becomes `replacement`, every line break and other control character a blank, so the field can neither
+// end its line nor move the fields after it, and the list reads back as the records written.
+QString ListFieldText(const QString& text, QChar separator, QChar replacement);
+
 // A line read from a DOS text file (IBM code page 850, as certificate files are written) in the
 // program's character set, one character for one character. Characters that the race file's code page
 // cannot hold become blanks, so a certificate line keeps its fixed columns.

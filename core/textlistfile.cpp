@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -49,19 +50,69 @@ QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encodi
     return FromAnsi(bytes);
 }
 
+bool DecodeTextChecked(const QByteArray& bytes, QString& text, IniDocument::Encoding& encoding, QString& error)
+{
+    const bool little = bytes.startsWith("\xFF\xFE"), big = bytes.startsWith("\xFE\xFF");
+    if (!little && !big)
+        return IniDocument::Decode(bytes, text, encoding, error);
+    // A list may be one line without a line break, which the race file's check would refuse. Text in the
+    // code page under this mark holds no zero byte, so it decodes without a single character below
+    // U+0100, which every list of names, numbers and separators has.
+    encoding = little ? IniDocument::Encoding::Utf16LE : IniDocument::Encoding::Utf16BE;
+    QStringDecoder decoder(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+    text = decoder(QByteArrayView(bytes).sliced(2));
+    const bool latin = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
+    if (bytes.size() % 2 != 0 || decoder.hasError() || (!text.isEmpty() && !latin)) {
+        text.clear();
+        error = QStringLiteral("Die Datei beginnt als UTF-16-Text, ist aber keiner.");
+        return false;
+    }
+    return true;
+}
+
+QString TooLargeFileText()
+{
+    return QStringLiteral("Die Datei ist zu groß (mehr als %1 MB).").arg(MaxTextFileBytes / (1024 * 1024));
+}
+
+bool ReadBoundedFile(const QString& fileName, QByteArray& bytes, QString& error)
+{
+    bytes.clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    // One byte past the bound tells a file of exactly the bound from a larger one, also where the size
+    // is not known beforehand.
+    if (file.size() <= MaxTextFileBytes)
+        bytes = file.read(MaxTextFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        bytes.clear();
+        return false;
+    }
+    if (file.size() > MaxTextFileBytes || bytes.size() > MaxTextFileBytes) {
+        error = TooLargeFileText();
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
 bool ReadTextListFile(const QString& fileName, TTextListFile& list, QString* error)
 {
     list = TTextListFile();
-    QFile file(fileName);
-    if (!file.exists())
+    if (!QFile::exists(fileName))
         return true;
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString text, reason;
+    if (!ReadBoundedFile(fileName, bytes, reason) || !DecodeTextChecked(bytes, text, list.encoding, reason)) {
         if (error)
-            *error = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, file.errorString());
+            *error = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, reason);
+        list = TTextListFile();
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    const QString text = DecodeTextWithBom(bytes, list.encoding);
     list.lines = SplitLines(text);
     return true;
 }

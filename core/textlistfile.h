@@ -15,9 +15,22 @@ struct TTextListFile {
 // The text of `bytes`: a leading byte-order mark (UTF-8, UTF-16 LE or BE) decides the encoding, else
 // the ANSI code page. Bytes that do not decode become replacement characters.
 QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encoding);
+// As DecodeTextWithBom for files the user brings: false with `error` set when the bytes do not decode in
+// the encoding their mark announces, so no replacement character ever reaches the program or a file it
+// writes back.
+bool DecodeTextChecked(const QByteArray& bytes, QString& text, IniDocument::Encoding& encoding, QString& error);
 
-// False with `error` set when the file exists but cannot be read; a missing file gives an empty list.
-// Lines end in CR LF, LF or CR; a last line break gives no extra empty line.
+// Import and reference files larger than this are not read: a file read whole must not take the machine's
+// memory. The largest real ones are certificate lists of some ten thousand 1.4 kB lines.
+inline constexpr qint64 MaxTextFileBytes = 64 * 1024 * 1024;
+// "Die Datei ist zu groß (mehr als 64 MB).", the reason a larger file is refused.
+QString TooLargeFileText();
+// The whole file, at most MaxTextFileBytes; false with `error` set when it cannot be read or is larger.
+bool ReadBoundedFile(const QString& fileName, QByteArray& bytes, QString& error);
+
+// False with `error` set when the file exists but cannot be read, is larger than MaxTextFileBytes or does
+// not decode; a missing file gives an empty list. Lines end in CR LF, LF or CR; a last line break gives no
+// extra empty line.
 bool ReadTextListFile(const QString& fileName, TTextListFile& list, QString* error = nullptr);
 // The lines in the list's encoding, each ended by CR LF.
 QByteArray TextListFileBytes(const TTextListFile& list);

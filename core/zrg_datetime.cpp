@@ -256,6 +256,14 @@ bool DayFitsItsMonth(const QString& Text)
     return p.day <= DaysInMonth(p.month, p.year);
 }
 
+bool IsExactDateTime(const QString& Text)
+{
+    Parts p;
+    if (!IsClockReading(Text) || !Parse(Text, p) || !p.HasDate() || DayNumberOfParts(p) < 0)
+        return false;
+    return p.day <= DaysInMonth(p.month, p.year) && p.hour < 24;
+}
+
 int DateTimeTextToSeconds(const QString& Text, int& Seconds)
 {
     Seconds = 0;

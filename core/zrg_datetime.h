@@ -60,6 +60,9 @@ bool IsClockReading(const QString& Text);
 // above count such a day on into the next month, which no date typed or stored as a race start means.
 // True for a text without a date and for one that cannot be read (the conversions judge those).
 bool DayFitsItsMonth(const QString& Text);
+// Whether a text names a real instant: a date whose day exists in its month (no counting on into the next
+// month) and a clock reading with hours below 24. DateTimeTextToSeconds reads more, for typed input.
+bool IsExactDateTime(const QString& Text);
 
 // Helpers.
 // Whether a "-" stands in front of a number rather than between two numbers ("-10:41:00", "10:-5:00");

@@ -6,6 +6,8 @@
 #include "imports/rmssearch.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +54,11 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
         }
         certificates.append(record);
     }
+    // The records of each identification in record order, so a line finds its records without a pass
+    // over all of them.
+    QHash<QString, QList<qsizetype>> byIdentification;
+    for (qsizetype i = 0; i < certificates.size(); ++i)
+        byIdentification[certificates[i].identification].append(i);
     log << QStringLiteral("There are %1 valid certificates (ORCint + ORC Club) in OstrelNG to be checked for updates.")
                .arg(certificates.size())
         << QString();
@@ -75,15 +82,22 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
             const QString key1 = nat + UpperAZ(rms.fileID.trimmed());
             const QString key2 = nat == u"GER" ? nat + UpperAZ(rms.certnr.trimmed()) : QString();
             int lineDate = 0;
-            if (DateTimeTextToSeconds(rms.hh_mm_ss.left(8) + u' ' + rms.dd_mm_yyyy.left(10), lineDate) != 0) {
+            // A date that does not exist (31 February, 25:61) is no issue date: it would count on into
+            // another day and could pass for a newer certificate.
+            const QString dateText = rms.hh_mm_ss.left(8) + u' ' + rms.dd_mm_yyyy.left(10);
+            if (!IsExactDateTime(dateText) || DateTimeTextToSeconds(dateText, lineDate) != 0) {
                 log << QStringLiteral("  Ignoring RMS-File certificate: \"") + key1
                            + QStringLiteral("\" due error in certificate's date");
                 continue;
             }
             ++result.read;
-            for (CertificateToCheckType& record : certificates) {
-                if (record.identification != key1 && (key2.isEmpty() || record.identification != key2))
-                    continue;
+            QList<qsizetype> matching = byIdentification.value(key1);
+            if (!key2.isEmpty() && key2 != key1) {
+                matching += byIdentification.value(key2);
+                std::sort(matching.begin(), matching.end());
+            }
+            for (const qsizetype index : std::as_const(matching)) {
+                CertificateToCheckType& record = certificates[index];
                 ++result.matched;
                 if (!updateAll && record.date >= lineDate)
                     continue;

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
+#include "core/textlistfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,13 +32,10 @@ bool ListChosen(const QString& listChoice, TClubList list)
     return true; // "All", or a name the window does not offer
 }
 
+// Tabs and line breaks typed into a cell would cut the line or start another.
 QString ClubFieldForCell(const QString& cell)
 {
-    QString out = cell;
-    for (QChar& c : out)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    return out;
+    return ListFieldText(cell, u'\t', u' ');
 }
 
 } // namespace
@@ -108,6 +106,10 @@ bool ReadClubListLines(const QString& fileName, QStringList& lines, QString& err
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
+        return false;
+    }
+    if (file.size() > MaxTextFileBytes) {
+        error = TooLargeFileText();
         return false;
     }
     while (!file.atEnd()) {

@@ -1,36 +1,45 @@
 #pragma once
 // Reading the text files that entries are imported from: the encoding from a leading byte-order mark,
-// else the race file's code page, and records cut into fields at a separator. A field that begins with
-// the quote character runs to its closing quote, so a separator or a line break inside it stays in the
-// field; two quote characters inside it stand for one.
+// else the race file's code page, and records cut into fields at a separator. Every line is one record:
+// the recognition character (quote) is only stripped from the ends of a value, it protects neither a
+// separator nor a line break, so one stray quote never swallows the lines after it.
 
 #include <QByteArray>
 #include <QChar>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstddef>
 
-// The file's bytes, false with the error text when the file cannot be opened or read.
-bool ReadImportBytes(const QString& fileName, QByteArray& bytes, QString& error);
 // The whole file as text: UTF-8 or UTF-16 when it begins with their byte-order mark, else Windows-1252.
-// False with the error text when the file cannot be opened or read.
+// False with the error text when the file cannot be opened or read, is too large (MaxTextFileBytes) or does
+// not decode in the encoding its mark announces.
 bool ReadImportText(const QString& fileName, QString& text, QString& error);
+
+// The `key` texts of a column table as strings made once: an import writes thousands of values, and a
+// string made from the table's text for each would cost as much as the write.
+template <typename Column, std::size_t N>
+std::array<QString, N> ColumnKeyStrings(const Column (&columns)[N])
+{
+    std::array<QString, N> keys;
+    for (std::size_t i = 0; i < N; ++i)
+        keys[i] = QString::fromUtf16(columns[i].key);
+    return keys;
+}
 
 // One record of a delimited file.
 struct TImportRecord {
     QStringList fields;
-    int line = 0;  // the file line (from 1) on which the record begins
-    QString fault; // why the record cannot be read; empty for a sound record
+    int line = 0; // the file line (from 1) of the record
 };
 
-// Cuts `text` into records. Without a quote character (a null QChar) every line is one record. Fields:
-// the text before each separator is a field, the rest after the last separator is the last field when
-// it is not empty, so a trailing separator adds no field and a line without separator is one field.
-// A line ending (CR LF, LF or CR) after the last record adds no record.
+// Cuts `text` into records, one per line. Fields: the text before each separator is a field, the rest
+// after the last separator is the last field when it is not empty, so a trailing separator adds no field
+// and a line without separator is one field. A line ending (CR LF, LF or CR) after the last record adds
+// no record. With a quote character (not a null QChar) every field is trimmed and stripped of it as
+// StripTextQuote says.
 QList<TImportRecord> SplitImportRecords(const QString& text, QChar separator, QChar quote);
-
-// The fault texts of a record, as the import reports them.
-namespace ImportTextFaults {
-inline const QString OpenQuote = QStringLiteral("Texterkennungszeichen ohne Ende");
-inline const QString TextAfterQuote = QStringLiteral("Text nach dem schließenden Texterkennungszeichen");
-} // namespace ImportTextFaults
+// `value` without a leading `quote`, and then without a trailing one when the first quote left in it is its
+// last character ("a"b" keeps its inner quote and the last).
+QString StripTextQuote(const QString& value, QChar quote);

@@ -2,8 +2,13 @@
 
 #include "core/meldeliste.h"
 #include "core/racefile.h"
+#include "core/textlistfile.h"
+#include "imports/importtext.h"
+#include "imports/importvalues.h"
 
-#include <QFile>
+#include <QHash>
+#include <QStringDecoder>
+#include <array>
 
 namespace {
 
@@ -44,6 +49,12 @@ const PortalColumn kColumns[PortalImportColumnCount] = {
 
 const QString kNeu = QStringLiteral("Neu");
 
+const QString& ColumnKey(int column)
+{
+    static const auto keys = ColumnKeyStrings(kColumns);
+    return keys[column];
+}
+
 // The text before each ";" is a field; the rest after the last one is the last field when not empty.
 QStringList SplitPortalLine(const QString& line)
 {
@@ -60,16 +71,33 @@ QString PortalImportColumnName(int column)
     return column >= 0 && column < PortalImportColumnCount ? QString::fromUtf16(kColumns[column].name) : QString();
 }
 
-QString FindEntryByPortalID(TData_RaceFile& rf, const QString& registrationID)
+namespace {
+
+// Every registration ID of the race file with the entry that holds it, the first by sail number: one
+// pass over the entries for a whole file of registrations.
+QHash<QString, QString> PortalIDIndex(TData_RaceFile& rf)
 {
-    if (registrationID.isEmpty())
-        return kNeu;
+    QHash<QString, QString> index;
     TData_Meldeliste list(rf);
     list.GetMeldeliste(QString(), QString(), QString(), QString(), false, QStringLiteral("Segelnr"), 0, 0);
-    for (int i = 0; i < list.anzahl(); ++i)
-        if (rf.Getkey(list.id(i), QStringLiteral("Nation"), 1, 0) == registrationID)
-            return list.id(i);
-    return kNeu;
+    for (int i = 0; i < list.anzahl(); ++i) {
+        const QString registrationID = rf.Getkey(list.id(i), QStringLiteral("Nation"), 1, 0);
+        if (!registrationID.isEmpty() && !index.contains(registrationID))
+            index.insert(registrationID, list.id(i));
+    }
+    return index;
+}
+
+QString FindIn(const QHash<QString, QString>& index, const QString& registrationID)
+{
+    return registrationID.isEmpty() ? kNeu : index.value(registrationID, kNeu);
+}
+
+} // namespace
+
+QString FindEntryByPortalID(TData_RaceFile& rf, const QString& registrationID)
+{
+    return registrationID.isEmpty() ? kNeu : FindIn(PortalIDIndex(rf), registrationID);
 }
 
 TPortalPreview BuildPortalPreview(TData_RaceFile& rf, const QStringList& lines)
@@ -79,13 +107,14 @@ TPortalPreview BuildPortalPreview(TData_RaceFile& rf, const QStringList& lines)
     for (int c = 0; c < PortalImportColumnCount; ++c)
         header.append(PortalImportColumnName(c));
     preview.rows.append(header);
+    const QHash<QString, QString> index = PortalIDIndex(rf);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line == u"INFO" || !line.contains(u';'))
             continue;
         QStringList row{QString()};
         row += SplitPortalLine(line);
-        row[0] = FindEntryByPortalID(rf, row.value(1).trimmed());
+        row[0] = FindIn(index, row.value(1).trimmed());
         preview.rows.append(row);
     }
     return preview;
@@ -94,51 +123,71 @@ TPortalPreview BuildPortalPreview(TData_RaceFile& rf, const QStringList& lines)
 TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview& preview, bool onlyNew)
 {
     TPortalImportResult result;
+    TUnstorableValues unstorable(rf);
+    // The entries present before the import; the rows it creates are new ones by the preview.
+    const QHash<QString, QString> index = PortalIDIndex(rf);
     for (qsizetype r = 1; r < preview.rows.size(); ++r) {
         const QStringList& row = preview.rows[r];
         QString ID;
+        bool fresh = false; // an entry of this import, which has no value to clear
         if (row.value(0).toUpper() == u"NEU") {
             ID = rf.NewMeldungID();
+            fresh = true;
             ++result.created;
         } else if (onlyNew) {
             continue;
         } else {
-            ID = FindEntryByPortalID(rf, row.value(1).trimmed());
-            if (ID == kNeu) // gone since the preview was built
+            ID = FindIn(index, row.value(1).trimmed());
+            if (ID == kNeu) { // gone since the preview was built
                 ID = rf.NewMeldungID();
+                fresh = true;
+            }
             ++result.updated;
         }
         // In column order: a crew member's family name is in place before the first name is added.
         for (int c = 1; c < PortalImportColumnCount; ++c) {
             const PortalColumn& column = kColumns[c];
-            const QString key = QString::fromUtf16(column.key);
+            const QString& key = ColumnKey(c);
             const QString value = row.value(c).trimmed();
+            if (fresh && value.isEmpty())
+                continue;
             if (column.appendFirstName)
                 rf.Setkey(ID, key, column.element, 0, rf.Getkey(ID, key, column.element, 0) + u' ' + value);
             else
                 rf.Setkey(ID, key, column.element, 0, value);
         }
     }
+    result.unstorable = unstorable.Report();
     return result;
 }
 
 QString PortalImportResultMessage(const TPortalImportResult& result)
 {
-    return QStringLiteral("%1  Yachten importiert !\r%2 Meldungen aktualiisert").arg(result.created).arg(result.updated);
+    const QString counts =
+        QStringLiteral("%1  Yachten importiert !\r%2 Meldungen aktualiisert").arg(result.created).arg(result.updated);
+    return result.unstorable.isEmpty() ? counts : counts + u'\r' + result.unstorable;
 }
 
 bool ReadPortalFileLines(const QString& fileName, QStringList& lines, QString& error)
 {
     lines.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+    QByteArray bytes;
+    if (!ReadBoundedFile(fileName, bytes, error))
         return false;
+    QString text;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xEF\xBB\xBF")) {
+        IniDocument::Encoding encoding;
+        if (!DecodeTextChecked(bytes, text, encoding, error))
+            return false;
+    } else {
+        // The portal writes UTF-8 without a mark; bytes of another code page are refused, not guessed.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = decoder(bytes);
+        if (decoder.hasError()) {
+            error = QStringLiteral("Die Datei ist kein UTF-8-Text, wie ihn das Meldeportal schreibt.");
+            return false;
+        }
     }
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QString text = QString::fromUtf8(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     for (const QString& line : text.split(u'\n'))
         if (!line.isEmpty())

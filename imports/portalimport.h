@@ -26,11 +26,13 @@ QString FindEntryByPortalID(TData_RaceFile& rf, const QString& registrationID);
 struct TPortalImportResult {
     int created = 0;
     int updated = 0;
+    QString unstorable; // the values the race file cannot hold as given (TUnstorableValues), else empty
 };
 // Creates the rows marked "Neu" and, unless `onlyNew`, rewrites the present ones (empty values clear).
 TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview& preview, bool onlyNew);
+// The counts, then the values the race file could not hold.
 QString PortalImportResultMessage(const TPortalImportResult& result);
 
-// The file's lines, read as UTF-8 (a byte-order mark is dropped). False with the error text when the file
-// cannot be read.
+// The file's non-empty lines, read as UTF-8 (a byte-order mark decides where there is one). False with the
+// error text when the file cannot be read, is too large or is not the text it claims to be.
 bool ReadPortalFileLines(const QString& fileName, QStringList& lines, QString& error);

@@ -1,9 +1,12 @@
 #include "imports/racefileimport.h"
 
+#include "core/ansicodepage.h"
 #include "core/inidocument.h"
 #include "core/keyedvalues.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
+#include "core/textlistfile.h"
+#include "imports/importvalues.h"
 
 #include <QFileInfo>
 
@@ -90,13 +93,22 @@ QString TRaceFileEntry::Column(const QString& key) const
     return separator < 0 ? stored : stored.left(separator);
 }
 
-QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileFilter& filter)
+QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileFilter& filter,
+                                      QStringList* problems)
 {
     QList<TRaceFileEntry> found;
     for (const QString& path : paths) {
         if (path.isEmpty() || !QFileInfo(path).isFile())
             continue;
-        const IniDocument file(path);
+        QByteArray bytes;
+        QString error;
+        if (!ReadBoundedFile(path, bytes, error)) {
+            if (problems)
+                problems->append(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, error));
+            continue;
+        }
+        IniDocument file;
+        file.LoadFromBytes(bytes);
         for (const QString& section : file.ReadSections()) {
             if (!section.startsWith(QStringLiteral("M ")))
                 continue;
@@ -124,15 +136,24 @@ bool IsKeyNotCopied(const QString& key)
     return false;
 }
 
-int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries)
+int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries, QString* unstorable)
 {
+    TUnstorableValues values(rf);
+    // A race file in a Unicode encoding holds every character; one in the code page does not.
+    const bool codePage = rf.MemIniFile.encoding() == IniDocument::Encoding::Ansi;
     for (const TRaceFileEntry& entry : entries) {
         const QString ID = rf.NewMeldungID();
-        for (const auto& [key, value] : entry.lines)
-            if (!IsKeyNotCopied(key))
-                rf.MemIniFile.WriteString(ID, key, value);
+        for (const auto& [key, value] : entry.lines) {
+            if (IsKeyNotCopied(key))
+                continue;
+            if (codePage)
+                values.Check(ID, key, value);
+            rf.MemIniFile.WriteString(ID, key, codePage ? ThroughAnsi(value) : value);
+        }
     }
     if (!entries.isEmpty())
         rf.MarkChanged();
+    if (unstorable)
+        *unstorable = values.Report();
     return int(entries.size());
 }

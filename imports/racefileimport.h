@@ -47,8 +47,10 @@ struct TRaceFileEntry {
 
 // The entries of every listed file that exists, in file order and section order, whose stored texts
 // contain every non-empty search text (compared in upper case): nation, sail number, helm, boat class,
-// boat name, all elements searched. A file listed twice is searched twice.
-QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileFilter& filter);
+// boat name, all elements searched. A file listed twice is searched twice. A file that cannot be read or
+// is larger than MaxTextFileBytes is passed over, with a line for it in `problems` when given.
+QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileFilter& filter,
+                                      QStringList* problems = nullptr);
 
 // Whether a key stays behind when an entry is copied: race results, fees and entry date, group
 // assignment and participation, and the SwissSailing import tag (a later SwissSailing re-import
@@ -57,7 +59,9 @@ bool IsKeyNotCopied(const QString& key);
 
 // Copies each entry into a new entry ID, key lines as stored, every key but those not copied; keys
 // outside the key table too. Gives the number of entries copied.
-int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries);
+// `unstorable`, when given, gets the report of the values the race file cannot hold (TUnstorableValues):
+// they are stored as the race file will write them, so what the window shows is what the file keeps.
+int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries, QString* unstorable = nullptr);
 
 namespace RaceFileImportTexte {
 inline const QString Section = QStringLiteral("OSTRELNG");

@@ -4,7 +4,7 @@
 #include "core/certificates.h"
 #include "core/inidocument.h"
 #include "core/texthelpers.h"
-#include "imports/importtext.h"
+#include "core/textlistfile.h"
 #include "imports/racefileimport.h"
 
 QStringList ReadRmsFileList(const IniDocument& ini)
@@ -23,7 +23,7 @@ bool ReadRmsFileLines(const QString& fileName, QStringList& lines, QString& erro
 {
     lines.clear();
     QByteArray bytes;
-    if (!ReadImportBytes(fileName, bytes, error))
+    if (!ReadBoundedFile(fileName, bytes, error))
         return false;
     const QString text = FromAnsi(bytes);
     qsizetype start = 0;
@@ -79,10 +79,10 @@ TRmsMatch MatchRmsLine(const QString& line, const TRmsSearch& search)
             match.identification = true;
         else if (!searchCertno.isEmpty() && searchNat + searchCertno == nat + certnr)
             match.identification = true;
-    } else if (!searchFileID.isEmpty()) {
-        match.identification = searchFileID == fileID;
-    } else if (!searchCertno.isEmpty()) {
-        match.identification = searchCertno == certnr;
+    } else {
+        // A file ID that does not fit the line leaves the certificate number to decide, as with a nation.
+        match.identification = (!searchFileID.isEmpty() && searchFileID == fileID)
+                            || (!searchCertno.isEmpty() && searchCertno == certnr);
     }
     if (!search.segelnr.isEmpty())
         match.sailNumber = Cleaned(rms.sailnumb).contains(Cleaned(search.segelnr));

@@ -5,6 +5,7 @@
 #include "core/zrg_tools.h"
 #include "gui/protectedlogin.h"
 #include "gui/zrgsettings.h"
+#include "imports/importvalues.h"
 #include "online/raceofficeresult.h"
 
 #include <QCryptographicHash>
@@ -167,7 +168,9 @@ bool ReadRofFile(const QString& fileName, TRofFile& rof, QString& error)
 bool ReadRofBytes(const QByteArray& bytes, TRofFile& rof, QString& error)
 {
     IniDocument::Encoding encoding;
-    QString text = DecodeTextWithBom(bytes, encoding);
+    QString text;
+    if (!DecodeTextChecked(bytes, text, encoding, error))
+        return false;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -227,8 +230,9 @@ QString RemoveDotsAndDashes(QString text)
     return text.trimmed();
 }
 
-int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows)
+int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows, QString* unstorable)
 {
+    TUnstorableValues values(rf);
     int made = 0;
     for (qsizetype r = 1; r < rows.size(); ++r) {
         QStringList& row = rows[r];
@@ -257,6 +261,8 @@ int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows)
         row[RofColumnStatus] = RofTexte::Eingelesen;
         ++made;
     }
+    if (unstorable)
+        *unstorable = values.Report();
     return made;
 }
 

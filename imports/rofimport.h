@@ -48,7 +48,8 @@ QString RemoveDotsAndDashes(QString text);
 
 // Creates one entry per row below the header and marks the row's status "eingelesen"; the
 // registration ID stays in its column, so importing again gives the same IDs. The number of entries made.
-int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows);
+// `unstorable`, when given, gets the report of the values the race file cannot hold (TUnstorableValues).
+int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows, QString* unstorable = nullptr);
 
 // The keep-login rule when the import window opens: a stored login of the former built-in account
 // (settings "zrg.ini" [RaceOffice] "FruehererBenutzer" and "FruehererPasswortSHA256", the hexadecimal

@@ -2,9 +2,11 @@
 
 #include "core/coreui.h"
 #include "core/racefile.h"
+#include "core/textlistfile.h"
+#include "imports/importvalues.h"
 
-#include <QFile>
 #include <QXmlStreamReader>
+#include <vector>
 
 namespace {
 
@@ -36,7 +38,7 @@ public:
             case QXmlStreamReader::StartElement:
                 m_elements[open.last()].children.append(int(m_elements.size()));
                 open.append(int(m_elements.size()));
-                m_elements.append(Element{reader.name().toString(), QString(), {}});
+                m_elements.push_back(Element{reader.name().toString(), QString(), {}});
                 break;
             case QXmlStreamReader::EndElement:
                 open.removeLast();
@@ -85,7 +87,7 @@ public:
     const QString& fault() const { return m_fault; }
 
 private:
-    QList<Element> m_elements;
+    std::vector<Element> m_elements; // grows by moving, never by copying its elements
     QString m_fault;
 };
 
@@ -151,14 +153,14 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
 {
     CoreUi& ui = rf.ui();
     log.clear();
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        ui.ErrorBox(SwissSailingTexte::Unreadable.arg(fileName, file.errorString()));
+    QByteArray bytes;
+    QString error;
+    if (fileName.isEmpty() || !ReadBoundedFile(fileName, bytes, error)) {
+        ui.ErrorBox(SwissSailingTexte::Unreadable.arg(fileName, error));
         return false;
     }
     TSwissSailingExport data;
-    QString error;
-    if (!ParseSwissSailingXML(file.readAll(), data, error)) {
+    if (!ParseSwissSailingXML(bytes, data, error)) {
         ui.ErrorBox(SwissSailingTexte::XmlError.arg(fileName, error));
         return false;
     }
@@ -180,6 +182,7 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
     }
 
     log.append(QStringLiteral("Importiere neue Daten:"));
+    TUnstorableValues unstorable(rf);
     const QString tag = SwissSailingImportTag(data.regattaID);
     rf.Setkey(kStammdaten, kRegattaTag, 0, 0, tag);
     log.append(tag);
@@ -218,6 +221,9 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
         }
         bool skipperSeen = false;
         int n = 0;
+        // Collected and written once per key: element by element, a large crew would cost a pass over
+        // the whole list for every member.
+        QStringList names, clubs, memberIDs, years;
         for (const TSwissSailingPerson& member : registration.crew) {
             const QString line =
                 QStringLiteral(") = ") + member.nachname + QStringLiteral("; ") + member.club + QStringLiteral("; ") +
@@ -237,12 +243,18 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
             ++n;
             log.append(QStringLiteral("Crew-Mitglied %1 (für Meldung ").arg(n) + i + line);
             // A crew member is kept by family name only.
-            rf.Setkey(ID, QStringLiteral("Vorschoter"), n, 0, member.nachname);
-            rf.Setkey(ID, QStringLiteral("VorschoterClubKz"), n, 0, member.club);
-            rf.Setkey(ID, QStringLiteral("SwissSailingMitgliedsID"), n, 0, member.swisssailingnr);
-            rf.Setkey(ID, QStringLiteral("VorschoterJG"), n, 0, member.geburtsdatum.left(4));
+            names.append(member.nachname);
+            clubs.append(member.club);
+            memberIDs.append(member.swisssailingnr);
+            years.append(member.geburtsdatum.left(4));
         }
+        rf.SetkeyElements(ID, QStringLiteral("Vorschoter"), 1, names);
+        rf.SetkeyElements(ID, QStringLiteral("VorschoterClubKz"), 1, clubs);
+        rf.SetkeyElements(ID, QStringLiteral("SwissSailingMitgliedsID"), 1, memberIDs);
+        rf.SetkeyElements(ID, QStringLiteral("VorschoterJG"), 1, years);
     }
+    if (const QString report = unstorable.Report(); !report.isEmpty())
+        log += report.split(u'\r');
     rf.flushfile();
     return true;
 }

@@ -3,8 +3,10 @@
 #include "core/inidocument.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
+#include "imports/importvalues.h"
 
 #include <QLocale>
+#include <array>
 
 namespace {
 
@@ -117,13 +119,18 @@ int TextImportColumnIndex(const QString& name)
     return -1;
 }
 
-void WriteTextImportValue(TData_RaceFile& rf, const QString& ID, const QString& columnName, const QString& value)
+namespace {
+
+const QString& ColumnKey(int position)
 {
-    const int position = TextImportColumnIndex(columnName);
-    if (position < 0)
-        return;
+    static const auto keys = ColumnKeyStrings(TextImportColumns);
+    return keys[position];
+}
+
+void WriteColumnValue(TData_RaceFile& rf, const QString& ID, int position, const QString& value)
+{
     const TextImportColumn& column = TextImportColumns[position];
-    const QString key = QString::fromUtf16(column.key);
+    const QString& key = ColumnKey(position);
     switch (column.write) {
     case Write::Plain:
         rf.Setkey(ID, key, column.element, 0, value);
@@ -158,6 +165,15 @@ void WriteTextImportValue(TData_RaceFile& rf, const QString& ID, const QString& 
         break;
     }
     }
+}
+
+} // namespace
+
+void WriteTextImportValue(TData_RaceFile& rf, const QString& ID, const QString& columnName, const QString& value)
+{
+    const int position = TextImportColumnIndex(columnName);
+    if (position >= 0)
+        WriteColumnValue(rf, ID, position, value);
 }
 
 TTextImportSettings ReadTextImportSettings(const IniDocument& ini)
@@ -258,28 +274,28 @@ QString HeaderName(const TTextImportGrid& grid, int column)
 TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid, int startRow)
 {
     TTextImportResult result;
-    QList<int> columns; // the grid columns that feed a key, with their list positions
+    TUnstorableValues unstorable(rf);
+    struct Feed {
+        int column;   // in the grid
+        int position; // in the column list
+    };
+    QList<Feed> feeds; // the grid columns that feed a key
     for (int c = 0; c < grid.columnCount; ++c)
-        if (TextImportColumnIndex(HeaderName(grid, c)) >= 0)
-            columns.append(c);
+        if (const int position = TextImportColumnIndex(HeaderName(grid, c)); position >= 0)
+            feeds.append({c, position});
     for (qsizetype r = std::max(startRow, 0); r < grid.rows.size(); ++r) {
         const TImportRecord& row = grid.rows[r];
-        if (!row.fault.isEmpty()) {
-            result.skipped.append(QStringLiteral("Zeile %1 nicht importiert: %2").arg(row.line).arg(row.fault));
-            continue;
-        }
         const QString ID = rf.NewMeldungID();
-        for (int c : std::as_const(columns))
-            WriteTextImportValue(rf, ID, HeaderName(grid, c), row.fields.value(c).trimmed());
+        for (const Feed& feed : std::as_const(feeds))
+            WriteColumnValue(rf, ID, feed.position, row.fields.value(feed.column).trimmed());
         ++result.imported;
     }
+    result.unstorable = unstorable.Report();
     return result;
 }
 
 QString TextImportResultMessage(const TTextImportResult& result)
 {
-    QString text = QString::number(result.imported) + u' ' + TextImportTexte::YachtenImportiert;
-    for (const QString& line : result.skipped)
-        text += u'\r' + line;
-    return text;
+    const QString count = QString::number(result.imported) + u' ' + TextImportTexte::YachtenImportiert;
+    return result.unstorable.isEmpty() ? count : count + u'\r' + result.unstorable;
 }

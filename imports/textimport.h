@@ -63,14 +63,13 @@ void AssignHeaderNames(TTextImportGrid& grid, const QStringList& names);
 QString HeaderName(const TTextImportGrid& grid, int column);
 
 struct TTextImportResult {
-    int imported = 0;     // data rows read (a row of empty values counts too)
-    QStringList skipped;  // one text per record that could not be read
+    int imported = 0;    // data rows read (a row of empty values counts too)
+    QString unstorable;  // the values the race file cannot hold as given (TUnstorableValues), else empty
 };
-// Imports the grid rows from `startRow` to the last: each sound row takes a new entry ID and every column
-// whose header cell names a list row writes its trimmed value. A record that could not be read takes no
-// ID and writes nothing; it is reported with its line.
+// Imports the grid rows from `startRow` to the last: each row takes a new entry ID and every column whose
+// header cell names a list row writes its trimmed value.
 TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid, int startRow);
-// The message after the import: the count, then one line per skipped record.
+// The message after the import: the count, then the values the race file could not hold.
 QString TextImportResultMessage(const TTextImportResult& result);
 
 namespace TextImportTexte {

@@ -1,5 +1,7 @@
 #include "imports/yardsticktable.h"
 
+#include "core/texthelpers.h"
+
 #include <QLocale>
 
 const QStringList& YardstickFieldNames()
@@ -163,14 +165,24 @@ QString YardstickImportRecord(const QString& keyword, const std::array<QString, 
     for (int i = 0; i < kYardstickFieldCount; ++i)
         if (ticked[i])
             last = i;
-    QString record = keyword + u';';
+    QString record = YardstickRecordField(keyword) + u';';
     for (int i = 0; i <= last; ++i) {
         if (ticked[i])
-            record += cells[i];
+            record += YardstickRecordField(cells[i]);
         if (i < kYardstickFieldCount - 1)
             record += u';';
     }
     return record;
+}
+
+QString YardstickRecordField(const QString& text)
+{
+    return ListFieldText(text, u';', u',');
+}
+
+QString YardstickFederationRecord(const QString& keyword, const QString& boatClass, const QString& number)
+{
+    return YardstickRecordField(keyword) + u';' + YardstickRecordField(boatClass) + u';' + YardstickRecordField(number);
 }
 
 QString YardstickFederationKeyword(const QString& listName, const QString& date)

@@ -61,10 +61,15 @@ private:
 std::array<QString, kYardstickFieldCount> SplitYardstickImportLine(const QString& line, QChar separator,
                                                                    const std::array<bool, kYardstickFieldCount>& ticked);
 // The record of one imported row: the keyword, then every field up to the last ticked one, each followed
-// by ";" except "Segelnr". An unticked field before a ticked one is written empty, so every value keeps
+// by ";" except "Segelnr"; every value as YardstickRecordField makes it. An unticked field before a ticked one is written empty, so every value keeps
 // its position in the record.
 QString YardstickImportRecord(const QString& keyword, const std::array<QString, kYardstickFieldCount>& cells,
                               const std::array<bool, kYardstickFieldCount>& ticked);
+// A value as one field of a record: ";" becomes "," and line breaks blanks, so neither a class name nor a
+// keyword can move the fields after it or start a record of its own.
+QString YardstickRecordField(const QString& text);
+// The record of one class of a federation list: "«keyword»;«class»;«number»", no ";" at the end.
+QString YardstickFederationRecord(const QString& keyword, const QString& boatClass, const QString& number);
 // The keyword of a federation list downloaded on `date` (the user's short date format):
 // "ÖSV-«list»(«date»)".
 QString YardstickFederationKeyword(const QString& listName, const QString& date);

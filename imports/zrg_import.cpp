@@ -638,7 +638,10 @@ void TZRGImport::BitBtnAktualisierenClick()
     filter.steuermann = EditSteuermann->text();
     filter.bootstyp = EditBootstyp->text();
     filter.bootsname = EditBootsname->text();
-    const QList<TRaceFileEntry> entries = SearchRaceFiles(ReadImportFileList(settings.document()), filter);
+    QStringList problems;
+    const QList<TRaceFileEntry> entries = SearchRaceFiles(ReadImportFileList(settings.document()), filter, &problems);
+    if (!problems.isEmpty())
+        m_rf.ui().ErrorBox(problems.join(u'\r'));
     for (const TRaceFileEntry& entry : entries) {
         QStringList texts{entry.path};
         for (const char16_t* key : kListKeys)
@@ -684,8 +687,11 @@ void TZRGImport::ImportRaceFiles()
         }
         chosen.append(entry);
     }
-    const int copied = CopyRaceFileEntries(m_rf, chosen);
+    QString unstorable;
+    const int copied = CopyRaceFileEntries(m_rf, chosen, &unstorable);
     m_rf.ui().InfoBox(QString::number(copied) + u' ' + RaceFileImportTexte::DatasetsImported);
+    if (!unstorable.isEmpty())
+        m_rf.ui().ErrorBox(unstorable);
 }
 
 // ---------------------------------------------------------------------------------------------------------

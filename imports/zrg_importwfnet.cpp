@@ -356,10 +356,13 @@ void TZRGImportWFNET::BitBtnImportClick()
         return;
     CoreUi& ui = m_rf.ui();
     ui.InfoBox(RofTexte::Warnung);
-    const int made = ImportRofEntries(m_rf, m_rows);
+    QString unstorable;
+    const int made = ImportRofEntries(m_rf, m_rows, &unstorable);
     ShowRofEntries();
     BitBtnImport->hide();
     ui.InfoBox(QString::number(made) + RofTexte::Importiert);
+    if (!unstorable.isEmpty())
+        ui.ErrorBox(unstorable);
     if (m_rf.IsChangedSinceLastFlush()) {
         try {
             m_rf.flushfile();

@@ -689,7 +689,7 @@ void TZRGYardstick::FederationListArrived(int code, const QList<TYardstickDownlo
         StringGridImport->setItem(i + 1, 1, new QTableWidgetItem(items[i].YS_Klasse));
         StringGridImport->setItem(i + 1, 2, new QTableWidgetItem(number));
         if (i + 1 >= SpinEditImport->value())
-            records.append(keyword + u';' + items[i].YS_Klasse + u';' + number);
+            records.append(YardstickFederationRecord(keyword, items[i].YS_Klasse, number));
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     AppendRecords(records);

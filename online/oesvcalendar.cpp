@@ -2,6 +2,7 @@
 
 #include "core/inidocument.h"
 #include "core/racefile.h"
+#include "core/texthelpers.h"
 #include "core/textlistfile.h"
 
 #include <QDir>
@@ -15,20 +16,15 @@ const QString S = QStringLiteral("STAMMDATEN");
 constexpr qint64 kMaxCacheBytes = 16 * 1024 * 1024;
 } // namespace
 
-QString ReplaceSemicolons(const QString& text)
-{
-    QString out = text;
-    return out.replace(u';', u',');
-}
-
 QString CalendarCacheLine(const Coesv_RegattaDO& r)
 {
     const QLocale locale;
     auto date = [&](const QDate& d) { return d.isValid() ? locale.toString(d, QLocale::ShortFormat) : QString(); };
-    return QStringList{QString::number(r.RH_No),         ReplaceSemicolons(r.RH_Bezeichnung),
-                       r.RH_YCKBez,                      date(r.RH_DatVon),
-                       date(r.RH_DatBis),                ReplaceSemicolons(r.RH_KLKBez),
-                       ReplaceSemicolons(r.RH_Type)}
+    // The service's texts may hold ";" and line breaks; in the cache they would forge or shift records.
+    auto text = [](const QString& t) { return ListFieldText(t, u';', u','); };
+    return QStringList{QString::number(r.RH_No), text(r.RH_Bezeichnung), text(r.RH_YCKBez),
+                       text(date(r.RH_DatVon)),  text(date(r.RH_DatBis)), text(r.RH_KLKBez),
+                       text(r.RH_Type)}
         .join(u';');
 }
 

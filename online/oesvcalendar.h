@@ -12,10 +12,10 @@ class TData_RaceFile;
 
 inline const QString OeSVCalendarFileName = QStringLiteral("OeSVKalender.csv");
 
-QString ReplaceSemicolons(const QString& text);
-// The dates in the user's short date format.
+// The dates in the user's short date format. Every field has its ";" turned into "," and its line breaks
+// into blanks, so a line is one regatta with its fields in place.
 QString CalendarCacheLine(const Coesv_RegattaDO& regatta);
-// Eight fields; a club holding ";" shifts the later fields, as the cache cannot tell.
+// Eight fields.
 QStringList CutCalendarLine(const QString& line);
 bool CalendarLineMatches(const QString& search, const QStringList& fields);
 

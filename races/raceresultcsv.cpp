@@ -37,7 +37,9 @@ QString ErrorInLine(int index, int count, const QString& line)
 TCsvText ReadCsvText(const QByteArray& bytes)
 {
     TCsvText result;
-    QString text = DecodeTextWithBom(bytes, result.encoding);
+    QString text;
+    if (!DecodeTextChecked(bytes, text, result.encoding, result.error))
+        return result;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     result.lines = text.split(u'\n');
     if (!result.lines.isEmpty() && result.lines.last().isEmpty())
@@ -144,6 +146,11 @@ bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& sup
     }
     TCsvText text = ReadCsvText(file.readAll());
     file.close();
+    if (!text.error.isEmpty()) {
+        // Never written back: the user's bytes would be lost to replacement characters.
+        ui.ErrorBox(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, text.error));
+        return false;
+    }
     if (text.lines.isEmpty() || !text.lines.first().startsWith(kCsvImportCode)) {
         ui.ErrorBox(QStringLiteral("Unknown Import - Contact ") + supportContact);
         return false;

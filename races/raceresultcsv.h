@@ -26,6 +26,7 @@ struct TCsvText {
     using Encoding = IniDocument::Encoding;
     Encoding encoding = Encoding::Ansi;
     QStringList lines;
+    QString error; // why the bytes do not decode in the encoding their mark announces; no lines then
 };
 // Lines end in CR LF or LF; a leading byte-order mark chooses the encoding, else the ANSI code page.
 TCsvText ReadCsvText(const QByteArray& bytes);

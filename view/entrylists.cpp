@@ -3,6 +3,7 @@
 
 #include "view/entrylists.h"
 
+#include "view/flagpicture.h"
 #include "view/listwriter.h"
 #include "view/listwritertext.h"
 #include "view/resultlists.h"
@@ -615,10 +616,7 @@ QString TEntryListWriter::Cell(const QString& column, const QString& id, int ind
     if (column == u"Flaggen") {
         if (m_csv)
             return QString();
-        const QString nation = key(QStringLiteral("Nation"));
-        const bool exists = !nation.isEmpty() && QFileInfo::exists(m_rf.s_programpath + QStringLiteral("Flaggen/") + nation + QStringLiteral(".jpg"));
-        const QString src = BackslashesToSlashes(exists ? QStringLiteral("Flaggen\\") + nation + QStringLiteral(".jpg")
-                                                        : QStringLiteral("Flaggen\\transparent.gif"));
+        const QString src = FlagPictureSource(m_rf.s_programpath, key(QStringLiteral("Nation")));
         return QStringLiteral("<img src='") + HtmlValue(src) + QStringLiteral("' alt =\"\">");
     }
     if (column == u"Segelnr")

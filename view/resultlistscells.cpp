@@ -2,6 +2,7 @@
 
 #include "view/resultlists.h"
 
+#include "view/flagpicture.h"
 #include "view/listwritertext.h"
 
 #include "core/racefile.h"
@@ -237,10 +238,7 @@ QString EntryCell(const ResultCellContext& c, const QString& column, const QStri
     if (column == u"Flaggen") {
         if (c.csv)
             return QString();
-        const QString nation = Entry(c, id, QStringLiteral("Nation"));
-        const QString flag = QStringLiteral("Flaggen\\") + nation + QStringLiteral(".jpg");
-        const bool exists = !nation.isEmpty() && QFileInfo::exists(c.rf.s_programpath + BackslashesToSlashes(flag));
-        const QString src = BackslashesToSlashes(exists ? flag : QStringLiteral("Flaggen\\transparent.gif"));
+        const QString src = FlagPictureSource(c.rf.s_programpath, Entry(c, id, QStringLiteral("Nation")));
         return QStringLiteral("<img src='") + HtmlValue(src) + QStringLiteral("' alt =\"\">");
     }
     if (column == u"Segelnr")

@@ -228,6 +228,38 @@ TEST_F(RaceFileTest, SetkeyStoresTheNormalForm)
     EXPECT_EQ(rf->Getkey("M 1", "Bootsname", 0, 0), QString::fromUtf8("?ód? €"));
 }
 
+TEST_F(RaceFileTest, SetkeyElementsStoresWhatOneSetkeyPerElementStores)
+{
+    auto rf = Open();
+    const QString ff(QChar(0xFF));
+    struct Case {
+        const char* key;
+        int first;
+        QStringList values;
+        int presetElement; // 0: nothing stored before
+    } cases[] = {
+        {"Vorschoter", 1, {"Berg", "Lang", "", "Graf"}, 0},
+        {"Vorschoter", 1, {"Berg", "Lang"}, 2},          // element 2 keeps its second sub-element
+        {"Teilnahme", 1, {"Y", "N", "Y"}, 0},           // values equal to the default are not stored
+        {"Notiz", 0, {" a ", "b" + ff + "c"}, 0},       // trimmed, separators removed
+        {"Vorschoter", 3, {"", ""}, 0},                 // nothing to store
+        {"Vorschoter", 1, {QString::fromUtf8("Łódź")}, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString one = QStringLiteral("M %1").arg(++n), all = QStringLiteral("M %1").arg(++n);
+        for (const QString& id : {one, all})
+            if (c.presetElement > 0)
+                rf->Setkey(id, c.key, c.presetElement, 1, "x");
+        for (int i = 0; i < c.values.size(); ++i)
+            rf->Setkey(one, c.key, c.first + i, 0, c.values[i]);
+        rf->SetkeyElements(all, c.key, c.first, c.values);
+        EXPECT_EQ(rf->MemIniFile.ReadString(all, c.key), rf->MemIniFile.ReadString(one, c.key)) << c.key;
+        EXPECT_EQ(rf->MemIniFile.ValueExists(all, c.key), rf->MemIniFile.ValueExists(one, c.key)) << c.key;
+    }
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
 TEST_F(RaceFileTest, ControlCharactersInAnyValueSurviveAReload)
 {
     auto rf = Open();

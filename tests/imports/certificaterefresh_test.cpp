@@ -109,4 +109,31 @@ TEST_F(CertificateRefreshTest, IdentificationDateAndSkipRules)
                            "2 certificates in OSTRELng were updated.", "", "Global certificate refresh completed.", ""}));
 }
 
+TEST_F(CertificateRefreshTest, ALineWithADateThatDoesNotExistIsIgnored)
+{
+    struct Case {
+        const char* date;
+        const char* time;
+        bool renews;
+    } cases[] = {
+        {"31.02.2024", "10:00:00", false}, // no 31 February
+        {"29.02.2023", "10:00:00", false}, // not a leap year
+        {"01.04.2024", "25:61:00", false},
+        {"01.04.2024", "10:00:60", false},
+        {"29.02.2024", "23:59:59", true},
+    };
+    for (const Case& c : cases) {
+        const QString id = Entry(Issue("AUT", "F1", "", "01.01.2024", "600.0"));
+        RmsFixtureLine line = Issue("AUT", "F1", "", c.date, "610.0");
+        line.time = c.time;
+        const TCertificateRefreshResult result = RefreshCertificates(*rf, {File("one.rms", {line})}, false);
+        EXPECT_EQ(Gp(id), c.renews ? "610.0" : "600.0") << c.date << ' ' << c.time;
+        EXPECT_EQ(result.read, c.renews ? 1 : 0) << c.date << ' ' << c.time;
+        EXPECT_EQ(result.log.contains("  Ignoring RMS-File certificate: \"AUTF1\" due error in certificate's date"),
+                  !c.renews)
+            << c.date << ' ' << c.time;
+        rf->DeleteID(id);
+    }
+}
+
 } // namespace

@@ -36,6 +36,8 @@ TEST(RmsSearchTest, MatchTable)
         {{"GER", "", "", "", "", ""}, false, false, false},               // a nation alone matches nothing
         {{"", "04000123", "", "", "", ""}, true, false, false},
         {{"", "", "123456", "", "", ""}, true, false, false},
+        {{"", "99999999", "123456", "", "", ""}, true, false, false},     // without a nation too
+        {{"", "99999999", "654321", "", "", ""}, false, false, false},
         {{"", "", "", "ger1234", "", ""}, false, true, false},            // blanks and "-" removed
         {{"", "", "", "GER 12-34", "", ""}, false, true, false},
         {{"", "", "", "1235", "", ""}, false, false, false},

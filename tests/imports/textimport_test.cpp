@@ -26,12 +26,14 @@ TEST(ImportTextSplitTest, FieldsQuotesAndLineEnds)
         {"a\tb\r\n\r\nc", '\t', 0, {{"a", "b"}, {""}, {"c"}}, {1, 2, 3}}, // an empty line is a record
         {"x,y\n", ',', 0, {{"x", "y"}}, {1}},                    // no record after the last line end
         {"GER 12 Zora", ' ', '"', {{"GER", "12", "Zora"}}, {1}},
-        {"\"Meier; Hans\";7", ';', '"', {{"Meier; Hans", "7"}}, {1}},     // separator inside quotes
-        {"\"Zeile 1\r\nZeile 2\";x\r\nnext", ';', '"', {{"Zeile 1\r\nZeile 2", "x"}, {"next"}}, {1, 3}},
-        {"\"sagt \"\"ja\"\"\";", ';', '"', {{"sagt \"ja\""}}, {1}},      // a doubled quote is one quote
+        // The quote protects no separator: each part loses the quote at its end.
+        {"\"Meier; Hans\";7", ';', '"', {{"Meier", "Hans", "7"}}, {1}},
+        {"\"Zeile 1\r\nZeile 2\";x\r\nnext", ';', '"', {{"Zeile 1"}, {"Zeile 2", "x"}, {"next"}}, {1, 2, 3}},
         {" \"a\" ;b", ';', '"', {{"a", "b"}}, {1}},              // blanks around a quoted field
-        {"a\"b;c", ';', '"', {{"a\"b", "c"}}, {1}},              // a quote inside an unquoted field stays
+        {"a\"b;c", ';', '"', {{"a\"b", "c"}}, {1}},              // a quote inside a value stays
+        {"\"a\"b\";c", ';', '"', {{"a\"b\"", "c"}}, {1}},        // an inner quote keeps the last one too
         {"a;\"\"", ';', '"', {{"a", ""}}, {1}},                  // an empty quoted last field is a field
+        {"\"Luv\"x;2", ';', '"', {{"Luv\"x", "2"}}, {1}},
     };
     for (const Case& c : cases) {
         const QList<TImportRecord> records = SplitImportRecords(
@@ -40,21 +42,16 @@ TEST(ImportTextSplitTest, FieldsQuotesAndLineEnds)
         for (qsizetype i = 0; i < records.size(); ++i) {
             EXPECT_EQ(records[i].fields, c.records[i]) << c.text;
             EXPECT_EQ(records[i].line, c.lines[i]) << c.text;
-            EXPECT_TRUE(records[i].fault.isEmpty()) << c.text;
         }
     }
 }
 
-TEST(ImportTextSplitTest, MalformedRecordsAreMarkedWithTheirLine)
+TEST(ImportTextSplitTest, AStrayQuoteSwallowsNoLine)
 {
-    const QList<TImportRecord> records =
-        SplitImportRecords(QStringLiteral("ok;1\n\"bad\"x;2\nfine;3\n\"open;4\nrest"), u';', u'"');
+    const QList<TImportRecord> records = SplitImportRecords(QStringLiteral("A;1\n\"B;2\nC;3\nD;4"), u';', u'"');
     ASSERT_EQ(records.size(), 4);
-    EXPECT_TRUE(records[0].fault.isEmpty());
-    EXPECT_EQ(records[1].fault, ImportTextFaults::TextAfterQuote);
-    EXPECT_EQ(records[1].line, 2);
-    EXPECT_EQ(records[2].fields, (QStringList{"fine", "3"})); // the next record reads as usual
-    EXPECT_EQ(records[3].fault, ImportTextFaults::OpenQuote);  // runs to the end of the file
+    EXPECT_EQ(records[1].fields, (QStringList{"B", "2"}));
+    EXPECT_EQ(records[3].fields, (QStringList{"D", "4"}));
     EXPECT_EQ(records[3].line, 4);
 }
 
@@ -195,22 +192,22 @@ TEST(TextImportChoicesTest, StoringErasesTheSectionAndWritesTickedPositions)
     EXPECT_TRUE(again[1].ticked);
 }
 
-TEST_F(TextImportTest, GridImportCountsRowsAndSkipsRecordsThatCannotBeRead)
+TEST_F(TextImportTest, GridImportCountsEveryRow)
 {
-    const QString text = QStringLiteral("GER;1;Zora\n\nAUT;\"2;x\"y;Luv\nSUI;3;\"Föhn\"\n");
+    const QString text = QStringLiteral("GER;1;Zora\n\nAUT;\"2;Luv\nSUI;3;\"Föhn\"\n");
     TTextImportGrid grid = BuildTextImportGrid(text, u';', u'"', true);
     AssignHeaderNames(grid, {"Nation", "Segelnr", "Bootsname", "Ort"}); // more names than columns
     EXPECT_EQ(HeaderName(grid, 2), "Bootsname");
     EXPECT_EQ(HeaderName(grid, 3), "");
     const TTextImportResult result = ImportTextGrid(*rf, grid, 1);
-    EXPECT_EQ(result.imported, 3); // the empty line counts and takes a number
-    EXPECT_EQ(result.skipped, QStringList{"Zeile 3 nicht importiert: Text nach dem schließenden Texterkennungszeichen"});
+    EXPECT_EQ(result.imported, 4); // the empty line counts and takes a number
     EXPECT_EQ(Get("M 1", "Bootsname"), "Zora");
     EXPECT_FALSE(rf->MemIniFile.SectionExists("M 2")); // an empty line creates no entry
-    EXPECT_EQ(Get("M 3", "Bootsname"), "Föhn");
-    EXPECT_EQ(Get("M 3", "Nation"), "SUI");
-    EXPECT_EQ(TextImportResultMessage(result),
-              "3  Yachten importiert !\rZeile 3 nicht importiert: Text nach dem schließenden Texterkennungszeichen");
+    EXPECT_EQ(Get("M 3", "Segelnr"), "2"); // the stray quote is stripped and the line read
+    EXPECT_EQ(Get("M 3", "Bootsname"), "Luv");
+    EXPECT_EQ(Get("M 4", "Bootsname"), "Föhn");
+    EXPECT_EQ(Get("M 4", "Nation"), "SUI");
+    EXPECT_EQ(TextImportResultMessage(result), "4  Yachten importiert !");
 
     EXPECT_EQ(ImportTextGrid(*rf, grid, 99).imported, 0); // a start row beyond the last imports nothing
 }

@@ -95,4 +95,29 @@ TEST_F(YardstickSafetyTest, ATableThatCannotBeWrittenStaysAsItWas)
     EXPECT_EQ(Rows(window->ListBoxKeys), (QStringList{"Bodensee", "Yst"}));
 }
 
+TEST_F(YardstickSafetyTest, ATableThatDoesNotDecodeIsReportedAndNeverWrittenBack)
+{
+    // A UTF-8 mark over text in the code page: read anyway, its umlauts would be lost at the next write.
+    const QByteArray bytes = "\xEF\xBB\xBF" + ToAnsi("Yst;Öse;1000;\r\nBodensee;Pirat;1180;\r\n");
+    dir.write("yardstick/Ostrelngystdb.csv", bytes);
+    window = std::make_unique<TZRGYardstick>(*rf);
+    window->InputQuery = [](const QString&, const QString&, QString& value) {
+        value = "Neu";
+        return true;
+    };
+    ui.shown.clear();
+    window->show();
+    window->FormActivate();
+    ASSERT_FALSE(ui.shown.isEmpty());
+    EXPECT_TRUE(ui.shown[0].contains("kann nicht gelesen werden")) << ui.shown[0].toStdString();
+    window->PageControl->setCurrentWidget(window->TabSheetVerwalten);
+    QListWidget* keys = window->ListBoxKeys;
+    if (keys->count() > 0) {
+        QTest::mouseClick(keys->viewport(), Qt::LeftButton, {}, keys->visualItemRect(keys->item(0)).center());
+        QTest::mouseClick(window->SpeedButtonAendern, Qt::LeftButton);
+    }
+    EXPECT_EQ(keys->count(), 0);
+    EXPECT_EQ(dir.read("yardstick/Ostrelngystdb.csv"), bytes);
+}
+
 } // namespace

@@ -118,6 +118,33 @@ TEST(YardstickImport, RecordsKeepEveryFieldInItsPosition)
     EXPECT_EQ(YardstickField("kw;Laser;1130;", 4), "");
 }
 
+TEST(YardstickImport, ValuesWithSeparatorsOrLineBreaksStayInTheirOwnField)
+{
+    struct Case {
+        QString record;
+        int field;
+        const char* value;
+    } cases[] = {
+        {YardstickFederationRecord("ÖSV-YS", "Pirat\r\nFremd;Laser;1", "1180"), 1, "Pirat  Fremd,Laser,1"},
+        {YardstickFederationRecord("ÖSV-YS", "A;999", "113"), 2, "113"},
+        {YardstickImportRecord("kw;x", SplitYardstickImportLine("La;ser\n\t1130", u'\t', {true, true, false, false, false}),
+                               {true, true, false, false, false}),
+         1, "La,ser"},
+    };
+    TempProgramDir dir;
+    TYardstickTable table;
+    for (const Case& c : cases)
+        table.Append({c.record});
+    table.Save(dir.file("table.csv"));
+    TYardstickTable read;
+    ASSERT_TRUE(read.Load(dir.file("table.csv")));
+    ASSERT_EQ(read.lines().size(), std::size(cases)); // one record per value, none forged
+    for (qsizetype i = 0; i < read.lines().size(); ++i)
+        EXPECT_EQ(YardstickField(read.lines()[i], cases[i].field), cases[i].value) << cases[i].record.toStdString();
+    EXPECT_EQ(YardstickKeyword(read.lines()[2]), "kw,x");
+    EXPECT_TRUE(read.UnreadableLines().isEmpty());
+}
+
 class ScriptedFileDialogs : public FileDialogUi {
 public:
     QString answer;

@@ -97,8 +97,8 @@ protected:
 TEST_F(ImportWindowTest, ChosenCsvIsSplitNamedStoredAndImported)
 {
     dir.write("meldungen.csv", ToAnsi("Segelnr;Name;Boot\r\n"
-                                      "12;\"Müller; Hans\";\"Zora\r\nII\"\r\n"
-                                      "7;Öhler;Luv\r\n"));
+                                      "12;\"Müller\";\"Zora\r\n"
+                                      "7;Öhler;Luv\"\r\n"));
     Open();
     window->Trennzeichen->button(2)->click(); // semicolon
     QTest::keyClicks(window->EditTexterkennung, "\"");
@@ -106,8 +106,8 @@ TEST_F(ImportWindowTest, ChosenCsvIsSplitNamedStoredAndImported)
     QTest::mouseClick(window->BitBtnPfadText, Qt::LeftButton);
     EXPECT_EQ(window->EditTextDatei->text(), dir.file("meldungen.csv"));
     ASSERT_EQ(window->ImportGrid->rowCount(), 4); // header row and three records
-    EXPECT_EQ(Cell(2, 1), "Müller; Hans");
-    EXPECT_EQ(Cell(2, 2), "Zora\r\nII");
+    EXPECT_EQ(Cell(2, 1), "Müller");
+    EXPECT_EQ(Cell(2, 2), "Zora");
     EXPECT_EQ(window->SpinEditabZeile->value(), 2);
 
     // Row 1 holds the file's own title line; the import starts at row 2.
@@ -121,8 +121,9 @@ TEST_F(ImportWindowTest, ChosenCsvIsSplitNamedStoredAndImported)
 
     EXPECT_EQ(ui.shown, QStringList{"2  Yachten importiert !"});
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(Get("M 1", "Steuermann"), "Müller; Hans");
-    EXPECT_EQ(Get("M 1", "Bootsname"), "Zora\r\nII"); // the line break inside the quotes stays
+    EXPECT_EQ(Get("M 1", "Steuermann"), "Müller");
+    EXPECT_EQ(Get("M 1", "Bootsname"), "Zora"); // the open quote takes no line with it
+    EXPECT_EQ(Get("M 2", "Bootsname"), "Luv");
     EXPECT_EQ(Get("M 2", "Segelnr"), "7");
     EXPECT_EQ(Get("M 2", "Steuermann"), "Öhler");
     EXPECT_EQ(Ini("IMPORT", "TEXTTRENNER"), "2");
@@ -177,23 +178,21 @@ TEST_F(ImportWindowTest, StoredMappingIsReusedWhenTheWindowOpensAgain)
     QTest::mouseClick(window->BitBtnImport, Qt::LeftButton);
     EXPECT_EQ(ui.shown, QStringList{"2  Yachten importiert !"});
     EXPECT_EQ(Get("M 2", "Nation"), "AUT");
-    EXPECT_EQ(Get("M 2", "Bootsname"), "Luv, Lee");
+    EXPECT_EQ(Get("M 2", "Bootsname"), "Luv"); // the quote protects no separator
 }
 
-TEST_F(ImportWindowTest, BrokenRecordIsReportedWithItsLineAndTheRestIsImported)
+TEST_F(ImportWindowTest, AStrayQuoteSwallowsNoLineOfTheFile)
 {
-    dir.write("m.csv", ToAnsi("Zora;1\n\"Luv\"x;2\nOrca;3\n"));
+    dir.write("m.csv", ToAnsi("Zora;1\n\"Luv;2\nOrca;3\nWind;4\n"));
     dir.write("zrg.ini", ToAnsi("[IMPORT]\r\nTEXTTRENNER=2\r\nTEXTERKENNUNG=\"\r\nTEXTDATEI=" + dir.file("m.csv")
                                 + "\r\nIMPTXT0I=Bootsname\r\nIMPTXT1I=Segelnr\r\n"));
     Open();
     window->SpinEditabZeile->setValue(1);
     QTest::mouseClick(window->BitBtnImport, Qt::LeftButton);
-    ASSERT_EQ(ui.shown.size(), 1);
-    EXPECT_EQ(ui.shown[0], "2  Yachten importiert !\rZeile 2 nicht importiert: "
-                           "Text nach dem schließenden Texterkennungszeichen");
-    EXPECT_EQ(Get("M 1", "Bootsname"), "Zora");
-    EXPECT_EQ(Get("M 2", "Bootsname"), "Orca");
-    EXPECT_FALSE(rf->MemIniFile.SectionExists("M 3"));
+    EXPECT_EQ(ui.shown, QStringList{"4  Yachten importiert !"});
+    EXPECT_EQ(Get("M 2", "Bootsname"), "Luv");
+    EXPECT_EQ(Get("M 2", "Segelnr"), "2");
+    EXPECT_EQ(Get("M 4", "Bootsname"), "Wind");
 }
 
 TEST_F(ImportWindowTest, MissingStoredFileEmptiesTheFieldAndImportsNothing)

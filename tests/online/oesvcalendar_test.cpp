@@ -9,22 +9,32 @@
 
 namespace {
 
-TEST(OeSVCalendar, CacheLinesReplaceSemicolonsExceptInTheClubWhichShiftsTheGrid)
+TEST(OeSVCalendar, CacheLinesKeepEveryRegattaOnOneLineWithItsFieldsInPlace)
 {
     Coesv_RegattaDO r;
     r.RH_No = 4711;
-    r.RH_Bezeichnung = "Frühjahrsregatta; Wien";
+    r.RH_Bezeichnung = "Frühjahrsregatta; Wien\r\n9999;Gefälscht";
     r.RH_YCKBez = "UY;CX";
-    r.RH_KLKBez = "LASER;ILCA";
+    r.RH_KLKBez = "LASER;ILCA\n";
     r.RH_Type = "Y;ST";
     const QString line = CalendarCacheLine(r);
-    EXPECT_EQ(line, "4711;Frühjahrsregatta, Wien;UY;CX;;;LASER,ILCA;Y,ST");
+    EXPECT_EQ(line, "4711;Frühjahrsregatta, Wien  9999,Gefälscht;UY,CX;;;LASER,ILCA ;Y,ST");
     const QStringList f = CutCalendarLine(line);
     ASSERT_EQ(f.size(), 8);
-    EXPECT_EQ(f[2], "UY");
-    EXPECT_EQ(f[3], "CX");
-    EXPECT_EQ(f[6], "LASER,ILCA");
-    EXPECT_EQ(f[7], "Y,ST");
+    EXPECT_EQ(f[2], "UY,CX");
+    EXPECT_EQ(f[5], "LASER,ILCA ");
+    EXPECT_EQ(f[6], "Y,ST");
+
+    // Two regattas make two cache lines that read back as the same two records.
+    TempProgramDir dir;
+    Coesv_RegattaDO second;
+    second.RH_No = 12;
+    second.RH_Bezeichnung = "Herbst";
+    ASSERT_TRUE(WriteCalendarCache(dir.file("oesv"), {line, CalendarCacheLine(second)}));
+    const QStringList read = ReadCalendarCache(dir.file("oesv"));
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(CutCalendarLine(read[0]), f);
+    EXPECT_EQ(CutCalendarLine(read[1])[1], "Herbst");
 
     EXPECT_EQ(CutCalendarLine("4711;Regatta;UYCX;01.05.2024;03.05.2024;LASER;YST"),
               QStringList({"4711", "Regatta", "UYCX", "01.05.2024", "03.05.2024", "LASER", "YST", ""}));

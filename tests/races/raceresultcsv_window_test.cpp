@@ -229,3 +229,26 @@ TEST_F(RaceCsvWindowTest, TheOpenListExportWritesTheFilteredEntriesAndTimeModeTa
     EXPECT_EQ(Key("M 2", "Zielzeit"), Key("M 1", "Zielzeit"));
     EXPECT_FALSE(window->CheckBoxPCZeit->isChecked()); // set back
 }
+
+// Bytes that do not decode as their mark says are refused: read with replacement characters, the file
+// would be written back with the user's names destroyed.
+TEST_F(RaceCsvWindowTest, AnImportFileThatDoesNotDecodeIsRefusedAndLeftAsItWas)
+{
+    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    Open();
+    const struct {
+        const char* mark;
+        int markLength;
+    } marks[] = {{"\xEF\xBB\xBF", 3}, {"\xFF\xFE", 2}};
+    for (const auto& mark : marks) {
+        ui.shown.clear();
+        const QByteArray bytes = QByteArray(mark.mark, mark.markLength)
+                               + ToAnsi(kCsvImportCode + "\r\nZRGID;Sailno;;Result\r\nM 1;Müller 1;1\r\n");
+        dir.write("bad.csv", bytes);
+        Import("bad.csv");
+        ASSERT_EQ(ui.shown.size(), 1);
+        EXPECT_TRUE(ui.shown[0].contains("kann nicht gelesen werden")) << ui.shown[0].toStdString();
+        EXPECT_EQ(dir.read("bad.csv"), bytes);
+        EXPECT_EQ(Key("M 1", "Zielplatz"), "");
+    }
+}

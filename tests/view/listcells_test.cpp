@@ -121,6 +121,24 @@ TEST_F(ListCellsTest, FlagsPointAtTheNationsPictureOrTheTransparentOne)
     }
 }
 
+TEST_F(ListCellsTest, OnlyANationOfLettersNamesAFlagFile)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Flaggen/sub"));
+    dir.write("outside.jpg", "jpg");
+    dir.write("Flaggen/sub/GER.jpg", "jpg");
+    dir.write("Flaggen/DEN.jpg", "jpg");
+    options.flaggen = true;
+    for (const char* nation : {"../outside", "sub/GER", "./DEN"}) {
+        rf->Setkey("M 2", "Nation", 0, 0, nation);
+        for (bool entryList : {true, false}) {
+            SCOPED_TRACE(std::string(nation) + (entryList ? " entry list" : " result list"));
+            const QString page = (entryList ? Entries(ListOutput::Html) : Results(ListOutput::Html)).pageText;
+            EXPECT_TRUE(page.contains("<img src='Flaggen/transparent.gif' alt =\"\">")) << page.toStdString();
+            EXPECT_FALSE(page.contains("<img src='Flaggen/" + QString::fromUtf8(nation))) << page.toStdString();
+        }
+    }
+}
+
 // The race result shows a correction in yardstick points beside the yardstick; corrections of the time
 // stay in the time column.
 TEST_F(ListCellsTest, YardstickCellShowsACorrectionInYardstickPointsOnly)

@@ -1,0 +1,156 @@
+// Import files that are not what they claim to be, or far too large, are refused with a message and read
+// nothing; values the race file cannot hold are named at the import.
+
+#include "core/ansicodepage.h"
+#include "core/racefile.h"
+#include "core/textlistfile.h"
+#include "imports/clublists.h"
+#include "imports/importtext.h"
+#include "imports/portalimport.h"
+#include "imports/racefileimport.h"
+#include "imports/rmssearch.h"
+#include "imports/rofimport.h"
+#include "imports/swisssailingimport.h"
+#include "imports/textimport.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// One reader of an import or reference file: true when it took the file, with the message otherwise.
+struct Reader {
+    const char* format;
+    std::function<bool(const QString& fileName, QString& error)> read;
+};
+
+const Reader kTextReaders[] = {
+    {"text/CSV", [](const QString& f, QString& e) { QString text; return ReadImportText(f, text, e); }},
+    {"portal", [](const QString& f, QString& e) { QStringList lines; return ReadPortalFileLines(f, lines, e); }},
+    {"IRC, yardstick table and file", [](const QString& f, QString& e) {
+         TTextListFile list;
+         const bool read = ReadTextListFile(f, list, &e);
+         return read && !list.lines.isEmpty();
+     }},
+    {"RaceOffice", [](const QString& f, QString& e) { TRofFile rof; return ReadRofFile(f, rof, e); }},
+};
+
+TEST(ImportInputTest, TextThatDoesNotDecodeAsItsMarkSaysIsRefusedWithAMessage)
+{
+    struct Bytes {
+        const char* what;
+        QByteArray bytes;
+    } files[] = {
+        {"UTF-8 mark over code-page text", QByteArray("\xEF\xBB\xBF") + ToAnsi("Müller;1\r\nHuber;2\r\n")},
+        {"UTF-16 mark over code-page text", QByteArray("\xFF\xFE") + ToAnsi("Zora;12\r\nLuv;2\r\n")},
+        {"UTF-16 mark, odd length", QByteArray("\xFE\xFF") + QByteArray("\x00Z\x00o\x00\n\x00", 7)},
+    };
+    TempProgramDir dir;
+    for (const Bytes& file : files) {
+        dir.write("bad.txt", file.bytes);
+        for (const Reader& reader : kTextReaders) {
+            QString error;
+            EXPECT_FALSE(reader.read(dir.file("bad.txt"), error)) << reader.format << ": " << file.what;
+            EXPECT_FALSE(error.isEmpty()) << reader.format << ": " << file.what;
+        }
+    }
+    // The portal file has no mark: its UTF-8 is checked all the same.
+    dir.write("portal.csv", ToAnsi("ID;Nation\r\n1;Müller\r\n"));
+    QStringList lines;
+    QString error;
+    EXPECT_FALSE(ReadPortalFileLines(dir.file("portal.csv"), lines, error));
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    dir.write("portal.csv", QStringLiteral("ID;Nation\r\n1;Müller\r\n").toUtf8());
+    EXPECT_TRUE(ReadPortalFileLines(dir.file("portal.csv"), lines, error));
+    EXPECT_EQ(lines.value(1), "1;Müller");
+}
+
+TEST(ImportInputTest, AFileLargerThanTheBoundIsRefusedBeforeItIsRead)
+{
+    TempProgramDir dir;
+    {
+        QFile file(dir.file("big.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray line = "GER;1;Zora\r\n";
+        QByteArray block;
+        while (block.size() < 1024 * 1024)
+            block += line;
+        while (file.size() <= MaxTextFileBytes)
+            file.write(block);
+    }
+    const QString big = dir.file("big.txt");
+    std::vector<Reader> readers(std::begin(kTextReaders), std::end(kTextReaders));
+    readers.push_back({"RMS", [](const QString& f, QString& e) { QStringList l; return ReadRmsFileLines(f, l, e); }});
+    readers.push_back({"club list", [](const QString& f, QString& e) { QStringList l; return ReadClubListLines(f, l, e); }});
+    readers.push_back({"race files", [](const QString& f, QString& e) {
+                           QStringList problems;
+                           SearchRaceFiles({f}, {}, &problems);
+                           e = problems.join(u'\n');
+                           return problems.isEmpty();
+                       }});
+    for (const Reader& reader : readers) {
+        QString error;
+        EXPECT_FALSE(reader.read(big, error)) << reader.format;
+        EXPECT_TRUE(error.contains(TooLargeFileText())) << reader.format << ": " << error.toStdString();
+    }
+    RecordingUi ui;
+    TData_RaceFile rf(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    QStringList log;
+    EXPECT_FALSE(ImportSwissSailingXML(rf, big, log));
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].contains(TooLargeFileText())) << ui.shown[0].toStdString();
+    EXPECT_TRUE(rf.SectionsWithPrefix(u"M ").isEmpty());
+}
+
+class UnstorableValueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    }
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+};
+
+TEST_F(UnstorableValueTest, EachImportNamesTheEntryAndFieldOfAValueTheRaceFileCannotHold)
+{
+    const QString note = QStringLiteral("M 1, Steuermann: \"Łukasz\" wird als \"?ukasz\" gespeichert.");
+
+    TTextImportGrid grid = BuildTextImportGrid(QStringLiteral("Łukasz;Zora\nHuber;Luv\n"), u';', QChar(), true);
+    AssignHeaderNames(grid, {"Steuerm.Name", "Bootsname"});
+    const QString text = TextImportResultMessage(ImportTextGrid(*rf, grid, 1));
+    EXPECT_TRUE(text.startsWith("2  Yachten importiert !\r")) << text.toStdString();
+    EXPECT_TRUE(text.contains(note)) << text.toStdString();
+    EXPECT_FALSE(text.contains("M 2")) << text.toStdString();
+
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("zwei.zrg")}, ui);
+    const TPortalPreview preview = BuildPortalPreview(*rf, {"header", "7;AUT;12;Łukasz;Eva"});
+    const QString portal = PortalImportResultMessage(ImportPortalPreview(*rf, preview, false));
+    EXPECT_TRUE(portal.contains(note)) << portal.toStdString();
+
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("drei.zrg")}, ui);
+    QList<QStringList> rows(2, QStringList(18));
+    rows[1][9] = QStringLiteral("Łukasz");
+    QString rof;
+    EXPECT_EQ(ImportRofEntries(*rf, rows, &rof), 1);
+    EXPECT_TRUE(rof.contains(note)) << rof.toStdString();
+    EXPECT_EQ(rf->Getkey("M 1", "Steuermann", 0, 0), "?ukasz");
+}
+
+TEST_F(UnstorableValueTest, AnEntryFromAUnicodeRaceFileKeepsInMemoryOnlyWhatTheFileWillHold)
+{
+    dir.write("quelle.zrg", "\xEF\xBB\xBF" + QStringLiteral("[M 4]\r\nSteuermann=Łukasz\r\nSegelnr=7\r\n").toUtf8());
+    QString report;
+    EXPECT_EQ(CopyRaceFileEntries(*rf, SearchRaceFiles({dir.file("quelle.zrg")}, {}), &report), 1);
+    EXPECT_EQ(report.count(u'\r'), 1) << report.toStdString();
+    EXPECT_TRUE(report.contains("M 1, Steuermann: \"Łukasz\" wird als \"?ukasz\" gespeichert.")) << report.toStdString();
+    EXPECT_EQ(rf->Getkey("M 1", "Steuermann", 0, 0), "?ukasz"); // as it reads back from the saved file
+    EXPECT_EQ(rf->Getkey("M 1", "Segelnr", 0, 0), "7");
+}
+
+} // namespace
