@@ -80,7 +80,7 @@ TEntryListSplitterSizes TEntryListSplitters::FittingDefaults(int helmFieldsWidth
     return sizes;
 }
 
-int TEntryListSplitters::TabsHeight(int splitterHeight, int columnsHeight)
+int TEntryListSplitters::TabsHeight(int splitterHeight, int columnsHeight, int tabsNeed)
 {
-    return std::max(kLowestCrewTabs, splitterHeight - columnsHeight);
+    return std::max({kLowestCrewTabs, tabsNeed, splitterHeight - columnsHeight});
 }

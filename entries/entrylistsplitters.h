@@ -38,5 +38,7 @@ public:
     // below them with what the columns leave, the rest as `TEntryListSplitterSizes` says.
     static TEntryListSplitterSizes FittingDefaults(int helmFieldsWidth, int boatFieldsWidth);
     // The tabs' height when the columns above them need `columnsHeight` of a divider `splitterHeight` high.
-    static int TabsHeight(int splitterHeight, int columnsHeight);
+    // The tabs keep at least `tabsNeed` (their bar and the crew's heading with its buttons): squeezed
+    // flat, those buttons would still take the focus, unseen.
+    static int TabsHeight(int splitterHeight, int columnsHeight, int tabsNeed);
 };

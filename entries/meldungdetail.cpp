@@ -33,6 +33,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -999,7 +1000,9 @@ void TMeldungDetailEditor::ApplySplitterSizes(const TEntryListSplitterSizes& siz
         for (const QScrollArea* area : {ScrollBoxSteuermann, ScrollBoxBoot, ScrollBoxGruppen})
             if (!area->isHidden())
                 columns = std::max(columns, area->widget()->sizeHint().height() + 2 * area->frameWidth());
-        tabsHeight = TEntryListSplitters::TabsHeight(Total(Splitter2->sizes()), columns);
+        const int tabsNeed = PageControlTlnDaten->tabBar()->sizeHint().height() +
+                             CrewRows->ButtonVorschoterAdd->sizeHint().height() + 8;
+        tabsHeight = TEntryListSplitters::TabsHeight(Total(Splitter2->sizes()), columns, tabsNeed);
     }
     SetPartSize(Splitter2, 1, tabsHeight);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "gui/zrgsettings.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScreen>
@@ -355,6 +356,12 @@ QScrollArea* NewFieldScrollArea(QWidget* parent)
     auto* area = new QScrollArea(parent);
     area->setWidgetResizable(true);
     area->setFocusPolicy(Qt::NoFocus);
+    // The area scrolls only to a control the focus reaches from inside it; a control Tab brings from
+    // outside would take the keys where the user cannot see it.
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+        if (now && area->widget() && area->widget()->isAncestorOf(now))
+            area->ensureWidgetVisible(now);
+    });
     return area;
 }
 
@@ -388,7 +395,8 @@ void WidenColumnsToContents(QTreeView* List)
 
 QScrollArea* InScrollArea(QWidget* Content)
 {
-    auto* area = NewFieldScrollArea();
+    // Made in the window the content is already in, so the content keeps its place in the Tab order.
+    auto* area = NewFieldScrollArea(Content->parentWidget());
     area->setFrameShape(QFrame::NoFrame);
     area->setWidget(Content);
     return area;
