@@ -7,6 +7,7 @@
 #include <QFile>
 #include <algorithm>
 #include <atomic>
+#include <string_view>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -229,14 +230,71 @@ bool IniDocument::Parse(const QString& text)
     return !content || !m_sections.empty();
 }
 
+namespace {
+
+// Writes `text` in the code page at `out` and returns the end; never more bytes than `text` has
+// characters. Each character is first taken as its own byte, which it is below U+0080 and from U+00A0
+// to U+00FF; one loop without an early exit, so the compiler does a block of characters at a time. A
+// text with any other character is written again through ToAnsi.
+char* WriteInCodePage(char* out, QStringView text)
+{
+    const char16_t* chars = text.utf16();
+    const qsizetype size = text.size();
+    unsigned other = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        other |= unsigned(chars[i] > 0xFF) | unsigned(char16_t(chars[i] - 0x80) < 0x20);
+        out[i] = char(chars[i]);
+    }
+    if (other == 0)
+        return out + size;
+    const QByteArray encoded = ToAnsi(text.toString());
+    return std::copy(encoded.cbegin(), encoded.cend(), out);
+}
+
+char* WriteAscii(char* out, std::string_view text)
+{
+    return std::copy(text.begin(), text.end(), out);
+}
+
+} // namespace
+
 QByteArray IniDocument::ToBytes() const
 {
-    QString text;
+    // Every flush writes the whole document: the text is measured first and then copied into place
+    // piece by piece, without a temporary per line or a reallocation. The code page, which nearly every
+    // race file is in, is written straight into the bytes; the pieces are parted by plain ASCII
+    // characters, so encoding them one by one gives the bytes of the whole text.
+    qsizetype size = 0;
     for (const Section& section : m_sections) {
-        text += u'[' + section.name + QStringLiteral("]\r\n");
+        size += section.name.size() + 6; // "[" "]\r\n" and the empty line
         for (const Entry& entry : section.entries)
-            text += entry.key + u'=' + entry.value + QStringLiteral("\r\n");
-        text += QStringLiteral("\r\n");
+            size += entry.key.size() + entry.value.size() + 3; // "=" "\r\n"
+    }
+    if (m_encoding == Encoding::Ansi) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        char* out = bytes.data();
+        for (const Section& section : m_sections) {
+            out = WriteAscii(out, "[");
+            out = WriteInCodePage(out, section.name);
+            out = WriteAscii(out, "]\r\n");
+            for (const Entry& entry : section.entries) {
+                out = WriteInCodePage(out, entry.key);
+                out = WriteAscii(out, "=");
+                out = WriteInCodePage(out, entry.value);
+                out = WriteAscii(out, "\r\n");
+            }
+            out = WriteAscii(out, "\r\n");
+        }
+        bytes.truncate(out - bytes.constData());
+        return bytes;
+    }
+    QString text;
+    text.reserve(size);
+    for (const Section& section : m_sections) {
+        text.append(u'[').append(section.name).append(u"]\r\n");
+        for (const Entry& entry : section.entries)
+            text.append(entry.key).append(u'=').append(entry.value).append(u"\r\n");
+        text.append(u"\r\n");
     }
     return Encode(text, m_encoding);
 }

@@ -81,7 +81,9 @@ TData_RaceFile::TData_RaceFile(const QString& programPath, const QStringList& ar
     bool loadWorkingCopy = AskForLeftOverWorkingCopy(
         QStringLiteral("Es wurden temporäre Daten zur OstrelNG-Datei gefunden."), s_filename, s_workfilename);
 
-    for (const QString& name : DoublyDefinedKeys())
+    // The key table is fixed for the program's run: it is checked once, and its answer told at every start.
+    static const QStringList doublyDefined = DoublyDefinedKeys();
+    for (const QString& name : doublyDefined)
         m_ui.ErrorBox(QStringLiteral("Internal error: Datafield Key doubly defined:") + name);
 
     // A start file that cannot be opened is reported and left alone; the program starts on a fresh
@@ -141,8 +143,7 @@ IniDocument TData_RaceFile::LoadForOpening(const QString& fileName, const QStrin
                                            bool fromWorkingCopy)
 {
     // An interrupted save leaves its temporary file beside the file it was writing.
-    RemoveLeftOverTemporaryFiles(fileName);
-    RemoveLeftOverTemporaryFiles(workFileName);
+    RemoveLeftOverTemporaryFiles({fileName, workFileName});
     IniDocument document;
     document.LoadFromFileChecked(fromWorkingCopy ? workFileName : fileName);
     document.SetFileName(workFileName);
@@ -174,8 +175,12 @@ void TData_RaceFile::TakeOpenedDocument(IniDocument&& document, bool fromWorking
 
 void TData_RaceFile::WriteActualFile()
 {
+    const QString files = QStringLiteral("Files"), actual = QStringLiteral("Actual");
     IniDocument settings(SettingsFileName());
-    settings.WriteString(QStringLiteral("Files"), QStringLiteral("Actual"), s_filename);
+    // Reopening the file the settings already name has nothing to write.
+    if (settings.ValueExists(files, actual) && settings.ReadString(files, actual) == s_filename)
+        return;
+    settings.WriteString(files, actual, s_filename);
     try {
         settings.UpdateFile();
     } catch (const EFileWriteError& e) {

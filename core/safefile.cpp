@@ -3,9 +3,9 @@
 #include "core/errors.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
 
@@ -71,19 +71,56 @@ void WriteFileSafely(const QString& path, const QByteArray& bytes)
         throw EFileWriteError(path, WriteFailureReason(file, path));
 }
 
-void RemoveLeftOverTemporaryFiles(const QString& path)
+namespace {
+
+bool IsAsciiLetterOrDigit(QChar c)
 {
-    const QFileInfo info(path);
-    const QDir folder = info.absoluteDir();
-    // The temporary file of a safe write is the file's name with a dot and six letters or digits.
-    const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
-    const QStringList names = folder.entryList({info.fileName() + QStringLiteral(".??????")},
-                                               QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (!pattern.match(name).hasMatch())
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+}
+
+// The temporary file of a safe write is the file's name with a dot and six letters or digits. Checked
+// by hand: the folder is listed on every open, and a pattern would be compiled for each listing.
+bool IsTemporaryFileOf(const QString& name, const QString& fileName)
+{
+    constexpr qsizetype kSuffix = 6;
+    if (name.size() != fileName.size() + 1 + kSuffix || !name.startsWith(fileName) || name[fileName.size()] != u'.')
+        return false;
+    for (qsizetype i = fileName.size() + 1; i < name.size(); ++i)
+        if (!IsAsciiLetterOrDigit(name[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void RemoveLeftOverTemporaryFiles(const QStringList& paths)
+{
+    // One listing per folder: the race file and its working copy lie side by side.
+    QStringList found;
+    QStringList listed;
+    for (const QString& path : paths) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (listed.contains(folder))
             continue;
-        QFile candidate(folder.filePath(name));
+        listed.append(folder);
+        QStringList fileNames;
+        for (const QString& other : paths)
+            if (QFileInfo(other).absolutePath() == folder)
+                fileNames.append(QFileInfo(other).fileName());
+        QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System);
+        while (entries.hasNext()) {
+            entries.next();
+            const QString name = entries.fileName();
+            for (const QString& fileName : fileNames)
+                if (IsTemporaryFileOf(name, fileName)) {
+                    found.append(entries.filePath());
+                    break;
+                }
+        }
+    }
+    for (const QString& name : found) {
+        QFile candidate(name);
         if (!candidate.open(QIODevice::ReadOnly))
             continue;
         const QByteArray head = candidate.read(4);

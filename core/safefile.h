@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QFileDevice;
 
@@ -13,6 +14,6 @@ void WriteFileSafely(const QString& path, const QByteArray& bytes);
 // The cause of the last failure of `file`, in words for the user; `path` is the file it was to write.
 QString WriteFailureReason(const QFileDevice& file, const QString& path);
 
-// Removes the temporary files that an interrupted safe write of `path` left beside it. Only names of the
-// temporary file's pattern whose content starts as an INI text are touched.
-void RemoveLeftOverTemporaryFiles(const QString& path);
+// Removes the temporary files that interrupted safe writes of the files of `paths` left beside them.
+// Only names of the temporary file's pattern whose content starts as an INI text are touched.
+void RemoveLeftOverTemporaryFiles(const QStringList& paths);

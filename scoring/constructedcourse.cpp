@@ -5,9 +5,12 @@
 #include "scoring/calculationarithmetic.h"
 #include "scoring/racecalculationerror.h"
 
-#include <QHash>
+#include <QStringView>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -253,6 +256,18 @@ ORCintVariableCertificate ReadVariableColumns(TData_RaceFile& rf, const QString&
     return certificate;
 }
 
+// The entry IDs of the certificate cache hashed without Qt's string hash: on processors with vector
+// AES, Qt's returns with the upper halves of the vector registers in use, and until something clears
+// them every scalar floating-point instruction after it waits on them. The curve work that follows each
+// look-up ran half as long again as the same work without the look-up.
+struct ScalarIDHash {
+    std::size_t operator()(const QString& ID) const noexcept
+    {
+        const QStringView view(ID);
+        return std::hash<std::u16string_view>{}(std::u16string_view(view.utf16(), std::size_t(view.size())));
+    }
+};
+
 // Each entry's variable-course certificate, read once per state of the race file: a series reads it in
 // every race, and parsing its 84 values is most of the work there. The check that the entry has a
 // certificate comes with that first read; one kept passed it in the same state. A certificate that
@@ -261,7 +276,7 @@ ORCintVariableCertificate CachedVariableColumns(TData_RaceFile& rf, const QStrin
 {
     struct Cache {
         quint64 revision = ~quint64(0);
-        QHash<QString, ORCintVariableCertificate> certificates;
+        std::unordered_map<QString, ORCintVariableCertificate, ScalarIDHash> certificates;
     };
     thread_local Cache cache;
     const quint64 revision = rf.MemIniFile.Revision();
@@ -269,12 +284,12 @@ ORCintVariableCertificate CachedVariableColumns(TData_RaceFile& rf, const QStrin
         cache.certificates.clear();
         cache.revision = revision;
     }
-    const auto found = cache.certificates.constFind(ID);
-    if (found != cache.certificates.constEnd())
-        return *found;
+    const auto found = cache.certificates.find(ID);
+    if (found != cache.certificates.end())
+        return found->second;
     RequireCertificate(rf, ID, CourseType);
     const ORCintVariableCertificate certificate = ReadVariableColumns(rf, ID, CourseType);
-    cache.certificates.insert(ID, certificate);
+    cache.certificates.emplace(ID, certificate);
     return certificate;
 }
 

@@ -130,3 +130,27 @@ TEST(IniDocument, FailedWriteLeavesTheFileOnDisk)
     EXPECT_THROW(doc.UpdateFile(), EFileWriteError);
     EXPECT_EQ(dir.read("a.zrg"), QByteArray("[S]\r\nk=old\r\n\r\n"));
 }
+
+// Section names, keys and values are written in the code page one by one: its own bytes, its
+// characters of 0x80 to 0x9F, and "?" for one character it lacks (a surrogate pair is one character).
+TEST(IniDocument, EveryTextIsWrittenInTheCodePage)
+{
+    struct Case {
+        const char16_t* text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {u"Kiel 2026", "Kiel 2026"},
+        {u"Gr\u00F6\u00DFe \u00A0\u00FE\u00FF", "Gr\xF6\xDF" "e \xA0\xFE\xFF"},
+        {u"\u20AC \u2013 \u201E\u201C \u0178", "\x80 \x96 \x84\x93 \x9F"},
+        {u"\u0081\u008D\u008F\u0090\u009D", "\x81\x8D\x8F\x90\x9D"},
+        {u"\u0080\u0085 \u03A9 \u4E2D", "?? ? ?"},
+        {u"a\U0001F600b \xD83D \xDE00", "a?b ? ?"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        IniDocument doc;
+        doc.WriteString(text, text, text);
+        EXPECT_EQ(doc.ToBytes(), "[" + c.bytes + "]\r\n" + c.bytes + "=" + c.bytes + "\r\n\r\n") << c.bytes.toStdString();
+    }
+}
