@@ -621,8 +621,21 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
 
 QString TData_RaceFile::EntryWriter::Getkey(const QString& key, int idx1, int idx2)
 {
-    Flush();
-    return m_rf.Getkey(m_ID, key, idx1, idx2);
+    if (!m_loaded || key == kNatSegelnr) {
+        Flush();
+        return m_rf.Getkey(m_ID, key, idx1, idx2);
+    }
+    // Read from the pending section as Getkey reads the document: a first name joined to the family
+    // name just set costs no write and no new look-up.
+    const int row = m_rf.CheckAddress(Operation::Get, m_ID, key, idx1, idx2);
+    if (row == 0)
+        return QString();
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&key](const IniDocument::Entry& e) { return IniDocument::SameKey(e.key, key); });
+    const QString& defaultValue = KeyDefault(row);
+    return GetValueAtIndex(
+        StringFromIniFileString(entry != m_entries.end() ? entry->value : defaultValue, RaceFileKeyTable[row].typ),
+        idx1, idx2, defaultValue);
 }
 
 void TData_RaceFile::EntryWriter::Flush()

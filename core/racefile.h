@@ -90,8 +90,9 @@ public:
     void SetkeyElements(const QString& ID, const QString& key, int firstIdx1, const QStringList& values);
     // Setkey and Getkey on one entry's values for a writer of many of them (an import row): each value
     // goes through Setkey's rules in order, but the section is read once and written back once, with the
-    // result of the same Setkey calls. Getkey, a key with side effects and Flush write what is pending
-    // first; so does the destructor. Between its calls nothing else may change the section.
+    // result of the same Setkey calls. Getkey reads the pending values as Getkey would read them once
+    // written; a key with side effects, Flush and the destructor write what is pending. Between its
+    // calls nothing else may change the section.
     class EntryWriter {
     public:
         EntryWriter(TData_RaceFile& rf, const QString& ID) : m_rf(rf), m_ID(ID) {}
