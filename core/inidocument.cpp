@@ -377,13 +377,37 @@ QString IniDocument::ReadString(const QString& section, const QString& key, cons
     return i < 0 ? def : s->entries[i].value;
 }
 
-void IniDocument::WriteString(const QString& section, const QString& key, const QString& rawValue)
+QString IniDocument::StorableValue(const QString& rawValue)
 {
-    m_revision = NextRevision();
     // A line break cannot stand inside a key line: it would start new keys or sections on reload.
     QString value = rawValue;
     if (value.contains(u'\r') || value.contains(u'\n'))
         value.replace(u'\r', u' ').replace(u'\n', u' ');
+    return value;
+}
+
+const std::vector<IniDocument::Entry>* IniDocument::SectionEntries(const QString& section) const
+{
+    const Section* s = FindSection(section);
+    return s ? &s->entries : nullptr;
+}
+
+void IniDocument::ReplaceSectionEntries(const QString& section, std::vector<Entry> entries)
+{
+    m_revision = NextRevision();
+    Section* s = FindSection(section);
+    if (!s) {
+        m_sectionIndex.insert(Fold(section), static_cast<int>(m_sections.size()));
+        m_sections.push_back(Section{section, {}});
+        s = &m_sections.back();
+    }
+    s->entries = std::move(entries);
+}
+
+void IniDocument::WriteString(const QString& section, const QString& key, const QString& rawValue)
+{
+    m_revision = NextRevision();
+    const QString value = StorableValue(rawValue);
     Section* s = FindSection(section);
     if (!s) {
         m_sectionIndex.insert(Fold(section), static_cast<int>(m_sections.size()));

@@ -69,11 +69,26 @@ public:
     // document.
     quint64 Revision() const { return m_revision; }
 
-private:
     struct Entry {
         QString key;
         QString value;
     };
+    // The section's keys and values in order; null when there is no such section.
+    const std::vector<Entry>* SectionEntries(const QString& section) const;
+    // Gives the section (a new one at the end) these keys and values, for a writer that applied many
+    // WriteString and DeleteKey calls to a copy of SectionEntries: one look-up instead of one per key.
+    // The values must be as WriteString stores them (see StorableValue).
+    void ReplaceSectionEntries(const QString& section, std::vector<Entry> entries);
+    // `value` as WriteString stores it.
+    static QString StorableValue(const QString& value);
+    // Whether two key names name the same key of a section.
+    static bool SameKey(const QString& a, const QString& b)
+    {
+        // Case-insensitive equality folds character by character, so it never holds for two lengths.
+        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    }
+
+private:
     struct Section {
         QString name;
         std::vector<Entry> entries;

@@ -583,6 +583,74 @@ void TData_RaceFile::Setkey(const QString& ID, const QString& key, int idx1, int
     RefreshDerivedValues(ID, key);
 }
 
+void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2, const QString& value)
+{
+    if (key == kNatSegelnr || m_ID == kStammdaten || key == u"Teilnahme" || key == u"Wertungsgruppen") {
+        Flush();
+        m_rf.Setkey(m_ID, key, idx1, idx2, value);
+        return;
+    }
+    const int row = m_rf.CheckAddress(Operation::Set, m_ID, key, idx1, idx2);
+    if (row == 0)
+        return;
+    if (!m_loaded) {
+        const std::vector<IniDocument::Entry>* entries = m_rf.MemIniFile.SectionEntries(m_ID);
+        m_sectionExists = entries != nullptr;
+        if (entries)
+            m_entries = *entries;
+        m_loaded = true;
+    }
+    auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                              [&key](const IniDocument::Entry& e) { return IniDocument::SameKey(e.key, key); });
+    const KEYDEF_type& def = RaceFileKeyTable[row];
+    const QString old = ThroughAnsi(StringFromIniFileString(entry != m_entries.end() ? entry->value : QString(), def.typ));
+    const QString cleared = ClearDelimitersInString(TrimBlanks(value));
+    const QString value1 = ThroughAnsi(cleared);
+    if (m_rf.ValueNotStorable && value1 != cleared)
+        m_rf.ValueNotStorable(m_ID, key, cleared);
+    const QString text =
+        OptimizeKeyString(m_rf.SetValueAtIndex(old, idx1, idx2, value1, KeyDefault(row), def.typ));
+    m_dirty = true;
+    if (text.isEmpty()) {
+        if (entry != m_entries.end())
+            m_entries.erase(entry);
+        return;
+    }
+    QString stored = IniDocument::StorableValue(StringToIniFileString(text, def.typ));
+    if (entry != m_entries.end())
+        entry->value = std::move(stored);
+    else
+        m_entries.push_back({key, std::move(stored)});
+    m_sectionExists = true;
+}
+
+QString TData_RaceFile::EntryWriter::Getkey(const QString& key, int idx1, int idx2)
+{
+    if (!m_loaded || key == kNatSegelnr) {
+        Flush();
+        return m_rf.Getkey(m_ID, key, idx1, idx2);
+    }
+    // Read from the pending section as Getkey reads the document: a first name joined to the family
+    // name just set costs no write and no new look-up.
+    const int row = m_rf.CheckAddress(Operation::Get, m_ID, key, idx1, idx2);
+    if (row == 0)
+        return QString();
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&key](const IniDocument::Entry& e) { return IniDocument::SameKey(e.key, key); });
+    const QString& defaultValue = KeyDefault(row);
+    return GetValueAtIndex(
+        StringFromIniFileString(entry != m_entries.end() ? entry->value : defaultValue, RaceFileKeyTable[row].typ),
+        idx1, idx2, defaultValue);
+}
+
+void TData_RaceFile::EntryWriter::Flush()
+{
+    if (m_dirty && m_sectionExists)
+        m_rf.MemIniFile.ReplaceSectionEntries(m_ID, std::move(m_entries));
+    m_entries.clear();
+    m_loaded = m_sectionExists = m_dirty = false;
+}
+
 void TData_RaceFile::SetkeyElements(const QString& ID, const QString& key, int firstIdx1, const QStringList& values)
 {
     if (values.isEmpty())

@@ -88,6 +88,29 @@ public:
     // Setkey(ID, key, firstIdx1 + i, 0, values[i]) for every i, in one pass over the stored text: a
     // crew of thousands costs no pass over the whole list per member.
     void SetkeyElements(const QString& ID, const QString& key, int firstIdx1, const QStringList& values);
+    // Setkey and Getkey on one entry's values for a writer of many of them (an import row): each value
+    // goes through Setkey's rules in order, but the section is read once and written back once, with the
+    // result of the same Setkey calls. Getkey reads the pending values as Getkey would read them once
+    // written; a key with side effects, Flush and the destructor write what is pending. Between its
+    // calls nothing else may change the section.
+    class EntryWriter {
+    public:
+        EntryWriter(TData_RaceFile& rf, const QString& ID) : m_rf(rf), m_ID(ID) {}
+        ~EntryWriter() { Flush(); }
+        EntryWriter(const EntryWriter&) = delete;
+        EntryWriter& operator=(const EntryWriter&) = delete;
+        void Setkey(const QString& key, int idx1, int idx2, const QString& value);
+        QString Getkey(const QString& key, int idx1, int idx2);
+        void Flush();
+
+    private:
+        TData_RaceFile& m_rf;
+        const QString m_ID;
+        std::vector<IniDocument::Entry> m_entries; // the section as the Setkey calls so far left it
+        bool m_loaded = false;
+        bool m_sectionExists = false; // the section is in the document, or a write made it
+        bool m_dirty = false;
+    };
     // While set, Setkey hands it every value it stores changed because the code page lacks one of its
     // characters (stored as "?"), so an import can name the entry and field it could not keep.
     std::function<void(const QString& ID, const QString& key, const QString& value)> ValueNotStorable;

@@ -145,6 +145,7 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
             ++result.updated;
         }
         // In column order: a crew member's family name is in place before the first name is added.
+        TData_RaceFile::EntryWriter entry(rf, ID);
         for (int c = 1; c < PortalImportColumnCount; ++c) {
             const PortalColumn& column = kColumns[c];
             const QString& key = ColumnKey(c);
@@ -152,9 +153,9 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
             if (fresh && value.isEmpty())
                 continue;
             if (column.appendFirstName)
-                rf.Setkey(ID, key, column.element, 0, rf.Getkey(ID, key, column.element, 0) + u' ' + value);
+                entry.Setkey(key, column.element, 0, entry.Getkey(key, column.element, 0) + u' ' + value);
             else
-                rf.Setkey(ID, key, column.element, 0, value);
+                entry.Setkey(key, column.element, 0, value);
         }
     }
     result.unstorable = unstorable.Report();

@@ -9,6 +9,7 @@
 #include "imports/importvalues.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -143,13 +144,27 @@ int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries
     const bool codePage = rf.MemIniFile.encoding() == IniDocument::Encoding::Ansi;
     for (const TRaceFileEntry& entry : entries) {
         const QString ID = rf.NewMeldungID();
+        // The section as one WriteString per line leaves it, written in one go.
+        std::vector<IniDocument::Entry> lines;
+        if (const std::vector<IniDocument::Entry>* existing = rf.MemIniFile.SectionEntries(ID))
+            lines = *existing;
+        bool written = false;
         for (const auto& [key, value] : entry.lines) {
             if (IsKeyNotCopied(key))
                 continue;
             if (codePage)
                 values.Check(ID, key, value);
-            rf.MemIniFile.WriteString(ID, key, codePage ? ThroughAnsi(value) : value);
+            QString stored = IniDocument::StorableValue(codePage ? ThroughAnsi(value) : value);
+            const auto same = std::find_if(lines.begin(), lines.end(),
+                                           [&key](const IniDocument::Entry& line) { return IniDocument::SameKey(line.key, key); });
+            if (same != lines.end())
+                same->value = std::move(stored);
+            else
+                lines.push_back({key, std::move(stored)});
+            written = true;
         }
+        if (written)
+            rf.MemIniFile.ReplaceSectionEntries(ID, std::move(lines));
     }
     if (!entries.isEmpty())
         rf.MarkChanged();

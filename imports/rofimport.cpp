@@ -237,27 +237,27 @@ int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows, QString* unst
     for (qsizetype r = 1; r < rows.size(); ++r) {
         QStringList& row = rows[r];
         const auto col = [&row](int c) { return row.value(c).trimmed(); };
-        const QString ID = rf.NewMeldungID();
-        rf.Setkey(ID, QStringLiteral("Segelnr"), 1, 0, col(RofColumnID));
-        rf.Setkey(ID, QStringLiteral("Email"), 0, 0, col(2));
-        rf.Setkey(ID, QStringLiteral("Nation"), 0, 0, col(3));
-        rf.Setkey(ID, QStringLiteral("Segelnr"), 0, 0, col(4));
-        rf.Setkey(ID, QStringLiteral("Bootsname"), 0, 0, col(5));
-        rf.Setkey(ID, QStringLiteral("Bootsklasse"), 0, 0, col(6));
-        rf.Setkey(ID, QStringLiteral("Yardstick"), 0, 0, col(7));
-        rf.Setkey(ID, QStringLiteral("Steuermann"), 1, 0, col(8));
-        rf.Setkey(ID, QStringLiteral("Steuermann"), 0, 0, col(9));
-        rf.Setkey(ID, QStringLiteral("ClubKz"), 0, 0, RemoveDotsAndDashes(col(11)));
-        rf.Setkey(ID, QStringLiteral("Club"), 0, 0, RemoveDotsAndDashes(col(12)));
+        TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
+        entry.Setkey(QStringLiteral("Segelnr"), 1, 0, col(RofColumnID));
+        entry.Setkey(QStringLiteral("Email"), 0, 0, col(2));
+        entry.Setkey(QStringLiteral("Nation"), 0, 0, col(3));
+        entry.Setkey(QStringLiteral("Segelnr"), 0, 0, col(4));
+        entry.Setkey(QStringLiteral("Bootsname"), 0, 0, col(5));
+        entry.Setkey(QStringLiteral("Bootsklasse"), 0, 0, col(6));
+        entry.Setkey(QStringLiteral("Yardstick"), 0, 0, col(7));
+        entry.Setkey(QStringLiteral("Steuermann"), 1, 0, col(8));
+        entry.Setkey(QStringLiteral("Steuermann"), 0, 0, col(9));
+        entry.Setkey(QStringLiteral("ClubKz"), 0, 0, RemoveDotsAndDashes(col(11)));
+        entry.Setkey(QStringLiteral("Club"), 0, 0, RemoveDotsAndDashes(col(12)));
         // Family name, comma, first name; only the parts there are, so an entry without crew gets none.
         QStringList crew;
         for (int c : {14, 13})
             if (!col(c).isEmpty())
                 crew.append(col(c));
         if (!crew.isEmpty())
-            rf.Setkey(ID, QStringLiteral("Vorschoter"), 1, 0, crew.join(QStringLiteral(", ")));
-        rf.Setkey(ID, QStringLiteral("VorschoterClubKz"), 1, 0, RemoveDotsAndDashes(col(16)));
-        rf.Setkey(ID, QStringLiteral("VorschoterClub"), 1, 0, RemoveDotsAndDashes(col(17)));
+            entry.Setkey(QStringLiteral("Vorschoter"), 1, 0, crew.join(QStringLiteral(", ")));
+        entry.Setkey(QStringLiteral("VorschoterClubKz"), 1, 0, RemoveDotsAndDashes(col(16)));
+        entry.Setkey(QStringLiteral("VorschoterClub"), 1, 0, RemoveDotsAndDashes(col(17)));
         row[RofColumnStatus] = RofTexte::Eingelesen;
         ++made;
     }

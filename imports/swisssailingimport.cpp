@@ -203,7 +203,8 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
         const TSwissSailingRegistration& registration = data.anmeldungen[r];
         const QString i = QString::number(r + 1);
         const QString ID = rf.NewMeldungID();
-        rf.Setkey(ID, kEntryTag, 0, 0, tag);
+        TData_RaceFile::EntryWriter entry(rf, ID);
+        entry.Setkey(kEntryTag, 0, 0, tag);
         log.append(QStringLiteral("Meldung ") + i + u':');
         if (!registration.startkategorie.trimmed().isEmpty())
             log.append(QStringLiteral("Startkat     =") + registration.startkategorie +
@@ -217,7 +218,7 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
         };
         for (const auto& [value, target] : fields) {
             log.append(target.first + value);
-            rf.Setkey(ID, target.second, 0, 0, value);
+            entry.Setkey(target.second, 0, 0, value);
         }
         bool skipperSeen = false;
         int n = 0;
@@ -230,11 +231,11 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
                 member.swisssailingnr;
             if (member.skipper == u"true") {
                 log.append(QStringLiteral("Skipper (für Meldung ") + i + line);
-                rf.Setkey(ID, QStringLiteral("Steuermann"), 0, 0, member.nachname);
-                rf.Setkey(ID, QStringLiteral("Steuermann"), 1, 0, member.vorname);
-                rf.Setkey(ID, QStringLiteral("ClubKz"), 0, 0, member.club);
-                rf.Setkey(ID, QStringLiteral("SwissSailingMitgliedsID"), 0, 0, member.swisssailingnr);
-                rf.Setkey(ID, QStringLiteral("SteuermannJG"), 0, 0, member.geburtsdatum.left(4));
+                entry.Setkey(QStringLiteral("Steuermann"), 0, 0, member.nachname);
+                entry.Setkey(QStringLiteral("Steuermann"), 1, 0, member.vorname);
+                entry.Setkey(QStringLiteral("ClubKz"), 0, 0, member.club);
+                entry.Setkey(QStringLiteral("SwissSailingMitgliedsID"), 0, 0, member.swisssailingnr);
+                entry.Setkey(QStringLiteral("SteuermannJG"), 0, 0, member.geburtsdatum.left(4));
                 if (skipperSeen)
                     log.append(QStringLiteral("Error in XML: Mehr als ein Skipper angegeben für Meldung ") + i + u'.');
                 skipperSeen = true;
@@ -248,6 +249,7 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
             memberIDs.append(member.swisssailingnr);
             years.append(member.geburtsdatum.left(4));
         }
+        entry.Flush();
         rf.SetkeyElements(ID, QStringLiteral("Vorschoter"), 1, names);
         rf.SetkeyElements(ID, QStringLiteral("VorschoterClubKz"), 1, clubs);
         rf.SetkeyElements(ID, QStringLiteral("SwissSailingMitgliedsID"), 1, memberIDs);

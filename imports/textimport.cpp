@@ -127,22 +127,22 @@ const QString& ColumnKey(int position)
     return keys[position];
 }
 
-void WriteColumnValue(TData_RaceFile& rf, const QString& ID, int position, const QString& value)
+void WriteColumnValue(TData_RaceFile::EntryWriter& entry, int position, const QString& value)
 {
     const TextImportColumn& column = TextImportColumns[position];
     const QString& key = ColumnKey(position);
     switch (column.write) {
     case Write::Plain:
-        rf.Setkey(ID, key, column.element, 0, value);
+        entry.Setkey(key, column.element, 0, value);
         break;
     case Write::NatSegelnr: {
         const qsizetype blank = value.indexOf(u' ');
         if (blank < 0) {
-            rf.Setkey(ID, QStringLiteral("Nation"), 0, 0, QString());
-            rf.Setkey(ID, QStringLiteral("Segelnr"), 0, 0, value);
+            entry.Setkey(QStringLiteral("Nation"), 0, 0, QString());
+            entry.Setkey(QStringLiteral("Segelnr"), 0, 0, value);
         } else {
-            rf.Setkey(ID, QStringLiteral("Nation"), 0, 0, value.left(blank));
-            rf.Setkey(ID, QStringLiteral("Segelnr"), 0, 0, value.mid(blank + 1));
+            entry.Setkey(QStringLiteral("Nation"), 0, 0, value.left(blank));
+            entry.Setkey(QStringLiteral("Segelnr"), 0, 0, value.mid(blank + 1));
         }
         break;
     }
@@ -151,17 +151,17 @@ void WriteColumnValue(TData_RaceFile& rf, const QString& ID, int position, const
         QLocale number = QLocale::c();
         number.setNumberOptions(QLocale::RejectGroupSeparator);
         number.toDouble(value, &ok);
-        rf.Setkey(ID, key, 0, 0, ok ? value : QString());
+        entry.Setkey(key, 0, 0, ok ? value : QString());
         break;
     }
     case Write::FirstBefore: {
-        const QString current = rf.Getkey(ID, key, column.element, 0);
-        rf.Setkey(ID, key, column.element, 0, (value + u' ' + current).trimmed());
+        const QString current = entry.Getkey(key, column.element, 0);
+        entry.Setkey(key, column.element, 0, (value + u' ' + current).trimmed());
         break;
     }
     case Write::FirstAfter: {
-        const QString current = rf.Getkey(ID, key, column.element, 0);
-        rf.Setkey(ID, key, column.element, 0, (current + u' ' + value).trimmed());
+        const QString current = entry.Getkey(key, column.element, 0);
+        entry.Setkey(key, column.element, 0, (current + u' ' + value).trimmed());
         break;
     }
     }
@@ -172,8 +172,10 @@ void WriteColumnValue(TData_RaceFile& rf, const QString& ID, int position, const
 void WriteTextImportValue(TData_RaceFile& rf, const QString& ID, const QString& columnName, const QString& value)
 {
     const int position = TextImportColumnIndex(columnName);
-    if (position >= 0)
-        WriteColumnValue(rf, ID, position, value);
+    if (position >= 0) {
+        TData_RaceFile::EntryWriter entry(rf, ID);
+        WriteColumnValue(entry, position, value);
+    }
 }
 
 TTextImportSettings ReadTextImportSettings(const IniDocument& ini)
@@ -285,9 +287,9 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
             feeds.append({c, position});
     for (qsizetype r = std::max(startRow, 0); r < grid.rows.size(); ++r) {
         const TImportRecord& row = grid.rows[r];
-        const QString ID = rf.NewMeldungID();
+        TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
         for (const Feed& feed : std::as_const(feeds))
-            WriteColumnValue(rf, ID, feed.position, row.fields.value(feed.column).trimmed());
+            WriteColumnValue(entry, feed.position, row.fields.value(feed.column).trimmed());
         ++result.imported;
     }
     result.unstorable = unstorable.Report();

@@ -260,6 +260,63 @@ TEST_F(RaceFileTest, SetkeyElementsStoresWhatOneSetkeyPerElementStores)
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
+TEST_F(RaceFileTest, EntryWriterLeavesTheSectionAsItsSetkeyCallsWould)
+{
+    auto rf = Open();
+    struct Step {
+        const char* key;
+        int idx1, idx2;
+        QString value;
+    } steps[] = {
+        {"Nation", 0, 0, "AUT"},       // stored as "nation": overwritten in place
+        {"Notiz", 0, 0, ""},           // removed ...
+        {"Segelnr", 0, 0, "12"},       // a new key at the end
+        {"Notiz", 0, 0, "neu"},        // ... and back, now after it
+        {"Steuermann", 0, 0, "Berg"},
+        {"Steuermann", 1, 0, " Anna "},
+        {"Segelnr", 0, 0, ""},         // a pending key removed again
+        {"Teilnahme", 1, 0, "N"},      // a key with side effects
+        {"Bootsname", 0, 0, "a\r\nb"},
+        {"Vorschoter", 2, 1, "x"},
+        {"Vorschoter", 1, 0, QString::fromUtf8("Łódź")},
+    };
+    const QString one = "M 1", all = "M 2";
+    for (const QString& id : {one, all}) {
+        rf->MemIniFile.WriteString(id, "nation", "GER");
+        rf->MemIniFile.WriteString(id, "Bootsname", "Zora");
+        rf->MemIniFile.WriteString(id, "Notiz", "x");
+    }
+    {
+        TData_RaceFile::EntryWriter writer(*rf, all);
+        for (const Step& step : steps) {
+            rf->Setkey(one, step.key, step.idx1, step.idx2, step.value);
+            writer.Setkey(step.key, step.idx1, step.idx2, step.value);
+            for (const char* key : {"Steuermann", "Notiz", "Vorschoter", "Segelnr"})
+                EXPECT_EQ(writer.Getkey(key, 1, 0), rf->Getkey(one, key, 1, 0)) << step.key << " " << key;
+            EXPECT_EQ(writer.Getkey(step.key, step.idx1, step.idx2), rf->Getkey(one, step.key, step.idx1, step.idx2))
+                << step.key;
+        }
+    }
+    ASSERT_EQ(rf->MemIniFile.ReadSection(all), rf->MemIniFile.ReadSection(one));
+    for (const QString& key : rf->MemIniFile.ReadSection(one))
+        EXPECT_EQ(rf->MemIniFile.ReadString(all, key), rf->MemIniFile.ReadString(one, key)) << key.toStdString();
+
+    // A section is made by a stored value only, and stays when its values are cleared again.
+    {
+        TData_RaceFile::EntryWriter writer(*rf, "M 7");
+        writer.Setkey("Notiz", 0, 0, "");
+    }
+    EXPECT_FALSE(rf->MemIniFile.SectionExists("M 7"));
+    {
+        TData_RaceFile::EntryWriter writer(*rf, "M 8");
+        writer.Setkey("Notiz", 0, 0, "a");
+        writer.Setkey("Notiz", 0, 0, "");
+    }
+    EXPECT_TRUE(rf->MemIniFile.SectionExists("M 8"));
+    EXPECT_TRUE(rf->MemIniFile.ReadSection("M 8").isEmpty());
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
 TEST_F(RaceFileTest, ControlCharactersInAnyValueSurviveAReload)
 {
     auto rf = Open();
