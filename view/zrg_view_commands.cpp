@@ -1,5 +1,5 @@
 // The results window's commands: show the chosen list, print it (scratch sheets one page at a time),
-// save it as HTML and export it as CSV.
+// save it as HTML, export it as CSV, choose the lists' language, open the help page.
 
 #include "view/zrg_view.h"
 
