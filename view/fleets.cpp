@@ -63,3 +63,60 @@ int HighestYardstick(TData_RaceFile& racefile)
     }
     return highest;
 }
+
+QStringList FleetYachts(int source, const QStringList& shownEntryIDs, const QStringList& allEntryIDs,
+                        const QStringList& resultIDs, int rankedCount)
+{
+    if (source == FleetsFromEntryList)
+        return shownEntryIDs.isEmpty() ? allEntryIDs : shownEntryIDs;
+    return resultIDs.mid(0, qBound(0, rankedCount, int(resultIDs.size())));
+}
+
+QString FleetYachtsMissingMessage(int source)
+{
+    return source == FleetsFromEntryList ? QStringLiteral("Bitte zuerste eine Meldeliste erzeugen!")
+                                         : QStringLiteral("Bitte zuerste eine Ergebnisliste erzeugen!");
+}
+
+FleetGroupChoice FleetGroupIDs(const QStringList& choiceLines)
+{
+    FleetGroupChoice choice;
+    for (int k = 0; k < choiceLines.size(); ++k) {
+        if (choiceLines.at(k).isEmpty()) {
+            choice.unchosenFleet = k + 1;
+            choice.groupIDs.clear();
+            return choice;
+        }
+        choice.groupIDs.append(choiceLines.at(k).section(u';', 0, 0));
+    }
+    return choice;
+}
+
+QString FleetUnchosenMessage(int fleet)
+{
+    return QStringLiteral("Gruppe%1 ist nicht belegt").arg(fleet);
+}
+
+QStringList AssignFleets(TData_RaceFile& racefile, const QStringList& yachts, const QStringList& fleetGroups,
+                         int source, int direction, int goldSize, bool removeFleets)
+{
+    QStringList info;
+    if (fleetGroups.isEmpty())
+        return info;
+    // One more than the yachts, for the fleet that would come next after the last one.
+    const QList<int> fleets = DealFleets(int(yachts.size()) + 1, int(fleetGroups.size()), source, direction, goldSize);
+    for (int i = 0; i < yachts.size(); ++i) {
+        const QString& id = yachts.at(i);
+        const int g = fleets.at(i);
+        const int next = fleets.at(i + 1);
+        const QString list = JoinFleet(racefile.Getkey(id, QStringLiteral("ClassesAssignedToYacht"), 0, 0), fleetGroups,
+                                       fleetGroups.at(g - 1), removeFleets);
+        racefile.Setkey(id, QStringLiteral("ClassesAssignedToYacht"), 0, 0, list);
+        info.append(QStringLiteral("ID:") + id + QStringLiteral(" Segelnr: ")
+                    + racefile.Getkey(id, QStringLiteral("Segelnr"), 0, 0) + QStringLiteral(" Name: ")
+                    + racefile.Getkey(id, QStringLiteral("Steuermann"), 0, 0) + QStringLiteral("; helpstr:") + list
+                    + QStringLiteral("; g:") + QString::number(g) + u'/' + QString::number(next)
+                    + QStringLiteral("; IDgr:") + fleetGroups.at(g - 1));
+    }
+    return info;
+}

@@ -21,6 +21,28 @@ QList<int> DealFleets(int count, int fleets, int source, int direction, int gold
 QString JoinFleet(const QString& classes, const QStringList& fleetGroups, const QString& fleetGroup,
                   bool removeFleets);
 
+// The yachts to deal, in the source's order: from the entry list those it showed last (all entries
+// when it has shown none yet), from a result its first `rankedCount` rows. Empty when the list to deal
+// from has not been made, which `FleetYachtsMissingMessage` then tells.
+QStringList FleetYachts(int source, const QStringList& shownEntryIDs, const QStringList& allEntryIDs,
+                        const QStringList& resultIDs, int rankedCount);
+QString FleetYachtsMissingMessage(int source);
+
+// The group IDs of the fleets' choices ("ID;Name" lines, empty where none is chosen), one per fleet.
+// `unchosenFleet` is the first fleet (from 1) without a group, 0 when every fleet has one; its message
+// is `FleetUnchosenMessage`.
+struct FleetGroupChoice {
+    QStringList groupIDs;
+    int unchosenFleet = 0;
+};
+FleetGroupChoice FleetGroupIDs(const QStringList& choiceLines);
+QString FleetUnchosenMessage(int fleet);
+
+// Deals `yachts` into the fleets `fleetGroups` (see DealFleets) and writes each yacht's
+// "ClassesAssignedToYacht" (see JoinFleet). Returns one line per yacht telling what it was given.
+QStringList AssignFleets(TData_RaceFile& racefile, const QStringList& yachts, const QStringList& fleetGroups,
+                         int source, int direction, int goldSize, bool removeFleets);
+
 // The highest federation yardstick of all entries (0 without entries), element 0, sub-element 1 of
 // "Yardstick". An entry without a whole-number yardstick has none and is passed over.
 int HighestYardstick(TData_RaceFile& racefile);

@@ -38,6 +38,7 @@ class TData_RaceFile;
 class TActivationWatch;
 class TZRGSelectWfs;
 class CHttpUploader;
+struct TRaceOfficeChoice;
 
 // The ticked groups of every results window, each as its ID followed by ";".
 QString& SelectedClasses();
@@ -327,6 +328,7 @@ private:
     void EditLoginChange(QLineEdit* edit);
     void CheckBoxLoginMerkenClick();
     QString RaceOfficeSelectionRefusal() const;
+    TRaceOfficeChoice CurrentRaceOfficeChoice() const;
     void FinishRaceOfficeUpload(bool ok);
     QWidget* CreateListenPage();
     QWidget* CreateSpezialPage();

@@ -136,54 +136,32 @@ void TZRGView::SpinEditAntGruppenEnter()
 void TZRGView::ButtonMeldungClick()
 {
     const int source = RadioGroupListe->currentIndex();
-    const int n = SpinEditAntGruppen->value();
-    QStringList yachts;
-    if (source == FleetsFromEntryList) {
-        yachts = MeldelisteIDs;
-        if (yachts.isEmpty())
-            for (int i = 0; i < Meldeliste->anzahl(); ++i)
-                yachts.append(Meldeliste->id(i));
-        if (yachts.isEmpty()) {
-            m_racefile.ui().InfoBox(QStringLiteral("Bitte zuerste eine Meldeliste erzeugen!"));
-            return;
-        }
-    } else {
-        const int rows = qBound(0, int(gdata.gesamtzahl), int(gerg.size()));
-        for (int i = 0; i < rows; ++i)
-            yachts.append(gerg.at(i).ID);
-        if (yachts.isEmpty()) {
-            m_racefile.ui().InfoBox(QStringLiteral("Bitte zuerste eine Ergebnisliste erzeugen!"));
-            return;
-        }
+    QStringList allEntryIDs;
+    for (int i = 0; i < Meldeliste->anzahl(); ++i)
+        allEntryIDs.append(Meldeliste->id(i));
+    QStringList resultIDs;
+    for (const auto& row : gerg)
+        resultIDs.append(row.ID);
+    const QStringList yachts = FleetYachts(source, MeldelisteIDs, allEntryIDs, resultIDs, int(gdata.gesamtzahl));
+    if (yachts.isEmpty()) {
+        m_racefile.ui().InfoBox(FleetYachtsMissingMessage(source));
+        return;
     }
-    QStringList fleetGroups;
-    for (int k = 0; k < n; ++k) {
-        const QString line = ComboBoxGruppe[k]->currentIndex() < 0 ? QString() : ComboBoxGruppe[k]->currentText();
-        if (line.isEmpty()) {
-            m_racefile.ui().InfoBox(QStringLiteral("Gruppe%1 ist nicht belegt").arg(k + 1));
-            return;
-        }
-        fleetGroups.append(line.section(u';', 0, 0));
+    QStringList choiceLines;
+    for (int k = 0; k < SpinEditAntGruppen->value() && k < ComboBoxGruppe.size(); ++k)
+        choiceLines.append(ComboBoxGruppe[k]->currentIndex() < 0 ? QString() : ComboBoxGruppe[k]->currentText());
+    const FleetGroupChoice groups = FleetGroupIDs(choiceLines);
+    if (groups.unchosenFleet > 0) {
+        m_racefile.ui().InfoBox(FleetUnchosenMessage(groups.unchosenFleet));
+        return;
     }
     const bool remove = m_racefile.ui().QuestionYesNo(QStringLiteral("Sollen die Gruppenverknüpfungen vorher gelöscht werden?:"));
     MemoInfo->clear();
     MemoInfo->show();
-    // One more than the yachts, for the fleet that would come next after the last one.
-    const QList<int> fleets = DealFleets(int(yachts.size()) + 1, n, source, RadioGroupEinteilung->currentIndex(),
-                                         SpinEditTeilnehmer->value());
-    for (int i = 0; i < yachts.size(); ++i) {
-        const QString& id = yachts.at(i);
-        const int g = fleets.at(i);
-        const int next = fleets.at(i + 1);
-        const QString list = JoinFleet(m_racefile.Getkey(id, QStringLiteral("ClassesAssignedToYacht"), 0, 0), fleetGroups,
-                                       fleetGroups.at(g - 1), remove);
-        m_racefile.Setkey(id, QStringLiteral("ClassesAssignedToYacht"), 0, 0, list);
-        MemoInfo->appendPlainText(QStringLiteral("ID:") + id + QStringLiteral(" Segelnr: ")
-                                  + m_racefile.Getkey(id, QStringLiteral("Segelnr"), 0, 0) + QStringLiteral(" Name: ")
-                                  + m_racefile.Getkey(id, QStringLiteral("Steuermann"), 0, 0) + QStringLiteral("; helpstr:")
-                                  + list + QStringLiteral("; g:") + QString::number(g) + u'/' + QString::number(next)
-                                  + QStringLiteral("; IDgr:") + fleetGroups.at(g - 1));
-    }
+    const QStringList info = AssignFleets(m_racefile, yachts, groups.groupIDs, source,
+                                          RadioGroupEinteilung->currentIndex(), SpinEditTeilnehmer->value(), remove);
+    for (const QString& line : info)
+        MemoInfo->appendPlainText(line);
     m_racefile.ui().InfoBox(QStringLiteral("Gruppen neu eingeteilt!"));
 }
 

@@ -1,26 +1,22 @@
 // The results window's RaceOffice panel: the login, the progress lines and the upload of the overall
-// result list. The file's lines come from online/raceofficeresult.h, the transfer from
+// result list. What may be sent and the file that goes are in view/raceoffice.h, the transfer in
 // online/httploader.h; this file holds the panel's layout and handlers.
 
 #include "view/zrg_view.h"
 
-#include "core/ansicodepage.h"
 #include "core/coreui.h"
-#include "core/errors.h"
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
 #include "gui/protectedlogin.h"
 #include "gui/transferprogress.h"
 #include "online/httploader.h"
 #include "online/raceofficeresult.h"
+#include "view/raceoffice.h"
 #include "view/listwriter.h"
 #include "view/viewoptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -38,24 +33,9 @@ namespace {
 const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kLoginKey = QStringLiteral("OstrelUserName");
 
-const QString kMsgNurGesamtergebnis = QStringLiteral("Bitte wähle Gesamtergebnisliste für die Übertragung zu %1!");
-const QString kMsgEineGruppe =
-    QStringLiteral("ACHTUNG: Es kann immer nur eine Wertungsgruppe gewählt werden für die Übertragung zu %1!");
-const QString kMsgLoginFehlt = QStringLiteral("Login oder Passwort nicht definiert!");
-const QString kMsgKeineEventID = QStringLiteral("Es gibt keine RaceOffice Event ID");
-const QString kMsgKeinGesamtergebnis = QStringLiteral("Bitte zuerste eine Gesamtergebnisliste erzeugen!");
-const QString kMsgKeineErgebnisdatei = QStringLiteral("Ergebnisdatei existiert nicht! Bitte zuerst Ergebnis erzeugen.");
-const QString kMsgKeinServer =
-    QStringLiteral("Für %1 ist kein Server eingestellt (\"zrg.ini\", Abschnitt \"RaceOffice\", Schlüssel \"Host\").");
 const QString kMsgErfolg = QStringLiteral("Ergebnis erfolgreich zu RaceOffice übertragen!");
 const QString kMsgKeinErfolg = QStringLiteral("Ergebnis nicht erfolgreich gübertragen!");
 const QString kMsgUebertragen = QStringLiteral("Ergebnisdatei ist übertragen!");
-const QString kMsgSchreibfehler = QStringLiteral("Die Ergebnisdatei kann nicht geschrieben werden: %1");
-
-QString ContactLine(const QString& head)
-{
-    return head + QStringLiteral("bitte wende dich mit diesen Zeilen an ") + SupportContact() + u'.';
-}
 
 } // namespace
 
@@ -130,11 +110,24 @@ bool TZRGView::RaceOfficeUploadRunning() const
 
 QString TZRGView::RaceOfficeSelectionRefusal() const
 {
-    if (m_selection.listType != ListGesamtergebnis)
-        return kMsgNurGesamtergebnis.arg(RaceOfficeServiceName);
-    if (m_selection.entryMode != ModeAlleMeldungen && CountSelectedGroups() > 1)
-        return kMsgEineGruppe.arg(RaceOfficeServiceName);
-    return QString();
+    return RaceOfficeChoiceRefusal(m_selection.listType, m_selection.entryMode, CountSelectedGroups());
+}
+
+TRaceOfficeChoice TZRGView::CurrentRaceOfficeChoice() const
+{
+    TRaceOfficeChoice choice;
+    choice.listType = m_selection.listType;
+    choice.entryMode = m_selection.entryMode;
+    choice.tickedGroups = CountSelectedGroups();
+    for (int i = 0; i < CheckListBoxgruppen->count() && choice.firstGroupLine.isEmpty(); ++i)
+        if (CheckListBoxgruppen->item(i)->checkState() == Qt::Checked)
+            choice.firstGroupLine = CheckListBoxgruppen->item(i)->data(Qt::UserRole).toString();
+    choice.listName = ComboBoxListenname->currentText();
+    for (int i = 0; i < CheckListBoxlisten->count() && choice.listKind.isEmpty(); ++i)
+        if (CheckListBoxlisten->item(i)->checkState() == Qt::Checked)
+            choice.listKind = CheckListBoxlisten->item(i)->text();
+    choice.discards = SpinEditstreicher->value();
+    return choice;
 }
 
 void TZRGView::ActionSenttoROExecute()
@@ -192,23 +185,15 @@ void TZRGView::BitBtnSendClick()
     if (RaceOfficeUploadRunning())
         return;
     CoreUi& ui = m_racefile.ui();
-    const QString user = EditLogin->text().trimmed();
-    const QString password = EditPW->text().trimmed();
-    const QString eventID = RaceFileValue(QStringLiteral("regatta"), 1);
-    QString refusal;
-    if (user.isEmpty() || password.isEmpty())
-        refusal = kMsgLoginFehlt;
-    else if (eventID.isEmpty())
-        refusal = kMsgKeineEventID;
-    else if (gerg.isEmpty())
-        refusal = kMsgKeinGesamtergebnis;
-    else if (htmlDateiName.isEmpty() || !QFileInfo::exists(htmlDateiName))
-        refusal = kMsgKeineErgebnisdatei;
-    else
-        refusal = RaceOfficeSelectionRefusal();
-    const QString url = RaceOfficeResultsUrl();
-    if (refusal.isEmpty() && url.isEmpty())
-        refusal = kMsgKeinServer.arg(RaceOfficeServiceName);
+    TRaceOfficeSendInput input;
+    input.user = EditLogin->text().trimmed();
+    input.password = EditPW->text().trimmed();
+    input.eventID = RaceFileValue(QStringLiteral("regatta"), 1);
+    input.hasResult = !gerg.isEmpty();
+    input.pageFile = htmlDateiName;
+    input.url = RaceOfficeResultsUrl();
+    const TRaceOfficeChoice choice = CurrentRaceOfficeChoice();
+    const QString refusal = RaceOfficeSendRefusal(input, choice);
     if (!refusal.isEmpty()) {
         ui.InfoBox(refusal);
         return;
@@ -217,73 +202,18 @@ void TZRGView::BitBtnSendClick()
     auto memo = [this](const QString& line) { MemoSend->appendPlainText(line); };
     const QDateTime now = QDateTime::currentDateTime();
     memo(QStringLiteral("START  Daten analysieren"));
-    TRaceOfficeHeader header;
-    QListWidgetItem* firstGroup = nullptr;
-    for (int i = 0; i < CheckListBoxgruppen->count() && !firstGroup; ++i)
-        if (CheckListBoxgruppen->item(i)->checkState() == Qt::Checked)
-            firstGroup = CheckListBoxgruppen->item(i);
-    if (m_selection.entryMode == ModeNachWertungsgruppen && firstGroup) {
-        const QString line = firstGroup->data(Qt::UserRole).toString();
-        header.Sid = m_racefile.Getkey(line.left(line.indexOf(u';')), QStringLiteral("Name"), 1, 0);
-        header.Klasse = line.mid(line.indexOf(u';') + 1);
-    } else {
-        header.Klasse = QStringLiteral("Alle");
-    }
-    header.Regatta = RaceFileValue(QStringLiteral("regatta"));
-    header.Listentyp = ComboBoxListenname->currentText();
-    for (int i = 0; i < CheckListBoxlisten->count() && header.Listenart.isEmpty(); ++i)
-        if (CheckListBoxlisten->item(i)->checkState() == Qt::Checked)
-            header.Listenart = CheckListBoxlisten->item(i)->text();
-    header.Streicher = SpinEditstreicher->value();
-    header.Jahrgang = RaceFileValue(QStringLiteral("Zentral_Vorschoter"));
-    header.SumStarter = int(gerg.size());
-    header.DateTime = now;
-    header.Rlpunkte = RaceFileValue(QStringLiteral("Ranglistenpunkte"));
-    QStringList lines = RaceOfficeResultHead(header);
-    MemoErgebnis->setPlainText(lines.join(u'\n'));
+    const QStringList head = RaceOfficeResultHead(RaceOfficeHeaderFor(m_racefile, choice, int(gerg.size()), now));
+    MemoErgebnis->setPlainText(head.join(u'\n'));
     memo(QStringLiteral("FERTIG Daten analysieren erledigt"));
 
-    const QString folder = RaceOfficeFolder();
-    memo(QStringLiteral("Verzeichnis prüfen: ") + folder);
-    if (!QFileInfo(folder).isDir()) {
-        if (QDir().mkpath(folder)) {
-            memo(QStringLiteral("Verzeichnis angelegt: ") + folder);
-        } else {
-            memo(QStringLiteral("Verzeichnis Problem!: ") + folder);
-            memo(ContactLine(QStringLiteral("ABBRUCH1, ")));
-            return;
-        }
-    }
-    memo(QStringLiteral("Verzeichnis prüfen: OK (") + folder + u')');
-
-    const QString file = folder + u'/' + RaceOfficeResultFileName(m_racefile.s_workfilename, now);
-    memo(QStringLiteral("Prüfen ob Schreibrechte vorhanden: (") + file + u')');
-    {
-        QFile probe(file);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            // Without write access there is nothing to upload.
-            const QString line = QStringLiteral("Keine Schreibrechte vorhanden: (") + file + u')';
-            memo(line);
-            memo(ContactLine(QStringLiteral("ABBRUCH2, ")));
-            ui.ErrorBox(line);
-            return;
-        }
-    }
-    memo(QStringLiteral("Prüfen ob Schreibrechte: OK"));
-
-    memo(QStringLiteral("START  Datei anlegen (") + file + u')');
-    try {
-        lines.append(Base64EncodeFile(htmlDateiName));
-        memo(QStringLiteral("START  Datei Umgewandelt (") + file + u')');
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(ToAnsi(lines.join(QStringLiteral("\r\n")) + "\r\n")) < 0 ||
-            !out.commit())
-            throw EZrgError(kMsgSchreibfehler.arg(file));
-    } catch (const EZrgError& e) {
-        ui.ErrorBox(e.message());
+    const TRaceOfficeFile file = WriteRaceOfficeFile(
+        RaceOfficeFolder(), RaceOfficeResultFileName(m_racefile.s_workfilename, now), head, htmlDateiName, memo);
+    if (!file.written) {
+        if (!file.error.isEmpty())
+            ui.ErrorBox(file.error);
         return;
     }
-    MemoErgebnis->setPlainText(lines.join(u'\n'));
+    MemoErgebnis->setPlainText(file.lines.join(u'\n'));
     memo(QStringLiteral("FERTIG Datei anlegen"));
 
     memo(QStringLiteral("START  Prüfen Internetverbindung und Datei übertragen"));
@@ -296,8 +226,8 @@ void TZRGView::BitBtnSendClick()
     ProgressBarSend->setRange(0, 0);
     ProgressBarSend->show();
     BitBtnSendAbbrechen->show();
-    m_uploader->upload(url, Base64EncodeText(user), Base64EncodeText(password), eventID, file,
-                       [this](bool ok) { FinishRaceOfficeUpload(ok); });
+    m_uploader->upload(input.url, Base64EncodeText(input.user), Base64EncodeText(input.password), input.eventID,
+                       file.fileName, [this](bool ok) { FinishRaceOfficeUpload(ok); });
 }
 
 void TZRGView::FinishRaceOfficeUpload(bool ok)

@@ -56,6 +56,54 @@ TEST(JoinFleetTest, AppendsRemovesWholeEntriesAndCleans)
         EXPECT_EQ(JoinFleet(c.before, fleets, c.fleet, c.remove), c.after) << c.before;
 }
 
+TEST(FleetYachtsTest, TheSourceGivesTheYachtsInItsOrder)
+{
+    const QStringList shown = {"M 3", "M 1"};
+    const QStringList all = {"M 1", "M 2", "M 3"};
+    const QStringList ranked = {"M 2", "M 3", "M 1"};
+    struct Case {
+        int source;
+        QStringList shown, all, ranked;
+        int rankedCount;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {FleetsFromEntryList, shown, all, ranked, 3, {"M 3", "M 1"}},
+        {FleetsFromEntryList, {}, all, ranked, 3, all},           // nothing shown yet: every entry
+        {FleetsFromEntryList, {}, {}, ranked, 3, {}},
+        {FleetsFromResult, shown, all, ranked, 2, {"M 2", "M 3"}}, // only the ranked rows
+        {FleetsGoldSilver, shown, all, ranked, 9, ranked},         // never past the rows there are
+        {FleetsFromResult, shown, all, ranked, -1, {}},
+        {FleetsFromResult, shown, all, {}, 3, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FleetYachts(c.source, c.shown, c.all, c.ranked, c.rankedCount), c.expected)
+            << c.source << " " << c.rankedCount;
+    EXPECT_EQ(FleetYachtsMissingMessage(FleetsFromEntryList), "Bitte zuerste eine Meldeliste erzeugen!");
+    EXPECT_EQ(FleetYachtsMissingMessage(FleetsFromResult), "Bitte zuerste eine Ergebnisliste erzeugen!");
+    EXPECT_EQ(FleetYachtsMissingMessage(FleetsGoldSilver), "Bitte zuerste eine Ergebnisliste erzeugen!");
+}
+
+TEST(FleetGroupIDsTest, EveryFleetNeedsAGroup)
+{
+    struct Case {
+        QStringList lines;
+        QStringList ids;
+        int unchosen;
+    };
+    const Case cases[] = {
+        {{"G 1;Gelb", "G 12;Blau;x"}, {"G 1", "G 12"}, 0},
+        {{"G 1;Gelb", "", "G 3;Rot"}, {}, 2},
+        {{"", ""}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        const FleetGroupChoice choice = FleetGroupIDs(c.lines);
+        EXPECT_EQ(choice.groupIDs, c.ids) << c.lines.join('|').toStdString();
+        EXPECT_EQ(choice.unchosenFleet, c.unchosen) << c.lines.join('|').toStdString();
+    }
+    EXPECT_EQ(FleetUnchosenMessage(3), "Gruppe3 ist nicht belegt");
+}
+
 class ZeroBoatTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -107,6 +155,33 @@ TEST_F(ZeroBoatTest, ZeroBoatYardstickOfZeroStartsEveryoneAtTheStartTime)
                 starts << line.section(u';', 1, 1);
         EXPECT_EQ(starts, QStringList({"10:00:00", "10:00:00"})) << zero;
     }
+}
+
+// The same small race file of entries serves the fleet assignment.
+using AssignFleetsTest = ZeroBoatTest;
+
+TEST_F(AssignFleetsTest, WritesEachYachtsFleetAndTellsIt)
+{
+    for (const char* id : {"M 1", "M 2", "M 3"}) {
+        AddEntry(id, "100", "");
+        rf->Setkey(id, "ClassesAssignedToYacht", 0, 0, "G 1;G 9;");
+        rf->Setkey(id, "Steuermann", 0, 0, QString("Helm ") + id);
+    }
+    const QStringList fleets = {"G 1", "G 2"};
+    const QStringList info =
+        AssignFleets(*rf, {"M 2", "M 3", "M 1"}, fleets, FleetsFromEntryList, FleetsZigzag, 30, true);
+    EXPECT_EQ(rf->Getkey("M 2", "ClassesAssignedToYacht", 0, 0), "G 9;G 1;");
+    EXPECT_EQ(rf->Getkey("M 3", "ClassesAssignedToYacht", 0, 0), "G 9;G 2;");
+    EXPECT_EQ(rf->Getkey("M 1", "ClassesAssignedToYacht", 0, 0), "G 9;G 1;");
+    ASSERT_EQ(info.size(), 3);
+    EXPECT_EQ(info.at(0), "ID:M 2 Segelnr: 2 Name: Helm M 2; helpstr:G 9;G 1;; g:1/2; IDgr:G 1");
+    EXPECT_EQ(info.at(2), "ID:M 1 Segelnr: 1 Name: Helm M 1; helpstr:G 9;G 1;; g:1/2; IDgr:G 1");
+
+    // Kept fleets stay; the new one is added after them.
+    AssignFleets(*rf, {"M 3"}, fleets, FleetsFromEntryList, FleetsZigzag, 30, false);
+    EXPECT_EQ(rf->Getkey("M 3", "ClassesAssignedToYacht", 0, 0), "G 9;G 2;G 1;");
+    EXPECT_TRUE(AssignFleets(*rf, {"M 1"}, {}, FleetsFromEntryList, FleetsZigzag, 30, false).isEmpty());
+    EXPECT_TRUE(ui.shown.isEmpty());
 }
 
 } // namespace
