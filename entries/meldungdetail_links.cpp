@@ -6,6 +6,7 @@
 #include "core/racefile.h"
 #include "entries/crewrows.h"
 #include "entries/entrylinks.h"
+#include "entries/meldungdetailrules.h"
 #include "imports/clublists.h"
 #include "online/oesvconnector.h"
 #include "online/zrg_oesvsuchemitglied.h"
@@ -22,9 +23,7 @@ void TMeldungDetailEditor::ButtonSuchenYSZClick()
     const QString row = YardstickSearch(EditClass->text());
     if (row.isEmpty())
         return;
-    const QString stamm = QStringLiteral("STAMMDATEN");
-    const bool federation = !m_rf.Getkey(stamm, QStringLiteral("Zentral_Verbandsclub"), 0, 0).isEmpty()
-                            && !m_rf.Getkey(stamm, QStringLiteral("Zentral_VerbandID"), 0, 0).isEmpty();
+    const bool federation = TEntryEditorSwitches::FederationMembers(m_rf);
     const TYardstickChoice choice = ParseYardstickRow(row, federation);
     bool takeClass = EditClass->text().isEmpty();
     if (!takeClass && !choice.klasse.isEmpty() && choice.klasse != EditClass->text()) {
