@@ -365,6 +365,49 @@ TEST(ParseYardstickRow, NumberFromTheThirdFieldOrTheFirstDigits)
     }
 }
 
+TEST(YardstickTakeOver, ClassTakenWhenMissingAndAskedForWhenDifferent)
+{
+    const struct {
+        const char* row;
+        bool federation;
+        const char* entryClass;
+        bool writeClass;
+        const char* question;
+        const char* yardstick;
+    } cases[] = {
+        {"Laser;Laser Standard;113", false, "", true, "", "113"},
+        {"Laser;Laser Standard;113", false, "Laser Standard", false, "", "113"},
+        {"Opti;Optimist;ohne", false, "Laser", false, "Soll die Bootsklasse übernommen werden?", ""},
+        {"Laser;Laser Standard;108;x", true, "Laser",  false,
+         "Soll die Bootsklasse übernommen /überschrrieben werden?\nbisher: Laser\nneu: Laser Standard\n", "108"},
+        {"nur", false, "", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        const TYardstickTakeOver t = YardstickTakeOver(QString::fromLatin1(c.row), c.federation, QString::fromLatin1(c.entryClass));
+        EXPECT_EQ(t.writeClass, c.writeClass) << c.row;
+        EXPECT_EQ(t.question, QString::fromUtf8(c.question)) << c.row;
+        EXPECT_EQ(t.yardstick, QString::fromLatin1(c.yardstick)) << c.row;
+        EXPECT_EQ(t.federationYardstick, c.federation) << c.row;
+    }
+}
+
+TEST(HelmTakeOver, MemberFillsTheHelmAndTheClubNumberIsTheAbbreviation)
+{
+    const TMember member{"Hans", "Meier", "K-7", "1980", "ycb"};
+    const QList<TFieldText> fields = HelmTakeOver(member, "YCB", "Yacht Club Beispiel");
+    const QList<QPair<QString, QString>> expected = {
+        {"EditSteuermann", "Meier"}, {"EditVorname", "Hans"}, {"EditKV", "K-7"}, {"EditJahrgang", "1980"},
+        {"EditClubKz", "YCB"}, {"EditClubNr", "YCB"}, {"EditVereinsname", "Yacht Club Beispiel"}};
+    ASSERT_EQ(fields.size(), expected.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(fields[i].control, expected[i].first) << i;
+        EXPECT_EQ(fields[i].text, expected[i].second) << i;
+    }
+    // Every control named is one of the editor's written fields.
+    for (const TFieldText& field : fields)
+        EXPECT_TRUE(TMeldungDetailRules::FieldOfControl(field.control)) << field.control.toStdString();
+}
+
 TEST_F(ReceiptFixture, YardstickTakeOverFillsClassAndNumberAndAsksBeforeReplacingAClass)
 {
     rf->Setkey(kStamm, "Zentral_YSZFunktionen", 0, 0, "Y");
