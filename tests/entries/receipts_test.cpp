@@ -253,6 +253,35 @@ TEST_F(ReceiptFixture, SeriesPrintAsksFirstAndDecliningPrintsNothing)
     EXPECT_FALSE(window->ReceiptPrinter().Busy());
 }
 
+TEST(ReceiptPrinting, SeriesAndTheQuestionFollowTheDocumentsOwnBox)
+{
+    const struct {
+        int wer;
+        bool receiptSeries, waiverSeries;
+        bool series, asks;
+    } cases[] = {{1, false, false, false, false}, {1, true, false, true, true}, {1, false, true, false, false},
+                 {2, true, false, false, false},  {2, false, true, true, false}, {2, true, true, true, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReceiptPrinting::Series(c.wer, c.receiptSeries, c.waiverSeries), c.series)
+            << c.wer << c.receiptSeries << c.waiverSeries;
+        EXPECT_EQ(ReceiptPrinting::AsksFirst(c.wer, c.receiptSeries), c.asks) << c.wer << c.receiptSeries;
+    }
+    EXPECT_TRUE(ReceiptPrinting::HasEntry(3, 3, "M1"));
+    EXPECT_FALSE(ReceiptPrinting::HasEntry(0, 3, "M1"));
+    EXPECT_FALSE(ReceiptPrinting::HasEntry(3, 0, "M1"));
+    EXPECT_FALSE(ReceiptPrinting::HasEntry(3, 3, ""));
+}
+
+TEST(ReceiptPrinting, OnlyAnExistingTemplateFileIsUsable)
+{
+    TempProgramDir dir;
+    dir.write("Quittung.html", "<html></html>");
+    EXPECT_TRUE(ReceiptPrinting::TemplateUsable(dir.file("Quittung.html")));
+    EXPECT_FALSE(ReceiptPrinting::TemplateUsable(dir.file("Haftung.html")));
+    EXPECT_FALSE(ReceiptPrinting::TemplateUsable(dir.path()));
+    EXPECT_FALSE(ReceiptPrinting::TemplateUsable(QString()));
+}
+
 TEST_F(ReceiptFixture, MissingTemplateDisablesTheCommandAndDoesNothing)
 {
     SetIni("Pfade", "Haftung", dir.file("nicht_da.html"));
