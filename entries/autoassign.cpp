@@ -112,6 +112,17 @@ float AutoAssignLimit(const QString& text)
     return ReadNumber(text, value) ? value : -1;
 }
 
+QString AutoAssignLimitText(const QString& stored, float& limit)
+{
+    limit = AutoAssignLimit(stored);
+    return limit == -1 ? AutoZuordTexte::Alle : stored;
+}
+
+bool AutoAssignTakesEveryEntry(const QString& boatType, const QString& club, const QString& wertungsart)
+{
+    return boatType.isEmpty() && club.isEmpty() && !HasRatingRule(wertungsart);
+}
+
 bool HasRatingRule(const QString& type)
 {
     static const QStringList types = {QStringLiteral("Yardstick"), QStringLiteral("B.A.Z."), QStringLiteral("TCF"),

@@ -36,6 +36,12 @@ struct TAutoAssignSettings {
 
 // A limit text as the window reads it: the number, or -1 when it is no number (an empty text or "<all>").
 float AutoAssignLimit(const QString& text);
+// The limit text the window shows for a stored limit, and the limit it stands for: a limit that is no
+// number shows as "<all>".
+QString AutoAssignLimitText(const QString& stored, float& limit);
+// True when the run would assign every entry (no boat type, no club, a type without a rating rule), which
+// the user is warned about first.
+bool AutoAssignTakesEveryEntry(const QString& boatType, const QString& club, const QString& wertungsart);
 // The types whose entries are tested by a rating value.
 bool HasRatingRule(const QString& wertungsart);
 // The label beside the limits: the rating value the group's type is tested by.

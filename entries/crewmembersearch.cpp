@@ -5,14 +5,13 @@
 #include "core/racefile.h"
 #include "entries/crewrows.h"
 #include "entries/crewrules.h"
+#include "entries/entrylinks.h"
 #include "online/oesvconnector.h"
 
 #include <QApplication>
 #include <QToolButton>
 
 namespace {
-
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 
 void FlushWorkingCopy(TData_RaceFile& raceFile)
 {
@@ -52,10 +51,8 @@ void AttachCrewMemberSearch(TCrewRows& rows, TData_RaceFile& raceFile, TCrewMemb
         FlushWorkingCopy(raceFile);
         rows.ButtonVorschoterAddClick();
         const int n = qMax(1, rows.VorschoterArraySize());
-        const QString user = raceFile.Getkey(kStammdaten, QStringLiteral("OeSV_Account"), 0, 0);
-        const QString password =
-            OeSVStoredPassword(raceFile.Getkey(kStammdaten, QStringLiteral("OeSV_PW"), 0, 0));
-        const std::optional<TOeSVMember> member = search(raceFile.ui(), user, password);
+        const TFederationLogin login = StoredFederationLogin(raceFile);
+        const std::optional<TOeSVMember> member = search(raceFile.ui(), login.user, login.password);
         if (!member)
             return;
         WriteCrewMember(raceFile, ID, n, *member);

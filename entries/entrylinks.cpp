@@ -1,5 +1,8 @@
 #include "entries/entrylinks.h"
 
+#include "core/racefile.h"
+#include "online/oesvconnector.h"
+
 #include <QStringList>
 #include <QUrlQuery>
 
@@ -46,6 +49,39 @@ TYardstickChoice ParseYardstickRow(const QString& row, bool federation)
         ++end;
     choice.yardstick = rest.mid(i, end - i);
     return choice;
+}
+
+TYardstickTakeOver YardstickTakeOver(const QString& row, bool federation, const QString& entryClass)
+{
+    const TYardstickChoice choice = ParseYardstickRow(row, federation);
+    TYardstickTakeOver takeOver;
+    takeOver.klasse = choice.klasse;
+    if (!choice.klasse.isEmpty()) {
+        if (entryClass.isEmpty())
+            takeOver.writeClass = true;
+        else if (choice.klasse != entryClass)
+            takeOver.question = federation ? EntryLinkTexts::KlasseUeberschreiben + QStringLiteral("\nbisher: ")
+                                                 + entryClass + QStringLiteral("\nneu: ") + choice.klasse + u'\n'
+                                           : EntryLinkTexts::KlasseUebernehmen;
+    }
+    takeOver.yardstick = choice.yardstick;
+    takeOver.federationYardstick = federation;
+    return takeOver;
+}
+
+TFederationLogin StoredFederationLogin(TData_RaceFile& rf)
+{
+    const QString stamm = QStringLiteral("STAMMDATEN");
+    return {rf.Getkey(stamm, QStringLiteral("OeSV_Account"), 0, 0),
+            OeSVStoredPassword(rf.Getkey(stamm, QStringLiteral("OeSV_PW"), 0, 0))};
+}
+
+QList<TFieldText> HelmTakeOver(const TMember& member, const QString& clubAbbreviation, const QString& clubName)
+{
+    return {{QStringLiteral("EditSteuermann"), member.nachname}, {QStringLiteral("EditVorname"), member.vorname},
+            {QStringLiteral("EditKV"), member.kv},                {QStringLiteral("EditJahrgang"), member.jahrgang},
+            {QStringLiteral("EditClubKz"), clubAbbreviation},     {QStringLiteral("EditClubNr"), clubAbbreviation},
+            {QStringLiteral("EditVereinsname"), clubName}};
 }
 
 QString CrewBirthYear(const QString& jahrgang)

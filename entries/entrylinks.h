@@ -2,8 +2,11 @@
 // The entry list's links to the mail program and the yardstick table, without a window: the mail
 // address built safely from an entry's e-mail text, and what a chosen yardstick row gives.
 
+#include <QList>
 #include <QString>
 #include <QUrl>
+
+class TData_RaceFile;
 
 namespace EntryLinkTexts {
 inline const QString AdresseUngueltig =
@@ -28,6 +31,17 @@ struct TYardstickChoice {
 // class is the number. A row without a number gives an empty yardstick, so the entry keeps its own.
 TYardstickChoice ParseYardstickRow(const QString& row, bool federation);
 
+// What a chosen yardstick row does to an entry whose class is `entryClass`. An entry without a class
+// takes the row's class; a different class is replaced only when the user says yes to `question`.
+struct TYardstickTakeOver {
+    QString klasse;             // the class written (without asking, or after a yes)
+    bool writeClass = false;    // written without asking
+    QString question;           // not empty: asked first
+    QString yardstick;          // empty: the entry keeps its own number
+    bool federationYardstick = false; // the number goes into the federation's yardstick field
+};
+TYardstickTakeOver YardstickTakeOver(const QString& row, bool federation, const QString& entryClass);
+
 // The federation's member search: what it starts from, and the member chosen there.
 struct TMemberSearchRequest {
     QString kv, steuermann, suchVorname, suchName; // empty for a new crew member
@@ -39,3 +53,19 @@ struct TMember {
 // A crew member's birth year is the last four characters of the member's year text; the helm's is the
 // whole text.
 QString CrewBirthYear(const QString& jahrgang);
+
+// The federation login stored with the regatta (STAMMDATEN "OeSV_Account", "OeSV_PW"), the password opened.
+struct TFederationLogin {
+    QString user, password;
+};
+TFederationLogin StoredFederationLogin(TData_RaceFile& raceFile);
+
+// A helm field a member taken over fills: the editor control's name and its new text.
+struct TFieldText {
+    QString control;
+    QString text;
+};
+// The helm's fields filled from a member, in the order written: name, first name, member number, birth
+// year, then the club. The federation's club list is keyed by the abbreviation, which is the club number
+// there too; `clubAbbreviation` and `clubName` are what that list gave for the member's club.
+QList<TFieldText> HelmTakeOver(const TMember& member, const QString& clubAbbreviation, const QString& clubName);

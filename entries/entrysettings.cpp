@@ -88,3 +88,14 @@ void TEntryDialogSettings::BootdatenClicked(bool ticked)
         on[Startnr] = false;
     }
 }
+
+void TEntryDialogSettings::KeepSortChoice(TData_RaceFile& raceFile, int boxItems, int boxIndex)
+{
+    if (boxItems > 0) {
+        sortIndex = boxIndex;
+        return;
+    }
+    TEntryDialogSettings stored;
+    stored.Load(raceFile);
+    sortIndex = stored.sortIndex;
+}

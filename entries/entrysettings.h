@@ -56,6 +56,10 @@ struct TEntryDialogSettings {
     // changed leaves the race file unchanged. The sort slot is a view choice (TViewChoiceWrites).
     void Save(TData_RaceFile& raceFile) const;
 
+    // The sort slot to save: the sort box's choice, or, while the box holds no items yet (the window was
+    // never activated), the stored choice unchanged.
+    void KeepSortChoice(TData_RaceFile& raceFile, int boxItems, int boxIndex);
+
     // The user's click on "Bootdaten": ticked turns boat class, boat name and registration on and owner,
     // colour, VHF, length and MMSI off; unticked turns the eight boxes and the start number off.
     void BootdatenClicked(bool ticked);

@@ -8,6 +8,33 @@
 
 namespace {
 
+struct TTickSlot {
+    int slot;
+    bool THandicapTicks::*tick;
+};
+constexpr TTickSlot kTickSlots[] = {
+    {EntrySettingsSlot::Yardstick, &THandicapTicks::yardstick}, {EntrySettingsSlot::Tcf, &THandicapTicks::tcf},
+    {EntrySettingsSlot::OrcIntGp, &THandicapTicks::orcIntGp},   {EntrySettingsSlot::OrcIntIlc, &THandicapTicks::orcIntIlc},
+    {EntrySettingsSlot::OrcClubGp, &THandicapTicks::orcClubGp}, {EntrySettingsSlot::DhTod, &THandicapTicks::dhTod},
+    {EntrySettingsSlot::DhTot, &THandicapTicks::dhTot},         {EntrySettingsSlot::Catstick, &THandicapTicks::catstick},
+};
+
+} // namespace
+
+void TicksFromSettings(const TEntryDialogSettings& settings, THandicapTicks& ticks)
+{
+    for (const TTickSlot& t : kTickSlots)
+        ticks.*t.tick = settings.on[t.slot];
+}
+
+void TicksIntoSettings(const THandicapTicks& ticks, TEntryDialogSettings& settings)
+{
+    for (const TTickSlot& t : kTickSlots)
+        settings.on[t.slot] = ticks.*t.tick;
+}
+
+namespace {
+
 QString SegelnrCaption()
 {
     const QString caption = MeldelisteTexte::LabelNat;

@@ -25,6 +25,11 @@ struct THandicapTicks {
          orcClubTriNum = false, dhTod = false, dhTot = false, catstick = false, tcf = false, irc = false;
 };
 
+// The handicap menu entries kept in the settings' switch slots: the ticks from the slots, and back. The
+// entries without a slot (both TriNum entries and IRC) keep their tick.
+void TicksFromSettings(const TEntryDialogSettings& settings, THandicapTicks& ticks);
+void TicksIntoSettings(const THandicapTicks& ticks, TEntryDialogSettings& settings);
+
 struct TTableColumnSpec {
     TTableColumn column;
     QString header;

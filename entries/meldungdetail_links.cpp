@@ -6,8 +6,8 @@
 #include "core/racefile.h"
 #include "entries/crewrows.h"
 #include "entries/entrylinks.h"
+#include "entries/meldungdetailrules.h"
 #include "imports/clublists.h"
-#include "online/oesvconnector.h"
 #include "online/zrg_oesvsuchemitglied.h"
 #include "gui/enhedit.h"
 
@@ -22,26 +22,18 @@ void TMeldungDetailEditor::ButtonSuchenYSZClick()
     const QString row = YardstickSearch(EditClass->text());
     if (row.isEmpty())
         return;
-    const QString stamm = QStringLiteral("STAMMDATEN");
-    const bool federation = !m_rf.Getkey(stamm, QStringLiteral("Zentral_Verbandsclub"), 0, 0).isEmpty()
-                            && !m_rf.Getkey(stamm, QStringLiteral("Zentral_VerbandID"), 0, 0).isEmpty();
-    const TYardstickChoice choice = ParseYardstickRow(row, federation);
-    bool takeClass = EditClass->text().isEmpty();
-    if (!takeClass && !choice.klasse.isEmpty() && choice.klasse != EditClass->text()) {
-        const QString question = federation ? EntryLinkTexts::KlasseUeberschreiben + QStringLiteral("\nbisher: ")
-                                                  + EditClass->text() + QStringLiteral("\nneu: ") + choice.klasse
-                                                  + u'\n'
-                                            : EntryLinkTexts::KlasseUebernehmen;
-        takeClass = m_rf.ui().QuestionYesNo(question);
-    }
-    if (takeClass && !choice.klasse.isEmpty()) {
-        SetControlText(EditClass, choice.klasse);
+    const TYardstickTakeOver takeOver =
+        YardstickTakeOver(row, TEntryEditorSwitches::FederationMembers(m_rf), EditClass->text());
+    bool takeClass = takeOver.writeClass;
+    if (!takeOver.question.isEmpty())
+        takeClass = m_rf.ui().QuestionYesNo(takeOver.question);
+    if (takeClass) {
+        SetControlText(EditClass, takeOver.klasse);
         WriteBoundControl(EditClass);
     }
-    // A row without a number leaves the entry's yardstick as it was.
-    if (!choice.yardstick.isEmpty()) {
-        TEnhancedEdit* edit = federation ? EditYSZOeSV : EditYSZ;
-        SetControlText(edit, choice.yardstick);
+    if (!takeOver.yardstick.isEmpty()) {
+        TEnhancedEdit* edit = takeOver.federationYardstick ? EditYSZOeSV : EditYSZ;
+        SetControlText(edit, takeOver.yardstick);
         WriteBoundControl(edit);
     }
 }
@@ -86,27 +78,21 @@ void TMeldungDetailEditor::SpeedButtonOeSV1Click()
     request.steuermann = EditSteuermann->text();
     request.suchVorname = EditVorname->text();
     request.suchName = EditSteuermann->text();
-    request.user = m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("OeSV_Account"), 0, 0);
-    request.password = OeSVStoredPassword(m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("OeSV_PW"), 0, 0));
+    const TFederationLogin login = StoredFederationLogin(m_rf);
+    request.user = login.user;
+    request.password = login.password;
     if (m_rf.IsChangedSinceLastFlush())
         FlushFile();
     TMember member;
     if (!MemberSearch(request, member))
         return;
-    auto takeOver = [this](QObject* control, const QString& text) {
-        SetControlText(control, text);
-        WriteBoundControl(control);
-    };
-    takeOver(EditSteuermann, member.nachname);
-    takeOver(EditVorname, member.vorname);
-    takeOver(EditKV, member.kv);
-    takeOver(EditJahrgang, member.jahrgang);
-    // The federation's club list is keyed by the abbreviation, which is the club number there too.
     QString abbreviation, name;
     LookupClub(m_rf.s_programpath, m_rf.ui(), member.clubKz, abbreviation, name);
-    takeOver(EditClubKz, abbreviation);
-    takeOver(EditClubNr, abbreviation);
-    takeOver(EditVereinsname, name);
+    for (const TFieldText& field : HelmTakeOver(member, abbreviation, name)) {
+        QObject* control = m_controlsByName.value(field.control);
+        SetControlText(control, field.text);
+        WriteBoundControl(control);
+    }
     if (m_rf.IsChangedSinceLastFlush())
         FlushFile();
 }

@@ -355,6 +355,46 @@ THandicapSwitches THandicapSwitches::Read(TData_RaceFile& rf)
     return s;
 }
 
+bool TEntryEditorSwitches::FederationMembers(TData_RaceFile& rf)
+{
+    return !rf.Getkey(kStammdaten, QStringLiteral("Zentral_Verbandsclub"), 0, 0).isEmpty()
+           && !rf.Getkey(kStammdaten, QStringLiteral("Zentral_VerbandID"), 0, 0).isEmpty();
+}
+
+TEntryEditorSwitches TEntryEditorSwitches::Read(TData_RaceFile& rf)
+{
+    const auto value = [&rf](const char* key) { return rf.Getkey(kStammdaten, QString::fromLatin1(key), 0, 0); };
+    const auto on = [&value](const char* key) { return value(key) == u"Y"; };
+    TEntryEditorSwitches s;
+    s.classOnly = rf.b_NurKlassenwertungen;
+    s.classType = value("Zentral_ZRGTyp") == u"Klasse";
+    s.ims = on("Zentral_IMSFunktionen");
+    s.orc = on("Zentral_ORCFunktionen");
+    s.irc = on("Zentral_IRCFunktionen");
+    s.federationMembers = FederationMembers(rf);
+    s.groups = on("Zentral_Gruppen");
+    s.participationLimited = value("keine teilnahmen Beschraenkung") != u"N";
+    s.birthYear = value("Zentral_Jahrgang") != u"N";
+    s.team = on("Zentral_Mannschaften");
+    s.crew = on("Zentral_Vorschoter");
+    return s;
+}
+
+TEntryEditorShown EntryEditorShown(const TEntryEditorSwitches& s)
+{
+    TEntryEditorShown shown;
+    shown.orcPage = !s.classOnly && (s.ims || s.orc);
+    shown.ircPage = !s.classOnly && s.irc;
+    shown.memberSearch = s.federationMembers;
+    shown.groups = s.groups;
+    shown.participations = s.participationLimited;
+    shown.birthYear = s.birthYear;
+    shown.team = s.team;
+    shown.crewPage = s.crew;
+    shown.pages = s.crew || !s.classType;
+    return shown;
+}
+
 THandicapFieldsShown HandicapFieldsShown(const THandicapSwitches& s, THandicapFieldsMoment moment)
 {
     THandicapFieldsShown shown;

@@ -136,6 +136,41 @@ struct THandicapFieldsShown {
 // whenever the regatta is not class-only).
 THandicapFieldsShown HandicapFieldsShown(const THandicapSwitches& switches, THandicapFieldsMoment moment);
 
+// The regatta's switches behind the editor's pages and rows (besides the handicap fields).
+struct TEntryEditorSwitches {
+    bool classOnly = false;         // the race file's class-only scoring, as loaded
+    bool classType = false;         // STAMMDATEN "Zentral_ZRGTyp" "Klasse" as it stands now
+    bool ims = false;               // "Zentral_IMSFunktionen"
+    bool orc = false;               // "Zentral_ORCFunktionen"
+    bool irc = false;               // "Zentral_IRCFunktionen"
+    bool federationMembers = false; // "Zentral_Verbandsclub" and "Zentral_VerbandID" both set
+    bool groups = false;            // "Zentral_Gruppen"
+    bool participationLimited = true; // "keine teilnahmen Beschraenkung" not "N"
+    bool birthYear = true;          // "Zentral_Jahrgang" not "N"
+    bool team = false;              // "Zentral_Mannschaften"
+    bool crew = false;              // "Zentral_Vorschoter"
+
+    static TEntryEditorSwitches Read(TData_RaceFile& raceFile);
+    // The federation's member search needs the federation club and its ID.
+    static bool FederationMembers(TData_RaceFile& raceFile);
+};
+
+struct TEntryEditorShown {
+    bool orcPage = false;           // the "ORCInt" page
+    bool ircPage = false;           // the "IRC" page
+    bool memberSearch = false;      // the federation member search buttons of helm and crew
+    bool groups = false;            // the scoring groups box
+    bool participations = false;    // the participation panel
+    bool birthYear = false;         // the birth year row and crew column
+    bool team = false;              // the team label and edit
+    bool crewPage = false;          // the "Crew" page
+    bool pages = false;             // the lower page control as a whole
+};
+
+// Which pages and rows of the editor show. ORC and IRC pages never show in a class-only regatta; the
+// page control shows with the crew page, or whenever the regatta is not scored by class.
+TEntryEditorShown EntryEditorShown(const TEntryEditorSwitches& switches);
+
 // The order in which showing an entry fills the editor. The order matters: the name split reads the
 // helm fields, the club completion the club fields, and the amount due needs the values before it.
 enum class TShowStep {

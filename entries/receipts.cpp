@@ -208,3 +208,23 @@ bool WriteFilledFile(const QString& path, const QStringList& lines, bool unicode
     }
     return true;
 }
+
+bool ReceiptPrinting::TemplateUsable(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool ReceiptPrinting::Series(int wer, bool receiptSeries, bool waiverSeries)
+{
+    return (wer == 1 && receiptSeries) || (wer == 2 && waiverSeries);
+}
+
+bool ReceiptPrinting::AsksFirst(int wer, bool receiptSeries)
+{
+    return wer == 1 && receiptSeries;
+}
+
+bool ReceiptPrinting::HasEntry(int rows, int listed, const QString& shownID)
+{
+    return rows > 0 && listed > 0 && !shownID.isEmpty();
+}

@@ -64,3 +64,15 @@ bool ReadTemplate(const QString& path, QStringList& lines, bool& unicode, QStrin
 // Writes `lines` with CR LF through a temporary file: Windows-1252, or UTF-8 with signature when the
 // template was Unicode (its characters would not survive the code page). False with a message.
 bool WriteFilledFile(const QString& path, const QStringList& lines, bool unicode, QString& error);
+
+// When the entry list prints. `wer` is 1 for the receipt and 2 for the liability waiver.
+namespace ReceiptPrinting {
+// A template path the print commands can use: set, and an existing file.
+bool TemplateUsable(const QString& path);
+// The document is printed for every listed entry when its own "Seriendruck" box is ticked.
+bool Series(int wer, bool receiptSeries, bool waiverSeries);
+// A receipt series is asked for first; a waiver series is not.
+bool AsksFirst(int wer, bool receiptSeries);
+// Something to print: entries listed and one of them shown.
+bool HasEntry(int rows, int listed, const QString& shownID);
+} // namespace ReceiptPrinting

@@ -220,10 +220,7 @@ void TZRGGruppenAutoZuord::LoadGroupLimits()
     const QString type = m_rf.Getkey(actualClassID, kWertungsart, 0, 0);
     EditScoringType->setText(type);
     const auto load = [this](QLineEdit* edit, const QString& key, float& limit) {
-        edit->setText(m_rf.Getkey(actualClassID, key, 0, 0));
-        limit = AutoAssignLimit(edit->text());
-        if (limit == -1)
-            edit->setText(AutoZuordTexte::Alle);
+        edit->setText(AutoAssignLimitText(m_rf.Getkey(actualClassID, key, 0, 0), limit));
         // A limit that was empty or unreadable is stored as "<all>", so the race file says what was used.
         GlobalChange(edit);
     };
@@ -271,7 +268,7 @@ void TZRGGruppenAutoZuord::ButtonGoClick()
         m_rf.ui().ErrorBox(AutoZuordTexte::KeineGruppe);
         return;
     }
-    if (EditBoatType->text().isEmpty() && EditClub->text().isEmpty() && !HasRatingRule(EditScoringType->text())
+    if (AutoAssignTakesEveryEntry(EditBoatType->text(), EditClub->text(), EditScoringType->text())
         && !m_rf.ui().WarningYesNo(AutoZuordTexte::FrageAlle))
         return;
     TAutoAssignSettings settings;

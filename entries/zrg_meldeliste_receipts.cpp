@@ -23,7 +23,6 @@
 #include <QDate>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,9 +136,8 @@ void TZRGMeldeliste::EnablePrintCommands()
 {
     const bool idle = !m_receiptPrinter->Busy();
     const ZrgSettings settings;
-    auto exists = [](const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); };
-    ActionQuittung->setEnabled(idle && exists(settings.ReadString(kPfade, kQuittung)));
-    ActionHaftung->setEnabled(idle && exists(settings.ReadString(kPfade, kHaftung)));
+    ActionQuittung->setEnabled(idle && ReceiptPrinting::TemplateUsable(settings.ReadString(kPfade, kQuittung)));
+    ActionHaftung->setEnabled(idle && ReceiptPrinting::TemplateUsable(settings.ReadString(kPfade, kHaftung)));
 }
 
 void TZRGMeldeliste::ChooseTemplate(QLineEdit* edit, const QString& key)
@@ -177,8 +175,8 @@ QString TZRGMeldeliste::NewFile_Drucken(const QString& templatePath, int wer)
         ReportError(label + u' ' + error);
         return QString();
     }
-    const bool series = (wer == 1 && CheckBoxQuittungSeriendruck->isChecked())
-                        || (wer == 2 && CheckBoxHaftungSeriendruck->isChecked());
+    const bool series =
+        ReceiptPrinting::Series(wer, CheckBoxQuittungSeriendruck->isChecked(), CheckBoxHaftungSeriendruck->isChecked());
     const QDate today = QDate::currentDate();
     QList<TReceiptEntryData> entries;
     if (series) {
@@ -203,16 +201,16 @@ void TZRGMeldeliste::PrintDocument(int wer)
 {
     if (m_receiptPrinter->Busy())
         return;
-    if (wer == 1 && CheckBoxQuittungSeriendruck->isChecked()
+    if (ReceiptPrinting::AsksFirst(wer, CheckBoxQuittungSeriendruck->isChecked())
         && !m_rf.ui().QuestionYesNo(QStringLiteral("Seriendrucken Quittung")))
         return;
-    if (m_rows.isEmpty() || ListBox->count() == 0 || rechteMeldeID.isEmpty())
+    if (!ReceiptPrinting::HasEntry(int(m_rows.size()), ListBox->count(), rechteMeldeID))
         return;
     const ZrgSettings settings;
     const QString key = wer == 1 ? kQuittung : kHaftung;
     const QString templatePath = settings.ReadString(kPfade, key);
     const bool direct = settings.ReadInteger(key, kVorschau, 1) != 0;
-    if (templatePath.isEmpty() || !QFileInfo(templatePath).isFile())
+    if (!ReceiptPrinting::TemplateUsable(templatePath))
         return;
     const QString output = NewFile_Drucken(templatePath, wer);
     if (output.isEmpty())

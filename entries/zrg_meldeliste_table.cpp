@@ -319,16 +319,8 @@ void TZRGMeldeliste::SpeedButtonIMSRefreshClick()
 
 void TZRGMeldeliste::ApplyHandicapMenuSlots(const TEntryDialogSettings& settings)
 {
-    namespace S = EntrySettingsSlot;
     THandicapTicks ticks = MenuTicks();
-    ticks.yardstick = settings.on[S::Yardstick];
-    ticks.tcf = settings.on[S::Tcf];
-    ticks.orcIntGp = settings.on[S::OrcIntGp];
-    ticks.orcIntIlc = settings.on[S::OrcIntIlc];
-    ticks.orcClubGp = settings.on[S::OrcClubGp];
-    ticks.dhTod = settings.on[S::DhTod];
-    ticks.dhTot = settings.on[S::DhTot];
-    ticks.catstick = settings.on[S::Catstick];
+    TicksFromSettings(settings, ticks);
     SetMenuTicks(ticks);
 }
 
@@ -345,24 +337,8 @@ void TZRGMeldeliste::LoadEntryDialogSettings()
 
 void TZRGMeldeliste::SaveEntryDialogSettings()
 {
-    namespace S = EntrySettingsSlot;
     TEntryDialogSettings settings = m_settingsPage->Settings();
-    const THandicapTicks ticks = MenuTicks();
-    settings.on[S::Yardstick] = ticks.yardstick;
-    settings.on[S::Tcf] = ticks.tcf;
-    settings.on[S::OrcIntGp] = ticks.orcIntGp;
-    settings.on[S::OrcIntIlc] = ticks.orcIntIlc;
-    settings.on[S::OrcClubGp] = ticks.orcClubGp;
-    settings.on[S::DhTod] = ticks.dhTod;
-    settings.on[S::DhTot] = ticks.dhTot;
-    settings.on[S::Catstick] = ticks.catstick;
-    if (ComboBoxSort->count() > 0) {
-        settings.sortIndex = ComboBoxSort->currentIndex();
-    } else {
-        // Not activated yet: the sort box has no items, and the stored choice stays.
-        TEntryDialogSettings stored;
-        stored.Load(m_rf);
-        settings.sortIndex = stored.sortIndex;
-    }
+    TicksIntoSettings(MenuTicks(), settings);
+    settings.KeepSortChoice(m_rf, ComboBoxSort->count(), ComboBoxSort->currentIndex());
     settings.Save(m_rf);
 }

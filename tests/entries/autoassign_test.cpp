@@ -116,6 +116,33 @@ TEST_F(AutoAssignTest, RatingLimitsAsATable)
     }
 }
 
+TEST(AutoAssignRules, LimitWithoutANumberShowsAsAll)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+        float limit;
+    } cases[] = {{"", "<all>", -1}, {"<all>", "<all>", -1}, {"abc", "<all>", -1}, {"95", "95", 95}, {"0.5", "0.5", 0.5f}};
+    for (const auto& c : cases) {
+        float limit = 7;
+        EXPECT_EQ(AutoAssignLimitText(QString::fromLatin1(c.stored), limit), QString::fromLatin1(c.shown)) << c.stored;
+        EXPECT_FLOAT_EQ(limit, c.limit) << c.stored;
+    }
+}
+
+TEST(AutoAssignRules, WarnedOnlyWhenNothingNarrowsTheRun)
+{
+    const struct {
+        const char* boatType;
+        const char* club;
+        const char* type;
+        bool every;
+    } cases[] = {{"", "", "Klasse", true},  {"LASER", "", "Klasse", false}, {"", "YCB", "Klasse", false},
+                 {"", "", "Yardstick", false}, {"", "", "ORC", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AutoAssignTakesEveryEntry(c.boatType, c.club, c.type), c.every) << c.boatType << c.club << c.type;
+}
+
 TEST_F(AutoAssignTest, AssignAndUnassignChoicesAndTheLog)
 {
     const QString other = AddGroup("Andere", "Class");

@@ -198,6 +198,53 @@ TEST_F(EntrySettingsTest, UnreadableNumbersLoadAsZero)
     EXPECT_EQ(s.crewMinimum, 5);
 }
 
+TEST_F(EntrySettingsTest, SortChoiceIsTheBoxesUnlessTheBoxIsStillEmpty)
+{
+    rf->Setkey(kStamm, kSettings, S::Sort, 0, "4");
+    const struct {
+        int boxItems, boxIndex, saved;
+    } cases[] = {{6, 2, 2}, {6, -1, -1}, {0, -1, 4}, {0, 0, 4}};
+    for (const auto& c : cases) {
+        TEntryDialogSettings s;
+        s.sortIndex = 9;
+        s.KeepSortChoice(*rf, c.boxItems, c.boxIndex);
+        EXPECT_EQ(s.sortIndex, c.saved) << c.boxItems << " " << c.boxIndex;
+    }
+}
+
+TEST(HandicapMenuSlots, EachTickedEntryHasItsSlotAndTheOthersKeepTheirTick)
+{
+    const struct {
+        int slot;
+        bool THandicapTicks::*tick;
+    } cases[] = {{S::Yardstick, &THandicapTicks::yardstick}, {S::Tcf, &THandicapTicks::tcf},
+                 {S::OrcIntGp, &THandicapTicks::orcIntGp},   {S::OrcIntIlc, &THandicapTicks::orcIntIlc},
+                 {S::OrcClubGp, &THandicapTicks::orcClubGp}, {S::DhTod, &THandicapTicks::dhTod},
+                 {S::DhTot, &THandicapTicks::dhTot},         {S::Catstick, &THandicapTicks::catstick}};
+    for (const auto& c : cases) {
+        TEntryDialogSettings settings;
+        settings.on[c.slot] = true;
+        THandicapTicks ticks;
+        ticks.orcIntTriNum = ticks.orcClubTriNum = ticks.irc = true;
+        TicksFromSettings(settings, ticks);
+        EXPECT_TRUE(ticks.*c.tick) << c.slot;
+        EXPECT_TRUE(ticks.orcIntTriNum && ticks.orcClubTriNum && ticks.irc) << c.slot;
+        int ticked = 0;
+        for (const auto& other : cases)
+            ticked += ticks.*other.tick;
+        EXPECT_EQ(ticked, 1) << c.slot;
+
+        TEntryDialogSettings back;
+        back.on.fill(true);
+        THandicapTicks only;
+        only.*c.tick = true;
+        TicksIntoSettings(only, back);
+        for (const auto& other : cases)
+            EXPECT_EQ(back.on[other.slot], other.slot == c.slot) << c.slot << " " << other.slot;
+        EXPECT_TRUE(back.on[S::Memo]); // no handicap slot
+    }
+}
+
 TEST(EntrySettingsBootdaten, ClickTicksAndUnticksItsBoxes)
 {
     TEntryDialogSettings s;

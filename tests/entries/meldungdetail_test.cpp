@@ -337,4 +337,73 @@ TEST(MeldungDetailRulesTest, RaceLabelsAndYachtTypes)
     EXPECT_EQ(TMeldungDetailRules::YachtTypeIndex("X"), 0);
 }
 
+struct EditorShownCase {
+    const char* what;
+    TEntryEditorSwitches switches;
+    bool orcPage, ircPage, pages;
+};
+
+class EntryEditorShownTest : public ::testing::TestWithParam<EditorShownCase> {};
+
+TEST_P(EntryEditorShownTest, PagesFollowTheSwitches)
+{
+    const EditorShownCase& c = GetParam();
+    const TEntryEditorShown shown = EntryEditorShown(c.switches);
+    EXPECT_EQ(shown.orcPage, c.orcPage) << c.what;
+    EXPECT_EQ(shown.ircPage, c.ircPage) << c.what;
+    EXPECT_EQ(shown.pages, c.pages) << c.what;
+    EXPECT_EQ(shown.crewPage, c.switches.crew) << c.what;
+}
+
+TEntryEditorSwitches Switches(bool classOnly, bool classType, bool ims, bool orc, bool irc, bool crew)
+{
+    TEntryEditorSwitches s;
+    s.classOnly = classOnly;
+    s.classType = classType;
+    s.ims = ims;
+    s.orc = orc;
+    s.irc = irc;
+    s.crew = crew;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, EntryEditorShownTest, ::testing::Values(
+    EditorShownCase{"nothing on", Switches(false, false, false, false, false, false), false, false, true},
+    EditorShownCase{"ORCint", Switches(false, false, true, false, false, false), true, false, true},
+    EditorShownCase{"ORC Club and IRC", Switches(false, false, false, true, true, false), true, true, true},
+    EditorShownCase{"class-only hides ORC and IRC", Switches(true, true, true, true, true, false), false, false, false},
+    EditorShownCase{"class type with crew", Switches(false, true, false, false, false, true), false, false, true},
+    EditorShownCase{"class type without crew", Switches(false, true, false, false, false, false), false, false, false}));
+
+TEST(EntryEditorSwitchesTest, ReadFromTheRegattaData)
+{
+    RecordingUi ui;
+    TempProgramDir dir;
+    TData_RaceFile rf(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    const auto set = [&rf](const char* key, const char* value) { rf.Setkey(kStamm, key, 0, 0, value); };
+    for (const char* key : {"Zentral_Gruppen", "Zentral_Mannschaften", "Zentral_IRCFunktionen", "Zentral_Vorschoter"})
+        set(key, "N");
+    set("keine teilnahmen Beschraenkung", "Y");
+    set("Zentral_Jahrgang", "");
+    set("Zentral_Verbandsclub", "");
+    set("Zentral_VerbandID", "");
+    TEntryEditorShown shown = EntryEditorShown(TEntryEditorSwitches::Read(rf));
+    EXPECT_TRUE(shown.participations);
+    EXPECT_TRUE(shown.birthYear);
+    EXPECT_FALSE(shown.groups || shown.team || shown.crewPage || shown.memberSearch || shown.ircPage);
+    rf.Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "N");
+    rf.Setkey(kStamm, "Zentral_Jahrgang", 0, 0, "N");
+    rf.Setkey(kStamm, "Zentral_Gruppen", 0, 0, "Y");
+    rf.Setkey(kStamm, "Zentral_Mannschaften", 0, 0, "Y");
+    rf.Setkey(kStamm, "Zentral_IRCFunktionen", 0, 0, "Y");
+    rf.Setkey(kStamm, "Zentral_Verbandsclub", 0, 0, "YCB");
+    shown = EntryEditorShown(TEntryEditorSwitches::Read(rf));
+    EXPECT_FALSE(shown.participations);
+    EXPECT_FALSE(shown.birthYear);
+    EXPECT_TRUE(shown.groups && shown.team && shown.ircPage);
+    EXPECT_FALSE(shown.memberSearch); // the federation's ID is still missing
+    rf.Setkey(kStamm, "Zentral_VerbandID", 0, 0, "7");
+    EXPECT_TRUE(EntryEditorShown(TEntryEditorSwitches::Read(rf)).memberSearch);
+}
+
 } // namespace

@@ -253,6 +253,35 @@ TEST_F(ReceiptFixture, SeriesPrintAsksFirstAndDecliningPrintsNothing)
     EXPECT_FALSE(window->ReceiptPrinter().Busy());
 }
 
+TEST(ReceiptPrinting, SeriesAndTheQuestionFollowTheDocumentsOwnBox)
+{
+    const struct {
+        int wer;
+        bool receiptSeries, waiverSeries;
+        bool series, asks;
+    } cases[] = {{1, false, false, false, false}, {1, true, false, true, true}, {1, false, true, false, false},
+                 {2, true, false, false, false},  {2, false, true, true, false}, {2, true, true, true, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReceiptPrinting::Series(c.wer, c.receiptSeries, c.waiverSeries), c.series)
+            << c.wer << c.receiptSeries << c.waiverSeries;
+        EXPECT_EQ(ReceiptPrinting::AsksFirst(c.wer, c.receiptSeries), c.asks) << c.wer << c.receiptSeries;
+    }
+    EXPECT_TRUE(ReceiptPrinting::HasEntry(3, 3, "M1"));
+    EXPECT_FALSE(ReceiptPrinting::HasEntry(0, 3, "M1"));
+    EXPECT_FALSE(ReceiptPrinting::HasEntry(3, 0, "M1"));
+    EXPECT_FALSE(ReceiptPrinting::HasEntry(3, 3, ""));
+}
+
+TEST(ReceiptPrinting, OnlyAnExistingTemplateFileIsUsable)
+{
+    TempProgramDir dir;
+    dir.write("Quittung.html", "<html></html>");
+    EXPECT_TRUE(ReceiptPrinting::TemplateUsable(dir.file("Quittung.html")));
+    EXPECT_FALSE(ReceiptPrinting::TemplateUsable(dir.file("Haftung.html")));
+    EXPECT_FALSE(ReceiptPrinting::TemplateUsable(dir.path()));
+    EXPECT_FALSE(ReceiptPrinting::TemplateUsable(QString()));
+}
+
 TEST_F(ReceiptFixture, MissingTemplateDisablesTheCommandAndDoesNothing)
 {
     SetIni("Pfade", "Haftung", dir.file("nicht_da.html"));
@@ -363,6 +392,49 @@ TEST(ParseYardstickRow, NumberFromTheThirdFieldOrTheFirstDigits)
         EXPECT_EQ(choice.klasse, QString::fromLatin1(c.klasse)) << c.row;
         EXPECT_EQ(choice.yardstick, QString::fromLatin1(c.yardstick)) << c.row << " " << c.federation;
     }
+}
+
+TEST(YardstickTakeOver, ClassTakenWhenMissingAndAskedForWhenDifferent)
+{
+    const struct {
+        const char* row;
+        bool federation;
+        const char* entryClass;
+        bool writeClass;
+        const char* question;
+        const char* yardstick;
+    } cases[] = {
+        {"Laser;Laser Standard;113", false, "", true, "", "113"},
+        {"Laser;Laser Standard;113", false, "Laser Standard", false, "", "113"},
+        {"Opti;Optimist;ohne", false, "Laser", false, "Soll die Bootsklasse übernommen werden?", ""},
+        {"Laser;Laser Standard;108;x", true, "Laser",  false,
+         "Soll die Bootsklasse übernommen /überschrrieben werden?\nbisher: Laser\nneu: Laser Standard\n", "108"},
+        {"nur", false, "", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        const TYardstickTakeOver t = YardstickTakeOver(QString::fromLatin1(c.row), c.federation, QString::fromLatin1(c.entryClass));
+        EXPECT_EQ(t.writeClass, c.writeClass) << c.row;
+        EXPECT_EQ(t.question, QString::fromUtf8(c.question)) << c.row;
+        EXPECT_EQ(t.yardstick, QString::fromLatin1(c.yardstick)) << c.row;
+        EXPECT_EQ(t.federationYardstick, c.federation) << c.row;
+    }
+}
+
+TEST(HelmTakeOver, MemberFillsTheHelmAndTheClubNumberIsTheAbbreviation)
+{
+    const TMember member{"Hans", "Meier", "K-7", "1980", "ycb"};
+    const QList<TFieldText> fields = HelmTakeOver(member, "YCB", "Yacht Club Beispiel");
+    const QList<QPair<QString, QString>> expected = {
+        {"EditSteuermann", "Meier"}, {"EditVorname", "Hans"}, {"EditKV", "K-7"}, {"EditJahrgang", "1980"},
+        {"EditClubKz", "YCB"}, {"EditClubNr", "YCB"}, {"EditVereinsname", "Yacht Club Beispiel"}};
+    ASSERT_EQ(fields.size(), expected.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(fields[i].control, expected[i].first) << i;
+        EXPECT_EQ(fields[i].text, expected[i].second) << i;
+    }
+    // Every control named is one of the editor's written fields.
+    for (const TFieldText& field : fields)
+        EXPECT_TRUE(TMeldungDetailRules::FieldOfControl(field.control)) << field.control.toStdString();
 }
 
 TEST_F(ReceiptFixture, YardstickTakeOverFillsClassAndNumberAndAsksBeforeReplacingAClass)

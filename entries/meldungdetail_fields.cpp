@@ -1,0 +1,224 @@
+// The entry detail editor writing its fields: a control's text into the entry's key, the club completion, the
+// registration date, the address choice and the club database.
+
+#include "entries/meldungdetail.h"
+
+#include "core/coreui.h"
+#include "core/errors.h"
+#include "core/racefile.h"
+#include "core/texthelpers.h"
+#include "core/zrg_datetime.h"
+#include "entries/meldegeld.h"
+#include "gui/enhedit.h"
+#include "gui/windowhelpers.h"
+#include "imports/clublists.h"
+#include "imports/zrg_dbimport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+QString TMeldungDetailEditor::ControlText(QObject* control) const
+{
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        return box->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    if (auto* box = qobject_cast<QComboBox*>(control))
+        return box->currentText();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    return QString();
+}
+
+void TMeldungDetailEditor::SetControlText(QObject* control, const QString& text)
+{
+    const QSignalBlocker blocker(control);
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        box->setChecked(text == u"Y");
+    else if (auto* box = qobject_cast<QComboBox*>(control))
+        box->setEditText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(text);
+    MarkRefused(control, false);
+}
+
+void TMeldungDetailEditor::MarkRefused(QObject* control, bool refused)
+{
+    auto* widget = qobject_cast<QWidget*>(control);
+    if (!widget || widget->property("zrgRefused").toBool() == refused)
+        return;
+    widget->setProperty("zrgRefused", refused);
+    // A refused text stays visible, light red, until it is a value again; the key keeps the last value.
+    widget->setStyleSheet(refused ? QStringLiteral("background-color: rgb(255,187,187);") : QString());
+}
+
+void TMeldungDetailEditor::GlobalChange(QObject* sender)
+{
+    if (rechteMeldeID.isEmpty()) {
+        PanelTlnDaten->hide();
+        return;
+    }
+    if (!SaveChange)
+        return;
+    CHANGE = false;
+    if (sender == CheckListBoxGruppenZuordnung)
+        CheckListBoxGruppenZuordnungClickCheck();
+    else if (m_bindings.value(sender))
+        WriteBoundControl(sender);
+    CHANGE = false;
+}
+
+void TMeldungDetailEditor::WriteBoundControl(QObject* control)
+{
+    const TMeldungField* field = m_bindings.value(control);
+    if (!field)
+        return;
+    if (control == EditClubNr)
+        ClubNumberChanged = true;
+    if (field->listShowsIt)
+        CHANGE = true;
+    const bool written = m_rules.WriteField(rechteMeldeID, *field, ControlText(control));
+    MarkRefused(control, !written);
+    if (written) {
+        Q_EMIT meldungWritten();
+        if (field->listShowsIt)
+            Q_EMIT listFieldWritten(QString::fromUtf16(field->key));
+        if (field->changesAmountDue)
+            EditMeldegeldChange();
+    }
+    CHANGE = false;
+}
+
+void TMeldungDetailEditor::EditMeldegeldChange()
+{
+    if (rechteMeldeID.isEmpty()) {
+        PanelTlnDaten->hide();
+        return;
+    }
+    const QSignalBlocker blocker(EditMeldegeld);
+    EditMeldegeld->SetValue(MeldegeldAmountDue(m_rf, rechteMeldeID));
+}
+
+void TMeldungDetailEditor::EditNationExit()
+{
+    ImageLand->hide();
+    const QString path = TMeldungDetailRules::FlagFileName(m_rf.s_programpath, EditNation->text());
+    if (path.isEmpty())
+        return;
+    QPixmap flag;
+    if (!flag.load(path))
+        return;
+    ImageLand->setPixmap(flag.scaledToHeight(qMax(EditNation->sizeHint().height() - 4, 8), Qt::SmoothTransformation));
+    ImageLand->show();
+}
+
+void TMeldungDetailEditor::EditSegelnrExit()
+{
+    bool duplicate = false;
+    if (DuplicateCheckOn && DuplicateCheckOn() && ListedMeldungIDs) {
+        const QString compared = linkeMeldeID.isEmpty() ? rechteMeldeID : linkeMeldeID;
+        duplicate = m_rules.HasDuplicateSailNumber(ListedMeldungIDs(), compared);
+    }
+    const QString red = duplicate ? QStringLiteral("background-color: red;") : QString();
+    EditNation->setStyleSheet(red);
+    EditSegelnr->setStyleSheet(red);
+}
+
+void TMeldungDetailEditor::EditClubNrEnter()
+{
+    ClubNumberChanged = false;
+}
+
+void TMeldungDetailEditor::EditClubNrExit()
+{
+    TClubFields club{EditClubNr->text(), EditClubKz->text(), EditVereinsname->text()};
+    if (!TClubCompletion::LooksUp(ClubNumberChanged, club))
+        return;
+    // While an entry is being shown the answers are kept, so a broken list is reported once.
+    if (!m_clubCompletion.Complete(club, !SaveChange))
+        return;
+    SetControlText(EditClubKz, club.abbreviation);
+    SetControlText(EditVereinsname, club.name);
+    if (SaveChange && !rechteMeldeID.isEmpty()) {
+        WriteBoundControl(EditClubKz);
+        WriteBoundControl(EditVereinsname);
+    }
+}
+
+void TMeldungDetailEditor::DateTimePickerExit()
+{
+    if (!m_pickerDateChosen)
+        return;
+    m_pickerDateChosen = false;
+    const QString stored = DateTimePicker->date().toString(QStringLiteral("yyyy-MM-dd"));
+    SetControlText(EditMeldedatum, DateTextToDisplay(stored, RegattaDateFormat(m_rf)));
+    if (SaveChange && !rechteMeldeID.isEmpty())
+        WriteBoundControl(EditMeldedatum);
+}
+
+void TMeldungDetailEditor::EditMeldedatumClick()
+{
+    if (rechteMeldeID.isEmpty())
+        return;
+    const TMeldungField* field = m_bindings.value(EditMeldedatum);
+    SetControlText(EditMeldedatum, m_rules.ShownText(rechteMeldeID, *field));
+    if (SaveChange)
+        WriteBoundControl(EditMeldedatum);
+}
+
+void TMeldungDetailEditor::WriteAddress(bool owner)
+{
+    if (rechteMeldeID.isEmpty() || !SaveChange)
+        return;
+    m_rf.Setkey(rechteMeldeID, QStringLiteral("ZuordnungAdresse"), 0, 0, owner ? QStringLiteral("1") : QStringLiteral("0"));
+    Q_EMIT meldungWritten();
+}
+
+void TMeldungDetailEditor::FlushFile()
+{
+    try {
+        m_rf.flushfile();
+    } catch (const EZrgError& e) {
+        m_rf.ui().ErrorBox(e.message());
+    }
+}
+
+void TMeldungDetailEditor::ButtonDB_ClubsClick()
+{
+    OpenClubDatabase(0);
+}
+
+void TMeldungDetailEditor::OpenClubDatabase(int person)
+{
+    if (rechteMeldeID.isEmpty() || person < 0)
+        return;
+    FlushFile();
+    QPointer<TZRGDBImport> window;
+    FindOrCreateForm(window, m_rf);
+    window->proc_AssignToPerson(person);
+    if (person == 0) {
+        window->EditNr->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("Club"), 0, 0));
+        window->EditKz->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("ClubKz"), 0, 0));
+    } else {
+        window->EditNr->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("VorschoterClub"), person, 0));
+        window->EditKz->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("VorschoterClubKz"), person, 0));
+    }
+    window->proc_AssignToID(rechteMeldeID);
+    window->BitBtnUebernehmenClub->setVisible(true);
+    window->BitBtnUebernehmenYardstick->setVisible(false);
+    SetFormFontSize(window, FormFontSize(this));
+    if (RunClubDialog)
+        RunClubDialog(*window);
+    else
+        window->exec();
+    delete window;
+    FlushFile();
+    ShowEntry();
+    Q_EMIT meldungWritten();
+}
