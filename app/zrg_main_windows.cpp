@@ -33,23 +33,24 @@
 #include "gui/urlopener.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
+
 #include <QApplication>
-#include <QCloseEvent>
-#include <QDate>
-#include <QFontMetrics>
-#include <QFrame>
-#include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
-#include <QStyle>
-#include <QLocale>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QStatusBar>
-#include <QToolBar>
-#include <QToolButton>
-#include <QUrl>
-#include <QVBoxLayout>
+
+namespace {
+
+// A look-up window over the main window: it keeps the user there until closed, and frees itself then.
+void ShowModalTool(QWidget* w, int fontSize)
+{
+    SetFormFontSize(w, fontSize);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+} // namespace
 
 // The windows that exist so far. A later window gives its command here the code that opens it.
 void TZRGMain::BindWindowOpeners()
@@ -92,12 +93,7 @@ void TZRGMain::BindWindowOpeners()
     SetOpener(MenuItemSucheYardstick, [this] {
         TZRGYardstick* w = FindOrCreateForm(ZRGYardstick, *m_racefile);
         w->RequestYardstick = RequestFederationYardsticks;
-        SetFormFontSize(w, FormFontSize(this));
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->setWindowModality(Qt::ApplicationModal);
-        w->show();
-        w->raise();
-        w->activateWindow();
+        ShowModalTool(w, FormFontSize(this));
     });
     SetOpener(MenuItemWettfahrtDefinition, [this] { OpenWettfahrtDef(); });
     SetOpener(MenuItemWettfahrtKopieren, [this] {
@@ -112,12 +108,7 @@ void TZRGMain::BindWindowOpeners()
         w->proc_AssignToID(QString());
         w->BitBtnUebernehmenYardstick->setVisible(false);
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
-        SetFormFontSize(w, FormFontSize(this));
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->setWindowModality(Qt::ApplicationModal);
-        w->show();
-        w->raise();
-        w->activateWindow();
+        ShowModalTool(w, FormFontSize(this));
     });
     SetOpener(MenuItemGPSBerechnung, [this] {
         TZRGGPSBerechnung* w = FindOrCreateForm(ZRGGPSBerechnung, *m_racefile);
