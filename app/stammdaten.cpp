@@ -202,6 +202,44 @@ void TStammdaten::SetPointSystem(const QString& name)
     Set(Wertungssystem, 0, 0, name.isEmpty() ? PointSystemNames().first() : name);
 }
 
+TStammdatenFollowUp TStammdaten::Change(TStammdatenField field, const TStammdatenValue& value,
+                                        bool yardstickOesvTicked)
+{
+    TStammdatenFollowUp next;
+    switch (field) {
+    case TStammdatenField::DateFormat:
+        Set(DateFormat, 0, 0, value.text);
+        next.dayFormat = true;
+        break;
+    case TStammdatenField::PointSystem:
+        SetPointSystem(value.number < 0 ? QString() : value.text);
+        break;
+    case TStammdatenField::RegattaType:
+        SetRegattaType(value.number);
+        next.regattaTypeRule = true;
+        break;
+    case TStammdatenField::RaceCount:
+        SetRaceCount(value.number);
+        break;
+    case TStammdatenField::Gruppen:
+        next.gruppenBackOn = !SetGruppen(value.on);
+        next.gruppenRule = true;
+        break;
+    case TStammdatenField::Yardstick:
+        if (value.on)
+            next.untickYardstickOesv = !CheckYSZ(yardstickOesvTicked);
+        SetYardstick(value.on);
+        break;
+    case TStammdatenField::YardstickOesv:
+        SetYardstickOesv(value.on);
+        break;
+    case TStammdatenField::BAZ:
+        SetSwitch(BAZ, 0, 0, false);
+        break;
+    }
+    return next;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Which handicap switches the window offers
 

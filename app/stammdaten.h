@@ -104,6 +104,26 @@ struct TSwitchRule {
 };
 using THandicapSwitchRules = std::array<TSwitchRule, HandicapSwitchCount>;
 
+// The fields of the master-data window whose change does more than write a text or switch of its own.
+enum class TStammdatenField { DateFormat, PointSystem, RegattaType, RaceCount, Gruppen, Yardstick, YardstickOesv, BAZ };
+
+// A field's new value as the window shows it: a list's text and index (-1: nothing chosen), the race
+// count, or a switch's tick.
+struct TStammdatenValue {
+    QString text;
+    int number = 0;
+    bool on = false;
+};
+
+// What the window does after such a change, besides telling the main window.
+struct TStammdatenFollowUp {
+    bool dayFormat = false;           // the day fields show the stored days in the new format
+    bool regattaTypeRule = false;     // RegattaTypeRule applied as the user's change
+    bool gruppenRule = false;         // GruppenRule applied as the user's change
+    bool gruppenBackOn = false;       // "Gruppen / Klassen" ticked again: switching it off was refused
+    bool untickYardstickOesv = false; // "Yardstick ÖSV" unticked as the user's change
+};
+
 class TStammdaten {
 public:
     explicit TStammdaten(TData_RaceFile& raceFile) : m_raceFile(raceFile) {}
@@ -144,6 +164,10 @@ public:
     // shown unticked without.
     static THandicapSwitchRules ActivationRule(bool gruppenTicked);
     void SetPointSystem(const QString& name);
+
+    // Writes a changed field of the window; `yardstickOesvTicked` is how "Yardstick ÖSV" shows when
+    // "Yardstick" is ticked.
+    TStammdatenFollowUp Change(TStammdatenField field, const TStammdatenValue& value, bool yardstickOesvTicked = false);
 
     TData_RaceFile& raceFile() const { return m_raceFile; }
 

@@ -28,6 +28,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace StammdatenKeys;
 
@@ -662,38 +663,42 @@ void TZRGStammdaten::GlobalChange(QObject* sender)
         }
     }
 
-    if (sender == ComboDateFormat) {
-        s.Set(DateFormat, 0, 0, ComboDateFormat->currentText());
+    // The controls whose change the master data's own rule writes; Catstick and the hidden handicap
+    // switches have no key.
+    const std::pair<QObject*, TStammdatenField> fields[] = {
+        {ComboDateFormat, TStammdatenField::DateFormat}, {ComboWertungssystem, TStammdatenField::PointSystem},
+        {ComboZRGTyp, TStammdatenField::RegattaType},    {SpinWettfahrten, TStammdatenField::RaceCount},
+        {CheckGruppen, TStammdatenField::Gruppen},       {CheckYardstick, TStammdatenField::Yardstick},
+        {CheckYardstickOesv, TStammdatenField::YardstickOesv}, {CheckBAZ, TStammdatenField::BAZ}};
+    const auto found = std::find_if(std::begin(fields), std::end(fields),
+                                    [sender](const auto& entry) { return entry.first == sender; });
+    if (found == std::end(fields))
+        return;
+    TStammdatenValue value;
+    if (auto* combo = qobject_cast<QComboBox*>(sender)) {
+        value.text = combo->currentText();
+        value.number = combo->currentIndex();
+    } else if (auto* spin = qobject_cast<QSpinBox*>(sender)) {
+        value.number = spin->value();
+    } else if (auto* box = qobject_cast<QCheckBox*>(sender)) {
+        value.on = box->isChecked();
+    }
+
+    const TStammdatenFollowUp next = s.Change(found->second, value, CheckYardstickOesv->isChecked());
+    if (next.dayFormat) {
         for (TRegattaDayEdit* day : {DateErsterTag, DateLetzterTag}) {
             day->SetDateFormat(ComboDateFormat->currentText());
             day->SetStoredText(s.Get(Ueberschrift, day == DateErsterTag ? 1 : 2, 0));
         }
-    } else if (sender == ComboWertungssystem) {
-        s.SetPointSystem(ComboWertungssystem->currentIndex() < 0 ? QString() : ComboWertungssystem->currentText());
-    } else if (sender == ComboZRGTyp) {
-        s.SetRegattaType(ComboZRGTyp->currentIndex());
-        ApplyRegattaTypeRule(true);
-    } else if (sender == SpinWettfahrten) {
-        s.SetRaceCount(SpinWettfahrten->value());
-    } else if (sender == CheckGruppen) {
-        if (!s.SetGruppen(CheckGruppen->isChecked()))
-            CheckGruppen->setChecked(true);
-        ApplyGruppenRule(true);
-    } else if (sender == CheckYardstick) {
-        if (CheckYardstick->isChecked()) {
-            if (!s.CheckYSZ(CheckYardstickOesv->isChecked()))
-                SetCheckedByRule(CheckYardstickOesv, false, true);
-            s.SetYardstick(true);
-        } else {
-            s.SetYardstick(false);
-        }
-    } else if (sender == CheckYardstickOesv) {
-        s.SetYardstickOesv(CheckYardstickOesv->isChecked());
-    } else if (sender == CheckBAZ) {
-        s.SetSwitch(BAZ, 0, 0, false);
-    } else {
-        return; // Catstick and the hidden handicap switches have no key
     }
+    if (next.gruppenBackOn)
+        CheckGruppen->setChecked(true);
+    if (next.regattaTypeRule)
+        ApplyRegattaTypeRule(true);
+    if (next.gruppenRule)
+        ApplyGruppenRule(true);
+    if (next.untickYardstickOesv)
+        SetCheckedByRule(CheckYardstickOesv, false, true);
     Q_EMIT masterDataChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "core/certificates.h"
 
 #include <QLocale>
+#include <algorithm>
 
 QString CleanIrcSearchText(const QString& text)
 {
@@ -12,6 +13,18 @@ QString CleanIrcSearchText(const QString& text)
     return cleaned;
 }
 
+bool IrcSearchListsAll(const TIrcSearchCriteria& criteria)
+{
+    return criteria.showAll
+           || (CleanIrcSearchText(criteria.certNo).isEmpty() && CleanIrcSearchText(criteria.sailNo).isEmpty()
+               && CleanIrcSearchText(criteria.boatName).isEmpty());
+}
+
+int IrcSearchProgressEnd(const TIrcSearchCriteria& criteria, qsizetype lineCount)
+{
+    return int(std::max<qsizetype>(0, IrcSearchListsAll(criteria) ? lineCount - 1 : 3 * lineCount - 3));
+}
+
 QList<int> SearchIrcLines(const QStringList& lines, const TIrcSearchCriteria& criteria,
                           const std::function<void()>& step)
 {
@@ -19,7 +32,7 @@ QList<int> SearchIrcLines(const QStringList& lines, const TIrcSearchCriteria& cr
     const QString sailNo = CleanIrcSearchText(criteria.sailNo);
     const QString boatName = CleanIrcSearchText(criteria.boatName);
     QList<int> found;
-    if (criteria.showAll || (certNo.isEmpty() && sailNo.isEmpty() && boatName.isEmpty())) {
+    if (IrcSearchListsAll(criteria)) {
         for (int i = 0; i < lines.size(); ++i) {
             found.append(i);
             if (step)

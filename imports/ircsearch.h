@@ -18,8 +18,14 @@ struct TIrcSearchCriteria {
     bool showAll = false;
 };
 
-// The indexes of the matching lines in the order they are listed. With showAll, or with all three texts
-// empty after cleaning, every line. Otherwise three passes over the lines: equal certificate numbers
+// With showAll, or with all three texts empty after cleaning, the search lists every line.
+bool IrcSearchListsAll(const TIrcSearchCriteria& criteria);
+// The end of the progress bar's range for a search over `lineCount` lines: one step short of the calls of
+// `step`, one per line when every line is listed, three otherwise; never below 0.
+int IrcSearchProgressEnd(const TIrcSearchCriteria& criteria, qsizetype lineCount);
+
+// The indexes of the matching lines in the order they are listed. When IrcSearchListsAll, every line.
+// Otherwise three passes over the lines: equal certificate numbers
 // first, then equal sail numbers, then sail numbers or boat names that contain the searched text; a line
 // is listed once, in the first pass it matches. `step` (may be empty) is called once per line and pass.
 QList<int> SearchIrcLines(const QStringList& lines, const TIrcSearchCriteria& criteria,

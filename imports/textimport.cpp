@@ -266,6 +266,15 @@ void AssignHeaderNames(TTextImportGrid& grid, const QStringList& names)
         header.append(names[c]);
 }
 
+QStringList TickedColumnNames(const QList<TColumnChoice>& choices)
+{
+    QStringList names;
+    for (const TColumnChoice& choice : choices.mid(0, TextImportColumnCount))
+        if (choice.ticked)
+            names.append(choice.name);
+    return names;
+}
+
 QString HeaderName(const TTextImportGrid& grid, int column)
 {
     if (grid.rows.isEmpty() || column < 0 || column >= grid.rows[0].fields.size())

@@ -48,6 +48,9 @@ QList<TColumnChoice> BuildColumnChoices(const IniDocument& ini);
 // "IMPTXT" + position + "I" with the name. Gives the header names: the ticked names in list order.
 QStringList StoreColumnChoices(IniDocument& ini, const TTextImportSettings& settings,
                                const QList<TColumnChoice>& choices);
+// The names the header row takes: the ticked names of list positions 0 to 54, in list order (empty: no
+// column is chosen for the import).
+QStringList TickedColumnNames(const QList<TColumnChoice>& choices);
 
 // The import grid: row 0 is the header row (its cells name the columns), every further row one record.
 struct TTextImportGrid {

@@ -3,6 +3,7 @@
 #include "core/texthelpers.h"
 
 #include <QLocale>
+#include <algorithm>
 
 const QStringList& YardstickFieldNames()
 {
@@ -183,6 +184,21 @@ QString YardstickRecordField(const QString& text)
 QString YardstickFederationRecord(const QString& keyword, const QString& boatClass, const QString& number)
 {
     return YardstickRecordField(keyword) + u';' + YardstickRecordField(boatClass) + u';' + YardstickRecordField(number);
+}
+
+QString YardstickFederationNumber(const TYardstickDownloadItem& item, bool deepWater)
+{
+    return QString::number(deepWater ? item.YS_Tiefwasser : item.YS_NeusiedlerSee);
+}
+
+QStringList YardstickFederationRecords(const QString& keyword, const QList<TYardstickDownloadItem>& items,
+                                       bool deepWater, int startRow)
+{
+    QStringList records;
+    for (int i = std::max(startRow - 1, 0); i < items.size(); ++i)
+        records.append(
+            YardstickFederationRecord(keyword, items[i].YS_Klasse, YardstickFederationNumber(items[i], deepWater)));
+    return records;
 }
 
 QString YardstickFederationKeyword(const QString& listName, const QString& date)

@@ -70,6 +70,18 @@ QString YardstickImportRecord(const QString& keyword, const std::array<QString, 
 QString YardstickRecordField(const QString& text);
 // The record of one class of a federation list: "«keyword»;«class»;«number»", no ";" at the end.
 QString YardstickFederationRecord(const QString& keyword, const QString& boatClass, const QString& number);
+// One class of the federation's yardstick list.
+struct TYardstickDownloadItem {
+    QString YS_Klasse;
+    int YS_Tiefwasser = 0;
+    int YS_NeusiedlerSee = 0;
+};
+// A class's number on the water chosen: deep water, else Lake Neusiedl.
+QString YardstickFederationNumber(const TYardstickDownloadItem& item, bool deepWater);
+// The records of a downloaded federation list. The list shows as grid rows 1 and on below a heading row;
+// the records start at row `startRow` ("Datenimport ab Zeile:").
+QStringList YardstickFederationRecords(const QString& keyword, const QList<TYardstickDownloadItem>& items,
+                                       bool deepWater, int startRow);
 // The keyword of a federation list downloaded on `date` (the user's short date format):
 // "ÖSV-«list»(«date»)".
 QString YardstickFederationKeyword(const QString& listName, const QString& date);

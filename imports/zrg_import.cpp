@@ -439,13 +439,8 @@ void TZRGImport::EditTexterkennungClick()
             if (m_grid.truncated)
                 m_rf.ui().ErrorBox(TextImportTexte::ZuVieleSpalten);
             // The names stay on their columns when the file is read again.
-            if (CheckBoxSpaletenueberschrift->isChecked()) {
-                QStringList names;
-                for (const TColumnChoice& choice : ColumnChoices().mid(0, TextImportColumnCount))
-                    if (choice.ticked)
-                        names.append(choice.name);
-                AssignHeaderNames(m_grid, names);
-            }
+            if (CheckBoxSpaletenueberschrift->isChecked())
+                AssignHeaderNames(m_grid, TickedColumnNames(ColumnChoices()));
         }
     }
     ShowGrid();
@@ -516,10 +511,7 @@ bool TZRGImport::BitBtnImportTextClick()
 {
     if (m_grid.rows.isEmpty())
         return true;
-    bool anyTicked = false;
-    for (const TColumnChoice& choice : ColumnChoices().mid(0, TextImportColumnCount))
-        anyTicked = anyTicked || choice.ticked;
-    if (!anyTicked) {
+    if (TickedColumnNames(ColumnChoices()).isEmpty()) {
         m_rf.ui().InfoBox(TextImportTexte::KeineSpalten);
         if (!CheckBoxSpaletenueberschrift->isChecked()) {
             CheckBoxSpaletenueberschrift->setChecked(true);

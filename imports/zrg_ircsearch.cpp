@@ -159,12 +159,7 @@ void TZRGIRCSearch::Search()
         m_rf.ui().ErrorBox(QStringLiteral("File not found: ") + fileName);
     } else {
         TIrcSearchCriteria criteria{EditCertno->text(), EditSailno->text(), EditBoatname->text(), ShowAll};
-        const bool everything = ShowAll
-                                || (CleanIrcSearchText(criteria.certNo).isEmpty()
-                                    && CleanIrcSearchText(criteria.sailNo).isEmpty()
-                                    && CleanIrcSearchText(criteria.boatName).isEmpty());
-        const qsizetype lines = StringList.size();
-        ProgressBar->setRange(0, int(std::max<qsizetype>(0, everything ? lines - 1 : 3 * lines - 3)));
+        ProgressBar->setRange(0, IrcSearchProgressEnd(criteria, StringList.size()));
         ProgressBar->setValue(0);
         ProgressBar->show();
         int progress = 0;

@@ -680,17 +680,12 @@ void TZRGYardstick::FederationListArrived(int code, const QList<TYardstickDownlo
     StringGridImport->clear();
     StringGridImport->setColumnCount(3);
     StringGridImport->setRowCount(int(items.size()) + 1);
-    QStringList records;
-    // Row 0 is the heading row; the import starts at "Datenimport ab Zeile:".
     for (int i = 0; i < items.size(); ++i) {
-        const QString number =
-            QString::number(deepWater ? items[i].YS_Tiefwasser : items[i].YS_NeusiedlerSee);
         StringGridImport->setItem(i + 1, 0, new QTableWidgetItem(keyword));
         StringGridImport->setItem(i + 1, 1, new QTableWidgetItem(items[i].YS_Klasse));
-        StringGridImport->setItem(i + 1, 2, new QTableWidgetItem(number));
-        if (i + 1 >= SpinEditImport->value())
-            records.append(YardstickFederationRecord(keyword, items[i].YS_Klasse, number));
+        StringGridImport->setItem(i + 1, 2, new QTableWidgetItem(YardstickFederationNumber(items[i], deepWater)));
     }
+    const QStringList records = YardstickFederationRecords(keyword, items, deepWater, SpinEditImport->value());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     AppendRecords(records);
 }

@@ -5,6 +5,7 @@
 // yardsticktable.h; this file holds the layout and the handlers. The window writes nothing into the race
 // file; it reads the federation login from it.
 
+#include "imports/yardsticktable.h"
 #include "online/oesvwebservice.h"
 
 #include <QDialog>
@@ -27,13 +28,6 @@ class QToolButton;
 class QWidget;
 class TData_RaceFile;
 class TYardstickTable;
-
-// One class of the federation's yardstick list.
-struct TYardstickDownloadItem {
-    QString YS_Klasse;
-    int YS_Tiefwasser = 0;
-    int YS_NeusiedlerSee = 0;
-};
 
 using TYardstickDownloadDone = std::function<void(int code, const QList<TYardstickDownloadItem>& items)>;
 using TYardstickRequest =

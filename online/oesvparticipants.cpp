@@ -1,5 +1,6 @@
 #include "online/oesvparticipants.h"
 
+#include "core/meldeliste.h"
 #include "core/racefile.h"
 
 #include <QLocale>
@@ -47,4 +48,17 @@ QString ParticipantWithoutNumberLine(const TParticipantColumn& entry)
 QString ParticipantComparedLine(const TParticipantColumn& entry)
 {
     return entry.Name + QStringLiteral(", ") + entry.Vorname;
+}
+
+TComparisonStep NextComparisonStep(TData_RaceFile& raceFile, const TData_Meldeliste& list, int index)
+{
+    TComparisonStep step;
+    for (step.index = index; step.index < list.anzahl(); ++step.index) {
+        step.shown = EntryParticipantColumn(raceFile, list.id(step.index));
+        step.number = ParticipantMemberNumber(step.shown->OeSVID);
+        if (step.number != 0)
+            return step;
+        step.passedLines.append(ParticipantWithoutNumberLine(*step.shown));
+    }
+    return step;
 }

@@ -8,7 +8,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
+class TData_Meldeliste;
 class TData_RaceFile;
 
 // One column of the comparison grid, in the order of its row labels.
@@ -32,3 +34,15 @@ qint64 ParticipantMemberNumber(const QString& cell);
 // that was looked up.
 QString ParticipantWithoutNumberLine(const TParticipantColumn& entry);
 QString ParticipantComparedLine(const TParticipantColumn& entry);
+
+// One step of the comparison, from entry `index` of `list` on: the entries without a member number are
+// passed with their participant-list lines; the next one with a number is the one to look up. `index`
+// is the list's count when none is left. `shown` is the entry the grid's "alte Daten" show at the end of
+// the step (none when the step reached no entry).
+struct TComparisonStep {
+    int index = 0;
+    qint64 number = 0;
+    std::optional<TParticipantColumn> shown;
+    QStringList passedLines;
+};
+TComparisonStep NextComparisonStep(TData_RaceFile& raceFile, const TData_Meldeliste& list, int index);

@@ -9,6 +9,7 @@
 #include "online/oesvcalendar.h"
 #include "online/oesvconnector.h"
 #include "online/oesvparticipants.h"
+#include "online/oesvsending.h"
 #include "online/transferwatch.h"
 #include "online/zrg_oesvsuchemitglied.h"
 
@@ -566,8 +567,7 @@ void TZRGOeSV::SpeedButtonRegattaUebernehmenClick()
 void TZRGOeSV::BitBtnsendenClick()
 {
     if (RH_NULL) {
-        Message(QStringLiteral("ACHTUNG: Datei enthält keine OeSV Regattanummer!\nDas senden der Datei ist nicht "
-                               "möglich!\n(OeSV Regatta in den Stammdaten auswählen)"));
+        Message(SendWithoutRegattaNumberMessage());
         BitBtnsenden->hide();
         return;
     }
@@ -579,7 +579,7 @@ void TZRGOeSV::BitBtnsendenClick()
         bool ok = false;
         const QString text = ReadTextFile(path, ok);
         if (path.isEmpty() || !ok) {
-            guard->Message(QStringLiteral("Fehler: xml-Datei (") + path + QStringLiteral(") existiert nicht!"));
+            guard->Message(SendFileMissingMessage(path));
             return;
         }
         setOeSVCredentials(guard->OeSVUser, guard->OeSVPW);
@@ -593,16 +593,12 @@ void TZRGOeSV::BitBtnsendenClick()
                 guard->BitBtnsenden->setEnabled(true);
                 guard->NoteCancelled();
             } else if (code == OeSVDone) {
-                guard->Message(QStringLiteral("xml-Datei:\n(") + path + QStringLiteral(") an den OeSV gesendet!\n (Returncode:") +
-                               QString::number(code) + u')');
+                guard->Message(SendAnswerMessage(path, code, errorText));
                 // A file is sent once per opening.
                 guard->BitBtnsenden->hide();
             } else {
                 guard->BitBtnsenden->setEnabled(true);
-                guard->Message(QStringLiteral("xml-Datei:\n(") + path +
-                               QStringLiteral(") wurde vom OeSV nicht angenommen!\n (Returncode:") +
-                               QString::number(code) + (errorText.isEmpty() ? QString() : QStringLiteral(", ") + errorText) +
-                               u')');
+                guard->Message(SendAnswerMessage(path, code, errorText));
             }
         }));
     });
@@ -658,35 +654,35 @@ void TZRGOeSV::SetComparisonColumn(int column, const QStringList& cells)
 
 void TZRGOeSV::CompareFrom(int index)
 {
-    for (; index < Meldeliste.anzahl(); ++index) {
-        const TParticipantColumn entry = EntryParticipantColumn(m_rf, Meldeliste.id(index));
-        SetComparisonColumn(0, entry.Cells());
+    const TComparisonStep step = NextComparisonStep(m_rf, Meldeliste, index);
+    if (step.shown) {
+        SetComparisonColumn(0, step.shown->Cells());
         // The federation's column always belongs to the entry beside it, never to an earlier one.
         SetComparisonColumn(2, {});
-        const qint64 number = ParticipantMemberNumber(entry.OeSVID);
-        if (number == 0) {
-            MemoTeilnehmer->appendPlainText(ParticipantWithoutNumberLine(entry));
-            continue;
-        }
-        ++m_busy;
-        QPointer<TZRGOeSV> guard(this);
-        Follow(getOeSVConnector()->requestPerson(
-            number, entry.Name, [guard, index, entry](const TOeSVReply<Coesv_MitgliedListe>& reply) {
-                if (!guard)
-                    return;
-                --guard->m_busy;
-                if (reply.code == OeSVCancelled) {
-                    // The entries after this one stay uncompared.
-                    guard->SpeedButtonStart->setEnabled(true);
-                    guard->NoteCancelled();
-                    return;
-                }
-                if (reply.code == OeSVDone && reply.list.first())
-                    guard->SetComparisonColumn(2, MemberParticipantColumn(*reply.list.first()).Cells());
-                guard->MemoTeilnehmer->appendPlainText(ParticipantComparedLine(entry));
-                guard->CompareFrom(index + 1);
-            }));
+    }
+    for (const QString& line : step.passedLines)
+        MemoTeilnehmer->appendPlainText(line);
+    if (step.index >= Meldeliste.anzahl()) {
+        SpeedButtonStart->setEnabled(true);
         return;
     }
-    SpeedButtonStart->setEnabled(true);
+    ++m_busy;
+    QPointer<TZRGOeSV> guard(this);
+    Follow(getOeSVConnector()->requestPerson(
+        step.number, step.shown->Name,
+        [guard, index = step.index, entry = *step.shown](const TOeSVReply<Coesv_MitgliedListe>& reply) {
+            if (!guard)
+                return;
+            --guard->m_busy;
+            if (reply.code == OeSVCancelled) {
+                // The entries after this one stay uncompared.
+                guard->SpeedButtonStart->setEnabled(true);
+                guard->NoteCancelled();
+                return;
+            }
+            if (reply.code == OeSVDone && reply.list.first())
+                guard->SetComparisonColumn(2, MemberParticipantColumn(*reply.list.first()).Cells());
+            guard->MemoTeilnehmer->appendPlainText(ParticipantComparedLine(entry));
+            guard->CompareFrom(index + 1);
+        }));
 }

@@ -4,6 +4,7 @@
 #include "gui/transferprogress.h"
 #include "gui/zrgsettings.h"
 #include "online/oesvconnector.h"
+#include "online/oesvmembersearch.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,17 +22,7 @@ namespace {
 
 const QString kMsgLeer = QStringLiteral("Vorname und Name dürfen nicht leer sein!");
 const QString kMsgAccount = QStringLiteral("OeSV Account ungültig. Bitte melde dich bei %1!");
-const QString kZuKurz = QStringLiteral("Suchtext zu kurz, min. 3 Zeichen!");
-const QString kZugriff = QStringLiteral("Fehler beim Zugriff auf die OeSV DB! (%1)");
-const QString kUnerreichbar = QStringLiteral("OeSV DB nicht erreichbar! (%1)");
-const QString kGefunden = QStringLiteral("OeSV Datensatz gefunden!");
-const QString kNichtGefunden = QStringLiteral("OeSV Datensatz nicht gefunden!");
 const QString kLizenzenVorgabe = QStringLiteral("-> kommt noch :-)");
-
-QString ShortDate(const QDate& date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-}
 
 QLineEdit* Field(const QString& label, const QString& name, QGridLayout* grid, int column, QWidget* parent)
 {
@@ -234,16 +225,14 @@ void TZRGoesvsuchemitglied::Search()
             d.SetSearching(false);
             if (reply.code == OeSVCancelled)
                 return;
+            const TMemberSearchLine line = MemberSearchResultLine(reply.code, int(reply.list.size()));
             if (reply.code != OeSVDone) {
                 d.PanelSuchErg->hide();
-                d.ShowResultLine(reply.code == OeSVParametersRefused ? kZuKurz
-                                 : reply.code == OeSVUnreachable     ? kUnerreichbar.arg(reply.code)
-                                                                     : kZugriff.arg(reply.code),
-                                 false);
+                d.ShowResultLine(line.text, line.good);
                 return;
             }
             if (reply.list.isEmpty()) {
-                d.ShowResultLine(kNichtGefunden, false);
+                d.ShowResultLine(line.text, line.good);
                 d.BitBtnOK->hide();
                 d.PanelSuchErg->hide();
                 return;
@@ -254,9 +243,7 @@ void TZRGoesvsuchemitglied::Search()
                 d.StringGridOeSV->setRowCount(reply.list.size());
                 int row = 0;
                 for (const Coesv_MitgliedDO& m : reply.list) {
-                    const QStringList cells = {QString::number(row + 1), QString::number(m.AD_AdrID), m.AD_Vorname,
-                                               m.AD_Nachname, m.ADYC_YCKBez, ShortDate(m.AD_Geburtsd), m.AD_Anrede,
-                                               QString()};
+                    const QStringList cells = MemberSearchRow(row, m);
                     for (int c = 0; c < cells.size(); ++c)
                         d.StringGridOeSV->setItem(row, c, new QTableWidgetItem(cells.at(c)));
                     ++row;
@@ -264,7 +251,7 @@ void TZRGoesvsuchemitglied::Search()
                 d.StringGridOeSV->clearSelection();
                 d.StringGridOeSV->setCurrentCell(-1, -1);
             }
-            d.ShowResultLine(kGefunden, true);
+            d.ShowResultLine(line.text, line.good);
             d.PanelSuchErg->show();
             d.BitBtnOK->show();
             // Taking over needs a chosen member.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -112,6 +113,65 @@ TEST(HandicapSwitchActivationRule, WithoutGroupsTheGroupSystemsAreHiddenAndShown
         EXPECT_EQ(on[i].ticked, std::nullopt);
     }
     EXPECT_EQ(off[static_cast<int>(S::Yardstick)].visible, std::nullopt);
+}
+
+// A changed field writes its key and tells the window what else follows.
+TEST_F(HandicapSwitchRuleTest, AChangedFieldWritesItsKeyAndNamesWhatFollows)
+{
+    using F = TStammdatenField;
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> stored;
+        bool groupsExist;
+        F field;
+        TStammdatenValue value;
+        bool oesvTicked;
+        const char* key;
+        int idx1, idx2;
+        const char* written;
+        TStammdatenFollowUp next;
+    } cases[] = {
+        {"date format", {}, false, F::DateFormat, {QStringLiteral("dd.mm.yyyy"), 1, false}, false, "DateFormat", 0, 0,
+         "dd.mm.yyyy", {.dayFormat = true}},
+        {"point system chosen", {}, false, F::PointSystem, {PointSystemNames()[2], 2, false}, false, "wertungssystem",
+         0, 0, nullptr, {}},
+        {"point system none chosen", {{"wertungssystem", "eigen"}}, false, F::PointSystem,
+         {QStringLiteral("eigen"), -1, false}, false, "wertungssystem", 0, 0, nullptr, {}},
+        {"regatta type", {}, false, F::RegattaType, {QString(), 1, false}, false, "Zentral_ZRGTyp", 0, 0, "Klasse",
+         {.regattaTypeRule = true}},
+        {"race count", {}, false, F::RaceCount, {QString(), 3, false}, false, "anzahl_wettfahrten", 0, 0, "3", {}},
+        {"groups off", {{"Zentral_Gruppen", "Y"}}, false, F::Gruppen, {QString(), 0, false}, false,
+         "Zentral_Gruppen", 0, 0, "N", {.gruppenRule = true}},
+        {"groups off refused", {{"Zentral_Gruppen", "Y"}}, true, F::Gruppen, {QString(), 0, false}, false,
+         "Zentral_Gruppen", 0, 0, "Y", {.gruppenRule = true, .gruppenBackOn = true}},
+        {"yardstick without login", {}, false, F::Yardstick, {QString(), 0, true}, true, "Zentral_YSZFunktionen", 0,
+         0, "Y", {.untickYardstickOesv = true}},
+        {"yardstick with login", {{"OeSV_Account", "user"}, {"OeSV_PW", "pw"}}, false, F::Yardstick,
+         {QString(), 0, true}, true, "Zentral_YSZFunktionen", 0, 0, "Y", {}},
+        {"yardstick off", {{"Zentral_YSZFunktionen", "Y"}}, false, F::Yardstick, {QString(), 0, false}, false,
+         "Zentral_YSZFunktionen", 0, 0, "N", {}},
+        {"federation yardstick without login", {}, false, F::YardstickOesv, {QString(), 0, true}, true,
+         "Zentral_YSZFunktionen", 0, 1, "N", {}},
+        {"B.A.Z. is written off", {{"Zentral_BAZFunktionen", "Y"}}, false, F::BAZ, {QString(), 0, true}, false,
+         "Zentral_BAZFunktionen", 0, 0, "N", {}},
+    };
+    for (const auto& c : cases) {
+        TStammdaten& s = Open({});
+        for (const auto& [key, value] : c.stored)
+            rf->Setkey("STAMMDATEN", key, 0, 0, value);
+        if (c.groupsExist)
+            rf->MemIniFile.WriteString(QStringLiteral("G 1"), QStringLiteral("Name"), QStringLiteral("Laser"));
+        const TStammdatenFollowUp next = s.Change(c.field, c.value, c.oesvTicked);
+        const QString expected = c.written ? QString::fromUtf8(c.written)
+                                 : c.value.number < 0 ? PointSystemNames().first()
+                                                      : c.value.text;
+        EXPECT_EQ(rf->Getkey("STAMMDATEN", c.key, c.idx1, c.idx2), expected) << c.name;
+        EXPECT_EQ(next.dayFormat, c.next.dayFormat) << c.name;
+        EXPECT_EQ(next.regattaTypeRule, c.next.regattaTypeRule) << c.name;
+        EXPECT_EQ(next.gruppenRule, c.next.gruppenRule) << c.name;
+        EXPECT_EQ(next.gruppenBackOn, c.next.gruppenBackOn) << c.name;
+        EXPECT_EQ(next.untickYardstickOesv, c.next.untickYardstickOesv) << c.name;
+    }
 }
 
 } // namespace

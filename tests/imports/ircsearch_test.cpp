@@ -59,6 +59,28 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"nothing found", {"999", "", "", false}, {}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+TEST(IrcSearchListsAll, WithSearchAllOrNoTextLeftAfterCleaningAndTheProgressFollows)
+{
+    const struct {
+        TIrcSearchCriteria criteria;
+        bool all;
+        int progressEnd; // over 5 lines
+    } cases[] = {
+        {{"", "", "", false}, true, 4},
+        {{" - ", " ", "--", false}, true, 4},
+        {{"555", "", "", true}, true, 4},
+        {{"555", "", "", false}, false, 12},
+        {{"", "gbr", "", false}, false, 12},
+        {{"", "", "Blitz", false}, false, 12},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IrcSearchListsAll(c.criteria), c.all) << c.criteria.certNo.toStdString();
+        EXPECT_EQ(IrcSearchProgressEnd(c.criteria, 5), c.progressEnd) << c.criteria.certNo.toStdString();
+    }
+    EXPECT_EQ(IrcSearchProgressEnd({"555", "", "", false}, 0), 0);
+    EXPECT_EQ(IrcSearchProgressEnd({"", "", "", false}, 0), 0);
+}
+
 TEST(IrcSearchText, IsCleanedByCaseBlanksAndDashes)
 {
     EXPECT_EQ(CleanIrcSearchText(" gbr - 12 34 "), "GBR1234");

@@ -166,6 +166,19 @@ TEST(TextImportChoicesTest, StoredNamesComeFirstTickedAndEachUsesUpOneOccurrence
     EXPECT_EQ(vorname1, 2); // the table names it twice; the stored one used up one of them
 }
 
+TEST(TextImportChoicesTest, TheHeaderTakesTheTickedNamesOfTheFirstPositionsInListOrder)
+{
+    QList<TColumnChoice> choices{{"Segelnr", true}, {"Ort", false}, {"Nation", true}};
+    EXPECT_EQ(TickedColumnNames(choices), (QStringList{"Segelnr", "Nation"}));
+    EXPECT_TRUE(TickedColumnNames({{"Segelnr", false}}).isEmpty());
+    EXPECT_TRUE(TickedColumnNames({}).isEmpty());
+    // A name ticked beyond the 55 positions never names a column.
+    while (choices.size() < TextImportColumnCount)
+        choices.append({"Leer", false});
+    choices.append({"Bootsname", true});
+    EXPECT_EQ(TickedColumnNames(choices), (QStringList{"Segelnr", "Nation"}));
+}
+
 TEST(TextImportChoicesTest, StoringErasesTheSectionAndWritesTickedPositions)
 {
     IniDocument ini;

@@ -118,6 +118,25 @@ TEST(YardstickImport, RecordsKeepEveryFieldInItsPosition)
     EXPECT_EQ(YardstickField("kw;Laser;1130;", 4), "");
 }
 
+TEST(YardstickFederationList, RecordsTakeTheChosenWaterAndStartAtTheChosenRow)
+{
+    const QList<TYardstickDownloadItem> items{{"Pirat", 1180, 1200}, {"Laser", 1130, 1140}, {"Opti", 1500, 1510}};
+    const struct {
+        bool deepWater;
+        int startRow;
+        QStringList records;
+    } cases[] = {
+        {true, 1, {"ÖSV-YS;Pirat;1180", "ÖSV-YS;Laser;1130", "ÖSV-YS;Opti;1500"}},
+        {false, 1, {"ÖSV-YS;Pirat;1200", "ÖSV-YS;Laser;1140", "ÖSV-YS;Opti;1510"}},
+        {true, 0, {"ÖSV-YS;Pirat;1180", "ÖSV-YS;Laser;1130", "ÖSV-YS;Opti;1500"}}, // row 0 is the heading
+        {true, 3, {"ÖSV-YS;Opti;1500"}},
+        {true, 4, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(YardstickFederationRecords("ÖSV-YS", items, c.deepWater, c.startRow), c.records)
+            << c.deepWater << " " << c.startRow;
+}
+
 TEST(YardstickImport, ValuesWithSeparatorsOrLineBreaksStayInTheirOwnField)
 {
     struct Case {
