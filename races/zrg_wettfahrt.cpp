@@ -14,6 +14,7 @@
 #include "gui/supportcontact.h"
 #include "races/raceprotocoltabs.h"
 #include "races/raceresultcsv.h"
+#include "races/raceselector.h"
 #include "races/statusbuttons.h"
 #include "races/zrg_wettf_korrektur.h"
 #include "races/zrg_wettfahrtdefinition.h"
@@ -45,7 +46,6 @@ using namespace racewindow;
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 const QString kSettingsSection = QStringLiteral("Wettfahrt");
 const QString kSettingSort = QStringLiteral("Sort");
 const QString kSettingWf = QStringLiteral("Wf");
@@ -418,16 +418,7 @@ int TZRGWettfahrt::Wettfahrt() const
 
 void TZRGWettfahrt::FillRaceSelector()
 {
-    QStringList items;
-    for (int race = 1; race <= m_rf.AnzWf(); ++race) {
-        QString item = u'(' + QString::number(race) + QStringLiteral(") ")
-                       + m_rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), race, 0);
-        const QString shortName = m_rf.Getkey(kStamm, QStringLiteral("wettfahrtgruppenkennzeichen"), race, 0);
-        if (!shortName.isEmpty())
-            item += QStringLiteral(" (") + shortName + u')';
-        items.append(item);
-    }
-    RefillKeepingChoice(ComboBoxWettfahrt, items, 0);
+    RefillKeepingChoice(ComboBoxWettfahrt, RaceSelectorItems(m_rf), 0);
     ComboBoxWettfahrt->setMaxVisibleItems(std::max(1, m_rf.AnzWf()));
 }
 
@@ -436,26 +427,17 @@ void TZRGWettfahrt::FormActivate()
     ApplyFontSize();
     m_rememberedOpenRow = m_rememberedResultRow = -1;
 
-    const bool classOnly = m_finishing.IsClassOnly();
-    const int raceSoFar = Wettfahrt();
-    if (classOnly || m_finishing.IsKangarooStart(raceSoFar)) {
-        for (QWidget* w : {static_cast<QWidget*>(CheckBoxPCZeit), static_cast<QWidget*>(SpeedButtonIMSCourseSpez),
-                           static_cast<QWidget*>(SpeedButtonORCSpez), static_cast<QWidget*>(SpeedButtonYSSpez)})
-            w->setVisible(false);
-    } else {
-        CheckBoxPCZeit->setVisible(true);
-        const auto on = [this](const QString& key, int idx2) { return m_rf.Getkey(kStamm, key, 0, idx2) == u"Y"; };
-        SpeedButtonIMSCourseSpez->setVisible(on(QStringLiteral("Zentral_IMSFunktionen"), 0));
-        SpeedButtonORCSpez->setVisible(on(QStringLiteral("Zentral_ORCFunktionen"), 0));
-        SpeedButtonYSSpez->setVisible(on(QStringLiteral("Zentral_YSZFunktionen"), 0)
-                                      || on(QStringLiteral("Zentral_YSZFunktionen"), 1));
-    }
+    const TRaceWindowButtons shown = RaceWindowButtons(m_rf, m_finishing, Wettfahrt());
+    CheckBoxPCZeit->setVisible(shown.pcTime);
+    SpeedButtonIMSCourseSpez->setVisible(shown.imsCourse);
+    SpeedButtonORCSpez->setVisible(shown.orcCourse);
+    SpeedButtonYSSpez->setVisible(shown.ysCourse);
     SpeedButtonIMSCourseSpez->setEnabled(bool(OpenIMSCourseSpez));
     SpeedButtonORCSpez->setEnabled(bool(OpenORCCourseSpez));
     SpeedButtonYSSpez->setEnabled(bool(OpenYSCourseSpez));
     SpeedButtonKOR->setEnabled(bool(OpenCorrectionDialog));
     SpeedButtonHelp->setEnabled(bool(ShowHelpPage));
-    BitBtnGruppen->setVisible(m_rf.Getkey(kStamm, QStringLiteral("Zentral_Gruppen"), 0, 0) == u"Y");
+    BitBtnGruppen->setVisible(shown.groups);
 
     Gruppenliste->GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
     TabSheetProtokoll->Gruppenliste.clear();
@@ -463,7 +445,7 @@ void TZRGWettfahrt::FormActivate()
         TabSheetProtokoll->Gruppenliste << Gruppenliste->id(i);
 
     for (QWidget* w : {SpeedButtonUhrPlus, SpeedButtonUhrReset, SpeedButtonUhrMinus})
-        w->setVisible(!classOnly);
+        w->setVisible(shown.clock);
 
     FillRaceSelector();
     const int stored = ZrgSettings().ReadInteger(kSettingsSection, kSettingWf, 0);
@@ -475,8 +457,8 @@ void TZRGWettfahrt::FormActivate()
     ComboBoxWettfahrtChange();
 
     PageControl->setCurrentWidget(TabSheetWettfahrt);
-    SpeedButtonPlus1->setVisible(!classOnly);
-    SpeedButtonMinus1->setVisible(!classOnly);
+    SpeedButtonPlus1->setVisible(shown.clock);
+    SpeedButtonMinus1->setVisible(shown.clock);
 }
 
 void TZRGWettfahrt::FormDeactivate()
