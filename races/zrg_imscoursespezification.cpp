@@ -35,16 +35,11 @@
 
 QPointer<TZRGIMSCourseSpez> ZRGIMSCourseSpez;
 
+using namespace IMSKeys;
+
 namespace {
 
 const QString kStamm = QStringLiteral("STAMMDATEN");
-const QString kHandicap = QStringLiteral("IMS-Handicap");
-const QString kMethod = QStringLiteral("IMS_Calculation_Method");
-const QString kWind = QStringLiteral("IMS_Spez_wind");
-const QString kWindRange = QStringLiteral("IMS-TriNum-Wind");
-const QString kScratchBoat = QStringLiteral("Scratch_Boat");
-const QString kCourseLength = QStringLiteral("IMS_Spez_Course_Length");
-const QString kLegCount = QStringLiteral("IMS_Spez_schenkelanzahl");
 const QString kNoClasses = QStringLiteral("No ORCint classes defined!");
 const QString kNoFunction = QStringLiteral("No copy-function choosen");
 const QString kDone = QStringLiteral("Done.");
@@ -402,16 +397,16 @@ void TZRGIMSCourseSpez::KurslaengeChange()
         const QSignalBlocker blocker(SpinEditTonne);
         SpinEditTonne->setValue(0);
     }
-    if (SpinEditSchenkelanzahl->value() == 0 && AcceptTypedNumber(Editkurslaenge, m_rf.ui()))
-        WriteKey(kCourseLength, SpinEditTonne->value(), Editkurslaenge->text());
+    if (KeepsTypedIMSCourseLength(SpinEditSchenkelanzahl->value()) && AcceptTypedNumber(Editkurslaenge, m_rf.ui()))
+        WriteIMSCourseLength(m_rf, GroupID(), Race(), CourseLengthMark(!SpinEditTonne->isHidden(), SpinEditTonne->value()),
+                             Editkurslaenge->text());
 }
 
 void TZRGIMSCourseSpez::SchenkelanzahlChange()
 {
     if (!CanWrite() || SpinEditSchenkelanzahl->text().isEmpty())
         return;
-    const int legs = SpinEditSchenkelanzahl->value() < 1 ? 0 : SpinEditSchenkelanzahl->value();
-    WriteKey(kLegCount, 0, QString::number(legs));
+    const int legs = WriteIMSLegCount(m_rf, GroupID(), Race(), SpinEditSchenkelanzahl->value());
     StringGridSchenkelDef->SetLegCount(legs);
     StringGridSchenkelDef->setEnabled(legs > 0);
 }
@@ -470,7 +465,7 @@ void TZRGIMSCourseSpez::LoadClick()
     StringGridSchenkelDef->setEnabled(course.legCount() > 0);
     // The engine reads as many legs as the count says, so the count goes with the loaded legs.
     if (CanWrite())
-        WriteKey(kLegCount, 0, QString::number(course.legCount()));
+        WriteIMSLegCount(m_rf, GroupID(), Race(), course.legCount());
     WriteGrid();
 }
 

@@ -192,7 +192,7 @@ void TZRGORCCourseSpez::GlobalChange(QWidget* control)
     else if (control == ComboBoxWindSpec)
         m_rf.Setkey(G, kWindRange, r, 0, ComboBoxWindSpec->currentText());
     else if (control == Editkurslaenge && AcceptTypedNumber(Editkurslaenge, m_rf.ui()))
-        m_rf.Setkey(G, kCourseLength, r, !SpinEditTonne->isHidden() ? SpinEditTonne->value() : 0,
+        m_rf.Setkey(G, kCourseLength, r, CourseLengthMark(!SpinEditTonne->isHidden(), SpinEditTonne->value()),
                     Editkurslaenge->text());
     UpdateFields();
 }
