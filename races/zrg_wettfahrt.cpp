@@ -10,12 +10,8 @@
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "races/correctedclock.h"
-#include "gui/filedialogs.h"
-#include "gui/supportcontact.h"
 #include "races/raceprotocoltabs.h"
-#include "races/raceresultcsv.h"
 #include "races/raceselector.h"
-#include "races/statusbuttons.h"
 #include "races/zrg_wettf_korrektur.h"
 #include "races/zrg_wettfahrtdefinition.h"
 
@@ -30,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
