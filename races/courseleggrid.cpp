@@ -1,5 +1,7 @@
 #include "races/courseleggrid.h"
 
+#include "core/coreui.h"
+#include "core/errors.h"
 #include "gui/windowhelpers.h"
 #include "races/editmasks.h"
 #include "races/gpscalculation.h"
@@ -215,4 +217,63 @@ void TCourseLegGrid::UpdateAllCells()
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < columnCount(); ++c)
             UpdateCell(r, c);
+}
+
+void CalculateGridGps(TCourseLegGrid& grid)
+{
+    TCourseDefinition course = grid.Course();
+    CalculateGps(course);
+    grid.SetCourse(course);
+}
+
+void CalculateGridLegs(TCourseLegGrid& grid)
+{
+    TCourseDefinition course = grid.Course();
+    CalculateLegs(course);
+    grid.SetCourse(course);
+}
+
+bool RotateGridCourse(TCourseLegGrid& grid, const TCourseInputQuery& ask, bool allDirections)
+{
+    int angle = 0;
+    if (!AskRotationAngle(ask, angle))
+        return false;
+    TCourseDefinition course = grid.Course();
+    RotateCourse(course, angle, allDirections);
+    grid.SetCourse(course);
+    return true;
+}
+
+bool ScaleGridCourse(TCourseLegGrid& grid, const TCourseInputQuery& ask)
+{
+    double factor = 0;
+    if (!AskScaleFactor(ask, factor))
+        return false;
+    TCourseDefinition course = grid.Course();
+    if (!ScaleCourse(course, factor))
+        return false;
+    grid.SetCourse(course);
+    return true;
+}
+
+void SaveGridCourse(const TCourseLegGrid& grid, TLegLayout layout, const QString& programFolder, CoreUi& ui)
+{
+    const QString fileName = ChooseCourseFileToSave(programFolder, ui);
+    if (fileName.isEmpty())
+        return;
+    try {
+        WriteCourseFile(fileName, grid.Course(), layout);
+    } catch (const EZrgError& e) {
+        ui.ErrorBox(e.message());
+    }
+}
+
+bool ReadCourseFileShowingFaults(const QString& fileName, TLegLayout layout, CoreUi& ui, TCourseDefinition& course)
+{
+    const TCourseFileReadResult result = ReadCourseFile(fileName, layout, course);
+    if (!result.error.isEmpty()) {
+        ui.ErrorBox(result.error);
+        return false;
+    }
+    return result.read;
 }

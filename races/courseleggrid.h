@@ -5,10 +5,13 @@
 // window also wind direction and current (6 columns, the extra cells of mark rows grey and locked).
 
 #include "races/coursedefinition.h"
+#include "races/gpscoursedialogs.h"
 #include "races/gpscoursefile.h"
 
 #include <QColor>
 #include <QTableWidget>
+
+class CoreUi;
 
 class TCourseLegGrid : public QTableWidget {
     Q_OBJECT
@@ -46,3 +49,15 @@ private:
     int m_legs = 0;
     bool m_filling = false;
 };
+
+// The leg commands the course windows share; each works on the course the grid shows.
+void CalculateGridGps(TCourseLegGrid& grid);
+void CalculateGridLegs(TCourseLegGrid& grid);
+// Asks the angle and turns the course; false when the user cancelled.
+bool RotateGridCourse(TCourseLegGrid& grid, const TCourseInputQuery& ask, bool allDirections);
+// Asks the factor and scales the leg lengths; false when cancelled or the course was left as it was.
+bool ScaleGridCourse(TCourseLegGrid& grid, const TCourseInputQuery& ask);
+// Asks the file and writes the grid's course there; a failure is shown.
+void SaveGridCourse(const TCourseLegGrid& grid, TLegLayout layout, const QString& programFolder, CoreUi& ui);
+// Reads a course file; false (a fault shown) when the file could not be read.
+bool ReadCourseFileShowingFaults(const QString& fileName, TLegLayout layout, CoreUi& ui, TCourseDefinition& course);

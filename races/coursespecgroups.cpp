@@ -47,3 +47,8 @@ bool ScoringAtMarks(TData_RaceFile& rf, int race)
 {
     return rf.Getkey(kStamm, QStringLiteral("Zentral_Tonnenwertung"), race, 0) == u"Y";
 }
+
+int CourseLengthMark(bool markShown, int mark)
+{
+    return markShown ? mark : 0;
+}

@@ -22,3 +22,6 @@ QList<TRaceItem> ReleasedRaceItems(TData_RaceFile& rf, const QString& groupID);
 int WettfahrtNummerAusEintrag(const QString& item);
 // STAMMDATEN "Zentral_Tonnenwertung" of the race is "Y".
 bool ScoringAtMarks(TData_RaceFile& rf, int race);
+
+// The mark a typed course length is stored under: mark 0 when no mark is shown (no scoring at marks).
+int CourseLengthMark(bool markShown, int mark);

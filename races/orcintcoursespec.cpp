@@ -5,15 +5,10 @@
 #include "races/gpscalculation.h"
 #include "races/gpscoursefile.h"
 
+using namespace IMSKeys;
+
 namespace {
 
-const QString kHandicap = QStringLiteral("IMS-Handicap");
-const QString kMethod = QStringLiteral("IMS_Calculation_Method");
-const QString kWind = QStringLiteral("IMS_Spez_wind");
-const QString kWindRange = QStringLiteral("IMS-TriNum-Wind");
-const QString kScratchBoat = QStringLiteral("Scratch_Boat");
-const QString kCourseLength = QStringLiteral("IMS_Spez_Course_Length");
-const QString kLegCount = QStringLiteral("IMS_Spez_schenkelanzahl");
 const QString kLaenge = QStringLiteral("IMS_Spez_schenkel_laenge");
 const QString kKursdir = QStringLiteral("IMS_Spez_schenkel_kursdir");
 const QString kWinddir = QStringLiteral("IMS_Spez_schenkel_winddir");
@@ -183,4 +178,26 @@ QString IMSOverviewLength(TData_RaceFile& rf, const QString& groupID, int race)
     if (handicap == IMSSpez::VariableCourse || handicap == IMSSpez::ConstructedCourse)
         return rf.Getkey(groupID, kLegCount, race, 0) + QStringLiteral(" legs");
     return rf.Getkey(groupID, kCourseLength, race, 0) + QStringLiteral(" n.m.");
+}
+
+int StoredIMSLegCount(int shown)
+{
+    return shown < 1 ? 0 : shown;
+}
+
+int WriteIMSLegCount(TData_RaceFile& rf, const QString& groupID, int race, int shown)
+{
+    const int legs = StoredIMSLegCount(shown);
+    rf.Setkey(groupID, kLegCount, race, 0, QString::number(legs));
+    return legs;
+}
+
+bool KeepsTypedIMSCourseLength(int legCount)
+{
+    return legCount == 0;
+}
+
+void WriteIMSCourseLength(TData_RaceFile& rf, const QString& groupID, int race, int mark, const QString& length)
+{
+    rf.Setkey(groupID, kCourseLength, race, mark, length);
 }

@@ -22,6 +22,25 @@ QStringList ShownHandicaps();
 QStringList WindSpeeds();
 } // namespace IMSSpez
 
+// The race file keys of a group's ORCint specification, per race (idx1); the course length per mark.
+namespace IMSKeys {
+inline const QString kHandicap = QStringLiteral("IMS-Handicap");
+inline const QString kMethod = QStringLiteral("IMS_Calculation_Method");
+inline const QString kWind = QStringLiteral("IMS_Spez_wind");
+inline const QString kWindRange = QStringLiteral("IMS-TriNum-Wind");
+inline const QString kScratchBoat = QStringLiteral("Scratch_Boat");
+inline const QString kCourseLength = QStringLiteral("IMS_Spez_Course_Length");
+inline const QString kLegCount = QStringLiteral("IMS_Spez_schenkelanzahl");
+} // namespace IMSKeys
+
+// A leg count below one is stored as 0 (no constructed course).
+int StoredIMSLegCount(int shown);
+// Stores the leg count (as StoredIMSLegCount gives it) and gives it back.
+int WriteIMSLegCount(TData_RaceFile& rf, const QString& groupID, int race, int shown);
+// A typed course length counts only for a course without legs: legs give their own length.
+bool KeepsTypedIMSCourseLength(int legCount);
+void WriteIMSCourseLength(TData_RaceFile& rf, const QString& groupID, int race, int mark, const QString& length);
+
 // The stored handicap as shown, and the other way round.
 QString ShownIMSHandicap(const QString& stored);
 QString StoredIMSHandicap(const QString& shown);

@@ -162,3 +162,35 @@ QString WeightingText(const QString& stored)
     text.replace(u'.', LocaleDecimalSeparator());
     return text;
 }
+
+QString ProtocolFieldKey(TProtocolField field)
+{
+    switch (field) {
+    case TProtocolField::Name: return QStringLiteral("wettfahrtname");
+    case TProtocolField::FixDNF: return QStringLiteral("fixDNFpoints");
+    case TProtocolField::Start: return QStringLiteral("wettfahrtstart");
+    case TProtocolField::FirstFinish: return QStringLiteral("wettfahrterster");
+    case TProtocolField::LastFinish: return QStringLiteral("wettfahrtende");
+    case TProtocolField::CourseLength: return QStringLiteral("wettfahrtbahnl");
+    case TProtocolField::WindDirection: return QStringLiteral("wettfahrtwindr");
+    case TProtocolField::WindSpeed: return QStringLiteral("wettfahrtwinds");
+    case TProtocolField::Weather: return QStringLiteral("wettfahrtwetter");
+    case TProtocolField::OneDay: return QStringLiteral("Zentral_EintaegigeWf");
+    case TProtocolField::MarkScoring: return QStringLiteral("Zentral_Tonnenwertung");
+    case TProtocolField::Discardable: return QStringLiteral("Zentral_RaceDiscardable");
+    case TProtocolField::Kangaroo: return QStringLiteral("KanguruhStart");
+    case TProtocolField::ShortName: return QStringLiteral("wettfahrtgruppenkennzeichen");
+    case TProtocolField::Weighting: return QStringLiteral("wettfahrtpunktefak");
+    }
+    return QString();
+}
+
+QString ReadProtocolField(TData_RaceFile& rf, int race, TProtocolField field)
+{
+    return rf.Getkey(QStringLiteral("STAMMDATEN"), ProtocolFieldKey(field), race, 0);
+}
+
+void WriteProtocolField(TData_RaceFile& rf, int race, TProtocolField field, const QString& value)
+{
+    rf.Setkey(QStringLiteral("STAMMDATEN"), ProtocolFieldKey(field), race, 0, value);
+}

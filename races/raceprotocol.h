@@ -43,3 +43,13 @@ QString StoredTimePart(const QString& stored);
 
 // The weighting as the options tab shows it: two decimals, 1 when it is no number.
 QString WeightingText(const QString& stored);
+
+// The fields of the protocol and options tabs that stand for one master data key of the race.
+enum class TProtocolField {
+    Name, FixDNF, Start, FirstFinish, LastFinish, CourseLength, WindDirection, WindSpeed, Weather,
+    OneDay, MarkScoring, Discardable, Kangaroo, ShortName, Weighting
+};
+// The key a field is stored under (per race, in the master data).
+QString ProtocolFieldKey(TProtocolField field);
+QString ReadProtocolField(TData_RaceFile& rf, int race, TProtocolField field);
+void WriteProtocolField(TData_RaceFile& rf, int race, TProtocolField field, const QString& value);

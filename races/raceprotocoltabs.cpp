@@ -183,26 +183,26 @@ void TRaceProtocolTab::PageControlChanging(int race)
     } catch (const EZrgError&) {
         // A finish that cannot be read leaves its fields as they are.
     }
-    const auto stamm = [this, race](const char* key) { return m_rf.Getkey(kStamm, QString::fromLatin1(key), race, 0); };
-    EditName->setText(stamm("wettfahrtname"));
+    const auto stamm = [this, race](TProtocolField field) { return ReadProtocolField(m_rf, race, field); };
+    EditName->setText(stamm(TProtocolField::Name));
     {
         const QSignalBlocker blocker(SpinEditFixDNF);
-        SpinEditFixDNF->setValue(int(stamm("fixDNFpoints").toDouble()));
+        SpinEditFixDNF->setValue(int(stamm(TProtocolField::FixDNF).toDouble()));
     }
     const bool groupSailing = m_rf.Getkey(kStamm, QStringLiteral("StammdatenDataGruppensegeln"), 0, 0) == u"Y";
     LabelFixDNF->setVisible(groupSailing);
     SpinEditFixDNF->setVisible(groupSailing);
-    const QString start = stamm("wettfahrtstart");
+    const QString start = stamm(TProtocolField::Start);
     EditStartDate->setText(StoredDatePart(m_rf, start));
     EditStartTime->setText(StoredTimePart(start));
-    DayRace->setText(stamm("Zentral_EintaegigeWf") == u"Y" ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+    DayRace->setText(stamm(TProtocolField::OneDay) == u"Y" ? QStringLiteral("Ja") : QStringLiteral("Nein"));
     LabelDayRace->setVisible(!m_rf.b_NurKlassenwertungen);
     DayRace->setVisible(!m_rf.b_NurKlassenwertungen);
-    const QString length = stamm("wettfahrtbahnl");
+    const QString length = stamm(TProtocolField::CourseLength);
     EditBahnl->setText(length.isEmpty() ? QString() : ZahlAnzeigen(length));
-    EditWindr->setText(stamm("wettfahrtwindr"));
-    EditWinds->setText(stamm("wettfahrtwinds"));
-    EditWetter->setText(stamm("wettfahrtwetter"));
+    EditWindr->setText(stamm(TProtocolField::WindDirection));
+    EditWinds->setText(stamm(TProtocolField::WindSpeed));
+    EditWetter->setText(stamm(TProtocolField::Weather));
     try {
         FillGrid();
         m_rf.flushfile();
@@ -316,9 +316,7 @@ void TRaceProtocolTab::GlobalChange(QWidget* field)
 {
     if (m_filling || m_race < 1)
         return;
-    const auto set = [this](const char* key, const QString& value) {
-        m_rf.Setkey(kStamm, QString::fromLatin1(key), m_race, 0, value);
-    };
+    const auto set = [this](TProtocolField field, const QString& value) { WriteProtocolField(m_rf, m_race, field, value); };
     const auto repaired = [](QLineEdit* edit, bool isDate) {
         const QString text = RepairDateTimeText(edit->text(), isDate);
         if (text != edit->text()) {
@@ -334,24 +332,24 @@ void TRaceProtocolTab::GlobalChange(QWidget* field)
     };
     try {
         if (field == EditWindr) {
-            set("wettfahrtwindr", EditWindr->text());
+            set(TProtocolField::WindDirection, EditWindr->text());
         } else if (field == EditWinds) {
-            set("wettfahrtwinds", EditWinds->text());
+            set(TProtocolField::WindSpeed, EditWinds->text());
         } else if (field == EditWetter) {
-            set("wettfahrtwetter", EditWetter->text());
+            set(TProtocolField::Weather, EditWetter->text());
         } else if (field == EditBahnl) {
             if (!AcceptTypedNumber(EditBahnl, m_rf.ui()))
                 return;
-            set("wettfahrtbahnl", ZahlSpeichern(EditBahnl->text()));
+            set(TProtocolField::CourseLength, ZahlSpeichern(EditBahnl->text()));
             BitBtnGeschwindigkeitClick();
         } else if (field == SpinEditFixDNF) {
-            set("fixDNFpoints", QString::number(SpinEditFixDNF->value()));
+            set(TProtocolField::FixDNF, QString::number(SpinEditFixDNF->value()));
         } else if (field == EditStartDate || field == EditStartTime) {
             const bool isDate = field == EditStartDate;
             repaired(static_cast<QLineEdit*>(field), isDate);
             if (!isDate && refusedTime(field))
                 return;
-            set("wettfahrtstart", JoinDateTime(EditStartDate->text(), EditStartTime->text()));
+            set(TProtocolField::Start, JoinDateTime(EditStartDate->text(), EditStartTime->text()));
         } else if (field == EditFirstDate || field == EditFirstTime || field == EditLastDate || field == EditLastTime) {
             const bool isDate = field == EditFirstDate || field == EditLastDate;
             repaired(static_cast<QLineEdit*>(field), isDate);
@@ -360,9 +358,9 @@ void TRaceProtocolTab::GlobalChange(QWidget* field)
             if (!isDate && refusedTime(field))
                 return;
             if (field == EditFirstDate || field == EditFirstTime)
-                set("wettfahrterster", JoinDateTime(EditFirstDate->text(), EditFirstTime->text()));
+                set(TProtocolField::FirstFinish, JoinDateTime(EditFirstDate->text(), EditFirstTime->text()));
             else
-                set("wettfahrtende", JoinDateTime(EditLastDate->text(), EditLastTime->text()));
+                set(TProtocolField::LastFinish, JoinDateTime(EditLastDate->text(), EditLastTime->text()));
         }
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());
@@ -408,38 +406,36 @@ void TRaceOptionsTab::TabSheetOptionenEnter(int race)
     m_race = race;
     if (race < 1)
         return;
-    const auto stamm = [this, race](const char* key) { return m_rf.Getkey(kStamm, QString::fromLatin1(key), race, 0); };
+    const auto stamm = [this, race](TProtocolField field) { return ReadProtocolField(m_rf, race, field); };
     const auto show = [](QComboBox* combo, bool yes) {
         const QSignalBlocker blocker(combo);
         combo->setCurrentIndex(yes ? 0 : 1);
     };
-    show(ComboBoxEintaegig, stamm("Zentral_EintaegigeWf") == u"Y");
-    show(ComboBoxTonnenwertung, stamm("Zentral_Tonnenwertung") == u"Y");
-    show(ComboBoxStreichbar, stamm("Zentral_RaceDiscardable") == u"Y");
-    show(ComboBoxKanguruh, stamm("KanguruhStart") == u"Y");
-    EditKennzeichen->setText(stamm("wettfahrtgruppenkennzeichen"));
-    EditPunktefak->setText(WeightingText(stamm("wettfahrtpunktefak")));
+    show(ComboBoxEintaegig, stamm(TProtocolField::OneDay) == u"Y");
+    show(ComboBoxTonnenwertung, stamm(TProtocolField::MarkScoring) == u"Y");
+    show(ComboBoxStreichbar, stamm(TProtocolField::Discardable) == u"Y");
+    show(ComboBoxKanguruh, stamm(TProtocolField::Kangaroo) == u"Y");
+    EditKennzeichen->setText(stamm(TProtocolField::ShortName));
+    EditPunktefak->setText(WeightingText(stamm(TProtocolField::Weighting)));
 }
 
 void TRaceOptionsTab::GlobalChange(QWidget* field)
 {
     if (m_race < 1)
         return;
-    const auto set = [this](const char* key, const QString& value) {
-        m_rf.Setkey(kStamm, QString::fromLatin1(key), m_race, 0, value);
-    };
+    const auto set = [this](TProtocolField field, const QString& value) { WriteProtocolField(m_rf, m_race, field, value); };
     const auto yesNo = [](QComboBox* combo) { return combo->currentIndex() == 0 ? QStringLiteral("Y") : QStringLiteral("N"); };
     try {
         if (field == ComboBoxEintaegig)
-            set("Zentral_EintaegigeWf", yesNo(ComboBoxEintaegig));
+            set(TProtocolField::OneDay, yesNo(ComboBoxEintaegig));
         else if (field == ComboBoxTonnenwertung)
-            set("Zentral_Tonnenwertung", yesNo(ComboBoxTonnenwertung));
+            set(TProtocolField::MarkScoring, yesNo(ComboBoxTonnenwertung));
         else if (field == ComboBoxStreichbar)
-            set("Zentral_RaceDiscardable", yesNo(ComboBoxStreichbar));
+            set(TProtocolField::Discardable, yesNo(ComboBoxStreichbar));
         else if (field == ComboBoxKanguruh)
-            set("KanguruhStart", yesNo(ComboBoxKanguruh));
+            set(TProtocolField::Kangaroo, yesNo(ComboBoxKanguruh));
         else if (field == EditKennzeichen)
-            set("wettfahrtgruppenkennzeichen", EditKennzeichen->text());
+            set(TProtocolField::ShortName, EditKennzeichen->text());
         else if (field == EditPunktefak) {
             if (EditPunktefak->text().trimmed().isEmpty())
                 EditPunktefak->setText(QStringLiteral("1"));
@@ -447,7 +443,7 @@ void TRaceOptionsTab::GlobalChange(QWidget* field)
             if (!AcceptTypedNumber(EditPunktefak, m_rf.ui()))
                 return;
             // Stored as typed (with a decimal point), so the series weights the race exactly so.
-            set("wettfahrtpunktefak", ZahlSpeichern(EditPunktefak->text()));
+            set(TProtocolField::Weighting, ZahlSpeichern(EditPunktefak->text()));
         }
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());

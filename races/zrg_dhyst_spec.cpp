@@ -5,6 +5,7 @@
 #include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
 #include "races/coursespecgroups.h"
+#include "races/dhystcoursespec.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,11 +21,6 @@ QPointer<Tzrg_Spez_DHYST> zrg_Spez_DHYST;
 
 namespace {
 
-const QString kMethod = QStringLiteral("YS_Spez_Berechnungsart");
-const QString kCourseLength = QStringLiteral("YS_Spez_Course_Length");
-const QString kFactor = QStringLiteral("YS_Seemeilenzeitfaktor");
-const QString kTimeOnTime = QStringLiteral("time-on-time");
-const QString kTimeOnDistance = QStringLiteral("time-on-distance");
 const QString kHelpPage = QStringLiteral("races.htm#yardstickcoursespecification");
 
 } // namespace
@@ -138,7 +134,7 @@ void Tzrg_Spez_DHYST::FormActivate()
     {
         const QSignalBlocker blocker(ComboBoxArt);
         ComboBoxArt->clear();
-        ComboBoxArt->addItems({kTimeOnTime, kTimeOnDistance});
+        ComboBoxArt->addItems(DHYSTMethods());
         ComboBoxArt->setCurrentIndex(0);
     }
     const bool any = !m_groupIDs.isEmpty();
@@ -181,20 +177,17 @@ void Tzrg_Spez_DHYST::LoadSelection()
         return;
     }
     const QSignalBlocker b1(ComboBoxArt), b2(EditKurs), b3(EditSeeMeilenfaktor);
-    EditKurs->setText(QStringLiteral("0"));
-    const QString method = m_rf.Getkey(G, kMethod, r, 0);
-    ComboBoxArt->setCurrentIndex(method == kTimeOnTime ? 0 : 1);
-    // A method text of neither kind shows time-on-distance but loads no values for it.
-    if (method == kTimeOnDistance) {
-        EditSeeMeilenfaktor->setText(m_rf.Getkey(G, kFactor, r, 0));
-        EditKurs->setText(m_rf.Getkey(G, kCourseLength, r, 0));
-    }
+    const TDHYSTShown shown = ReadDHYSTSpec(m_rf, G, r);
+    ComboBoxArt->setCurrentIndex(shown.methodIndex);
+    if (shown.valuesLoaded)
+        EditSeeMeilenfaktor->setText(shown.factor);
+    EditKurs->setText(shown.courseLength);
     VisibilityUpdate();
 }
 
 void Tzrg_Spez_DHYST::VisibilityUpdate()
 {
-    const bool distance = ComboBoxArt->currentText() != kTimeOnTime;
+    const bool distance = DHYSTShowsDistanceFields(ComboBoxArt->currentText());
     for (QWidget* w : {static_cast<QWidget*>(LabelSeeMeilenfaktor), static_cast<QWidget*>(EditSeeMeilenfaktor),
                        static_cast<QWidget*>(LabelKurs), static_cast<QWidget*>(EditKurs),
                        static_cast<QWidget*>(MemoSeeMeilenInfo)})
@@ -208,13 +201,13 @@ void Tzrg_Spez_DHYST::GlobalChange(QWidget* control)
     if (!m_writeAllowed || G.isEmpty() || r < 0)
         return;
     if (control == ComboBoxArt) {
-        m_rf.Setkey(G, kMethod, r, 0, ComboBoxArt->currentText());
+        WriteDHYSTSpec(m_rf, G, r, TDHYSTField::Method, ComboBoxArt->currentText());
         VisibilityUpdate();
     } else if (control == EditKurs) {
         if (AcceptTypedNumber(EditKurs, m_rf.ui()))
-            m_rf.Setkey(G, kCourseLength, r, 0, EditKurs->text());
+            WriteDHYSTSpec(m_rf, G, r, TDHYSTField::CourseLength, EditKurs->text());
     } else if (control == EditSeeMeilenfaktor) {
         if (AcceptTypedNumber(EditSeeMeilenfaktor, m_rf.ui()))
-            m_rf.Setkey(G, kFactor, r, 0, EditSeeMeilenfaktor->text());
+            WriteDHYSTSpec(m_rf, G, r, TDHYSTField::Factor, EditSeeMeilenfaktor->text());
     }
 }

@@ -172,39 +172,25 @@ void TZRGGPSBerechnung::UpdateKurslaenge()
 
 void TZRGGPSBerechnung::BerechneGPSClick()
 {
-    TCourseDefinition course = StringGridSchenkelDef->Course();
-    CalculateGps(course);
-    StringGridSchenkelDef->SetCourse(course);
+    CalculateGridGps(*StringGridSchenkelDef);
 }
 
 void TZRGGPSBerechnung::BerechneSchenkelClick()
 {
-    TCourseDefinition course = StringGridSchenkelDef->Course();
-    CalculateLegs(course);
-    StringGridSchenkelDef->SetCourse(course);
+    CalculateGridLegs(*StringGridSchenkelDef);
     UpdateKurslaenge();
 }
 
 void TZRGGPSBerechnung::DreheKursClick()
 {
-    int angle = 0;
-    if (!AskRotationAngle(InputQuery, angle))
-        return;
-    TCourseDefinition course = StringGridSchenkelDef->Course();
-    RotateCourse(course, angle, false);
-    StringGridSchenkelDef->SetCourse(course);
-    BerechneGPSClick();
+    if (RotateGridCourse(*StringGridSchenkelDef, InputQuery, false))
+        BerechneGPSClick();
 }
 
 void TZRGGPSBerechnung::SkaliereKursClick()
 {
-    double factor = 0;
-    if (!AskScaleFactor(InputQuery, factor))
+    if (!ScaleGridCourse(*StringGridSchenkelDef, InputQuery))
         return;
-    TCourseDefinition course = StringGridSchenkelDef->Course();
-    if (!ScaleCourse(course, factor))
-        return;
-    StringGridSchenkelDef->SetCourse(course);
     BerechneGPSClick();
     UpdateKurslaenge();
 }
@@ -212,12 +198,7 @@ void TZRGGPSBerechnung::SkaliereKursClick()
 void TZRGGPSBerechnung::LoadFile(const QString& fileName)
 {
     TCourseDefinition course;
-    const TCourseFileReadResult result = ReadCourseFile(fileName, TLegLayout::GpsWindow, course);
-    if (!result.error.isEmpty()) {
-        m_rf.ui().ErrorBox(result.error);
-        return;
-    }
-    if (!result.read)
+    if (!ReadCourseFileShowingFaults(fileName, TLegLayout::GpsWindow, m_rf.ui(), course))
         return;
     if (course.legCount() < 1)
         course.SetLegCount(1);
@@ -235,14 +216,7 @@ void TZRGGPSBerechnung::LadeKursClick()
 
 void TZRGGPSBerechnung::SpeichereKursClick()
 {
-    const QString fileName = ChooseCourseFileToSave(m_rf.s_programpath, m_rf.ui());
-    if (fileName.isEmpty())
-        return;
-    try {
-        WriteCourseFile(fileName, StringGridSchenkelDef->Course(), TLegLayout::GpsWindow);
-    } catch (const EZrgError& e) {
-        m_rf.ui().ErrorBox(e.message());
-    }
+    SaveGridCourse(*StringGridSchenkelDef, TLegLayout::GpsWindow, m_rf.s_programpath, m_rf.ui());
 }
 
 void TZRGGPSBerechnung::ComboBoxKursChange()

@@ -35,17 +35,11 @@
 
 QPointer<TZRGIMSCourseSpez> ZRGIMSCourseSpez;
 
+using namespace IMSKeys;
+
 namespace {
 
 const QString kStamm = QStringLiteral("STAMMDATEN");
-const QString kHandicap = QStringLiteral("IMS-Handicap");
-const QString kMethod = QStringLiteral("IMS_Calculation_Method");
-const QString kWind = QStringLiteral("IMS_Spez_wind");
-const QString kWindRange = QStringLiteral("IMS-TriNum-Wind");
-const QString kScratchBoat = QStringLiteral("Scratch_Boat");
-const QString kCourseLength = QStringLiteral("IMS_Spez_Course_Length");
-const QString kLegCount = QStringLiteral("IMS_Spez_schenkelanzahl");
-const QString kHelpPage = QStringLiteral("races.htm#imscoursespecification");
 const QString kNoClasses = QStringLiteral("No ORCint classes defined!");
 const QString kNoFunction = QStringLiteral("No copy-function choosen");
 const QString kDone = QStringLiteral("Done.");
@@ -60,7 +54,7 @@ void SelectText(QComboBox* combo, const QString& text)
 } // namespace
 
 TZRGIMSCourseSpez::TZRGIMSCourseSpez(TData_RaceFile& raceFile, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_rf(raceFile)
+    : TCourseSpecWindow(raceFile, kCourseLength, parent)
 {
     setObjectName(QStringLiteral("ZRGIMSCourseSpez"));
     setWindowTitle(QStringLiteral("Ostrel RS ORCInt Course Specification"));
@@ -80,24 +74,14 @@ void TZRGIMSCourseSpez::CreateControls()
     PageControl->addTab(TabSheetCourse, QStringLiteral("ORCint Course"));
     TabSheetView = new QWidget(PageControl);
     auto* viewLayout = new QVBoxLayout(TabSheetView);
-    StringGridIMS = new QTableWidget(0, 8, TabSheetView);
-    StringGridIMS->setHorizontalHeaderLabels({"ID", "Class", "Race", "Handicap", "Calc. Methode", "Windspeed",
-                                              "Scratch Boat", "Course Length / No. legs"});
-    StringGridIMS->setColumnHidden(0, true);
-    StringGridIMS->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridIMS = CreateOverviewGrid(TabSheetView, {"ID", "Class", "Race", "Handicap", "Calc. Methode",
+                                                      "Windspeed", "Scratch Boat", "Course Length / No. legs"});
     StringGridIMS->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGridIMS->verticalHeader()->hide();
     viewLayout->addWidget(StringGridIMS);
     PageControl->addTab(TabSheetView, QStringLiteral("View"));
     layout->addWidget(PageControl);
 
-    auto* bottom = new QHBoxLayout();
-    ButtonHelp = new QPushButton(QStringLiteral("Help"), this);
-    ButtonClose = new QPushButton(QStringLiteral("Close"), this);
-    bottom->addWidget(ButtonHelp);
-    bottom->addStretch();
-    bottom->addWidget(ButtonClose);
-    layout->addLayout(bottom);
+    AddHelpAndClose(layout);
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
         if (PageControl->widget(index) == TabSheetView)
@@ -105,11 +89,6 @@ void TZRGIMSCourseSpez::CreateControls()
     });
     connect(StringGridIMS, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { OverviewDoubleClick(row); });
-    connect(ButtonHelp, &QPushButton::clicked, this, [this] {
-        if (ShowHelpPage)
-            ShowHelpPage(kHelpPage);
-    });
-    connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 QWidget* TZRGIMSCourseSpez::CreateCoursePage()
@@ -117,14 +96,7 @@ QWidget* TZRGIMSCourseSpez::CreateCoursePage()
     auto* page = new QWidget(PageControl);
     auto* row = new QHBoxLayout(page);
 
-    auto* lists = new QVBoxLayout();
-    lists->addWidget(new QLabel(QStringLiteral("ORCint-Class:"), page));
-    ListBoxGroup = new QListWidget(page);
-    lists->addWidget(ListBoxGroup);
-    lists->addWidget(new QLabel(QStringLiteral("Race:"), page));
-    ListBoxRace = new QListWidget(page);
-    lists->addWidget(ListBoxRace);
-    row->addLayout(lists);
+    row->addLayout(CreateGroupAndRaceLists(page, QStringLiteral("ORCint-Class:"), QStringLiteral("Race:")));
 
     PanelMain = new QWidget(page);
     auto* main = new QVBoxLayout(PanelMain);
@@ -148,16 +120,8 @@ QWidget* TZRGIMSCourseSpez::CreateCoursePage()
     ComboBoxSboat = new QComboBox(PanelMain);
     ComboBoxSboat->addItems({"Real", "Standard"});
     form->addRow(LabelSboat, ComboBoxSboat);
-    LabelKurslaenge = new QLabel(QStringLiteral("Course-Length (nm)"), PanelMain);
-    Editkurslaenge = new TEnhancedEdit(PanelMain);
-    KeepTypedNumber(Editkurslaenge);
+    CreateCourseLength(PanelMain, QStringLiteral("Mark"));
     form->addRow(LabelKurslaenge, Editkurslaenge);
-    LabelTonne = new QLabel(QStringLiteral("Mark"), PanelMain);
-    SpinEditTonne = new QSpinBox(PanelMain);
-    SpinEditTonne->setRange(0, 99);
-    // stepped with the arrows only
-    if (auto* text = SpinEditTonne->findChild<QLineEdit*>())
-        text->setReadOnly(true);
     form->addRow(LabelTonne, SpinEditTonne);
     main->addLayout(form);
 
@@ -186,15 +150,12 @@ QWidget* TZRGIMSCourseSpez::CreateCoursePage()
     row->addWidget(PanelMain, 1);
     row->addWidget(CreateCopyPanel(page));
 
-    connect(ListBoxGroup, &QListWidget::currentRowChanged, this, [this] { LoadSelection(); });
-    connect(ListBoxRace, &QListWidget::currentRowChanged, this, [this] { LoadSelection(); });
     connect(ComboBoxHandicap, &QComboBox::activated, this, &TZRGIMSCourseSpez::HandicapChange);
     connect(ComboIMSCalc, &QComboBox::activated, this, &TZRGIMSCourseSpez::MethodChange);
     connect(ComboBoxWindSpec, &QComboBox::activated, this, [this] { ComboChange(ComboBoxWindSpec, kWindRange); });
     connect(ComboBoxWind, &QComboBox::activated, this, [this] { ComboChange(ComboBoxWind, kWind); });
     connect(ComboBoxSboat, &QComboBox::activated, this, [this] { ComboChange(ComboBoxSboat, kScratchBoat); });
     connect(Editkurslaenge, &TEnhancedEdit::Edited, this, &TZRGIMSCourseSpez::KurslaengeChange);
-    connect(SpinEditTonne, &QSpinBox::valueChanged, this, &TZRGIMSCourseSpez::TonneChange);
     connect(SpinEditSchenkelanzahl, &QSpinBox::valueChanged, this, &TZRGIMSCourseSpez::SchenkelanzahlChange);
     connect(StringGridSchenkelDef, &TCourseLegGrid::Left, this, &TZRGIMSCourseSpez::WriteGrid);
     connect(ButtonCalculateGPS, &QPushButton::clicked, this, &TZRGIMSCourseSpez::CalculateGPSClick);
@@ -227,25 +188,10 @@ QWidget* TZRGIMSCourseSpez::CreateCopyPanel(QWidget* parent)
     copy->addWidget(RadioGroupFkt);
     ButtonCopy = new QPushButton(QStringLiteral("Copy to"), PanelCopy);
     copy->addWidget(ButtonCopy);
-    copy->addWidget(new QLabel(QStringLiteral("  ORCint-Class:"), PanelCopy));
-    CheckBoxGruppenAll = new QCheckBox(QStringLiteral("All"), PanelCopy);
-    copy->addWidget(CheckBoxGruppenAll);
-    ListBoxGruppen = new QListWidget(PanelCopy);
-    ListBoxGruppen->setSelectionMode(QAbstractItemView::MultiSelection);
-    copy->addWidget(ListBoxGruppen);
-    copy->addWidget(new QLabel(QStringLiteral("   Race(s):"), PanelCopy));
-    CheckBoxWfAll = new QCheckBox(QStringLiteral("All"), PanelCopy);
-    copy->addWidget(CheckBoxWfAll);
-    ListBoxWf = new QListWidget(PanelCopy);
-    ListBoxWf->setSelectionMode(QAbstractItemView::MultiSelection);
-    copy->addWidget(ListBoxWf);
+    AddCopyLists(copy, PanelCopy, QStringLiteral("  ORCint-Class:"));
 
     connect(ButtonCopy, &QPushButton::clicked, this, &TZRGIMSCourseSpez::CopyClick);
     connect(RadioGroupFktButtons, &QButtonGroup::idClicked, this, &TZRGIMSCourseSpez::FunctionChange);
-    connect(CheckBoxGruppenAll, &QCheckBox::clicked, this, [this](bool on) { SelectAll(ListBoxGruppen, on); });
-    connect(CheckBoxWfAll, &QCheckBox::clicked, this, [this](bool on) { SelectAll(ListBoxWf, on); });
-    connect(ListBoxGruppen, &QListWidget::itemClicked, this, [this] { CheckBoxGruppenAll->setChecked(false); });
-    connect(ListBoxWf, &QListWidget::itemClicked, this, [this] { CheckBoxWfAll->setChecked(false); });
     return PanelCopy;
 }
 
@@ -254,14 +200,7 @@ QWidget* TZRGIMSCourseSpez::CreateCopyPanel(QWidget* parent)
 
 int TZRGIMSCourseSpez::AnzTlnInGruppe()
 {
-    m_groupIDs = CourseSpecGroupIDs(m_rf, {QStringLiteral("IMS")});
-    QStringList names;
-    for (const QString& id : m_groupIDs)
-        names << m_rf.Getkey(id, QStringLiteral("Name"), 0, 0);
-    const int row = ListBoxGroup->currentRow();
-    FillList(ListBoxGroup, names);
-    const QSignalBlocker blocker(ListBoxGroup);
-    ListBoxGroup->setCurrentRow(row >= 0 && row < names.size() ? row : (names.isEmpty() ? -1 : 0));
+    ListGroups({QStringLiteral("IMS")});
     return int(m_groupIDs.size());
 }
 
@@ -278,21 +217,6 @@ void TZRGIMSCourseSpez::FillGroupLists()
     PanelMain->setVisible(any);
     ListBoxGruppen->setVisible(any);
     ListBoxWf->setVisible(any);
-}
-
-void TZRGIMSCourseSpez::FillRaceLists()
-{
-    FillReleasedRaceLists(m_rf, GroupID(), ListBoxRace, ListBoxWf);
-}
-
-QString TZRGIMSCourseSpez::GroupID() const
-{
-    return m_groupIDs.value(ListBoxGroup->currentRow());
-}
-
-int TZRGIMSCourseSpez::Race() const
-{
-    return CurrentRaceNumber(ListBoxRace);
 }
 
 void TZRGIMSCourseSpez::showEvent(QShowEvent* event)
@@ -328,7 +252,7 @@ bool TZRGIMSCourseSpez::event(QEvent* event)
 void TZRGIMSCourseSpez::FormActivate()
 {
     m_writeAllowed = false;
-    GlobalUpdateFelder();
+    UpdateFields();
     if (PageControl->currentWidget() == TabSheetView)
         BuildOverview();
     m_writeAllowed = true;
@@ -336,48 +260,38 @@ void TZRGIMSCourseSpez::FormActivate()
 
 void TZRGIMSCourseSpez::closeEvent(QCloseEvent* event)
 {
-    m_writeAllowed = false;
     SaveFormPlacement(this);
-    QWidget::closeEvent(event);
+    TCourseSpecWindow::closeEvent(event);
 }
 
-void TZRGIMSCourseSpez::LoadSelection()
+void TZRGIMSCourseSpez::ShowStored(const QString& G, int r)
 {
-    const bool allowed = m_writeAllowed;
-    m_writeAllowed = false;
-    FillRaceLists();
-    const QString G = GroupID();
-    const int r = Race();
-    if (!G.isEmpty() && r >= 0) {
-        const QString handicap = ShownIMSHandicap(m_rf.Getkey(G, kHandicap, r, 0));
-        SelectText(ComboBoxHandicap, handicap);
-        const QString method = ShownIMSMethod(handicap, m_rf.Getkey(G, kMethod, r, 0));
-        {
-            const QSignalBlocker blocker(ComboIMSCalc);
-            ComboIMSCalc->clear();
-            ComboIMSCalc->addItems(IMSVisibility(handicap, method, false).methodItems);
-        }
-        SelectText(ComboIMSCalc, method);
-        {
-            const QSignalBlocker blocker(SpinEditTonne);
-            if (SpinEditTonne->value() < 0)
-                SpinEditTonne->setValue(0);
-        }
-        {
-            const QSignalBlocker blocker(Editkurslaenge);
-            Editkurslaenge->setText(m_rf.Getkey(G, kCourseLength, r, SpinEditTonne->value()));
-        }
-        SelectText(ComboBoxWind, m_rf.Getkey(G, kWind, r, 0));
-        SelectText(ComboBoxSboat, m_rf.Getkey(G, kScratchBoat, r, 0));
-        SelectText(ComboBoxWindSpec, m_rf.Getkey(G, kWindRange, r, 0));
-        LabelCopy->setText(QStringLiteral("Copy specification from class:") + m_rf.Getkey(G, QStringLiteral("Name"), 0, 0)
-                           + QStringLiteral(" and race:") + QString::number(r) + QStringLiteral(" to"));
+    const QString handicap = ShownIMSHandicap(m_rf.Getkey(G, kHandicap, r, 0));
+    SelectText(ComboBoxHandicap, handicap);
+    const QString method = ShownIMSMethod(handicap, m_rf.Getkey(G, kMethod, r, 0));
+    {
+        const QSignalBlocker blocker(ComboIMSCalc);
+        ComboIMSCalc->clear();
+        ComboIMSCalc->addItems(IMSVisibility(handicap, method, false).methodItems);
     }
-    GlobalUpdateFelder();
-    m_writeAllowed = allowed;
+    SelectText(ComboIMSCalc, method);
+    {
+        const QSignalBlocker blocker(SpinEditTonne);
+        if (SpinEditTonne->value() < 0)
+            SpinEditTonne->setValue(0);
+    }
+    {
+        const QSignalBlocker blocker(Editkurslaenge);
+        Editkurslaenge->setText(m_rf.Getkey(G, kCourseLength, r, SpinEditTonne->value()));
+    }
+    SelectText(ComboBoxWind, m_rf.Getkey(G, kWind, r, 0));
+    SelectText(ComboBoxSboat, m_rf.Getkey(G, kScratchBoat, r, 0));
+    SelectText(ComboBoxWindSpec, m_rf.Getkey(G, kWindRange, r, 0));
+    LabelCopy->setText(QStringLiteral("Copy specification from class:") + m_rf.Getkey(G, QStringLiteral("Name"), 0, 0)
+                       + QStringLiteral(" and race:") + QString::number(r) + QStringLiteral(" to"));
 }
 
-void TZRGIMSCourseSpez::GlobalUpdateFelder()
+void TZRGIMSCourseSpez::UpdateFields()
 {
     const QString handicap = ComboBoxHandicap->currentText();
     const int r = Race();
@@ -458,7 +372,7 @@ void TZRGIMSCourseSpez::HandicapChange()
     if (!CanWrite())
         return;
     WriteKey(kHandicap, 0, StoredIMSHandicap(ComboBoxHandicap->currentText()));
-    GlobalUpdateFelder();
+    UpdateFields();
 }
 
 void TZRGIMSCourseSpez::MethodChange()
@@ -466,7 +380,7 @@ void TZRGIMSCourseSpez::MethodChange()
     if (!CanWrite())
         return;
     WriteKey(kMethod, 0, StoredIMSMethod(ComboBoxHandicap->currentText(), ComboIMSCalc->currentText()));
-    GlobalUpdateFelder();
+    UpdateFields();
 }
 
 void TZRGIMSCourseSpez::ComboChange(QComboBox* combo, const QString& key)
@@ -483,26 +397,18 @@ void TZRGIMSCourseSpez::KurslaengeChange()
         const QSignalBlocker blocker(SpinEditTonne);
         SpinEditTonne->setValue(0);
     }
-    if (SpinEditSchenkelanzahl->value() == 0 && AcceptTypedNumber(Editkurslaenge, m_rf.ui()))
-        WriteKey(kCourseLength, SpinEditTonne->value(), Editkurslaenge->text());
+    if (KeepsTypedIMSCourseLength(SpinEditSchenkelanzahl->value()) && AcceptTypedNumber(Editkurslaenge, m_rf.ui()))
+        WriteIMSCourseLength(m_rf, GroupID(), Race(), CourseLengthMark(!SpinEditTonne->isHidden(), SpinEditTonne->value()),
+                             Editkurslaenge->text());
 }
 
 void TZRGIMSCourseSpez::SchenkelanzahlChange()
 {
     if (!CanWrite() || SpinEditSchenkelanzahl->text().isEmpty())
         return;
-    const int legs = SpinEditSchenkelanzahl->value() < 1 ? 0 : SpinEditSchenkelanzahl->value();
-    WriteKey(kLegCount, 0, QString::number(legs));
+    const int legs = WriteIMSLegCount(m_rf, GroupID(), Race(), SpinEditSchenkelanzahl->value());
     StringGridSchenkelDef->SetLegCount(legs);
     StringGridSchenkelDef->setEnabled(legs > 0);
-}
-
-void TZRGIMSCourseSpez::TonneChange()
-{
-    if (GroupID().isEmpty() || Race() < 0)
-        return;
-    const QSignalBlocker blocker(Editkurslaenge);
-    Editkurslaenge->setText(m_rf.Getkey(GroupID(), kCourseLength, Race(), SpinEditTonne->value()));
 }
 
 void TZRGIMSCourseSpez::WriteGrid()
@@ -516,53 +422,31 @@ void TZRGIMSCourseSpez::WriteGrid()
 
 void TZRGIMSCourseSpez::CalculateGPSClick()
 {
-    TCourseDefinition course = StringGridSchenkelDef->Course();
-    CalculateGps(course);
-    StringGridSchenkelDef->SetCourse(course);
+    CalculateGridGps(*StringGridSchenkelDef);
     WriteGrid();
 }
 
 void TZRGIMSCourseSpez::CalculateLegsClick()
 {
-    TCourseDefinition course = StringGridSchenkelDef->Course();
-    CalculateLegs(course);
-    StringGridSchenkelDef->SetCourse(course);
+    CalculateGridLegs(*StringGridSchenkelDef);
     WriteGrid();
 }
 
 void TZRGIMSCourseSpez::RotateClick()
 {
-    int angle = 0;
-    if (!AskRotationAngle(InputQuery, angle))
-        return;
-    TCourseDefinition course = StringGridSchenkelDef->Course();
-    RotateCourse(course, angle, true);
-    StringGridSchenkelDef->SetCourse(course);
-    CalculateGPSClick();
+    if (RotateGridCourse(*StringGridSchenkelDef, InputQuery, true))
+        CalculateGPSClick();
 }
 
 void TZRGIMSCourseSpez::ScaleClick()
 {
-    double factor = 0;
-    if (!AskScaleFactor(InputQuery, factor))
-        return;
-    TCourseDefinition course = StringGridSchenkelDef->Course();
-    if (!ScaleCourse(course, factor))
-        return;
-    StringGridSchenkelDef->SetCourse(course);
-    CalculateGPSClick();
+    if (ScaleGridCourse(*StringGridSchenkelDef, InputQuery))
+        CalculateGPSClick();
 }
 
 void TZRGIMSCourseSpez::SaveClick()
 {
-    const QString fileName = ChooseCourseFileToSave(m_rf.s_programpath, m_rf.ui());
-    if (fileName.isEmpty())
-        return;
-    try {
-        WriteCourseFile(fileName, StringGridSchenkelDef->Course(), TLegLayout::OrcInt);
-    } catch (const EZrgError& e) {
-        m_rf.ui().ErrorBox(e.message());
-    }
+    SaveGridCourse(*StringGridSchenkelDef, TLegLayout::OrcInt, m_rf.s_programpath, m_rf.ui());
 }
 
 void TZRGIMSCourseSpez::LoadClick()
@@ -571,12 +455,7 @@ void TZRGIMSCourseSpez::LoadClick()
     if (fileName.isEmpty())
         return;
     TCourseDefinition course;
-    const TCourseFileReadResult result = ReadCourseFile(fileName, TLegLayout::OrcInt, course);
-    if (!result.error.isEmpty()) {
-        m_rf.ui().ErrorBox(result.error);
-        return;
-    }
-    if (!result.read)
+    if (!ReadCourseFileShowingFaults(fileName, TLegLayout::OrcInt, m_rf.ui(), course))
         return;
     {
         const QSignalBlocker blocker(SpinEditSchenkelanzahl);
@@ -586,7 +465,7 @@ void TZRGIMSCourseSpez::LoadClick()
     StringGridSchenkelDef->setEnabled(course.legCount() > 0);
     // The engine reads as many legs as the count says, so the count goes with the loaded legs.
     if (CanWrite())
-        WriteKey(kLegCount, 0, QString::number(course.legCount()));
+        WriteIMSLegCount(m_rf, GroupID(), Race(), course.legCount());
     WriteGrid();
 }
 

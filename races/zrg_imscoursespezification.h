@@ -5,28 +5,17 @@
 // and an overview. The rules live in orcintcoursespec and coursedefinition; this file holds layout and
 // handlers.
 
+#include "races/coursespecwindow.h"
+
 #include <QPointer>
 #include <QSet>
-#include <QStringList>
-#include <QWidget>
-#include <functional>
 
 class QButtonGroup;
-class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QTabWidget;
-class QTableWidget;
 class TCourseLegGrid;
-class TData_RaceFile;
-class TEnhancedEdit;
 
-class TZRGIMSCourseSpez : public QWidget {
+class TZRGIMSCourseSpez : public TCourseSpecWindow {
     Q_OBJECT
 public:
     explicit TZRGIMSCourseSpez(TData_RaceFile& raceFile, QWidget* parent = nullptr);
@@ -38,15 +27,8 @@ public:
     // Runs on every activation: the visibility rules again and, on the overview tab, the overview.
     void FormActivate();
 
-    std::function<void(const QString& page)> ShowHelpPage;
     std::function<bool(const QString& caption, const QString& prompt, QString& text)> InputQuery;
 
-    QTabWidget* PageControl = nullptr;
-    QWidget* TabSheetCourse = nullptr;
-    QWidget* TabSheetView = nullptr;
-    QWidget* PanelMain = nullptr;
-    QListWidget* ListBoxGroup = nullptr;
-    QListWidget* ListBoxRace = nullptr;
     QComboBox* ComboBoxHandicap = nullptr;
     QLabel* LabelIMSCalc = nullptr;
     QComboBox* ComboIMSCalc = nullptr;
@@ -56,10 +38,6 @@ public:
     QComboBox* ComboBoxWind = nullptr;
     QLabel* LabelSboat = nullptr;
     QComboBox* ComboBoxSboat = nullptr;
-    QLabel* LabelKurslaenge = nullptr;
-    TEnhancedEdit* Editkurslaenge = nullptr;
-    QLabel* LabelTonne = nullptr;
-    QSpinBox* SpinEditTonne = nullptr;
     QWidget* PanelCourse = nullptr;
     QSpinBox* SpinEditSchenkelanzahl = nullptr;
     QPushButton* ButtonCalculateGPS = nullptr;
@@ -73,14 +51,7 @@ public:
     QLabel* LabelCopy = nullptr;
     QGroupBox* RadioGroupFkt = nullptr;
     QButtonGroup* RadioGroupFktButtons = nullptr;
-    QPushButton* ButtonCopy = nullptr;
-    QListWidget* ListBoxGruppen = nullptr;
-    QCheckBox* CheckBoxGruppenAll = nullptr;
-    QListWidget* ListBoxWf = nullptr;
-    QCheckBox* CheckBoxWfAll = nullptr;
     QTableWidget* StringGridIMS = nullptr;
-    QPushButton* ButtonHelp = nullptr;
-    QPushButton* ButtonClose = nullptr;
 
 protected:
     bool event(QEvent* event) override;
@@ -92,12 +63,9 @@ private:
     QWidget* CreateCoursePage();
     QWidget* CreateCopyPanel(QWidget* parent);
     void FillGroupLists();
-    void FillRaceLists();
-    void LoadSelection();
-    void GlobalUpdateFelder();
+    void ShowStored(const QString& groupID, int race) override;
+    void UpdateFields() override;
     void LoadLegs();
-    QString GroupID() const;
-    int Race() const;
     bool CanWrite() const;
     void WriteKey(const QString& key, int idx2, const QString& value);
     void HandicapChange();
@@ -105,7 +73,6 @@ private:
     void ComboChange(QComboBox* combo, const QString& key);
     void KurslaengeChange();
     void SchenkelanzahlChange();
-    void TonneChange();
     void WriteGrid();
     void CalculateGPSClick();
     void CalculateLegsClick();
@@ -118,9 +85,6 @@ private:
     void BuildOverview();
     void OverviewDoubleClick(int row);
 
-    TData_RaceFile& m_rf;
-    QStringList m_groupIDs;
-    bool m_writeAllowed = false;
     // Groups and races whose malformed stored legs were reported already.
     QSet<QString> m_reported;
 };

@@ -34,12 +34,11 @@ const QString kHandicap = QStringLiteral("ORC_Handicap");
 const QString kMethod = QStringLiteral("ORC_Calculation_Method");
 const QString kWindRange = QStringLiteral("ORC-TriNum-Wind");
 const QString kCourseLength = QStringLiteral("ORC_Course_Length");
-const QString kHelpPage = QStringLiteral("races.htm#imscoursespecification");
 
 } // namespace
 
 TZRGORCCourseSpez::TZRGORCCourseSpez(TData_RaceFile& raceFile, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_rf(raceFile)
+    : TCourseSpecWindow(raceFile, kCourseLength, parent)
 {
     setObjectName(QStringLiteral("ZRGORCCourseSpez"));
     setWindowTitle(QStringLiteral("Ostrel Regatta ORC-Club Course Specification"));
@@ -55,14 +54,7 @@ void TZRGORCCourseSpez::CreateControls()
     TabSheetCourse = new QWidget(PageControl);
     auto* row = new QHBoxLayout(TabSheetCourse);
 
-    auto* lists = new QVBoxLayout();
-    lists->addWidget(new QLabel(QStringLiteral("ORC-Club Classes"), TabSheetCourse));
-    ListBoxGroup = new QListWidget(TabSheetCourse);
-    lists->addWidget(ListBoxGroup);
-    lists->addWidget(new QLabel(QStringLiteral("Races"), TabSheetCourse));
-    ListBoxRace = new QListWidget(TabSheetCourse);
-    lists->addWidget(ListBoxRace);
-    row->addLayout(lists);
+    row->addLayout(CreateGroupAndRaceLists(TabSheetCourse, QStringLiteral("ORC-Club Classes"), QStringLiteral("Races")));
 
     PanelMain = new QWidget(TabSheetCourse);
     auto* form = new QFormLayout(PanelMain);
@@ -77,101 +69,42 @@ void TZRGORCCourseSpez::CreateControls()
     ComboBoxWindSpec = new QComboBox(PanelMain);
     ComboBoxWindSpec->addItems(ORCSpez::WindRanges());
     form->addRow(LabelWindSpec, ComboBoxWindSpec);
-    LabelKurslaenge = new QLabel(QStringLiteral("Course-Length (nm)"), PanelMain);
-    Editkurslaenge = new TEnhancedEdit(PanelMain);
-    KeepTypedNumber(Editkurslaenge);
+    CreateCourseLength(PanelMain, QStringLiteral("Tonne"));
     form->addRow(LabelKurslaenge, Editkurslaenge);
-    LabelTonne = new QLabel(QStringLiteral("Tonne"), PanelMain);
-    SpinEditTonne = new QSpinBox(PanelMain);
-    SpinEditTonne->setRange(0, 99);
-    // stepped with the arrows only
-    if (auto* text = SpinEditTonne->findChild<QLineEdit*>())
-        text->setReadOnly(true);
     form->addRow(LabelTonne, SpinEditTonne);
     row->addWidget(PanelMain, 1);
 
     auto* copy = new QVBoxLayout();
     ButtonCopy = new QPushButton(QStringLiteral("Copy selected specification to "), TabSheetCourse);
     copy->addWidget(ButtonCopy);
-    copy->addWidget(new QLabel(QStringLiteral("Class(es):"), TabSheetCourse));
-    CheckBoxGruppenAll = new QCheckBox(QStringLiteral("All"), TabSheetCourse);
-    copy->addWidget(CheckBoxGruppenAll);
-    ListBoxGruppen = new QListWidget(TabSheetCourse);
-    ListBoxGruppen->setSelectionMode(QAbstractItemView::MultiSelection);
-    copy->addWidget(ListBoxGruppen);
-    copy->addWidget(new QLabel(QStringLiteral("   Race(s):"), TabSheetCourse));
-    CheckBoxWfAll = new QCheckBox(QStringLiteral("All"), TabSheetCourse);
-    copy->addWidget(CheckBoxWfAll);
-    ListBoxWf = new QListWidget(TabSheetCourse);
-    ListBoxWf->setSelectionMode(QAbstractItemView::MultiSelection);
-    copy->addWidget(ListBoxWf);
+    AddCopyLists(copy, TabSheetCourse, QStringLiteral("Class(es):"));
     row->addLayout(copy);
     PageControl->addTab(TabSheetCourse, QStringLiteral("ORC-Club Course"));
 
     TabSheetView = new QWidget(PageControl);
     auto* view = new QVBoxLayout(TabSheetView);
-    StringGridORC = new QTableWidget(0, 7, TabSheetView);
-    StringGridORC->setHorizontalHeaderLabels(
-        {"ID", "Class", "Race", "Handicap", "Calc. Methode", "Course Length", "TriNumWind"});
-    StringGridORC->setColumnHidden(0, true);
-    StringGridORC->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGridORC->verticalHeader()->hide();
+    StringGridORC = CreateOverviewGrid(
+        TabSheetView, {"ID", "Class", "Race", "Handicap", "Calc. Methode", "Course Length", "TriNumWind"});
     view->addWidget(StringGridORC);
     PageControl->addTab(TabSheetView, QStringLiteral("View"));
     layout->addWidget(PageControl);
 
-    auto* bottom = new QHBoxLayout();
-    ButtonHelp = new QPushButton(QStringLiteral("Help"), this);
-    ButtonClose = new QPushButton(QStringLiteral("Close"), this);
-    bottom->addWidget(ButtonHelp);
-    bottom->addStretch();
-    bottom->addWidget(ButtonClose);
-    layout->addLayout(bottom);
+    AddHelpAndClose(layout);
 
-    connect(ListBoxGroup, &QListWidget::currentRowChanged, this, [this] { LoadSelection(); });
-    connect(ListBoxRace, &QListWidget::currentRowChanged, this, [this] { LoadSelection(); });
     for (QComboBox* combo : {ComboBoxHandicap, ComboBoxORCCalc, ComboBoxWindSpec})
         connect(combo, &QComboBox::activated, this, [this, combo] { GlobalChange(combo); });
     connect(Editkurslaenge, &TEnhancedEdit::Edited, this, [this] { GlobalChange(Editkurslaenge); });
-    connect(SpinEditTonne, &QSpinBox::valueChanged, this, &TZRGORCCourseSpez::TonneChange);
     connect(ButtonCopy, &QPushButton::clicked, this, &TZRGORCCourseSpez::CopyClick);
-    connect(CheckBoxGruppenAll, &QCheckBox::clicked, this, [this](bool on) { SelectAll(ListBoxGruppen, on); });
-    connect(CheckBoxWfAll, &QCheckBox::clicked, this, [this](bool on) { SelectAll(ListBoxWf, on); });
-    connect(ListBoxGruppen, &QListWidget::itemClicked, this, [this] { CheckBoxGruppenAll->setChecked(false); });
-    connect(ListBoxWf, &QListWidget::itemClicked, this, [this] { CheckBoxWfAll->setChecked(false); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
         if (PageControl->widget(index) == TabSheetView)
             BuildOverview();
     });
-    connect(ButtonHelp, &QPushButton::clicked, this, [this] {
-        if (ShowHelpPage)
-            ShowHelpPage(kHelpPage);
-    });
-    connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 int TZRGORCCourseSpez::AnzTlnInGruppe()
 {
-    m_groupIDs = CourseSpecGroupIDs(m_rf, {QStringLiteral("ORC")});
-    QStringList names;
-    for (const QString& id : m_groupIDs)
-        names << m_rf.Getkey(id, QStringLiteral("Name"), 0, 0);
-    const int row = ListBoxGroup->currentRow();
-    FillList(ListBoxGroup, names);
-    FillList(ListBoxGruppen, names);
-    const QSignalBlocker blocker(ListBoxGroup);
-    ListBoxGroup->setCurrentRow(row > 0 && row < names.size() ? row : (names.isEmpty() ? -1 : 0));
+    FillList(ListBoxGruppen, ListGroups({QStringLiteral("ORC")}));
     return int(m_groupIDs.size());
-}
-
-QString TZRGORCCourseSpez::GroupID() const
-{
-    return m_groupIDs.value(ListBoxGroup->currentRow());
-}
-
-int TZRGORCCourseSpez::Race() const
-{
-    return CurrentRaceNumber(ListBoxRace);
 }
 
 void TZRGORCCourseSpez::showEvent(QShowEvent* event)
@@ -215,43 +148,23 @@ void TZRGORCCourseSpez::FormActivate()
     m_writeAllowed = true;
 }
 
-void TZRGORCCourseSpez::closeEvent(QCloseEvent* event)
+void TZRGORCCourseSpez::ShowStored(const QString& G, int r)
 {
-    m_writeAllowed = false;
-    QWidget::closeEvent(event);
+    const auto select = [](QComboBox* combo, int first, const QString& text) {
+        const QSignalBlocker blocker(combo);
+        combo->setCurrentIndex(first);
+        const int index = combo->findText(text);
+        if (index >= 0)
+            combo->setCurrentIndex(index);
+    };
+    select(ComboBoxHandicap, -1, m_rf.Getkey(G, kHandicap, r, 0));
+    select(ComboBoxORCCalc, 0, m_rf.Getkey(G, kMethod, r, 0));
+    select(ComboBoxWindSpec, 0, m_rf.Getkey(G, kWindRange, r, 0));
+    const QSignalBlocker blocker(Editkurslaenge);
+    Editkurslaenge->setText(m_rf.Getkey(G, kCourseLength, r, SpinEditTonne->value()));
 }
 
-void TZRGORCCourseSpez::FillRaceLists()
-{
-    FillReleasedRaceLists(m_rf, GroupID(), ListBoxRace, ListBoxWf);
-}
-
-void TZRGORCCourseSpez::LoadSelection()
-{
-    const bool allowed = m_writeAllowed;
-    m_writeAllowed = false;
-    FillRaceLists();
-    const QString G = GroupID();
-    const int r = Race();
-    if (!G.isEmpty() && r >= 0) {
-        const auto select = [](QComboBox* combo, int first, const QString& text) {
-            const QSignalBlocker blocker(combo);
-            combo->setCurrentIndex(first);
-            const int index = combo->findText(text);
-            if (index >= 0)
-                combo->setCurrentIndex(index);
-        };
-        select(ComboBoxHandicap, -1, m_rf.Getkey(G, kHandicap, r, 0));
-        select(ComboBoxORCCalc, 0, m_rf.Getkey(G, kMethod, r, 0));
-        select(ComboBoxWindSpec, 0, m_rf.Getkey(G, kWindRange, r, 0));
-        const QSignalBlocker blocker(Editkurslaenge);
-        Editkurslaenge->setText(m_rf.Getkey(G, kCourseLength, r, SpinEditTonne->value()));
-    }
-    GlobalVisibilityUpdate();
-    m_writeAllowed = allowed;
-}
-
-void TZRGORCCourseSpez::GlobalVisibilityUpdate()
+void TZRGORCCourseSpez::UpdateFields()
 {
     const int r = Race();
     const TORCVisibility v = ORCVisibility(ComboBoxHandicap->currentText(), ComboBoxORCCalc->currentText(),
@@ -279,17 +192,9 @@ void TZRGORCCourseSpez::GlobalChange(QWidget* control)
     else if (control == ComboBoxWindSpec)
         m_rf.Setkey(G, kWindRange, r, 0, ComboBoxWindSpec->currentText());
     else if (control == Editkurslaenge && AcceptTypedNumber(Editkurslaenge, m_rf.ui()))
-        m_rf.Setkey(G, kCourseLength, r, !SpinEditTonne->isHidden() ? SpinEditTonne->value() : 0,
+        m_rf.Setkey(G, kCourseLength, r, CourseLengthMark(!SpinEditTonne->isHidden(), SpinEditTonne->value()),
                     Editkurslaenge->text());
-    GlobalVisibilityUpdate();
-}
-
-void TZRGORCCourseSpez::TonneChange()
-{
-    if (GroupID().isEmpty() || Race() < 0)
-        return;
-    const QSignalBlocker blocker(Editkurslaenge);
-    Editkurslaenge->setText(m_rf.Getkey(GroupID(), kCourseLength, Race(), SpinEditTonne->value()));
+    UpdateFields();
 }
 
 void TZRGORCCourseSpez::CopyClick()

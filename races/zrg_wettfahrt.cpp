@@ -1,4 +1,5 @@
 #include "races/zrg_wettfahrt.h"
+#include "races/zrg_wettfahrt_parts.h"
 
 #include "core/coreui.h"
 #include "core/errors.h"
@@ -9,11 +10,8 @@
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "races/correctedclock.h"
-#include "gui/filedialogs.h"
-#include "gui/supportcontact.h"
 #include "races/raceprotocoltabs.h"
-#include "races/raceresultcsv.h"
-#include "races/statusbuttons.h"
+#include "races/raceselector.h"
 #include "races/zrg_wettf_korrektur.h"
 #include "races/zrg_wettfahrtdefinition.h"
 
@@ -28,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -40,34 +37,14 @@
 
 QPointer<TZRGWettfahrt> ZRGWettfahrt;
 
+using namespace racewindow;
+
 namespace {
 
-constexpr int kIdRole = Qt::UserRole;
-const QString kStamm = QStringLiteral("STAMMDATEN");
 const QString kSettingsSection = QStringLiteral("Wettfahrt");
 const QString kSettingSort = QStringLiteral("Sort");
 const QString kSettingWf = QStringLiteral("Wf");
 const QString kHelpPage = QStringLiteral("races.htm");
-// The header colours of the list that was clicked last and of the other one.
-const QColor kActiveHeader(0xC0, 0xDC, 0xC0);
-const QColor kInactiveHeader(0xD7, 0xE4, 0xF2);
-
-QToolButton* Button(QWidget* parent, const QString& caption, const QString& hint = QString())
-{
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setAutoRaise(false);
-    return button;
-}
-
-void ColourHeader(QLabel* header, const QColor& colour)
-{
-    header->setAutoFillBackground(true);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, colour);
-    header->setPalette(palette);
-}
 
 } // namespace
 
@@ -436,16 +413,7 @@ int TZRGWettfahrt::Wettfahrt() const
 
 void TZRGWettfahrt::FillRaceSelector()
 {
-    QStringList items;
-    for (int race = 1; race <= m_rf.AnzWf(); ++race) {
-        QString item = u'(' + QString::number(race) + QStringLiteral(") ")
-                       + m_rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), race, 0);
-        const QString shortName = m_rf.Getkey(kStamm, QStringLiteral("wettfahrtgruppenkennzeichen"), race, 0);
-        if (!shortName.isEmpty())
-            item += QStringLiteral(" (") + shortName + u')';
-        items.append(item);
-    }
-    RefillKeepingChoice(ComboBoxWettfahrt, items, 0);
+    RefillKeepingChoice(ComboBoxWettfahrt, RaceSelectorItems(m_rf), 0);
     ComboBoxWettfahrt->setMaxVisibleItems(std::max(1, m_rf.AnzWf()));
 }
 
@@ -454,26 +422,17 @@ void TZRGWettfahrt::FormActivate()
     ApplyFontSize();
     m_rememberedOpenRow = m_rememberedResultRow = -1;
 
-    const bool classOnly = m_finishing.IsClassOnly();
-    const int raceSoFar = Wettfahrt();
-    if (classOnly || m_finishing.IsKangarooStart(raceSoFar)) {
-        for (QWidget* w : {static_cast<QWidget*>(CheckBoxPCZeit), static_cast<QWidget*>(SpeedButtonIMSCourseSpez),
-                           static_cast<QWidget*>(SpeedButtonORCSpez), static_cast<QWidget*>(SpeedButtonYSSpez)})
-            w->setVisible(false);
-    } else {
-        CheckBoxPCZeit->setVisible(true);
-        const auto on = [this](const QString& key, int idx2) { return m_rf.Getkey(kStamm, key, 0, idx2) == u"Y"; };
-        SpeedButtonIMSCourseSpez->setVisible(on(QStringLiteral("Zentral_IMSFunktionen"), 0));
-        SpeedButtonORCSpez->setVisible(on(QStringLiteral("Zentral_ORCFunktionen"), 0));
-        SpeedButtonYSSpez->setVisible(on(QStringLiteral("Zentral_YSZFunktionen"), 0)
-                                      || on(QStringLiteral("Zentral_YSZFunktionen"), 1));
-    }
+    const TRaceWindowButtons shown = RaceWindowButtons(m_rf, m_finishing, Wettfahrt());
+    CheckBoxPCZeit->setVisible(shown.pcTime);
+    SpeedButtonIMSCourseSpez->setVisible(shown.imsCourse);
+    SpeedButtonORCSpez->setVisible(shown.orcCourse);
+    SpeedButtonYSSpez->setVisible(shown.ysCourse);
     SpeedButtonIMSCourseSpez->setEnabled(bool(OpenIMSCourseSpez));
     SpeedButtonORCSpez->setEnabled(bool(OpenORCCourseSpez));
     SpeedButtonYSSpez->setEnabled(bool(OpenYSCourseSpez));
     SpeedButtonKOR->setEnabled(bool(OpenCorrectionDialog));
     SpeedButtonHelp->setEnabled(bool(ShowHelpPage));
-    BitBtnGruppen->setVisible(m_rf.Getkey(kStamm, QStringLiteral("Zentral_Gruppen"), 0, 0) == u"Y");
+    BitBtnGruppen->setVisible(shown.groups);
 
     Gruppenliste->GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
     TabSheetProtokoll->Gruppenliste.clear();
@@ -481,7 +440,7 @@ void TZRGWettfahrt::FormActivate()
         TabSheetProtokoll->Gruppenliste << Gruppenliste->id(i);
 
     for (QWidget* w : {SpeedButtonUhrPlus, SpeedButtonUhrReset, SpeedButtonUhrMinus})
-        w->setVisible(!classOnly);
+        w->setVisible(shown.clock);
 
     FillRaceSelector();
     const int stored = ZrgSettings().ReadInteger(kSettingsSection, kSettingWf, 0);
@@ -493,8 +452,8 @@ void TZRGWettfahrt::FormActivate()
     ComboBoxWettfahrtChange();
 
     PageControl->setCurrentWidget(TabSheetWettfahrt);
-    SpeedButtonPlus1->setVisible(!classOnly);
-    SpeedButtonMinus1->setVisible(!classOnly);
+    SpeedButtonPlus1->setVisible(shown.clock);
+    SpeedButtonMinus1->setVisible(shown.clock);
 }
 
 void TZRGWettfahrt::FormDeactivate()
@@ -540,512 +499,6 @@ void TZRGWettfahrt::ComboBoxSortChange()
     if (ComboBoxSort->currentIndex() == int(OpenListSort::Segelnr))
         EditFilter->clear();
     FillMeldungenOhneErgebnis();
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// The two lists
-
-void TZRGWettfahrt::FillMeldungenOhneErgebnis()
-{
-    const int race = Wettfahrt();
-    ListBox1->clear();
-    if (race < 1) {
-        ListBox1->setEnabled(false);
-        return;
-    }
-    const auto sort = OpenListSort(std::max(0, ComboBoxSort->currentIndex()));
-    const QList<OpenListItem> items = m_finishing.FillMeldungenOhneErgebnis(race, sort, EditFilter->text());
-    ListBox1->setEnabled(m_finishing.Meldeliste.anzahl() > 0);
-    const bool columns = SpinEditSpalten->value() > 1;
-    const bool hints = CheckBoxHints->isChecked();
-    for (const OpenListItem& entry : items) {
-        auto* item = new QListWidgetItem(columns ? u'|' + entry.text : entry.text, ListBox1);
-        item->setData(kIdRole, entry.ID);
-        // Each row carries its own entry's hint: one hint on the whole list would name the selected boat
-        // over every row the mouse rests on.
-        if (hints)
-            item->setToolTip(m_finishing.HintText(entry.ID));
-    }
-    if (ListBox1->count() == 1)
-        SelectOpenRow(0);
-}
-
-void TZRGWettfahrt::FillPlatzierteMeldungen()
-{
-    const int race = Wettfahrt();
-    ListBox2->clear();
-    if (race < 1) {
-        ListBox2->setEnabled(false);
-        return;
-    }
-    const auto sort = ResultListSort(std::max(0, ComboBoxSortErg->currentIndex()));
-    const ResultTable table = m_finishing.FillPlatzierteMeldungen(race, sort, ListBox2->viewport()->width());
-    ListBox2->setEnabled(m_finishing.Meldeliste.anzahl() > 0);
-    ApplyFontSize();
-
-    QStringList captions;
-    for (const ResultColumn& column : table.columns)
-        captions << column.caption;
-    ListBox2->setColumnCount(int(captions.size()));
-    ListBox2->setHeaderLabels(captions);
-    for (const ResultRow& row : table.rows) {
-        auto* item = new QTreeWidgetItem(ListBox2, row.cells);
-        item->setData(0, kIdRole, row.ID);
-        const QString hint = CheckBoxHints->isChecked() ? m_finishing.HintText(row.ID) : QString();
-        for (int c = 0; c < table.columns.size(); ++c) {
-            item->setTextAlignment(c, table.columns[c].alignment | Qt::AlignVCenter);
-            item->setToolTip(c, hint);
-        }
-    }
-    for (int c = 0; c < table.columns.size(); ++c) {
-        const ResultColumn& column = table.columns[c];
-        ListBox2->setColumnHidden(c, column.width == 0);
-        if (column.width == 0)
-            continue;
-        ListBox2->setColumnWidth(c, column.width);
-        if (column.autoSize) {
-            ListBox2->resizeColumnToContents(c);
-            ListBox2->setColumnWidth(c, std::max(column.width, ListBox2->columnWidth(c) + 10));
-        }
-    }
-}
-
-int TZRGWettfahrt::NaechsterPlatz() const
-{
-    return m_finishing.NaechsterPlatz(Wettfahrt());
-}
-
-QString TZRGWettfahrt::SelectedOpenID() const
-{
-    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->data(kIdRole).toString();
-}
-
-QString TZRGWettfahrt::SelectedResultID() const
-{
-    const QList<QTreeWidgetItem*> selected = ListBox2->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->data(0, kIdRole).toString();
-}
-
-void TZRGWettfahrt::SelectOpenRow(int row)
-{
-    if (row < 0 || row >= ListBox1->count())
-        return;
-    ListBox1->setCurrentRow(row);
-    ListBox1->item(row)->setSelected(true);
-}
-
-void TZRGWettfahrt::SelectResultRow(int row)
-{
-    if (row < 0 || row >= ListBox2->topLevelItemCount())
-        return;
-    ListBox2->setCurrentItem(ListBox2->topLevelItem(row));
-    ListBox2->topLevelItem(row)->setSelected(true);
-}
-
-void TZRGWettfahrt::SelectPlatzierteMeldung(const QString& ID)
-{
-    ListBox2->clearSelection();
-    for (int row = 0; row < ListBox2->topLevelItemCount(); ++row) {
-        if (ListBox2->topLevelItem(row)->data(0, kIdRole).toString() == ID) {
-            SelectResultRow(row);
-            return;
-        }
-    }
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Finishing, deleting, nudging, statuses
-
-void TZRGWettfahrt::ListBox1DblClick()
-{
-    const QString id = SelectedOpenID();
-    const int race = Wettfahrt();
-    if (id.isEmpty() || race < 1)
-        return;
-    const int formerRow = ListBox1->row(ListBox1->selectedItems().first());
-    // In time mode without the automatic time the time is entered in the correction dialog; without it
-    // nothing can be finished, and the filter stays as typed.
-    if (!m_finishing.IsPlaceMode(race) && !CheckBoxPCZeit->isChecked() && !OpenCorrectionDialog)
-        return;
-    {
-        const QSignalBlocker blocker(EditFilter);
-        EditFilter->clear();
-    }
-    try {
-        if (m_finishing.IsPlaceMode(race)) {
-            m_finishing.FinishByPlace(id, race, SpinEditHighPoint->value());
-        } else if (CheckBoxPCZeit->isChecked()) {
-            m_finishing.FinishByClock(id, race, UhrKorrektur().KorrigierteUhrzeit());
-        } else {
-            Liste = 1;
-            OpenCorrection(id);
-        }
-        m_rf.flushfile();
-    } catch (const EZrgError& e) {
-        m_rf.ui().ErrorBox(QStringLiteral("DoubleClick Wf Korr: ") + e.message());
-    }
-    FillMeldungenOhneErgebnis();
-    FillPlatzierteMeldungen();
-    SelectResultRow(ListBox2->topLevelItemCount() - 1);
-    ListBox1->setFocus();
-    ListBox1->clearSelection();
-    SelectOpenRow(std::max(0, formerRow - 1));
-}
-
-void TZRGWettfahrt::ListBox1Enter()
-{
-    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const int formerRow = ListBox1->row(selected.first());
-    ListBox1DblClick();
-    ListBox1->clearSelection();
-    SelectOpenRow(std::min(formerRow, ListBox1->count() - 1));
-}
-
-void TZRGWettfahrt::EditFilterReturn()
-{
-    ListBox1DblClick();
-    // Without a selected entry nothing was finished and the list still shows the filtered rows; the
-    // emptied filter must show every open entry again.
-    const bool stillFiltered = !EditFilter->text().isEmpty();
-    EditFilter->clear();
-    if (stillFiltered)
-        FillMeldungenOhneErgebnis();
-    EditFilter->setFocus();
-}
-
-void TZRGWettfahrt::OpenCorrection(const QString& ID)
-{
-    try {
-        OpenCorrectionDialog(ID, Wettfahrt(), m_finishing.Meldeliste, KlickStatus);
-    } catch (...) {
-        KlickStatus.clear();
-        Liste = 0;
-        throw;
-    }
-    KlickStatus.clear();
-    Liste = 0;
-}
-
-void TZRGWettfahrt::SpeedButtonKORClick()
-{
-    if (!OpenCorrectionDialog)
-        return;
-    const QString id = Liste == 1 ? SelectedOpenID() : SelectedResultID();
-    if (id.isEmpty() || Wettfahrt() < 1) {
-        Liste = 0;
-        return;
-    }
-    try {
-        OpenCorrection(id);
-    } catch (const EZrgError& e) {
-        m_rf.ui().ErrorBox(QStringLiteral("Create Wf Korr: ") + e.message());
-    }
-    FillMeldungenOhneErgebnis();
-    FillPlatzierteMeldungen();
-}
-
-void TZRGWettfahrt::SpeedButtonDELClick()
-{
-    const QString id = SelectedResultID();
-    const int race = Wettfahrt();
-    if (id.isEmpty() || race < 1)
-        return;
-    m_finishing.DeleteResult(id, race);
-    FillMeldungenOhneErgebnis();
-    FillPlatzierteMeldungen();
-}
-
-void TZRGWettfahrt::ListBox2Delete()
-{
-    const QList<QTreeWidgetItem*> selected = ListBox2->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const int row = ListBox2->indexOfTopLevelItem(selected.first());
-    SpeedButtonDELClick();
-    SelectResultRow(std::min(row, ListBox2->topLevelItemCount() - 1));
-}
-
-void TZRGWettfahrt::NudgeSelectedTime(int seconds)
-{
-    const QString id = SelectedResultID();
-    const int race = Wettfahrt();
-    if (id.isEmpty() || race < 1 || m_finishing.IsClassOnly())
-        return;
-    m_finishing.NudgeTime(id, race, seconds);
-    FillPlatzierteMeldungen();
-    SelectPlatzierteMeldung(id);
-}
-
-void TZRGWettfahrt::SetzeStatus(const QString& code)
-{
-    QString id = SelectedOpenID();
-    if (id.isEmpty())
-        id = SelectedResultID();
-    const int race = Wettfahrt();
-    if (id.isEmpty() || race < 1)
-        return;
-    m_finishing.SetzeStatus(id, race, code);
-    FillMeldungenOhneErgebnis();
-    FillPlatzierteMeldungen();
-    ListBox1->setFocus();
-}
-
-QWidget* TZRGWettfahrt::CreateStatusColumn(QWidget* parent)
-{
-    auto* column = new QFrame(parent);
-    auto* buttons = new QVBoxLayout(column);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    for (const TStatusButton& status : StatusButtons()) {
-        QToolButton* button = Button(column, status.caption, status.hint);
-        button->setObjectName(QStringLiteral("SpeedButton") + status.caption);
-        button->setEnabled(!status.alwaysDisabled);
-        buttons->addWidget(button);
-        StatusButton.insert(status.caption, button);
-        connect(button, &QToolButton::clicked, this, [this, status] { StatusCommand(status); });
-    }
-    buttons->addStretch();
-    return column;
-}
-
-void TZRGWettfahrt::CreateContextMenus()
-{
-    PopupMenuOffen = new QMenu(this);
-    PopupMenuErgebnis = new QMenu(this);
-    for (const TStatusButton& status : StatusButtons()) {
-        if (!status.menuOpenList.isEmpty())
-            connect(PopupMenuOffen->addAction(status.menuOpenList), &QAction::triggered, this,
-                    [this, status] { StatusCommand(status); });
-        if (!status.menuResultList.isEmpty())
-            connect(PopupMenuErgebnis->addAction(status.menuResultList), &QAction::triggered, this,
-                    [this, status] { StatusCommand(status); });
-    }
-    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListBox2->setContextMenuPolicy(Qt::CustomContextMenu);
-    // A right click works on the entry under the mouse, as a left click would choose it.
-    connect(ListBox1, &QListWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (QListWidgetItem* item = ListBox1->itemAt(pos)) {
-            ListBox1->setCurrentItem(item);
-            ListBox1Click();
-        }
-        PopupMenuOffen->popup(ListBox1->viewport()->mapToGlobal(pos));
-    });
-    connect(ListBox2, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (QTreeWidgetItem* item = ListBox2->itemAt(pos)) {
-            ListBox2->setCurrentItem(item);
-            ListBox2Click();
-        }
-        PopupMenuErgebnis->popup(ListBox2->viewport()->mapToGlobal(pos));
-    });
-}
-
-void TZRGWettfahrt::StatusCommand(const TStatusButton& button)
-{
-    if (button.action == TStatusButton::Action::Plain) {
-        try {
-            SetzeStatus(button.code);
-        } catch (const EZrgError& e) {
-            m_rf.ui().ErrorBox(e.message());
-        }
-        return;
-    }
-    if (button.caption == u"RDG")
-        SpeedButtonRDGClick();
-    else if (button.caption == u"DPI")
-        SpeedButtonDPIClick();
-    else if (button.caption == u"SCP")
-        SpeedButtonSCPClick();
-    else if (button.caption == u"ZFP")
-        SpeedButtonZFPClick();
-}
-
-void TZRGWettfahrt::OpenPenaltyDialog(const QString& code)
-{
-    if (SelectedResultID().isEmpty())
-        return;
-    if ((code == u"SCP" || code == u"ZFP") && !SelectedOpenID().isEmpty()) {
-        m_rf.ui().InfoBox(kStrafeNurGewertet);
-        return;
-    }
-    KlickStatus = code;
-    Liste = 2;
-    SpeedButtonKORClick();
-    KlickStatus.clear();
-}
-
-void TZRGWettfahrt::SpeedButtonRDGClick() { OpenPenaltyDialog(QString()); }
-void TZRGWettfahrt::SpeedButtonDPIClick() { OpenPenaltyDialog(QStringLiteral("DPI")); }
-void TZRGWettfahrt::SpeedButtonSCPClick() { OpenPenaltyDialog(QStringLiteral("SCP")); }
-void TZRGWettfahrt::SpeedButtonZFPClick() { OpenPenaltyDialog(QStringLiteral("ZFP")); }
-
-void TZRGWettfahrt::OpenOwnCorrectionDialog(const QString& ID, int wf, TData_Meldeliste& liste,
-                                            const QString& klickStatus)
-{
-    TZRGWf_Korrektur* dialog = FindOrCreateForm(ZRGWf_Korrektur, m_rf);
-    dialog->ID = ID;
-    dialog->wf = wf;
-    dialog->Meldeliste = &liste;
-    dialog->max_platz_calc = true;
-    dialog->KlickStatus = klickStatus;
-    if (MainFontSize && MainFontSize() > 0)
-        SetFormFontSize(dialog, MainFontSize());
-    // The dialog goes however it was left, a failure included.
-    const std::unique_ptr<TZRGWf_Korrektur> owner(dialog);
-    if (RunKorrekturDialog)
-        RunKorrekturDialog(*dialog);
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Race result CSV
-
-QString TZRGWettfahrt::ChooseCsvFile(bool save)
-{
-    TFileDialogRequest request;
-    request.kind = save ? TFileDialogRequest::Kind::SaveAs : TFileDialogRequest::Kind::Open;
-    request.filter = QStringLiteral("Export *.csv (*.csv)");
-    request.defaultSuffix = QStringLiteral("csv");
-    return FileDialogs().ChooseFile(request);
-}
-
-void TZRGWettfahrt::WriteExport(const QString& fileName, const QStringList& lines)
-{
-    TCsvText text;
-    text.lines = lines;
-    if (!WriteCsvFile(fileName, text)) {
-        m_rf.ui().ErrorBox(QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName);
-        return;
-    }
-    m_rf.ui().InfoBox(kCsvExportDone);
-}
-
-void TZRGWettfahrt::ActionExportRaceDataExecute()
-{
-    const int race = Wettfahrt();
-    if (race < 1)
-        return;
-    const QString fileName = ChooseCsvFile(true);
-    if (fileName.isEmpty())
-        return;
-    QList<OpenListItem> items;
-    for (int i = 0; i < ListBox1->count(); ++i) {
-        QString text = ListBox1->item(i)->text();
-        if (SpinEditSpalten->value() > 1 && text.startsWith(u'|'))
-            text.remove(0, 1);
-        items.append({ListBox1->item(i)->data(kIdRole).toString(), text});
-    }
-    const auto sort = OpenListSort(std::max(0, ComboBoxSort->currentIndex()));
-    WriteExport(fileName, ExportOpenListLines(sort, m_finishing.IsClassOnly() || m_finishing.IsKangarooStart(race), items));
-}
-
-void TZRGWettfahrt::SpeedButtonExportWfClick()
-{
-    const int race = Wettfahrt();
-    if (race < 1)
-        return;
-    const QString fileName = ChooseCsvFile(true);
-    if (fileName.isEmpty())
-        return;
-    QList<TCsvResultRow> rows;
-    for (int i = 0; i < ListBox2->topLevelItemCount(); ++i) {
-        const QString id = ListBox2->topLevelItem(i)->data(0, kIdRole).toString();
-        rows.append({id, m_rf.Getkey(id, QStringLiteral("Nat+Segelnr"), 0, 0), m_finishing.StatusText(id, race),
-                     m_rf.Getkey(id, QStringLiteral("Zielplatz"), race, 0),
-                     m_rf.Getkey(id, QStringLiteral("Zielzeit"), race, 0)});
-    }
-    WriteExport(fileName, ExportResultListLines(m_finishing.IsClassOnly() || m_finishing.IsKangarooStart(race), rows));
-}
-
-void TZRGWettfahrt::ActionImportExecute()
-{
-    const int race = Wettfahrt();
-    if (race < 1)
-        return;
-    const QString fileName = ChooseCsvFile(false);
-    if (fileName.isEmpty())
-        return;
-    // Every entry the import finishes in a time-mode race gets the one clock time of its start.
-    const bool pcTime = CheckBoxPCZeit->isChecked();
-    CheckBoxPCZeit->setChecked(true);
-    const QDateTime clock = UhrKorrektur().KorrigierteUhrzeit();
-
-    TCsvImportHandlers h;
-    h.SelectOpenEntry = [this](const QString& ID) {
-        ListBox1->clearSelection();
-        for (int i = 0; i < ListBox1->count(); ++i) {
-            if (ListBox1->item(i)->data(kIdRole).toString().trimmed() == ID) {
-                SelectOpenRow(i);
-                return true;
-            }
-        }
-        return false;
-    };
-    h.SetzeStatus = [this](const QString& code) { SetzeStatus(code); };
-    h.Finish = [this, race, clock] {
-        const QString id = SelectedOpenID();
-        if (m_finishing.IsPlaceMode(race))
-            m_finishing.FinishByPlace(id, race, SpinEditHighPoint->value());
-        else
-            m_finishing.FinishByClock(id, race, clock);
-        FillMeldungenOhneErgebnis();
-        FillPlatzierteMeldungen();
-    };
-    h.SelectedText = [this] {
-        const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
-        return selected.isEmpty() ? QString() : selected.first()->text();
-    };
-    h.StartProgress = [this](int maximum) {
-        ProgressBarImport->setRange(0, std::max(0, maximum));
-        ProgressBarImport->setValue(0);
-        ProgressBarImport->setVisible(true);
-    };
-    h.Progress = [this](int position) { ProgressBarImport->setValue(position); };
-    h.EndProgress = [this] { ProgressBarImport->setVisible(false); };
-    try {
-        ImportRaceResultCsv(fileName, m_rf.ui(), SupportContact(), h);
-        m_rf.flushfile();
-    } catch (const EZrgError& e) {
-        m_rf.ui().ErrorBox(e.message());
-    }
-    ProgressBarImport->setVisible(false);
-    CheckBoxPCZeit->setChecked(pcTime);
-    FillMeldungenOhneErgebnis();
-    FillPlatzierteMeldungen();
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Selection and hints
-
-void TZRGWettfahrt::ListBox1Click()
-{
-    ColourHeader(PanelMeldungen, kActiveHeader);
-    ColourHeader(PanelPlatzierte, kInactiveHeader);
-    PanelStatus->setPalette(PanelMeldungen->palette());
-    const QList<QTreeWidgetItem*> results = ListBox2->selectedItems();
-    if (!results.isEmpty())
-        m_rememberedResultRow = ListBox2->indexOfTopLevelItem(results.first());
-    ListBox2->clearSelection();
-    if (ListBox1->selectedItems().isEmpty())
-        SelectOpenRow(m_rememberedOpenRow);
-    SpeedButtonPlus1->setVisible(false);
-    SpeedButtonMinus1->setVisible(false);
-    // Penalties and redress are given to results only.
-    for (const char* caption : {"ZFP", "SCP", "RDG"})
-        StatusButton.value(QString::fromLatin1(caption))->setEnabled(false);
-}
-
-void TZRGWettfahrt::ListBox2Click()
-{
-    ColourHeader(PanelPlatzierte, kActiveHeader);
-    ColourHeader(PanelMeldungen, kInactiveHeader);
-    PanelStatus->setPalette(PanelPlatzierte->palette());
-    const QList<QListWidgetItem*> open = ListBox1->selectedItems();
-    if (!open.isEmpty())
-        m_rememberedOpenRow = ListBox1->row(open.first());
-    ListBox1->clearSelection();
-    for (const char* caption : {"ZFP", "SCP", "RDG"})
-        StatusButton.value(QString::fromLatin1(caption))->setEnabled(true);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -171,7 +171,8 @@ private:
     void OpenPenaltyDialog(const QString& code);
     void RefreshTabs();
     QString ChooseCsvFile(bool save);
-    void WriteExport(const QString& fileName, const QStringList& lines);
+    // The one path of the two list exports: race, file choice, writing and the message.
+    void ExportList(const std::function<QStringList(int race, bool placeMode)>& lines);
     void OpenOwnCorrectionDialog(const QString& ID, int wf, TData_Meldeliste& liste, const QString& klickStatus);
     void BitBtnGruppenClick();
     void ChangeClock(void (*change)());
