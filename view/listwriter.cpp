@@ -150,6 +150,15 @@ void TListWriter::Line(std::initializer_list<QStringView> parts)
     m_pending.clear();
 }
 
+void TListWriter::Lines(QStringView lines)
+{
+    if (!m_pending.isEmpty()) { // the text written so far opens the first line, as with Line
+        m_text += m_pending;
+        m_pending.clear();
+    }
+    m_text += lines;
+}
+
 void TListWriter::Write(const QString& text)
 {
     m_pending += text;

@@ -62,6 +62,9 @@ public:
     void Line(const QString& text);  // `text` plus the line end
     void Line(std::initializer_list<QStringView> parts); // the parts, one after the other, plus the line end
     void Write(const QString& text); // `text` without line end
+    // Whole lines, each already ended with "\r\n", as they stand (HTML only): for writers that compose
+    // many lines at once.
+    void Lines(QStringView lines);
     void EndCsvRecord();             // the empty line end that ends a CSV record
 
     // --- Blocks ---

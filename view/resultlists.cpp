@@ -4,6 +4,8 @@
 #include "view/resultlists.h"
 
 #include "view/listwritertext.h"
+#include "view/entrykeyvalues.h"
+#include "view/seriesrows.h"
 
 #include "core/coreui.h"
 #include "core/errors.h"
@@ -23,14 +25,6 @@ namespace {
 const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kRule = QStringLiteral("<HR width=\"50%\" ALIGN=\"center\">");
 const QString kRowOpen = QStringLiteral("<TR valign=top><TD align=\"left\" class=\"normal\">");
-
-// The columns whose cells are left-aligned with umlaut entities; "Segelnr", "Club" and "Zielzeit" have
-// cells of their own.
-bool NameLikeColumn(const QString& name)
-{
-    return name == u"Steuermann/-frau" || name == u"Heimat/Home" || name == u"Eigner" || name.startsWith(u"Mannschaft")
-           || name == u"Bootsklasse" || name == u"Schiffsfarbe" || name == u"Bootsname" || name == u"UKW";
-}
 
 QString TextAfterSemicolon(const QString& text)
 {
@@ -62,14 +56,7 @@ private:
     void WriteHeading(const QString& mode);
     void WriteScoringSettings();
     void WriteTable(const QString& mode);
-    // How a column's cells open and whether their text gets the umlaut entities, settled once per table.
-    struct CellFrame {
-        bool skip = false; // the "ID" column has no cell
-        QString open;
-        bool entities = false;
-    };
-    std::vector<CellFrame> CellFrames(const ResultColumns& columns) const;
-    void WriteRowCells(const std::vector<CellFrame>& frames, const std::function<QString(int column)>& value);
+    void WriteRowCells(const std::vector<ResultCellFrame>& frames, const std::function<QString(int column)>& value);
     void WriteTeamRow(const ResultColumns& columns, const gErgInhType& row, const QString& team);
     void WriteLegends();
     void WriteProtocol();
@@ -109,6 +96,8 @@ private:
     QStringList m_raceLabels;
     int m_maxCrew = -1;
     ListNumberCache m_numbers;
+    SeriesRowWriter m_seriesRows; // keeps its cell lines from table to table
+    EntryKeyValues m_entryValues{m_rf};
 };
 
 GeneratedList TResultListWriter::Run()
@@ -422,44 +411,19 @@ void TResultListWriter::WriteScoringSettings()
     }
 }
 
-std::vector<TResultListWriter::CellFrame> TResultListWriter::CellFrames(const ResultColumns& columns) const
-{
-    std::vector<CellFrame> frames;
-    frames.reserve(columns.size());
-    for (const ResultColumn& column : columns) {
-        const QString& name = column.Name;
-        CellFrame frame;
-        frame.skip = name == u"ID";
-        if (name == u"Segelnr") {
-            frame.open = QStringLiteral("<TD align=\"left\" class=\"normal\">");
-        } else if (name == u"Club" || name == u"Zielzeit") {
-            frame.open = QStringLiteral("<TD class=\"normal\">");
-        } else {
-            frame.open = QStringLiteral("<TD align=\"") + (NameLikeColumn(name) ? QStringLiteral("left") : QStringLiteral("center"))
-                         + QStringLiteral("\" class=\"normal\">");
-            frame.entities = true;
-        }
-        frames.push_back(frame);
-    }
-    return frames;
-}
-
-void TResultListWriter::WriteRowCells(const std::vector<CellFrame>& frames, const std::function<QString(int column)>& value)
+void TResultListWriter::WriteRowCells(const std::vector<ResultCellFrame>& frames, const std::function<QString(int column)>& value)
 {
     for (int i = 0; i < static_cast<int>(frames.size()); ++i) {
-        const CellFrame& frame = frames[std::size_t(i)];
+        const ResultCellFrame& frame = frames[std::size_t(i)];
         if (frame.skip)
             continue;
-        QString text = value(i);
+        const QString text = value(i);
         if (m_csv) {
             for (const QString& field : text.split(CsvFieldBreak))
                 m_page.WriteCsvField(field);
             continue;
         }
-        // What trimmed() would leave empty, without making the trimmed copy.
-        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
-            text = QStringLiteral("&nbsp;");
-        m_page.Line({frame.open, frame.entities ? UmlautsToHtmlEntities(text, m_options.sonderzeichen) : text, u"</TD>"});
+        m_page.Line({frame.open, CellShownText(frame, text, m_options.sonderzeichen), u"</TD>"});
     }
 }
 
@@ -490,37 +454,44 @@ void TResultListWriter::WriteTable(const QString& mode)
     const ResultColumns columns = DefineResultColumns(context, mode, m_raceLabels, qMax(m_maxCrew, 0));
     m_page.WriteResultTableHead(columns, m_raceLabels);
     const bool series = SeriesList();
-    const std::vector<CellFrame> frames = CellFrames(columns);
+    const std::vector<ResultCellFrame> frames = ResultCellFrames(columns);
     std::vector<SeriesColumnPlan> plans;
-    if (series)
+    if (series && m_csv)
         for (const ResultColumn& column : columns)
             plans.push_back(PlanSeriesColumn(context, column.Name, m_raceLabels));
+    if (series && !m_csv)
+        m_seriesRows.SetColumns(context, columns, m_raceLabels);
+    const QString rowOpen[2] = {QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color2) + QStringLiteral("\">"),
+                                QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">")};
+    std::u16string rowLines; // the cell lines of a series row, handed to the page at once
     const int count = series ? qMin<int>(m_gdata.gesamtzahl, m_gerg.size()) : qMin<int>(m_wdata.gesamtzahl, m_werg.size());
+    m_entryValues.PrepareFor(count);
     for (int index = 0; index < count; ++index) {
         if (index == 10 && m_options.liniePlatz && !m_csv) {
             m_page.Line(QStringLiteral("</TABLE>"));
             m_page.Line(QStringLiteral("<hr noshade width=\"300\" size=\"1\" align=\"left\">"));
             m_page.WriteResultTableHead(columns, m_raceLabels);
         }
-        const QString id = series ? m_gerg.at(index).ID : m_werg.at(index).ID;
-        const bool odd = index % 2 == 1;
+        const QString& id = series ? m_gerg.at(index).ID : m_werg.at(index).ID;
+        const QString& open = rowOpen[index % 2];
         if (m_options.listType == ListTeamErgebnis) {
             const QString team = m_rf.Getkey(id, QStringLiteral("Mannschaftskennung"), 0, 0);
             if (team.isEmpty())
                 continue;
-            if (team != m_lastTeam && !m_csv) {
-                m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(odd ? m_options.color1 : m_options.color2)
-                            + QStringLiteral("\">"));
+            if (!m_csv)
+                m_page.Line(open);
+            if (team != m_lastTeam && !m_csv)
                 WriteTeamRow(columns, m_gerg.at(index), team);
-                m_lastTeam = team;
-            } else if (!m_csv) {
-                m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(odd ? m_options.color1 : m_options.color2)
-                            + QStringLiteral("\">"));
-            }
             m_lastTeam = team;
         } else if (!m_csv) {
-            m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(odd ? m_options.color1 : m_options.color2)
-                        + QStringLiteral("\">"));
+            m_page.Line(open);
+        }
+        if (series && !m_csv) {
+            rowLines.clear(); // keeps its room for the next row
+            m_seriesRows.AppendCells(rowLines, context, m_gerg.at(index), m_raceLabels, m_entryValues);
+            rowLines += u"</TR>\r\n";
+            m_page.Lines(QStringView(rowLines.data(), qsizetype(rowLines.size())));
+            continue;
         }
         if (series) {
             const gErgInhType& row = m_gerg.at(index);

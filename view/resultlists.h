@@ -61,20 +61,25 @@ struct ResultFootnotes {
     bool dpi = false; // p)
 };
 
-// The texts of ListNumber made during one list, by value and notation: a series page shows the same
-// few points thousands of times, and the locale's number formatting costs more than the rest of a cell.
+// The texts of ListNumber by value and notation: a series page shows the same few points thousands of
+// times, and the locale's number formatting costs more than the rest of a cell. A text depends on the
+// locale alone, so the texts are kept from list to list (in each thread) for as long as the locale's
+// number format stays; a cache looks at the locale when it is made, at the start of a list.
 class ListNumberCache {
 public:
+    ListNumberCache();
     const QString& Text(double value, int digits, int decimals);
     // QString::number(value), made once for the places of a list.
     const QString& Whole(int value);
 
 private:
-    std::map<int, QHash<quint64, QString>> m_texts; // by notation, then by the value's bits
-    int m_lastNotation = -1; // a list asks in one notation many times in a row
+    struct Texts;
+    Texts& m_texts;
+    quint64 m_generation = 0;  // of m_texts when m_lastTexts was taken
+    int m_lastNotation = -1;   // a list asks in one notation many times in a row
     QHash<quint64, QString>* m_lastTexts = nullptr;
-    QList<QString> m_wholes;                     // by value from 0
-    QString m_other;                             // a value beyond the table, made afresh
+    QList<QString> m_wholes;   // by value from 0
+    QString m_other;           // a value beyond the table, made afresh
 };
 
 // What a cell needs besides the column's name.

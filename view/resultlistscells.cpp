@@ -366,16 +366,58 @@ QString Struck(const ResultCellContext& c, const gErgWfErg& race, const QString&
 
 } // namespace
 
+// The texts every cache of a thread shares: by notation, then by the value's bits.
+struct ListNumberCache::Texts {
+    QString format; // what the texts were made with: the locale and its signs
+    std::map<int, QHash<quint64, QString>> byNotation;
+    qsizetype count = 0;
+    quint64 generation = 0; // grows whenever the texts are dropped
+};
+
+namespace {
+
+// The locale's name, options and every sign ListNumber's texts are made of.
+QString NumberFormatOf(const QLocale& locale)
+{
+    return locale.name() + u'|' + QString::number(int(locale.numberOptions())) + u'|' + locale.decimalPoint() + u'|'
+           + locale.groupSeparator() + u'|' + locale.zeroDigit() + u'|' + locale.negativeSign() + u'|'
+           + locale.exponential();
+}
+
+// Texts enough for the pages of a long session; beyond them the cache starts afresh.
+constexpr qsizetype kMaxNumberTexts = 1 << 16;
+
+} // namespace
+
+ListNumberCache::ListNumberCache()
+    : m_texts([]() -> Texts& {
+          thread_local Texts texts;
+          return texts;
+      }())
+{
+    const QString format = NumberFormatOf(QLocale());
+    if (format != m_texts.format || m_texts.count > kMaxNumberTexts) {
+        m_texts.byNotation.clear();
+        m_texts.count = 0;
+        m_texts.format = format;
+        ++m_texts.generation;
+    }
+    m_generation = m_texts.generation;
+}
+
 const QString& ListNumberCache::Text(double value, int digits, int decimals)
 {
     const int notation = digits * 64 + decimals;
-    if (notation != m_lastNotation) {
-        m_lastTexts = &m_texts[notation]; // a map's values stay in place
+    if (notation != m_lastNotation || m_generation != m_texts.generation) {
+        m_lastTexts = &m_texts.byNotation[notation]; // a map's values stay in place
         m_lastNotation = notation;
+        m_generation = m_texts.generation;
     }
     QString& text = (*m_lastTexts)[std::bit_cast<quint64>(value)];
-    if (text.isNull())
+    if (text.isNull()) {
         text = ListNumber(value, digits, decimals);
+        ++m_texts.count;
+    }
     return text;
 }
 

@@ -1,0 +1,93 @@
+#include "view/entrykeyvalues.h"
+
+namespace {
+
+const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
+const QString kNation = QStringLiteral("Nation");
+const QString kSegelnr = QStringLiteral("Segelnr");
+constexpr QStringView kEntryPrefix = u"M ";
+
+void AppendPadding(QString& text, qsizetype width, qsizetype length)
+{
+    for (qsizetype i = length; i < width; ++i)
+        text += u' ';
+}
+
+} // namespace
+
+void EntryKeyValues::PrepareFor(qsizetype rows)
+{
+    if (rows * 8 >= m_rf.MemIniFile.SectionCount())
+        m_wholeFile = true;
+}
+
+const QList<TData_RaceFile::SectionValue>* EntryKeyValues::Every(const QString& key)
+{
+    if (!m_wholeFile)
+        return nullptr;
+    if (m_revision != m_rf.MemIniFile.Revision()) {
+        // The views of the answers point into values of the document's earlier state.
+        m_answers.clear();
+        m_positions.clear();
+        m_lastID.clear();
+        m_revision = m_rf.MemIniFile.Revision();
+    }
+    for (const Answer& answer : m_answers)
+        if (answer.key.constData() == key.constData() || answer.key == key) // a column asks with its own key text
+            return &answer.values;
+    Answer& answer = m_answers.emplace_back();
+    answer.key = key;
+    answer.values = m_rf.SectionValuesWithPrefix(kEntryPrefix, key);
+    if (m_positions.isEmpty()) {
+        m_positions.reserve(answer.values.size());
+        for (qsizetype i = 0; i < answer.values.size(); ++i)
+            m_positions.insert(answer.values[i].ID, i);
+    }
+    // Every answer of one state of the document lists the entries in the same order; should one not,
+    // its values are not used.
+    if (answer.values.size() != m_answers.front().values.size()) {
+        m_wholeFile = false;
+        return nullptr;
+    }
+    return &answer.values;
+}
+
+const QStringView* EntryKeyValues::Find(const QString& ID, const QString& key)
+{
+    const QList<TData_RaceFile::SectionValue>* values = Every(key);
+    if (!values)
+        return nullptr;
+    // The cells of a row ask one after the other for the same ID.
+    if (m_lastID.constData() != ID.constData() || m_lastID.size() != ID.size()) {
+        const auto position = m_positions.constFind(ID);
+        m_lastID = ID;
+        m_lastPosition = position == m_positions.constEnd() ? -1 : *position;
+    }
+    if (m_lastPosition < 0 || (*values)[m_lastPosition].ID != ID)
+        return nullptr;
+    return &(*values)[m_lastPosition].value;
+}
+
+QStringView EntryKeyValues::Value(const QString& ID, const QString& key, QString& scratch)
+{
+    if (key == kNatSegelnr) {
+        const QStringView* nation = Find(ID, kNation);
+        const QStringView* sail = nation ? Find(ID, kSegelnr) : nullptr;
+        if (!sail) {
+            scratch = m_rf.Getkey(ID, key, 0, 0);
+            return scratch;
+        }
+        // "Nation" left-justified to 3, a blank, "Segelnr" right-justified to 6, as the store composes it.
+        scratch.resize(0);
+        scratch += *nation;
+        AppendPadding(scratch, 3, nation->size());
+        scratch += u' ';
+        AppendPadding(scratch, 6, sail->size());
+        scratch += *sail;
+        return scratch;
+    }
+    if (const QStringView* value = Find(ID, key))
+        return *value;
+    scratch = m_rf.Getkey(ID, key, 0, 0);
+    return scratch;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The entry keys a list shows as they are stored ("Bootsname", "Segelnr" ...), for the rows of its
+// tables. Where a table shows a good part of the file, each key is read for every entry at once (the
+// store keeps that answer while the document stays as it is), so a cell costs a look-up instead of a
+// read of the store; a small table of a large file reads its cells one by one, as before.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <deque>
+
+#include "core/racefile.h"
+
+class EntryKeyValues {
+public:
+    explicit EntryKeyValues(TData_RaceFile& rf) : m_rf(rf) {}
+
+    // A table of `rows` rows follows: from one that shows at least an eighth of the file's sections on,
+    // the keys are read for every entry.
+    void PrepareFor(qsizetype rows);
+
+    // Getkey(ID, key, 0, 0), "Nat+Segelnr" composed as the store composes it. The view points into the
+    // store or into `scratch`; it is valid until the document changes or `scratch` does.
+    QStringView Value(const QString& ID, const QString& key, QString& scratch);
+
+private:
+    // The values of `key` by position of m_positions, null when the key is not read for every entry.
+    const QList<TData_RaceFile::SectionValue>* Every(const QString& key);
+    // The value of the entry in the answer of `key`, null when it is not there.
+    const QStringView* Find(const QString& ID, const QString& key);
+
+    TData_RaceFile& m_rf;
+    bool m_wholeFile = false;
+    quint64 m_revision = 0; // of the document the answers below were read from
+    QHash<QStringView, qsizetype> m_positions; // entry ID -> position in each answer
+    QString m_lastID;                         // the ID asked for last, and its position (-1: none)
+    qsizetype m_lastPosition = -1;
+    struct Answer {
+        QString key;
+        QList<TData_RaceFile::SectionValue> values;
+    };
+    std::deque<Answer> m_answers; // grows without moving the answers handed out
+};

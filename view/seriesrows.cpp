@@ -1,0 +1,177 @@
+#include "view/seriesrows.h"
+
+#include "view/entrykeyvalues.h"
+#include "view/listwritertext.h"
+
+#include "core/zrg_tools.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The columns whose cells are left-aligned with umlaut entities; "Segelnr", "Club" and "Zielzeit" have
+// cells of their own.
+bool NameLikeColumn(const QString& name)
+{
+    return name == u"Steuermann/-frau" || name == u"Heimat/Home" || name == u"Eigner" || name.startsWith(u"Mannschaft")
+           || name == u"Bootsklasse" || name == u"Schiffsfarbe" || name == u"Bootsname" || name == u"UKW";
+}
+
+constexpr QStringView kCellEnd = u"</TD>\r\n";
+
+// The cached lines are by place and by points in quarters, up to these bounds; a value beyond them, or
+// points that are no whole quarter, have their line made afresh.
+constexpr int kPlaces = 4096;
+constexpr int kQuarters = 4 * 4096;
+
+// The index of `points` among whole quarters, or -1. Times four is exact in binary floating point, so
+// one index stands for one value only, and a value's text never depends on anything but the value.
+qsizetype QuarterIndex(double points)
+{
+    const double quarters = points * 4;
+    if (std::signbit(points) || !(quarters < kQuarters))
+        return -1;
+    const qsizetype whole = static_cast<qsizetype>(quarters);
+    return static_cast<double>(whole) == quarters ? whole : -1;
+}
+
+qsizetype PlaceIndex(int place)
+{
+    return place >= 0 && place < kPlaces ? place : -1;
+}
+
+void Append(std::u16string& lines, QStringView text)
+{
+    lines.append(text.utf16(), std::size_t(text.size()));
+}
+
+// Whether a stored value enters its cell as it stands: nothing to escape, no umlaut the frame would
+// turn into an entity, and not blank (which shows as "&nbsp;").
+bool ShownAsStored(QStringView value, bool entities)
+{
+    bool blank = true;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'' || (entities && u >= 0xC4))
+            return false;
+        blank = blank && c.isSpace();
+    }
+    return !blank;
+}
+
+} // namespace
+
+std::vector<ResultCellFrame> ResultCellFrames(const ResultColumns& columns)
+{
+    std::vector<ResultCellFrame> frames;
+    frames.reserve(columns.size());
+    for (const ResultColumn& column : columns) {
+        const QString& name = column.Name;
+        ResultCellFrame frame;
+        frame.skip = name == u"ID";
+        if (name == u"Segelnr") {
+            frame.open = QStringLiteral("<TD align=\"left\" class=\"normal\">");
+        } else if (name == u"Club" || name == u"Zielzeit") {
+            frame.open = QStringLiteral("<TD class=\"normal\">");
+        } else {
+            frame.open = QStringLiteral("<TD align=\"") + (NameLikeColumn(name) ? QStringLiteral("left") : QStringLiteral("center"))
+                         + QStringLiteral("\" class=\"normal\">");
+            frame.entities = true;
+        }
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+QString CellShownText(const ResultCellFrame& frame, const QString& text, int sonderzeichen)
+{
+    // What trimmed() would leave empty, without making the trimmed copy.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
+        return QStringLiteral("&nbsp;");
+    return frame.entities ? UmlautsToHtmlEntities(text, sonderzeichen) : text;
+}
+
+void AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const QString& text, int sonderzeichen)
+{
+    Append(lines, frame.open);
+    Append(lines, CellShownText(frame, text, sonderzeichen));
+    Append(lines, kCellEnd);
+}
+
+void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultColumns& columns,
+                                 const QStringList& raceLabels)
+{
+    m_columns.clear();
+    const std::vector<ResultCellFrame> frames = ResultCellFrames(columns);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        Column column;
+        column.frame = frames[i];
+        column.plan = PlanSeriesColumn(context, columns[i].Name, raceLabels);
+        // Columns of the same frame share their lines; a table has few frames.
+        const QString key = (column.frame.entities ? u'1' : u'0') + column.frame.open;
+        const auto known = std::find(m_frameKeys.begin(), m_frameKeys.end(), key);
+        column.lines = std::size_t(known - m_frameKeys.begin());
+        if (known == m_frameKeys.end()) {
+            m_frameKeys.push_back(key);
+            m_frameLines.emplace_back();
+        }
+        m_columns.push_back(column);
+    }
+}
+
+void SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
+                                  const QStringList& raceLabels, EntryKeyValues& entries)
+{
+    const int sonderzeichen = context.options.sonderzeichen;
+    for (const Column& column : m_columns) {
+        if (column.frame.skip)
+            continue;
+        const SeriesColumnPlan& plan = column.plan;
+        if (plan.kind == SeriesColumnPlan::EntryKey) {
+            const QStringView value = entries.Value(row.ID, plan.key, m_scratch);
+            if (ShownAsStored(value, column.frame.entities && sonderzeichen <= 0)) {
+                Append(lines, column.frame.open);
+                Append(lines, value);
+                Append(lines, kCellEnd);
+            } else {
+                AppendCellLine(lines, column.frame, HtmlValue(value.toString()), sonderzeichen);
+            }
+            continue;
+        }
+        FrameLines& frameLines = m_frameLines[column.lines];
+        // The cached kinds: a text that depends on the place or the points alone, and on the strike. The
+        // totals differ from row to row: they are written as they come.
+        std::vector<std::u16string>* cache = nullptr;
+        qsizetype index = -1;
+        bool struck = false;
+        if (plan.kind == SeriesColumnPlan::TotalPlace) {
+            cache = &frameLines.places;
+            index = PlaceIndex(row.gPlatz);
+        } else if ((plan.kind == SeriesColumnPlan::Place || plan.kind == SeriesColumnPlan::Points)
+                   && plan.race < row.wErgs.size()) {
+            const gErgWfErg& race = row.wErgs[plan.race];
+            struck = race.gestrichen == _ja;
+            if (plan.kind == SeriesColumnPlan::Points) {
+                cache = &frameLines.points;
+                index = QuarterIndex(race.wPunkte);
+            } else if (race.wStatus.isEmpty()) { // a status may set a footnote: its cell goes the long way
+                cache = &frameLines.places;
+                index = PlaceIndex(race.wPlatz);
+            }
+        }
+        if (!cache || index < 0) {
+            AppendCellLine(lines, column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen);
+            continue;
+        }
+        index = index * 2 + (struck ? 1 : 0);
+        if (index >= static_cast<qsizetype>(cache->size()))
+            cache->resize(std::size_t(index) + 1);
+        std::u16string& line = (*cache)[std::size_t(index)];
+        if (line.empty()) { // a line is never empty: it holds the tags at least
+            line.reserve(64);
+            AppendCellLine(line, column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen);
+        }
+        lines += line;
+    }
+}
