@@ -1,17 +1,13 @@
 #include "view/entrykeyvalues.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
 const QString kNation = QStringLiteral("Nation");
 const QString kSegelnr = QStringLiteral("Segelnr");
 constexpr QStringView kEntryPrefix = u"M ";
-
-void AppendPadding(QString& text, qsizetype width, qsizetype length)
-{
-    for (qsizetype i = length; i < width; ++i)
-        text += u' ';
-}
 
 } // namespace
 
@@ -78,12 +74,13 @@ QStringView EntryKeyValues::Value(const QString& ID, const QString& key, QString
             return scratch;
         }
         // "Nation" left-justified to 3, a blank, "Segelnr" right-justified to 6, as the store composes it.
-        scratch.resize(0);
-        scratch += *nation;
-        AppendPadding(scratch, 3, nation->size());
-        scratch += u' ';
-        AppendPadding(scratch, 6, sail->size());
-        scratch += *sail;
+        const qsizetype nationWidth = std::max<qsizetype>(nation->size(), 3);
+        const qsizetype sailWidth = std::max<qsizetype>(sail->size(), 6);
+        scratch.resize(nationWidth + 1 + sailWidth);
+        QChar* out = scratch.data();
+        out = std::copy(nation->begin(), nation->end(), out);
+        out = std::fill_n(out, nationWidth - nation->size() + 1 + sailWidth - sail->size(), QChar(u' '));
+        std::copy(sail->begin(), sail->end(), out);
         return scratch;
     }
     if (const QStringView* value = Find(ID, key))

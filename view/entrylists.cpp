@@ -5,6 +5,7 @@
 
 #include "view/flagpicture.h"
 #include "view/listwriter.h"
+#include "view/entrykeyvalues.h"
 #include "view/listwritertext.h"
 #include "view/resultlists.h"
 
@@ -60,6 +61,35 @@ bool CentredColumn(const QString& name)
            || name == u"Segelanweisung" || name == u"Kategorie" || name == u"Nachmeldung";
 }
 
+// The entry key a column shows as it is stored, null for the other columns.
+const QString* PlainEntryKey(QStringView column)
+{
+    static const EntryKeyColumn plain[] = {
+        {u"Startnr", QStringLiteral("StartNr")},
+        {u"Bootsname", QStringLiteral("Bootsname")},
+        {u"Imsbrief", QStringLiteral("Imsbrief_referenceNo")},
+        {u"Referenznr", QStringLiteral("Imsbrief_referenceNo")},
+        {u"Eigner", QStringLiteral("Eigner")},
+        {u"Bootsklasse", QStringLiteral("Bootsklasse")},
+        {u"LoA", QStringLiteral("Bootslaenge")},
+        {u"Schiffsfarbe", QStringLiteral("Bootsfarbe")},
+        {u"Heimat/Home", QStringLiteral("Herkunft")},
+        {u"amtl. Kz", QStringLiteral("AmtKennz")},
+        {u"amtl Kz", QStringLiteral("AmtKennz")},
+        {u"UKW", QStringLiteral("Ukw")},
+        {u"E-Mail", QStringLiteral("Email")},
+        {u"Nachmeldung", QStringLiteral("Meldung_AdditionalCharge")},
+        {u"Segelanweisung", QStringLiteral("Meldung_PickedUpInstructions")},
+        {u"Kategorie", QStringLiteral("Meldung_FeeCategory")},
+        {u"Team", QStringLiteral("Mannschaftskennung")},
+        {u"Ranglistenplatz", QStringLiteral("Qualiplatz")},
+        {u"YS", QStringLiteral("Yardstick")},
+        {u"B.A.Z.", QStringLiteral("B.A.Z.")},
+        {u"TCF", QStringLiteral("TCFScoringFactor")},
+    };
+    return EntryKeyOfColumn(plain, column);
+}
+
 class TEntryListWriter {
 public:
     TEntryListWriter(const ViewOptions& options, TData_RaceFile& rf, ListOutput output, const QDateTime& now)
@@ -101,6 +131,8 @@ private:
     IniDocument m_settings;
     TListWriter m_page;
     bool m_csv;
+    EntryKeyValues m_entryValues{m_rf};
+    QString m_scratch; // an entry value composed for its cell
     QString m_sortKey;
     QString m_previousTeam;
     QStringList m_ids;
@@ -343,18 +375,43 @@ void TEntryListWriter::Pass(int lineIndex)
             m_page.Line(QStringLiteral("ERROR - Race duration missing")); // the list ends here
             return;
         }
+        // Each column's cells are settled once for the table: the entry key a column shows as stored,
+        // and the frame of its cells.
+        struct ColumnPlan {
+            bool stored = false;
+            QString key;
+            TListWriter::BodyCellFrame frame;
+        };
+        std::vector<ColumnPlan> plans;
+        plans.reserve(std::size_t(columns.size()));
+        for (const QString& column : columns) {
+            ColumnPlan plan;
+            if (const QString* key = PlainEntryKey(column)) {
+                plan.stored = true;
+                plan.key = *key;
+            } else if (column == u"Segelnr") {
+                plan.stored = true;
+                plan.key = m_options.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr");
+            }
+            if (!m_csv)
+                plan.frame = m_page.BodyCell(CentredColumn(column) ? QStringLiteral("center") : QStringLiteral("left"));
+            plans.push_back(plan);
+        }
+        m_entryValues.PrepareFor(count);
+        const bool byTeam = m_sortKey == u"Mannschaftskennung";
+        const QString rowOpen[2] = {QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color2) + QStringLiteral("\">"),
+                                    QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">")};
         double due = 0;
         double paid = 0;
         for (int i = 0; i < count; ++i) {
             const QString id = meldeliste.id(i);
-            const QString team = m_rf.Getkey(id, QStringLiteral("Mannschaftskennung"), 0, 0);
-            if (m_sortKey == u"Mannschaftskennung" && team.isEmpty())
+            const QString team = byTeam ? m_rf.Getkey(id, QStringLiteral("Mannschaftskennung"), 0, 0) : QString();
+            if (byTeam && team.isEmpty())
                 continue;
             m_ids << id;
             if (!m_csv)
-                m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(i % 2 == 0 ? m_options.color2 : m_options.color1)
-                            + QStringLiteral("\">"));
-            if (m_sortKey == u"Mannschaftskennung" && team != m_previousTeam) {
+                m_page.Line(rowOpen[i % 2]);
+            if (byTeam && team != m_previousTeam) {
                 if (m_csv) {
                     m_page.WriteCsvField(team);
                     m_page.EndCsvRecord();
@@ -366,9 +423,19 @@ void TEntryListWriter::Pass(int lineIndex)
                 m_previousTeam = team;
             }
             int crewColumn = 0;
-            for (const QString& column : columns) {
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                const QString& column = columns[c];
+                const ColumnPlan& plan = plans[std::size_t(c)];
                 if (column == u"ID")
                     continue;
+                if (plan.stored && !m_csv) {
+                    const QStringView stored = m_entryValues.Value(id, plan.key, m_scratch);
+                    if (CellShowsAsStored(stored, m_options.sonderzeichen <= 0))
+                        m_page.Line({plan.frame.open, stored, u"</TD>"});
+                    else
+                        m_page.WriteTableCellMarkup(HtmlValue(stored.toString()), plan.frame);
+                    continue;
+                }
                 QString value;
                 if (column.startsWith(u"Mann")) {
                     value = V(m_rf.Getkey(id, QStringLiteral("Vorschoter"), ++crewColumn, 0));
@@ -394,8 +461,7 @@ void TEntryListWriter::Pass(int lineIndex)
                     for (const QString& field : value.split(CsvFieldBreak))
                         m_page.WriteCsvField(field);
                 } else {
-                    m_page.WriteTableCellMarkup(value, QStringLiteral("1"),
-                                                CentredColumn(column) ? QStringLiteral("center") : QStringLiteral("left"));
+                    m_page.WriteTableCellMarkup(value, plan.frame);
                 }
             }
             m_csv ? m_page.EndCsvRecord() : m_page.Line(QStringLiteral("</TR>"));
@@ -585,30 +651,7 @@ QString TEntryListWriter::KangarooCell(const QString& id, int index, bool& stop)
 QString TEntryListWriter::Cell(const QString& column, const QString& id, int index, const QString& groupID, int race, int mode)
 {
     auto key = [this, &id](const QString& name, int idx1 = 0, int idx2 = 0) { return m_rf.Getkey(id, name, idx1, idx2); };
-    static const EntryKeyColumn plain[] = {
-        {u"Startnr", QStringLiteral("StartNr")},
-        {u"Bootsname", QStringLiteral("Bootsname")},
-        {u"Imsbrief", QStringLiteral("Imsbrief_referenceNo")},
-        {u"Referenznr", QStringLiteral("Imsbrief_referenceNo")},
-        {u"Eigner", QStringLiteral("Eigner")},
-        {u"Bootsklasse", QStringLiteral("Bootsklasse")},
-        {u"LoA", QStringLiteral("Bootslaenge")},
-        {u"Schiffsfarbe", QStringLiteral("Bootsfarbe")},
-        {u"Heimat/Home", QStringLiteral("Herkunft")},
-        {u"amtl. Kz", QStringLiteral("AmtKennz")},
-        {u"amtl Kz", QStringLiteral("AmtKennz")},
-        {u"UKW", QStringLiteral("Ukw")},
-        {u"E-Mail", QStringLiteral("Email")},
-        {u"Nachmeldung", QStringLiteral("Meldung_AdditionalCharge")},
-        {u"Segelanweisung", QStringLiteral("Meldung_PickedUpInstructions")},
-        {u"Kategorie", QStringLiteral("Meldung_FeeCategory")},
-        {u"Team", QStringLiteral("Mannschaftskennung")},
-        {u"Ranglistenplatz", QStringLiteral("Qualiplatz")},
-        {u"YS", QStringLiteral("Yardstick")},
-        {u"B.A.Z.", QStringLiteral("B.A.Z.")},
-        {u"TCF", QStringLiteral("TCFScoringFactor")},
-    };
-    if (const QString* plainKey = EntryKeyOfColumn(plain, column))
+    if (const QString* plainKey = PlainEntryKey(column))
         return V(key(*plainKey));
     const QLocale locale;
     if (column == u"Lfnr")

@@ -526,17 +526,44 @@ void TListWriter::WriteTableCell(const QString& Text, const QString& Style, cons
     WriteTableCellMarkup(Html(Text), Style, Align);
 }
 
+namespace {
+
+// What trimmed() would leave empty, without making the trimmed copy.
+bool BlankText(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+} // namespace
+
 void TListWriter::WriteTableCellMarkup(const QString& Markup, const QString& Style, const QString& Align)
 {
+    if (Style != u"normalhead") {
+        WriteTableCellMarkup(Markup, BodyCell(Align));
+        return;
+    }
     const QString text = UmlautsToHtmlEntities(Markup, m_options.sonderzeichen);
     const QString align = HtmlValue(Align);
-    // What trimmed() would leave empty, without making the trimmed copy.
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
+    if (BlankText(text))
         Line({u"<TD ALIGN=\"", align, u"\" class=\"normal\">&nbsp;</TD>"});
-    else if (Style == u"normalhead")
-        Line({u"<TD ALIGN=\"", align, u"\" valign=\"top\" class=\"normalhead\">", text, u"</TD>"});
     else
-        Line({u"<TD ALIGN=\"", align, u"\" valign=\"top\" class=\"normal\">", text, u"</TD>"});
+        Line({u"<TD ALIGN=\"", align, u"\" valign=\"top\" class=\"normalhead\">", text, u"</TD>"});
+}
+
+TListWriter::BodyCellFrame TListWriter::BodyCell(const QString& Align) const
+{
+    const QString align = HtmlValue(Align);
+    return {QStringLiteral("<TD ALIGN=\"") + align + QStringLiteral("\" valign=\"top\" class=\"normal\">"),
+            QStringLiteral("<TD ALIGN=\"") + align + QStringLiteral("\" class=\"normal\">&nbsp;</TD>")};
+}
+
+void TListWriter::WriteTableCellMarkup(const QString& Markup, const BodyCellFrame& frame)
+{
+    const QString text = UmlautsToHtmlEntities(Markup, m_options.sonderzeichen);
+    if (BlankText(text))
+        Line(frame.blank);
+    else
+        Line({frame.open, text, u"</TD>"});
 }
 
 void TListWriter::WriteCsvField(const QString& Text)
@@ -598,8 +625,8 @@ QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QS
         if (csv())
             WriteCsvField(text);
         else
-            Line(QStringLiteral("<TD align=\"") + (centred ? QStringLiteral("center") : QStringLiteral("left"))
-                 + QStringLiteral("\" valign=\"top\" class=\"normalhead\">") + Html(text) + QStringLiteral("</TD>"));
+            Line({u"<TD align=\"", centred ? u"center" : u"left", u"\" valign=\"top\" class=\"normalhead\">", Html(text),
+                  u"</TD>"});
     };
     auto label = [&raceLabels](int k) { return k >= 1 && k <= raceLabels.size() ? raceLabels.at(k - 1) : QString(); };
     int k = 0;

@@ -86,6 +86,14 @@ public:
     void WriteTableCell(const QString& Text, const QString& Style, const QString& Align);
     // The same for a text that already holds the writer's markup around escaped values.
     void WriteTableCellMarkup(const QString& Markup, const QString& Style, const QString& Align);
+    // The fixed parts of the body cells (not "normalhead") of one alignment, for a table's many cells.
+    struct BodyCellFrame {
+        QString open;  // up to the cell's text
+        QString blank; // the whole line of a cell whose text is blank
+    };
+    BodyCellFrame BodyCell(const QString& Align) const;
+    // WriteTableCellMarkup(Markup, Style, Align) for the body cell `frame` of Align.
+    void WriteTableCellMarkup(const QString& Markup, const BodyCellFrame& frame);
     // One CSV field (quoted when it must be), followed by ";".
     void WriteCsvField(const QString& Text);
     // A line of free text (a heading, a memo line, a protocol line) as the one CSV field of its line.

@@ -31,6 +31,19 @@ QString HtmlValue(const QString& value)
     return out;
 }
 
+bool CellShowsAsStored(QStringView value, bool umlautEntities)
+{
+    bool blank = true;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        // Every umlaut lies at U+00C4 or above.
+        if (u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'' || (umlautEntities && u >= 0xC4))
+            return false;
+        blank = blank && c.isSpace();
+    }
+    return !blank;
+}
+
 namespace {
 
 // A number, a time or a date with a sign in front ("-3", "+1,5", "-00:01:01") is data, not a formula.

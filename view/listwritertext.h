@@ -12,6 +12,11 @@
 // `value` with "&", "<", ">", '"' and "'" as entities: safe in element text and quoted attributes.
 QString HtmlValue(const QString& value);
 
+// Whether a stored value enters a table cell exactly as it stands: nothing for HtmlValue to escape, no
+// umlaut for UmlautsToHtmlEntities to replace (where `umlautEntities`), and not blank (a blank cell shows
+// "&nbsp;"). The writers then copy it without making the escaped text.
+bool CellShowsAsStored(QStringView value, bool umlautEntities);
+
 // One CSV field as it goes into a ";"-separated file: a field holding ";", '"', CR or LF is put in double
 // quotes with inner quotes doubled, so a ";" in a boat name never shifts the later columns. A field starting
 // with "=", "+", "-" or "@" that is not a signed number gets an apostrophe in front and is quoted, so a

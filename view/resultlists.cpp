@@ -454,13 +454,18 @@ void TResultListWriter::WriteTable(const QString& mode)
     const ResultColumns columns = DefineResultColumns(context, mode, m_raceLabels, qMax(m_maxCrew, 0));
     m_page.WriteResultTableHead(columns, m_raceLabels);
     const bool series = SeriesList();
-    const std::vector<ResultCellFrame> frames = ResultCellFrames(columns);
+    // A series page goes through the row writer; the other tables have their cells made one by one.
+    const bool seriesRows = series && !m_csv;
+    std::vector<ResultCellFrame> frames;
     std::vector<SeriesColumnPlan> plans;
-    if (series && m_csv)
-        for (const ResultColumn& column : columns)
-            plans.push_back(PlanSeriesColumn(context, column.Name, m_raceLabels));
-    if (series && !m_csv)
+    if (seriesRows) {
         m_seriesRows.SetColumns(context, columns, m_raceLabels);
+    } else {
+        frames = ResultCellFrames(columns);
+        if (series)
+            for (const ResultColumn& column : columns)
+                plans.push_back(PlanSeriesColumn(context, column.Name, m_raceLabels));
+    }
     const QString rowOpen[2] = {QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color2) + QStringLiteral("\">"),
                                 QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">")};
     std::u16string rowLines; // the cell lines of a series row, handed to the page at once
@@ -486,7 +491,7 @@ void TResultListWriter::WriteTable(const QString& mode)
         } else if (!m_csv) {
             m_page.Line(open);
         }
-        if (series && !m_csv) {
+        if (seriesRows) {
             rowLines.clear(); // keeps its room for the next row
             m_seriesRows.AppendCells(rowLines, context, m_gerg.at(index), m_raceLabels, m_entryValues);
             rowLines += u"</TR>\r\n";

@@ -46,24 +46,13 @@ void Append(std::u16string& lines, QStringView text)
     lines.append(text.utf16(), std::size_t(text.size()));
 }
 
-// Whether a stored value enters its cell as it stands: nothing to escape, no umlaut the frame would
-// turn into an entity, and not blank (which shows as "&nbsp;").
-bool ShownAsStored(QStringView value, bool entities)
-{
-    bool blank = true;
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
-        if (u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'' || (entities && u >= 0xC4))
-            return false;
-        blank = blank && c.isSpace();
-    }
-    return !blank;
-}
-
 } // namespace
 
 std::vector<ResultCellFrame> ResultCellFrames(const ResultColumns& columns)
 {
+    static const QString left = QStringLiteral("<TD align=\"left\" class=\"normal\">");
+    static const QString plain = QStringLiteral("<TD class=\"normal\">");
+    static const QString centre = QStringLiteral("<TD align=\"center\" class=\"normal\">");
     std::vector<ResultCellFrame> frames;
     frames.reserve(columns.size());
     for (const ResultColumn& column : columns) {
@@ -71,12 +60,11 @@ std::vector<ResultCellFrame> ResultCellFrames(const ResultColumns& columns)
         ResultCellFrame frame;
         frame.skip = name == u"ID";
         if (name == u"Segelnr") {
-            frame.open = QStringLiteral("<TD align=\"left\" class=\"normal\">");
+            frame.open = left;
         } else if (name == u"Club" || name == u"Zielzeit") {
-            frame.open = QStringLiteral("<TD class=\"normal\">");
+            frame.open = plain;
         } else {
-            frame.open = QStringLiteral("<TD align=\"") + (NameLikeColumn(name) ? QStringLiteral("left") : QStringLiteral("center"))
-                         + QStringLiteral("\" class=\"normal\">");
+            frame.open = NameLikeColumn(name) ? left : centre;
             frame.entities = true;
         }
         frames.push_back(frame);
@@ -103,20 +91,20 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
                                  const QStringList& raceLabels)
 {
     m_columns.clear();
+    m_columns.reserve(columns.size());
     const std::vector<ResultCellFrame> frames = ResultCellFrames(columns);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         Column column;
         column.frame = frames[i];
         column.plan = PlanSeriesColumn(context, columns[i].Name, raceLabels);
         // Columns of the same frame share their lines; a table has few frames.
-        const QString key = (column.frame.entities ? u'1' : u'0') + column.frame.open;
-        const auto known = std::find(m_frameKeys.begin(), m_frameKeys.end(), key);
-        column.lines = std::size_t(known - m_frameKeys.begin());
-        if (known == m_frameKeys.end()) {
-            m_frameKeys.push_back(key);
-            m_frameLines.emplace_back();
-        }
-        m_columns.push_back(column);
+        const auto known = std::find_if(m_frameLines.begin(), m_frameLines.end(), [&](const FrameLines& lines) {
+            return lines.entities == column.frame.entities && lines.open == column.frame.open;
+        });
+        column.lines = std::size_t(known - m_frameLines.begin());
+        if (known == m_frameLines.end())
+            m_frameLines.push_back({column.frame.open, column.frame.entities, {}, {}});
+        m_columns.push_back(std::move(column));
     }
 }
 
@@ -130,7 +118,7 @@ void SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext
         const SeriesColumnPlan& plan = column.plan;
         if (plan.kind == SeriesColumnPlan::EntryKey) {
             const QStringView value = entries.Value(row.ID, plan.key, m_scratch);
-            if (ShownAsStored(value, column.frame.entities && sonderzeichen <= 0)) {
+            if (CellShowsAsStored(value, column.frame.entities && sonderzeichen <= 0)) {
                 Append(lines, column.frame.open);
                 Append(lines, value);
                 Append(lines, kCellEnd);

@@ -44,6 +44,8 @@ private:
     // The lines of the most repeated cells of the columns sharing one frame, by place or by points in
     // quarters, each twice: as it stands and struck through. An empty line is not made yet.
     struct FrameLines {
+        QString open; // the frame
+        bool entities = false;
         std::vector<std::u16string> places;
         std::vector<std::u16string> points;
     };
@@ -55,6 +57,5 @@ private:
 
     std::vector<Column> m_columns;
     std::vector<FrameLines> m_frameLines;
-    std::vector<QString> m_frameKeys; // the frame of each entry of m_frameLines
     QString m_scratch;                // an entry value composed for its cell
 };
