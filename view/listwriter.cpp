@@ -143,20 +143,37 @@ void TListWriter::Line(std::initializer_list<QStringView> parts)
         std::copy(part.begin(), part.end(), out);
         out += part.size();
     };
+    char16_t bits = OredCharacters(m_pending);
     put(m_pending);
-    for (const QStringView part : parts)
+    for (const QStringView part : parts) {
+        bits |= OredCharacters(part);
         put(part);
+    }
     put(u"\r\n");
     m_pending.clear();
+    if (bits >= 0x80)
+        NoteBeyondAscii(at, m_text.size());
 }
 
-void TListWriter::Lines(QStringView lines)
+void TListWriter::NoteBeyondAscii(qsizetype from, qsizetype to)
 {
+    if (!m_beyondAscii.empty() && m_beyondAscii.back().second == from)
+        m_beyondAscii.back().second = to;
+    else
+        m_beyondAscii.push_back({from, to});
+}
+
+void TListWriter::Lines(QStringView lines, bool ascii)
+{
+    const qsizetype at = m_text.size();
+    const bool beyondAscii = OredCharacters(m_pending) >= 0x80 || (!ascii && OredCharacters(lines) >= 0x80);
     if (!m_pending.isEmpty()) { // the text written so far opens the first line, as with Line
         m_text += m_pending;
         m_pending.clear();
     }
     m_text += lines;
+    if (beyondAscii)
+        NoteBeyondAscii(at, m_text.size());
 }
 
 void TListWriter::Write(const QString& text)
@@ -202,10 +219,29 @@ GeneratedList TListWriter::Result() const
     }
     list.pageFileName = m_pageFileName;
     list.pageEncoding = PageEncodingOf(m_charset);
-    if (m_pending.isEmpty())
-        list.pageText = ReferenceUnencodable(m_text, list.pageEncoding);
-    else
-        list.pageText = ReferenceUnencodable(m_text + m_pending + QStringLiteral("\r\n"), list.pageEncoding);
+    QString text = m_text;
+    std::vector<std::pair<qsizetype, qsizetype>> beyondAscii = m_beyondAscii;
+    if (!m_pending.isEmpty()) {
+        const qsizetype at = text.size();
+        text += m_pending + QStringLiteral("\r\n");
+        if (OredCharacters(m_pending) >= 0x80)
+            beyondAscii.push_back({at, text.size()});
+    }
+    if (list.pageEncoding == PageEncoding::Utf8 || beyondAscii.empty()) {
+        list.pageText = text; // every character fits either code page
+        return list;
+    }
+    // Only the lines holding a character beyond ASCII can need a reference: the rest goes as it is.
+    QString page;
+    page.reserve(text.size() + 64);
+    qsizetype done = 0;
+    for (const auto& [from, to] : beyondAscii) {
+        page += QStringView(text).sliced(done, from - done);
+        page += ReferenceUnencodable(text.sliced(from, to - from), list.pageEncoding);
+        done = to;
+    }
+    page += QStringView(text).sliced(done);
+    list.pageText = page;
     return list;
 }
 

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 class TData_RaceFile;
@@ -63,8 +64,8 @@ public:
     void Line(std::initializer_list<QStringView> parts); // the parts, one after the other, plus the line end
     void Write(const QString& text); // `text` without line end
     // Whole lines, each already ended with "\r\n", as they stand (HTML only): for writers that compose
-    // many lines at once.
-    void Lines(QStringView lines);
+    // many lines at once. `ascii`: the caller knows that every character is below U+0080.
+    void Lines(QStringView lines, bool ascii = false);
     void EndCsvRecord();             // the empty line end that ends a CSV record
 
     // --- Blocks ---
@@ -135,4 +136,8 @@ private:
     QStringList m_lines; // CSV: one text per line
     QString m_text;      // HTML: the page so far, every line ended
     QString m_pending;
+    // The stretches of m_text (from, to) whose lines hold a character beyond ASCII: only they can need a
+    // character reference in an 8-bit page, so the rest of a long page is never looked at again.
+    std::vector<std::pair<qsizetype, qsizetype>> m_beyondAscii;
+    void NoteBeyondAscii(qsizetype from, qsizetype to);
 };

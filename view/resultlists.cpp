@@ -493,9 +493,9 @@ void TResultListWriter::WriteTable(const QString& mode)
         }
         if (seriesRows) {
             rowLines.clear(); // keeps its room for the next row
-            m_seriesRows.AppendCells(rowLines, context, m_gerg.at(index), m_raceLabels, m_entryValues);
+            const bool beyondAscii = m_seriesRows.AppendCells(rowLines, context, m_gerg.at(index), m_raceLabels, m_entryValues);
             rowLines += u"</TR>\r\n";
-            m_page.Lines(QStringView(rowLines.data(), qsizetype(rowLines.size())));
+            m_page.Lines(QStringView(rowLines.data(), qsizetype(rowLines.size())), !beyondAscii);
             continue;
         }
         if (series) {

@@ -3,6 +3,7 @@
 #include "view/entrykeyvalues.h"
 #include "view/listwritertext.h"
 
+#include "core/texthelpers.h"
 #include "core/zrg_tools.h"
 
 #include <algorithm>
@@ -80,11 +81,13 @@ QString CellShownText(const ResultCellFrame& frame, const QString& text, int son
     return frame.entities ? UmlautsToHtmlEntities(text, sonderzeichen) : text;
 }
 
-void AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const QString& text, int sonderzeichen)
+bool AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const QString& text, int sonderzeichen)
 {
+    const QString shown = CellShownText(frame, text, sonderzeichen);
     Append(lines, frame.open);
-    Append(lines, CellShownText(frame, text, sonderzeichen));
+    Append(lines, shown);
     Append(lines, kCellEnd);
+    return OredCharacters(shown) >= 0x80; // the frames are ASCII
 }
 
 void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultColumns& columns,
@@ -108,10 +111,11 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
     }
 }
 
-void SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
+bool SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
                                   const QStringList& raceLabels, EntryKeyValues& entries)
 {
     const int sonderzeichen = context.options.sonderzeichen;
+    bool beyondAscii = false;
     for (const Column& column : m_columns) {
         if (column.frame.skip)
             continue;
@@ -122,15 +126,16 @@ void SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext
                 Append(lines, column.frame.open);
                 Append(lines, value);
                 Append(lines, kCellEnd);
+                beyondAscii = beyondAscii || OredCharacters(value) >= 0x80;
             } else {
-                AppendCellLine(lines, column.frame, HtmlValue(value.toString()), sonderzeichen);
+                beyondAscii = AppendCellLine(lines, column.frame, HtmlValue(value.toString()), sonderzeichen) || beyondAscii;
             }
             continue;
         }
         FrameLines& frameLines = m_frameLines[column.lines];
         // The cached kinds: a text that depends on the place or the points alone, and on the strike. The
         // totals differ from row to row: they are written as they come.
-        std::vector<std::u16string>* cache = nullptr;
+        std::vector<Line>* cache = nullptr;
         qsizetype index = -1;
         bool struck = false;
         if (plan.kind == SeriesColumnPlan::TotalPlace) {
@@ -149,17 +154,21 @@ void SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext
             }
         }
         if (!cache || index < 0) {
-            AppendCellLine(lines, column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen);
+            beyondAscii = AppendCellLine(lines, column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen)
+                          || beyondAscii;
             continue;
         }
         index = index * 2 + (struck ? 1 : 0);
         if (index >= static_cast<qsizetype>(cache->size()))
             cache->resize(std::size_t(index) + 1);
-        std::u16string& line = (*cache)[std::size_t(index)];
-        if (line.empty()) { // a line is never empty: it holds the tags at least
-            line.reserve(64);
-            AppendCellLine(line, column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen);
+        Line& line = (*cache)[std::size_t(index)];
+        if (line.text.empty()) { // a line is never empty: it holds the tags at least
+            line.text.reserve(64);
+            line.beyondAscii =
+                AppendCellLine(line.text, column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen);
         }
-        lines += line;
+        lines += line.text;
+        beyondAscii = beyondAscii || line.beyondAscii;
     }
+    return beyondAscii;
 }

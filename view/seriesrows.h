@@ -27,7 +27,8 @@ std::vector<ResultCellFrame> ResultCellFrames(const ResultColumns& columns);
 QString CellShownText(const ResultCellFrame& frame, const QString& text, int sonderzeichen);
 
 // Appends the page line of a cell showing `text` to `lines`: frame, shown text, end tag and line end.
-void AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const QString& text, int sonderzeichen);
+// True when the line holds a character beyond ASCII.
+bool AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const QString& text, int sonderzeichen);
 
 // The cells of the series rows of one list (HTML only), table after table. The lines it keeps depend
 // on the list's options, output and number formats, which stay the same for every table of a list.
@@ -36,18 +37,23 @@ public:
     // Settles the table's columns; call before the rows of each table.
     void SetColumns(const ResultCellContext& context, const ResultColumns& columns, const QStringList& raceLabels);
     // The cell lines of `row` appended to `lines`, the same lines each cell's rules give; the entry keys
-    // the columns show as stored are read through `entries`.
-    void AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
+    // the columns show as stored are read through `entries`. True when a line holds a character beyond
+    // ASCII.
+    bool AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
                      const QStringList& raceLabels, EntryKeyValues& entries);
 
 private:
     // The lines of the most repeated cells of the columns sharing one frame, by place or by points in
     // quarters, each twice: as it stands and struck through. An empty line is not made yet.
+    struct Line {
+        std::u16string text;
+        bool beyondAscii = false;
+    };
     struct FrameLines {
         QString open; // the frame
         bool entities = false;
-        std::vector<std::u16string> places;
-        std::vector<std::u16string> points;
+        std::vector<Line> places;
+        std::vector<Line> points;
     };
     struct Column {
         ResultCellFrame frame;

@@ -151,6 +151,23 @@ TEST_F(ResultListTest, SeriesPageShowsRaceColumnsDiscardsAndStatusMarks)
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
+TEST_F(ResultListTest, SeriesPageInAnEightBitCharsetReferencesWhatItCannotHold)
+{
+    options.listType = ListGesamtergebnis;
+    rf->Setkey("M 3", "Bootsname", 0, 0, QString::fromUtf8("€uro"));
+    struct Case {
+        const char* charset;
+        const char* boat; // as the page text holds it
+    };
+    const Case cases[] = {{"ISO-8859-1", "&#8364;uro"}, {"windows-1252", "€uro"}, {"UTF-8", "€uro"}};
+    for (const Case& c : cases) {
+        options.charset = c.charset;
+        const QString page = Run(ListOutput::Html).pageText;
+        EXPECT_TRUE(page.contains(QStringLiteral("class=\"normal\">") + QString::fromUtf8(c.boat) + "</TD>")) << c.charset;
+        EXPECT_TRUE(page.contains("M&ouml;we")) << c.charset; // Latin-1 holds the umlaut: only the entity
+    }
+}
+
 TEST_F(ResultListTest, SeriesCsvKeepsColumnsWhenANameHoldsASemicolon)
 {
     options.listType = ListGesamtergebnis;
