@@ -125,6 +125,13 @@ SeriesColumnPlan PlanSeriesColumn(const ResultCellContext& context, const QStrin
 QString SeriesColumnValue(const ResultCellContext& context, const SeriesColumnPlan& plan, const gErgInhType& row,
                           const QStringList& raceLabels);
 
+// The text of a series row's total points ("G-PKT"), as SeriesColumnValue gives it: the list's number
+// text, or one made into `scratch` without a number cache.
+const QString& SeriesTotalPointsText(const ResultCellContext& context, const gErgInhType& row, QString& scratch);
+// Whether a race's status (not empty) shows as itself in the place column of a series, setting no
+// footnote: then the cell's text depends on the status (and the strike) alone.
+bool PlainStatusPlace(const QString& status);
+
 // The number notation of the lists: the locale's format with thousands separators and `decimals`
 // decimals; exponent form when the value has more than `digits` digits before the separator.
 QString ListNumber(double value, int digits, int decimals);

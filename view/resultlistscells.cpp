@@ -333,12 +333,21 @@ int RaceIndexOfColumn(const QString& column, const QStringList& raceLabels)
     return static_cast<int>(raceLabels.indexOf(QStringView(column).mid(open + 1, column.size() - open - 2)));
 }
 
+} // namespace
+
+bool PlainStatusPlace(const QString& status)
+{
+    return !status.isEmpty() && !IsMarkedStatus(status) && status != kNimmtNicht && status != kNochNicht;
+}
+
+namespace {
+
 QString SeriesPlaceText(const ResultCellContext& c, const gErgWfErg& race)
 {
     const QString& status = race.wStatus;
     if (status.isEmpty())
         return c.numbers ? c.numbers->Whole(race.wPlatz) : QString::number(race.wPlatz);
-    if (!IsMarkedStatus(status) && status != kNimmtNicht && status != kNochNicht)
+    if (PlainStatusPlace(status))
         return V(c, status);
     if (status == kNimmtNicht) {
         if (race.RDGMode != _KeinRDG) {
@@ -616,6 +625,14 @@ QString RaceCellValue(const ResultCellContext& c, const QString& column, const w
     return QString();
 }
 
+const QString& SeriesTotalPointsText(const ResultCellContext& c, const gErgInhType& row, QString& scratch)
+{
+    if (c.numbers)
+        return c.numbers->Text(row.gPunkte, 5, 2);
+    scratch = ListNumber(row.gPunkte, 5, 2);
+    return scratch;
+}
+
 QString SeriesCellValue(const ResultCellContext& c, const QString& column, const gErgInhType& row,
                         const QStringList& raceLabels)
 {
@@ -623,8 +640,10 @@ QString SeriesCellValue(const ResultCellContext& c, const QString& column, const
     const QString entry = EntryCell(c, column, row.ID, handled);
     if (handled)
         return entry;
-    if (column == u"G-PKT")
-        return Number(c, row.gPunkte, 5, 2);
+    if (column == u"G-PKT") {
+        QString text;
+        return SeriesTotalPointsText(c, row, text);
+    }
     if (column == u"G-PL")
         return QString::number(row.gPlatz);
     if (column == u"T-PL")
@@ -693,8 +712,10 @@ QString SeriesColumnValue(const ResultCellContext& c, const SeriesColumnPlan& pl
     switch (plan.kind) {
     case SeriesColumnPlan::EntryKey:
         return V(c, Entry(c, row.ID, plan.key));
-    case SeriesColumnPlan::TotalPoints:
-        return Number(c, row.gPunkte, 5, 2);
+    case SeriesColumnPlan::TotalPoints: {
+        QString text;
+        return SeriesTotalPointsText(c, row, text);
+    }
     case SeriesColumnPlan::TotalPlace:
         return c.numbers ? c.numbers->Whole(row.gPlatz) : QString::number(row.gPlatz);
     case SeriesColumnPlan::Place:

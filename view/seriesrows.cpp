@@ -81,6 +81,20 @@ QString CellShownText(const ResultCellFrame& frame, const QString& text, int son
     return frame.entities ? UmlautsToHtmlEntities(text, sonderzeichen) : text;
 }
 
+// Appends the cell line of `text` when the text shows as it stands (see CellShowsAsStored); true when it
+// did. `beyondAscii` tells whether the text holds a character beyond ASCII.
+bool AppendAsItStands(std::u16string& lines, const ResultCellFrame& frame, QStringView text, int sonderzeichen,
+                      bool& beyondAscii)
+{
+    if (!CellShowsAsStored(text, frame.entities && sonderzeichen <= 0))
+        return false;
+    Append(lines, frame.open);
+    Append(lines, text);
+    Append(lines, kCellEnd);
+    beyondAscii = OredCharacters(text) >= 0x80;
+    return true;
+}
+
 bool AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const QString& text, int sonderzeichen)
 {
     const QString shown = CellShownText(frame, text, sonderzeichen);
@@ -106,7 +120,7 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
         });
         column.lines = std::size_t(known - m_frameLines.begin());
         if (known == m_frameLines.end())
-            m_frameLines.push_back({column.frame.open, column.frame.entities, {}, {}});
+            m_frameLines.push_back({column.frame.open, column.frame.entities, {}, {}, {}});
         m_columns.push_back(std::move(column));
     }
 }
@@ -122,19 +136,23 @@ bool SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext
         const SeriesColumnPlan& plan = column.plan;
         if (plan.kind == SeriesColumnPlan::EntryKey) {
             const QStringView value = entries.Value(row.ID, plan.key, m_scratch);
-            if (CellShowsAsStored(value, column.frame.entities && sonderzeichen <= 0)) {
-                Append(lines, column.frame.open);
-                Append(lines, value);
-                Append(lines, kCellEnd);
-                beyondAscii = beyondAscii || OredCharacters(value) >= 0x80;
-            } else {
-                beyondAscii = AppendCellLine(lines, column.frame, HtmlValue(value.toString()), sonderzeichen) || beyondAscii;
-            }
+            bool wide = false;
+            if (!AppendAsItStands(lines, column.frame, value, sonderzeichen, wide))
+                wide = AppendCellLine(lines, column.frame, HtmlValue(value.toString()), sonderzeichen);
+            beyondAscii = beyondAscii || wide;
+            continue;
+        }
+        if (plan.kind == SeriesColumnPlan::TotalPoints) { // a text of its own in almost every row
+            const QString& text = SeriesTotalPointsText(context, row, m_scratch);
+            bool wide = false;
+            if (!AppendAsItStands(lines, column.frame, text, sonderzeichen, wide))
+                wide = AppendCellLine(lines, column.frame, text, sonderzeichen);
+            beyondAscii = beyondAscii || wide;
             continue;
         }
         FrameLines& frameLines = m_frameLines[column.lines];
-        // The cached kinds: a text that depends on the place or the points alone, and on the strike. The
-        // totals differ from row to row: they are written as they come.
+        // The cached kinds: a text that depends on the place, the points or the status alone, and on the
+        // strike.
         std::vector<Line>* cache = nullptr;
         qsizetype index = -1;
         bool struck = false;
@@ -148,9 +166,22 @@ bool SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext
             if (plan.kind == SeriesColumnPlan::Points) {
                 cache = &frameLines.points;
                 index = QuarterIndex(race.wPunkte);
-            } else if (race.wStatus.isEmpty()) { // a status may set a footnote: its cell goes the long way
+            } else if (race.wStatus.isEmpty()) {
                 cache = &frameLines.places;
                 index = PlaceIndex(race.wPlatz);
+            } else if (PlainStatusPlace(race.wStatus)) { // any other status may set a footnote: the long way
+                std::vector<StatusLines>& statuses = frameLines.statuses;
+                auto known = std::find_if(statuses.begin(), statuses.end(),
+                                          [&](const StatusLines& entry) { return entry.status == race.wStatus; });
+                if (known == statuses.end())
+                    known = statuses.insert(statuses.end(), {race.wStatus, {}});
+                Line& line = known->lines[struck ? 1 : 0];
+                if (line.text.empty())
+                    line.beyondAscii = AppendCellLine(line.text, column.frame,
+                                                      SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen);
+                lines += line.text;
+                beyondAscii = beyondAscii || line.beyondAscii;
+                continue;
             }
         }
         if (!cache || index < 0) {

@@ -49,11 +49,16 @@ private:
         std::u16string text;
         bool beyondAscii = false;
     };
+    struct StatusLines {
+        QString status;
+        Line lines[2]; // as it stands, struck through
+    };
     struct FrameLines {
         QString open; // the frame
         bool entities = false;
         std::vector<Line> places;
         std::vector<Line> points;
+        std::vector<StatusLines> statuses; // the few statuses that show as themselves
     };
     struct Column {
         ResultCellFrame frame;

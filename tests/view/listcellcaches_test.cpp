@@ -148,13 +148,15 @@ TEST_F(SeriesRowsTest, EveryCellIsTheLineOfItsRulesAfterTheSameTextsWereCopied)
         r.wErgs = races;
         return r;
     };
-    // The same places and points struck and not, a status that sets a footnote, points that are no
-    // whole quarter, a place and points beyond the kept lines, and a row missing its second race.
+    // The same places, points and statuses struck and not, a status that sets a footnote, points that
+    // are no whole quarter, a place and points beyond the kept lines, and a row missing its second race.
     const gErgType rows = {
         row("M 1", 1, 3.5f, {Slot(1, 1), Slot(3, 2.5f, {}, true)}),
         row("M 2", 2, 4.25f, {Slot(3, 2.5f), Slot(1, 1.0f / 3, "SCP", true)}),
         row("M 3", 5000, 99999.5f, {Slot(5000, 5000.75f), Slot(4, 4, "DNF")}),
         row("M 1", 0, -0.0f, {Slot(1, 1, {}, true)}),
+        row("M 2", 3, 8, {Slot(4, 4, "DNF", true), Slot(4, 4, "DNF")}),
+        row("M 3", 4, 9, {Slot(4, 4, "DNF"), Slot(2, 2, "DNF", true)}),
     };
     SeriesRowWriter writer;
     ResultFootnotes quickFlags;
