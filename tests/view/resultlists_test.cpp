@@ -1,5 +1,8 @@
 #include "view/resultlists.h"
 
+#include "view/entrykeyvalues.h"
+#include "view/seriesrows.h"
+
 #include "core/racefile.h"
 #include "support/testsupport.h"
 
@@ -289,6 +292,98 @@ TEST_F(ResultListTest, ProtocolOnlyWithFinishOrCourseLength)
 }
 
 // The engine's own series of a one-design group with two discards, a DNF and a redress.
+// The series rows copied from lines made once, against the lines of the cell rules.
+class SeriesRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("series.zrg")}, ui);
+        for (int i = 1; i <= 3; ++i) {
+            rf->Setkey(QStringLiteral("M %1").arg(i), "Nation", 0, 0, "GER");
+            rf->Setkey(QStringLiteral("M %1").arg(i), "Segelnr", 0, 0, QString::number(i));
+        }
+        rf->Setkey("M 2", "Bootsname", 0, 0, "Möwe & Co");
+        numbers = std::make_unique<ListNumberCache>();
+        options.listType = ListGesamtergebnis;
+        header.wettfahrtnummern = {1, 2};
+        header.wettfahrtanzahl = 2;
+        columns = {{"ID", 1}, {"G-PL", 1}, {"Segelnr", 1}, {"Bootsname", 1}, {"PL(1)", 1}, {"PKT(1)", 1},
+                   {"PL(2)", 1}, {"PKT(2)", 1}, {"PL/PKT(2)", 1}, {"G-PKT", 1}};
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    ResultCellContext Context(ResultFootnotes& flags)
+    {
+        return {options, *rf, false, QString(), true, raceHeader, header, flags, buoyFlag, numbers.get()};
+    }
+    // The lines of the cell rules, cell by cell.
+    QString LinesOfTheRules(const gErgInhType& row, ResultFootnotes& flags)
+    {
+        const ResultCellContext context = Context(flags);
+        const std::vector<ResultCellFrame> frames = ResultCellFrames(columns);
+        QString lines;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (frames[i].skip)
+                continue;
+            const SeriesColumnPlan plan = PlanSeriesColumn(context, columns[i].Name, labels);
+            lines += frames[i].open + CellShownText(frames[i], SeriesColumnValue(context, plan, row, labels),
+                                                    options.sonderzeichen)
+                     + QStringLiteral("</TD>\r\n");
+        }
+        return lines;
+    }
+
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    ViewOptions options;
+    gDataType header;
+    wDataType raceHeader;
+    bool buoyFlag = false;
+    std::unique_ptr<ListNumberCache> numbers; // made in the list's locale, as a list makes its own
+    ResultColumns columns;
+    const QStringList labels = {"1", "2"};
+};
+
+TEST_F(SeriesRowsTest, EveryCellIsTheLineOfItsRulesAfterTheSameTextsWereCopied)
+{
+    // The same places, points and statuses struck and not, a status that sets a footnote, points that
+    // are no whole quarter, a place and points beyond the kept lines, and a row missing its second race.
+    const gErgType rows = {
+        SeriesRow("M 1", 3.5f, 1, {RaceSlot(1, 1), RaceSlot(3, 2.5f, {}, true)}),
+        SeriesRow("M 2", 4.25f, 2, {RaceSlot(3, 2.5f), RaceSlot(1, 1.0f / 3, "SCP", true)}),
+        SeriesRow("M 3", 99999.5f, 5000, {RaceSlot(5000, 5000.75f), RaceSlot(4, 4, "DNF")}),
+        SeriesRow("M 1", -0.0f, 0, {RaceSlot(1, 1, {}, true)}),
+        SeriesRow("M 2", 8, 3, {RaceSlot(4, 4, "DNF", true), RaceSlot(4, 4, "DNF")}),
+        SeriesRow("M 3", 9, 4, {RaceSlot(4, 4, "DNF"), RaceSlot(2, 2, "DNF", true)}),
+    };
+    SeriesRowWriter writer;
+    ResultFootnotes quickFlags;
+    const ResultCellContext context = Context(quickFlags);
+    writer.SetColumns(context, columns, labels);
+    EntryKeyValues entries(*rf);
+    entries.PrepareFor(rows.size());
+    ResultFootnotes ruleFlags;
+    for (const gErgInhType& r : rows) {
+        SCOPED_TRACE(r.ID.toStdString() + " " + std::to_string(r.gPlatz));
+        std::u16string lines;
+        writer.AppendCells(lines, context, r, labels, entries);
+        EXPECT_EQ(QString::fromStdU16String(lines), LinesOfTheRules(r, ruleFlags));
+    }
+    EXPECT_TRUE(quickFlags.scp);
+    EXPECT_EQ(quickFlags.scp, ruleFlags.scp);
+    EXPECT_EQ(quickFlags.notScored, ruleFlags.notScored);
+    // What the lines hold, in a few words: the strike, the points in the locale, escaping and entities.
+    std::u16string second;
+    writer.AppendCells(second, context, rows[1], labels, entries);
+    const QString text = QString::fromStdU16String(second);
+    EXPECT_TRUE(text.contains("<TD align=\"center\" class=\"normal\">3</TD>\r\n"));
+    EXPECT_TRUE(text.contains("<TD align=\"center\" class=\"normal\">2,50</TD>\r\n"));
+    EXPECT_TRUE(text.contains("<TD align=\"left\" class=\"normal\">M&ouml;we &amp; Co</TD>\r\n"));
+    EXPECT_TRUE(text.contains("<span style=\"text-decoration: line-through;\">0,33</span>"));
+}
+
 TEST(ResultListWithEngine, SeriesPageOfAOneDesignGroup)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
