@@ -81,6 +81,8 @@ QString CellShownText(const ResultCellFrame& frame, const QString& text, int son
     return frame.entities ? UmlautsToHtmlEntities(text, sonderzeichen) : text;
 }
 
+namespace {
+
 // Appends the cell line of `text` when the text shows as it stands (see CellShowsAsStored); true when it
 // did. `beyondAscii` tells whether the text holds a character beyond ASCII.
 bool AppendAsItStands(std::u16string& lines, const ResultCellFrame& frame, QStringView text, int sonderzeichen,
@@ -94,6 +96,8 @@ bool AppendAsItStands(std::u16string& lines, const ResultCellFrame& frame, QStri
     beyondAscii = OredCharacters(text) >= 0x80;
     return true;
 }
+
+} // namespace
 
 bool AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const QString& text, int sonderzeichen)
 {
