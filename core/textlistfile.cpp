@@ -10,25 +10,33 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-namespace {
-
-QStringList SplitLines(const QString& text)
+QList<QStringView> TextLineViews(QStringView text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
-            ++end;
-        lines.append(text.mid(start, end - start));
-        if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n')
-            ++end;
-        start = end + 1;
+    QList<QStringView> lines;
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        const char16_t* const start = p;
+        while (p < end && *p != u'\n' && *p != u'\r')
+            ++p;
+        lines.append(QStringView(start, p));
+        if (p < end && *p == u'\r' && p + 1 < end && p[1] == u'\n')
+            ++p;
+        if (p < end)
+            ++p;
     }
     return lines;
 }
 
-} // namespace
+QStringList SplitTextLines(QStringView text)
+{
+    const QList<QStringView> views = TextLineViews(text);
+    QStringList lines;
+    lines.reserve(views.size());
+    for (const QStringView line : views)
+        lines.append(line.toString());
+    return lines;
+}
 
 QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encoding)
 {
@@ -113,7 +121,7 @@ bool ReadTextListFile(const QString& fileName, TTextListFile& list, QString* err
         list = TTextListFile();
         return false;
     }
-    list.lines = SplitLines(text);
+    list.lines = SplitTextLines(text);
     return true;
 }
 
