@@ -12,18 +12,24 @@
 
 QList<QStringView> TextLineViews(QStringView text)
 {
+    // Each of the two line-end characters is looked for ahead with the library's vector search, and
+    // looked for again only once the line it ended has been passed: a file of CR LF lines is read in two
+    // quick passes instead of a comparison of every character with both.
     QList<QStringView> lines;
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
-    while (p < end) {
-        const char16_t* const start = p;
-        while (p < end && *p != u'\n' && *p != u'\r')
-            ++p;
-        lines.append(QStringView(start, p));
-        if (p < end && *p == u'\r' && p + 1 < end && p[1] == u'\n')
-            ++p;
-        if (p < end)
-            ++p;
+    const qsizetype n = text.size();
+    const auto next = [text, n](QChar c, qsizetype from) {
+        const qsizetype at = text.indexOf(c, from);
+        return at < 0 ? n : at;
+    };
+    qsizetype nextLf = -1, nextCr = -1; // the next of each at or after `start`; n when there is none
+    for (qsizetype start = 0; start < n;) {
+        if (nextLf < start)
+            nextLf = next(u'\n', start);
+        if (nextCr < start)
+            nextCr = next(u'\r', start);
+        const qsizetype end = std::min(nextLf, nextCr);
+        lines.append(text.sliced(start, end - start));
+        start = end + (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
     }
     return lines;
 }
