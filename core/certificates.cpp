@@ -110,6 +110,15 @@ void ParseRMSLine(const QString& Line, RMSdatatype& RMSdata)
         RMSdata.*column.field = line.mid(column.start - 1, column.length);
 }
 
+QString RMSField(const QString& Line, QString RMSdatatype::*field)
+{
+    // The code page is translated character by character, so the field's columns translate alone.
+    for (const RmsColumn& column : kRmsColumns)
+        if (column.field == field)
+            return DosCodePageToAnsi(Line.mid(column.start - 1, column.length));
+    return QString();
+}
+
 bool IsRMSHeaderLine(const RMSdatatype& RMSdata)
 {
     const auto hasDigit = [](const QString& text) {

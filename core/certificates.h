@@ -29,6 +29,9 @@ struct IRCdatatype {
 // short or empty.
 void ParseRMSLine(const QString& Line, RMSdatatype& RMSdata);
 
+// One field of the line as ParseRMSLine reads it, for a reader that needs a few of the 83 of every line.
+QString RMSField(const QString& Line, QString RMSdatatype::*field);
+
 // The column-title line at the head of an RMS file, told apart from a certificate by its GPH and date
 // columns, which hold no digit. Storing such a line would turn its titles into yacht data.
 bool IsRMSHeaderLine(const RMSdatatype& RMSdata);

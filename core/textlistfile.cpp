@@ -10,25 +10,39 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-namespace {
-
-QStringList SplitLines(const QString& text)
+QList<QStringView> TextLineViews(QStringView text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
-            ++end;
-        lines.append(text.mid(start, end - start));
-        if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n')
-            ++end;
-        start = end + 1;
+    // Each of the two line-end characters is looked for ahead with the library's vector search, and
+    // looked for again only once the line it ended has been passed: a file of CR LF lines is read in two
+    // quick passes instead of a comparison of every character with both.
+    QList<QStringView> lines;
+    const qsizetype n = text.size();
+    const auto next = [text, n](QChar c, qsizetype from) {
+        const qsizetype at = text.indexOf(c, from);
+        return at < 0 ? n : at;
+    };
+    qsizetype nextLf = -1, nextCr = -1; // the next of each at or after `start`; n when there is none
+    for (qsizetype start = 0; start < n;) {
+        if (nextLf < start)
+            nextLf = next(u'\n', start);
+        if (nextCr < start)
+            nextCr = next(u'\r', start);
+        const qsizetype end = std::min(nextLf, nextCr);
+        lines.append(text.sliced(start, end - start));
+        start = end + (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
     }
     return lines;
 }
 
-} // namespace
+QStringList SplitTextLines(QStringView text)
+{
+    const QList<QStringView> views = TextLineViews(text);
+    QStringList lines;
+    lines.reserve(views.size());
+    for (const QStringView line : views)
+        lines.append(line.toString());
+    return lines;
+}
 
 QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encoding)
 {
@@ -84,9 +98,15 @@ bool ReadBoundedFile(const QString& fileName, QByteArray& bytes, QString& error)
         return false;
     }
     // One byte past the bound tells a file of exactly the bound from a larger one, also where the size
-    // is not known beforehand.
-    if (file.size() <= MaxTextFileBytes)
-        bytes = file.read(MaxTextFileBytes + 1);
+    // is not known beforehand. The size the file has is asked for first, and one byte more: a read of the
+    // bound at once would take a buffer of the bound's size for every file. Only a file that grows
+    // meanwhile (or has no size) is read on.
+    if (file.size() <= MaxTextFileBytes) {
+        const qint64 known = file.isSequential() ? 0 : file.size();
+        bytes = file.read(known + 1);
+        if (bytes.size() > known && file.error() == QFileDevice::NoError)
+            bytes += file.read(MaxTextFileBytes + 1 - bytes.size());
+    }
     if (file.error() != QFileDevice::NoError) {
         error = file.errorString();
         bytes.clear();
@@ -113,7 +133,7 @@ bool ReadTextListFile(const QString& fileName, TTextListFile& list, QString* err
         list = TTextListFile();
         return false;
     }
-    list.lines = SplitLines(text);
+    list.lines = SplitTextLines(text);
     return true;
 }
 

@@ -4,7 +4,9 @@
 
 #include "core/inidocument.h"
 
+#include <QList>
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 
 struct TTextListFile {
@@ -19,6 +21,12 @@ QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encodi
 // the encoding their mark announces, so no replacement character ever reaches the program or a file it
 // writes back.
 bool DecodeTextChecked(const QByteArray& bytes, QString& text, IniDocument::Encoding& encoding, QString& error);
+
+// The lines of `text` as views into it, each ended by CR LF, LF or CR; a last line break gives no extra
+// empty line.
+QList<QStringView> TextLineViews(QStringView text);
+// The same lines as strings.
+QStringList SplitTextLines(QStringView text);
 
 // Import and reference files larger than this are not read: a file read whole must not take the machine's
 // memory. The largest real ones are certificate lists of some ten thousand 1.4 kB lines.

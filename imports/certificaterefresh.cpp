@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -76,15 +77,16 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
             continue;
         }
         for (const QString& line : lines) {
-            RMSdatatype rms;
-            ParseRMSLine(line, rms);
-            const QString nat = UpperAZ(rms.nat.trimmed());
-            const QString key1 = nat + UpperAZ(rms.fileID.trimmed());
-            const QString key2 = nat == u"GER" ? nat + UpperAZ(rms.certnr.trimmed()) : QString();
+            // Every line is read for its identification and date, and whole only when it renews a record.
+            const QString nat = UpperAZ(RMSField(line, &RMSdatatype::nat).trimmed());
+            const QString key1 = nat + UpperAZ(RMSField(line, &RMSdatatype::fileID).trimmed());
+            const QString key2 =
+                nat == u"GER" ? nat + UpperAZ(RMSField(line, &RMSdatatype::certnr).trimmed()) : QString();
             int lineDate = 0;
             // A date that does not exist (31 February, 25:61) is no issue date: it would count on into
             // another day and could pass for a newer certificate.
-            const QString dateText = rms.hh_mm_ss.left(8) + u' ' + rms.dd_mm_yyyy.left(10);
+            const QString dateText = RMSField(line, &RMSdatatype::hh_mm_ss).left(8) + u' '
+                                   + RMSField(line, &RMSdatatype::dd_mm_yyyy).left(10);
             if (!IsExactDateTime(dateText) || DateTimeTextToSeconds(dateText, lineDate) != 0) {
                 log << QStringLiteral("  Ignoring RMS-File certificate: \"") + key1
                            + QStringLiteral("\" due error in certificate's date");
@@ -96,11 +98,15 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
                 matching += byIdentification.value(key2);
                 std::sort(matching.begin(), matching.end());
             }
+            RMSdatatype rms;
+            bool parsed = false;
             for (const qsizetype index : std::as_const(matching)) {
                 CertificateToCheckType& record = certificates[index];
                 ++result.matched;
                 if (!updateAll && record.date >= lineDate)
                     continue;
+                if (!std::exchange(parsed, true))
+                    ParseRMSLine(line, rms);
                 rf.SetRMSDataToID(rms, record.id);
                 record.date = lineDate;
                 ++result.updated;

@@ -194,6 +194,16 @@ void TakeOverClub(TData_RaceFile& raceFile, const QString& entryID, int person, 
     }
 }
 
+namespace {
+
+// Whether `text` in upper case contains `wanted` (given in upper case); an empty one is in every text.
+bool Contains(const QString& text, const QString& wanted)
+{
+    return wanted.isEmpty() || text.toUpper().contains(wanted);
+}
+
+} // namespace
+
 QList<TClubRow> SearchClubLists(const QString& programPath, CoreUi& ui, const QString& listChoice,
                                 const QString& number, const QString& abbreviation, const QString& name)
 {
@@ -220,8 +230,8 @@ QList<TClubRow> SearchClubLists(const QString& programPath, CoreUi& ui, const QS
             row.name = line.name;
             if (row.number.isEmpty() && row.abbreviation.isEmpty() && row.name.isEmpty())
                 continue;
-            if (row.name.toUpper().contains(wantedName) && row.abbreviation.toUpper().contains(wantedAbbreviation)
-                && row.number.toUpper().contains(wantedNumber))
+            if (Contains(row.name, wantedName) && Contains(row.abbreviation, wantedAbbreviation)
+                && Contains(row.number, wantedNumber))
                 rows.append(row);
         }
         if (!read)

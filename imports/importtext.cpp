@@ -2,6 +2,8 @@
 
 #include "core/textlistfile.h"
 
+#include <algorithm>
+
 
 bool ReadImportText(const QString& fileName, QString& text, QString& error)
 {
@@ -17,49 +19,67 @@ bool ReadImportText(const QString& fileName, QString& text, QString& error)
     return true;
 }
 
+namespace {
+
+QStringView StrippedOfQuote(QStringView value, QChar quote)
+{
+    if (value.startsWith(quote))
+        value = value.sliced(1);
+    // The first quote left is the last character: the value ends in it and has none before.
+    const char16_t q = quote.unicode();
+    if (!value.isEmpty() && value.back() == quote
+        && std::find(value.utf16(), value.utf16() + value.size() - 1, q) == value.utf16() + value.size() - 1)
+        value.chop(1);
+    return value;
+}
+
+} // namespace
+
 QString StripTextQuote(const QString& value, QChar quote)
 {
-    QString stripped = value;
-    if (stripped.startsWith(quote))
-        stripped.remove(0, 1);
-    if (!stripped.isEmpty() && stripped.indexOf(quote) == stripped.size() - 1)
-        stripped.chop(1);
-    return stripped;
+    return StrippedOfQuote(value, quote).toString();
+}
+
+void CutImportFields(QStringView line, QChar separator, TImportFieldViews& fields)
+{
+    fields.clear();
+    const char16_t sep = separator.unicode();
+    const char16_t* p = line.utf16();
+    const char16_t* const end = p + line.size();
+    for (const char16_t* start = p;; start = ++p) {
+        while (p < end && *p != sep)
+            ++p;
+        if (p < end) {
+            fields.append(QStringView(start, p));
+            continue;
+        }
+        if (start < end || fields.isEmpty())
+            fields.append(QStringView(start, end));
+        return;
+    }
+}
+
+// Each field is made once, from its trimmed and stripped view, into a list of the right size: a large file
+// has hundreds of thousands of fields, and a copy per step (cut, trim, strip) and a list that grows field
+// by field cost several times the reading of the file.
+void AppendImportFields(QStringView line, QChar separator, QChar quote, QStringList& fields)
+{
+    TImportFieldViews cut;
+    CutImportFields(line, separator, cut);
+    fields.reserve(fields.size() + cut.size());
+    for (const QStringView field : std::as_const(cut))
+        fields.append((quote.isNull() ? field : StrippedOfQuote(field.trimmed(), quote)).toString());
 }
 
 QList<TImportRecord> SplitImportRecords(const QString& text, QChar separator, QChar quote)
 {
+    const QList<QStringView> lines = TextLineViews(text);
     QList<TImportRecord> records;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    int line = 1;
-    while (i < n) {
-        TImportRecord record;
-        record.line = line;
-        while (true) {
-            const qsizetype start = i;
-            while (i < n && text[i] != separator && text[i] != u'\n' && text[i] != u'\r')
-                ++i;
-            const QString field = text.mid(start, i - start);
-            if (i < n && text[i] == separator) {
-                record.fields.append(field);
-                ++i;
-                continue;
-            }
-            if (!field.isEmpty() || record.fields.isEmpty())
-                record.fields.append(field);
-            if (i < n) { // a line ending; CR LF counts as one
-                if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                    ++i;
-                ++i;
-            }
-            ++line;
-            break;
-        }
-        if (!quote.isNull())
-            for (QString& field : record.fields)
-                field = StripTextQuote(field.trimmed(), quote);
-        records.append(std::move(record));
+    records.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        TImportRecord& record = records.emplace_back();
+        record.line = int(i + 1);
+        AppendImportFields(lines[i], separator, quote, record.fields);
     }
     return records;
 }

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
 #include <array>
 #include <cstddef>
 
@@ -34,12 +36,17 @@ struct TImportRecord {
     int line = 0; // the file line (from 1) of the record
 };
 
-// Cuts `text` into records, one per line. Fields: the text before each separator is a field, the rest
-// after the last separator is the last field when it is not empty, so a trailing separator adds no field
-// and a line without separator is one field. A line ending (CR LF, LF or CR) after the last record adds
-// no record. With a quote character (not a null QChar) every field is trimmed and stripped of it as
-// StripTextQuote says.
+// Cuts `text` into records, one per line (the lines as TextLineViews cuts them), each into fields as
+// AppendImportFields says.
 QList<TImportRecord> SplitImportRecords(const QString& text, QChar separator, QChar quote);
+// The fields of `line` as views into it (a line break in it is a character like any other): the text before
+// each separator is a field, the rest after the last separator is the last field when it is not empty, so a
+// trailing separator adds no field and a line without separator is one field.
+using TImportFieldViews = QVarLengthArray<QStringView, 64>;
+void CutImportFields(QStringView line, QChar separator, TImportFieldViews& fields);
+// Appends the fields of `line` as CutImportFields cuts them; with a quote character (not a null QChar)
+// every field is trimmed and stripped of it as StripTextQuote says.
+void AppendImportFields(QStringView line, QChar separator, QChar quote, QStringList& fields);
 // `value` without a leading `quote`, and then without a trailing one when the first quote left in it is its
 // last character ("a"b" keeps its inner quote and the last).
 QString StripTextQuote(const QString& value, QChar quote);

@@ -55,15 +55,6 @@ const QString& ColumnKey(int column)
     return keys[column];
 }
 
-// The text before each ";" is a field; the rest after the last one is the last field when not empty.
-QStringList SplitPortalLine(const QString& line)
-{
-    QStringList fields = line.split(u';');
-    if (!fields.isEmpty() && fields.last().isEmpty())
-        fields.removeLast();
-    return fields;
-}
-
 } // namespace
 
 QString PortalImportColumnName(int column)
@@ -106,6 +97,7 @@ TPortalPreview BuildPortalPreview(TData_RaceFile& rf, const QStringList& lines)
     QStringList header;
     for (int c = 0; c < PortalImportColumnCount; ++c)
         header.append(PortalImportColumnName(c));
+    preview.rows.reserve(lines.size());
     preview.rows.append(header);
     const QHash<QString, QString> index = PortalIDIndex(rf);
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -113,9 +105,9 @@ TPortalPreview BuildPortalPreview(TData_RaceFile& rf, const QStringList& lines)
         if (line == u"INFO" || !line.contains(u';'))
             continue;
         QStringList row{QString()};
-        row += SplitPortalLine(line);
+        AppendImportFields(line, u';', QChar(), row);
         row[0] = FindIn(index, row.value(1).trimmed());
-        preview.rows.append(row);
+        preview.rows.append(std::move(row));
     }
     return preview;
 }
@@ -189,9 +181,8 @@ bool ReadPortalFileLines(const QString& fileName, QStringList& lines, QString& e
             return false;
         }
     }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    for (const QString& line : text.split(u'\n'))
+    for (const QStringView line : TextLineViews(text))
         if (!line.isEmpty())
-            lines.append(line);
+            lines.append(line.toString());
     return true;
 }

@@ -10,10 +10,12 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
-const char16_t* const kNotCopied[] = {
+constexpr QStringView kNotCopied[] = {
     // race results
     u"Zielzeit", u"Status", u"SCP-Count", u"ZFP-Count", u"RDG-Type", u"RDGc-Points", u"Zielplatz",
     u"StreichenErlaubt", u"Zeitkorr", u"TonnenBisZumZiel",
@@ -26,10 +28,11 @@ const char16_t* const kNotCopied[] = {
     u"YachtImportFromSwissSailingRegattaID",
 };
 
-bool Contains(const QString& stored, const QString& search)
-{
-    return search.isEmpty() || stored.toUpper().contains(search.toUpper());
-}
+// A search text in upper case, with the key whose stored text it must be found in.
+struct SearchText {
+    QString key;
+    QString upper;
+};
 
 } // namespace
 
@@ -82,7 +85,7 @@ void SaveImportFileList(IniDocument& ini, const QStringList& paths)
 QString TRaceFileEntry::Stored(const QString& key) const
 {
     for (const auto& line : lines)
-        if (line.first.compare(key, Qt::CaseInsensitive) == 0)
+        if (IniDocument::SameKey(line.first, key))
             return line.second;
     return QString();
 }
@@ -97,6 +100,15 @@ QString TRaceFileEntry::Column(const QString& key) const
 QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileFilter& filter,
                                       QStringList* problems)
 {
+    // Only the texts given restrict, each put in upper case once for all entries.
+    std::vector<SearchText> searches;
+    for (const auto& [key, text] : {std::pair{QStringLiteral("Nation"), filter.nat},
+                                    std::pair{QStringLiteral("Segelnr"), filter.segelnr},
+                                    std::pair{QStringLiteral("Steuermann"), filter.steuermann},
+                                    std::pair{QStringLiteral("Bootsklasse"), filter.bootstyp},
+                                    std::pair{QStringLiteral("Bootsname"), filter.bootsname}})
+        if (!text.isEmpty())
+            searches.push_back({key, text.toUpper()});
     QList<TRaceFileEntry> found;
     for (const QString& path : paths) {
         if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -110,20 +122,21 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
         }
         IniDocument file;
         file.LoadFromBytes(bytes);
-        for (const QString& section : file.ReadSections()) {
+        for (qsizetype s = 0; s < file.SectionCount(); ++s) {
+            const QString& section = file.SectionName(s);
             if (!section.startsWith(QStringLiteral("M ")))
                 continue;
             TRaceFileEntry entry;
             entry.path = path;
             entry.section = section;
-            for (const QString& key : file.ReadSection(section))
-                entry.lines.append({key, file.ReadString(section, key)});
-            if (Contains(entry.Stored(QStringLiteral("Nation")), filter.nat)
-                && Contains(entry.Stored(QStringLiteral("Segelnr")), filter.segelnr)
-                && Contains(entry.Stored(QStringLiteral("Steuermann")), filter.steuermann)
-                && Contains(entry.Stored(QStringLiteral("Bootsklasse")), filter.bootstyp)
-                && Contains(entry.Stored(QStringLiteral("Bootsname")), filter.bootsname))
-                found.append(entry);
+            const std::vector<IniDocument::Entry>& lines = *file.SectionEntries(section);
+            entry.lines.reserve(qsizetype(lines.size()));
+            for (const IniDocument::Entry& line : lines)
+                entry.lines.append({line.key, line.value});
+            if (std::all_of(searches.begin(), searches.end(), [&entry](const SearchText& search) {
+                    return entry.Stored(search.key).toUpper().contains(search.upper);
+                }))
+                found.append(std::move(entry));
         }
     }
     return found;
@@ -131,10 +144,10 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
 
 bool IsKeyNotCopied(const QString& key)
 {
-    for (const char16_t* name : kNotCopied)
-        if (key.compare(QStringView(name), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    // Case-insensitive equality never holds for two lengths: most keys are told apart without comparing.
+    return std::any_of(std::begin(kNotCopied), std::end(kNotCopied), [&key](QStringView name) {
+        return key.size() == name.size() && key.compare(name, Qt::CaseInsensitive) == 0;
+    });
 }
 
 int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries, QString* unstorable)

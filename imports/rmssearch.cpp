@@ -26,21 +26,11 @@ bool ReadRmsFileLines(const QString& fileName, QStringList& lines, QString& erro
     if (!ReadBoundedFile(fileName, bytes, error))
         return false;
     const QString text = FromAnsi(bytes);
-    qsizetype start = 0;
-    bool header = true;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
-            ++end;
-        if (!header)
-            lines.append(text.mid(start, end - start));
-        header = false;
-        start = end;
-        if (start < text.size() && text[start] == u'\r')
-            ++start;
-        if (start < text.size() && text[start] == u'\n')
-            ++start;
-    }
+    bytes.clear(); // a certificate file is large: its bytes need not stay beside its text and lines
+    const QList<QStringView> views = TextLineViews(text);
+    lines.reserve(views.size());
+    for (qsizetype i = 1; i < views.size(); ++i) // the first line is the column titles
+        lines.append(views[i].toString());
     return true;
 }
 
@@ -64,10 +54,14 @@ QString Cleaned(const QString& text)
 TRmsMatch MatchRmsLine(const QString& line, const TRmsSearch& search)
 {
     TRmsMatch match;
+    // Only the fields searched are read: a line has 83, and a file some ten thousand lines.
     RMSdatatype rms;
-    ParseRMSLine(line, rms);
+    rms.c_type = RMSField(line, &RMSdatatype::c_type);
     if (rms.c_type.isEmpty())
         return match;
+    for (QString RMSdatatype::*field : {&RMSdatatype::nat, &RMSdatatype::certnr, &RMSdatatype::fileID,
+                                        &RMSdatatype::sailnumb, &RMSdatatype::name, &RMSdatatype::type_})
+        rms.*field = RMSField(line, field);
     const QString nat = rms.nat.trimmed().toUpper();
     const QString certnr = rms.certnr.trimmed().toUpper();
     const QString fileID = rms.fileID.trimmed().toUpper();

@@ -5,6 +5,7 @@
 #include "core/zrg_tools.h"
 #include "gui/protectedlogin.h"
 #include "gui/zrgsettings.h"
+#include "imports/importtext.h"
 #include "imports/importvalues.h"
 #include "online/raceofficeresult.h"
 
@@ -59,9 +60,9 @@ QString Hex256(const QString& text)
 
 QStringList SplitRofFields(const QString& line)
 {
-    QStringList fields = line.split(u';');
-    if (fields.last().isEmpty())
-        fields.removeLast();
+    QStringList fields;
+    if (!line.isEmpty())
+        AppendImportFields(line, u';', QChar(), fields);
     return fields;
 }
 
@@ -73,6 +74,7 @@ bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error)
     int openedAt = 0;
     bool headerSeen = false;
     QList<Section> seen;
+    TImportFieldViews fields;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const int number = int(i + 1);
@@ -129,7 +131,8 @@ bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error)
         case Section::Entries:
             if (header)
                 break;
-            if (const qsizetype count = SplitRofFields(line).size(); count < RofEntryFieldsRead) {
+            CutImportFields(line, u';', fields);
+            if (const qsizetype count = fields.size(); count < RofEntryFieldsRead) {
                 error = LineFault(number, QStringLiteral("die Meldung hat %1 Felder, erwartet werden mindestens %2")
                                               .arg(count)
                                               .arg(RofEntryFieldsRead));
@@ -171,11 +174,7 @@ bool ReadRofBytes(const QByteArray& bytes, TRofFile& rof, QString& error)
     QString text;
     if (!DecodeTextChecked(bytes, text, encoding, error))
         return false;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return ParseRofLines(lines, rof, error);
+    return ParseRofLines(SplitTextLines(text), rof, error);
 }
 
 QStringList RofEventValues(const QString& eventLine)
@@ -198,18 +197,25 @@ QList<QStringList> RofEntryRows(const TRofFile& rof)
     QStringList header;
     for (int c = 0; c < RofEntryColumnCount; ++c)
         header.append(RofEntryColumnName(c));
+    rows.reserve(rof.entryLines.size() + 1);
     rows.append(header);
+    // Only the fields of the columns become strings: a record has some 45, the preview shows 17.
+    TImportFieldViews fields;
     for (const QString& line : rof.entryLines) {
-        const QStringList fields = SplitRofFields(line);
+        fields.clear();
+        if (!line.isEmpty())
+            CutImportFields(line, u';', fields);
         QStringList row;
+        row.reserve(RofEntryColumnCount);
         for (const EntryColumn& column : kEntryColumns) {
+            const QString field = column.field >= 0 && column.field < fields.size()
+                                    ? fields[column.field].toString() : QString();
             if (column.field < 0)
                 row.append(QStringLiteral("n/a"));
             else
-                row.append(column.removeQuotes ? RemoveQuotes(fields.value(column.field))
-                                               : fields.value(column.field));
+                row.append(column.removeQuotes ? RemoveQuotes(field) : field);
         }
-        rows.append(row);
+        rows.append(std::move(row));
     }
     return rows;
 }

@@ -5,7 +5,10 @@
 #include "core/textlistfile.h"
 #include "imports/importvalues.h"
 
+#include <QHash>
+#include <QStringBuilder>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -14,11 +17,14 @@ const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kRegattaTag = QStringLiteral("swissSailingRegattaID");
 const QString kEntryTag = QStringLiteral("YachtImportFromSwissSailingRegattaID");
 
+constexpr qsizetype kXmlPiece = 16 * 1024;
+
 // The document as a flat list of elements; index 0 is a stand-in parent of the root. Kept flat, so
-// neither reading nor freeing a deeply nested file recurses.
+// neither reading nor freeing a deeply nested file recurses. A large export has a few hundred thousand
+// elements of a dozen names: each name is kept once, and the list is sized before it is filled.
 struct Element {
-    QString name;
-    QString text;
+    int name = -1; // in m_names
+    QString text;  // of an element without children; an element with children has none that is read
     QList<int> children;
 };
 
@@ -26,25 +32,90 @@ class Document {
 public:
     bool Read(const QByteArray& bytes, QString& error)
     {
-        m_elements = {Element{}};
+        // A fault is reported as the reader finds it in the whole file (an undecodable byte, for one, at
+        // the declaration), so that the message never depends on where a piece ended.
+        return ReadInPieces(bytes, kXmlPiece, error) || ReadInPieces(bytes, bytes.size(), error);
+    }
+
+    int Root() const { return m_elements[0].children.value(0, -1); }
+
+    // The first child of `parent` named `name`; -1 when there is none.
+    int Child(int parent, const QString& name) const
+    {
+        if (parent < 0)
+            return -1;
+        for (int child : m_elements[size_t(parent)].children)
+            if (m_names[size_t(m_elements[size_t(child)].name)] == name)
+                return child;
+        return -1;
+    }
+    QList<int> Children(int parent) const
+    {
+        return parent < 0 ? QList<int>() : m_elements[size_t(parent)].children;
+    }
+
+    // The text of the child `name`: empty when it is missing, a fault when it holds elements.
+    QString Text(int parent, const QString& name)
+    {
+        const int child = Child(parent, name);
+        if (child < 0)
+            return QString();
+        if (!m_elements[size_t(child)].children.isEmpty()) {
+            if (m_fault.isEmpty())
+                m_fault = SwissSailingTexte::TextExpected.arg(name);
+            return QString();
+        }
+        return m_elements[size_t(child)].text.trimmed();
+    }
+    const QString& fault() const { return m_fault; }
+
+private:
+    // The reader gets the file in pieces, each when it has read the one before: given the whole file at
+    // once it decodes it whole, and reading out of a buffer that large takes twice the time. A piece ends
+    // before a "<", so no text and no character is ever split between two, and once the root element is
+    // closed the reader gets the rest, so content after it is found as it is in the whole file.
+    bool ReadInPieces(const QByteArray& bytes, qsizetype piece, QString& error)
+    {
+        m_elements.clear();
+        // An element of an export takes some 20 bytes or more; the estimate is bounded, and a denser file
+        // only makes the list grow.
+        m_elements.reserve(size_t(std::min<qsizetype>(bytes.size() / 16 + 16, qsizetype(1) << 20)));
+        m_elements.emplace_back();
         QList<int> open{0};
-        QXmlStreamReader reader(bytes);
-        while (!reader.atEnd()) {
+        QXmlStreamReader reader;
+        qsizetype fed = 0;
+        const auto feed = [&](qsizetype end) {
+            reader.addData(bytes.mid(fed, end - fed));
+            fed = end;
+        };
+        for (;;) {
+            if (reader.atEnd()) {
+                if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || fed >= bytes.size())
+                    break;
+                const qsizetype cut = piece < bytes.size() - fed ? bytes.indexOf('<', fed + piece) : -1;
+                feed(cut < 0 ? bytes.size() : cut);
+            }
             switch (reader.readNext()) {
             case QXmlStreamReader::DTD:
             case QXmlStreamReader::EntityReference:
                 error = SwissSailingTexte::Dtd;
                 return false;
-            case QXmlStreamReader::StartElement:
-                m_elements[open.last()].children.append(int(m_elements.size()));
+            case QXmlStreamReader::StartElement: {
+                Element& parent = m_elements[size_t(open.last())];
+                parent.text.clear();
+                parent.children.append(int(m_elements.size()));
                 open.append(int(m_elements.size()));
-                m_elements.push_back(Element{reader.name().toString(), QString(), {}});
+                m_elements.emplace_back().name = NameIndex(reader.name());
                 break;
+            }
             case QXmlStreamReader::EndElement:
                 open.removeLast();
+                if (open.size() == 1)
+                    feed(bytes.size());
                 break;
             case QXmlStreamReader::Characters:
-                m_elements[open.last()].text += reader.text();
+                if (Element& element = m_elements[size_t(open.last())]; element.children.isEmpty())
+                    element.text += reader.text();
                 break;
             default:
                 break;
@@ -57,37 +128,21 @@ public:
         return true;
     }
 
-    int Root() const { return m_elements[0].children.value(0, -1); }
-
-    // The first child of `parent` named `name`; -1 when there is none.
-    int Child(int parent, const QString& name) const
+    int NameIndex(QStringView name)
     {
-        if (parent < 0)
-            return -1;
-        for (int child : m_elements[parent].children)
-            if (m_elements[child].name == name)
-                return child;
-        return -1;
+        // The raw string only looks the name up; what is kept is a copy.
+        if (const auto at = m_nameIndex.constFind(QString::fromRawData(name.data(), name.size()));
+            at != m_nameIndex.cend())
+            return *at;
+        const int index = int(m_names.size());
+        m_names.push_back(name.toString());
+        m_nameIndex.insert(m_names.back(), index);
+        return index;
     }
-    QList<int> Children(int parent) const { return parent < 0 ? QList<int>() : m_elements[parent].children; }
 
-    // The text of the child `name`: empty when it is missing, a fault when it holds elements.
-    QString Text(int parent, const QString& name)
-    {
-        const int child = Child(parent, name);
-        if (child < 0)
-            return QString();
-        if (!m_elements[child].children.isEmpty()) {
-            if (m_fault.isEmpty())
-                m_fault = SwissSailingTexte::TextExpected.arg(name);
-            return QString();
-        }
-        return m_elements[child].text.trimmed();
-    }
-    const QString& fault() const { return m_fault; }
-
-private:
     std::vector<Element> m_elements; // grows by moving, never by copying its elements
+    std::vector<QString> m_names;
+    QHash<QString, int> m_nameIndex;
     QString m_fault;
 };
 
@@ -126,9 +181,11 @@ bool ParseSwissSailingXML(const QByteArray& bytes, TSwissSailingExport& data, QS
         registration.bootsname = doc.Text(element, QStringLiteral("bootsname"));
         registration.landeszeichen = doc.Text(element, QStringLiteral("landeszeichen"));
         registration.segelnummer = doc.Text(element, QStringLiteral("segelnummer"));
-        for (int member : doc.Children(doc.Child(element, QStringLiteral("crew"))))
+        const QList<int> crew = doc.Children(doc.Child(element, QStringLiteral("crew")));
+        registration.crew.reserve(crew.size());
+        for (int member : crew)
             registration.crew.append(ReadPerson(doc, member));
-        data.anmeldungen.append(registration);
+        data.anmeldungen.append(std::move(registration));
     }
     if (!doc.fault().isEmpty()) {
         error = doc.fault();
@@ -225,12 +282,14 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
         // Collected and written once per key: element by element, a large crew would cost a pass over
         // the whole list for every member.
         QStringList names, clubs, memberIDs, years;
+        // Each log line is made in one piece: a crew can have thousands of members.
+        const auto line = [&i](const TSwissSailingPerson& member) -> QString {
+            return i % QStringLiteral(") = ") % member.nachname % QStringLiteral("; ") % member.club
+                 % QStringLiteral("; ") % member.swisssailingnr;
+        };
         for (const TSwissSailingPerson& member : registration.crew) {
-            const QString line =
-                QStringLiteral(") = ") + member.nachname + QStringLiteral("; ") + member.club + QStringLiteral("; ") +
-                member.swisssailingnr;
             if (member.skipper == u"true") {
-                log.append(QStringLiteral("Skipper (für Meldung ") + i + line);
+                log.append(QStringLiteral("Skipper (für Meldung ") % line(member));
                 entry.Setkey(QStringLiteral("Steuermann"), 0, 0, member.nachname);
                 entry.Setkey(QStringLiteral("Steuermann"), 1, 0, member.vorname);
                 entry.Setkey(QStringLiteral("ClubKz"), 0, 0, member.club);
@@ -242,7 +301,8 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
                 continue;
             }
             ++n;
-            log.append(QStringLiteral("Crew-Mitglied %1 (für Meldung ").arg(n) + i + line);
+            log.append(QStringLiteral("Crew-Mitglied ") % QString::number(n) % QStringLiteral(" (für Meldung ")
+                       % line(member));
             // A crew member is kept by family name only.
             names.append(member.nachname);
             clubs.append(member.club);

@@ -142,18 +142,18 @@ std::array<QString, kYardstickFieldCount> SplitYardstickImportLine(const QString
                                                                    const std::array<bool, kYardstickFieldCount>& ticked)
 {
     std::array<QString, kYardstickFieldCount> cells;
-    QString rest = line;
+    QStringView rest = line;
     bool exhausted = false;
     for (int i = 0; i < kYardstickFieldCount; ++i) {
         if (!ticked[i] || exhausted)
             continue;
         const qsizetype at = rest.indexOf(separator);
         if (at < 0) {
-            cells[i] = rest.trimmed();
+            cells[i] = rest.trimmed().toString();
             exhausted = true;
         } else {
-            cells[i] = rest.left(at).trimmed();
-            rest = rest.mid(at + 1);
+            cells[i] = rest.first(at).trimmed().toString();
+            rest = rest.sliced(at + 1);
         }
     }
     return cells;

@@ -145,6 +145,22 @@ TEST(ParseRMSLine, TranslatesTheDosCodePageFirst)
     EXPECT_EQ(r.type_, QString::fromUtf8("Straße"));
 }
 
+TEST(RMSField, ReadsOneFieldAsTheWholeLineIsRead)
+{
+    const QString line = RmsLine().put(1, "GER").put(30, QString("M") + QChar(0x81) + "ller").text();
+    struct Case {
+        QString RMSdatatype::*field;
+        QString text;
+    } cases[] = {
+        {&RMSdatatype::nat, "GER"},
+        {&RMSdatatype::name, QString::fromUtf8("Müller")},    // the DOS code page translated
+        {&RMSdatatype::sailnumb, "            "},             // blanks kept
+        {&RMSdatatype::type_, ""},                            // past the end of a short line
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RMSField(line, c.field), c.text) << c.text.toStdString();
+}
+
 TEST(ParseRMSLine, HeaderLineIsRecognised)
 {
     RMSdatatype header, orcint, club, empty;

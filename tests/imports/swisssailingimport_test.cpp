@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -269,6 +270,49 @@ TEST(SwissSailingParse, MissingElementsReadEmptyAndTheRootNameDoesNotMatter)
     EXPECT_EQ(data.anmeldungen[0].crew.size(), 0);
     ASSERT_EQ(data.anmeldungen[1].crew.size(), 1);
     EXPECT_EQ(data.anmeldungen[1].crew[0].skipper, "true");
+}
+
+// An export far larger than the pieces the reader is given, with what may stand after the crew.
+QByteArray LargeExport(const QByteArray& afterCrew, const QByteArray& afterRoot)
+{
+    QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><export><anmeldungen><anmeldung><crew>\n";
+    for (int i = 0; i < 2000; ++i)
+        bytes += "<member><nachname>M\xC3\xBCller " + QByteArray::number(i) + "</nachname></member>\n";
+    return bytes + afterCrew + "</crew></anmeldung></anmeldungen></export>\n" + afterRoot;
+}
+
+// The message the XML reader gives for the whole file at once, as the import words it.
+QString WholeFileError(const QByteArray& bytes)
+{
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    return reader.hasError() ? QStringLiteral("Zeile %1: %2").arg(reader.lineNumber()).arg(reader.errorString())
+                             : QString();
+}
+
+TEST(SwissSailingParse, ALargeExportReadsAsAWholeFileDoes)
+{
+    TSwissSailingExport data;
+    QString error;
+    ASSERT_TRUE(ParseSwissSailingXML(LargeExport("", "<!-- exported -->\n"), data, error)) << error.toStdString();
+    ASSERT_EQ(data.anmeldungen.size(), 1);
+    ASSERT_EQ(data.anmeldungen[0].crew.size(), 2000);
+    EXPECT_EQ(data.anmeldungen[0].crew[1999].nachname, QString::fromUtf8("Müller 1999"));
+
+    // Faults far into the file are found, with the message the whole file gives.
+    const QByteArray broken[] = {
+        LargeExport("", "<zweite/>"),          // content after the root element
+        LargeExport("Luv ]]> Lee", ""),        // a sequence text may not hold
+        LargeExport("<member>\xFF</member>", ""), // a byte that is no UTF-8
+        LargeExport("<member>", ""),           // an element left open
+    };
+    for (const QByteArray& bytes : broken) {
+        const QString expected = WholeFileError(bytes);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_FALSE(ParseSwissSailingXML(bytes, data, error)) << expected.toStdString();
+        EXPECT_EQ(error, expected);
+    }
 }
 
 } // namespace
