@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -368,48 +369,79 @@ QStringView TData_RaceFile::CachedSubElementValue(CachedValue& value, int idx1, 
     return element.isEmpty() ? QStringView(defaultValue) : element;
 }
 
+std::size_t TData_RaceFile::ValueHash(QStringView ID, QStringView key)
+{
+    // Four code units at a time, multiplied and folded (a scalar hash: Qt's vector hash leaves the
+    // vector registers' upper halves in use for the floating-point arithmetic after it).
+    constexpr std::uint64_t kFactor = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = 0;
+    const auto add = [&hash](QStringView text) {
+        const char16_t* p = text.utf16();
+        qsizetype n = text.size();
+        for (; n >= 4; n -= 4, p += 4) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            hash = (hash ^ word) * kFactor;
+            hash ^= hash >> 29;
+        }
+        std::uint64_t rest = std::uint64_t(text.size()) << 48; // the length tells "ab" and "ab\0" apart
+        if (n > 0)
+            std::memcpy(&rest, p, std::size_t(n) * sizeof(char16_t));
+        hash = (hash ^ rest ^ (std::uint64_t(n) << 62)) * kFactor;
+        hash ^= hash >> 29;
+    };
+    add(ID);
+    add(key);
+    return std::size_t(hash);
+}
+
+void TData_RaceFile::AddCachedValueSlot(CachedValue* value)
+{
+    const std::size_t mask = m_valueSlots.size() - 1;
+    std::size_t slot = value->hash & mask;
+    while (m_valueSlots[slot])
+        slot = (slot + 1) & mask;
+    m_valueSlots[slot] = value;
+}
+
 TData_RaceFile::CachedValue* TData_RaceFile::CachedValueOf(const QString& ID, const QString& key, int idx1, int idx2)
 {
-    if (m_valueCacheRevision != MemIniFile.Revision()) {
-        m_valueCache.clear();
-        m_cachedValues.clear();
-        m_lastSection = nullptr;
+    constexpr std::size_t kFirstSlots = 64;
+    if (m_valueCacheRevision != MemIniFile.Revision() || m_valueSlots.empty()) {
+        if (!m_cachedValues.empty() || m_valueSlots.size() != kFirstSlots) {
+            m_cachedValues.clear();
+            m_valueSlots.assign(kFirstSlots, nullptr);
+        }
         m_valueCacheRevision = MemIniFile.Revision();
     }
     // A value read before was checked then: only the indexes are new. (Only checked IDs are cached,
-    // so a blank one is never found here.) The section read last is the ID's when its text is the
-    // same one, as a row's reads pass it, or equal to it.
+    // so a blank one is never found here.)
+    const std::size_t hash = ValueHash(ID, key);
+    const std::size_t mask = m_valueSlots.size() - 1;
     if (idx1 >= 0 && idx2 >= 0) {
-        QHash<QString, CachedValue*>* section = m_lastSection;
-        const bool sameSection = section && m_lastSectionID.size() == ID.size()
-                                 && (m_lastSectionID.constData() == ID.constData() || m_lastSectionID == ID);
-        if (!sameSection) {
-            const auto found = m_valueCache.find(ID);
-            section = found == m_valueCache.end() ? nullptr : &*found;
-            if (section) {
-                m_lastSection = section;
-                m_lastSectionID = ID;
-            }
-        }
-        if (section) {
-            const auto cached = section->constFind(key);
-            if (cached != section->constEnd())
-                return *cached;
+        for (std::size_t slot = hash & mask; CachedValue* cached = m_valueSlots[slot]; slot = (slot + 1) & mask) {
+            if (cached->hash == hash && cached->section == ID && cached->key == key)
+                return cached;
         }
     }
     const int row = CheckAddress(Operation::Get, ID, key, idx1, idx2);
     if (row == 0)
         return nullptr;
-    m_lastSection = nullptr; // a new section may move the others
-    CachedValue*& slot = m_valueCache[ID][key];
-    if (!slot) {
-        CachedValue& value = m_cachedValues.emplace_back();
-        value.text = StringFromIniFileString(MemIniFile.ReadString(ID, key, KeyDefault(row)), RaceFileKeyTable[row].typ);
-        value.row = row;
-        value.defaultValue = &KeyDefault(row);
-        slot = &value;
+    CachedValue& value = m_cachedValues.emplace_back();
+    value.section = ID;
+    value.key = key;
+    value.hash = hash;
+    value.text = StringFromIniFileString(MemIniFile.ReadString(ID, key, KeyDefault(row)), RaceFileKeyTable[row].typ);
+    value.row = row;
+    value.defaultValue = &KeyDefault(row);
+    if (2 * m_cachedValues.size() > m_valueSlots.size()) {
+        m_valueSlots.assign(2 * m_valueSlots.size(), nullptr);
+        for (CachedValue& other : m_cachedValues)
+            AddCachedValueSlot(&other);
+    } else {
+        AddCachedValueSlot(&value);
     }
-    return slot;
+    return &value;
 }
 
 QString TData_RaceFile::Getkey(const QString& ID, const QString& key, int idx1, int idx2)
@@ -480,29 +512,33 @@ bool TData_RaceFile::GetkeyElementViews(KeyHandle& handle, const QString& ID, co
         return true;
     }
     // The end of the first sub-element of the element starting at `start`; elements are a few
-    // characters long, so a plain loop is quicker than a search call.
-    const auto firstSubElementEnd = [&](qsizetype start) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != QChar(SubElementSeparator) && text[end] != QChar(ElementSeparator))
-            ++end;
-        return end;
+    // characters long, so a plain loop is quicker than a search call. The two separators differ in
+    // the lowest bit only, so one comparison finds either.
+    static_assert((ElementSeparator | 1) == ElementSeparator && (SubElementSeparator | 1) == ElementSeparator);
+    const char16_t* const first = text.utf16();
+    const char16_t* const last = first + text.size();
+    const auto firstSubElementEnd = [last](const char16_t* start) {
+        while (start != last && (*start | 1) != ElementSeparator)
+            ++start;
+        return start;
     };
-    const auto elementView = [&](qsizetype start, qsizetype end) {
-        return end == start ? QStringView(defaultValue) : text.sliced(start, end - start);
+    const auto elementView = [&](const char16_t* start, const char16_t* end) {
+        return end == start ? QStringView(defaultValue) : QStringView(start, end);
     };
     if (std::is_sorted(idx1s.begin(), idx1s.end())) {
         // Ascending indexes, as a series' races are: one pass along the text, which reads it in order.
-        qsizetype start = 0; // where element `element` starts; text.size() + 1 past the last one
-        qsizetype pos = 0;   // how far the element has been read
+        const char16_t* start = first; // where element `element` starts; null past the last one
+        const char16_t* pos = first;   // how far the element has been read
         int element = 0;
         for (qsizetype i = 0; i < idx1s.size(); ++i) {
-            while (element < idx1s[i] && start <= text.size()) {
-                while (pos < text.size() && text[pos] != QChar(ElementSeparator))
+            const int wanted = idx1s[i];
+            while (element < wanted && start) {
+                while (pos != last && *pos != ElementSeparator)
                     ++pos;
-                start = pos = pos + 1; // past the separator, or past the end when there is none
+                start = pos == last ? nullptr : ++pos; // past the separator; none: past the last element
                 ++element;
             }
-            if (start > text.size()) {
+            if (!start) {
                 views[i * stride] = defaultValue;
                 continue;
             }
@@ -520,7 +556,7 @@ bool TData_RaceFile::GetkeyElementViews(KeyHandle& handle, const QString& ID, co
             views[i * stride] = defaultValue;
             continue;
         }
-        const qsizetype start = idx1 == 0 ? 0 : separators[idx1 - 1] + 1;
+        const char16_t* start = first + (idx1 == 0 ? 0 : separators[idx1 - 1] + 1);
         views[i * stride] = elementView(start, firstSubElementEnd(start));
     }
     return true;

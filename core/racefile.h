@@ -205,6 +205,9 @@ private:
     // times, and parsing them once per change of the document is enough. The element boundaries and
     // first sub-elements are kept with the text, so a per-race read neither walks nor copies the list.
     struct CachedValue {
+        QString section;
+        QString key;
+        std::size_t hash = 0; // ValueHash of section and key
         QString text;
         int row = 0;                           // the key's table row
         const QString* defaultValue = nullptr; // the key's default, looked up once for all reads
@@ -219,13 +222,13 @@ private:
     CachedValue* CachedValueOf(const QString& ID, const QString& key, int idx1, int idx2);
     // Brings the handle to the document's state; false for an address Getkey refuses.
     bool ResolveHandle(KeyHandle& handle, const QString& ID, const QString& key);
-    // The values live in a deque, so that neither hash's growth moves them and handles can keep them.
+    // The values live in a deque, so that the table's growth does not move them and handles can keep
+    // them. The table is open-addressed by ValueHash of section and key (null: a free slot), its size a
+    // power of two at least twice the values': every yacht's values of every race are looked up here.
+    static std::size_t ValueHash(QStringView ID, QStringView key);
+    void AddCachedValueSlot(CachedValue* value);
     std::deque<CachedValue> m_cachedValues;
-    QHash<QString, QHash<QString, CachedValue*>> m_valueCache;
-    // The section read last: a row's values are read one after the other. Reset whenever the outer
-    // hash may move its sections.
-    QString m_lastSectionID;
-    QHash<QString, CachedValue*>* m_lastSection = nullptr;
+    std::vector<CachedValue*> m_valueSlots;
     quint64 m_valueCacheRevision = ~quint64(0);
     // The answers of SectionValuesWithPrefix, each for the value cache's state `revision`.
     struct SectionValues {

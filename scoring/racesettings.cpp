@@ -41,6 +41,22 @@ bool ReadSwitch(TData_RaceFile& rf, const QString& key, int race, const QString&
     return on;
 }
 
+// A text of one to six digits and nothing else (the points factor is "1" nearly always), as TextToSingle
+// reads it; false for every other text, which TextToSingle reads.
+bool PlainWholeNumber(QStringView text, float& value)
+{
+    if (text.isEmpty() || text.size() > 6)
+        return false;
+    int number = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    value = float(number);
+    return true;
+}
+
 // A time of day (single-day race) or a date and time, in seconds; false when it cannot be read.
 bool ReadClockTime(const QString& text, bool singleDay, int& seconds)
 {
@@ -391,6 +407,9 @@ int RaceEvaluationContext::YachtStart(TData_RaceFile& rf, int rowIndex, const QS
 {
     if (!inputs)
         throw EInternalCalculationError(QStringLiteral("start times asked before the race settings were read"));
+    int start = 0;
+    if (inputs->starts.PlainStartTime(rowIndex, race, singleDay, start))
+        return start;
     return inputs->starts.YachtStartTime(rf, rowIndex, ID, race, singleDay, groupID.isEmpty());
 }
 
@@ -608,7 +627,7 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
     if (c.mode != HandicapsOnly && c.mode != FinishingTimes && c.mode != CourseSpeed) {
         CheckPointSystem(rf, header);
         const QString factor = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtpunktefak"), c.race, 0);
-        if (TextToSingle(factor, c.pointsFactor) != 0)
+        if (!PlainWholeNumber(factor, c.pointsFactor) && TextToSingle(factor, c.pointsFactor) != 0)
             throw ERaceCalculationError(QStringLiteral("[E:630] Invalid point factor: ") + Quoted(factor) + InRace(c.race));
         if (!c.classOnly) {
             // Only checked here; the yachts' starts are worked out from it with their groups' offsets.
