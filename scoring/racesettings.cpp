@@ -355,8 +355,40 @@ void MarksToGo(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgI
     }
 }
 
+// The row of a yacht that sails the race without status, with a plain finishing time of a one-day
+// race, no time correction and no marks to go, as most rows are: the values the steps below give it,
+// from the decoded values and integers alone. False, with the row untouched, for every other row and
+// for one whose reading would fail; the steps below then read it.
+bool ReadPlainRow(const RaceEvaluationContext& c, int rowIndex, wErgInhType& row)
+{
+    const RowRaceValues* decoded = Decoded(c, rowIndex);
+    if (!decoded || decoded->status != 1 || decoded->finishTime < 0 || !decoded->noCorrection || !decoded->noMarks
+        || (c.raceDiscardable && decoded->discardable < 0) || !c.singleDay || c.classOnly || c.kangarooStart
+        || c.mode == CalculationMode::FinishingTimes || !row.status.isEmpty()
+        || !c.inputs->starts.Participation().Holds(rowIndex)
+        || !c.inputs->starts.Participation().Participates(rowIndex, c.raceIndex, c.groupID))
+        return false;
+    int start = 0;
+    if (!c.inputs->starts.PlainStartTime(rowIndex, c.race, c.singleDay, start))
+        return false;
+    if (start < 0 || start >= kSecondsPerDay)
+        start %= kSecondsPerDay; // as ElapsedTime takes a one-day race's start
+    const int elapsed = decoded->finishTime - start; // a plain finishing time lies within the day
+    if (elapsed < 0)
+        return false;
+    row.RDGMode = _KeinRDG;
+    row.flag_discardable = c.raceDiscardable && decoded->discardable == 1;
+    row.flag_StatusOnlyNoTimes = false;
+    row.gesZeit = elapsed;
+    row.timecorrection = 0;
+    row.tonne = 0;
+    return true;
+}
+
 void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row)
 {
+    if (ReadPlainRow(c, rowIndex, row))
+        return;
     const LazyYacht yacht{rf, row.ID};
     ReadStatus(rf, c, rowIndex, row, yacht);
     ReadRedressAndDiscardable(rf, c, rowIndex, row, yacht);
