@@ -420,8 +420,12 @@ TData_RaceFile::CachedValue* TData_RaceFile::CachedValueOf(const QString& ID, co
     const std::size_t hash = ValueHash(ID, key);
     const std::size_t mask = m_valueSlots.size() - 1;
     if (idx1 >= 0 && idx2 >= 0) {
+        // The same texts are mostly the same strings (the callers' key names, the entry list's IDs).
+        const auto same = [](const QString& a, const QString& b) {
+            return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+        };
         for (std::size_t slot = hash & mask; CachedValue* cached = m_valueSlots[slot]; slot = (slot + 1) & mask) {
-            if (cached->hash == hash && cached->section == ID && cached->key == key)
+            if (cached->hash == hash && same(cached->key, key) && same(cached->section, ID))
                 return cached;
         }
     }

@@ -91,12 +91,18 @@ const std::array<QString, 17>& AcceptedStatuses()
     return accepted;
 }
 
-// The place of `status` among the accepted statuses, -1 for any other text.
+// The place of `status` among the accepted statuses, -1 for any other text. Every yacht's status of
+// every race is looked up: most have none, the others three letters, compared in place.
 int AcceptedStatusIndex(QStringView status)
 {
+    if (status.isEmpty())
+        return 0;
+    if (status.size() != 3)
+        return -1;
     const std::array<QString, 17>& accepted = AcceptedStatuses();
-    for (std::size_t i = 0; i < accepted.size(); ++i) {
-        if (accepted[i] == status)
+    for (std::size_t i = 1; i < accepted.size(); ++i) {
+        const QChar* code = accepted[i].constData();
+        if (code[0] == status[0] && code[1] == status[1] && code[2] == status[2])
             return int(i);
     }
     return -1;
