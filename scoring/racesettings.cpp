@@ -41,17 +41,24 @@ bool ReadSwitch(TData_RaceFile& rf, const QString& key, int race, const QString&
     return on;
 }
 
-// A text of one to six digits and nothing else (the points factor is "1" nearly always), as TextToSingle
-// reads it; false for every other text, which TextToSingle reads.
+// A text of one to six digits, optionally followed by a point and zeros (the points factor is "1.00"
+// nearly always), as TextToSingle reads it under any decimal separator; false for every other text,
+// which TextToSingle reads.
 bool PlainWholeNumber(QStringView text, float& value)
 {
-    if (text.isEmpty() || text.size() > 6)
-        return false;
+    qsizetype digits = 0;
     int number = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
+    for (; digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9'; ++digits)
+        number = number * 10 + (text[digits].unicode() - u'0');
+    if (digits == 0 || digits > 6)
+        return false;
+    if (digits < text.size()) {
+        if (text[digits] != u'.' || digits + 1 == text.size())
             return false;
-        number = number * 10 + (c.unicode() - u'0');
+        for (qsizetype i = digits + 1; i < text.size(); ++i) {
+            if (text[i] != u'0')
+                return false;
+        }
     }
     value = float(number);
     return true;
