@@ -324,39 +324,46 @@ int TData_RaceFile::CheckAddress(Operation op, const QString& ID, const QString&
     return valid ? row : 0;
 }
 
-const QString& TData_RaceFile::CachedElementValue(CachedValue& value, int idx1)
+TData_RaceFile::ElementIndex& TData_RaceFile::IndexOf(CachedValue& value)
 {
-    if (!value.indexed) {
+    if (!value.index) {
+        auto index = std::make_unique<ElementIndex>();
         for (qsizetype i = value.text.indexOf(QChar(ElementSeparator)); i >= 0;
              i = value.text.indexOf(QChar(ElementSeparator), i + 1))
-            value.separators.append(i);
-        value.firstValues.resize(value.separators.size() + 1);
-        value.firstValueMade.resize(value.separators.size() + 1, false);
-        value.indexed = true;
+            index->separators.append(i);
+        index->firstValues.resize(index->separators.size() + 1);
+        index->firstValueMade.resize(index->separators.size() + 1, false);
+        value.index = std::move(index);
     }
+    return *value.index;
+}
+
+const QString& TData_RaceFile::CachedElementValue(CachedValue& value, int idx1)
+{
+    ElementIndex& index = IndexOf(value);
     const QString& defaultValue = *value.defaultValue;
-    if (idx1 > value.separators.size())
+    const QList<qsizetype>& separators = std::as_const(index.separators);
+    if (idx1 > separators.size())
         return defaultValue;
-    if (!std::as_const(value.firstValueMade)[idx1]) {
-        const qsizetype start = idx1 == 0 ? 0 : value.separators[idx1 - 1] + 1;
-        const qsizetype end = idx1 < value.separators.size() ? value.separators[idx1] : value.text.size();
+    if (!std::as_const(index.firstValueMade)[idx1]) {
+        const qsizetype start = idx1 == 0 ? 0 : separators[idx1 - 1] + 1;
+        const qsizetype end = idx1 < separators.size() ? separators[idx1] : value.text.size();
         const qsizetype sub = QStringView(value.text).sliced(start, end - start).indexOf(QChar(SubElementSeparator));
         const qsizetype length = sub < 0 ? end - start : sub;
-        value.firstValues[idx1] = length == 0 ? defaultValue : value.text.mid(start, length);
-        value.firstValueMade[idx1] = true;
+        index.firstValues[idx1] = length == 0 ? defaultValue : value.text.mid(start, length);
+        index.firstValueMade[idx1] = true;
     }
-    return std::as_const(value.firstValues)[idx1];
+    return std::as_const(index.firstValues)[idx1];
 }
 
 QStringView TData_RaceFile::CachedSubElementValue(CachedValue& value, int idx1, int idx2)
 {
-    if (!value.indexed)
-        CachedElementValue(value, 0); // indexes the element boundaries
+    const QList<qsizetype>& separators = std::as_const(IndexOf(value).separators);
     const QString& defaultValue = *value.defaultValue;
-    if (idx1 > value.separators.size())
+    if (idx1 > separators.size())
         return defaultValue;
-    const qsizetype start = idx1 == 0 ? 0 : value.separators[idx1 - 1] + 1;
-    const qsizetype end = idx1 < value.separators.size() ? value.separators[idx1] : value.text.size();
+    const qsizetype start = idx1 == 0 ? 0 : separators[idx1 - 1] + 1;
+    const qsizetype end = idx1 < separators.size() ? separators[idx1] : value.text.size();
     QStringView element = QStringView(value.text).sliced(start, end - start);
     for (int k = 0; k < idx2; ++k) {
         const qsizetype sub = element.indexOf(QChar(SubElementSeparator));
@@ -568,9 +575,7 @@ bool TData_RaceFile::GetkeyElementViews(KeyHandle& handle, const QString& ID, co
         }
         return true;
     }
-    if (!value.indexed)
-        CachedElementValue(value, 0);
-    const QList<qsizetype>& separators = std::as_const(value.separators);
+    const QList<qsizetype>& separators = std::as_const(IndexOf(value).separators);
     for (qsizetype i = 0; i < idx1s.size(); ++i) {
         const int idx1 = idx1s[i];
         if (idx1 > separators.size()) {
@@ -591,10 +596,8 @@ bool TData_RaceFile::GetkeySubElementViews(KeyHandle& handle, const QString& ID,
     if (!ResolveHandle(handle, ID, key))
         return false;
     CachedValue& value = *handle.m_value;
-    if (!value.indexed)
-        CachedElementValue(value, 0);
     const QString& defaultValue = *value.defaultValue;
-    const QList<qsizetype>& separators = std::as_const(value.separators);
+    const QList<qsizetype>& separators = std::as_const(IndexOf(value).separators);
     // The element's sub-elements, each without its separator; none beyond the last element.
     QVarLengthArray<QStringView, 40> subs;
     if (idx1 <= separators.size()) {
