@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -530,22 +529,6 @@ bool TData_RaceFile::GetkeyElementViews(KeyHandle& handle, const QString& ID, co
     const char16_t* const first = text.utf16();
     const char16_t* const last = first + text.size();
     const auto firstSubElementEnd = [last](const char16_t* start) {
-        // Four code units at a time while they lie inside the text: a lane holds a separator when its
-        // value with the lowest bit set is U+00FF, which the XOR makes a zero lane.
-        constexpr std::uint64_t kOnes = 0x0001000100010001ull;
-        constexpr std::uint64_t kHigh = 0x8000800080008000ull;
-        constexpr std::uint64_t kSeparators = kOnes * ElementSeparator;
-        while (std::endian::native == std::endian::little && last - start >= 4) {
-            std::uint64_t word;
-            std::memcpy(&word, start, sizeof word);
-            const std::uint64_t x = (word | kOnes) ^ kSeparators;
-            // Exact for 16-bit lanes: a lane's borrow reaches the next only from a zero lane, and the
-            // lowest zero lane is marked before any borrow.
-            const std::uint64_t zero = (x - kOnes) & ~x & kHigh;
-            if (zero)
-                return start + std::countr_zero(zero) / 16;
-            start += 4;
-        }
         while (start != last && (*start | 1) != ElementSeparator)
             ++start;
         return start;
