@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -322,39 +323,46 @@ int TData_RaceFile::CheckAddress(Operation op, const QString& ID, const QString&
     return valid ? row : 0;
 }
 
-const QString& TData_RaceFile::CachedElementValue(CachedValue& value, int idx1)
+TData_RaceFile::ElementIndex& TData_RaceFile::IndexOf(CachedValue& value)
 {
-    if (!value.indexed) {
+    if (!value.index) {
+        auto index = std::make_unique<ElementIndex>();
         for (qsizetype i = value.text.indexOf(QChar(ElementSeparator)); i >= 0;
              i = value.text.indexOf(QChar(ElementSeparator), i + 1))
-            value.separators.append(i);
-        value.firstValues.resize(value.separators.size() + 1);
-        value.firstValueMade.resize(value.separators.size() + 1, false);
-        value.indexed = true;
+            index->separators.append(i);
+        index->firstValues.resize(index->separators.size() + 1);
+        index->firstValueMade.resize(index->separators.size() + 1, false);
+        value.index = std::move(index);
     }
+    return *value.index;
+}
+
+const QString& TData_RaceFile::CachedElementValue(CachedValue& value, int idx1)
+{
+    ElementIndex& index = IndexOf(value);
     const QString& defaultValue = *value.defaultValue;
-    if (idx1 > value.separators.size())
+    const QList<qsizetype>& separators = std::as_const(index.separators);
+    if (idx1 > separators.size())
         return defaultValue;
-    if (!std::as_const(value.firstValueMade)[idx1]) {
-        const qsizetype start = idx1 == 0 ? 0 : value.separators[idx1 - 1] + 1;
-        const qsizetype end = idx1 < value.separators.size() ? value.separators[idx1] : value.text.size();
+    if (!std::as_const(index.firstValueMade)[idx1]) {
+        const qsizetype start = idx1 == 0 ? 0 : separators[idx1 - 1] + 1;
+        const qsizetype end = idx1 < separators.size() ? separators[idx1] : value.text.size();
         const qsizetype sub = QStringView(value.text).sliced(start, end - start).indexOf(QChar(SubElementSeparator));
         const qsizetype length = sub < 0 ? end - start : sub;
-        value.firstValues[idx1] = length == 0 ? defaultValue : value.text.mid(start, length);
-        value.firstValueMade[idx1] = true;
+        index.firstValues[idx1] = length == 0 ? defaultValue : value.text.mid(start, length);
+        index.firstValueMade[idx1] = true;
     }
-    return std::as_const(value.firstValues)[idx1];
+    return std::as_const(index.firstValues)[idx1];
 }
 
 QStringView TData_RaceFile::CachedSubElementValue(CachedValue& value, int idx1, int idx2)
 {
-    if (!value.indexed)
-        CachedElementValue(value, 0); // indexes the element boundaries
+    const QList<qsizetype>& separators = std::as_const(IndexOf(value).separators);
     const QString& defaultValue = *value.defaultValue;
-    if (idx1 > value.separators.size())
+    if (idx1 > separators.size())
         return defaultValue;
-    const qsizetype start = idx1 == 0 ? 0 : value.separators[idx1 - 1] + 1;
-    const qsizetype end = idx1 < value.separators.size() ? value.separators[idx1] : value.text.size();
+    const qsizetype start = idx1 == 0 ? 0 : separators[idx1 - 1] + 1;
+    const qsizetype end = idx1 < separators.size() ? separators[idx1] : value.text.size();
     QStringView element = QStringView(value.text).sliced(start, end - start);
     for (int k = 0; k < idx2; ++k) {
         const qsizetype sub = element.indexOf(QChar(SubElementSeparator));
@@ -368,48 +376,83 @@ QStringView TData_RaceFile::CachedSubElementValue(CachedValue& value, int idx1, 
     return element.isEmpty() ? QStringView(defaultValue) : element;
 }
 
+std::size_t TData_RaceFile::ValueHash(QStringView ID, QStringView key)
+{
+    // Four code units at a time, multiplied and folded (a scalar hash: Qt's vector hash leaves the
+    // vector registers' upper halves in use for the floating-point arithmetic after it).
+    constexpr std::uint64_t kFactor = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = 0;
+    const auto add = [&hash](QStringView text) {
+        const char16_t* p = text.utf16();
+        qsizetype n = text.size();
+        for (; n >= 4; n -= 4, p += 4) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            hash = (hash ^ word) * kFactor;
+            hash ^= hash >> 29;
+        }
+        std::uint64_t rest = std::uint64_t(text.size()) << 48; // the length tells "ab" and "ab\0" apart
+        if (n > 0)
+            std::memcpy(&rest, p, std::size_t(n) * sizeof(char16_t));
+        hash = (hash ^ rest ^ (std::uint64_t(n) << 62)) * kFactor;
+        hash ^= hash >> 29;
+    };
+    add(ID);
+    add(key);
+    return std::size_t(hash);
+}
+
+void TData_RaceFile::AddCachedValueSlot(CachedValue* value)
+{
+    const std::size_t mask = m_valueSlots.size() - 1;
+    std::size_t slot = value->hash & mask;
+    while (m_valueSlots[slot])
+        slot = (slot + 1) & mask;
+    m_valueSlots[slot] = value;
+}
+
 TData_RaceFile::CachedValue* TData_RaceFile::CachedValueOf(const QString& ID, const QString& key, int idx1, int idx2)
 {
-    if (m_valueCacheRevision != MemIniFile.Revision()) {
-        m_valueCache.clear();
-        m_cachedValues.clear();
-        m_lastSection = nullptr;
+    constexpr std::size_t kFirstSlots = 64;
+    if (m_valueCacheRevision != MemIniFile.Revision() || m_valueSlots.empty()) {
+        if (!m_cachedValues.empty() || m_valueSlots.size() != kFirstSlots) {
+            m_cachedValues.clear();
+            m_valueSlots.assign(kFirstSlots, nullptr);
+        }
         m_valueCacheRevision = MemIniFile.Revision();
     }
     // A value read before was checked then: only the indexes are new. (Only checked IDs are cached,
-    // so a blank one is never found here.) The section read last is the ID's when its text is the
-    // same one, as a row's reads pass it, or equal to it.
+    // so a blank one is never found here.)
+    const std::size_t hash = ValueHash(ID, key);
+    const std::size_t mask = m_valueSlots.size() - 1;
     if (idx1 >= 0 && idx2 >= 0) {
-        QHash<QString, CachedValue*>* section = m_lastSection;
-        const bool sameSection = section && m_lastSectionID.size() == ID.size()
-                                 && (m_lastSectionID.constData() == ID.constData() || m_lastSectionID == ID);
-        if (!sameSection) {
-            const auto found = m_valueCache.find(ID);
-            section = found == m_valueCache.end() ? nullptr : &*found;
-            if (section) {
-                m_lastSection = section;
-                m_lastSectionID = ID;
-            }
-        }
-        if (section) {
-            const auto cached = section->constFind(key);
-            if (cached != section->constEnd())
-                return *cached;
+        // The same texts are mostly the same strings (the callers' key names, the entry list's IDs).
+        const auto same = [](const QString& a, const QString& b) {
+            return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+        };
+        for (std::size_t slot = hash & mask; CachedValue* cached = m_valueSlots[slot]; slot = (slot + 1) & mask) {
+            if (cached->hash == hash && same(cached->key, key) && same(cached->section, ID))
+                return cached;
         }
     }
     const int row = CheckAddress(Operation::Get, ID, key, idx1, idx2);
     if (row == 0)
         return nullptr;
-    m_lastSection = nullptr; // a new section may move the others
-    CachedValue*& slot = m_valueCache[ID][key];
-    if (!slot) {
-        CachedValue& value = m_cachedValues.emplace_back();
-        value.text = StringFromIniFileString(MemIniFile.ReadString(ID, key, KeyDefault(row)), RaceFileKeyTable[row].typ);
-        value.row = row;
-        value.defaultValue = &KeyDefault(row);
-        slot = &value;
+    CachedValue& value = m_cachedValues.emplace_back();
+    value.section = ID;
+    value.key = key;
+    value.hash = hash;
+    value.text = StringFromIniFileString(MemIniFile.ReadString(ID, key, KeyDefault(row)), RaceFileKeyTable[row].typ);
+    value.row = row;
+    value.defaultValue = &KeyDefault(row);
+    if (2 * m_cachedValues.size() > m_valueSlots.size()) {
+        m_valueSlots.assign(2 * m_valueSlots.size(), nullptr);
+        for (CachedValue& other : m_cachedValues)
+            AddCachedValueSlot(&other);
+    } else {
+        AddCachedValueSlot(&value);
     }
-    return slot;
+    return &value;
 }
 
 QString TData_RaceFile::Getkey(const QString& ID, const QString& key, int idx1, int idx2)
@@ -480,29 +523,33 @@ bool TData_RaceFile::GetkeyElementViews(KeyHandle& handle, const QString& ID, co
         return true;
     }
     // The end of the first sub-element of the element starting at `start`; elements are a few
-    // characters long, so a plain loop is quicker than a search call.
-    const auto firstSubElementEnd = [&](qsizetype start) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != QChar(SubElementSeparator) && text[end] != QChar(ElementSeparator))
-            ++end;
-        return end;
+    // characters long, so a plain loop is quicker than a search call. The two separators differ in
+    // the lowest bit only, so one comparison finds either.
+    static_assert((ElementSeparator | 1) == ElementSeparator && (SubElementSeparator | 1) == ElementSeparator);
+    const char16_t* const first = text.utf16();
+    const char16_t* const last = first + text.size();
+    const auto firstSubElementEnd = [last](const char16_t* start) {
+        while (start != last && (*start | 1) != ElementSeparator)
+            ++start;
+        return start;
     };
-    const auto elementView = [&](qsizetype start, qsizetype end) {
-        return end == start ? QStringView(defaultValue) : text.sliced(start, end - start);
+    const auto elementView = [&](const char16_t* start, const char16_t* end) {
+        return end == start ? QStringView(defaultValue) : QStringView(start, end);
     };
     if (std::is_sorted(idx1s.begin(), idx1s.end())) {
         // Ascending indexes, as a series' races are: one pass along the text, which reads it in order.
-        qsizetype start = 0; // where element `element` starts; text.size() + 1 past the last one
-        qsizetype pos = 0;   // how far the element has been read
+        const char16_t* start = first; // where element `element` starts; null past the last one
+        const char16_t* pos = first;   // how far the element has been read
         int element = 0;
         for (qsizetype i = 0; i < idx1s.size(); ++i) {
-            while (element < idx1s[i] && start <= text.size()) {
-                while (pos < text.size() && text[pos] != QChar(ElementSeparator))
+            const int wanted = idx1s[i];
+            while (element < wanted && start) {
+                while (pos != last && *pos != ElementSeparator)
                     ++pos;
-                start = pos = pos + 1; // past the separator, or past the end when there is none
+                start = pos == last ? nullptr : ++pos; // past the separator; none: past the last element
                 ++element;
             }
-            if (start > text.size()) {
+            if (!start) {
                 views[i * stride] = defaultValue;
                 continue;
             }
@@ -511,16 +558,14 @@ bool TData_RaceFile::GetkeyElementViews(KeyHandle& handle, const QString& ID, co
         }
         return true;
     }
-    if (!value.indexed)
-        CachedElementValue(value, 0);
-    const QList<qsizetype>& separators = std::as_const(value.separators);
+    const QList<qsizetype>& separators = std::as_const(IndexOf(value).separators);
     for (qsizetype i = 0; i < idx1s.size(); ++i) {
         const int idx1 = idx1s[i];
         if (idx1 > separators.size()) {
             views[i * stride] = defaultValue;
             continue;
         }
-        const qsizetype start = idx1 == 0 ? 0 : separators[idx1 - 1] + 1;
+        const char16_t* start = first + (idx1 == 0 ? 0 : separators[idx1 - 1] + 1);
         views[i * stride] = elementView(start, firstSubElementEnd(start));
     }
     return true;
@@ -534,10 +579,8 @@ bool TData_RaceFile::GetkeySubElementViews(KeyHandle& handle, const QString& ID,
     if (!ResolveHandle(handle, ID, key))
         return false;
     CachedValue& value = *handle.m_value;
-    if (!value.indexed)
-        CachedElementValue(value, 0);
     const QString& defaultValue = *value.defaultValue;
-    const QList<qsizetype>& separators = std::as_const(value.separators);
+    const QList<qsizetype>& separators = std::as_const(IndexOf(value).separators);
     // The element's sub-elements, each without its separator; none beyond the last element.
     QVarLengthArray<QStringView, 40> subs;
     if (idx1 <= separators.size()) {

@@ -13,6 +13,7 @@
 #include <QStringView>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CoreUi;
@@ -204,28 +205,37 @@ private:
     // Unescaped stored texts (or defaults) by section and key; the engine reads the same values many
     // times, and parsing them once per change of the document is enough. The element boundaries and
     // first sub-elements are kept with the text, so a per-race read neither walks nor copies the list.
-    struct CachedValue {
-        QString text;
-        int row = 0;                           // the key's table row
-        const QString* defaultValue = nullptr; // the key's default, looked up once for all reads
-        bool indexed = false;                  // the lists below are filled
-        QList<qsizetype> separators;           // positions of the element separators
-        QList<QString> firstValues;            // each element's first sub-element, or the default when empty
+    // Each element's boundaries and first sub-element, made at the first read of an element by index.
+    struct ElementIndex {
+        QList<qsizetype> separators; // positions of the element separators
+        QList<QString> firstValues;  // each element's first sub-element, or the default when empty
         QList<bool> firstValueMade;
     };
+    // What a look-up compares comes first, in the value's first cache line: the series look up every
+    // yacht's values of every race, more of them than the caches hold.
+    struct CachedValue {
+        std::size_t hash = 0; // ValueHash of section and key
+        QString key;
+        QString section;
+        const QString* defaultValue = nullptr; // the key's default, looked up once for all reads
+        QString text;
+        int row = 0; // the key's table row
+        std::unique_ptr<ElementIndex> index;
+    };
+    static ElementIndex& IndexOf(CachedValue& value);
     const QString& CachedElementValue(CachedValue& value, int idx1);
     QStringView CachedSubElementValue(CachedValue& value, int idx1, int idx2);
     // The value of a valid address, null (after the store's message) for one that Getkey refuses.
     CachedValue* CachedValueOf(const QString& ID, const QString& key, int idx1, int idx2);
     // Brings the handle to the document's state; false for an address Getkey refuses.
     bool ResolveHandle(KeyHandle& handle, const QString& ID, const QString& key);
-    // The values live in a deque, so that neither hash's growth moves them and handles can keep them.
+    // The values live in a deque, so that the table's growth does not move them and handles can keep
+    // them. The table is open-addressed by ValueHash of section and key (null: a free slot), its size a
+    // power of two at least twice the values': every yacht's values of every race are looked up here.
+    static std::size_t ValueHash(QStringView ID, QStringView key);
+    void AddCachedValueSlot(CachedValue* value);
     std::deque<CachedValue> m_cachedValues;
-    QHash<QString, QHash<QString, CachedValue*>> m_valueCache;
-    // The section read last: a row's values are read one after the other. Reset whenever the outer
-    // hash may move its sections.
-    QString m_lastSectionID;
-    QHash<QString, CachedValue*>* m_lastSection = nullptr;
+    std::vector<CachedValue*> m_valueSlots;
     quint64 m_valueCacheRevision = ~quint64(0);
     // The answers of SectionValuesWithPrefix, each for the value cache's state `revision`.
     struct SectionValues {

@@ -402,6 +402,7 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
                 addRace(race);
         }
         indexRaces();
+        MakePlainOffsets(entryIDs);
         return;
     }
     TData_Wertungsgruppenliste groups(rf);
@@ -571,6 +572,7 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
         }
     }
     indexRaces();
+    MakePlainOffsets(entryIDs);
 }
 
 int GroupStartTable::SearchRace(int Race) const
@@ -580,6 +582,56 @@ int GroupStartTable::SearchRace(int Race) const
             return i;
     }
     return -1;
+}
+
+const GroupStartTable::EntryStart& GroupStartTable::StartOf(int r, int entryIndex) const
+{
+    static const EntryStart noStart;
+    const RaceStarts& table = m_races[std::size_t(r)];
+    const int assignment = table.participationIndex < 0 ? -1 : m_assignmentOfEntry[std::size_t(entryIndex)];
+    return assignment < 0 ? table.entries[std::size_t(entryIndex)]
+           : m_participation.SailsRace(entryIndex, table.participationIndex) ? table.ofAssignment[std::size_t(assignment)]
+                                                                            : noStart;
+}
+
+void GroupStartTable::MakePlainOffsets(const QStringList& entryIDs)
+{
+    m_entryCount = int(entryIDs.size());
+    m_plainOffset.assign(m_races.size() * entryIDs.size(), -1);
+    std::vector<char> blank(entryIDs.size());
+    for (qsizetype e = 0; e < entryIDs.size(); ++e)
+        blank[std::size_t(e)] = IsBlankText(entryIDs[e]); // reported by the store at every read
+    for (std::size_t r = 0; r < m_races.size(); ++r) {
+        RaceStarts& table = m_races[r];
+        table.dated.plainSeconds = table.dated.seconds;
+        table.singleDay.plainSeconds = table.singleDay.seconds % kSecondsPerDay;
+        int* offsets = m_plainOffset.data() + r * std::size_t(m_entryCount);
+        // The offset of each assignment's start, -1 without one or with starts that differ.
+        std::vector<int> ofAssignment(table.ofAssignment.size(), -1);
+        for (std::size_t a = 0; a < ofAssignment.size(); ++a) {
+            const EntryStart& start = table.ofAssignment[a];
+            if (start.conflict < 0 && start.first >= 0)
+                ofAssignment[a] = table.starts[std::size_t(start.first)].seconds;
+        }
+        for (int e = 0; e < m_entryCount; ++e) {
+            if (blank[std::size_t(e)])
+                continue;
+            if (!m_ownGroupStarts) {
+                offsets[e] = 0;
+                continue;
+            }
+            // As StartOf finds the entry's start.
+            const int assignment = table.participationIndex < 0 ? -1 : m_assignmentOfEntry[std::size_t(e)];
+            if (assignment >= 0) {
+                if (m_participation.SailsRace(e, table.participationIndex))
+                    offsets[e] = ofAssignment[std::size_t(assignment)];
+                continue;
+            }
+            const EntryStart& start = table.entries[std::size_t(e)];
+            if (start.conflict < 0 && start.first >= 0)
+                offsets[e] = table.starts[std::size_t(start.first)].seconds;
+        }
+    }
 }
 
 int GroupStartTable::YachtStartTime(TData_RaceFile& rf, int entryIndex, const QString& ID, int Race, bool SingleDay,
@@ -594,12 +646,7 @@ int GroupStartTable::YachtStartTime(TData_RaceFile& rf, int entryIndex, const QS
             throw EInternalCalculationError(
                 QStringLiteral("start of %1 in race %2 not in the start table").arg(ID).arg(Race));
         const RaceStarts& table = m_races[r];
-        const int assignment = table.participationIndex < 0 ? -1 : m_assignmentOfEntry[std::size_t(entryIndex)];
-        const EntryStart noStart;
-        const EntryStart& start = assignment < 0 ? table.entries[std::size_t(entryIndex)]
-                                  : m_participation.SailsRace(entryIndex, table.participationIndex)
-                                      ? table.ofAssignment[std::size_t(assignment)]
-                                      : noStart;
+        const EntryStart& start = StartOf(r, entryIndex);
         if (start.conflict >= 0) {
             const GroupStart& a = table.starts[start.first];
             const GroupStart& b = table.starts[start.conflict];

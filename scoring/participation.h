@@ -98,6 +98,27 @@ public:
     // YachtStartTime of the entry at `entryIndex` of the list, `ID` its ID, in `Race` (a race of the table).
     int YachtStartTime(TData_RaceFile& rf, int entryIndex, const QString& ID, int Race, bool SingleDay,
                        bool NoStartNeeded) const;
+    // The same answer where it neither fails nor reports anything (the yacht has a group start, the race
+    // start can be read and the sum fits), from integers worked out with the table; false otherwise, and
+    // then YachtStartTime gives the answer. Every yacht of every race asks.
+    bool PlainStartTime(int entryIndex, int Race, bool SingleDay, int& start) const
+    {
+        const int r = RaceIndex(Race);
+        if (r < 0 || entryIndex < 0 || entryIndex >= m_entryCount)
+            return false;
+        const int offset = m_plainOffset[std::size_t(r) * std::size_t(m_entryCount) + std::size_t(entryIndex)];
+        const RaceStarts& table = m_races[std::size_t(r)];
+        const RaceStart& raceStart = SingleDay ? table.singleDay : table.dated;
+        if (offset < 0 || !raceStart.valid)
+            return false;
+        // Both below one day with the single-day setting, so the sum fits; a dated start plus an offset
+        // of at most a day may not.
+        const std::int64_t sum = std::int64_t(raceStart.plainSeconds) + offset;
+        if (sum > (SingleDay ? 86400 : 2147483647))
+            return false;
+        start = int(sum);
+        return true;
+    }
     // The entries' participation the table was made from, by entry index and index into `races`.
     const SeriesParticipation& Participation() const { return m_participation; }
 
@@ -116,6 +137,7 @@ private:
     struct RaceStart {
         bool valid = false;
         int seconds = 0;
+        int plainSeconds = 0; // with the single-day setting the time of day
     };
     struct RaceStarts {
         int race = 0;
@@ -136,6 +158,10 @@ private:
         return Race >= 0 && Race < int(m_indexOfRace.size()) ? m_indexOfRace[std::size_t(Race)] : SearchRace(Race);
     }
     int SearchRace(int Race) const;
+    // The start lines of the entry in the race at `r` of m_races (with own group starts).
+    const EntryStart& StartOf(int r, int entryIndex) const;
+    // Fills m_plainOffset once the races are in place.
+    void MakePlainOffsets(const QStringList& entryIDs);
 
     bool m_ownGroupStarts = true;
     SeriesParticipation m_participation;
@@ -146,4 +172,8 @@ private:
     std::vector<RaceStarts> m_races;
     // The index into m_races of each race number from 0 up, -1 for none: every yacht of every race asks.
     std::vector<int> m_indexOfRace;
+    // [index into m_races * m_entryCount + entry]: the offset of the entry's group start in seconds, or
+    // -1 where YachtStartTime has more to do (no start, starts that differ, a blank ID).
+    int m_entryCount = 0;
+    std::vector<int> m_plainOffset;
 };

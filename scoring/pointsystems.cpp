@@ -331,23 +331,23 @@ void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& row
     // Tied places share the mean of the points of the places they cover.
     const SystemKind kind = KindOf(header.pktsystem);
     const int placed = n - s;
+    wErgInhType* data = rows.data(); // one check for a shared list, not one per row
     for (int first = 0; first < placed;) {
-        int next = first;
-        double sum = 0;
-        while (next < placed && rows[next].platz == rows[first].platz) {
+        const int place = data[first].platz;
+        double sum = PointsOfPlace(kind, first + 1, header);
+        int next = first + 1;
+        for (; next < placed && data[next].platz == place; ++next)
             sum += PointsOfPlace(kind, next + 1, header);
-            ++next;
-        }
         const float mean = CheckedSingle(sum / (next - first), QStringLiteral("points of tied places"));
         for (int i = first; i < next; ++i)
-            rows[i].punkte = mean;
+            data[i].punkte = mean;
         first = next;
     }
 
     const References ref = ReadReferences(rf, race, header, n, nnt, dnc);
 
     for (int i = 0; i < n; ++i) {
-        wErgInhType& row = rows[i];
+        wErgInhType& row = data[i];
         if (row.status.isEmpty())
             continue; // no status, no penalty: most rows
         if (row.status == QLatin1StringView("ZFP") || row.status == QLatin1StringView("SCP"))
@@ -359,7 +359,7 @@ void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& row
     }
 
     for (int i = placed; i < n; ++i) {
-        wErgInhType& row = rows[i];
+        wErgInhType& row = data[i];
         if (row.status == QLatin1StringView("RDG") && row.RDGMode == _RDGc)
             continue;
         row.punkte = StatusRowPoints(row, header, ref, n);

@@ -41,6 +41,29 @@ bool ReadSwitch(TData_RaceFile& rf, const QString& key, int race, const QString&
     return on;
 }
 
+// A text of one to six digits, optionally followed by a point and zeros (the points factor is "1.00"
+// nearly always), as TextToSingle reads it under any decimal separator; false for every other text,
+// which TextToSingle reads.
+bool PlainWholeNumber(QStringView text, float& value)
+{
+    qsizetype digits = 0;
+    int number = 0;
+    for (; digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9'; ++digits)
+        number = number * 10 + (text[digits].unicode() - u'0');
+    if (digits == 0 || digits > 6)
+        return false;
+    if (digits < text.size()) {
+        if (text[digits] != u'.' || digits + 1 == text.size())
+            return false;
+        for (qsizetype i = digits + 1; i < text.size(); ++i) {
+            if (text[i] != u'0')
+                return false;
+        }
+    }
+    value = float(number);
+    return true;
+}
+
 // A time of day (single-day race) or a date and time, in seconds; false when it cannot be read.
 bool ReadClockTime(const QString& text, bool singleDay, int& seconds)
 {
@@ -75,12 +98,18 @@ const std::array<QString, 17>& AcceptedStatuses()
     return accepted;
 }
 
-// The place of `status` among the accepted statuses, -1 for any other text.
+// The place of `status` among the accepted statuses, -1 for any other text. Every yacht's status of
+// every race is looked up: most have none, the others three letters, compared in place.
 int AcceptedStatusIndex(QStringView status)
 {
+    if (status.isEmpty())
+        return 0;
+    if (status.size() != 3)
+        return -1;
     const std::array<QString, 17>& accepted = AcceptedStatuses();
-    for (std::size_t i = 0; i < accepted.size(); ++i) {
-        if (accepted[i] == status)
+    for (std::size_t i = 1; i < accepted.size(); ++i) {
+        const QChar* code = accepted[i].constData();
+        if (code[0] == status[0] && code[1] == status[1] && code[2] == status[2])
             return int(i);
     }
     return -1;
@@ -339,8 +368,40 @@ void MarksToGo(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgI
     }
 }
 
+// The row of a yacht that sails the race without status, with a plain finishing time of a one-day
+// race, no time correction and no marks to go, as most rows are: the values the steps below give it,
+// from the decoded values and integers alone. False, with the row untouched, for every other row and
+// for one whose reading would fail; the steps below then read it.
+bool ReadPlainRow(const RaceEvaluationContext& c, int rowIndex, wErgInhType& row)
+{
+    const RowRaceValues* decoded = Decoded(c, rowIndex);
+    if (!decoded || decoded->status != 1 || decoded->finishTime < 0 || !decoded->noCorrection || !decoded->noMarks
+        || (c.raceDiscardable && decoded->discardable < 0) || !c.singleDay || c.classOnly || c.kangarooStart
+        || c.mode == CalculationMode::FinishingTimes || !row.status.isEmpty()
+        || !c.inputs->starts.Participation().Holds(rowIndex)
+        || !c.inputs->starts.Participation().Participates(rowIndex, c.raceIndex, c.groupID))
+        return false;
+    int start = 0;
+    if (!c.inputs->starts.PlainStartTime(rowIndex, c.race, c.singleDay, start))
+        return false;
+    if (start < 0 || start >= kSecondsPerDay)
+        start %= kSecondsPerDay; // as ElapsedTime takes a one-day race's start
+    const int elapsed = decoded->finishTime - start; // a plain finishing time lies within the day
+    if (elapsed < 0)
+        return false;
+    row.RDGMode = _KeinRDG;
+    row.flag_discardable = c.raceDiscardable && decoded->discardable == 1;
+    row.flag_StatusOnlyNoTimes = false;
+    row.gesZeit = elapsed;
+    row.timecorrection = 0;
+    row.tonne = 0;
+    return true;
+}
+
 void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row)
 {
+    if (ReadPlainRow(c, rowIndex, row))
+        return;
     const LazyYacht yacht{rf, row.ID};
     ReadStatus(rf, c, rowIndex, row, yacht);
     ReadRedressAndDiscardable(rf, c, rowIndex, row, yacht);
@@ -391,6 +452,9 @@ int RaceEvaluationContext::YachtStart(TData_RaceFile& rf, int rowIndex, const QS
 {
     if (!inputs)
         throw EInternalCalculationError(QStringLiteral("start times asked before the race settings were read"));
+    int start = 0;
+    if (inputs->starts.PlainStartTime(rowIndex, race, singleDay, start))
+        return start;
     return inputs->starts.YachtStartTime(rf, rowIndex, ID, race, singleDay, groupID.isEmpty());
 }
 
@@ -608,7 +672,7 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
     if (c.mode != HandicapsOnly && c.mode != FinishingTimes && c.mode != CourseSpeed) {
         CheckPointSystem(rf, header);
         const QString factor = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtpunktefak"), c.race, 0);
-        if (TextToSingle(factor, c.pointsFactor) != 0)
+        if (!PlainWholeNumber(factor, c.pointsFactor) && TextToSingle(factor, c.pointsFactor) != 0)
             throw ERaceCalculationError(QStringLiteral("[E:630] Invalid point factor: ") + Quoted(factor) + InRace(c.race));
         if (!c.classOnly) {
             // Only checked here; the yachts' starts are worked out from it with their groups' offsets.

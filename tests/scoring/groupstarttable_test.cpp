@@ -80,12 +80,18 @@ protected:
             for (int e = 0; e < int(ids.size()); ++e) {
                 for (const bool singleDay : {true, false}) {
                     for (const bool noStartNeeded : {false, true}) {
+                        const QString expected = Outcome(
+                            [&] { return YachtStartTime(*rf, lines, ids[e], race, singleDay, noStartNeeded); });
                         EXPECT_EQ(Outcome([&] { return table.YachtStartTime(*rf, e, ids[e], race, singleDay,
                                                                             noStartNeeded); }),
-                                  Outcome([&] { return YachtStartTime(*rf, lines, ids[e], race, singleDay,
-                                                                      noStartNeeded); }))
+                                  expected)
                             << ids[e].toStdString() << " race " << race << " single day " << singleDay
                             << " no start needed " << noStartNeeded;
+                        // The quick answer, where there is one, is the same start; a failure has none.
+                        int start = 0;
+                        if (table.PlainStartTime(e, race, singleDay, start))
+                            EXPECT_EQ(QString::number(start), expected)
+                                << ids[e].toStdString() << " race " << race << " single day " << singleDay;
                     }
                 }
             }
@@ -125,6 +131,12 @@ TEST_F(GroupStartTableTest, StartsAndErrorsOfTheEntries)
     };
     const int tenOClock = 10 * 3600;
     EXPECT_EQ(outcome("M 1", 1), QString::number(tenOClock + 300));
+    // A yacht with one group start in a race with a start that can be read gets it without the long way.
+    int start = 0;
+    EXPECT_TRUE(table.PlainStartTime(int(ids.indexOf("M 8")), 1, true, start));
+    EXPECT_EQ(start, tenOClock + 300);
+    EXPECT_FALSE(table.PlainStartTime(int(ids.indexOf("M 3")), 1, true, start)); // starts that differ
+    EXPECT_FALSE(table.PlainStartTime(int(ids.indexOf("M 1")), 2, true, start)); // the race start cannot be read
     EXPECT_EQ(outcome("M 2", 1), QString::number(tenOClock + 600));
     EXPECT_EQ(outcome("M 3", 1), "[E:610] Various starting times assigned to yacht \"GER      3\" in race 1: "
                                  "Optimist[00:05:00], Laser[00:10:00]");

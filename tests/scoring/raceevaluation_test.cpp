@@ -310,6 +310,29 @@ TEST_F(FiveYachtRace, RedressWithoutFinishNeedsNoTimeAndAPointFactorMustBeANumbe
     EXPECT_EQ(Race("G 1"), "[E:630] Invalid point factor: \"zwei\" in race 1");
 }
 
+TEST_F(FiveYachtRace, PointFactorsReadAsNumbersWhateverTheirForm)
+{
+    struct FactorCase {
+        const char* text;
+        float factor;
+    };
+    const FactorCase cases[] = {{"1.00", 1.0f},       {"2", 2.0f},       {"2.0", 2.0f},   {"2.50", 2.5f},
+                                {"0.5", 0.5f},        {" 3 ", 3.0f},     {"007", 7.0f},   {"2.01", 2.01f},
+                                {"1234567", 1234567}, {"1.5e1", 15.0f}, {"1.", 1.0f}, {"", 1.0f}};
+    Open("five_yacht_race.zrg");
+    ASSERT_EQ(Race("G 1"), "");
+    const float unweighted = Row("M 3").punkte;
+    for (const FactorCase& c : cases) {
+        rf->MemIniFile.WriteString("STAMMDATEN", "wettfahrtpunktefak", Elements({c.text}));
+        ASSERT_EQ(Race("G 1"), "") << c.text;
+        EXPECT_FLOAT_EQ(Row("M 3").punkte, unweighted * c.factor) << c.text;
+    }
+    for (const char* text : {"2.00x", "1.0.0", "-"}) {
+        rf->MemIniFile.WriteString("STAMMDATEN", "wettfahrtpunktefak", Elements({text}));
+        EXPECT_EQ(Race("G 1"), QStringLiteral("[E:630] Invalid point factor: \"%1\" in race 1").arg(text)) << text;
+    }
+}
+
 TEST_F(FiveYachtRace, HandicapTypesCheckTheirSettingsBeforeTheYachtsHandicaps)
 {
     Open("five_yacht_race.zrg");
