@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <iterator>
 #include <string_view>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -257,15 +256,18 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
     bool content = false; // any line that is neither empty nor a comment
     qsizetype current = -1; // the position of the section the lines go to
     bool skipping = false; // inside a repeated header, whose keys are ignored
-    // The current section's lines, given to it in one piece when it ends.
-    std::vector<Line> lines;
+    // Sections of one kind follow each other in a race file: each gets room for as many lines as the
+    // one before had, and gives back room it left unused by far.
+    size_t linesBefore = 0;
     // Where the current section's next line starts if the section goes on as ToBytes writes it.
     qsizetype nextAsWritten = -1;
     const auto finishSection = [&] {
-        if (current >= 0)
-            m_sections[size_t(current)].lines.assign(std::make_move_iterator(lines.begin()),
-                                                     std::make_move_iterator(lines.end()));
-        lines.clear();
+        if (current < 0)
+            return;
+        std::vector<Line>& lines = m_sections[size_t(current)].lines;
+        if (lines.capacity() > 2 * lines.size() + 8)
+            lines.shrink_to_fit();
+        linesBefore = lines.size();
     };
     LineBreakFinder lineBreaks(chars, bytes && bytes->size() == size ? bytes : nullptr, size);
     qsizetype start = 0;
@@ -310,6 +312,7 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
                 if (untrimmed && nameBegin == b + 1 && nameEnd == e - 1)
                     asWritten = Span{b, e - b};
                 m_sections.push_back(Section{name, {}, asWritten});
+                m_sections.back().lines.reserve(linesBefore);
                 current = static_cast<qsizetype>(m_sections.size()) - 1;
                 nextAsWritten = crlf ? start : -1;
             }
@@ -342,7 +345,7 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
             asWritten = untrimmed && keyEnd == eq && valueBegin == eq + 1 && lineStart == nextAsWritten;
         }
         const QStringView key(chars + b, line.keySpan.length);
-        const bool repeated = std::any_of(lines.cbegin(), lines.cend(), [&](const Line& other) {
+        const bool repeated = std::any_of(section.lines.cbegin(), section.lines.cend(), [&](const Line& other) {
             return SameKey(QStringView(chars + other.keySpan.at, other.keySpan.length), key);
         });
         if (repeated) { // the first of two equal keys is the one that reads
@@ -357,7 +360,7 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
             section.asWritten.length = e - section.asWritten.at;
             nextAsWritten = crlf ? start : -1;
         }
-        lines.push_back(std::move(line));
+        section.lines.push_back(std::move(line));
     }
     finishSection();
     if (m_droppedBeyondList > 0)
@@ -375,9 +378,9 @@ char* WriteInCodePage(char* out, QStringView text)
 {
     const char16_t* chars = text.utf16();
     const qsizetype size = text.size();
-    unsigned other = 0;
+    char16_t other = 0; // as wide as a character, so a vector holds as many as it can
     for (qsizetype i = 0; i < size; ++i) {
-        other |= unsigned(chars[i] > 0xFF) | unsigned(char16_t(chars[i] - 0x80) < 0x20);
+        other |= char16_t(chars[i] > 0xFF) | char16_t(char16_t(chars[i] - 0x80) < 0x20);
         out[i] = char(chars[i]);
     }
     if (other == 0)
