@@ -378,9 +378,11 @@ char* WriteInCodePage(char* out, QStringView text)
 {
     const char16_t* chars = text.utf16();
     const qsizetype size = text.size();
-    char16_t other = 0; // as wide as a character, so a vector holds as many as it can
+    // A character is another when it has a high byte or lies in 0x80 to 0x9F, tested with masks, which
+    // vector instructions do in one step each, and noted at its own width.
+    char16_t other = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        other |= char16_t(chars[i] > 0xFF) | char16_t(char16_t(chars[i] - 0x80) < 0x20);
+        other |= char16_t(chars[i] >> 8) | char16_t((chars[i] & 0xFFE0) == 0x80);
         out[i] = char(chars[i]);
     }
     if (other == 0)
