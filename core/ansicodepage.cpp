@@ -46,17 +46,30 @@ QByteArray ToAnsi(const QString& text)
 
 QString FromAnsi(const QByteArray& bytes)
 {
-    // Every byte widened as Latin-1 first (a loop the compiler turns into vector instructions), then the
-    // few bytes 0x80 to 0x9F set to their characters.
+    // Every byte widened as Latin-1 first, then the bytes 0x80 to 0x9F set to their characters. Both
+    // loops run without an early exit, so the compiler does them in vector instructions; the second
+    // only notes whether a block of bytes holds any of those, and only such a block is gone through.
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t* chars = reinterpret_cast<char16_t*>(out.data());
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size; ++i)
         chars[i] = in[i];
-    for (qsizetype i = 0; i < size; ++i)
-        if (static_cast<unsigned char>(in[i] - 0x80) < 0x20)
-            chars[i] = kHighControls[in[i] - 0x80];
+    const auto setHighControls = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            if (static_cast<unsigned char>(in[i] - 0x80) < 0x20)
+                chars[i] = kHighControls[in[i] - 0x80];
+    };
+    constexpr qsizetype kBlock = 64;
+    qsizetype from = 0;
+    for (; from + kBlock <= size; from += kBlock) {
+        unsigned char high = 0; // as wide as a byte, so a vector holds as many as it can
+        for (qsizetype i = 0; i < kBlock; ++i)
+            high |= static_cast<unsigned char>(static_cast<unsigned char>(in[from + i] - 0x80) < 0x20);
+        if (high != 0)
+            setHighControls(from, from + kBlock);
+    }
+    setHighControls(from, size);
     return out;
 }
 

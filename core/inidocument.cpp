@@ -7,6 +7,7 @@
 #include <QFile>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <string_view>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -22,45 +23,127 @@ quint64 NextRevision()
 }
 
 // "Blank" in the reading rules is every character up to U+0020.
-bool IsBlank(QChar c)
+bool IsBlank(char16_t c)
 {
-    return c.unicode() <= 0x20;
+    return c <= 0x20;
 }
 
-QStringView TrimBlanks(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
-}
+// Finds the first CR or LF at or after a place. In the file's bytes, when each of them is one character,
+// with the C library's vector search; the next CR and the next LF are kept while lines end before them,
+// so a file of one kind of line end is not searched to its end per line for the other.
+class LineBreakFinder {
+public:
+    LineBreakFinder(const char16_t* chars, const QByteArray* bytes, qsizetype size)
+        : m_chars(chars), m_bytes(bytes ? bytes->constData() : nullptr), m_size(size)
+    {
+    }
 
-QStringView TrimBlanksRight(QStringView s)
-{
-    qsizetype e = s.size();
-    while (e > 0 && IsBlank(s[e - 1]))
-        --e;
-    return s.left(e);
-}
+    qsizetype Next(qsizetype from)
+    {
+        if (!m_bytes)
+            return InText(from);
+        if (m_nextLf < from)
+            m_nextLf = InBytes(from, '\n');
+        if (m_nextCr < from)
+            m_nextCr = InBytes(from, '\r');
+        return std::min(m_nextLf, m_nextCr);
+    }
 
-QStringView TrimBlanksLeft(QStringView s)
-{
-    qsizetype b = 0;
-    while (b < s.size() && IsBlank(s[b]))
-        ++b;
-    return s.mid(b);
-}
+private:
+    qsizetype InBytes(qsizetype from, char c) const
+    {
+        const void* found = from < m_size ? std::memchr(m_bytes + from, c, size_t(m_size - from)) : nullptr;
+        return found ? static_cast<const char*>(found) - m_bytes : m_size;
+    }
+
+    // A block of characters is looked at whole, for the least place of a line end in it, in a loop
+    // without an early exit that the compiler turns into vector instructions (a shorter block would be
+    // unrolled instead).
+    qsizetype InText(qsizetype from) const
+    {
+        constexpr char16_t kBlock = 32;
+        qsizetype i = from;
+        for (; i + kBlock <= m_size; i += kBlock) {
+            char16_t first = kBlock;
+            for (char16_t j = 0; j < kBlock; ++j) {
+                const char16_t c = m_chars[i + j];
+                const char16_t at = (c == u'\n' || c == u'\r') ? j : kBlock;
+                first = at < first ? at : first;
+            }
+            if (first != kBlock)
+                return i + first;
+        }
+        for (; i < m_size; ++i)
+            if (m_chars[i] == u'\n' || m_chars[i] == u'\r')
+                return i;
+        return m_size;
+    }
+
+    const char16_t* m_chars;
+    const char* m_bytes;
+    qsizetype m_size;
+    qsizetype m_nextLf = -1;
+    qsizetype m_nextCr = -1;
+};
 
 } // namespace
 
-int IniDocument::Section::Find(const QString& key) const
+bool IniDocument::SameKey(QStringView a, QStringView b)
 {
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].key.compare(key, Qt::CaseInsensitive) == 0)
+    // Case-insensitive equality folds character by character, so it never holds for two lengths. Key
+    // names are ASCII nearly always, and ASCII folds to ASCII; any other character leaves the decision to
+    // the full comparison, which folds surrogate pairs as one character.
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if ((x | y) >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        const char16_t lower = x | 0x20;
+        if (lower != (y | 0x20) || lower < u'a' || lower > u'z')
+            return false;
+    }
+    return true;
+}
+
+QString IniDocument::Fold(const QString& name)
+{
+    // Section names are ASCII nearly always ("M 12", "STAMMDATEN"), where folding is lower-casing; the
+    // general folding costs many times that, and a race file has hundreds of sections.
+    const char16_t* chars = reinterpret_cast<const char16_t*>(name.constData());
+    const qsizetype size = name.size();
+    bool upper = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (chars[i] >= 0x80)
+            return name.toCaseFolded();
+        upper |= chars[i] >= u'A' && chars[i] <= u'Z';
+    }
+    if (!upper)
+        return name;
+    QString folded(size, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = chars[i] >= u'A' && chars[i] <= u'Z' ? char16_t(chars[i] + 32) : chars[i];
+    return folded;
+}
+
+int IniDocument::Find(const Section& section, QStringView key) const
+{
+    for (size_t i = 0; i < section.lines.size(); ++i)
+        if (SameKey(KeyOf(section.lines[i]), key))
             return static_cast<int>(i);
     return -1;
+}
+
+const QString& IniDocument::ValueOf(const Line& line) const
+{
+    if (line.valueSpan.at >= 0 && !line.valueMade) {
+        line.value = TextAt(line.valueSpan).toString();
+        line.valueMade = true;
+    }
+    return line.value;
 }
 
 IniDocument::IniDocument(const QString& fileName)
@@ -93,7 +176,7 @@ void IniDocument::LoadFromFileChecked(const QString& fileName)
         QString text, error;
         if (!Decode(bytes, text, loaded.m_encoding, error))
             throw EFileReadError(fileName, error);
-        if (!loaded.Parse(text))
+        if (!loaded.Parse(std::move(text), loaded.m_encoding == Encoding::Ansi ? &bytes : nullptr))
             throw EFileReadError(fileName, QStringLiteral("Die Datei enthält keinen Abschnitt; sie ist keine "
                                                           "Regattadatei oder beschädigt."));
     }
@@ -151,7 +234,7 @@ void IniDocument::LoadFromBytes(const QByteArray& bytes)
             text = QString::fromUtf8(bytes.mid(3));
     }
     m_encoding = encoding;
-    Parse(text);
+    Parse(std::move(text), encoding == Encoding::Ansi ? &bytes : nullptr);
 }
 
 void IniDocument::Drop(int lineNumber, const QString& what)
@@ -163,68 +246,123 @@ void IniDocument::Drop(int lineNumber, const QString& what)
         ++m_droppedBeyondList;
 }
 
-bool IniDocument::Parse(const QString& text)
+bool IniDocument::Parse(QString text, const QByteArray* bytes)
 {
+    m_text = std::move(text);
     m_dropped.clear();
     m_droppedBeyondList = 0;
+    const char16_t* chars = reinterpret_cast<const char16_t*>(m_text.constData());
+    const qsizetype size = m_text.size();
     bool content = false; // any line that is neither empty nor a comment
-    Section* current = nullptr;
+    qsizetype current = -1; // the position of the section the lines go to
     bool skipping = false; // inside a repeated header, whose keys are ignored
+    // Sections of one kind follow each other in a race file: each gets room for as many lines as the
+    // one before had, and gives back room it left unused by far.
+    size_t linesBefore = 0;
+    // Where the current section's next line starts if the section goes on as ToBytes writes it.
+    qsizetype nextAsWritten = -1;
+    const auto finishSection = [&] {
+        if (current < 0)
+            return;
+        std::vector<Line>& lines = m_sections[size_t(current)].lines;
+        if (lines.capacity() > 2 * lines.size() + 8)
+            lines.shrink_to_fit();
+        linesBefore = lines.size();
+    };
+    LineBreakFinder lineBreaks(chars, bytes && bytes->size() == size ? bytes : nullptr, size);
     qsizetype start = 0;
-    qsizetype nextLf = -1;
     int lineNumber = 0;
-    while (start <= text.size()) {
+    while (start <= size) {
         ++lineNumber;
-        // The line ends at the first CR or LF: both searches run in vector instructions. The next LF is
-        // kept while lines end before it, so a file of CR line ends is not searched to its end per line.
-        if (nextLf < start) {
-            nextLf = text.indexOf(u'\n', start);
-            if (nextLf < 0)
-                nextLf = text.size();
-        }
-        qsizetype end = nextLf;
-        const qsizetype cr = QStringView(text).sliced(start, end - start).indexOf(u'\r');
-        if (cr >= 0)
-            end = start + cr;
-        const QStringView line = TrimBlanks(QStringView(text).mid(start, end - start));
-        start = (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-                    ? end + 2
-                    : end + 1;
-        if (line.isEmpty())
+        const qsizetype lineStart = start;
+        const qsizetype end = lineBreaks.Next(start);
+        const bool crlf = end + 1 < size && chars[end] == u'\r' && chars[end + 1] == u'\n';
+        start = crlf ? end + 2 : end + 1;
+        qsizetype b = lineStart, e = end;
+        while (b < e && IsBlank(chars[b]))
+            ++b;
+        while (e > b && IsBlank(chars[e - 1]))
+            --e;
+        if (b == e)
             continue;
-        if (line.startsWith(u';')) {
+        if (chars[b] == u';') {
             Drop(lineNumber, QStringLiteral("Kommentar"));
             continue;
         }
         content = true;
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            const QString name = TrimBlanks(line.mid(1, line.size() - 2)).toString();
-            skipping = SectionExists(name);
+        const bool untrimmed = b == lineStart && e == end;
+        if (chars[b] == u'[' && chars[e - 1] == u']' && e - b >= 2) {
+            finishSection();
+            qsizetype nameBegin = b + 1, nameEnd = e - 1;
+            while (nameBegin < nameEnd && IsBlank(chars[nameBegin]))
+                ++nameBegin;
+            while (nameEnd > nameBegin && IsBlank(chars[nameEnd - 1]))
+                --nameEnd;
+            const QString name = QStringView(chars + nameBegin, nameEnd - nameBegin).toString();
+            // One look-up both finds a repeated header and makes the new section's place.
+            const qsizetype known = m_sectionIndex.size();
+            int& position = m_sectionIndex[SectionKey{name}];
+            skipping = m_sectionIndex.size() == known;
             if (skipping) {
+                current = -1;
                 Drop(lineNumber, QStringLiteral("Abschnitt [%1] zum zweiten Mal, mit seinen Zeilen").arg(name));
             } else {
-                m_sectionIndex.insert(Fold(name), static_cast<int>(m_sections.size()));
-                m_sections.push_back(Section{name, {}});
-                current = &m_sections.back();
+                position = static_cast<int>(m_sections.size());
+                Span asWritten;
+                if (untrimmed && nameBegin == b + 1 && nameEnd == e - 1)
+                    asWritten = Span{b, e - b};
+                m_sections.push_back(Section{name, {}, asWritten});
+                m_sections.back().lines.reserve(linesBefore);
+                current = static_cast<qsizetype>(m_sections.size()) - 1;
+                nextAsWritten = crlf ? start : -1;
             }
             continue;
         }
         if (skipping)
             continue;
-        if (!current) {
+        if (current < 0) {
             Drop(lineNumber, QStringLiteral("vor dem ersten Abschnitt"));
             continue; // lines before the first header belong to no section
         }
-        if (line.startsWith(u'['))
+        Section& section = m_sections[size_t(current)];
+        if (chars[b] == u'[')
             Drop(lineNumber, QStringLiteral("unvollständige Abschnittsüberschrift, als Schlüssel gelesen"));
-        const qsizetype eq = line.indexOf(u'=');
-        const QString key = eq < 0 ? line.toString() : TrimBlanksRight(line.left(eq)).toString();
-        const QString value = eq < 0 ? QString() : TrimBlanksLeft(line.mid(eq + 1)).toString();
-        if (current->Find(key) < 0) // the first of two equal keys is the one that reads
-            current->entries.push_back(Entry{key, value});
-        else
-            Drop(lineNumber, QStringLiteral("Schlüssel \"%1\" im Abschnitt [%2] zum zweiten Mal").arg(key, current->name));
+        qsizetype eq = b;
+        while (eq < e && chars[eq] != u'=')
+            ++eq;
+        Line line;
+        bool asWritten = false;
+        if (eq == e) {
+            line.keySpan = Span{b, e - b}; // a key without "=" has a null value
+        } else {
+            qsizetype keyEnd = eq, valueBegin = eq + 1;
+            while (keyEnd > b && IsBlank(chars[keyEnd - 1]))
+                --keyEnd;
+            while (valueBegin < e && IsBlank(chars[valueBegin]))
+                ++valueBegin;
+            line.keySpan = Span{b, keyEnd - b};
+            line.valueSpan = Span{valueBegin, e - valueBegin};
+            asWritten = untrimmed && keyEnd == eq && valueBegin == eq + 1 && lineStart == nextAsWritten;
+        }
+        const QStringView key(chars + b, line.keySpan.length);
+        const bool repeated = std::any_of(section.lines.cbegin(), section.lines.cend(), [&](const Line& other) {
+            return SameKey(QStringView(chars + other.keySpan.at, other.keySpan.length), key);
+        });
+        if (repeated) { // the first of two equal keys is the one that reads
+            Drop(lineNumber,
+                 QStringLiteral("Schlüssel \"%1\" im Abschnitt [%2] zum zweiten Mal").arg(key.toString(), section.name));
+            section.asWritten.at = -1;
+            continue;
+        }
+        if (!asWritten) {
+            section.asWritten.at = -1;
+        } else if (section.asWritten.at >= 0) {
+            section.asWritten.length = e - section.asWritten.at;
+            nextAsWritten = crlf ? start : -1;
+        }
+        section.lines.push_back(std::move(line));
     }
+    finishSection();
     if (m_droppedBeyondList > 0)
         m_dropped.append(QStringLiteral("und %1 weitere Zeilen").arg(m_droppedBeyondList));
     return !content || !m_sections.empty();
@@ -240,9 +378,11 @@ char* WriteInCodePage(char* out, QStringView text)
 {
     const char16_t* chars = text.utf16();
     const qsizetype size = text.size();
-    unsigned other = 0;
+    // A character is another when it has a high byte or lies in 0x80 to 0x9F, tested with masks, which
+    // vector instructions do in one step each, and noted at its own width.
+    char16_t other = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        other |= unsigned(chars[i] > 0xFF) | unsigned(char16_t(chars[i] - 0x80) < 0x20);
+        other |= char16_t(chars[i] >> 8) | char16_t((chars[i] & 0xFFE0) == 0x80);
         out[i] = char(chars[i]);
     }
     if (other == 0)
@@ -261,26 +401,36 @@ char* WriteAscii(char* out, std::string_view text)
 QByteArray IniDocument::ToBytes() const
 {
     // Every flush writes the whole document: the text is measured first and then copied into place
-    // piece by piece, without a temporary per line or a reallocation. The code page, which nearly every
-    // race file is in, is written straight into the bytes; the pieces are parted by plain ASCII
-    // characters, so encoding them one by one gives the bytes of the whole text.
+    // piece by piece, without a temporary per line or a reallocation. A section still as the file had it
+    // in writing form is one piece. The code page, which nearly every race file is in, is written
+    // straight into the bytes; the pieces are parted by plain ASCII characters, so encoding them one by
+    // one gives the bytes of the whole text.
     qsizetype size = 0;
     for (const Section& section : m_sections) {
+        if (section.asWritten.at >= 0) {
+            size += section.asWritten.length + 4; // "\r\n" and the empty line
+            continue;
+        }
         size += section.name.size() + 6; // "[" "]\r\n" and the empty line
-        for (const Entry& entry : section.entries)
-            size += entry.key.size() + entry.value.size() + 3; // "=" "\r\n"
+        for (const Line& line : section.lines)
+            size += KeyOf(line).size() + ValueViewOf(line).size() + 3; // "=" "\r\n"
     }
     if (m_encoding == Encoding::Ansi) {
         QByteArray bytes(size, Qt::Uninitialized);
         char* out = bytes.data();
         for (const Section& section : m_sections) {
+            if (section.asWritten.at >= 0) {
+                out = WriteInCodePage(out, TextAt(section.asWritten));
+                out = WriteAscii(out, "\r\n\r\n");
+                continue;
+            }
             out = WriteAscii(out, "[");
             out = WriteInCodePage(out, section.name);
             out = WriteAscii(out, "]\r\n");
-            for (const Entry& entry : section.entries) {
-                out = WriteInCodePage(out, entry.key);
+            for (const Line& line : section.lines) {
+                out = WriteInCodePage(out, KeyOf(line));
                 out = WriteAscii(out, "=");
-                out = WriteInCodePage(out, entry.value);
+                out = WriteInCodePage(out, ValueViewOf(line));
                 out = WriteAscii(out, "\r\n");
             }
             out = WriteAscii(out, "\r\n");
@@ -291,9 +441,13 @@ QByteArray IniDocument::ToBytes() const
     QString text;
     text.reserve(size);
     for (const Section& section : m_sections) {
+        if (section.asWritten.at >= 0) {
+            text.append(TextAt(section.asWritten)).append(u"\r\n\r\n");
+            continue;
+        }
         text.append(u'[').append(section.name).append(u"]\r\n");
-        for (const Entry& entry : section.entries)
-            text.append(entry.key).append(u'=').append(entry.value).append(u"\r\n");
+        for (const Line& line : section.lines)
+            text.append(KeyOf(line)).append(u'=').append(ValueViewOf(line)).append(u"\r\n");
         text.append(u"\r\n");
     }
     return Encode(text, m_encoding);
@@ -323,25 +477,48 @@ void IniDocument::UpdateFile() const
     WriteFileSafely(m_fileName, ToBytes());
 }
 
+bool IniDocument::SectionKey::Same(const QString& a, const QString& b)
+{
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+    if (a.size() == b.size()) {
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        qsizetype i = 0;
+        while (i < a.size() && (x[i] | y[i]) < 0x80 && lower(x[i]) == lower(y[i]))
+            ++i;
+        if (i == a.size())
+            return true;
+        if ((x[i] | y[i]) < 0x80)
+            return false;
+    } else if (std::all_of(x, x + a.size(), [](char16_t c) { return c < 0x80; })
+               && std::all_of(y, y + b.size(), [](char16_t c) { return c < 0x80; })) {
+        return false;
+    }
+    return Fold(a) == Fold(b);
+}
+
+size_t IniDocument::SectionKey::Hash(const QString& name, size_t seed)
+{
+    // Short ASCII names are folded on the stack, where folding is lower-casing, and hashed as their
+    // folded string would be.
+    constexpr qsizetype kShort = 32;
+    const char16_t* chars = reinterpret_cast<const char16_t*>(name.constData());
+    if (name.size() <= kShort) {
+        char16_t folded[kShort];
+        bool ascii = true;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            ascii &= chars[i] < 0x80;
+            folded[i] = chars[i] >= u'A' && chars[i] <= u'Z' ? char16_t(chars[i] + 32) : chars[i];
+        }
+        if (ascii)
+            return qHash(QStringView(folded, name.size()), seed);
+    }
+    return qHash(Fold(name), seed);
+}
+
 int IniDocument::SectionPosition(const QString& section) const
 {
-    // Section names are short and ASCII ("M 12", "STAMMDATEN"): folded on the stack, where ASCII folding
-    // is lower-casing, and looked up without making a string.
-    constexpr qsizetype kShort = 32;
-    if (section.size() <= kShort) {
-        QChar folded[kShort];
-        bool ascii = true;
-        for (qsizetype i = 0; i < section.size() && ascii; ++i) {
-            const char16_t c = section[i].unicode();
-            ascii = c < 0x80;
-            folded[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
-        }
-        if (ascii) {
-            const auto it = m_sectionIndex.constFind(QString::fromRawData(folded, section.size()));
-            return it == m_sectionIndex.constEnd() ? -1 : *it;
-        }
-    }
-    const auto it = m_sectionIndex.constFind(Fold(section));
+    const auto it = m_sectionIndex.constFind(SectionKey{section});
     return it == m_sectionIndex.constEnd() ? -1 : *it;
 }
 
@@ -357,6 +534,17 @@ IniDocument::Section* IniDocument::FindSection(const QString& section)
     return position < 0 ? nullptr : &m_sections[position];
 }
 
+IniDocument::Section& IniDocument::SectionForWriting(const QString& section)
+{
+    if (Section* s = FindSection(section)) {
+        s->asWritten.at = -1;
+        return *s;
+    }
+    m_sectionIndex.insert(SectionKey{section}, static_cast<int>(m_sections.size()));
+    m_sections.push_back(Section{section, {}, {}});
+    return m_sections.back();
+}
+
 bool IniDocument::SectionExists(const QString& section) const
 {
     return FindSection(section) != nullptr;
@@ -365,7 +553,7 @@ bool IniDocument::SectionExists(const QString& section) const
 bool IniDocument::ValueExists(const QString& section, const QString& key) const
 {
     const Section* s = FindSection(section);
-    return s && s->Find(key) >= 0;
+    return s && Find(*s, key) >= 0;
 }
 
 QString IniDocument::ReadString(const QString& section, const QString& key, const QString& def) const
@@ -373,8 +561,8 @@ QString IniDocument::ReadString(const QString& section, const QString& key, cons
     const Section* s = FindSection(section);
     if (!s)
         return def;
-    const int i = s->Find(key);
-    return i < 0 ? def : s->entries[i].value;
+    const int i = Find(*s, key);
+    return i < 0 ? def : ValueOf(s->lines[i]);
 }
 
 QString IniDocument::StorableValue(const QString& rawValue)
@@ -386,39 +574,41 @@ QString IniDocument::StorableValue(const QString& rawValue)
     return value;
 }
 
-const std::vector<IniDocument::Entry>* IniDocument::SectionEntries(const QString& section) const
+bool IniDocument::SectionEntries(const QString& section, std::vector<Entry>& entries) const
 {
+    entries.clear();
     const Section* s = FindSection(section);
-    return s ? &s->entries : nullptr;
+    if (!s)
+        return false;
+    entries.reserve(s->lines.size());
+    for (const Line& line : s->lines)
+        entries.push_back(Entry{line.keySpan.at < 0 ? line.key : TextAt(line.keySpan).toString(), ValueOf(line)});
+    return true;
 }
 
 void IniDocument::ReplaceSectionEntries(const QString& section, std::vector<Entry> entries)
 {
     m_revision = NextRevision();
-    Section* s = FindSection(section);
-    if (!s) {
-        m_sectionIndex.insert(Fold(section), static_cast<int>(m_sections.size()));
-        m_sections.push_back(Section{section, {}});
-        s = &m_sections.back();
-    }
-    s->entries = std::move(entries);
+    Section& s = SectionForWriting(section);
+    s.lines.clear();
+    s.lines.reserve(entries.size());
+    for (Entry& entry : entries)
+        s.lines.push_back(Line{{}, {}, std::move(entry.key), std::move(entry.value)});
 }
 
 void IniDocument::WriteString(const QString& section, const QString& key, const QString& rawValue)
 {
     m_revision = NextRevision();
-    const QString value = StorableValue(rawValue);
-    Section* s = FindSection(section);
-    if (!s) {
-        m_sectionIndex.insert(Fold(section), static_cast<int>(m_sections.size()));
-        m_sections.push_back(Section{section, {}});
-        s = &m_sections.back();
+    QString value = StorableValue(rawValue);
+    Section& s = SectionForWriting(section);
+    const int i = Find(s, key);
+    if (i < 0) {
+        s.lines.push_back(Line{{}, {}, key, std::move(value)});
+        return;
     }
-    const int i = s->Find(key);
-    if (i >= 0)
-        s->entries[i].value = value;
-    else
-        s->entries.push_back(Entry{key, value});
+    Line& line = s.lines[i];
+    line.valueSpan = Span{};
+    line.value = std::move(value);
 }
 
 void IniDocument::DeleteKey(const QString& section, const QString& key)
@@ -427,15 +617,17 @@ void IniDocument::DeleteKey(const QString& section, const QString& key)
     Section* s = FindSection(section);
     if (!s)
         return;
-    const int i = s->Find(key);
-    if (i >= 0)
-        s->entries.erase(s->entries.begin() + i);
+    const int i = Find(*s, key);
+    if (i >= 0) {
+        s->lines.erase(s->lines.begin() + i);
+        s->asWritten.at = -1;
+    }
 }
 
 void IniDocument::EraseSection(const QString& section)
 {
     m_revision = NextRevision();
-    const auto it = m_sectionIndex.constFind(Fold(section));
+    const auto it = m_sectionIndex.constFind(SectionKey{section});
     if (it == m_sectionIndex.constEnd())
         return;
     const int removed = *it;
@@ -474,8 +666,8 @@ QStringList IniDocument::ReadSection(const QString& section) const
 {
     QStringList keys;
     if (const Section* s = FindSection(section))
-        for (const Entry& e : s->entries)
-            keys.append(e.key);
+        for (const Line& line : s->lines)
+            keys.append(line.keySpan.at < 0 ? line.key : TextAt(line.keySpan).toString());
     return keys;
 }
 
@@ -494,4 +686,5 @@ void IniDocument::Clear()
     m_droppedBeyondList = 0;
     m_sections.clear();
     m_sectionIndex.clear();
+    m_text.clear();
 }

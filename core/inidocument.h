@@ -3,6 +3,11 @@
 // without regard to case, sections and keys keep their order, a second header of a section is ignored
 // together with its keys, and the file is written back in the encoding it was read with.
 // Values are the raw stored texts; escaping is the caller's business.
+//
+// What a load read stays in the document as one text: a key or value the file held is only its place
+// in that text until it is set, and a value becomes a string of its own when it is first asked for as
+// one (then every further read shares it). Reading therefore fills that store: the document is not to
+// be read from two threads at once.
 
 #include <QHash>
 #include <QString>
@@ -73,39 +78,71 @@ public:
         QString key;
         QString value;
     };
-    // The section's keys and values in order; null when there is no such section.
-    const std::vector<Entry>* SectionEntries(const QString& section) const;
+    // Sets `entries` to the section's keys and values in order; false (and no entries) when there is no
+    // such section.
+    bool SectionEntries(const QString& section, std::vector<Entry>& entries) const;
     // Gives the section (a new one at the end) these keys and values, for a writer that applied many
-    // WriteString and DeleteKey calls to a copy of SectionEntries: one look-up instead of one per key.
+    // WriteString and DeleteKey calls to the SectionEntries: one look-up instead of one per key.
     // The values must be as WriteString stores them (see StorableValue).
     void ReplaceSectionEntries(const QString& section, std::vector<Entry> entries);
     // `value` as WriteString stores it.
     static QString StorableValue(const QString& value);
     // Whether two key names name the same key of a section.
-    static bool SameKey(const QString& a, const QString& b)
-    {
-        // Case-insensitive equality folds character by character, so it never holds for two lengths.
-        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-    }
+    static bool SameKey(QStringView a, QStringView b);
 
 private:
+    // Where a key or value stands in the document's text `m_text`; `at` < 0 when it is a string of its own.
+    struct Span {
+        qsizetype at = -1;
+        qsizetype length = 0;
+    };
+    struct Line {
+        Span keySpan;
+        Span valueSpan;
+        QString key;           // when keySpan.at < 0
+        mutable QString value; // when valueSpan.at < 0, else the value's string once it was asked for
+        mutable bool valueMade = false;
+    };
     struct Section {
         QString name;
-        std::vector<Entry> entries;
-        int Find(const QString& key) const;
+        std::vector<Line> lines;
+        // While the section is as the file had it, and the file had it as ToBytes writes it: its text
+        // from "[" to the end of its last line, which a write copies as it stands.
+        Span asWritten;
     };
 
-    static QString Fold(const QString& name) { return name.toCaseFolded(); }
+    QStringView TextAt(Span span) const { return QStringView(m_text).sliced(span.at, span.length); }
+    QStringView KeyOf(const Line& line) const { return line.keySpan.at < 0 ? QStringView(line.key) : TextAt(line.keySpan); }
+    QStringView ValueViewOf(const Line& line) const
+    {
+        return line.valueSpan.at < 0 ? QStringView(line.value) : TextAt(line.valueSpan);
+    }
+    const QString& ValueOf(const Line& line) const;
+    int Find(const Section& section, QStringView key) const; // -1 when the section has no such key
+    static QString Fold(const QString& name);
+    // A section name as the index holds it: equal to and hashed as every name with the same Fold, without
+    // making the folded name for the ASCII names every race file is made of.
+    struct SectionKey {
+        QString name;
+        static bool Same(const QString& a, const QString& b);
+        static size_t Hash(const QString& name, size_t seed);
+        friend bool operator==(const SectionKey& a, const SectionKey& b) { return Same(a.name, b.name); }
+        friend size_t qHash(const SectionKey& key, size_t seed) { return Hash(key.name, seed); }
+    };
     static quint64 FreshRevision();
-    // Fills the (cleared) document from `text`; false when the text holds content but no section.
-    bool Parse(const QString& text);
+    // Fills the (cleared) document from `text`, which it keeps; false when the text holds content but
+    // no section. `bytes`, when given, are the file's bytes with each character of `text` as one byte
+    // (the code page), where line ends are found faster.
+    bool Parse(QString text, const QByteArray* bytes = nullptr);
     void Drop(int lineNumber, const QString& what);
     int SectionPosition(const QString& section) const; // -1 when there is no such section
     const Section* FindSection(const QString& section) const;
     Section* FindSection(const QString& section);
+    Section& SectionForWriting(const QString& section); // a new one at the end when there is none
 
+    QString m_text; // what the last load read, decoded; never changed, only replaced
     std::vector<Section> m_sections;
-    QHash<QString, int> m_sectionIndex; // folded name -> position in m_sections
+    QHash<SectionKey, int> m_sectionIndex; // position in m_sections
     QString m_fileName;
     Encoding m_encoding = Encoding::Ansi;
     quint64 m_revision = 0;

@@ -637,10 +637,7 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
     if (row == 0)
         return;
     if (!m_loaded) {
-        const std::vector<IniDocument::Entry>* entries = m_rf.MemIniFile.SectionEntries(m_ID);
-        m_sectionExists = entries != nullptr;
-        if (entries)
-            m_entries = *entries;
+        m_sectionExists = m_rf.MemIniFile.SectionEntries(m_ID, m_entries);
         m_loaded = true;
     }
     auto entry = std::find_if(m_entries.begin(), m_entries.end(),

@@ -159,8 +159,7 @@ int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries
         const QString ID = rf.NewMeldungID();
         // The section as one WriteString per line leaves it, written in one go.
         std::vector<IniDocument::Entry> lines;
-        if (const std::vector<IniDocument::Entry>* existing = rf.MemIniFile.SectionEntries(ID))
-            lines = *existing;
+        rf.MemIniFile.SectionEntries(ID, lines);
         bool written = false;
         for (const auto& [key, value] : entry.lines) {
             if (IsKeyNotCopied(key))

@@ -4,6 +4,7 @@
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,5 +153,155 @@ TEST(IniDocument, EveryTextIsWrittenInTheCodePage)
         IniDocument doc;
         doc.WriteString(text, text, text);
         EXPECT_EQ(doc.ToBytes(), "[" + c.bytes + "]\r\n" + c.bytes + "=" + c.bytes + "\r\n\r\n") << c.bytes.toStdString();
+    }
+}
+
+namespace {
+
+// The same text in each encoding a race file can have, with its byte-order mark.
+QByteArray InEncoding(const QByteArray& ascii, IniDocument::Encoding encoding)
+{
+    return IniDocument::Encode(QString::fromLatin1(ascii), encoding);
+}
+
+} // namespace
+
+// A section that stands in the file as the document writes it is written back as it stood, and every
+// other is written in the writer's form; in every encoding, whatever the line ends.
+TEST(IniDocument, WritesEverySectionBackInTheWritersForm)
+{
+    const QByteArray longValue(100, 'w');
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {"as written", "[A]\r\nk=v\r\nx=\r\n\r\n[B]\r\n\r\n", "[A]\r\nk=v\r\nx=\r\n\r\n[B]\r\n\r\n"},
+        {"no empty line between sections", "[A]\r\nk=v\r\n[B]\r\nx=1", "[A]\r\nk=v\r\n\r\n[B]\r\nx=1\r\n\r\n"},
+        {"empty line inside", "[A]\r\nk=v\r\n\r\nx=1\r\n", "[A]\r\nk=v\r\nx=1\r\n\r\n"},
+        {"empty line before the first key", "[A]\r\n\r\nk=v\r\n", "[A]\r\nk=v\r\n\r\n"},
+        {"comment inside", "[A]\r\nk=v\r\n;note\r\nx=1\r\n", "[A]\r\nk=v\r\nx=1\r\n\r\n"},
+        {"comment after the last key", "[A]\r\nk=v\r\n;note\r\n[B]\r\n", "[A]\r\nk=v\r\n\r\n[B]\r\n\r\n"},
+        {"blanks around =", "[A]\r\nk = v\r\nx=1\r\n", "[A]\r\nk=v\r\nx=1\r\n\r\n"},
+        {"blank before a key", "[A]\r\n k=v\r\n", "[A]\r\nk=v\r\n\r\n"},
+        {"blank after a value", "[A]\r\nk=v \r\nx=1\r\n", "[A]\r\nk=v\r\nx=1\r\n\r\n"},
+        {"blanks inside the header", "[ A ]\r\nk=v\r\n", "[A]\r\nk=v\r\n\r\n"},
+        {"blank after the header", "[A] \r\nk=v\r\n", "[A]\r\nk=v\r\n\r\n"},
+        {"LF line ends", "[A]\nk=v\nx=1\n", "[A]\r\nk=v\r\nx=1\r\n\r\n"},
+        {"CR line ends and a long value", "[A]\rk=" + longValue + "\rx=1\r", "[A]\r\nk=" + longValue + "\r\nx=1\r\n\r\n"},
+        {"LF CR line ends", "[A]\n\rk=v\n\rx=1", "[A]\r\nk=v\r\nx=1\r\n\r\n"},
+        {"CR inside a long line", "[A]\r\nk=" + longValue + "\rx=1\r\n", "[A]\r\nk=" + longValue + "\r\nx=1\r\n\r\n"},
+        {"key without =", "[A]\r\nk\r\nx=1\r\n", "[A]\r\nk=\r\nx=1\r\n\r\n"},
+        {"repeated key inside", "[A]\r\nk=1\r\nK=2\r\nx=3\r\n", "[A]\r\nk=1\r\nx=3\r\n\r\n"},
+        {"repeated key last", "[A]\r\nk=1\r\nk=2\r\n", "[A]\r\nk=1\r\n\r\n"},
+        {"repeated section", "[A]\r\nk=1\r\n[a]\r\nk=2\r\n[B]\r\nx=1\r\n", "[A]\r\nk=1\r\n\r\n[B]\r\nx=1\r\n\r\n"},
+        {"lines before the first section", "k=0\r\n[A]\r\nk=1\r\n", "[A]\r\nk=1\r\n\r\n"},
+        {"sections without keys", "[A]\r\n[B]", "[A]\r\n\r\n[B]\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        for (const IniDocument::Encoding encoding : {IniDocument::Encoding::Ansi, IniDocument::Encoding::Utf8,
+                                                     IniDocument::Encoding::Utf16LE, IniDocument::Encoding::Utf16BE}) {
+            IniDocument doc;
+            doc.LoadFromBytes(InEncoding(c.file, encoding));
+            EXPECT_EQ(doc.ToBytes(), InEncoding(c.written, encoding)) << c.name << ", encoding " << int(encoding);
+        }
+    }
+}
+
+// Every way of changing a section read from the file reaches the file.
+TEST(IniDocument, AChangedSectionIsWrittenAsItIsNow)
+{
+    const QByteArray file = "[A]\r\nk=v\r\nx=1\r\n\r\n[B]\r\ny=2\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::function<void(IniDocument&)> change;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {"value set", [](IniDocument& d) { d.WriteString("a", "X", "9"); }, "[A]\r\nk=v\r\nx=9\r\n\r\n[B]\r\ny=2\r\n\r\n"},
+        {"key added", [](IniDocument& d) { d.WriteString("A", "n", "3"); }, "[A]\r\nk=v\r\nx=1\r\nn=3\r\n\r\n[B]\r\ny=2\r\n\r\n"},
+        {"key deleted", [](IniDocument& d) { d.DeleteKey("A", "k"); }, "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n\r\n"},
+        {"section erased", [](IniDocument& d) { d.EraseSection("A"); }, "[B]\r\ny=2\r\n\r\n"},
+        {"section added", [](IniDocument& d) { d.WriteString("C", "z", "4"); },
+         "[A]\r\nk=v\r\nx=1\r\n\r\n[B]\r\ny=2\r\n\r\n[C]\r\nz=4\r\n\r\n"},
+        {"entries replaced",
+         [](IniDocument& d) {
+             std::vector<IniDocument::Entry> entries;
+             ASSERT_TRUE(d.SectionEntries("B", entries));
+             entries.push_back({"w", "5"});
+             entries.front().value = "6";
+             d.ReplaceSectionEntries("B", std::move(entries));
+         },
+         "[A]\r\nk=v\r\nx=1\r\n\r\n[B]\r\ny=6\r\nw=5\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        IniDocument doc;
+        doc.LoadFromBytes(file);
+        c.change(doc);
+        EXPECT_EQ(doc.ToBytes(), c.written) << c.name;
+        IniDocument reread;
+        reread.LoadFromBytes(doc.ToBytes());
+        EXPECT_EQ(reread.ToBytes(), c.written) << c.name;
+    }
+}
+
+// A value read from the document is the caller's: loading, replacing, copying or changing the
+// document afterwards leaves it as it was read.
+TEST(IniDocument, AValueReadStaysWhateverBecomesOfTheDocument)
+{
+    IniDocument doc;
+    doc.LoadFromBytes("[A]\r\nk=first\r\nx=1\r\n");
+    const QString first = doc.ReadString("A", "k");
+    std::vector<IniDocument::Entry> entries;
+    ASSERT_TRUE(doc.SectionEntries("A", entries));
+    IniDocument copy = doc;
+    doc.LoadFromBytes("[A]\r\nk=second\r\n");
+    const QString second = doc.ReadString("A", "k");
+    doc.WriteString("A", "k", "third");
+    doc.Replace(IniDocument());
+    doc.LoadFromBytes(QByteArray(4096, 'z'));
+    EXPECT_EQ(first, "first");
+    EXPECT_EQ(second, "second");
+    EXPECT_EQ(entries.front().key, "k");
+    EXPECT_EQ(entries.front().value, "first");
+    EXPECT_EQ(copy.ReadString("A", "k"), "first");
+    EXPECT_EQ(copy.ToBytes(), QByteArray("[A]\r\nk=first\r\nx=1\r\n\r\n"));
+    std::vector<IniDocument::Entry> none;
+    EXPECT_FALSE(copy.SectionEntries("missing", none));
+    EXPECT_TRUE(none.empty());
+}
+
+// Section names and keys match without regard to case, beyond ASCII too.
+TEST(IniDocument, NamesMatchWithoutRegardToCase)
+{
+    struct Case {
+        const char16_t* written;
+        const char16_t* asked;
+        bool same;
+    };
+    const Case cases[] = {
+        {u"M 1", u"m 1", true},
+        {u"STAMMDATEN", u"stammdaten", true},
+        {u"M 1", u"M 11", false},
+        {u"M 1", u"M 2", false},
+        {u"\u00C4rger", u"\u00E4RGER", true},
+        {u"\u00C4rger", u"Arger", false},
+        {u"Gr\u00F6\u00DFe", u"GR\u00D6\u00DFE", true},
+        {u"LongNameOfASectionBeyondThirtyTwoLetters", u"longnameofasectionbeyondthirtytwoletters", true},
+        {u"LongNameOfASectionBeyondThirtyTwoLetters", u"LongNameOfASectionBeyondThirtyTwoLetterz", false},
+    };
+    for (const Case& c : cases) {
+        const QString written = QString::fromUtf16(c.written), asked = QString::fromUtf16(c.asked);
+        IniDocument doc;
+        doc.LoadFromBytes(IniDocument::Encode("[" + written + "]\r\n" + written + "=1\r\n", IniDocument::Encoding::Utf8));
+        EXPECT_EQ(doc.SectionExists(asked), c.same) << written.toStdString();
+        EXPECT_EQ(doc.ValueExists(written, asked), c.same) << written.toStdString();
+        doc.WriteString(asked, asked, "2");
+        EXPECT_EQ(doc.ReadSections().size(), c.same ? 1 : 2) << written.toStdString();
+        EXPECT_EQ(doc.ReadString(written, written), c.same ? "2" : "1") << written.toStdString();
+        IniDocument reread;
+        reread.LoadFromBytes(IniDocument::Encode("[" + written + "]\r\n[" + asked + "]\r\n", IniDocument::Encoding::Utf8));
+        EXPECT_EQ(reread.ReadSections().size(), c.same ? 1 : 2) << written.toStdString();
     }
 }
