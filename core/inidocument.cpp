@@ -5,6 +5,7 @@
 #include "core/safefile.h"
 
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -13,6 +14,9 @@
 #include <QStringEncoder>
 
 namespace {
+
+// Up to this many keys a section is searched key by key for a repeated one.
+constexpr size_t kLinesSearchedOneByOne = 64;
 
 // One counter for every document of the process, so a revision also tells two documents apart.
 std::atomic<quint64> g_revisions{0};
@@ -261,7 +265,9 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
     size_t linesBefore = 0;
     // Where the current section's next line starts if the section goes on as ToBytes writes it.
     qsizetype nextAsWritten = -1;
+    QSet<QString> keysOfLongSection; // folded keys of the current section once it has many
     const auto finishSection = [&] {
+        keysOfLongSection.clear();
         if (current < 0)
             return;
         std::vector<Line>& lines = m_sections[size_t(current)].lines;
@@ -345,9 +351,19 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
             asWritten = untrimmed && keyEnd == eq && valueBegin == eq + 1 && lineStart == nextAsWritten;
         }
         const QStringView key(chars + b, line.keySpan.length);
-        const bool repeated = std::any_of(section.lines.cbegin(), section.lines.cend(), [&](const Line& other) {
-            return SameKey(QStringView(chars + other.keySpan.at, other.keySpan.length), key);
-        });
+        bool repeated;
+        if (section.lines.size() < kLinesSearchedOneByOne) {
+            repeated = std::any_of(section.lines.cbegin(), section.lines.cend(), [&](const Line& other) {
+                return SameKey(QStringView(chars + other.keySpan.at, other.keySpan.length), key);
+            });
+        } else {
+            // A section of many keys (a damaged or hostile file) is checked through a set of its folded keys,
+            // so that opening it stays linear in its lines.
+            if (keysOfLongSection.isEmpty())
+                for (const Line& other : section.lines)
+                    keysOfLongSection.insert(Fold(QStringView(chars + other.keySpan.at, other.keySpan.length).toString()));
+            repeated = keysOfLongSection.contains(Fold(key.toString()));
+        }
         if (repeated) { // the first of two equal keys is the one that reads
             Drop(lineNumber,
                  QStringLiteral("Schlüssel \"%1\" im Abschnitt [%2] zum zweiten Mal").arg(key.toString(), section.name));
@@ -360,6 +376,8 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
             section.asWritten.length = e - section.asWritten.at;
             nextAsWritten = crlf ? start : -1;
         }
+        if (!keysOfLongSection.isEmpty())
+            keysOfLongSection.insert(Fold(key.toString()));
         section.lines.push_back(std::move(line));
     }
     finishSection();

@@ -129,7 +129,8 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
             TRaceFileEntry entry;
             entry.path = path;
             entry.section = section;
-            const std::vector<IniDocument::Entry>& lines = *file.SectionEntries(section);
+            std::vector<IniDocument::Entry> lines;
+            file.SectionEntries(section, lines);
             entry.lines.reserve(qsizetype(lines.size()));
             for (const IniDocument::Entry& line : lines)
                 entry.lines.append({line.key, line.value});

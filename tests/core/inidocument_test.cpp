@@ -305,3 +305,25 @@ TEST(IniDocument, NamesMatchWithoutRegardToCase)
         EXPECT_EQ(reread.ReadSections().size(), c.same ? 1 : 2) << written.toStdString();
     }
 }
+
+// A section of very many keys (a damaged or hostile file) still finds each repeated key, in any case, and
+// the first one keeps reading; the file opens in time proportional to its lines.
+TEST(IniDocument, ARepeatedKeyFarIntoALongSectionIsDropped)
+{
+    QByteArray file = "[A]\r\n";
+    const int keys = 200000;
+    for (int i = 0; i < keys; ++i)
+        file += "Key" + QByteArray::number(i) + "=v" + QByteArray::number(i) + "\r\n";
+    file += "KEY7=late\r\nkey150000=late\r\nK\xe4se=1\r\nK\xc4SE=2\r\nfresh=3\r\n";
+    IniDocument doc;
+    doc.LoadFromBytes(file);
+    EXPECT_EQ(doc.ReadString("A", "key7"), "v7");
+    EXPECT_EQ(doc.ReadString("A", "Key150000"), "v150000");
+    EXPECT_EQ(doc.ReadString("A", QString::fromUtf8("käse")), "1");
+    EXPECT_EQ(doc.ReadString("A", "fresh"), "3");
+    ASSERT_EQ(doc.DroppedLines().size(), 3);
+    EXPECT_TRUE(doc.DroppedLines()[0].contains("KEY7"));
+    EXPECT_TRUE(doc.DroppedLines()[1].contains("key150000"));
+    EXPECT_TRUE(doc.DroppedLines()[2].contains(QString::fromUtf8("KÄSE")));
+    EXPECT_EQ(doc.ReadSection("A").size(), keys + 2);
+}
