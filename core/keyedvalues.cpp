@@ -1,5 +1,6 @@
 #include "core/keyedvalues.h"
 
+#include "core/ansicodepage.h"
 #include "core/texthelpers.h"
 
 #include <algorithm>
@@ -8,9 +9,9 @@
 
 namespace {
 
-std::optional<int> WholeNumber(const QString& text)
+std::optional<int> WholeNumber(QStringView text)
 {
-    const QString t = TrimBlanks(text);
+    const QStringView t = TrimBlanksView(text);
     if (t.isEmpty())
         return std::nullopt;
     bool ok = false;
@@ -19,15 +20,64 @@ std::optional<int> WholeNumber(const QString& text)
 }
 
 // Reads a decimal number whatever separator it was written with; infinite values are no numbers.
-std::optional<double> DecimalNumber(const QString& text)
+std::optional<double> DecimalNumber(QStringView text)
 {
-    QString t = TrimBlanks(text);
+    QString t = TrimBlanksView(text).toString();
     if (t.isEmpty())
         return std::nullopt;
     t.replace(u',', u'.').replace(u'\'', u'.');
     bool ok = false;
     const double v = t.toDouble(&ok);
     return (ok && std::isfinite(v)) ? std::optional<double>(v) : std::nullopt;
+}
+
+bool TypedEqualView(QStringView a, QStringView b, KEYTYP_type typ)
+{
+    if (a == b)
+        return true;
+    switch (typ) {
+    case _strkey:
+        return false;
+    case _integerkey: {
+        const auto x = WholeNumber(a), y = WholeNumber(b);
+        return x && y && *x == *y;
+    }
+    case _floatkey: {
+        const auto x = DecimalNumber(a), y = DecimalNumber(b);
+        // Rounded in double precision: a large value must not overflow an integer.
+        return x && y && std::nearbyint(*x * 1e8) == std::nearbyint(*y * 1e8);
+    }
+    }
+    return false;
+}
+
+bool IsSeparator(QChar c)
+{
+    return c == QChar(ElementSeparator) || c == QChar(SubElementSeparator);
+}
+
+// Whether the file form of `text` differs from it: "#", characters below 32, and "," in numbers.
+bool NeedsEscaping(QStringView text, KEYTYP_type typ)
+{
+    return std::any_of(text.cbegin(), text.cend(), [typ](QChar c) {
+        return c == u'#' || c.unicode() < 0x20 || (typ != _strkey && c == u',');
+    });
+}
+
+void AppendEscaped(QString& out, QStringView text, KEYTYP_type typ)
+{
+    for (const QChar c : text) {
+        if (c == u'#') {
+            out += u"##";
+        } else if (c.unicode() < 0x20) { // for every type: a line break must never reach the file raw
+            const char16_t code[] = {u'#', char16_t(u'0' + c.unicode() / 10), char16_t(u'0' + c.unicode() % 10)};
+            out.append(reinterpret_cast<const QChar*>(code), 3);
+        } else if (typ != _strkey && c == u',') {
+            out += u'.';
+        } else {
+            out += c;
+        }
+    }
 }
 
 // Start of element idx1 (after its U+00FF), or -1 when the text has fewer elements.
@@ -72,27 +122,12 @@ qsizetype SubElementEnd(const QString& s, qsizetype start, qsizetype end)
 
 bool TypedEqual(const QString& a, const QString& b, KEYTYP_type typ)
 {
-    if (a == b)
-        return true;
-    switch (typ) {
-    case _strkey:
-        return false;
-    case _integerkey: {
-        const auto x = WholeNumber(a), y = WholeNumber(b);
-        return x && y && *x == *y;
-    }
-    case _floatkey: {
-        const auto x = DecimalNumber(a), y = DecimalNumber(b);
-        // Rounded in double precision: a large value must not overflow an integer.
-        return x && y && std::nearbyint(*x * 1e8) == std::nearbyint(*y * 1e8);
-    }
-    }
-    return false;
+    return TypedEqualView(a, b, typ);
 }
 
 QString ClearDelimitersInString(const QString& s)
 {
-    if (!s.contains(QChar(ElementSeparator)) && !s.contains(QChar(SubElementSeparator)))
+    if (std::none_of(s.cbegin(), s.cend(), IsSeparator))
         return s;
     QString out = s;
     out.replace(QChar(ElementSeparator), u' ').replace(QChar(SubElementSeparator), u' ');
@@ -102,22 +137,11 @@ QString ClearDelimitersInString(const QString& s)
 QString StringToIniFileString(const QString& s, KEYTYP_type typ)
 {
     // Most values hold nothing to escape: they are stored as they are, uncopied.
-    if (std::none_of(s.cbegin(), s.cend(), [typ](QChar c) {
-            return c == u'#' || c.unicode() < 0x20 || (typ != _strkey && c == u',');
-        }))
+    if (!NeedsEscaping(s, typ))
         return s;
     QString out;
-    out.reserve(s.size());
-    for (const QChar c : s) {
-        if (c == u'#')
-            out += u"##";
-        else if (c.unicode() < 0x20) // for every type: a line break must never reach the file raw
-            out += u'#' + QStringLiteral("%1").arg(c.unicode(), 2, 10, QChar('0'));
-        else if (typ != _strkey && c == u',')
-            out += u'.';
-        else
-            out += c;
-    }
+    out.reserve(s.size() + 8);
+    AppendEscaped(out, s, typ);
     return out;
 }
 
@@ -165,35 +189,66 @@ QString GetValueAtIndex(const QString& s, int idx1, int idx2, const QString& def
 QString SetValueAtIndex(const QString& s, int idx1, int idx2, const QString& ValueSet,
                         const QString& ValueDefault, KEYTYP_type Kt, bool& changed)
 {
-    if (s.isEmpty() && idx2 == 0) {
-        // A key not stored yet, as an import fills it: the value after idx1 separators, uncopied.
-        const QString value = TypedEqual(ValueSet, ValueDefault, Kt) ? QString() : ValueSet;
-        if (!TypedEqual(value, QString(), Kt))
-            changed = true;
-        return idx1 == 0 ? value : QString(idx1, QChar(ElementSeparator)) + value;
+    // The addressed sub-element is [from, to) of `s`; a list too short for it gets the separators it
+    // lacks at `from` (then equal to `to`). Values are a few characters long: plain loops find the
+    // separators quicker than search calls, and the result is written in one piece.
+    const QChar* chars = s.constData();
+    const qsizetype size = s.size();
+    const auto next = [chars](qsizetype pos, qsizetype end, char16_t separator) {
+        while (pos < end && chars[pos].unicode() != separator)
+            ++pos;
+        return pos; // `end` when there is none
+    };
+    qsizetype from = 0, to = 0, missingElements = 0, missingSubElements = 0;
+    qsizetype start = 0;
+    int element = 0;
+    for (; element < idx1; ++element) {
+        const qsizetype separator = next(start, size, ElementSeparator);
+        if (separator == size)
+            break;
+        start = separator + 1;
     }
-    QString out = s;
-    const qsizetype elements = out.count(QChar(ElementSeparator));
-    if (elements < idx1)
-        out += QString(idx1 - elements, QChar(ElementSeparator));
-    const qsizetype start = ElementStart(out, idx1);
-    qsizetype end = ElementEnd(out, start);
-
-    const qsizetype subs = QStringView(out).mid(start, end - start).count(QChar(SubElementSeparator));
-    if (subs < idx2) {
-        out.insert(end, QString(idx2 - subs, QChar(SubElementSeparator)));
-        end += idx2 - subs;
+    if (element < idx1) {
+        missingElements = idx1 - element;
+        missingSubElements = idx2;
+        from = to = size;
+    } else {
+        const qsizetype end = next(start, size, ElementSeparator);
+        qsizetype sub = start;
+        int subElement = 0;
+        for (; subElement < idx2; ++subElement) {
+            const qsizetype separator = next(sub, end, SubElementSeparator);
+            if (separator == end)
+                break;
+            sub = separator + 1;
+        }
+        if (subElement < idx2) {
+            missingSubElements = idx2 - subElement;
+            from = to = end;
+        } else {
+            from = sub;
+            to = next(sub, end, SubElementSeparator);
+        }
     }
-    const qsizetype subStart = SubElementStart(out, start, end, idx2);
-    const qsizetype subEnd = SubElementEnd(out, subStart, end);
-
-    QString prior = out.mid(subStart, subEnd - subStart);
-    if (TypedEqual(prior, ValueDefault, Kt))
-        prior.clear();
-    const QString value = TypedEqual(ValueSet, ValueDefault, Kt) ? QString() : ValueSet;
-    out.replace(subStart, subEnd - subStart, value);
-    if (!TypedEqual(value, prior, Kt))
+    QStringView prior = QStringView(s).sliced(from, to - from);
+    if (TypedEqualView(prior, ValueDefault, Kt))
+        prior = QStringView();
+    const QStringView value = TypedEqualView(ValueSet, ValueDefault, Kt) ? QStringView() : QStringView(ValueSet);
+    if (!TypedEqualView(value, prior, Kt))
         changed = true;
+    if (missingElements == 0 && missingSubElements == 0) {
+        if (from == 0 && to == s.size())
+            return value.isNull() ? QString() : ValueSet; // the whole text: the value itself, uncopied
+        if (from == to && value.isEmpty())
+            return s;
+    }
+    QString out(from + missingElements + missingSubElements + value.size() + (size - to), Qt::Uninitialized);
+    QChar* o = out.data();
+    o = std::copy(chars, chars + from, o);
+    o = std::fill_n(o, missingElements, QChar(ElementSeparator));
+    o = std::fill_n(o, missingSubElements, QChar(SubElementSeparator));
+    o = std::copy(value.begin(), value.end(), o);
+    std::copy(chars + to, chars + size, o);
     return out;
 }
 
@@ -218,13 +273,19 @@ QString TruncateAtIndex(const QString& s, int idx1, int idx2, bool& changed)
 
 QString OptimizeKeyString(const QString& s)
 {
-    static const QString emptySubElementBeforeElement = QString(QChar(SubElementSeparator)) + QChar(ElementSeparator);
-    const auto separator = [](QChar c) { return c == QChar(ElementSeparator) || c == QChar(SubElementSeparator); };
-    if (s.isEmpty() || (!separator(s.back()) && !s.contains(emptySubElementBeforeElement)))
-        return s; // nothing to drop
+    // Nothing to drop, as in almost every value: no separator at the end, no empty sub-element before
+    // an element separator.
+    const qsizetype size = s.size();
+    if (size == 0 || (!IsSeparator(s[size - 1]) && [&s, size] {
+            for (qsizetype i = 1; i < size; ++i)
+                if (s[i] == QChar(ElementSeparator) && s[i - 1] == QChar(SubElementSeparator))
+                    return false;
+            return true;
+        }()))
+        return s;
     QString out = s;
     qsizetype e = out.size();
-    while (e > 0 && (out[e - 1] == QChar(ElementSeparator) || out[e - 1] == QChar(SubElementSeparator)))
+    while (e > 0 && IsSeparator(out[e - 1]))
         --e;
     out.truncate(e);
     for (qsizetype i = out.indexOf(QChar(ElementSeparator)); i >= 0;
@@ -238,4 +299,60 @@ QString OptimizeKeyString(const QString& s)
         }
     }
     return out;
+}
+
+TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString& value, const QString& valueDefault,
+                       KEYTYP_type typ)
+{
+    TSetkeyText result;
+    // One look at the value: its blanks at both ends, and whether a character of it is a separator or
+    // may read back otherwise from the code page. Most values are neither and are used as they stand.
+    const QChar* chars = value.constData();
+    qsizetype b = 0, e = value.size();
+    while (b < e && chars[b].unicode() <= 0x20)
+        ++b;
+    while (e > b && chars[e - 1].unicode() <= 0x20)
+        --e;
+    bool plain = true, escapes = false;
+    const char16_t comma = typ == _strkey ? u'#' : u','; // a "," is escaped in numbers only
+    for (qsizetype i = b; i < e; ++i) {
+        const char16_t c = chars[i].unicode();
+        plain &= c < 0x80 || (c >= 0xA0 && c < SubElementSeparator);
+        escapes |= c < 0x20 || c == u'#' || c == comma;
+    }
+    QString value1;
+    if (plain) {
+        value1 = (b == 0 && e == value.size()) ? value : value.sliced(b, e - b);
+    } else {
+        QString cleared = ClearDelimitersInString(TrimBlanks(value));
+        value1 = ThroughAnsi(cleared);
+        if (value1 != cleared) {
+            result.storedAsGiven = false;
+            result.given = std::move(cleared);
+        }
+        escapes = NeedsEscaping(value1, typ);
+    }
+    if (stored.isEmpty() && idx2 == 0) {
+        // A key not stored yet, as an import fills it. The value holds no separator, so nothing of it is
+        // optimised away, and the separators before it need no escaping.
+        if (value1.isEmpty() || TypedEqualView(value1, valueDefault, typ))
+            return result; // nothing to store, and nothing changed
+        result.changed = true;
+        if (idx1 == 0 && !escapes) {
+            result.stored = std::move(value1);
+            return result;
+        }
+        result.stored.reserve(idx1 + value1.size() + (escapes ? 8 : 0));
+        for (int i = 0; i < idx1; ++i)
+            result.stored.append(QChar(ElementSeparator));
+        if (escapes)
+            AppendEscaped(result.stored, value1, typ);
+        else
+            result.stored.append(value1);
+        return result;
+    }
+    const QString old = ThroughAnsi(StringFromIniFileString(stored, typ));
+    result.stored = StringToIniFileString(
+        OptimizeKeyString(SetValueAtIndex(old, idx1, idx2, value1, valueDefault, typ, result.changed)), typ);
+    return result;
 }

@@ -3,6 +3,7 @@
 #include "core/keyedvalues.h"
 #include "core/texthelpers.h"
 
+#include <QStringBuilder>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
@@ -20,8 +21,11 @@ int IdNumber(const QString& id, const QString& prefix)
 {
     if (!id.startsWith(prefix))
         return -1;
-    bool ok = false;
-    const int n = id.mid(prefix.size()).toInt(&ok, 10);
+    const QStringView number = QStringView(id).sliced(prefix.size());
+    int n = 0;
+    bool ok = ReadPlainDigits(number, n);
+    if (!ok)
+        n = number.toInt(&ok, 10);
     return ok && n > 0 ? n : -1;
 }
 
@@ -143,12 +147,12 @@ QString TData_RaceFile::NewID(IdScan& scan, const QString& counterKey, const QSt
     last = std::max(last, scan.highest);
     int n = last < INT_MAX ? last + 1 : 1;
     QString number = QString::number(n);
-    QString id = prefix + number;
+    QString id = prefix % number;
     // Only a counter at the very end of the number range gets here with a taken number.
     while (MemIniFile.SectionExists(id)) {
         n = n < INT_MAX ? n + 1 : 1;
         number = QString::number(n);
-        id = prefix + number;
+        id = prefix % number;
     }
     MemIniFile.WriteString(kCounter, counterKey, number);
     MarkChanged();
