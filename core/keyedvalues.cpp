@@ -317,8 +317,9 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
     const char16_t comma = typ == _strkey ? u'#' : u','; // a "," is escaped in numbers only
     for (qsizetype i = b; i < e; ++i) {
         const char16_t c = chars[i].unicode();
-        plain &= c < 0x80 || (c >= 0xA0 && c < SubElementSeparator);
-        escapes |= c < 0x20 || c == u'#' || c == comma;
+        // Bitwise, so the loop has no branch per character.
+        plain &= (c < 0x80) | (char16_t(c - 0xA0) < char16_t(SubElementSeparator - 0xA0));
+        escapes |= (c < 0x20) | (c == u'#') | (c == comma);
     }
     QString value1;
     if (plain) {
