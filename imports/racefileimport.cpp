@@ -131,10 +131,14 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
 
 bool IsKeyNotCopied(const QString& key)
 {
-    for (const char16_t* name : kNotCopied)
-        if (key.compare(QStringView(name), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    // Asked for every line of every entry copied: the names are made once, and most differ in length.
+    static const QList<QString> names = [] {
+        QList<QString> made;
+        for (const char16_t* name : kNotCopied)
+            made.append(QString::fromUtf16(name));
+        return made;
+    }();
+    return std::any_of(names.cbegin(), names.cend(), [&key](const QString& name) { return IniDocument::SameKey(key, name); });
 }
 
 int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries, QString* unstorable)
