@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -199,31 +200,28 @@ QString SetValueAtIndex(const QString& s, int idx1, int idx2, const QString& Val
             ++pos;
         return pos; // `end` when there is none
     };
+    // Passes up to `count` separators from `pos` on, within [pos, end): where it stopped, how many it passed.
+    const auto pass = [&next](qsizetype pos, qsizetype end, int count, char16_t separator) {
+        int passed = 0;
+        for (; passed < count; ++passed) {
+            const qsizetype found = next(pos, end, separator);
+            if (found == end)
+                break;
+            pos = found + 1;
+        }
+        return std::pair{pos, passed};
+    };
     qsizetype from = 0, to = 0, missingElements = 0, missingSubElements = 0;
-    qsizetype start = 0;
-    int element = 0;
-    for (; element < idx1; ++element) {
-        const qsizetype separator = next(start, size, ElementSeparator);
-        if (separator == size)
-            break;
-        start = separator + 1;
-    }
-    if (element < idx1) {
-        missingElements = idx1 - element;
+    const auto [start, elements] = pass(0, size, idx1, ElementSeparator);
+    if (elements < idx1) {
+        missingElements = idx1 - elements;
         missingSubElements = idx2;
         from = to = size;
     } else {
         const qsizetype end = next(start, size, ElementSeparator);
-        qsizetype sub = start;
-        int subElement = 0;
-        for (; subElement < idx2; ++subElement) {
-            const qsizetype separator = next(sub, end, SubElementSeparator);
-            if (separator == end)
-                break;
-            sub = separator + 1;
-        }
-        if (subElement < idx2) {
-            missingSubElements = idx2 - subElement;
+        const auto [sub, subElements] = pass(start, end, idx2, SubElementSeparator);
+        if (subElements < idx2) {
+            missingSubElements = idx2 - subElements;
             from = to = end;
         } else {
             from = sub;
