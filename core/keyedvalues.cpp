@@ -305,23 +305,18 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
     TSetkeyText result;
     // One look at the value: its blanks at both ends, and whether a character of it is a separator or
     // may read back otherwise from the code page. Most values are neither and are used as they stand.
-    const QChar* chars = value.constData();
-    qsizetype b = 0, e = value.size();
-    while (b < e && chars[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && chars[e - 1].unicode() <= 0x20)
-        --e;
+    const QStringView trimmed = TrimBlanksView(value);
     bool plain = true, escapes = false;
     const char16_t comma = typ == _strkey ? u'#' : u','; // a "," is escaped in numbers only
-    for (qsizetype i = b; i < e; ++i) {
-        const char16_t c = chars[i].unicode();
+    for (const QChar ch : trimmed) {
+        const char16_t c = ch.unicode();
         // Bitwise, so the loop has no branch per character.
         plain &= (c < 0x80) | (char16_t(c - 0xA0) < char16_t(SubElementSeparator - 0xA0));
         escapes |= (c < 0x20) | (c == u'#') | (c == comma);
     }
     QString value1;
     if (plain) {
-        value1 = (b == 0 && e == value.size()) ? value : value.sliced(b, e - b);
+        value1 = trimmed.size() == value.size() ? value : trimmed.toString();
     } else {
         QString cleared = ClearDelimitersInString(TrimBlanks(value));
         value1 = ThroughAnsi(cleared);

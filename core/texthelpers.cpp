@@ -77,12 +77,8 @@ QStringView TrimBlanksView(QStringView text)
 
 QString TrimBlanks(const QString& text)
 {
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && text[e - 1].unicode() <= 0x20)
-        --e;
-    return (b == 0 && e == text.size()) ? text : text.mid(b, e - b);
+    const QStringView trimmed = TrimBlanksView(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 QString RemoveBlanks(const QString& text)
