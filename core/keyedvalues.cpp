@@ -81,42 +81,27 @@ void AppendEscaped(QString& out, QStringView text, KEYTYP_type typ)
     }
 }
 
-// Start of element idx1 (after its U+00FF), or -1 when the text has fewer elements.
-qsizetype ElementStart(const QString& s, int idx1)
+// The first `separator` in [pos, end), or `end` when there is none. Values are a few characters long:
+// a plain loop finds it quicker than a search call.
+qsizetype NextSeparator(const QChar* chars, qsizetype pos, qsizetype end, char16_t separator)
 {
-    qsizetype pos = 0;
-    for (int i = 0; i < idx1; ++i) {
-        const qsizetype sep = s.indexOf(QChar(ElementSeparator), pos);
-        if (sep < 0)
-            return -1;
-        pos = sep + 1;
-    }
+    while (pos < end && chars[pos].unicode() != separator)
+        ++pos;
     return pos;
 }
 
-qsizetype ElementEnd(const QString& s, qsizetype start)
+// Passes up to `count` separators from `pos` on, within [pos, end): where it stopped, how many it passed.
+std::pair<qsizetype, int> PassSeparators(const QChar* chars, qsizetype pos, qsizetype end, int count,
+                                         char16_t separator)
 {
-    const qsizetype sep = s.indexOf(QChar(ElementSeparator), start);
-    return sep < 0 ? s.size() : sep;
-}
-
-// Start of sub-element idx2 inside [start, end), or -1 when the element has fewer sub-elements.
-qsizetype SubElementStart(const QString& s, qsizetype start, qsizetype end, int idx2)
-{
-    qsizetype pos = start;
-    for (int i = 0; i < idx2; ++i) {
-        const qsizetype sep = s.indexOf(QChar(SubElementSeparator), pos);
-        if (sep < 0 || sep >= end)
-            return -1;
-        pos = sep + 1;
+    int passed = 0;
+    for (; passed < count; ++passed) {
+        const qsizetype found = NextSeparator(chars, pos, end, separator);
+        if (found == end)
+            break;
+        pos = found + 1;
     }
-    return pos;
-}
-
-qsizetype SubElementEnd(const QString& s, qsizetype start, qsizetype end)
-{
-    const qsizetype sep = s.indexOf(QChar(SubElementSeparator), start);
-    return (sep < 0 || sep >= end) ? end : sep;
+    return {pos, passed};
 }
 
 } // namespace
@@ -176,56 +161,40 @@ QString StringFromIniFileString(const QString& s, KEYTYP_type typ)
 
 QString GetValueAtIndex(const QString& s, int idx1, int idx2, const QString& defaultvalue)
 {
-    const qsizetype start = ElementStart(s, idx1);
-    if (start < 0)
+    const QChar* chars = s.constData();
+    const auto [start, elements] = PassSeparators(chars, 0, s.size(), idx1, ElementSeparator);
+    if (elements < idx1)
         return defaultvalue;
-    const qsizetype end = ElementEnd(s, start);
-    const qsizetype subStart = SubElementStart(s, start, end, idx2);
-    if (subStart < 0)
+    const qsizetype end = NextSeparator(chars, start, s.size(), ElementSeparator);
+    const auto [sub, subElements] = PassSeparators(chars, start, end, idx2, SubElementSeparator);
+    if (subElements < idx2)
         return defaultvalue;
-    const QString value = s.mid(subStart, SubElementEnd(s, subStart, end) - subStart);
-    return value.isEmpty() ? defaultvalue : value;
+    const qsizetype subEnd = NextSeparator(chars, sub, end, SubElementSeparator);
+    return subEnd == sub ? defaultvalue : s.mid(sub, subEnd - sub);
 }
 
 QString SetValueAtIndex(const QString& s, int idx1, int idx2, const QString& ValueSet,
                         const QString& ValueDefault, KEYTYP_type Kt, bool& changed)
 {
     // The addressed sub-element is [from, to) of `s`; a list too short for it gets the separators it
-    // lacks at `from` (then equal to `to`). Values are a few characters long: plain loops find the
-    // separators quicker than search calls, and the result is written in one piece.
+    // lacks at `from` (then equal to `to`). The result is written in one piece.
     const QChar* chars = s.constData();
     const qsizetype size = s.size();
-    const auto next = [chars](qsizetype pos, qsizetype end, char16_t separator) {
-        while (pos < end && chars[pos].unicode() != separator)
-            ++pos;
-        return pos; // `end` when there is none
-    };
-    // Passes up to `count` separators from `pos` on, within [pos, end): where it stopped, how many it passed.
-    const auto pass = [&next](qsizetype pos, qsizetype end, int count, char16_t separator) {
-        int passed = 0;
-        for (; passed < count; ++passed) {
-            const qsizetype found = next(pos, end, separator);
-            if (found == end)
-                break;
-            pos = found + 1;
-        }
-        return std::pair{pos, passed};
-    };
     qsizetype from = 0, to = 0, missingElements = 0, missingSubElements = 0;
-    const auto [start, elements] = pass(0, size, idx1, ElementSeparator);
+    const auto [start, elements] = PassSeparators(chars, 0, size, idx1, ElementSeparator);
     if (elements < idx1) {
         missingElements = idx1 - elements;
         missingSubElements = idx2;
         from = to = size;
     } else {
-        const qsizetype end = next(start, size, ElementSeparator);
-        const auto [sub, subElements] = pass(start, end, idx2, SubElementSeparator);
+        const qsizetype end = NextSeparator(chars, start, size, ElementSeparator);
+        const auto [sub, subElements] = PassSeparators(chars, start, end, idx2, SubElementSeparator);
         if (subElements < idx2) {
             missingSubElements = idx2 - subElements;
             from = to = end;
         } else {
             from = sub;
-            to = next(sub, end, SubElementSeparator);
+            to = NextSeparator(chars, sub, end, SubElementSeparator);
         }
     }
     QStringView prior = QStringView(s).sliced(from, to - from);
@@ -252,16 +221,17 @@ QString SetValueAtIndex(const QString& s, int idx1, int idx2, const QString& Val
 
 QString TruncateAtIndex(const QString& s, int idx1, int idx2, bool& changed)
 {
-    const qsizetype start = ElementStart(s, idx1);
-    if (start < 0)
+    const QChar* chars = s.constData();
+    const auto [start, elements] = PassSeparators(chars, 0, s.size(), idx1, ElementSeparator);
+    if (elements < idx1)
         return s;
     qsizetype cut;
     if (idx2 == 0) {
         cut = idx1 == 0 ? 0 : start - 1; // with the separator in front of the element
     } else {
-        const qsizetype end = ElementEnd(s, start);
-        const qsizetype subStart = SubElementStart(s, start, end, idx2);
-        cut = subStart < 0 ? end : subStart - 1;
+        const qsizetype end = NextSeparator(chars, start, s.size(), ElementSeparator);
+        const auto [sub, subElements] = PassSeparators(chars, start, end, idx2, SubElementSeparator);
+        cut = subElements < idx2 ? end : sub - 1;
     }
     if (cut >= s.size())
         return s;
