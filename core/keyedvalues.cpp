@@ -1,16 +1,18 @@
 #include "core/keyedvalues.h"
 
+#include "core/ansicodepage.h"
 #include "core/texthelpers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
-std::optional<int> WholeNumber(const QString& text)
+std::optional<int> WholeNumber(QStringView text)
 {
-    const QString t = TrimBlanks(text);
+    const QStringView t = TrimBlanksView(text);
     if (t.isEmpty())
         return std::nullopt;
     bool ok = false;
@@ -19,9 +21,9 @@ std::optional<int> WholeNumber(const QString& text)
 }
 
 // Reads a decimal number whatever separator it was written with; infinite values are no numbers.
-std::optional<double> DecimalNumber(const QString& text)
+std::optional<double> DecimalNumber(QStringView text)
 {
-    QString t = TrimBlanks(text);
+    QString t = TrimBlanksView(text).toString();
     if (t.isEmpty())
         return std::nullopt;
     t.replace(u',', u'.').replace(u'\'', u'.');
@@ -30,47 +32,7 @@ std::optional<double> DecimalNumber(const QString& text)
     return (ok && std::isfinite(v)) ? std::optional<double>(v) : std::nullopt;
 }
 
-// Start of element idx1 (after its U+00FF), or -1 when the text has fewer elements.
-qsizetype ElementStart(const QString& s, int idx1)
-{
-    qsizetype pos = 0;
-    for (int i = 0; i < idx1; ++i) {
-        const qsizetype sep = s.indexOf(QChar(ElementSeparator), pos);
-        if (sep < 0)
-            return -1;
-        pos = sep + 1;
-    }
-    return pos;
-}
-
-qsizetype ElementEnd(const QString& s, qsizetype start)
-{
-    const qsizetype sep = s.indexOf(QChar(ElementSeparator), start);
-    return sep < 0 ? s.size() : sep;
-}
-
-// Start of sub-element idx2 inside [start, end), or -1 when the element has fewer sub-elements.
-qsizetype SubElementStart(const QString& s, qsizetype start, qsizetype end, int idx2)
-{
-    qsizetype pos = start;
-    for (int i = 0; i < idx2; ++i) {
-        const qsizetype sep = s.indexOf(QChar(SubElementSeparator), pos);
-        if (sep < 0 || sep >= end)
-            return -1;
-        pos = sep + 1;
-    }
-    return pos;
-}
-
-qsizetype SubElementEnd(const QString& s, qsizetype start, qsizetype end)
-{
-    const qsizetype sep = s.indexOf(QChar(SubElementSeparator), start);
-    return (sep < 0 || sep >= end) ? end : sep;
-}
-
-} // namespace
-
-bool TypedEqual(const QString& a, const QString& b, KEYTYP_type typ)
+bool TypedEqualView(QStringView a, QStringView b, KEYTYP_type typ)
 {
     if (a == b)
         return true;
@@ -90,9 +52,68 @@ bool TypedEqual(const QString& a, const QString& b, KEYTYP_type typ)
     return false;
 }
 
+bool IsSeparator(QChar c)
+{
+    return c == QChar(ElementSeparator) || c == QChar(SubElementSeparator);
+}
+
+// Whether the file form of `text` differs from it: "#", characters below 32, and "," in numbers.
+bool NeedsEscaping(QStringView text, KEYTYP_type typ)
+{
+    return std::any_of(text.cbegin(), text.cend(), [typ](QChar c) {
+        return c == u'#' || c.unicode() < 0x20 || (typ != _strkey && c == u',');
+    });
+}
+
+void AppendEscaped(QString& out, QStringView text, KEYTYP_type typ)
+{
+    for (const QChar c : text) {
+        if (c == u'#') {
+            out += u"##";
+        } else if (c.unicode() < 0x20) { // for every type: a line break must never reach the file raw
+            const char16_t code[] = {u'#', char16_t(u'0' + c.unicode() / 10), char16_t(u'0' + c.unicode() % 10)};
+            out.append(reinterpret_cast<const QChar*>(code), 3);
+        } else if (typ != _strkey && c == u',') {
+            out += u'.';
+        } else {
+            out += c;
+        }
+    }
+}
+
+// The first `separator` in [pos, end), or `end` when there is none. Values are a few characters long:
+// a plain loop finds it quicker than a search call.
+qsizetype NextSeparator(const QChar* chars, qsizetype pos, qsizetype end, char16_t separator)
+{
+    while (pos < end && chars[pos].unicode() != separator)
+        ++pos;
+    return pos;
+}
+
+// Passes up to `count` separators from `pos` on, within [pos, end): where it stopped, how many it passed.
+std::pair<qsizetype, int> PassSeparators(const QChar* chars, qsizetype pos, qsizetype end, int count,
+                                         char16_t separator)
+{
+    int passed = 0;
+    for (; passed < count; ++passed) {
+        const qsizetype found = NextSeparator(chars, pos, end, separator);
+        if (found == end)
+            break;
+        pos = found + 1;
+    }
+    return {pos, passed};
+}
+
+} // namespace
+
+bool TypedEqual(const QString& a, const QString& b, KEYTYP_type typ)
+{
+    return TypedEqualView(a, b, typ);
+}
+
 QString ClearDelimitersInString(const QString& s)
 {
-    if (!s.contains(QChar(ElementSeparator)) && !s.contains(QChar(SubElementSeparator)))
+    if (std::none_of(s.cbegin(), s.cend(), IsSeparator))
         return s;
     QString out = s;
     out.replace(QChar(ElementSeparator), u' ').replace(QChar(SubElementSeparator), u' ');
@@ -102,22 +123,11 @@ QString ClearDelimitersInString(const QString& s)
 QString StringToIniFileString(const QString& s, KEYTYP_type typ)
 {
     // Most values hold nothing to escape: they are stored as they are, uncopied.
-    if (std::none_of(s.cbegin(), s.cend(), [typ](QChar c) {
-            return c == u'#' || c.unicode() < 0x20 || (typ != _strkey && c == u',');
-        }))
+    if (!NeedsEscaping(s, typ))
         return s;
     QString out;
-    out.reserve(s.size());
-    for (const QChar c : s) {
-        if (c == u'#')
-            out += u"##";
-        else if (c.unicode() < 0x20) // for every type: a line break must never reach the file raw
-            out += u'#' + QStringLiteral("%1").arg(c.unicode(), 2, 10, QChar('0'));
-        else if (typ != _strkey && c == u',')
-            out += u'.';
-        else
-            out += c;
-    }
+    out.reserve(s.size() + 8);
+    AppendEscaped(out, s, typ);
     return out;
 }
 
@@ -151,64 +161,77 @@ QString StringFromIniFileString(const QString& s, KEYTYP_type typ)
 
 QString GetValueAtIndex(const QString& s, int idx1, int idx2, const QString& defaultvalue)
 {
-    const qsizetype start = ElementStart(s, idx1);
-    if (start < 0)
+    const QChar* chars = s.constData();
+    const auto [start, elements] = PassSeparators(chars, 0, s.size(), idx1, ElementSeparator);
+    if (elements < idx1)
         return defaultvalue;
-    const qsizetype end = ElementEnd(s, start);
-    const qsizetype subStart = SubElementStart(s, start, end, idx2);
-    if (subStart < 0)
+    const qsizetype end = NextSeparator(chars, start, s.size(), ElementSeparator);
+    const auto [sub, subElements] = PassSeparators(chars, start, end, idx2, SubElementSeparator);
+    if (subElements < idx2)
         return defaultvalue;
-    const QString value = s.mid(subStart, SubElementEnd(s, subStart, end) - subStart);
-    return value.isEmpty() ? defaultvalue : value;
+    const qsizetype subEnd = NextSeparator(chars, sub, end, SubElementSeparator);
+    return subEnd == sub ? defaultvalue : s.mid(sub, subEnd - sub);
 }
 
 QString SetValueAtIndex(const QString& s, int idx1, int idx2, const QString& ValueSet,
                         const QString& ValueDefault, KEYTYP_type Kt, bool& changed)
 {
-    if (s.isEmpty() && idx2 == 0) {
-        // A key not stored yet, as an import fills it: the value after idx1 separators, uncopied.
-        const QString value = TypedEqual(ValueSet, ValueDefault, Kt) ? QString() : ValueSet;
-        if (!TypedEqual(value, QString(), Kt))
-            changed = true;
-        return idx1 == 0 ? value : QString(idx1, QChar(ElementSeparator)) + value;
+    // The addressed sub-element is [from, to) of `s`; a list too short for it gets the separators it
+    // lacks at `from` (then equal to `to`). The result is written in one piece.
+    const QChar* chars = s.constData();
+    const qsizetype size = s.size();
+    qsizetype from = 0, to = 0, missingElements = 0, missingSubElements = 0;
+    const auto [start, elements] = PassSeparators(chars, 0, size, idx1, ElementSeparator);
+    if (elements < idx1) {
+        missingElements = idx1 - elements;
+        missingSubElements = idx2;
+        from = to = size;
+    } else {
+        const qsizetype end = NextSeparator(chars, start, size, ElementSeparator);
+        const auto [sub, subElements] = PassSeparators(chars, start, end, idx2, SubElementSeparator);
+        if (subElements < idx2) {
+            missingSubElements = idx2 - subElements;
+            from = to = end;
+        } else {
+            from = sub;
+            to = NextSeparator(chars, sub, end, SubElementSeparator);
+        }
     }
-    QString out = s;
-    const qsizetype elements = out.count(QChar(ElementSeparator));
-    if (elements < idx1)
-        out += QString(idx1 - elements, QChar(ElementSeparator));
-    const qsizetype start = ElementStart(out, idx1);
-    qsizetype end = ElementEnd(out, start);
-
-    const qsizetype subs = QStringView(out).mid(start, end - start).count(QChar(SubElementSeparator));
-    if (subs < idx2) {
-        out.insert(end, QString(idx2 - subs, QChar(SubElementSeparator)));
-        end += idx2 - subs;
-    }
-    const qsizetype subStart = SubElementStart(out, start, end, idx2);
-    const qsizetype subEnd = SubElementEnd(out, subStart, end);
-
-    QString prior = out.mid(subStart, subEnd - subStart);
-    if (TypedEqual(prior, ValueDefault, Kt))
-        prior.clear();
-    const QString value = TypedEqual(ValueSet, ValueDefault, Kt) ? QString() : ValueSet;
-    out.replace(subStart, subEnd - subStart, value);
-    if (!TypedEqual(value, prior, Kt))
+    QStringView prior = QStringView(s).sliced(from, to - from);
+    if (TypedEqualView(prior, ValueDefault, Kt))
+        prior = QStringView();
+    const QStringView value = TypedEqualView(ValueSet, ValueDefault, Kt) ? QStringView() : QStringView(ValueSet);
+    if (!TypedEqualView(value, prior, Kt))
         changed = true;
+    if (missingElements == 0 && missingSubElements == 0) {
+        if (from == 0 && to == s.size())
+            return value.isNull() ? QString() : ValueSet; // the whole text: the value itself, uncopied
+        if (from == to && value.isEmpty())
+            return s;
+    }
+    QString out(from + missingElements + missingSubElements + value.size() + (size - to), Qt::Uninitialized);
+    QChar* o = out.data();
+    o = std::copy(chars, chars + from, o);
+    o = std::fill_n(o, missingElements, QChar(ElementSeparator));
+    o = std::fill_n(o, missingSubElements, QChar(SubElementSeparator));
+    o = std::copy(value.begin(), value.end(), o);
+    std::copy(chars + to, chars + size, o);
     return out;
 }
 
 QString TruncateAtIndex(const QString& s, int idx1, int idx2, bool& changed)
 {
-    const qsizetype start = ElementStart(s, idx1);
-    if (start < 0)
+    const QChar* chars = s.constData();
+    const auto [start, elements] = PassSeparators(chars, 0, s.size(), idx1, ElementSeparator);
+    if (elements < idx1)
         return s;
     qsizetype cut;
     if (idx2 == 0) {
         cut = idx1 == 0 ? 0 : start - 1; // with the separator in front of the element
     } else {
-        const qsizetype end = ElementEnd(s, start);
-        const qsizetype subStart = SubElementStart(s, start, end, idx2);
-        cut = subStart < 0 ? end : subStart - 1;
+        const qsizetype end = NextSeparator(chars, start, s.size(), ElementSeparator);
+        const auto [sub, subElements] = PassSeparators(chars, start, end, idx2, SubElementSeparator);
+        cut = subElements < idx2 ? end : sub - 1;
     }
     if (cut >= s.size())
         return s;
@@ -218,13 +241,19 @@ QString TruncateAtIndex(const QString& s, int idx1, int idx2, bool& changed)
 
 QString OptimizeKeyString(const QString& s)
 {
-    static const QString emptySubElementBeforeElement = QString(QChar(SubElementSeparator)) + QChar(ElementSeparator);
-    const auto separator = [](QChar c) { return c == QChar(ElementSeparator) || c == QChar(SubElementSeparator); };
-    if (s.isEmpty() || (!separator(s.back()) && !s.contains(emptySubElementBeforeElement)))
-        return s; // nothing to drop
+    // Nothing to drop, as in almost every value: no separator at the end, no empty sub-element before
+    // an element separator.
+    const qsizetype size = s.size();
+    if (size == 0 || (!IsSeparator(s[size - 1]) && [&s, size] {
+            for (qsizetype i = 1; i < size; ++i)
+                if (s[i] == QChar(ElementSeparator) && s[i - 1] == QChar(SubElementSeparator))
+                    return false;
+            return true;
+        }()))
+        return s;
     QString out = s;
     qsizetype e = out.size();
-    while (e > 0 && (out[e - 1] == QChar(ElementSeparator) || out[e - 1] == QChar(SubElementSeparator)))
+    while (e > 0 && IsSeparator(out[e - 1]))
         --e;
     out.truncate(e);
     for (qsizetype i = out.indexOf(QChar(ElementSeparator)); i >= 0;
@@ -238,4 +267,56 @@ QString OptimizeKeyString(const QString& s)
         }
     }
     return out;
+}
+
+TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString& value, const QString& valueDefault,
+                       KEYTYP_type typ)
+{
+    TSetkeyText result;
+    // One look at the value: its blanks at both ends, and whether a character of it is a separator or
+    // may read back otherwise from the code page. Most values are neither and are used as they stand.
+    const QStringView trimmed = TrimBlanksView(value);
+    bool plain = true, escapes = false;
+    const char16_t comma = typ == _strkey ? u'#' : u','; // a "," is escaped in numbers only
+    for (const QChar ch : trimmed) {
+        const char16_t c = ch.unicode();
+        // Bitwise, so the loop has no branch per character.
+        plain &= (c < 0x80) | (char16_t(c - 0xA0) < char16_t(SubElementSeparator - 0xA0));
+        escapes |= (c < 0x20) | (c == u'#') | (c == comma);
+    }
+    QString value1;
+    if (plain) {
+        value1 = trimmed.size() == value.size() ? value : trimmed.toString();
+    } else {
+        QString cleared = ClearDelimitersInString(TrimBlanks(value));
+        value1 = ThroughAnsi(cleared);
+        if (value1 != cleared) {
+            result.storedAsGiven = false;
+            result.given = std::move(cleared);
+        }
+        escapes = NeedsEscaping(value1, typ);
+    }
+    if (stored.isEmpty() && idx2 == 0) {
+        // A key not stored yet, as an import fills it. The value holds no separator, so nothing of it is
+        // optimised away, and the separators before it need no escaping.
+        if (value1.isEmpty() || TypedEqualView(value1, valueDefault, typ))
+            return result; // nothing to store, and nothing changed
+        result.changed = true;
+        if (idx1 == 0 && !escapes) {
+            result.stored = std::move(value1);
+            return result;
+        }
+        result.stored.reserve(idx1 + value1.size() + (escapes ? 8 : 0));
+        for (int i = 0; i < idx1; ++i)
+            result.stored.append(QChar(ElementSeparator));
+        if (escapes)
+            AppendEscaped(result.stored, value1, typ);
+        else
+            result.stored.append(value1);
+        return result;
+    }
+    const QString old = ThroughAnsi(StringFromIniFileString(stored, typ));
+    result.stored = StringToIniFileString(
+        OptimizeKeyString(SetValueAtIndex(old, idx1, idx2, value1, valueDefault, typ, result.changed)), typ);
+    return result;
 }

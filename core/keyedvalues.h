@@ -25,3 +25,15 @@ QString SetValueAtIndex(const QString& s, int idx1, int idx2, const QString& Val
 // Sets `changed` when text is removed.
 QString TruncateAtIndex(const QString& s, int idx1, int idx2, bool& changed);
 QString OptimizeKeyString(const QString& s);
+
+// Setting `value` at (idx1, idx2) of a key whose stored text (escaped, as the file holds it) is `stored`:
+// the value trimmed, its separators made blanks, passed through the code page and set into the text,
+// which is optimised and escaped again.
+struct TSetkeyText {
+    QString stored;            // the key's new stored text; empty when the key is to go
+    bool changed = false;      // the addressed value changed (typed comparison)
+    bool storedAsGiven = true; // false when the code page lacks one of the value's characters
+    QString given;             // then the value as asked for, trimmed and without separators
+};
+TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString& value, const QString& valueDefault,
+                       KEYTYP_type typ);

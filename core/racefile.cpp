@@ -22,6 +22,9 @@ namespace {
 
 const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
+// The keys whose writes change the entry's classes and participation.
+const QString kTeilnahme = QStringLiteral("Teilnahme");
+const QString kWertungsgruppen = QStringLiteral("Wertungsgruppen");
 
 // The key table's defaults as strings, made once.
 const QString& KeyDefault(int row)
@@ -46,6 +49,33 @@ QString WorkingCopyQuestion(const QString& firstSentence)
            + QStringLiteral("Drücken Sie JA, wenn das System mit den temporären Dateien geladen werden soll und "
                             "nicht durch einen anderen Benutzer geöffnet ist.")
            + u'\r' + QStringLiteral("Drücken Sie NEIN, wenn die Datei aktuell durch einen anderen Benutzer geöffnet ist.");
+}
+
+// The entry of a section's values that holds `key`, as IniDocument::SameKey matches names. Key names
+// are ASCII and mostly differ in their length or first characters, which are compared here first.
+std::vector<IniDocument::Entry>::iterator FindEntry(std::vector<IniDocument::Entry>& entries, const QString& key)
+{
+    const qsizetype size = key.size();
+    const QChar* name = key.constData();
+    const auto same = [&](const QString& other) {
+        const QChar* chars = other.constData();
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t a = name[i].unicode(), b = chars[i].unicode();
+            if (a == b)
+                continue;
+            if ((a | b) >= 0x80)
+                return IniDocument::SameKey(other, key);
+            const char16_t lower = a | 0x20;
+            if (lower != (b | 0x20) || lower < u'a' || lower > u'z')
+                return false;
+        }
+        return true;
+    };
+    auto entry = entries.begin();
+    for (; entry != entries.end(); ++entry)
+        if (entry->key.size() == size && same(entry->key))
+            break;
+    return entry;
 }
 
 const char16_t* OperationName(int op)
@@ -610,25 +640,23 @@ void TData_RaceFile::Setkey(const QString& ID, const QString& key, int idx1, int
     const int row = CheckAddress(Operation::Set, ID, key, idx1, idx2);
     if (row == 0)
         return;
-    const KEYDEF_type& def = RaceFileKeyTable[row];
-    const QString old = ThroughAnsi(StringFromIniFileString(MemIniFile.ReadString(ID, key), def.typ));
-    // Passed through the code page before the comparison, so a character it lacks is no change.
-    const QString cleared = ClearDelimitersInString(TrimBlanks(value));
-    const QString value1 = ThroughAnsi(cleared);
-    if (ValueNotStorable && value1 != cleared)
-        ValueNotStorable(ID, key, cleared);
-    const QString text =
-        OptimizeKeyString(SetValueAtIndex(old, idx1, idx2, value1, KeyDefault(row), def.typ));
-    if (text.isEmpty())
+    // The value passes through the code page before the comparison, so a character it lacks is no change.
+    const TSetkeyText set =
+        SetkeyText(MemIniFile.ReadString(ID, key), idx1, idx2, value, KeyDefault(row), RaceFileKeyTable[row].typ);
+    if (ValueNotStorable && !set.storedAsGiven)
+        ValueNotStorable(ID, key, set.given);
+    if (set.changed)
+        MarkChanged();
+    if (set.stored.isEmpty())
         MemIniFile.DeleteKey(ID, key);
     else
-        MemIniFile.WriteString(ID, key, StringToIniFileString(text, def.typ));
+        MemIniFile.WriteString(ID, key, set.stored);
     RefreshDerivedValues(ID, key);
 }
 
 void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2, const QString& value)
 {
-    if (key == kNatSegelnr || m_ID == kStammdaten || key == u"Teilnahme" || key == u"Wertungsgruppen") {
+    if (key == kNatSegelnr || m_ID == kStammdaten || key == kTeilnahme || key == kWertungsgruppen) {
         Flush();
         m_rf.Setkey(m_ID, key, idx1, idx2, value);
         return;
@@ -638,29 +666,28 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
         return;
     if (!m_loaded) {
         m_sectionExists = m_rf.MemIniFile.SectionEntries(m_ID, m_entries);
+        if (!m_sectionExists)
+            m_entries.reserve(8); // a new entry, as an import writes it: one allocation for most rows
         m_loaded = true;
     }
-    auto entry = std::find_if(m_entries.begin(), m_entries.end(),
-                              [&key](const IniDocument::Entry& e) { return IniDocument::SameKey(e.key, key); });
-    const KEYDEF_type& def = RaceFileKeyTable[row];
-    const QString old = ThroughAnsi(StringFromIniFileString(entry != m_entries.end() ? entry->value : QString(), def.typ));
-    const QString cleared = ClearDelimitersInString(TrimBlanks(value));
-    const QString value1 = ThroughAnsi(cleared);
-    if (m_rf.ValueNotStorable && value1 != cleared)
-        m_rf.ValueNotStorable(m_ID, key, cleared);
-    const QString text =
-        OptimizeKeyString(m_rf.SetValueAtIndex(old, idx1, idx2, value1, KeyDefault(row), def.typ));
+    const auto entry = FindEntry(m_entries, key);
+    TSetkeyText set = SetkeyText(entry != m_entries.end() ? entry->value : QString(), idx1, idx2, value,
+                                 KeyDefault(row), RaceFileKeyTable[row].typ);
+    if (m_rf.ValueNotStorable && !set.storedAsGiven)
+        m_rf.ValueNotStorable(m_ID, key, set.given);
+    if (set.changed)
+        m_rf.MarkChanged();
     m_dirty = true;
-    if (text.isEmpty()) {
+    if (set.stored.isEmpty()) {
         if (entry != m_entries.end())
             m_entries.erase(entry);
         return;
     }
-    QString stored = IniDocument::StorableValue(StringToIniFileString(text, def.typ));
+    // Escaped text holds no line break, so it is as WriteString stores it.
     if (entry != m_entries.end())
-        entry->value = std::move(stored);
+        entry->value = std::move(set.stored);
     else
-        m_entries.push_back({key, std::move(stored)});
+        m_entries.push_back({key, std::move(set.stored)});
     m_sectionExists = true;
 }
 
@@ -675,8 +702,7 @@ QString TData_RaceFile::EntryWriter::Getkey(const QString& key, int idx1, int id
     const int row = m_rf.CheckAddress(Operation::Get, m_ID, key, idx1, idx2);
     if (row == 0)
         return QString();
-    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [&key](const IniDocument::Entry& e) { return IniDocument::SameKey(e.key, key); });
+    const auto entry = FindEntry(m_entries, key);
     const QString& defaultValue = KeyDefault(row);
     return GetValueAtIndex(
         StringFromIniFileString(entry != m_entries.end() ? entry->value : defaultValue, RaceFileKeyTable[row].typ),
@@ -752,7 +778,7 @@ void TData_RaceFile::RefreshDerivedValues(const QString& ID, const QString& key)
 {
     if (ID == kStammdaten && (key == u"anzahl_wettfahrten" || key == u"Zentral_ZRGTyp"))
         RefreshMirrors();
-    if (key == u"Teilnahme" || key == u"Wertungsgruppen")
+    if (key == kTeilnahme || key == kWertungsgruppen)
         UpdateMeldungClassAndParticipation(ID);
 }
 

@@ -20,9 +20,28 @@ int IdNumber(const QString& id, const QString& prefix)
 {
     if (!id.startsWith(prefix))
         return -1;
-    bool ok = false;
-    const int n = id.mid(prefix.size()).toInt(&ok, 10);
+    const QStringView number = QStringView(id).sliced(prefix.size());
+    int n = 0;
+    bool ok = ReadPlainDigits(number, n);
+    if (!ok)
+        n = number.toInt(&ok, 10);
     return ok && n > 0 ? n : -1;
+}
+
+// `n` in decimal digits, and the ID of that number: an import asks for one per row, so both are written
+// straight into their strings.
+void RecordNumberTexts(const QString& prefix, int n, QString& number, QString& id)
+{
+    char16_t digits[10];
+    qsizetype length = 0;
+    for (unsigned v = unsigned(n); length == 0 || v != 0; v /= 10)
+        digits[length++] = char16_t(u'0' + v % 10);
+    number = QString(length, Qt::Uninitialized);
+    id = QString(prefix.size() + length, Qt::Uninitialized);
+    QChar* numberChars = number.data();
+    QChar* idChars = std::copy(prefix.cbegin(), prefix.cend(), id.data());
+    for (qsizetype i = 0; i < length; ++i)
+        numberChars[i] = idChars[i] = QChar(digits[length - 1 - i]);
 }
 
 // The number of elements a stored value really holds; counts read from a file are clamped to it so
@@ -142,13 +161,12 @@ QString TData_RaceFile::NewID(IdScan& scan, const QString& counterKey, const QSt
         scan.highest = std::max(scan.highest, IdNumber(MemIniFile.SectionName(scan.scanned), prefix));
     last = std::max(last, scan.highest);
     int n = last < INT_MAX ? last + 1 : 1;
-    QString number = QString::number(n);
-    QString id = prefix + number;
+    QString number, id;
+    RecordNumberTexts(prefix, n, number, id);
     // Only a counter at the very end of the number range gets here with a taken number.
     while (MemIniFile.SectionExists(id)) {
         n = n < INT_MAX ? n + 1 : 1;
-        number = QString::number(n);
-        id = prefix + number;
+        RecordNumberTexts(prefix, n, number, id);
     }
     MemIniFile.WriteString(kCounter, counterKey, number);
     MarkChanged();

@@ -29,12 +29,26 @@ constexpr char16_t kCodePage850[128] = {
 
 int TrimmedStrToIntDef(const QString& text, int def)
 {
-    const QString trimmed = TrimBlanks(text);
+    const QStringView trimmed = TrimBlanksView(text);
     if (trimmed.isEmpty())
         return def;
+    int value = 0;
+    if (ReadPlainDigits(trimmed, value))
+        return value;
     bool ok = false;
-    const int value = trimmed.toInt(&ok, 10);
+    value = trimmed.toInt(&ok, 10);
     return ok ? value : def;
+}
+
+bool ReadPlainDigits(QStringView text, int& value)
+{
+    if (text.isEmpty() || text.size() > 9
+        || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    value = 0;
+    for (const QChar c : text)
+        value = value * 10 + (c.unicode() - u'0');
+    return true;
 }
 
 bool IsBlankText(QStringView text)
@@ -51,14 +65,20 @@ char16_t OredCharacters(QStringView text)
     return bits;
 }
 
-QString TrimBlanks(const QString& text)
+QStringView TrimBlanksView(QStringView text)
 {
     qsizetype b = 0, e = text.size();
     while (b < e && text[b].unicode() <= 0x20)
         ++b;
     while (e > b && text[e - 1].unicode() <= 0x20)
         --e;
-    return (b == 0 && e == text.size()) ? text : text.mid(b, e - b);
+    return text.sliced(b, e - b);
+}
+
+QString TrimBlanks(const QString& text)
+{
+    const QStringView trimmed = TrimBlanksView(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 QString RemoveBlanks(const QString& text)

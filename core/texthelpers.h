@@ -6,9 +6,14 @@
 // The trimmed text read as a signed 32-bit whole number (decimal, optional sign); `def` when the text is
 // empty, is not a whole number as a whole, or does not fit.
 int TrimmedStrToIntDef(const QString& text, int def);
+// Whether `text` is one to nine decimal digits and nothing else, with their value in `value`: the form of
+// counters and record numbers, read without the general conversion (it cannot overflow).
+bool ReadPlainDigits(QStringView text, int& value);
 
 // The text without leading and trailing characters up to U+0020 (the race file's notion of a blank).
 QString TrimBlanks(const QString& text);
+// The same as a view into `text`.
+QStringView TrimBlanksView(QStringView text);
 // Empty or nothing but such characters: what TrimBlanks makes empty.
 bool IsBlankText(QStringView text);
 

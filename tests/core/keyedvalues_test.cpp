@@ -107,3 +107,46 @@ TEST(KeyedValues, FileEscapingRoundTrips)
     EXPECT_EQ(StringFromIniFileString("a#xyb", _strkey), "a b"); // no number: a blank
     EXPECT_EQ(StringFromIniFileString("a#1", _strkey), "a#1");   // too short to be an escape
 }
+
+TEST(KeyedValues, SetkeyTextStoresTheValueAsTheFileHoldsIt)
+{
+    struct Case {
+        const char* stored; // as the file holds it
+        int idx1, idx2;
+        const char* value;
+        const char* def;
+        KEYTYP_type typ;
+        const char* expected;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"", 0, 0, " Berg ", "", _strkey, "Berg", true},         // trimmed
+        {"", 2, 0, "a#b", "", _strkey, "||a##b", true},          // escaped behind the separators it needs
+        {"", 1, 0, "2,5", "", _floatkey, "|2.5", true},          // a comma in a number
+        {"", 0, 0, "1.000", "1.00", _floatkey, "", false},       // equal to the default: not stored
+        {"", 0, 0, "007", "7", _integerkey, "", false},
+        {"", 0, 0, "  ", "", _strkey, "", false},
+        {"", 0, 0, "a|b^", "", _strkey, "a b ", true},           // separators become blanks, not trimmed again
+        {"", 0, 0, "a\r\nb", "", _strkey, "a#13#10b", true},
+        {"", 0, 1, "x", "", _strkey, "^x", true},
+        {"Berg", 1, 0, "Anna", "", _strkey, "Berg|Anna", true},
+        {"Berg|Anna", 0, 0, "Graf", "", _strkey, "Graf|Anna", true},
+        {"Berg|Anna", 1, 0, "Anna", "", _strkey, "Berg|Anna", false},
+        {"Berg|Anna", 1, 0, "", "", _strkey, "Berg", true},      // a last empty element goes
+        {"50 ## 3|x", 1, 0, "y", "", _strkey, "50 ## 3|y", true}, // the stored text unescaped and escaped again
+        {"a^b|c", 0, 0, "", "", _strkey, "^b|c", true},
+        {"x", 0, 0, "", "", _strkey, "", true},
+    };
+    for (const Case& c : cases) {
+        const TSetkeyText set = SetkeyText(V(c.stored), c.idx1, c.idx2, V(c.value), c.def, c.typ);
+        EXPECT_EQ(set.stored, V(c.expected)) << c.stored << " <- " << c.value;
+        EXPECT_EQ(set.changed, c.changed) << c.stored << " <- " << c.value;
+        EXPECT_TRUE(set.storedAsGiven) << c.value;
+    }
+    // A character the code page lacks is stored as "?", and the value as asked for is named.
+    const TSetkeyText lost = SetkeyText("", 1, 0, QString::fromUtf8(" Łódź "), "", _strkey);
+    EXPECT_EQ(lost.stored, V("|?ód?"));
+    EXPECT_FALSE(lost.storedAsGiven);
+    EXPECT_EQ(lost.given, QString::fromUtf8("Łódź"));
+    EXPECT_TRUE(SetkeyText("", 0, 0, QString::fromUtf8("€ 5"), "", _strkey).storedAsGiven); // in the code page
+}
