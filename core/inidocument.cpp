@@ -92,26 +92,6 @@ private:
 
 } // namespace
 
-bool IniDocument::SameKey(QStringView a, QStringView b)
-{
-    // Case-insensitive equality folds character by character, so it never holds for two lengths. Key
-    // names are ASCII nearly always, and ASCII folds to ASCII; any other character leaves the decision to
-    // the full comparison, which folds surrogate pairs as one character.
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x == y)
-            continue;
-        if ((x | y) >= 0x80)
-            return a.compare(b, Qt::CaseInsensitive) == 0;
-        const char16_t lower = x | 0x20;
-        if (lower != (y | 0x20) || lower < u'a' || lower > u'z')
-            return false;
-    }
-    return true;
-}
-
 QString IniDocument::Fold(const QString& name)
 {
     // Section names are ASCII nearly always ("M 12", "STAMMDATEN"), where folding is lower-casing; the

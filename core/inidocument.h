@@ -88,7 +88,25 @@ public:
     // `value` as WriteString stores it.
     static QString StorableValue(const QString& value);
     // Whether two key names name the same key of a section.
-    static bool SameKey(QStringView a, QStringView b);
+    static bool SameKey(QStringView a, QStringView b)
+    {
+        // Case-insensitive equality folds character by character, so it never holds for two lengths. Key
+        // names are ASCII nearly always, and ASCII folds to ASCII; any other character leaves the decision to
+        // the full comparison, which folds surrogate pairs as one character.
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const char16_t x = a[i].unicode(), y = b[i].unicode();
+            if (x == y)
+                continue;
+            if ((x | y) >= 0x80)
+                return a.compare(b, Qt::CaseInsensitive) == 0;
+            const char16_t lower = x | 0x20;
+            if (lower != (y | 0x20) || lower < u'a' || lower > u'z')
+                return false;
+        }
+        return true;
+    }
 
 private:
     // Where a key or value stands in the document's text `m_text`; `at` < 0 when it is a string of its own.

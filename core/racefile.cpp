@@ -51,33 +51,6 @@ QString WorkingCopyQuestion(const QString& firstSentence)
            + u'\r' + QStringLiteral("Drücken Sie NEIN, wenn die Datei aktuell durch einen anderen Benutzer geöffnet ist.");
 }
 
-// The entry of a section's values that holds `key`, as IniDocument::SameKey matches names. Key names
-// are ASCII and mostly differ in their length or first characters, which are compared here first.
-std::vector<IniDocument::Entry>::iterator FindEntry(std::vector<IniDocument::Entry>& entries, const QString& key)
-{
-    const qsizetype size = key.size();
-    const QChar* name = key.constData();
-    const auto same = [&](const QString& other) {
-        const QChar* chars = other.constData();
-        for (qsizetype i = 0; i < size; ++i) {
-            const char16_t a = name[i].unicode(), b = chars[i].unicode();
-            if (a == b)
-                continue;
-            if ((a | b) >= 0x80)
-                return IniDocument::SameKey(other, key);
-            const char16_t lower = a | 0x20;
-            if (lower != (b | 0x20) || lower < u'a' || lower > u'z')
-                return false;
-        }
-        return true;
-    };
-    auto entry = entries.begin();
-    for (; entry != entries.end(); ++entry)
-        if (entry->key.size() == size && same(entry->key))
-            break;
-    return entry;
-}
-
 const char16_t* OperationName(int op)
 {
     static const char16_t* names[] = {u"Getkey()", u"Setkey()", u"Truncatekey()"};
@@ -670,7 +643,8 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
             m_entries.reserve(8); // a new entry, as an import writes it: one allocation for most rows
         m_loaded = true;
     }
-    const auto entry = FindEntry(m_entries, key);
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&key](const IniDocument::Entry& e) { return IniDocument::SameKey(e.key, key); });
     TSetkeyText set = SetkeyText(entry != m_entries.end() ? entry->value : QString(), idx1, idx2, value,
                                  KeyDefault(row), RaceFileKeyTable[row].typ);
     if (m_rf.ValueNotStorable && !set.storedAsGiven)
@@ -702,7 +676,8 @@ QString TData_RaceFile::EntryWriter::Getkey(const QString& key, int idx1, int id
     const int row = m_rf.CheckAddress(Operation::Get, m_ID, key, idx1, idx2);
     if (row == 0)
         return QString();
-    const auto entry = FindEntry(m_entries, key);
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&key](const IniDocument::Entry& e) { return IniDocument::SameKey(e.key, key); });
     const QString& defaultValue = KeyDefault(row);
     return GetValueAtIndex(
         StringFromIniFileString(entry != m_entries.end() ? entry->value : defaultValue, RaceFileKeyTable[row].typ),

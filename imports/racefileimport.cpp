@@ -145,10 +145,8 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
 
 bool IsKeyNotCopied(const QString& key)
 {
-    // Case-insensitive equality never holds for two lengths: most keys are told apart without comparing.
-    return std::any_of(std::begin(kNotCopied), std::end(kNotCopied), [&key](QStringView name) {
-        return key.size() == name.size() && key.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(std::begin(kNotCopied), std::end(kNotCopied),
+                       [&key](QStringView name) { return IniDocument::SameKey(key, name); });
 }
 
 int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries, QString* unstorable)
