@@ -12,6 +12,7 @@
 #include "scoring/raceevaluation.h"
 #include "scoring/raceplaces.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -46,19 +47,15 @@ bool ReadSwitch(TData_RaceFile& rf, const QString& key, int race, const QString&
 // which TextToSingle reads.
 bool PlainWholeNumber(QStringView text, float& value)
 {
-    qsizetype digits = 0;
+    const qsizetype point = text.indexOf(u'.');
+    const QStringView whole = point < 0 ? text : text.first(point);
     int number = 0;
-    for (; digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9'; ++digits)
-        number = number * 10 + (text[digits].unicode() - u'0');
-    if (digits == 0 || digits > 6)
+    if (whole.size() > 6 || !ReadPlainDigits(whole, number))
         return false;
-    if (digits < text.size()) {
-        if (text[digits] != u'.' || digits + 1 == text.size())
+    if (point >= 0) {
+        const QStringView zeros = text.sliced(point + 1);
+        if (zeros.isEmpty() || !std::all_of(zeros.begin(), zeros.end(), [](QChar c) { return c == u'0'; }))
             return false;
-        for (qsizetype i = digits + 1; i < text.size(); ++i) {
-            if (text[i] != u'0')
-                return false;
-        }
     }
     value = float(number);
     return true;
