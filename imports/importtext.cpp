@@ -3,6 +3,8 @@
 #include "core/textlistfile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 
 bool ReadImportText(const QString& fileName, QString& text, QString& error)
@@ -33,6 +35,75 @@ QStringView StrippedOfQuote(QStringView value, QChar quote)
     return value;
 }
 
+// Most fields have no blank at either end: they are looked at there only, not handed to the library.
+QStringView Trimmed(QStringView value)
+{
+    return value.isEmpty() || value.front().isSpace() || value.back().isSpace() ? value.trimmed() : value;
+}
+
+bool IsLineEnd(char16_t c)
+{
+    return c == u'\n' || c == u'\r';
+}
+
+// The characters that end a field: the separator and the two line ends. Those below 64 (every separator
+// the import offers) are bits of one word, so a character costs one comparison and one bit test.
+class FieldEnds {
+public:
+    explicit FieldEnds(char16_t separator)
+        : m_separator(separator),
+          m_low(Bit(u'\n') | Bit(u'\r') | (separator < kLow ? Bit(separator) : 0))
+    {
+    }
+    // The first field end at or after `p`, else `end`.
+    const char16_t* Next(const char16_t* p, const char16_t* end) const
+    {
+        for (; p < end; ++p) {
+            const char16_t c = *p;
+            if (c < kLow ? ((m_low >> c) & 1) != 0 : c == m_separator)
+                break;
+        }
+        return p;
+    }
+
+private:
+    static constexpr char16_t kLow = 64;
+    static constexpr std::uint64_t Bit(char16_t c) { return std::uint64_t(1) << c; }
+    char16_t m_separator;
+    std::uint64_t m_low;
+};
+
+// Each field is made once, from its trimmed and stripped view, into a list of the right size: a large file
+// has hundreds of thousands of fields, and a copy per step (cut, trim, strip) and a list that grows field
+// by field cost several times the reading of the file.
+void AppendFields(const TImportFieldViews& cut, QChar quote, QStringList& fields)
+{
+    fields.reserve(fields.size() + cut.size());
+    for (const QStringView field : cut)
+        fields.append((quote.isNull() ? field : StrippedOfQuote(Trimmed(field), quote)).toString());
+}
+
+// The records a file of CR LF, LF or CR lines has (and a few less when a file mixes them): the list of
+// records is made once at its size. A block's counts fit in 16 bits, and sums that narrow fill a vector
+// with as many characters as it holds.
+qsizetype RecordCountHint(QStringView text)
+{
+    constexpr qsizetype kBlock = 4096;
+    const char16_t* const chars = text.utf16();
+    qsizetype lf = 0, cr = 0;
+    for (qsizetype from = 0; from < text.size(); from += kBlock) {
+        const qsizetype to = std::min(text.size(), from + kBlock);
+        std::uint16_t blockLf = 0, blockCr = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            blockLf += chars[i] == u'\n';
+            blockCr += chars[i] == u'\r';
+        }
+        lf += blockLf;
+        cr += blockCr;
+    }
+    return std::max(lf, cr) + 1;
+}
+
 } // namespace
 
 QString StripTextQuote(const QString& value, QChar quote)
@@ -59,27 +130,46 @@ void CutImportFields(QStringView line, QChar separator, TImportFieldViews& field
     }
 }
 
-// Each field is made once, from its trimmed and stripped view, into a list of the right size: a large file
-// has hundreds of thousands of fields, and a copy per step (cut, trim, strip) and a list that grows field
-// by field cost several times the reading of the file.
 void AppendImportFields(QStringView line, QChar separator, QChar quote, QStringList& fields)
 {
     TImportFieldViews cut;
     CutImportFields(line, separator, cut);
-    fields.reserve(fields.size() + cut.size());
-    for (const QStringView field : std::as_const(cut))
-        fields.append((quote.isNull() ? field : StrippedOfQuote(field.trimmed(), quote)).toString());
+    AppendFields(cut, quote, fields);
+}
+
+void AppendImportRecords(QStringView text, QChar separator, QChar quote, QList<TImportRecord>& records)
+{
+    if (text.isEmpty())
+        return;
+    records.reserve(records.size() + RecordCountHint(text));
+    const FieldEnds fieldEnds(separator.unicode());
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    TImportFieldViews cut;
+    int line = 0;
+    while (p < end) {
+        cut.clear();
+        const char16_t* start = p;
+        for (;;) {
+            p = fieldEnds.Next(p, end);
+            if (p == end || IsLineEnd(*p))
+                break;
+            cut.append(QStringView(start, p));
+            start = ++p;
+        }
+        if (start < p || cut.isEmpty())
+            cut.append(QStringView(start, p));
+        if (p < end)
+            p += *p == u'\r' && p + 1 < end && p[1] == u'\n' ? 2 : 1;
+        TImportRecord& record = records.emplace_back();
+        record.line = ++line;
+        AppendFields(cut, quote, record.fields);
+    }
 }
 
 QList<TImportRecord> SplitImportRecords(const QString& text, QChar separator, QChar quote)
 {
-    const QList<QStringView> lines = TextLineViews(text);
     QList<TImportRecord> records;
-    records.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        TImportRecord& record = records.emplace_back();
-        record.line = int(i + 1);
-        AppendImportFields(lines[i], separator, quote, record.fields);
-    }
+    AppendImportRecords(text, separator, quote, records);
     return records;
 }

@@ -39,6 +39,9 @@ struct TImportRecord {
 // Cuts `text` into records, one per line (the lines as TextLineViews cuts them), each into fields as
 // AppendImportFields says.
 QList<TImportRecord> SplitImportRecords(const QString& text, QChar separator, QChar quote);
+// The same records appended to `records`. Line ends and separators are found in one pass along the text,
+// so each character is looked at once and no list of lines is made.
+void AppendImportRecords(QStringView text, QChar separator, QChar quote, QList<TImportRecord>& records);
 // The fields of `line` as views into it (a line break in it is a character like any other): the text before
 // each separator is a field, the rest after the last separator is the last field when it is not empty, so a
 // trailing separator adds no field and a line without separator is one field.

@@ -147,9 +147,13 @@ void WriteColumnValue(TData_RaceFile::EntryWriter& entry, int position, const QS
         break;
     }
     case Write::Tcf: {
+        // Made once: a locale with options of its own is a copy of the locale's data.
+        static const QLocale number = [] {
+            QLocale c = QLocale::c();
+            c.setNumberOptions(QLocale::RejectGroupSeparator);
+            return c;
+        }();
         bool ok = false;
-        QLocale number = QLocale::c();
-        number.setNumberOptions(QLocale::RejectGroupSeparator);
         number.toDouble(value, &ok);
         entry.Setkey(key, 0, 0, ok ? value : QString());
         break;
@@ -243,7 +247,10 @@ QStringList StoreColumnChoices(IniDocument& ini, const TTextImportSettings& sett
 TTextImportGrid BuildTextImportGrid(const QString& text, QChar separator, QChar quote, bool headerRow)
 {
     TTextImportGrid grid;
-    grid.rows = SplitImportRecords(text, separator, quote);
+    // The header row goes in first: put in front afterwards it would move every record.
+    if (headerRow && !text.isEmpty())
+        grid.rows.emplace_back();
+    AppendImportRecords(text, separator, quote, grid.rows);
     for (TImportRecord& row : grid.rows) {
         if (row.fields.size() > MaxTextImportColumns) {
             row.fields = row.fields.mid(0, MaxTextImportColumns);
@@ -251,8 +258,6 @@ TTextImportGrid BuildTextImportGrid(const QString& text, QChar separator, QChar 
         }
         grid.columnCount = std::max(grid.columnCount, int(row.fields.size()));
     }
-    if (headerRow && !grid.rows.isEmpty())
-        grid.rows.prepend(TImportRecord{});
     return grid;
 }
 
@@ -284,6 +289,7 @@ QString HeaderName(const TTextImportGrid& grid, int column)
 
 TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid, int startRow)
 {
+    static const QString NoField;
     TTextImportResult result;
     TUnstorableValues unstorable(rf);
     struct Feed {
@@ -297,8 +303,15 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
     for (qsizetype r = std::max(startRow, 0); r < grid.rows.size(); ++r) {
         const TImportRecord& row = grid.rows[r];
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
-        for (const Feed& feed : std::as_const(feeds))
-            WriteColumnValue(entry, feed.position, row.fields.value(feed.column).trimmed());
+        for (const Feed& feed : std::as_const(feeds)) {
+            // A field with no blank at either end (every field of a file with a recognition character)
+            // is written as it stands, uncopied.
+            const QString& field = feed.column < row.fields.size() ? row.fields[feed.column] : NoField;
+            if (field.isEmpty() || (!field.front().isSpace() && !field.back().isSpace()))
+                WriteColumnValue(entry, feed.position, field);
+            else
+                WriteColumnValue(entry, feed.position, field.trimmed());
+        }
         ++result.imported;
     }
     result.unstorable = unstorable.Report();

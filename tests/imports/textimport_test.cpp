@@ -34,6 +34,8 @@ TEST(ImportTextSplitTest, FieldsQuotesAndLineEnds)
         {"\"a\"b\";c", ';', '"', {{"a\"b\"", "c"}}, {1}},        // an inner quote keeps the last one too
         {"a;\"\"", ';', '"', {{"a", ""}}, {1}},                  // an empty quoted last field is a field
         {"\"Luv\"x;2", ';', '"', {{"Luv\"x", "2"}}, {1}},
+        // Any character may separate; a CR alone ends a line as well.
+        {"a|b\rc\n\nd|", '|', 0, {{"a", "b"}, {"c"}, {""}, {"d"}}, {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         const QList<TImportRecord> records = SplitImportRecords(
@@ -223,6 +225,26 @@ TEST_F(TextImportTest, GridImportCountsEveryRow)
     EXPECT_EQ(TextImportResultMessage(result), "4  Yachten importiert !");
 
     EXPECT_EQ(ImportTextGrid(*rf, grid, 99).imported, 0); // a start row beyond the last imports nothing
+}
+
+TEST_F(TextImportTest, ValuesAreWrittenWithoutTheBlanksAtTheirEnds)
+{
+    // A file without recognition character keeps the blanks in its grid; the import trims each value.
+    const QString text = QStringLiteral(" GER ;\t7;Zora\u00A0;   ;Luv\nAUT\n");
+    for (const QChar quote : {QChar(), QChar(u'"')}) {
+        TData_RaceFile file(dir.path(), {dir.file(quote.isNull() ? "plain.zrg" : "quoted.zrg")}, ui);
+        TTextImportGrid grid = BuildTextImportGrid(text, u';', quote, true);
+        AssignHeaderNames(grid, {"Nation", "Segelnr", "Bootsname", "Ort", "Eigner"});
+        ASSERT_EQ(ImportTextGrid(file, grid, 1).imported, 2);
+        const auto get = [&file](const char* ID, const char* key) { return file.Getkey(ID, key, 0, 0); };
+        EXPECT_EQ(get("M 1", "Nation"), "GER");
+        EXPECT_EQ(get("M 1", "Segelnr"), "7");
+        EXPECT_EQ(get("M 1", "Bootsname"), "Zora");
+        EXPECT_EQ(get("M 1", "Ort"), "");
+        EXPECT_EQ(get("M 1", "Eigner"), "Luv");
+        EXPECT_EQ(get("M 2", "Nation"), "AUT");
+        EXPECT_EQ(get("M 2", "Segelnr"), ""); // a short row leaves the rest unset
+    }
 }
 
 TEST_F(TextImportTest, WithoutHeaderRowTheFilesFirstLineNamesTheColumns)
