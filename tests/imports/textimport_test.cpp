@@ -236,14 +236,15 @@ TEST_F(TextImportTest, ValuesAreWrittenWithoutTheBlanksAtTheirEnds)
         TTextImportGrid grid = BuildTextImportGrid(text, u';', quote, true);
         AssignHeaderNames(grid, {"Nation", "Segelnr", "Bootsname", "Ort", "Eigner"});
         ASSERT_EQ(ImportTextGrid(file, grid, 1).imported, 2);
-        const auto get = [&file](const char* ID, const char* key) { return file.Getkey(ID, key, 0, 0); };
-        EXPECT_EQ(get("M 1", "Nation"), "GER");
-        EXPECT_EQ(get("M 1", "Segelnr"), "7");
-        EXPECT_EQ(get("M 1", "Bootsname"), "Zora");
-        EXPECT_EQ(get("M 1", "Ort"), "");
-        EXPECT_EQ(get("M 1", "Eigner"), "Luv");
-        EXPECT_EQ(get("M 2", "Nation"), "AUT");
-        EXPECT_EQ(get("M 2", "Segelnr"), ""); // a short row leaves the rest unset
+        const struct {
+            const char* ID;
+            const char* key;
+            const char* value;
+        } expected[] = {{"M 1", "Nation", "GER"}, {"M 1", "Segelnr", "7"},  {"M 1", "Bootsname", "Zora"},
+                        {"M 1", "Ort", ""},       {"M 1", "Eigner", "Luv"}, {"M 2", "Nation", "AUT"},
+                        {"M 2", "Segelnr", ""}}; // a short row leaves the rest unset
+        for (const auto& e : expected)
+            EXPECT_EQ(file.Getkey(e.ID, e.key, 0, 0), e.value) << e.ID << ' ' << e.key << " quote " << !quote.isNull();
     }
 }
 
