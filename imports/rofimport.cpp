@@ -7,10 +7,13 @@
 #include "gui/zrgsettings.h"
 #include "imports/importtext.h"
 #include "imports/importvalues.h"
+#include "imports/previewfields.h"
 #include "online/raceofficeresult.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -56,6 +59,45 @@ QString Hex256(const QString& text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
+// The number of fields CutImportFields cuts a non-empty line into, without making them: a file of
+// thousands of records is checked before any of it is read.
+qsizetype RofFieldCount(QStringView line)
+{
+    qsizetype separators = 0;
+    for (const QChar c : line)
+        separators += c == u';';
+    const bool rest = separators == 0 || line.back() != u';';
+    return separators + (rest ? 1 : 0);
+}
+
+// `text` without its first `first` and then without the first `second` of what is left, trimmed; `whole`
+// when it is `text` and nothing goes, so most fields are not copied.
+QString WithoutFirstOf(QStringView text, char16_t first, char16_t second, const QString* whole = nullptr)
+{
+    const qsizetype p = text.indexOf(QChar(first));
+    // Removing `first` moves nothing before a different `second`; the same character is looked for after it.
+    const qsizetype q = text.indexOf(QChar(second), p >= 0 && first == second ? p + 1 : 0);
+    if (p < 0 && q < 0) {
+        const QStringView trimmed = text.trimmed();
+        return whole && trimmed.size() == whole->size() ? *whole : trimmed.toString();
+    }
+    qsizetype cuts[2] = {p, q};
+    if (cuts[0] < 0 || (cuts[1] >= 0 && cuts[1] < cuts[0]))
+        std::swap(cuts[0], cuts[1]);
+    QString result;
+    result.reserve(text.size());
+    qsizetype from = 0;
+    for (const qsizetype cut : cuts) {
+        if (cut < 0)
+            continue;
+        result.append(text.sliced(from, cut - from));
+        from = cut + 1;
+    }
+    result.append(text.sliced(from));
+    return std::move(result).trimmed();
+}
+
+
 } // namespace
 
 QStringList SplitRofFields(const QString& line)
@@ -74,13 +116,12 @@ bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error)
     int openedAt = 0;
     bool headerSeen = false;
     QList<Section> seen;
-    TImportFieldViews fields;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const int number = int(i + 1);
         const Tag* tag = nullptr;
         bool closing = false;
-        for (const Tag& t : kTags) {
+        for (const Tag& t : line.startsWith(u'[') ? kTags : std::span<const Tag>()) {
             if (line == QStringView(t.open))
                 tag = &t;
             else if (line == QStringView(t.close)) {
@@ -116,7 +157,7 @@ bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error)
             continue;
         }
         // An empty line carries nothing; passing over it keeps the records after it whole.
-        if (open == Section::None || line.trimmed().isEmpty())
+        if (open == Section::None || QStringView(line).trimmed().isEmpty())
             continue;
         const bool header = !headerSeen;
         headerSeen = true;
@@ -131,8 +172,7 @@ bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error)
         case Section::Entries:
             if (header)
                 break;
-            CutImportFields(line, u';', fields);
-            if (const qsizetype count = fields.size(); count < RofEntryFieldsRead) {
+            if (const qsizetype count = RofFieldCount(line); count < RofEntryFieldsRead) {
                 error = LineFault(number, QStringLiteral("die Meldung hat %1 Felder, erwartet werden mindestens %2")
                                               .arg(count)
                                               .arg(RofEntryFieldsRead));
@@ -149,7 +189,7 @@ bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error)
                                                                       QString::fromUtf16(openTag->close)));
         return false;
     }
-    rof = read;
+    rof = std::move(read);
     return true;
 }
 
@@ -208,12 +248,12 @@ QList<QStringList> RofEntryRows(const TRofFile& rof)
         QStringList row;
         row.reserve(RofEntryColumnCount);
         for (const EntryColumn& column : kEntryColumns) {
-            const QString field = column.field >= 0 && column.field < fields.size()
-                                    ? fields[column.field].toString() : QString();
+            const QStringView field =
+                column.field >= 0 && column.field < fields.size() ? fields[column.field] : QStringView();
             if (column.field < 0)
                 row.append(QStringLiteral("n/a"));
             else
-                row.append(column.removeQuotes ? RemoveQuotes(field) : field);
+                row.append(column.removeQuotes ? WithoutFirstOf(field, u'"', u'"') : field.toString());
         }
         rows.append(std::move(row));
     }
@@ -222,18 +262,12 @@ QList<QStringList> RofEntryRows(const TRofFile& rof)
 
 QString RemoveQuotes(QString text)
 {
-    for (int i = 0; i < 2; ++i)
-        if (const qsizetype at = text.indexOf(u'"'); at >= 0)
-            text.remove(at, 1);
-    return text.trimmed();
+    return WithoutFirstOf(text, u'"', u'"', &text);
 }
 
 QString RemoveDotsAndDashes(QString text)
 {
-    for (const QChar c : {QChar(u'.'), QChar(u'-')})
-        if (const qsizetype at = text.indexOf(c); at >= 0)
-            text.remove(at, 1);
-    return text.trimmed();
+    return WithoutFirstOf(text, u'.', u'-', &text);
 }
 
 int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows, QString* unstorable)
@@ -242,7 +276,7 @@ int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows, QString* unst
     int made = 0;
     for (qsizetype r = 1; r < rows.size(); ++r) {
         QStringList& row = rows[r];
-        const auto col = [&row](int c) { return row.value(c).trimmed(); };
+        const auto col = [&row](int c) { return TrimmedField(row, c); };
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
         entry.Setkey(QStringLiteral("Segelnr"), 1, 0, col(RofColumnID));
         entry.Setkey(QStringLiteral("Email"), 0, 0, col(2));
@@ -256,12 +290,13 @@ int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows, QString* unst
         entry.Setkey(QStringLiteral("ClubKz"), 0, 0, RemoveDotsAndDashes(col(11)));
         entry.Setkey(QStringLiteral("Club"), 0, 0, RemoveDotsAndDashes(col(12)));
         // Family name, comma, first name; only the parts there are, so an entry without crew gets none.
-        QStringList crew;
-        for (int c : {14, 13})
-            if (!col(c).isEmpty())
-                crew.append(col(c));
-        if (!crew.isEmpty())
-            entry.Setkey(QStringLiteral("Vorschoter"), 1, 0, crew.join(QStringLiteral(", ")));
+        const QString crewName = col(14);
+        const QString crewFirstName = col(13);
+        if (!crewName.isEmpty() || !crewFirstName.isEmpty())
+            entry.Setkey(QStringLiteral("Vorschoter"), 1, 0,
+                         crewName.isEmpty()        ? crewFirstName
+                         : crewFirstName.isEmpty() ? crewName
+                                                   : JoinedFields(crewName, u", ", crewFirstName));
         entry.Setkey(QStringLiteral("VorschoterClubKz"), 1, 0, RemoveDotsAndDashes(col(16)));
         entry.Setkey(QStringLiteral("VorschoterClub"), 1, 0, RemoveDotsAndDashes(col(17)));
         row[RofColumnStatus] = RofTexte::Eingelesen;
