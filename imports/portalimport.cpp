@@ -50,6 +50,7 @@ const PortalColumn kColumns[PortalImportColumnCount] = {
 };
 
 const QString kNeu = QStringLiteral("Neu");
+const QString kEmpty;
 
 const QString& ColumnKey(int column)
 {
@@ -114,15 +115,19 @@ TPortalPreview BuildPortalPreview(TData_RaceFile& rf, const QStringList& lines)
     preview.rows.reserve(lines.size());
     preview.rows.append(header);
     const QHash<QString, QString> index = PortalIDIndex(rf);
+    TImportFieldViews fields;
+    QStringList previous; // the row before, whose equal fields a row shares
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line == u"INFO" || !line.contains(u';'))
             continue;
-        QStringList row;
-        row.reserve(PortalImportColumnCount);
-        row.append(QString());
-        AppendImportFields(line, u';', QChar(), row);
-        row[0] = FindIn(index, row.value(1).trimmed());
+        CutImportFields(line, u';', fields);
+        QStringList row(1 + fields.size());
+        QString* out = row.data();
+        for (qsizetype f = 0; f < fields.size(); ++f)
+            out[f + 1] = SharedOrNew(fields[f], f + 1 < previous.size() ? previous.at(f + 1) : kEmpty);
+        row[0] = FindIn(index, TrimmedField(row, 1));
+        previous = row;
         preview.rows.append(std::move(row));
     }
     return preview;
@@ -139,7 +144,7 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
         QString ID;
         bool fresh = false; // an entry of this import, which has no value to clear
         const QString status = row.value(0);
-        if (status.size() == 3 && status.compare(u"NEU", Qt::CaseInsensitive) == 0) {
+        if (status == kNeu || (status.size() == 3 && status.compare(u"NEU", Qt::CaseInsensitive) == 0)) {
             ID = rf.NewMeldungID();
             fresh = true;
             ++result.created;

@@ -81,22 +81,13 @@ QString WithoutFirstOf(QStringView text, char16_t first, char16_t second, const 
         const QStringView trimmed = text.trimmed();
         return whole && trimmed.size() == whole->size() ? *whole : trimmed.toString();
     }
-    qsizetype cuts[2] = {p, q};
-    if (cuts[0] < 0 || (cuts[1] >= 0 && cuts[1] < cuts[0]))
-        std::swap(cuts[0], cuts[1]);
-    QString result;
-    result.reserve(text.size());
-    qsizetype from = 0;
-    for (const qsizetype cut : cuts) {
-        if (cut < 0)
-            continue;
-        result.append(text.sliced(from, cut - from));
-        from = cut + 1;
-    }
-    result.append(text.sliced(from));
+    QString result(text.size() - (p >= 0) - (q >= 0), Qt::Uninitialized);
+    QChar* out = result.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (i != p && i != q)
+            *out++ = text[i];
     return std::move(result).trimmed();
 }
-
 
 } // namespace
 
@@ -239,19 +230,29 @@ QList<QStringList> RofEntryRows(const TRofFile& rof)
         header.append(RofEntryColumnName(c));
     rows.reserve(rof.entryLines.size() + 1);
     rows.append(header);
-    // Only the fields of the columns become strings: a record has some 45, the preview shows 17.
-    TImportFieldViews fields;
-    for (const QString& line : rof.entryLines) {
+    // Only the fields of the columns become strings: a record has some 45, the preview shows 17. A field
+    // equal to the one of the record before shares its string; the record before's fields stay in `cut`.
+    TImportFieldViews cut[2];
+    for (qsizetype r = 0; r < rof.entryLines.size(); ++r) {
+        const QString& line = rof.entryLines[r];
+        TImportFieldViews& fields = cut[r % 2];
+        const TImportFieldViews& before = cut[(r + 1) % 2];
         fields.clear();
         if (!line.isEmpty())
             CutImportFields(line, u';', fields);
+        const QStringList* previous = r > 0 ? &rows.back() : nullptr;
         QStringList row;
         row.reserve(RofEntryColumnCount);
-        for (const EntryColumn& column : kEntryColumns) {
-            const QStringView field =
-                column.field >= 0 && column.field < fields.size() ? fields[column.field] : QStringView();
+        for (int c = 0; c < RofEntryColumnCount; ++c) {
+            const EntryColumn& column = kEntryColumns[c];
+            const auto fieldOf = [&column](const TImportFieldViews& f) {
+                return column.field >= 0 && column.field < f.size() ? f[column.field] : QStringView();
+            };
+            const QStringView field = fieldOf(fields);
             if (column.field < 0)
                 row.append(QStringLiteral("n/a"));
+            else if (previous && field == fieldOf(before))
+                row.append(previous->at(c));
             else
                 row.append(column.removeQuotes ? WithoutFirstOf(field, u'"', u'"') : field.toString());
         }
