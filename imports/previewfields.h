@@ -14,6 +14,10 @@ inline QString TrimmedField(const QStringList& row, qsizetype column)
     if (column < 0 || column >= row.size())
         return QString();
     const QString& field = row[column];
+    // Most fields start and end with a printable ASCII character, which is no white space.
+    const auto printable = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+    if (field.isEmpty() || (printable(field.front()) && printable(field.back())))
+        return field;
     const QStringView trimmed = QStringView(field).trimmed();
     return trimmed.size() == field.size() ? field : trimmed.toString();
 }

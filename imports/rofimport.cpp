@@ -241,8 +241,8 @@ QList<QStringList> RofEntryRows(const TRofFile& rof)
         if (!line.isEmpty())
             CutImportFields(line, u';', fields);
         const QStringList* previous = r > 0 ? &rows.back() : nullptr;
-        QStringList row;
-        row.reserve(RofEntryColumnCount);
+        QStringList row(RofEntryColumnCount);
+        QString* out = row.data();
         for (int c = 0; c < RofEntryColumnCount; ++c) {
             const EntryColumn& column = kEntryColumns[c];
             const auto fieldOf = [&column](const TImportFieldViews& f) {
@@ -250,11 +250,11 @@ QList<QStringList> RofEntryRows(const TRofFile& rof)
             };
             const QStringView field = fieldOf(fields);
             if (column.field < 0)
-                row.append(QStringLiteral("n/a"));
+                out[c] = QStringLiteral("n/a");
             else if (previous && field == fieldOf(before))
-                row.append(previous->at(c));
+                out[c] = previous->at(c);
             else
-                row.append(column.removeQuotes ? WithoutFirstOf(field, u'"', u'"') : field.toString());
+                out[c] = column.removeQuotes ? WithoutFirstOf(field, u'"', u'"') : field.toString();
         }
         rows.append(std::move(row));
     }
