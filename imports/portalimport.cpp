@@ -1,10 +1,12 @@
 #include "imports/portalimport.h"
 
+#include "core/keyedvalues.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "core/textlistfile.h"
 #include "imports/importtext.h"
 #include "imports/importvalues.h"
+#include "imports/previewfields.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -48,6 +50,7 @@ const PortalColumn kColumns[PortalImportColumnCount] = {
 };
 
 const QString kNeu = QStringLiteral("Neu");
+const QString kEmpty;
 
 const QString& ColumnKey(int column)
 {
@@ -84,6 +87,18 @@ QString FindIn(const QHash<QString, QString>& index, const QString& registration
     return registrationID.isEmpty() ? kNeu : index.value(registrationID, kNeu);
 }
 
+// True when Setkey stores a trimmed value unchanged and Getkey gives it back as it was set: printable ASCII
+// and the Latin-1 letters the code page holds, no separator and nothing the file escapes.
+bool ReadsBackAsSet(QStringView value)
+{
+    for (const QChar ch : value) {
+        const char16_t c = ch.unicode();
+        if (!((c >= 0x20 && c < 0x7F && c != u'#') || (c >= 0xA0 && c < SubElementSeparator)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString FindEntryByPortalID(TData_RaceFile& rf, const QString& registrationID)
@@ -100,13 +115,19 @@ TPortalPreview BuildPortalPreview(TData_RaceFile& rf, const QStringList& lines)
     preview.rows.reserve(lines.size());
     preview.rows.append(header);
     const QHash<QString, QString> index = PortalIDIndex(rf);
+    TImportFieldViews fields;
+    QStringList previous; // the row before, whose equal fields a row shares
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line == u"INFO" || !line.contains(u';'))
             continue;
-        QStringList row{QString()};
-        AppendImportFields(line, u';', QChar(), row);
-        row[0] = FindIn(index, row.value(1).trimmed());
+        CutImportFields(line, u';', fields);
+        QStringList row(1 + fields.size());
+        QString* out = row.data();
+        for (qsizetype f = 0; f < fields.size(); ++f)
+            out[f + 1] = SharedOrNew(fields[f], f + 1 < previous.size() ? previous.at(f + 1) : kEmpty);
+        row[0] = FindIn(index, TrimmedField(row, 1));
+        previous = row;
         preview.rows.append(std::move(row));
     }
     return preview;
@@ -122,14 +143,15 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
         const QStringList& row = preview.rows[r];
         QString ID;
         bool fresh = false; // an entry of this import, which has no value to clear
-        if (row.value(0).toUpper() == u"NEU") {
+        const QString status = row.value(0);
+        if (status == kNeu || (status.size() == 3 && status.compare(u"NEU", Qt::CaseInsensitive) == 0)) {
             ID = rf.NewMeldungID();
             fresh = true;
             ++result.created;
         } else if (onlyNew) {
             continue;
         } else {
-            ID = FindIn(index, row.value(1).trimmed());
+            ID = FindIn(index, TrimmedField(row, 1));
             if (ID == kNeu) { // gone since the preview was built
                 ID = rf.NewMeldungID();
                 fresh = true;
@@ -141,13 +163,21 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
         for (int c = 1; c < PortalImportColumnCount; ++c) {
             const PortalColumn& column = kColumns[c];
             const QString& key = ColumnKey(c);
-            const QString value = row.value(c).trimmed();
+            const QString value = TrimmedField(row, c);
             if (fresh && value.isEmpty())
                 continue;
-            if (column.appendFirstName)
+            const bool firstNameNext = c + 1 < PortalImportColumnCount && kColumns[c + 1].appendFirstName;
+            if (fresh && firstNameNext && ReadsBackAsSet(value)) {
+                // A new entry's element holds just the family name the first name is added to, so both go
+                // in at once: the write and the read in between would give the same text.
+                const QString firstName = TrimmedField(row, ++c);
+                entry.Setkey(key, column.element, 0,
+                             firstName.isEmpty() ? value : JoinedFields(value, u" ", firstName));
+            } else if (column.appendFirstName) {
                 entry.Setkey(key, column.element, 0, entry.Getkey(key, column.element, 0) + u' ' + value);
-            else
+            } else {
                 entry.Setkey(key, column.element, 0, value);
+            }
         }
     }
     result.unstorable = unstorable.Report();

@@ -7,10 +7,13 @@
 #include "gui/zrgsettings.h"
 #include "imports/importtext.h"
 #include "imports/importvalues.h"
+#include "imports/previewfields.h"
 #include "online/raceofficeresult.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -56,6 +59,36 @@ QString Hex256(const QString& text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
+// The number of fields CutImportFields cuts a non-empty line into, without making them: a file of
+// thousands of records is checked before any of it is read.
+qsizetype RofFieldCount(QStringView line)
+{
+    qsizetype separators = 0;
+    for (const QChar c : line)
+        separators += c == u';';
+    const bool rest = separators == 0 || line.back() != u';';
+    return separators + (rest ? 1 : 0);
+}
+
+// `text` without its first `first` and then without the first `second` of what is left, trimmed; `whole`
+// when it is `text` and nothing goes, so most fields are not copied.
+QString WithoutFirstOf(QStringView text, char16_t first, char16_t second, const QString* whole = nullptr)
+{
+    const qsizetype p = text.indexOf(QChar(first));
+    // Removing `first` moves nothing before a different `second`; the same character is looked for after it.
+    const qsizetype q = text.indexOf(QChar(second), p >= 0 && first == second ? p + 1 : 0);
+    if (p < 0 && q < 0) {
+        const QStringView trimmed = text.trimmed();
+        return whole && trimmed.size() == whole->size() ? *whole : trimmed.toString();
+    }
+    QString result(text.size() - (p >= 0) - (q >= 0), Qt::Uninitialized);
+    QChar* out = result.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (i != p && i != q)
+            *out++ = text[i];
+    return std::move(result).trimmed();
+}
+
 } // namespace
 
 QStringList SplitRofFields(const QString& line)
@@ -74,13 +107,12 @@ bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error)
     int openedAt = 0;
     bool headerSeen = false;
     QList<Section> seen;
-    TImportFieldViews fields;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const int number = int(i + 1);
         const Tag* tag = nullptr;
         bool closing = false;
-        for (const Tag& t : kTags) {
+        for (const Tag& t : line.startsWith(u'[') ? kTags : std::span<const Tag>()) {
             if (line == QStringView(t.open))
                 tag = &t;
             else if (line == QStringView(t.close)) {
@@ -116,7 +148,7 @@ bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error)
             continue;
         }
         // An empty line carries nothing; passing over it keeps the records after it whole.
-        if (open == Section::None || line.trimmed().isEmpty())
+        if (open == Section::None || QStringView(line).trimmed().isEmpty())
             continue;
         const bool header = !headerSeen;
         headerSeen = true;
@@ -131,8 +163,7 @@ bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error)
         case Section::Entries:
             if (header)
                 break;
-            CutImportFields(line, u';', fields);
-            if (const qsizetype count = fields.size(); count < RofEntryFieldsRead) {
+            if (const qsizetype count = RofFieldCount(line); count < RofEntryFieldsRead) {
                 error = LineFault(number, QStringLiteral("die Meldung hat %1 Felder, erwartet werden mindestens %2")
                                               .arg(count)
                                               .arg(RofEntryFieldsRead));
@@ -149,7 +180,7 @@ bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error)
                                                                       QString::fromUtf16(openTag->close)));
         return false;
     }
-    rof = read;
+    rof = std::move(read);
     return true;
 }
 
@@ -199,21 +230,31 @@ QList<QStringList> RofEntryRows(const TRofFile& rof)
         header.append(RofEntryColumnName(c));
     rows.reserve(rof.entryLines.size() + 1);
     rows.append(header);
-    // Only the fields of the columns become strings: a record has some 45, the preview shows 17.
-    TImportFieldViews fields;
-    for (const QString& line : rof.entryLines) {
+    // Only the fields of the columns become strings: a record has some 45, the preview shows 17. A field
+    // equal to the one of the record before shares its string; the record before's fields stay in `cut`.
+    TImportFieldViews cut[2];
+    for (qsizetype r = 0; r < rof.entryLines.size(); ++r) {
+        const QString& line = rof.entryLines[r];
+        TImportFieldViews& fields = cut[r % 2];
+        const TImportFieldViews& before = cut[(r + 1) % 2];
         fields.clear();
         if (!line.isEmpty())
             CutImportFields(line, u';', fields);
-        QStringList row;
-        row.reserve(RofEntryColumnCount);
-        for (const EntryColumn& column : kEntryColumns) {
-            const QString field = column.field >= 0 && column.field < fields.size()
-                                    ? fields[column.field].toString() : QString();
+        const QStringList* previous = r > 0 ? &rows.back() : nullptr;
+        QStringList row(RofEntryColumnCount);
+        QString* out = row.data();
+        for (int c = 0; c < RofEntryColumnCount; ++c) {
+            const EntryColumn& column = kEntryColumns[c];
+            const auto fieldOf = [&column](const TImportFieldViews& f) {
+                return column.field >= 0 && column.field < f.size() ? f[column.field] : QStringView();
+            };
+            const QStringView field = fieldOf(fields);
             if (column.field < 0)
-                row.append(QStringLiteral("n/a"));
+                out[c] = QStringLiteral("n/a");
+            else if (previous && field == fieldOf(before))
+                out[c] = previous->at(c);
             else
-                row.append(column.removeQuotes ? RemoveQuotes(field) : field);
+                out[c] = column.removeQuotes ? WithoutFirstOf(field, u'"', u'"') : field.toString();
         }
         rows.append(std::move(row));
     }
@@ -222,18 +263,12 @@ QList<QStringList> RofEntryRows(const TRofFile& rof)
 
 QString RemoveQuotes(QString text)
 {
-    for (int i = 0; i < 2; ++i)
-        if (const qsizetype at = text.indexOf(u'"'); at >= 0)
-            text.remove(at, 1);
-    return text.trimmed();
+    return WithoutFirstOf(text, u'"', u'"', &text);
 }
 
 QString RemoveDotsAndDashes(QString text)
 {
-    for (const QChar c : {QChar(u'.'), QChar(u'-')})
-        if (const qsizetype at = text.indexOf(c); at >= 0)
-            text.remove(at, 1);
-    return text.trimmed();
+    return WithoutFirstOf(text, u'.', u'-', &text);
 }
 
 int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows, QString* unstorable)
@@ -242,7 +277,7 @@ int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows, QString* unst
     int made = 0;
     for (qsizetype r = 1; r < rows.size(); ++r) {
         QStringList& row = rows[r];
-        const auto col = [&row](int c) { return row.value(c).trimmed(); };
+        const auto col = [&row](int c) { return TrimmedField(row, c); };
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
         entry.Setkey(QStringLiteral("Segelnr"), 1, 0, col(RofColumnID));
         entry.Setkey(QStringLiteral("Email"), 0, 0, col(2));
@@ -256,12 +291,13 @@ int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows, QString* unst
         entry.Setkey(QStringLiteral("ClubKz"), 0, 0, RemoveDotsAndDashes(col(11)));
         entry.Setkey(QStringLiteral("Club"), 0, 0, RemoveDotsAndDashes(col(12)));
         // Family name, comma, first name; only the parts there are, so an entry without crew gets none.
-        QStringList crew;
-        for (int c : {14, 13})
-            if (!col(c).isEmpty())
-                crew.append(col(c));
-        if (!crew.isEmpty())
-            entry.Setkey(QStringLiteral("Vorschoter"), 1, 0, crew.join(QStringLiteral(", ")));
+        const QString crewName = col(14);
+        const QString crewFirstName = col(13);
+        if (!crewName.isEmpty() || !crewFirstName.isEmpty())
+            entry.Setkey(QStringLiteral("Vorschoter"), 1, 0,
+                         crewName.isEmpty()        ? crewFirstName
+                         : crewFirstName.isEmpty() ? crewName
+                                                   : JoinedFields(crewName, u", ", crewFirstName));
         entry.Setkey(QStringLiteral("VorschoterClubKz"), 1, 0, RemoveDotsAndDashes(col(16)));
         entry.Setkey(QStringLiteral("VorschoterClub"), 1, 0, RemoveDotsAndDashes(col(17)));
         row[RofColumnStatus] = RofTexte::Eingelesen;

@@ -92,6 +92,12 @@ TEST(RofFile, SectionsHeadersAndFields)
     EXPECT_EQ(RofEventValues("1234;Cup;"), QStringList({"1234", "Cup", "Cup", "Cup"}));
     EXPECT_EQ(RofEventValues(""), QStringList({"", "", "", ""}));
 
+    // A record's fields are counted as they are cut: a rest after the last ";" is a field of its own.
+    ASSERT_TRUE(ParseRofLines({"[ENTRIES]", Header(), QString(RofEntryFieldsRead - 1, u';') + u'x', "[/ENTRIES]"},
+                              rof, error))
+        << error.toStdString();
+    EXPECT_EQ(rof.entryLines.size(), 1);
+
     // Missing sections read as empty; the header alone is no record.
     ASSERT_TRUE(ParseRofLines({"[ENTRIES]", Header(), "[/ENTRIES]"}, rof, error));
     EXPECT_TRUE(rof.eventLine.isEmpty());
@@ -111,6 +117,7 @@ TEST(RofFile, MalformedFileNamesItsLineAndReadsNothing)
         {{"x", "[/CLASSES]"}, 2, "[/CLASSES] ohne [CLASSES]"},
         {{"[CLASSES]", "c;", "[/CLASSES]", "[CLASSES]", "[/CLASSES]"}, 4, "[CLASSES] kommt zweimal vor"},
         {{"[ENTRIES]", Header(), WithCrew(), "1;RO-9;a@b;", "[/ENTRIES]"}, 4, "die Meldung hat 3 Felder"},
+        {{"[ENTRIES]", Header(), QString(RofEntryFieldsRead - 1, u';'), "[/ENTRIES]"}, 3, "die Meldung hat 41 Felder"},
     };
     for (const auto& c : cases) {
         TRofFile rof;
@@ -132,6 +139,29 @@ TEST(RofFile, RemoveDotsAndDashesAndRemoveQuotes)
         {"\"Club\"", "Club"}, {" \"a\" \"b\" ", "a \"b\""}, {"ohne", "ohne"}, {"\"", ""}};
     for (const auto& [in, out] : quotes)
         EXPECT_EQ(RemoveQuotes(in), QString(out)) << in;
+}
+
+TEST(RofImport, CrewIsFamilyNameCommaFirstNameOfThoseGiven)
+{
+    TempProgramDir dir;
+    RecordingUi ui;
+    SetProgramFolder(dir.path());
+    TData_RaceFile rf(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    const struct {
+        QString name;
+        QString first;
+        QString stored;
+    } cases[] = {{"Huber", "Eva", "Huber, Eva"}, {"", "Eva", "Eva"}, {" Huber ", "", "Huber"}, {" ", "", ""}};
+    QList<QStringList> rows(1, QStringList(RofEntryColumnCount));
+    for (const auto& c : cases) {
+        QStringList& row = rows.emplace_back(RofEntryColumnCount);
+        row[14] = c.name;
+        row[13] = c.first;
+    }
+    ASSERT_EQ(ImportRofEntries(rf, rows), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(rf.Getkey(QStringLiteral("M %1").arg(i + 1), "Vorschoter", 1, 0), cases[i].stored) << i;
+    SetProgramFolder(QString());
 }
 
 class RofLoginTest : public ::testing::Test {
