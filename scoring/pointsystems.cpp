@@ -318,36 +318,39 @@ int PlaceForPoints(float Points, const wDataType& wData)
     throw EInternalCalculationError(QStringLiteral("no place for %1 points").arg(double(Points)));
 }
 
-void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& rows, int n, int s, int nnt,
-                  int dnc)
+namespace {
+
+// StatusPoints over the rows in the order `rowAt(i)` gives them (i from 0 to n - 1).
+template <typename RowAt>
+void StatusPointsOf(TData_RaceFile& rf, int race, wDataType& header, qsizetype rowCount, const RowAt& rowAt, int n,
+                    int s, int nnt, int dnc)
 {
-    if (n < 0 || n > rows.size() || s < 0 || s > n || nnt < 0 || nnt > n || dnc < 0 || dnc > n)
+    if (n < 0 || n > rowCount || s < 0 || s > n || nnt < 0 || nnt > n || dnc < 0 || dnc > n)
         throw EInternalCalculationError(
             QStringLiteral("row counts do not fit the result (rows %1, n %2, s %3, nnt %4, dnc %5)")
-                .arg(rows.size()).arg(n).arg(s).arg(nnt).arg(dnc));
+                .arg(rowCount).arg(n).arg(s).arg(nnt).arg(dnc));
     if (header.pktsystem.isEmpty())
         CheckPointSystem(rf, header);
 
     // Tied places share the mean of the points of the places they cover.
     const SystemKind kind = KindOf(header.pktsystem);
     const int placed = n - s;
-    wErgInhType* data = rows.data(); // one check for a shared list, not one per row
     for (int first = 0; first < placed;) {
-        const int place = data[first].platz;
+        const int place = rowAt(first).platz;
         double sum = PointsOfPlace(kind, first + 1, header);
         int next = first + 1;
-        for (; next < placed && data[next].platz == place; ++next)
+        for (; next < placed && rowAt(next).platz == place; ++next)
             sum += PointsOfPlace(kind, next + 1, header);
         const float mean = CheckedSingle(sum / (next - first), QStringLiteral("points of tied places"));
         for (int i = first; i < next; ++i)
-            data[i].punkte = mean;
+            rowAt(i).punkte = mean;
         first = next;
     }
 
     const References ref = ReadReferences(rf, race, header, n, nnt, dnc);
 
     for (int i = 0; i < n; ++i) {
-        wErgInhType& row = data[i];
+        wErgInhType& row = rowAt(i);
         if (row.status.isEmpty())
             continue; // no status, no penalty: most rows
         if (row.status == QLatin1StringView("ZFP") || row.status == QLatin1StringView("SCP"))
@@ -359,9 +362,31 @@ void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& row
     }
 
     for (int i = placed; i < n; ++i) {
-        wErgInhType& row = data[i];
+        wErgInhType& row = rowAt(i);
         if (row.status == QLatin1StringView("RDG") && row.RDGMode == _RDGc)
             continue;
         row.punkte = StatusRowPoints(row, header, ref, n);
     }
+}
+
+} // namespace
+
+void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& rows, int n, int s, int nnt,
+                  int dnc)
+{
+    wErgInhType* data = rows.data(); // one check for a shared list, not one per row
+    StatusPointsOf(
+        rf, race, header, rows.size(), [data](int i) -> wErgInhType& { return data[i]; }, n, s, nnt, dnc);
+}
+
+void StatusPointsInOrder(TData_RaceFile& rf, int race, wDataType& header, wErgType& rows, const std::vector<int>& order,
+                         int n, int s, int nnt, int dnc)
+{
+    if (order.size() != std::size_t(rows.size()))
+        throw EInternalCalculationError(QStringLiteral("order of %1 rows for a result of %2 rows")
+                                            .arg(order.size()).arg(rows.size()));
+    wErgInhType* data = rows.data();
+    const int* at = order.data();
+    StatusPointsOf(
+        rf, race, header, rows.size(), [data, at](int i) -> wErgInhType& { return data[at[i]]; }, n, s, nnt, dnc);
 }

@@ -14,6 +14,7 @@
 #include "scoring/resultrecords.h"
 
 #include <QString>
+#include <vector>
 
 class TData_RaceFile;
 
@@ -53,3 +54,7 @@ int PlaceForPoints(float Points, const wDataType& wData);
 // move a penalised yacht up).
 void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& rows, int n, int s, int nnt,
                   int dnc);
+// StatusPoints for rows left where they are: `order` holds the row numbers in the order of the corrected
+// time (each row once), which StatusPoints takes as the rows' own order.
+void StatusPointsInOrder(TData_RaceFile& rf, int race, wDataType& header, wErgType& rows, const std::vector<int>& order,
+                         int n, int s, int nnt, int dnc);

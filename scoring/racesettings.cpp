@@ -572,10 +572,14 @@ SeriesRaceInputs::SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryI
       revision(rf.MemIniFile.Revision())
 {
     std::vector<char> numberSeen(8192, 0);
-    distinctEntryNumbers = std::all_of(entryIDs.begin(), entryIDs.end(), [&](const QString& ID) {
-        char& seen = numberSeen[std::size_t(StatusSortKeyNumber(ID))];
-        return !std::exchange(seen, char(1));
-    });
+    entryNumbers.reserve(entryIDs.size());
+    distinctEntryNumbers = true;
+    for (const QString& ID : entryIDs) {
+        const int number = StatusSortKeyNumber(ID);
+        entryNumbers.push_back(number);
+        if (std::exchange(numberSeen[std::size_t(number)], char(1)))
+            distinctEntryNumbers = false;
+    }
     // Race numbers from the race lists are positive; anything else is read race by race.
     if (std::any_of(races.begin(), races.end(), [](int r) { return r < 0; })) {
         races.clear();
@@ -609,8 +613,10 @@ QString YachtLabel(TData_RaceFile& rf, const QString& ID)
 
 void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,
                     const QString& mode, int race, bool preliminary, wErgType& rows, wDataType& header,
-                    SeriesRaceInputs* inputs)
+                    SeriesRaceInputs* inputs, bool* keptListOrder)
 {
+    if (keptListOrder)
+        *keptListOrder = false;
     if (rows.size() != entries.anzahl())
         throw EInternalCalculationError(QStringLiteral("race result list not sized to the entry list"));
     const QStringList& IDs = entries.ids();
@@ -629,7 +635,7 @@ void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const Q
         ReadRaceSettings(rf, entries, context, rows, header, inputs);
         ReadRaceRows(rf, context, rows);
         RaceHandicaps(rf, entries, context, rows, header);
-        PlaceAndScoreRace(rf, context, rows, header);
+        PlaceAndScoreRace(rf, context, rows, header, keptListOrder);
     });
 }
 

@@ -64,6 +64,7 @@ struct SeriesRaceInputs {
     int rowCount = 0;
     // No two entries share StatusSortKeyNumber, so no two rows share a points sort key.
     bool distinctEntryNumbers = false;
+    std::vector<int> entryNumbers; // StatusSortKeyNumber of each row's ID
     // [race index][row], decoded when the inputs are made; empty when the races are read one by one.
     std::vector<RowRaceValues> decoded;
     // For the values read the long way: each entry's element per race of a key, taken in one pass over

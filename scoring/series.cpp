@@ -387,6 +387,26 @@ void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& r
     AddRaceRowsByID(nullptr, raceIndex, raceRows, pickUp, rows);
 }
 
+void AddRaceToSeriesInListOrder(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader, gErgType& rows,
+                                gDataType& header)
+{
+    AddRaceCounts(raceIndex, raceHeader, false, header);
+    if (raceRows.size() != rows.size())
+        throw ERaceCalculationError(kRaceResultNotFound);
+    const wErgInhType* raceData = raceRows.data();
+    gErgInhType* seriesRows = rows.data(); // detached once for the whole race
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        gErgInhType& row = seriesRows[i];
+        const wErgInhType& raceRow = raceData[i];
+        if (raceRow.ID.constData() != row.ID.constData() && raceRow.ID != row.ID)
+            throw EInternalCalculationError(QStringLiteral("race row %1 for series row %2").arg(raceRow.ID, row.ID));
+        if (raceIndex >= row.wErgs.size())
+            throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
+        row.gPunkte = PointsAfterRace(row.gPunkte, raceRow.punkte);
+        CopyRaceRow(raceRow, row.wErgs[raceIndex]);
+    }
+}
+
 void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
                      const QHash<QString, int>& seriesRowOfID, gErgType& rows, gDataType& header)
 {

@@ -62,3 +62,14 @@ int CompareSeriesRows(const gErgInhType& A, const gErgInhType& B, int raceCount,
 // Sorts rows[first..last] by CompareSeriesRows with the engine's quicksort (middle row as pivot, not
 // stable: rows whose comparison is 0 end where the sort leaves them).
 void SortSeriesRows(gErgType& rows, int first, int last, int raceCount, int sign);
+
+// How the races of a series are scored. A race whose order of equal keys cannot show may be placed and
+// scored with its rows left in list order, which is quicker and gives the same result; the sorting path
+// stays for every other race, and for comparing the two.
+enum class SeriesRaceScoring { ListOrderWherePossible, AlwaysSorted };
+
+// SeriesCalculation (zrg_racecalculation.h) with the scoring of its races chosen; SeriesCalculation
+// takes ListOrderWherePossible. Hands back the number of races scored in list order.
+int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QString& mode,
+                            const QString& raceListText, bool teamFlag, gErgType& results, gDataType& header,
+                            QString& errText, SeriesRaceScoring scoring);

@@ -77,6 +77,15 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
                        const QString& raceListText, bool teamFlag, gErgType& results, gDataType& header,
                        QString& errText)
 {
+    SeriesCalculationScored(rf, groupID, mode, raceListText, teamFlag, results, header, errText,
+                            SeriesRaceScoring::ListOrderWherePossible);
+}
+
+int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QString& mode,
+                            const QString& raceListText, bool teamFlag, gErgType& results, gDataType& header,
+                            QString& errText, SeriesRaceScoring scoring)
+{
+    int racesInListOrder = 0;
     errText.clear();
     InitGDataType(header);
     errText = CatchCalculationErrors(CallPlace(groupID, mode, raceListText), [&] {
@@ -109,6 +118,8 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
         if (!pickUp)
             inputs = SeriesRaceInputs(rf, entryIDs, races);
         const SeriesRowIndex seriesRows(results);
+        // Race row i can go to series row i only when no ID stands for two rows.
+        const bool listOrderAllowed = scoring == SeriesRaceScoring::ListOrderWherePossible && seriesRows.IDsUnique();
         // One list of race rows for all races: RaceEvaluation makes every row fresh, so no race inherits
         // a value of the one before.
         wErgType raceRows;
@@ -122,14 +133,20 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
             }
             raceRows.resize(entries.anzahl());
             wDataType raceHeader;
-            RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs);
-            if (seriesRows.IDsUnique())
+            bool inListOrder = false;
+            RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs,
+                           listOrderAllowed ? &inListOrder : nullptr);
+            if (inListOrder) {
+                AddRaceToSeriesInListOrder(i, raceRows, raceHeader, results, header);
+                ++racesInListOrder;
+            } else if (seriesRows.IDsUnique())
                 AddRaceToSeries(i, raceRows, raceHeader, seriesRows, results, header);
             else
                 AddRaceToSeries(i, raceRows, raceHeader, false, results, header); // an ID listed twice
         }
         RankSeries(results, header);
     });
+    return racesInListOrder;
 }
 
 void SeriesCalculationDefault(TData_RaceFile& rf, const QString& groupID, const QString& mode,

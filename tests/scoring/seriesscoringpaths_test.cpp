@@ -1,0 +1,233 @@
+// A race of a series can be placed and scored with its rows left in list order where the order of
+// equal keys cannot show. That path must give the same series as the sorting path, field by field:
+// seeded random regattas with every status, ties, redress, penalties, discards, points factors and
+// the six point systems are scored both ways and compared.
+
+#include "core/racefile.h"
+#include "scoring/calculationmodes.h"
+#include "scoring/series.h"
+#include "support/generatedracefile.h"
+#include "support/testsupport.h"
+
+#include <QChar>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QStringList kPointSystems = {QStringLiteral("Low-Point"),   QStringLiteral("Low-Point[0.75]"),
+                                   QStringLiteral("Bonuspunkt"),  QStringLiteral("Zurich-LC"),
+                                   QStringLiteral("BSVb Formel"), QStringLiteral("High Point")};
+
+// Statuses drawn for a yacht's race, none most often; "ZFP", "SCP", "DPI" and redress c send their
+// race the sorting way in both runs, which the comparison then covers as well.
+const QStringList kStatuses = {QString(), QString(), QString(), QString(), QString(), QString(),
+                               QStringLiteral("DNF"), QStringLiteral("DNS"), QStringLiteral("DSQ"),
+                               QStringLiteral("DNC"), QStringLiteral("OCS"), QStringLiteral("RET"),
+                               QStringLiteral("NSC"), QStringLiteral("BFD"), QStringLiteral("UFD"),
+                               QStringLiteral("RAF"), QStringLiteral("DNE"), QStringLiteral("DGM"),
+                               QStringLiteral("RDG"), QStringLiteral("RDG"), QStringLiteral("ZFP"),
+                               QStringLiteral("SCP"), QStringLiteral("DPI")};
+
+QString Clock(int seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QChar('0'))
+        .arg(seconds / 60 % 60, 2, 10, QChar('0'))
+        .arg(seconds % 60, 2, 10, QChar('0'));
+}
+
+// A small regatta drawn from `seed`: a few groups, entries and races, finishing times in minute steps
+// (so yachts tie), statuses, redress of every kind, penalties, yachts that do not take part, races
+// that may not be discarded, points factors and fixed DNF points.
+struct Regatta {
+    QByteArray bytes;
+    int races = 0;
+};
+
+Regatta RandomRegatta(std::uint64_t seed)
+{
+    Sequence random(seed);
+    const QChar element(0xFF);
+    const QChar subElement(0xFE);
+    const int entries = 2 + int(random.next(14));
+    const int races = 1 + int(random.next(6));
+    const int groups = 1 + int(random.next(3));
+    const QString& pointSystem = kPointSystems[int(seed % std::uint64_t(kPointSystems.size()))];
+    QString text;
+    auto line = [&](const QString& key, const QString& value) { text += key + u'=' + value + QStringLiteral("\r\n"); };
+    auto perRace = [&](const std::function<QString(int)>& value) {
+        QString v;
+        for (int race = 1; race <= races; ++race)
+            v += element + value(race);
+        return v;
+    };
+    text += QStringLiteral("[STAMMDATEN]\r\n");
+    line("anzahl_wettfahrten", QString::number(races));
+    line("wettfahrtstart", perRace([](int) { return QStringLiteral("10:00:00"); }));
+    line("wertungssystem", pointSystem);
+    line("WertungZLC_PointsDNF", "1");
+    line("WertungZLC_PointsDSQ", "0");
+    line("NumDiscards", QString::number(random.next(3)));
+    if (random.next(2))
+        line("AssumeA9ifNotScored", "Y");
+    if (random.next(2))
+        line("DNCA9", "Y");
+    line("wettfahrtpunktefak", perRace([&](int) {
+             const std::uint32_t roll = random.next(6);
+             return roll == 0 ? QStringLiteral("2") : roll == 1 ? QStringLiteral("1.5") : QStringLiteral("1.00");
+         }));
+    line("fixDNFpoints", perRace([&](int) { return random.next(5) == 0 ? QStringLiteral("9") : QString(); }));
+    line("Zentral_RaceDiscardable", perRace([&](int) { return random.next(6) == 0 ? QStringLiteral("N") : QString(); }));
+    text += QStringLiteral("[Counter]\r\n");
+    line("Meldungen", QString::number(entries));
+    line("Gruppen", QString::number(groups));
+    text += QStringLiteral("[FormatConversions]\r\n");
+    line("ClassAndParticipationAssignments", "DONE");
+    line("CertificatesIMSORCunificationV2", "DONE");
+    for (int g = 1; g <= groups; ++g) {
+        text += QStringLiteral("[G %1]\r\n").arg(g);
+        line("Name", QStringLiteral("Class %1").arg(g));
+        line("Wertungsart", "Class");
+        line("RelStartzeit", perRace([&](int) { return Clock(g * 300); }));
+    }
+    for (int e = 1; e <= entries; ++e) {
+        const int group = int(random.next(std::uint32_t(groups))) + 1;
+        text += QStringLiteral("[M %1]\r\n").arg(e);
+        line("Nation", "AUT");
+        line("Segelnr", QString::number(100 + e));
+        line("ClassesAssignedToYacht", QStringLiteral("G %1;").arg(group));
+        QString finish, status, redress, participation, discardable, zfpCount, percentage, dpi, rdgc;
+        for (int race = 1; race <= races; ++race) {
+            QString s = kStatuses[int(random.next(std::uint32_t(kStatuses.size())))];
+            QString f;
+            // Finishers and some yachts with redress or a penalty get a time; the others none (with
+            // "AssumeA9ifNotScored" a yacht without time or status does not take part).
+            const bool timed = s.isEmpty() || ((s == "RDG" || s == "ZFP" || s == "SCP" || s == "DPI") && random.next(2));
+            if (timed && random.next(12) != 0)
+                f = Clock(10 * 3600 + group * 300 + 1800 + int(random.next(8)) * 60);
+            if (f.isEmpty() && s.isEmpty() && random.next(3) == 0)
+                s = QString(); // left without time: scored only where the regatta assumes non-participation
+            finish += element + f;
+            status += element + s;
+            const std::uint32_t kind = random.next(3);
+            redress += element + (s == "RDG" ? (kind == 0 ? "RDGa" : kind == 1 ? "RDGb" : "RDGc") : QString());
+            participation += subElement + (random.next(15) == 0 ? QStringLiteral("N") : QString());
+            discardable += element + (random.next(8) == 0 ? QStringLiteral("N") : QString());
+            zfpCount += element + QString::number(1 + random.next(2));
+            percentage += element + QStringLiteral("20");
+            dpi += element + QStringLiteral("2");
+            rdgc += element + QString::number(1 + random.next(5));
+        }
+        line("Zielzeit", finish);
+        line("Status", status);
+        line("RDG-Type", redress);
+        line("ParticipationsOfYacht", participation);
+        line("StreichenErlaubt", discardable);
+        line("ZFP-Count", zfpCount);
+        line("ZFP-PlacesPercentage", percentage);
+        line("SCP-Count", zfpCount);
+        line("SCP-PlacesPercentage", percentage);
+        line("DPI-Points", dpi);
+        line("RDGc-Points", rdgc);
+    }
+    Regatta regatta{QByteArray(text.size(), '\0'), races};
+    for (qsizetype i = 0; i < text.size(); ++i)
+        regatta.bytes[i] = char(text[i].unicode() & 0xFF);
+    return regatta;
+}
+
+QString Number(float value)
+{
+    return QString::number(double(value), 'g', 9);
+}
+
+// Every field of the series records, one line per header, row and race slot.
+QStringList Fields(const gErgType& rows, const gDataType& header)
+{
+    auto list = [](const QList<std::int32_t>& values) {
+        QStringList parts;
+        for (const std::int32_t v : values)
+            parts << QString::number(v);
+        return parts.join(u',');
+    };
+    QStringList lines;
+    lines << QStringLiteral("header gesamtzahl=%1 wettfahrtanzahl=%2 anzstreicher=%3 gemeldet=%4 gestartet=%5 "
+                            "gezeitet=%6 pktsystem=%7 sign=%8 wertungsart=%9")
+                 .arg(header.gesamtzahl)
+                 .arg(header.wettfahrtanzahl)
+                 .arg(header.anzstreicher)
+                 .arg(list(header.gemeldet), list(header.gestartet), list(header.gezeitet), header.pktsystem)
+                 .arg(header.pktsystemSign)
+                 .arg(header.wertungsart);
+    for (int i = 0; i < rows.size(); ++i) {
+        const gErgInhType& row = rows[i];
+        lines << QStringLiteral("row %1 %2 gPunkte=%3 gPlatz=%4").arg(i).arg(row.ID, Number(row.gPunkte)).arg(row.gPlatz);
+        for (int j = 0; j < row.wErgs.size(); ++j) {
+            const gErgWfErg& s = row.wErgs[j];
+            lines << QStringLiteral("  %1 race %2 wGesZeit=%3 wBerZeit=%4 statusOnly=%5 wPunkte=%6 wPlatz=%7 "
+                                    "wStatus=%8 teilgenommen=%9")
+                         .arg(row.ID)
+                         .arg(j)
+                         .arg(s.wGesZeit)
+                         .arg(s.wBerZeit)
+                         .arg(int(s.wflag_StatusOnlyNoTimes))
+                         .arg(Number(s.wPunkte))
+                         .arg(s.wPlatz)
+                         .arg(s.wStatus)
+                         .arg(int(s.teilgenommen))
+                         + QStringLiteral(" gestrichen=%1 RDGMode=%2").arg(int(s.gestrichen)).arg(int(s.RDGMode));
+        }
+    }
+    return lines;
+}
+
+struct Scored {
+    QString errText;
+    QStringList fields;
+    int racesInListOrder = 0;
+};
+
+Scored Score(TData_RaceFile& rf, int races, const QString& group, const QString& mode, SeriesRaceScoring scoring)
+{
+    Scored scored;
+    gErgType rows;
+    gDataType header;
+    scored.racesInListOrder =
+        SeriesCalculationScored(rf, group, mode, QStringLiteral("1-%1").arg(races), false, rows, header, scored.errText, scoring);
+    scored.fields = Fields(rows, header);
+    return scored;
+}
+
+TEST(SeriesScoringPaths, ListOrderAndSortingGiveTheSameSeriesOnRandomRegattas)
+{
+    int racesInListOrder = 0;
+    int seriesScored = 0;
+    for (std::uint64_t seed = 1; seed <= 120; ++seed) {
+        TempProgramDir dir;
+        const Regatta regatta = RandomRegatta(seed);
+        dir.write(QStringLiteral("random.zrg"), regatta.bytes);
+        RecordingUi ui;
+        auto rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("random.zrg"))}, ui);
+        for (const auto& [group, mode] : {std::pair{QStringLiteral("G 1"), QString()},
+                                          std::pair{QStringLiteral("G 2"), QString()},
+                                          std::pair{QString(), CalculationMode::ClassOverall}}) {
+            const Scored sorted = Score(*rf, regatta.races, group, mode, SeriesRaceScoring::AlwaysSorted);
+            const Scored inListOrder = Score(*rf, regatta.races, group, mode, SeriesRaceScoring::ListOrderWherePossible);
+            const std::string label = QStringLiteral("seed %1, %2").arg(seed).arg(group + mode).toStdString();
+            EXPECT_EQ(sorted.racesInListOrder, 0) << label;
+            ASSERT_EQ(inListOrder.errText, sorted.errText) << label;
+            ASSERT_EQ(inListOrder.fields.size(), sorted.fields.size()) << label;
+            for (qsizetype i = 0; i < sorted.fields.size(); ++i)
+                ASSERT_EQ(inListOrder.fields[i], sorted.fields[i]) << label;
+            racesInListOrder += inListOrder.racesInListOrder;
+            seriesScored += sorted.errText.isEmpty();
+        }
+    }
+    // The comparison means something only where both ways ran: most series score, many races flat.
+    EXPECT_GT(seriesScored, 200);
+    EXPECT_GT(racesInListOrder, 300);
+}
+
+} // namespace
