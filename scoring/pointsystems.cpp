@@ -67,15 +67,11 @@ bool IsNotStartedClass(const QString& status, bool dncAccA9)
     return status == QLatin1StringView("DNC") && !dncAccA9;
 }
 
-// The reference points of a race: R, the DNF points that also cap every penalty, and for "Zurich-LC" Q,
-// the points of the other penalty statuses.
-struct References {
-    float R = 0;
-    float Q = 0;
-    bool fixed = false; // R from the race's "fixDNFpoints"
-};
+using References = StatusReferences;
 
-References ReadReferences(TData_RaceFile& rf, int race, wDataType& header, int n, int nnt, int dnc)
+} // namespace
+
+StatusReferences ReadStatusReferences(TData_RaceFile& rf, int race, wDataType& header, int n, int nnt, int dnc)
 {
     References ref;
     if (header.pktsystem == PointSystem::ZurichLC) {
@@ -107,6 +103,8 @@ References ReadReferences(TData_RaceFile& rf, int race, wDataType& header, int n
     ref.R = PointsForPlace(CheckedAdd(taking, 1, what), header);
     return ref;
 }
+
+namespace {
 
 bool Capped(float points, const References& ref, int sign)
 {
@@ -186,14 +184,15 @@ void RedressC(TData_RaceFile& rf, int race, const wDataType& header, const Refer
     row.platz = PlaceForPoints(row.punkte, header);
 }
 
-// The points of a row that carries only a status.
-float StatusRowPoints(const wErgInhType& row, const wDataType& header, const References& ref, int n)
+} // namespace
+
+float StatusOnlyPoints(const QString& status, const wDataType& header, const StatusReferences& ref, int n)
 {
     const QString& system = header.pktsystem;
     const bool zlc = system == PointSystem::ZurichLC;
     const bool bsvb = system == PointSystem::BSVbFormel;
     // A yacht that did not sail the course scores as one that did not finish.
-    if (row.status == QLatin1StringView("DNF") || row.status == QLatin1StringView("NSC"))
+    if (status == QLatin1StringView("DNF") || status == QLatin1StringView("NSC"))
         return zlc ? ref.R : bsvb ? kBsvbLastStarter : ref.R;
     const auto notStarted = [&] {
         if (zlc)
@@ -204,9 +203,9 @@ float StatusRowPoints(const wErgInhType& row, const wDataType& header, const Ref
             return std::max(ref.R, kBsvbNotStarted);
         return ref.R;
     };
-    if (IsNotStartedClass(row.status, header.DNCaccA9 == QLatin1StringView("Y")))
+    if (IsNotStartedClass(status, header.DNCaccA9 == QLatin1StringView("Y")))
         return notStarted();
-    if (row.status == QLatin1StringView("RDG") || row.status == QLatin1StringView("NimmtNichtTeil") || row.status == QLatin1StringView("DNC")) {
+    if (status == QLatin1StringView("RDG") || status == QLatin1StringView("NimmtNichtTeil") || status == QLatin1StringView("DNC")) {
         if (zlc)
             return 0;
         if (bsvb)
@@ -218,10 +217,8 @@ float StatusRowPoints(const wErgInhType& row, const wDataType& header, const Ref
             return std::max(points, notStarted());
         return points;
     }
-    throw EInternalCalculationError(QStringLiteral("status ") + Quoted(row.status) + QStringLiteral(" has no points"));
+    throw EInternalCalculationError(QStringLiteral("status ") + Quoted(status) + QStringLiteral(" has no points"));
 }
-
-} // namespace
 
 void CheckPointSystem(TData_RaceFile& rf, wDataType& wData)
 {
@@ -304,6 +301,14 @@ float PointsForPlace(int Place, const wDataType& wData)
     return PointsOfPlace(KindOf(wData.pktsystem), Place, wData);
 }
 
+void PointsOfPlaces(const wDataType& header, int count, std::vector<float>& points)
+{
+    const SystemKind kind = KindOf(header.pktsystem);
+    points.resize(std::size_t(std::max(count, 0)));
+    for (int place = 1; place <= count; ++place)
+        points[std::size_t(place) - 1] = PointsOfPlace(kind, place, header);
+}
+
 int PlaceForPoints(float Points, const wDataType& wData)
 {
     CheckedFinite(Points, QStringLiteral("points for a place"));
@@ -318,39 +323,36 @@ int PlaceForPoints(float Points, const wDataType& wData)
     throw EInternalCalculationError(QStringLiteral("no place for %1 points").arg(double(Points)));
 }
 
-namespace {
-
-// StatusPoints over the rows in the order `rowAt(i)` gives them (i from 0 to n - 1).
-template <typename RowAt>
-void StatusPointsOf(TData_RaceFile& rf, int race, wDataType& header, qsizetype rowCount, const RowAt& rowAt, int n,
-                    int s, int nnt, int dnc)
+void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& rows, int n, int s, int nnt,
+                  int dnc)
 {
-    if (n < 0 || n > rowCount || s < 0 || s > n || nnt < 0 || nnt > n || dnc < 0 || dnc > n)
+    if (n < 0 || n > rows.size() || s < 0 || s > n || nnt < 0 || nnt > n || dnc < 0 || dnc > n)
         throw EInternalCalculationError(
             QStringLiteral("row counts do not fit the result (rows %1, n %2, s %3, nnt %4, dnc %5)")
-                .arg(rowCount).arg(n).arg(s).arg(nnt).arg(dnc));
+                .arg(rows.size()).arg(n).arg(s).arg(nnt).arg(dnc));
     if (header.pktsystem.isEmpty())
         CheckPointSystem(rf, header);
 
     // Tied places share the mean of the points of the places they cover.
     const SystemKind kind = KindOf(header.pktsystem);
     const int placed = n - s;
+    wErgInhType* data = rows.data(); // one check for a shared list, not one per row
     for (int first = 0; first < placed;) {
-        const int place = rowAt(first).platz;
+        const int place = data[first].platz;
         double sum = PointsOfPlace(kind, first + 1, header);
         int next = first + 1;
-        for (; next < placed && rowAt(next).platz == place; ++next)
+        for (; next < placed && data[next].platz == place; ++next)
             sum += PointsOfPlace(kind, next + 1, header);
         const float mean = CheckedSingle(sum / (next - first), QStringLiteral("points of tied places"));
         for (int i = first; i < next; ++i)
-            rowAt(i).punkte = mean;
+            data[i].punkte = mean;
         first = next;
     }
 
-    const References ref = ReadReferences(rf, race, header, n, nnt, dnc);
+    const References ref = ReadStatusReferences(rf, race, header, n, nnt, dnc);
 
     for (int i = 0; i < n; ++i) {
-        wErgInhType& row = rowAt(i);
+        wErgInhType& row = data[i];
         if (row.status.isEmpty())
             continue; // no status, no penalty: most rows
         if (row.status == QLatin1StringView("ZFP") || row.status == QLatin1StringView("SCP"))
@@ -362,31 +364,9 @@ void StatusPointsOf(TData_RaceFile& rf, int race, wDataType& header, qsizetype r
     }
 
     for (int i = placed; i < n; ++i) {
-        wErgInhType& row = rowAt(i);
+        wErgInhType& row = data[i];
         if (row.status == QLatin1StringView("RDG") && row.RDGMode == _RDGc)
             continue;
-        row.punkte = StatusRowPoints(row, header, ref, n);
+        row.punkte = StatusOnlyPoints(row.status, header, ref, n);
     }
-}
-
-} // namespace
-
-void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& rows, int n, int s, int nnt,
-                  int dnc)
-{
-    wErgInhType* data = rows.data(); // one check for a shared list, not one per row
-    StatusPointsOf(
-        rf, race, header, rows.size(), [data](int i) -> wErgInhType& { return data[i]; }, n, s, nnt, dnc);
-}
-
-void StatusPointsInOrder(TData_RaceFile& rf, int race, wDataType& header, wErgType& rows, const std::vector<int>& order,
-                         int n, int s, int nnt, int dnc)
-{
-    if (order.size() != std::size_t(rows.size()))
-        throw EInternalCalculationError(QStringLiteral("order of %1 rows for a result of %2 rows")
-                                            .arg(order.size()).arg(rows.size()));
-    wErgInhType* data = rows.data();
-    const int* at = order.data();
-    StatusPointsOf(
-        rf, race, header, rows.size(), [data, at](int i) -> wErgInhType& { return data[at[i]]; }, n, s, nnt, dnc);
 }

@@ -17,12 +17,10 @@ class TData_RaceFile;
 // points and counts. `rows` comes sized to one row per listed entry; every row is made fresh and
 // `header` is reset here, so a series passes the same list to each of its races.
 // `inputs`, when given, were made for the same entries and hold the race (a series makes them once,
-// MakeSeriesRaceInputs). With `keptListOrder`, a race whose order of equal keys cannot show is scored
-// with its rows left in list order (row i the entry i) and *keptListOrder says so; without it, or for
-// any other race, the rows come sorted as the lists show them.
+// MakeSeriesRaceInputs).
 void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,
                     const QString& mode, int race, bool preliminary, wErgType& rows, wDataType& header,
-                    SeriesRaceInputs* inputs = nullptr, bool* keptListOrder = nullptr);
+                    SeriesRaceInputs* inputs = nullptr);
 
 // The six discard rules of the series (STAMMDATEN "NumDiscards", "DiscardsRacesRestrictions") into
 // streicherDetail_anz, streicherDetail_wf, streicherDetail_wfanz and anzstreicher; [E:703] for a count
@@ -37,11 +35,6 @@ void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& r
 // (made once for all races of the series).
 void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
                      const QHash<QString, int>& seriesRowOfID, gErgType& rows, gDataType& header);
-
-// The same for a race whose rows are in the order of the series rows (race row i for series row i, as
-// RaceEvaluation leaves them with `keptListOrder`).
-void AddRaceToSeriesInListOrder(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader, gErgType& rows,
-                                gDataType& header);
 
 // One race of a pick-up class: collects the picked groups of race `race`, evaluates each within its own
 // group over its entries (race list `raceListText`) and adds them to the series rows, then checks that

@@ -5,9 +5,6 @@
 #include "scoring/pointsystems.h"
 #include "scoring/resultorderings.h"
 
-#include "core/numberparsers.h"
-
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -73,120 +70,16 @@ TieOrder TieOrderOfRace(const RaceEvaluationContext& c, const wErgType& rows)
     return TieOrder::Any;
 }
 
-// The rows' order of a sort, as row numbers, with the key each row was sorted by: the flat placing
-// below sorts these small records and leaves the rows where they are.
-template <typename Key>
-struct SortedRow {
-    Key key;
-    int row;
-};
-
-// Sorts by key; rows with equal keys end in no fixed order, which the flat placing is only used where
-// it cannot show. Insertion while the keys are nearly in order (the points after the places), else
-// the library's sort.
-template <typename Key, typename Less>
-void SortRowNumbers(std::vector<SortedRow<Key>>& sorted, const Less& less)
-{
-    const auto before = [&](const SortedRow<Key>& a, const SortedRow<Key>& b) { return less(a.key, b.key); };
-    std::int64_t budget = 2 * std::int64_t(sorted.size());
-    for (std::size_t i = 1; i < sorted.size(); ++i) {
-        const SortedRow<Key> moving = sorted[i];
-        std::size_t j = i;
-        for (; j > 0 && before(moving, sorted[j - 1]); --j)
-            sorted[j] = sorted[j - 1];
-        sorted[j] = moving;
-        budget -= std::int64_t(i - j);
-        if (budget < 0) {
-            std::sort(sorted.begin(), sorted.end(), before);
-            return;
-        }
-    }
-}
-
-struct PointsOrderKey {
-    std::int32_t points = 0; // PointsKey x sign
-    qint64 status = 0;       // StatusSortKey
-};
-
-// StatusSortKey of the row, its entry number known: a row without status needs no look at its texts.
-qint64 RowStatusSortKey(const wErgInhType& row, int entryNumber)
-{
-    if (row.status.isEmpty())
-        return (qint64(entryNumber) * 32) << 32;
-    return StatusSortKey(row.ID, row.status);
-}
-
-// Places and points of a race whose order of equal keys cannot show (TieOrder::Any), the rows left in
-// list order: each step reads the rows through the order of its sort. The places, points and counts
-// are the ones the sorting path gives, as every sort key of the points differs and the places of equal
-// corrected times do not depend on their order.
-void PlaceAndScoreInListOrder(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgType& rows, wDataType& header)
-{
-    const int n = int(rows.size());
-    wErgInhType* data = rows.data();
-    std::vector<SortedRow<std::int64_t>> byTime(std::size_t(n), SortedRow<std::int64_t>{0, 0});
-    for (int i = 0; i < n; ++i)
-        byTime[std::size_t(i)] = {CorrectedTimeSortKey(data[i]), i};
-    std::sort(byTime.begin(), byTime.end(),
-              [](const SortedRow<std::int64_t>& a, const SortedRow<std::int64_t>& b) { return a.key < b.key; });
-
-    // FirstPlaces through the order.
-    const int placedRows = n - c.statusOnlyRows;
-    std::vector<int> order(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        order[std::size_t(i)] = byTime[std::size_t(i)].row;
-        wErgInhType& row = data[byTime[std::size_t(i)].row];
-        if (i >= placedRows)
-            row.platz = -1;
-        else if (i == 0)
-            row.platz = 1;
-        else {
-            const wErgInhType& before = data[byTime[std::size_t(i) - 1].row];
-            if (IsNotFinished(row))
-                row.platz = IsNotFinished(before) ? before.platz : i + 1;
-            else
-                row.platz = byTime[std::size_t(i)].key > byTime[std::size_t(i) - 1].key ? i + 1 : before.platz;
-        }
-    }
-    StatusPointsInOrder(rf, c.race, header, rows, order, n, c.statusOnlyRows, c.notTakingPart, c.dncRows);
-
-    // The points order, its keys made in the order of the corrected time as the sorting path makes them.
-    const std::int32_t sign = header.pktsystemSign;
-    const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
-    std::vector<SortedRow<PointsOrderKey>> byPoints(std::size_t(n), SortedRow<PointsOrderKey>{{}, 0});
-    for (int i = 0; i < n; ++i) {
-        const int r = order[std::size_t(i)];
-        const wErgInhType& row = data[r];
-        byPoints[std::size_t(i)] = {
-            {CheckedMultiply(PointsKey(row.punkte), sign, QStringLiteral("points sort key")),
-             RowStatusSortKey(row, entryNumbers[std::size_t(r)])},
-            r};
-    }
-    SortRowNumbers(byPoints, [](const PointsOrderKey& a, const PointsOrderKey& b) {
-        return (a.points < b.points) | ((a.points == b.points) & (a.status < b.status));
-    });
-
-    // FinalPlaces through the points order.
-    int running = 1;
-    for (int i = 0; i < n; ++i) {
-        wErgInhType& row = data[byPoints[std::size_t(i)].row];
-        if (row.platz == -1) {
-            if (i > 0 && byPoints[std::size_t(i)].key.points != byPoints[std::size_t(i) - 1].key.points)
-                running = CheckedAdd(running, 1, QStringLiteral("race place"));
-            row.platz = running;
-        } else {
-            running = row.platz;
-        }
-    }
-    for (int i = 0; i < n; ++i)
-        data[i].punkte = CheckedSingle(double(data[i].punkte) * double(c.pointsFactor), QStringLiteral("race points"));
-}
-
 } // namespace
 
 void CountRaceRows(const RaceEvaluationContext& c, const wErgType& rows, wDataType& header)
 {
-    header.gesamtzahl = int(rows.size());
+    CountRaceRows(c, rows.size(), header);
+}
+
+void CountRaceRows(const RaceEvaluationContext& c, qsizetype rowCount, wDataType& header)
+{
+    header.gesamtzahl = int(rowCount);
     if (c.mode == CalculationMode::HandicapsOnly) {
         header.gemeldet = header.gesamtzahl;
         header.gestartet = 0;
@@ -198,11 +91,8 @@ void CountRaceRows(const RaceEvaluationContext& c, const wErgType& rows, wDataTy
     header.gezeitet = header.gesamtzahl - c.statusOnlyRows - c.notFinishedRows;
 }
 
-void PlaceAndScoreRace(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgType& rows, wDataType& header,
-                       bool* keptListOrder)
+void PlaceAndScoreRace(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgType& rows, wDataType& header)
 {
-    if (keptListOrder)
-        *keptListOrder = false;
     using namespace CalculationMode;
     CountRaceRows(c, rows, header);
     const int last = int(rows.size()) - 1;
@@ -220,11 +110,6 @@ void PlaceAndScoreRace(TData_RaceFile& rf, const RaceEvaluationContext& c, wErgT
     if (rows.isEmpty())
         return;
     const TieOrder tieOrder = TieOrderOfRace(c, rows);
-    if (keptListOrder && tieOrder == TieOrder::Any && c.inputs->entryNumbers.size() == std::size_t(rows.size())) {
-        PlaceAndScoreInListOrder(rf, c, rows, header);
-        *keptListOrder = true;
-        return;
-    }
     std::vector<std::int64_t> keys;
     SortByCorrectedTime(rows, keys, tieOrder);
     const int statusOnly = c.statusOnlyRows;

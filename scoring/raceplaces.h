@@ -7,10 +7,8 @@
 
 class TData_RaceFile;
 
-// With `keptListOrder`, a race whose order of equal keys cannot show is placed and scored with its rows
-// left in list order, and *keptListOrder says so; the places, points and counts are the same.
-void PlaceAndScoreRace(TData_RaceFile& rf, const RaceEvaluationContext& context, wErgType& rows, wDataType& header,
-                       bool* keptListOrder = nullptr);
+void PlaceAndScoreRace(TData_RaceFile& rf, const RaceEvaluationContext& context, wErgType& rows, wDataType& header);
 
 // The counts of the header from the rows and the evaluation's counters.
 void CountRaceRows(const RaceEvaluationContext& context, const wErgType& rows, wDataType& header);
+void CountRaceRows(const RaceEvaluationContext& context, qsizetype rowCount, wDataType& header);

@@ -371,23 +371,12 @@ void MarksToGo(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgI
 // for one whose reading would fail; the steps below then read it.
 bool ReadPlainRow(const RaceEvaluationContext& c, int rowIndex, wErgInhType& row)
 {
-    const RowRaceValues* decoded = Decoded(c, rowIndex);
-    if (!decoded || decoded->status != 1 || decoded->finishTime < 0 || !decoded->noCorrection || !decoded->noMarks
-        || (c.raceDiscardable && decoded->discardable < 0) || !c.singleDay || c.classOnly || c.kangarooStart
-        || c.mode == CalculationMode::FinishingTimes || !row.status.isEmpty()
-        || !c.inputs->starts.Participation().Holds(rowIndex)
-        || !c.inputs->starts.Participation().Participates(rowIndex, c.raceIndex, c.groupID))
-        return false;
-    int start = 0;
-    if (!c.inputs->starts.PlainStartTime(rowIndex, c.race, c.singleDay, start))
-        return false;
-    if (start < 0 || start >= kSecondsPerDay)
-        start %= kSecondsPerDay; // as ElapsedTime takes a one-day race's start
-    const int elapsed = decoded->finishTime - start; // a plain finishing time lies within the day
-    if (elapsed < 0)
+    int elapsed = 0;
+    bool discardable = false;
+    if (!row.status.isEmpty() || !PlainRaceRow(c, rowIndex, elapsed, discardable))
         return false;
     row.RDGMode = _KeinRDG;
-    row.flag_discardable = c.raceDiscardable && decoded->discardable == 1;
+    row.flag_discardable = discardable;
     row.flag_StatusOnlyNoTimes = false;
     row.gesZeit = elapsed;
     row.timecorrection = 0;
@@ -433,6 +422,40 @@ void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInh
 }
 
 } // namespace
+
+const QString* AcceptedStatusOfDecoded(std::uint8_t decodedStatus)
+{
+    const std::array<QString, 17>& accepted = AcceptedStatuses();
+    if (decodedStatus == 0 || decodedStatus > accepted.size())
+        return nullptr;
+    return &accepted[decodedStatus - 1];
+}
+
+bool PlainRaceRow(const RaceEvaluationContext& c, int rowIndex, int& elapsed, bool& discardable)
+{
+    const RowRaceValues* decoded = c.raceValues ? c.raceValues + rowIndex : nullptr;
+    if (!decoded || decoded->status != 1 || decoded->finishTime < 0 || !decoded->noCorrection || !decoded->noMarks
+        || (c.raceDiscardable && decoded->discardable < 0) || !c.singleDay || c.classOnly || c.kangarooStart
+        || c.mode == CalculationMode::FinishingTimes || !c.inputs->starts.Participation().Holds(rowIndex)
+        || !c.inputs->starts.Participation().Participates(rowIndex, c.raceIndex, c.groupID))
+        return false;
+    int start = 0;
+    if (!c.inputs->starts.PlainStartTime(rowIndex, c.race, c.singleDay, start))
+        return false;
+    if (start < 0 || start >= kSecondsPerDay)
+        start %= kSecondsPerDay; // as ElapsedTime takes a one-day race's start
+    elapsed = decoded->finishTime - start; // a plain finishing time lies within the day
+    if (elapsed < 0)
+        return false;
+    discardable = c.raceDiscardable && decoded->discardable == 1;
+    return true;
+}
+
+void ReadRaceRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row)
+{
+    AtCalculationPlace([&] { return CalculationPlace(c.groupID, c.race, YachtLabel(rf, row.ID)); },
+                       [&] { ReadRow(rf, c, rowIndex, row); });
+}
 
 bool IsStatusOnly(const QString& status)
 {
@@ -613,10 +636,8 @@ QString YachtLabel(TData_RaceFile& rf, const QString& ID)
 
 void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,
                     const QString& mode, int race, bool preliminary, wErgType& rows, wDataType& header,
-                    SeriesRaceInputs* inputs, bool* keptListOrder)
+                    SeriesRaceInputs* inputs)
 {
-    if (keptListOrder)
-        *keptListOrder = false;
     if (rows.size() != entries.anzahl())
         throw EInternalCalculationError(QStringLiteral("race result list not sized to the entry list"));
     const QStringList& IDs = entries.ids();
@@ -635,7 +656,7 @@ void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const Q
         ReadRaceSettings(rf, entries, context, rows, header, inputs);
         ReadRaceRows(rf, context, rows);
         RaceHandicaps(rf, entries, context, rows, header);
-        PlaceAndScoreRace(rf, context, rows, header, keptListOrder);
+        PlaceAndScoreRace(rf, context, rows, header);
     });
 }
 
@@ -703,11 +724,8 @@ void ReadRaceRows(TData_RaceFile& rf, RaceEvaluationContext& c, wErgType& rows)
     // The handicaps-only list shows every listed entry's handicaps and reads nothing of the race.
     if (c.mode == CalculationMode::HandicapsOnly)
         return;
-    for (int i = 0; i < int(rows.size()); ++i) {
-        wErgInhType& row = rows[i];
-        AtCalculationPlace([&] { return CalculationPlace(c.groupID, c.race, YachtLabel(rf, row.ID)); },
-                           [&] { ReadRow(rf, c, i, row); });
-    }
+    for (int i = 0; i < int(rows.size()); ++i)
+        ReadRaceRow(rf, c, i, rows[i]);
 }
 
 void RaceHandicaps(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c, wErgType& rows,

@@ -52,6 +52,10 @@ struct RowRaceValues {
     bool noMarks : 1 = false;        // "TonnenBisZumZiel" is "0"
 };
 
+// The accepted status of RowRaceValues::status (the empty text for none); null for 0, a status read
+// as text. The texts live as long as the program.
+const QString* AcceptedStatusOfDecoded(std::uint8_t decodedStatus);
+
 // What a series keeps from race to race for the same entries: their starts, their keys' handles and
 // their values of every race of the series.
 struct SeriesRaceInputs {
@@ -176,6 +180,13 @@ void ReadScoringTypeSettings(TData_RaceFile& rf, const TData_Meldeliste& entries
 // Participation, status, redress, discardable flag, finish, elapsed time, time correction and marks to
 // go of every row, counting the rows the counts need.
 void ReadRaceRows(TData_RaceFile& rf, RaceEvaluationContext& context, wErgType& rows);
+// The same for the row at `rowIndex` alone (a fresh row with its ID).
+void ReadRaceRow(TData_RaceFile& rf, RaceEvaluationContext& context, int rowIndex, wErgInhType& row);
+// Whether the row at `rowIndex` is a yacht that sails the race without status, with a plain finishing
+// time of a one-day race, no time correction and no marks to go, as most rows are, read from the
+// decoded values and integers alone: then its elapsed time and discardable flag, which ReadRaceRow
+// would give it. False for every other row and for one whose reading would fail.
+bool PlainRaceRow(const RaceEvaluationContext& context, int rowIndex, int& elapsed, bool& discardable);
 
 // The handicap step: every row's handicap values and, in the plain mode, the corrected times of the
 // rows that have a time or place. One-design scoring ("Class") and a calculation without scoring type

@@ -387,23 +387,30 @@ void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& r
     AddRaceRowsByID(nullptr, raceIndex, raceRows, pickUp, rows);
 }
 
-void AddRaceToSeriesInListOrder(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader, gErgType& rows,
-                                gDataType& header)
+void AddFlatRaceToSeries(int raceIndex, const std::vector<FlatRaceRow>& raceRows, const wDataType& raceHeader,
+                         gErgType& rows, gDataType& header)
 {
     AddRaceCounts(raceIndex, raceHeader, false, header);
-    if (raceRows.size() != rows.size())
+    if (raceRows.size() != std::size_t(rows.size()))
         throw ERaceCalculationError(kRaceResultNotFound);
-    const wErgInhType* raceData = raceRows.data();
+    const FlatRaceRow* raceData = raceRows.data();
     gErgInhType* seriesRows = rows.data(); // detached once for the whole race
     for (qsizetype i = 0; i < rows.size(); ++i) {
         gErgInhType& row = seriesRows[i];
-        const wErgInhType& raceRow = raceData[i];
-        if (raceRow.ID.constData() != row.ID.constData() && raceRow.ID != row.ID)
-            throw EInternalCalculationError(QStringLiteral("race row %1 for series row %2").arg(raceRow.ID, row.ID));
+        const FlatRaceRow& raceRow = raceData[i];
         if (raceIndex >= row.wErgs.size())
             throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
-        row.gPunkte = PointsAfterRace(row.gPunkte, raceRow.punkte);
-        CopyRaceRow(raceRow, row.wErgs[raceIndex]);
+        row.gPunkte = PointsAfterRace(row.gPunkte, raceRow.points);
+        gErgWfErg& slot = row.wErgs[raceIndex];
+        slot.wGesZeit = raceRow.gesZeit;
+        slot.wBerZeit = raceRow.berZeit;
+        slot.wflag_StatusOnlyNoTimes = raceRow.statusOnly;
+        slot.wPunkte = raceRow.points;
+        slot.wPlatz = raceRow.place;
+        slot.wStatus = *raceRow.status;
+        slot.teilgenommen = *raceRow.status != kNimmtNichtTeil;
+        slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
+        slot.RDGMode = raceRow.redress;
     }
 }
 

@@ -1,7 +1,7 @@
-// A race of a series can be placed and scored with its rows left in list order where the order of
-// equal keys cannot show. That path must give the same series as the sorting path, field by field:
-// seeded random regattas with every status, ties, redress, penalties, discards, points factors and
-// the six point systems are scored both ways and compared.
+// A race of a series is scored on flat arrays where its result cannot depend on the order of equal
+// keys. That path must give the same series as the general one, field by field: seeded random regattas
+// with every status, ties, redress, penalties, non-participation, discards, points factors and the six
+// point systems are scored both ways and compared.
 
 #include "core/racefile.h"
 #include "scoring/calculationmodes.h"
@@ -21,7 +21,7 @@ const QStringList kPointSystems = {QStringLiteral("Low-Point"),   QStringLiteral
                                    QStringLiteral("BSVb Formel"), QStringLiteral("High Point")};
 
 // Statuses drawn for a yacht's race, none most often; "ZFP", "SCP", "DPI" and redress c send their
-// race the sorting way in both runs, which the comparison then covers as well.
+// race the general way in both runs.
 const QStringList kStatuses = {QString(), QString(), QString(), QString(), QString(), QString(),
                                QStringLiteral("DNF"), QStringLiteral("DNS"), QStringLiteral("DSQ"),
                                QStringLiteral("DNC"), QStringLiteral("OCS"), QStringLiteral("RET"),
@@ -186,7 +186,7 @@ QStringList Fields(const gErgType& rows, const gDataType& header)
 struct Scored {
     QString errText;
     QStringList fields;
-    int racesInListOrder = 0;
+    int racesFlat = 0;
 };
 
 Scored Score(TData_RaceFile& rf, int races, const QString& group, const QString& mode, SeriesRaceScoring scoring)
@@ -194,15 +194,15 @@ Scored Score(TData_RaceFile& rf, int races, const QString& group, const QString&
     Scored scored;
     gErgType rows;
     gDataType header;
-    scored.racesInListOrder =
+    scored.racesFlat =
         SeriesCalculationScored(rf, group, mode, QStringLiteral("1-%1").arg(races), false, rows, header, scored.errText, scoring);
     scored.fields = Fields(rows, header);
     return scored;
 }
 
-TEST(SeriesScoringPaths, ListOrderAndSortingGiveTheSameSeriesOnRandomRegattas)
+TEST(SeriesScoringPaths, FlatAndGeneralRacesGiveTheSameSeriesOnRandomRegattas)
 {
-    int racesInListOrder = 0;
+    int racesFlat = 0;
     int seriesScored = 0;
     for (std::uint64_t seed = 1; seed <= 120; ++seed) {
         TempProgramDir dir;
@@ -213,21 +213,25 @@ TEST(SeriesScoringPaths, ListOrderAndSortingGiveTheSameSeriesOnRandomRegattas)
         for (const auto& [group, mode] : {std::pair{QStringLiteral("G 1"), QString()},
                                           std::pair{QStringLiteral("G 2"), QString()},
                                           std::pair{QString(), CalculationMode::ClassOverall}}) {
-            const Scored sorted = Score(*rf, regatta.races, group, mode, SeriesRaceScoring::AlwaysSorted);
-            const Scored inListOrder = Score(*rf, regatta.races, group, mode, SeriesRaceScoring::ListOrderWherePossible);
+            const qsizetype before = ui.shown.size();
+            const Scored general = Score(*rf, regatta.races, group, mode, SeriesRaceScoring::General);
+            const QStringList generalShown = ui.shown.mid(before);
+            const Scored flat = Score(*rf, regatta.races, group, mode, SeriesRaceScoring::FlatWherePossible);
+            const QStringList flatShown = ui.shown.mid(before + generalShown.size());
             const std::string label = QStringLiteral("seed %1, %2").arg(seed).arg(group + mode).toStdString();
-            EXPECT_EQ(sorted.racesInListOrder, 0) << label;
-            ASSERT_EQ(inListOrder.errText, sorted.errText) << label;
-            ASSERT_EQ(inListOrder.fields.size(), sorted.fields.size()) << label;
-            for (qsizetype i = 0; i < sorted.fields.size(); ++i)
-                ASSERT_EQ(inListOrder.fields[i], sorted.fields[i]) << label;
-            racesInListOrder += inListOrder.racesInListOrder;
-            seriesScored += sorted.errText.isEmpty();
+            EXPECT_EQ(flatShown, generalShown) << label;
+            EXPECT_EQ(general.racesFlat, 0) << label;
+            ASSERT_EQ(flat.errText, general.errText) << label;
+            ASSERT_EQ(flat.fields.size(), general.fields.size()) << label;
+            for (qsizetype i = 0; i < general.fields.size(); ++i)
+                ASSERT_EQ(flat.fields[i], general.fields[i]) << label;
+            racesFlat += flat.racesFlat;
+            seriesScored += general.errText.isEmpty();
         }
     }
     // The comparison means something only where both ways ran: most series score, many races flat.
     EXPECT_GT(seriesScored, 200);
-    EXPECT_GT(racesInListOrder, 300);
+    EXPECT_GT(racesFlat, 300);
 }
 
 } // namespace
