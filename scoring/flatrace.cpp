@@ -65,10 +65,20 @@ bool FitsFlatRace(const RaceEvaluationContext& c, const wDataType& header, const
         || inputs.entryNumbers.size() != std::size_t(rowCount)
         || (!header.wertungsart.isEmpty() && header.wertungsart != ScoringType::Class))
         return false;
+    // Per decoded status: 1 for a status read as text or a penalty, 2 for redress (its type decides).
+    // The accepted statuses are few: any higher number is none of them.
+    constexpr int kStatuses = 24;
+    std::uint8_t general[kStatuses];
+    for (int status = 0; status < kStatuses; ++status) {
+        const QString* text = AcceptedStatusOfDecoded(std::uint8_t(status));
+        general[status] = !text || IsPenaltyOrRedressC(*text, _KeinRDG) ? 1 : 0;
+        if (text && *text == RaceStatus::RDG)
+            general[status] = 2;
+    }
     for (int i = 0; i < rowCount; ++i) {
         const RowRaceValues& decoded = c.raceValues[i];
-        const QString* status = AcceptedStatusOfDecoded(decoded.status);
-        if (!status || IsPenaltyOrRedressC(*status, decoded.redress))
+        const std::uint8_t kind = decoded.status < kStatuses ? general[decoded.status] : 1;
+        if (kind == 1 || (kind == 2 && decoded.redress != _RDGa && decoded.redress != _RDGb))
             return false;
     }
     return true;

@@ -305,8 +305,10 @@ void PointsOfPlaces(const wDataType& header, int count, std::vector<float>& poin
 {
     const SystemKind kind = KindOf(header.pktsystem);
     points.resize(std::size_t(std::max(count, 0)));
-    for (int place = 1; place <= count; ++place)
-        points[std::size_t(place) - 1] = PointsOfPlace(kind, place, header);
+    for (int place = 1; place <= count; ++place) {
+        // The usual system without the call; PointsOfPlace gives the same.
+        points[std::size_t(place) - 1] = kind == SystemKind::LowPoint ? float(place) : PointsOfPlace(kind, place, header);
+    }
 }
 
 int PlaceForPoints(float Points, const wDataType& wData)
