@@ -407,8 +407,12 @@ void AddFlatRaceToSeries(int raceIndex, const std::vector<FlatRaceRow>& raceRows
         slot.wflag_StatusOnlyNoTimes = raceRow.statusOnly;
         slot.wPunkte = raceRow.points;
         slot.wPlatz = raceRow.place;
-        slot.wStatus = *raceRow.status;
-        slot.teilgenommen = *raceRow.status != kNimmtNichtTeil;
+        // Most yachts have no status, and their slots none yet: the same text is not copied again.
+        const QString& status = *raceRow.status;
+        if (slot.wStatus.constData() != status.constData() || slot.wStatus.size() != status.size()
+            || slot.wStatus.isNull() != status.isNull())
+            slot.wStatus = status;
+        slot.teilgenommen = status != kNimmtNichtTeil;
         slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
         slot.RDGMode = raceRow.redress;
     }
