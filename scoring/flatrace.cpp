@@ -13,7 +13,8 @@
 
 namespace {
 
-// A row number with the key it is sorted by: the sorts move these, never the rows.
+// A number (of a row, or of a position in another order) with the key it is sorted by: the sorts move
+// these, never the rows.
 template <typename Key>
 struct SortedRow {
     Key key;
@@ -124,7 +125,17 @@ void ReadFlatRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLis
     }
 }
 
-// Places and points as PlaceAndScoreRace gives them, the steps reading the rows through their orders.
+// A row in the order of the corrected time, with what the places need of it: the steps below go along
+// these and arrays by position, and touch the rows themselves only for a status and at the end (a race
+// of a class overall can hold thousands of rows, more than the processor's nearest cache).
+struct TimeOrderRow {
+    std::int64_t key = 0; // the row's timeKey
+    std::int32_t row = 0;
+    bool notFinished = false;
+    bool hasStatus = false;
+};
+
+// Places and points as PlaceAndScoreRace gives them.
 void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c, const QStringList& IDs,
                            FlatRaceWork& work, wDataType& header)
 {
@@ -134,76 +145,74 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c, c
         return;
     FlatRaceRow* rows = work.rows.data();
 
-    std::vector<SortedRow<std::int64_t>> byTime(std::size_t(n), SortedRow<std::int64_t>{0, 0});
+    const std::size_t count = std::size_t(n);
+    std::vector<TimeOrderRow> byTime(count);
     for (int i = 0; i < n; ++i)
-        byTime[std::size_t(i)] = {rows[i].timeKey, i};
-    std::sort(byTime.begin(), byTime.end(),
-              [](const SortedRow<std::int64_t>& a, const SortedRow<std::int64_t>& b) { return a.key < b.key; });
+        byTime[std::size_t(i)] = {rows[i].timeKey, i, rows[i].notFinished, !rows[i].status->isEmpty()};
+    std::sort(byTime.begin(), byTime.end(), [](const TimeOrderRow& a, const TimeOrderRow& b) { return a.key < b.key; });
 
-    // Equal corrected times share the better place and the next is skipped; the not yet finished share one.
+    // By position in that order. Equal corrected times share the better place and the next is skipped;
+    // the not yet finished share one.
+    std::vector<std::int32_t> place(count);
+    std::vector<float> points(count);
     const int placed = n - c.statusOnlyRows;
     for (int i = 0; i < n; ++i) {
-        FlatRaceRow& row = rows[byTime[std::size_t(i)].row];
+        const TimeOrderRow& row = byTime[std::size_t(i)];
         if (i >= placed)
-            row.place = -1;
+            place[std::size_t(i)] = -1;
         else if (i == 0)
-            row.place = 1;
-        else {
-            const FlatRaceRow& before = rows[byTime[std::size_t(i) - 1].row];
-            if (row.notFinished)
-                row.place = before.notFinished ? before.place : i + 1;
-            else
-                row.place = byTime[std::size_t(i)].key > byTime[std::size_t(i) - 1].key ? i + 1 : before.place;
-        }
+            place[std::size_t(i)] = 1;
+        else if (row.notFinished)
+            place[std::size_t(i)] = byTime[std::size_t(i) - 1].notFinished ? place[std::size_t(i) - 1] : i + 1;
+        else
+            place[std::size_t(i)] = row.key > byTime[std::size_t(i) - 1].key ? i + 1 : place[std::size_t(i) - 1];
     }
 
     // Tied places share the mean of the points of the places they cover; then the status rows.
     std::vector<float>& placePoints = work.placePoints;
     PointsOfPlaces(header, placed, placePoints);
     for (int first = 0; first < placed;) {
-        const int place = rows[byTime[std::size_t(first)].row].place;
         double sum = placePoints[std::size_t(first)];
         int next = first + 1;
-        for (; next < placed && rows[byTime[std::size_t(next)].row].place == place; ++next)
+        for (; next < placed && place[std::size_t(next)] == place[std::size_t(first)]; ++next)
             sum += placePoints[std::size_t(next)];
         const float mean = CheckedSingle(sum / (next - first), QStringLiteral("points of tied places"));
-        for (int i = first; i < next; ++i)
-            rows[byTime[std::size_t(i)].row].points = mean;
+        std::fill(points.begin() + first, points.begin() + next, mean);
         first = next;
     }
     const StatusReferences ref = ReadStatusReferences(rf, c.race, header, n, c.notTakingPart, c.dncRows);
-    for (int i = placed; i < n; ++i) {
-        FlatRaceRow& row = rows[byTime[std::size_t(i)].row];
-        row.points = StatusOnlyPoints(*row.status, header, ref, n);
-    }
+    for (int i = placed; i < n; ++i)
+        points[std::size_t(i)] = StatusOnlyPoints(*rows[byTime[std::size_t(i)].row].status, header, ref, n);
 
-    // Rows without a place follow the last placed row in the order of the points; each new points
-    // value takes the next place.
+    // Positions without a place follow the last placed one in the order of the points; each new points
+    // value takes the next place. (The sort records carry the position, not the row.)
     const std::int32_t sign = header.pktsystemSign;
     const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
-    std::vector<SortedRow<PointsOrderKey>> byPoints(std::size_t(n), SortedRow<PointsOrderKey>{{}, 0});
+    std::vector<SortedRow<PointsOrderKey>> byPoints(count, SortedRow<PointsOrderKey>{{}, 0});
     for (int i = 0; i < n; ++i) {
-        const int r = byTime[std::size_t(i)].row;
-        const FlatRaceRow& row = rows[r];
-        const qint64 statusKey = row.status->isEmpty() ? (qint64(entryNumbers[std::size_t(r)]) * 32) << 32
-                                                       : StatusSortKey(IDs[r], *row.status);
+        const TimeOrderRow& row = byTime[std::size_t(i)];
+        const qint64 statusKey = row.hasStatus ? StatusSortKey(IDs[row.row], *rows[row.row].status)
+                                               : (qint64(entryNumbers[std::size_t(row.row)]) * 32) << 32;
         byPoints[std::size_t(i)] = {
-            {CheckedMultiply(PointsKey(row.points), sign, QStringLiteral("points sort key")), statusKey}, r};
+            {CheckedMultiply(PointsKey(points[std::size_t(i)]), sign, QStringLiteral("points sort key")), statusKey}, i};
     }
     SortByPointsKeys(byPoints);
     int running = 1;
     for (int i = 0; i < n; ++i) {
-        FlatRaceRow& row = rows[byPoints[std::size_t(i)].row];
-        if (row.place == -1) {
+        std::int32_t& at = place[std::size_t(byPoints[std::size_t(i)].row)];
+        if (at == -1) {
             if (i > 0 && byPoints[std::size_t(i)].key.points != byPoints[std::size_t(i) - 1].key.points)
                 running = CheckedAdd(running, 1, QStringLiteral("race place"));
-            row.place = running;
+            at = running;
         } else {
-            running = row.place;
+            running = at;
         }
     }
-    for (int i = 0; i < n; ++i)
-        rows[i].points = CheckedSingle(double(rows[i].points) * double(c.pointsFactor), QStringLiteral("race points"));
+    for (int i = 0; i < n; ++i) {
+        FlatRaceRow& row = rows[byTime[std::size_t(i)].row];
+        row.place = place[std::size_t(i)];
+        row.points = CheckedSingle(double(points[std::size_t(i)]) * double(c.pointsFactor), QStringLiteral("race points"));
+    }
 }
 
 } // namespace
