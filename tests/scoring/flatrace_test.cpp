@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -138,66 +139,52 @@ Regatta RandomRegatta(std::uint64_t seed)
     return regatta;
 }
 
-QString Number(float value)
-{
-    return QString::number(double(value), 'g', 9);
-}
-
-// Every field of the series records, one line per header, row and race slot.
-QStringList Fields(const gErgType& rows, const gDataType& header)
-{
-    auto list = [](const QList<std::int32_t>& values) {
-        QStringList parts;
-        for (const std::int32_t v : values)
-            parts << QString::number(v);
-        return parts.join(u',');
-    };
-    QStringList lines;
-    lines << QStringLiteral("header gesamtzahl=%1 wettfahrtanzahl=%2 anzstreicher=%3 gemeldet=%4 gestartet=%5 "
-                            "gezeitet=%6 pktsystem=%7 sign=%8 wertungsart=%9")
-                 .arg(header.gesamtzahl)
-                 .arg(header.wettfahrtanzahl)
-                 .arg(header.anzstreicher)
-                 .arg(list(header.gemeldet), list(header.gestartet), list(header.gezeitet), header.pktsystem)
-                 .arg(header.pktsystemSign)
-                 .arg(header.wertungsart);
-    for (int i = 0; i < rows.size(); ++i) {
-        const gErgInhType& row = rows[i];
-        lines << QStringLiteral("row %1 %2 gPunkte=%3 gPlatz=%4").arg(i).arg(row.ID, Number(row.gPunkte)).arg(row.gPlatz);
-        for (int j = 0; j < row.wErgs.size(); ++j) {
-            const gErgWfErg& s = row.wErgs[j];
-            lines << QStringLiteral("  %1 race %2 wGesZeit=%3 wBerZeit=%4 statusOnly=%5 wPunkte=%6 wPlatz=%7 "
-                                    "wStatus=%8 teilgenommen=%9")
-                         .arg(row.ID)
-                         .arg(j)
-                         .arg(s.wGesZeit)
-                         .arg(s.wBerZeit)
-                         .arg(int(s.wflag_StatusOnlyNoTimes))
-                         .arg(Number(s.wPunkte))
-                         .arg(s.wPlatz)
-                         .arg(s.wStatus)
-                         .arg(int(s.teilgenommen))
-                         + QStringLiteral(" gestrichen=%1 RDGMode=%2").arg(int(s.gestrichen)).arg(int(s.RDGMode));
-        }
-    }
-    return lines;
-}
-
 struct Scored {
     QString errText;
-    QStringList fields;
+    gErgType rows;
+    gDataType header;
     int racesFlat = 0;
 };
 
 Scored Score(TData_RaceFile& rf, int races, const QString& group, const QString& mode, SeriesRaceScoring scoring)
 {
     Scored scored;
-    gErgType rows;
-    gDataType header;
-    scored.racesFlat =
-        SeriesCalculationScored(rf, group, mode, QStringLiteral("1-%1").arg(races), false, rows, header, scored.errText, scoring);
-    scored.fields = Fields(rows, header);
+    scored.racesFlat = SeriesCalculationScored(rf, group, mode, QStringLiteral("1-%1").arg(races), false, scored.rows,
+                                               scored.header, scored.errText, scoring);
     return scored;
+}
+
+// Every field of the series records, compared as tuples so a difference prints both sides.
+auto HeaderFields(const gDataType& h)
+{
+    return std::tie(h.gesamtzahl, h.wettfahrtanzahl, h.anzstreicher, h.wettfahrtnummern, h.gemeldet, h.gestartet,
+                    h.gezeitet, h.pktsystem, h.pktsystemSign, h.wertungsart, h.lastSeriesEffectiveWfIdx);
+}
+
+auto RowFields(const gErgInhType& r)
+{
+    return std::tie(r.ID, r.gPunkte, r.gPlatz, r.tPunkte, r.tPlatz);
+}
+
+auto SlotFields(const gErgWfErg& s)
+{
+    return std::make_tuple(s.wGesZeit, s.wBerZeit, s.wflag_StatusOnlyNoTimes, s.wPunkte, s.wPlatz, s.wStatus,
+                           s.wStatus.isNull(), s.teilgenommen, int(s.gestrichen), int(s.RDGMode));
+}
+
+void ExpectSameSeries(const Scored& flat, const Scored& general, const std::string& label)
+{
+    ASSERT_EQ(flat.errText, general.errText) << label;
+    EXPECT_EQ(HeaderFields(flat.header), HeaderFields(general.header)) << label;
+    ASSERT_EQ(flat.rows.size(), general.rows.size()) << label;
+    for (qsizetype i = 0; i < general.rows.size(); ++i) {
+        const gErgInhType& a = flat.rows[i];
+        const gErgInhType& b = general.rows[i];
+        ASSERT_EQ(RowFields(a), RowFields(b)) << label << ", row " << i;
+        ASSERT_EQ(a.wErgs.size(), b.wErgs.size()) << label << ", row " << i;
+        for (qsizetype j = 0; j < b.wErgs.size(); ++j)
+            ASSERT_EQ(SlotFields(a.wErgs[j]), SlotFields(b.wErgs[j])) << label << ", row " << i << ", race " << j;
+    }
 }
 
 TEST(SeriesScoringPaths, FlatAndGeneralRacesGiveTheSameSeriesOnRandomRegattas)
@@ -221,10 +208,9 @@ TEST(SeriesScoringPaths, FlatAndGeneralRacesGiveTheSameSeriesOnRandomRegattas)
             const std::string label = QStringLiteral("seed %1, %2").arg(seed).arg(group + mode).toStdString();
             EXPECT_EQ(flatShown, generalShown) << label;
             EXPECT_EQ(general.racesFlat, 0) << label;
-            ASSERT_EQ(flat.errText, general.errText) << label;
-            ASSERT_EQ(flat.fields.size(), general.fields.size()) << label;
-            for (qsizetype i = 0; i < general.fields.size(); ++i)
-                ASSERT_EQ(flat.fields[i], general.fields[i]) << label;
+            ExpectSameSeries(flat, general, label);
+            if (testing::Test::HasFatalFailure())
+                return;
             racesFlat += flat.racesFlat;
             seriesScored += general.errText.isEmpty();
         }
