@@ -91,11 +91,12 @@ void ReadFlatRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLis
 {
     const int n = int(IDs.size());
     static const QString kNoStatus;
+    const PlainRaceRows plainRows(c);
     for (int i = 0; i < n; ++i) {
         FlatRaceRow& flat = work.rows[std::size_t(i)];
         int elapsed = 0;
         bool discardable = false;
-        if (PlainRaceRow(c, i, elapsed, discardable)) {
+        if (plainRows.Read(i, elapsed, discardable)) {
             flat = FlatRaceRow();
             flat.status = &kNoStatus;
             flat.gesZeit = elapsed;

@@ -433,22 +433,17 @@ const QString* AcceptedStatusOfDecoded(std::uint8_t decodedStatus)
 
 bool PlainRaceRow(const RaceEvaluationContext& c, int rowIndex, int& elapsed, bool& discardable)
 {
-    const RowRaceValues* decoded = c.raceValues ? c.raceValues + rowIndex : nullptr;
-    if (!decoded || decoded->status != 1 || decoded->finishTime < 0 || !decoded->noCorrection || !decoded->noMarks
-        || (c.raceDiscardable && decoded->discardable < 0) || !c.singleDay || c.classOnly || c.kangarooStart
-        || c.mode == CalculationMode::FinishingTimes || !c.inputs->starts.Participation().Holds(rowIndex)
-        || !c.inputs->starts.Participation().Participates(rowIndex, c.raceIndex, c.groupID))
-        return false;
-    int start = 0;
-    if (!c.inputs->starts.PlainStartTime(rowIndex, c.race, c.singleDay, start))
-        return false;
-    if (start < 0 || start >= kSecondsPerDay)
-        start %= kSecondsPerDay; // as ElapsedTime takes a one-day race's start
-    elapsed = decoded->finishTime - start; // a plain finishing time lies within the day
-    if (elapsed < 0)
-        return false;
-    discardable = c.raceDiscardable && decoded->discardable == 1;
-    return true;
+    return PlainRaceRows(c).Read(rowIndex, elapsed, discardable);
+}
+
+PlainRaceRows::PlainRaceRows(const RaceEvaluationContext& c)
+    : m_context(c),
+      m_values(c.raceValues),
+      m_rowCount(c.inputs ? c.inputs->rowCount : 0),
+      m_possible(c.raceValues && c.inputs && c.singleDay && !c.classOnly && !c.kangarooStart
+                 && c.mode != CalculationMode::FinishingTimes),
+      m_raceDiscardable(c.raceDiscardable)
+{
 }
 
 void ReadRaceRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row)

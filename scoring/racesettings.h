@@ -188,6 +188,44 @@ void ReadRaceRow(TData_RaceFile& rf, RaceEvaluationContext& context, int rowInde
 // would give it. False for every other row and for one whose reading would fail.
 bool PlainRaceRow(const RaceEvaluationContext& context, int rowIndex, int& elapsed, bool& discardable);
 
+// PlainRaceRow for the rows of one race, what the race decides alone worked out once (every yacht of
+// every race asks). `context` must outlive it and hold the race's settings.
+class PlainRaceRows {
+public:
+    explicit PlainRaceRows(const RaceEvaluationContext& context);
+    bool Read(int rowIndex, int& elapsed, bool& discardable) const
+    {
+        if (!m_possible || rowIndex < 0 || rowIndex >= m_rowCount)
+            return false;
+        const RowRaceValues& decoded = m_values[rowIndex];
+        if (decoded.status != 1 || decoded.finishTime < 0 || !decoded.noCorrection || !decoded.noMarks
+            || (m_raceDiscardable && decoded.discardable < 0))
+            return false;
+        const SeriesParticipation& participation = m_context.inputs->starts.Participation();
+        if (!participation.Holds(rowIndex)
+            || !participation.Participates(rowIndex, m_context.raceIndex, m_context.groupID))
+            return false;
+        int start = 0;
+        if (!m_context.inputs->starts.PlainStartTime(rowIndex, m_context.race, true, start))
+            return false;
+        constexpr int kSecondsPerDay = 86400;
+        if (start < 0 || start >= kSecondsPerDay)
+            start %= kSecondsPerDay; // as ElapsedTime takes a one-day race's start
+        elapsed = decoded.finishTime - start; // a plain finishing time lies within the day
+        if (elapsed < 0)
+            return false;
+        discardable = m_raceDiscardable && decoded.discardable == 1;
+        return true;
+    }
+
+private:
+    const RaceEvaluationContext& m_context;
+    const RowRaceValues* m_values = nullptr;
+    int m_rowCount = 0;
+    bool m_possible = false;
+    bool m_raceDiscardable = false;
+};
+
 // The handicap step: every row's handicap values and, in the plain mode, the corrected times of the
 // rows that have a time or place. One-design scoring ("Class") and a calculation without scoring type
 // are done here; every handicap type goes on to RaceHandicapsAndCorrectedTimes.
