@@ -583,6 +583,12 @@ bool TData_RaceFile::GetkeySubElementViews(KeyHandle& handle, const QString& ID,
         return false;
     CachedValue& value = *handle.m_value;
     const QString& defaultValue = *value.defaultValue;
+    if (value.text.isEmpty()) {
+        // A key the entry does not store, as most are: every sub-element is the default.
+        for (qsizetype i = 0; i < idx2s.size(); ++i)
+            views[i] = defaultValue;
+        return true;
+    }
     const QList<qsizetype>& separators = std::as_const(IndexOf(value).separators);
     // The element's sub-elements, each without its separator; none beyond the last element.
     QVarLengthArray<QStringView, 40> subs;

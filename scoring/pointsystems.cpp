@@ -67,15 +67,11 @@ bool IsNotStartedClass(const QString& status, bool dncAccA9)
     return status == QLatin1StringView("DNC") && !dncAccA9;
 }
 
-// The reference points of a race: R, the DNF points that also cap every penalty, and for "Zurich-LC" Q,
-// the points of the other penalty statuses.
-struct References {
-    float R = 0;
-    float Q = 0;
-    bool fixed = false; // R from the race's "fixDNFpoints"
-};
+using References = StatusReferences;
 
-References ReadReferences(TData_RaceFile& rf, int race, wDataType& header, int n, int nnt, int dnc)
+} // namespace
+
+StatusReferences ReadStatusReferences(TData_RaceFile& rf, int race, wDataType& header, int n, int nnt, int dnc)
 {
     References ref;
     if (header.pktsystem == PointSystem::ZurichLC) {
@@ -107,6 +103,8 @@ References ReadReferences(TData_RaceFile& rf, int race, wDataType& header, int n
     ref.R = PointsForPlace(CheckedAdd(taking, 1, what), header);
     return ref;
 }
+
+namespace {
 
 bool Capped(float points, const References& ref, int sign)
 {
@@ -186,14 +184,15 @@ void RedressC(TData_RaceFile& rf, int race, const wDataType& header, const Refer
     row.platz = PlaceForPoints(row.punkte, header);
 }
 
-// The points of a row that carries only a status.
-float StatusRowPoints(const wErgInhType& row, const wDataType& header, const References& ref, int n)
+} // namespace
+
+float StatusOnlyPoints(const QString& status, const wDataType& header, const StatusReferences& ref, int n)
 {
     const QString& system = header.pktsystem;
     const bool zlc = system == PointSystem::ZurichLC;
     const bool bsvb = system == PointSystem::BSVbFormel;
     // A yacht that did not sail the course scores as one that did not finish.
-    if (row.status == QLatin1StringView("DNF") || row.status == QLatin1StringView("NSC"))
+    if (status == QLatin1StringView("DNF") || status == QLatin1StringView("NSC"))
         return zlc ? ref.R : bsvb ? kBsvbLastStarter : ref.R;
     const auto notStarted = [&] {
         if (zlc)
@@ -204,9 +203,9 @@ float StatusRowPoints(const wErgInhType& row, const wDataType& header, const Ref
             return std::max(ref.R, kBsvbNotStarted);
         return ref.R;
     };
-    if (IsNotStartedClass(row.status, header.DNCaccA9 == QLatin1StringView("Y")))
+    if (IsNotStartedClass(status, header.DNCaccA9 == QLatin1StringView("Y")))
         return notStarted();
-    if (row.status == QLatin1StringView("RDG") || row.status == QLatin1StringView("NimmtNichtTeil") || row.status == QLatin1StringView("DNC")) {
+    if (status == QLatin1StringView("RDG") || status == QLatin1StringView("NimmtNichtTeil") || status == QLatin1StringView("DNC")) {
         if (zlc)
             return 0;
         if (bsvb)
@@ -218,10 +217,8 @@ float StatusRowPoints(const wErgInhType& row, const wDataType& header, const Ref
             return std::max(points, notStarted());
         return points;
     }
-    throw EInternalCalculationError(QStringLiteral("status ") + Quoted(row.status) + QStringLiteral(" has no points"));
+    throw EInternalCalculationError(QStringLiteral("status ") + Quoted(status) + QStringLiteral(" has no points"));
 }
-
-} // namespace
 
 void CheckPointSystem(TData_RaceFile& rf, wDataType& wData)
 {
@@ -304,6 +301,16 @@ float PointsForPlace(int Place, const wDataType& wData)
     return PointsOfPlace(KindOf(wData.pktsystem), Place, wData);
 }
 
+void PointsOfPlaces(const wDataType& header, int count, std::vector<float>& points)
+{
+    const SystemKind kind = KindOf(header.pktsystem);
+    points.resize(std::size_t(std::max(count, 0)));
+    for (int place = 1; place <= count; ++place) {
+        // The usual system without the call; PointsOfPlace gives the same.
+        points[std::size_t(place) - 1] = kind == SystemKind::LowPoint ? float(place) : PointsOfPlace(kind, place, header);
+    }
+}
+
 int PlaceForPoints(float Points, const wDataType& wData)
 {
     CheckedFinite(Points, QStringLiteral("points for a place"));
@@ -344,7 +351,7 @@ void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& row
         first = next;
     }
 
-    const References ref = ReadReferences(rf, race, header, n, nnt, dnc);
+    const References ref = ReadStatusReferences(rf, race, header, n, nnt, dnc);
 
     for (int i = 0; i < n; ++i) {
         wErgInhType& row = data[i];
@@ -362,6 +369,6 @@ void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& row
         wErgInhType& row = data[i];
         if (row.status == QLatin1StringView("RDG") && row.RDGMode == _RDGc)
             continue;
-        row.punkte = StatusRowPoints(row, header, ref, n);
+        row.punkte = StatusOnlyPoints(row.status, header, ref, n);
     }
 }

@@ -14,6 +14,7 @@
 #include "scoring/resultrecords.h"
 
 #include <QString>
+#include <vector>
 
 class TData_RaceFile;
 
@@ -38,6 +39,10 @@ void CheckPointSystem(TData_RaceFile& rf, wDataType& wData);
 float PointsForPlace(TData_RaceFile& rf, int Place, wDataType& wData);
 float PointsForPlace(int Place, const wDataType& wData);
 
+// The points of places 1 to `count` (points[p - 1] for place p), worked out in that order as
+// PointsForPlace gives them, the point system looked up once.
+void PointsOfPlaces(const wDataType& header, int count, std::vector<float>& points);
+
 // The place whose points lie nearest to `Points` (the first of equally near places, at least 1), under
 // the header's point system (`pktsystem` must be read). Points that are no number or that no place up to
 // a million comes near throw EInternalCalculationError rather than searching on.
@@ -53,3 +58,15 @@ int PlaceForPoints(float Points, const wDataType& wData);
 // move a penalised yacht up).
 void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& rows, int n, int s, int nnt,
                   int dnc);
+
+// The reference points of a race: R, the DNF points that also cap every penalty, and for "Zurich-LC" Q,
+// the points of the other penalty statuses. StatusPoints reads them after the tied places' points
+// (`header` as it has it then), from the race's "fixDNFpoints" or the ZLC points.
+struct StatusReferences {
+    float R = 0;
+    float Q = 0;
+    bool fixed = false; // R from the race's "fixDNFpoints"
+};
+StatusReferences ReadStatusReferences(TData_RaceFile& rf, int race, wDataType& header, int n, int nnt, int dnc);
+// The points StatusPoints gives a row that carries only `status` (no redress c), n the rows of the race.
+float StatusOnlyPoints(const QString& status, const wDataType& header, const StatusReferences& ref, int n);

@@ -74,7 +74,12 @@ TieOrder TieOrderOfRace(const RaceEvaluationContext& c, const wErgType& rows)
 
 void CountRaceRows(const RaceEvaluationContext& c, const wErgType& rows, wDataType& header)
 {
-    header.gesamtzahl = int(rows.size());
+    CountRaceRows(c, rows.size(), header);
+}
+
+void CountRaceRows(const RaceEvaluationContext& c, qsizetype rowCount, wDataType& header)
+{
+    header.gesamtzahl = int(rowCount);
     if (c.mode == CalculationMode::HandicapsOnly) {
         header.gemeldet = header.gesamtzahl;
         header.gestartet = 0;

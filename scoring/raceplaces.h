@@ -11,3 +11,4 @@ void PlaceAndScoreRace(TData_RaceFile& rf, const RaceEvaluationContext& context,
 
 // The counts of the header from the rows and the evaluation's counters.
 void CountRaceRows(const RaceEvaluationContext& context, const wErgType& rows, wDataType& header);
+void CountRaceRows(const RaceEvaluationContext& context, qsizetype rowCount, wDataType& header);

@@ -371,23 +371,12 @@ void MarksToGo(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgI
 // for one whose reading would fail; the steps below then read it.
 bool ReadPlainRow(const RaceEvaluationContext& c, int rowIndex, wErgInhType& row)
 {
-    const RowRaceValues* decoded = Decoded(c, rowIndex);
-    if (!decoded || decoded->status != 1 || decoded->finishTime < 0 || !decoded->noCorrection || !decoded->noMarks
-        || (c.raceDiscardable && decoded->discardable < 0) || !c.singleDay || c.classOnly || c.kangarooStart
-        || c.mode == CalculationMode::FinishingTimes || !row.status.isEmpty()
-        || !c.inputs->starts.Participation().Holds(rowIndex)
-        || !c.inputs->starts.Participation().Participates(rowIndex, c.raceIndex, c.groupID))
-        return false;
-    int start = 0;
-    if (!c.inputs->starts.PlainStartTime(rowIndex, c.race, c.singleDay, start))
-        return false;
-    if (start < 0 || start >= kSecondsPerDay)
-        start %= kSecondsPerDay; // as ElapsedTime takes a one-day race's start
-    const int elapsed = decoded->finishTime - start; // a plain finishing time lies within the day
-    if (elapsed < 0)
+    int elapsed = 0;
+    bool discardable = false;
+    if (!row.status.isEmpty() || !PlainRaceRow(c, rowIndex, elapsed, discardable))
         return false;
     row.RDGMode = _KeinRDG;
-    row.flag_discardable = c.raceDiscardable && decoded->discardable == 1;
+    row.flag_discardable = discardable;
     row.flag_StatusOnlyNoTimes = false;
     row.gesZeit = elapsed;
     row.timecorrection = 0;
@@ -433,6 +422,35 @@ void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInh
 }
 
 } // namespace
+
+const QString* AcceptedStatusOfDecoded(std::uint8_t decodedStatus)
+{
+    const std::array<QString, 17>& accepted = AcceptedStatuses();
+    if (decodedStatus == 0 || decodedStatus > accepted.size())
+        return nullptr;
+    return &accepted[decodedStatus - 1];
+}
+
+bool PlainRaceRow(const RaceEvaluationContext& c, int rowIndex, int& elapsed, bool& discardable)
+{
+    return PlainRaceRows(c).Read(rowIndex, elapsed, discardable);
+}
+
+PlainRaceRows::PlainRaceRows(const RaceEvaluationContext& c)
+    : m_context(c),
+      m_values(c.raceValues),
+      m_rowCount(c.inputs ? c.inputs->rowCount : 0),
+      m_possible(c.raceValues && c.inputs && c.singleDay && !c.classOnly && !c.kangarooStart
+                 && c.mode != CalculationMode::FinishingTimes),
+      m_raceDiscardable(c.raceDiscardable)
+{
+}
+
+void ReadRaceRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row)
+{
+    AtCalculationPlace([&] { return CalculationPlace(c.groupID, c.race, YachtLabel(rf, row.ID)); },
+                       [&] { ReadRow(rf, c, rowIndex, row); });
+}
 
 bool IsStatusOnly(const QString& status)
 {
@@ -572,10 +590,14 @@ SeriesRaceInputs::SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryI
       revision(rf.MemIniFile.Revision())
 {
     std::vector<char> numberSeen(8192, 0);
-    distinctEntryNumbers = std::all_of(entryIDs.begin(), entryIDs.end(), [&](const QString& ID) {
-        char& seen = numberSeen[std::size_t(StatusSortKeyNumber(ID))];
-        return !std::exchange(seen, char(1));
-    });
+    entryNumbers.reserve(entryIDs.size());
+    distinctEntryNumbers = true;
+    for (const QString& ID : entryIDs) {
+        const int number = StatusSortKeyNumber(ID);
+        entryNumbers.push_back(number);
+        if (std::exchange(numberSeen[std::size_t(number)], char(1)))
+            distinctEntryNumbers = false;
+    }
     // Race numbers from the race lists are positive; anything else is read race by race.
     if (std::any_of(races.begin(), races.end(), [](int r) { return r < 0; })) {
         races.clear();
@@ -697,11 +719,8 @@ void ReadRaceRows(TData_RaceFile& rf, RaceEvaluationContext& c, wErgType& rows)
     // The handicaps-only list shows every listed entry's handicaps and reads nothing of the race.
     if (c.mode == CalculationMode::HandicapsOnly)
         return;
-    for (int i = 0; i < int(rows.size()); ++i) {
-        wErgInhType& row = rows[i];
-        AtCalculationPlace([&] { return CalculationPlace(c.groupID, c.race, YachtLabel(rf, row.ID)); },
-                           [&] { ReadRow(rf, c, i, row); });
-    }
+    for (int i = 0; i < int(rows.size()); ++i)
+        ReadRaceRow(rf, c, i, rows[i]);
 }
 
 void RaceHandicaps(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c, wErgType& rows,

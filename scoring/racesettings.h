@@ -52,6 +52,10 @@ struct RowRaceValues {
     bool noMarks : 1 = false;        // "TonnenBisZumZiel" is "0"
 };
 
+// The accepted status of RowRaceValues::status (the empty text for none); null for 0, a status read
+// as text. The texts live as long as the program.
+const QString* AcceptedStatusOfDecoded(std::uint8_t decodedStatus);
+
 // What a series keeps from race to race for the same entries: their starts, their keys' handles and
 // their values of every race of the series.
 struct SeriesRaceInputs {
@@ -64,6 +68,7 @@ struct SeriesRaceInputs {
     int rowCount = 0;
     // No two entries share StatusSortKeyNumber, so no two rows share a points sort key.
     bool distinctEntryNumbers = false;
+    std::vector<int> entryNumbers; // StatusSortKeyNumber of each row's ID
     // [race index][row], decoded when the inputs are made; empty when the races are read one by one.
     std::vector<RowRaceValues> decoded;
     // For the values read the long way: each entry's element per race of a key, taken in one pass over
@@ -175,6 +180,51 @@ void ReadScoringTypeSettings(TData_RaceFile& rf, const TData_Meldeliste& entries
 // Participation, status, redress, discardable flag, finish, elapsed time, time correction and marks to
 // go of every row, counting the rows the counts need.
 void ReadRaceRows(TData_RaceFile& rf, RaceEvaluationContext& context, wErgType& rows);
+// The same for the row at `rowIndex` alone (a fresh row with its ID).
+void ReadRaceRow(TData_RaceFile& rf, RaceEvaluationContext& context, int rowIndex, wErgInhType& row);
+// Whether the row at `rowIndex` is a yacht that sails the race without status, with a plain finishing
+// time of a one-day race, no time correction and no marks to go, as most rows are, read from the
+// decoded values and integers alone: then its elapsed time and discardable flag, which ReadRaceRow
+// would give it. False for every other row and for one whose reading would fail.
+bool PlainRaceRow(const RaceEvaluationContext& context, int rowIndex, int& elapsed, bool& discardable);
+
+// PlainRaceRow for the rows of one race, what the race decides alone worked out once (every yacht of
+// every race asks). `context` must outlive it and hold the race's settings.
+class PlainRaceRows {
+public:
+    explicit PlainRaceRows(const RaceEvaluationContext& context);
+    bool Read(int rowIndex, int& elapsed, bool& discardable) const
+    {
+        if (!m_possible || rowIndex < 0 || rowIndex >= m_rowCount)
+            return false;
+        const RowRaceValues& decoded = m_values[rowIndex];
+        if (decoded.status != 1 || decoded.finishTime < 0 || !decoded.noCorrection || !decoded.noMarks
+            || (m_raceDiscardable && decoded.discardable < 0))
+            return false;
+        const SeriesParticipation& participation = m_context.inputs->starts.Participation();
+        if (!participation.Holds(rowIndex)
+            || !participation.Participates(rowIndex, m_context.raceIndex, m_context.groupID))
+            return false;
+        int start = 0;
+        if (!m_context.inputs->starts.PlainStartTime(rowIndex, m_context.race, true, start))
+            return false;
+        constexpr int kSecondsPerDay = 86400;
+        if (start < 0 || start >= kSecondsPerDay)
+            start %= kSecondsPerDay; // as ElapsedTime takes a one-day race's start
+        elapsed = decoded.finishTime - start; // a plain finishing time lies within the day
+        if (elapsed < 0)
+            return false;
+        discardable = m_raceDiscardable && decoded.discardable == 1;
+        return true;
+    }
+
+private:
+    const RaceEvaluationContext& m_context;
+    const RowRaceValues* m_values = nullptr;
+    int m_rowCount = 0;
+    bool m_possible = false;
+    bool m_raceDiscardable = false;
+};
 
 // The handicap step: every row's handicap values and, in the plain mode, the corrected times of the
 // rows that have a time or place. One-design scoring ("Class") and a calculation without scoring type

@@ -387,6 +387,37 @@ void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& r
     AddRaceRowsByID(nullptr, raceIndex, raceRows, pickUp, rows);
 }
 
+void AddFlatRaceToSeries(int raceIndex, const std::vector<FlatRaceRow>& raceRows, const wDataType& raceHeader,
+                         gErgType& rows, gDataType& header)
+{
+    AddRaceCounts(raceIndex, raceHeader, false, header);
+    if (raceRows.size() != std::size_t(rows.size()))
+        throw ERaceCalculationError(kRaceResultNotFound);
+    const FlatRaceRow* raceData = raceRows.data();
+    gErgInhType* seriesRows = rows.data(); // detached once for the whole race
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        gErgInhType& row = seriesRows[i];
+        const FlatRaceRow& raceRow = raceData[i];
+        if (raceIndex >= row.wErgs.size())
+            throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
+        row.gPunkte = PointsAfterRace(row.gPunkte, raceRow.points);
+        gErgWfErg& slot = row.wErgs[raceIndex];
+        slot.wGesZeit = raceRow.gesZeit;
+        slot.wBerZeit = raceRow.berZeit;
+        slot.wflag_StatusOnlyNoTimes = raceRow.statusOnly;
+        slot.wPunkte = raceRow.points;
+        slot.wPlatz = raceRow.place;
+        // Most yachts have no status, and their slots none yet: the same text is not copied again.
+        const QString& status = *raceRow.status;
+        if (slot.wStatus.constData() != status.constData() || slot.wStatus.size() != status.size()
+            || slot.wStatus.isNull() != status.isNull())
+            slot.wStatus = status;
+        slot.teilgenommen = status != kNimmtNichtTeil;
+        slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
+        slot.RDGMode = raceRow.redress;
+    }
+}
+
 void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
                      const QHash<QString, int>& seriesRowOfID, gErgType& rows, gDataType& header)
 {

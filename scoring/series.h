@@ -4,6 +4,7 @@
 // AddRaceToSeries and RankSeries are declared with the other calculation steps in raceevaluation.h;
 // this header adds what the pick-up classes, the series calculation and the tests need besides.
 
+#include "scoring/flatrace.h"
 #include "scoring/raceevaluation.h"
 
 #include <QHash>
@@ -62,3 +63,17 @@ int CompareSeriesRows(const gErgInhType& A, const gErgInhType& B, int raceCount,
 // Sorts rows[first..last] by CompareSeriesRows with the engine's quicksort (middle row as pivot, not
 // stable: rows whose comparison is 0 end where the sort leaves them).
 void SortSeriesRows(gErgType& rows, int first, int last, int raceCount, int sign);
+
+// A race scored flat (FlatRaceEvaluation, row i for series row i) into the series rows and header.
+void AddFlatRaceToSeries(int raceIndex, const std::vector<FlatRaceRow>& raceRows, const wDataType& raceHeader,
+                         gErgType& rows, gDataType& header);
+
+// How the races of a series are scored: flat wherever a race allows it (quicker, the same result), or
+// every race the general way, for comparing the two.
+enum class SeriesRaceScoring { FlatWherePossible, General };
+
+// SeriesCalculation (zrg_racecalculation.h) with the scoring of its races chosen; SeriesCalculation
+// takes FlatWherePossible. Hands back the number of races scored flat.
+int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QString& mode,
+                            const QString& raceListText, bool teamFlag, gErgType& results, gDataType& header,
+                            QString& errText, SeriesRaceScoring scoring);

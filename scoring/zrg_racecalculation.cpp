@@ -5,6 +5,7 @@
 #include "core/racelist.h"
 #include "core/texthelpers.h"
 #include "scoring/calculationguard.h"
+#include "scoring/calculationmodes.h"
 #include "scoring/racesettings.h"
 #include "scoring/raceevaluation.h"
 #include "scoring/series.h"
@@ -37,6 +38,13 @@ QString CallPlace(const QString& groupID, const QString& mode, const QString& ra
 bool IsPickUpGroup(TData_RaceFile& rf, const QString& groupID)
 {
     return !groupID.isEmpty() && rf.Getkey(groupID, kWertungsart, 0, 0) == kPickUp;
+}
+
+// The modes scored with places and points, the only ones a race may be scored flat in.
+bool ScoresPlacesAndPoints(const QString& mode)
+{
+    using namespace CalculationMode;
+    return mode != FinishingTimes && mode != HandicapsOnly && mode != CourseSpeed;
 }
 
 QStringList EntryIDs(const TData_Meldeliste& list)
@@ -77,10 +85,22 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
                        const QString& raceListText, bool teamFlag, gErgType& results, gDataType& header,
                        QString& errText)
 {
+    SeriesCalculationScored(rf, groupID, mode, raceListText, teamFlag, results, header, errText,
+                            SeriesRaceScoring::FlatWherePossible);
+}
+
+int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QString& mode,
+                            const QString& raceListText, bool teamFlag, gErgType& results, gDataType& header,
+                            QString& errText, SeriesRaceScoring scoring)
+{
+    int racesFlat = 0;
     errText.clear();
     InitGDataType(header);
     errText = CatchCalculationErrors(CallPlace(groupID, mode, raceListText), [&] {
-        const bool pickUp = IsPickUpGroup(rf, groupID);
+        // The group's scoring type, read once: a pick-up class, or whether a race may be scored flat.
+        const QString groupType = groupID.isEmpty() ? QString() : rf.Getkey(groupID, kWertungsart, 0, 0);
+        const bool pickUp = groupType == kPickUp;
+        const QString scoringType = groupID.isEmpty() ? ScoringTypeOfCalculation(rf, groupID, mode) : groupType;
         if (!SeriesArgumentsFit(groupID, mode))
             throw ERaceCalculationError(kInvalidSeriesParameters);
         // A race named twice ("1-3,3") is one race of the series: it counts once, where it is named first.
@@ -109,6 +129,12 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
         if (!pickUp)
             inputs = SeriesRaceInputs(rf, entryIDs, races);
         const SeriesRowIndex seriesRows(results);
+        // Flat races are one-design races of a series with places and points, race row i going to
+        // series row i, so no ID may stand for two rows.
+        const bool flatAllowed = scoring == SeriesRaceScoring::FlatWherePossible && !pickUp && seriesRows.IDsUnique()
+                                 && ScoresPlacesAndPoints(mode)
+                                 && (scoringType.isEmpty() || scoringType == ScoringType::Class);
+        FlatRaceWork flat;
         // One list of race rows for all races: RaceEvaluation makes every row fresh, so no race inherits
         // a value of the one before.
         wErgType raceRows;
@@ -122,6 +148,11 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
             }
             raceRows.resize(entries.anzahl());
             wDataType raceHeader;
+            if (flatAllowed && FlatRaceEvaluation(rf, entries, groupID, mode, race, inputs, raceRows, flat, raceHeader)) {
+                AddFlatRaceToSeries(i, flat.rows, raceHeader, results, header);
+                ++racesFlat;
+                continue;
+            }
             RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs);
             if (seriesRows.IDsUnique())
                 AddRaceToSeries(i, raceRows, raceHeader, seriesRows, results, header);
@@ -130,6 +161,7 @@ void SeriesCalculation(TData_RaceFile& rf, const QString& groupID, const QString
         }
         RankSeries(results, header);
     });
+    return racesFlat;
 }
 
 void SeriesCalculationDefault(TData_RaceFile& rf, const QString& groupID, const QString& mode,

@@ -1,0 +1,244 @@
+#include "scoring/flatrace.h"
+
+#include "core/meldeliste.h"
+#include "core/numberparsers.h"
+#include "scoring/calculationarithmetic.h"
+#include "scoring/calculationmodes.h"
+#include "scoring/pointsystems.h"
+#include "scoring/raceplaces.h"
+#include "scoring/racesettings.h"
+#include "scoring/resultorderings.h"
+
+#include <algorithm>
+
+namespace {
+
+// A number (of a row, or of a position in another order) with the key it is sorted by: the sorts move
+// these, never the rows.
+template <typename Key>
+struct SortedRow {
+    Key key;
+    int row;
+};
+
+struct PointsOrderKey {
+    std::int32_t points = 0; // PointsKey x sign
+    qint64 status = 0;       // StatusSortKey
+};
+
+bool PointsBefore(const SortedRow<PointsOrderKey>& a, const SortedRow<PointsOrderKey>& b)
+{
+    // Without && and ||, so that the comparison decides no branch.
+    return (a.key.points < b.key.points) | ((a.key.points == b.key.points) & (a.key.status < b.key.status));
+}
+
+// The points after the places are nearly in order: insertion while few keys move, else the library's
+// sort. Every key differs (the entry numbers do), so both give the one order there is.
+void SortByPointsKeys(std::vector<SortedRow<PointsOrderKey>>& sorted)
+{
+    std::int64_t budget = 2 * std::int64_t(sorted.size());
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        const SortedRow<PointsOrderKey> moving = sorted[i];
+        std::size_t j = i;
+        for (; j > 0 && PointsBefore(moving, sorted[j - 1]); --j)
+            sorted[j] = sorted[j - 1];
+        sorted[j] = moving;
+        budget -= std::int64_t(i - j);
+        if (budget < 0) {
+            std::sort(sorted.begin(), sorted.end(), PointsBefore);
+            return;
+        }
+    }
+}
+
+bool IsPenaltyOrRedressC(const QString& status, int redress)
+{
+    return status == QLatin1StringView("ZFP") || status == QLatin1StringView("SCP")
+           || status == QLatin1StringView("DPI") || (status == RaceStatus::RDG && redress != _RDGa && redress != _RDGb);
+}
+
+// Whether the race can be scored flat, from its settings and every row's decoded values.
+bool FitsFlatRace(const RaceEvaluationContext& c, const wDataType& header, const SeriesRaceInputs& inputs, int rowCount)
+{
+    using namespace CalculationMode;
+    if (!c.plainMode() || c.mode == HandicapsOnly || c.mode == FinishingTimes || !c.raceValues || c.inputs != &inputs
+        || !inputs.distinctEntryNumbers || inputs.rowCount != rowCount
+        || inputs.entryNumbers.size() != std::size_t(rowCount)
+        || (!header.wertungsart.isEmpty() && header.wertungsart != ScoringType::Class))
+        return false;
+    // Per decoded status: 1 for a status read as text or a penalty, 2 for redress (its type decides).
+    // The accepted statuses are few: any higher number is none of them.
+    constexpr int kStatuses = 24;
+    std::uint8_t general[kStatuses];
+    for (int status = 0; status < kStatuses; ++status) {
+        const QString* text = AcceptedStatusOfDecoded(std::uint8_t(status));
+        general[status] = !text || IsPenaltyOrRedressC(*text, _KeinRDG) ? 1 : 0;
+        if (text && *text == RaceStatus::RDG)
+            general[status] = 2;
+    }
+    for (int i = 0; i < rowCount; ++i) {
+        const RowRaceValues& decoded = c.raceValues[i];
+        const std::uint8_t kind = decoded.status < kStatuses ? general[decoded.status] : 1;
+        if (kind == 1 || (kind == 2 && decoded.redress != _RDGa && decoded.redress != _RDGb))
+            return false;
+    }
+    return true;
+}
+
+// Every row of the race: the plain ones from their decoded values, the others read as the general way
+// reads them into a result row, in list order.
+void ReadFlatRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringList& IDs, FlatRaceWork& work)
+{
+    const int n = int(IDs.size());
+    static const QString kNoStatus;
+    const PlainRaceRows plainRows(c);
+    for (int i = 0; i < n; ++i) {
+        FlatRaceRow& flat = work.rows[std::size_t(i)];
+        int elapsed = 0;
+        bool discardable = false;
+        if (plainRows.Read(i, elapsed, discardable)) {
+            flat = FlatRaceRow();
+            flat.status = &kNoStatus;
+            flat.gesZeit = elapsed;
+            flat.berZeit = elapsed; // one-design: the corrected time is the elapsed time
+            flat.timeKey = elapsed; // no marks to go
+            flat.discardable = discardable;
+            continue;
+        }
+        wErgInhType& row = work.scratch;
+        row = wErgInhType();
+        row.ID = IDs[i];
+        ReadRaceRow(rf, c, i, row);
+        const bool notFinished = row.status == RaceStatus::NochNichtDurchsZiel;
+        if (!row.flag_StatusOnlyNoTimes && !notFinished)
+            row.berZeit = row.gesZeit;
+        work.heldStatus[std::size_t(i)] = row.status;
+        flat.status = &work.heldStatus[std::size_t(i)];
+        flat.gesZeit = row.gesZeit;
+        flat.berZeit = row.berZeit;
+        flat.timeKey = CorrectedTimeSortKey(row);
+        flat.place = -1;
+        flat.points = -1.0f;
+        flat.redress = row.RDGMode;
+        flat.statusOnly = row.flag_StatusOnlyNoTimes;
+        flat.notFinished = notFinished;
+        flat.discardable = row.flag_discardable;
+    }
+}
+
+// A row in the order of the corrected time, with what the places need of it: the steps below go along
+// these and arrays by position, and touch the rows themselves only for a status and at the end (a race
+// of a class overall can hold thousands of rows, more than the processor's nearest cache).
+struct TimeOrderRow {
+    std::int64_t key = 0; // the row's timeKey
+    std::int32_t row = 0;
+    bool notFinished = false;
+    bool hasStatus = false;
+};
+
+// Places and points as PlaceAndScoreRace gives them.
+void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c, const QStringList& IDs,
+                           FlatRaceWork& work, wDataType& header)
+{
+    const int n = int(work.rows.size());
+    CountRaceRows(c, n, header);
+    if (n == 0)
+        return;
+    FlatRaceRow* rows = work.rows.data();
+
+    const std::size_t count = std::size_t(n);
+    std::vector<TimeOrderRow> byTime(count);
+    for (int i = 0; i < n; ++i)
+        byTime[std::size_t(i)] = {rows[i].timeKey, i, rows[i].notFinished, !rows[i].status->isEmpty()};
+    std::sort(byTime.begin(), byTime.end(), [](const TimeOrderRow& a, const TimeOrderRow& b) { return a.key < b.key; });
+
+    // By position in that order. Equal corrected times share the better place and the next is skipped;
+    // the not yet finished share one.
+    std::vector<std::int32_t> place(count);
+    std::vector<float> points(count);
+    const int placed = n - c.statusOnlyRows;
+    for (int i = 0; i < n; ++i) {
+        const TimeOrderRow& row = byTime[std::size_t(i)];
+        if (i >= placed)
+            place[std::size_t(i)] = -1;
+        else if (i == 0)
+            place[std::size_t(i)] = 1;
+        else if (row.notFinished)
+            place[std::size_t(i)] = byTime[std::size_t(i) - 1].notFinished ? place[std::size_t(i) - 1] : i + 1;
+        else
+            place[std::size_t(i)] = row.key > byTime[std::size_t(i) - 1].key ? i + 1 : place[std::size_t(i) - 1];
+    }
+
+    // Tied places share the mean of the points of the places they cover; then the status rows.
+    std::vector<float>& placePoints = work.placePoints;
+    PointsOfPlaces(header, placed, placePoints);
+    for (int first = 0; first < placed;) {
+        double sum = placePoints[std::size_t(first)];
+        int next = first + 1;
+        for (; next < placed && place[std::size_t(next)] == place[std::size_t(first)]; ++next)
+            sum += placePoints[std::size_t(next)];
+        const float mean = CheckedSingle(sum / (next - first), QStringLiteral("points of tied places"));
+        std::fill(points.begin() + first, points.begin() + next, mean);
+        first = next;
+    }
+    const StatusReferences ref = ReadStatusReferences(rf, c.race, header, n, c.notTakingPart, c.dncRows);
+    for (int i = placed; i < n; ++i)
+        points[std::size_t(i)] = StatusOnlyPoints(*rows[byTime[std::size_t(i)].row].status, header, ref, n);
+
+    // Positions without a place follow the last placed one in the order of the points; each new points
+    // value takes the next place. (The sort records carry the position, not the row.)
+    const std::int32_t sign = header.pktsystemSign;
+    const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
+    std::vector<SortedRow<PointsOrderKey>> byPoints(count, SortedRow<PointsOrderKey>{{}, 0});
+    for (int i = 0; i < n; ++i) {
+        const TimeOrderRow& row = byTime[std::size_t(i)];
+        const qint64 statusKey = row.hasStatus ? StatusSortKey(IDs[row.row], *rows[row.row].status)
+                                               : (qint64(entryNumbers[std::size_t(row.row)]) * 32) << 32;
+        byPoints[std::size_t(i)] = {
+            {CheckedMultiply(PointsKey(points[std::size_t(i)]), sign, QStringLiteral("points sort key")), statusKey}, i};
+    }
+    SortByPointsKeys(byPoints);
+    int running = 1;
+    for (int i = 0; i < n; ++i) {
+        std::int32_t& at = place[std::size_t(byPoints[std::size_t(i)].row)];
+        if (at == -1) {
+            if (i > 0 && byPoints[std::size_t(i)].key.points != byPoints[std::size_t(i) - 1].key.points)
+                running = CheckedAdd(running, 1, QStringLiteral("race place"));
+            at = running;
+        } else {
+            running = at;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        FlatRaceRow& row = rows[byTime[std::size_t(i)].row];
+        row.place = place[std::size_t(i)];
+        row.points = CheckedSingle(double(points[std::size_t(i)]) * double(c.pointsFactor), QStringLiteral("race points"));
+    }
+}
+
+} // namespace
+
+bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,
+                        const QString& mode, int race, SeriesRaceInputs& inputs, wErgType& raceRows,
+                        FlatRaceWork& work, wDataType& header)
+{
+    const QStringList& IDs = entries.ids();
+    if (raceRows.size() != IDs.size())
+        return false;
+    RaceEvaluationContext context;
+    context.groupID = groupID;
+    context.mode = mode;
+    context.race = race;
+    bool fits = false;
+    AtCalculationPlace([&] { return CalculationPlace(groupID, race, QString()); }, [&] {
+        ReadRaceSettings(rf, entries, context, raceRows, header, &inputs);
+        fits = FitsFlatRace(context, header, inputs, int(IDs.size()));
+        if (!fits)
+            return;
+        work.rows.resize(std::size_t(IDs.size()));
+        work.heldStatus.resize(std::size_t(IDs.size()));
+        ReadFlatRows(rf, context, IDs, work);
+        PlaceAndScoreFlatRace(rf, context, IDs, work, header);
+    });
+    return fits;
+}

@@ -1,0 +1,223 @@
+// A race of a series is scored on flat arrays where its result cannot depend on the order of equal
+// keys. That path must give the same series as the general one, field by field: seeded random regattas
+// with every status, ties, redress, penalties, non-participation, discards, points factors and the six
+// point systems are scored both ways and compared.
+
+#include "core/racefile.h"
+#include "scoring/calculationmodes.h"
+#include "scoring/series.h"
+#include "support/generatedracefile.h"
+#include "support/testsupport.h"
+
+#include <QChar>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <tuple>
+
+namespace {
+
+const QStringList kPointSystems = {QStringLiteral("Low-Point"),   QStringLiteral("Low-Point[0.75]"),
+                                   QStringLiteral("Bonuspunkt"),  QStringLiteral("Zurich-LC"),
+                                   QStringLiteral("BSVb Formel"), QStringLiteral("High Point")};
+
+// Statuses drawn for a yacht's race, none most often; "ZFP", "SCP", "DPI" and redress c send their
+// race the general way in both runs.
+const QStringList kStatuses = {QString(), QString(), QString(), QString(), QString(), QString(),
+                               QStringLiteral("DNF"), QStringLiteral("DNS"), QStringLiteral("DSQ"),
+                               QStringLiteral("DNC"), QStringLiteral("OCS"), QStringLiteral("RET"),
+                               QStringLiteral("NSC"), QStringLiteral("BFD"), QStringLiteral("UFD"),
+                               QStringLiteral("RAF"), QStringLiteral("DNE"), QStringLiteral("DGM"),
+                               QStringLiteral("RDG"), QStringLiteral("RDG"), QStringLiteral("ZFP"),
+                               QStringLiteral("SCP"), QStringLiteral("DPI")};
+
+QString Clock(int seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QChar('0'))
+        .arg(seconds / 60 % 60, 2, 10, QChar('0'))
+        .arg(seconds % 60, 2, 10, QChar('0'));
+}
+
+// A small regatta drawn from `seed`: a few groups, entries and races, finishing times in minute steps
+// (so yachts tie), statuses, redress of every kind, penalties, yachts that do not take part, races
+// that may not be discarded, points factors and fixed DNF points.
+struct Regatta {
+    QByteArray bytes;
+    int races = 0;
+};
+
+Regatta RandomRegatta(std::uint64_t seed)
+{
+    Sequence random(seed);
+    const QChar element(0xFF);
+    const QChar subElement(0xFE);
+    const int entries = 2 + int(random.next(14));
+    const int races = 1 + int(random.next(6));
+    const int groups = 1 + int(random.next(3));
+    const QString& pointSystem = kPointSystems[int(seed % std::uint64_t(kPointSystems.size()))];
+    QString text;
+    auto line = [&](const QString& key, const QString& value) { text += key + u'=' + value + QStringLiteral("\r\n"); };
+    auto perRace = [&](const std::function<QString(int)>& value) {
+        QString v;
+        for (int race = 1; race <= races; ++race)
+            v += element + value(race);
+        return v;
+    };
+    text += QStringLiteral("[STAMMDATEN]\r\n");
+    line("anzahl_wettfahrten", QString::number(races));
+    line("wettfahrtstart", perRace([](int) { return QStringLiteral("10:00:00"); }));
+    line("wertungssystem", pointSystem);
+    line("WertungZLC_PointsDNF", "1");
+    line("WertungZLC_PointsDSQ", "0");
+    line("NumDiscards", QString::number(random.next(3)));
+    if (random.next(2))
+        line("AssumeA9ifNotScored", "Y");
+    if (random.next(2))
+        line("DNCA9", "Y");
+    line("wettfahrtpunktefak", perRace([&](int) {
+             const std::uint32_t roll = random.next(6);
+             return roll == 0 ? QStringLiteral("2") : roll == 1 ? QStringLiteral("1.5") : QStringLiteral("1.00");
+         }));
+    line("fixDNFpoints", perRace([&](int) { return random.next(5) == 0 ? QStringLiteral("9") : QString(); }));
+    line("Zentral_RaceDiscardable", perRace([&](int) { return random.next(6) == 0 ? QStringLiteral("N") : QString(); }));
+    text += QStringLiteral("[Counter]\r\n");
+    line("Meldungen", QString::number(entries));
+    line("Gruppen", QString::number(groups));
+    text += QStringLiteral("[FormatConversions]\r\n");
+    line("ClassAndParticipationAssignments", "DONE");
+    line("CertificatesIMSORCunificationV2", "DONE");
+    for (int g = 1; g <= groups; ++g) {
+        text += QStringLiteral("[G %1]\r\n").arg(g);
+        line("Name", QStringLiteral("Class %1").arg(g));
+        line("Wertungsart", "Class");
+        line("RelStartzeit", perRace([&](int) { return Clock(g * 300); }));
+    }
+    for (int e = 1; e <= entries; ++e) {
+        const int group = int(random.next(std::uint32_t(groups))) + 1;
+        text += QStringLiteral("[M %1]\r\n").arg(e);
+        line("Nation", "AUT");
+        line("Segelnr", QString::number(100 + e));
+        line("ClassesAssignedToYacht", QStringLiteral("G %1;").arg(group));
+        QString finish, status, redress, participation, discardable, zfpCount, percentage, dpi, rdgc;
+        for (int race = 1; race <= races; ++race) {
+            QString s = kStatuses[int(random.next(std::uint32_t(kStatuses.size())))];
+            QString f;
+            // Finishers and some yachts with redress or a penalty get a time; the others none (with
+            // "AssumeA9ifNotScored" a yacht without time or status does not take part).
+            const bool timed = s.isEmpty() || ((s == "RDG" || s == "ZFP" || s == "SCP" || s == "DPI") && random.next(2));
+            if (timed && random.next(12) != 0)
+                f = Clock(10 * 3600 + group * 300 + 1800 + int(random.next(8)) * 60);
+            if (f.isEmpty() && s.isEmpty() && random.next(3) == 0)
+                s = QString(); // left without time: scored only where the regatta assumes non-participation
+            finish += element + f;
+            status += element + s;
+            const std::uint32_t kind = random.next(3);
+            redress += element + (s == "RDG" ? (kind == 0 ? "RDGa" : kind == 1 ? "RDGb" : "RDGc") : QString());
+            participation += subElement + (random.next(15) == 0 ? QStringLiteral("N") : QString());
+            discardable += element + (random.next(8) == 0 ? QStringLiteral("N") : QString());
+            zfpCount += element + QString::number(1 + random.next(2));
+            percentage += element + QStringLiteral("20");
+            dpi += element + QStringLiteral("2");
+            rdgc += element + QString::number(1 + random.next(5));
+        }
+        line("Zielzeit", finish);
+        line("Status", status);
+        line("RDG-Type", redress);
+        line("ParticipationsOfYacht", participation);
+        line("StreichenErlaubt", discardable);
+        line("ZFP-Count", zfpCount);
+        line("ZFP-PlacesPercentage", percentage);
+        line("SCP-Count", zfpCount);
+        line("SCP-PlacesPercentage", percentage);
+        line("DPI-Points", dpi);
+        line("RDGc-Points", rdgc);
+    }
+    Regatta regatta{QByteArray(text.size(), '\0'), races};
+    for (qsizetype i = 0; i < text.size(); ++i)
+        regatta.bytes[i] = char(text[i].unicode() & 0xFF);
+    return regatta;
+}
+
+struct Scored {
+    QString errText;
+    gErgType rows;
+    gDataType header;
+    int racesFlat = 0;
+};
+
+Scored Score(TData_RaceFile& rf, int races, const QString& group, const QString& mode, SeriesRaceScoring scoring)
+{
+    Scored scored;
+    scored.racesFlat = SeriesCalculationScored(rf, group, mode, QStringLiteral("1-%1").arg(races), false, scored.rows,
+                                               scored.header, scored.errText, scoring);
+    return scored;
+}
+
+// Every field of the series records, compared as tuples so a difference prints both sides.
+auto HeaderFields(const gDataType& h)
+{
+    return std::tie(h.gesamtzahl, h.wettfahrtanzahl, h.anzstreicher, h.wettfahrtnummern, h.gemeldet, h.gestartet,
+                    h.gezeitet, h.pktsystem, h.pktsystemSign, h.wertungsart, h.lastSeriesEffectiveWfIdx);
+}
+
+auto RowFields(const gErgInhType& r)
+{
+    return std::tie(r.ID, r.gPunkte, r.gPlatz, r.tPunkte, r.tPlatz);
+}
+
+auto SlotFields(const gErgWfErg& s)
+{
+    return std::make_tuple(s.wGesZeit, s.wBerZeit, s.wflag_StatusOnlyNoTimes, s.wPunkte, s.wPlatz, s.wStatus,
+                           s.wStatus.isNull(), s.teilgenommen, int(s.gestrichen), int(s.RDGMode));
+}
+
+void ExpectSameSeries(const Scored& flat, const Scored& general, const std::string& label)
+{
+    ASSERT_EQ(flat.errText, general.errText) << label;
+    EXPECT_EQ(HeaderFields(flat.header), HeaderFields(general.header)) << label;
+    ASSERT_EQ(flat.rows.size(), general.rows.size()) << label;
+    for (qsizetype i = 0; i < general.rows.size(); ++i) {
+        const gErgInhType& a = flat.rows[i];
+        const gErgInhType& b = general.rows[i];
+        ASSERT_EQ(RowFields(a), RowFields(b)) << label << ", row " << i;
+        ASSERT_EQ(a.wErgs.size(), b.wErgs.size()) << label << ", row " << i;
+        for (qsizetype j = 0; j < b.wErgs.size(); ++j)
+            ASSERT_EQ(SlotFields(a.wErgs[j]), SlotFields(b.wErgs[j])) << label << ", row " << i << ", race " << j;
+    }
+}
+
+TEST(SeriesScoringPaths, FlatAndGeneralRacesGiveTheSameSeriesOnRandomRegattas)
+{
+    int racesFlat = 0;
+    int seriesScored = 0;
+    for (std::uint64_t seed = 1; seed <= 120; ++seed) {
+        TempProgramDir dir;
+        const Regatta regatta = RandomRegatta(seed);
+        dir.write(QStringLiteral("random.zrg"), regatta.bytes);
+        RecordingUi ui;
+        auto rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("random.zrg"))}, ui);
+        for (const auto& [group, mode] : {std::pair{QStringLiteral("G 1"), QString()},
+                                          std::pair{QStringLiteral("G 2"), QString()},
+                                          std::pair{QString(), CalculationMode::ClassOverall}}) {
+            const qsizetype before = ui.shown.size();
+            const Scored general = Score(*rf, regatta.races, group, mode, SeriesRaceScoring::General);
+            const QStringList generalShown = ui.shown.mid(before);
+            const Scored flat = Score(*rf, regatta.races, group, mode, SeriesRaceScoring::FlatWherePossible);
+            const QStringList flatShown = ui.shown.mid(before + generalShown.size());
+            const std::string label = QStringLiteral("seed %1, %2").arg(seed).arg(group + mode).toStdString();
+            EXPECT_EQ(flatShown, generalShown) << label;
+            EXPECT_EQ(general.racesFlat, 0) << label;
+            ExpectSameSeries(flat, general, label);
+            if (testing::Test::HasFatalFailure())
+                return;
+            racesFlat += flat.racesFlat;
+            seriesScored += general.errText.isEmpty();
+        }
+    }
+    // The comparison means something only where both ways ran: most series score, many races flat.
+    EXPECT_GT(seriesScored, 200);
+    EXPECT_GT(racesFlat, 300);
+}
+
+} // namespace
