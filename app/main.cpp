@@ -1,6 +1,7 @@
 // The program block: one instance, one race file, one main window.
 
 #include "app/programblock.h"
+#include "core/memoryreuse.h"
 #include "gui/messageboxui.h"
 #include "gui/translations.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    KeepFreedMemoryForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle());
     InstallGermanQtTranslations(app);

@@ -389,4 +389,3 @@ BENCHMARK(BM_ClubListSearch)->Apply(Rows);
 
 } // namespace
 
-BENCHMARK_MAIN();

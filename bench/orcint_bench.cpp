@@ -198,4 +198,3 @@ BENCHMARK(BM_ORCintSeriesFromRaceFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

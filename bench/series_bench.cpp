@@ -107,4 +107,3 @@ BENCHMARK(BM_SeriesClassOverall)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisec
 
 } // namespace
 
-BENCHMARK_MAIN();
