@@ -129,16 +129,15 @@ void TListWriter::Line(std::initializer_list<QStringView> parts)
         m_pending.clear();
         return;
     }
-    // A page has tens of thousands of lines: each goes straight into the one text, which grows in place,
-    // in one copy per part.
+    // A page has tens of thousands of lines: each goes straight into the piece being written, in one
+    // copy per part.
     qsizetype length = m_pending.size() + 2;
     for (const QStringView part : parts)
         length += part.size();
-    const qsizetype at = m_text.size();
-    if (m_text.capacity() < at + length)
-        m_text.reserve(qMax(2 * m_text.capacity(), at + length + 4096));
-    m_text.resize(at + length);
-    QChar* out = m_text.data() + at;
+    const qsizetype at = RoomFor(length);
+    const qsizetype local = m_text.size();
+    m_text.resize(local + length);
+    QChar* out = m_text.data() + local;
     auto put = [&out](QStringView part) {
         std::copy(part.begin(), part.end(), out);
         out += part.size();
@@ -152,7 +151,23 @@ void TListWriter::Line(std::initializer_list<QStringView> parts)
     put(u"\r\n");
     m_pending.clear();
     if (bits >= 0x80)
-        NoteBeyondAscii(at, m_text.size());
+        NoteBeyondAscii(at, at + length);
+}
+
+qsizetype TListWriter::RoomFor(qsizetype length)
+{
+    constexpr qsizetype kPieceSize = qsizetype(1) << 16; // characters
+    if (m_text.capacity() - m_text.size() < length) {
+        // A full piece stays as it is; the next one is twice as large, up to the piece size.
+        const qsizetype next = qMax(length, qMin(kPieceSize, 2 * qMax<qsizetype>(m_text.capacity(), 2048)));
+        if (!m_text.isEmpty()) {
+            m_fullSize += m_text.size();
+            m_full.push_back(std::move(m_text));
+            m_text = QString();
+        }
+        m_text.reserve(next);
+    }
+    return m_fullSize + m_text.size();
 }
 
 void TListWriter::NoteBeyondAscii(qsizetype from, qsizetype to)
@@ -165,15 +180,16 @@ void TListWriter::NoteBeyondAscii(qsizetype from, qsizetype to)
 
 void TListWriter::Lines(QStringView lines, bool ascii)
 {
-    const qsizetype at = m_text.size();
     const bool beyondAscii = OredCharacters(m_pending) >= 0x80 || (!ascii && OredCharacters(lines) >= 0x80);
+    const qsizetype length = m_pending.size() + lines.size();
+    const qsizetype at = RoomFor(length);
     if (!m_pending.isEmpty()) { // the text written so far opens the first line, as with Line
         m_text += m_pending;
         m_pending.clear();
     }
     m_text += lines;
     if (beyondAscii)
-        NoteBeyondAscii(at, m_text.size());
+        NoteBeyondAscii(at, at + length);
 }
 
 void TListWriter::Write(const QString& text)
@@ -219,28 +235,56 @@ GeneratedList TListWriter::Result() const
     }
     list.pageFileName = m_pageFileName;
     list.pageEncoding = PageEncodingOf(m_charset);
-    QString text = m_text;
+    // The page is its full pieces, the piece being written and what is pending, as one line.
+    std::vector<QStringView> pieces(m_full.begin(), m_full.end());
+    pieces.push_back(m_text);
+    const qsizetype size = m_fullSize + m_text.size();
     std::vector<std::pair<qsizetype, qsizetype>> beyondAscii = m_beyondAscii;
-    if (!m_pending.isEmpty()) {
-        const qsizetype at = text.size();
-        text += m_pending + QStringLiteral("\r\n");
+    const QString tail = m_pending.isEmpty() ? QString() : m_pending + QStringLiteral("\r\n");
+    if (!tail.isEmpty()) {
+        pieces.push_back(tail);
         if (OredCharacters(m_pending) >= 0x80)
-            beyondAscii.push_back({at, text.size()});
+            beyondAscii.push_back({size, size + tail.size()});
     }
-    if (list.pageEncoding == PageEncoding::Utf8 || beyondAscii.empty()) {
-        list.pageText = text; // every character fits either code page
+    // Appends the page's [from, to) to `out`; the stretches asked for follow each other, so the search
+    // for the first piece goes on from where the last one ended.
+    std::size_t piece = 0;
+    qsizetype pieceStart = 0;
+    const auto append = [&](QString& out, qsizetype from, qsizetype to) {
+        while (piece < pieces.size() && pieceStart + pieces[piece].size() <= from)
+            pieceStart += pieces[piece++].size();
+        qsizetype start = pieceStart;
+        for (std::size_t i = piece; i < pieces.size() && start < to; ++i) {
+            const qsizetype begin = qMax(from, start);
+            const qsizetype end = qMin(to, start + pieces[i].size());
+            if (end > begin)
+                out += pieces[i].sliced(begin - start, end - begin);
+            start += pieces[i].size();
+        }
+    };
+    const qsizetype total = size + tail.size();
+    if (list.pageEncoding == PageEncoding::Utf8 || beyondAscii.empty()) { // every character fits either code page
+        if (m_full.empty() && tail.isEmpty()) {
+            list.pageText = m_text;
+        } else {
+            list.pageText.reserve(total);
+            append(list.pageText, 0, total);
+        }
         return list;
     }
     // Only the lines holding a character beyond ASCII can need a reference: the rest goes as it is.
     QString page;
-    page.reserve(text.size() + 64);
+    page.reserve(total + 64);
+    QString part;
     qsizetype done = 0;
     for (const auto& [from, to] : beyondAscii) {
-        page += QStringView(text).sliced(done, from - done);
-        page += ReferenceUnencodable(text.sliced(from, to - from), list.pageEncoding);
+        append(page, done, from);
+        part.clear();
+        append(part, from, to);
+        page += ReferenceUnencodable(part, list.pageEncoding);
         done = to;
     }
-    page += QStringView(text).sliced(done);
+    append(page, done, total);
     list.pageText = page;
     return list;
 }
