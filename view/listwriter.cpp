@@ -129,15 +129,15 @@ void TListWriter::Line(std::initializer_list<QStringView> parts)
         m_pending.clear();
         return;
     }
-    // A page has tens of thousands of lines: each goes straight into the piece being written, in one
-    // copy per part.
+    // A page has tens of thousands of lines: each goes straight into the one text, which grows in place,
+    // in one copy per part.
     qsizetype length = m_pending.size() + 2;
     for (const QStringView part : parts)
         length += part.size();
-    const qsizetype at = RoomFor(length);
-    const qsizetype local = m_text.size();
-    m_text.resize(local + length);
-    QChar* out = m_text.data() + local;
+    const qsizetype at = m_text.size();
+    Reserve(length);
+    m_text.resize(at + length);
+    QChar* out = m_text.data() + at;
     auto put = [&out](QStringView part) {
         std::copy(part.begin(), part.end(), out);
         out += part.size();
@@ -151,23 +151,14 @@ void TListWriter::Line(std::initializer_list<QStringView> parts)
     put(u"\r\n");
     m_pending.clear();
     if (bits >= 0x80)
-        NoteBeyondAscii(at, at + length);
+        NoteBeyondAscii(at, m_text.size());
 }
 
-qsizetype TListWriter::RoomFor(qsizetype length)
+void TListWriter::Reserve(qsizetype length)
 {
-    constexpr qsizetype kPieceSize = qsizetype(1) << 16; // characters
-    if (m_text.capacity() - m_text.size() < length) {
-        // A full piece stays as it is; the next one is twice as large, up to the piece size.
-        const qsizetype next = qMax(length, qMin(kPieceSize, 2 * qMax<qsizetype>(m_text.capacity(), 2048)));
-        if (!m_text.isEmpty()) {
-            m_fullSize += m_text.size();
-            m_full.push_back(std::move(m_text));
-            m_text = QString();
-        }
-        m_text.reserve(next);
-    }
-    return m_fullSize + m_text.size();
+    // Doubling: a page of megabytes is not copied at every line that no longer fits.
+    if (m_text.capacity() - m_text.size() < length)
+        m_text.reserve(qMax(2 * m_text.capacity(), m_text.size() + length + 4096));
 }
 
 void TListWriter::NoteBeyondAscii(qsizetype from, qsizetype to)
@@ -180,16 +171,16 @@ void TListWriter::NoteBeyondAscii(qsizetype from, qsizetype to)
 
 void TListWriter::Lines(QStringView lines, bool ascii)
 {
+    const qsizetype at = m_text.size();
     const bool beyondAscii = OredCharacters(m_pending) >= 0x80 || (!ascii && OredCharacters(lines) >= 0x80);
-    const qsizetype length = m_pending.size() + lines.size();
-    const qsizetype at = RoomFor(length);
+    Reserve(m_pending.size() + lines.size());
     if (!m_pending.isEmpty()) { // the text written so far opens the first line, as with Line
         m_text += m_pending;
         m_pending.clear();
     }
     m_text += lines;
     if (beyondAscii)
-        NoteBeyondAscii(at, at + length);
+        NoteBeyondAscii(at, m_text.size());
 }
 
 void TListWriter::Write(const QString& text)
@@ -235,56 +226,28 @@ GeneratedList TListWriter::Result() const
     }
     list.pageFileName = m_pageFileName;
     list.pageEncoding = PageEncodingOf(m_charset);
-    // The page is its full pieces, the piece being written and what is pending, as one line.
-    std::vector<QStringView> pieces(m_full.begin(), m_full.end());
-    pieces.push_back(m_text);
-    const qsizetype size = m_fullSize + m_text.size();
+    QString text = m_text;
     std::vector<std::pair<qsizetype, qsizetype>> beyondAscii = m_beyondAscii;
-    const QString tail = m_pending.isEmpty() ? QString() : m_pending + QStringLiteral("\r\n");
-    if (!tail.isEmpty()) {
-        pieces.push_back(tail);
+    if (!m_pending.isEmpty()) {
+        const qsizetype at = text.size();
+        text += m_pending + QStringLiteral("\r\n");
         if (OredCharacters(m_pending) >= 0x80)
-            beyondAscii.push_back({size, size + tail.size()});
+            beyondAscii.push_back({at, text.size()});
     }
-    // Appends the page's [from, to) to `out`; the stretches asked for follow each other, so the search
-    // for the first piece goes on from where the last one ended.
-    std::size_t piece = 0;
-    qsizetype pieceStart = 0;
-    const auto append = [&](QString& out, qsizetype from, qsizetype to) {
-        while (piece < pieces.size() && pieceStart + pieces[piece].size() <= from)
-            pieceStart += pieces[piece++].size();
-        qsizetype start = pieceStart;
-        for (std::size_t i = piece; i < pieces.size() && start < to; ++i) {
-            const qsizetype begin = qMax(from, start);
-            const qsizetype end = qMin(to, start + pieces[i].size());
-            if (end > begin)
-                out += pieces[i].sliced(begin - start, end - begin);
-            start += pieces[i].size();
-        }
-    };
-    const qsizetype total = size + tail.size();
-    if (list.pageEncoding == PageEncoding::Utf8 || beyondAscii.empty()) { // every character fits either code page
-        if (m_full.empty() && tail.isEmpty()) {
-            list.pageText = m_text;
-        } else {
-            list.pageText.reserve(total);
-            append(list.pageText, 0, total);
-        }
+    if (list.pageEncoding == PageEncoding::Utf8 || beyondAscii.empty()) {
+        list.pageText = text; // every character fits either code page
         return list;
     }
     // Only the lines holding a character beyond ASCII can need a reference: the rest goes as it is.
     QString page;
-    page.reserve(total + 64);
-    QString part;
+    page.reserve(text.size() + 64);
     qsizetype done = 0;
     for (const auto& [from, to] : beyondAscii) {
-        append(page, done, from);
-        part.clear();
-        append(part, from, to);
-        page += ReferenceUnencodable(part, list.pageEncoding);
+        page += QStringView(text).sliced(done, from - done);
+        page += ReferenceUnencodable(text.sliced(from, to - from), list.pageEncoding);
         done = to;
     }
-    append(page, done, total);
+    page += QStringView(text).sliced(done);
     list.pageText = page;
     return list;
 }

@@ -67,6 +67,9 @@ public:
     // many lines at once. `ascii`: the caller knows that every character is below U+0080.
     void Lines(QStringView lines, bool ascii = false);
     void EndCsvRecord();             // the empty line end that ends a CSV record
+    // Room for `length` more characters of the page (HTML), for a writer that knows how much follows:
+    // the page then grows once instead of doubling while it is written.
+    void Reserve(qsizetype length);
 
     // --- Blocks ---
     // The page head; mode 0 entry lists ("tempM.html"), 1 result lists ("tempE.html").
@@ -134,15 +137,9 @@ private:
     QString m_charset;
     QString m_pageFileName;
     QStringList m_lines; // CSV: one text per line
-    // HTML: the page so far, every line ended, in pieces that stay where they are once full, so that a
-    // page of megabytes grows without copying what it holds; Result joins them.
-    std::vector<QString> m_full;
-    qsizetype m_fullSize = 0; // the characters of m_full
-    QString m_text;           // the piece being written
-    // Makes room for `length` more characters in m_text; gives the page offset where they go.
-    qsizetype RoomFor(qsizetype length);
+    QString m_text;      // HTML: the page so far, every line ended
     QString m_pending;
-    // The stretches of the page (from, to) whose lines hold a character beyond ASCII: only they can need a
+    // The stretches of m_text (from, to) whose lines hold a character beyond ASCII: only they can need a
     // character reference in an 8-bit page, so the rest of a long page is never looked at again.
     std::vector<std::pair<qsizetype, qsizetype>> m_beyondAscii;
     void NoteBeyondAscii(qsizetype from, qsizetype to);
