@@ -147,8 +147,9 @@ QStringView SortKeyWriter::Value(qsizetype position, const QString& ID, const QS
             m_answers.push_back({key, m_rf.SectionValuesWithPrefix(u"M ", key)});
             answer = m_answers.end() - 1;
         }
-        if (position >= 0 && position < answer->values.size() && answer->values[position].ID == ID)
-            return answer->values[position].value;
+        const QList<TData_RaceFile::SectionValue>& values = answer->values; // shared with the store: never detached
+        if (position >= 0 && position < values.size() && values[position].ID == ID)
+            return values[position].value;
     }
     m_scratch = m_rf.Getkey(ID, key, idx1, idx2);
     return m_scratch;
