@@ -377,11 +377,19 @@ void TData_Meldeliste::GetMeldeliste(const QString& wertungsgruppenID, const QSt
 
 namespace {
 
+// The position of the first ";" from `from` on, -1 when there is none. The texts are a few IDs long, and
+// every series asks for every entry: a plain loop costs a fraction of a library search.
+qsizetype SemicolonFrom(QStringView text, qsizetype from)
+{
+    const auto end = std::find(text.begin() + from, text.end(), u';');
+    return end == text.end() ? -1 : end - text.begin();
+}
+
 // Whether the listing ("G 1;G 5;") names `group` as a whole ";"-terminated ID.
 bool ListingHolds(const QString& listing, QStringView group)
 {
     for (qsizetype from = 0;;) {
-        const qsizetype end = listing.indexOf(u';', from);
+        const qsizetype end = SemicolonFrom(listing, from);
         if (end < 0)
             return false;
         if (QStringView(listing).sliced(from, end - from) == group)
@@ -397,7 +405,7 @@ bool PassesGroupFilter(TData_RaceFile& rf, const QString& listing, const QList<i
                        QStringView groups, TData_RaceFile::KeyHandle& participation)
 {
     // The text after the last ";" is no group.
-    for (qsizetype from = 0, end = 0; (end = groups.indexOf(u';', from)) >= 0; from = end + 1) {
+    for (qsizetype from = 0, end = 0; (end = SemicolonFrom(groups, from)) >= 0; from = end + 1) {
         const QStringView group = groups.sliced(from, end - from);
         if (group.isEmpty() || !ListingHolds(listing, group))
             continue;
