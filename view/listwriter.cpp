@@ -656,6 +656,15 @@ void TListWriter::WriteMemoLines(const QStringList& lines, bool Csv, bool top)
 
 QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QStringList& raceLabels)
 {
+    // The tables of a list mostly have the same columns and races: their head is made once and copied.
+    const bool sameHead = !m_head.text.isEmpty() && raceLabels == m_head.raceLabels
+                          && std::equal(columns.begin(), columns.end(), m_head.names.begin(), m_head.names.end(),
+                                        [](const ResultColumn& column, const QString& name) { return column.Name == name; });
+    if (!csv() && m_pending.isEmpty() && sameHead) {
+        Lines(m_head.text);
+        return m_head.tableTag;
+    }
+    const qsizetype at = m_pending.isEmpty() ? m_text.size() : -1;
     QString tableTag;
     if (!csv()) {
         tableTag = m_options.gitter
@@ -710,9 +719,18 @@ QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QS
                 heading(upper, centred);
         }
     }
-    if (csv())
+    if (csv()) {
         EndCsvRecord();
-    else
-        Line(QStringLiteral("</TR>"));
+        return tableTag;
+    }
+    Line(QStringLiteral("</TR>"));
+    if (at >= 0) {
+        m_head.text = m_text.sliced(at);
+        m_head.tableTag = tableTag;
+        m_head.raceLabels = raceLabels;
+        m_head.names.clear();
+        for (const ResultColumn& column : columns)
+            m_head.names.append(column.Name);
+    }
     return tableTag;
 }

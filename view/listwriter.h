@@ -139,6 +139,13 @@ private:
     QStringList m_lines; // CSV: one text per line
     QString m_text;      // HTML: the page so far, every line ended
     QString m_pending;
+    // The head row written last (HTML), with the columns and races it was written for.
+    struct ResultHead {
+        QStringList names;
+        QStringList raceLabels;
+        QString tableTag;
+        QString text; // its lines
+    } m_head;
     // The stretches of m_text (from, to) whose lines hold a character beyond ASCII: only they can need a
     // character reference in an 8-bit page, so the rest of a long page is never looked at again.
     std::vector<std::pair<qsizetype, qsizetype>> m_beyondAscii;

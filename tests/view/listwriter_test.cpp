@@ -249,3 +249,24 @@ TEST_F(ListWriterTest, ALongPageKeepsEveryLineAndReferencesWhatItsCodePageLacks)
     expected += "end &#8364;\r\n";
     EXPECT_EQ(writer.Result().pageText, expected);
 }
+
+TEST_F(ListWriterTest, EachResultHeadNamesItsOwnColumnsAndRaces)
+{
+    // A page of several tables, each head as a writer of its own makes it.
+    const ResultColumns series = {{"ID"}, {"Bootsname"}, {"PL(1.Wf)"}, {"PKT(1.Wf)"}, {"G-PKT"}};
+    const ResultColumns other = {{"ID"}, {"Schiffsfarbe"}, {"PKT(1.Wf)"}, {"PL(1.Wf)"}, {"G-PL"}};
+    const struct {
+        const ResultColumns& columns;
+        QStringList labels;
+    } tables[] = {{series, {"1.Wf"}}, {series, {"1.Wf"}}, {series, {"2.Wf"}}, {other, {"2.Wf"}}, {series, {"2.Wf"}}};
+    TListWriter page(options, *rf, ini, ListOutput::Html);
+    QString expected;
+    for (const auto& table : tables) {
+        TListWriter alone(options, *rf, ini, ListOutput::Html);
+        EXPECT_EQ(page.WriteResultTableHead(table.columns, table.labels), alone.WriteResultTableHead(table.columns, table.labels));
+        expected += alone.Result().pageText;
+        page.Line("<TR><TD>row</TD></TR>");
+        expected += "<TR><TD>row</TD></TR>\r\n";
+    }
+    EXPECT_EQ(page.Result().pageText, expected);
+}
