@@ -69,26 +69,13 @@ QString NumberSortText(double value)
     return u'-' + text;
 }
 
-QString NumberSortValue(const QString& text)
+QString NumberSortValue(QStringView text)
 {
-    const QString t = TrimBlanks(text);
+    const QStringView t = TrimBlanksView(text);
     double value = 0;
-    if (t.isEmpty() || TextToDouble(t, value) != 0)
+    if (t.isEmpty() || TextToDouble(t.toString(), value) != 0)
         return kPlaceholder;
     return NumberSortText(value);
-}
-
-// A name written first name first sorts by its last word; "Surname, First name" sorts as written.
-QString PersonSortValue(const QString& name)
-{
-    if (name.isEmpty())
-        return kPlaceholder;
-    if (name.contains(u','))
-        return name;
-    const qsizetype length = name.size();
-    const qsizetype lastBlank = name.lastIndexOf(u' ') + 1; // 1-based, 0 when there is none
-    const qsizetype blanks = std::max<qsizetype>(0, kSortValueWidth - 2 * length + lastBlank);
-    return name.mid(lastBlank) + QString(blanks, u' ') + name;
 }
 
 QString OrcHandicapSortValue(TData_RaceFile& rf, const QString& ID, int mode)
@@ -104,27 +91,178 @@ QString OrcHandicapSortValue(TData_RaceFile& rf, const QString& ID, int mode)
     }
 }
 
-QString SortValue(TData_RaceFile& rf, const QString& ID, const QString& name, int idx1, int idx2)
+// `text` with `width - text.size()` blanks (or zeros) in front when it is shorter.
+void AppendRightJustified(QString& out, QStringView text, qsizetype width, QChar fill)
 {
+    if (text.size() < width)
+        out.resize(out.size() + width - text.size(), fill);
+    out.append(text);
+}
+
+// The sort keys of the entries a build lists, one after the other in one text: per sort name the value
+// (upper-cased unless it stands for an empty one) left-justified to kSortValueWidth, then the record
+// number right-justified to 10 with zeros. The values of a long list are read for every entry at once
+// from the store's answer for the document's state; a short list of a large file reads them one by one.
+class SortKeyWriter {
+public:
+    SortKeyWriter(TData_RaceFile& rf, const QStringList& names, int idx1, int idx2)
+        : m_rf(rf), m_names(names), m_idx1(idx1), m_idx2(idx2)
+    {
+    }
+
+    // Appends the key of the entry at `position` of the file's entry sections to `keys`.
+    void Append(QString& keys, qsizetype position, const QString& ID);
+
+private:
+    // Getkey(ID, key, idx1, idx2); the view is valid until the next call or a change of the document.
+    QStringView Value(qsizetype position, const QString& ID, const QString& key, int idx1, int idx2);
+    // Appends the sort value of `name`; false when it is the placeholder of an empty value.
+    bool AppendValue(QString& keys, qsizetype position, const QString& ID, const QString& name);
+    void AppendPerson(QString& keys, QStringView name);
+
+    TData_RaceFile& m_rf;
+    const QStringList& m_names;
+    const int m_idx1, m_idx2;
+    qsizetype m_keys = 0; // made so far
+    bool m_everyEntry = false;
+    quint64 m_revision = 0; // of the document the answers below were read from
+    struct Answer {
+        QString key;
+        QList<TData_RaceFile::SectionValue> values;
+    };
+    std::vector<Answer> m_answers;
+    QString m_scratch;
+};
+
+QStringView SortKeyWriter::Value(qsizetype position, const QString& ID, const QString& key, int idx1, int idx2)
+{
+    if (m_everyEntry && idx1 == 0 && idx2 == 0) {
+        if (m_revision != m_rf.MemIniFile.Revision()) {
+            // The views of the answers point into values of the document's earlier state.
+            m_answers.clear();
+            m_revision = m_rf.MemIniFile.Revision();
+        }
+        auto answer = std::find_if(m_answers.begin(), m_answers.end(), [&](const Answer& a) { return a.key == key; });
+        if (answer == m_answers.end()) {
+            m_answers.push_back({key, m_rf.SectionValuesWithPrefix(u"M ", key)});
+            answer = m_answers.end() - 1;
+        }
+        const QList<TData_RaceFile::SectionValue>& values = answer->values; // shared with the store: never detached
+        if (position >= 0 && position < values.size() && values[position].ID == ID)
+            return values[position].value;
+    }
+    m_scratch = m_rf.Getkey(ID, key, idx1, idx2);
+    return m_scratch;
+}
+
+// A name written first name first sorts by its last word; "Surname, First name" sorts as written.
+void SortKeyWriter::AppendPerson(QString& keys, QStringView name)
+{
+    if (name.contains(u',')) {
+        keys.append(name);
+        return;
+    }
+    const qsizetype length = name.size();
+    const qsizetype lastBlank = name.lastIndexOf(u' ') + 1; // 1-based, 0 when there is none
+    const qsizetype blanks = std::max<qsizetype>(0, kSortValueWidth - 2 * length + lastBlank);
+    keys.append(name.sliced(lastBlank));
+    keys.resize(keys.size() + blanks, u' ');
+    keys.append(name);
+}
+
+bool SortKeyWriter::AppendValue(QString& keys, qsizetype position, const QString& ID, const QString& name)
+{
+    static const QString nation = QStringLiteral("Nation");
+    static const QString sailNumber = QStringLiteral("Segelnr");
+    const auto append = [&keys](const QString& value) {
+        keys.append(value);
+        return value != kPlaceholder;
+    };
     if (name == u"Segelnr" || name == u"Nat+Segelnr") {
-        QString v;
-        if (name == u"Nat+Segelnr")
-            v = TrimBlanks(rf.Getkey(ID, QStringLiteral("Nation"), 0, 0)).leftJustified(5, u' ');
-        return v + TrimBlanks(rf.Getkey(ID, QStringLiteral("Segelnr"), 0, 0)).rightJustified(15, u'0');
+        if (name == u"Nat+Segelnr") {
+            const QStringView v = TrimBlanksView(Value(position, ID, nation, 0, 0));
+            keys.append(v);
+            if (v.size() < 5)
+                keys.resize(keys.size() + 5 - v.size(), u' ');
+        }
+        AppendRightJustified(keys, TrimBlanksView(Value(position, ID, sailNumber, 0, 0)), 15, u'0');
+        return true;
     }
     if (name == u"Yardstick") // idx1 1 picks the federation's yardstick number
-        return NumberSortValue(rf.Getkey(ID, name, 0, idx1 == 1 ? 1 : 0));
-    if (name == u"Eigner" || name == u"Steuermann")
-        return PersonSortValue(TrimBlanks(rf.Getkey(ID, name, 0, 0)));
+        return append(NumberSortValue(Value(position, ID, name, 0, m_idx1 == 1 ? 1 : 0)));
+    if (name == u"Eigner" || name == u"Steuermann") {
+        const QStringView person = TrimBlanksView(Value(position, ID, name, 0, 0));
+        if (person.isEmpty())
+            return append(kPlaceholder);
+        AppendPerson(keys, person);
+        return true;
+    }
     if (name == u"Imsbrief_gp")
-        return OrcHandicapSortValue(rf, ID, 0);
+        return append(OrcHandicapSortValue(m_rf, ID, 0));
     if (name == u"Imsbrief_ilcga")
-        return OrcHandicapSortValue(rf, ID, 1);
-    const QString value = rf.Getkey(ID, name, idx1, idx2);
+        return append(OrcHandicapSortValue(m_rf, ID, 1));
+    const QStringView value = Value(position, ID, name, m_idx1, m_idx2);
     if (RaceFileKeyTable[GetKeyID(name)].typ != _strkey)
-        return NumberSortValue(value);
-    const QString t = TrimBlanks(value);
-    return t.isEmpty() ? kPlaceholder : t;
+        return append(NumberSortValue(value));
+    const QStringView t = TrimBlanksView(value);
+    if (t.isEmpty())
+        return append(kPlaceholder);
+    keys.append(t);
+    return t != kPlaceholder;
+}
+
+// Upper-cases keys[from...] as QString::toUpper does; a text of ASCII alone is changed in place.
+void UpperFrom(QString& keys, qsizetype from)
+{
+    const QStringView part = QStringView(keys).sliced(from);
+    if (OredCharacters(part) < 0x80) {
+        QChar* c = keys.data() + from;
+        for (QChar* end = keys.data() + keys.size(); c != end; ++c)
+            if (c->unicode() >= u'a' && c->unicode() <= u'z')
+                *c = QChar(c->unicode() - (u'a' - u'A'));
+        return;
+    }
+    const QString upper = part.toString().toUpper();
+    keys.truncate(from);
+    keys.append(upper);
+}
+
+void SortKeyWriter::Append(QString& keys, qsizetype position, const QString& ID)
+{
+    // A list of at least an eighth of the file's sections reads every entry's value at once.
+    if (!m_everyEntry && ++m_keys * 8 >= m_rf.MemIniFile.SectionCount())
+        m_everyEntry = true;
+    // The text grows by doubling: a resize of its own would make room for the key alone.
+    const qsizetype length = m_names.size() * kSortValueWidth + 10;
+    if (keys.capacity() - keys.size() < length)
+        keys.reserve(2 * (keys.size() + length));
+    for (const QString& name : m_names) {
+        const qsizetype from = keys.size();
+        if (AppendValue(keys, position, ID, name))
+            UpperFrom(keys, from);
+        if (keys.size() - from < kSortValueWidth)
+            keys.resize(from + kSortValueWidth, u' ');
+    }
+    AppendRightJustified(keys, QStringView(ID).sliced(std::min<qsizetype>(2, ID.size())), 10, u'0');
+}
+
+// The IDs in the order of their keys (keys[spans[i]] is the key of ids[i]): plain code-unit comparison,
+// no locale rules, equal keys in list order. Keys end in the record number, so they hardly ever tie.
+void SortIds(QStringList& ids, const QString& keys, const std::vector<std::pair<qsizetype, qsizetype>>& spans,
+             bool descending)
+{
+    std::vector<qsizetype> order(ids.size());
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        order[i] = i;
+    const auto key = [&](qsizetype i) { return QStringView(keys).sliced(spans[i].first, spans[i].second); };
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return descending ? key(b).compare(key(a)) < 0 : key(a).compare(key(b)) < 0;
+    });
+    QStringList sorted;
+    sorted.reserve(ids.size());
+    for (const qsizetype i : order)
+        sorted.append(ids[i]);
+    ids = std::move(sorted);
 }
 
 void SortIds(QStringList& ids, std::vector<std::pair<QString, QString>>& keyed, bool descending)
@@ -196,45 +334,62 @@ void TData_Meldeliste::GetMeldeliste(const QString& wertungsgruppenID, const QSt
     }
 
     s_id.clear();
-    std::vector<std::pair<QString, QString>> keyed;
-    const auto consider = [&](const QString& ID, QStringView assignedGroups) {
+    const bool sorted = !sortText.isEmpty();
+    SortKeyWriter sortKeys(rf, m_sortNames, idx1, idx2);
+    QString keys;
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    const auto consider = [&](qsizetype position, const QString& ID, QStringView assignedGroups) {
         if (PassesFilter(ID, assignedGroups) == invert)
             return;
         s_id.append(ID);
-        if (!sortText.isEmpty())
-            keyed.emplace_back(SortKey(ID), ID);
+        if (sorted) {
+            const qsizetype from = keys.size();
+            sortKeys.Append(keys, position, ID);
+            spans.emplace_back(from, keys.size() - from);
+        }
     };
     if (m_groupFilter) {
         const QList<TData_RaceFile::SectionValue> entries = rf.SectionValuesWithPrefix(u"M ", kAssignedGroups);
         const quint64 revision = rf.MemIniFile.Revision();
-        for (const TData_RaceFile::SectionValue& entry : entries) {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const TData_RaceFile::SectionValue& entry = entries[i];
             if (rf.MemIniFile.Revision() == revision) {
-                consider(entry.ID, entry.value);
+                consider(i, entry.ID, entry.value);
                 continue;
             }
             // The views went with a change of the document (a sort function that writes): read afresh.
             TData_RaceFile::KeyHandle assigned;
-            consider(entry.ID, rf.GetkeyView(assigned, entry.ID, kAssignedGroups, 0, 0));
+            consider(i, entry.ID, rf.GetkeyView(assigned, entry.ID, kAssignedGroups, 0, 0));
         }
     } else {
-        for (const QString& ID : rf.SectionsWithPrefix(u"M "))
-            consider(ID, QStringView());
+        const QStringList entries = rf.SectionsWithPrefix(u"M ");
+        s_id.reserve(entries.size());
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            consider(i, entries[i], QStringView());
     }
     if (!unknownName.isEmpty() && !s_id.isEmpty()) {
         rf.ui().ErrorBox(QStringLiteral("Interner Fehler: Sort-Key \"") + unknownName
                          + QStringLiteral("\" übergeben an GetMeldeliste() ist undefiniert."));
     }
-    if (!sortText.isEmpty() && s_id.size() > 1)
-        SortIds(s_id, keyed, descending);
+    if (sorted && s_id.size() > 1)
+        SortIds(s_id, keys, spans, descending);
 }
 
 namespace {
+
+// The position of the first ";" from `from` on, -1 when there is none. The texts are a few IDs long, and
+// every series asks for every entry: a plain loop costs a fraction of a library search.
+qsizetype SemicolonFrom(QStringView text, qsizetype from)
+{
+    const auto end = std::find(text.begin() + from, text.end(), u';');
+    return end == text.end() ? -1 : end - text.begin();
+}
 
 // Whether the listing ("G 1;G 5;") names `group` as a whole ";"-terminated ID.
 bool ListingHolds(const QString& listing, QStringView group)
 {
     for (qsizetype from = 0;;) {
-        const qsizetype end = listing.indexOf(u';', from);
+        const qsizetype end = SemicolonFrom(listing, from);
         if (end < 0)
             return false;
         if (QStringView(listing).sliced(from, end - from) == group)
@@ -250,7 +405,7 @@ bool PassesGroupFilter(TData_RaceFile& rf, const QString& listing, const QList<i
                        QStringView groups, TData_RaceFile::KeyHandle& participation)
 {
     // The text after the last ";" is no group.
-    for (qsizetype from = 0, end = 0; (end = groups.indexOf(u';', from)) >= 0; from = end + 1) {
+    for (qsizetype from = 0, end = 0; (end = SemicolonFrom(groups, from)) >= 0; from = end + 1) {
         const QStringView group = groups.sliced(from, end - from);
         if (group.isEmpty() || !ListingHolds(listing, group))
             continue;
@@ -304,18 +459,6 @@ bool TData_Meldeliste::PassesFilter(const QString& ID, QStringView assignedGroup
         }
     }
     return groupFirst || passesGroup();
-}
-
-QString TData_Meldeliste::SortKey(const QString& ID) const
-{
-    QString key;
-    for (const QString& name : m_sortNames) {
-        QString v = SortValue(*LocalRacefile, ID, name, m_idx1, m_idx2);
-        if (v != kPlaceholder)
-            v = Upper(v);
-        key += v.leftJustified(kSortValueWidth, u' ');
-    }
-    return key + ID.mid(2).rightJustified(10, u'0');
 }
 
 QString TData_Meldeliste::id(int index) const

@@ -44,7 +44,6 @@ public:
 private:
     // `assignedGroups`: the entry's "ClassesAssignedToYacht", read for a group filter only.
     bool PassesFilter(const QString& ID, QStringView assignedGroups) const;
-    QString SortKey(const QString& ID) const;
 
     QStringList s_id;
     TData_RaceFile* LocalRacefile;

@@ -401,6 +401,13 @@ void TEntryListWriter::Pass(int lineIndex)
         const bool byTeam = m_sortKey == u"Mannschaftskennung";
         const QString rowOpen[2] = {QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color2) + QStringLiteral("\">"),
                                     QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">")};
+        if (!m_csv) {
+            // Room for the table's rows at once, from their tags and some text per cell.
+            qsizetype rowLength = rowOpen[0].size() + 7;
+            for (const ColumnPlan& plan : plans)
+                rowLength += plan.frame.open.size() + 32;
+            m_page.Reserve(rowLength * count);
+        }
         double due = 0;
         double paid = 0;
         for (int i = 0; i < count; ++i) {

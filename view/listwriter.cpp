@@ -135,8 +135,7 @@ void TListWriter::Line(std::initializer_list<QStringView> parts)
     for (const QStringView part : parts)
         length += part.size();
     const qsizetype at = m_text.size();
-    if (m_text.capacity() < at + length)
-        m_text.reserve(qMax(2 * m_text.capacity(), at + length + 4096));
+    Reserve(length);
     m_text.resize(at + length);
     QChar* out = m_text.data() + at;
     auto put = [&out](QStringView part) {
@@ -155,6 +154,13 @@ void TListWriter::Line(std::initializer_list<QStringView> parts)
         NoteBeyondAscii(at, m_text.size());
 }
 
+void TListWriter::Reserve(qsizetype length)
+{
+    // Doubling: a page of megabytes is not copied at every line that no longer fits.
+    if (m_text.capacity() - m_text.size() < length)
+        m_text.reserve(qMax(2 * m_text.capacity(), m_text.size() + length + 4096));
+}
+
 void TListWriter::NoteBeyondAscii(qsizetype from, qsizetype to)
 {
     if (!m_beyondAscii.empty() && m_beyondAscii.back().second == from)
@@ -167,6 +173,7 @@ void TListWriter::Lines(QStringView lines, bool ascii)
 {
     const qsizetype at = m_text.size();
     const bool beyondAscii = OredCharacters(m_pending) >= 0x80 || (!ascii && OredCharacters(lines) >= 0x80);
+    Reserve(m_pending.size() + lines.size());
     if (!m_pending.isEmpty()) { // the text written so far opens the first line, as with Line
         m_text += m_pending;
         m_pending.clear();
@@ -649,6 +656,15 @@ void TListWriter::WriteMemoLines(const QStringList& lines, bool Csv, bool top)
 
 QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QStringList& raceLabels)
 {
+    // The tables of a list mostly have the same columns and races: their head is made once and copied.
+    const bool sameHead = !m_head.text.isEmpty() && raceLabels == m_head.raceLabels
+                          && std::equal(columns.begin(), columns.end(), m_head.names.begin(), m_head.names.end(),
+                                        [](const ResultColumn& column, const QString& name) { return column.Name == name; });
+    if (!csv() && m_pending.isEmpty() && sameHead) {
+        Lines(m_head.text);
+        return m_head.tableTag;
+    }
+    const qsizetype at = m_pending.isEmpty() ? m_text.size() : -1;
     QString tableTag;
     if (!csv()) {
         tableTag = m_options.gitter
@@ -703,9 +719,18 @@ QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QS
                 heading(upper, centred);
         }
     }
-    if (csv())
+    if (csv()) {
         EndCsvRecord();
-    else
-        Line(QStringLiteral("</TR>"));
+        return tableTag;
+    }
+    Line(QStringLiteral("</TR>"));
+    if (at >= 0) {
+        m_head.text = m_text.sliced(at);
+        m_head.tableTag = tableTag;
+        m_head.raceLabels = raceLabels;
+        m_head.names.clear();
+        for (const ResultColumn& column : columns)
+            m_head.names.append(column.Name);
+    }
     return tableTag;
 }

@@ -67,6 +67,9 @@ public:
     // many lines at once. `ascii`: the caller knows that every character is below U+0080.
     void Lines(QStringView lines, bool ascii = false);
     void EndCsvRecord();             // the empty line end that ends a CSV record
+    // Room for `length` more characters of the page (HTML), for a writer that knows how much follows:
+    // the page then grows once instead of doubling while it is written.
+    void Reserve(qsizetype length);
 
     // --- Blocks ---
     // The page head; mode 0 entry lists ("tempM.html"), 1 result lists ("tempE.html").
@@ -136,6 +139,13 @@ private:
     QStringList m_lines; // CSV: one text per line
     QString m_text;      // HTML: the page so far, every line ended
     QString m_pending;
+    // The head row written last (HTML), with the columns and races it was written for.
+    struct ResultHead {
+        QStringList names;
+        QStringList raceLabels;
+        QString tableTag;
+        QString text; // its lines
+    } m_head;
     // The stretches of m_text (from, to) whose lines hold a character beyond ASCII: only they can need a
     // character reference in an 8-bit page, so the rest of a long page is never looked at again.
     std::vector<std::pair<qsizetype, qsizetype>> m_beyondAscii;

@@ -495,6 +495,9 @@ void TResultListWriter::WriteTable(const QString& mode)
             rowLines.clear(); // keeps its room for the next row
             const bool beyondAscii = m_seriesRows.AppendCells(rowLines, context, m_gerg.at(index), m_raceLabels, m_entryValues);
             rowLines += u"</TR>\r\n";
+            // The rows of a table are much alike: after the first the page makes room for the rest.
+            if (index == 0)
+                m_page.Reserve((qsizetype(rowLines.size()) + open.size() + 64) * count);
             m_page.Lines(QStringView(rowLines.data(), qsizetype(rowLines.size())), !beyondAscii);
             continue;
         }

@@ -111,6 +111,15 @@ bool AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const Q
 void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultColumns& columns,
                                  const QStringList& raceLabels)
 {
+    // The tables of a list mostly have the same columns and races: their plans stay.
+    const auto sameColumns = [&] {
+        return m_columns.size() == columns.size()
+               && std::equal(columns.begin(), columns.end(), m_columns.begin(),
+                             [](const ResultColumn& column, const Column& planned) { return column.Name == planned.plan.column; });
+    };
+    if (!m_columns.empty() && raceLabels == m_raceLabels && sameColumns())
+        return;
+    m_raceLabels = raceLabels;
     m_columns.clear();
     m_columns.reserve(columns.size());
     const std::vector<ResultCellFrame> frames = ResultCellFrames(columns);

@@ -67,6 +67,7 @@ private:
     };
 
     std::vector<Column> m_columns;
+    QStringList m_raceLabels;         // of the table m_columns were planned for
     std::vector<FrameLines> m_frameLines;
     QString m_scratch;                // an entry value composed for its cell
 };

@@ -99,6 +99,10 @@ TEST_P(MeldelisteSortTest, OrdersBySortKey)
     const SortCase& c = GetParam();
     Entries(QString::fromUtf8(c.key).remove("InvertedSorting"), c.values);
     EXPECT_EQ(Sorted(QString::fromUtf8(c.key)), c.expected);
+    // Many other sections make the list short against the file, so its values are read one by one.
+    for (qsizetype g = 1; g <= 8 * c.values.size(); ++g)
+        Set("G " + QString::number(g), "Name", "x");
+    EXPECT_EQ(Sorted(QString::fromUtf8(c.key)), c.expected) << "in a file of many other sections";
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
@@ -118,7 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"M 6", "M 5", "M 3", "M 1", "M 4", "M 2"}},
         SortCase{"InvertedNumbers", "YardstickInvertedSorting", {"105", "", "95"}, {"M 2", "M 1", "M 3"}},
         SortCase{"Decimals", "TCFScoringFactor", {"1.25", "0.975", "1.2"}, {"M 2", "M 3", "M 1"}},
-        SortCase{"UpperCased", "Bootsname", {"beta", "Alpha", "", "ALPHA"}, {"M 2", "M 4", "M 1", "M 3"}}),
+        SortCase{"UpperCased", "Bootsname", {"beta", "Alpha", "", "ALPHA"}, {"M 2", "M 4", "M 1", "M 3"}},
+        // beyond ASCII as the full upper case: "ä" as "Ä" (after "Z"), "ß" as "SS"
+        SortCase{"UpperCasedBeyondAscii", "Bootsname", {"ärger", "Zorro", "Ärger", "straße", "STRASSE"},
+                 {"M 4", "M 5", "M 2", "M 1", "M 3"}},
+        // a value longer than the padding sorts by its whole text
+        SortCase{"LongerThanThePadding", "Bootsname", {QString(70, u'A') + "B", QString(70, u'A') + "A"},
+                 {"M 2", "M 1"}}),
     [](const ::testing::TestParamInfo<SortCase>& info) { return info.param.name; });
 
 TEST_F(MeldelisteTest, SortsByNationThenSailNumberAndByCompositeKeys)

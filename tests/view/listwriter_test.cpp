@@ -221,3 +221,52 @@ TEST_F(ListWriterTest, ResultHeadRowNamesRacesByLabel)
 }
 
 } // namespace
+
+TEST_F(ListWriterTest, ALongPageKeepsEveryLineAndReferencesWhatItsCodePageLacks)
+{
+    // Megabytes of lines, written every way a writer can, some with a character Latin-1 lacks.
+    options.charset = "ISO-8859-1";
+    TListWriter writer(options, *rf, ini, ListOutput::Html);
+    QString expected;
+    const QString filler(40, u'-');
+    for (int i = 0; i < 30000; ++i) {
+        const QString text = QString::number(i) + (i % 7 == 0 ? QString::fromUtf8(" € ") : i % 5 == 0 ? QString::fromUtf8(" ü ") : " x ") + filler;
+        QString shown = text;
+        shown.replace(QString::fromUtf8("€"), "&#8364;");
+        if (i % 3 == 0) {
+            writer.Write("w");
+            writer.Line(text);
+            expected += "w" + shown + "\r\n";
+        } else if (i % 3 == 1) {
+            writer.Lines(text + "\r\n" + text + "\r\n");
+            expected += shown + "\r\n" + shown + "\r\n";
+        } else {
+            writer.Line({u"a", text});
+            expected += "a" + shown + "\r\n";
+        }
+    }
+    writer.Write(QString::fromUtf8("end €"));
+    expected += "end &#8364;\r\n";
+    EXPECT_EQ(writer.Result().pageText, expected);
+}
+
+TEST_F(ListWriterTest, EachResultHeadNamesItsOwnColumnsAndRaces)
+{
+    // A page of several tables, each head as a writer of its own makes it.
+    const ResultColumns series = {{"ID"}, {"Bootsname"}, {"PL(1.Wf)"}, {"PKT(1.Wf)"}, {"G-PKT"}};
+    const ResultColumns other = {{"ID"}, {"Schiffsfarbe"}, {"PKT(1.Wf)"}, {"PL(1.Wf)"}, {"G-PL"}};
+    const struct {
+        const ResultColumns& columns;
+        QStringList labels;
+    } tables[] = {{series, {"1.Wf"}}, {series, {"1.Wf"}}, {series, {"2.Wf"}}, {other, {"2.Wf"}}, {series, {"2.Wf"}}};
+    TListWriter page(options, *rf, ini, ListOutput::Html);
+    QString expected;
+    for (const auto& table : tables) {
+        TListWriter alone(options, *rf, ini, ListOutput::Html);
+        EXPECT_EQ(page.WriteResultTableHead(table.columns, table.labels), alone.WriteResultTableHead(table.columns, table.labels));
+        expected += alone.Result().pageText;
+        page.Line("<TR><TD>row</TD></TR>");
+        expected += "<TR><TD>row</TD></TR>\r\n";
+    }
+    EXPECT_EQ(page.Result().pageText, expected);
+}

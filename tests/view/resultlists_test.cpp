@@ -318,7 +318,8 @@ protected:
         return {options, *rf, false, QString(), true, raceHeader, header, flags, buoyFlag, numbers.get()};
     }
     // The lines of the cell rules, cell by cell.
-    QString LinesOfTheRules(const gErgInhType& row, ResultFootnotes& flags)
+    QString LinesOfTheRules(const gErgInhType& row, ResultFootnotes& flags) { return LinesOfTheRules(row, flags, labels); }
+    QString LinesOfTheRules(const gErgInhType& row, ResultFootnotes& flags, const QStringList& raceLabels)
     {
         const ResultCellContext context = Context(flags);
         const std::vector<ResultCellFrame> frames = ResultCellFrames(columns);
@@ -326,8 +327,8 @@ protected:
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (frames[i].skip)
                 continue;
-            const SeriesColumnPlan plan = PlanSeriesColumn(context, columns[i].Name, labels);
-            lines += frames[i].open + CellShownText(frames[i], SeriesColumnValue(context, plan, row, labels),
+            const SeriesColumnPlan plan = PlanSeriesColumn(context, columns[i].Name, raceLabels);
+            lines += frames[i].open + CellShownText(frames[i], SeriesColumnValue(context, plan, row, raceLabels),
                                                     options.sonderzeichen)
                      + QStringLiteral("</TD>\r\n");
         }
@@ -382,6 +383,35 @@ TEST_F(SeriesRowsTest, EveryCellIsTheLineOfItsRulesAfterTheSameTextsWereCopied)
     EXPECT_TRUE(text.contains("<TD align=\"center\" class=\"normal\">2,50</TD>\r\n"));
     EXPECT_TRUE(text.contains("<TD align=\"left\" class=\"normal\">M&ouml;we &amp; Co</TD>\r\n"));
     EXPECT_TRUE(text.contains("<span style=\"text-decoration: line-through;\">0,33</span>"));
+}
+
+TEST_F(SeriesRowsTest, EachTableIsWrittenWithItsOwnColumnsAndRaces)
+{
+    const gErgInhType row = SeriesRow("M 1", 3.5f, 1, {RaceSlot(1, 1), RaceSlot(3, 2.5f, {}, true)});
+    struct Table {
+        ResultColumns columns;
+        QStringList labels;
+    };
+    const Table tables[] = {
+        {columns, labels},
+        {columns, labels},             // the same again
+        {columns, {"2", "1"}},         // the same columns over other races
+        {{{"ID", 1}, {"PKT(1)", 1}, {"Bootsname", 1}, {"PL(1)", 1}, {"G-PL", 1}}, {"2", "1"}}, // other columns
+    };
+    SeriesRowWriter writer;
+    ResultFootnotes quickFlags;
+    const ResultCellContext context = Context(quickFlags);
+    EntryKeyValues entries(*rf);
+    entries.PrepareFor(1);
+    for (std::size_t t = 0; t < std::size(tables); ++t) {
+        SCOPED_TRACE(t);
+        writer.SetColumns(context, tables[t].columns, tables[t].labels);
+        std::u16string lines;
+        writer.AppendCells(lines, context, row, tables[t].labels, entries);
+        columns = tables[t].columns;
+        ResultFootnotes ruleFlags;
+        EXPECT_EQ(QString::fromStdU16String(lines), LinesOfTheRules(row, ruleFlags, tables[t].labels));
+    }
 }
 
 TEST(ResultListWithEngine, SeriesPageOfAOneDesignGroup)
