@@ -134,10 +134,15 @@ private:
                 if (open.size() == 1)
                     feed(bytes.size());
                 break;
-            case QXmlStreamReader::Characters:
-                if (Element& element = m_elements[size_t(open.last())]; element.firstChild < 0)
+            case QXmlStreamReader::Characters: {
+                Element& element = m_elements[size_t(open.last())];
+                // A text comes as one piece nearly always: made to its size, not grown.
+                if (element.firstChild < 0 && element.text.isEmpty())
+                    element.text = reader.text().toString();
+                else if (element.firstChild < 0)
                     element.text += reader.text();
                 break;
+            }
             default:
                 break;
             }
