@@ -503,12 +503,13 @@ size_t IniDocument::SectionKey::Hash(const QString& name, size_t seed)
     const char16_t* chars = reinterpret_cast<const char16_t*>(name.constData());
     if (name.size() <= kShort) {
         char16_t folded[kShort];
-        bool ascii = true;
+        char16_t seen = 0;
         for (qsizetype i = 0; i < name.size(); ++i) {
-            ascii &= chars[i] < 0x80;
-            folded[i] = chars[i] >= u'A' && chars[i] <= u'Z' ? char16_t(chars[i] + 32) : chars[i];
+            const char16_t c = chars[i];
+            seen |= c;
+            folded[i] = char16_t(c | (char16_t(c - u'A') < 26 ? 0x20 : 0));
         }
-        if (ascii)
+        if (seen < 0x80)
             return qHash(QStringView(folded, name.size()), seed);
     }
     return qHash(Fold(name), seed);
@@ -534,11 +535,15 @@ IniDocument::Section* IniDocument::FindSection(const QString& section)
 
 IniDocument::Section& IniDocument::SectionForWriting(const QString& section)
 {
-    if (Section* s = FindSection(section)) {
-        s->asWritten.at = -1;
-        return *s;
+    // One look-up finds the section or makes its place in the index: an import makes a section per row.
+    const qsizetype indexed = m_sectionIndex.size();
+    int& position = m_sectionIndex[SectionKey{section}];
+    if (m_sectionIndex.size() == indexed) {
+        Section& s = m_sections[static_cast<size_t>(position)];
+        s.asWritten.at = -1;
+        return s;
     }
-    m_sectionIndex.insert(SectionKey{section}, static_cast<int>(m_sections.size()));
+    position = static_cast<int>(m_sections.size());
     m_sections.push_back(Section{section, {}, {}});
     return m_sections.back();
 }
@@ -566,9 +571,11 @@ QString IniDocument::ReadString(const QString& section, const QString& key, cons
 QString IniDocument::StorableValue(const QString& rawValue)
 {
     // A line break cannot stand inside a key line: it would start new keys or sections on reload.
+    // Values are short: one look at each character costs less than two searches of the library.
+    if (std::none_of(rawValue.cbegin(), rawValue.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; }))
+        return rawValue;
     QString value = rawValue;
-    if (value.contains(u'\r') || value.contains(u'\n'))
-        value.replace(u'\r', u' ').replace(u'\n', u' ');
+    value.replace(u'\r', u' ').replace(u'\n', u' ');
     return value;
 }
 
@@ -582,6 +589,15 @@ bool IniDocument::SectionEntries(const QString& section, std::vector<Entry>& ent
     for (const Line& line : s->lines)
         entries.push_back(Entry{line.keySpan.at < 0 ? line.key : TextAt(line.keySpan).toString(), ValueOf(line)});
     return true;
+}
+
+void IniDocument::SectionEntryViews(qsizetype position, std::vector<EntryView>& entries) const
+{
+    const Section& s = m_sections[static_cast<size_t>(position)];
+    entries.clear();
+    entries.reserve(s.lines.size());
+    for (const Line& line : s.lines)
+        entries.push_back(EntryView{KeyOf(line), ValueViewOf(line)});
 }
 
 void IniDocument::ReplaceSectionEntries(const QString& section, std::vector<Entry> entries)

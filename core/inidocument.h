@@ -81,6 +81,14 @@ public:
     // Sets `entries` to the section's keys and values in order; false (and no entries) when there is no
     // such section.
     bool SectionEntries(const QString& section, std::vector<Entry>& entries) const;
+    // The keys and values of the section at `position` (see SectionCount) as views into the document,
+    // valid until it changes: for a reader that takes every section of a file, without a look-up by
+    // name or a string per key.
+    struct EntryView {
+        QStringView key;
+        QStringView value;
+    };
+    void SectionEntryViews(qsizetype position, std::vector<EntryView>& entries) const;
     // Gives the section (a new one at the end) these keys and values, for a writer that applied many
     // WriteString and DeleteKey calls to the SectionEntries: one look-up instead of one per key.
     // The values must be as WriteString stores them (see StorableValue).

@@ -34,6 +34,36 @@ struct SearchText {
     QString upper;
 };
 
+// The key names of one file, each made once and shared by every entry that has it: every entry of a
+// race file has the same few keys, mostly in the same order. Names are kept as written, compared
+// exactly; a file of ever new names gets a string per name beyond the first hundred or so.
+class KeyNames {
+public:
+    QString Name(QStringView key)
+    {
+        // The key after the one found last is the likeliest, then any other.
+        const size_t count = m_names.size();
+        for (size_t i = 0; i < count; ++i) {
+            size_t at = m_next + i;
+            if (at >= count)
+                at -= count;
+            if (m_names[at].size() == key.size() && QStringView(m_names[at]) == key) {
+                m_next = at + 1;
+                return m_names[at];
+            }
+        }
+        if (count >= kMaxNames)
+            return key.toString();
+        m_next = count + 1;
+        return m_names.emplace_back(key.toString());
+    }
+
+private:
+    static constexpr size_t kMaxNames = 128;
+    std::vector<QString> m_names;
+    size_t m_next = 0;
+};
+
 } // namespace
 
 int BoundedFileListCount(const IniDocument& ini, const QString& section, const QString& countKey,
@@ -122,6 +152,8 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
         }
         IniDocument file;
         file.LoadFromBytes(bytes);
+        KeyNames keyNames;
+        std::vector<IniDocument::EntryView> lines;
         for (qsizetype s = 0; s < file.SectionCount(); ++s) {
             const QString& section = file.SectionName(s);
             if (!section.startsWith(QStringLiteral("M ")))
@@ -129,11 +161,10 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
             TRaceFileEntry entry;
             entry.path = path;
             entry.section = section;
-            std::vector<IniDocument::Entry> lines;
-            file.SectionEntries(section, lines);
+            file.SectionEntryViews(s, lines);
             entry.lines.reserve(qsizetype(lines.size()));
-            for (const IniDocument::Entry& line : lines)
-                entry.lines.append({line.key, line.value});
+            for (const IniDocument::EntryView& line : lines)
+                entry.lines.append({keyNames.Name(line.key), line.value.toString()});
             if (std::all_of(searches.begin(), searches.end(), [&entry](const SearchText& search) {
                     return entry.Stored(search.key).toUpper().contains(search.upper);
                 }))
@@ -155,17 +186,20 @@ int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries
     // A race file in a Unicode encoding holds every character; one in the code page does not.
     const bool codePage = rf.MemIniFile.encoding() == IniDocument::Encoding::Ansi;
     for (const TRaceFileEntry& entry : entries) {
+        // A new ID never names a section that exists, so the entry's section starts empty.
         const QString ID = rf.NewMeldungID();
         // The section as one WriteString per line leaves it, written in one go.
         std::vector<IniDocument::Entry> lines;
-        rf.MemIniFile.SectionEntries(ID, lines);
+        lines.reserve(size_t(entry.lines.size()));
         bool written = false;
         for (const auto& [key, value] : entry.lines) {
             if (IsKeyNotCopied(key))
                 continue;
-            if (codePage)
+            QString stored = codePage ? ThroughAnsi(value) : value;
+            // The code page changes a value only in a copy.
+            if (codePage && !stored.isSharedWith(value))
                 values.Check(ID, key, value);
-            QString stored = IniDocument::StorableValue(codePage ? ThroughAnsi(value) : value);
+            stored = IniDocument::StorableValue(stored);
             const auto same = std::find_if(lines.begin(), lines.end(),
                                            [&key](const IniDocument::Entry& line) { return IniDocument::SameKey(line.key, key); });
             if (same != lines.end())

@@ -20,12 +20,15 @@ const QString kEntryTag = QStringLiteral("YachtImportFromSwissSailingRegattaID")
 constexpr qsizetype kXmlPiece = 16 * 1024;
 
 // The document as a flat list of elements; index 0 is a stand-in parent of the root. Kept flat, so
-// neither reading nor freeing a deeply nested file recurses. A large export has a few hundred thousand
-// elements of a dozen names: each name is kept once, and the list is sized before it is filled.
+// neither reading nor freeing a deeply nested file recurses, and children are linked by index, so an
+// element costs no list of its own. A large export has a few hundred thousand elements of a dozen
+// names: each name is kept once, and the list is sized before it is filled.
 struct Element {
     int name = -1; // in m_names
-    QString text;  // of an element without children; an element with children has none that is read
-    QList<int> children;
+    int firstChild = -1;
+    int lastChild = -1;
+    int nextSibling = -1;
+    QString text; // of an element without children; an element with children has none that is read
 };
 
 class Document {
@@ -37,36 +40,49 @@ public:
         return ReadInPieces(bytes, kXmlPiece, error) || ReadInPieces(bytes, bytes.size(), error);
     }
 
-    int Root() const { return m_elements[0].children.value(0, -1); }
+    int Root() const { return m_elements[0].firstChild; }
 
-    // The first child of `parent` named `name`; -1 when there is none.
-    int Child(int parent, const QString& name) const
+    // The index of an element name, -1 when no element has it.
+    int Name(QStringView name) const
     {
-        if (parent < 0)
+        const int compared = ComparedName(name);
+        return compared >= 0 ? compared : m_nameIndex.value(QString::fromRawData(name.data(), name.size()), -1);
+    }
+
+    // The first child of `parent` named `name` (an index of Name); -1 when there is none.
+    int Child(int parent, int name) const
+    {
+        if (parent < 0 || name < 0)
             return -1;
-        for (int child : m_elements[size_t(parent)].children)
-            if (m_names[size_t(m_elements[size_t(child)].name)] == name)
+        for (int child = m_elements[size_t(parent)].firstChild; child >= 0; child = m_elements[size_t(child)].nextSibling)
+            if (m_elements[size_t(child)].name == name)
                 return child;
         return -1;
     }
-    QList<int> Children(int parent) const
+    int Child(int parent, QStringView name) const { return Child(parent, Name(name)); }
+    std::vector<int> Children(int parent) const
     {
-        return parent < 0 ? QList<int>() : m_elements[size_t(parent)].children;
+        std::vector<int> children;
+        if (parent >= 0)
+            for (int child = m_elements[size_t(parent)].firstChild; child >= 0; child = m_elements[size_t(child)].nextSibling)
+                children.push_back(child);
+        return children;
     }
 
     // The text of the child `name`: empty when it is missing, a fault when it holds elements.
-    QString Text(int parent, const QString& name)
+    QString Text(int parent, int name)
     {
         const int child = Child(parent, name);
         if (child < 0)
             return QString();
-        if (!m_elements[size_t(child)].children.isEmpty()) {
+        if (m_elements[size_t(child)].firstChild >= 0) {
             if (m_fault.isEmpty())
-                m_fault = SwissSailingTexte::TextExpected.arg(name);
+                m_fault = SwissSailingTexte::TextExpected.arg(m_names[size_t(name)]);
             return QString();
         }
         return m_elements[size_t(child)].text.trimmed();
     }
+    QString Text(int parent, QStringView name) { return Text(parent, Name(name)); }
     const QString& fault() const { return m_fault; }
 
 private:
@@ -101,10 +117,15 @@ private:
                 error = SwissSailingTexte::Dtd;
                 return false;
             case QXmlStreamReader::StartElement: {
+                const int element = int(m_elements.size());
                 Element& parent = m_elements[size_t(open.last())];
                 parent.text.clear();
-                parent.children.append(int(m_elements.size()));
-                open.append(int(m_elements.size()));
+                if (parent.lastChild < 0)
+                    parent.firstChild = element;
+                else
+                    m_elements[size_t(parent.lastChild)].nextSibling = element;
+                parent.lastChild = element;
+                open.append(element);
                 m_elements.emplace_back().name = NameIndex(reader.name());
                 break;
             }
@@ -113,10 +134,15 @@ private:
                 if (open.size() == 1)
                     feed(bytes.size());
                 break;
-            case QXmlStreamReader::Characters:
-                if (Element& element = m_elements[size_t(open.last())]; element.children.isEmpty())
+            case QXmlStreamReader::Characters: {
+                Element& element = m_elements[size_t(open.last())];
+                // A text comes as one piece nearly always: made to its size, not grown.
+                if (element.firstChild < 0 && element.text.isEmpty())
+                    element.text = reader.text().toString();
+                else if (element.firstChild < 0)
                     element.text += reader.text();
                 break;
+            }
             default:
                 break;
             }
@@ -130,6 +156,10 @@ private:
 
     int NameIndex(QStringView name)
     {
+        // An export has a few dozen names, found faster by comparing than by hashing; a file of ever
+        // new names is looked up in the index beyond those.
+        if (const int compared = ComparedName(name); compared >= 0)
+            return compared;
         // The raw string only looks the name up; what is kept is a copy.
         if (const auto at = m_nameIndex.constFind(QString::fromRawData(name.data(), name.size()));
             at != m_nameIndex.cend())
@@ -140,21 +170,43 @@ private:
         return index;
     }
 
+    // -1 when the name is not among the first few.
+    int ComparedName(QStringView name) const
+    {
+        const size_t compared = std::min(m_names.size(), kComparedNames);
+        for (size_t i = 0; i < compared; ++i)
+            if (m_names[i].size() == name.size() && QStringView(m_names[i]) == name)
+                return int(i);
+        return -1;
+    }
+
+    static constexpr size_t kComparedNames = 32;
     std::vector<Element> m_elements; // grows by moving, never by copying its elements
     std::vector<QString> m_names;
     QHash<QString, int> m_nameIndex;
     QString m_fault;
 };
 
-TSwissSailingPerson ReadPerson(Document& doc, int element)
+// The names of a person's fields, looked up once per document.
+struct PersonNames {
+    int nachname, vorname, club, swisssailingnr, geburtsdatum, skipper;
+    explicit PersonNames(const Document& doc)
+        : nachname(doc.Name(u"nachname")), vorname(doc.Name(u"vorname")), club(doc.Name(u"club")),
+          swisssailingnr(doc.Name(u"swisssailingnr")), geburtsdatum(doc.Name(u"geburtsdatum")),
+          skipper(doc.Name(u"skipper"))
+    {
+    }
+};
+
+TSwissSailingPerson ReadPerson(Document& doc, const PersonNames& names, int element)
 {
     TSwissSailingPerson person;
-    person.nachname = doc.Text(element, QStringLiteral("nachname"));
-    person.vorname = doc.Text(element, QStringLiteral("vorname"));
-    person.club = doc.Text(element, QStringLiteral("club"));
-    person.swisssailingnr = doc.Text(element, QStringLiteral("swisssailingnr"));
-    person.geburtsdatum = doc.Text(element, QStringLiteral("geburtsdatum"));
-    person.skipper = doc.Text(element, QStringLiteral("skipper"));
+    person.nachname = doc.Text(element, names.nachname);
+    person.vorname = doc.Text(element, names.vorname);
+    person.club = doc.Text(element, names.club);
+    person.swisssailingnr = doc.Text(element, names.swisssailingnr);
+    person.geburtsdatum = doc.Text(element, names.geburtsdatum);
+    person.skipper = doc.Text(element, names.skipper);
     return person;
 }
 
@@ -167,12 +219,13 @@ bool ParseSwissSailingXML(const QByteArray& bytes, TSwissSailingExport& data, QS
     if (!doc.Read(bytes, error))
         return false;
     const int root = doc.Root();
+    const PersonNames names(doc);
     const int regatta = doc.Child(root, QStringLiteral("regatta"));
     data.regattaID = doc.Text(regatta, QStringLiteral("regattaID"));
     data.club = doc.Text(regatta, QStringLiteral("club"));
-    data.wettfahrtleiter = ReadPerson(doc, doc.Child(regatta, QStringLiteral("wettfahrtleiter")));
+    data.wettfahrtleiter = ReadPerson(doc, names, doc.Child(regatta, QStringLiteral("wettfahrtleiter")));
     for (int member : doc.Children(doc.Child(regatta, QStringLiteral("jury"))))
-        data.jury.append(ReadPerson(doc, member));
+        data.jury.append(ReadPerson(doc, names, member));
     for (int element : doc.Children(doc.Child(root, QStringLiteral("anmeldungen")))) {
         TSwissSailingRegistration registration;
         registration.startkategorie = doc.Text(element, QStringLiteral("startkategorie"));
@@ -181,10 +234,10 @@ bool ParseSwissSailingXML(const QByteArray& bytes, TSwissSailingExport& data, QS
         registration.bootsname = doc.Text(element, QStringLiteral("bootsname"));
         registration.landeszeichen = doc.Text(element, QStringLiteral("landeszeichen"));
         registration.segelnummer = doc.Text(element, QStringLiteral("segelnummer"));
-        const QList<int> crew = doc.Children(doc.Child(element, QStringLiteral("crew")));
-        registration.crew.reserve(crew.size());
+        const std::vector<int> crew = doc.Children(doc.Child(element, QStringLiteral("crew")));
+        registration.crew.reserve(qsizetype(crew.size()));
         for (int member : crew)
-            registration.crew.append(ReadPerson(doc, member));
+            registration.crew.append(ReadPerson(doc, names, member));
         data.anmeldungen.append(std::move(registration));
     }
     if (!doc.fault().isEmpty()) {

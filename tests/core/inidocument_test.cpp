@@ -272,6 +272,31 @@ TEST(IniDocument, AValueReadStaysWhateverBecomesOfTheDocument)
     EXPECT_TRUE(none.empty());
 }
 
+// The views of a section by position show it as it is now: lines as the file had them, a value set
+// since, a key added since.
+TEST(IniDocument, SectionEntryViewsShowEachSectionAsItIsNow)
+{
+    IniDocument doc;
+    doc.LoadFromBytes("[A]\r\nk=v\r\nEmpty=\r\n\r\n[B]\r\nx=1\r\ny=2\r\n");
+    doc.WriteString("b", "Y", "neu");
+    doc.WriteString("B", "z", "3");
+    doc.WriteString("C", "c", "4");
+    const std::vector<std::vector<std::pair<QString, QString>>> expected = {
+        {{"k", "v"}, {"Empty", ""}},
+        {{"x", "1"}, {"y", "neu"}, {"z", "3"}},
+        {{"c", "4"}},
+    };
+    ASSERT_EQ(doc.SectionCount(), qsizetype(expected.size()));
+    std::vector<IniDocument::EntryView> views{{u"stale", u"stale"}};
+    for (qsizetype s = 0; s < doc.SectionCount(); ++s) {
+        doc.SectionEntryViews(s, views);
+        std::vector<std::pair<QString, QString>> lines;
+        for (const IniDocument::EntryView& view : views)
+            lines.push_back({view.key.toString(), view.value.toString()});
+        EXPECT_EQ(lines, expected[size_t(s)]) << doc.SectionName(s).toStdString();
+    }
+}
+
 // Section names and keys match without regard to case, beyond ASCII too.
 TEST(IniDocument, NamesMatchWithoutRegardToCase)
 {

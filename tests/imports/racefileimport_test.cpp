@@ -6,6 +6,7 @@
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -86,6 +87,35 @@ TEST_F(RaceFileImportTest, CopyKeepsStoredTextsAndLeavesResultsFeesGroupsAndTheS
     EXPECT_TRUE(written.contains("[M 3]\r\nNation=AUT\xFF" "4711\r\n"));
     EXPECT_TRUE(written.contains("Bootsname=Zora ##1#09\r\n"));
     EXPECT_FALSE(written.contains("YachtImportFromSwissSailingRegattaID"));
+}
+
+// Every entry's key names reach the copy as that entry wrote them, whatever the other entries wrote:
+// in another order, in another case, or a name of its own in each of more entries than a file usually
+// has names.
+TEST_F(RaceFileImportTest, CopyWritesEachEntrysKeyNamesAsItWroteThem)
+{
+    QByteArray source;
+    QList<QStringList> written;
+    for (int i = 1; i <= 300; ++i) {
+        QStringList keys{"Nation", "Segelnr", "Extra" + QString::number(i), "Bootsname"};
+        if (i % 3 == 0)
+            std::reverse(keys.begin(), keys.end());
+        if (i % 5 == 0)
+            keys[keys.indexOf("Segelnr")] = "SEGELNR";
+        source += "[M " + QByteArray::number(i) + "]\r\n";
+        for (const QString& key : keys)
+            source += key.toLatin1() + "=" + key.toLatin1() + QByteArray::number(i) + "\r\n";
+        written.append(keys);
+    }
+    dir.write("viele.zrg", source);
+    const QList<TRaceFileEntry> entries = SearchRaceFiles({dir.file("viele.zrg")}, {});
+    ASSERT_EQ(CopyRaceFileEntries(*rf, entries), 300);
+    for (int i = 1; i <= 300; ++i) {
+        const QString ID = "M " + QString::number(i);
+        ASSERT_EQ(rf->MemIniFile.ReadSection(ID), written[i - 1]) << i;
+        for (const QString& key : written[i - 1])
+            EXPECT_EQ(rf->MemIniFile.ReadString(ID, key), key + QString::number(i)) << i;
+    }
 }
 
 TEST_F(RaceFileImportTest, NotCopiedKeysMatchWithoutRegardToCase)

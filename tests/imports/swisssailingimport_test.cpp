@@ -272,6 +272,37 @@ TEST(SwissSailingParse, MissingElementsReadEmptyAndTheRootNameDoesNotMatter)
     EXPECT_EQ(data.anmeldungen[1].crew[0].skipper, "true");
 }
 
+// An export with more element names than an export usually has, the person's fields named last: each
+// field is still found, the first of two with one name decides, and a field holding elements is named
+// in the message.
+TEST(SwissSailingParse, FieldsAreFoundAmongManyElementNames)
+{
+    QByteArray others;
+    for (int i = 0; i < 40; ++i)
+        others += "<feld" + QByteArray::number(i) + ">x</feld" + QByteArray::number(i) + ">";
+    const QByteArray member = "<member>" + others +
+                              "<nachname>Berg</nachname><nachname>Lang</nachname><vorname> Ida </vorname>"
+                              "<club>YCB</club><skipper>true</skipper></member>";
+    TSwissSailingExport data;
+    QString error;
+    ASSERT_TRUE(ParseSwissSailingXML("<export><regatta>" + others + "<regattaID>77</regattaID></regatta><anmeldungen>"
+                                     "<anmeldung><crew>" + member + "<member/></crew></anmeldung></anmeldungen></export>",
+                                     data, error))
+        << error.toStdString();
+    EXPECT_EQ(data.regattaID, "77");
+    ASSERT_EQ(data.anmeldungen.size(), 1);
+    ASSERT_EQ(data.anmeldungen[0].crew.size(), 2);
+    const TSwissSailingPerson& first = data.anmeldungen[0].crew[0];
+    EXPECT_EQ(QStringList({first.nachname, first.vorname, first.club, first.skipper, first.swisssailingnr}),
+              QStringList({"Berg", "Ida", "YCB", "true", ""}));
+    EXPECT_EQ(data.anmeldungen[0].crew[1].nachname, "");
+
+    EXPECT_FALSE(ParseSwissSailingXML("<export><anmeldungen><anmeldung><crew><member>" + others +
+                                      "<vorname><b>Ida</b></vorname></member></crew></anmeldung></anmeldungen></export>",
+                                      data, error));
+    EXPECT_EQ(error, SwissSailingTexte::TextExpected.arg("vorname"));
+}
+
 // An export far larger than the pieces the reader is given, with what may stand after the crew.
 QByteArray LargeExport(const QByteArray& afterCrew, const QByteArray& afterRoot)
 {
