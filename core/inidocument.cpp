@@ -113,21 +113,69 @@ QString IniDocument::Fold(const QString& name)
     return folded;
 }
 
+std::span<IniDocument::Line> IniDocument::LinesOf(const Section& section) const
+{
+    if (section.first == kOwn)
+        return section.lines;
+    return std::span<Line>(m_fileLines.data() + section.first, section.count);
+}
+
+std::vector<IniDocument::Line>& IniDocument::OwnLines(Section& section)
+{
+    if (section.first != kOwn) {
+        const auto begin = m_fileLines.cbegin() + section.first;
+        section.lines.assign(begin, begin + section.count);
+        section.first = kOwn;
+        section.count = 0;
+    }
+    return section.lines;
+}
+
+quint32 IniDocument::StringsFor(Line& line) const
+{
+    if (line.strings != kNone)
+        return line.strings;
+    if (!m_freeStrings.empty()) {
+        line.strings = m_freeStrings.back();
+        m_freeStrings.pop_back();
+    } else {
+        line.strings = static_cast<quint32>(m_strings.size());
+        m_strings.emplace_back();
+    }
+    return line.strings;
+}
+
+void IniDocument::Release(const Line& line)
+{
+    if (line.strings == kNone)
+        return;
+    m_strings[line.strings] = LineStrings{};
+    m_freeStrings.push_back(line.strings);
+}
+
 int IniDocument::Find(const Section& section, QStringView key) const
 {
-    for (size_t i = 0; i < section.lines.size(); ++i)
-        if (SameKey(KeyOf(section.lines[i]), key))
+    const std::span<const Line> lines = LinesOf(section);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (SameKey(KeyOf(lines[i]), key))
             return static_cast<int>(i);
     return -1;
 }
 
-const QString& IniDocument::ValueOf(const Line& line) const
+QString IniDocument::KeyStringOf(const Line& line) const
 {
-    if (line.valueSpan.at >= 0 && !line.valueMade) {
-        line.value = TextAt(line.valueSpan).toString();
-        line.valueMade = true;
+    return line.keyAt == kOwn ? m_strings[line.strings].key : TextAt(line.keyAt, line.keyLength).toString();
+}
+
+QString IniDocument::ValueOf(Line& line) const
+{
+    if (line.valueAt == kNoValue)
+        return QString();
+    if (line.valueAt != kOwn) {
+        m_strings[StringsFor(line)].value = TextAt(line.valueAt, line.valueLength).toString();
+        line.valueAt = kOwn;
     }
-    return line.value;
+    return m_strings[line.strings].value;
 }
 
 IniDocument::IniDocument(const QString& fileName)
@@ -139,7 +187,7 @@ void IniDocument::LoadFromFile(const QString& fileName)
 {
     m_fileName = fileName;
     QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+    if (!file.exists() || !file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes) {
         Clear();
         m_encoding = Encoding::Ansi;
         return;
@@ -154,9 +202,15 @@ void IniDocument::LoadFromFileChecked(const QString& fileName)
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly))
             throw EFileReadError(fileName, file.errorString());
+        const QString tooLarge = QStringLiteral("Die Datei ist größer als 2 GB; sie ist keine Regattadatei oder "
+                                                "beschädigt.");
+        if (file.size() > MaxFileBytes)
+            throw EFileReadError(fileName, tooLarge);
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             throw EFileReadError(fileName, file.errorString());
+        if (bytes.size() > MaxFileBytes)
+            throw EFileReadError(fileName, tooLarge);
         QString text, error;
         if (!Decode(bytes, text, loaded.m_encoding, error))
             throw EFileReadError(fileName, error);
@@ -210,6 +264,8 @@ bool IniDocument::Decode(const QByteArray& bytes, QString& text, Encoding& encod
 void IniDocument::LoadFromBytes(const QByteArray& bytes)
 {
     Clear();
+    if (bytes.size() > MaxFileBytes)
+        return;
     QString text, error;
     Encoding encoding = Encoding::Ansi;
     if (!Decode(bytes, text, encoding, error)) {
@@ -232,29 +288,26 @@ void IniDocument::Drop(int lineNumber, const QString& what)
 
 bool IniDocument::Parse(QString text, const QByteArray* bytes)
 {
-    m_text = std::move(text);
     m_dropped.clear();
     m_droppedBeyondList = 0;
+    if (text.size() > MaxFileBytes)
+        return false;
+    m_text = std::move(text);
     const char16_t* chars = reinterpret_cast<const char16_t*>(m_text.constData());
     const qsizetype size = m_text.size();
+    const auto at = [](qsizetype place) { return static_cast<quint32>(place); };
     bool content = false; // any line that is neither empty nor a comment
-    qsizetype current = -1; // the position of the section the lines go to
     bool skipping = false; // inside a repeated header, whose keys are ignored
-    // Sections of one kind follow each other in a race file: each gets room for as many lines as the
-    // one before had, and gives back room it left unused by far.
-    size_t linesBefore = 0;
+    Section* section = nullptr; // the one the lines go to
     // Where the current section's next line starts if the section goes on as ToBytes writes it.
     qsizetype nextAsWritten = -1;
     QSet<QString> keysOfLongSection; // folded keys of the current section once it has many
-    const auto finishSection = [&] {
-        keysOfLongSection.clear();
-        if (current < 0)
-            return;
-        std::vector<Line>& lines = m_sections[size_t(current)].lines;
-        if (lines.capacity() > 2 * lines.size() + 8)
-            lines.shrink_to_fit();
-        linesBefore = lines.size();
-    };
+    // Room for the lines of a race file (some 40 characters a line) at once; the vector doubles for a
+    // file of shorter lines. Room never used is never touched, so it costs no memory of a large file.
+    m_fileLines.reserve(size_t(size / 32 + 8));
+    // Likewise the index, for a section of some 300 characters (an entry of a race file), so that it is
+    // not built anew as it doubles.
+    m_sectionIndex.reserve(size / 300 + 8);
     LineBreakFinder lineBreaks(chars, bytes && bytes->size() == size ? bytes : nullptr, size);
     qsizetype start = 0;
     int lineNumber = 0;
@@ -278,7 +331,7 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
         content = true;
         const bool untrimmed = b == lineStart && e == end;
         if (chars[b] == u'[' && chars[e - 1] == u']' && e - b >= 2) {
-            finishSection();
+            keysOfLongSection.clear();
             qsizetype nameBegin = b + 1, nameEnd = e - 1;
             while (nameBegin < nameEnd && IsBlank(chars[nameBegin]))
                 ++nameBegin;
@@ -290,27 +343,27 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
             int& position = m_sectionIndex[SectionKey{name}];
             skipping = m_sectionIndex.size() == known;
             if (skipping) {
-                current = -1;
+                section = nullptr;
                 Drop(lineNumber, QStringLiteral("Abschnitt [%1] zum zweiten Mal, mit seinen Zeilen").arg(name));
             } else {
                 position = static_cast<int>(m_sections.size());
-                Span asWritten;
-                if (untrimmed && nameBegin == b + 1 && nameEnd == e - 1)
-                    asWritten = Span{b, e - b};
-                m_sections.push_back(Section{name, {}, asWritten});
-                m_sections.back().lines.reserve(linesBefore);
-                current = static_cast<qsizetype>(m_sections.size()) - 1;
+                section = &m_sections.emplace_back();
+                section->name = name;
+                section->first = at(qsizetype(m_fileLines.size()));
+                if (untrimmed && nameBegin == b + 1 && nameEnd == e - 1) {
+                    section->asWrittenAt = at(b);
+                    section->asWrittenLength = at(e - b);
+                }
                 nextAsWritten = crlf ? start : -1;
             }
             continue;
         }
         if (skipping)
             continue;
-        if (current < 0) {
+        if (!section) {
             Drop(lineNumber, QStringLiteral("vor dem ersten Abschnitt"));
             continue; // lines before the first header belong to no section
         }
-        Section& section = m_sections[size_t(current)];
         if (chars[b] == u'[')
             Drop(lineNumber, QStringLiteral("unvollständige Abschnittsüberschrift, als Schlüssel gelesen"));
         qsizetype eq = b;
@@ -318,49 +371,53 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
             ++eq;
         Line line;
         bool asWritten = false;
+        line.keyAt = at(b);
         if (eq == e) {
-            line.keySpan = Span{b, e - b}; // a key without "=" has a null value
+            line.keyLength = at(e - b); // a key without "=" has a null value
         } else {
             qsizetype keyEnd = eq, valueBegin = eq + 1;
             while (keyEnd > b && IsBlank(chars[keyEnd - 1]))
                 --keyEnd;
             while (valueBegin < e && IsBlank(chars[valueBegin]))
                 ++valueBegin;
-            line.keySpan = Span{b, keyEnd - b};
-            line.valueSpan = Span{valueBegin, e - valueBegin};
+            line.keyLength = at(keyEnd - b);
+            line.valueAt = at(valueBegin);
+            line.valueLength = at(e - valueBegin);
             asWritten = untrimmed && keyEnd == eq && valueBegin == eq + 1 && lineStart == nextAsWritten;
         }
-        const QStringView key(chars + b, line.keySpan.length);
+        const QStringView key(chars + b, line.keyLength);
+        // The section's lines so far are the last of the file's lines.
+        const auto sectionLines = m_fileLines.cbegin() + section->first;
         bool repeated;
-        if (section.lines.size() < kLinesSearchedOneByOne) {
-            repeated = std::any_of(section.lines.cbegin(), section.lines.cend(), [&](const Line& other) {
-                return SameKey(QStringView(chars + other.keySpan.at, other.keySpan.length), key);
+        if (section->count < kLinesSearchedOneByOne) {
+            repeated = std::any_of(sectionLines, m_fileLines.cend(), [&](const Line& other) {
+                return SameKey(QStringView(chars + other.keyAt, other.keyLength), key);
             });
         } else {
             // A section of many keys (a damaged or hostile file) is checked through a set of its folded keys,
             // so that opening it stays linear in its lines.
             if (keysOfLongSection.isEmpty())
-                for (const Line& other : section.lines)
-                    keysOfLongSection.insert(Fold(QStringView(chars + other.keySpan.at, other.keySpan.length).toString()));
+                for (auto other = sectionLines; other != m_fileLines.cend(); ++other)
+                    keysOfLongSection.insert(Fold(QStringView(chars + other->keyAt, other->keyLength).toString()));
             repeated = keysOfLongSection.contains(Fold(key.toString()));
         }
         if (repeated) { // the first of two equal keys is the one that reads
             Drop(lineNumber,
-                 QStringLiteral("Schlüssel \"%1\" im Abschnitt [%2] zum zweiten Mal").arg(key.toString(), section.name));
-            section.asWritten.at = -1;
+                 QStringLiteral("Schlüssel \"%1\" im Abschnitt [%2] zum zweiten Mal").arg(key.toString(), section->name));
+            section->asWrittenAt = kNone;
             continue;
         }
         if (!asWritten) {
-            section.asWritten.at = -1;
-        } else if (section.asWritten.at >= 0) {
-            section.asWritten.length = e - section.asWritten.at;
+            section->asWrittenAt = kNone;
+        } else if (section->asWrittenAt != kNone) {
+            section->asWrittenLength = at(e) - section->asWrittenAt;
             nextAsWritten = crlf ? start : -1;
         }
         if (!keysOfLongSection.isEmpty())
             keysOfLongSection.insert(Fold(key.toString()));
-        section.lines.push_back(std::move(line));
+        m_fileLines.push_back(line);
+        ++section->count;
     }
-    finishSection();
     if (m_droppedBeyondList > 0)
         m_dropped.append(QStringLiteral("und %1 weitere Zeilen").arg(m_droppedBeyondList));
     return !content || !m_sections.empty();
@@ -405,27 +462,27 @@ QByteArray IniDocument::ToBytes() const
     // one gives the bytes of the whole text.
     qsizetype size = 0;
     for (const Section& section : m_sections) {
-        if (section.asWritten.at >= 0) {
-            size += section.asWritten.length + 4; // "\r\n" and the empty line
+        if (section.asWrittenAt != kNone) {
+            size += section.asWrittenLength + 4; // "\r\n" and the empty line
             continue;
         }
         size += section.name.size() + 6; // "[" "]\r\n" and the empty line
-        for (const Line& line : section.lines)
+        for (const Line& line : LinesOf(section))
             size += KeyOf(line).size() + ValueViewOf(line).size() + 3; // "=" "\r\n"
     }
     if (m_encoding == Encoding::Ansi) {
         QByteArray bytes(size, Qt::Uninitialized);
         char* out = bytes.data();
         for (const Section& section : m_sections) {
-            if (section.asWritten.at >= 0) {
-                out = WriteInCodePage(out, TextAt(section.asWritten));
+            if (section.asWrittenAt != kNone) {
+                out = WriteInCodePage(out, TextAt(section.asWrittenAt, section.asWrittenLength));
                 out = WriteAscii(out, "\r\n\r\n");
                 continue;
             }
             out = WriteAscii(out, "[");
             out = WriteInCodePage(out, section.name);
             out = WriteAscii(out, "]\r\n");
-            for (const Line& line : section.lines) {
+            for (const Line& line : LinesOf(section)) {
                 out = WriteInCodePage(out, KeyOf(line));
                 out = WriteAscii(out, "=");
                 out = WriteInCodePage(out, ValueViewOf(line));
@@ -439,12 +496,12 @@ QByteArray IniDocument::ToBytes() const
     QString text;
     text.reserve(size);
     for (const Section& section : m_sections) {
-        if (section.asWritten.at >= 0) {
-            text.append(TextAt(section.asWritten)).append(u"\r\n\r\n");
+        if (section.asWrittenAt != kNone) {
+            text.append(TextAt(section.asWrittenAt, section.asWrittenLength)).append(u"\r\n\r\n");
             continue;
         }
         text.append(u'[').append(section.name).append(u"]\r\n");
-        for (const Line& line : section.lines)
+        for (const Line& line : LinesOf(section))
             text.append(KeyOf(line)).append(u'=').append(ValueViewOf(line)).append(u"\r\n");
         text.append(u"\r\n");
     }
@@ -540,12 +597,13 @@ IniDocument::Section& IniDocument::SectionForWriting(const QString& section)
     int& position = m_sectionIndex[SectionKey{section}];
     if (m_sectionIndex.size() == indexed) {
         Section& s = m_sections[static_cast<size_t>(position)];
-        s.asWritten.at = -1;
+        s.asWrittenAt = kNone;
         return s;
     }
     position = static_cast<int>(m_sections.size());
-    m_sections.push_back(Section{section, {}, {}});
-    return m_sections.back();
+    Section& added = m_sections.emplace_back();
+    added.name = section;
+    return added;
 }
 
 bool IniDocument::SectionExists(const QString& section) const
@@ -565,7 +623,7 @@ QString IniDocument::ReadString(const QString& section, const QString& key, cons
     if (!s)
         return def;
     const int i = Find(*s, key);
-    return i < 0 ? def : ValueOf(s->lines[i]);
+    return i < 0 ? def : ValueOf(LinesOf(*s)[size_t(i)]);
 }
 
 QString IniDocument::StorableValue(const QString& rawValue)
@@ -585,18 +643,20 @@ bool IniDocument::SectionEntries(const QString& section, std::vector<Entry>& ent
     const Section* s = FindSection(section);
     if (!s)
         return false;
-    entries.reserve(s->lines.size());
-    for (const Line& line : s->lines)
-        entries.push_back(Entry{line.keySpan.at < 0 ? line.key : TextAt(line.keySpan).toString(), ValueOf(line)});
+    const std::span<Line> lines = LinesOf(*s);
+    entries.reserve(lines.size());
+    for (Line& line : lines)
+        entries.push_back(Entry{KeyStringOf(line), ValueOf(line)});
     return true;
 }
 
 void IniDocument::SectionEntryViews(qsizetype position, std::vector<EntryView>& entries) const
 {
     const Section& s = m_sections[static_cast<size_t>(position)];
+    const std::span<const Line> lines = LinesOf(s);
     entries.clear();
-    entries.reserve(s.lines.size());
-    for (const Line& line : s.lines)
+    entries.reserve(lines.size());
+    for (const Line& line : lines)
         entries.push_back(EntryView{KeyOf(line), ValueViewOf(line)});
 }
 
@@ -604,10 +664,26 @@ void IniDocument::ReplaceSectionEntries(const QString& section, std::vector<Entr
 {
     m_revision = NextRevision();
     Section& s = SectionForWriting(section);
-    s.lines.clear();
-    s.lines.reserve(entries.size());
+    for (const Line& line : LinesOf(s))
+        Release(line);
+    s.first = kOwn;
+    s.count = 0;
+    std::vector<Line>& lines = s.lines;
+    lines.clear();
+    lines.reserve(entries.size());
     for (Entry& entry : entries)
-        s.lines.push_back(Line{{}, {}, std::move(entry.key), std::move(entry.value)});
+        lines.push_back(OwnedLine(std::move(entry.key), std::move(entry.value)));
+}
+
+IniDocument::Line IniDocument::OwnedLine(QString key, QString value)
+{
+    Line line;
+    line.keyAt = kOwn;
+    line.valueAt = kOwn;
+    LineStrings& strings = m_strings[StringsFor(line)];
+    strings.key = std::move(key);
+    strings.value = std::move(value);
+    return line;
 }
 
 void IniDocument::WriteString(const QString& section, const QString& key, const QString& rawValue)
@@ -617,12 +693,13 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
     Section& s = SectionForWriting(section);
     const int i = Find(s, key);
     if (i < 0) {
-        s.lines.push_back(Line{{}, {}, key, std::move(value)});
+        OwnLines(s).push_back(OwnedLine(key, std::move(value)));
         return;
     }
-    Line& line = s.lines[i];
-    line.valueSpan = Span{};
-    line.value = std::move(value);
+    // The line keeps its place; only its value changes, so the section need not become its own.
+    Line& line = LinesOf(s)[size_t(i)];
+    m_strings[StringsFor(line)].value = std::move(value);
+    line.valueAt = kOwn;
 }
 
 void IniDocument::DeleteKey(const QString& section, const QString& key)
@@ -633,8 +710,10 @@ void IniDocument::DeleteKey(const QString& section, const QString& key)
         return;
     const int i = Find(*s, key);
     if (i >= 0) {
-        s->lines.erase(s->lines.begin() + i);
-        s->asWritten.at = -1;
+        std::vector<Line>& lines = OwnLines(*s);
+        Release(lines[size_t(i)]);
+        lines.erase(lines.begin() + i);
+        s->asWrittenAt = kNone;
     }
 }
 
@@ -646,6 +725,8 @@ void IniDocument::EraseSection(const QString& section)
         return;
     const int removed = *it;
     m_sectionOrderRevision = m_revision;
+    for (const Line& line : LinesOf(m_sections[size_t(removed)]))
+        Release(line);
     m_sections.erase(m_sections.begin() + removed);
     m_sectionIndex.erase(it);
     for (auto& position : m_sectionIndex)
@@ -680,8 +761,8 @@ QStringList IniDocument::ReadSection(const QString& section) const
 {
     QStringList keys;
     if (const Section* s = FindSection(section))
-        for (const Line& line : s->lines)
-            keys.append(line.keySpan.at < 0 ? line.key : TextAt(line.keySpan).toString());
+        for (const Line& line : LinesOf(*s))
+            keys.append(KeyStringOf(line));
     return keys;
 }
 
@@ -700,5 +781,8 @@ void IniDocument::Clear()
     m_droppedBeyondList = 0;
     m_sections.clear();
     m_sectionIndex.clear();
+    m_fileLines.clear();
+    m_strings.clear();
+    m_freeStrings.clear();
     m_text.clear();
 }

@@ -12,11 +12,16 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <span>
 #include <vector>
 
 class IniDocument {
 public:
     enum class Encoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+    // The largest file a document reads, in bytes (its text has at most as many characters): a larger
+    // one is refused by LoadFromFileChecked and read as an empty document otherwise.
+    static constexpr qint64 MaxFileBytes = (qint64(1) << 31) - 1;
 
     IniDocument() = default;
     // Reads `fileName` (an empty document when it does not exist) and points the document at it.
@@ -26,8 +31,8 @@ public:
     void LoadFromFile(const QString& fileName);
     void LoadFromBytes(const QByteArray& bytes);
     // As LoadFromFile, for files whose loss would cost data: a file that exists but cannot be read, whose
-    // bytes do not decode in the encoding its start announces, or that holds text but no section at all
-    // is refused with EFileReadError, and the document stays as it was.
+    // bytes do not decode in the encoding its start announces, that holds text but no section at all, or
+    // that is larger than MaxFileBytes is refused with EFileReadError, and the document stays as it was.
     void LoadFromFileChecked(const QString& fileName);
     // The lines the last load read but a save will not write back as they stood (comments, lines before
     // the first section, repeated sections and keys, unfinished section headers), each named with its
@@ -117,33 +122,57 @@ public:
     }
 
 private:
-    // Where a key or value stands in the document's text `m_text`; `at` < 0 when it is a string of its own.
-    struct Span {
-        qsizetype at = -1;
-        qsizetype length = 0;
-    };
+    // A line's key and value are places in the document's text `m_text`, or strings of its own kept in
+    // the side table `m_strings`: a record of five 32-bit numbers per line, so a file of a million lines
+    // takes 20 MB for them and not four times that. Places are 32-bit: the text of a document is bounded
+    // by MaxFileBytes.
+    static constexpr quint32 kOwn = 0xFFFFFFFF;     // as `keyAt` or `valueAt`: the string is in the side table
+    static constexpr quint32 kNoValue = 0xFFFFFFFE; // as `valueAt`: a key without "=", whose value is null
+    static constexpr quint32 kNone = 0xFFFFFFFF;    // as `strings`: no entry in the side table
     struct Line {
-        Span keySpan;
-        Span valueSpan;
-        QString key;           // when keySpan.at < 0
-        mutable QString value; // when valueSpan.at < 0, else the value's string once it was asked for
-        mutable bool valueMade = false;
+        quint32 keyAt = kOwn;
+        quint32 keyLength = 0;
+        quint32 valueAt = kNoValue;
+        quint32 valueLength = 0;
+        quint32 strings = kNone;
+    };
+    // A line's own strings: a key that was set, a value that was set or asked for as a string once.
+    struct LineStrings {
+        QString key;
+        QString value;
     };
     struct Section {
         QString name;
-        std::vector<Line> lines;
+        // The lines as the file had them are `m_fileLines[first, first + count)`; once the section is
+        // changed (`first` is kOwn) its lines are its own, in `lines`.
+        quint32 first = kOwn;
+        quint32 count = 0;
+        mutable std::vector<Line> lines;
         // While the section is as the file had it, and the file had it as ToBytes writes it: its text
-        // from "[" to the end of its last line, which a write copies as it stands.
-        Span asWritten;
+        // from "[" to the end of its last line, which a write copies as it stands; `asWrittenAt` is kNone
+        // otherwise.
+        quint32 asWrittenAt = kNone;
+        quint32 asWrittenLength = 0;
     };
 
-    QStringView TextAt(Span span) const { return QStringView(m_text).sliced(span.at, span.length); }
-    QStringView KeyOf(const Line& line) const { return line.keySpan.at < 0 ? QStringView(line.key) : TextAt(line.keySpan); }
+    QStringView TextAt(quint32 at, quint32 length) const { return QStringView(m_text).sliced(at, length); }
+    QStringView KeyOf(const Line& line) const
+    {
+        return line.keyAt == kOwn ? QStringView(m_strings[line.strings].key) : TextAt(line.keyAt, line.keyLength);
+    }
     QStringView ValueViewOf(const Line& line) const
     {
-        return line.valueSpan.at < 0 ? QStringView(line.value) : TextAt(line.valueSpan);
+        if (line.valueAt == kOwn)
+            return m_strings[line.strings].value;
+        return line.valueAt == kNoValue ? QStringView() : TextAt(line.valueAt, line.valueLength);
     }
-    const QString& ValueOf(const Line& line) const;
+    QString KeyStringOf(const Line& line) const;
+    QString ValueOf(Line& line) const; // makes the value's string on the first call, shared by every later one
+    std::span<Line> LinesOf(const Section& section) const;
+    std::vector<Line>& OwnLines(Section& section); // the section's lines made its own, for a change
+    quint32 StringsFor(Line& line) const; // the line's entry in the side table, made when it has none
+    void Release(const Line& line);      // gives the line's entry in the side table back
+    Line OwnedLine(QString key, QString value); // a line of strings of its own
     int Find(const Section& section, QStringView key) const; // -1 when the section has no such key
     static QString Fold(const QString& name);
     // A section name as the index holds it: equal to and hashed as every name with the same Fold, without
@@ -167,6 +196,9 @@ private:
     Section& SectionForWriting(const QString& section); // a new one at the end when there is none
 
     QString m_text; // what the last load read, decoded; never changed, only replaced
+    mutable std::vector<Line> m_fileLines; // every section's lines as the last load read them, in order
+    mutable std::vector<LineStrings> m_strings;
+    mutable std::vector<quint32> m_freeStrings; // entries of m_strings no line uses
     std::vector<Section> m_sections;
     QHash<SectionKey, int> m_sectionIndex; // position in m_sections
     QString m_fileName;

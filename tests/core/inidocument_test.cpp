@@ -352,3 +352,96 @@ TEST(IniDocument, ARepeatedKeyFarIntoALongSectionIsDropped)
     EXPECT_TRUE(doc.DroppedLines()[2].contains(QString::fromUtf8("KÄSE")));
     EXPECT_EQ(doc.ReadSection("A").size(), keys + 2);
 }
+
+// Reads, changes and removals in any order each see their own line: a value read once, then a key
+// deleted, a section erased or replaced and new keys written, and a copy changed on its own.
+TEST(IniDocument, EveryLineKeepsItsOwnKeyAndValueThroughChanges)
+{
+    const QByteArray file = "[A]\r\nk=v\r\nx=1\r\nbare\r\n\r\n[B]\r\ny=2\r\nz=3\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::function<void(IniDocument&)> change;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {"read, deleted, new key",
+         [](IniDocument& d) {
+             EXPECT_EQ(d.ReadString("A", "k"), "v");
+             d.DeleteKey("A", "k");
+             d.WriteString("A", "n", "new");
+             EXPECT_EQ(d.ReadString("A", "x"), "1");
+             EXPECT_EQ(d.ReadString("A", "n"), "new");
+         },
+         "[A]\r\nx=1\r\nbare=\r\nn=new\r\n\r\n[B]\r\ny=2\r\nz=3\r\n\r\n"},
+        {"read, section erased, keys added elsewhere",
+         [](IniDocument& d) {
+             EXPECT_EQ(d.ReadString("A", "x"), "1");
+             EXPECT_EQ(d.ReadString("A", "k"), "v");
+             d.EraseSection("A");
+             d.WriteString("B", "w", "5");
+             d.WriteString("B", "y", "6");
+             d.WriteString("C", "c", "7");
+             EXPECT_EQ(d.ReadString("B", "z"), "3");
+             EXPECT_EQ(d.ReadString("B", "w"), "5");
+             EXPECT_EQ(d.ReadString("A", "k", "gone"), "gone");
+         },
+         "[B]\r\ny=6\r\nz=3\r\nw=5\r\n\r\n[C]\r\nc=7\r\n\r\n"},
+        {"entries replaced, then read and written",
+         [](IniDocument& d) {
+             std::vector<IniDocument::Entry> entries;
+             ASSERT_TRUE(d.SectionEntries("B", entries));
+             d.ReplaceSectionEntries("B", {{"q", "8"}});
+             d.WriteString("A", "k", "9");
+             EXPECT_EQ(d.ReadString("B", "q"), "8");
+             EXPECT_EQ(d.ReadString("B", "y", "gone"), "gone");
+             EXPECT_EQ(d.ReadString("A", "k"), "9");
+             EXPECT_EQ(entries.back().value, "3");
+         },
+         "[A]\r\nk=9\r\nx=1\r\nbare=\r\n\r\n[B]\r\nq=8\r\n\r\n"},
+        {"a copy changed leaves the document",
+         [](IniDocument& d) {
+             EXPECT_EQ(d.ReadString("B", "y"), "2");
+             IniDocument copy = d;
+             copy.WriteString("B", "y", "changed");
+             copy.DeleteKey("A", "x");
+             copy.WriteString("A", "k", "changed");
+             EXPECT_EQ(copy.ReadString("B", "y"), "changed");
+             EXPECT_EQ(d.ReadString("B", "y"), "2");
+             EXPECT_EQ(d.ReadString("A", "k"), "v");
+         },
+         "[A]\r\nk=v\r\nx=1\r\nbare=\r\n\r\n[B]\r\ny=2\r\nz=3\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniDocument doc;
+        doc.LoadFromBytes(file);
+        c.change(doc);
+        EXPECT_TRUE(doc.ValueExists("A", "bare") || !doc.SectionExists("A"));
+        if (doc.ValueExists("A", "bare"))
+            EXPECT_TRUE(doc.ReadString("A", "bare", "def").isNull()); // a key without "=" has no value
+        EXPECT_EQ(doc.ToBytes(), c.written);
+    }
+}
+
+// A file beyond the largest a document holds is refused before it is read, and the document keeps what
+// it held; the lenient load gives an empty document.
+TEST(IniDocument, AFileBeyondTheBoundIsRefused)
+{
+    TempProgramDir dir;
+    {
+        QFile file(dir.file("huge.zrg"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(IniDocument::MaxFileBytes + 1)); // sparse: no disk space taken
+    }
+    IniDocument doc;
+    doc.LoadFromBytes("[A]\r\nk=v\r\n");
+    try {
+        doc.LoadFromFileChecked(dir.file("huge.zrg"));
+        ADD_FAILURE() << "loaded";
+    } catch (const EFileReadError& e) {
+        EXPECT_TRUE(e.message().contains("2 GB")) << e.message().toStdString();
+    }
+    EXPECT_EQ(doc.ReadString("A", "k"), "v");
+    doc.LoadFromFile(dir.file("huge.zrg"));
+    EXPECT_TRUE(doc.ReadSections().isEmpty());
+}
