@@ -83,10 +83,12 @@ void AppendFields(const TImportFieldViews& cut, QChar quote, QStringList& fields
         fields.append((quote.isNull() ? field : StrippedOfQuote(Trimmed(field), quote)).toString());
 }
 
+} // namespace
+
 // The records a file of CR LF, LF or CR lines has (and a few less when a file mixes them): the list of
 // records is made once at its size. A block's counts fit in 16 bits, and sums that narrow fill a vector
 // with as many characters as it holds.
-qsizetype RecordCountHint(QStringView text)
+qsizetype ImportRecordCountHint(QStringView text)
 {
     constexpr qsizetype kBlock = 4096;
     const char16_t* const chars = text.utf16();
@@ -103,8 +105,6 @@ qsizetype RecordCountHint(QStringView text)
     }
     return std::max(lf, cr) + 1;
 }
-
-} // namespace
 
 QString StripTextQuote(const QString& value, QChar quote)
 {
@@ -137,11 +137,12 @@ void AppendImportFields(QStringView line, QChar separator, QChar quote, QStringL
     AppendFields(cut, quote, fields);
 }
 
-void AppendImportRecords(QStringView text, QChar separator, QChar quote, QList<TImportRecord>& records)
+void AppendImportRecords(QStringView text, QChar separator, QChar quote, QList<TImportRecord>& records,
+                         qsizetype maxFields)
 {
     if (text.isEmpty())
         return;
-    records.reserve(records.size() + RecordCountHint(text));
+    records.reserve(records.size() + ImportRecordCountHint(text));
     const FieldEnds fieldEnds(separator.unicode());
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
@@ -154,10 +155,11 @@ void AppendImportRecords(QStringView text, QChar separator, QChar quote, QList<T
             p = fieldEnds.Next(p, end);
             if (p == end || IsLineEnd(*p))
                 break;
-            cut.append(QStringView(start, p));
+            if (cut.size() < maxFields)
+                cut.append(QStringView(start, p));
             start = ++p;
         }
-        if (start < p || cut.isEmpty())
+        if ((start < p || cut.isEmpty()) && cut.size() < maxFields)
             cut.append(QStringView(start, p));
         if (p < end)
             p += *p == u'\r' && p + 1 < end && p[1] == u'\n' ? 2 : 1;

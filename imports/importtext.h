@@ -13,6 +13,7 @@
 #include <QVarLengthArray>
 #include <array>
 #include <cstddef>
+#include <limits>
 
 // The whole file as text: UTF-8 or UTF-16 when it begins with their byte-order mark, else Windows-1252.
 // False with the error text when the file cannot be opened or read, is too large (MaxTextFileBytes) or does
@@ -40,8 +41,13 @@ struct TImportRecord {
 // AppendImportFields says.
 QList<TImportRecord> SplitImportRecords(const QString& text, QChar separator, QChar quote);
 // The same records appended to `records`. Line ends and separators are found in one pass along the text,
-// so each character is looked at once and no list of lines is made.
-void AppendImportRecords(QStringView text, QChar separator, QChar quote, QList<TImportRecord>& records);
+// so each character is looked at once and no list of lines is made. A record keeps at most `maxFields`
+// fields: a line of nothing but separators must not make millions of them.
+void AppendImportRecords(QStringView text, QChar separator, QChar quote, QList<TImportRecord>& records,
+                         qsizetype maxFields = std::numeric_limits<qsizetype>::max());
+// The number of records AppendImportRecords makes of `text` when its lines end alike (one more for the
+// last line); a file that mixes CR and LF lines has up to twice as many.
+qsizetype ImportRecordCountHint(QStringView text);
 // The fields of `line` as views into it (a line break in it is a character like any other): the text before
 // each separator is a field, the rest after the last separator is the last field when it is not empty, so a
 // trailing separator adds no field and a line without separator is one field.

@@ -247,10 +247,15 @@ QStringList StoreColumnChoices(IniDocument& ini, const TTextImportSettings& sett
 TTextImportGrid BuildTextImportGrid(const QString& text, QChar separator, QChar quote, bool headerRow)
 {
     TTextImportGrid grid;
+    if (ImportRecordCountHint(text) - 1 > MaxTextImportRows) { // more line breaks than the most lines
+        grid.tooManyRows = true;
+        return grid;
+    }
     // The header row goes in first: put in front afterwards it would move every record.
     if (headerRow && !text.isEmpty())
         grid.rows.emplace_back();
-    AppendImportRecords(text, separator, quote, grid.rows);
+    // One field beyond the most columns shows that a record was cut.
+    AppendImportRecords(text, separator, quote, grid.rows, MaxTextImportColumns + 1);
     for (TImportRecord& row : grid.rows) {
         if (row.fields.size() > MaxTextImportColumns) {
             row.fields = row.fields.mid(0, MaxTextImportColumns);

@@ -24,6 +24,9 @@ void WriteTextImportValue(TData_RaceFile& rf, const QString& ID, const QString& 
 
 // The most columns a file may bring; the rest are cut off.
 inline constexpr int MaxTextImportColumns = 200;
+// The most lines a file may bring (a regatta has a few thousand entries at most); a longer file is refused
+// before its grid is made, so a file of nothing but line breaks cannot take the memory.
+inline constexpr int MaxTextImportRows = 100000;
 
 // "zrg.ini" section "IMPORT".
 struct TTextImportSettings {
@@ -57,9 +60,11 @@ struct TTextImportGrid {
     QList<TImportRecord> rows;
     int columnCount = 0;
     bool truncated = false; // a record had more than MaxTextImportColumns fields
+    bool tooManyRows = false; // the file has more than MaxTextImportRows lines: the grid is empty
 };
 // Cuts the file text into the grid; with `headerRow` an empty row 0 is put in front, so row n holds
-// record n counted from 1. Records are cut to MaxTextImportColumns fields.
+// record n counted from 1. Records are cut to MaxTextImportColumns fields; a text of more than
+// MaxTextImportRows line breaks gives an empty grid with `tooManyRows`.
 TTextImportGrid BuildTextImportGrid(const QString& text, QChar separator, QChar quote, bool headerRow);
 // Puts the names into the header row from column 0 on; names beyond the grid's columns are dropped.
 void AssignHeaderNames(TTextImportGrid& grid, const QStringList& names);
@@ -81,4 +86,6 @@ inline const QString KeineSpalten = QStringLiteral(" Keine Spalten ausgewählt!"
 inline const QString YachtenImportiert = QStringLiteral(" Yachten importiert !");
 inline const QString ZuVieleSpalten =
     QStringLiteral("Fehler: Maximaler Import von 200 überschritten !\rImport nur von 1-200 möglich !");
+inline const QString ZuVieleZeilen =
+    QStringLiteral("Die Datei hat mehr als 100000 Zeilen und wird nicht eingelesen.");
 } // namespace TextImportTexte

@@ -420,7 +420,7 @@ void TZRGImport::BitBtnPfadTextClick()
     m_grid = TTextImportGrid{};
     ShowGrid();
     EditTextDatei->setText(ChooseImportTextFile());
-    EditTexterkennungClick();
+    // Reads the file once, with the header row as the box says (a read before it showed every message twice).
     CheckBoxSpaletenueberschriftClick();
 }
 
@@ -436,6 +436,8 @@ void TZRGImport::EditTexterkennungClick()
             const QString quote = EditTexterkennung->text();
             m_grid = BuildTextImportGrid(text, TextImportSeparator(Trennzeichen->checkedId()),
                                          quote.isEmpty() ? QChar() : quote[0], CheckBoxSpaletenueberschrift->isChecked());
+            if (m_grid.tooManyRows)
+                m_rf.ui().ErrorBox(TextImportTexte::ZuVieleZeilen);
             if (m_grid.truncated)
                 m_rf.ui().ErrorBox(TextImportTexte::ZuVieleSpalten);
             // The names stay on their columns when the file is read again.

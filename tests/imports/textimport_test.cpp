@@ -257,6 +257,35 @@ TEST_F(TextImportTest, WithoutHeaderRowTheFilesFirstLineNamesTheColumns)
     EXPECT_EQ(Get("M 1", "Bootsname"), "Orca");
 }
 
+TEST(TextImportGridTest, LinesAreBoundedBeforeTheGridIsMade)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        bool refused;
+        qsizetype rows;
+    } cases[] = {
+        {"the most empty lines", QString(MaxTextImportRows, u'\n'), false, MaxTextImportRows},
+        {"one empty line more", QString(MaxTextImportRows + 1, u'\n'), true, 0},
+        {"the most CR LF lines", QString("x\r\n").repeated(MaxTextImportRows), false, MaxTextImportRows},
+        {"one CR LF line more", QString("x\r\n").repeated(MaxTextImportRows + 1), true, 0},
+    };
+    for (const Case& c : cases) {
+        const TTextImportGrid grid = BuildTextImportGrid(c.text, u';', QChar(), false);
+        EXPECT_EQ(grid.tooManyRows, c.refused) << c.what;
+        EXPECT_EQ(grid.rows.size(), c.rows) << c.what;
+    }
+}
+
+TEST(TextImportGridTest, ALineOfNothingButSeparatorsKeepsTheMostColumns)
+{
+    const TTextImportGrid grid = BuildTextImportGrid(QString(5'000'000, u';') + "\nletzte", u';', QChar(), false);
+    ASSERT_EQ(grid.rows.size(), 2);
+    EXPECT_TRUE(grid.truncated);
+    EXPECT_EQ(grid.rows[0].fields.size(), MaxTextImportColumns);
+    EXPECT_EQ(grid.rows[1].fields, QStringList{"letzte"});
+}
+
 TEST(TextImportGridTest, MoreThanTwoHundredColumnsAreCut)
 {
     QStringList fields;

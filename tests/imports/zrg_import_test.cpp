@@ -134,6 +134,17 @@ TEST_F(ImportWindowTest, ChosenCsvIsSplitNamedStoredAndImported)
     EXPECT_EQ(Ini("IMPORT", "IMPTXT13I"), "Bootsname");
 }
 
+TEST_F(ImportWindowTest, AFileOfTooManyLinesIsRefusedWithAMessage)
+{
+    dir.write("leer.csv", QByteArray(MaxTextImportRows + 1, '\n'));
+    Open();
+    dialogs.answers = {dir.file("leer.csv")};
+    QTest::mouseClick(window->BitBtnPfadText, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList{TextImportTexte::ZuVieleZeilen});
+    EXPECT_EQ(window->ImportGrid->rowCount(), 0);
+    EXPECT_FALSE(rf->IsChanged());
+}
+
 TEST_F(ImportWindowTest, TickedNamesBelowUntickedOnesStillFeedTheirColumns)
 {
     dir.write("liste.txt", "\xEF\xBB\xBF" + QStringLiteral("x\tGroß\tAUT\n").toUtf8());
