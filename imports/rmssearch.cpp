@@ -25,12 +25,19 @@ bool ReadRmsFileLines(const QString& fileName, QStringList& lines, QString& erro
     QByteArray bytes;
     if (!ReadBoundedFile(fileName, bytes, error))
         return false;
-    const QString text = FromAnsi(bytes);
-    bytes.clear(); // a certificate file is large: its bytes need not stay beside its text and lines
-    const QList<QStringView> views = TextLineViews(text);
-    lines.reserve(views.size());
-    for (qsizetype i = 1; i < views.size(); ++i) // the first line is the column titles
-        lines.append(views[i].toString());
+    // Each line is decoded on its own: one decoded text of a whole certificate file, twice its bytes, is
+    // a block beyond what the C library keeps for reuse and would be faulted in afresh at every read. CR
+    // and LF are the same bytes in the code page, so the lines are those TextLineViews cuts of the text.
+    const char* const data = bytes.constData();
+    const qsizetype n = bytes.size();
+    for (qsizetype start = 0, line = 0; start < n; ++line) {
+        qsizetype end = start;
+        while (end < n && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        if (line > 0) // the first line is the column titles
+            lines.append(FromAnsi(QByteArray::fromRawData(data + start, end - start)));
+        start = end + (end + 1 < n && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
+    }
     return true;
 }
 

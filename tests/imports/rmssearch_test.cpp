@@ -108,4 +108,27 @@ TEST(RmsFileListTest, ReadAndSaveAndFileLines)
     EXPECT_FALSE(ReadRmsFileLines(dir.file("missing.rms"), lines, error));
 }
 
+TEST(RmsFileLines, EveryLineEndCutsALineAndTheCodePageIsDecodedPerLine)
+{
+    struct Case {
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"titles", {}},
+        {"", {}},
+        {"titles\r\n\r\nb\r\n", {"", "b"}},
+        {"titles\rA\rB", {"A", "B"}},
+        {"titles\n\rA\r\n\nB", {"", "A", "", "B"}},
+        {"titles\r\nM\xfcller \x80\x9f\r\n\xe9t\xe9", {QStringLiteral("Müller €Ÿ"), QStringLiteral("été")}},
+    };
+    TempProgramDir dir;
+    for (const Case& c : cases) {
+        dir.write("x.rms", c.bytes);
+        QStringList lines{"left over"};
+        QString error;
+        ASSERT_TRUE(ReadRmsFileLines(dir.file("x.rms"), lines, error)) << c.bytes.toStdString();
+        EXPECT_EQ(lines, c.lines) << c.bytes.toStdString();
+    }
+}
+
 } // namespace
