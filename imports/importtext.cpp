@@ -35,12 +35,6 @@ QStringView StrippedOfQuote(QStringView value, QChar quote)
     return value;
 }
 
-// Most fields have no blank at either end: they are looked at there only, not handed to the library.
-QStringView Trimmed(QStringView value)
-{
-    return value.isEmpty() || value.front().isSpace() || value.back().isSpace() ? value.trimmed() : value;
-}
-
 bool IsLineEnd(char16_t c)
 {
     return c == u'\n' || c == u'\r';
@@ -80,7 +74,7 @@ void AppendFields(const TImportFieldViews& cut, QChar quote, QStringList& fields
 {
     fields.reserve(fields.size() + cut.size());
     for (const QStringView field : cut)
-        fields.append((quote.isNull() ? field : StrippedOfQuote(Trimmed(field), quote)).toString());
+        fields.append((quote.isNull() ? field : StrippedOfQuote(field.trimmed(), quote)).toString());
 }
 
 } // namespace

@@ -7,19 +7,11 @@
 #include <QStringView>
 #include <algorithm>
 
-// The row's field, trimmed; the row's own string when there is nothing to trim, an empty one past the row's
-// end.
+// The row's field, trimmed (trimmed() hands back the row's own string when there is nothing to trim), an
+// empty one past the row's end.
 inline QString TrimmedField(const QStringList& row, qsizetype column)
 {
-    if (column < 0 || column >= row.size())
-        return QString();
-    const QString& field = row[column];
-    // Most fields start and end with a printable ASCII character, which is no white space.
-    const auto printable = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
-    if (field.isEmpty() || (printable(field.front()) && printable(field.back())))
-        return field;
-    const QStringView trimmed = QStringView(field).trimmed();
-    return trimmed.size() == field.size() ? field : trimmed.toString();
+    return column < 0 || column >= row.size() ? QString() : row[column].trimmed();
 }
 
 // `field` as a string: `before` when that holds the same text, else a new one. Registrations repeat most of

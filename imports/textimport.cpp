@@ -310,12 +310,9 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
         for (const Feed& feed : std::as_const(feeds)) {
             // A field with no blank at either end (every field of a file with a recognition character)
-            // is written as it stands, uncopied.
+            // comes back from trimmed() as the grid's own string, so it is written uncopied.
             const QString& field = feed.column < row.fields.size() ? row.fields[feed.column] : NoField;
-            if (field.isEmpty() || (!field.front().isSpace() && !field.back().isSpace()))
-                WriteColumnValue(entry, feed.position, field);
-            else
-                WriteColumnValue(entry, feed.position, field.trimmed());
+            WriteColumnValue(entry, feed.position, field.trimmed());
         }
         ++result.imported;
     }
