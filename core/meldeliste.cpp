@@ -1,6 +1,7 @@
 #include "core/meldeliste.h"
 
 #include "core/coreui.h"
+#include "core/entrykeyvalues.h"
 #include "core/errors.h"
 #include "core/keyedvalues.h"
 #include "core/keytable.h"
@@ -102,11 +103,11 @@ void AppendRightJustified(QString& out, QStringView text, qsizetype width, QChar
 // The sort keys of the entries a build lists, one after the other in one text: per sort name the value
 // (upper-cased unless it stands for an empty one) left-justified to kSortValueWidth, then the record
 // number right-justified to 10 with zeros. The values of a long list are read for every entry at once
-// from the store's answer for the document's state; a short list of a large file reads them one by one.
+// (EntryKeyValues); a short list of a large file reads them one by one.
 class SortKeyWriter {
 public:
     SortKeyWriter(TData_RaceFile& rf, const QStringList& names, int idx1, int idx2)
-        : m_rf(rf), m_names(names), m_idx1(idx1), m_idx2(idx2)
+        : m_rf(rf), m_names(names), m_idx1(idx1), m_idx2(idx2), m_values(rf)
     {
     }
 
@@ -124,33 +125,14 @@ private:
     const QStringList& m_names;
     const int m_idx1, m_idx2;
     qsizetype m_keys = 0; // made so far
-    bool m_everyEntry = false;
-    quint64 m_revision = 0; // of the document the answers below were read from
-    struct Answer {
-        QString key;
-        QList<TData_RaceFile::SectionValue> values;
-    };
-    std::vector<Answer> m_answers;
+    EntryKeyValues m_values;
     QString m_scratch;
 };
 
 QStringView SortKeyWriter::Value(qsizetype position, const QString& ID, const QString& key, int idx1, int idx2)
 {
-    if (m_everyEntry && idx1 == 0 && idx2 == 0) {
-        if (m_revision != m_rf.MemIniFile.Revision()) {
-            // The views of the answers point into values of the document's earlier state.
-            m_answers.clear();
-            m_revision = m_rf.MemIniFile.Revision();
-        }
-        auto answer = std::find_if(m_answers.begin(), m_answers.end(), [&](const Answer& a) { return a.key == key; });
-        if (answer == m_answers.end()) {
-            m_answers.push_back({key, m_rf.SectionValuesWithPrefix(u"M ", key)});
-            answer = m_answers.end() - 1;
-        }
-        const QList<TData_RaceFile::SectionValue>& values = answer->values; // shared with the store: never detached
-        if (position >= 0 && position < values.size() && values[position].ID == ID)
-            return values[position].value;
-    }
+    if (idx1 == 0 && idx2 == 0)
+        return m_values.Value(ID, key, m_scratch, position);
     m_scratch = m_rf.Getkey(ID, key, idx1, idx2);
     return m_scratch;
 }
@@ -229,9 +211,7 @@ void UpperFrom(QString& keys, qsizetype from)
 
 void SortKeyWriter::Append(QString& keys, qsizetype position, const QString& ID)
 {
-    // A list of at least an eighth of the file's sections reads every entry's value at once.
-    if (!m_everyEntry && ++m_keys * 8 >= m_rf.MemIniFile.SectionCount())
-        m_everyEntry = true;
+    m_values.PrepareFor(++m_keys);
     // The text grows by doubling: a resize of its own would make room for the key alone.
     const qsizetype length = m_names.size() * kSortValueWidth + 10;
     if (keys.capacity() - keys.size() < length)

@@ -5,7 +5,7 @@
 
 #include "view/flagpicture.h"
 #include "view/listwriter.h"
-#include "view/entrykeyvalues.h"
+#include "core/entrykeyvalues.h"
 #include "view/listwritertext.h"
 #include "view/resultlists.h"
 

@@ -4,7 +4,7 @@
 #include "view/resultlists.h"
 
 #include "view/listwritertext.h"
-#include "view/entrykeyvalues.h"
+#include "core/entrykeyvalues.h"
 #include "view/seriesrows.h"
 
 #include "core/coreui.h"

@@ -1,6 +1,6 @@
 #include "view/seriesrows.h"
 
-#include "view/entrykeyvalues.h"
+#include "core/entrykeyvalues.h"
 #include "view/listwritertext.h"
 
 #include "core/texthelpers.h"

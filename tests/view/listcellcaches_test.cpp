@@ -1,7 +1,7 @@
 // Entry keys read for every entry at once and number texts kept from list to list: each must give what
 // reading the store or formatting the number gives.
 
-#include "view/entrykeyvalues.h"
+#include "core/entrykeyvalues.h"
 #include "view/resultlists.h"
 
 #include "core/racefile.h"

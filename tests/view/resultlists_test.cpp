@@ -1,6 +1,6 @@
 #include "view/resultlists.h"
 
-#include "view/entrykeyvalues.h"
+#include "core/entrykeyvalues.h"
 #include "view/seriesrows.h"
 
 #include "core/racefile.h"

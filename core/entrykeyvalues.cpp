@@ -1,4 +1,4 @@
-#include "view/entrykeyvalues.h"
+#include "core/entrykeyvalues.h"
 
 #include <algorithm>
 
@@ -48,11 +48,13 @@ const QList<TData_RaceFile::SectionValue>* EntryKeyValues::Every(const QString& 
     return &answer.values;
 }
 
-const QStringView* EntryKeyValues::Find(const QString& ID, const QString& key)
+const QStringView* EntryKeyValues::Find(const QString& ID, const QString& key, qsizetype position)
 {
     const QList<TData_RaceFile::SectionValue>* values = Every(key);
     if (!values)
         return nullptr;
+    if (position >= 0 && position < values->size() && (*values)[position].ID == ID)
+        return &(*values)[position].value;
     // The cells of a row ask one after the other for the same ID.
     if (m_lastID.constData() != ID.constData() || m_lastID.size() != ID.size()) {
         const auto position = m_positions.constFind(ID);
@@ -64,7 +66,7 @@ const QStringView* EntryKeyValues::Find(const QString& ID, const QString& key)
     return &(*values)[m_lastPosition].value;
 }
 
-QStringView EntryKeyValues::Value(const QString& ID, const QString& key, QString& scratch)
+QStringView EntryKeyValues::Value(const QString& ID, const QString& key, QString& scratch, qsizetype position)
 {
     if (key == kNatSegelnr) {
         const QStringView* nation = Find(ID, kNation);
@@ -83,7 +85,7 @@ QStringView EntryKeyValues::Value(const QString& ID, const QString& key, QString
         std::copy(sail->begin(), sail->end(), out);
         return scratch;
     }
-    if (const QStringView* value = Find(ID, key))
+    if (const QStringView* value = Find(ID, key, position))
         return *value;
     scratch = m_rf.Getkey(ID, key, 0, 0);
     return scratch;

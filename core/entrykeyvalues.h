@@ -22,13 +22,15 @@ public:
 
     // Getkey(ID, key, 0, 0), "Nat+Segelnr" composed as the store composes it. The view points into the
     // store or into `scratch`; it is valid until the document changes or `scratch` does.
-    QStringView Value(const QString& ID, const QString& key, QString& scratch);
+    // `position`, where the caller knows it, is the entry's place among the file's entries (the order of the
+    // store's answers), which spares finding the ID.
+    QStringView Value(const QString& ID, const QString& key, QString& scratch, qsizetype position = -1);
 
 private:
     // The values of `key` by position of m_positions, null when the key is not read for every entry.
     const QList<TData_RaceFile::SectionValue>* Every(const QString& key);
     // The value of the entry in the answer of `key`, null when it is not there.
-    const QStringView* Find(const QString& ID, const QString& key);
+    const QStringView* Find(const QString& ID, const QString& key, qsizetype position = -1);
 
     TData_RaceFile& m_rf;
     bool m_wholeFile = false;
