@@ -92,6 +92,27 @@ void BM_SeriesEveryGroup(benchmark::State& state)
     }
 }
 
+// What a race officer waits for after typing a result: each round first changes one stored value (the
+// finish time of the first entry in race 1, toggled between two valid times through Setkey), so nothing
+// the series derived from the file's earlier state may be reused, then the four group series.
+void BM_SeriesEveryGroupAfterEdit(benchmark::State& state)
+{
+    TData_RaceFile& rf = *File(int(state.range(0))).rf;
+    const QString entry = QStringLiteral("M 1");
+    const QString key = QStringLiteral("Zielzeit");
+    const QString original = rf.Getkey(entry, key, 1, 0);
+    const QString other = original == QStringLiteral("11:05:00") ? QStringLiteral("11:05:10") : QStringLiteral("11:05:00");
+    std::array<SeriesRecords, kBenchGroups> records;
+    bool edited = false;
+    for (auto _ : state) {
+        edited = !edited;
+        rf.Setkey(entry, key, 1, 0, edited ? other : original);
+        for (int g = 1; g <= kBenchGroups; ++g)
+            RunSeries(state, records[g - 1], QStringLiteral("G %1").arg(g), QString());
+    }
+    rf.Setkey(entry, key, 1, 0, original);
+}
+
 void BM_SeriesClassOverall(benchmark::State& state)
 {
     SeriesRecords records;
@@ -103,6 +124,7 @@ BENCHMARK(BM_ReadFileFloor)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseRaceFile)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRaceFile)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeriesEveryGroup)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesEveryGroupAfterEdit)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeriesClassOverall)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -176,6 +176,19 @@ public:
     void DeleteWettfahrtErgebnisse(int wettfahrtnummer);
     void CopyWettfahrtErgebnisse(int VONwettfahrtnummer, int NACHwettfahrtnummer);
 
+    // What the scoring derives from one state of the document for its series (each group's entry list,
+    // the entries' decoded race values, starts and participation), kept here so that every series of that
+    // state shares it: the groups one after the other, the class overall, a list page's series. It is
+    // dropped as a whole as soon as the document's revision moves on, so no change can leave it stale.
+    class DerivedState {
+    public:
+        virtual ~DerivedState() = default;
+    };
+    // The kept state when it was made for the document's current revision, else null.
+    DerivedState* SeriesState();
+    // Keeps `state` for the document's current revision in place of any earlier one.
+    DerivedState& KeepSeriesState(std::unique_ptr<DerivedState> state);
+
     // "zrg.ini" in the program folder.
     QString SettingsFileName() const { return s_programpath + QStringLiteral("zrg.ini"); }
     CoreUi& ui() const { return m_ui; }
@@ -253,5 +266,7 @@ private:
         int highest = 0;
     };
     IdScan m_entryIdScan, m_groupIdScan;
+    std::unique_ptr<DerivedState> m_seriesState;
+    quint64 m_seriesStateRevision = ~quint64(0);
     QString NewID(IdScan& scan, const QString& counterKey, const QString& prefix);
 };

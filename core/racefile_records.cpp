@@ -183,6 +183,20 @@ QStringList TData_RaceFile::SectionsWithPrefix(QStringView prefix) const
     return MemIniFile.ReadSectionsWithPrefix(prefix);
 }
 
+TData_RaceFile::DerivedState* TData_RaceFile::SeriesState()
+{
+    if (m_seriesStateRevision != MemIniFile.Revision())
+        m_seriesState.reset(); // made from values the document no longer holds
+    return m_seriesState.get();
+}
+
+TData_RaceFile::DerivedState& TData_RaceFile::KeepSeriesState(std::unique_ptr<DerivedState> state)
+{
+    m_seriesState = std::move(state);
+    m_seriesStateRevision = MemIniFile.Revision();
+    return *m_seriesState;
+}
+
 QList<TData_RaceFile::SectionValue> TData_RaceFile::SectionValuesWithPrefix(QStringView prefix, const QString& key)
 {
     const auto current = [&](const SectionValues& answer) {

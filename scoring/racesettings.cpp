@@ -542,11 +542,16 @@ void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entry
     constexpr qsizetype keyCount = qsizetype(std::size(decodedKeys));
     // One entry's views at a time, [race index][key]: the decoded values are all that is kept.
     std::vector<QStringView> views(std::size_t(races.size() * keyCount));
+    m_everyRowRead = true;
     for (int row = 0; row < int(rows); ++row) {
+        if (!starts.Participation().Holds(row))
+            m_everyRowRead = false;
         // A blank ID is read the long way, where the store reports it as often as it is read.
         const QString& ID = entryIDs[row];
-        if (IsBlankText(ID))
+        if (IsBlankText(ID)) {
+            m_everyRowRead = false;
             continue;
+        }
         bool read = true;
         bool redressRead = false;
         for (qsizetype k = 0; read && k < keyCount; ++k) {
@@ -564,8 +569,10 @@ void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entry
             read = rf.GetkeyElementViews(handle, ID, RowKeyName(key), races,
                                          views.data() + k, keyCount);
         }
-        if (!read)
+        if (!read) {
+            m_everyRowRead = false;
             continue; // refused by the store, which said so: the race reads give its answer
+        }
         for (int i = 0; i < int(races.size()); ++i) {
             const QStringView* v = views.data() + i * keyCount;
             RowRaceValues& d = decoded[std::size_t(i) * rows + std::size_t(row)];

@@ -87,9 +87,13 @@ struct SeriesRaceInputs {
     }
     // The entry's handle of the key for reads the long way; the handles are made at the first.
     TData_RaceFile::KeyHandle& Handle(int row, RowKey key);
+    // Every row's values decoded and its participation read: the store refused no address (a blank ID
+    // or a negative race is refused with a message at every read).
+    bool EveryRowRead() const { return m_everyRowRead; }
 
 private:
     RowKeyHandles m_keys;
+    bool m_everyRowRead = false;
     void DecodeValues(TData_RaceFile& rf, const QStringList& entryIDs);
 };
 

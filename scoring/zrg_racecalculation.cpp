@@ -9,11 +9,11 @@
 #include "scoring/racesettings.h"
 #include "scoring/raceevaluation.h"
 #include "scoring/series.h"
+#include "scoring/seriesstate.h"
 
 namespace {
 
 const QString kWertungsart = QStringLiteral("Wertungsart");
-const QString kMannschaftskennung = QStringLiteral("Mannschaftskennung");
 const QString kPickUp = QStringLiteral("PickUp");
 const QString kSortBySailNumber = QStringLiteral("Segelnr");
 
@@ -45,15 +45,6 @@ bool ScoresPlacesAndPoints(const QString& mode)
 {
     using namespace CalculationMode;
     return mode != FinishingTimes && mode != HandicapsOnly && mode != CourseSpeed;
-}
-
-QStringList EntryIDs(const TData_Meldeliste& list)
-{
-    QStringList ids;
-    ids.reserve(list.anzahl());
-    for (int i = 0; i < list.anzahl(); ++i)
-        ids << list.id(i);
-    return ids;
 }
 
 } // namespace
@@ -112,22 +103,15 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
             throw ERaceCalculationError(kNoRaces);
         ReadDiscardRules(rf, races, header);
 
-        TData_Meldeliste entries(rf);
-        entries.GetMeldeliste(groupID, raceListText, QString(), QString(), false, QString(), 0, 0);
-        if (teamFlag) {
-            // The race evaluations then run over the team members only, so places count among them.
-            for (int i = entries.anzahl() - 1; i >= 0; --i) {
-                if (TrimBlanks(rf.Getkey(entries.id(i), kMannschaftskennung, 0, 0)).isEmpty())
-                    entries.RemoveIDX(i);
-            }
-        }
-        const QStringList entryIDs = EntryIDs(entries);
-        InitSeriesRecords(entryIDs, races, results, header);
+        // The entry list and what the races read of its entries, shared with every series of the file's
+        // present state; held here, so that a change during the calculation cannot take it away.
+        const std::shared_ptr<SeriesGroupState> state = SeriesGroupStateOf(rf, groupID, raceListText, teamFlag);
+        const TData_Meldeliste& entries = state->Entries();
+        InitSeriesRecords(state->EntryIDs(), races, results, header);
         // Every race's starts at once (the group offsets and assignments are the same in each), and
         // each entry's keys looked up once for all races.
-        SeriesRaceInputs inputs;
-        if (!pickUp)
-            inputs = SeriesRaceInputs(rf, entryIDs, races);
+        SeriesRaceInputs freshInputs;
+        SeriesRaceInputs& inputs = pickUp ? freshInputs : state->InputsFor(rf, races, freshInputs);
         const SeriesRowIndex seriesRows(results);
         // Flat races are one-design races of a series with places and points, race row i going to
         // series row i, so no ID may stand for two rows.

@@ -1,0 +1,75 @@
+#include "scoring/seriesstate.h"
+
+#include "core/racefile.h"
+#include "core/texthelpers.h"
+
+#include <vector>
+
+namespace {
+
+const QString kMannschaftskennung = QStringLiteral("Mannschaftskennung");
+
+// Every series state of one state of the race file, by its arguments.
+class SeriesFileState : public TData_RaceFile::DerivedState {
+public:
+    struct Kept {
+        QString groupID;
+        QString raceListText;
+        bool teamFlag = false;
+        std::shared_ptr<SeriesGroupState> state;
+    };
+    // A program asks for a handful of groups and race lists per state; a caller that asks for ever new
+    // race lists keeps no more than this many.
+    static constexpr std::size_t kMostKept = 32;
+    std::vector<Kept> kept;
+};
+
+} // namespace
+
+SeriesGroupState::SeriesGroupState(TData_RaceFile& rf, const QString& groupID, const QString& raceListText,
+                                   bool teamFlag)
+    : m_entries(rf)
+{
+    m_entries.GetMeldeliste(groupID, raceListText, QString(), QString(), false, QString(), 0, 0);
+    if (teamFlag) {
+        // The race evaluations then run over the team members only, so places count among them.
+        for (int i = m_entries.anzahl() - 1; i >= 0; --i) {
+            if (TrimBlanks(rf.Getkey(m_entries.id(i), kMannschaftskennung, 0, 0)).isEmpty())
+                m_entries.RemoveIDX(i);
+        }
+    }
+}
+
+SeriesRaceInputs& SeriesGroupState::InputsFor(TData_RaceFile& rf, const Twettfahrtenliste& races,
+                                              SeriesRaceInputs& fresh)
+{
+    if (m_inputsKept && m_inputs.races == races)
+        return m_inputs;
+    SeriesRaceInputs made(rf, EntryIDs(), races);
+    if (!made.EveryRowRead())
+        return fresh = std::move(made);
+    m_inputs = std::move(made);
+    m_inputsKept = true;
+    return m_inputs;
+}
+
+std::shared_ptr<SeriesGroupState> SeriesGroupStateOf(TData_RaceFile& rf, const QString& groupID,
+                                                     const QString& raceListText, bool teamFlag)
+{
+    auto* fileState = dynamic_cast<SeriesFileState*>(rf.SeriesState());
+    if (!fileState)
+        fileState = &static_cast<SeriesFileState&>(rf.KeepSeriesState(std::make_unique<SeriesFileState>()));
+    for (const SeriesFileState::Kept& kept : fileState->kept) {
+        if (kept.teamFlag == teamFlag && kept.groupID == groupID && kept.raceListText == raceListText)
+            return kept.state;
+    }
+    auto state = std::make_shared<SeriesGroupState>(rf, groupID, raceListText, teamFlag);
+    // Kept only for the state it was made from.
+    fileState = dynamic_cast<SeriesFileState*>(rf.SeriesState());
+    if (!fileState)
+        return state;
+    if (fileState->kept.size() >= SeriesFileState::kMostKept)
+        fileState->kept.erase(fileState->kept.begin());
+    fileState->kept.push_back({groupID, raceListText, teamFlag, state});
+    return state;
+}

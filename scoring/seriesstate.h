@@ -1,0 +1,40 @@
+#pragma once
+// What a series reads from the race file that its own options (mode, discards, points) do not change:
+// its entry list and the entries' decoded race values, starts and participation. They are made once
+// per state of the file and shared by every series of that state (the groups one after the other, the
+// class overall, the series of a list page, the results window's recalculations); the race file drops
+// them as a whole when its document changes. The scoring itself runs afresh on every call.
+
+#include "core/meldeliste.h"
+#include "core/racelist.h"
+#include "scoring/racesettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TData_RaceFile;
+
+class SeriesGroupState {
+public:
+    SeriesGroupState(TData_RaceFile& rf, const QString& groupID, const QString& raceListText, bool teamFlag);
+
+    // The entries of the series in list order: the group's entries sailing the races, with the team
+    // filter only the team members.
+    const TData_Meldeliste& Entries() const { return m_entries; }
+    const QStringList& EntryIDs() const { return m_entries.ids(); }
+    // The entries' inputs in `races` (the races of the state's race list): the kept ones, or made now.
+    // They are kept only when every entry could be read, since the store repeats its message about an
+    // address it refuses at every read; otherwise they are made into `fresh` on every call.
+    SeriesRaceInputs& InputsFor(TData_RaceFile& rf, const Twettfahrtenliste& races, SeriesRaceInputs& fresh);
+
+private:
+    TData_Meldeliste m_entries;
+    bool m_inputsKept = false;
+    SeriesRaceInputs m_inputs;
+};
+
+// The state of the series of `groupID` (empty: every entry) over `raceListText` for the race file's
+// current state: the one an earlier series of the same state made, or a new one, then kept.
+std::shared_ptr<SeriesGroupState> SeriesGroupStateOf(TData_RaceFile& rf, const QString& groupID,
+                                                     const QString& raceListText, bool teamFlag);
