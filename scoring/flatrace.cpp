@@ -10,6 +10,7 @@
 #include "scoring/resultorderings.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -67,15 +68,18 @@ bool FitsFlatRace(const RaceEvaluationContext& c, const wDataType& header, const
         || (!header.wertungsart.isEmpty() && header.wertungsart != ScoringType::Class))
         return false;
     // Per decoded status: 1 for a status read as text or a penalty, 2 for redress (its type decides).
-    // The accepted statuses are few: any higher number is none of them.
+    // The accepted statuses are few: any higher number is none of them. Made once, as every race asks.
     constexpr int kStatuses = 24;
-    std::uint8_t general[kStatuses];
-    for (int status = 0; status < kStatuses; ++status) {
-        const QString* text = AcceptedStatusOfDecoded(std::uint8_t(status));
-        general[status] = !text || IsPenaltyOrRedressC(*text, _KeinRDG) ? 1 : 0;
-        if (text && *text == RaceStatus::RDG)
-            general[status] = 2;
-    }
+    static const std::array<std::uint8_t, kStatuses> general = [] {
+        std::array<std::uint8_t, kStatuses> kinds{};
+        for (int status = 0; status < kStatuses; ++status) {
+            const QString* text = AcceptedStatusOfDecoded(std::uint8_t(status));
+            kinds[status] = !text || IsPenaltyOrRedressC(*text, _KeinRDG) ? 1 : 0;
+            if (text && *text == RaceStatus::RDG)
+                kinds[status] = 2;
+        }
+        return kinds;
+    }();
     for (int i = 0; i < rowCount; ++i) {
         const RowRaceValues& decoded = c.raceValues[i];
         const std::uint8_t kind = decoded.status < kStatuses ? general[decoded.status] : 1;

@@ -662,6 +662,53 @@ void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const Q
     });
 }
 
+namespace {
+
+// The race's kept settings in the series' inputs, when they were kept for this group and mode in the
+// document's present state.
+SeriesRaceInputs::KeptRaceSettings* KeptSettingsOf(TData_RaceFile& rf, const RaceEvaluationContext& c)
+{
+    SeriesRaceInputs* inputs = c.inputs;
+    if (!inputs || inputs == &c.ownInputs || c.raceIndex < 0 || inputs->revision != rf.MemIniFile.Revision())
+        return nullptr;
+    if (inputs->raceSettings.size() != std::size_t(inputs->races.size()))
+        inputs->raceSettings.resize(std::size_t(inputs->races.size()));
+    return &inputs->raceSettings[std::size_t(c.raceIndex)];
+}
+
+bool RestoreKeptRaceSettings(TData_RaceFile& rf, RaceEvaluationContext& c, wDataType& header)
+{
+    const SeriesRaceInputs::KeptRaceSettings* kept = KeptSettingsOf(rf, c);
+    if (!kept || !kept->kept || kept->mode != c.mode || kept->groupID != c.groupID)
+        return false;
+    header = kept->header;
+    c.singleDay = kept->singleDay;
+    c.scoringAtMarks = kept->scoringAtMarks;
+    c.raceDiscardable = kept->raceDiscardable;
+    c.kangarooStart = kept->kangarooStart;
+    c.assumeA9 = kept->assumeA9;
+    c.classOnly = kept->classOnly;
+    c.pointsFactor = kept->pointsFactor;
+    return true;
+}
+
+// Keeps what ReadRaceSettings gave where nothing else came of it: one-design scoring or none reads no
+// settings of its own into the context or the rows. The points factor is kept only when it was read
+// without the number format of the system (which may change while the file does not).
+void KeepRaceSettings(TData_RaceFile& rf, const RaceEvaluationContext& c, const wDataType& header)
+{
+    SeriesRaceInputs::KeptRaceSettings* kept = KeptSettingsOf(rf, c);
+    if (!kept || (!header.wertungsart.isEmpty() && header.wertungsart != ScoringType::Class))
+        return;
+    float factor = 0;
+    if (c.plainMode() && !PlainWholeNumber(rf.Getkey(kStammdaten, QStringLiteral("wettfahrtpunktefak"), c.race, 0), factor))
+        return;
+    *kept = {true,           c.groupID,        c.mode,          header,      c.singleDay, c.scoringAtMarks,
+             c.raceDiscardable, c.kangarooStart, c.assumeA9, c.classOnly, c.pointsFactor};
+}
+
+} // namespace
+
 void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c,
                       wErgType& rows, wDataType& header, SeriesRaceInputs* inputs)
 {
@@ -684,6 +731,8 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
     }
     if (c.raceIndex >= 0 && !c.inputs->decoded.empty() && c.inputs->revision == rf.MemIniFile.Revision())
         c.raceValues = c.inputs->decoded.data() + std::size_t(c.raceIndex) * std::size_t(c.inputs->rowCount);
+    if (RestoreKeptRaceSettings(rf, c, header))
+        return;
     c.classOnly = rf.b_NurKlassenwertungen;
 
     c.singleDay = ReadSwitch(rf, QStringLiteral("Zentral_EintaegigeWf"), c.race,
@@ -719,6 +768,7 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
                                  QStringLiteral("[E:633] Invalid boolean data for Australian start option: "));
     if (c.mode != CourseSpeed && !header.wertungsart.isEmpty())
         ReadScoringTypeSettings(rf, entries, c, rows, header);
+    KeepRaceSettings(rf, c, header);
 }
 
 void ReadRaceRows(TData_RaceFile& rf, RaceEvaluationContext& c, wErgType& rows)

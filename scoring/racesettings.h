@@ -78,6 +78,24 @@ struct SeriesRaceInputs {
     std::vector<std::uint8_t> valuesRead; // [row][key]: 0 not yet, 1 in `values`, 2 refused by the store
     quint64 revision = 0;
 
+    // What ReadRaceSettings gave for each race (by race index) of a one-design race or one without
+    // scoring type, for the mode it was read in, valid for the document's state `revision` like the
+    // values: the series of a group under one mode read the same settings every time.
+    struct KeptRaceSettings {
+        bool kept = false;
+        QString groupID;
+        QString mode;
+        wDataType header;
+        bool singleDay = true;
+        bool scoringAtMarks = false;
+        bool raceDiscardable = true;
+        bool kangarooStart = false;
+        bool assumeA9 = false;
+        bool classOnly = false;
+        float pointsFactor = 1.0f;
+    };
+    std::vector<KeptRaceSettings> raceSettings;
+
     // Fills `values` of the key for the entry in `row` at its first read: 1 read, 2 refused by the store.
     std::uint8_t ReadKey(TData_RaceFile& rf, int row, const QString& ID, RowKey key);
     QStringView View(int raceIndex, int row, RowKey key) const

@@ -2,6 +2,7 @@
 
 #include "scoring/calculationarithmetic.h"
 
+#include <algorithm>
 #include <cmath>
 
 void InitWDataType(wDataType& data)
@@ -26,6 +27,22 @@ void InitSeriesRecords(const QStringList& entryIDs, const Twettfahrtenliste& rac
     header.gezeitet = QList<std::int32_t>(raceCount, 0);
     header.lastSeriesEffectiveWfIdx = std::int32_t(raceCount) - 1;
 
+    // The rows of the last calculation, where the caller keeps them (the results window and a list page
+    // do), are made over in place: every field starts afresh, only the memory of the race slots is reused.
+    if (rows.size() == entryIDs.size() && rows.isDetached()) {
+        gErgInhType* data = rows.data();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QList<gErgWfErg> slots = std::move(data[i].wErgs);
+            data[i] = gErgInhType();
+            data[i].ID = entryIDs[i];
+            if (slots.size() == raceCount && slots.isDetached())
+                std::fill(slots.begin(), slots.end(), gErgWfErg());
+            else
+                slots = QList<gErgWfErg>(raceCount);
+            data[i].wErgs = std::move(slots);
+        }
+        return;
+    }
     rows.clear();
     rows.reserve(entryIDs.size());
     for (const QString& ID : entryIDs) {

@@ -23,6 +23,8 @@ public:
     // filter only the team members.
     const TData_Meldeliste& Entries() const { return m_entries; }
     const QStringList& EntryIDs() const { return m_entries.ids(); }
+    // No ID is listed twice.
+    bool IDsUnique() const { return m_IDsUnique; }
     // The entries' inputs in `races` (the races of the state's race list): the kept ones, or made now.
     // They are kept only when every entry could be read, since the store repeats its message about an
     // address it refuses at every read; otherwise they are made into `fresh` on every call.
@@ -30,6 +32,7 @@ public:
 
 private:
     TData_Meldeliste m_entries;
+    bool m_IDsUnique = true;
     bool m_inputsKept = false;
     SeriesRaceInputs m_inputs;
 };

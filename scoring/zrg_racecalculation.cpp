@@ -11,6 +11,8 @@
 #include "scoring/series.h"
 #include "scoring/seriesstate.h"
 
+#include <optional>
+
 namespace {
 
 const QString kWertungsart = QStringLiteral("Wertungsart");
@@ -112,10 +114,11 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
         // each entry's keys looked up once for all races.
         SeriesRaceInputs freshInputs;
         SeriesRaceInputs& inputs = pickUp ? freshInputs : state->InputsFor(rf, races, freshInputs);
-        const SeriesRowIndex seriesRows(results);
+        // Made only for a race that goes the general way: a flat race finds its series row by index.
+        std::optional<SeriesRowIndex> seriesRows;
         // Flat races are one-design races of a series with places and points, race row i going to
         // series row i, so no ID may stand for two rows.
-        const bool flatAllowed = scoring == SeriesRaceScoring::FlatWherePossible && !pickUp && seriesRows.IDsUnique()
+        const bool flatAllowed = scoring == SeriesRaceScoring::FlatWherePossible && !pickUp && state->IDsUnique()
                                  && ScoresPlacesAndPoints(mode)
                                  && (scoringType.isEmpty() || scoringType == ScoringType::Class);
         FlatRaceWork flat;
@@ -138,8 +141,10 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
                 continue;
             }
             RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs);
-            if (seriesRows.IDsUnique())
-                AddRaceToSeries(i, raceRows, raceHeader, seriesRows, results, header);
+            if (!seriesRows)
+                seriesRows.emplace(results);
+            if (seriesRows->IDsUnique())
+                AddRaceToSeries(i, raceRows, raceHeader, *seriesRows, results, header);
             else
                 AddRaceToSeries(i, raceRows, raceHeader, false, results, header); // an ID listed twice
         }
