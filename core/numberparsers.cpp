@@ -165,6 +165,11 @@ int TextToYesNo(const QString& Text, bool& Value)
 
 qint64 StatusSortKey(const QString& ID, const QString& Status)
 {
+    return StatusSortKeyOfNumber(StatusSortKeyNumber(ID), Status);
+}
+
+qint64 StatusSortKeyOfNumber(int entryNumber, const QString& Status)
+{
     qint64 rank = 0; // no status, as most rows have
     for (qsizetype i = 0; !Status.isEmpty() && i < qsizetype(std::size(kStatusRanks)); ++i) {
         // Compared in place: the library's comparison call costs more than these few characters.
@@ -174,7 +179,7 @@ qint64 StatusSortKey(const QString& ID, const QString& Status)
             break;
         }
     }
-    return ((rank * 8192 + StatusSortKeyNumber(ID)) * 32) << 32;
+    return ((rank * 8192 + entryNumber) * 32) << 32;
 }
 
 int StatusSortKeyNumber(const QString& ID)

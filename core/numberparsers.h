@@ -23,6 +23,8 @@ int TextToYesNo(const QString& Text, bool& Value);
 // status the entry number of `ID` ("M " and the number) decides. The low 32 bits are 0, the high ones
 // hold rank x 2^18 + number x 2^5.
 qint64 StatusSortKey(const QString& ID, const QString& Status);
+// The same key from the ID's StatusSortKeyNumber, worked out once per entry by a caller that sorts many rows.
+qint64 StatusSortKeyOfNumber(int entryNumber, const QString& Status);
 // The entry number's part of that key: the number of "M n" modulo 8192, 8191 for an ID without one.
 // Rows whose parts all differ never share a key.
 int StatusSortKeyNumber(const QString& ID);

@@ -96,6 +96,7 @@ void ReadFlatRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLis
     const int n = int(IDs.size());
     static const QString kNoStatus;
     const PlainRaceRows plainRows(c);
+    const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
     for (int i = 0; i < n; ++i) {
         FlatRaceRow& flat = work.rows[std::size_t(i)];
         int elapsed = 0;
@@ -106,6 +107,15 @@ void ReadFlatRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLis
             flat.gesZeit = elapsed;
             flat.berZeit = elapsed; // one-design: the corrected time is the elapsed time
             flat.timeKey = elapsed; // no marks to go
+            flat.discardable = discardable;
+            continue;
+        }
+        const QString* status = nullptr;
+        if (StatusOnlyRaceRow(c, i, status, discardable)) {
+            flat = FlatRaceRow(); // no times, place or points yet, no redress
+            flat.status = status;
+            flat.timeKey = StatusSortKeyOfNumber(entryNumbers[std::size_t(i)], *status); // as CorrectedTimeSortKey
+            flat.statusOnly = true;
             flat.discardable = discardable;
             continue;
         }
@@ -141,8 +151,8 @@ struct TimeOrderRow {
 };
 
 // Places and points as PlaceAndScoreRace gives them.
-void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c, const QStringList& IDs,
-                           FlatRaceWork& work, wDataType& header)
+void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c, FlatRaceWork& work,
+                           wDataType& header)
 {
     const int n = int(work.rows.size());
     CountRaceRows(c, n, header);
@@ -196,8 +206,12 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c, c
     std::vector<SortedRow<PointsOrderKey>> byPoints(count, SortedRow<PointsOrderKey>{{}, 0});
     for (int i = 0; i < n; ++i) {
         const TimeOrderRow& row = byTime[std::size_t(i)];
-        const qint64 statusKey = row.hasStatus ? StatusSortKey(IDs[row.row], *rows[row.row].status)
-                                               : (qint64(entryNumbers[std::size_t(row.row)]) * 32) << 32;
+        // A status-only or unfinished row's time key is its status key already (CorrectedTimeSortKey).
+        const FlatRaceRow& flat = rows[row.row];
+        const qint64 statusKey = !row.hasStatus ? (qint64(entryNumbers[std::size_t(row.row)]) * 32) << 32
+                                 : flat.statusOnly || flat.notFinished
+                                     ? flat.timeKey
+                                     : StatusSortKeyOfNumber(entryNumbers[std::size_t(row.row)], *flat.status);
         byPoints[std::size_t(i)] = {
             {CheckedMultiply(PointsKey(points[std::size_t(i)]), sign, QStringLiteral("points sort key")), statusKey}, i};
     }
@@ -242,7 +256,7 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
         work.rows.resize(std::size_t(IDs.size()));
         work.heldStatus.resize(std::size_t(IDs.size()));
         ReadFlatRows(rf, context, IDs, work);
-        PlaceAndScoreFlatRace(rf, context, IDs, work, header);
+        PlaceAndScoreFlatRace(rf, context, work, header);
     });
     return fits;
 }

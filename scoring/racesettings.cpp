@@ -446,6 +446,41 @@ PlainRaceRows::PlainRaceRows(const RaceEvaluationContext& c)
 {
 }
 
+bool StatusOnlyRaceRow(RaceEvaluationContext& c, int rowIndex, const QString*& status, bool& discardable)
+{
+    // As ReadRow takes such a row: ReadStatus, ReadRedressAndDiscardable, the status-only count; the
+    // finish, time correction and marks are not read for it.
+    if (!c.raceValues || !c.inputs || rowIndex < 0 || rowIndex >= c.inputs->rowCount)
+        return false;
+    const SeriesParticipation& participation = c.inputs->starts.Participation();
+    if (!participation.Holds(rowIndex))
+        return false;
+    const RowRaceValues& decoded = c.raceValues[rowIndex];
+    const std::array<QString, 17>& accepted = AcceptedStatuses();
+    const bool sails = participation.Participates(rowIndex, c.raceIndex, c.groupID);
+    const QString* text = &RaceStatus::NimmtNichtTeil;
+    if (sails) {
+        if (decoded.status == 0 || decoded.status > accepted.size())
+            return false; // read as text
+        text = &accepted[decoded.status - 1u];
+        if (!IsStatusOnly(*text) || *text == RaceStatus::NochNichtDurchsZiel)
+            return false;
+    }
+    const bool neverDiscarded = !c.raceDiscardable || *text == QLatin1StringView("DNE") || *text == QLatin1StringView("DGM");
+    if (!neverDiscarded && decoded.discardable < 0)
+        return false; // read as text
+    discardable = !neverDiscarded && decoded.discardable == 1;
+    status = text;
+    if (!sails)
+        ++c.notTakingPart;
+    else if (*text == RaceStatus::DNS)
+        ++c.dnsRows;
+    else if (*text == RaceStatus::DNC)
+        ++c.dncRows;
+    ++c.statusOnlyRows;
+    return true;
+}
+
 void ReadRaceRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row)
 {
     AtCalculationPlace([&] { return CalculationPlace(c.groupID, c.race, YachtLabel(rf, row.ID)); },

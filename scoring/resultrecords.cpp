@@ -2,7 +2,6 @@
 
 #include "scoring/calculationarithmetic.h"
 
-#include <algorithm>
 #include <cmath>
 
 void InitWDataType(wDataType& data)
@@ -35,9 +34,10 @@ void InitSeriesRecords(const QStringList& entryIDs, const Twettfahrtenliste& rac
             QList<gErgWfErg> slots = std::move(data[i].wErgs);
             data[i] = gErgInhType();
             data[i].ID = entryIDs[i];
-            if (slots.size() == raceCount && slots.isDetached())
-                std::fill(slots.begin(), slots.end(), gErgWfErg());
-            else
+            if (slots.size() == raceCount && slots.isDetached()) {
+                for (gErgWfErg& slot : slots)
+                    slot = gErgWfErg(); // moved in: no call to copy a text
+            } else
                 slots = QList<gErgWfErg>(raceCount);
             data[i].wErgs = std::move(slots);
         }
