@@ -52,6 +52,44 @@ void SortByPointsKeys(std::vector<SortedRow<PointsOrderKey>>& sorted)
     }
 }
 
+// The places of the positions without one (from `placed` on), along the order of the points keys:
+// each follows the last position before it in that order, a new points value taking the next place.
+// When every placed position's key comes before every other's (the usual race: a status scores more
+// than any place), the placed part's order decides nothing but which of them comes last, so only the
+// rest is sorted; otherwise the whole order is made.
+void PlaceByPoints(std::vector<SortedRow<PointsOrderKey>>& byPoints, int placed, std::vector<std::int32_t>& place)
+{
+    const int n = int(byPoints.size());
+    int lastPlaced = -1;
+    for (int i = 0; i < placed; ++i) {
+        if (lastPlaced < 0 || PointsBefore(byPoints[std::size_t(lastPlaced)], byPoints[std::size_t(i)]))
+            lastPlaced = i;
+    }
+    bool placedFirst = true;
+    for (int i = placed; placedFirst && lastPlaced >= 0 && i < n; ++i)
+        placedFirst = PointsBefore(byPoints[std::size_t(lastPlaced)], byPoints[std::size_t(i)]);
+    int first = 0;
+    if (placedFirst) {
+        std::sort(byPoints.begin() + placed, byPoints.end(), PointsBefore); // every key differs
+        if (lastPlaced >= 0)
+            std::swap(byPoints[std::size_t(placed - 1)], byPoints[std::size_t(lastPlaced)]);
+        first = std::max(placed - 1, 0);
+    } else {
+        SortByPointsKeys(byPoints);
+    }
+    int running = 1;
+    for (int i = first; i < n; ++i) {
+        std::int32_t& at = place[std::size_t(byPoints[std::size_t(i)].row)];
+        if (at == -1) {
+            if (i > 0 && byPoints[std::size_t(i)].key.points != byPoints[std::size_t(i) - 1].key.points)
+                running = CheckedAdd(running, 1, QStringLiteral("race place"));
+            at = running;
+        } else {
+            running = at;
+        }
+    }
+}
+
 bool IsPenaltyOrRedressC(const QString& status, int redress)
 {
     return status == QLatin1StringView("ZFP") || status == QLatin1StringView("SCP")
@@ -215,18 +253,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c, F
         byPoints[std::size_t(i)] = {
             {CheckedMultiply(PointsKey(points[std::size_t(i)]), sign, QStringLiteral("points sort key")), statusKey}, i};
     }
-    SortByPointsKeys(byPoints);
-    int running = 1;
-    for (int i = 0; i < n; ++i) {
-        std::int32_t& at = place[std::size_t(byPoints[std::size_t(i)].row)];
-        if (at == -1) {
-            if (i > 0 && byPoints[std::size_t(i)].key.points != byPoints[std::size_t(i) - 1].key.points)
-                running = CheckedAdd(running, 1, QStringLiteral("race place"));
-            at = running;
-        } else {
-            running = at;
-        }
-    }
+    PlaceByPoints(byPoints, placed, place);
     for (int i = 0; i < n; ++i) {
         FlatRaceRow& row = rows[byTime[std::size_t(i)].row];
         row.place = place[std::size_t(i)];
