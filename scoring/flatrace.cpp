@@ -234,8 +234,17 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c, F
         first = next;
     }
     const StatusReferences ref = ReadStatusReferences(rf, c.race, header, n, c.notTakingPart, c.dncRows);
-    for (int i = placed; i < n; ++i)
-        points[std::size_t(i)] = StatusOnlyPoints(*rows[byTime[std::size_t(i)].row].status, header, ref, n);
+    // Every yacht of one status scores the same in a race: each status is worked out once.
+    std::vector<std::pair<const QString*, float>>& statusPoints = work.statusPoints;
+    statusPoints.clear();
+    for (int i = placed; i < n; ++i) {
+        const QString& status = *rows[byTime[std::size_t(i)].row].status;
+        auto known = std::find_if(statusPoints.begin(), statusPoints.end(),
+                                  [&](const auto& k) { return k.first == &status || *k.first == status; });
+        if (known == statusPoints.end())
+            known = statusPoints.insert(statusPoints.end(), {&status, StatusOnlyPoints(status, header, ref, n)});
+        points[std::size_t(i)] = known->second;
+    }
 
     // Positions without a place follow the last placed one in the order of the points; each new points
     // value takes the next place. (The sort records carry the position, not the row.)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class TData_Meldeliste;
@@ -38,6 +39,7 @@ struct FlatRaceWork {
     std::vector<QString> heldStatus;
     wErgInhType scratch;
     std::vector<float> placePoints; // of places 1, 2, ...
+    std::vector<std::pair<const QString*, float>> statusPoints; // of the race's statuses
 };
 
 // Race `race` of a series for `entries` (the entries `inputs` were made for, every ID once): the race's
