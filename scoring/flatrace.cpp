@@ -127,6 +127,70 @@ bool FitsFlatRace(const RaceEvaluationContext& c, const wDataType& header, const
     return true;
 }
 
+// What a row of each decoded status (RowRaceValues::status) of a yacht that sails is, for
+// StatusOnlyRaceRow: made once, as every status row of every race asks.
+struct StatusOnlyKind {
+    bool statusOnly = false;     // IsStatusOnly, "NochNichtDurchsZiel" aside
+    bool neverDiscarded = false; // "DNE", "DGM"
+    bool dns = false;
+    bool dnc = false;
+};
+
+const std::array<StatusOnlyKind, 18>& StatusOnlyKinds()
+{
+    static const std::array<StatusOnlyKind, 18> kinds = [] {
+        std::array<StatusOnlyKind, 18> made{};
+        for (std::size_t i = 1; i < made.size(); ++i) {
+            const QString* accepted = AcceptedStatusOfDecoded(std::uint8_t(i));
+            if (!accepted)
+                continue;
+            const QString& text = *accepted;
+            made[i] = {IsStatusOnly(text) && text != RaceStatus::NochNichtDurchsZiel,
+                       text == QLatin1StringView("DNE") || text == QLatin1StringView("DGM"), text == RaceStatus::DNS,
+                       text == RaceStatus::DNC};
+        }
+        return made;
+    }();
+    return kinds;
+}
+
+// Whether the row at `rowIndex` is a yacht with a status that replaces time and place (IsStatusOnly,
+// "NochNichtDurchsZiel" aside), or one that does not sail the race, read from the decoded values and
+// the participation table alone: then its status (a text that lives as long as the program) and
+// discardable flag as ReadRaceRow gives them, and the context's counts of such rows are kept as
+// ReadRaceRow keeps them. False, with nothing counted, for every other row; ReadRaceRow then reads it.
+bool StatusOnlyRaceRow(RaceEvaluationContext& c, int rowIndex, const QString*& status, bool& discardable)
+{
+    // As ReadRow takes such a row: ReadStatus, ReadRedressAndDiscardable, the status-only count; the
+    // finish, time correction and marks are not read for it.
+    if (!c.raceValues || !c.inputs || rowIndex < 0 || rowIndex >= c.inputs->rowCount)
+        return false;
+    const SeriesParticipation& participation = c.inputs->starts.Participation();
+    if (!participation.Holds(rowIndex))
+        return false;
+    const RowRaceValues& decoded = c.raceValues[rowIndex];
+    const bool sails = participation.Participates(rowIndex, c.raceIndex, c.groupID);
+    // Not sailing is status-only and may be discarded like any status.
+    StatusOnlyKind kind{true, false, false, false};
+    if (sails) {
+        const std::array<StatusOnlyKind, 18>& kinds = StatusOnlyKinds();
+        if (decoded.status >= kinds.size() || !kinds[decoded.status].statusOnly)
+            return false; // no status, one that is timed, or read as text (0)
+        kind = kinds[decoded.status];
+    }
+    const bool neverDiscarded = !c.raceDiscardable || kind.neverDiscarded;
+    if (!neverDiscarded && decoded.discardable < 0)
+        return false; // read as text
+    discardable = !neverDiscarded && decoded.discardable == 1;
+    status = sails ? AcceptedStatusOfDecoded(decoded.status) : &RaceStatus::NimmtNichtTeil;
+    if (!sails)
+        ++c.notTakingPart;
+    c.dnsRows += kind.dns;
+    c.dncRows += kind.dnc;
+    ++c.statusOnlyRows;
+    return true;
+}
+
 // Every row of the race: the plain ones from their decoded values, the others read as the general way
 // reads them into a result row, in list order.
 void ReadFlatRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringList& IDs, FlatRaceWork& work)

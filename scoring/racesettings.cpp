@@ -446,67 +446,6 @@ PlainRaceRows::PlainRaceRows(const RaceEvaluationContext& c)
 {
 }
 
-namespace {
-
-// What a row of each decoded status (RowRaceValues::status) of a yacht that sails is, for
-// StatusOnlyRaceRow: made once, as every status row of every race asks.
-struct StatusOnlyKind {
-    bool statusOnly = false;     // IsStatusOnly, "NochNichtDurchsZiel" aside
-    bool neverDiscarded = false; // "DNE", "DGM"
-    bool dns = false;
-    bool dnc = false;
-};
-
-const std::array<StatusOnlyKind, 18>& StatusOnlyKinds()
-{
-    static const std::array<StatusOnlyKind, 18> kinds = [] {
-        std::array<StatusOnlyKind, 18> made{};
-        const std::array<QString, 17>& accepted = AcceptedStatuses();
-        for (std::size_t i = 0; i < accepted.size(); ++i) {
-            const QString& text = accepted[i];
-            made[i + 1] = {IsStatusOnly(text) && text != RaceStatus::NochNichtDurchsZiel,
-                           text == QLatin1StringView("DNE") || text == QLatin1StringView("DGM"),
-                           text == RaceStatus::DNS, text == RaceStatus::DNC};
-        }
-        return made;
-    }();
-    return kinds;
-}
-
-} // namespace
-
-bool StatusOnlyRaceRow(RaceEvaluationContext& c, int rowIndex, const QString*& status, bool& discardable)
-{
-    // As ReadRow takes such a row: ReadStatus, ReadRedressAndDiscardable, the status-only count; the
-    // finish, time correction and marks are not read for it.
-    if (!c.raceValues || !c.inputs || rowIndex < 0 || rowIndex >= c.inputs->rowCount)
-        return false;
-    const SeriesParticipation& participation = c.inputs->starts.Participation();
-    if (!participation.Holds(rowIndex))
-        return false;
-    const RowRaceValues& decoded = c.raceValues[rowIndex];
-    const bool sails = participation.Participates(rowIndex, c.raceIndex, c.groupID);
-    // Not sailing is status-only and may be discarded like any status.
-    StatusOnlyKind kind{true, false, false, false};
-    if (sails) {
-        const std::array<StatusOnlyKind, 18>& kinds = StatusOnlyKinds();
-        if (decoded.status >= kinds.size() || !kinds[decoded.status].statusOnly)
-            return false; // no status, one that is timed, or read as text (0)
-        kind = kinds[decoded.status];
-    }
-    const bool neverDiscarded = !c.raceDiscardable || kind.neverDiscarded;
-    if (!neverDiscarded && decoded.discardable < 0)
-        return false; // read as text
-    discardable = !neverDiscarded && decoded.discardable == 1;
-    status = sails ? &AcceptedStatuses()[decoded.status - 1u] : &RaceStatus::NimmtNichtTeil;
-    if (!sails)
-        ++c.notTakingPart;
-    c.dnsRows += kind.dns;
-    c.dncRows += kind.dnc;
-    ++c.statusOnlyRows;
-    return true;
-}
-
 void ReadRaceRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row)
 {
     AtCalculationPlace([&] { return CalculationPlace(c.groupID, c.race, YachtLabel(rf, row.ID)); },

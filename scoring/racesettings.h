@@ -210,13 +210,6 @@ void ReadRaceRow(TData_RaceFile& rf, RaceEvaluationContext& context, int rowInde
 // would give it. False for every other row and for one whose reading would fail.
 bool PlainRaceRow(const RaceEvaluationContext& context, int rowIndex, int& elapsed, bool& discardable);
 
-// Whether the row at `rowIndex` is a yacht with a status that replaces time and place (IsStatusOnly,
-// "NochNichtDurchsZiel" aside), or one that does not sail the race, read from the decoded values and
-// the participation table alone: then its status (a text that lives as long as the program) and
-// discardable flag as ReadRaceRow gives them, and the context's counts of such rows are kept as
-// ReadRaceRow keeps them. False, with nothing counted, for every other row; ReadRaceRow then reads it.
-bool StatusOnlyRaceRow(RaceEvaluationContext& context, int rowIndex, const QString*& status, bool& discardable);
-
 // PlainRaceRow for the rows of one race, what the race decides alone worked out once (every yacht of
 // every race asks). `context` must outlive it and hold the race's settings.
 class PlainRaceRows {
