@@ -4,6 +4,7 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "imports/importvalues.h"
+#include "imports/previewfields.h"
 
 #include <QLocale>
 #include <array>
@@ -310,9 +311,9 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
         for (const Feed& feed : std::as_const(feeds)) {
             // A field with no blank at either end (every field of a file with a recognition character)
-            // comes back from trimmed() as the grid's own string, so it is written uncopied.
+            // is the grid's own string, written uncopied.
             const QString& field = feed.column < row.fields.size() ? row.fields[feed.column] : NoField;
-            WriteColumnValue(entry, feed.position, field.trimmed());
+            WriteColumnValue(entry, feed.position, TrimmedValue(field));
         }
         ++result.imported;
     }
