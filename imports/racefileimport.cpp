@@ -7,9 +7,11 @@
 #include "core/texthelpers.h"
 #include "core/textlistfile.h"
 #include "imports/importvalues.h"
+#include "imports/previewfields.h"
 
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -47,7 +49,7 @@ public:
             size_t at = m_next + i;
             if (at >= count)
                 at -= count;
-            if (m_names[at].size() == key.size() && QStringView(m_names[at]) == key) {
+            if (SameText(m_names[at], key)) {
                 m_next = at + 1;
                 return m_names[at];
             }
@@ -176,8 +178,18 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
 
 bool IsKeyNotCopied(const QString& key)
 {
-    return std::any_of(std::begin(kNotCopied), std::end(kNotCopied),
-                       [&key](QStringView name) { return IniDocument::SameKey(key, name); });
+    // Only a name of the key's length can be the same key: the copy asks for every line of every entry,
+    // and most keys have a length no such name has, the others one to four names of it.
+    static const auto byLength = [] {
+        std::array<std::vector<QStringView>, 64> names;
+        for (const QStringView name : kNotCopied)
+            names[size_t(name.size())].push_back(name);
+        return names;
+    }();
+    if (key.size() >= qsizetype(byLength.size()))
+        return false;
+    const std::vector<QStringView>& names = byLength[size_t(key.size())];
+    return std::any_of(names.begin(), names.end(), [&key](QStringView name) { return IniDocument::SameKey(key, name); });
 }
 
 int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries, QString* unstorable)
