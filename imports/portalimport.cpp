@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -116,18 +117,18 @@ TPortalPreview BuildPortalPreview(TData_RaceFile& rf, const QStringList& lines)
     preview.rows.append(header);
     const QHash<QString, QString> index = PortalIDIndex(rf);
     TImportFieldViews fields;
-    QStringList previous; // the row before, whose equal fields a row shares
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        if (line == u"INFO" || !line.contains(u';'))
+        if (SameText(line, u"INFO") || !line.contains(u';'))
             continue;
         CutImportFields(line, u';', fields);
+        // The row before (the header for the first), whose equal fields a row shares.
+        const QStringList& previous = std::as_const(preview.rows).back();
         QStringList row(1 + fields.size());
         QString* out = row.data();
         for (qsizetype f = 0; f < fields.size(); ++f)
             out[f + 1] = SharedOrNew(fields[f], f + 1 < previous.size() ? previous.at(f + 1) : kEmpty);
-        row[0] = FindIn(index, TrimmedField(row, 1));
-        previous = row;
+        out[0] = FindIn(index, TrimmedField(row, 1));
         preview.rows.append(std::move(row));
     }
     return preview;
