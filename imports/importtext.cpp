@@ -75,11 +75,14 @@ private:
 // the race file stores a shared value uncopied.
 void AppendFields(const TImportFieldViews& cut, QChar quote, QStringList& fields, const QStringList& before)
 {
-    fields.reserve(fields.size() + cut.size());
-    for (const QStringView field : cut) {
+    // The list is made at its size and filled in place: an append per field costs more than the field.
+    const qsizetype first = fields.size();
+    fields.resize(first + cut.size());
+    QString* out = fields.data();
+    for (qsizetype at = first; at < fields.size(); ++at) {
+        const QStringView field = cut[at - first];
         const QStringView value = quote.isNull() ? field : StrippedOfQuote(NothingToTrim(field) ? field : field.trimmed(), quote);
-        const qsizetype at = fields.size();
-        fields.append(at < before.size() ? SharedOrNew(value, before[at]) : value.toString());
+        out[at] = at < before.size() ? SharedOrNew(value, before[at]) : value.toString();
     }
 }
 } // namespace
