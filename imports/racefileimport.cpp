@@ -156,6 +156,10 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
         file.LoadFromBytes(bytes);
         KeyNames keyNames;
         std::vector<IniDocument::EntryView> lines;
+        // The lines of the entry before: a value equal to the one its line of the same place and key had
+        // shares that string. Entries repeat nation, class, club and boat type, and the race file the copy
+        // writes stores a shared value once.
+        QList<QPair<QString, QString>> before;
         for (qsizetype s = 0; s < file.SectionCount(); ++s) {
             const QString& section = file.SectionName(s);
             if (!section.startsWith(QStringLiteral("M ")))
@@ -165,8 +169,14 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
             entry.section = section;
             file.SectionEntryViews(s, lines);
             entry.lines.reserve(qsizetype(lines.size()));
-            for (const IniDocument::EntryView& line : lines)
-                entry.lines.append({keyNames.Name(line.key), line.value.toString()});
+            for (const IniDocument::EntryView& line : lines) {
+                const qsizetype at = entry.lines.size();
+                QString key = keyNames.Name(line.key);
+                const QPair<QString, QString>* above = at < before.size() ? &before.at(at) : nullptr;
+                const bool same = above && above->first.isSharedWith(key) && SameText(above->second, line.value);
+                entry.lines.append({std::move(key), same ? above->second : line.value.toString()});
+            }
+            before = entry.lines;
             if (std::all_of(searches.begin(), searches.end(), [&entry](const SearchText& search) {
                     return entry.Stored(search.key).toUpper().contains(search.upper);
                 }))
