@@ -168,13 +168,16 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
             entry.path = path;
             entry.section = section;
             file.SectionEntryViews(s, lines);
-            entry.lines.reserve(qsizetype(lines.size()));
-            for (const IniDocument::EntryView& line : lines) {
-                const qsizetype at = entry.lines.size();
+            // Made at its size and filled in place: an append per line costs more than the line.
+            entry.lines.resize(qsizetype(lines.size()));
+            QPair<QString, QString>* out = entry.lines.data();
+            for (qsizetype at = 0; at < entry.lines.size(); ++at) {
+                const IniDocument::EntryView& line = lines[size_t(at)];
                 QString key = keyNames.Name(line.key);
                 const QPair<QString, QString>* above = at < before.size() ? &before.at(at) : nullptr;
                 const bool same = above && above->first.isSharedWith(key) && SameText(above->second, line.value);
-                entry.lines.append({std::move(key), same ? above->second : line.value.toString()});
+                out[at].second = same ? above->second : line.value.toString();
+                out[at].first = std::move(key);
             }
             before = entry.lines;
             if (std::all_of(searches.begin(), searches.end(), [&entry](const SearchText& search) {
