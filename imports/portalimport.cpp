@@ -144,7 +144,7 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
         const QStringList& row = preview.rows[r];
         QString ID;
         bool fresh = false; // an entry of this import, which has no value to clear
-        const QString status = row.value(0);
+        const QString& status = FieldAt(row, 0);
         if (status == kNeu || (status.size() == 3 && status.compare(u"NEU", Qt::CaseInsensitive) == 0)) {
             ID = rf.NewMeldungID();
             fresh = true;
@@ -161,17 +161,18 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
         }
         // In column order: a crew member's family name is in place before the first name is added.
         TData_RaceFile::EntryWriter entry(rf, ID);
+        QString trimmedValue, trimmedFirstName; // a field's text where it had blanks to lose
         for (int c = 1; c < PortalImportColumnCount; ++c) {
             const PortalColumn& column = kColumns[c];
             const QString& key = ColumnKey(c);
-            const QString value = TrimmedField(row, c);
+            const QString& value = TrimmedInto(FieldAt(row, c), trimmedValue);
             if (fresh && value.isEmpty())
                 continue;
             const bool firstNameNext = c + 1 < PortalImportColumnCount && kColumns[c + 1].appendFirstName;
             if (fresh && firstNameNext && ReadsBackAsSet(value)) {
                 // A new entry's element holds just the family name the first name is added to, so both go
                 // in at once: the write and the read in between would give the same text.
-                const QString firstName = TrimmedField(row, ++c);
+                const QString& firstName = TrimmedInto(FieldAt(row, ++c), trimmedFirstName);
                 entry.Setkey(key, column.element, 0,
                              firstName.isEmpty() ? value : JoinedFields(value, u" ", firstName));
             } else if (column.appendFirstName) {

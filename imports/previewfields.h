@@ -16,17 +16,30 @@ inline bool NothingToTrim(QStringView value)
     return value.isEmpty() || (printable(value.front()) && printable(value.back()));
 }
 
-// `value` trimmed: the string itself where there is nothing to trim, so it is handed on uncopied.
-inline QString TrimmedValue(const QString& value)
+// `value` trimmed: `value` itself where there is nothing to trim, else `trimmed`, set to the trimmed text.
+// An import hands hundreds of thousands of fields to the writer; a reference to the preview's own string
+// costs neither a copy nor the count of the string's users going up and down, which takes longer than the
+// rest of a field's handling.
+inline const QString& TrimmedInto(const QString& value, QString& trimmed)
 {
-    return NothingToTrim(value) ? value : value.trimmed();
+    if (NothingToTrim(value))
+        return value;
+    trimmed = value.trimmed();
+    return trimmed;
 }
 
-// The row's field, trimmed (the row's own string when there is nothing to trim), an empty one past the row's
-// end.
+// The row's field, an empty one past the row's end.
+inline const QString& FieldAt(const QStringList& row, qsizetype column)
+{
+    static const QString none;
+    return column < 0 || column >= row.size() ? none : row[column];
+}
+
+// The row's field, trimmed (the row's own string when there is nothing to trim).
 inline QString TrimmedField(const QStringList& row, qsizetype column)
 {
-    return column < 0 || column >= row.size() ? QString() : TrimmedValue(row[column]);
+    QString trimmed;
+    return TrimmedInto(FieldAt(row, column), trimmed);
 }
 
 // Whether two short texts are equal, compared in place: most fields are a few characters long, for which

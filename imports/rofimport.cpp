@@ -286,7 +286,9 @@ int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows, QString* unst
     int made = 0;
     for (qsizetype r = 1; r < rows.size(); ++r) {
         QStringList& row = rows[r];
-        const auto col = [&row](int c) { return TrimmedField(row, c); };
+        // Each value is handed to the writer before the next is taken, so one string holds a trimmed one.
+        QString trimmed;
+        const auto col = [&row, &trimmed](int c) -> const QString& { return TrimmedInto(FieldAt(row, c), trimmed); };
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
         entry.Setkey(QStringLiteral("Segelnr"), 1, 0, col(RofColumnID));
         entry.Setkey(QStringLiteral("Email"), 0, 0, col(2));
