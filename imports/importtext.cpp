@@ -81,7 +81,8 @@ void AppendFields(const TImportFieldViews& cut, QChar quote, QStringList& fields
     QString* out = fields.data();
     for (qsizetype at = first; at < fields.size(); ++at) {
         const QStringView field = cut[at - first];
-        const QStringView value = quote.isNull() ? field : StrippedOfQuote(NothingToTrim(field) ? field : field.trimmed(), quote);
+        const QStringView value =
+            quote.isNull() ? field : StrippedOfQuote(NothingToTrim(field) ? field : field.trimmed(), quote);
         out[at] = at < before.size() ? SharedOrNew(value, before[at]) : value.toString();
     }
 }

@@ -202,7 +202,8 @@ bool IsKeyNotCopied(const QString& key)
     if (key.size() >= qsizetype(byLength.size()))
         return false;
     const std::vector<QStringView>& names = byLength[size_t(key.size())];
-    return std::any_of(names.begin(), names.end(), [&key](QStringView name) { return IniDocument::SameKey(key, name); });
+    return std::any_of(names.begin(), names.end(),
+                       [&key](QStringView name) { return IniDocument::SameKey(key, name); });
 }
 
 int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries, QString* unstorable)
