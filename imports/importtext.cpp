@@ -1,6 +1,7 @@
 #include "imports/importtext.h"
 
 #include "core/textlistfile.h"
+#include "imports/previewfields.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -69,14 +70,22 @@ private:
 
 // Each field is made once, from its trimmed and stripped view, into a list of the right size: a large file
 // has hundreds of thousands of fields, and a copy per step (cut, trim, strip) and a list that grows field
-// by field cost several times the reading of the file.
-void AppendFields(const TImportFieldViews& cut, QChar quote, QStringList& fields)
+// by field cost several times the reading of the file. A field equal to the same field of the record
+// before shares its string (`before`, empty for none): records repeat nation, class, club and place, and
+// the race file stores a shared value uncopied.
+void AppendFields(const TImportFieldViews& cut, QChar quote, QStringList& fields, const QStringList& before)
 {
-    fields.reserve(fields.size() + cut.size());
-    for (const QStringView field : cut)
-        fields.append((quote.isNull() ? field : StrippedOfQuote(field.trimmed(), quote)).toString());
+    // The list is made at its size and filled in place: an append per field costs more than the field.
+    const qsizetype first = fields.size();
+    fields.resize(first + cut.size());
+    QString* out = fields.data();
+    for (qsizetype at = first; at < fields.size(); ++at) {
+        const QStringView field = cut[at - first];
+        const QStringView value =
+            quote.isNull() ? field : StrippedOfQuote(NothingToTrim(field) ? field : field.trimmed(), quote);
+        out[at] = at < before.size() ? SharedOrNew(value, before[at]) : value.toString();
+    }
 }
-
 } // namespace
 
 // The records a file of CR LF, LF or CR lines has (and a few less when a file mixes them): the list of
@@ -128,7 +137,7 @@ void AppendImportFields(QStringView line, QChar separator, QChar quote, QStringL
 {
     TImportFieldViews cut;
     CutImportFields(line, separator, cut);
-    AppendFields(cut, quote, fields);
+    AppendFields(cut, quote, fields, QStringList());
 }
 
 void AppendImportRecords(QStringView text, QChar separator, QChar quote, QList<TImportRecord>& records,
@@ -159,7 +168,9 @@ void AppendImportRecords(QStringView text, QChar separator, QChar quote, QList<T
             p += *p == u'\r' && p + 1 < end && p[1] == u'\n' ? 2 : 1;
         TImportRecord& record = records.emplace_back();
         record.line = ++line;
-        AppendFields(cut, quote, record.fields);
+        static const QStringList none;
+        const QStringList& before = records.size() > 1 ? std::as_const(records)[records.size() - 2].fields : none;
+        AppendFields(cut, quote, record.fields, before);
     }
 }
 

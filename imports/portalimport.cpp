@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -116,18 +117,18 @@ TPortalPreview BuildPortalPreview(TData_RaceFile& rf, const QStringList& lines)
     preview.rows.append(header);
     const QHash<QString, QString> index = PortalIDIndex(rf);
     TImportFieldViews fields;
-    QStringList previous; // the row before, whose equal fields a row shares
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        if (line == u"INFO" || !line.contains(u';'))
+        if (SameText(line, u"INFO") || !line.contains(u';'))
             continue;
         CutImportFields(line, u';', fields);
+        // The row before (the header for the first), whose equal fields a row shares.
+        const QStringList& previous = std::as_const(preview.rows).back();
         QStringList row(1 + fields.size());
         QString* out = row.data();
         for (qsizetype f = 0; f < fields.size(); ++f)
             out[f + 1] = SharedOrNew(fields[f], f + 1 < previous.size() ? previous.at(f + 1) : kEmpty);
-        row[0] = FindIn(index, TrimmedField(row, 1));
-        previous = row;
+        out[0] = FindIn(index, TrimmedField(row, 1));
         preview.rows.append(std::move(row));
     }
     return preview;
@@ -143,7 +144,7 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
         const QStringList& row = preview.rows[r];
         QString ID;
         bool fresh = false; // an entry of this import, which has no value to clear
-        const QString status = row.value(0);
+        const QString& status = FieldAt(row, 0);
         if (status == kNeu || (status.size() == 3 && status.compare(u"NEU", Qt::CaseInsensitive) == 0)) {
             ID = rf.NewMeldungID();
             fresh = true;
@@ -160,17 +161,18 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
         }
         // In column order: a crew member's family name is in place before the first name is added.
         TData_RaceFile::EntryWriter entry(rf, ID);
+        QString trimmedValue, trimmedFirstName; // a field's text where it had blanks to lose
         for (int c = 1; c < PortalImportColumnCount; ++c) {
             const PortalColumn& column = kColumns[c];
             const QString& key = ColumnKey(c);
-            const QString value = TrimmedField(row, c);
+            const QString& value = TrimmedInto(FieldAt(row, c), trimmedValue);
             if (fresh && value.isEmpty())
                 continue;
             const bool firstNameNext = c + 1 < PortalImportColumnCount && kColumns[c + 1].appendFirstName;
             if (fresh && firstNameNext && ReadsBackAsSet(value)) {
                 // A new entry's element holds just the family name the first name is added to, so both go
                 // in at once: the write and the read in between would give the same text.
-                const QString firstName = TrimmedField(row, ++c);
+                const QString& firstName = TrimmedInto(FieldAt(row, ++c), trimmedFirstName);
                 entry.Setkey(key, column.element, 0,
                              firstName.isEmpty() ? value : JoinedFields(value, u" ", firstName));
             } else if (column.appendFirstName) {

@@ -7,11 +7,46 @@
 #include <QStringView>
 #include <algorithm>
 
-// The row's field, trimmed (trimmed() hands back the row's own string when there is nothing to trim), an
-// empty one past the row's end.
+// Whether trimming leaves `value` as it is: empty, or starting and ending with a printable ASCII character,
+// which is no white space. Most fields are so; they are looked at there only, since the library's trim costs
+// a call of its own for each of the hundreds of thousands of fields a large file has.
+inline bool NothingToTrim(QStringView value)
+{
+    const auto printable = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+    return value.isEmpty() || (printable(value.front()) && printable(value.back()));
+}
+
+// `value` trimmed: `value` itself where there is nothing to trim, else `trimmed`, set to the trimmed text.
+// An import hands hundreds of thousands of fields to the writer; a reference to the preview's own string
+// costs neither a copy nor the count of the string's users going up and down, which takes longer than the
+// rest of a field's handling.
+inline const QString& TrimmedInto(const QString& value, QString& trimmed)
+{
+    if (NothingToTrim(value))
+        return value;
+    trimmed = value.trimmed();
+    return trimmed;
+}
+
+// The row's field, an empty one past the row's end.
+inline const QString& FieldAt(const QStringList& row, qsizetype column)
+{
+    static const QString none;
+    return column < 0 || column >= row.size() ? none : row[column];
+}
+
+// The row's field, trimmed (the row's own string when there is nothing to trim).
 inline QString TrimmedField(const QStringList& row, qsizetype column)
 {
-    return column < 0 || column >= row.size() ? QString() : row[column].trimmed();
+    QString trimmed;
+    return TrimmedInto(FieldAt(row, column), trimmed);
+}
+
+// Whether two short texts are equal, compared in place: most fields are a few characters long, for which
+// the library's comparison costs more in its call than in comparing.
+inline bool SameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
 }
 
 // `field` as a string: `before` when that holds the same text, else a new one. Registrations repeat most of
@@ -19,7 +54,7 @@ inline QString TrimmedField(const QStringList& row, qsizetype column)
 // line before is kept once, in the preview and in the race file the import writes it into.
 inline QString SharedOrNew(QStringView field, const QString& before)
 {
-    return before.size() == field.size() && before == field ? before : field.toString();
+    return SameText(before, field) ? before : field.toString();
 }
 
 // `first`, `separator` and `second` in one string, made in one allocation.

@@ -7,9 +7,11 @@
 #include "core/texthelpers.h"
 #include "core/textlistfile.h"
 #include "imports/importvalues.h"
+#include "imports/previewfields.h"
 
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -47,7 +49,7 @@ public:
             size_t at = m_next + i;
             if (at >= count)
                 at -= count;
-            if (m_names[at].size() == key.size() && QStringView(m_names[at]) == key) {
+            if (SameText(m_names[at], key)) {
                 m_next = at + 1;
                 return m_names[at];
             }
@@ -154,6 +156,10 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
         file.LoadFromBytes(bytes);
         KeyNames keyNames;
         std::vector<IniDocument::EntryView> lines;
+        // The lines of the entry before: a value equal to the one its line of the same place and key had
+        // shares that string. Entries repeat nation, class, club and boat type, and the race file the copy
+        // writes stores a shared value once.
+        QList<QPair<QString, QString>> before;
         for (qsizetype s = 0; s < file.SectionCount(); ++s) {
             const QString& section = file.SectionName(s);
             if (!section.startsWith(QStringLiteral("M ")))
@@ -162,9 +168,18 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
             entry.path = path;
             entry.section = section;
             file.SectionEntryViews(s, lines);
-            entry.lines.reserve(qsizetype(lines.size()));
-            for (const IniDocument::EntryView& line : lines)
-                entry.lines.append({keyNames.Name(line.key), line.value.toString()});
+            // Made at its size and filled in place: an append per line costs more than the line.
+            entry.lines.resize(qsizetype(lines.size()));
+            QPair<QString, QString>* out = entry.lines.data();
+            for (qsizetype at = 0; at < entry.lines.size(); ++at) {
+                const IniDocument::EntryView& line = lines[size_t(at)];
+                QString key = keyNames.Name(line.key);
+                const QPair<QString, QString>* above = at < before.size() ? &before.at(at) : nullptr;
+                const bool same = above && above->first.isSharedWith(key) && SameText(above->second, line.value);
+                out[at].second = same ? above->second : line.value.toString();
+                out[at].first = std::move(key);
+            }
+            before = entry.lines;
             if (std::all_of(searches.begin(), searches.end(), [&entry](const SearchText& search) {
                     return entry.Stored(search.key).toUpper().contains(search.upper);
                 }))
@@ -176,7 +191,18 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
 
 bool IsKeyNotCopied(const QString& key)
 {
-    return std::any_of(std::begin(kNotCopied), std::end(kNotCopied),
+    // Only a name of the key's length can be the same key: the copy asks for every line of every entry,
+    // and most keys have a length no such name has, the others one to four names of it.
+    static const auto byLength = [] {
+        std::array<std::vector<QStringView>, 64> names;
+        for (const QStringView name : kNotCopied)
+            names[size_t(name.size())].push_back(name);
+        return names;
+    }();
+    if (key.size() >= qsizetype(byLength.size()))
+        return false;
+    const std::vector<QStringView>& names = byLength[size_t(key.size())];
+    return std::any_of(names.begin(), names.end(),
                        [&key](QStringView name) { return IniDocument::SameKey(key, name); });
 }
 

@@ -71,13 +71,22 @@ qsizetype RofFieldCount(QStringView line)
 }
 
 // `text` without its first `first` and then without the first `second` of what is left, trimmed; `whole`
-// when it is `text` and nothing goes, so most fields are not copied.
+// when it is `text` and nothing goes, so most fields are not copied. Fields are a few characters long:
+// one plain pass finds both, where a library search for each would cost more in its calls.
 QString WithoutFirstOf(QStringView text, char16_t first, char16_t second, const QString* whole = nullptr)
 {
-    const qsizetype p = text.indexOf(QChar(first));
     // Removing `first` moves nothing before a different `second`; the same character is looked for after it.
-    const qsizetype q = text.indexOf(QChar(second), p >= 0 && first == second ? p + 1 : 0);
+    qsizetype p = -1, q = -1;
+    const char16_t* const chars = text.utf16();
+    for (qsizetype i = 0; i < text.size() && (p < 0 || q < 0); ++i) {
+        if (p < 0 && chars[i] == first)
+            p = i;
+        else if (q < 0 && chars[i] == second)
+            q = i;
+    }
     if (p < 0 && q < 0) {
+        if (NothingToTrim(text))
+            return whole ? *whole : text.toString();
         const QStringView trimmed = text.trimmed();
         return whole && trimmed.size() == whole->size() ? *whole : trimmed.toString();
     }
@@ -251,7 +260,7 @@ QList<QStringList> RofEntryRows(const TRofFile& rof)
             const QStringView field = fieldOf(fields);
             if (column.field < 0)
                 out[c] = QStringLiteral("n/a");
-            else if (previous && field == fieldOf(before))
+            else if (previous && SameText(field, fieldOf(before)))
                 out[c] = previous->at(c);
             else
                 out[c] = column.removeQuotes ? WithoutFirstOf(field, u'"', u'"') : field.toString();
@@ -277,7 +286,9 @@ int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows, QString* unst
     int made = 0;
     for (qsizetype r = 1; r < rows.size(); ++r) {
         QStringList& row = rows[r];
-        const auto col = [&row](int c) { return TrimmedField(row, c); };
+        // Each value is handed to the writer before the next is taken, so one string holds a trimmed one.
+        QString trimmed;
+        const auto col = [&row, &trimmed](int c) -> const QString& { return TrimmedInto(FieldAt(row, c), trimmed); };
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
         entry.Setkey(QStringLiteral("Segelnr"), 1, 0, col(RofColumnID));
         entry.Setkey(QStringLiteral("Email"), 0, 0, col(2));

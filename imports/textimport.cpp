@@ -4,6 +4,7 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "imports/importvalues.h"
+#include "imports/previewfields.h"
 
 #include <QLocale>
 #include <array>
@@ -294,7 +295,6 @@ QString HeaderName(const TTextImportGrid& grid, int column)
 
 TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid, int startRow)
 {
-    static const QString NoField;
     TTextImportResult result;
     TUnstorableValues unstorable(rf);
     struct Feed {
@@ -305,14 +305,14 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
     for (int c = 0; c < grid.columnCount; ++c)
         if (const int position = TextImportColumnIndex(HeaderName(grid, c)); position >= 0)
             feeds.append({c, position});
+    QString trimmed; // a field's text where it had blanks to lose
     for (qsizetype r = std::max(startRow, 0); r < grid.rows.size(); ++r) {
         const TImportRecord& row = grid.rows[r];
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
         for (const Feed& feed : std::as_const(feeds)) {
             // A field with no blank at either end (every field of a file with a recognition character)
-            // comes back from trimmed() as the grid's own string, so it is written uncopied.
-            const QString& field = feed.column < row.fields.size() ? row.fields[feed.column] : NoField;
-            WriteColumnValue(entry, feed.position, field.trimmed());
+            // is the grid's own string, written uncopied.
+            WriteColumnValue(entry, feed.position, TrimmedInto(FieldAt(row.fields, feed.column), trimmed));
         }
         ++result.imported;
     }
