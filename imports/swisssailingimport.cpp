@@ -4,11 +4,13 @@
 #include "core/racefile.h"
 #include "core/textlistfile.h"
 #include "imports/importvalues.h"
+#include "imports/plainxmlreader.h"
 
 #include <QHash>
 #include <QStringBuilder>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -37,7 +39,10 @@ public:
     {
         // A fault is reported as the reader finds it in the whole file (an undecodable byte, for one, at
         // the declaration), so that the message never depends on where a piece ended.
-        return ReadInPieces(bytes, kXmlPiece, error) || ReadInPieces(bytes, bytes.size(), error);
+        // The plain reader takes an export as the exporting program writes it, in a tenth of the time; any
+        // other document, and every fault, is read by Qt's reader, whose messages and refusals stand.
+        return ReadPlain(bytes) || ReadInPieces(bytes, kXmlPiece, error) ||
+               ReadInPieces(bytes, bytes.size(), error);
     }
 
     int Root() const { return m_elements[0].firstChild; }
@@ -92,12 +97,7 @@ private:
     // closed the reader gets the rest, so content after it is found as it is in the whole file.
     bool ReadInPieces(const QByteArray& bytes, qsizetype piece, QString& error)
     {
-        m_elements.clear();
-        // An element of an export takes some 20 bytes or more; the estimate is bounded, and a denser file
-        // only makes the list grow.
-        m_elements.reserve(size_t(std::min<qsizetype>(bytes.size() / 16 + 16, qsizetype(1) << 20)));
-        m_elements.emplace_back();
-        QList<int> open{0};
+        Start(bytes.size());
         QXmlStreamReader reader;
         qsizetype fed = 0;
         const auto feed = [&](qsizetype end) {
@@ -116,33 +116,21 @@ private:
             case QXmlStreamReader::EntityReference:
                 error = SwissSailingTexte::Dtd;
                 return false;
-            case QXmlStreamReader::StartElement: {
-                const int element = int(m_elements.size());
-                Element& parent = m_elements[size_t(open.last())];
-                parent.text.clear();
-                if (parent.lastChild < 0)
-                    parent.firstChild = element;
-                else
-                    m_elements[size_t(parent.lastChild)].nextSibling = element;
-                parent.lastChild = element;
-                open.append(element);
-                m_elements.emplace_back().name = NameIndex(reader.name());
+            case QXmlStreamReader::StartElement:
+                Open(reader.name());
                 break;
-            }
             case QXmlStreamReader::EndElement:
-                open.removeLast();
-                if (open.size() == 1)
+                m_open.removeLast();
+                if (m_open.size() == 1)
                     feed(bytes.size());
                 break;
-            case QXmlStreamReader::Characters: {
-                Element& element = m_elements[size_t(open.last())];
+            case QXmlStreamReader::Characters:
                 // A text comes as one piece nearly always: made to its size, not grown.
-                if (element.firstChild < 0 && element.text.isEmpty())
-                    element.text = reader.text().toString();
-                else if (element.firstChild < 0)
-                    element.text += reader.text();
+                if (Element* element = TextElement(); element != nullptr && element->text.isEmpty())
+                    element->text = reader.text().toString();
+                else if (element != nullptr)
+                    element->text += reader.text();
                 break;
-            }
             default:
                 break;
             }
@@ -152,6 +140,81 @@ private:
             return false;
         }
         return true;
+    }
+
+    bool ReadPlain(const QByteArray& bytes)
+    {
+        Start(bytes.size());
+        PlainXmlReader reader(bytes);
+        for (;;) {
+            switch (reader.Next()) {
+            case PlainXmlReader::Token::StartElement:
+                Open(reader.name());
+                break;
+            case PlainXmlReader::Token::EndElement:
+                m_open.removeLast();
+                break;
+            case PlainXmlReader::Token::Characters:
+                // The text between a parent's children is not read: not decoded either.
+                if (Element* element = TextElement(); element != nullptr && element->text.isEmpty())
+                    element->text = reader.text();
+                else if (element != nullptr)
+                    element->text += reader.text();
+                break;
+            case PlainXmlReader::Token::EndDocument:
+                return true;
+            case PlainXmlReader::Token::NotMine:
+                return false;
+            }
+        }
+    }
+
+    void Start(qsizetype bytes)
+    {
+        m_elements.clear();
+        // An element of an export takes some 20 bytes or more; the estimate is bounded, and a denser file
+        // only makes the list grow.
+        m_elements.reserve(size_t(std::min<qsizetype>(bytes / 16 + 16, qsizetype(1) << 20)));
+        m_elements.emplace_back();
+        m_open = {0};
+        m_plainNames.clear();
+    }
+
+    template <typename NameView>
+    void Open(NameView name)
+    {
+        const int element = int(m_elements.size());
+        Element& parent = m_elements[size_t(m_open.last())];
+        parent.text.clear();
+        if (parent.lastChild < 0)
+            parent.firstChild = element;
+        else
+            m_elements[size_t(parent.lastChild)].nextSibling = element;
+        parent.lastChild = element;
+        m_open.append(element);
+        m_elements.emplace_back().name = NameIndex(name);
+    }
+
+    // The open element, when a text there is read: it has no children.
+    Element* TextElement()
+    {
+        Element& element = m_elements[size_t(m_open.last())];
+        return element.firstChild < 0 ? &element : nullptr;
+    }
+
+    // The plain reader's names are ASCII and short, and stay in the file's bytes while it is read: each
+    // is compared as it stands there.
+    int NameIndex(QLatin1StringView name)
+    {
+        for (const auto& [seen, index] : m_plainNames)
+            if (seen.size() == name.size() && std::memcmp(seen.data(), name.data(), size_t(name.size())) == 0)
+                return index;
+        char16_t wide[PlainXmlReader::kMaxName];
+        std::copy(name.begin(), name.end(), wide);
+        const int index = NameIndex(QStringView(wide, name.size()));
+        if (m_plainNames.size() < kComparedNames)
+            m_plainNames.emplace_back(name, index);
+        return index;
     }
 
     int NameIndex(QStringView name)
@@ -181,8 +244,10 @@ private:
     }
 
     static constexpr size_t kComparedNames = 32;
+    QList<int> m_open; // the open elements while reading, 0 the stand-in
     std::vector<Element> m_elements; // grows by moving, never by copying its elements
     std::vector<QString> m_names;
+    std::vector<std::pair<QLatin1StringView, int>> m_plainNames; // into the bytes being read
     QHash<QString, int> m_nameIndex;
     QString m_fault;
 };
