@@ -235,37 +235,44 @@ PlainXmlReader::Token PlainXmlReader::ReadStartTag()
 
 PlainXmlReader::Token PlainXmlReader::ReadEndTag()
 {
-    m_pos += 2; // "</"
-    QLatin1StringView name;
-    if (!ReadName(name))
-        return Refuse();
-    SkipSpace();
+    // The name must be the open element's: compared as it stands, and followed by no character of a name.
     const QLatin1StringView open = m_open.back();
-    if (m_pos == m_end || *m_pos != '>' || name.size() != open.size() ||
-        std::memcmp(name.data(), open.data(), size_t(name.size())) != 0)
+    const char* p = m_pos + 2; // "</"
+    if (m_end - p < open.size() + 1 || std::memcmp(p, open.data(), size_t(open.size())) != 0)
         return Refuse();
-    ++m_pos;
+    p += open.size();
+    if (*p != '>') {
+        if (Is(*p, kName) || *p == ':' || static_cast<unsigned char>(*p) >= 0x80)
+            return Refuse();
+        m_pos = p;
+        SkipSpace();
+        if (m_pos == m_end || *m_pos != '>')
+            return Refuse();
+        p = m_pos;
+    }
+    m_pos = p + 1;
     m_open.pop_back();
     m_rootClosed = m_open.empty();
-    m_name = name;
+    m_name = open;
     return m_token = Token::EndElement;
 }
 
 bool PlainXmlReader::ReadName(QLatin1StringView& name)
 {
     const char* const begin = m_pos;
-    if (m_pos == m_end || !Is(*m_pos, kNameStart))
+    const char* p = m_pos;
+    if (p == m_end || !Is(*p, kNameStart))
         return false;
-    while (m_pos < m_end && Is(*m_pos, kName))
-        ++m_pos;
-    name = QLatin1StringView(begin, m_pos - begin);
+    while (p < m_end && Is(*p, kName))
+        ++p;
+    m_pos = p;
+    name = QLatin1StringView(begin, p - begin);
     // A name that goes on with a character beyond ASCII or a namespace prefix is not read here, nor one of
     // the names reserved to XML (with xmlns the namespace declarations).
-    if (m_pos < m_end && (static_cast<unsigned char>(*m_pos) >= 0x80 || *m_pos == ':'))
+    if (p < m_end && (static_cast<unsigned char>(*p) >= 0x80 || *p == ':'))
         return false;
-    const auto lower = [&name](qsizetype i) { return char(name[i].unicode() | 0x20); }; // of a letter
-    return name.size() <= kMaxName &&
-           !(name.size() >= 3 && lower(0) == 'x' && lower(1) == 'm' && lower(2) == 'l');
+    const auto lower = [begin](int i) { return char(begin[i] | 0x20); }; // of a letter
+    return name.size() <= kMaxName && !(name.size() >= 3 && lower(0) == 'x' && lower(1) == 'm' && lower(2) == 'l');
 }
 
 // Reads text up to the next tag (`quote` 0) or an attribute value up to its closing quote, which is left
@@ -284,8 +291,10 @@ bool PlainXmlReader::ReadCharacters(char quote, QString& built, bool& plain)
     };
     plain = true;
     for (;;) {
-        while (m_pos < m_end && Is(*m_pos, plainByte))
-            ++m_pos;
+        const char* p = m_pos;
+        while (p < m_end && Is(*p, plainByte))
+            ++p;
+        m_pos = p;
         if (m_pos == m_end || m_pos - begin > kMaxText)
             return false;
         const char c = *m_pos;
@@ -490,13 +499,4 @@ QString PlainXmlReader::Decode(const char* from, const char* to) const
         return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(
             QByteArrayView(from, to - from));
     return QString::fromUtf8(from, to - from);
-}
-
-// Skips XML's whitespace; true when there was some.
-bool PlainXmlReader::SkipSpace()
-{
-    const char* const from = m_pos;
-    while (m_pos < m_end && (*m_pos == ' ' || *m_pos == '\n' || *m_pos == '\t' || *m_pos == '\r'))
-        ++m_pos;
-    return m_pos != from;
 }

@@ -65,7 +65,16 @@ private:
     {
         return m_end - m_pos >= literal.size() && std::memcmp(m_pos, literal.data(), size_t(literal.size())) == 0;
     }
-    bool SkipSpace();
+    // Skips XML's whitespace; true when there was some.
+    bool SkipSpace()
+    {
+        const char* const from = m_pos;
+        const char* p = m_pos;
+        while (p < m_end && (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r'))
+            ++p;
+        m_pos = p;
+        return p != from;
+    }
 
     const char* m_pos;
     const char* const m_end;
