@@ -121,7 +121,10 @@ PlainXmlReader::Token PlainXmlReader::Next()
 
 QString PlainXmlReader::text() const
 {
-    return m_textPlain ? Decode(m_textBegin, m_textEnd) : m_text;
+    if (!m_textPlain)
+        return m_text;
+    // Most texts are ASCII, which widens without decoding.
+    return m_ascii ? QString::fromLatin1(m_textBegin, m_textEnd - m_textBegin) : Decode(m_textBegin, m_textEnd);
 }
 
 bool PlainXmlReader::ReadProlog()
@@ -290,6 +293,7 @@ bool PlainXmlReader::ReadCharacters(char quote, QString& built, bool& plain)
         built += Decode(run, m_pos);
     };
     plain = true;
+    m_ascii = true;
     for (;;) {
         const char* p = m_pos;
         while (p < m_end && Is(*p, plainByte))
@@ -299,6 +303,7 @@ bool PlainXmlReader::ReadCharacters(char quote, QString& built, bool& plain)
             return false;
         const char c = *m_pos;
         if (static_cast<unsigned char>(c) >= 0x80) {
+            m_ascii = false;
             m_pos = SkipChar(m_pos);
             if (m_pos == nullptr)
                 return false;

@@ -91,5 +91,6 @@ private:
     const char* m_textBegin = nullptr;
     const char* m_textEnd = nullptr;
     bool m_textPlain = true;
+    bool m_ascii = true; // of the last text or value read
     QString m_text;
 };

@@ -85,7 +85,11 @@ public:
                 m_fault = SwissSailingTexte::TextExpected.arg(m_names[size_t(name)]);
             return QString();
         }
-        return m_elements[size_t(child)].text.trimmed();
+        // Nearly every text has nothing to trim: handed on as it is, without the library's look at it.
+        const QString& text = m_elements[size_t(child)].text;
+        if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()))
+            return text;
+        return text.trimmed();
     }
     QString Text(int parent, QStringView name) { return Text(parent, Name(name)); }
     const QString& fault() const { return m_fault; }
@@ -207,7 +211,8 @@ private:
     int NameIndex(QLatin1StringView name)
     {
         for (const auto& [seen, index] : m_plainNames)
-            if (seen.size() == name.size() && std::memcmp(seen.data(), name.data(), size_t(name.size())) == 0)
+            if (seen.size() == name.size() && seen.front() == name.front() &&
+                std::memcmp(seen.data(), name.data(), size_t(name.size())) == 0)
                 return index;
         char16_t wide[PlainXmlReader::kMaxName];
         std::copy(name.begin(), name.end(), wide);
@@ -400,6 +405,8 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
         // Collected and written once per key: element by element, a large crew would cost a pass over
         // the whole list for every member.
         QStringList names, clubs, memberIDs, years;
+        for (QStringList* list : {&names, &clubs, &memberIDs, &years})
+            list->reserve(registration.crew.size());
         // Each log line is made in one piece: a crew can have thousands of members.
         const auto line = [&i](const TSwissSailingPerson& member) -> QString {
             return i % QStringLiteral(") = ") % member.nachname % QStringLiteral("; ") % member.club
