@@ -10,6 +10,7 @@
 #include <QStringBuilder>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -124,7 +125,7 @@ private:
                 Open(reader.name());
                 break;
             case QXmlStreamReader::EndElement:
-                m_open.removeLast();
+                m_open.pop_back();
                 if (m_open.size() == 1)
                     feed(bytes.size());
                 break;
@@ -156,7 +157,7 @@ private:
                 Open(reader.name());
                 break;
             case PlainXmlReader::Token::EndElement:
-                m_open.removeLast();
+                m_open.pop_back();
                 break;
             case PlainXmlReader::Token::Characters:
                 // The text between a parent's children is not read: not decoded either.
@@ -181,28 +182,28 @@ private:
         m_elements.reserve(size_t(std::min<qsizetype>(bytes / 16 + 16, qsizetype(1) << 20)));
         m_elements.emplace_back();
         m_open = {0};
-        m_plainNames.clear();
+        m_plainNames.fill({});
     }
 
     template <typename NameView>
     void Open(NameView name)
     {
         const int element = int(m_elements.size());
-        Element& parent = m_elements[size_t(m_open.last())];
+        Element& parent = m_elements[size_t(m_open.back())];
         parent.text.clear();
         if (parent.lastChild < 0)
             parent.firstChild = element;
         else
             m_elements[size_t(parent.lastChild)].nextSibling = element;
         parent.lastChild = element;
-        m_open.append(element);
+        m_open.push_back(element);
         m_elements.emplace_back().name = NameIndex(name);
     }
 
     // The open element, when a text there is read: it has no children.
     Element* TextElement()
     {
-        Element& element = m_elements[size_t(m_open.last())];
+        Element& element = m_elements[size_t(m_open.back())];
         return element.firstChild < 0 ? &element : nullptr;
     }
 
@@ -210,15 +211,16 @@ private:
     // is compared as it stands there.
     int NameIndex(QLatin1StringView name)
     {
-        for (const auto& [seen, index] : m_plainNames)
-            if (seen.size() == name.size() && seen.front() == name.front() &&
-                std::memcmp(seen.data(), name.data(), size_t(name.size())) == 0)
-                return index;
+        // A name is looked for where its length and its first and last letters put it: the names of an
+        // export hold a slot each. Two names of one slot take it in turn, each found again below.
+        const size_t at = size_t(name.size() * 4 + name.front().toLatin1() * 3 + name.back().toLatin1());
+        auto& slot = m_plainNames[at % kPlainSlots];
+        if (slot.first.size() == name.size() && std::memcmp(slot.first.data(), name.data(), size_t(name.size())) == 0)
+            return slot.second;
         char16_t wide[PlainXmlReader::kMaxName];
         std::copy(name.begin(), name.end(), wide);
         const int index = NameIndex(QStringView(wide, name.size()));
-        if (m_plainNames.size() < kComparedNames)
-            m_plainNames.emplace_back(name, index);
+        slot = {name, index};
         return index;
     }
 
@@ -249,10 +251,11 @@ private:
     }
 
     static constexpr size_t kComparedNames = 32;
-    QList<int> m_open; // the open elements while reading, 0 the stand-in
+    std::vector<int> m_open; // the open elements while reading, 0 the stand-in
     std::vector<Element> m_elements; // grows by moving, never by copying its elements
     std::vector<QString> m_names;
-    std::vector<std::pair<QLatin1StringView, int>> m_plainNames; // into the bytes being read
+    static constexpr size_t kPlainSlots = 61;
+    std::array<std::pair<QLatin1StringView, int>, kPlainSlots> m_plainNames; // into the bytes being read
     QHash<QString, int> m_nameIndex;
     QString m_fault;
 };
