@@ -10,7 +10,7 @@
 // For a document it takes it gives what QXmlStreamReader gives: the same elements, attribute values
 // normalised as XML prescribes, text with its line ends normalised and its references resolved. Text is
 // one token from one tag to the next (comments dropped, CDATA sections and references joined in), where
-// QXmlStreamReader may give several pieces of it in a row. It reads ten to twenty times faster, as it
+// QXmlStreamReader may give several pieces of it in a row. It takes an eighth of the instructions, as it
 // knows only this subset and decodes each text only when asked.
 
 #include <QByteArrayView>
