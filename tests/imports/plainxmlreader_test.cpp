@@ -265,7 +265,9 @@ TEST(PlainXmlReader, DocumentsBeyondItsBoundsAreLeftToQtsReader)
     for (const auto& c : cases) {
         const Tokens within = PlainTokens(c.within);
         ASSERT_TRUE(within) << Show(c.within.left(80));
-        EXPECT_EQ(*within, *QtTokens(c.within));
+        const Tokens qt = QtTokens(c.within);
+        ASSERT_TRUE(qt);
+        EXPECT_EQ(*within, *qt);
         EXPECT_FALSE(PlainTokens(c.beyond)) << Show(c.beyond.left(80));
         EXPECT_TRUE(QtTokens(c.beyond));
     }
