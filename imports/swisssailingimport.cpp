@@ -4,11 +4,14 @@
 #include "core/racefile.h"
 #include "core/textlistfile.h"
 #include "imports/importvalues.h"
+#include "imports/plainxmlreader.h"
 
 #include <QHash>
 #include <QStringBuilder>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -37,7 +40,10 @@ public:
     {
         // A fault is reported as the reader finds it in the whole file (an undecodable byte, for one, at
         // the declaration), so that the message never depends on where a piece ended.
-        return ReadInPieces(bytes, kXmlPiece, error) || ReadInPieces(bytes, bytes.size(), error);
+        // The plain reader takes an export as the exporting program writes it, in a tenth of the time; any
+        // other document, and every fault, is read by Qt's reader, whose messages and refusals stand.
+        return ReadPlain(bytes) || ReadInPieces(bytes, kXmlPiece, error) ||
+               ReadInPieces(bytes, bytes.size(), error);
     }
 
     int Root() const { return m_elements[0].firstChild; }
@@ -80,7 +86,11 @@ public:
                 m_fault = SwissSailingTexte::TextExpected.arg(m_names[size_t(name)]);
             return QString();
         }
-        return m_elements[size_t(child)].text.trimmed();
+        // Nearly every text has nothing to trim: handed on as it is, without the library's look at it.
+        const QString& text = m_elements[size_t(child)].text;
+        if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()))
+            return text;
+        return text.trimmed();
     }
     QString Text(int parent, QStringView name) { return Text(parent, Name(name)); }
     const QString& fault() const { return m_fault; }
@@ -92,12 +102,7 @@ private:
     // closed the reader gets the rest, so content after it is found as it is in the whole file.
     bool ReadInPieces(const QByteArray& bytes, qsizetype piece, QString& error)
     {
-        m_elements.clear();
-        // An element of an export takes some 20 bytes or more; the estimate is bounded, and a denser file
-        // only makes the list grow.
-        m_elements.reserve(size_t(std::min<qsizetype>(bytes.size() / 16 + 16, qsizetype(1) << 20)));
-        m_elements.emplace_back();
-        QList<int> open{0};
+        Start(bytes.size());
         QXmlStreamReader reader;
         qsizetype fed = 0;
         const auto feed = [&](qsizetype end) {
@@ -116,33 +121,21 @@ private:
             case QXmlStreamReader::EntityReference:
                 error = SwissSailingTexte::Dtd;
                 return false;
-            case QXmlStreamReader::StartElement: {
-                const int element = int(m_elements.size());
-                Element& parent = m_elements[size_t(open.last())];
-                parent.text.clear();
-                if (parent.lastChild < 0)
-                    parent.firstChild = element;
-                else
-                    m_elements[size_t(parent.lastChild)].nextSibling = element;
-                parent.lastChild = element;
-                open.append(element);
-                m_elements.emplace_back().name = NameIndex(reader.name());
+            case QXmlStreamReader::StartElement:
+                Open(reader.name());
                 break;
-            }
             case QXmlStreamReader::EndElement:
-                open.removeLast();
-                if (open.size() == 1)
+                m_open.pop_back();
+                if (m_open.size() == 1)
                     feed(bytes.size());
                 break;
-            case QXmlStreamReader::Characters: {
-                Element& element = m_elements[size_t(open.last())];
+            case QXmlStreamReader::Characters:
                 // A text comes as one piece nearly always: made to its size, not grown.
-                if (element.firstChild < 0 && element.text.isEmpty())
-                    element.text = reader.text().toString();
-                else if (element.firstChild < 0)
-                    element.text += reader.text();
+                if (Element* element = TextElement(); element != nullptr && element->text.isEmpty())
+                    element->text = reader.text().toString();
+                else if (element != nullptr)
+                    element->text += reader.text();
                 break;
-            }
             default:
                 break;
             }
@@ -152,6 +145,83 @@ private:
             return false;
         }
         return true;
+    }
+
+    bool ReadPlain(const QByteArray& bytes)
+    {
+        Start(bytes.size());
+        PlainXmlReader reader(bytes);
+        for (;;) {
+            switch (reader.Next()) {
+            case PlainXmlReader::Token::StartElement:
+                Open(reader.name());
+                break;
+            case PlainXmlReader::Token::EndElement:
+                m_open.pop_back();
+                break;
+            case PlainXmlReader::Token::Characters:
+                // The text between a parent's children is not read: not decoded either.
+                if (Element* element = TextElement(); element != nullptr && element->text.isEmpty())
+                    element->text = reader.text();
+                else if (element != nullptr)
+                    element->text += reader.text();
+                break;
+            case PlainXmlReader::Token::EndDocument:
+                return true;
+            case PlainXmlReader::Token::NotMine:
+                return false;
+            }
+        }
+    }
+
+    void Start(qsizetype bytes)
+    {
+        m_elements.clear();
+        // An element of an export takes some 20 bytes or more; the estimate is bounded, and a denser file
+        // only makes the list grow.
+        m_elements.reserve(size_t(std::min<qsizetype>(bytes / 16 + 16, qsizetype(1) << 20)));
+        m_elements.emplace_back();
+        m_open = {0};
+        m_plainNames.fill({});
+    }
+
+    template <typename NameView>
+    void Open(NameView name)
+    {
+        const int element = int(m_elements.size());
+        Element& parent = m_elements[size_t(m_open.back())];
+        parent.text.clear();
+        if (parent.lastChild < 0)
+            parent.firstChild = element;
+        else
+            m_elements[size_t(parent.lastChild)].nextSibling = element;
+        parent.lastChild = element;
+        m_open.push_back(element);
+        m_elements.emplace_back().name = NameIndex(name);
+    }
+
+    // The open element, when a text there is read: it has no children.
+    Element* TextElement()
+    {
+        Element& element = m_elements[size_t(m_open.back())];
+        return element.firstChild < 0 ? &element : nullptr;
+    }
+
+    // The plain reader's names are ASCII and short, and stay in the file's bytes while it is read: each
+    // is compared as it stands there.
+    int NameIndex(QLatin1StringView name)
+    {
+        // A name is looked for where its length and its first and last letters put it: the names of an
+        // export hold a slot each. Two names of one slot take it in turn, each found again below.
+        const size_t at = size_t(name.size() * 4 + name.front().toLatin1() * 3 + name.back().toLatin1());
+        auto& slot = m_plainNames[at % kPlainSlots];
+        if (slot.first.size() == name.size() && std::memcmp(slot.first.data(), name.data(), size_t(name.size())) == 0)
+            return slot.second;
+        char16_t wide[PlainXmlReader::kMaxName];
+        std::copy(name.begin(), name.end(), wide);
+        const int index = NameIndex(QStringView(wide, name.size()));
+        slot = {name, index};
+        return index;
     }
 
     int NameIndex(QStringView name)
@@ -181,8 +251,11 @@ private:
     }
 
     static constexpr size_t kComparedNames = 32;
+    std::vector<int> m_open; // the open elements while reading, 0 the stand-in
     std::vector<Element> m_elements; // grows by moving, never by copying its elements
     std::vector<QString> m_names;
+    static constexpr size_t kPlainSlots = 61;
+    std::array<std::pair<QLatin1StringView, int>, kPlainSlots> m_plainNames; // into the bytes being read
     QHash<QString, int> m_nameIndex;
     QString m_fault;
 };
@@ -335,6 +408,8 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
         // Collected and written once per key: element by element, a large crew would cost a pass over
         // the whole list for every member.
         QStringList names, clubs, memberIDs, years;
+        for (QStringList* list : {&names, &clubs, &memberIDs, &years})
+            list->reserve(registration.crew.size());
         // Each log line is made in one piece: a crew can have thousands of members.
         const auto line = [&i](const TSwissSailingPerson& member) -> QString {
             return i % QStringLiteral(") = ") % member.nachname % QStringLiteral("; ") % member.club

@@ -3,6 +3,7 @@
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
 #include "gui/zrgsettings.h"
+#include "imports/plainxmlreader.h"
 #include "imports/zrg_swisssailing.h"
 #include "support/testsupport.h"
 
@@ -343,6 +344,48 @@ TEST(SwissSailingParse, ALargeExportReadsAsAWholeFileDoes)
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_FALSE(ParseSwissSailingXML(bytes, data, error)) << expected.toStdString();
         EXPECT_EQ(error, expected);
+    }
+}
+
+// An export the plain reader takes imports as it does when Qt's reader reads it (a processing
+// instruction, which only Qt's reader takes, sends it there): the same race file, the same log.
+TEST(SwissSailingParse, APlainExportImportsAsWhenQtsReaderReadsIt)
+{
+    const QByteArray special =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<export>\r\n<regatta><regattaID>8&#48;</regattaID>"
+        "<club><![CDATA[YC <Luv> & Lee]]></club><wettfahrtleiter><nachname> M&#252;ller\r\n</nachname><!-- kein "
+        "Vorname --><vorname/><swisssailingnr>\r7\r</swisssailingnr></wettfahrtleiter></regatta>\r\n<anmeldungen>"
+        "<a><bootsname>Zora\r\nII\rIII&#13;&#10;IV</bootsname><segelnummer>&#x31;&#x32;</segelnummer><crew>\r\n<p><nachname>"
+        "B&amp;B &lt;&gt;&quot;&apos;</nachname><club>YC;B</club><skipper>true</skipper></p>\r\n<p><nachname>Wei"
+        "\xC3\x9F</nachname><geburtsdatum>2001-02-03</geburtsdatum></p></crew></a></anmeldungen></export>\r\n";
+    const QByteArray files[] = {
+        Export("1234", Jury()),
+        special,
+        LargeExport("", "<!-- exported -->\n"),
+        "<irgendwas><anmeldungen><x/><y><crew><p><skipper> true </skipper></p></crew></y></anmeldungen></irgendwas>",
+    };
+    for (const QByteArray& bytes : files) {
+        PlainXmlReader reader(bytes);
+        PlainXmlReader::Token token = reader.Next();
+        while (token != PlainXmlReader::Token::EndDocument && token != PlainXmlReader::Token::NotMine)
+            token = reader.Next();
+        ASSERT_EQ(token, PlainXmlReader::Token::EndDocument) << bytes.left(80).toStdString();
+        const qsizetype declarationEnd = bytes.startsWith("<?xml") ? bytes.indexOf("?>") + 2 : 0;
+        const QByteArray read[] = {bytes, QByteArray(bytes).insert(declarationEnd, "<?exporter 2.1?>")};
+        QByteArray raceFiles[2];
+        QStringList logs[2];
+        for (int i = 0; i < 2; ++i) {
+            const TempProgramDir files;
+            RecordingUi silent;
+            files.write("export.xml", read[i]);
+            TData_RaceFile imported(files.path(), QStringList{files.file("regatta.zrg")}, silent);
+            EXPECT_TRUE(ImportSwissSailingXML(imported, files.file("export.xml"), logs[i]));
+            EXPECT_TRUE(silent.shown.isEmpty()) << silent.shown.join(" | ").toStdString();
+            raceFiles[i] = imported.MemIniFile.ToBytes();
+        }
+        EXPECT_EQ(raceFiles[0], raceFiles[1]) << bytes.left(80).toStdString();
+        EXPECT_EQ(logs[0], logs[1]);
+        EXPECT_GT(logs[0].size(), 4);
     }
 }
 
