@@ -344,8 +344,7 @@ void BM_YardstickImport(benchmark::State& state)
         QStringList records;
         records.reserve(file.lines.size());
         for (const QString& line : std::as_const(file.lines))
-            records.append(YardstickImportRecord(QStringLiteral("Yst2026"),
-                                                 SplitYardstickImportLine(line, u'\t', ticked), ticked));
+            records.append(YardstickImportRecord(QStringLiteral("Yst2026"), line, u'\t', ticked));
         TYardstickTable table;
         if (!table.Load(tableName, &error))
             std::abort();
