@@ -7,6 +7,10 @@
 #include "core/textlistfile.h"
 #include "imports/racefileimport.h"
 
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+
 QStringList ReadRmsFileList(const IniDocument& ini)
 {
     using namespace RmsTexte;
@@ -22,21 +26,71 @@ void SaveRmsFileList(IniDocument& ini, const QStringList& paths)
 bool ReadRmsFileLines(const QString& fileName, QStringList& lines, QString& error)
 {
     lines.clear();
-    QByteArray bytes;
-    if (!ReadBoundedFile(fileName, bytes, error))
+    const bool read = ReadRmsFileLineBytes(fileName, error, [&lines](QByteArrayView line) {
+        lines.append(FromAnsi(QByteArray::fromRawData(line.data(), line.size())));
+    });
+    if (!read)
+        lines.clear();
+    return read;
+}
+
+bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::function<void(QByteArrayView)>& take)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
         return false;
-    // Each line is decoded on its own: one decoded text of a whole certificate file, twice its bytes, is
-    // a block beyond what the C library keeps for reuse and would be faulted in afresh at every read. CR
-    // and LF are the same bytes in the code page, so the lines are those TextLineViews cuts of the text.
-    const char* const data = bytes.constData();
-    const qsizetype n = bytes.size();
-    for (qsizetype start = 0, line = 0; start < n; ++line) {
-        qsizetype end = start;
-        while (end < n && data[end] != '\n' && data[end] != '\r')
-            ++end;
-        if (line > 0) // the first line is the column titles
-            lines.append(FromAnsi(QByteArray::fromRawData(data + start, end - start)));
-        start = end + (end + 1 < n && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
+    }
+    if (file.size() > MaxTextFileBytes) {
+        error = TooLargeFileText();
+        return false;
+    }
+    // In pieces of 1 MB: the lines of a certificate file, decoded (twice its bytes), are what a search
+    // holds, and the file's bytes beside them would take the working set beyond what the C library keeps
+    // for reuse, so every search would fault it in afresh. A piece holds the unfinished line of the one
+    // before it; a CR at a piece's end waits for the next piece, which may begin with its LF.
+    constexpr qint64 kPiece = 1 << 20;
+    QByteArray buffer;
+    qint64 total = 0;
+    qsizetype line = 0; // line 0 is the column titles
+    for (bool atEnd = false; !atEnd;) {
+        const qsizetype kept = buffer.size();
+        buffer.resize(kept + kPiece);
+        const qint64 got = file.read(buffer.data() + kept, kPiece);
+        if (got < 0) {
+            error = file.errorString();
+            return false;
+        }
+        buffer.resize(kept + got);
+        total += got;
+        if (total > MaxTextFileBytes) {
+            error = TooLargeFileText();
+            return false;
+        }
+        atEnd = got == 0;
+        const char* const data = buffer.constData();
+        const qsizetype n = buffer.size();
+        // The next CR and the next LF, each found by the C library's search and kept while lines end
+        // before it (a file with LF alone is searched for a CR once per piece).
+        const auto next = [data, n](char c, qsizetype from) {
+            const void* found = std::memchr(data + from, c, size_t(n - from));
+            return found ? qsizetype(static_cast<const char*>(found) - data) : n;
+        };
+        qsizetype nextCr = -1, nextLf = -1;
+        qsizetype start = 0;
+        while (start < n) {
+            if (nextCr < start)
+                nextCr = next('\r', start);
+            if (nextLf < start)
+                nextLf = next('\n', start);
+            const qsizetype end = std::min(nextCr, nextLf);
+            if (!atEnd && (end == n || (end + 1 == n && data[end] == '\r')))
+                break;
+            if (line++ > 0)
+                take(QByteArrayView(data + start, end - start));
+            start = end + (end + 1 < n && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
+        }
+        buffer.remove(0, std::min(start, n));
     }
     return true;
 }

@@ -131,4 +131,29 @@ TEST(RmsFileLines, EveryLineEndCutsALineAndTheCodePageIsDecodedPerLine)
     }
 }
 
+TEST(RmsFileLines, LinesAcrossTheReadingsPiecesComeOutWhole)
+{
+    // The file is read 1 MB at a time: a CR LF split by a piece's end, and a line longer than a piece.
+    constexpr qsizetype kPiece = 1 << 20;
+    const QByteArray head = "titles\r\n";
+    const QByteArray first(kPiece - 1 - head.size(), 'a');
+    const QByteArray longLine(kPiece + kPiece / 2, 'b');
+    const struct {
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {head + first + "\r\n" + longLine + "\r\nlast", {QString::fromLatin1(first), QString::fromLatin1(longLine), "last"}},
+        {head + first + "\r" + "\r\nx\r", {QString::fromLatin1(first), "", "x"}},
+        {head + first + "\n\r", {QString::fromLatin1(first), ""}},
+    };
+    TempProgramDir dir;
+    for (const auto& c : cases) {
+        dir.write("x.rms", c.bytes);
+        QStringList lines;
+        QString error;
+        ASSERT_TRUE(ReadRmsFileLines(dir.file("x.rms"), lines, error));
+        EXPECT_EQ(lines, c.lines) << c.bytes.size();
+    }
+}
+
 } // namespace
