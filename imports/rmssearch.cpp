@@ -175,6 +175,26 @@ QList<TRmsHit> SearchRmsLines(const QList<TRmsFileLines>& files, const TRmsSearc
     return hits;
 }
 
+bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStringList& lines, QString& error)
+{
+    // The fields a search compares lie in the first 265 columns, the certificate type ending them.
+    constexpr qsizetype kSearchedBytes = 265;
+    lines.clear();
+    const bool listAll = search.IsEmpty();
+    const bool read = ReadRmsFileLineBytes(fileName, error, [&](QByteArrayView bytes) {
+        if (!listAll) {
+            const TRmsMatch match = MatchRmsLine(
+                FromAnsi(QByteArray::fromRawData(bytes.data(), std::min(bytes.size(), kSearchedBytes))), search);
+            if (!match.identification && !match.sailNumber && !match.nameAndClass)
+                return;
+        }
+        lines.append(FromAnsi(QByteArray::fromRawData(bytes.data(), bytes.size())));
+    });
+    if (!read)
+        lines.clear();
+    return read;
+}
+
 QStringList RmsResultCells(const QString& line)
 {
     RMSdatatype rms;
