@@ -112,51 +112,76 @@ QString Cleaned(const QString& text)
 
 } // namespace
 
+namespace {
+
+// A search's texts made ready for comparing once, so that a file of ten thousand lines costs the line's
+// fields alone; a field no search text asks for is not read.
+class RmsLineMatcher {
+public:
+    explicit RmsLineMatcher(const TRmsSearch& search)
+        : m_nat(search.nat.toUpper()), m_fileID(search.fileID.toUpper()), m_certno(search.certno.toUpper()),
+          m_natFileID(m_nat + m_fileID), m_natCertno(m_nat + m_certno), m_segelnr(Cleaned(search.segelnr)),
+          m_bootsname(Cleaned(search.bootsname)), m_klasse(Cleaned(search.klasse)),
+          m_hasSegelnr(!search.segelnr.isEmpty()), m_hasBootsname(!search.bootsname.isEmpty()),
+          m_hasKlasse(!search.klasse.isEmpty())
+    {
+    }
+
+    TRmsMatch Match(const QString& line) const
+    {
+        TRmsMatch match;
+        if (RMSField(line, &RMSdatatype::c_type).isEmpty())
+            return match;
+        const auto upper = [&line](QString RMSdatatype::*field) { return RMSField(line, field).trimmed().toUpper(); };
+        if (!m_fileID.isEmpty() || !m_certno.isEmpty()) {
+            const QString nat = upper(&RMSdatatype::nat);
+            const QString fileID = m_fileID.isEmpty() ? QString() : upper(&RMSdatatype::fileID);
+            const QString certnr = m_certno.isEmpty() ? QString() : upper(&RMSdatatype::certnr);
+            if (!m_nat.isEmpty()) {
+                if (!m_fileID.isEmpty() && m_natFileID == nat + fileID)
+                    match.identification = true;
+                else if (!m_certno.isEmpty() && m_natCertno == nat + certnr)
+                    match.identification = true;
+            } else {
+                // A file ID that does not fit the line leaves the certificate number to decide, as with a
+                // nation.
+                match.identification = (!m_fileID.isEmpty() && m_fileID == fileID)
+                                    || (!m_certno.isEmpty() && m_certno == certnr);
+            }
+        }
+        if (m_hasSegelnr)
+            match.sailNumber = Cleaned(RMSField(line, &RMSdatatype::sailnumb)).contains(m_segelnr);
+        if (m_hasBootsname || m_hasKlasse) {
+            const bool name = !m_hasBootsname || Cleaned(RMSField(line, &RMSdatatype::name)).contains(m_bootsname);
+            const bool klasse =
+                !m_hasKlasse || (name && Cleaned(RMSField(line, &RMSdatatype::type_)).contains(m_klasse));
+            match.nameAndClass = name && klasse;
+        }
+        return match;
+    }
+
+private:
+    QString m_nat, m_fileID, m_certno, m_natFileID, m_natCertno, m_segelnr, m_bootsname, m_klasse;
+    bool m_hasSegelnr, m_hasBootsname, m_hasKlasse;
+};
+
+} // namespace
+
 TRmsMatch MatchRmsLine(const QString& line, const TRmsSearch& search)
 {
-    TRmsMatch match;
-    // Only the fields searched are read: a line has 83, and a file some ten thousand lines.
-    RMSdatatype rms;
-    rms.c_type = RMSField(line, &RMSdatatype::c_type);
-    if (rms.c_type.isEmpty())
-        return match;
-    for (QString RMSdatatype::*field : {&RMSdatatype::nat, &RMSdatatype::certnr, &RMSdatatype::fileID,
-                                        &RMSdatatype::sailnumb, &RMSdatatype::name, &RMSdatatype::type_})
-        rms.*field = RMSField(line, field);
-    const QString nat = rms.nat.trimmed().toUpper();
-    const QString certnr = rms.certnr.trimmed().toUpper();
-    const QString fileID = rms.fileID.trimmed().toUpper();
-    const QString searchNat = search.nat.toUpper();
-    const QString searchFileID = search.fileID.toUpper();
-    const QString searchCertno = search.certno.toUpper();
-    if (!searchNat.isEmpty()) {
-        if (!searchFileID.isEmpty() && searchNat + searchFileID == nat + fileID)
-            match.identification = true;
-        else if (!searchCertno.isEmpty() && searchNat + searchCertno == nat + certnr)
-            match.identification = true;
-    } else {
-        // A file ID that does not fit the line leaves the certificate number to decide, as with a nation.
-        match.identification = (!searchFileID.isEmpty() && searchFileID == fileID)
-                            || (!searchCertno.isEmpty() && searchCertno == certnr);
-    }
-    if (!search.segelnr.isEmpty())
-        match.sailNumber = Cleaned(rms.sailnumb).contains(Cleaned(search.segelnr));
-    if (!search.bootsname.isEmpty() || !search.klasse.isEmpty()) {
-        const bool name = search.bootsname.isEmpty() || Cleaned(rms.name).contains(Cleaned(search.bootsname));
-        const bool klasse = search.klasse.isEmpty() || Cleaned(rms.type_).contains(Cleaned(search.klasse));
-        match.nameAndClass = name && klasse;
-    }
-    return match;
+    return RmsLineMatcher(search).Match(line);
 }
 
 QList<TRmsHit> SearchRmsLines(const QList<TRmsFileLines>& files, const TRmsSearch& search)
 {
     const bool listAll = search.IsEmpty();
+    const RmsLineMatcher matcher(search);
     QList<QList<TRmsMatch>> matches;
     for (const TRmsFileLines& file : files) {
         QList<TRmsMatch> fileMatches;
+        fileMatches.reserve(file.lines.size());
         for (const QString& line : file.lines)
-            fileMatches.append(MatchRmsLine(line, search));
+            fileMatches.append(matcher.Match(line));
         matches.append(fileMatches);
     }
     QList<TRmsHit> hits;
@@ -181,10 +206,11 @@ bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStri
     constexpr qsizetype kSearchedBytes = 265;
     lines.clear();
     const bool listAll = search.IsEmpty();
+    const RmsLineMatcher matcher(search);
     const bool read = ReadRmsFileLineBytes(fileName, error, [&](QByteArrayView bytes) {
         if (!listAll) {
-            const TRmsMatch match = MatchRmsLine(
-                FromAnsi(QByteArray::fromRawData(bytes.data(), std::min(bytes.size(), kSearchedBytes))), search);
+            const TRmsMatch match = matcher.Match(
+                FromAnsi(QByteArray::fromRawData(bytes.data(), std::min(bytes.size(), kSearchedBytes))));
             if (!match.identification && !match.sailNumber && !match.nameAndClass)
                 return;
         }
