@@ -270,13 +270,13 @@ void BM_RmsSearch(benchmark::State& state)
     const QByteArray bytes = RmsFile(int(state.range(0)));
     Space().Write("search.rms", bytes);
     RunImport(state, bytes.size(), [](TData_RaceFile&) {
-        TRmsFileLines file{Space().Path("search.rms"), {}};
-        QString error;
-        if (!ReadRmsFileLines(file.fileName, file.lines, error))
-            std::abort();
         TRmsSearch search;
         search.segelnr = QStringLiteral("GER 12");
         search.bootsname = QStringLiteral("Huber");
+        TRmsFileLines file{Space().Path("search.rms"), {}};
+        QString error;
+        if (!ReadRmsSearchLines(file.fileName, search, file.lines, error))
+            std::abort();
         benchmark::DoNotOptimize(SearchRmsLines({file}, search).size());
     });
 }
@@ -344,8 +344,7 @@ void BM_YardstickImport(benchmark::State& state)
         QStringList records;
         records.reserve(file.lines.size());
         for (const QString& line : std::as_const(file.lines))
-            records.append(YardstickImportRecord(QStringLiteral("Yst2026"),
-                                                 SplitYardstickImportLine(line, u'\t', ticked), ticked));
+            records.append(YardstickImportRecord(QStringLiteral("Yst2026"), line, u'\t', ticked));
         TYardstickTable table;
         if (!table.Load(tableName, &error))
             std::abort();

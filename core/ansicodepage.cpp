@@ -32,13 +32,32 @@ QByteArray ToAnsi(const QString& text)
     QByteArray out(text.size(), Qt::Uninitialized);
     char* bytes = out.data();
     const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
     qsizetype written = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = chars[i];
-        // A surrogate pair is one character outside the code page: one "?".
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(chars[i + 1]))
-            ++i;
-        bytes[written++] = EncodeOne(c);
+    // A block of ASCII alone is narrowed as it stands, in vector instructions (no early exit in either
+    // loop); a block with anything else goes character by character.
+    constexpr qsizetype kBlock = 32;
+    for (qsizetype i = 0; i < size;) {
+        if (i + kBlock <= size) {
+            char16_t high = 0;
+            for (qsizetype k = 0; k < kBlock; ++k)
+                high |= chars[i + k];
+            if (high < 0x80) {
+                for (qsizetype k = 0; k < kBlock; ++k)
+                    bytes[written + k] = static_cast<char>(chars[i + k]);
+                written += kBlock;
+                i += kBlock;
+                continue;
+            }
+        }
+        const qsizetype end = std::min(i + kBlock, size);
+        for (; i < end; ++i) {
+            const char16_t c = chars[i];
+            // A surrogate pair is one character outside the code page: one "?".
+            if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(chars[i + 1]))
+                ++i;
+            bytes[written++] = EncodeOne(c);
+        }
     }
     out.truncate(written);
     return out;

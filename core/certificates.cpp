@@ -60,47 +60,6 @@ bool IsNumberChar(QChar c)
     return (c >= u'0' && c <= u'9') || c == u'.';
 }
 
-// Reads one IRC field from `pos` and leaves `pos` behind the "," that ends it (or at the end).
-QString NextIrcField(const QString& line, qsizetype& pos)
-{
-    const qsizetype n = line.size();
-    qsizetype first = pos;
-    while (first < n && line[first] == u' ')
-        ++first;
-    if (first < n && line[first] == u'"') {
-        // A quoted field only counts as such when its closing quote is there; an unmatched quote is read
-        // like any other character, so a stray quote cannot swallow the rest of the line.
-        QString value;
-        qsizetype i = first + 1;
-        bool closed = false;
-        while (i < n) {
-            if (line[i] == u'"') {
-                if (i + 1 < n && line[i + 1] == u'"') {
-                    value += u'"';
-                    i += 2;
-                    continue;
-                }
-                closed = true;
-                ++i;
-                break;
-            }
-            value += line[i++];
-        }
-        if (closed) {
-            const qsizetype comma = line.indexOf(u',', i);
-            const qsizetype end = comma < 0 ? n : comma;
-            value += line.mid(i, end - i); // text between the closing quote and the ","
-            pos = comma < 0 ? n : comma + 1;
-            return TrimBlanks(value);
-        }
-    }
-    const qsizetype comma = line.indexOf(u',', pos);
-    const qsizetype end = comma < 0 ? n : comma;
-    const QString value = TrimBlanks(line.mid(pos, end - pos));
-    pos = comma < 0 ? n : comma + 1;
-    return value;
-}
-
 } // namespace
 
 void ParseRMSLine(const QString& Line, RMSdatatype& RMSdata)
@@ -139,11 +98,53 @@ bool IsRMSHeaderLine(const RMSdatatype& RMSdata)
     return !hasDigit(gph) && !hasDigit(date);
 }
 
+QStringView IrcFieldReader::Next()
+{
+    const qsizetype n = m_line.size();
+    if (m_pos >= n)
+        return {};
+    qsizetype first = m_pos;
+    while (first < n && m_line[first] == u' ')
+        ++first;
+    if (first < n && m_line[first] == u'"') {
+        // A quoted field only counts as such when its closing quote is there; an unmatched quote is read
+        // like any other character, so a stray quote cannot swallow the rest of the line.
+        m_unquoted.clear();
+        qsizetype i = first + 1;
+        bool closed = false;
+        while (i < n) {
+            if (m_line[i] == u'"') {
+                if (i + 1 < n && m_line[i + 1] == u'"') {
+                    m_unquoted += u'"';
+                    i += 2;
+                    continue;
+                }
+                closed = true;
+                ++i;
+                break;
+            }
+            m_unquoted += m_line[i++];
+        }
+        if (closed) {
+            const qsizetype comma = m_line.indexOf(u',', i);
+            const qsizetype end = comma < 0 ? n : comma;
+            m_unquoted += m_line.sliced(i, end - i); // text between the closing quote and the ","
+            m_pos = comma < 0 ? n : comma + 1;
+            return TrimBlanksView(m_unquoted);
+        }
+    }
+    const qsizetype comma = m_line.indexOf(u',', m_pos);
+    const qsizetype end = comma < 0 ? n : comma;
+    const QStringView value = TrimBlanksView(m_line.sliced(m_pos, end - m_pos));
+    m_pos = comma < 0 ? n : comma + 1;
+    return value;
+}
+
 void ParseIRCLine(const QString& Line, IRCdatatype& IRCdata)
 {
-    qsizetype pos = 0;
+    IrcFieldReader reader(Line);
     for (QString IRCdatatype::*field : kIrcFields)
-        IRCdata.*field = pos < Line.size() ? NextIrcField(Line, pos) : QString();
+        IRCdata.*field = reader.Next().toString();
 }
 
 SplitSailNumber SplitCertificateSailNumber(const QString& sailNumber)

@@ -4,6 +4,7 @@
 // into an entry is the race file's job (TData_RaceFile::SetRMSDataToID / SetIRCDataToID).
 
 #include <QString>
+#include <QStringView>
 
 // The kind of ORC certificate an entry holds. GetCertificateType gives one of the first three.
 enum certificateType { _NoCertificate, _IMSCertificate, _ClubCertificate, _DHCertificate, _NSCertificate };
@@ -40,6 +41,21 @@ bool IsRMSHeaderLine(const RMSdatatype& RMSdata);
 // keeps its commas ("" inside stands for one quote); every other field ends at the next ",". Missing
 // fields are empty, text after the last field is ignored.
 void ParseIRCLine(const QString& Line, IRCdatatype& IRCdata);
+
+// Reads the fields of an IRC line one after the other, each as ParseIRCLine reads it, for a reader that
+// needs the first few of a large file: a field that stands unquoted is a view into the line, a quoted one
+// is unquoted into the reader's own buffer, so a field is valid until the next call. Past the last field
+// every call gives an empty field.
+class IrcFieldReader {
+public:
+    explicit IrcFieldReader(QStringView line) : m_line(line) {}
+    QStringView Next();
+
+private:
+    QStringView m_line;
+    qsizetype m_pos = 0;
+    QString m_unquoted;
+};
 
 // The sail number of a certificate split into nation and number: when its first three characters are a
 // known nation code, they are the nation and the rest (trimmed, leading "-" removed) the number;

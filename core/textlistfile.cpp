@@ -139,9 +139,15 @@ bool ReadTextListFile(const QString& fileName, TTextListFile& list, QString* err
 
 QByteArray TextListFileBytes(const TTextListFile& list)
 {
-    QString text;
+    qsizetype size = 0;
     for (const QString& line : list.lines)
-        text += line + QStringLiteral("\r\n");
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const QString& line : list.lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
     return IniDocument::Encode(text, list.encoding);
 }
 

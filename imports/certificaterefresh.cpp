@@ -1,5 +1,6 @@
 #include "imports/certificaterefresh.h"
 
+#include "core/ansicodepage.h"
 #include "core/certificates.h"
 #include "core/racefile.h"
 #include "core/zrg_datetime.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -20,6 +22,44 @@ QString UpperAZ(const QString& text)
         if (c >= u'a' && c <= u'z')
             c = QChar(c.unicode() - 32);
     return upper;
+}
+
+// The columns a line is read in for its identification and date: nation, certificate number and file ID
+// lead the line, the date and time end at column 292.
+constexpr qsizetype kHeadBytes = 292;
+
+int Digits(QStringView text, qsizetype at, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i)
+        value = value * 10 + (text[i].unicode() - u'0');
+    return value;
+}
+
+// The issue date and time "hh:mm:ss dd.mm.yyyy" in seconds since 2002, when it names a moment that
+// exists (IsExactDateTime). The file's own form, digits in their places, is read here directly, the day
+// checked by turning its number back into the date; any other text goes through the general readers.
+bool IssueDateSeconds(const QString& text, int& seconds)
+{
+    static constexpr char16_t kForm[] = u"00:00:00 00.00.0000";
+    bool plain = text.size() == qsizetype(std::size(kForm) - 1);
+    for (qsizetype i = 0; plain && i < text.size(); ++i)
+        plain = kForm[i] == u'0' ? text[i] >= u'0' && text[i] <= u'9' : text[i] == kForm[i];
+    if (!plain)
+        return IsExactDateTime(text) && DateTimeTextToSeconds(text, seconds) == 0;
+    const int hour = Digits(text, 0, 2), minute = Digits(text, 3, 2), second = Digits(text, 6, 2);
+    const int day = Digits(text, 9, 2), month = Digits(text, 12, 2), year = Digits(text, 15, 4);
+    if (hour >= 24 || minute >= 60 || second >= 60)
+        return false;
+    const int dayNumber = DayNumberOfDate(day, month, year);
+    if (dayNumber < 0)
+        return false;
+    int d = 0, m = 0, y = 0;
+    DateOfDayNumber(dayNumber, d, m, y);
+    if (d != day || m != month || y != year)
+        return false; // 31 February
+    seconds = dayNumber * 86400 + hour * 3600 + minute * 60 + second;
+    return true;
 }
 
 } // namespace
@@ -70,45 +110,64 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
             continue;
         }
         log << QStringLiteral("Reading RMS file: ") + path;
-        QStringList lines;
+        // A file is read to its end before any record changes, so one that fails to read changes nothing:
+        // what its lines bring (a log line for a wrong date, the lines that match a record) waits in
+        // file order. Each line is decoded only as far as its identification and date.
+        struct Pending {
+            QString ignoredKey; // a line whose date is wrong: its identification
+            QByteArray line;    // otherwise the line, which matches the records
+            QList<qsizetype> matching;
+            int lineDate = 0;
+        };
+        QList<Pending> pending;
+        int read = 0;
         QString error;
-        if (!ReadRmsFileLines(path, lines, error)) {
-            log << QStringLiteral("Unexpected error: ") + error;
-            continue;
-        }
-        for (const QString& line : lines) {
-            // Every line is read for its identification and date, and whole only when it renews a record.
-            const QString nat = UpperAZ(RMSField(line, &RMSdatatype::nat).trimmed());
-            const QString key1 = nat + UpperAZ(RMSField(line, &RMSdatatype::fileID).trimmed());
+        const bool fileRead = ReadRmsFileLineBytes(path, error, [&](QByteArrayView bytes) {
+            const QString head = FromAnsi(QByteArray::fromRawData(bytes.data(), std::min(bytes.size(), kHeadBytes)));
+            const QString nat = UpperAZ(RMSField(head, &RMSdatatype::nat).trimmed());
+            const QString key1 = nat + UpperAZ(RMSField(head, &RMSdatatype::fileID).trimmed());
             const QString key2 =
-                nat == u"GER" ? nat + UpperAZ(RMSField(line, &RMSdatatype::certnr).trimmed()) : QString();
+                nat == u"GER" ? nat + UpperAZ(RMSField(head, &RMSdatatype::certnr).trimmed()) : QString();
             int lineDate = 0;
             // A date that does not exist (31 February, 25:61) is no issue date: it would count on into
             // another day and could pass for a newer certificate.
-            const QString dateText = RMSField(line, &RMSdatatype::hh_mm_ss).left(8) + u' '
-                                   + RMSField(line, &RMSdatatype::dd_mm_yyyy).left(10);
-            if (!IsExactDateTime(dateText) || DateTimeTextToSeconds(dateText, lineDate) != 0) {
-                log << QStringLiteral("  Ignoring RMS-File certificate: \"") + key1
-                           + QStringLiteral("\" due error in certificate's date");
-                continue;
+            const QString dateText = RMSField(head, &RMSdatatype::hh_mm_ss).left(8) + u' '
+                                   + RMSField(head, &RMSdatatype::dd_mm_yyyy).left(10);
+            if (!IssueDateSeconds(dateText, lineDate)) {
+                pending.append({key1, {}, {}, 0});
+                return;
             }
-            ++result.read;
+            ++read;
             QList<qsizetype> matching = byIdentification.value(key1);
             if (!key2.isEmpty() && key2 != key1) {
                 matching += byIdentification.value(key2);
                 std::sort(matching.begin(), matching.end());
             }
+            if (!matching.isEmpty())
+                pending.append({QString(), bytes.toByteArray(), matching, lineDate});
+        });
+        if (!fileRead) {
+            log << QStringLiteral("Unexpected error: ") + error;
+            continue;
+        }
+        result.read += read;
+        for (const Pending& line : std::as_const(pending)) {
+            if (line.line.isNull()) {
+                log << QStringLiteral("  Ignoring RMS-File certificate: \"") + line.ignoredKey
+                           + QStringLiteral("\" due error in certificate's date");
+                continue;
+            }
             RMSdatatype rms;
             bool parsed = false;
-            for (const qsizetype index : std::as_const(matching)) {
+            for (const qsizetype index : line.matching) {
                 CertificateToCheckType& record = certificates[index];
                 ++result.matched;
-                if (!updateAll && record.date >= lineDate)
+                if (!updateAll && record.date >= line.lineDate)
                     continue;
                 if (!std::exchange(parsed, true))
-                    ParseRMSLine(line, rms);
+                    ParseRMSLine(FromAnsi(line.line), rms);
                 rf.SetRMSDataToID(rms, record.id);
-                record.date = lineDate;
+                record.date = line.lineDate;
                 ++result.updated;
                 log << QStringLiteral("  Certificate of yacht ") + rf.Getkey(record.id, QStringLiteral("Nat+Segelnr"), 0, 0)
                            + (updateAll ? QStringLiteral(" updated.(ALL)") : QStringLiteral(" updated."));

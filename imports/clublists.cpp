@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -100,9 +102,13 @@ TClubLine SplitClubLine(TClubList list, const QString& line)
     return out;
 }
 
-bool ReadClubListLines(const QString& fileName, QStringList& lines, QString& error)
+namespace {
+
+// The file's text in the race file's code page. False with the error text when the file cannot be opened
+// or read; `text` then holds what was read up to the error.
+bool ReadClubListText(const QString& fileName, QString& text, QString& error)
 {
-    lines.clear();
+    text.clear();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
@@ -112,19 +118,49 @@ bool ReadClubListLines(const QString& fileName, QStringList& lines, QString& err
         error = TooLargeFileText();
         return false;
     }
-    while (!file.atEnd()) {
-        QByteArray bytes = file.readLine();
-        if (file.error() != QFileDevice::NoError) {
-            error = file.errorString();
-            return false;
-        }
-        if (bytes.endsWith('\n'))
-            bytes.chop(1);
-        if (bytes.endsWith('\r'))
-            bytes.chop(1);
-        lines.append(FromAnsi(bytes));
+    // One read at the file's size (and a byte more, for a file that grows meanwhile, up to the bound).
+    const qint64 known = file.size();
+    QByteArray bytes = file.read(known + 1);
+    if (bytes.size() > known && file.error() == QFileDevice::NoError)
+        bytes += file.read(MaxTextFileBytes + 1 - bytes.size());
+    text = FromAnsi(bytes);
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    if (bytes.size() > MaxTextFileBytes) {
+        text.clear();
+        error = TooLargeFileText();
+        return false;
     }
     return true;
+}
+
+// Calls `take` with every line of `text`: each ends at an LF, a CR before it dropped; a CR alone ends no
+// line, and a last LF gives no empty line after it.
+template <typename Take>
+void ForEachClubListLine(QStringView text, Take take)
+{
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype lf = text.indexOf(u'\n', start);
+        const qsizetype next = lf < 0 ? text.size() : lf + 1;
+        qsizetype end = lf < 0 ? text.size() : lf;
+        if (end > start && text[end - 1] == u'\r')
+            --end;
+        take(text.sliced(start, end - start));
+        start = next;
+    }
+}
+
+} // namespace
+
+bool ReadClubListLines(const QString& fileName, QStringList& lines, QString& error)
+{
+    lines.clear();
+    QString text;
+    const bool read = ReadClubListText(fileName, text, error);
+    ForEachClubListLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
+    return read;
 }
 
 QString NormalizedClubKey(const QString& key)
@@ -196,10 +232,58 @@ void TakeOverClub(TData_RaceFile& raceFile, const QString& entryID, int person, 
 
 namespace {
 
-// Whether `text` in upper case contains `wanted` (given in upper case); an empty one is in every text.
-bool Contains(const QString& text, const QString& wanted)
+// The upper case of every character below U+0100 as QString::toUpper gives it ("ß" becomes "SS"), taken
+// from it once: upper-casing is the same for a character wherever it stands.
+struct Latin1Upper {
+    char16_t chars[2];
+    qsizetype size;
+};
+const std::array<Latin1Upper, 256>& Latin1UpperTable()
 {
-    return wanted.isEmpty() || text.toUpper().contains(wanted);
+    static const std::array<Latin1Upper, 256> table = [] {
+        std::array<Latin1Upper, 256> t{};
+        for (char16_t c = 0; c < 256; ++c) {
+            const QString upper = QString(QChar(c)).toUpper();
+            t[c].size = std::min<qsizetype>(upper.size(), 2);
+            for (qsizetype i = 0; i < t[c].size; ++i)
+                t[c].chars[i] = upper[i].unicode();
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Whether `text` in upper case (and without blanks when `removeBlanks`) contains `wanted` (given in upper
+// case); an empty one is in every text. A text below U+0100 is upper-cased into `buffer` through the table,
+// anything else by QString::toUpper; the search runs over every line of a list of some ten thousand.
+bool Contains(QStringView text, bool removeBlanks, const QString& wanted, QString& buffer)
+{
+    if (wanted.isEmpty())
+        return true;
+    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; })) {
+        QString copy = text.toString();
+        if (removeBlanks)
+            copy.remove(u' ');
+        return copy.toUpper().contains(wanted);
+    }
+    const std::array<Latin1Upper, 256>& table = Latin1UpperTable();
+    buffer.resize(2 * text.size());
+    char16_t* const to = reinterpret_cast<char16_t*>(buffer.data());
+    qsizetype kept = 0;
+    for (const QChar c : text) {
+        if (removeBlanks && c == u' ')
+            continue;
+        const Latin1Upper& upper = table[c.unicode()];
+        for (qsizetype i = 0; i < upper.size; ++i)
+            to[kept++] = upper.chars[i];
+    }
+    buffer.truncate(kept);
+    return buffer.contains(wanted);
+}
+
+bool OnlyBlanks(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
 }
 
 } // namespace
@@ -211,6 +295,7 @@ QList<TClubRow> SearchClubLists(const QString& programPath, CoreUi& ui, const QS
     const QString wantedAbbreviation = abbreviation.toUpper();
     const QString wantedName = name.toUpper();
     QList<TClubRow> rows;
+    QString buffer;
     for (TClubList list : AllClubLists) {
         if (!ListChosen(listChoice, list))
             continue;
@@ -219,21 +304,35 @@ QList<TClubRow> SearchClubLists(const QString& programPath, CoreUi& ui, const QS
             ui.ErrorBox(QStringLiteral("Club database not found."));
             continue;
         }
-        QStringList lines;
+        QString text;
         QString error;
-        const bool read = ReadClubListLines(path, lines, error);
-        for (const QString& text : lines) {
-            const TClubLine line = SplitClubLine(list, text);
-            TClubRow row;
-            row.number = RemoveBlanks(line.number);
-            row.abbreviation = list == TClubList::Austria ? line.abbreviation : RemoveBlanks(line.abbreviation);
-            row.name = line.name;
-            if (row.number.isEmpty() && row.abbreviation.isEmpty() && row.name.isEmpty())
-                continue;
-            if (Contains(row.name, wantedName) && Contains(row.abbreviation, wantedAbbreviation)
-                && Contains(row.number, wantedNumber))
+        const bool read = ReadClubListText(path, text, error);
+        // The fields as SplitClubLine cuts them, read as views of the list's text: a row is made only for
+        // a line that is listed.
+        const bool austria = list == TClubList::Austria;
+        ForEachClubListLine(text, [&](QStringView line) {
+            QStringView fields[3];
+            for (QStringView& field : fields) {
+                const qsizetype tab = line.indexOf(u'\t');
+                field = tab < 0 ? line : line.first(tab);
+                line = tab < 0 ? QStringView() : line.sliced(tab + 1);
+            }
+            const QStringView lineNumber = fields[0];
+            const QStringView lineAbbreviation = austria ? fields[2] : fields[1];
+            const QStringView lineName = austria ? fields[1] : fields[2];
+            if (OnlyBlanks(lineNumber) && (austria ? lineAbbreviation.isEmpty() : OnlyBlanks(lineAbbreviation))
+                && lineName.isEmpty())
+                return;
+            if (Contains(lineName, false, wantedName, buffer)
+                && Contains(lineAbbreviation, !austria, wantedAbbreviation, buffer)
+                && Contains(lineNumber, true, wantedNumber, buffer)) {
+                TClubRow row;
+                row.number = RemoveBlanks(lineNumber.toString());
+                row.abbreviation = austria ? lineAbbreviation.toString() : RemoveBlanks(lineAbbreviation.toString());
+                row.name = lineName.toString();
                 rows.append(row);
-        }
+            }
+        });
         if (!read)
             ui.ErrorBox(error);
     }

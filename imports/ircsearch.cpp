@@ -4,13 +4,64 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <vector>
+
+namespace {
+
+// Cleans texts as CleanIrcSearchText does. Where the locale upper-cases the letters a to z as A to Z (not
+// so in Turkish, where "i" becomes a dotted capital), a text of ASCII alone is cleaned in one pass without
+// the locale, which costs more than the rest of the search.
+class IrcTextCleaner {
+public:
+    IrcTextCleaner() : m_plainAscii(m_locale.toUpper(QStringLiteral("abcdefghijklmnopqrstuvwxyz"))
+                                    == QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+    {
+    }
+
+    void Append(QStringView text, QString& out) const
+    {
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (!m_plainAscii || !ascii) {
+            QString cleaned = m_locale.toUpper(text.toString()).trimmed();
+            cleaned.remove(u' ');
+            cleaned.remove(u'-');
+            out += cleaned;
+            return;
+        }
+        qsizetype b = 0, e = text.size();
+        while (b < e && text[b].isSpace())
+            ++b;
+        while (e > b && text[e - 1].isSpace())
+            --e;
+        const qsizetype at = out.size();
+        out.resize(at + e - b);
+        char16_t* const to = reinterpret_cast<char16_t*>(out.data()) + at;
+        qsizetype kept = 0;
+        for (qsizetype i = b; i < e; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c != u' ' && c != u'-')
+                to[kept++] = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+        }
+        out.truncate(at + kept);
+    }
+
+    QString Cleaned(QStringView text) const
+    {
+        QString out;
+        Append(text, out);
+        return out;
+    }
+
+private:
+    QLocale m_locale;
+    bool m_plainAscii;
+};
+
+} // namespace
 
 QString CleanIrcSearchText(const QString& text)
 {
-    QString cleaned = QLocale().toUpper(text).trimmed();
-    cleaned.remove(u' ');
-    cleaned.remove(u'-');
-    return cleaned;
+    return IrcTextCleaner().Cleaned(text);
 }
 
 bool IrcSearchListsAll(const TIrcSearchCriteria& criteria)
@@ -28,11 +79,12 @@ int IrcSearchProgressEnd(const TIrcSearchCriteria& criteria, qsizetype lineCount
 QList<int> SearchIrcLines(const QStringList& lines, const TIrcSearchCriteria& criteria,
                           const std::function<void()>& step)
 {
-    const QString certNo = CleanIrcSearchText(criteria.certNo);
-    const QString sailNo = CleanIrcSearchText(criteria.sailNo);
-    const QString boatName = CleanIrcSearchText(criteria.boatName);
+    const IrcTextCleaner cleaner;
+    const QString certNo = cleaner.Cleaned(criteria.certNo);
+    const QString sailNo = cleaner.Cleaned(criteria.sailNo);
+    const QString boatName = cleaner.Cleaned(criteria.boatName);
     QList<int> found;
-    if (IrcSearchListsAll(criteria)) {
+    if (criteria.showAll || (certNo.isEmpty() && sailNo.isEmpty() && boatName.isEmpty())) {
         for (int i = 0; i < lines.size(); ++i) {
             found.append(i);
             if (step)
@@ -40,30 +92,32 @@ QList<int> SearchIrcLines(const QStringList& lines, const TIrcSearchCriteria& cr
         }
         return found;
     }
-    // The three cleaned texts of each line, read once for all passes.
-    struct Cleaned {
-        QString certNo, sailNo, boatName;
-    };
-    QList<Cleaned> cleanedLines;
-    cleanedLines.reserve(lines.size());
+    // What each line matches, read once for all passes; its texts are cleaned into the same three
+    // strings line after line.
+    enum : unsigned char { CertMatch = 1, SailMatch = 2, PartialMatch = 4 };
+    std::vector<unsigned char> matches;
+    matches.reserve(size_t(lines.size()));
+    QString lineBoatName, lineSailNo, lineCertNo;
     for (const QString& line : lines) {
-        IRCdatatype data;
-        ParseIRCLine(line, data);
-        cleanedLines.append(
-            {CleanIrcSearchText(data.CertNo), CleanIrcSearchText(data.SailNo), CleanIrcSearchText(data.BoatName)});
+        IrcFieldReader reader(line); // the boat name, sail number and certificate number lead the line
+        for (QString* field : {&lineBoatName, &lineSailNo, &lineCertNo}) {
+            field->truncate(0);
+            cleaner.Append(reader.Next(), *field);
+        }
+        const bool partialMatch = (!sailNo.isEmpty() && lineSailNo.contains(sailNo))
+                                  || (!boatName.isEmpty() && lineBoatName.contains(boatName));
+        matches.push_back((!certNo.isEmpty() && lineCertNo == certNo ? CertMatch : 0)
+                          | (!sailNo.isEmpty() && lineSailNo == sailNo ? SailMatch : 0)
+                          | (partialMatch ? PartialMatch : 0));
     }
     for (int pass = 0; pass < 3; ++pass) {
-        for (int i = 0; i < cleanedLines.size(); ++i) {
+        for (int i = 0; i < lines.size(); ++i) {
             if (step)
                 step();
-            const Cleaned& c = cleanedLines[i];
-            const bool certMatch = !certNo.isEmpty() && c.certNo == certNo;
-            const bool sailMatch = !sailNo.isEmpty() && c.sailNo == sailNo;
-            const bool partialMatch = (!sailNo.isEmpty() && c.sailNo.contains(sailNo))
-                                      || (!boatName.isEmpty() && c.boatName.contains(boatName));
-            const bool take = pass == 0   ? certMatch
-                              : pass == 1 ? sailMatch && !certMatch
-                                          : partialMatch && !certMatch && !sailMatch;
+            const unsigned char m = matches[size_t(i)];
+            const bool take = pass == 0   ? (m & CertMatch) != 0
+                              : pass == 1 ? m == SailMatch || m == (SailMatch | PartialMatch)
+                                          : m == PartialMatch;
             if (take)
                 found.append(i);
         }

@@ -7,6 +7,10 @@
 #include "core/textlistfile.h"
 #include "imports/racefileimport.h"
 
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+
 QStringList ReadRmsFileList(const IniDocument& ini)
 {
     using namespace RmsTexte;
@@ -22,21 +26,71 @@ void SaveRmsFileList(IniDocument& ini, const QStringList& paths)
 bool ReadRmsFileLines(const QString& fileName, QStringList& lines, QString& error)
 {
     lines.clear();
-    QByteArray bytes;
-    if (!ReadBoundedFile(fileName, bytes, error))
+    const bool read = ReadRmsFileLineBytes(fileName, error, [&lines](QByteArrayView line) {
+        lines.append(FromAnsi(QByteArray::fromRawData(line.data(), line.size())));
+    });
+    if (!read)
+        lines.clear();
+    return read;
+}
+
+bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::function<void(QByteArrayView)>& take)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
         return false;
-    // Each line is decoded on its own: one decoded text of a whole certificate file, twice its bytes, is
-    // a block beyond what the C library keeps for reuse and would be faulted in afresh at every read. CR
-    // and LF are the same bytes in the code page, so the lines are those TextLineViews cuts of the text.
-    const char* const data = bytes.constData();
-    const qsizetype n = bytes.size();
-    for (qsizetype start = 0, line = 0; start < n; ++line) {
-        qsizetype end = start;
-        while (end < n && data[end] != '\n' && data[end] != '\r')
-            ++end;
-        if (line > 0) // the first line is the column titles
-            lines.append(FromAnsi(QByteArray::fromRawData(data + start, end - start)));
-        start = end + (end + 1 < n && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
+    }
+    if (file.size() > MaxTextFileBytes) {
+        error = TooLargeFileText();
+        return false;
+    }
+    // In pieces of 1 MB: the lines of a certificate file, decoded (twice its bytes), are what a search
+    // holds, and the file's bytes beside them would take the working set beyond what the C library keeps
+    // for reuse, so every search would fault it in afresh. A piece holds the unfinished line of the one
+    // before it; a CR at a piece's end waits for the next piece, which may begin with its LF.
+    constexpr qint64 kPiece = 1 << 20;
+    QByteArray buffer;
+    qint64 total = 0;
+    qsizetype line = 0; // line 0 is the column titles
+    for (bool atEnd = false; !atEnd;) {
+        const qsizetype kept = buffer.size();
+        buffer.resize(kept + kPiece);
+        const qint64 got = file.read(buffer.data() + kept, kPiece);
+        if (got < 0) {
+            error = file.errorString();
+            return false;
+        }
+        buffer.resize(kept + got);
+        total += got;
+        if (total > MaxTextFileBytes) {
+            error = TooLargeFileText();
+            return false;
+        }
+        atEnd = got == 0;
+        const char* const data = buffer.constData();
+        const qsizetype n = buffer.size();
+        // The next CR and the next LF, each found by the C library's search and kept while lines end
+        // before it (a file with LF alone is searched for a CR once per piece).
+        const auto next = [data, n](char c, qsizetype from) {
+            const void* found = std::memchr(data + from, c, size_t(n - from));
+            return found ? qsizetype(static_cast<const char*>(found) - data) : n;
+        };
+        qsizetype nextCr = -1, nextLf = -1;
+        qsizetype start = 0;
+        while (start < n) {
+            if (nextCr < start)
+                nextCr = next('\r', start);
+            if (nextLf < start)
+                nextLf = next('\n', start);
+            const qsizetype end = std::min(nextCr, nextLf);
+            if (!atEnd && (end == n || (end + 1 == n && data[end] == '\r')))
+                break;
+            if (line++ > 0)
+                take(QByteArrayView(data + start, end - start));
+            start = end + (end + 1 < n && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
+        }
+        buffer.remove(0, std::min(start, n));
     }
     return true;
 }
@@ -58,51 +112,76 @@ QString Cleaned(const QString& text)
 
 } // namespace
 
+namespace {
+
+// A search's texts made ready for comparing once, so that a file of ten thousand lines costs the line's
+// fields alone; a field no search text asks for is not read.
+class RmsLineMatcher {
+public:
+    explicit RmsLineMatcher(const TRmsSearch& search)
+        : m_nat(search.nat.toUpper()), m_fileID(search.fileID.toUpper()), m_certno(search.certno.toUpper()),
+          m_natFileID(m_nat + m_fileID), m_natCertno(m_nat + m_certno), m_segelnr(Cleaned(search.segelnr)),
+          m_bootsname(Cleaned(search.bootsname)), m_klasse(Cleaned(search.klasse)),
+          m_hasSegelnr(!search.segelnr.isEmpty()), m_hasBootsname(!search.bootsname.isEmpty()),
+          m_hasKlasse(!search.klasse.isEmpty())
+    {
+    }
+
+    TRmsMatch Match(const QString& line) const
+    {
+        TRmsMatch match;
+        if (RMSField(line, &RMSdatatype::c_type).isEmpty())
+            return match;
+        const auto upper = [&line](QString RMSdatatype::*field) { return RMSField(line, field).trimmed().toUpper(); };
+        if (!m_fileID.isEmpty() || !m_certno.isEmpty()) {
+            const QString nat = upper(&RMSdatatype::nat);
+            const QString fileID = m_fileID.isEmpty() ? QString() : upper(&RMSdatatype::fileID);
+            const QString certnr = m_certno.isEmpty() ? QString() : upper(&RMSdatatype::certnr);
+            if (!m_nat.isEmpty()) {
+                if (!m_fileID.isEmpty() && m_natFileID == nat + fileID)
+                    match.identification = true;
+                else if (!m_certno.isEmpty() && m_natCertno == nat + certnr)
+                    match.identification = true;
+            } else {
+                // A file ID that does not fit the line leaves the certificate number to decide, as with a
+                // nation.
+                match.identification = (!m_fileID.isEmpty() && m_fileID == fileID)
+                                    || (!m_certno.isEmpty() && m_certno == certnr);
+            }
+        }
+        if (m_hasSegelnr)
+            match.sailNumber = Cleaned(RMSField(line, &RMSdatatype::sailnumb)).contains(m_segelnr);
+        if (m_hasBootsname || m_hasKlasse) {
+            const bool name = !m_hasBootsname || Cleaned(RMSField(line, &RMSdatatype::name)).contains(m_bootsname);
+            const bool klasse =
+                !m_hasKlasse || (name && Cleaned(RMSField(line, &RMSdatatype::type_)).contains(m_klasse));
+            match.nameAndClass = name && klasse;
+        }
+        return match;
+    }
+
+private:
+    QString m_nat, m_fileID, m_certno, m_natFileID, m_natCertno, m_segelnr, m_bootsname, m_klasse;
+    bool m_hasSegelnr, m_hasBootsname, m_hasKlasse;
+};
+
+} // namespace
+
 TRmsMatch MatchRmsLine(const QString& line, const TRmsSearch& search)
 {
-    TRmsMatch match;
-    // Only the fields searched are read: a line has 83, and a file some ten thousand lines.
-    RMSdatatype rms;
-    rms.c_type = RMSField(line, &RMSdatatype::c_type);
-    if (rms.c_type.isEmpty())
-        return match;
-    for (QString RMSdatatype::*field : {&RMSdatatype::nat, &RMSdatatype::certnr, &RMSdatatype::fileID,
-                                        &RMSdatatype::sailnumb, &RMSdatatype::name, &RMSdatatype::type_})
-        rms.*field = RMSField(line, field);
-    const QString nat = rms.nat.trimmed().toUpper();
-    const QString certnr = rms.certnr.trimmed().toUpper();
-    const QString fileID = rms.fileID.trimmed().toUpper();
-    const QString searchNat = search.nat.toUpper();
-    const QString searchFileID = search.fileID.toUpper();
-    const QString searchCertno = search.certno.toUpper();
-    if (!searchNat.isEmpty()) {
-        if (!searchFileID.isEmpty() && searchNat + searchFileID == nat + fileID)
-            match.identification = true;
-        else if (!searchCertno.isEmpty() && searchNat + searchCertno == nat + certnr)
-            match.identification = true;
-    } else {
-        // A file ID that does not fit the line leaves the certificate number to decide, as with a nation.
-        match.identification = (!searchFileID.isEmpty() && searchFileID == fileID)
-                            || (!searchCertno.isEmpty() && searchCertno == certnr);
-    }
-    if (!search.segelnr.isEmpty())
-        match.sailNumber = Cleaned(rms.sailnumb).contains(Cleaned(search.segelnr));
-    if (!search.bootsname.isEmpty() || !search.klasse.isEmpty()) {
-        const bool name = search.bootsname.isEmpty() || Cleaned(rms.name).contains(Cleaned(search.bootsname));
-        const bool klasse = search.klasse.isEmpty() || Cleaned(rms.type_).contains(Cleaned(search.klasse));
-        match.nameAndClass = name && klasse;
-    }
-    return match;
+    return RmsLineMatcher(search).Match(line);
 }
 
 QList<TRmsHit> SearchRmsLines(const QList<TRmsFileLines>& files, const TRmsSearch& search)
 {
     const bool listAll = search.IsEmpty();
+    const RmsLineMatcher matcher(search);
     QList<QList<TRmsMatch>> matches;
     for (const TRmsFileLines& file : files) {
         QList<TRmsMatch> fileMatches;
+        fileMatches.reserve(file.lines.size());
         for (const QString& line : file.lines)
-            fileMatches.append(MatchRmsLine(line, search));
+            fileMatches.append(matcher.Match(line));
         matches.append(fileMatches);
     }
     QList<TRmsHit> hits;
@@ -119,6 +198,27 @@ QList<TRmsHit> SearchRmsLines(const QList<TRmsFileLines>& files, const TRmsSearc
         }
     }
     return hits;
+}
+
+bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStringList& lines, QString& error)
+{
+    // The fields a search compares lie in the first 265 columns, the certificate type ending them.
+    constexpr qsizetype kSearchedBytes = 265;
+    lines.clear();
+    const bool listAll = search.IsEmpty();
+    const RmsLineMatcher matcher(search);
+    const bool read = ReadRmsFileLineBytes(fileName, error, [&](QByteArrayView bytes) {
+        if (!listAll) {
+            const TRmsMatch match = matcher.Match(
+                FromAnsi(QByteArray::fromRawData(bytes.data(), std::min(bytes.size(), kSearchedBytes))));
+            if (!match.identification && !match.sailNumber && !match.nameAndClass)
+                return;
+        }
+        lines.append(FromAnsi(QByteArray::fromRawData(bytes.data(), bytes.size())));
+    });
+    if (!read)
+        lines.clear();
+    return read;
 }
 
 QStringList RmsResultCells(const QString& line)

@@ -3,9 +3,11 @@
 // "OSTRELNG", "ZRG_IMSCount" and "ZRG_IMS0" ...), reading their lines, and the certificate search over
 // them in its four passes.
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class IniDocument;
 
@@ -16,8 +18,13 @@ void SaveRmsFileList(IniDocument& ini, const QStringList& paths);
 
 // The lines of an RMS file after its header line, each as read in the race file's code page (the
 // certificate parser translates the DOS code page itself). False with the error text when the file
-// cannot be read.
+// cannot be read; `lines` is then empty.
 bool ReadRmsFileLines(const QString& fileName, QStringList& lines, QString& error);
+// Hands every line after the header line to `take` as its bytes, without the line end (CR LF, LF or CR;
+// a last line end gives no empty line after it). The file is read in pieces: its bytes are never held
+// whole. False with the error text when the file cannot be opened or read or is larger than
+// MaxTextFileBytes; lines before the error have been handed on by then.
+bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::function<void(QByteArrayView)>& take);
 
 // The six search texts, trimmed by the caller.
 struct TRmsSearch {
@@ -32,6 +39,13 @@ struct TRmsMatch {
     bool nameAndClass = false;
 };
 TRmsMatch MatchRmsLine(const QString& line, const TRmsSearch& search);
+
+// The lines of an RMS file (after its header line) that a search lists, in file order: those that
+// MatchRmsLine puts into a pass, every line when all search texts are empty. What SearchRmsLines makes of
+// them is what it makes of all the file's lines, and a search holds only what it lists. A line is decoded
+// as far as the fields searched and whole only when it is listed. False with the error text when the
+// file cannot be read; `lines` is then empty.
+bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStringList& lines, QString& error);
 
 // One row of the result: the file it came from and the raw line.
 struct TRmsHit {

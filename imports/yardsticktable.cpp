@@ -138,41 +138,75 @@ int TYardstickTable::DeleteKeyword(const QString& keyword)
     return removed;
 }
 
+namespace {
+
+// Calls `cell` with each ticked field's index and its cell of the line, in field order (see
+// SplitYardstickImportLine); fields after the line's end get no call.
+template <typename Cell>
+void ForEachImportCell(QStringView line, QChar separator, const std::array<bool, kYardstickFieldCount>& ticked,
+                       Cell cell)
+{
+    QStringView rest = line;
+    for (int i = 0; i < kYardstickFieldCount; ++i) {
+        if (!ticked[i])
+            continue;
+        qsizetype at = 0; // a plain loop: the cells are short, a library search costs more than they do
+        while (at < rest.size() && rest[at] != separator)
+            ++at;
+        if (at == rest.size()) {
+            cell(i, rest.trimmed());
+            return;
+        }
+        cell(i, rest.first(at).trimmed());
+        rest = rest.sliced(at + 1);
+    }
+}
+
+// Writes `text` at `to` as YardstickRecordField makes it; the end of what was written.
+char16_t* PutRecordField(char16_t* to, QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        *to++ = u == u';' ? u',' : u < 0x20 ? u' ' : u;
+    }
+    return to;
+}
+
+} // namespace
+
 std::array<QString, kYardstickFieldCount> SplitYardstickImportLine(const QString& line, QChar separator,
                                                                    const std::array<bool, kYardstickFieldCount>& ticked)
 {
     std::array<QString, kYardstickFieldCount> cells;
-    QStringView rest = line;
-    bool exhausted = false;
-    for (int i = 0; i < kYardstickFieldCount; ++i) {
-        if (!ticked[i] || exhausted)
-            continue;
-        const qsizetype at = rest.indexOf(separator);
-        if (at < 0) {
-            cells[i] = rest.trimmed().toString();
-            exhausted = true;
-        } else {
-            cells[i] = rest.first(at).trimmed().toString();
-            rest = rest.sliced(at + 1);
-        }
-    }
+    ForEachImportCell(line, separator, ticked, [&cells](int i, QStringView cell) { cells[i] = cell.toString(); });
     return cells;
 }
 
-QString YardstickImportRecord(const QString& keyword, const std::array<QString, kYardstickFieldCount>& cells,
+QString YardstickImportRecord(const QString& keyword, QStringView line, QChar separator,
                               const std::array<bool, kYardstickFieldCount>& ticked)
 {
     int last = -1;
     for (int i = 0; i < kYardstickFieldCount; ++i)
         if (ticked[i])
             last = i;
-    QString record = YardstickRecordField(keyword) + u';';
-    for (int i = 0; i <= last; ++i) {
-        if (ticked[i])
-            record += YardstickRecordField(cells[i]);
-        if (i < kYardstickFieldCount - 1)
-            record += u';';
-    }
+    // The cells are parts of the line, and a record has at most one ";" per field besides them.
+    QString record(keyword.size() + line.size() + kYardstickFieldCount, Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(record.data());
+    char16_t* to = PutRecordField(begin, keyword);
+    *to++ = u';';
+    // Every field up to the last ticked one is ended by its ";" (but "Segelnr"), empty or not.
+    int next = 0;
+    const auto endFieldsBefore = [&](int field) {
+        for (; next < field; ++next)
+            if (next < kYardstickFieldCount - 1)
+                *to++ = u';';
+    };
+    ForEachImportCell(line, separator, ticked, [&](int i, QStringView cell) {
+        endFieldsBefore(i);
+        to = PutRecordField(to, cell);
+    });
+    endFieldsBefore(last + 1);
+    record.truncate(to - begin);
     return record;
 }
 

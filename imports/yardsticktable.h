@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 
 // The five data fields in record order.
@@ -60,10 +61,11 @@ private:
 // and the later ticked fields get nothing. Unticked fields stay empty.
 std::array<QString, kYardstickFieldCount> SplitYardstickImportLine(const QString& line, QChar separator,
                                                                    const std::array<bool, kYardstickFieldCount>& ticked);
-// The record of one imported row: the keyword, then every field up to the last ticked one, each followed
-// by ";" except "Segelnr"; every value as YardstickRecordField makes it. An unticked field before a ticked one is written empty, so every value keeps
-// its position in the record.
-QString YardstickImportRecord(const QString& keyword, const std::array<QString, kYardstickFieldCount>& cells,
+// The record of one import line, its cells as SplitYardstickImportLine cuts them: the keyword, then every
+// field up to the last ticked one, each followed by ";" except "Segelnr"; every value as
+// YardstickRecordField makes it. An unticked field before a ticked one is written empty, so every value
+// keeps its position in the record. Made in one piece from the line's text: an import takes thousands.
+QString YardstickImportRecord(const QString& keyword, QStringView line, QChar separator,
                               const std::array<bool, kYardstickFieldCount>& ticked);
 // A value as one field of a record: ";" becomes "," and line breaks blanks, so neither a class name nor a
 // keyword can move the fields after it or start a record of its own.

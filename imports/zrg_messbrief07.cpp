@@ -182,6 +182,13 @@ void TZRGMessbrief07::BitBtnSearchClick()
     }
     ListViewCertificateSearch->clear();
     LabelCount->setText(QStringLiteral("Count:0"));
+    TRmsSearch search;
+    search.nat = EditNat->text();
+    search.fileID = EditFileID->text();
+    search.certno = EditCertno->text();
+    search.segelnr = EditSegelnr->text();
+    search.bootsname = EditBootsname->text();
+    search.klasse = EditClass->text();
     QList<TRmsFileLines> files;
     for (int i = 0; i < ListBoxRMSFiles->count(); ++i) {
         const QListWidgetItem* item = ListBoxRMSFiles->item(i);
@@ -195,19 +202,12 @@ void TZRGMessbrief07::BitBtnSearchClick()
         TRmsFileLines file;
         file.fileName = QFileInfo(path).fileName();
         QString error;
-        if (!ReadRmsFileLines(path, file.lines, error)) {
+        if (!ReadRmsSearchLines(path, search, file.lines, error)) {
             m_rf.ui().ErrorBox(QStringLiteral("%1: %2").arg(path, error));
             continue;
         }
         files.append(file);
     }
-    TRmsSearch search;
-    search.nat = EditNat->text();
-    search.fileID = EditFileID->text();
-    search.certno = EditCertno->text();
-    search.segelnr = EditSegelnr->text();
-    search.bootsname = EditBootsname->text();
-    search.klasse = EditClass->text();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QList<TRmsHit> hits = SearchRmsLines(files, search);
     for (const TRmsHit& hit : hits) {

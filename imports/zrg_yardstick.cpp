@@ -590,8 +590,7 @@ void TZRGYardstick::BitBtnImportClick()
     QStringList records;
     // Grid row r shows file line r; row 0 is the fixed heading row, so the first line is never taken.
     for (qsizetype row = SpinEditImport->value(); row < m_importLines.size(); ++row)
-        records.append(YardstickImportRecord(
-            keyword, SplitYardstickImportLine(m_importLines[row], m_importSeparator, ticked), ticked));
+        records.append(YardstickImportRecord(keyword, m_importLines[row], m_importSeparator, ticked));
     AppendRecords(records);
 }
 

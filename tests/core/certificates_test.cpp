@@ -275,6 +275,18 @@ TEST(ParseIRCLine, QuotedFieldKeepsItsCommasUnquotedCommaSplits)
     EXPECT_EQ(stray.SailNo, "GBR 1");
 }
 
+TEST(IrcFieldReader, GivesTheFieldsOfParseIRCLineOneAfterTheOther)
+{
+    const QString line = QStringLiteral(" \"The \"\"Best\"\", Boat\" , GBR 2 ,\"Moon,7");
+    IrcFieldReader reader(line);
+    EXPECT_EQ(reader.Next(), u"The \"Best\", Boat");
+    EXPECT_EQ(reader.Next(), u"GBR 2");
+    EXPECT_EQ(reader.Next(), u"\"Moon");
+    EXPECT_EQ(reader.Next(), u"7");
+    EXPECT_TRUE(reader.Next().isEmpty());
+    EXPECT_TRUE(reader.Next().isEmpty());
+}
+
 TEST_F(CertificateStoreTest, OrcintLineFillsYachtAndCertificateKeys)
 {
     StoreRms(OrcintLine());

@@ -121,6 +121,9 @@ TEST_F(CertificateRefreshTest, ALineWithADateThatDoesNotExistIsIgnored)
         {"01.04.2024", "25:61:00", false},
         {"01.04.2024", "10:00:60", false},
         {"29.02.2024", "23:59:59", true},
+        {"01.04.2051", "10:00:00", false}, // beyond the years a date is counted in
+        {"1.4.2024", "9:00:00", true},     // not in the file's own form: read as typed input is
+        {"1.4.2024", "24:00:00", false},
     };
     for (const Case& c : cases) {
         const QString id = Entry(Issue("AUT", "F1", "", "01.01.2024", "600.0"));

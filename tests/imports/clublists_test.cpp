@@ -101,6 +101,26 @@ TEST_F(ClubListsTest, SearchFiltersEveryChosenListAndReportsMissingOnes)
     EXPECT_EQ(ui.shown, QStringList{"Club database not found."});
 }
 
+TEST_F(ClubListsTest, SearchUpperCasesNamesBeyondAsciiAsTheTextsDo)
+{
+    Write(TClubList::IndividualFile, "1\tA\tWeiß\r\n2\tB\tmöwe\r\n3\tC\tÿacht\r\n4\tD\tcœur\r\n5\tE\tµ-Club\r\n"
+                                     " \t \t\r\n \t \t \r\nNOTABS\r\n");
+    const struct {
+        const char* name;
+        QStringList numbers;
+    } cases[] = {
+        {"weiss", {"1"}}, {"MÖWE", {"2"}}, {"Ÿ", {"3"}}, {"CŒUR", {"4"}},
+        {"μ-", {"5"}},    {"ß", {"1"}},    {"", {"1", "2", "3", "4", "5", "", "NOTABS"}},
+    };
+    for (const auto& c : cases) {
+        QStringList numbers;
+        for (const TClubRow& row : SearchClubLists(dir.path(), ui, "IndividualFile", "", "", QString::fromUtf8(c.name)))
+            numbers.append(row.number);
+        EXPECT_EQ(numbers, c.numbers) << c.name;
+    }
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
 TEST_F(ClubListsTest, IndividualListRoundTripDropsIncompleteRowsAndKeepsLinesWhole)
 {
     QList<QStringList> rows;

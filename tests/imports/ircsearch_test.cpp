@@ -87,6 +87,37 @@ TEST(IrcSearchText, IsCleanedByCaseBlanksAndDashes)
     EXPECT_EQ(CleanIrcSearchText("Blitz"), "BLITZ");
 }
 
+TEST(IrcSearchText, FollowsTheLocaleBeyondPlainAsciiAndKeepsInnerTabs)
+{
+    const struct {
+        QLocale::Language language;
+        const char16_t* text;
+        const char16_t* cleaned;
+    } cases[] = {
+        {QLocale::German, u"\t gbr-1 2\t", u"GBR12"},
+        {QLocale::German, u" a\tb ", u"A\tB"},
+        {QLocale::German, u"Gr\u00fc\u00dfe-1", u"GR\u00dcSSE1"},
+        {QLocale::German, u"\u00a0kiel\u00a0", u"KIEL"},
+        {QLocale::Turkish, u"izmir 1", u"\u0130ZM\u0130R1"},
+    };
+    const QLocale saved;
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(c.language));
+        EXPECT_EQ(CleanIrcSearchText(QString::fromUtf16(c.text)), QString::fromUtf16(c.cleaned))
+            << QString::fromUtf16(c.text).toStdString();
+    }
+    QLocale::setDefault(saved);
+}
+
+TEST(IrcSearch, ATurkishLocaleMatchesDottedCapitalsOnly)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Turkish));
+    const QStringList lines{Line("Izmir", "TUR 1", "1"), Line("izmir", "TUR 2", "2")};
+    EXPECT_EQ(SearchIrcLines(lines, {"", "", "izmir", false}), QList<int>{1});
+    QLocale::setDefault(saved);
+}
+
 class IrcSearchWindowTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -73,6 +73,44 @@ TEST(RmsSearchTest, PassesOrderIdentificationThenSailNumberThenNameAcrossFiles)
     EXPECT_EQ(SearchRmsLines(files, TRmsSearch{}).size(), 5);
 }
 
+TEST(RmsSearchTest, ASearchKeepsTheLinesItListsWholeAndInFileOrder)
+{
+    RmsFixtureLine far;
+    far.nat = "SUI";
+    far.fileID = "F9";
+    far.sailnumb = "SUI 7";
+    far.name = QStringLiteral("Gamma");
+    far.referenceno = QStringLiteral("REF €"); // far beyond the fields searched
+    const QStringList lines{Line("GER", "1", "F1", "GER 7", "Alpha", "X"), Line("GER", "2", "F2", "GER 8", "Beta", "X"),
+                            far.Text(), QStringLiteral("short")};
+    TempProgramDir dir;
+    dir.write("x.rms", ToAnsi("titles\r\n" + lines.join("\r\n")));
+    const struct {
+        TRmsSearch search;
+        QList<int> kept;
+    } cases[] = {
+        {{"", "", "", "7", "", ""}, {0, 2}},
+        {{"", "F2", "", "", "", ""}, {1}},
+        {{"", "", "", "", "gam", ""}, {2}},
+        {{"", "", "", "9", "", ""}, {}},
+        {{}, {0, 1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        QStringList kept;
+        QString error;
+        ASSERT_TRUE(ReadRmsSearchLines(dir.file("x.rms"), c.search, kept, error));
+        QStringList expected;
+        for (int i : c.kept)
+            expected.append(lines[i]);
+        EXPECT_EQ(kept, expected) << c.search.segelnr.toStdString() << c.search.fileID.toStdString();
+    }
+    QStringList kept{"left over"};
+    QString error;
+    EXPECT_FALSE(ReadRmsSearchLines(dir.file("missing.rms"), {}, kept, error));
+    EXPECT_TRUE(kept.isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST(RmsSearchTest, ResultCellsAndDosLetters)
 {
     RmsFixtureLine l;
@@ -128,6 +166,31 @@ TEST(RmsFileLines, EveryLineEndCutsALineAndTheCodePageIsDecodedPerLine)
         QString error;
         ASSERT_TRUE(ReadRmsFileLines(dir.file("x.rms"), lines, error)) << c.bytes.toStdString();
         EXPECT_EQ(lines, c.lines) << c.bytes.toStdString();
+    }
+}
+
+TEST(RmsFileLines, LinesAcrossTheReadingsPiecesComeOutWhole)
+{
+    // The file is read 1 MB at a time: a CR LF split by a piece's end, and a line longer than a piece.
+    constexpr qsizetype kPiece = 1 << 20;
+    const QByteArray head = "titles\r\n";
+    const QByteArray first(kPiece - 1 - head.size(), 'a');
+    const QByteArray longLine(kPiece + kPiece / 2, 'b');
+    const struct {
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {head + first + "\r\n" + longLine + "\r\nlast", {QString::fromLatin1(first), QString::fromLatin1(longLine), "last"}},
+        {head + first + "\r" + "\r\nx\r", {QString::fromLatin1(first), "", "x"}},
+        {head + first + "\n\r", {QString::fromLatin1(first), ""}},
+    };
+    TempProgramDir dir;
+    for (const auto& c : cases) {
+        dir.write("x.rms", c.bytes);
+        QStringList lines;
+        QString error;
+        ASSERT_TRUE(ReadRmsFileLines(dir.file("x.rms"), lines, error));
+        EXPECT_EQ(lines, c.lines) << c.bytes.size();
     }
 }
 

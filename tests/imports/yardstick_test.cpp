@@ -109,11 +109,11 @@ TEST(YardstickImport, RecordsKeepEveryFieldInItsPosition)
         {"a,b,c,d,e", u',', {true, true, true, true, true}, "kw;a;b;c;d;e"},
         {"Laser 1130", u'\t', {true, true, false, false, false}, "kw;Laser 1130;;"}, // no separator at all
         {"Laser 1130", u' ', {false, true, false, false, false}, "kw;;Laser;"},
+        {" Laser ", u';', {true, true, false, false, true}, "kw;Laser;;;;"}, // the line ends before Segelnr
+        {"Pi;rat\t\t1180\t", u'\t', {false, false, true, true, false}, "kw;;;Pi,rat;;"},
     };
     for (const ImportCase& c : cases)
-        EXPECT_EQ(YardstickImportRecord("kw", SplitYardstickImportLine(c.line, c.separator, c.ticked), c.ticked),
-                  c.record)
-            << c.line;
+        EXPECT_EQ(YardstickImportRecord("kw", QString::fromUtf8(c.line), c.separator, c.ticked), c.record) << c.line;
     EXPECT_EQ(YardstickField("kw;Laser;1130;;;GER 1", 5), "GER 1");
     EXPECT_EQ(YardstickField("kw;Laser;1130;", 4), "");
 }
@@ -146,8 +146,7 @@ TEST(YardstickImport, ValuesWithSeparatorsOrLineBreaksStayInTheirOwnField)
     } cases[] = {
         {YardstickFederationRecord("ÖSV-YS", "Pirat\r\nFremd;Laser;1", "1180"), 1, "Pirat  Fremd,Laser,1"},
         {YardstickFederationRecord("ÖSV-YS", "A;999", "113"), 2, "113"},
-        {YardstickImportRecord("kw;x", SplitYardstickImportLine("La;ser\n\t1130", u'\t', {true, true, false, false, false}),
-                               {true, true, false, false, false}),
+        {YardstickImportRecord("kw;x", u"La;ser\n\t1130", u'\t', {true, true, false, false, false}),
          1, "La,ser"},
     };
     TempProgramDir dir;
