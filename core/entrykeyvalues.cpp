@@ -66,6 +66,19 @@ const QStringView* EntryKeyValues::Find(const QString& ID, const QString& key, q
     return &(*values)[m_lastPosition].value;
 }
 
+QStringView EntryKeyValues::Composed(QStringView nation, QStringView sail, QString& scratch)
+{
+    // "Nation" left-justified to 3, a blank, "Segelnr" right-justified to 6, as the store composes it.
+    const qsizetype nationWidth = std::max<qsizetype>(nation.size(), 3);
+    const qsizetype sailWidth = std::max<qsizetype>(sail.size(), 6);
+    scratch.resize(nationWidth + 1 + sailWidth);
+    QChar* out = scratch.data();
+    out = std::copy(nation.begin(), nation.end(), out);
+    out = std::fill_n(out, nationWidth - nation.size() + 1 + sailWidth - sail.size(), QChar(u' '));
+    std::copy(sail.begin(), sail.end(), out);
+    return scratch;
+}
+
 QStringView EntryKeyValues::Value(const QString& ID, const QString& key, QString& scratch, qsizetype position)
 {
     if (key == kNatSegelnr) {
@@ -75,18 +88,50 @@ QStringView EntryKeyValues::Value(const QString& ID, const QString& key, QString
             scratch = m_rf.Getkey(ID, key, 0, 0);
             return scratch;
         }
-        // "Nation" left-justified to 3, a blank, "Segelnr" right-justified to 6, as the store composes it.
-        const qsizetype nationWidth = std::max<qsizetype>(nation->size(), 3);
-        const qsizetype sailWidth = std::max<qsizetype>(sail->size(), 6);
-        scratch.resize(nationWidth + 1 + sailWidth);
-        QChar* out = scratch.data();
-        out = std::copy(nation->begin(), nation->end(), out);
-        out = std::fill_n(out, nationWidth - nation->size() + 1 + sailWidth - sail->size(), QChar(u' '));
-        std::copy(sail->begin(), sail->end(), out);
-        return scratch;
+        return Composed(*nation, *sail, scratch);
     }
     if (const QStringView* value = Find(ID, key, position))
         return *value;
     scratch = m_rf.Getkey(ID, key, 0, 0);
     return scratch;
+}
+
+EntryKeyValues::Column EntryKeyValues::ColumnOf(const QString& key)
+{
+    Column column;
+    column.key = key;
+    if (key == kNatSegelnr) {
+        column.values = Every(kNation);
+        column.sails = column.values ? Every(kSegelnr) : nullptr;
+        if (!column.sails)
+            column.values = nullptr;
+    } else {
+        column.values = Every(key);
+    }
+    // Read last: an answer read above may have found the document changed.
+    column.revision = m_revision;
+    if (!m_wholeFile) // an answer out of step with the others
+        column.values = column.sails = nullptr;
+    return column;
+}
+
+qsizetype EntryKeyValues::PositionOf(const QString& ID)
+{
+    if (!m_wholeFile || m_revision != m_rf.MemIniFile.Revision())
+        return -1;
+    const auto position = m_positions.constFind(ID);
+    return position == m_positions.constEnd() ? -1 : *position;
+}
+
+QStringView EntryKeyValues::Value(const Column& column, const QString& ID, qsizetype position, QString& scratch)
+{
+    // The answers of a column stay while the document is in the state they were read from.
+    if (column.values && position >= 0 && column.revision == m_rf.MemIniFile.Revision()
+        && position < column.values->size() && (*column.values)[position].ID == ID) {
+        if (!column.sails)
+            return (*column.values)[position].value;
+        if (position < column.sails->size() && (*column.sails)[position].ID == ID)
+            return Composed((*column.values)[position].value, (*column.sails)[position].value, scratch);
+    }
+    return Value(ID, column.key, scratch);
 }

@@ -33,14 +33,23 @@ QString HtmlValue(const QString& value)
 
 bool CellShowsAsStored(QStringView value, bool umlautEntities)
 {
+    bool beyondAscii = false;
+    return CellShowsAsStored(value, umlautEntities, beyondAscii);
+}
+
+bool CellShowsAsStored(QStringView value, bool umlautEntities, bool& beyondAscii)
+{
     bool blank = true;
+    char16_t ored = 0;
     for (const QChar c : value) {
         const char16_t u = c.unicode();
         // Every umlaut lies at U+00C4 or above.
         if (u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'' || (umlautEntities && u >= 0xC4))
             return false;
         blank = blank && c.isSpace();
+        ored |= u;
     }
+    beyondAscii = ored >= 0x80;
     return !blank;
 }
 

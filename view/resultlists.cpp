@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
+#include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "core/zrg_tools.h"
 #include "scoring/racelabels.h"
@@ -468,7 +469,6 @@ void TResultListWriter::WriteTable(const QString& mode)
     }
     const QString rowOpen[2] = {QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color2) + QStringLiteral("\">"),
                                 QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">")};
-    std::u16string rowLines; // the cell lines of a series row, handed to the page at once
     const int count = series ? qMin<int>(m_gdata.gesamtzahl, m_gerg.size()) : qMin<int>(m_wdata.gesamtzahl, m_werg.size());
     m_entryValues.PrepareFor(count);
     for (int index = 0; index < count; ++index) {
@@ -479,26 +479,38 @@ void TResultListWriter::WriteTable(const QString& mode)
         }
         const QString& id = series ? m_gerg.at(index).ID : m_werg.at(index).ID;
         const QString& open = rowOpen[index % 2];
+        bool rowOpened = false; // the row's opening line is written
         if (m_options.listType == ListTeamErgebnis) {
             const QString team = m_rf.Getkey(id, QStringLiteral("Mannschaftskennung"), 0, 0);
             if (team.isEmpty())
                 continue;
             if (!m_csv)
                 m_page.Line(open);
+            rowOpened = true;
             if (team != m_lastTeam && !m_csv)
                 WriteTeamRow(columns, m_gerg.at(index), team);
             m_lastTeam = team;
-        } else if (!m_csv) {
+        } else if (!m_csv && !seriesRows) {
             m_page.Line(open);
         }
         if (seriesRows) {
-            rowLines.clear(); // keeps its room for the next row
-            const bool beyondAscii = m_seriesRows.AppendCells(rowLines, context, m_gerg.at(index), m_raceLabels, m_entryValues);
-            rowLines += u"</TR>\r\n";
+            // The row goes to the page in one piece: its opening line, its cells, its end.
+            static constexpr QStringView rowEnd = u"</TR>\r\n";
+            bool beyondAscii = false;
+            const qsizetype cells = m_seriesRows.PlanRow(context, m_gerg.at(index), m_raceLabels, m_entryValues, beyondAscii);
+            const QStringView opening = rowOpened ? QStringView() : QStringView(open);
+            const qsizetype length = (rowOpened ? 0 : opening.size() + 2) + cells + rowEnd.size();
             // The rows of a table are much alike: after the first the page makes room for the rest.
             if (index == 0)
-                m_page.Reserve((qsizetype(rowLines.size()) + open.size() + 64) * count);
-            m_page.Lines(QStringView(rowLines.data(), qsizetype(rowLines.size())), !beyondAscii);
+                m_page.Reserve((length + 64) * count);
+            QChar* out = m_page.LinesRoom(length, !beyondAscii && OredCharacters(opening) < 0x80);
+            if (!rowOpened) {
+                out = std::copy(opening.begin(), opening.end(), out);
+                *out++ = u'\r';
+                *out++ = u'\n';
+            }
+            out = m_seriesRows.CopyRow(out);
+            std::copy(rowEnd.begin(), rowEnd.end(), out);
             continue;
         }
         if (series) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -40,6 +41,21 @@ qsizetype QuarterIndex(double points)
 qsizetype PlaceIndex(int place)
 {
     return place >= 0 && place < kPlaces ? place : -1;
+}
+
+// The line at `at` of `lines`, which grow to hold it; the lines of a table are mostly there after its
+// first rows, so the growing stays out of the row loop.
+template <typename Line>
+Line* GrownLineAt(std::vector<Line>& lines, std::size_t at)
+{
+    lines.resize(at + 1);
+    return &lines[at];
+}
+
+template <typename Line>
+inline Line* LineAt(std::vector<Line>& lines, std::size_t at)
+{
+    return at < lines.size() ? &lines[at] : GrownLineAt(lines, at);
 }
 
 void Append(std::u16string& lines, QStringView text)
@@ -81,24 +97,6 @@ QString CellShownText(const ResultCellFrame& frame, const QString& text, int son
     return frame.entities ? UmlautsToHtmlEntities(text, sonderzeichen) : text;
 }
 
-namespace {
-
-// Appends the cell line of `text` when the text shows as it stands (see CellShowsAsStored); true when it
-// did. `beyondAscii` tells whether the text holds a character beyond ASCII.
-bool AppendAsItStands(std::u16string& lines, const ResultCellFrame& frame, QStringView text, int sonderzeichen,
-                      bool& beyondAscii)
-{
-    if (!CellShowsAsStored(text, frame.entities && sonderzeichen <= 0))
-        return false;
-    Append(lines, frame.open);
-    Append(lines, text);
-    Append(lines, kCellEnd);
-    beyondAscii = OredCharacters(text) >= 0x80;
-    return true;
-}
-
-} // namespace
-
 bool AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const QString& text, int sonderzeichen)
 {
     const QString shown = CellShownText(frame, text, sonderzeichen);
@@ -111,6 +109,8 @@ bool AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const Q
 void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultColumns& columns,
                                  const QStringList& raceLabels)
 {
+    // The entry keys are settled afresh for each table: the document may have changed in between.
+    m_entriesSettled = false;
     // The tables of a list mostly have the same columns and races: their plans stay.
     const auto sameColumns = [&] {
         return m_columns.size() == columns.size()
@@ -136,83 +136,139 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
             m_frameLines.push_back({column.frame.open, column.frame.entities, {}, {}, {}});
         m_columns.push_back(std::move(column));
     }
+    // The "ID" column has no cell: the rows pass over the planned columns alone.
+    std::erase_if(m_columns, [](const Column& column) { return column.frame.skip; });
+    for (Column& column : m_columns)
+        column.frameLines = &m_frameLines[column.lines]; // m_frameLines grows no further for this table
+}
+
+void SeriesRowWriter::Keep(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
+                           const QStringList& raceLabels)
+{
+    std::u16string& text = m_kept.emplace_back();
+    line.beyondAscii = AppendCellLine(text, column.frame, SeriesColumnValue(context, column.plan, row, raceLabels),
+                                      context.options.sonderzeichen);
+    line.text = text.data();
+    line.size = qsizetype(text.size());
+}
+
+bool SeriesRowWriter::AddMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen)
+{
+    const std::size_t at = m_made.size();
+    const bool beyondAscii = AppendCellLine(m_made, frame, text, sonderzeichen);
+    m_pieces.push_back({nullptr, qsizetype(at), qsizetype(m_made.size() - at)});
+    return beyondAscii;
+}
+
+bool SeriesRowWriter::AddShown(Column& column, QStringView text, int sonderzeichen, bool escape)
+{
+    bool beyondAscii = false;
+    if (!CellShowsAsStored(text, column.frame.entities && sonderzeichen <= 0, beyondAscii))
+        return AddMade(column.frame, escape ? HtmlValue(text.toString()) : text.toString(), sonderzeichen);
+    AddPiece(column.frame.open);
+    AddPiece(text);
+    AddPiece(kCellEnd);
+    return beyondAscii; // the frames are ASCII
+}
+
+qsizetype SeriesRowWriter::PlanRow(const ResultCellContext& context, const gErgInhType& row,
+                                   const QStringList& raceLabels, EntryKeyValues& entries, bool& beyondAscii)
+{
+    const int sonderzeichen = context.options.sonderzeichen;
+    m_pieces.clear();
+    m_made.clear();
+    if (!m_entriesSettled) {
+        for (Column& column : m_columns)
+            if (column.plan.kind == SeriesColumnPlan::EntryKey)
+                column.entry = entries.ColumnOf(column.plan.key);
+        m_entriesSettled = true;
+    }
+    qsizetype position = -2; // the entry's place in the entry columns' answers, found at the first
+    bool wide = false;
+    for (Column& column : m_columns) {
+        const SeriesColumnPlan& plan = column.plan;
+        Line* line = nullptr;
+        switch (plan.kind) {
+        case SeriesColumnPlan::EntryKey: {
+            if (position == -2)
+                position = entries.PositionOf(row.ID);
+            const QStringView value = entries.Value(column.entry, row.ID, position, column.text);
+            wide = AddShown(column, value, sonderzeichen, true) || wide;
+            continue;
+        }
+        case SeriesColumnPlan::TotalPoints: // a text of its own in almost every row
+            column.text = SeriesTotalPointsText(context, row, column.text);
+            wide = AddShown(column, column.text, sonderzeichen, false) || wide;
+            continue;
+        case SeriesColumnPlan::TotalPlace: {
+            const qsizetype index = PlaceIndex(row.gPlatz);
+            if (index >= 0)
+                line = LineAt(column.frameLines->places, std::size_t(index) * 2);
+            break;
+        }
+        case SeriesColumnPlan::Place:
+        case SeriesColumnPlan::Points: {
+            if (plan.race >= row.wErgs.size())
+                break;
+            const gErgWfErg& race = row.wErgs[plan.race];
+            const std::size_t struck = race.gestrichen == _ja ? 1 : 0;
+            if (plan.kind == SeriesColumnPlan::Points) {
+                const qsizetype index = QuarterIndex(race.wPunkte);
+                if (index >= 0)
+                    line = LineAt(column.frameLines->points, std::size_t(index) * 2 + struck);
+            } else if (race.wStatus.isEmpty()) {
+                const qsizetype index = PlaceIndex(race.wPlatz);
+                if (index >= 0)
+                    line = LineAt(column.frameLines->places, std::size_t(index) * 2 + struck);
+            } else {
+                std::vector<StatusLines>& statuses = column.frameLines->statuses;
+                auto known = std::find_if(statuses.begin(), statuses.end(),
+                                          [&](const StatusLines& entry) { return entry.status == race.wStatus; });
+                if (known == statuses.end())
+                    known = statuses.insert(statuses.end(), {race.wStatus, PlainStatusPlace(race.wStatus), {}});
+                if (known->plain) // any other status may set a footnote: the long way
+                    line = &known->lines[struck];
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (!line) {
+            wide = AddMade(column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen) || wide;
+            continue;
+        }
+        if (!line->text)
+            Keep(*line, context, column, row, raceLabels);
+        m_pieces.push_back({line->text, 0, line->size});
+        wide = wide || line->beyondAscii;
+    }
+    beyondAscii = wide;
+    qsizetype length = 0;
+    for (const Piece& piece : m_pieces)
+        length += piece.size;
+    return length;
+}
+
+QChar* SeriesRowWriter::CopyRow(QChar* out) const
+{
+    const char16_t* made = m_made.data();
+    char16_t* to = reinterpret_cast<char16_t*>(out);
+    for (const Piece& piece : m_pieces) {
+        const char16_t* from = piece.text ? piece.text : made + piece.at;
+        std::memcpy(to, from, std::size_t(piece.size) * sizeof(char16_t));
+        to += piece.size;
+    }
+    return reinterpret_cast<QChar*>(to);
 }
 
 bool SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
                                   const QStringList& raceLabels, EntryKeyValues& entries)
 {
-    const int sonderzeichen = context.options.sonderzeichen;
     bool beyondAscii = false;
-    for (const Column& column : m_columns) {
-        if (column.frame.skip)
-            continue;
-        const SeriesColumnPlan& plan = column.plan;
-        if (plan.kind == SeriesColumnPlan::EntryKey) {
-            const QStringView value = entries.Value(row.ID, plan.key, m_scratch);
-            bool wide = false;
-            if (!AppendAsItStands(lines, column.frame, value, sonderzeichen, wide))
-                wide = AppendCellLine(lines, column.frame, HtmlValue(value.toString()), sonderzeichen);
-            beyondAscii = beyondAscii || wide;
-            continue;
-        }
-        if (plan.kind == SeriesColumnPlan::TotalPoints) { // a text of its own in almost every row
-            const QString& text = SeriesTotalPointsText(context, row, m_scratch);
-            bool wide = false;
-            if (!AppendAsItStands(lines, column.frame, text, sonderzeichen, wide))
-                wide = AppendCellLine(lines, column.frame, text, sonderzeichen);
-            beyondAscii = beyondAscii || wide;
-            continue;
-        }
-        FrameLines& frameLines = m_frameLines[column.lines];
-        // The cached kinds: a text that depends on the place, the points or the status alone, and on the
-        // strike.
-        std::vector<Line>* cache = nullptr;
-        qsizetype index = -1;
-        bool struck = false;
-        if (plan.kind == SeriesColumnPlan::TotalPlace) {
-            cache = &frameLines.places;
-            index = PlaceIndex(row.gPlatz);
-        } else if ((plan.kind == SeriesColumnPlan::Place || plan.kind == SeriesColumnPlan::Points)
-                   && plan.race < row.wErgs.size()) {
-            const gErgWfErg& race = row.wErgs[plan.race];
-            struck = race.gestrichen == _ja;
-            if (plan.kind == SeriesColumnPlan::Points) {
-                cache = &frameLines.points;
-                index = QuarterIndex(race.wPunkte);
-            } else if (race.wStatus.isEmpty()) {
-                cache = &frameLines.places;
-                index = PlaceIndex(race.wPlatz);
-            } else if (PlainStatusPlace(race.wStatus)) { // any other status may set a footnote: the long way
-                std::vector<StatusLines>& statuses = frameLines.statuses;
-                auto known = std::find_if(statuses.begin(), statuses.end(),
-                                          [&](const StatusLines& entry) { return entry.status == race.wStatus; });
-                if (known == statuses.end())
-                    known = statuses.insert(statuses.end(), {race.wStatus, {}});
-                Line& line = known->lines[struck ? 1 : 0];
-                if (line.text.empty())
-                    line.beyondAscii = AppendCellLine(line.text, column.frame,
-                                                      SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen);
-                lines += line.text;
-                beyondAscii = beyondAscii || line.beyondAscii;
-                continue;
-            }
-        }
-        if (!cache || index < 0) {
-            beyondAscii = AppendCellLine(lines, column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen)
-                          || beyondAscii;
-            continue;
-        }
-        index = index * 2 + (struck ? 1 : 0);
-        if (index >= static_cast<qsizetype>(cache->size()))
-            cache->resize(std::size_t(index) + 1);
-        Line& line = (*cache)[std::size_t(index)];
-        if (line.text.empty()) { // a line is never empty: it holds the tags at least
-            line.text.reserve(64);
-            line.beyondAscii =
-                AppendCellLine(line.text, column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen);
-        }
-        lines += line.text;
-        beyondAscii = beyondAscii || line.beyondAscii;
-    }
+    const qsizetype length = PlanRow(context, row, raceLabels, entries, beyondAscii);
+    const std::size_t at = lines.size();
+    lines.resize(at + std::size_t(length));
+    CopyRow(reinterpret_cast<QChar*>(lines.data() + at));
     return beyondAscii;
 }

@@ -4,15 +4,15 @@
 // made once per list and copied after that. Every text comes from the same cell rules as ever
 // (SeriesColumnValue, HtmlValue, the umlaut entities); only how often they run changes.
 
+#include "core/entrykeyvalues.h"
 #include "view/resultlists.h"
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <deque>
 #include <string>
 #include <vector>
-
-class EntryKeyValues;
 
 // How a column's cells open and whether their text gets the umlaut entities, settled once per table.
 struct ResultCellFrame {
@@ -36,23 +36,33 @@ class SeriesRowWriter {
 public:
     // Settles the table's columns; call before the rows of each table.
     void SetColumns(const ResultCellContext& context, const ResultColumns& columns, const QStringList& raceLabels);
-    // The cell lines of `row` appended to `lines`, the same lines each cell's rules give; the entry keys
-    // the columns show as stored are read through `entries`. True when a line holds a character beyond
-    // ASCII.
+    // Settles the cell lines of `row`, the same lines each cell's rules give, and returns their length;
+    // the entry keys the columns show as stored are read through `entries`. `beyondAscii` tells whether
+    // a line holds a character beyond ASCII. A row is written in two steps so that the page can make
+    // room for it once and take every cell in one copy.
+    qsizetype PlanRow(const ResultCellContext& context, const gErgInhType& row, const QStringList& raceLabels,
+                      EntryKeyValues& entries, bool& beyondAscii);
+    // Copies the lines of the row planned last to `out`, which has room for their length; returns the
+    // end of what it wrote. Valid until the next PlanRow or SetColumns, and while the document stays.
+    QChar* CopyRow(QChar* out) const;
+    // PlanRow and CopyRow into `lines`; true when a line holds a character beyond ASCII.
     bool AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
                      const QStringList& raceLabels, EntryKeyValues& entries);
 
 private:
-    // The lines of the most repeated cells of the columns sharing one frame, by place or by points in
-    // quarters, each twice: as it stands and struck through. An empty line is not made yet.
+    // A kept line: its characters stay in place for as long as the writer (m_kept never moves them).
     struct Line {
-        std::u16string text;
+        const char16_t* text = nullptr; // null: not made yet
+        qsizetype size = 0;
         bool beyondAscii = false;
     };
     struct StatusLines {
         QString status;
-        Line lines[2]; // as it stands, struck through
+        bool plain = false; // shows as itself (PlainStatusPlace); the cells of any other status are made each time
+        Line lines[2];      // as it stands, struck through
     };
+    // The lines of the most repeated cells of the columns sharing one frame, by place or by points in
+    // quarters, each twice: as it stands and struck through.
     struct FrameLines {
         QString open; // the frame
         bool entities = false;
@@ -63,11 +73,32 @@ private:
     struct Column {
         ResultCellFrame frame;
         SeriesColumnPlan plan;
-        std::size_t lines = 0; // index into m_frameLines
+        std::size_t lines = 0;            // index into m_frameLines
+        FrameLines* frameLines = nullptr; // m_frameLines[lines], set once the table's columns are planned
+        EntryKeyValues::Column entry;     // for an entry key, settled at the table's first row
+        QString text;                     // this row's entry value or total points, where a cell shows it
     };
+    // A piece of the planned row: `text` points into a kept line, the store, a column's text or the
+    // row's lines made the long way (null: at offset `at` of m_made, which may move while a row is
+    // planned).
+    struct Piece {
+        const char16_t* text;
+        qsizetype at;
+        qsizetype size;
+    };
+
+    // Makes the kept line of a cell by the cell's rules.
+    void Keep(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
+              const QStringList& raceLabels);
+    void AddPiece(QStringView text) { m_pieces.push_back({text.utf16(), 0, text.size()}); }
+    bool AddMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen);
+    bool AddShown(Column& column, QStringView text, int sonderzeichen, bool escape);
 
     std::vector<Column> m_columns;
     QStringList m_raceLabels;         // of the table m_columns were planned for
+    bool m_entriesSettled = false;    // the entry columns of this table
     std::vector<FrameLines> m_frameLines;
-    QString m_scratch;                // an entry value composed for its cell
+    std::deque<std::u16string> m_kept; // the kept lines' characters
+    std::vector<Piece> m_pieces;      // of the row planned last
+    std::u16string m_made;            // its lines made the long way
 };
