@@ -183,22 +183,6 @@ void TListWriter::Lines(QStringView lines, bool ascii)
         NoteBeyondAscii(at, m_text.size());
 }
 
-QChar* TListWriter::LinesRoom(qsizetype length, bool ascii)
-{
-    const qsizetype at = m_text.size();
-    const bool pendingBeyondAscii = OredCharacters(m_pending) >= 0x80;
-    Reserve(m_pending.size() + length);
-    if (!m_pending.isEmpty()) { // the text written so far opens the first line, as with Line
-        m_text += m_pending;
-        m_pending.clear();
-    }
-    const qsizetype room = m_text.size();
-    m_text.resize(room + length);
-    if (pendingBeyondAscii || !ascii)
-        NoteBeyondAscii(at, m_text.size());
-    return m_text.data() + room;
-}
-
 void TListWriter::Write(const QString& text)
 {
     m_pending += text;

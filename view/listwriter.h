@@ -66,10 +66,6 @@ public:
     // Whole lines, each already ended with "\r\n", as they stand (HTML only): for writers that compose
     // many lines at once. `ascii`: the caller knows that every character is below U+0080.
     void Lines(QStringView lines, bool ascii = false);
-    // Room for `length` characters of whole lines at the end of the page (HTML), which the caller fills
-    // right away: a writer that knows the length of its lines copies them straight into the page.
-    // `ascii` as for Lines.
-    QChar* LinesRoom(qsizetype length, bool ascii);
     void EndCsvRecord();             // the empty line end that ends a CSV record
     // Room for `length` more characters of the page (HTML), for a writer that knows how much follows:
     // the page then grows once instead of doubling while it is written.

@@ -469,6 +469,7 @@ void TResultListWriter::WriteTable(const QString& mode)
     }
     const QString rowOpen[2] = {QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color2) + QStringLiteral("\">"),
                                 QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">")};
+    const QString rowOpening[2] = {rowOpen[0] + QStringLiteral("\r\n"), rowOpen[1] + QStringLiteral("\r\n")}; // as whole lines
     const int count = series ? qMin<int>(m_gdata.gesamtzahl, m_gerg.size()) : qMin<int>(m_wdata.gesamtzahl, m_werg.size());
     m_entryValues.PrepareFor(count);
     for (int index = 0; index < count; ++index) {
@@ -495,22 +496,13 @@ void TResultListWriter::WriteTable(const QString& mode)
         }
         if (seriesRows) {
             // The row goes to the page in one piece: its opening line, its cells, its end.
-            static constexpr QStringView rowEnd = u"</TR>\r\n";
             bool beyondAscii = false;
-            const qsizetype cells = m_seriesRows.PlanRow(context, m_gerg.at(index), m_raceLabels, m_entryValues, beyondAscii);
-            const QStringView opening = rowOpened ? QStringView() : QStringView(open);
-            const qsizetype length = (rowOpened ? 0 : opening.size() + 2) + cells + rowEnd.size();
+            const QStringView lines = m_seriesRows.Row(rowOpened ? QStringView() : QStringView(rowOpening[index % 2]), u"</TR>\r\n",
+                                                       context, m_gerg.at(index), m_raceLabels, m_entryValues, beyondAscii);
             // The rows of a table are much alike: after the first the page makes room for the rest.
             if (index == 0)
-                m_page.Reserve((length + 64) * count);
-            QChar* out = m_page.LinesRoom(length, !beyondAscii && OredCharacters(opening) < 0x80);
-            if (!rowOpened) {
-                out = std::copy(opening.begin(), opening.end(), out);
-                *out++ = u'\r';
-                *out++ = u'\n';
-            }
-            out = m_seriesRows.CopyRow(out);
-            std::copy(rowEnd.begin(), rowEnd.end(), out);
+                m_page.Reserve((lines.size() + 64) * count);
+            m_page.Lines(lines, !beyondAscii);
             continue;
         }
         if (series) {

@@ -152,37 +152,47 @@ void SeriesRowWriter::Keep(Line& line, const ResultCellContext& context, const C
     line.size = qsizetype(text.size());
 }
 
-bool SeriesRowWriter::AddMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen)
+void SeriesRowWriter::Grow(std::size_t length)
 {
-    const std::size_t at = m_made.size();
+    const std::size_t used = std::size_t(m_out - m_row.data());
+    m_row.resize(std::max(2 * m_row.size(), used + length + 4096));
+    m_out = m_row.data() + used;
+    m_end = m_row.data() + m_row.size();
+}
+
+bool SeriesRowWriter::PutMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen)
+{
+    m_made.clear();
     const bool beyondAscii = AppendCellLine(m_made, frame, text, sonderzeichen);
-    m_pieces.push_back({nullptr, qsizetype(at), qsizetype(m_made.size() - at)});
+    Put(QStringView(m_made.data(), qsizetype(m_made.size())));
     return beyondAscii;
 }
 
-bool SeriesRowWriter::AddShown(Column& column, QStringView text, int sonderzeichen, bool escape)
+bool SeriesRowWriter::PutShown(const ResultCellFrame& frame, QStringView text, int sonderzeichen, bool escape)
 {
     bool beyondAscii = false;
-    if (!CellShowsAsStored(text, column.frame.entities && sonderzeichen <= 0, beyondAscii))
-        return AddMade(column.frame, escape ? HtmlValue(text.toString()) : text.toString(), sonderzeichen);
-    AddPiece(column.frame.open);
-    AddPiece(text);
-    AddPiece(kCellEnd);
+    if (!CellShowsAsStored(text, frame.entities && sonderzeichen <= 0, beyondAscii))
+        return PutMade(frame, escape ? HtmlValue(text.toString()) : text.toString(), sonderzeichen);
+    Put(frame.open);
+    Put(text);
+    Put(kCellEnd);
     return beyondAscii; // the frames are ASCII
 }
 
-qsizetype SeriesRowWriter::PlanRow(const ResultCellContext& context, const gErgInhType& row,
-                                   const QStringList& raceLabels, EntryKeyValues& entries, bool& beyondAscii)
+QStringView SeriesRowWriter::Row(QStringView before, QStringView after, const ResultCellContext& context,
+                                 const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries,
+                                 bool& beyondAscii)
 {
     const int sonderzeichen = context.options.sonderzeichen;
-    m_pieces.clear();
-    m_made.clear();
     if (!m_entriesSettled) {
         for (Column& column : m_columns)
             if (column.plan.kind == SeriesColumnPlan::EntryKey)
                 column.entry = entries.ColumnOf(column.plan.key);
         m_entriesSettled = true;
     }
+    m_out = m_row.data();
+    m_end = m_out + m_row.size();
+    Put(before);
     qsizetype position = -2; // the entry's place in the entry columns' answers, found at the first
     bool wide = false;
     for (Column& column : m_columns) {
@@ -192,13 +202,12 @@ qsizetype SeriesRowWriter::PlanRow(const ResultCellContext& context, const gErgI
         case SeriesColumnPlan::EntryKey: {
             if (position == -2)
                 position = entries.PositionOf(row.ID);
-            const QStringView value = entries.Value(column.entry, row.ID, position, column.text);
-            wide = AddShown(column, value, sonderzeichen, true) || wide;
+            const QStringView value = entries.Value(column.entry, row.ID, position, m_scratch);
+            wide = PutShown(column.frame, value, sonderzeichen, true) || wide;
             continue;
         }
         case SeriesColumnPlan::TotalPoints: // a text of its own in almost every row
-            column.text = SeriesTotalPointsText(context, row, column.text);
-            wide = AddShown(column, column.text, sonderzeichen, false) || wide;
+            wide = PutShown(column.frame, SeriesTotalPointsText(context, row, m_scratch), sonderzeichen, false) || wide;
             continue;
         case SeriesColumnPlan::TotalPlace: {
             const qsizetype index = PlaceIndex(row.gPlatz);
@@ -235,40 +244,24 @@ qsizetype SeriesRowWriter::PlanRow(const ResultCellContext& context, const gErgI
             break;
         }
         if (!line) {
-            wide = AddMade(column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen) || wide;
+            wide = PutMade(column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen) || wide;
             continue;
         }
         if (!line->text)
             Keep(*line, context, column, row, raceLabels);
-        m_pieces.push_back({line->text, 0, line->size});
+        Put(QStringView(line->text, line->size));
         wide = wide || line->beyondAscii;
     }
-    beyondAscii = wide;
-    qsizetype length = 0;
-    for (const Piece& piece : m_pieces)
-        length += piece.size;
-    return length;
-}
-
-QChar* SeriesRowWriter::CopyRow(QChar* out) const
-{
-    const char16_t* made = m_made.data();
-    char16_t* to = reinterpret_cast<char16_t*>(out);
-    for (const Piece& piece : m_pieces) {
-        const char16_t* from = piece.text ? piece.text : made + piece.at;
-        std::memcpy(to, from, std::size_t(piece.size) * sizeof(char16_t));
-        to += piece.size;
-    }
-    return reinterpret_cast<QChar*>(to);
+    Put(after);
+    beyondAscii = wide || OredCharacters(before) >= 0x80 || OredCharacters(after) >= 0x80;
+    return QStringView(m_row.data(), m_out - m_row.data());
 }
 
 bool SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
                                   const QStringList& raceLabels, EntryKeyValues& entries)
 {
     bool beyondAscii = false;
-    const qsizetype length = PlanRow(context, row, raceLabels, entries, beyondAscii);
-    const std::size_t at = lines.size();
-    lines.resize(at + std::size_t(length));
-    CopyRow(reinterpret_cast<QChar*>(lines.data() + at));
+    const QStringView cells = Row({}, {}, context, row, raceLabels, entries, beyondAscii);
+    lines.append(cells.utf16(), std::size_t(cells.size()));
     return beyondAscii;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -36,16 +37,13 @@ class SeriesRowWriter {
 public:
     // Settles the table's columns; call before the rows of each table.
     void SetColumns(const ResultCellContext& context, const ResultColumns& columns, const QStringList& raceLabels);
-    // Settles the cell lines of `row`, the same lines each cell's rules give, and returns their length;
-    // the entry keys the columns show as stored are read through `entries`. `beyondAscii` tells whether
-    // a line holds a character beyond ASCII. A row is written in two steps so that the page can make
-    // room for it once and take every cell in one copy.
-    qsizetype PlanRow(const ResultCellContext& context, const gErgInhType& row, const QStringList& raceLabels,
-                      EntryKeyValues& entries, bool& beyondAscii);
-    // Copies the lines of the row planned last to `out`, which has room for their length; returns the
-    // end of what it wrote. Valid until the next PlanRow or SetColumns, and while the document stays.
-    QChar* CopyRow(QChar* out) const;
-    // PlanRow and CopyRow into `lines`; true when a line holds a character beyond ASCII.
+    // The lines of `row`: `before`, the cells (the same lines each cell's rules give) and `after`; the
+    // entry keys the columns show as stored are read through `entries`. `beyondAscii` tells whether a
+    // line holds a character beyond ASCII. The text is valid until the next call; the page takes a row
+    // in one piece.
+    QStringView Row(QStringView before, QStringView after, const ResultCellContext& context, const gErgInhType& row,
+                    const QStringList& raceLabels, EntryKeyValues& entries, bool& beyondAscii);
+    // The cell lines of `row` appended to `lines`; true when a line holds a character beyond ASCII.
     bool AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
                      const QStringList& raceLabels, EntryKeyValues& entries);
 
@@ -76,29 +74,35 @@ private:
         std::size_t lines = 0;            // index into m_frameLines
         FrameLines* frameLines = nullptr; // m_frameLines[lines], set once the table's columns are planned
         EntryKeyValues::Column entry;     // for an entry key, settled at the table's first row
-        QString text;                     // this row's entry value or total points, where a cell shows it
     };
-    // A piece of the planned row: `text` points into a kept line, the store, a column's text or the
-    // row's lines made the long way (null: at offset `at` of m_made, which may move while a row is
-    // planned).
-    struct Piece {
-        const char16_t* text;
-        qsizetype at;
-        qsizetype size;
-    };
-
     // Makes the kept line of a cell by the cell's rules.
     void Keep(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
               const QStringList& raceLabels);
-    void AddPiece(QStringView text) { m_pieces.push_back({text.utf16(), 0, text.size()}); }
-    bool AddMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen);
-    bool AddShown(Column& column, QStringView text, int sonderzeichen, bool escape);
+    // `text` copied to the row at m_out; the row buffer only grows, so it rarely has to after the first rows.
+    void Put(QStringView text)
+    {
+        const std::size_t length = std::size_t(text.size());
+        if (length == 0)
+            return;
+        if (std::size_t(m_end - m_out) < length)
+            Grow(length);
+        std::memcpy(m_out, text.utf16(), length * sizeof(char16_t));
+        m_out += length;
+    }
+    void Grow(std::size_t length);
+    // A cell line made the long way; true when it holds a character beyond ASCII.
+    bool PutMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen);
+    // The cell line of `text`, copied as it stands where it shows so, else escaped (`escape`) and made.
+    bool PutShown(const ResultCellFrame& frame, QStringView text, int sonderzeichen, bool escape);
 
     std::vector<Column> m_columns;
     QStringList m_raceLabels;         // of the table m_columns were planned for
     bool m_entriesSettled = false;    // the entry columns of this table
     std::vector<FrameLines> m_frameLines;
     std::deque<std::u16string> m_kept; // the kept lines' characters
-    std::vector<Piece> m_pieces;      // of the row planned last
-    std::u16string m_made;            // its lines made the long way
+    std::u16string m_row;             // the row written last, up to m_out; only ever grows
+    char16_t* m_out = nullptr;
+    char16_t* m_end = nullptr;        // of m_row
+    std::u16string m_made;            // a cell line made the long way
+    QString m_scratch;                // an entry value or total composed for its cell
 };
