@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 #include <deque>
+#include <memory>
 
 #include "core/racefile.h"
 
@@ -54,7 +55,11 @@ private:
     TData_RaceFile& m_rf;
     bool m_wholeFile = false;
     quint64 m_revision = 0; // of the document the answers below were read from
-    QHash<QStringView, qsizetype> m_positions; // entry ID -> position in each answer
+    // Entry ID -> position in each answer, the same for every list of one state of the document.
+    struct Positions;
+    std::shared_ptr<const Positions> m_positions;
+    static std::shared_ptr<const Positions> LastPositions(quint64 revision,
+                                                          const QList<TData_RaceFile::SectionValue>& entries);
     QString m_lastID;                         // the ID asked for last, and its position (-1: none)
     qsizetype m_lastPosition = -1;
     struct Answer {

@@ -107,4 +107,28 @@ TEST_F(EntryKeyValuesTest, AColumnSettledForATableGivesTheStoresValuesAndFollows
     EXPECT_EQ(ui.shown, QStringList());
 }
 
+TEST_F(EntryKeyValuesTest, ListsOfTwoFilesEachGiveTheirOwnEntriesValues)
+{
+    // The same entries in another order and with other names: what one file's lists found must not
+    // stand for the other's.
+    TempProgramDir otherDir;
+    TData_RaceFile other(otherDir.path(), QStringList{otherDir.file("other.zrg")}, ui);
+    for (int i = 1; i <= 3; ++i) {
+        rf->Setkey(QStringLiteral("M %1").arg(i), "Bootsname", 0, 0, QStringLiteral("Eins %1").arg(i));
+        other.Setkey(QStringLiteral("M %1").arg(4 - i), "Bootsname", 0, 0, QStringLiteral("Zwei %1").arg(4 - i));
+    }
+    for (int pass = 0; pass < 2; ++pass) { // each file read after the other
+        for (TData_RaceFile* file : {rf.get(), &other}) {
+            EntryKeyValues values(*file);
+            values.PrepareFor(100);
+            const EntryKeyValues::Column column = values.ColumnOf("Bootsname");
+            QString scratch;
+            for (const QString id : {"M 1", "M 2", "M 3"}) {
+                EXPECT_EQ(values.Value(column, id, values.PositionOf(id), scratch).toString(), file->Getkey(id, "Bootsname", 0, 0));
+                EXPECT_EQ(values.Value(id, "Bootsname", scratch).toString(), file->Getkey(id, "Bootsname", 0, 0));
+            }
+        }
+    }
+}
+
 } // namespace
