@@ -113,39 +113,63 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
     m_entriesSettled = false;
     // The tables of a list mostly have the same columns and races: their plans stay.
     const auto sameColumns = [&] {
-        return m_columns.size() == columns.size()
-               && std::equal(columns.begin(), columns.end(), m_columns.begin(),
-                             [](const ResultColumn& column, const Column& planned) { return column.Name == planned.plan.column; });
+        return m_columnNames.size() == columns.size()
+               && std::equal(columns.begin(), columns.end(), m_columnNames.begin(),
+                             [](const ResultColumn& column, const QString& planned) { return column.Name == planned; });
     };
-    if (!m_columns.empty() && raceLabels == m_raceLabels && sameColumns())
+    if (m_lines && raceLabels == m_raceLabels && sameColumns())
         return;
     m_raceLabels = raceLabels;
+    m_columnNames.clear();
+    for (const ResultColumn& column : columns)
+        m_columnNames.push_back(column.Name);
+    if (!m_lines)
+        m_lines = StoreFor(context);
     m_columns.clear();
     m_columns.reserve(columns.size());
     const std::vector<ResultCellFrame> frames = ResultCellFrames(columns);
     for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (frames[i].skip) // the "ID" column has no cell: the rows pass over the planned columns alone
+            continue;
         Column column;
         column.frame = frames[i];
         column.plan = PlanSeriesColumn(context, columns[i].Name, raceLabels);
         // Columns of the same frame share their lines; a table has few frames.
-        const auto known = std::find_if(m_frameLines.begin(), m_frameLines.end(), [&](const FrameLines& lines) {
+        std::deque<FrameLines>& known = m_lines->frames;
+        auto lines = std::find_if(known.begin(), known.end(), [&](const FrameLines& lines) {
             return lines.entities == column.frame.entities && lines.open == column.frame.open;
         });
-        column.lines = std::size_t(known - m_frameLines.begin());
-        if (known == m_frameLines.end())
-            m_frameLines.push_back({column.frame.open, column.frame.entities, {}, {}, {}});
+        if (lines == known.end())
+            lines = known.insert(known.end(), {column.frame.open, column.frame.entities, {}, {}, {}});
+        column.frameLines = &*lines;
         m_columns.push_back(std::move(column));
     }
-    // The "ID" column has no cell: the rows pass over the planned columns alone.
-    std::erase_if(m_columns, [](const Column& column) { return column.frame.skip; });
-    for (Column& column : m_columns)
-        column.frameLines = &m_frameLines[column.lines]; // m_frameLines grows no further for this table
+}
+
+std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCellContext& context)
+{
+    // A list without the number texts of its locale gets lines of its own.
+    if (!context.numbers)
+        return std::make_shared<Store>();
+    // Lines enough for the pages of a long session; beyond them a list starts a store afresh (the lists
+    // still writing keep theirs).
+    constexpr std::size_t kMaxKeptLines = std::size_t(1) << 16;
+    thread_local std::shared_ptr<Store> last;
+    const int sonderzeichen = context.options.sonderzeichen;
+    if (!last || last->numberGeneration != context.numbers->Generation() || last->sonderzeichen != sonderzeichen
+        || last->csv != context.csv || last->kept.size() > kMaxKeptLines) {
+        last = std::make_shared<Store>();
+        last->numberGeneration = context.numbers->Generation();
+        last->sonderzeichen = sonderzeichen;
+        last->csv = context.csv;
+    }
+    return last;
 }
 
 void SeriesRowWriter::Keep(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
                            const QStringList& raceLabels)
 {
-    std::u16string& text = m_kept.emplace_back();
+    std::u16string& text = m_lines->kept.emplace_back();
     line.beyondAscii = AppendCellLine(text, column.frame, SeriesColumnValue(context, column.plan, row, raceLabels),
                                       context.options.sonderzeichen);
     line.text = text.data();

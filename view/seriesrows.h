@@ -12,6 +12,7 @@
 #include <QStringView>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ public:
                      const QStringList& raceLabels, EntryKeyValues& entries);
 
 private:
-    // A kept line: its characters stay in place for as long as the writer (m_kept never moves them).
+    // A kept line: its characters stay in place for as long as its store (which never moves them).
     struct Line {
         const char16_t* text = nullptr; // null: not made yet
         qsizetype size = 0;
@@ -71,8 +72,7 @@ private:
     struct Column {
         ResultCellFrame frame;
         SeriesColumnPlan plan;
-        std::size_t lines = 0;            // index into m_frameLines
-        FrameLines* frameLines = nullptr; // m_frameLines[lines], set once the table's columns are planned
+        FrameLines* frameLines = nullptr; // in m_lines
         EntryKeyValues::Column entry;     // for an entry key, settled at the table's first row
     };
     // Makes the kept line of a cell by the cell's rules.
@@ -97,9 +97,19 @@ private:
 
     std::vector<Column> m_columns;
     QStringList m_raceLabels;         // of the table m_columns were planned for
+    std::vector<QString> m_columnNames; // of that table, "ID" too
     bool m_entriesSettled = false;    // the entry columns of this table
-    std::vector<FrameLines> m_frameLines;
-    std::deque<std::u16string> m_kept; // the kept lines' characters
+    // The kept lines of every list of one thread whose lines are the same: made with the same number
+    // format, "Sonderzeichen" and output. Neither store moves what it holds.
+    struct Store {
+        quint64 numberGeneration = 0;
+        int sonderzeichen = 0;
+        bool csv = false;
+        std::deque<FrameLines> frames;
+        std::deque<std::u16string> kept; // the kept lines' characters
+    };
+    static std::shared_ptr<Store> StoreFor(const ResultCellContext& context);
+    std::shared_ptr<Store> m_lines; // taken at the list's first table
     std::u16string m_row;             // the row written last, up to m_out; only ever grows
     char16_t* m_out = nullptr;
     char16_t* m_end = nullptr;        // of m_row
