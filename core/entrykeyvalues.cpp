@@ -19,16 +19,13 @@ struct EntryKeyValues::Positions {
 
 // The positions of the state read last: the lists of one page (and the pages of one state) each read
 // the entries' values, so the positions are found once. A revision numbers one state of one document
-// (a copy shares it only while it is the same), and the positions depend on the order of its entries
-// alone.
+// (a copy shares it only while it holds the same), and the positions depend on the order of its
+// entries alone.
 std::shared_ptr<const EntryKeyValues::Positions>
 EntryKeyValues::LastPositions(quint64 revision, const QList<TData_RaceFile::SectionValue>& entries)
 {
     thread_local std::shared_ptr<const Positions> last;
-    const bool same = last && last->revision == revision && last->entries.size() == entries.size()
-                      && std::equal(entries.begin(), entries.end(), last->entries.begin(),
-                                    [](const auto& a, const auto& b) { return a.ID == b.ID; });
-    if (!same) {
+    if (!last || last->revision != revision || last->entries.size() != entries.size()) {
         auto made = std::make_shared<Positions>();
         made->revision = revision;
         made->entries = entries;
