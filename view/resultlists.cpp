@@ -11,7 +11,6 @@
 #include "core/errors.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
-#include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "core/zrg_tools.h"
 #include "scoring/racelabels.h"

@@ -100,7 +100,8 @@ private:
     std::vector<QString> m_columnNames; // of that table, "ID" too
     bool m_entriesSettled = false;    // the entry columns of this table
     // The kept lines of every list of one thread whose lines are the same: made with the same number
-    // format, "Sonderzeichen" and output. Neither store moves what it holds.
+    // format, "Sonderzeichen" and output. Its deques never move what they hold, so a line stays where
+    // the rows copy it from.
     struct Store {
         quint64 numberGeneration = 0;
         int sonderzeichen = 0;
