@@ -11,6 +11,32 @@ constexpr QStringView kEntryPrefix = u"M ";
 
 } // namespace
 
+struct EntryKeyValues::Positions {
+    quint64 revision = 0;
+    QList<TData_RaceFile::SectionValue> entries; // keeps the IDs the keys below point into
+    QHash<QStringView, qsizetype> positions;
+};
+
+// The positions of the state read last: the lists of one page (and the pages of one state) each read
+// the entries' values, so the positions are found once. A revision numbers one state of one document
+// (a copy shares it only while it holds the same), and the positions depend on the order of its
+// entries alone.
+std::shared_ptr<const EntryKeyValues::Positions>
+EntryKeyValues::LastPositions(quint64 revision, const QList<TData_RaceFile::SectionValue>& entries)
+{
+    thread_local std::shared_ptr<const Positions> last;
+    if (!last || last->revision != revision || last->entries.size() != entries.size()) {
+        auto made = std::make_shared<Positions>();
+        made->revision = revision;
+        made->entries = entries;
+        made->positions.reserve(entries.size());
+        for (qsizetype i = 0; i < made->entries.size(); ++i)
+            made->positions.insert(made->entries[i].ID, i);
+        last = std::move(made);
+    }
+    return last;
+}
+
 void EntryKeyValues::PrepareFor(qsizetype rows)
 {
     if (rows * 8 >= m_rf.MemIniFile.SectionCount())
@@ -24,7 +50,7 @@ const QList<TData_RaceFile::SectionValue>* EntryKeyValues::Every(const QString& 
     if (m_revision != m_rf.MemIniFile.Revision()) {
         // The views of the answers point into values of the document's earlier state.
         m_answers.clear();
-        m_positions.clear();
+        m_positions.reset();
         m_lastID.clear();
         m_revision = m_rf.MemIniFile.Revision();
     }
@@ -34,11 +60,8 @@ const QList<TData_RaceFile::SectionValue>* EntryKeyValues::Every(const QString& 
     Answer& answer = m_answers.emplace_back();
     answer.key = key;
     answer.values = m_rf.SectionValuesWithPrefix(kEntryPrefix, key);
-    if (m_positions.isEmpty()) {
-        m_positions.reserve(answer.values.size());
-        for (qsizetype i = 0; i < answer.values.size(); ++i)
-            m_positions.insert(answer.values[i].ID, i);
-    }
+    if (!m_positions)
+        m_positions = LastPositions(m_revision, answer.values);
     // Every answer of one state of the document lists the entries in the same order; should one not,
     // its values are not used.
     if (answer.values.size() != m_answers.front().values.size()) {
@@ -57,13 +80,26 @@ const QStringView* EntryKeyValues::Find(const QString& ID, const QString& key, q
         return &(*values)[position].value;
     // The cells of a row ask one after the other for the same ID.
     if (m_lastID.constData() != ID.constData() || m_lastID.size() != ID.size()) {
-        const auto position = m_positions.constFind(ID);
+        const auto position = m_positions->positions.constFind(ID);
         m_lastID = ID;
-        m_lastPosition = position == m_positions.constEnd() ? -1 : *position;
+        m_lastPosition = position == m_positions->positions.constEnd() ? -1 : *position;
     }
     if (m_lastPosition < 0 || (*values)[m_lastPosition].ID != ID)
         return nullptr;
     return &(*values)[m_lastPosition].value;
+}
+
+QStringView EntryKeyValues::Composed(QStringView nation, QStringView sail, QString& scratch)
+{
+    // "Nation" left-justified to 3, a blank, "Segelnr" right-justified to 6, as the store composes it.
+    const qsizetype nationWidth = std::max<qsizetype>(nation.size(), 3);
+    const qsizetype sailWidth = std::max<qsizetype>(sail.size(), 6);
+    scratch.resize(nationWidth + 1 + sailWidth);
+    QChar* out = scratch.data();
+    out = std::copy(nation.begin(), nation.end(), out);
+    out = std::fill_n(out, nationWidth - nation.size() + 1 + sailWidth - sail.size(), QChar(u' '));
+    std::copy(sail.begin(), sail.end(), out);
+    return scratch;
 }
 
 QStringView EntryKeyValues::Value(const QString& ID, const QString& key, QString& scratch, qsizetype position)
@@ -75,18 +111,50 @@ QStringView EntryKeyValues::Value(const QString& ID, const QString& key, QString
             scratch = m_rf.Getkey(ID, key, 0, 0);
             return scratch;
         }
-        // "Nation" left-justified to 3, a blank, "Segelnr" right-justified to 6, as the store composes it.
-        const qsizetype nationWidth = std::max<qsizetype>(nation->size(), 3);
-        const qsizetype sailWidth = std::max<qsizetype>(sail->size(), 6);
-        scratch.resize(nationWidth + 1 + sailWidth);
-        QChar* out = scratch.data();
-        out = std::copy(nation->begin(), nation->end(), out);
-        out = std::fill_n(out, nationWidth - nation->size() + 1 + sailWidth - sail->size(), QChar(u' '));
-        std::copy(sail->begin(), sail->end(), out);
-        return scratch;
+        return Composed(*nation, *sail, scratch);
     }
     if (const QStringView* value = Find(ID, key, position))
         return *value;
     scratch = m_rf.Getkey(ID, key, 0, 0);
     return scratch;
+}
+
+EntryKeyValues::Column EntryKeyValues::ColumnOf(const QString& key)
+{
+    Column column;
+    column.key = key;
+    if (key == kNatSegelnr) {
+        column.values = Every(kNation);
+        column.sails = column.values ? Every(kSegelnr) : nullptr;
+        if (!column.sails)
+            column.values = nullptr;
+    } else {
+        column.values = Every(key);
+    }
+    // Read last: an answer read above may have found the document changed.
+    column.revision = m_revision;
+    if (!m_wholeFile) // an answer out of step with the others
+        column.values = column.sails = nullptr;
+    return column;
+}
+
+qsizetype EntryKeyValues::PositionOf(const QString& ID)
+{
+    if (!m_wholeFile || !m_positions || m_revision != m_rf.MemIniFile.Revision())
+        return -1;
+    const auto position = m_positions->positions.constFind(ID);
+    return position == m_positions->positions.constEnd() ? -1 : *position;
+}
+
+QStringView EntryKeyValues::Value(const Column& column, const QString& ID, qsizetype position, QString& scratch)
+{
+    // The answers of a column stay while the document is in the state they were read from.
+    if (column.values && position >= 0 && column.revision == m_rf.MemIniFile.Revision()
+        && position < column.values->size() && (*column.values)[position].ID == ID) {
+        if (!column.sails)
+            return (*column.values)[position].value;
+        if (position < column.sails->size() && (*column.sails)[position].ID == ID)
+            return Composed((*column.values)[position].value, (*column.sails)[position].value, scratch);
+    }
+    return Value(ID, column.key, scratch);
 }

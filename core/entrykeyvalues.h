@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 #include <deque>
+#include <memory>
 
 #include "core/racefile.h"
 
@@ -26,16 +27,39 @@ public:
     // store's answers), which spares finding the ID.
     QStringView Value(const QString& ID, const QString& key, QString& scratch, qsizetype position = -1);
 
+    // A key settled once for the rows of a table, so that a cell neither finds its key's answer nor its
+    // entry's place in it again: `values` is the answer for every entry (null: read one by one), for
+    // "Nat+Segelnr" the nations, composed with `sails`.
+    struct Column {
+        QString key;
+        quint64 revision = 0; // of the document the answers were read from
+        const QList<TData_RaceFile::SectionValue>* values = nullptr;
+        const QList<TData_RaceFile::SectionValue>* sails = nullptr;
+    };
+    Column ColumnOf(const QString& key);
+    // The entry's place in the answers of the columns, -1 when it has none (or values are read one by one).
+    qsizetype PositionOf(const QString& ID);
+    // Value(ID, column.key, scratch), `position` from PositionOf. A column of an earlier state of the
+    // document reads the store.
+    QStringView Value(const Column& column, const QString& ID, qsizetype position, QString& scratch);
+
 private:
     // The values of `key` by position of m_positions, null when the key is not read for every entry.
     const QList<TData_RaceFile::SectionValue>* Every(const QString& key);
     // The value of the entry in the answer of `key`, null when it is not there.
     const QStringView* Find(const QString& ID, const QString& key, qsizetype position = -1);
 
+    // "Nation" and "Segelnr" composed into `scratch` as the store composes "Nat+Segelnr".
+    static QStringView Composed(QStringView nation, QStringView sail, QString& scratch);
+
     TData_RaceFile& m_rf;
     bool m_wholeFile = false;
     quint64 m_revision = 0; // of the document the answers below were read from
-    QHash<QStringView, qsizetype> m_positions; // entry ID -> position in each answer
+    // Entry ID -> position in each answer, the same for every list of one state of the document.
+    struct Positions;
+    std::shared_ptr<const Positions> m_positions;
+    static std::shared_ptr<const Positions> LastPositions(quint64 revision,
+                                                          const QList<TData_RaceFile::SectionValue>& entries);
     QString m_lastID;                         // the ID asked for last, and its position (-1: none)
     qsizetype m_lastPosition = -1;
     struct Answer {

@@ -380,6 +380,7 @@ void TEntryListWriter::Pass(int lineIndex)
         struct ColumnPlan {
             bool stored = false;
             QString key;
+            EntryKeyValues::Column entry; // settled below, once the table's size is known
             TListWriter::BodyCellFrame frame;
         };
         std::vector<ColumnPlan> plans;
@@ -398,6 +399,9 @@ void TEntryListWriter::Pass(int lineIndex)
             plans.push_back(plan);
         }
         m_entryValues.PrepareFor(count);
+        for (ColumnPlan& plan : plans)
+            if (plan.stored)
+                plan.entry = m_entryValues.ColumnOf(plan.key);
         const bool byTeam = m_sortKey == u"Mannschaftskennung";
         const QString rowOpen[2] = {QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color2) + QStringLiteral("\">"),
                                     QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">")};
@@ -410,6 +414,9 @@ void TEntryListWriter::Pass(int lineIndex)
         }
         double due = 0;
         double paid = 0;
+        // The cells that show a stored value go to the page a row at a time; the row so far goes before
+        // anything else is written.
+        RowLines row;
         for (int i = 0; i < count; ++i) {
             const QString id = meldeliste.id(i);
             const QString team = byTeam ? m_rf.Getkey(id, QStringLiteral("Mannschaftskennung"), 0, 0) : QString();
@@ -417,8 +424,9 @@ void TEntryListWriter::Pass(int lineIndex)
                 continue;
             m_ids << id;
             if (!m_csv)
-                m_page.Line(rowOpen[i % 2]);
+                row.Line(rowOpen[i % 2]);
             if (byTeam && team != m_previousTeam) {
+                row.WriteTo(m_page);
                 if (m_csv) {
                     m_page.WriteCsvField(team);
                     m_page.EndCsvRecord();
@@ -430,19 +438,26 @@ void TEntryListWriter::Pass(int lineIndex)
                 m_previousTeam = team;
             }
             int crewColumn = 0;
+            qsizetype position = -2; // the entry's place in the stored columns' answers, found at the first
             for (qsizetype c = 0; c < columns.size(); ++c) {
                 const QString& column = columns[c];
                 const ColumnPlan& plan = plans[std::size_t(c)];
                 if (column == u"ID")
                     continue;
                 if (plan.stored && !m_csv) {
-                    const QStringView stored = m_entryValues.Value(id, plan.key, m_scratch);
-                    if (CellShowsAsStored(stored, m_options.sonderzeichen <= 0))
-                        m_page.Line({plan.frame.open, stored, u"</TD>"});
-                    else
+                    if (position == -2)
+                        position = m_entryValues.PositionOf(id);
+                    const QStringView stored = m_entryValues.Value(plan.entry, id, position, m_scratch);
+                    bool beyondAscii = false;
+                    if (CellShowsAsStored(stored, m_options.sonderzeichen <= 0, beyondAscii)) {
+                        row.Cell(plan.frame.open, stored, beyondAscii);
+                    } else {
+                        row.WriteTo(m_page);
                         m_page.WriteTableCellMarkup(HtmlValue(stored.toString()), plan.frame);
+                    }
                     continue;
                 }
+                row.WriteTo(m_page);
                 QString value;
                 if (column.startsWith(u"Mann")) {
                     value = V(m_rf.Getkey(id, QStringLiteral("Vorschoter"), ++crewColumn, 0));
@@ -471,7 +486,12 @@ void TEntryListWriter::Pass(int lineIndex)
                     m_page.WriteTableCellMarkup(value, plan.frame);
                 }
             }
-            m_csv ? m_page.EndCsvRecord() : m_page.Line(QStringLiteral("</TR>"));
+            if (m_csv) {
+                m_page.EndCsvRecord();
+            } else {
+                row.Line(u"</TR>");
+                row.WriteTo(m_page);
+            }
         }
         if (m_options.meldegeldSumme) {
             const QLocale locale;

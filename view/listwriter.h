@@ -13,12 +13,14 @@
 #include "view/viewoptions.h"
 
 #include "core/inidocument.h"
+#include "core/texthelpers.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -150,4 +152,38 @@ private:
     // character reference in an 8-bit page, so the rest of a long page is never looked at again.
     std::vector<std::pair<qsizetype, qsizetype>> m_beyondAscii;
     void NoteBeyondAscii(qsizetype from, qsizetype to);
+};
+
+// Whole lines gathered for the page and handed to it at once (HTML): a table writer gathers a row of
+// cells and the page takes it in one copy.
+class RowLines {
+public:
+    void Line(QStringView text)
+    {
+        Add(text);
+        Add(u"\r\n");
+        m_beyondAscii = m_beyondAscii || OredCharacters(text) >= 0x80;
+    }
+    // The line of a cell: `open`, `text` and its end; `beyondAscii` tells whether `text` holds a
+    // character beyond ASCII (`open` is ASCII).
+    void Cell(QStringView open, QStringView text, bool beyondAscii)
+    {
+        Add(open);
+        Add(text);
+        Add(u"</TD>\r\n");
+        m_beyondAscii = m_beyondAscii || beyondAscii;
+    }
+    void WriteTo(TListWriter& page)
+    {
+        if (m_text.empty())
+            return;
+        page.Lines(QStringView(m_text.data(), qsizetype(m_text.size())), !m_beyondAscii);
+        m_text.clear(); // keeps its room for the next row
+        m_beyondAscii = false;
+    }
+
+private:
+    void Add(QStringView text) { m_text.append(text.utf16(), std::size_t(text.size())); }
+    std::u16string m_text;
+    bool m_beyondAscii = false;
 };

@@ -33,15 +33,36 @@ QString HtmlValue(const QString& value)
 
 bool CellShowsAsStored(QStringView value, bool umlautEntities)
 {
-    bool blank = true;
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
-        // Every umlaut lies at U+00C4 or above.
-        if (u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'' || (umlautEntities && u >= 0xC4))
+    bool beyondAscii = false;
+    return CellShowsAsStored(value, umlautEntities, beyondAscii);
+}
+
+bool CellShowsAsStored(QStringView value, bool umlautEntities, bool& beyondAscii)
+{
+    // The characters HtmlValue escapes all lie below U+0040: one bit each.
+    constexpr quint64 escaped = (quint64(1) << u'&') | (quint64(1) << u'<') | (quint64(1) << u'>')
+                                | (quint64(1) << u'"') | (quint64(1) << u'\'');
+    // Every umlaut lies at U+00C4 or above.
+    const char16_t entities = umlautEntities ? 0xC4 : 0xFFFF;
+    const QChar* c = value.begin();
+    const QChar* const end = value.end();
+    char16_t ored = 0;
+    for (; c != end && c->isSpace(); ++c) { // a blank value shows "&nbsp;"
+        const char16_t u = c->unicode();
+        if (u >= entities)
             return false;
-        blank = blank && c.isSpace();
+        ored |= u;
     }
-    return !blank;
+    if (c == end)
+        return false;
+    for (; c != end; ++c) {
+        const char16_t u = c->unicode();
+        if ((u < 64 && ((escaped >> u) & 1)) || u >= entities)
+            return false;
+        ored |= u;
+    }
+    beyondAscii = ored >= 0x80;
+    return true;
 }
 
 namespace {

@@ -16,6 +16,8 @@ QString HtmlValue(const QString& value);
 // umlaut for UmlautsToHtmlEntities to replace (where `umlautEntities`), and not blank (a blank cell shows
 // "&nbsp;"). The writers then copy it without making the escaped text.
 bool CellShowsAsStored(QStringView value, bool umlautEntities);
+// The same, and `beyondAscii` whether the value holds a character beyond ASCII (set where it shows as stored).
+bool CellShowsAsStored(QStringView value, bool umlautEntities, bool& beyondAscii);
 
 // One CSV field as it goes into a ";"-separated file: a field holding ";", '"', CR or LF is put in double
 // quotes with inner quotes doubled, so a ";" in a boat name never shifts the later columns. A field starting

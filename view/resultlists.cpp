@@ -468,7 +468,7 @@ void TResultListWriter::WriteTable(const QString& mode)
     }
     const QString rowOpen[2] = {QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color2) + QStringLiteral("\">"),
                                 QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">")};
-    std::u16string rowLines; // the cell lines of a series row, handed to the page at once
+    const QString rowOpening[2] = {rowOpen[0] + QStringLiteral("\r\n"), rowOpen[1] + QStringLiteral("\r\n")}; // as whole lines
     const int count = series ? qMin<int>(m_gdata.gesamtzahl, m_gerg.size()) : qMin<int>(m_wdata.gesamtzahl, m_werg.size());
     m_entryValues.PrepareFor(count);
     for (int index = 0; index < count; ++index) {
@@ -479,26 +479,29 @@ void TResultListWriter::WriteTable(const QString& mode)
         }
         const QString& id = series ? m_gerg.at(index).ID : m_werg.at(index).ID;
         const QString& open = rowOpen[index % 2];
+        bool rowOpened = false; // the row's opening line is written
         if (m_options.listType == ListTeamErgebnis) {
             const QString team = m_rf.Getkey(id, QStringLiteral("Mannschaftskennung"), 0, 0);
             if (team.isEmpty())
                 continue;
             if (!m_csv)
                 m_page.Line(open);
+            rowOpened = true;
             if (team != m_lastTeam && !m_csv)
                 WriteTeamRow(columns, m_gerg.at(index), team);
             m_lastTeam = team;
-        } else if (!m_csv) {
+        } else if (!m_csv && !seriesRows) {
             m_page.Line(open);
         }
         if (seriesRows) {
-            rowLines.clear(); // keeps its room for the next row
-            const bool beyondAscii = m_seriesRows.AppendCells(rowLines, context, m_gerg.at(index), m_raceLabels, m_entryValues);
-            rowLines += u"</TR>\r\n";
+            // The row goes to the page in one piece: its opening line, its cells, its end.
+            bool beyondAscii = false;
+            const QStringView lines = m_seriesRows.Row(rowOpened ? QStringView() : QStringView(rowOpening[index % 2]), u"</TR>\r\n",
+                                                       context, m_gerg.at(index), m_raceLabels, m_entryValues, beyondAscii);
             // The rows of a table are much alike: after the first the page makes room for the rest.
             if (index == 0)
-                m_page.Reserve((qsizetype(rowLines.size()) + open.size() + 64) * count);
-            m_page.Lines(QStringView(rowLines.data(), qsizetype(rowLines.size())), !beyondAscii);
+                m_page.Reserve((lines.size() + 64) * count);
+            m_page.Lines(lines, !beyondAscii);
             continue;
         }
         if (series) {

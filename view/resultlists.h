@@ -71,6 +71,9 @@ public:
     const QString& Text(double value, int digits, int decimals);
     // QString::number(value), made once for the places of a list.
     const QString& Whole(int value);
+    // Grows whenever the texts of the thread are made afresh (another locale, or too many of them):
+    // texts made from this cache's are the same while it stays.
+    quint64 Generation() const { return m_generation; }
 
 private:
     struct Texts;

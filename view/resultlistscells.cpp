@@ -538,20 +538,29 @@ ResultColumns DefineResultColumns(const ResultCellContext& c, const QString& mod
     add(o.punkte && list == 2 && !finishingTimes && !handicapsOnly, QStringLiteral("Punkte"));
 
     if (series) {
+        // A series has a few columns per race: each name is made only when the column is wanted.
+        auto addRace = [&columns](bool wanted, QStringView name, const QString& label) {
+            if (!wanted)
+                return;
+            QString column;
+            column.reserve(name.size() + label.size() + 1);
+            column.append(name).append(label).append(u')');
+            columns.push_back({column, 1});
+        };
         for (const QString& label : raceLabels) {
             if (list == ListGesamtergebnis && !classOnly) {
                 if (o.timesVertical) {
-                    add(o.gesZeit, QStringLiteral("ges/ber.Zeit(") + label + u')');
+                    addRace(o.gesZeit, u"ges/ber.Zeit(", label);
                 } else {
-                    add(o.gesZeit, QStringLiteral("ges.Zeit(") + label + u')');
-                    add(o.berZeit, QStringLiteral("ber.Zeit(") + label + u')');
+                    addRace(o.gesZeit, u"ges.Zeit(", label);
+                    addRace(o.berZeit, u"ber.Zeit(", label);
                 }
             }
             if (o.plPktVertical) {
-                add(o.platz, QStringLiteral("PL/PKT(") + label + u')');
+                addRace(o.platz, u"PL/PKT(", label);
             } else {
-                add(o.platz, QStringLiteral("PL(") + label + u')');
-                add(o.punkte, QStringLiteral("PKT(") + label + u')');
+                addRace(o.platz, u"PL(", label);
+                addRace(o.punkte, u"PKT(", label);
             }
         }
         add(true, QStringLiteral("G-PKT"));

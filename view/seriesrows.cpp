@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -40,6 +41,21 @@ qsizetype QuarterIndex(double points)
 qsizetype PlaceIndex(int place)
 {
     return place >= 0 && place < kPlaces ? place : -1;
+}
+
+// The line at `at` of `lines`, which grow to hold it; the lines of a table are mostly there after its
+// first rows, so the growing stays out of the row loop.
+template <typename Line>
+Line* GrownLineAt(std::vector<Line>& lines, std::size_t at)
+{
+    lines.resize(at + 1);
+    return &lines[at];
+}
+
+template <typename Line>
+inline Line* LineAt(std::vector<Line>& lines, std::size_t at)
+{
+    return at < lines.size() ? &lines[at] : GrownLineAt(lines, at);
 }
 
 void Append(std::u16string& lines, QStringView text)
@@ -81,24 +97,6 @@ QString CellShownText(const ResultCellFrame& frame, const QString& text, int son
     return frame.entities ? UmlautsToHtmlEntities(text, sonderzeichen) : text;
 }
 
-namespace {
-
-// Appends the cell line of `text` when the text shows as it stands (see CellShowsAsStored); true when it
-// did. `beyondAscii` tells whether the text holds a character beyond ASCII.
-bool AppendAsItStands(std::u16string& lines, const ResultCellFrame& frame, QStringView text, int sonderzeichen,
-                      bool& beyondAscii)
-{
-    if (!CellShowsAsStored(text, frame.entities && sonderzeichen <= 0))
-        return false;
-    Append(lines, frame.open);
-    Append(lines, text);
-    Append(lines, kCellEnd);
-    beyondAscii = OredCharacters(text) >= 0x80;
-    return true;
-}
-
-} // namespace
-
 bool AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const QString& text, int sonderzeichen)
 {
     const QString shown = CellShownText(frame, text, sonderzeichen);
@@ -111,108 +109,183 @@ bool AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const Q
 void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultColumns& columns,
                                  const QStringList& raceLabels)
 {
+    // The entry keys are settled afresh for each table: the document may have changed in between.
+    m_entriesSettled = false;
     // The tables of a list mostly have the same columns and races: their plans stay.
     const auto sameColumns = [&] {
-        return m_columns.size() == columns.size()
-               && std::equal(columns.begin(), columns.end(), m_columns.begin(),
-                             [](const ResultColumn& column, const Column& planned) { return column.Name == planned.plan.column; });
+        return m_columnNames.size() == columns.size()
+               && std::equal(columns.begin(), columns.end(), m_columnNames.begin(),
+                             [](const ResultColumn& column, const QString& planned) { return column.Name == planned; });
     };
-    if (!m_columns.empty() && raceLabels == m_raceLabels && sameColumns())
+    if (m_lines && raceLabels == m_raceLabels && sameColumns())
         return;
     m_raceLabels = raceLabels;
+    m_columnNames.clear();
+    for (const ResultColumn& column : columns)
+        m_columnNames.push_back(column.Name);
+    if (!m_lines)
+        m_lines = StoreFor(context);
     m_columns.clear();
     m_columns.reserve(columns.size());
     const std::vector<ResultCellFrame> frames = ResultCellFrames(columns);
     for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (frames[i].skip) // the "ID" column has no cell: the rows pass over the planned columns alone
+            continue;
         Column column;
         column.frame = frames[i];
         column.plan = PlanSeriesColumn(context, columns[i].Name, raceLabels);
         // Columns of the same frame share their lines; a table has few frames.
-        const auto known = std::find_if(m_frameLines.begin(), m_frameLines.end(), [&](const FrameLines& lines) {
+        std::deque<FrameLines>& known = m_lines->frames;
+        auto lines = std::find_if(known.begin(), known.end(), [&](const FrameLines& lines) {
             return lines.entities == column.frame.entities && lines.open == column.frame.open;
         });
-        column.lines = std::size_t(known - m_frameLines.begin());
-        if (known == m_frameLines.end())
-            m_frameLines.push_back({column.frame.open, column.frame.entities, {}, {}, {}});
+        if (lines == known.end())
+            lines = known.insert(known.end(), {column.frame.open, column.frame.entities, {}, {}, {}});
+        column.frameLines = &*lines;
         m_columns.push_back(std::move(column));
     }
+}
+
+std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCellContext& context)
+{
+    // A list without the number texts of its locale gets lines of its own.
+    if (!context.numbers)
+        return std::make_shared<Store>();
+    // Lines enough for the pages of a long session; beyond them a list starts a store afresh (the lists
+    // still writing keep theirs).
+    constexpr std::size_t kMaxKeptLines = std::size_t(1) << 16;
+    thread_local std::shared_ptr<Store> last;
+    const int sonderzeichen = context.options.sonderzeichen;
+    if (!last || last->numberGeneration != context.numbers->Generation() || last->sonderzeichen != sonderzeichen
+        || last->csv != context.csv || last->kept.size() > kMaxKeptLines) {
+        last = std::make_shared<Store>();
+        last->numberGeneration = context.numbers->Generation();
+        last->sonderzeichen = sonderzeichen;
+        last->csv = context.csv;
+    }
+    return last;
+}
+
+void SeriesRowWriter::Keep(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
+                           const QStringList& raceLabels)
+{
+    std::u16string& text = m_lines->kept.emplace_back();
+    line.beyondAscii = AppendCellLine(text, column.frame, SeriesColumnValue(context, column.plan, row, raceLabels),
+                                      context.options.sonderzeichen);
+    line.text = text.data();
+    line.size = qsizetype(text.size());
+}
+
+void SeriesRowWriter::Grow(std::size_t length)
+{
+    const std::size_t used = std::size_t(m_out - m_row.data());
+    m_row.resize(std::max(2 * m_row.size(), used + length + 4096));
+    m_out = m_row.data() + used;
+    m_end = m_row.data() + m_row.size();
+}
+
+bool SeriesRowWriter::PutMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen)
+{
+    m_made.clear();
+    const bool beyondAscii = AppendCellLine(m_made, frame, text, sonderzeichen);
+    Put(QStringView(m_made.data(), qsizetype(m_made.size())));
+    return beyondAscii;
+}
+
+bool SeriesRowWriter::PutShown(const ResultCellFrame& frame, QStringView text, int sonderzeichen, bool escape)
+{
+    bool beyondAscii = false;
+    if (!CellShowsAsStored(text, frame.entities && sonderzeichen <= 0, beyondAscii))
+        return PutMade(frame, escape ? HtmlValue(text.toString()) : text.toString(), sonderzeichen);
+    Put(frame.open);
+    Put(text);
+    Put(kCellEnd);
+    return beyondAscii; // the frames are ASCII
+}
+
+QStringView SeriesRowWriter::Row(QStringView before, QStringView after, const ResultCellContext& context,
+                                 const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries,
+                                 bool& beyondAscii)
+{
+    const int sonderzeichen = context.options.sonderzeichen;
+    if (!m_entriesSettled) {
+        for (Column& column : m_columns)
+            if (column.plan.kind == SeriesColumnPlan::EntryKey)
+                column.entry = entries.ColumnOf(column.plan.key);
+        m_entriesSettled = true;
+    }
+    m_out = m_row.data();
+    m_end = m_out + m_row.size();
+    Put(before);
+    qsizetype position = -2; // the entry's place in the entry columns' answers, found at the first
+    bool wide = false;
+    for (Column& column : m_columns) {
+        const SeriesColumnPlan& plan = column.plan;
+        Line* line = nullptr;
+        switch (plan.kind) {
+        case SeriesColumnPlan::EntryKey: {
+            if (position == -2)
+                position = entries.PositionOf(row.ID);
+            const QStringView value = entries.Value(column.entry, row.ID, position, m_scratch);
+            wide = PutShown(column.frame, value, sonderzeichen, true) || wide;
+            continue;
+        }
+        case SeriesColumnPlan::TotalPoints: // a text of its own in almost every row
+            wide = PutShown(column.frame, SeriesTotalPointsText(context, row, m_scratch), sonderzeichen, false) || wide;
+            continue;
+        case SeriesColumnPlan::TotalPlace: {
+            const qsizetype index = PlaceIndex(row.gPlatz);
+            if (index >= 0)
+                line = LineAt(column.frameLines->places, std::size_t(index) * 2);
+            break;
+        }
+        case SeriesColumnPlan::Place:
+        case SeriesColumnPlan::Points: {
+            if (plan.race >= row.wErgs.size())
+                break;
+            const gErgWfErg& race = row.wErgs[plan.race];
+            const std::size_t struck = race.gestrichen == _ja ? 1 : 0;
+            if (plan.kind == SeriesColumnPlan::Points) {
+                const qsizetype index = QuarterIndex(race.wPunkte);
+                if (index >= 0)
+                    line = LineAt(column.frameLines->points, std::size_t(index) * 2 + struck);
+            } else if (race.wStatus.isEmpty()) {
+                const qsizetype index = PlaceIndex(race.wPlatz);
+                if (index >= 0)
+                    line = LineAt(column.frameLines->places, std::size_t(index) * 2 + struck);
+            } else {
+                std::vector<StatusLines>& statuses = column.frameLines->statuses;
+                auto known = std::find_if(statuses.begin(), statuses.end(),
+                                          [&](const StatusLines& entry) { return entry.status == race.wStatus; });
+                if (known == statuses.end())
+                    known = statuses.insert(statuses.end(), {race.wStatus, PlainStatusPlace(race.wStatus), {}});
+                if (known->plain) // any other status may set a footnote: the long way
+                    line = &known->lines[struck];
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (!line) {
+            wide = PutMade(column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen) || wide;
+            continue;
+        }
+        if (!line->text)
+            Keep(*line, context, column, row, raceLabels);
+        Put(QStringView(line->text, line->size));
+        wide = wide || line->beyondAscii;
+    }
+    Put(after);
+    beyondAscii = wide || OredCharacters(before) >= 0x80 || OredCharacters(after) >= 0x80;
+    return QStringView(m_row.data(), m_out - m_row.data());
 }
 
 bool SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
                                   const QStringList& raceLabels, EntryKeyValues& entries)
 {
-    const int sonderzeichen = context.options.sonderzeichen;
     bool beyondAscii = false;
-    for (const Column& column : m_columns) {
-        if (column.frame.skip)
-            continue;
-        const SeriesColumnPlan& plan = column.plan;
-        if (plan.kind == SeriesColumnPlan::EntryKey) {
-            const QStringView value = entries.Value(row.ID, plan.key, m_scratch);
-            bool wide = false;
-            if (!AppendAsItStands(lines, column.frame, value, sonderzeichen, wide))
-                wide = AppendCellLine(lines, column.frame, HtmlValue(value.toString()), sonderzeichen);
-            beyondAscii = beyondAscii || wide;
-            continue;
-        }
-        if (plan.kind == SeriesColumnPlan::TotalPoints) { // a text of its own in almost every row
-            const QString& text = SeriesTotalPointsText(context, row, m_scratch);
-            bool wide = false;
-            if (!AppendAsItStands(lines, column.frame, text, sonderzeichen, wide))
-                wide = AppendCellLine(lines, column.frame, text, sonderzeichen);
-            beyondAscii = beyondAscii || wide;
-            continue;
-        }
-        FrameLines& frameLines = m_frameLines[column.lines];
-        // The cached kinds: a text that depends on the place, the points or the status alone, and on the
-        // strike.
-        std::vector<Line>* cache = nullptr;
-        qsizetype index = -1;
-        bool struck = false;
-        if (plan.kind == SeriesColumnPlan::TotalPlace) {
-            cache = &frameLines.places;
-            index = PlaceIndex(row.gPlatz);
-        } else if ((plan.kind == SeriesColumnPlan::Place || plan.kind == SeriesColumnPlan::Points)
-                   && plan.race < row.wErgs.size()) {
-            const gErgWfErg& race = row.wErgs[plan.race];
-            struck = race.gestrichen == _ja;
-            if (plan.kind == SeriesColumnPlan::Points) {
-                cache = &frameLines.points;
-                index = QuarterIndex(race.wPunkte);
-            } else if (race.wStatus.isEmpty()) {
-                cache = &frameLines.places;
-                index = PlaceIndex(race.wPlatz);
-            } else if (PlainStatusPlace(race.wStatus)) { // any other status may set a footnote: the long way
-                std::vector<StatusLines>& statuses = frameLines.statuses;
-                auto known = std::find_if(statuses.begin(), statuses.end(),
-                                          [&](const StatusLines& entry) { return entry.status == race.wStatus; });
-                if (known == statuses.end())
-                    known = statuses.insert(statuses.end(), {race.wStatus, {}});
-                Line& line = known->lines[struck ? 1 : 0];
-                if (line.text.empty())
-                    line.beyondAscii = AppendCellLine(line.text, column.frame,
-                                                      SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen);
-                lines += line.text;
-                beyondAscii = beyondAscii || line.beyondAscii;
-                continue;
-            }
-        }
-        if (!cache || index < 0) {
-            beyondAscii = AppendCellLine(lines, column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen)
-                          || beyondAscii;
-            continue;
-        }
-        index = index * 2 + (struck ? 1 : 0);
-        if (index >= static_cast<qsizetype>(cache->size()))
-            cache->resize(std::size_t(index) + 1);
-        Line& line = (*cache)[std::size_t(index)];
-        if (line.text.empty()) { // a line is never empty: it holds the tags at least
-            line.text.reserve(64);
-            line.beyondAscii =
-                AppendCellLine(line.text, column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen);
-        }
-        lines += line.text;
-        beyondAscii = beyondAscii || line.beyondAscii;
-    }
+    const QStringView cells = Row({}, {}, context, row, raceLabels, entries, beyondAscii);
+    lines.append(cells.utf16(), std::size_t(cells.size()));
     return beyondAscii;
 }

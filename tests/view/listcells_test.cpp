@@ -2,6 +2,7 @@
 // list's report of a failed preparation.
 
 #include "view/entrylists.h"
+#include "view/listwritertext.h"
 #include "view/resultlists.h"
 
 #include "core/racefile.h"
@@ -230,6 +231,42 @@ TEST_F(ListCellsTest, FailedPreparationIsReportedAndTheListStillWritten)
     options.groupLines.removeLast();
     Entries(ListOutput::Csv);
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+TEST(CellShowsAsStored, OnlyAValueNothingInWhichIsEscapedOrReplacedShowsAsItStands)
+{
+    struct Case {
+        const char16_t* value;
+        bool entities;      // the umlauts become entities
+        bool asStored;
+        bool beyondAscii;   // where it shows as stored
+    };
+    const Case cases[] = {
+        {u"GER    12", true, true, false},
+        {u"  Wind", true, true, false},       // blanks in front are data
+        {u"", true, false, false},            // blank: "&nbsp;"
+        {u" \t\u00A0", false, false, false},  // blank too, a no-break space among them
+        {u"A&B", false, false, false},
+        {u"<b>", false, false, false},
+        {u"x>y", false, false, false},
+        {u"\"q\"", false, false, false},
+        {u"it's", false, false, false},
+        {u"?@[", false, true, false},         // beyond the escaped ones
+        {u"M\u00F6we", true, false, false},    // an umlaut, with entities
+        {u"M\u00F6we", false, true, true},     // and without
+        {u"\u00C0 \u00C3", true, true, true},  // below the first umlaut
+        {u"\u00A0Seg", true, true, true},      // a no-break space in front
+    };
+    for (const Case& c : cases) {
+        const QString value = QString::fromUtf16(c.value);
+        SCOPED_TRACE(value.toStdString() + (c.entities ? " entities" : ""));
+        bool beyondAscii = !c.beyondAscii;
+        EXPECT_EQ(CellShowsAsStored(value, c.entities, beyondAscii), c.asStored);
+        EXPECT_EQ(CellShowsAsStored(value, c.entities), c.asStored);
+        if (c.asStored) {
+            EXPECT_EQ(beyondAscii, c.beyondAscii);
+        }
+    }
 }
 
 } // namespace

@@ -414,6 +414,38 @@ TEST_F(SeriesRowsTest, EachTableIsWrittenWithItsOwnColumnsAndRaces)
     }
 }
 
+TEST_F(SeriesRowsTest, EachListsLinesAreThoseOfItsOwnNumberFormat)
+{
+    // Lists one after the other, each with its own writer and number texts, as each page makes them:
+    // the lines one list kept must not show in a list of another format.
+    const gErgInhType row = SeriesRow("M 1", 1234.5f, 1, {RaceSlot(1, 2.5f), RaceSlot(3, 1234.25f, {}, true)});
+    struct List {
+        QLocale locale;
+        const char* points; // the second race's points as the list shows them
+    };
+    const List lists[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "1.234,25"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "1,234.25"},
+        {QLocale(QLocale::German, QLocale::Germany), "1.234,25"},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.locale.name().toStdString());
+        QLocale::setDefault(list.locale);
+        numbers = std::make_unique<ListNumberCache>();
+        SeriesRowWriter writer;
+        ResultFootnotes quickFlags;
+        const ResultCellContext context = Context(quickFlags);
+        writer.SetColumns(context, columns, labels);
+        EntryKeyValues entries(*rf);
+        entries.PrepareFor(1);
+        std::u16string lines;
+        writer.AppendCells(lines, context, row, labels, entries);
+        ResultFootnotes ruleFlags;
+        EXPECT_EQ(QString::fromStdU16String(lines), LinesOfTheRules(row, ruleFlags));
+        EXPECT_TRUE(QString::fromStdU16String(lines).contains(QString::fromLatin1(list.points)));
+    }
+}
+
 TEST(ResultListWithEngine, SeriesPageOfAOneDesignGroup)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
