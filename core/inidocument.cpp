@@ -649,7 +649,9 @@ bool IniDocument::TakeInAsRead(Section& section, const std::vector<Entry>& entri
     char16_t* const begin = reinterpret_cast<char16_t*>(m_text.data());
     char16_t* out = begin + at;
     const auto put = [&out](QStringView text) {
-        out = std::copy(text.utf16(), text.utf16() + text.size(), out);
+        if (!text.isEmpty())
+            std::memcpy(out, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+        out += text.size();
     };
     const auto place = [begin](const char16_t* p) { return static_cast<quint32>(p - begin); };
     *out++ = u'[';
@@ -667,9 +669,7 @@ bool IniDocument::TakeInAsRead(Section& section, const std::vector<Entry>& entri
         *out++ = u'=';
         line.valueAt = place(out);
         line.valueLength = static_cast<quint32>(entry.value.size());
-        // As WriteString stores a value: a line break cannot stand inside a key line.
-        for (const QChar c : entry.value)
-            *out++ = c == u'\r' || c == u'\n' ? u' ' : c.unicode();
+        put(entry.value); // as WriteString stores it (the caller's promise): no line break in it
         m_fileLines.push_back(line);
     }
     section.asWrittenAt = static_cast<quint32>(at);
