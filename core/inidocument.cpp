@@ -307,7 +307,7 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
     m_fileLines.reserve(size_t(size / 32 + 8));
     // Likewise the index, for a section of some 300 characters (an entry of a race file), so that it is
     // not built anew as it doubles.
-    m_sectionIndex.reserve(size / 300 + 8);
+    m_sectionIndex.Reserve(size / 300 + 8);
     LineBreakFinder lineBreaks(chars, bytes && bytes->size() == size ? bytes : nullptr, size);
     qsizetype start = 0;
     int lineNumber = 0;
@@ -339,14 +339,12 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
                 --nameEnd;
             const QString name = QStringView(chars + nameBegin, nameEnd - nameBegin).toString();
             // One look-up both finds a repeated header and makes the new section's place.
-            const qsizetype known = m_sectionIndex.size();
-            int& position = m_sectionIndex[SectionKey{name}];
-            skipping = m_sectionIndex.size() == known;
+            const int added = static_cast<int>(m_sections.size());
+            skipping = m_sectionIndex.FindOrAdd(name, SectionNameAt(), added) != added;
             if (skipping) {
                 section = nullptr;
                 Drop(lineNumber, QStringLiteral("Abschnitt [%1] zum zweiten Mal, mit seinen Zeilen").arg(name));
             } else {
-                position = static_cast<int>(m_sections.size());
                 section = &m_sections.emplace_back();
                 section->name = name;
                 section->first = at(qsizetype(m_fileLines.size()));
@@ -532,50 +530,9 @@ void IniDocument::UpdateFile() const
     WriteFileSafely(m_fileName, ToBytes());
 }
 
-bool IniDocument::SectionKey::Same(const QString& a, const QString& b)
-{
-    const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
-    const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
-    if (a.size() == b.size()) {
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-        qsizetype i = 0;
-        while (i < a.size() && (x[i] | y[i]) < 0x80 && lower(x[i]) == lower(y[i]))
-            ++i;
-        if (i == a.size())
-            return true;
-        if ((x[i] | y[i]) < 0x80)
-            return false;
-    } else if (std::all_of(x, x + a.size(), [](char16_t c) { return c < 0x80; })
-               && std::all_of(y, y + b.size(), [](char16_t c) { return c < 0x80; })) {
-        return false;
-    }
-    return Fold(a) == Fold(b);
-}
-
-size_t IniDocument::SectionKey::Hash(const QString& name, size_t seed)
-{
-    // Short ASCII names are folded on the stack, where folding is lower-casing, and hashed as their
-    // folded string would be.
-    constexpr qsizetype kShort = 32;
-    const char16_t* chars = reinterpret_cast<const char16_t*>(name.constData());
-    if (name.size() <= kShort) {
-        char16_t folded[kShort];
-        char16_t seen = 0;
-        for (qsizetype i = 0; i < name.size(); ++i) {
-            const char16_t c = chars[i];
-            seen |= c;
-            folded[i] = char16_t(c | (char16_t(c - u'A') < 26 ? 0x20 : 0));
-        }
-        if (seen < 0x80)
-            return qHash(QStringView(folded, name.size()), seed);
-    }
-    return qHash(Fold(name), seed);
-}
-
 int IniDocument::SectionPosition(const QString& section) const
 {
-    const auto it = m_sectionIndex.constFind(SectionKey{section});
-    return it == m_sectionIndex.constEnd() ? -1 : *it;
+    return m_sectionIndex.Find(section, SectionNameAt());
 }
 
 const IniDocument::Section* IniDocument::FindSection(const QString& section) const
@@ -593,14 +550,13 @@ IniDocument::Section* IniDocument::FindSection(const QString& section)
 IniDocument::Section& IniDocument::SectionForWriting(const QString& section)
 {
     // One look-up finds the section or makes its place in the index: an import makes a section per row.
-    const qsizetype indexed = m_sectionIndex.size();
-    int& position = m_sectionIndex[SectionKey{section}];
-    if (m_sectionIndex.size() == indexed) {
+    const int next = static_cast<int>(m_sections.size());
+    const int position = m_sectionIndex.FindOrAdd(section, SectionNameAt(), next);
+    if (position != next) {
         Section& s = m_sections[static_cast<size_t>(position)];
         s.asWrittenAt = kNone;
         return s;
     }
-    position = static_cast<int>(m_sections.size());
     Section& added = m_sections.emplace_back();
     added.name = section;
     return added;
@@ -663,7 +619,12 @@ void IniDocument::SectionEntryViews(qsizetype position, std::vector<EntryView>& 
 void IniDocument::ReplaceSectionEntries(const QString& section, std::vector<Entry> entries)
 {
     m_revision = NextRevision();
+    const size_t known = m_sections.size();
     Section& s = SectionForWriting(section);
+    // A new section (an import writes one per row) goes into the text whole, as a load reads it: no
+    // string per line, and a save copies it in one piece.
+    if (m_sections.size() > known && TakeInAsRead(s, entries))
+        return;
     for (const Line& line : LinesOf(s))
         Release(line);
     s.first = kOwn;
@@ -673,6 +634,94 @@ void IniDocument::ReplaceSectionEntries(const QString& section, std::vector<Entr
     lines.reserve(entries.size());
     for (Entry& entry : entries)
         lines.push_back(OwnedLine(std::move(entry.key), std::move(entry.value)));
+}
+
+bool IniDocument::TakeInAsRead(Section& section, const std::vector<Entry>& entries)
+{
+    // As ToBytes writes it, from "[" to the end of the last value.
+    qsizetype length = section.name.size() + 2;
+    for (const Entry& entry : entries)
+        length += entry.key.size() + entry.value.size() + 3;
+    const qsizetype at = m_text.size();
+    if (length > MaxFileBytes - at)
+        return false;
+    m_text.resize(at + length); // grows its room by doubling: the sections of an import are copied once or twice
+    char16_t* const begin = reinterpret_cast<char16_t*>(m_text.data());
+    char16_t* out = begin + at;
+    const auto put = [&out](QStringView text) {
+        if (!text.isEmpty())
+            std::memcpy(out, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+        out += text.size();
+    };
+    const auto place = [begin](const char16_t* p) { return static_cast<quint32>(p - begin); };
+    *out++ = u'[';
+    put(section.name);
+    *out++ = u']';
+    section.first = static_cast<quint32>(m_fileLines.size());
+    section.count = static_cast<quint32>(entries.size());
+    for (const Entry& entry : entries) {
+        *out++ = u'\r';
+        *out++ = u'\n';
+        Line line;
+        line.keyAt = place(out);
+        line.keyLength = static_cast<quint32>(entry.key.size());
+        put(entry.key);
+        *out++ = u'=';
+        line.valueAt = place(out);
+        line.valueLength = static_cast<quint32>(entry.value.size());
+        put(entry.value); // as WriteString stores it (the caller's promise): no line break in it
+        m_fileLines.push_back(line);
+    }
+    section.asWrittenAt = static_cast<quint32>(at);
+    section.asWrittenLength = static_cast<quint32>(length);
+    return true;
+}
+
+IniDocument::Line* IniDocument::PlacedLine(KeyPlace& place, const QString& section, const QString& key) const
+{
+    // While the order revision holds, a section keeps its position (sections are only added at the end).
+    if (place.orderRevision != m_sectionOrderRevision || place.section < 0
+        || place.section >= static_cast<qsizetype>(m_sections.size())) {
+        place.orderRevision = m_sectionOrderRevision;
+        place.section = SectionPosition(section);
+        place.line = -1;
+        if (place.section < 0)
+            return nullptr;
+    }
+    const Section& s = m_sections[static_cast<size_t>(place.section)];
+    const std::span<Line> lines = LinesOf(s);
+    if (place.line < 0 || place.line >= static_cast<qsizetype>(lines.size())
+        || !SameKey(KeyOf(lines[static_cast<size_t>(place.line)]), key))
+        place.line = Find(s, key);
+    return place.line < 0 ? nullptr : &lines[static_cast<size_t>(place.line)];
+}
+
+QStringView IniDocument::ReadView(KeyPlace& place, const QString& section, const QString& key) const
+{
+    const Line* line = PlacedLine(place, section, key);
+    return line ? ValueViewOf(*line) : QStringView();
+}
+
+void IniDocument::WriteString(KeyPlace& place, const QString& section, const QString& key, QStringView rawValue)
+{
+    Line* line = PlacedLine(place, section, key);
+    if (!line) {
+        WriteString(section, key, rawValue.toString()); // the next use finds the new line by name
+        return;
+    }
+    m_revision = NextRevision();
+    m_sections[static_cast<size_t>(place.section)].asWrittenAt = kNone;
+    QString& value = m_strings[StringsFor(*line)].value;
+    if (line->valueAt == kOwn && value.size() == rawValue.size()) {
+        // A counter keeps its length mostly: its string is written over, a copy made only where a reader
+        // still shares it.
+        QChar* out = value.data();
+        for (qsizetype i = 0; i < rawValue.size(); ++i)
+            out[i] = rawValue[i] == u'\r' || rawValue[i] == u'\n' ? QChar(u' ') : rawValue[i];
+    } else {
+        value = StorableValue(rawValue.toString());
+    }
+    line->valueAt = kOwn;
 }
 
 IniDocument::Line IniDocument::OwnedLine(QString key, QString value)
@@ -720,18 +769,13 @@ void IniDocument::DeleteKey(const QString& section, const QString& key)
 void IniDocument::EraseSection(const QString& section)
 {
     m_revision = NextRevision();
-    const auto it = m_sectionIndex.constFind(SectionKey{section});
-    if (it == m_sectionIndex.constEnd())
+    const int removed = m_sectionIndex.Erase(section, SectionNameAt());
+    if (removed < 0)
         return;
-    const int removed = *it;
     m_sectionOrderRevision = m_revision;
     for (const Line& line : LinesOf(m_sections[size_t(removed)]))
         Release(line);
     m_sections.erase(m_sections.begin() + removed);
-    m_sectionIndex.erase(it);
-    for (auto& position : m_sectionIndex)
-        if (position > removed)
-            --position;
 }
 
 QStringList IniDocument::ReadSections() const
@@ -780,7 +824,7 @@ void IniDocument::Clear()
     m_dropped.clear();
     m_droppedBeyondList = 0;
     m_sections.clear();
-    m_sectionIndex.clear();
+    m_sectionIndex.Clear();
     m_fileLines.clear();
     m_strings.clear();
     m_freeStrings.clear();

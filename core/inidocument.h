@@ -9,6 +9,8 @@
 // one (then every further read shares it). Reading therefore fills that store: the document is not to
 // be read from two threads at once.
 
+#include "core/sectionindex.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -98,6 +100,19 @@ public:
     // WriteString and DeleteKey calls to the SectionEntries: one look-up instead of one per key.
     // The values must be as WriteString stores them (see StorableValue).
     void ReplaceSectionEntries(const QString& section, std::vector<Entry> entries);
+    // A key's line found by name once, for a writer that reads and sets one key many times (a record
+    // counter): every use checks the place against the key's name and looks it up again where the
+    // document's changes moved it, so the two calls below give what ReadString and WriteString give. One
+    // place serves one section and key.
+    class KeyPlace {
+        friend class IniDocument;
+        quint64 orderRevision = 0; // 0: never looked up (revisions start at 1)
+        qsizetype section = -1;
+        qsizetype line = -1;
+    };
+    // ReadString(section, key) as a view into the document, valid until it changes.
+    QStringView ReadView(KeyPlace& place, const QString& section, const QString& key) const;
+    void WriteString(KeyPlace& place, const QString& section, const QString& key, QStringView value);
     // `value` as WriteString stores it.
     static QString StorableValue(const QString& value);
     // Whether two key names name the same key of a section.
@@ -175,15 +190,17 @@ private:
     Line OwnedLine(QString key, QString value); // a line of strings of its own
     int Find(const Section& section, QStringView key) const; // -1 when the section has no such key
     static QString Fold(const QString& name);
-    // A section name as the index holds it: equal to and hashed as every name with the same Fold, without
-    // making the folded name for the ASCII names every race file is made of.
-    struct SectionKey {
-        QString name;
-        static bool Same(const QString& a, const QString& b);
-        static size_t Hash(const QString& name, size_t seed);
-        friend bool operator==(const SectionKey& a, const SectionKey& b) { return Same(a.name, b.name); }
-        friend size_t qHash(const SectionKey& key, size_t seed) { return Hash(key.name, seed); }
-    };
+    // The place's line, looked up again where it no longer holds the key; null when there is no such key.
+    Line* PlacedLine(KeyPlace& place, const QString& section, const QString& key) const;
+    // Writes a section just added, without lines yet, into the text as a load would have read it: its
+    // lines are places in the text, and a save copies it in one piece. False, with nothing changed, when
+    // the text would grow past what places can address.
+    bool TakeInAsRead(Section& section, const std::vector<Entry>& entries);
+    // The name of the section at a position, as the index asks for it.
+    auto SectionNameAt() const
+    {
+        return [this](int position) { return QStringView(m_sections[static_cast<size_t>(position)].name); };
+    }
     static quint64 FreshRevision();
     // Fills the (cleared) document from `text`, which it keeps; false when the text holds content but
     // no section. `bytes`, when given, are the file's bytes with each character of `text` as one byte
@@ -195,12 +212,15 @@ private:
     Section* FindSection(const QString& section);
     Section& SectionForWriting(const QString& section); // a new one at the end when there is none
 
-    QString m_text; // what the last load read, decoded; never changed, only replaced
-    mutable std::vector<Line> m_fileLines; // every section's lines as the last load read them, in order
+    // What the last load read, decoded, followed by the sections added since as a load reads them
+    // (TakeInAsRead); only ever appended to or replaced, so every place in it stays what it was.
+    QString m_text;
+    // Every section's lines as the last load read them, in order, then those of sections taken in as read.
+    mutable std::vector<Line> m_fileLines;
     mutable std::vector<LineStrings> m_strings;
     mutable std::vector<quint32> m_freeStrings; // entries of m_strings no line uses
     std::vector<Section> m_sections;
-    QHash<SectionKey, int> m_sectionIndex; // position in m_sections
+    SectionIndex m_sectionIndex; // positions in m_sections by name
     QString m_fileName;
     Encoding m_encoding = Encoding::Ansi;
     quint64 m_revision = 0;

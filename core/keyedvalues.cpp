@@ -4,6 +4,7 @@
 #include "core/texthelpers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -34,6 +35,8 @@ std::optional<double> DecimalNumber(QStringView text)
 
 bool TypedEqualView(QStringView a, QStringView b, KEYTYP_type typ)
 {
+    if (typ == _strkey) // texts of two lengths differ: no call to compare them
+        return a.size() == b.size() && a == b;
     if (a == b)
         return true;
     switch (typ) {
@@ -52,6 +55,44 @@ bool TypedEqualView(QStringView a, QStringView b, KEYTYP_type typ)
     return false;
 }
 
+// What the rules of a value look for in its characters, one bit each; found with one table look-up per
+// character.
+enum CharacterClass : unsigned {
+    kNotLatin1 = 1,   // 0x80 to 0x9F or beyond 0xFF: the code page may give another character back
+    kSeparator = 2,   // U+00FE or U+00FF
+    kControl = 4,     // below 0x20: escaped
+    kHash = 8,        // "#": escaped, and in a stored text an escape
+    kComma = 16,      // ",": a decimal comma in numbers
+    kApostrophe = 32, // "'": read as a decimal point in numbers
+};
+
+unsigned CharacterClasses(QStringView text)
+{
+    static const auto table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 0x20; ++c)
+            t[c] = kControl;
+        for (int c = 0x80; c < 0xA0; ++c)
+            t[c] = kNotLatin1;
+        t[0xFE] = t[0xFF] = kSeparator;
+        t[u'#'] = kHash;
+        t[u','] = kComma;
+        t[u'\''] = kApostrophe;
+        return t;
+    }();
+    unsigned classes = 0;
+    const char16_t* chars = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        classes |= chars[i] < 0x100 ? table[chars[i]] : unsigned(kNotLatin1);
+    return classes;
+}
+
+// The classes that make the file form of a text differ from it under `typ`.
+unsigned EscapedClasses(KEYTYP_type typ)
+{
+    return kControl | kHash | (typ != _strkey ? kComma : 0u);
+}
+
 bool IsSeparator(QChar c)
 {
     return c == QChar(ElementSeparator) || c == QChar(SubElementSeparator);
@@ -60,9 +101,7 @@ bool IsSeparator(QChar c)
 // Whether the file form of `text` differs from it: "#", characters below 32, and "," in numbers.
 bool NeedsEscaping(QStringView text, KEYTYP_type typ)
 {
-    return std::any_of(text.cbegin(), text.cend(), [typ](QChar c) {
-        return c == u'#' || c.unicode() < 0x20 || (typ != _strkey && c == u',');
-    });
+    return (CharacterClasses(text) & EscapedClasses(typ)) != 0;
 }
 
 void AppendEscaped(QString& out, QStringView text, KEYTYP_type typ)
@@ -133,9 +172,7 @@ QString StringToIniFileString(const QString& s, KEYTYP_type typ)
 
 QString StringFromIniFileString(const QString& s, KEYTYP_type typ)
 {
-    if (std::none_of(s.cbegin(), s.cend(), [typ](QChar c) {
-            return c == u'#' || (typ != _strkey && (c == u',' || c == u'\''));
-        }))
+    if ((CharacterClasses(s) & (kHash | (typ != _strkey ? kComma | kApostrophe : 0u))) == 0)
         return s;
     QString out;
     out.reserve(s.size());
@@ -276,14 +313,9 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
     // One look at the value: its blanks at both ends, and whether a character of it is a separator or
     // may read back otherwise from the code page. Most values are neither and are used as they stand.
     const QStringView trimmed = TrimBlanksView(value);
-    bool plain = true, escapes = false;
-    const char16_t comma = typ == _strkey ? u'#' : u','; // a "," is escaped in numbers only
-    for (const QChar ch : trimmed) {
-        const char16_t c = ch.unicode();
-        // Bitwise, so the loop has no branch per character.
-        plain &= (c < 0x80) | (char16_t(c - 0xA0) < char16_t(SubElementSeparator - 0xA0));
-        escapes |= (c < 0x20) | (c == u'#') | (c == comma);
-    }
+    const unsigned classes = CharacterClasses(trimmed);
+    const bool plain = (classes & (kNotLatin1 | kSeparator)) == 0;
+    bool escapes = (classes & EscapedClasses(typ)) != 0;
     QString value1;
     if (plain) {
         value1 = trimmed.size() == value.size() ? value : trimmed.toString();
@@ -296,10 +328,12 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
         }
         escapes = NeedsEscaping(value1, typ);
     }
+    // An empty default equals no value that is not empty, of any type.
+    const auto isDefault = [&](const QString& v) { return !valueDefault.isEmpty() && TypedEqualView(v, valueDefault, typ); };
     if (stored.isEmpty() && idx2 == 0) {
         // A key not stored yet, as an import fills it. The value holds no separator, so nothing of it is
         // optimised away, and the separators before it need no escaping.
-        if (value1.isEmpty() || TypedEqualView(value1, valueDefault, typ))
+        if (value1.isEmpty() || isDefault(value1))
             return result; // nothing to store, and nothing changed
         result.changed = true;
         if (idx1 == 0 && !escapes) {
@@ -315,8 +349,14 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
             result.stored.append(value1);
         return result;
     }
-    const QString old = ThroughAnsi(StringFromIniFileString(stored, typ));
-    result.stored = StringToIniFileString(
-        OptimizeKeyString(SetValueAtIndex(old, idx1, idx2, value1, valueDefault, typ, result.changed)), typ);
+    // The stored text is read back (unescaped, through the code page) only where that changes it; it
+    // then holds nothing to escape, unless it held raw control characters.
+    const unsigned storedClasses = CharacterClasses(stored);
+    const bool storedAsRead =
+        (storedClasses & (kHash | kNotLatin1 | (typ != _strkey ? kComma | kApostrophe : 0u))) == 0;
+    const QString old = storedAsRead ? stored : ThroughAnsi(StringFromIniFileString(stored, typ));
+    const QString text = OptimizeKeyString(SetValueAtIndex(old, idx1, idx2, value1, valueDefault, typ, result.changed));
+    const bool plainText = storedAsRead && (storedClasses & kControl) == 0 && !escapes;
+    result.stored = plainText ? text : StringToIniFileString(text, typ);
     return result;
 }

@@ -633,22 +633,55 @@ void TData_RaceFile::Setkey(const QString& ID, const QString& key, int idx1, int
     RefreshDerivedValues(ID, key);
 }
 
+namespace {
+
+// The keys the entry writer hands to the store's Setkey: they have side effects, or cannot be set.
+bool IsKeyOfTheStore(int row)
+{
+    static const int natSegelnr = GetKeyID(kNatSegelnr), teilnahme = GetKeyID(kTeilnahme),
+                     wertungsgruppen = GetKeyID(kWertungsgruppen);
+    return row == natSegelnr || row == teilnahme || row == wertungsgruppen;
+}
+
+} // namespace
+
+TData_RaceFile::EntryWriter::EntryWriter(TData_RaceFile& rf, const QString& ID)
+    : m_rf(rf), m_ID(ID), m_plainID(!IsBlankText(ID) && ID != kStammdaten)
+{
+}
+
 void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2, const QString& value)
 {
+    // An address CheckAddress would pass without a word: its key is in the table (and so is not the
+    // read-only one, which is not).
+    if (const int row = m_plainID && idx1 >= 0 && idx2 >= 0 ? GetKeyID(key) : 0; row != 0 && !IsKeyOfTheStore(row)) {
+        Set(row, key, idx1, idx2, value);
+        return;
+    }
     if (key == kNatSegelnr || m_ID == kStammdaten || key == kTeilnahme || key == kWertungsgruppen) {
         Flush();
         m_rf.Setkey(m_ID, key, idx1, idx2, value);
         return;
     }
-    const int row = m_rf.CheckAddress(Operation::Set, m_ID, key, idx1, idx2);
-    if (row == 0)
-        return;
-    if (!m_loaded) {
-        m_sectionExists = m_rf.MemIniFile.SectionEntries(m_ID, m_entries);
-        if (!m_sectionExists)
-            m_entries.reserve(8); // a new entry, as an import writes it: one allocation for most rows
-        m_loaded = true;
+    if (const int row = m_rf.CheckAddress(Operation::Set, m_ID, key, idx1, idx2); row != 0)
+        Set(row, key, idx1, idx2, value);
+}
+
+void TData_RaceFile::EntryWriter::Load()
+{
+    // The section of a number just handed out does not exist: an import writes one per row.
+    m_sectionExists = !m_rf.IsFreshID(m_ID) && m_rf.MemIniFile.SectionEntries(m_ID, m_entries);
+    if (!m_sectionExists) {
+        m_entries.clear();
+        m_entries.reserve(8); // a new entry, as an import writes it: one allocation for most rows
     }
+    m_loaded = true;
+}
+
+void TData_RaceFile::EntryWriter::Set(int row, const QString& key, int idx1, int idx2, const QString& value)
+{
+    if (!m_loaded)
+        Load();
     const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
                                     [&key](const IniDocument::Entry& e) { return IniDocument::SameKey(e.key, key); });
     TSetkeyText set = SetkeyText(entry != m_entries.end() ? entry->value : QString(), idx1, idx2, value,
@@ -679,7 +712,9 @@ QString TData_RaceFile::EntryWriter::Getkey(const QString& key, int idx1, int id
     }
     // Read from the pending section as Getkey reads the document: a first name joined to the family
     // name just set costs no write and no new look-up.
-    const int row = m_rf.CheckAddress(Operation::Get, m_ID, key, idx1, idx2);
+    int row = m_plainID && idx1 >= 0 && idx2 >= 0 ? GetKeyID(key) : 0;
+    if (row == 0)
+        row = m_rf.CheckAddress(Operation::Get, m_ID, key, idx1, idx2);
     if (row == 0)
         return QString();
     const auto entry = std::find_if(m_entries.begin(), m_entries.end(),

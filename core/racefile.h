@@ -96,7 +96,7 @@ public:
     // calls nothing else may change the section.
     class EntryWriter {
     public:
-        EntryWriter(TData_RaceFile& rf, const QString& ID) : m_rf(rf), m_ID(ID) {}
+        EntryWriter(TData_RaceFile& rf, const QString& ID);
         ~EntryWriter() { Flush(); }
         EntryWriter(const EntryWriter&) = delete;
         EntryWriter& operator=(const EntryWriter&) = delete;
@@ -105,8 +105,15 @@ public:
         void Flush();
 
     private:
+        // Setkey's rules for the key of table row `row`, on a valid address of the pending section.
+        void Set(int row, const QString& key, int idx1, int idx2, const QString& value);
+        void Load();
+
         TData_RaceFile& m_rf;
         const QString m_ID;
+        // Every address with a key of the table, no negative index and no side effect is valid for this ID,
+        // so such a value is written without the store's checks one by one.
+        const bool m_plainID;
         std::vector<IniDocument::Entry> m_entries; // the section as the Setkey calls so far left it
         bool m_loaded = false;
         bool m_sectionExists = false; // the section is in the document, or a write made it
@@ -264,9 +271,22 @@ private:
         quint64 orderRevision = ~quint64(0);
         qsizetype scanned = 0;
         int highest = 0;
+        // A section scanned whose name may equal an ID of the prefix without regard to case but is not
+        // written with the prefix ("m 12"): then every new number is checked against the sections.
+        bool otherCase = false;
+        IniDocument::KeyPlace counter; // the counter's line, read and written once per new ID
     };
     IdScan m_entryIdScan, m_groupIdScan;
     std::unique_ptr<DerivedState> m_seriesState;
     quint64 m_seriesStateRevision = ~quint64(0);
     QString NewID(IdScan& scan, const QString& counterKey, const QString& prefix);
+    // The last ID handed out and the document's revision right after: while the revision holds, that
+    // ID's section does not exist, so a writer of its first values need not look for it.
+    QString m_newID;
+    quint64 m_newIDRevision = 0;
+    bool IsFreshID(const QString& ID) const
+    {
+        return m_newIDRevision == MemIniFile.Revision() && ID.constData() == m_newID.constData()
+               && ID.size() == m_newID.size();
+    }
 };

@@ -28,20 +28,36 @@ int IdNumber(const QString& id, const QString& prefix)
     return ok && n > 0 ? n : -1;
 }
 
-// `n` in decimal digits, and the ID of that number: an import asks for one per row, so both are written
-// straight into their strings.
-void RecordNumberTexts(const QString& prefix, int n, QString& number, QString& id)
+// Whether a section of this name may name the same section as an ID of `prefix` ("M 12") without
+// being written with the prefix: the same letters in another case ("m 12"), or a name of other than
+// ASCII characters, which folding may bring to the same.
+bool MayEqualOtherwiseWritten(const QString& name, const QString& prefix)
 {
+    if (name.startsWith(prefix))
+        return false;
+    if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() >= 0x80; }))
+        return true;
+    return name.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+// The ID of number `n` and, in `number`, its digits: an import asks for one per row, so the ID is
+// written straight into its string and the digits stay on the stack.
+struct RecordNumber {
     char16_t digits[10];
     qsizetype length = 0;
-    for (unsigned v = unsigned(n); length == 0 || v != 0; v /= 10)
-        digits[length++] = char16_t(u'0' + v % 10);
-    number = QString(length, Qt::Uninitialized);
-    id = QString(prefix.size() + length, Qt::Uninitialized);
-    QChar* numberChars = number.data();
-    QChar* idChars = std::copy(prefix.cbegin(), prefix.cend(), id.data());
-    for (qsizetype i = 0; i < length; ++i)
-        numberChars[i] = idChars[i] = QChar(digits[length - 1 - i]);
+    QStringView View() const { return QStringView(digits, length); }
+};
+QString RecordID(const QString& prefix, int n, RecordNumber& number)
+{
+    char16_t reversed[10];
+    number.length = 0;
+    for (unsigned v = unsigned(n); number.length == 0 || v != 0; v /= 10)
+        reversed[number.length++] = char16_t(u'0' + v % 10);
+    for (qsizetype i = 0; i < number.length; ++i)
+        number.digits[i] = reversed[number.length - 1 - i];
+    QString id(prefix.size() + number.length, Qt::Uninitialized);
+    std::copy(number.digits, number.digits + number.length, std::copy(prefix.cbegin(), prefix.cend(), id.data()));
+    return id;
 }
 
 // The number of elements a stored value really holds; counts read from a file are clamped to it so
@@ -151,25 +167,41 @@ void RemoveFromEntry(TData_RaceFile& rf, const QString& MeldungsID, const QStrin
 // must never give out a number whose section exists, because the new record would merge into it.
 QString TData_RaceFile::NewID(IdScan& scan, const QString& counterKey, const QString& prefix)
 {
-    int last = TrimmedStrToIntDef(MemIniFile.ReadString(kCounter, counterKey), 0);
+    // The counter's line is kept between calls: an import asks for a number per row.
+    const QStringView counter = MemIniFile.ReadView(scan.counter, kCounter, counterKey);
+    int last = 0;
+    if (!ReadPlainDigits(counter, last))
+        last = TrimmedStrToIntDef(counter.toString(), 0);
     if (last < 0)
         last = 0;
     const qsizetype count = MemIniFile.SectionCount();
-    if (scan.orderRevision != MemIniFile.SectionOrderRevision() || scan.scanned > count)
-        scan = IdScan{MemIniFile.SectionOrderRevision(), 0, 0};
-    for (; scan.scanned < count; ++scan.scanned)
-        scan.highest = std::max(scan.highest, IdNumber(MemIniFile.SectionName(scan.scanned), prefix));
+    if (scan.orderRevision != MemIniFile.SectionOrderRevision() || scan.scanned > count) {
+        scan.orderRevision = MemIniFile.SectionOrderRevision();
+        scan.scanned = 0;
+        scan.highest = 0;
+        scan.otherCase = false;
+    }
+    for (; scan.scanned < count; ++scan.scanned) {
+        const QString& name = MemIniFile.SectionName(scan.scanned);
+        scan.highest = std::max(scan.highest, IdNumber(name, prefix));
+        scan.otherCase = scan.otherCase || MayEqualOtherwiseWritten(name, prefix);
+    }
     last = std::max(last, scan.highest);
     int n = last < INT_MAX ? last + 1 : 1;
-    QString number, id;
-    RecordNumberTexts(prefix, n, number, id);
+    RecordNumber number;
+    QString id = RecordID(prefix, n, number);
+    // Above the highest number written with the prefix, only a name written otherwise can take it.
     // Only a counter at the very end of the number range gets here with a taken number.
-    while (MemIniFile.SectionExists(id)) {
-        n = n < INT_MAX ? n + 1 : 1;
-        RecordNumberTexts(prefix, n, number, id);
+    if (scan.otherCase || n <= scan.highest) {
+        while (MemIniFile.SectionExists(id)) {
+            n = n < INT_MAX ? n + 1 : 1;
+            id = RecordID(prefix, n, number);
+        }
     }
-    MemIniFile.WriteString(kCounter, counterKey, number);
+    MemIniFile.WriteString(scan.counter, kCounter, counterKey, number.View());
     MarkChanged();
+    m_newID = id;
+    m_newIDRevision = MemIniFile.Revision();
     return id;
 }
 

@@ -445,3 +445,81 @@ TEST(IniDocument, AFileBeyondTheBoundIsRefused)
     doc.LoadFromFile(dir.file("huge.zrg"));
     EXPECT_TRUE(doc.ReadSections().isEmpty());
 }
+
+// A section given its keys and values in one go is written, read, changed and saved as the same
+// section written key by key would be, in every encoding.
+TEST(IniDocument, ASectionGivenWholeIsTheSectionWrittenKeyByKey)
+{
+    struct Case {
+        const char* name;
+        std::function<void(IniDocument&)> change; // after the section "N" is there
+    };
+    const Case cases[] = {
+        {"as given", [](IniDocument&) {}},
+        {"value set", [](IniDocument& d) { d.WriteString("n", "B", "neu"); }},
+        {"key added, another section after it",
+         [](IniDocument& d) {
+             d.WriteString("N", "d", "4");
+             d.WriteString("Z", "z", "9");
+         }},
+        {"key deleted", [](IniDocument& d) { d.DeleteKey("N", "a"); }},
+        {"erased", [](IniDocument& d) { d.EraseSection("N"); }},
+        {"copied, the copy changed",
+         [](IniDocument& d) {
+             IniDocument copy = d;
+             copy.WriteString("N", "a", "x");
+             copy.WriteString("Y", "y", "8");
+         }},
+    };
+    const std::vector<IniDocument::Entry> entries = {
+        {"a", "1"}, {"B", QString::fromUtf8("Müller\u00FFAnna")}, {"leer", ""}, {"c", QString::fromUtf8("€ Łódź")}};
+    for (const IniDocument::Encoding encoding : {IniDocument::Encoding::Ansi, IniDocument::Encoding::Utf8,
+                                                 IniDocument::Encoding::Utf16LE}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            IniDocument whole, keyByKey;
+            for (IniDocument* d : {&whole, &keyByKey}) {
+                d->LoadFromBytes(IniDocument::Encode("[A]\r\nk=v\r\n", encoding));
+                d->WriteString("M", "m", "0");
+            }
+            whole.ReplaceSectionEntries("N", entries);
+            for (const IniDocument::Entry& entry : entries)
+                keyByKey.WriteString("N", entry.key, entry.value);
+            c.change(whole);
+            c.change(keyByKey);
+            EXPECT_EQ(whole.ReadSection("N"), keyByKey.ReadSection("N"));
+            for (const IniDocument::Entry& entry : entries)
+                EXPECT_EQ(whole.ReadString("n", entry.key, "none"), keyByKey.ReadString("n", entry.key, "none"));
+            EXPECT_EQ(whole.ReadString("M", "m"), "0");
+            EXPECT_EQ(whole.ToBytes(), keyByKey.ToBytes()) << int(encoding);
+        }
+    }
+}
+
+// Sections are found by name without regard to case however many were added and erased in between,
+// and erasing one keeps the others' order.
+TEST(IniDocument, EverySectionIsFoundAfterSectionsWereAddedAndErased)
+{
+    IniDocument doc;
+    QStringList kept;
+    quint32 random = 12345;
+    const auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 8; };
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 400; ++i) {
+            const QString name = QStringLiteral("%1 %2").arg(i % 2 ? "M" : "g").arg(round * 1000 + i);
+            doc.WriteString(name, "k", name);
+            kept.append(name);
+        }
+        for (int i = 0; i < 150; ++i) {
+            const QString gone = kept.takeAt(qsizetype(next() % quint32(kept.size())));
+            doc.EraseSection(i % 2 ? gone.toLower() : gone.toUpper());
+            EXPECT_FALSE(doc.SectionExists(gone)) << gone.toStdString();
+        }
+    }
+    EXPECT_EQ(doc.ReadSections(), kept);
+    for (const QString& name : std::as_const(kept)) {
+        EXPECT_EQ(doc.ReadString(name.toUpper(), "k"), name);
+        EXPECT_EQ(doc.ReadString(name.toLower(), "k"), name);
+    }
+    EXPECT_FALSE(doc.SectionExists("M 2"));
+}

@@ -136,6 +136,13 @@ TEST(KeyedValues, SetkeyTextStoresTheValueAsTheFileHoldsIt)
         {"50 ## 3|x", 1, 0, "y", "", _strkey, "50 ## 3|y", true}, // the stored text unescaped and escaped again
         {"a^b|c", 0, 0, "", "", _strkey, "^b|c", true},
         {"x", 0, 0, "", "", _strkey, "", true},
+        // A stored text is read back as the file gives it before the value goes in, and written as the
+        // file must hold it: a raw control character is escaped, a comma in a number becomes a point, a
+        // character outside the code page a "?".
+        {"a\tb", 1, 0, "y", "", _strkey, "a#09b|y", true},
+        {"2,5|1'5", 2, 0, "3", "", _floatkey, "2.5|1.5|3", true},
+        {"Łx", 1, 0, "y", "", _strkey, "?x|y", true},
+        {"", 0, 0, "7", "7", _integerkey, "", false},             // the default of a number key
     };
     for (const Case& c : cases) {
         const TSetkeyText set = SetkeyText(V(c.stored), c.idx1, c.idx2, V(c.value), c.def, c.typ);

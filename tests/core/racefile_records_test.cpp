@@ -3,6 +3,7 @@
 #include "core/keyedvalues.h"
 #include "support/testsupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -200,4 +201,59 @@ TEST_F(RaceFileRecordsTest, GroupSortKeyComesFromTheOrderOrTheNumber)
     EXPECT_EQ(rf->GetGruppenSortKey("G 4"), "0000-1");
     EXPECT_EQ(rf->GetGruppenSortKey("G 5"), "1234567");
     EXPECT_LT(rf->GetGruppenSortKey("G 4"), QString("000000"));
+}
+
+// The counter's line is kept from one new ID to the next; whatever happens to the counter, its section
+// or the sections in between, the next ID is the one after the highest of counter and sections.
+TEST_F(RaceFileRecordsTest, ANewIdFollowsTheCounterWhateverChangedIt)
+{
+    struct Step {
+        const char* name;
+        std::function<void(IniDocument&)> change;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"first", [](IniDocument&) {}, "M 1"},
+        {"second", [](IniDocument&) {}, "M 2"},
+        {"another key before the counter removed",
+         [](IniDocument& d) {
+             d.WriteString("Counter", "Teams", "40");
+             d.DeleteKey("Counter", "Gruppen");
+             d.WriteString("Counter", "Meldungen", "6");
+         },
+         "M 7"},
+        {"counter section erased", [](IniDocument& d) { d.EraseSection("counter"); }, "M 8"},
+        {"counter written in another case", [](IniDocument& d) { d.WriteString("COUNTER", "meldungen", "20"); }, "M 21"},
+        {"a section of the next number in another case", [](IniDocument& d) { d.WriteString("m 22", "Segelnr", "1"); },
+         "M 23"},
+        {"document loaded anew",
+         [](IniDocument& d) { d.LoadFromBytes("[Counter]\r\nGruppen=2\r\nMeldungen=3\r\n\r\n[M 4]\r\nSegelnr=1\r\n"); },
+         "M 5"},
+    };
+    Set("G 1", "Name", 0, 0, "x");
+    rf->NewWertungsgruppeID(); // the counter section holds "Gruppen" before "Meldungen"
+    for (const Step& step : steps) {
+        step.change(rf->MemIniFile);
+        const QString id = rf->NewMeldungID();
+        EXPECT_EQ(id, step.expected) << step.name;
+        EXPECT_EQ(rf->MemIniFile.ReadString("Counter", "Meldungen"), id.mid(2)) << step.name;
+        EXPECT_FALSE(rf->MemIniFile.SectionExists(id)) << step.name;
+        // The caller's first values go into a section of their own, even when the store wrote to it first.
+        Set(id, "Segelnr", 0, 0, "5");
+        {
+            TData_RaceFile::EntryWriter writer(*rf, id);
+            writer.Setkey("Bootsname", 0, 0, "Zora");
+        }
+        EXPECT_EQ(rf->MemIniFile.ReadSection(id), QStringList({"Segelnr", "Bootsname"})) << step.name;
+    }
+    // A new ID written at once keeps its first values.
+    const QString id = rf->NewMeldungID();
+    {
+        TData_RaceFile::EntryWriter writer(*rf, id);
+        writer.Setkey("Bootsname", 0, 0, "Zora");
+        writer.Setkey("Segelnr", 0, 0, "7");
+    }
+    EXPECT_EQ(Get(id, "Bootsname"), "Zora");
+    EXPECT_EQ(Get(id, "Segelnr"), "7");
+    EXPECT_TRUE(ui.shown.isEmpty());
 }
