@@ -6,7 +6,9 @@
 #include "support/fakeoesvservice.h"
 #include "support/testsupport.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -26,14 +28,16 @@ protected:
         SetOnlineLogSink(previous);
         SetProgramFolder(QString());
     }
+    // The result lives as long as the call: when the wait gives up first, the call's late answer
+    // must land in it, not in this function's long gone frame.
     template <class Start>
     TSoapResult Run(Start start)
     {
-        std::optional<TSoapResult> result;
-        start([&](const TSoapResult& r) { result = r; });
-        EXPECT_FALSE(result.has_value()); // always heard later, on the event loop
-        EXPECT_TRUE(WaitUntil([&] { return result.has_value(); }, 15000));
-        return result.value_or(TSoapResult());
+        const auto result = std::make_shared<std::optional<TSoapResult>>();
+        start([result](const TSoapResult& r) { *result = r; });
+        EXPECT_FALSE(result->has_value()); // always heard later, on the event loop
+        EXPECT_TRUE(WaitUntil([&] { return result->has_value(); }, 15000));
+        return result->value_or(TSoapResult());
     }
 
     TempProgramDir dir;
@@ -198,6 +202,8 @@ TEST_F(SoapTest, ACancelledCallEndsAtOnceAsCancelled)
     qint64 progressed = -1;
     TSoapCallHandle call = proxy->getklassen("u", "p", [&](const TSoapResult& r) { result = r; });
     ASSERT_TRUE(call);
+    // Should an assertion end the test early, the call must not answer into it afterwards.
+    const auto endCall = qScopeGuard([&] { if (call) call->cancel(); });
     QObject::connect(call, &TSoapCall::progress, [&](qint64 done, qint64) { progressed = done; });
     ASSERT_TRUE(WaitUntil([&] { return !service.calls.isEmpty(); }, 15000));
     EXPECT_GT(progressed, 0); // the request's bytes went out
