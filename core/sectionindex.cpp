@@ -1,5 +1,7 @@
 #include "core/sectionindex.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 #include <bit>
 
@@ -14,17 +16,23 @@ bool IsAscii(QStringView text)
 
 quint32 SectionIndex::NameHash(QStringView name)
 {
+    static const quint32 processSeed = QRandomGenerator::system()->generate();
+    return NameHash(name, processSeed);
+}
+
+quint32 SectionIndex::NameHash(QStringView name, quint32 seed)
+{
     // Section names are ASCII nearly always ("M 12", "STAMMDATEN"), where folding is lower-casing, done
     // here character by character; any other name is hashed as its folded text, which is ASCII-lower
     // already where it is ASCII. FNV-1a over the characters, then mixed so that the low bits, which
     // choose the slot, depend on every character.
-    const auto hashOf = [](QStringView text) {
-        quint32 h = 2166136261u;
+    const auto hashOf = [seed](QStringView text) {
+        quint32 h = 2166136261u ^ seed;
         for (const QChar ch : text) {
             const char16_t c = ch.unicode();
             h = (h ^ char16_t(c | (char16_t(c - u'A') < 26 ? 0x20 : 0))) * 16777619u;
         }
-        h ^= h >> 16;
+        h ^= (h >> 16) ^ seed;
         h *= 0x85EBCA6Bu;
         h ^= h >> 13;
         h *= 0xC2B2AE35u;

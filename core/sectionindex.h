@@ -10,8 +10,11 @@
 
 class SectionIndex {
 public:
-    // The same for every two names that are the same without regard to case.
+    // The same for every two names that are the same without regard to case. The process's own seed,
+    // chosen at random, keeps a file from being made of names that all land in one slot (which would make
+    // its opening quadratic); `seed` gives the hash under another seed.
     static quint32 NameHash(QStringView name);
+    static quint32 NameHash(QStringView name, quint32 seed);
     // Whether two names name the same section: equal when case-folded.
     static bool SameName(QStringView a, QStringView b);
 

@@ -1,10 +1,12 @@
 #include "core/inidocument.h"
 
 #include "core/errors.h"
+#include "core/sectionindex.h"
 #include "support/testsupport.h"
 
 #include <QFile>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
@@ -498,6 +500,24 @@ TEST(IniDocument, ASectionGivenWholeIsTheSectionWrittenKeyByKey)
 
 // Sections are found by name without regard to case however many were added and erased in between,
 // and erasing one keeps the others' order.
+// Names made to share one slot of a hash known in advance (here the unseeded one) must not share one
+// under the process's own seed, or a file of such names would open in time quadratic in its sections.
+TEST(SectionIndex, NamesThatCollideWithoutTheSeedSpreadUnderTheProcessSeed)
+{
+    QStringList colliding;
+    for (int n = 1; colliding.size() < 200; ++n) {
+        const QString name = QStringLiteral("M %1").arg(n);
+        if ((SectionIndex::NameHash(name, 0) & 0xFF) == 0)
+            colliding << name;
+    }
+    std::set<quint32> slots;
+    for (const QString& name : colliding) {
+        EXPECT_EQ(SectionIndex::NameHash(name), SectionIndex::NameHash(name.toLower())) << qPrintable(name);
+        slots.insert(SectionIndex::NameHash(name) & 0xFF);
+    }
+    EXPECT_GT(slots.size(), 50u);
+}
+
 TEST(IniDocument, EverySectionIsFoundAfterSectionsWereAddedAndErased)
 {
     IniDocument doc;
