@@ -654,7 +654,7 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
 {
     // An address CheckAddress would pass without a word: its key is in the table (and so is not the
     // read-only one, which is not).
-    if (const int row = m_plainID && idx1 >= 0 && idx2 >= 0 ? GetKeyID(key) : 0; row != 0 && !IsKeyOfTheStore(row)) {
+    if (const int row = PlainRow(key, idx1, idx2); row != 0 && !IsKeyOfTheStore(row)) {
         Set(row, key, idx1, idx2, value);
         return;
     }
@@ -678,12 +678,17 @@ void TData_RaceFile::EntryWriter::Load()
     m_loaded = true;
 }
 
+std::vector<IniDocument::Entry>::iterator TData_RaceFile::EntryWriter::Pending(const QString& key)
+{
+    return std::find_if(m_entries.begin(), m_entries.end(),
+                        [&key](const IniDocument::Entry& e) { return IniDocument::SameKey(e.key, key); });
+}
+
 void TData_RaceFile::EntryWriter::Set(int row, const QString& key, int idx1, int idx2, const QString& value)
 {
     if (!m_loaded)
         Load();
-    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [&key](const IniDocument::Entry& e) { return IniDocument::SameKey(e.key, key); });
+    const auto entry = Pending(key);
     TSetkeyText set = SetkeyText(entry != m_entries.end() ? entry->value : QString(), idx1, idx2, value,
                                  KeyDefault(row), RaceFileKeyTable[row].typ);
     if (m_rf.ValueNotStorable && !set.storedAsGiven)
@@ -712,13 +717,12 @@ QString TData_RaceFile::EntryWriter::Getkey(const QString& key, int idx1, int id
     }
     // Read from the pending section as Getkey reads the document: a first name joined to the family
     // name just set costs no write and no new look-up.
-    int row = m_plainID && idx1 >= 0 && idx2 >= 0 ? GetKeyID(key) : 0;
+    int row = PlainRow(key, idx1, idx2);
     if (row == 0)
         row = m_rf.CheckAddress(Operation::Get, m_ID, key, idx1, idx2);
     if (row == 0)
         return QString();
-    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [&key](const IniDocument::Entry& e) { return IniDocument::SameKey(e.key, key); });
+    const auto entry = Pending(key);
     const QString& defaultValue = KeyDefault(row);
     return GetValueAtIndex(
         StringFromIniFileString(entry != m_entries.end() ? entry->value : defaultValue, RaceFileKeyTable[row].typ),

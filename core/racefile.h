@@ -107,6 +107,14 @@ public:
     private:
         // Setkey's rules for the key of table row `row`, on a valid address of the pending section.
         void Set(int row, const QString& key, int idx1, int idx2, const QString& value);
+        // The table row of an address valid for this ID without the store's checks (see m_plainID), 0 when
+        // the store has to check it.
+        int PlainRow(const QString& key, int idx1, int idx2) const
+        {
+            return m_plainID && idx1 >= 0 && idx2 >= 0 ? GetKeyID(key) : 0;
+        }
+        // The pending section's line of `key`, m_entries.end() when it has none.
+        std::vector<IniDocument::Entry>::iterator Pending(const QString& key);
         void Load();
 
         TData_RaceFile& m_rf;
