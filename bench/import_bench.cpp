@@ -157,11 +157,10 @@ void BM_PortalImport(benchmark::State& state)
     const QByteArray bytes = text.toUtf8();
     Space().Write("portal.csv", bytes);
     RunImport(state, bytes.size(), [](TData_RaceFile& rf) {
-        QStringList lines;
-        QString error;
-        if (!ReadPortalFileLines(Space().Path("portal.csv"), lines, error))
+        QString text, error;
+        if (!ReadPortalFileText(Space().Path("portal.csv"), text, error))
             std::abort();
-        const TPortalPreview preview = BuildPortalPreview(rf, lines);
+        const TPortalPreview preview = BuildPortalPreviewOfText(rf, text);
         benchmark::DoNotOptimize(ImportPortalPreview(rf, preview, false).created);
     });
 }

@@ -10,26 +10,50 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+namespace {
+
+constexpr qsizetype kLineEndBlock = 32;
+
+// Whether the block of kLineEndBlock characters at `p` may hold a line end: it holds a character from
+// U+000A to U+000D. The test runs without an early exit and its result is as wide as a character, so the
+// compiler does it in vector instructions.
+bool MayHoldLineEnd(const char16_t* p)
+{
+    char16_t near = 0;
+    for (qsizetype i = 0; i < kLineEndBlock; ++i)
+        near |= char16_t(char16_t(p[i] - u'\n') < 4);
+    return near != 0;
+}
+
+} // namespace
+
+const char16_t* NextLineEnd(const char16_t* p, const char16_t* end)
+{
+    // Lines are long against a block: only a block that may hold the line end is gone through a character
+    // at a time.
+    for (;;) {
+        while (end - p >= kLineEndBlock && !MayHoldLineEnd(p))
+            p += kLineEndBlock;
+        const char16_t* const stop = end - p >= kLineEndBlock ? p + kLineEndBlock : end;
+        for (; p < stop; ++p)
+            if (*p == u'\n' || *p == u'\r')
+                return p;
+        if (p == end)
+            return end;
+    }
+}
+
 QList<QStringView> TextLineViews(QStringView text)
 {
-    // Each of the two line-end characters is looked for ahead with the library's vector search, and
-    // looked for again only once the line it ended has been passed: a file of CR LF lines is read in two
-    // quick passes instead of a comparison of every character with both.
     QList<QStringView> lines;
-    const qsizetype n = text.size();
-    const auto next = [text, n](QChar c, qsizetype from) {
-        const qsizetype at = text.indexOf(c, from);
-        return at < 0 ? n : at;
-    };
-    qsizetype nextLf = -1, nextCr = -1; // the next of each at or after `start`; n when there is none
-    for (qsizetype start = 0; start < n;) {
-        if (nextLf < start)
-            nextLf = next(u'\n', start);
-        if (nextCr < start)
-            nextCr = next(u'\r', start);
-        const qsizetype end = std::min(nextLf, nextCr);
-        lines.append(text.sliced(start, end - start));
-        start = end + (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        const char16_t* const lineEnd = NextLineEnd(p, end);
+        lines.append(QStringView(p, lineEnd));
+        p = lineEnd;
+        if (p < end)
+            p += *p == u'\r' && p + 1 < end && p[1] == u'\n' ? 2 : 1;
     }
     return lines;
 }

@@ -22,6 +22,8 @@ QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encodi
 // writes back.
 bool DecodeTextChecked(const QByteArray& bytes, QString& text, IniDocument::Encoding& encoding, QString& error);
 
+// The first CR or LF in [p, end), else `end`.
+const char16_t* NextLineEnd(const char16_t* p, const char16_t* end);
 // The lines of `text` as views into it, each ended by CR LF, LF or CR; a last line break gives no extra
 // empty line.
 QList<QStringView> TextLineViews(QStringView text);

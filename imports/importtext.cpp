@@ -53,12 +53,8 @@ public:
     // The first field end at or after `p`, else `end`.
     const char16_t* Next(const char16_t* p, const char16_t* end) const
     {
-        for (; p < end; ++p) {
-            const char16_t c = *p;
-            if (c < kLow ? ((m_low >> c) & 1) != 0 : c == m_separator)
-                break;
-        }
-        return p;
+        // The library's search goes four characters a step.
+        return std::find_if(p, end, [this](char16_t c) { return c < kLow ? ((m_low >> c) & 1) != 0 : c == m_separator; });
     }
 
 private:
@@ -121,8 +117,8 @@ void CutImportFields(QStringView line, QChar separator, TImportFieldViews& field
     const char16_t* p = line.utf16();
     const char16_t* const end = p + line.size();
     for (const char16_t* start = p;; start = ++p) {
-        while (p < end && *p != sep)
-            ++p;
+        // The library's search goes four characters a step.
+        p = std::find(p, end, sep);
         if (p < end) {
             fields.append(QStringView(start, p));
             continue;

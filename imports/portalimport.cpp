@@ -107,31 +107,75 @@ QString FindEntryByPortalID(TData_RaceFile& rf, const QString& registrationID)
     return registrationID.isEmpty() ? kNeu : FindIn(PortalIDIndex(rf), registrationID);
 }
 
+namespace {
+
+// The preview as it is before its rows: the header row, and the registration IDs of the race file.
+class PortalPreviewRows {
+public:
+    explicit PortalPreviewRows(TData_RaceFile& rf, qsizetype rowsExpected)
+        : m_index(PortalIDIndex(rf))
+    {
+        QStringList header;
+        for (int c = 0; c < PortalImportColumnCount; ++c)
+            header.append(PortalImportColumnName(c));
+        m_preview.rows.reserve(rowsExpected + 1);
+        m_preview.rows.append(header);
+    }
+    // A line equal to "INFO" or without ";" is left out.
+    void Append(QStringView line)
+    {
+        if (SameText(line, u"INFO"))
+            return;
+        CutImportFields(line, u';', m_fields);
+        // Only a line without ";" is one field as long as the line.
+        if (m_fields.size() == 1 && m_fields[0].size() == line.size())
+            return;
+        // The row before (the header for the first), whose equal fields a row shares.
+        const QStringList& previous = std::as_const(m_preview.rows).back();
+        QStringList row(1 + m_fields.size());
+        QString* out = row.data();
+        for (qsizetype f = 0; f < m_fields.size(); ++f)
+            out[f + 1] = SharedOrNew(m_fields[f], f + 1 < previous.size() ? previous.at(f + 1) : kEmpty);
+        out[0] = FindIn(m_index, TrimmedField(row, 1));
+        m_preview.rows.append(std::move(row));
+    }
+    TPortalPreview Take() { return std::move(m_preview); }
+
+private:
+    const QHash<QString, QString> m_index;
+    TPortalPreview m_preview;
+    TImportFieldViews m_fields;
+};
+
+} // namespace
+
 TPortalPreview BuildPortalPreview(TData_RaceFile& rf, const QStringList& lines)
 {
-    TPortalPreview preview;
-    QStringList header;
-    for (int c = 0; c < PortalImportColumnCount; ++c)
-        header.append(PortalImportColumnName(c));
-    preview.rows.reserve(lines.size());
-    preview.rows.append(header);
-    const QHash<QString, QString> index = PortalIDIndex(rf);
-    TImportFieldViews fields;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (SameText(line, u"INFO") || !line.contains(u';'))
-            continue;
-        CutImportFields(line, u';', fields);
-        // The row before (the header for the first), whose equal fields a row shares.
-        const QStringList& previous = std::as_const(preview.rows).back();
-        QStringList row(1 + fields.size());
-        QString* out = row.data();
-        for (qsizetype f = 0; f < fields.size(); ++f)
-            out[f + 1] = SharedOrNew(fields[f], f + 1 < previous.size() ? previous.at(f + 1) : kEmpty);
-        out[0] = FindIn(index, TrimmedField(row, 1));
-        preview.rows.append(std::move(row));
+    PortalPreviewRows rows(rf, lines.size());
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        rows.Append(lines[i]);
+    return rows.Take();
+}
+
+TPortalPreview BuildPortalPreviewOfText(TData_RaceFile& rf, QStringView text)
+{
+    // The lines are cut and read in one pass along the text, and none of them becomes a string.
+    PortalPreviewRows rows(rf, ImportRecordCountHint(text));
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    bool header = true; // the first line that is not empty
+    while (p < end) {
+        const char16_t* const lineEnd = NextLineEnd(p, end);
+        if (lineEnd > p) {
+            if (!header)
+                rows.Append(QStringView(p, lineEnd));
+            header = false;
+        }
+        p = lineEnd;
+        if (p < end)
+            p += *p == u'\r' && p + 1 < end && p[1] == u'\n' ? 2 : 1;
     }
-    return preview;
+    return rows.Take();
 }
 
 TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview& preview, bool onlyNew)
@@ -193,13 +237,12 @@ QString PortalImportResultMessage(const TPortalImportResult& result)
     return result.unstorable.isEmpty() ? counts : counts + u'\r' + result.unstorable;
 }
 
-bool ReadPortalFileLines(const QString& fileName, QStringList& lines, QString& error)
+bool ReadPortalFileText(const QString& fileName, QString& text, QString& error)
 {
-    lines.clear();
+    text.clear();
     QByteArray bytes;
     if (!ReadBoundedFile(fileName, bytes, error))
         return false;
-    QString text;
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xEF\xBB\xBF")) {
         IniDocument::Encoding encoding;
         if (!DecodeTextChecked(bytes, text, encoding, error))
@@ -209,10 +252,20 @@ bool ReadPortalFileLines(const QString& fileName, QStringList& lines, QString& e
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = decoder(bytes);
         if (decoder.hasError()) {
+            text.clear();
             error = QStringLiteral("Die Datei ist kein UTF-8-Text, wie ihn das Meldeportal schreibt.");
             return false;
         }
     }
+    return true;
+}
+
+bool ReadPortalFileLines(const QString& fileName, QStringList& lines, QString& error)
+{
+    lines.clear();
+    QString text;
+    if (!ReadPortalFileText(fileName, text, error))
+        return false;
     for (const QStringView line : TextLineViews(text))
         if (!line.isEmpty())
             lines.append(line.toString());

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class TData_RaceFile;
 
@@ -19,6 +20,8 @@ struct TPortalPreview {
 };
 // The lines of the file from the second on; a line equal to "INFO" or without ";" is left out.
 TPortalPreview BuildPortalPreview(TData_RaceFile& rf, const QStringList& lines);
+// The same of the file's text (ReadPortalFileText): its non-empty lines from the second on.
+TPortalPreview BuildPortalPreviewOfText(TData_RaceFile& rf, QStringView text);
 // The entry whose "Nation" element 1 equals the registration ID exactly (the first by sail number);
 // "Neu" when none is or the ID is empty.
 QString FindEntryByPortalID(TData_RaceFile& rf, const QString& registrationID);
@@ -36,3 +39,5 @@ QString PortalImportResultMessage(const TPortalImportResult& result);
 // The file's non-empty lines, read as UTF-8 (a byte-order mark decides where there is one). False with the
 // error text when the file cannot be read, is too large or is not the text it claims to be.
 bool ReadPortalFileLines(const QString& fileName, QStringList& lines, QString& error);
+// The file's text as ReadPortalFileLines reads it, before it is cut into lines.
+bool ReadPortalFileText(const QString& fileName, QString& text, QString& error);

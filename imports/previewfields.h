@@ -46,7 +46,15 @@ inline QString TrimmedField(const QStringList& row, qsizetype column)
 // the library's comparison costs more in its call than in comparing.
 inline bool SameText(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
+    if (a.size() != b.size())
+        return false;
+    // A plain loop, which the compiler leaves as it is: std::equal becomes a call of memcmp.
+    const char16_t* const x = a.utf16();
+    const char16_t* const y = b.utf16();
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
 }
 
 // `field` as a string: `before` when that holds the same text, else a new one. Registrations repeat most of

@@ -211,6 +211,16 @@ int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries
     TUnstorableValues values(rf);
     // A race file in a Unicode encoding holds every character; one in the code page does not.
     const bool codePage = rf.MemIniFile.encoding() == IniDocument::Encoding::Ansi;
+    // What the line of each place came to in the entry before. The search hands on a line equal to the
+    // one of the same place above it as the same strings (entries repeat their keys in order, and nation,
+    // class and club), and such a line is copied as that one was without looking at it again.
+    struct CopiedLine {
+        QString key, value; // as the entry had them
+        QString stored;     // as the copy stores the value
+        bool notCopied = false;
+        bool changed = false; // the code page changed the value
+    };
+    std::vector<CopiedLine> places;
     for (const TRaceFileEntry& entry : entries) {
         // A new ID never names a section that exists, so the entry's section starts empty.
         const QString ID = rf.NewMeldungID();
@@ -218,14 +228,28 @@ int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries
         std::vector<IniDocument::Entry> lines;
         lines.reserve(size_t(entry.lines.size()));
         bool written = false;
-        for (const auto& [key, value] : entry.lines) {
-            if (IsKeyNotCopied(key))
+        for (qsizetype at = 0; at < entry.lines.size(); ++at) {
+            const auto& [key, value] = entry.lines[at];
+            if (size_t(at) >= places.size())
+                places.emplace_back();
+            CopiedLine& place = places[size_t(at)];
+            if (!key.isSharedWith(place.key)) {
+                place.key = key;
+                place.notCopied = IsKeyNotCopied(key);
+                place.value = QString();
+            }
+            if (place.notCopied)
                 continue;
-            QString stored = codePage ? ThroughAnsi(value) : value;
-            // The code page changes a value only in a copy.
-            if (codePage && !stored.isSharedWith(value))
+            if (!value.isSharedWith(place.value)) {
+                place.value = value;
+                const QString throughCodePage = codePage ? ThroughAnsi(value) : value;
+                // The code page changes a value only in a copy.
+                place.changed = codePage && !throughCodePage.isSharedWith(value);
+                place.stored = IniDocument::StorableValue(throughCodePage);
+            }
+            if (place.changed)
                 values.Check(ID, key, value);
-            stored = IniDocument::StorableValue(stored);
+            QString stored = place.stored;
             const auto same = std::find_if(lines.begin(), lines.end(),
                                            [&key](const IniDocument::Entry& line) { return IniDocument::SameKey(line.key, key); });
             if (same != lines.end())

@@ -558,10 +558,9 @@ void TZRGImport::BitBtnPortalAktualisierenClick()
     m_portal = TPortalPreview{};
     const QString fileName = ExistingFileIn(EditPortalDatei);
     if (!fileName.isEmpty()) {
-        QStringList lines;
-        QString error;
-        if (ReadPortalFileLines(fileName, lines, error))
-            m_portal = BuildPortalPreview(m_rf, lines);
+        QString text, error;
+        if (ReadPortalFileText(fileName, text, error))
+            m_portal = BuildPortalPreviewOfText(m_rf, text);
         else
             m_rf.ui().ErrorBox(kMsgUnreadable.arg(fileName, error));
     }

@@ -33,6 +33,31 @@ TEST(TextLineViewsTest, EveryKindOfLineEndEndsOneLine)
     }
 }
 
+// Lines longer than the stretch the search passes over at once: every line end is found wherever it
+// falls, and a vertical tab or form feed, which the quick test cannot tell from a line end, stays in its line.
+TEST(TextLineViewsTest, LongLinesEndWhereverTheirLineEndFalls)
+{
+    const QString ends[] = {"\n", "\r\n", "\r"};
+    for (int length = 0; length <= 70; ++length) {
+        QString text;
+        QStringList lines;
+        for (int i = 0; i < 6; ++i) {
+            QString line(length + i, u'x');
+            if (line.size() > 3)
+                line[line.size() / 2] = i % 2 ? u'\v' : u'\f';
+            text += line + ends[i % 3];
+            lines.append(line);
+        }
+        text += QString(length, u'y'); // a last line without a line break
+        if (length > 0)
+            lines.append(QString(length, u'y'));
+        QStringList found;
+        for (const QStringView line : TextLineViews(text))
+            found.append(line.toString());
+        EXPECT_EQ(found, lines) << length;
+    }
+}
+
 TEST(ReadBoundedFileTest, AFileWithinTheBoundIsReadWhole)
 {
     TempProgramDir dir;

@@ -151,6 +151,31 @@ TEST_F(PortalImportTest, CrewMemberIsFamilyNameThenFirstName)
     }
 }
 
+// The preview read from the file's text: its first line that is not empty is the header, empty lines are
+// passed over wherever they stand, every kind of line end ends a line, and lines equal to "INFO" or
+// without ";" are left out.
+TEST_F(PortalImportTest, PreviewOfTheTextTakesTheLinesAfterTheFirstNonEmptyOne)
+{
+    struct Case {
+        const char* text;
+        QList<QStringList> rows; // below the header row
+    } cases[] = {
+        {"ID;Nation\nR-1;GER\n", {{"Neu", "R-1", "GER"}}},
+        {"\r\n\r\nID;Nation\r\nR-1;GER\r\n\r\nR-2;ITA", {{"Neu", "R-1", "GER"}, {"Neu", "R-2", "ITA"}}},
+        {"ID\rR-1;GER\rINFO\rkein Feld\rR-7;AUT;12\n", {{"Neu", "R-1", "GER"}, {"M 1", "R-7", "AUT", "12"}}},
+        {"ID;Nation\n;\nR-3;\n", {{"Neu", ""}, {"Neu", "R-3"}}},
+        {"ID;Nation\n\n\n", {}},
+        {"", {}},
+    };
+    ASSERT_EQ(present, "M 1"); // holds registration R-7
+    for (const Case& c : cases) {
+        const TPortalPreview preview = BuildPortalPreviewOfText(*rf, QString::fromUtf8(c.text));
+        ASSERT_FALSE(preview.rows.isEmpty()) << c.text;
+        EXPECT_EQ(preview.rows[0].size(), PortalImportColumnCount) << c.text;
+        EXPECT_EQ(preview.rows.mid(1), c.rows) << c.text;
+    }
+}
+
 TEST_F(PortalImportTest, HeaderOnlyFileImportsNothing)
 {
     dir.write("leer.csv", "ID;Nation\n");

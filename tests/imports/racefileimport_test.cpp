@@ -118,6 +118,29 @@ TEST_F(RaceFileImportTest, CopyWritesEachEntrysKeyNamesAsItWroteThem)
     }
 }
 
+// Entries bring the same keys and values as the entry before nearly always, and the copy of each is told
+// apart all the same: a value the race file's code page cannot hold is named for every entry that brings
+// it, a key left behind stays behind in each, and a key of another name in the same place is copied.
+TEST_F(RaceFileImportTest, EachEntryIsCopiedOnItsOwnWhereItRepeatsTheEntryBefore)
+{
+    dir.write("unicode.zrg", "\xEF\xBB\xBF" + QStringLiteral("[M 1]\r\nSteuermann=Łukasz\r\nZielplatz=ÿ1\r\nClub=YC\r\n"
+                                                            "[M 2]\r\nSteuermann=Łukasz\r\nZielplatz=ÿ1\r\nClub=YC\r\n"
+                                                            "[M 3]\r\nSteuermann=Łukasz\r\nClub=ÿ1\r\nZielplatz=YC\r\n")
+                                                 .toUtf8());
+    QString report;
+    ASSERT_EQ(CopyRaceFileEntries(*rf, SearchRaceFiles({dir.file("unicode.zrg")}, {}), &report), 3);
+    for (const char* ID : {"M 1", "M 2", "M 3"}) {
+        EXPECT_TRUE(report.contains(QStringLiteral("%1, Steuermann: \"Łukasz\" wird als \"?ukasz\" gespeichert.").arg(ID)))
+            << ID << report.toStdString();
+        EXPECT_EQ(rf->MemIniFile.ReadString(ID, "Steuermann"), "?ukasz") << ID;
+    }
+    EXPECT_EQ(rf->MemIniFile.ReadSection("M 1"), (QStringList{"Steuermann", "Club"}));
+    EXPECT_EQ(rf->MemIniFile.ReadSection("M 2"), (QStringList{"Steuermann", "Club"}));
+    EXPECT_EQ(rf->MemIniFile.ReadString("M 2", "Club"), "YC");
+    EXPECT_EQ(rf->MemIniFile.ReadSection("M 3"), (QStringList{"Steuermann", "Club"}));
+    EXPECT_EQ(rf->MemIniFile.ReadString("M 3", "Club"), "ÿ1");
+}
+
 TEST_F(RaceFileImportTest, NotCopiedKeysMatchWithoutRegardToCase)
 {
     for (const char* key : {"Zielzeit", "status", "SCP-Count", "ZFP-Count", "RDG-Type", "RDGc-Points", "Zielplatz",
