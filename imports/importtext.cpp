@@ -112,21 +112,21 @@ QString StripTextQuote(const QString& value, QChar quote)
 
 void CutImportFields(QStringView line, QChar separator, TImportFieldViews& fields)
 {
+    // One plain pass: fields are a few characters long and many are empty, so a search per field would
+    // cost more in setting out than in searching.
     fields.clear();
     const char16_t sep = separator.unicode();
     const char16_t* p = line.utf16();
     const char16_t* const end = p + line.size();
-    for (const char16_t* start = p;; start = ++p) {
-        // The library's search goes four characters a step.
-        p = std::find(p, end, sep);
-        if (p < end) {
+    const char16_t* start = p;
+    for (; p < end; ++p) {
+        if (*p == sep) {
             fields.append(QStringView(start, p));
-            continue;
+            start = p + 1;
         }
-        if (start < end || fields.isEmpty())
-            fields.append(QStringView(start, end));
-        return;
     }
+    if (start < end || fields.isEmpty())
+        fields.append(QStringView(start, end));
 }
 
 void AppendImportFields(QStringView line, QChar separator, QChar quote, QStringList& fields)

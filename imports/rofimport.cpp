@@ -63,9 +63,12 @@ QString Hex256(const QString& text)
 // thousands of records is checked before any of it is read.
 qsizetype RofFieldCount(QStringView line)
 {
+    // Counted without an early exit on the characters themselves, so the compiler does it in vector
+    // instructions.
     qsizetype separators = 0;
-    for (const QChar c : line)
-        separators += c == u';';
+    const char16_t* const chars = line.utf16();
+    for (qsizetype i = 0; i < line.size(); ++i)
+        separators += chars[i] == u';';
     const bool rest = separators == 0 || line.back() != u';';
     return separators + (rest ? 1 : 0);
 }
