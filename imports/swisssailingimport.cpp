@@ -260,6 +260,24 @@ private:
     QString m_fault;
 };
 
+// The decimal digits of a count, as QString::number writes them, without a string of their own.
+class CountDigits {
+public:
+    QStringView Of(qsizetype count)
+    {
+        char16_t* const end = m_digits.data() + m_digits.size();
+        char16_t* p = end;
+        do {
+            *--p = char16_t(u'0' + count % 10);
+            count /= 10;
+        } while (count > 0);
+        return QStringView(p, end - p);
+    }
+
+private:
+    std::array<char16_t, 20> m_digits;
+};
+
 // The names of a person's fields, looked up once per document.
 struct PersonNames {
     int nachname, vorname, club, swisssailingnr, geburtsdatum, skipper;
@@ -410,14 +428,16 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
         QStringList names, clubs, memberIDs, years;
         for (QStringList* list : {&names, &clubs, &memberIDs, &years})
             list->reserve(registration.crew.size());
-        // Each log line is made in one piece: a crew can have thousands of members.
-        const auto line = [&i](const TSwissSailingPerson& member) -> QString {
-            return i % QStringLiteral(") = ") % member.nachname % QStringLiteral("; ") % member.club
-                 % QStringLiteral("; ") % member.swisssailingnr;
+        // Each log line is made in one piece, its numbers written in place: a crew can have thousands of
+        // members.
+        const auto line = [&i](QStringView head, QStringView count, const TSwissSailingPerson& member) -> QString {
+            return head % count % QStringLiteral(" (für Meldung ") % i % QStringLiteral(") = ") % member.nachname
+                 % QStringLiteral("; ") % member.club % QStringLiteral("; ") % member.swisssailingnr;
         };
+        CountDigits memberNumber;
         for (const TSwissSailingPerson& member : registration.crew) {
             if (member.skipper == u"true") {
-                log.append(QStringLiteral("Skipper (für Meldung ") % line(member));
+                log.append(line(u"Skipper", QStringView(), member));
                 entry.Setkey(QStringLiteral("Steuermann"), 0, 0, member.nachname);
                 entry.Setkey(QStringLiteral("Steuermann"), 1, 0, member.vorname);
                 entry.Setkey(QStringLiteral("ClubKz"), 0, 0, member.club);
@@ -429,8 +449,7 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
                 continue;
             }
             ++n;
-            log.append(QStringLiteral("Crew-Mitglied ") % QString::number(n) % QStringLiteral(" (für Meldung ")
-                       % line(member));
+            log.append(line(u"Crew-Mitglied ", memberNumber.Of(n), member));
             // A crew member is kept by family name only.
             names.append(member.nachname);
             clubs.append(member.club);

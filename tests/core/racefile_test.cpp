@@ -240,7 +240,9 @@ TEST_F(RaceFileTest, SetkeyElementsStoresWhatOneSetkeyPerElementStores)
     } cases[] = {
         {"Vorschoter", 1, {"Berg", "Lang", "", "Graf"}, 0},
         {"Vorschoter", 1, {"Berg", "Lang"}, 2},          // element 2 keeps its second sub-element
+        {"Vorschoter", 1, {"Berg"}, 3},                  // the elements after the values stay
         {"Teilnahme", 1, {"Y", "N", "Y"}, 0},           // values equal to the default are not stored
+        {"Teilnahme", 1, {"Y", "N"}, 1},                // ... and leave the element's other sub-elements
         {"Notiz", 0, {" a ", "b" + ff + "c"}, 0},       // trimmed, separators removed
         {"Vorschoter", 3, {"", ""}, 0},                 // nothing to store
         {"Vorschoter", 1, {QString::fromUtf8("Łódź")}, 0},
