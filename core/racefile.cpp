@@ -763,7 +763,8 @@ bool StoresAsItStands(QStringView value)
 
 } // namespace
 
-void TData_RaceFile::SetkeyElements(const QString& ID, const QString& key, int firstIdx1, const QStringList& values)
+void TData_RaceFile::SetkeyElements(const QString& ID, const QString& key, int firstIdx1,
+                                    const QList<QStringView>& values)
 {
     if (values.isEmpty())
         return;
@@ -785,7 +786,7 @@ void TData_RaceFile::SetkeyElements(const QString& ID, const QString& key, int f
     for (qsizetype i = 0; i < values.size(); ++i) {
         QStringView value1 = TrimBlanksView(values[i]);
         if (!StoresAsItStands(value1)) {
-            const QString withoutSeparators = ClearDelimitersInString(TrimBlanks(values[i]));
+            const QString withoutSeparators = ClearDelimitersInString(TrimBlanksView(values[i]).toString());
             changedValues.push_back(ThroughAnsi(withoutSeparators));
             if (ValueNotStorable && changedValues.back() != withoutSeparators)
                 ValueNotStorable(ID, key, withoutSeparators);

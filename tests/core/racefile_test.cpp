@@ -255,7 +255,7 @@ TEST_F(RaceFileTest, SetkeyElementsStoresWhatOneSetkeyPerElementStores)
                 rf->Setkey(id, c.key, c.presetElement, 1, "x");
         for (int i = 0; i < c.values.size(); ++i)
             rf->Setkey(one, c.key, c.first + i, 0, c.values[i]);
-        rf->SetkeyElements(all, c.key, c.first, c.values);
+        rf->SetkeyElements(all, c.key, c.first, QList<QStringView>(c.values.cbegin(), c.values.cend()));
         EXPECT_EQ(rf->MemIniFile.ReadString(all, c.key), rf->MemIniFile.ReadString(one, c.key)) << c.key;
         EXPECT_EQ(rf->MemIniFile.ValueExists(all, c.key), rf->MemIniFile.ValueExists(one, c.key)) << c.key;
     }
