@@ -17,6 +17,7 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -737,7 +738,33 @@ void TData_RaceFile::EntryWriter::Flush()
     m_loaded = m_sectionExists = m_dirty = false;
 }
 
-void TData_RaceFile::SetkeyElements(const QString& ID, const QString& key, int firstIdx1, const QStringList& values)
+namespace {
+
+// Equality under the key's type, as the key rules compare a value with its default and its old value;
+// a text key, as nearly every list is, compares in place.
+bool SameTypedValue(QStringView a, QStringView b, KEYTYP_type typ)
+{
+    if (typ == _strkey)
+        return a == b;
+    return TypedEqual(a.toString(), b.toString(), typ);
+}
+
+// A value the key rules store as it stands once its blanks at both ends are gone: it holds no
+// separator, and the code page gives each of its characters back as it is.
+bool StoresAsItStands(QStringView value)
+{
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && (u < 0xA0 || u >= SubElementSeparator))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TData_RaceFile::SetkeyElements(const QString& ID, const QString& key, int firstIdx1,
+                                    const QList<QStringView>& values)
 {
     if (values.isEmpty())
         return;
@@ -749,25 +776,80 @@ void TData_RaceFile::SetkeyElements(const QString& ID, const QString& key, int f
     if (row == 0)
         return;
     const KEYDEF_type& def = RaceFileKeyTable[row];
+    const QString& valueDefault = KeyDefault(row);
+    // Each value as one Setkey takes it: trimmed, its separators blanks, through the code page. Nearly
+    // every value is that already and is used where it stands.
+    std::vector<QStringView> cleared(size_t(values.size()));
+    std::vector<QString> changedValues; // the views of those that are not point here; moving keeps them
+    changedValues.reserve(size_t(values.size()));
+    qsizetype valueChars = 0;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        QStringView value1 = TrimBlanksView(values[i]);
+        if (!StoresAsItStands(value1)) {
+            const QString withoutSeparators = ClearDelimitersInString(TrimBlanksView(values[i]).toString());
+            changedValues.push_back(ThroughAnsi(withoutSeparators));
+            if (ValueNotStorable && changedValues.back() != withoutSeparators)
+                ValueNotStorable(ID, key, withoutSeparators);
+            value1 = changedValues.back();
+        }
+        cleared[size_t(i)] = value1;
+        valueChars += value1.size();
+    }
+    // The list is written in one pass along the old text, element by element: a Setkey per element would
+    // make and scan the whole list once per member of a large crew. Every old character is copied at most
+    // once, and every element but the first brings one separator at most.
     const QString old = ThroughAnsi(StringFromIniFileString(MemIniFile.ReadString(ID, key), def.typ));
-    QStringList elements = old.split(QChar(ElementSeparator));
-    if (old.isEmpty())
-        elements = {QString()};
-    while (elements.size() < firstIdx1 + values.size())
-        elements.append(QString());
+    const qsizetype bound = old.size() + valueChars + firstIdx1 + values.size();
+    QString text(bound, Qt::Uninitialized);
+    QChar* const begin = text.data();
+    QChar* out = begin;
+    const QChar* const oldEnd = old.constEnd();
+    const QChar* at = old.constBegin();
+    bool oldPassed = false; // then every further old element reads empty
+    const auto nextOldElement = [&]() -> QStringView {
+        if (oldPassed)
+            return QStringView();
+        const QChar* const end = std::find(at, oldEnd, QChar(ElementSeparator));
+        const QStringView element(at, end - at);
+        oldPassed = end == oldEnd;
+        at = oldPassed ? end : end + 1;
+        return element;
+    };
+    const auto put = [&out](QStringView part) { out = std::copy(part.begin(), part.end(), out); };
+    const auto isDefault = [&](QStringView v) {
+        return valueDefault.isEmpty() ? v.isEmpty() : SameTypedValue(v, valueDefault, def.typ);
+    };
+    for (int e = 0; e < firstIdx1; ++e) {
+        if (e > 0)
+            *out++ = QChar(ElementSeparator);
+        put(nextOldElement());
+    }
     bool changed = false;
     for (qsizetype i = 0; i < values.size(); ++i) {
-        const QString cleared = ClearDelimitersInString(TrimBlanks(values[i]));
-        const QString value1 = ThroughAnsi(cleared);
-        if (ValueNotStorable && value1 != cleared)
-            ValueNotStorable(ID, key, cleared);
-        // Element by element, the rules of one Setkey apply: its sub-elements are kept.
-        QString& element = elements[firstIdx1 + i];
-        element = ::SetValueAtIndex(element, 0, 0, value1, KeyDefault(row), def.typ, changed);
+        if (firstIdx1 + i > 0)
+            *out++ = QChar(ElementSeparator);
+        // The element's first sub-element takes the value and the others stay, as one Setkey leaves them.
+        const QStringView element = nextOldElement();
+        const qsizetype firstEnd = element.indexOf(QChar(SubElementSeparator));
+        QStringView prior = firstEnd < 0 ? element : element.first(firstEnd);
+        if (isDefault(prior))
+            prior = QStringView();
+        const QStringView value = isDefault(cleared[size_t(i)]) ? QStringView() : cleared[size_t(i)];
+        if (!SameTypedValue(value, prior, def.typ))
+            changed = true;
+        put(value);
+        if (firstEnd >= 0)
+            put(element.sliced(firstEnd));
     }
+    while (!oldPassed) {
+        *out++ = QChar(ElementSeparator);
+        put(nextOldElement());
+    }
+    Q_ASSERT(out - begin <= bound);
+    text.truncate(out - begin);
     if (changed)
         MarkChanged();
-    const QString text = OptimizeKeyString(elements.join(QChar(ElementSeparator)));
+    text = OptimizeKeyString(text);
     if (text.isEmpty())
         MemIniFile.DeleteKey(ID, key);
     else

@@ -88,7 +88,7 @@ public:
     void Setkey(const QString& ID, const QString& key, int idx1, int idx2, const QString& value);
     // Setkey(ID, key, firstIdx1 + i, 0, values[i]) for every i, in one pass over the stored text: a
     // crew of thousands costs no pass over the whole list per member.
-    void SetkeyElements(const QString& ID, const QString& key, int firstIdx1, const QStringList& values);
+    void SetkeyElements(const QString& ID, const QString& key, int firstIdx1, const QList<QStringView>& values);
     // Setkey and Getkey on one entry's values for a writer of many of them (an import row): each value
     // goes through Setkey's rules in order, but the section is read once and written back once, with the
     // result of the same Setkey calls. Getkey reads the pending values as Getkey would read them once

@@ -166,11 +166,13 @@ QByteArray TextListFileBytes(const TTextListFile& list)
     qsizetype size = 0;
     for (const QString& line : list.lines)
         size += line.size() + 2;
-    QString text;
-    text.reserve(size);
+    // Made at its size and filled in place: a table has tens of thousands of short lines.
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
     for (const QString& line : list.lines) {
-        text += line;
-        text += QLatin1String("\r\n");
+        out = std::copy(line.cbegin(), line.cend(), out);
+        *out++ = u'\r';
+        *out++ = u'\n';
     }
     return IniDocument::Encode(text, list.encoding);
 }

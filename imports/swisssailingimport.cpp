@@ -75,27 +75,49 @@ public:
         return children;
     }
 
-    // The text of the child `name`: empty when it is missing, a fault when it holds elements.
-    QString Text(int parent, int name)
+    // The text of the child `name`: empty when it is missing, a fault when it holds elements. The text
+    // is taken out of the document, which is read into an export once: no element's text is asked for
+    // twice, and none is shared with the document only to be let go with it.
+    QString Text(int parent, int name) { return TakeText(Child(parent, name), name); }
+
+    // Text(parent, names[i]) into *texts[i] for every i, in one walk along the children; faults in the
+    // order of `names`, as one Text after another finds them.
+    template <size_t N>
+    void Texts(int parent, const std::array<int, N>& names, const std::array<QString*, N>& texts)
     {
-        const int child = Child(parent, name);
-        if (child < 0)
-            return QString();
-        if (m_elements[size_t(child)].firstChild >= 0) {
-            if (m_fault.isEmpty())
-                m_fault = SwissSailingTexte::TextExpected.arg(m_names[size_t(name)]);
-            return QString();
-        }
-        // Nearly every text has nothing to trim: handed on as it is, without the library's look at it.
-        const QString& text = m_elements[size_t(child)].text;
-        if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()))
-            return text;
-        return text.trimmed();
+        if (parent < 0)
+            return;
+        std::array<int, N> found;
+        found.fill(-1);
+        for (int child = m_elements[size_t(parent)].firstChild; child >= 0; child = m_elements[size_t(child)].nextSibling)
+            for (size_t i = 0; i < N; ++i)
+                if (found[i] < 0 && names[i] >= 0 && m_elements[size_t(child)].name == names[i]) {
+                    found[i] = child;
+                    break;
+                }
+        for (size_t i = 0; i < N; ++i)
+            *texts[i] = TakeText(found[i], names[i]);
     }
     QString Text(int parent, QStringView name) { return Text(parent, Name(name)); }
     const QString& fault() const { return m_fault; }
 
 private:
+    QString TakeText(int element, int name)
+    {
+        if (element < 0)
+            return QString();
+        if (m_elements[size_t(element)].firstChild >= 0) {
+            if (m_fault.isEmpty())
+                m_fault = SwissSailingTexte::TextExpected.arg(m_names[size_t(name)]);
+            return QString();
+        }
+        // Nearly every text has nothing to trim: handed on as it is, without the library's look at it.
+        QString text = std::move(m_elements[size_t(element)].text);
+        if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()))
+            return text;
+        return std::move(text).trimmed();
+    }
+
     // The reader gets the file in pieces, each when it has read the one before: given the whole file at
     // once it decodes it whole, and reading out of a buffer that large takes twice the time. A piece ends
     // before a "<", so no text and no character is ever split between two, and once the root element is
@@ -260,6 +282,24 @@ private:
     QString m_fault;
 };
 
+// The decimal digits of a count, as QString::number writes them, without a string of their own.
+class CountDigits {
+public:
+    QStringView Of(qsizetype count)
+    {
+        char16_t* const end = m_digits.data() + m_digits.size();
+        char16_t* p = end;
+        do {
+            *--p = char16_t(u'0' + count % 10);
+            count /= 10;
+        } while (count > 0);
+        return QStringView(p, end - p);
+    }
+
+private:
+    std::array<char16_t, 20> m_digits;
+};
+
 // The names of a person's fields, looked up once per document.
 struct PersonNames {
     int nachname, vorname, club, swisssailingnr, geburtsdatum, skipper;
@@ -274,12 +314,9 @@ struct PersonNames {
 TSwissSailingPerson ReadPerson(Document& doc, const PersonNames& names, int element)
 {
     TSwissSailingPerson person;
-    person.nachname = doc.Text(element, names.nachname);
-    person.vorname = doc.Text(element, names.vorname);
-    person.club = doc.Text(element, names.club);
-    person.swisssailingnr = doc.Text(element, names.swisssailingnr);
-    person.geburtsdatum = doc.Text(element, names.geburtsdatum);
-    person.skipper = doc.Text(element, names.skipper);
+    doc.Texts<6>(element, {names.nachname, names.vorname, names.club, names.swisssailingnr, names.geburtsdatum, names.skipper},
+                 {&person.nachname, &person.vorname, &person.club, &person.swisssailingnr, &person.geburtsdatum,
+                  &person.skipper});
     return person;
 }
 
@@ -407,17 +444,20 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
         int n = 0;
         // Collected and written once per key: element by element, a large crew would cost a pass over
         // the whole list for every member.
-        QStringList names, clubs, memberIDs, years;
-        for (QStringList* list : {&names, &clubs, &memberIDs, &years})
+        // Views of the export's texts, which outlive the writes.
+        QList<QStringView> names, clubs, memberIDs, years;
+        for (QList<QStringView>* list : {&names, &clubs, &memberIDs, &years})
             list->reserve(registration.crew.size());
-        // Each log line is made in one piece: a crew can have thousands of members.
-        const auto line = [&i](const TSwissSailingPerson& member) -> QString {
-            return i % QStringLiteral(") = ") % member.nachname % QStringLiteral("; ") % member.club
-                 % QStringLiteral("; ") % member.swisssailingnr;
+        // Each log line is made in one piece, its numbers written in place: a crew can have thousands of
+        // members.
+        const auto line = [&i](QStringView head, QStringView count, const TSwissSailingPerson& member) -> QString {
+            return head % count % QStringLiteral(" (für Meldung ") % i % QStringLiteral(") = ") % member.nachname
+                 % QStringLiteral("; ") % member.club % QStringLiteral("; ") % member.swisssailingnr;
         };
+        CountDigits memberNumber;
         for (const TSwissSailingPerson& member : registration.crew) {
             if (member.skipper == u"true") {
-                log.append(QStringLiteral("Skipper (für Meldung ") % line(member));
+                log.append(line(u"Skipper", QStringView(), member));
                 entry.Setkey(QStringLiteral("Steuermann"), 0, 0, member.nachname);
                 entry.Setkey(QStringLiteral("Steuermann"), 1, 0, member.vorname);
                 entry.Setkey(QStringLiteral("ClubKz"), 0, 0, member.club);
@@ -429,13 +469,12 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
                 continue;
             }
             ++n;
-            log.append(QStringLiteral("Crew-Mitglied ") % QString::number(n) % QStringLiteral(" (für Meldung ")
-                       % line(member));
+            log.append(line(u"Crew-Mitglied ", memberNumber.Of(n), member));
             // A crew member is kept by family name only.
             names.append(member.nachname);
             clubs.append(member.club);
             memberIDs.append(member.swisssailingnr);
-            years.append(member.geburtsdatum.left(4));
+            years.append(QStringView(member.geburtsdatum).left(4));
         }
         entry.Flush();
         rf.SetkeyElements(ID, QStringLiteral("Vorschoter"), 1, names);

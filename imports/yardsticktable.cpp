@@ -146,28 +146,39 @@ template <typename Cell>
 void ForEachImportCell(QStringView line, QChar separator, const std::array<bool, kYardstickFieldCount>& ticked,
                        Cell cell)
 {
-    QStringView rest = line;
+    // Plain loops over the characters: the cells are short, a library call costs more than they do.
+    // Blanks are what QString::trimmed takes away.
+    const QChar* const chars = line.data();
+    const qsizetype size = line.size();
+    const auto trimmedCell = [chars](qsizetype from, qsizetype to) {
+        while (from < to && chars[from].isSpace())
+            ++from;
+        while (to > from && chars[to - 1].isSpace())
+            --to;
+        return QStringView(chars + from, to - from);
+    };
+    qsizetype start = 0;
     for (int i = 0; i < kYardstickFieldCount; ++i) {
         if (!ticked[i])
             continue;
-        qsizetype at = 0; // a plain loop: the cells are short, a library search costs more than they do
-        while (at < rest.size() && rest[at] != separator)
+        qsizetype at = start;
+        while (at < size && chars[at] != separator)
             ++at;
-        if (at == rest.size()) {
-            cell(i, rest.trimmed());
+        cell(i, trimmedCell(start, at));
+        if (at == size)
             return;
-        }
-        cell(i, rest.first(at).trimmed());
-        rest = rest.sliced(at + 1);
+        start = at + 1;
     }
 }
 
 // Writes `text` at `to` as YardstickRecordField makes it; the end of what was written.
 char16_t* PutRecordField(char16_t* to, QStringView text)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        *to++ = u == u';' ? u',' : u < 0x20 ? u' ' : u;
+    const char16_t* from = text.utf16();
+    const char16_t* const end = from + text.size();
+    for (; from != end; ++from, ++to) {
+        const char16_t u = *from;
+        *to = u == u';' ? u',' : u < 0x20 ? u' ' : u;
     }
     return to;
 }
@@ -201,10 +212,29 @@ QString YardstickImportRecord(const QString& keyword, QStringView line, QChar se
             if (next < kYardstickFieldCount - 1)
                 *to++ = u';';
     };
-    ForEachImportCell(line, separator, ticked, [&](int i, QStringView cell) {
+    // The cells as SplitYardstickImportLine cuts them, each written as it is read: one pass along the line.
+    const QChar* const chars = line.data();
+    const qsizetype size = line.size();
+    const char16_t cut = separator.unicode();
+    qsizetype at = 0;
+    for (int i = 0; i < kYardstickFieldCount; ++i) {
+        if (!ticked[i])
+            continue;
         endFieldsBefore(i);
-        to = PutRecordField(to, cell);
-    });
+        while (at < size && chars[at] != separator && chars[at].isSpace())
+            ++at;
+        const qsizetype from = at;
+        char16_t* const cell = to;
+        for (; at < size && chars[at].unicode() != cut; ++at) {
+            const char16_t u = chars[at].unicode();
+            *to++ = u == u';' ? u',' : u < 0x20 ? u' ' : u;
+        }
+        while (to > cell && chars[from + (to - cell) - 1].isSpace())
+            --to;
+        if (at == size)
+            break;
+        ++at;
+    }
     endFieldsBefore(last + 1);
     record.truncate(to - begin);
     return record;

@@ -240,7 +240,9 @@ TEST_F(RaceFileTest, SetkeyElementsStoresWhatOneSetkeyPerElementStores)
     } cases[] = {
         {"Vorschoter", 1, {"Berg", "Lang", "", "Graf"}, 0},
         {"Vorschoter", 1, {"Berg", "Lang"}, 2},          // element 2 keeps its second sub-element
+        {"Vorschoter", 1, {"Berg"}, 3},                  // the elements after the values stay
         {"Teilnahme", 1, {"Y", "N", "Y"}, 0},           // values equal to the default are not stored
+        {"Teilnahme", 1, {"Y", "N"}, 1},                // ... and leave the element's other sub-elements
         {"Notiz", 0, {" a ", "b" + ff + "c"}, 0},       // trimmed, separators removed
         {"Vorschoter", 3, {"", ""}, 0},                 // nothing to store
         {"Vorschoter", 1, {QString::fromUtf8("Łódź")}, 0},
@@ -253,7 +255,7 @@ TEST_F(RaceFileTest, SetkeyElementsStoresWhatOneSetkeyPerElementStores)
                 rf->Setkey(id, c.key, c.presetElement, 1, "x");
         for (int i = 0; i < c.values.size(); ++i)
             rf->Setkey(one, c.key, c.first + i, 0, c.values[i]);
-        rf->SetkeyElements(all, c.key, c.first, c.values);
+        rf->SetkeyElements(all, c.key, c.first, QList<QStringView>(c.values.cbegin(), c.values.cend()));
         EXPECT_EQ(rf->MemIniFile.ReadString(all, c.key), rf->MemIniFile.ReadString(one, c.key)) << c.key;
         EXPECT_EQ(rf->MemIniFile.ValueExists(all, c.key), rf->MemIniFile.ValueExists(one, c.key)) << c.key;
     }

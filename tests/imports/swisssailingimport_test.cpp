@@ -302,6 +302,11 @@ TEST(SwissSailingParse, FieldsAreFoundAmongManyElementNames)
                                       "<vorname><b>Ida</b></vorname></member></crew></anmeldung></anmeldungen></export>",
                                       data, error));
     EXPECT_EQ(error, SwissSailingTexte::TextExpected.arg("vorname"));
+    // Of two such fields the message names the one read first, whatever their order in the file.
+    EXPECT_FALSE(ParseSwissSailingXML("<export><anmeldungen><anmeldung><crew><member><club><b/></club>"
+                                      "<nachname><b/></nachname></member></crew></anmeldung></anmeldungen></export>",
+                                      data, error));
+    EXPECT_EQ(error, SwissSailingTexte::TextExpected.arg("nachname"));
 }
 
 // An export far larger than the pieces the reader is given, with what may stand after the crew.
