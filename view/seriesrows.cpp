@@ -26,13 +26,14 @@ constexpr QStringView kCellEnd = u"</TD>\r\n";
 // points that are no whole quarter, have their line made afresh.
 constexpr int kPlaces = 4096;
 constexpr int kQuarters = 4 * 4096;
+constexpr int kTotalQuarters = 4 * 65536; // totals reach twenty races of a long list
 
 // The index of `points` among whole quarters, or -1. Times four is exact in binary floating point, so
 // one index stands for one value only, and a value's text never depends on anything but the value.
-qsizetype QuarterIndex(double points)
+qsizetype QuarterIndex(double points, int bound = kQuarters)
 {
     const double quarters = points * 4;
-    if (std::signbit(points) || !(quarters < kQuarters))
+    if (std::signbit(points) || !(quarters < bound))
         return -1;
     const qsizetype whole = static_cast<qsizetype>(quarters);
     return static_cast<double>(whole) == quarters ? whole : -1;
@@ -133,6 +134,7 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
             continue;
         Column column;
         column.frame = frames[i];
+        column.open = frames[i].open + QString(qsizetype(kSpare), QChar(u' ')); // the spare characters are never shown
         column.plan = PlanSeriesColumn(context, columns[i].Name, raceLabels);
         // Columns of the same frame share their lines; a table has few frames.
         std::deque<FrameLines>& known = m_lines->frames;
@@ -140,7 +142,7 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
             return lines.entities == column.frame.entities && lines.open == column.frame.open;
         });
         if (lines == known.end())
-            lines = known.insert(known.end(), {column.frame.open, column.frame.entities, {}, {}, {}});
+            lines = known.insert(known.end(), {column.frame.open, column.frame.entities, {}, {}, {}, {}});
         column.frameLines = &*lines;
         m_columns.push_back(std::move(column));
     }
@@ -169,19 +171,27 @@ std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCe
 void SeriesRowWriter::Keep(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
                            const QStringList& raceLabels)
 {
-    std::u16string& text = m_lines->kept.emplace_back();
-    line.beyondAscii = AppendCellLine(text, column.frame, SeriesColumnValue(context, column.plan, row, raceLabels),
+    m_made.clear();
+    line.beyondAscii = AppendCellLine(m_made, column.frame, SeriesColumnValue(context, column.plan, row, raceLabels),
                                       context.options.sonderzeichen);
-    line.text = text.data();
-    line.size = qsizetype(text.size());
+    QString& text = m_lines->kept.emplace_back(qsizetype(m_made.size() + kSpare), QChar(u' '));
+    std::copy(m_made.begin(), m_made.end(), text.begin());
+    line.text = text.constData();
+    line.size = std::uint32_t(m_made.size());
 }
 
 void SeriesRowWriter::Grow(std::size_t length)
 {
-    const std::size_t used = std::size_t(m_out - m_row.data());
-    m_row.resize(std::max(2 * m_row.size(), used + length + 4096));
-    m_out = m_row.data() + used;
-    m_end = m_row.data() + m_row.size();
+    const qsizetype used = m_out - m_base;
+    const qsizetype room = std::max<qsizetype>(2 * (m_end - m_base), used + qsizetype(length) + 4096);
+    if (m_page) {
+        m_base = m_page->GrowInPlace(used, room);
+    } else {
+        m_row.resize(room);
+        m_base = m_row.data();
+    }
+    m_out = m_base + used;
+    m_end = m_base + room;
 }
 
 bool SeriesRowWriter::PutMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen)
@@ -203,9 +213,38 @@ bool SeriesRowWriter::PutShown(const ResultCellFrame& frame, QStringView text, i
     return beyondAscii; // the frames are ASCII
 }
 
-QStringView SeriesRowWriter::Row(QStringView before, QStringView after, const ResultCellContext& context,
-                                 const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries,
-                                 bool& beyondAscii)
+bool SeriesRowWriter::PutStoredEntry(const Column& column, const gErgInhType& row, qsizetype position,
+                                     bool umlautEntities, bool& beyondAscii)
+{
+    // The answers hold the entry at its place (the caller checks that they are of the document's state);
+    // an entry missing there is read the long way.
+    const EntryKeyValues::Column& entry = column.entry;
+    if (!entry.values || position < 0 || position >= entry.values->size() || (*entry.values)[position].ID != row.ID)
+        return false;
+    const QStringView value = (*entry.values)[position].value;
+    QStringView sail;
+    if (entry.sails) {
+        if (position >= entry.sails->size() || (*entry.sails)[position].ID != row.ID)
+            return false;
+        sail = (*entry.sails)[position].value;
+    }
+    const std::size_t shown = entry.sails ? std::size_t(EntryKeyValues::ComposedSize(value, sail)) : std::size_t(value.size());
+    const std::size_t openSize = std::size_t(column.frame.open.size());
+    Room(openSize + shown + std::size_t(kCellEnd.size())); // so that nothing below moves the row
+    const qsizetype cell = m_out - m_base;
+    PutBlocks(column.open.constData(), openSize);
+    const QChar* const end = entry.sails ? EntryKeyValues::Compose(value, sail, m_out) : std::copy(value.begin(), value.end(), m_out);
+    if (!CellShowsAsStored(QStringView(m_out, end), umlautEntities, beyondAscii)) {
+        m_out = m_base + cell; // the cell is written the long way over what was put here
+        return false;
+    }
+    m_out += shown;
+    Put(kCellEnd);
+    return true;
+}
+
+bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const ResultCellContext& context,
+                               const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
 {
     const int sonderzeichen = context.options.sonderzeichen;
     if (!m_entriesSettled) {
@@ -214,11 +253,11 @@ QStringView SeriesRowWriter::Row(QStringView before, QStringView after, const Re
                 column.entry = entries.ColumnOf(column.plan.key);
         m_entriesSettled = true;
     }
-    m_out = m_row.data();
-    m_end = m_out + m_row.size();
     Put(before);
     qsizetype position = -2; // the entry's place in the entry columns' answers, found at the first
     bool wide = false;
+    const qsizetype raceCount = row.wErgs.size();
+    const gErgWfErg* const races = row.wErgs.constData();
     for (Column& column : m_columns) {
         const SeriesColumnPlan& plan = column.plan;
         Line* line = nullptr;
@@ -226,13 +265,23 @@ QStringView SeriesRowWriter::Row(QStringView before, QStringView after, const Re
         case SeriesColumnPlan::EntryKey: {
             if (position == -2)
                 position = entries.PositionOf(row.ID);
-            const QStringView value = entries.Value(column.entry, row.ID, position, m_scratch);
-            wide = PutShown(column.frame, value, sonderzeichen, true) || wide;
+            const bool umlautEntities = column.frame.entities && sonderzeichen <= 0;
+            bool beyondAscii = false;
+            // The answers of a column stay while the document is in the state they were read from.
+            const bool stateKept = column.entry.revision == context.rf.MemIniFile.Revision();
+            if (!stateKept || !PutStoredEntry(column, row, position, umlautEntities, beyondAscii)) {
+                const QStringView value = entries.Value(column.entry, row.ID, position, m_scratch);
+                beyondAscii = PutShown(column.frame, value, sonderzeichen, true);
+            }
+            wide = wide || beyondAscii;
             continue;
         }
-        case SeriesColumnPlan::TotalPoints: // a text of its own in almost every row
-            wide = PutShown(column.frame, SeriesTotalPointsText(context, row, m_scratch), sonderzeichen, false) || wide;
-            continue;
+        case SeriesColumnPlan::TotalPoints: {
+            const qsizetype index = QuarterIndex(row.gPunkte, kTotalQuarters);
+            if (index >= 0)
+                line = LineAt(column.frameLines->totals, std::size_t(index));
+            break;
+        }
         case SeriesColumnPlan::TotalPlace: {
             const qsizetype index = PlaceIndex(row.gPlatz);
             if (index >= 0)
@@ -241,9 +290,9 @@ QStringView SeriesRowWriter::Row(QStringView before, QStringView after, const Re
         }
         case SeriesColumnPlan::Place:
         case SeriesColumnPlan::Points: {
-            if (plan.race >= row.wErgs.size())
+            if (plan.race >= raceCount)
                 break;
-            const gErgWfErg& race = row.wErgs[plan.race];
+            const gErgWfErg& race = races[plan.race];
             const std::size_t struck = race.gestrichen == _ja ? 1 : 0;
             if (plan.kind == SeriesColumnPlan::Points) {
                 const qsizetype index = QuarterIndex(race.wPunkte);
@@ -273,19 +322,35 @@ QStringView SeriesRowWriter::Row(QStringView before, QStringView after, const Re
         }
         if (!line->text)
             Keep(*line, context, column, row, raceLabels);
-        Put(QStringView(line->text, line->size));
+        PutBlocks(line->text, line->size);
         wide = wide || line->beyondAscii;
     }
     Put(after);
-    beyondAscii = wide || OredCharacters(before) >= 0x80 || OredCharacters(after) >= 0x80;
-    return QStringView(m_row.data(), m_out - m_row.data());
+    return wide || OredCharacters(before) >= 0x80 || OredCharacters(after) >= 0x80;
+}
+
+void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView after, const ResultCellContext& context,
+                          const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
+{
+    // The rows of a table are much alike: room for one more than the last, so the page rarely moves
+    // while a row is written.
+    const qsizetype room = m_lastRow + m_lastRow / 4 + 1024;
+    m_page = &page;
+    m_base = m_out = page.BeginInPlace(room);
+    m_end = m_base + room;
+    const bool beyondAscii = WriteRow(before, after, context, row, raceLabels, entries);
+    m_lastRow = m_out - m_base;
+    page.EndInPlace(m_lastRow, !beyondAscii);
+    m_page = nullptr;
 }
 
 bool SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
                                   const QStringList& raceLabels, EntryKeyValues& entries)
 {
-    bool beyondAscii = false;
-    const QStringView cells = Row({}, {}, context, row, raceLabels, entries, beyondAscii);
+    m_base = m_out = m_row.data();
+    m_end = m_base + m_row.size();
+    const bool beyondAscii = WriteRow({}, {}, context, row, raceLabels, entries);
+    const QStringView cells(m_base, m_out);
     lines.append(cells.utf16(), std::size_t(cells.size()));
     return beyondAscii;
 }
