@@ -57,7 +57,8 @@ private:
         bool beyondAscii = false;
     };
     static constexpr std::size_t kBlock = 16; // characters copied at once
-    static constexpr std::size_t kSpare = kBlock;
+    static constexpr std::size_t kShort = 3 * kBlock; // most cell lines are shorter: copied in one go
+    static constexpr std::size_t kSpare = kShort;
     struct StatusLines {
         QString status;
         bool plain = false; // shows as itself (PlainStatusPlace); the cells of any other status are made each time
@@ -107,12 +108,16 @@ private:
         Room(size);
         m_out = CopyBlocks(m_out, text, size);
     }
-    // The blocks may run past the end of the text and of the copy, up to kSpare characters, which the
-    // text and the room at `out` have to spare. Local pointers: a copy through the members would
+    // The blocks may run past the end of the text and of the copy, by less than kSpare characters,
+    // which the text and the room at `out` have to spare. Local pointers: a copy through the members would
     // reload them at every block.
     static QChar* CopyBlocks(QChar* out, const QChar* text, std::size_t size)
     {
         QChar* const end = out + size;
+        if (size <= kShort) {
+            std::memcpy(static_cast<void*>(out), text, kShort * sizeof(QChar));
+            return end;
+        }
         for (; out < end; out += kBlock, text += kBlock)
             std::memcpy(static_cast<void*>(out), text, kBlock * sizeof(QChar));
         return end;
