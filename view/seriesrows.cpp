@@ -30,18 +30,13 @@ constexpr int kTotalQuarters = 4 * 65536; // totals reach twenty races of a long
 
 // The index of `points` among whole quarters, or -1. Times four is exact in binary floating point, so
 // one index stands for one value only, and a value's text never depends on anything but the value.
-qsizetype QuarterIndex(double points, int bound = kQuarters)
+qsizetype QuarterIndex(float points, int bound = kQuarters)
 {
-    const double quarters = points * 4;
-    if (std::signbit(points) || !(quarters < bound))
+    const float quarters = points * 4;
+    if (std::signbit(points) || !(quarters < float(bound)))
         return -1;
-    const qsizetype whole = static_cast<qsizetype>(quarters);
-    return static_cast<double>(whole) == quarters ? whole : -1;
-}
-
-qsizetype PlaceIndex(int place)
-{
-    return place >= 0 && place < kPlaces ? place : -1;
+    const std::int32_t whole = static_cast<std::int32_t>(quarters);
+    return static_cast<float>(whole) == quarters ? whole : -1;
 }
 
 // The line at `at` of `lines`, which grow to hold it; the lines of a table are mostly there after its
@@ -58,6 +53,8 @@ inline Line* LineAt(std::vector<Line>& lines, std::size_t at)
 {
     return at < lines.size() ? &lines[at] : GrownLineAt(lines, at);
 }
+
+constexpr std::size_t kNoLine = ~std::size_t(0);
 
 void Append(std::u16string& lines, QStringView text)
 {
@@ -146,6 +143,39 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
         column.frameLines = &*lines;
         m_columns.push_back(std::move(column));
     }
+    // The row loop's plan: a few bytes per cell, the kept lines each cell looks in.
+    m_steps.clear();
+    for (Column& column : m_columns) {
+        Step step;
+        step.column = &column;
+        step.race = column.plan.race >= 0 ? std::uint32_t(column.plan.race) : 0;
+        FrameLines& lines = *column.frameLines;
+        switch (column.plan.kind) {
+        case SeriesColumnPlan::EntryKey:
+            step.op = Step::Entry;
+            break;
+        case SeriesColumnPlan::TotalPoints:
+            step.op = Step::TotalPoints;
+            step.lines = &lines.totals;
+            break;
+        case SeriesColumnPlan::TotalPlace:
+            step.op = Step::TotalPlace;
+            step.lines = &lines.places;
+            break;
+        case SeriesColumnPlan::Place:
+            step.op = Step::Place;
+            step.lines = &lines.places;
+            break;
+        case SeriesColumnPlan::Points:
+            step.op = Step::Points;
+            step.lines = &lines.points;
+            break;
+        default:
+            step.op = Step::Made;
+            break;
+        }
+        m_steps.push_back(step);
+    }
 }
 
 std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCellContext& context)
@@ -168,9 +198,11 @@ std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCe
     return last;
 }
 
-void SeriesRowWriter::Keep(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
-                           const QStringList& raceLabels)
+SeriesRowWriter::Line& SeriesRowWriter::Kept(Line& line, const ResultCellContext& context, const Column& column,
+                                               const gErgInhType& row, const QStringList& raceLabels)
 {
+    if (line.text)
+        return line;
     m_made.clear();
     line.beyondAscii = AppendCellLine(m_made, column.frame, SeriesColumnValue(context, column.plan, row, raceLabels),
                                       context.options.sonderzeichen);
@@ -178,6 +210,18 @@ void SeriesRowWriter::Keep(Line& line, const ResultCellContext& context, const C
     std::copy(m_made.begin(), m_made.end(), text.begin());
     line.text = text.constData();
     line.size = std::uint32_t(m_made.size());
+    return line;
+}
+
+SeriesRowWriter::Line* SeriesRowWriter::StatusLine(const Column& column, const QString& status, std::size_t struck)
+{
+    std::vector<StatusLines>& statuses = column.frameLines->statuses;
+    auto known = std::find_if(statuses.begin(), statuses.end(),
+                              [&](const StatusLines& entry) { return entry.status == status; });
+    if (known == statuses.end())
+        known = statuses.insert(statuses.end(), {status, PlainStatusPlace(status), {}});
+    // Any other status may set a footnote: its cells go the long way.
+    return known->plain ? &known->lines[struck] : nullptr;
 }
 
 void SeriesRowWriter::Grow(std::size_t length)
@@ -256,13 +300,46 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const Resu
     Put(before);
     qsizetype position = -2; // the entry's place in the entry columns' answers, found at the first
     bool wide = false;
-    const qsizetype raceCount = row.wErgs.size();
+    const std::uint32_t raceCount = std::uint32_t(row.wErgs.size());
     const gErgWfErg* const races = row.wErgs.constData();
-    for (Column& column : m_columns) {
-        const SeriesColumnPlan& plan = column.plan;
+    for (const Step& step : m_steps) {
         Line* line = nullptr;
-        switch (plan.kind) {
-        case SeriesColumnPlan::EntryKey: {
+        std::size_t at = kNoLine; // in step.lines
+        switch (step.op) {
+        case Step::Place: {
+            if (step.race >= raceCount)
+                break;
+            const gErgWfErg& race = races[step.race];
+            const std::size_t struck = race.gestrichen == _ja ? 1 : 0;
+            if (race.wStatus.isEmpty()) {
+                if (std::uint32_t(race.wPlatz) < std::uint32_t(kPlaces))
+                    at = std::size_t(race.wPlatz) * 2 + struck;
+            } else {
+                line = StatusLine(*step.column, race.wStatus, struck);
+            }
+            break;
+        }
+        case Step::Points: {
+            if (step.race >= raceCount)
+                break;
+            const gErgWfErg& race = races[step.race];
+            const qsizetype index = QuarterIndex(race.wPunkte);
+            if (index >= 0)
+                at = std::size_t(index) * 2 + (race.gestrichen == _ja ? 1 : 0);
+            break;
+        }
+        case Step::TotalPlace:
+            if (std::uint32_t(row.gPlatz) < std::uint32_t(kPlaces))
+                at = std::size_t(row.gPlatz) * 2;
+            break;
+        case Step::TotalPoints: {
+            const qsizetype index = QuarterIndex(row.gPunkte, kTotalQuarters);
+            if (index >= 0)
+                at = std::size_t(index);
+            break;
+        }
+        case Step::Entry: {
+            const Column& column = *step.column;
             if (position == -2)
                 position = entries.PositionOf(row.ID);
             const bool umlautEntities = column.frame.entities && sonderzeichen <= 0;
@@ -276,54 +353,25 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const Resu
             wide = wide || beyondAscii;
             continue;
         }
-        case SeriesColumnPlan::TotalPoints: {
-            const qsizetype index = QuarterIndex(row.gPunkte, kTotalQuarters);
-            if (index >= 0)
-                line = LineAt(column.frameLines->totals, std::size_t(index));
+        case Step::Made:
             break;
         }
-        case SeriesColumnPlan::TotalPlace: {
-            const qsizetype index = PlaceIndex(row.gPlatz);
-            if (index >= 0)
-                line = LineAt(column.frameLines->places, std::size_t(index) * 2);
-            break;
-        }
-        case SeriesColumnPlan::Place:
-        case SeriesColumnPlan::Points: {
-            if (plan.race >= raceCount)
-                break;
-            const gErgWfErg& race = races[plan.race];
-            const std::size_t struck = race.gestrichen == _ja ? 1 : 0;
-            if (plan.kind == SeriesColumnPlan::Points) {
-                const qsizetype index = QuarterIndex(race.wPunkte);
-                if (index >= 0)
-                    line = LineAt(column.frameLines->points, std::size_t(index) * 2 + struck);
-            } else if (race.wStatus.isEmpty()) {
-                const qsizetype index = PlaceIndex(race.wPlatz);
-                if (index >= 0)
-                    line = LineAt(column.frameLines->places, std::size_t(index) * 2 + struck);
-            } else {
-                std::vector<StatusLines>& statuses = column.frameLines->statuses;
-                auto known = std::find_if(statuses.begin(), statuses.end(),
-                                          [&](const StatusLines& entry) { return entry.status == race.wStatus; });
-                if (known == statuses.end())
-                    known = statuses.insert(statuses.end(), {race.wStatus, PlainStatusPlace(race.wStatus), {}});
-                if (known->plain) // any other status may set a footnote: the long way
-                    line = &known->lines[struck];
-            }
-            break;
-        }
-        default:
-            break;
+        if (at != kNoLine) {
+            std::vector<Line>& lines = *step.lines;
+            line = at < lines.size() && lines[at].text ? &lines[at] : nullptr;
+            if (!line) // made once by the cell's rules
+                line = &Kept(*LineAt(lines, at), context, *step.column, row, raceLabels);
+        } else if (line && !line->text) {
+            line = &Kept(*line, context, *step.column, row, raceLabels);
         }
         if (!line) {
-            wide = PutMade(column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen) || wide;
+            wide = PutMade(step.column->frame, SeriesColumnValue(context, step.column->plan, row, raceLabels),
+                           sonderzeichen)
+                   || wide;
             continue;
         }
-        if (!line->text)
-            Keep(*line, context, column, row, raceLabels);
         PutBlocks(line->text, line->size);
-        wide = wide || line->beyondAscii;
+        wide |= line->beyondAscii;
     }
     Put(after);
     return wide || OredCharacters(before) >= 0x80 || OredCharacters(after) >= 0x80;

@@ -81,9 +81,19 @@ private:
         FrameLines* frameLines = nullptr; // in m_lines
         EntryKeyValues::Column entry;     // for an entry key, settled at the table's first row
     };
-    // Makes the kept line of a cell by the cell's rules.
-    void Keep(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
-              const QStringList& raceLabels);
+    // One cell as the row loop takes it, settled with the table's columns.
+    struct Step {
+        enum Op : std::uint8_t { Place, Points, TotalPlace, TotalPoints, Entry, Made };
+        Op op = Made;
+        std::uint32_t race = 0;              // Place, Points: the race's index among the series races
+        std::vector<Line>* lines = nullptr;  // the kept lines the cell looks in
+        Column* column = nullptr;            // in m_columns
+    };
+    // `line`, made first by the cell's rules where it is not yet.
+    Line& Kept(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
+               const QStringList& raceLabels);
+    // The kept lines of a status that shows as itself (by the strike), null for any other.
+    static Line* StatusLine(const Column& column, const QString& status, std::size_t struck);
     // The row's lines written at m_out; true when one holds a character beyond ASCII.
     bool WriteRow(QStringView before, QStringView after, const ResultCellContext& context, const gErgInhType& row,
                   const QStringList& raceLabels, EntryKeyValues& entries);
@@ -132,6 +142,7 @@ private:
                         bool& beyondAscii);
 
     std::vector<Column> m_columns;
+    std::vector<Step> m_steps;        // one per column of m_columns, pointing into it
     QStringList m_raceLabels;         // of the table m_columns were planned for
     std::vector<QString> m_columnNames; // of that table, "ID" too
     bool m_entriesSettled = false;    // the entry columns of this table
