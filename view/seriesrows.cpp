@@ -7,6 +7,7 @@
 #include "core/zrg_tools.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -139,7 +140,7 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
             return lines.entities == column.frame.entities && lines.open == column.frame.open;
         });
         if (lines == known.end())
-            lines = known.insert(known.end(), {column.frame.open, column.frame.entities, {}, {}, {}, {}});
+            lines = known.insert(known.end(), {column.frame.open, column.frame.entities, {}, {}, {}, {}, {}, {}});
         column.frameLines = &*lines;
         m_columns.push_back(std::move(column));
     }
@@ -213,15 +214,38 @@ SeriesRowWriter::Line& SeriesRowWriter::Kept(Line& line, const ResultCellContext
     return line;
 }
 
-SeriesRowWriter::Line* SeriesRowWriter::StatusLine(const Column& column, const QString& status, std::size_t struck)
+SeriesRowWriter::Line* SeriesRowWriter::StatusLine(const ResultCellContext& context, const Column& column,
+                                                   const gErgInhType& row, const gErgWfErg& race, std::size_t struck,
+                                                   const QStringList& raceLabels)
 {
+    const QString& status = race.wStatus;
     std::vector<StatusLines>& statuses = column.frameLines->statuses;
     auto known = std::find_if(statuses.begin(), statuses.end(),
                               [&](const StatusLines& entry) { return entry.status == status; });
     if (known == statuses.end())
-        known = statuses.insert(statuses.end(), {status, PlainStatusPlace(status), {}});
-    // Any other status may set a footnote: its cells go the long way.
-    return known->plain ? &known->lines[struck] : nullptr;
+        known = statuses.insert(statuses.end(), {status, PlainStatusPlace(status), {}, {}});
+    if (known->plain)
+        return &known->lines[struck]; // made by the caller where it is not yet
+    // Any other status shows the place, a sign by the redress and sets its footnotes: the cell's rules
+    // run once with footnotes of their own, which every later cell of the same key sets again.
+    const quint64 key = (quint64(quint32(race.wPlatz)) << 32) | (quint64(quint32(race.RDGMode)) << 1) | struck;
+    FootnotedLine& kept = known->footnoted[key];
+    if (!kept.line.text) {
+        ResultFootnotes flags;
+        const ResultCellContext own{context.options, context.rf,           context.csv,  context.groupID,
+                                    context.groupItemSelected,  context.raceHeader, context.seriesHeader, flags,
+                                    context.buoyFlag,           context.numbers};
+        Kept(kept.line, own, column, row, raceLabels);
+        kept.flags = flags;
+    }
+    ResultFootnotes& set = context.flags;
+    set.notScored = set.notScored || kept.flags.notScored;
+    set.notTakingPart = set.notTakingPart || kept.flags.notTakingPart;
+    set.scp = set.scp || kept.flags.scp;
+    set.rdg = set.rdg || kept.flags.rdg;
+    set.zfp = set.zfp || kept.flags.zfp;
+    set.dpi = set.dpi || kept.flags.dpi;
+    return &kept.line;
 }
 
 void SeriesRowWriter::Grow(std::size_t length)
@@ -315,7 +339,7 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const Resu
                 if (std::uint32_t(race.wPlatz) < std::uint32_t(kPlaces))
                     at = std::size_t(race.wPlatz) * 2 + struck;
             } else {
-                line = StatusLine(*step.column, race.wStatus, struck);
+                line = StatusLine(context, *step.column, row, race, struck, raceLabels);
             }
             break;
         }
@@ -324,8 +348,11 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const Resu
                 break;
             const gErgWfErg& race = races[step.race];
             const qsizetype index = QuarterIndex(race.wPunkte);
+            const std::size_t struck = race.gestrichen == _ja ? 1 : 0;
             if (index >= 0)
-                at = std::size_t(index) * 2 + (race.gestrichen == _ja ? 1 : 0);
+                at = std::size_t(index) * 2 + struck;
+            else // a text by the value alone all the same
+                line = &step.column->frameLines->otherPoints[(quint64(std::bit_cast<quint32>(race.wPunkte)) << 1) | struck];
             break;
         }
         case Step::TotalPlace:
@@ -336,6 +363,8 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const Resu
             const qsizetype index = QuarterIndex(row.gPunkte, kTotalQuarters);
             if (index >= 0)
                 at = std::size_t(index);
+            else
+                line = &step.column->frameLines->otherTotals[std::bit_cast<quint32>(row.gPunkte)];
             break;
         }
         case Step::Entry: {

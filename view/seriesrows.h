@@ -8,6 +8,7 @@
 #include "view/listwriter.h"
 #include "view/resultlists.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -59,10 +60,17 @@ private:
     static constexpr std::size_t kBlock = 16; // characters copied at once
     static constexpr std::size_t kShort = 3 * kBlock; // most cell lines are shorter: copied in one go
     static constexpr std::size_t kSpare = kShort;
+    // A cell whose rules set footnotes, and the footnotes they set.
+    struct FootnotedLine {
+        Line line;
+        ResultFootnotes flags;
+    };
     struct StatusLines {
         QString status;
-        bool plain = false; // shows as itself (PlainStatusPlace); the cells of any other status are made each time
+        bool plain = false; // shows as itself (PlainStatusPlace)
         Line lines[2];      // as it stands, struck through
+        // Any other status: by place, redress and strike (its cell shows nothing else).
+        QHash<quint64, FootnotedLine> footnoted;
     };
     // The lines of the most repeated cells of the columns sharing one frame, by place or by points in
     // quarters (race points as they stand and struck through, by index * 2 + struck), and the totals.
@@ -72,7 +80,11 @@ private:
         std::vector<Line> places;
         std::vector<Line> points;
         std::vector<Line> totals;
-        std::vector<StatusLines> statuses; // the few statuses that show as themselves
+        std::vector<StatusLines> statuses; // the few statuses of the places
+        // Race points that are no whole quarter or beyond the table, by their bits and the strike; totals
+        // the same by their bits.
+        QHash<quint64, Line> otherPoints;
+        QHash<quint32, Line> otherTotals;
     };
     struct Column {
         ResultCellFrame frame;
@@ -92,8 +104,9 @@ private:
     // `line`, made first by the cell's rules where it is not yet.
     Line& Kept(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
                const QStringList& raceLabels);
-    // The kept lines of a status that shows as itself (by the strike), null for any other.
-    static Line* StatusLine(const Column& column, const QString& status, std::size_t struck);
+    // The kept line of a place with a status; the footnotes its rules set are set in `context`.
+    Line* StatusLine(const ResultCellContext& context, const Column& column, const gErgInhType& row,
+                     const gErgWfErg& race, std::size_t struck, const QStringList& raceLabels);
     // The row's lines written at m_out; true when one holds a character beyond ASCII.
     bool WriteRow(QStringView before, QStringView after, const ResultCellContext& context, const gErgInhType& row,
                   const QStringList& raceLabels, EntryKeyValues& entries);
