@@ -335,6 +335,19 @@ protected:
         return lines;
     }
 
+    // The row's cells as a list of its own writes them: its own writer, footnotes and entry keys.
+    QString CellsOfAListOfItsOwn(const gErgInhType& row, ResultFootnotes& flags)
+    {
+        SeriesRowWriter writer;
+        const ResultCellContext context = Context(flags);
+        writer.SetColumns(context, columns, labels);
+        EntryKeyValues entries(*rf);
+        entries.PrepareFor(1);
+        std::u16string lines;
+        writer.AppendCells(lines, context, row, labels, entries);
+        return QString::fromStdU16String(lines);
+    }
+
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;
@@ -432,17 +445,11 @@ TEST_F(SeriesRowsTest, EachListsLinesAreThoseOfItsOwnNumberFormat)
         SCOPED_TRACE(list.locale.name().toStdString());
         QLocale::setDefault(list.locale);
         numbers = std::make_unique<ListNumberCache>();
-        SeriesRowWriter writer;
         ResultFootnotes quickFlags;
-        const ResultCellContext context = Context(quickFlags);
-        writer.SetColumns(context, columns, labels);
-        EntryKeyValues entries(*rf);
-        entries.PrepareFor(1);
-        std::u16string lines;
-        writer.AppendCells(lines, context, row, labels, entries);
+        const QString lines = CellsOfAListOfItsOwn(row, quickFlags);
         ResultFootnotes ruleFlags;
-        EXPECT_EQ(QString::fromStdU16String(lines), LinesOfTheRules(row, ruleFlags));
-        EXPECT_TRUE(QString::fromStdU16String(lines).contains(QString::fromLatin1(list.points)));
+        EXPECT_EQ(lines, LinesOfTheRules(row, ruleFlags));
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(list.points)));
     }
 }
 
@@ -466,16 +473,10 @@ TEST_F(SeriesRowsTest, AFootnotedCellSetsItsFootnotesInEveryListThatShowsIt)
         race.RDGMode = slot.redress;
         const gErgInhType row = SeriesRow("M 1", 12.7f, 1, {RaceSlot(1, 1), race});
         for (int list = 0; list < 2; ++list) {
-            SeriesRowWriter writer;
             ResultFootnotes quickFlags;
-            const ResultCellContext context = Context(quickFlags);
-            writer.SetColumns(context, columns, labels);
-            EntryKeyValues entries(*rf);
-            entries.PrepareFor(1);
-            std::u16string lines;
-            writer.AppendCells(lines, context, row, labels, entries);
+            const QString lines = CellsOfAListOfItsOwn(row, quickFlags);
             ResultFootnotes ruleFlags;
-            EXPECT_EQ(QString::fromStdU16String(lines), LinesOfTheRules(row, ruleFlags)) << list;
+            EXPECT_EQ(lines, LinesOfTheRules(row, ruleFlags)) << list;
             EXPECT_EQ(quickFlags.scp, ruleFlags.scp) << list;
             EXPECT_EQ(quickFlags.zfp, ruleFlags.zfp) << list;
             EXPECT_EQ(quickFlags.dpi, ruleFlags.dpi) << list;
