@@ -144,36 +144,30 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
         column.frameLines = &*lines;
         m_columns.push_back(std::move(column));
     }
-    // The row loop's plan: a few bytes per cell, the kept lines each cell looks in.
+    // The row loop's plan: a few bytes per cell, the kept lines each cell looks in; any other kind of
+    // column is made by its rules.
+    struct KindStep {
+        SeriesColumnPlan::Kind kind;
+        Step::Op op;
+        std::vector<Line> FrameLines::*lines;
+    };
+    static constexpr KindStep kKindSteps[] = {
+        {SeriesColumnPlan::EntryKey, Step::Entry, nullptr},
+        {SeriesColumnPlan::TotalPoints, Step::TotalPoints, &FrameLines::totals},
+        {SeriesColumnPlan::TotalPlace, Step::TotalPlace, &FrameLines::places},
+        {SeriesColumnPlan::Place, Step::Place, &FrameLines::places},
+        {SeriesColumnPlan::Points, Step::Points, &FrameLines::points},
+    };
     m_steps.clear();
     for (Column& column : m_columns) {
         Step step;
         step.column = &column;
         step.race = column.plan.race >= 0 ? std::uint32_t(column.plan.race) : 0;
-        FrameLines& lines = *column.frameLines;
-        switch (column.plan.kind) {
-        case SeriesColumnPlan::EntryKey:
-            step.op = Step::Entry;
-            break;
-        case SeriesColumnPlan::TotalPoints:
-            step.op = Step::TotalPoints;
-            step.lines = &lines.totals;
-            break;
-        case SeriesColumnPlan::TotalPlace:
-            step.op = Step::TotalPlace;
-            step.lines = &lines.places;
-            break;
-        case SeriesColumnPlan::Place:
-            step.op = Step::Place;
-            step.lines = &lines.places;
-            break;
-        case SeriesColumnPlan::Points:
-            step.op = Step::Points;
-            step.lines = &lines.points;
-            break;
-        default:
-            step.op = Step::Made;
-            break;
+        for (const KindStep& kind : kKindSteps) {
+            if (kind.kind != column.plan.kind)
+                continue;
+            step.op = kind.op;
+            step.lines = kind.lines ? &(column.frameLines->*kind.lines) : nullptr;
         }
         m_steps.push_back(step);
     }
