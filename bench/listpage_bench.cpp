@@ -1,11 +1,16 @@
 // The pages a race officer waits for after scoring: the series list of all four groups (list type 3,
 // places, points and boat names, races 1-20) and the entry and start lists, each as GenerateList makes
-// it for the results window, on the files of series_bench.cpp.
+// it for the results window, on the files of series_bench.cpp, and the series page once more with its
+// series scored before, so that its writing is measured on its own.
 
 #include "bench/benchracefile.h"
+#include "scoring/zrg_racecalculation.h"
 #include "view/listgenerator.h"
+#include "view/resultlists.h"
 
 #include <benchmark/benchmark.h>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -30,7 +35,7 @@ void RunList(benchmark::State& state, const ViewOptions& options)
     }
 }
 
-void BM_SeriesListPage(benchmark::State& state)
+ViewOptions SeriesListOptions()
 {
     ViewOptions options;
     options.listType = ListGesamtergebnis;
@@ -41,7 +46,47 @@ void BM_SeriesListPage(benchmark::State& state)
     options.platz = true;
     options.punkte = true;
     options.bootsname = true;
-    RunList(state, options);
+    return options;
+}
+
+void BM_SeriesListPage(benchmark::State& state)
+{
+    RunList(state, SeriesListOptions());
+}
+
+// The same page with its four series scored once before and handed to the writer as they came: what
+// the page costs besides its series.
+void BM_SeriesListPageWriting(benchmark::State& state)
+{
+    struct Scored {
+        gErgType rows;
+        gDataType header;
+        QString errText;
+    };
+    // Kept across the runs of the benchmark, so that each series is scored once.
+    static std::map<std::tuple<int, QString, QString, QString>, Scored> scored;
+    const int entries = int(state.range(0));
+    ResultListEngine engine = ResultListEngine::Default();
+    engine.series = [entries](TData_RaceFile& rf, const QString& group, const QString& mode, const QString& races,
+                              gErgType& rows, gDataType& header, QString& errText) {
+        auto [known, made] = scored.try_emplace({entries, group, mode, races});
+        if (made)
+            SeriesCalculationDefault(rf, group, mode, races, known->second.rows, known->second.header,
+                                     known->second.errText);
+        rows = known->second.rows;
+        header = known->second.header;
+        errText = known->second.errText;
+    };
+    const ViewOptions options = SeriesListOptions();
+    TData_RaceFile& rf = *File(entries).rf;
+    for (auto _ : state) {
+        const GeneratedList list = CreateResultList(options, rf, ListOutput::Html, engine);
+        if (list.pageText.isEmpty()) {
+            state.SkipWithError("no page");
+            return;
+        }
+        benchmark::DoNotOptimize(list.pageText.constData());
+    }
 }
 
 void BM_EntryListPage(benchmark::State& state)
@@ -65,6 +110,7 @@ void BM_StartListPage(benchmark::State& state)
 }
 
 BENCHMARK(BM_SeriesListPage)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesListPageWriting)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntryListPage)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartListPage)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 

@@ -89,16 +89,24 @@ const QStringView* EntryKeyValues::Find(const QString& ID, const QString& key, q
     return &(*values)[m_lastPosition].value;
 }
 
-QStringView EntryKeyValues::Composed(QStringView nation, QStringView sail, QString& scratch)
+qsizetype EntryKeyValues::ComposedSize(QStringView nation, QStringView sail)
 {
     // "Nation" left-justified to 3, a blank, "Segelnr" right-justified to 6, as the store composes it.
-    const qsizetype nationWidth = std::max<qsizetype>(nation.size(), 3);
-    const qsizetype sailWidth = std::max<qsizetype>(sail.size(), 6);
-    scratch.resize(nationWidth + 1 + sailWidth);
-    QChar* out = scratch.data();
+    return std::max<qsizetype>(nation.size(), 3) + 1 + std::max<qsizetype>(sail.size(), 6);
+}
+
+QChar* EntryKeyValues::Compose(QStringView nation, QStringView sail, QChar* out)
+{
+    const qsizetype blanks = ComposedSize(nation, sail) - nation.size() - sail.size();
     out = std::copy(nation.begin(), nation.end(), out);
-    out = std::fill_n(out, nationWidth - nation.size() + 1 + sailWidth - sail.size(), QChar(u' '));
-    std::copy(sail.begin(), sail.end(), out);
+    out = std::fill_n(out, blanks, QChar(u' '));
+    return std::copy(sail.begin(), sail.end(), out);
+}
+
+QStringView EntryKeyValues::Composed(QStringView nation, QStringView sail, QString& scratch)
+{
+    scratch.resize(ComposedSize(nation, sail));
+    Compose(nation, sail, scratch.data());
     return scratch;
 }
 

@@ -43,6 +43,11 @@ public:
     // document reads the store.
     QStringView Value(const Column& column, const QString& ID, qsizetype position, QString& scratch);
 
+    // "Nation" and "Segelnr" as the store composes "Nat+Segelnr", written at `out`, which has room for
+    // ComposedSize characters; returns the end. For a writer that puts the value straight into its page.
+    static qsizetype ComposedSize(QStringView nation, QStringView sail);
+    static QChar* Compose(QStringView nation, QStringView sail, QChar* out);
+
 private:
     // The values of `key` by position of m_positions, null when the key is not read for every entry.
     const QList<TData_RaceFile::SectionValue>* Every(const QString& key);

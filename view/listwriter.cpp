@@ -183,6 +183,31 @@ void TListWriter::Lines(QStringView lines, bool ascii)
         NoteBeyondAscii(at, m_text.size());
 }
 
+QChar* TListWriter::BeginInPlace(qsizetype length)
+{
+    if (!m_pending.isEmpty()) // the text written so far opens the first line, as with Line
+        Lines({});
+    m_inPlaceAt = m_text.size();
+    Reserve(length);
+    m_text.resize(m_inPlaceAt + length); // within the room: no copy, the new characters are left as they are
+    return m_text.data() + m_inPlaceAt;
+}
+
+QChar* TListWriter::GrowInPlace(qsizetype written, qsizetype length)
+{
+    m_text.resize(m_inPlaceAt + written); // a move of the page copies the written characters alone
+    Reserve(length - written);
+    m_text.resize(m_inPlaceAt + length);
+    return m_text.data() + m_inPlaceAt;
+}
+
+void TListWriter::EndInPlace(qsizetype written, bool ascii)
+{
+    m_text.resize(m_inPlaceAt + written);
+    if (!ascii)
+        NoteBeyondAscii(m_inPlaceAt, m_text.size());
+}
+
 void TListWriter::Write(const QString& text)
 {
     m_pending += text;

@@ -72,6 +72,16 @@ public:
     // Room for `length` more characters of the page (HTML), for a writer that knows how much follows:
     // the page then grows once instead of doubling while it is written.
     void Reserve(qsizetype length);
+    // The characters of the page so far (HTML).
+    qsizetype Size() const { return m_text.size(); }
+    // Writing in place (HTML), for a writer that composes long stretches of whole lines itself and would
+    // otherwise copy each once more: room of `length` characters at the page's end, filled from the
+    // returned place and closed by EndInPlace with the number of characters written. GrowInPlace makes
+    // room of `length` characters in all, keeping the `written` ones, and returns the stretch's new place.
+    // Nothing else is written to the page in between. `ascii` as with Lines.
+    QChar* BeginInPlace(qsizetype length);
+    QChar* GrowInPlace(qsizetype written, qsizetype length);
+    void EndInPlace(qsizetype written, bool ascii);
 
     // --- Blocks ---
     // The page head; mode 0 entry lists ("tempM.html"), 1 result lists ("tempE.html").
@@ -141,6 +151,7 @@ private:
     QStringList m_lines; // CSV: one text per line
     QString m_text;      // HTML: the page so far, every line ended
     QString m_pending;
+    qsizetype m_inPlaceAt = 0; // where the stretch written in place starts
     // The head row written last (HTML), with the columns and races it was written for.
     struct ResultHead {
         QStringList names;

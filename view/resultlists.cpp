@@ -494,14 +494,13 @@ void TResultListWriter::WriteTable(const QString& mode)
             m_page.Line(open);
         }
         if (seriesRows) {
-            // The row goes to the page in one piece: its opening line, its cells, its end.
-            bool beyondAscii = false;
-            const QStringView lines = m_seriesRows.Row(rowOpened ? QStringView() : QStringView(rowOpening[index % 2]), u"</TR>\r\n",
-                                                       context, m_gerg.at(index), m_raceLabels, m_entryValues, beyondAscii);
+            // The row is written into the page in one piece: its opening line, its cells, its end.
+            const qsizetype before = m_page.Size();
+            m_seriesRows.Row(m_page, rowOpened ? QStringView() : QStringView(rowOpening[index % 2]), u"</TR>\r\n", context,
+                             m_gerg.at(index), m_raceLabels, m_entryValues);
             // The rows of a table are much alike: after the first the page makes room for the rest.
             if (index == 0)
-                m_page.Reserve((lines.size() + 64) * count);
-            m_page.Lines(lines, !beyondAscii);
+                m_page.Reserve((m_page.Size() - before + 64) * count);
             continue;
         }
         if (series) {

@@ -7,6 +7,7 @@
 #include "core/zrg_tools.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -26,21 +27,17 @@ constexpr QStringView kCellEnd = u"</TD>\r\n";
 // points that are no whole quarter, have their line made afresh.
 constexpr int kPlaces = 4096;
 constexpr int kQuarters = 4 * 4096;
+constexpr int kTotalQuarters = 4 * 65536; // totals reach twenty races of a long list
 
 // The index of `points` among whole quarters, or -1. Times four is exact in binary floating point, so
 // one index stands for one value only, and a value's text never depends on anything but the value.
-qsizetype QuarterIndex(double points)
+qsizetype QuarterIndex(float points, int bound = kQuarters)
 {
-    const double quarters = points * 4;
-    if (std::signbit(points) || !(quarters < kQuarters))
+    const float quarters = points * 4;
+    if (std::signbit(points) || !(quarters < float(bound)))
         return -1;
-    const qsizetype whole = static_cast<qsizetype>(quarters);
-    return static_cast<double>(whole) == quarters ? whole : -1;
-}
-
-qsizetype PlaceIndex(int place)
-{
-    return place >= 0 && place < kPlaces ? place : -1;
+    const std::int32_t whole = static_cast<std::int32_t>(quarters);
+    return static_cast<float>(whole) == quarters ? whole : -1;
 }
 
 // The line at `at` of `lines`, which grow to hold it; the lines of a table are mostly there after its
@@ -57,6 +54,8 @@ inline Line* LineAt(std::vector<Line>& lines, std::size_t at)
 {
     return at < lines.size() ? &lines[at] : GrownLineAt(lines, at);
 }
+
+constexpr std::size_t kNoLine = ~std::size_t(0);
 
 void Append(std::u16string& lines, QStringView text)
 {
@@ -133,6 +132,7 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
             continue;
         Column column;
         column.frame = frames[i];
+        column.open = frames[i].open + QString(qsizetype(kSpare), QChar(u' ')); // the spare characters are never shown
         column.plan = PlanSeriesColumn(context, columns[i].Name, raceLabels);
         // Columns of the same frame share their lines; a table has few frames.
         std::deque<FrameLines>& known = m_lines->frames;
@@ -140,9 +140,36 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
             return lines.entities == column.frame.entities && lines.open == column.frame.open;
         });
         if (lines == known.end())
-            lines = known.insert(known.end(), {column.frame.open, column.frame.entities, {}, {}, {}});
+            lines = known.insert(known.end(), {column.frame.open, column.frame.entities, {}, {}, {}, {}, {}, {}});
         column.frameLines = &*lines;
         m_columns.push_back(std::move(column));
+    }
+    // The row loop's plan: a few bytes per cell, the kept lines each cell looks in; any other kind of
+    // column is made by its rules.
+    struct KindStep {
+        SeriesColumnPlan::Kind kind;
+        Step::Op op;
+        std::vector<Line> FrameLines::*lines;
+    };
+    static constexpr KindStep kKindSteps[] = {
+        {SeriesColumnPlan::EntryKey, Step::Entry, nullptr},
+        {SeriesColumnPlan::TotalPoints, Step::TotalPoints, &FrameLines::totals},
+        {SeriesColumnPlan::TotalPlace, Step::TotalPlace, &FrameLines::places},
+        {SeriesColumnPlan::Place, Step::Place, &FrameLines::places},
+        {SeriesColumnPlan::Points, Step::Points, &FrameLines::points},
+    };
+    m_steps.clear();
+    for (Column& column : m_columns) {
+        Step step;
+        step.column = &column;
+        step.race = column.plan.race >= 0 ? std::uint32_t(column.plan.race) : 0;
+        for (const KindStep& kind : kKindSteps) {
+            if (kind.kind != column.plan.kind)
+                continue;
+            step.op = kind.op;
+            step.lines = kind.lines ? &(column.frameLines->*kind.lines) : nullptr;
+        }
+        m_steps.push_back(step);
     }
 }
 
@@ -166,22 +193,67 @@ std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCe
     return last;
 }
 
-void SeriesRowWriter::Keep(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
-                           const QStringList& raceLabels)
+SeriesRowWriter::Line& SeriesRowWriter::Kept(Line& line, const ResultCellContext& context, const Column& column,
+                                               const gErgInhType& row, const QStringList& raceLabels)
 {
-    std::u16string& text = m_lines->kept.emplace_back();
-    line.beyondAscii = AppendCellLine(text, column.frame, SeriesColumnValue(context, column.plan, row, raceLabels),
+    if (line.text)
+        return line;
+    m_made.clear();
+    line.beyondAscii = AppendCellLine(m_made, column.frame, SeriesColumnValue(context, column.plan, row, raceLabels),
                                       context.options.sonderzeichen);
-    line.text = text.data();
-    line.size = qsizetype(text.size());
+    QString& text = m_lines->kept.emplace_back(qsizetype(m_made.size() + kSpare), QChar(u' '));
+    std::copy(m_made.begin(), m_made.end(), text.begin());
+    line.text = text.constData();
+    line.size = std::uint32_t(m_made.size());
+    return line;
+}
+
+SeriesRowWriter::Line* SeriesRowWriter::StatusLine(const ResultCellContext& context, const Column& column,
+                                                   const gErgInhType& row, const gErgWfErg& race, std::size_t struck,
+                                                   const QStringList& raceLabels)
+{
+    const QString& status = race.wStatus;
+    std::vector<StatusLines>& statuses = column.frameLines->statuses;
+    auto known = std::find_if(statuses.begin(), statuses.end(),
+                              [&](const StatusLines& entry) { return entry.status == status; });
+    if (known == statuses.end())
+        known = statuses.insert(statuses.end(), {status, PlainStatusPlace(status), {}, {}});
+    if (known->plain)
+        return &known->lines[struck]; // made by the caller where it is not yet
+    // Any other status shows the place, a sign by the redress and sets its footnotes: the cell's rules
+    // run once with footnotes of their own, which every later cell of the same key sets again.
+    const quint64 key = (quint64(quint32(race.wPlatz)) << 32) | (quint64(quint32(race.RDGMode)) << 1) | struck;
+    FootnotedLine& kept = known->footnoted[key];
+    if (!kept.line.text) {
+        ResultFootnotes flags;
+        const ResultCellContext own{context.options, context.rf,           context.csv,  context.groupID,
+                                    context.groupItemSelected,  context.raceHeader, context.seriesHeader, flags,
+                                    context.buoyFlag,           context.numbers};
+        Kept(kept.line, own, column, row, raceLabels);
+        kept.flags = flags;
+    }
+    ResultFootnotes& set = context.flags;
+    set.notScored = set.notScored || kept.flags.notScored;
+    set.notTakingPart = set.notTakingPart || kept.flags.notTakingPart;
+    set.scp = set.scp || kept.flags.scp;
+    set.rdg = set.rdg || kept.flags.rdg;
+    set.zfp = set.zfp || kept.flags.zfp;
+    set.dpi = set.dpi || kept.flags.dpi;
+    return &kept.line;
 }
 
 void SeriesRowWriter::Grow(std::size_t length)
 {
-    const std::size_t used = std::size_t(m_out - m_row.data());
-    m_row.resize(std::max(2 * m_row.size(), used + length + 4096));
-    m_out = m_row.data() + used;
-    m_end = m_row.data() + m_row.size();
+    const qsizetype used = m_out - m_base;
+    const qsizetype room = std::max<qsizetype>(2 * (m_end - m_base), used + qsizetype(length) + 4096);
+    if (m_page) {
+        m_base = m_page->GrowInPlace(used, room);
+    } else {
+        m_row.resize(room);
+        m_base = m_row.data();
+    }
+    m_out = m_base + used;
+    m_end = m_base + room;
 }
 
 bool SeriesRowWriter::PutMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen)
@@ -203,9 +275,38 @@ bool SeriesRowWriter::PutShown(const ResultCellFrame& frame, QStringView text, i
     return beyondAscii; // the frames are ASCII
 }
 
-QStringView SeriesRowWriter::Row(QStringView before, QStringView after, const ResultCellContext& context,
-                                 const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries,
-                                 bool& beyondAscii)
+bool SeriesRowWriter::PutStoredEntry(const Column& column, const gErgInhType& row, qsizetype position,
+                                     bool umlautEntities, bool& beyondAscii)
+{
+    // The answers hold the entry at its place (the caller checks that they are of the document's state);
+    // an entry missing there is read the long way.
+    const EntryKeyValues::Column& entry = column.entry;
+    if (!entry.values || position < 0 || position >= entry.values->size() || (*entry.values)[position].ID != row.ID)
+        return false;
+    const QStringView value = (*entry.values)[position].value;
+    QStringView sail;
+    if (entry.sails) {
+        if (position >= entry.sails->size() || (*entry.sails)[position].ID != row.ID)
+            return false;
+        sail = (*entry.sails)[position].value;
+    }
+    const std::size_t shown = entry.sails ? std::size_t(EntryKeyValues::ComposedSize(value, sail)) : std::size_t(value.size());
+    const std::size_t openSize = std::size_t(column.frame.open.size());
+    Room(openSize + shown + std::size_t(kCellEnd.size())); // so that nothing below moves the row
+    const qsizetype cell = m_out - m_base;
+    PutBlocks(column.open.constData(), openSize);
+    const QChar* const end = entry.sails ? EntryKeyValues::Compose(value, sail, m_out) : std::copy(value.begin(), value.end(), m_out);
+    if (!CellShowsAsStored(QStringView(m_out, end), umlautEntities, beyondAscii)) {
+        m_out = m_base + cell; // the cell is written the long way over what was put here
+        return false;
+    }
+    m_out += shown;
+    Put(kCellEnd);
+    return true;
+}
+
+bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const ResultCellContext& context,
+                               const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
 {
     const int sonderzeichen = context.options.sonderzeichen;
     if (!m_entriesSettled) {
@@ -214,78 +315,113 @@ QStringView SeriesRowWriter::Row(QStringView before, QStringView after, const Re
                 column.entry = entries.ColumnOf(column.plan.key);
         m_entriesSettled = true;
     }
-    m_out = m_row.data();
-    m_end = m_out + m_row.size();
     Put(before);
     qsizetype position = -2; // the entry's place in the entry columns' answers, found at the first
     bool wide = false;
-    for (Column& column : m_columns) {
-        const SeriesColumnPlan& plan = column.plan;
+    const std::uint32_t raceCount = std::uint32_t(row.wErgs.size());
+    const gErgWfErg* const races = row.wErgs.constData();
+    for (const Step& step : m_steps) {
         Line* line = nullptr;
-        switch (plan.kind) {
-        case SeriesColumnPlan::EntryKey: {
-            if (position == -2)
-                position = entries.PositionOf(row.ID);
-            const QStringView value = entries.Value(column.entry, row.ID, position, m_scratch);
-            wide = PutShown(column.frame, value, sonderzeichen, true) || wide;
-            continue;
-        }
-        case SeriesColumnPlan::TotalPoints: // a text of its own in almost every row
-            wide = PutShown(column.frame, SeriesTotalPointsText(context, row, m_scratch), sonderzeichen, false) || wide;
-            continue;
-        case SeriesColumnPlan::TotalPlace: {
-            const qsizetype index = PlaceIndex(row.gPlatz);
-            if (index >= 0)
-                line = LineAt(column.frameLines->places, std::size_t(index) * 2);
-            break;
-        }
-        case SeriesColumnPlan::Place:
-        case SeriesColumnPlan::Points: {
-            if (plan.race >= row.wErgs.size())
+        std::size_t at = kNoLine; // in step.lines
+        switch (step.op) {
+        case Step::Place: {
+            if (step.race >= raceCount)
                 break;
-            const gErgWfErg& race = row.wErgs[plan.race];
+            const gErgWfErg& race = races[step.race];
             const std::size_t struck = race.gestrichen == _ja ? 1 : 0;
-            if (plan.kind == SeriesColumnPlan::Points) {
-                const qsizetype index = QuarterIndex(race.wPunkte);
-                if (index >= 0)
-                    line = LineAt(column.frameLines->points, std::size_t(index) * 2 + struck);
-            } else if (race.wStatus.isEmpty()) {
-                const qsizetype index = PlaceIndex(race.wPlatz);
-                if (index >= 0)
-                    line = LineAt(column.frameLines->places, std::size_t(index) * 2 + struck);
+            if (race.wStatus.isEmpty()) {
+                if (std::uint32_t(race.wPlatz) < std::uint32_t(kPlaces))
+                    at = std::size_t(race.wPlatz) * 2 + struck;
             } else {
-                std::vector<StatusLines>& statuses = column.frameLines->statuses;
-                auto known = std::find_if(statuses.begin(), statuses.end(),
-                                          [&](const StatusLines& entry) { return entry.status == race.wStatus; });
-                if (known == statuses.end())
-                    known = statuses.insert(statuses.end(), {race.wStatus, PlainStatusPlace(race.wStatus), {}});
-                if (known->plain) // any other status may set a footnote: the long way
-                    line = &known->lines[struck];
+                line = StatusLine(context, *step.column, row, race, struck, raceLabels);
             }
             break;
         }
-        default:
+        case Step::Points: {
+            if (step.race >= raceCount)
+                break;
+            const gErgWfErg& race = races[step.race];
+            const qsizetype index = QuarterIndex(race.wPunkte);
+            const std::size_t struck = race.gestrichen == _ja ? 1 : 0;
+            if (index >= 0)
+                at = std::size_t(index) * 2 + struck;
+            else // a text by the value alone all the same
+                line = &step.column->frameLines->otherPoints[(quint64(std::bit_cast<quint32>(race.wPunkte)) << 1) | struck];
             break;
         }
-        if (!line) {
-            wide = PutMade(column.frame, SeriesColumnValue(context, plan, row, raceLabels), sonderzeichen) || wide;
+        case Step::TotalPlace:
+            if (std::uint32_t(row.gPlatz) < std::uint32_t(kPlaces))
+                at = std::size_t(row.gPlatz) * 2;
+            break;
+        case Step::TotalPoints: {
+            const qsizetype index = QuarterIndex(row.gPunkte, kTotalQuarters);
+            if (index >= 0)
+                at = std::size_t(index);
+            else
+                line = &step.column->frameLines->otherTotals[std::bit_cast<quint32>(row.gPunkte)];
+            break;
+        }
+        case Step::Entry: {
+            const Column& column = *step.column;
+            if (position == -2)
+                position = entries.PositionOf(row.ID);
+            const bool umlautEntities = column.frame.entities && sonderzeichen <= 0;
+            bool beyondAscii = false;
+            // The answers of a column stay while the document is in the state they were read from.
+            const bool stateKept = column.entry.revision == context.rf.MemIniFile.Revision();
+            if (!stateKept || !PutStoredEntry(column, row, position, umlautEntities, beyondAscii)) {
+                const QStringView value = entries.Value(column.entry, row.ID, position, m_scratch);
+                beyondAscii = PutShown(column.frame, value, sonderzeichen, true);
+            }
+            wide = wide || beyondAscii;
             continue;
         }
-        if (!line->text)
-            Keep(*line, context, column, row, raceLabels);
-        Put(QStringView(line->text, line->size));
-        wide = wide || line->beyondAscii;
+        case Step::Made:
+            break;
+        }
+        if (at != kNoLine) {
+            std::vector<Line>& lines = *step.lines;
+            line = at < lines.size() && lines[at].text ? &lines[at] : nullptr;
+            if (!line) // made once by the cell's rules
+                line = &Kept(*LineAt(lines, at), context, *step.column, row, raceLabels);
+        } else if (line && !line->text) {
+            line = &Kept(*line, context, *step.column, row, raceLabels);
+        }
+        if (!line) {
+            wide = PutMade(step.column->frame, SeriesColumnValue(context, step.column->plan, row, raceLabels),
+                           sonderzeichen)
+                   || wide;
+            continue;
+        }
+        PutBlocks(line->text, line->size);
+        wide |= line->beyondAscii;
     }
     Put(after);
-    beyondAscii = wide || OredCharacters(before) >= 0x80 || OredCharacters(after) >= 0x80;
-    return QStringView(m_row.data(), m_out - m_row.data());
+    return wide || OredCharacters(before) >= 0x80 || OredCharacters(after) >= 0x80;
+}
+
+void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView after, const ResultCellContext& context,
+                          const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
+{
+    // The rows of a table are much alike: room for one more than the last, so the page rarely moves
+    // while a row is written.
+    const qsizetype room = m_lastRow + m_lastRow / 4 + 1024;
+    m_page = &page;
+    m_base = m_out = page.BeginInPlace(room);
+    m_end = m_base + room;
+    const bool beyondAscii = WriteRow(before, after, context, row, raceLabels, entries);
+    m_lastRow = m_out - m_base;
+    page.EndInPlace(m_lastRow, !beyondAscii);
+    m_page = nullptr;
 }
 
 bool SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
                                   const QStringList& raceLabels, EntryKeyValues& entries)
 {
-    bool beyondAscii = false;
-    const QStringView cells = Row({}, {}, context, row, raceLabels, entries, beyondAscii);
+    m_base = m_out = m_row.data();
+    m_end = m_base + m_row.size();
+    const bool beyondAscii = WriteRow({}, {}, context, row, raceLabels, entries);
+    const QStringView cells(m_base, m_out);
     lines.append(cells.utf16(), std::size_t(cells.size()));
     return beyondAscii;
 }

@@ -5,11 +5,14 @@
 // (SeriesColumnValue, HtmlValue, the umlaut entities); only how often they run changes.
 
 #include "core/entrykeyvalues.h"
+#include "view/listwriter.h"
 #include "view/resultlists.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -38,64 +41,121 @@ class SeriesRowWriter {
 public:
     // Settles the table's columns; call before the rows of each table.
     void SetColumns(const ResultCellContext& context, const ResultColumns& columns, const QStringList& raceLabels);
-    // The lines of `row`: `before`, the cells (the same lines each cell's rules give) and `after`; the
-    // entry keys the columns show as stored are read through `entries`. `beyondAscii` tells whether a
-    // line holds a character beyond ASCII. The text is valid until the next call; the page takes a row
-    // in one piece.
-    QStringView Row(QStringView before, QStringView after, const ResultCellContext& context, const gErgInhType& row,
-                    const QStringList& raceLabels, EntryKeyValues& entries, bool& beyondAscii);
+    // Writes the lines of `row` to the end of `page`, in place: `before`, the cells (the same lines each
+    // cell's rules give) and `after`. The entry keys the columns show as stored are read through `entries`.
+    void Row(TListWriter& page, QStringView before, QStringView after, const ResultCellContext& context,
+             const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries);
     // The cell lines of `row` appended to `lines`; true when a line holds a character beyond ASCII.
     bool AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
                      const QStringList& raceLabels, EntryKeyValues& entries);
 
 private:
-    // A kept line: its characters stay in place for as long as its store (which never moves them).
+    // A kept line: its characters stay in place for as long as its store (which never moves them), with
+    // kSpare characters to spare behind them, so it is copied in whole blocks.
     struct Line {
-        const char16_t* text = nullptr; // null: not made yet
-        qsizetype size = 0;
+        const QChar* text = nullptr; // null: not made yet
+        std::uint32_t size = 0;
         bool beyondAscii = false;
+    };
+    static constexpr std::size_t kBlock = 16; // characters copied at once
+    static constexpr std::size_t kShort = 3 * kBlock; // most cell lines are shorter: copied in one go
+    static constexpr std::size_t kSpare = kShort;
+    // A cell whose rules set footnotes, and the footnotes they set.
+    struct FootnotedLine {
+        Line line;
+        ResultFootnotes flags;
     };
     struct StatusLines {
         QString status;
-        bool plain = false; // shows as itself (PlainStatusPlace); the cells of any other status are made each time
+        bool plain = false; // shows as itself (PlainStatusPlace)
         Line lines[2];      // as it stands, struck through
+        // Any other status: by place, redress and strike (its cell shows nothing else).
+        QHash<quint64, FootnotedLine> footnoted;
     };
     // The lines of the most repeated cells of the columns sharing one frame, by place or by points in
-    // quarters, each twice: as it stands and struck through.
+    // quarters (race points as they stand and struck through, by index * 2 + struck), and the totals.
     struct FrameLines {
         QString open; // the frame
         bool entities = false;
         std::vector<Line> places;
         std::vector<Line> points;
-        std::vector<StatusLines> statuses; // the few statuses that show as themselves
+        std::vector<Line> totals;
+        std::vector<StatusLines> statuses; // the few statuses of the places
+        // Race points that are no whole quarter or beyond the table, by their bits and the strike; totals
+        // the same by their bits.
+        QHash<quint64, Line> otherPoints;
+        QHash<quint32, Line> otherTotals;
     };
     struct Column {
         ResultCellFrame frame;
+        QString open;                 // the frame's opening and kSpare characters more, for the block copy
         SeriesColumnPlan plan;
         FrameLines* frameLines = nullptr; // in m_lines
         EntryKeyValues::Column entry;     // for an entry key, settled at the table's first row
     };
-    // Makes the kept line of a cell by the cell's rules.
-    void Keep(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
-              const QStringList& raceLabels);
-    // `text` copied to the row at m_out; the row buffer only grows, so it rarely has to after the first rows.
+    // One cell as the row loop takes it, settled with the table's columns.
+    struct Step {
+        enum Op : std::uint8_t { Place, Points, TotalPlace, TotalPoints, Entry, Made };
+        Op op = Made;
+        std::uint32_t race = 0;              // Place, Points: the race's index among the series races
+        std::vector<Line>* lines = nullptr;  // the kept lines the cell looks in
+        Column* column = nullptr;            // in m_columns
+    };
+    // `line`, made first by the cell's rules where it is not yet.
+    Line& Kept(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
+               const QStringList& raceLabels);
+    // The kept line of a place with a status; the footnotes its rules set are set in `context`.
+    Line* StatusLine(const ResultCellContext& context, const Column& column, const gErgInhType& row,
+                     const gErgWfErg& race, std::size_t struck, const QStringList& raceLabels);
+    // The row's lines written at m_out; true when one holds a character beyond ASCII.
+    bool WriteRow(QStringView before, QStringView after, const ResultCellContext& context, const gErgInhType& row,
+                  const QStringList& raceLabels, EntryKeyValues& entries);
+    // Room for `length` more characters at m_out, and kSpare behind them.
+    void Room(std::size_t length)
+    {
+        if (std::size_t(m_end - m_out) < length + kSpare)
+            Grow(length + kSpare);
+    }
+    void Grow(std::size_t length);
+    // `text` copied to the row at m_out.
     void Put(QStringView text)
     {
         const std::size_t length = std::size_t(text.size());
-        if (length == 0)
-            return;
-        if (std::size_t(m_end - m_out) < length)
-            Grow(length);
-        std::memcpy(m_out, text.utf16(), length * sizeof(char16_t));
+        Room(length);
+        std::memcpy(static_cast<void*>(m_out), text.data(), length * sizeof(QChar));
         m_out += length;
     }
-    void Grow(std::size_t length);
+    // `size` characters of a text with kSpare characters to spare behind them, in whole blocks.
+    void PutBlocks(const QChar* text, std::size_t size)
+    {
+        Room(size);
+        m_out = CopyBlocks(m_out, text, size);
+    }
+    // The blocks may run past the end of the text and of the copy, by less than kSpare characters,
+    // which the text and the room at `out` have to spare. Local pointers: a copy through the members would
+    // reload them at every block.
+    static QChar* CopyBlocks(QChar* out, const QChar* text, std::size_t size)
+    {
+        QChar* const end = out + size;
+        if (size <= kShort) {
+            std::memcpy(static_cast<void*>(out), text, kShort * sizeof(QChar));
+            return end;
+        }
+        for (; out < end; out += kBlock, text += kBlock)
+            std::memcpy(static_cast<void*>(out), text, kBlock * sizeof(QChar));
+        return end;
+    }
     // A cell line made the long way; true when it holds a character beyond ASCII.
     bool PutMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen);
     // The cell line of `text`, copied as it stands where it shows so, else escaped (`escape`) and made.
     bool PutShown(const ResultCellFrame& frame, QStringView text, int sonderzeichen, bool escape);
+    // The cell of an entry key read for every entry, written as stored when it shows so; false (and
+    // nothing written) when it does not or the answers do not hold the entry.
+    bool PutStoredEntry(const Column& column, const gErgInhType& row, qsizetype position, bool umlautEntities,
+                        bool& beyondAscii);
 
     std::vector<Column> m_columns;
+    std::vector<Step> m_steps;        // one per column of m_columns, pointing into it
     QStringList m_raceLabels;         // of the table m_columns were planned for
     std::vector<QString> m_columnNames; // of that table, "ID" too
     bool m_entriesSettled = false;    // the entry columns of this table
@@ -107,13 +167,17 @@ private:
         int sonderzeichen = 0;
         bool csv = false;
         std::deque<FrameLines> frames;
-        std::deque<std::u16string> kept; // the kept lines' characters
+        std::deque<QString> kept; // the kept lines' characters
     };
     static std::shared_ptr<Store> StoreFor(const ResultCellContext& context);
     std::shared_ptr<Store> m_lines; // taken at the list's first table
-    std::u16string m_row;             // the row written last, up to m_out; only ever grows
-    char16_t* m_out = nullptr;
-    char16_t* m_end = nullptr;        // of m_row
+    // Where the row goes: the page (in place) or m_row, from m_base; m_out is the next character.
+    TListWriter* m_page = nullptr;
+    QString m_row;
+    QChar* m_base = nullptr;
+    QChar* m_out = nullptr;
+    QChar* m_end = nullptr;
+    qsizetype m_lastRow = 0;          // the length of the row written last
     std::u16string m_made;            // a cell line made the long way
     QString m_scratch;                // an entry value or total composed for its cell
 };

@@ -4,6 +4,7 @@
 #include "core/racefile.h"
 #include "support/testsupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -243,6 +244,16 @@ TEST_F(ListWriterTest, ALongPageKeepsEveryLineAndReferencesWhatItsCodePageLacks)
         } else {
             writer.Line({u"a", text});
             expected += "a" + shown + "\r\n";
+        }
+        if (i % 4 == 0) { // written in place, after text still open on its line, growing halfway
+            writer.Write("p");
+            const QString line = text + "\r\n";
+            QChar* out = writer.BeginInPlace(3);
+            std::copy(line.begin(), line.begin() + 3, out);
+            out = writer.GrowInPlace(3, line.size() + i % 5000);
+            std::copy(line.begin() + 3, line.end(), out + 3);
+            writer.EndInPlace(line.size(), OredCharacters(line) < 0x80);
+            expected += "p" + shown + "\r\n";
         }
     }
     writer.Write(QString::fromUtf8("end €"));

@@ -335,6 +335,19 @@ protected:
         return lines;
     }
 
+    // The row's cells as a list of its own writes them: its own writer, footnotes and entry keys.
+    QString CellsOfAListOfItsOwn(const gErgInhType& row, ResultFootnotes& flags)
+    {
+        SeriesRowWriter writer;
+        const ResultCellContext context = Context(flags);
+        writer.SetColumns(context, columns, labels);
+        EntryKeyValues entries(*rf);
+        entries.PrepareFor(1);
+        std::u16string lines;
+        writer.AppendCells(lines, context, row, labels, entries);
+        return QString::fromStdU16String(lines);
+    }
+
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;
@@ -432,17 +445,45 @@ TEST_F(SeriesRowsTest, EachListsLinesAreThoseOfItsOwnNumberFormat)
         SCOPED_TRACE(list.locale.name().toStdString());
         QLocale::setDefault(list.locale);
         numbers = std::make_unique<ListNumberCache>();
-        SeriesRowWriter writer;
         ResultFootnotes quickFlags;
-        const ResultCellContext context = Context(quickFlags);
-        writer.SetColumns(context, columns, labels);
-        EntryKeyValues entries(*rf);
-        entries.PrepareFor(1);
-        std::u16string lines;
-        writer.AppendCells(lines, context, row, labels, entries);
+        const QString lines = CellsOfAListOfItsOwn(row, quickFlags);
         ResultFootnotes ruleFlags;
-        EXPECT_EQ(QString::fromStdU16String(lines), LinesOfTheRules(row, ruleFlags));
-        EXPECT_TRUE(QString::fromStdU16String(lines).contains(QString::fromLatin1(list.points)));
+        EXPECT_EQ(lines, LinesOfTheRules(row, ruleFlags));
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(list.points)));
+    }
+}
+
+TEST_F(SeriesRowsTest, AFootnotedCellSetsItsFootnotesInEveryListThatShowsIt)
+{
+    // Statuses whose place cell sets a footnote, with and without redress and strike, and points that
+    // are no whole quarter; each list one after the other, so the second finds every line already kept.
+    struct Slot {
+        const char* status;
+        RDGModeType redress;
+        bool struck;
+    };
+    const Slot slots[] = {{"SCP", _KeinRDG, false}, {"ZFP", _KeinRDG, true}, {"DPI", _KeinRDG, false},
+                          {"RDG", _RDGa, false},    {"NimmtNichtTeil", _RDGb, false},
+                          {"NimmtNichtTeil", _KeinRDG, true}, {"NochNichtDurchsZiel", _KeinRDG, false}};
+    // Without the place-and-points column, whose cells are always made by the rules themselves.
+    columns = {{"ID", 1}, {"G-PL", 1}, {"Segelnr", 1}, {"PL(1)", 1}, {"PKT(1)", 1}, {"PL(2)", 1}, {"PKT(2)", 1}, {"G-PKT", 1}};
+    for (const Slot& slot : slots) {
+        SCOPED_TRACE(slot.status + std::string(slot.struck ? " struck" : ""));
+        gErgWfErg race = RaceSlot(7, 7.1f, slot.status, slot.struck);
+        race.RDGMode = slot.redress;
+        const gErgInhType row = SeriesRow("M 1", 12.7f, 1, {RaceSlot(1, 1), race});
+        for (int list = 0; list < 2; ++list) {
+            ResultFootnotes quickFlags;
+            const QString lines = CellsOfAListOfItsOwn(row, quickFlags);
+            ResultFootnotes ruleFlags;
+            EXPECT_EQ(lines, LinesOfTheRules(row, ruleFlags)) << list;
+            EXPECT_EQ(quickFlags.scp, ruleFlags.scp) << list;
+            EXPECT_EQ(quickFlags.zfp, ruleFlags.zfp) << list;
+            EXPECT_EQ(quickFlags.dpi, ruleFlags.dpi) << list;
+            EXPECT_EQ(quickFlags.rdg, ruleFlags.rdg) << list;
+            EXPECT_EQ(quickFlags.notTakingPart, ruleFlags.notTakingPart) << list;
+            EXPECT_EQ(quickFlags.notScored, ruleFlags.notScored) << list;
+        }
     }
 }
 
