@@ -5,6 +5,7 @@
 #include "scoring/calculationarithmetic.h"
 #include "scoring/calculationmodes.h"
 #include "scoring/pointsystems.h"
+#include "scoring/racecalculationerror.h"
 #include "scoring/raceplaces.h"
 #include "scoring/racesettings.h"
 #include "scoring/resultorderings.h"
@@ -96,15 +97,22 @@ bool IsPenaltyOrRedressC(const QString& status, int redress)
            || status == QLatin1StringView("DPI") || (status == RaceStatus::RDG && redress != _RDGa && redress != _RDGb);
 }
 
-// Whether the race can be scored flat, from its settings and every row's decoded values.
-bool FitsFlatRace(const RaceEvaluationContext& c, const wDataType& header, const SeriesRaceInputs& inputs, int rowCount)
+// Whether the race's settings let it be scored flat; its rows decide then (RowsFitFlat).
+bool SettingsFitFlatRace(const RaceEvaluationContext& c, const wDataType& header, const SeriesRaceInputs& inputs,
+                         int rowCount)
 {
     using namespace CalculationMode;
-    if (!c.plainMode() || c.mode == HandicapsOnly || c.mode == FinishingTimes || !c.raceValues || c.inputs != &inputs
-        || !inputs.distinctEntryNumbers || inputs.rowCount != rowCount
-        || inputs.entryNumbers.size() != std::size_t(rowCount)
-        || (!header.wertungsart.isEmpty() && header.wertungsart != ScoringType::Class))
-        return false;
+    return c.plainMode() && c.mode != HandicapsOnly && c.mode != FinishingTimes && c.raceValues && c.inputs == &inputs
+           && inputs.distinctEntryNumbers && inputs.rowCount == rowCount
+           && inputs.entryNumbers.size() == std::size_t(rowCount) && c.raceIndex >= 0
+           && std::size_t(c.raceIndex) < inputs.races.size()
+           && (header.wertungsart.isEmpty() || header.wertungsart == ScoringType::Class);
+}
+
+// Whether no row's decoded values send the race the general way (a status read as text, a penalty,
+// redress c).
+bool RowsFitFlat(const RowRaceValues* raceValues, int rowCount)
+{
     // Per decoded status: 1 for a status read as text or a penalty, 2 for redress (its type decides).
     // The accepted statuses are few: any higher number is none of them. Made once, as every race asks.
     constexpr int kStatuses = 24;
@@ -119,12 +127,54 @@ bool FitsFlatRace(const RaceEvaluationContext& c, const wDataType& header, const
         return kinds;
     }();
     for (int i = 0; i < rowCount; ++i) {
-        const RowRaceValues& decoded = c.raceValues[i];
+        const RowRaceValues& decoded = raceValues[i];
         const std::uint8_t kind = decoded.status < kStatuses ? general[decoded.status] : 1;
         if (kind == 1 || (kind == 2 && decoded.redress != _RDGa && decoded.redress != _RDGb))
             return false;
     }
     return true;
+}
+
+// The facts of the race's rows that its settings do not change, made at its first flat scoring for
+// the inputs (the settings must fit, SettingsFitFlatRace): nothing here depends on the mode, the
+// points or the race's switches, so every series of the inputs' state shares them.
+const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(SeriesRaceInputs& inputs, const RaceEvaluationContext& c)
+{
+    if (inputs.plainRaces.size() != inputs.races.size())
+        inputs.plainRaces.assign(inputs.races.size(), {});
+    SeriesRaceInputs::PlainRaceFacts& facts = inputs.plainRaces[std::size_t(c.raceIndex)];
+    if (facts.made && facts.groupID == c.groupID)
+        return facts;
+    const int n = inputs.rowCount;
+    facts = {};
+    facts.groupID = c.groupID;
+    facts.rowsFitFlat = RowsFitFlat(c.raceValues, n);
+    // A single-day race that may be discarded, of the plain kind: a row plain there is plain in every
+    // race of those settings, with the same elapsed time (only its discardable flag follows the race).
+    RaceEvaluationContext plain;
+    plain.groupID = c.groupID;
+    plain.race = c.race;
+    plain.inputs = &inputs;
+    plain.raceIndex = c.raceIndex;
+    plain.raceValues = c.raceValues;
+    const PlainRaceRows plainRows(plain);
+    facts.elapsed.assign(std::size_t(n), -1);
+    std::vector<std::uint64_t> byTime; // elapsed time above the row: one 64-bit key per row to sort
+    byTime.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        int elapsed = 0;
+        bool discardable = false;
+        if (!plainRows.Read(i, elapsed, discardable))
+            continue;
+        facts.elapsed[std::size_t(i)] = elapsed;
+        byTime.push_back((std::uint64_t(std::uint32_t(elapsed)) << 32) | std::uint32_t(i));
+    }
+    std::sort(byTime.begin(), byTime.end());
+    facts.byTime.resize(byTime.size());
+    for (std::size_t k = 0; k < byTime.size(); ++k)
+        facts.byTime[k] = std::int32_t(byTime[k] & 0xFFFFFFFFu);
+    facts.made = true;
+    return facts;
 }
 
 // What a row of each decoded status (RowRaceValues::status) of a yacht that sails is, for
@@ -193,16 +243,31 @@ bool StatusOnlyRaceRow(RaceEvaluationContext& c, int rowIndex, const QString*& s
 
 // Every row of the race: the plain ones from their decoded values, the others read as the general way
 // reads them into a result row, in list order.
-void ReadFlatRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringList& IDs, FlatRaceWork& work)
+// `facts`, when given, hold the race's plain rows in the order of their times: the rows outside that
+// order are listed in `work.unordered`.
+void ReadFlatRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringList& IDs,
+                  const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work)
 {
     const int n = int(IDs.size());
     static const QString kNoStatus;
     const PlainRaceRows plainRows(c);
     const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
+    const std::int32_t* factsElapsed = facts ? facts->elapsed.data() : nullptr;
+    work.unordered.clear();
     for (int i = 0; i < n; ++i) {
         FlatRaceRow& flat = work.rows[std::size_t(i)];
         int elapsed = 0;
         bool discardable = false;
+        if (factsElapsed && factsElapsed[i] >= 0) {
+            flat = FlatRaceRow();
+            flat.status = &kNoStatus;
+            flat.gesZeit = flat.berZeit = factsElapsed[i]; // one-design: the corrected time is the elapsed time
+            flat.timeKey = factsElapsed[i];               // no marks to go
+            flat.discardable = c.raceDiscardable && c.raceValues[i].discardable == 1;
+            continue;
+        }
+        if (factsElapsed)
+            work.unordered.push_back(i);
         if (plainRows.Read(i, elapsed, discardable)) {
             flat = FlatRaceRow();
             flat.status = &kNoStatus;
@@ -253,8 +318,9 @@ struct TimeOrderRow {
 };
 
 // Places and points as PlaceAndScoreRace gives them.
-void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c, FlatRaceWork& work,
-                           wDataType& header)
+// `facts` as for ReadFlatRows.
+void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
+                           const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work, wDataType& header)
 {
     const int n = int(work.rows.size());
     CountRaceRows(c, n, header);
@@ -264,9 +330,34 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c, F
 
     const std::size_t count = std::size_t(n);
     std::vector<TimeOrderRow> byTime(count);
-    for (int i = 0; i < n; ++i)
-        byTime[std::size_t(i)] = {rows[i].timeKey, i, rows[i].notFinished, !rows[i].status->isEmpty()};
-    std::sort(byTime.begin(), byTime.end(), [](const TimeOrderRow& a, const TimeOrderRow& b) { return a.key < b.key; });
+    const auto timeOrderRow = [rows](int i) {
+        return TimeOrderRow{rows[i].timeKey, i, rows[i].notFinished, !rows[i].status->isEmpty()};
+    };
+    const auto keyBefore = [](const TimeOrderRow& a, const TimeOrderRow& b) { return a.key < b.key; };
+    if (facts) {
+        // The plain rows come in order; the others are sorted and merged in. The order of equal keys
+        // does not matter here: they share a place and the mean of its points.
+        if (facts->byTime.size() + work.unordered.size() != count)
+            throw EInternalCalculationError(QStringLiteral("flat race rows out of order"));
+        std::vector<TimeOrderRow> others(work.unordered.size());
+        for (std::size_t k = 0; k < others.size(); ++k)
+            others[k] = timeOrderRow(work.unordered[k]);
+        std::sort(others.begin(), others.end(), keyBefore);
+        std::size_t next = 0;
+        std::size_t at = 0;
+        for (const std::int32_t row : facts->byTime) {
+            const std::int64_t key = rows[row].timeKey;
+            for (; next < others.size() && others[next].key < key; ++next)
+                byTime[at++] = others[next];
+            byTime[at++] = {key, row, false, false};
+        }
+        for (; next < others.size(); ++next)
+            byTime[at++] = others[next];
+    } else {
+        for (int i = 0; i < n; ++i)
+            byTime[std::size_t(i)] = timeOrderRow(i);
+        std::sort(byTime.begin(), byTime.end(), keyBefore);
+    }
 
     // By position in that order. Equal corrected times share the better place and the next is skipped;
     // the not yet finished share one.
@@ -350,13 +441,18 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
     bool fits = false;
     AtCalculationPlace([&] { return CalculationPlace(groupID, race, QString()); }, [&] {
         ReadRaceSettings(rf, entries, context, raceRows, header, &inputs);
-        fits = FitsFlatRace(context, header, inputs, int(IDs.size()));
+        if (!SettingsFitFlatRace(context, header, inputs, int(IDs.size())))
+            return;
+        const SeriesRaceInputs::PlainRaceFacts& facts = PlainFactsOf(inputs, context);
+        fits = facts.rowsFitFlat;
         if (!fits)
             return;
+        // The facts' plain rows are this race's where its settings let rows be plain at all.
+        const SeriesRaceInputs::PlainRaceFacts* plainFacts = PlainRaceRows(context).Possible() ? &facts : nullptr;
         work.rows.resize(std::size_t(IDs.size()));
         work.heldStatus.resize(std::size_t(IDs.size()));
-        ReadFlatRows(rf, context, IDs, work);
-        PlaceAndScoreFlatRace(rf, context, work, header);
+        ReadFlatRows(rf, context, IDs, plainFacts, work);
+        PlaceAndScoreFlatRace(rf, context, plainFacts, work, header);
     });
     return fits;
 }

@@ -40,6 +40,7 @@ struct FlatRaceWork {
     wErgInhType scratch;
     std::vector<float> placePoints; // of places 1, 2, ...
     std::vector<std::pair<const QString*, float>> statusPoints; // of the race's statuses
+    std::vector<std::int32_t> unordered; // rows outside the order of the plain rows' times
 };
 
 // Race `race` of a series for `entries` (the entries `inputs` were made for, every ID once): the race's

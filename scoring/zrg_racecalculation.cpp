@@ -126,6 +126,32 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
         // a value of the one before.
         wErgType raceRows;
 
+        if (flatAllowed) {
+            // The series on one flat table; a failure leaves the records as the steps on them would.
+            FlatSeries series(state->EntryIDs(), int(races.size()));
+            try {
+                for (int i = 0; i < int(races.size()); ++i) {
+                    const int race = races[i];
+                    header.gemeldet[i] = header.gestartet[i] = header.gezeitet[i] = 0;
+                    raceRows.resize(entries.anzahl());
+                    wDataType raceHeader;
+                    if (FlatRaceEvaluation(rf, entries, groupID, mode, race, inputs, raceRows, flat, raceHeader)) {
+                        series.AddFlatRace(i, flat, raceHeader, header);
+                        ++racesFlat;
+                        continue;
+                    }
+                    RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs);
+                    if (!seriesRows)
+                        seriesRows.emplace(results);
+                    series.AddRace(i, raceRows, raceHeader, *seriesRows, header);
+                }
+                series.Rank(header, results);
+            } catch (...) {
+                series.WriteUnranked(results);
+                throw;
+            }
+            return;
+        }
         for (int i = 0; i < int(races.size()); ++i) {
             const int race = races[i];
             header.gemeldet[i] = header.gestartet[i] = header.gezeitet[i] = 0;
@@ -135,11 +161,6 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
             }
             raceRows.resize(entries.anzahl());
             wDataType raceHeader;
-            if (flatAllowed && FlatRaceEvaluation(rf, entries, groupID, mode, race, inputs, raceRows, flat, raceHeader)) {
-                AddFlatRaceToSeries(i, flat.rows, raceHeader, results, header);
-                ++racesFlat;
-                continue;
-            }
             RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs);
             if (!seriesRows)
                 seriesRows.emplace(results);
