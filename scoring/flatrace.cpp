@@ -15,18 +15,7 @@
 
 namespace {
 
-// A number (of a row, or of a position in another order) with the key it is sorted by: the sorts move
-// these, never the rows.
-template <typename Key>
-struct SortedRow {
-    Key key;
-    int row;
-};
-
-struct PointsOrderKey {
-    std::int32_t points = 0; // PointsKey x sign
-    qint64 status = 0;       // StatusSortKey
-};
+using namespace FlatRaceOrder;
 
 bool PointsBefore(const SortedRow<PointsOrderKey>& a, const SortedRow<PointsOrderKey>& b)
 {
@@ -307,15 +296,6 @@ void ReadFlatRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLis
     }
 }
 
-// A row in the order of the corrected time, with what the places need of it: the steps below go along
-// these and arrays by position, and touch the rows themselves only for a status and at the end (a race
-// of a class overall can hold thousands of rows, more than the processor's nearest cache).
-struct TimeOrderRow {
-    std::int64_t key = 0; // the row's timeKey
-    std::int32_t row = 0;
-    bool notFinished = false;
-    bool hasStatus = false;
-};
 
 // Places and points as PlaceAndScoreRace gives them.
 // `facts` as for ReadFlatRows.
@@ -329,7 +309,8 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     FlatRaceRow* rows = work.rows.data();
 
     const std::size_t count = std::size_t(n);
-    std::vector<TimeOrderRow> byTime(count);
+    std::vector<TimeOrderRow>& byTime = work.byTime;
+    byTime.resize(count);
     const auto timeOrderRow = [rows](int i) {
         return TimeOrderRow{rows[i].timeKey, i, rows[i].notFinished, !rows[i].status->isEmpty()};
     };
@@ -339,7 +320,8 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         // does not matter here: they share a place and the mean of its points.
         if (facts->byTime.size() + work.unordered.size() != count)
             throw EInternalCalculationError(QStringLiteral("flat race rows out of order"));
-        std::vector<TimeOrderRow> others(work.unordered.size());
+        std::vector<TimeOrderRow>& others = work.others;
+        others.resize(work.unordered.size());
         for (std::size_t k = 0; k < others.size(); ++k)
             others[k] = timeOrderRow(work.unordered[k]);
         std::sort(others.begin(), others.end(), keyBefore);
@@ -361,8 +343,10 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
 
     // By position in that order. Equal corrected times share the better place and the next is skipped;
     // the not yet finished share one.
-    std::vector<std::int32_t> place(count);
-    std::vector<float> points(count);
+    std::vector<std::int32_t>& place = work.place;
+    place.resize(count);
+    std::vector<float>& points = work.points;
+    points.resize(count);
     const int placed = n - c.statusOnlyRows;
     for (int i = 0; i < n; ++i) {
         const TimeOrderRow& row = byTime[std::size_t(i)];
@@ -405,7 +389,8 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     // value takes the next place. (The sort records carry the position, not the row.)
     const std::int32_t sign = header.pktsystemSign;
     const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
-    std::vector<SortedRow<PointsOrderKey>> byPoints(count, SortedRow<PointsOrderKey>{{}, 0});
+    std::vector<SortedRow<PointsOrderKey>>& byPoints = work.byPoints;
+    byPoints.resize(count); // every position is set below
     for (int i = 0; i < n; ++i) {
         const TimeOrderRow& row = byTime[std::size_t(i)];
         // A status-only or unfinished row's time key is its status key already (CorrectedTimeSortKey).

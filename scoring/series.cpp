@@ -198,16 +198,31 @@ void AddRaceToSeries(TData_RaceFile& rf, int raceIndex, const wErgType& raceRows
     AddRaceRowsByID(&rf, raceIndex, raceRows, pickUp, rows);
 }
 
-SeriesRowIndex::SeriesRowIndex(const gErgType& rows)
+namespace {
+
+QStringList IDsOf(const gErgType& rows)
 {
-    while ((qsizetype(1) << slotBits) < 2 * rows.size())
+    QStringList IDs;
+    IDs.reserve(rows.size());
+    for (const gErgInhType& row : rows)
+        IDs.append(row.ID);
+    return IDs;
+}
+
+} // namespace
+
+SeriesRowIndex::SeriesRowIndex(const gErgType& rows) : SeriesRowIndex(IDsOf(rows))
+{
+}
+
+SeriesRowIndex::SeriesRowIndex(const QStringList& rowIDs) : IDs(rowIDs)
+{
+    while ((qsizetype(1) << slotBits) < 2 * IDs.size())
         ++slotBits;
     textSlots.resize(std::size_t(1) << slotBits);
-    IDs.reserve(rows.size());
-    rowOfID.reserve(rows.size());
-    for (int i = 0; i < int(rows.size()); ++i) {
-        const QString& ID = rows[i].ID;
-        IDs.append(ID);
+    rowOfID.reserve(IDs.size());
+    for (int i = 0; i < int(IDs.size()); ++i) {
+        const QString& ID = IDs[i];
         const auto known = rowOfID.constFind(ID);
         const int first = known == rowOfID.constEnd() ? i : known.value();
         if (first == i)
@@ -305,7 +320,8 @@ FlatSeries::FlatSeries(const QStringList& entryIDs, int raceCount)
       m_rowCount(int(entryIDs.size())),
       m_raceCount(std::max(raceCount, 0)),
       m_slots(std::size_t(m_rowCount) * std::size_t(m_raceCount)),
-      m_points(std::size_t(m_rowCount), 0.0f)
+      m_points(std::size_t(m_rowCount), 0.0f),
+      m_averaged(std::size_t(m_rowCount), 0)
 {
 }
 
@@ -340,6 +356,7 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
         slot.status = held ? Held(i, raceIndex, *raceRow.status) : raceRow.status;
         slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
         slot.RDGMode = raceRow.redress;
+        m_averaged[std::size_t(i)] |= raceRow.redress == _RDGa || raceRow.redress == _RDGb;
     }
 }
 
@@ -368,16 +385,36 @@ void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataTyp
         slot.status = Held(index, raceIndex, raceRow.status);
         slot.gestrichen = raceRow.flag_discardable ? _NeinDarf : _NeinDarfNicht;
         slot.RDGMode = raceRow.RDGMode;
+        m_averaged[std::size_t(index)] |= raceRow.RDGMode == _RDGa || raceRow.RDGMode == _RDGb;
     }
     if (filledCount != m_rowCount)
         throw ERaceCalculationError(kRaceResultNotFound);
 }
 
+inline void FlatSeries::WriteSlot(const FlatSeriesSlot& from, gErgWfErg& to)
+{
+    to.wGesZeit = from.wGesZeit;
+    to.wBerZeit = from.wBerZeit;
+    to.wflag_StatusOnlyNoTimes = from.wflag_StatusOnlyNoTimes;
+    to.wPunkte = from.wPunkte;
+    to.wPlatz = from.wPlatz;
+    // Most yachts have no status, and the records' slots none yet: the same text is not copied again.
+    const QString& status = *from.status;
+    if (to.wStatus.constData() != status.constData() || to.wStatus.size() != status.size()
+        || to.wStatus.isNull() != status.isNull())
+        to.wStatus = status;
+    to.teilgenommen = status != kNimmtNichtTeil;
+    to.gestrichen = from.gestrichen;
+    to.RDGMode = from.RDGMode;
+}
+
 void FlatSeries::Rank(gDataType& header, gErgType& rows)
 {
     const int raceCount = header.lastSeriesEffectiveWfIdx + 1;
-    if (raceCount != m_raceCount || header.wettfahrtnummern.size() != m_raceCount || rows.size() != m_rowCount) {
-        WriteUnranked(rows); // not a table of this series: the records' own steps say what is wrong
+    if (raceCount != m_raceCount || header.wettfahrtnummern.size() != m_raceCount) {
+        // Not a table of this series: the records' own steps say what is wrong.
+        InitSeriesRows(m_IDs, m_raceCount, rows);
+        WriteUnranked(rows);
         RankSeries(rows, header);
         return;
     }
@@ -385,7 +422,8 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     const std::vector<char> ruleMayDiscard = RacesEachRuleMayDiscard(header, raceCount);
     for (int r = 0; r < m_rowCount; ++r) {
         FlatSeriesSlot* slots = SlotsOf(r);
-        ApplyRedressAverages(slots, raceCount, m_IDs[r]);
+        if (m_averaged[std::size_t(r)])
+            ApplyRedressAverages(slots, raceCount, m_IDs[r]);
         ApplyDiscards(slots, header, ruleMayDiscard, raceCount, sign);
         m_points[std::size_t(r)] = CountingTotal(slots, raceCount, m_IDs[r]);
     }
@@ -395,6 +433,11 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     // No ID is listed twice, so the counting scores are compared between any two rows.
     const std::vector<int> order =
         SortedOrder(m_rowCount, [&table](int x, int y) { return table.Compare(x, y, false) < 0; }, 0, m_rowCount - 1);
+
+    // Every field of every record is written: the records of the last calculation, where the caller
+    // keeps them, are made over in place.
+    if (rows.size() != m_rowCount || !rows.isDetached())
+        rows = gErgType(m_rowCount);
     gErgInhType* records = rows.data();
     int place = 1;
     for (int k = 0; k < m_rowCount; ++k) {
@@ -405,6 +448,10 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
         record.ID = m_IDs[r];
         record.gPunkte = m_points[std::size_t(r)];
         record.gPlatz = place;
+        record.tPunkte = 0;
+        record.tPlatz = 0;
+        if (record.wErgs.size() != m_raceCount || !record.wErgs.isDetached())
+            record.wErgs = QList<gErgWfErg>(m_raceCount);
         gErgWfErg* to = record.wErgs.data();
         const FlatSeriesSlot* from = SlotsOf(r);
         for (int j = 0; j < m_raceCount; ++j)
@@ -424,21 +471,4 @@ void FlatSeries::WriteUnranked(gErgType& rows) const
                 WriteSlot(from[j], record.wErgs[j]);
         }
     }
-}
-
-void FlatSeries::WriteSlot(const FlatSeriesSlot& from, gErgWfErg& to)
-{
-    to.wGesZeit = from.wGesZeit;
-    to.wBerZeit = from.wBerZeit;
-    to.wflag_StatusOnlyNoTimes = from.wflag_StatusOnlyNoTimes;
-    to.wPunkte = from.wPunkte;
-    to.wPlatz = from.wPlatz;
-    // Most yachts have no status, and the records' slots none yet: the same text is not copied again.
-    const QString& status = *from.status;
-    if (to.wStatus.constData() != status.constData() || to.wStatus.size() != status.size()
-        || to.wStatus.isNull() != status.isNull())
-        to.wStatus = status;
-    to.teilgenommen = status != kNimmtNichtTeil;
-    to.gestrichen = from.gestrichen;
-    to.RDGMode = from.RDGMode;
 }

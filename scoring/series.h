@@ -27,6 +27,8 @@ void AddRaceToSeries(TData_RaceFile& rf, int raceIndex, const wErgType& raceRows
 class SeriesRowIndex {
 public:
     explicit SeriesRowIndex(const gErgType& rows);
+    // The same for series rows with these IDs, in order.
+    explicit SeriesRowIndex(const QStringList& IDs);
     // No ID is held by two series rows.
     bool IDsUnique() const;
     // The first series row with `ID`, -1 when there is none.
@@ -90,9 +92,10 @@ public:
     // A race scored the general way, its rows found through the index of the series rows.
     void AddRace(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
                  const SeriesRowIndex& seriesRows, gDataType& header);
-    // RankSeries on the table, then the records (`rows` as InitSeriesRecords made them) in ranked order.
+    // RankSeries on the table, then every field of the records in ranked order (`rows` made over).
     void Rank(gDataType& header, gErgType& rows);
-    // The table as it stands into the records in list order, as far as the races and the ranking came.
+    // The table as it stands into the records in list order (`rows` as InitSeriesRows made them), as
+    // far as the races and the ranking came.
     void WriteUnranked(gErgType& rows) const;
 
 private:
@@ -105,6 +108,7 @@ private:
     int m_raceCount = 0;
     std::vector<FlatSeriesSlot> m_slots;
     std::vector<float> m_points;   // per row: the running sum of the races, the total once ranked
+    std::vector<char> m_averaged;  // per row: a race with redress a) or b)
     std::vector<QString> m_held;   // per slot, made at the first status read the long way
 };
 

@@ -80,27 +80,40 @@ inline std::vector<char> RacesEachRuleMayDiscard(const gDataType& header, int ra
     return allowed;
 }
 
+// Each rule in turn discards its number of the worst counting races it may discard, the earlier of
+// equal scores first; a rule with nothing left to discard does nothing more. The worst are found in one
+// pass over the races, kept best-first (as many passes taking the worst each would find them).
 template <typename Slot>
 void ApplyDiscards(Slot* slots, const gDataType& header, const std::vector<char>& ruleMayDiscard, int raceCount,
                    int sign)
 {
+    constexpr int kKeptAtOnce = 8;
     for (int rule = 0; rule < DiscardRules; ++rule) {
         const char* mayDiscard = ruleMayDiscard.data() + std::size_t(rule) * std::size_t(raceCount);
-        for (int n = 0; n < header.streicherDetail_anz[rule]; ++n) {
-            int worst = -1;
-            float worstValue = 0;
+        for (int left = header.streicherDetail_anz[rule]; left > 0;) {
+            const int wanted = std::min(left, kKeptAtOnce);
+            int worst[kKeptAtOnce];
+            float worstValue[kKeptAtOnce];
+            int kept = 0;
             for (int j = 0; j < raceCount; ++j) {
                 if (slots[j].gestrichen != _NeinDarf || !mayDiscard[j])
                     continue;
                 const float value = slots[j].wPunkte * float(sign);
-                if (worst < 0 || value > worstValue) { // on equal values the earlier race stays
-                    worst = j;
-                    worstValue = value;
+                if (kept == wanted && !(value > worstValue[kept - 1]))
+                    continue; // on equal values the earlier race stays worse
+                int at = kept < wanted ? kept++ : kept - 1;
+                for (; at > 0 && value > worstValue[at - 1]; --at) {
+                    worst[at] = worst[at - 1];
+                    worstValue[at] = worstValue[at - 1];
                 }
+                worst[at] = j;
+                worstValue[at] = value;
             }
-            if (worst < 0)
+            for (int k = 0; k < kept; ++k)
+                slots[worst[k]].gestrichen = _ja;
+            if (kept < wanted)
                 break; // nothing left this rule may discard
-            slots[worst].gestrichen = _ja;
+            left -= wanted;
         }
     }
 }
