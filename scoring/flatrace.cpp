@@ -17,6 +17,12 @@ namespace {
 
 using namespace FlatRaceOrder;
 
+// What the checked steps name when they fail, made once: every row of every race passes them.
+const QString kRacePlace = QStringLiteral("race place");
+const QString kPointsOfTiedPlaces = QStringLiteral("points of tied places");
+const QString kPointsSortKey = QStringLiteral("points sort key");
+const QString kRacePoints = QStringLiteral("race points");
+
 bool PointsBefore(const SortedRow<PointsOrderKey>& a, const SortedRow<PointsOrderKey>& b)
 {
     // Without && and ||, so that the comparison decides no branch.
@@ -72,7 +78,7 @@ void PlaceByPoints(std::vector<SortedRow<PointsOrderKey>>& byPoints, int placed,
         std::int32_t& at = place[std::size_t(byPoints[std::size_t(i)].row)];
         if (at == -1) {
             if (i > 0 && byPoints[std::size_t(i)].key.points != byPoints[std::size_t(i) - 1].key.points)
-                running = CheckedAdd(running, 1, QStringLiteral("race place"));
+                running = CheckedAdd(running, 1, kRacePlace);
             at = running;
         } else {
             running = at;
@@ -368,7 +374,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         int next = first + 1;
         for (; next < placed && place[std::size_t(next)] == place[std::size_t(first)]; ++next)
             sum += placePoints[std::size_t(next)];
-        const float mean = CheckedSingle(sum / (next - first), QStringLiteral("points of tied places"));
+        const float mean = CheckedSingle(sum / (next - first), kPointsOfTiedPlaces);
         std::fill(points.begin() + first, points.begin() + next, mean);
         first = next;
     }
@@ -400,13 +406,13 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                                      ? flat.timeKey
                                      : StatusSortKeyOfNumber(entryNumbers[std::size_t(row.row)], *flat.status);
         byPoints[std::size_t(i)] = {
-            {CheckedMultiply(PointsKey(points[std::size_t(i)]), sign, QStringLiteral("points sort key")), statusKey}, i};
+            {CheckedMultiply(PointsKey(points[std::size_t(i)]), sign, kPointsSortKey), statusKey}, i};
     }
     PlaceByPoints(byPoints, placed, place);
     for (int i = 0; i < n; ++i) {
         FlatRaceRow& row = rows[byTime[std::size_t(i)].row];
         row.place = place[std::size_t(i)];
-        row.points = CheckedSingle(double(points[std::size_t(i)]) * double(c.pointsFactor), QStringLiteral("race points"));
+        row.points = CheckedSingle(double(points[std::size_t(i)]) * double(c.pointsFactor), kRacePoints);
     }
 }
 
