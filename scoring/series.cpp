@@ -334,6 +334,14 @@ const QString* FlatSeries::Held(int row, int raceIndex, const QString& status)
     return &held;
 }
 
+inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result)
+{
+    // The total first: a sum beyond single precision fails before the slot is taken.
+    m_points[std::size_t(row)] = PointsAfterRace(m_points[std::size_t(row)], result.wPunkte);
+    SlotsOf(row)[raceIndex] = result;
+    m_averaged[std::size_t(row)] |= result.RDGMode == _RDGa || result.RDGMode == _RDGb;
+}
+
 void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDataType& raceHeader, gDataType& header)
 {
     AddRaceCounts(raceIndex, raceHeader, false, header);
@@ -344,19 +352,12 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
     const FlatRaceRow* raceRows = race.rows.data();
     for (int i = 0; i < m_rowCount; ++i) {
         const FlatRaceRow& raceRow = raceRows[i];
-        m_points[std::size_t(i)] = PointsAfterRace(m_points[std::size_t(i)], raceRow.points);
-        FlatSeriesSlot& slot = SlotsOf(i)[raceIndex];
-        slot.wGesZeit = raceRow.gesZeit;
-        slot.wBerZeit = raceRow.berZeit;
-        slot.wflag_StatusOnlyNoTimes = raceRow.statusOnly;
-        slot.wPunkte = raceRow.points;
-        slot.wPlatz = raceRow.place;
         // A status read the long way lives in the race's work, which the next race reuses.
         const bool held = std::size_t(i) < race.heldStatus.size() && raceRow.status == &race.heldStatus[std::size_t(i)];
-        slot.status = held ? Held(i, raceIndex, *raceRow.status) : raceRow.status;
-        slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
-        slot.RDGMode = raceRow.redress;
-        m_averaged[std::size_t(i)] |= raceRow.redress == _RDGa || raceRow.redress == _RDGb;
+        Put(i, raceIndex,
+            {raceRow.points, raceRow.place, raceRow.gesZeit, raceRow.berZeit,
+             held ? Held(i, raceIndex, *raceRow.status) : raceRow.status, raceRow.statusOnly,
+             raceRow.discardable ? _NeinDarf : _NeinDarfNicht, raceRow.redress});
     }
 }
 
@@ -375,17 +376,9 @@ void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataTyp
             throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(m_IDs[index]));
         filled[std::size_t(index)] = 1;
         ++filledCount;
-        m_points[std::size_t(index)] = PointsAfterRace(m_points[std::size_t(index)], raceRow.punkte);
-        FlatSeriesSlot& slot = SlotsOf(index)[raceIndex];
-        slot.wGesZeit = raceRow.gesZeit;
-        slot.wBerZeit = raceRow.berZeit;
-        slot.wflag_StatusOnlyNoTimes = raceRow.flag_StatusOnlyNoTimes;
-        slot.wPunkte = raceRow.punkte;
-        slot.wPlatz = raceRow.platz;
-        slot.status = Held(index, raceIndex, raceRow.status);
-        slot.gestrichen = raceRow.flag_discardable ? _NeinDarf : _NeinDarfNicht;
-        slot.RDGMode = raceRow.RDGMode;
-        m_averaged[std::size_t(index)] |= raceRow.RDGMode == _RDGa || raceRow.RDGMode == _RDGb;
+        Put(index, raceIndex,
+            {raceRow.punkte, raceRow.platz, raceRow.gesZeit, raceRow.berZeit, Held(index, raceIndex, raceRow.status),
+             raceRow.flag_StatusOnlyNoTimes, raceRow.flag_discardable ? _NeinDarf : _NeinDarfNicht, raceRow.RDGMode});
     }
     if (filledCount != m_rowCount)
         throw ERaceCalculationError(kRaceResultNotFound);

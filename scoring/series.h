@@ -101,6 +101,8 @@ public:
 private:
     FlatSeriesSlot* SlotsOf(int row) { return m_slots.data() + std::size_t(row) * std::size_t(m_raceCount); }
     const QString* Held(int row, int raceIndex, const QString& status);
+    // A race's result of the entry in `row` into its slot and total.
+    void Put(int row, int raceIndex, const FlatSeriesSlot& result);
     static void WriteSlot(const FlatSeriesSlot& from, gErgWfErg& to);
 
     QStringList m_IDs;
