@@ -5,6 +5,7 @@
 #include "scoring/calculationarithmetic.h"
 #include "scoring/calculationmodes.h"
 #include "scoring/pointsystems.h"
+#include "scoring/racecalculationerror.h"
 #include "scoring/raceplaces.h"
 #include "scoring/racesettings.h"
 #include "scoring/resultorderings.h"
@@ -14,18 +15,13 @@
 
 namespace {
 
-// A number (of a row, or of a position in another order) with the key it is sorted by: the sorts move
-// these, never the rows.
-template <typename Key>
-struct SortedRow {
-    Key key;
-    int row;
-};
+using namespace FlatRaceOrder;
 
-struct PointsOrderKey {
-    std::int32_t points = 0; // PointsKey x sign
-    qint64 status = 0;       // StatusSortKey
-};
+// What the checked steps name when they fail, made once: every row of every race passes them.
+const QString kRacePlace = QStringLiteral("race place");
+const QString kPointsOfTiedPlaces = QStringLiteral("points of tied places");
+const QString kPointsSortKey = QStringLiteral("points sort key");
+const QString kRacePoints = QStringLiteral("race points");
 
 bool PointsBefore(const SortedRow<PointsOrderKey>& a, const SortedRow<PointsOrderKey>& b)
 {
@@ -82,7 +78,7 @@ void PlaceByPoints(std::vector<SortedRow<PointsOrderKey>>& byPoints, int placed,
         std::int32_t& at = place[std::size_t(byPoints[std::size_t(i)].row)];
         if (at == -1) {
             if (i > 0 && byPoints[std::size_t(i)].key.points != byPoints[std::size_t(i) - 1].key.points)
-                running = CheckedAdd(running, 1, QStringLiteral("race place"));
+                running = CheckedAdd(running, 1, kRacePlace);
             at = running;
         } else {
             running = at;
@@ -96,15 +92,22 @@ bool IsPenaltyOrRedressC(const QString& status, int redress)
            || status == QLatin1StringView("DPI") || (status == RaceStatus::RDG && redress != _RDGa && redress != _RDGb);
 }
 
-// Whether the race can be scored flat, from its settings and every row's decoded values.
-bool FitsFlatRace(const RaceEvaluationContext& c, const wDataType& header, const SeriesRaceInputs& inputs, int rowCount)
+// Whether the race's settings let it be scored flat; its rows decide then (RowsFitFlat).
+bool SettingsFitFlatRace(const RaceEvaluationContext& c, const wDataType& header, const SeriesRaceInputs& inputs,
+                         int rowCount)
 {
     using namespace CalculationMode;
-    if (!c.plainMode() || c.mode == HandicapsOnly || c.mode == FinishingTimes || !c.raceValues || c.inputs != &inputs
-        || !inputs.distinctEntryNumbers || inputs.rowCount != rowCount
-        || inputs.entryNumbers.size() != std::size_t(rowCount)
-        || (!header.wertungsart.isEmpty() && header.wertungsart != ScoringType::Class))
-        return false;
+    return c.plainMode() && c.mode != HandicapsOnly && c.mode != FinishingTimes && c.raceValues && c.inputs == &inputs
+           && inputs.distinctEntryNumbers && inputs.rowCount == rowCount
+           && inputs.entryNumbers.size() == std::size_t(rowCount) && c.raceIndex >= 0
+           && std::size_t(c.raceIndex) < inputs.races.size()
+           && (header.wertungsart.isEmpty() || header.wertungsart == ScoringType::Class);
+}
+
+// Whether no row's decoded values send the race the general way (a status read as text, a penalty,
+// redress c).
+bool RowsFitFlat(const RowRaceValues* raceValues, int rowCount)
+{
     // Per decoded status: 1 for a status read as text or a penalty, 2 for redress (its type decides).
     // The accepted statuses are few: any higher number is none of them. Made once, as every race asks.
     constexpr int kStatuses = 24;
@@ -119,12 +122,54 @@ bool FitsFlatRace(const RaceEvaluationContext& c, const wDataType& header, const
         return kinds;
     }();
     for (int i = 0; i < rowCount; ++i) {
-        const RowRaceValues& decoded = c.raceValues[i];
+        const RowRaceValues& decoded = raceValues[i];
         const std::uint8_t kind = decoded.status < kStatuses ? general[decoded.status] : 1;
         if (kind == 1 || (kind == 2 && decoded.redress != _RDGa && decoded.redress != _RDGb))
             return false;
     }
     return true;
+}
+
+// The facts of the race's rows that its settings do not change, made at its first flat scoring for
+// the inputs (the settings must fit, SettingsFitFlatRace): nothing here depends on the mode, the
+// points or the race's switches, so every series of the inputs' state shares them.
+const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(SeriesRaceInputs& inputs, const RaceEvaluationContext& c)
+{
+    if (inputs.plainRaces.size() != inputs.races.size())
+        inputs.plainRaces.assign(inputs.races.size(), {});
+    SeriesRaceInputs::PlainRaceFacts& facts = inputs.plainRaces[std::size_t(c.raceIndex)];
+    if (facts.made && facts.groupID == c.groupID)
+        return facts;
+    const int n = inputs.rowCount;
+    facts = {};
+    facts.groupID = c.groupID;
+    facts.rowsFitFlat = RowsFitFlat(c.raceValues, n);
+    // A single-day race that may be discarded, of the plain kind: a row plain there is plain in every
+    // race of those settings, with the same elapsed time (only its discardable flag follows the race).
+    RaceEvaluationContext plain;
+    plain.groupID = c.groupID;
+    plain.race = c.race;
+    plain.inputs = &inputs;
+    plain.raceIndex = c.raceIndex;
+    plain.raceValues = c.raceValues;
+    const PlainRaceRows plainRows(plain);
+    facts.elapsed.assign(std::size_t(n), -1);
+    std::vector<std::uint64_t> byTime; // elapsed time above the row: one 64-bit key per row to sort
+    byTime.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        int elapsed = 0;
+        bool discardable = false;
+        if (!plainRows.Read(i, elapsed, discardable))
+            continue;
+        facts.elapsed[std::size_t(i)] = elapsed;
+        byTime.push_back((std::uint64_t(std::uint32_t(elapsed)) << 32) | std::uint32_t(i));
+    }
+    std::sort(byTime.begin(), byTime.end());
+    facts.byTime.resize(byTime.size());
+    for (std::size_t k = 0; k < byTime.size(); ++k)
+        facts.byTime[k] = std::int32_t(byTime[k] & 0xFFFFFFFFu);
+    facts.made = true;
+    return facts;
 }
 
 // What a row of each decoded status (RowRaceValues::status) of a yacht that sails is, for
@@ -193,16 +238,31 @@ bool StatusOnlyRaceRow(RaceEvaluationContext& c, int rowIndex, const QString*& s
 
 // Every row of the race: the plain ones from their decoded values, the others read as the general way
 // reads them into a result row, in list order.
-void ReadFlatRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringList& IDs, FlatRaceWork& work)
+// `facts`, when given, hold the race's plain rows in the order of their times: the rows outside that
+// order are listed in `work.unordered`.
+void ReadFlatRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringList& IDs,
+                  const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work)
 {
     const int n = int(IDs.size());
     static const QString kNoStatus;
     const PlainRaceRows plainRows(c);
     const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
+    const std::int32_t* factsElapsed = facts ? facts->elapsed.data() : nullptr;
+    work.unordered.clear();
     for (int i = 0; i < n; ++i) {
         FlatRaceRow& flat = work.rows[std::size_t(i)];
         int elapsed = 0;
         bool discardable = false;
+        if (factsElapsed && factsElapsed[i] >= 0) {
+            flat = FlatRaceRow();
+            flat.status = &kNoStatus;
+            flat.gesZeit = flat.berZeit = factsElapsed[i]; // one-design: the corrected time is the elapsed time
+            flat.timeKey = factsElapsed[i];               // no marks to go
+            flat.discardable = c.raceDiscardable && c.raceValues[i].discardable == 1;
+            continue;
+        }
+        if (factsElapsed)
+            work.unordered.push_back(i);
         if (plainRows.Read(i, elapsed, discardable)) {
             flat = FlatRaceRow();
             flat.status = &kNoStatus;
@@ -242,19 +302,11 @@ void ReadFlatRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLis
     }
 }
 
-// A row in the order of the corrected time, with what the places need of it: the steps below go along
-// these and arrays by position, and touch the rows themselves only for a status and at the end (a race
-// of a class overall can hold thousands of rows, more than the processor's nearest cache).
-struct TimeOrderRow {
-    std::int64_t key = 0; // the row's timeKey
-    std::int32_t row = 0;
-    bool notFinished = false;
-    bool hasStatus = false;
-};
 
 // Places and points as PlaceAndScoreRace gives them.
-void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c, FlatRaceWork& work,
-                           wDataType& header)
+// `facts` as for ReadFlatRows.
+void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
+                           const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work, wDataType& header)
 {
     const int n = int(work.rows.size());
     CountRaceRows(c, n, header);
@@ -263,15 +315,44 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c, F
     FlatRaceRow* rows = work.rows.data();
 
     const std::size_t count = std::size_t(n);
-    std::vector<TimeOrderRow> byTime(count);
-    for (int i = 0; i < n; ++i)
-        byTime[std::size_t(i)] = {rows[i].timeKey, i, rows[i].notFinished, !rows[i].status->isEmpty()};
-    std::sort(byTime.begin(), byTime.end(), [](const TimeOrderRow& a, const TimeOrderRow& b) { return a.key < b.key; });
+    std::vector<TimeOrderRow>& byTime = work.byTime;
+    byTime.resize(count);
+    const auto timeOrderRow = [rows](int i) {
+        return TimeOrderRow{rows[i].timeKey, i, rows[i].notFinished, !rows[i].status->isEmpty()};
+    };
+    const auto keyBefore = [](const TimeOrderRow& a, const TimeOrderRow& b) { return a.key < b.key; };
+    if (facts) {
+        // The plain rows come in order; the others are sorted and merged in. The order of equal keys
+        // does not matter here: they share a place and the mean of its points.
+        if (facts->byTime.size() + work.unordered.size() != count)
+            throw EInternalCalculationError(QStringLiteral("flat race rows out of order"));
+        std::vector<TimeOrderRow>& others = work.others;
+        others.resize(work.unordered.size());
+        for (std::size_t k = 0; k < others.size(); ++k)
+            others[k] = timeOrderRow(work.unordered[k]);
+        std::sort(others.begin(), others.end(), keyBefore);
+        std::size_t next = 0;
+        std::size_t at = 0;
+        for (const std::int32_t row : facts->byTime) {
+            const std::int64_t key = rows[row].timeKey;
+            for (; next < others.size() && others[next].key < key; ++next)
+                byTime[at++] = others[next];
+            byTime[at++] = {key, row, false, false};
+        }
+        for (; next < others.size(); ++next)
+            byTime[at++] = others[next];
+    } else {
+        for (int i = 0; i < n; ++i)
+            byTime[std::size_t(i)] = timeOrderRow(i);
+        std::sort(byTime.begin(), byTime.end(), keyBefore);
+    }
 
     // By position in that order. Equal corrected times share the better place and the next is skipped;
     // the not yet finished share one.
-    std::vector<std::int32_t> place(count);
-    std::vector<float> points(count);
+    std::vector<std::int32_t>& place = work.place;
+    place.resize(count);
+    std::vector<float>& points = work.points;
+    points.resize(count);
     const int placed = n - c.statusOnlyRows;
     for (int i = 0; i < n; ++i) {
         const TimeOrderRow& row = byTime[std::size_t(i)];
@@ -293,7 +374,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c, F
         int next = first + 1;
         for (; next < placed && place[std::size_t(next)] == place[std::size_t(first)]; ++next)
             sum += placePoints[std::size_t(next)];
-        const float mean = CheckedSingle(sum / (next - first), QStringLiteral("points of tied places"));
+        const float mean = CheckedSingle(sum / (next - first), kPointsOfTiedPlaces);
         std::fill(points.begin() + first, points.begin() + next, mean);
         first = next;
     }
@@ -314,7 +395,8 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c, F
     // value takes the next place. (The sort records carry the position, not the row.)
     const std::int32_t sign = header.pktsystemSign;
     const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
-    std::vector<SortedRow<PointsOrderKey>> byPoints(count, SortedRow<PointsOrderKey>{{}, 0});
+    std::vector<SortedRow<PointsOrderKey>>& byPoints = work.byPoints;
+    byPoints.resize(count); // every position is set below
     for (int i = 0; i < n; ++i) {
         const TimeOrderRow& row = byTime[std::size_t(i)];
         // A status-only or unfinished row's time key is its status key already (CorrectedTimeSortKey).
@@ -324,13 +406,13 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c, F
                                      ? flat.timeKey
                                      : StatusSortKeyOfNumber(entryNumbers[std::size_t(row.row)], *flat.status);
         byPoints[std::size_t(i)] = {
-            {CheckedMultiply(PointsKey(points[std::size_t(i)]), sign, QStringLiteral("points sort key")), statusKey}, i};
+            {CheckedMultiply(PointsKey(points[std::size_t(i)]), sign, kPointsSortKey), statusKey}, i};
     }
     PlaceByPoints(byPoints, placed, place);
     for (int i = 0; i < n; ++i) {
         FlatRaceRow& row = rows[byTime[std::size_t(i)].row];
         row.place = place[std::size_t(i)];
-        row.points = CheckedSingle(double(points[std::size_t(i)]) * double(c.pointsFactor), QStringLiteral("race points"));
+        row.points = CheckedSingle(double(points[std::size_t(i)]) * double(c.pointsFactor), kRacePoints);
     }
 }
 
@@ -350,13 +432,18 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
     bool fits = false;
     AtCalculationPlace([&] { return CalculationPlace(groupID, race, QString()); }, [&] {
         ReadRaceSettings(rf, entries, context, raceRows, header, &inputs);
-        fits = FitsFlatRace(context, header, inputs, int(IDs.size()));
+        if (!SettingsFitFlatRace(context, header, inputs, int(IDs.size())))
+            return;
+        const SeriesRaceInputs::PlainRaceFacts& facts = PlainFactsOf(inputs, context);
+        fits = facts.rowsFitFlat;
         if (!fits)
             return;
+        // The facts' plain rows are this race's where its settings let rows be plain at all.
+        const SeriesRaceInputs::PlainRaceFacts* plainFacts = PlainRaceRows(context).Possible() ? &facts : nullptr;
         work.rows.resize(std::size_t(IDs.size()));
         work.heldStatus.resize(std::size_t(IDs.size()));
-        ReadFlatRows(rf, context, IDs, work);
-        PlaceAndScoreFlatRace(rf, context, work, header);
+        ReadFlatRows(rf, context, IDs, plainFacts, work);
+        PlaceAndScoreFlatRace(rf, context, plainFacts, work, header);
     });
     return fits;
 }

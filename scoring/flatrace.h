@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -31,6 +32,32 @@ struct FlatRaceRow {
     bool discardable = true;
 };
 
+// The orders of a flat race (scoring/flatrace.cpp).
+namespace FlatRaceOrder {
+// A number (of a row, or of a position in another order) with the key it is sorted by: the sorts move
+// these, never the rows.
+template <typename Key>
+struct SortedRow {
+    Key key;
+    int row;
+};
+
+struct PointsOrderKey {
+    std::int32_t points = 0; // PointsKey x sign
+    qint64 status = 0;       // StatusSortKey
+};
+
+// A row in the order of the corrected time, with what the places need of it: the steps go along
+// these and arrays by position, and touch the rows themselves only for a status and at the end (a race
+// of a class overall can hold thousands of rows, more than the processor's nearest cache).
+struct TimeOrderRow {
+    std::int64_t key = 0; // the row's timeKey
+    std::int32_t row = 0;
+    bool notFinished = false;
+    bool hasStatus = false;
+};
+} // namespace FlatRaceOrder
+
 // What a series keeps for its flat races: the rows of the race being scored, the status texts of the
 // rows read the long way (the rows point to them), a result row to read them into and the points of
 // the places.
@@ -40,6 +67,13 @@ struct FlatRaceWork {
     wErgInhType scratch;
     std::vector<float> placePoints; // of places 1, 2, ...
     std::vector<std::pair<const QString*, float>> statusPoints; // of the race's statuses
+    std::vector<std::int32_t> unordered; // rows outside the order of the plain rows' times
+    // By position in the order of the time, made over for each race.
+    std::vector<FlatRaceOrder::TimeOrderRow> byTime;
+    std::vector<FlatRaceOrder::TimeOrderRow> others;
+    std::vector<std::int32_t> place;
+    std::vector<float> points;
+    std::vector<FlatRaceOrder::SortedRow<FlatRaceOrder::PointsOrderKey>> byPoints;
 };
 
 // Race `race` of a series for `entries` (the entries `inputs` were made for, every ID once): the race's

@@ -96,6 +96,19 @@ struct SeriesRaceInputs {
     };
     std::vector<KeptRaceSettings> raceSettings;
 
+    // What a flat race needs of its rows that its settings do not change, per race index, made at the
+    // race's first flat scoring and valid as long as these inputs (scoring/flatrace.cpp).
+    struct PlainRaceFacts {
+        bool made = false;
+        QString groupID;          // the series' group the participation was asked for
+        bool rowsFitFlat = false; // no row's decoded values send the race the general way
+        // Per row: the elapsed time PlainRaceRows gives a row of a discardable race, -1 for every
+        // other row; and the rows with one in the order of those times.
+        std::vector<std::int32_t> elapsed;
+        std::vector<std::int32_t> byTime;
+    };
+    std::vector<PlainRaceFacts> plainRaces;
+
     // Fills `values` of the key for the entry in `row` at its first read: 1 read, 2 refused by the store.
     std::uint8_t ReadKey(TData_RaceFile& rf, int row, const QString& ID, RowKey key);
     QStringView View(int raceIndex, int row, RowKey key) const
@@ -215,6 +228,8 @@ bool PlainRaceRow(const RaceEvaluationContext& context, int rowIndex, int& elaps
 class PlainRaceRows {
 public:
     explicit PlainRaceRows(const RaceEvaluationContext& context);
+    // Whether the race's settings let any row be plain.
+    bool Possible() const { return m_possible; }
     bool Read(int rowIndex, int& elapsed, bool& discardable) const
     {
         if (!m_possible || rowIndex < 0 || rowIndex >= m_rowCount)

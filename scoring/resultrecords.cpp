@@ -17,15 +17,24 @@ void InitGDataType(gDataType& data)
 void InitSeriesRecords(const QStringList& entryIDs, const Twettfahrtenliste& races, gErgType& rows,
                        gDataType& header)
 {
+    InitSeriesHeader(entryIDs.size(), races, header);
+    InitSeriesRows(entryIDs, races.size(), rows);
+}
+
+void InitSeriesHeader(qsizetype rowCount, const Twettfahrtenliste& races, gDataType& header)
+{
     const qsizetype raceCount = races.size();
-    header.gesamtzahl = std::int32_t(entryIDs.size());
+    header.gesamtzahl = std::int32_t(rowCount);
     header.wettfahrtanzahl = std::int32_t(raceCount);
     header.wettfahrtnummern = races;
     header.gemeldet = QList<std::int32_t>(raceCount, 0);
     header.gestartet = QList<std::int32_t>(raceCount, 0);
     header.gezeitet = QList<std::int32_t>(raceCount, 0);
     header.lastSeriesEffectiveWfIdx = std::int32_t(raceCount) - 1;
+}
 
+void InitSeriesRows(const QStringList& entryIDs, qsizetype raceCount, gErgType& rows)
+{
     // The rows of the last calculation, where the caller keeps them (the results window and a list page
     // do), are made over in place: every field starts afresh, only the memory of the race slots is reused.
     if (rows.size() == entryIDs.size() && rows.isDetached()) {

@@ -153,6 +153,9 @@ void InitGDataType(gDataType& data);
 // per race of `races`.
 void InitSeriesRecords(const QStringList& entryIDs, const Twettfahrtenliste& races, gErgType& rows,
                        gDataType& header);
+// InitSeriesRecords in two parts: the header, and the rows (`raceCount` slots each).
+void InitSeriesHeader(qsizetype rowCount, const Twettfahrtenliste& races, gDataType& header);
+void InitSeriesRows(const QStringList& entryIDs, qsizetype raceCount, gErgType& rows);
 
 // Points x 10000, rounded half to even. Every sort and equality test of points compares these keys,
 // so points that differ by less than 0.00005 can count as equal. Throws EInternalCalculationError when

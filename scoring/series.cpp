@@ -6,6 +6,7 @@
 #include "core/texthelpers.h"
 #include "scoring/calculationarithmetic.h"
 #include "scoring/racecalculationerror.h"
+#include "scoring/seriesranking.h"
 
 #include <QHash>
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <limits>
 #include <memory>
 #include <vector>
+
+using namespace SeriesRanking;
 
 namespace {
 
@@ -23,29 +26,10 @@ const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
 const QString kNimmtNichtTeil = QStringLiteral("NimmtNichtTeil");
 const QString kPickUp = QStringLiteral("PickUp");
 
-// A counting score slot that is still free: what a missing score counts as in the best-to-worst
-// comparison, worse than any real score.
-constexpr qint64 kNoScore = 2000000000;
-
 [[noreturn]] void BadDiscardDefinition(const QString& value)
 {
     throw ERaceCalculationError(QStringLiteral("[E:703] Error in definition of discards \"") + value
                                 + QStringLiteral("\" for series result."));
-}
-
-// CheckedSingle for the sums made once per yacht and race: the failure text names the yacht, so it
-// is made only for the value that fails.
-template <typename MakeWhat>
-float SeriesSingle(double value, MakeWhat what)
-{
-    if (std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max()))
-        return float(value);
-    return CheckedSingle(value, what());
-}
-
-float PointsAfterRace(float seriesPoints, float racePoints)
-{
-    return SeriesSingle(double(seriesPoints) + double(racePoints), [] { return QStringLiteral("series points"); });
 }
 
 void CopyRaceRow(const wErgInhType& raceRow, gErgWfErg& slot)
@@ -132,212 +116,18 @@ void AddRaceRowsByID(TData_RaceFile* rf, int raceIndex, const wErgType& raceRows
     }
 }
 
-// The steps below work on one yacht's race slots of the series (`slots`, one per race), their row's
-// list detached once for all of them.
-
-// Redress a) and b): the yacht's average of the series' races (a) or of the races before (b), races
-// with such redress themselves left out, to one decimal with exact halves up. The total follows in
-// CountingTotal.
-void ApplyRedressAverages(gErgWfErg* slots, int raceCount, const QString& ID)
+// The tie-break keys of the series rows, each row having at least `raceCount` slots.
+TieBreakTable TieBreakTableOf(const gErgType& rows, int raceCount, int sign)
 {
-    for (int k = 0; k < raceCount; ++k) {
-        gErgWfErg& slot = slots[k];
-        if (slot.RDGMode != _RDGa && slot.RDGMode != _RDGb)
-            continue;
-        const int end = slot.RDGMode == _RDGa ? raceCount : k;
-        double sum = 0;
-        int count = 0;
-        for (int j = 0; j < end; ++j) {
-            const gErgWfErg& other = slots[j];
-            if (other.RDGMode == _RDGa || other.RDGMode == _RDGb)
-                continue;
-            sum += double(other.wPunkte);
-            ++count;
-        }
-        if (count == 0)
-            continue;
-        // Double precision on purpose: in single precision 3.25 and 6.75 would not be exact halves.
-        const QString what = QStringLiteral("redress average of %1").arg(ID);
-        const double average = RoundHalvesUp(sum / count * 10.0, what) / 10.0;
-        slot.wPunkte = CheckedSingle(average, what);
-    }
+    TieBreakTable table(int(rows.size()), raceCount);
+    for (int i = 0; i < int(rows.size()); ++i)
+        table.FillKeys(i, rows[i].gPunkte, rows[i].wErgs.constData(), sign);
+    return table;
 }
 
-// Per discard rule and series race (rule * raceCount + race index): whether the rule may discard the
-// race, worked out once for all yachts.
-std::vector<char> RacesEachRuleMayDiscard(const gDataType& header, int raceCount)
+auto RanksBefore(const gErgType& rows, TieBreakTable& table)
 {
-    std::vector<char> allowed(std::size_t(DiscardRules) * std::size_t(raceCount));
-    for (int rule = 0; rule < DiscardRules; ++rule) {
-        for (int j = 0; j < raceCount; ++j) {
-            allowed[std::size_t(rule) * std::size_t(raceCount) + std::size_t(j)] =
-                header.streicherDetail_wfanz[rule] <= 0
-                || header.streicherDetail_wf[rule].contains(header.wettfahrtnummern[j]);
-        }
-    }
-    return allowed;
-}
-
-void ApplyDiscards(gErgWfErg* slots, const gDataType& header, const std::vector<char>& ruleMayDiscard,
-                   int raceCount, int sign)
-{
-    for (int rule = 0; rule < DiscardRules; ++rule) {
-        const char* mayDiscard = ruleMayDiscard.data() + std::size_t(rule) * std::size_t(raceCount);
-        for (int n = 0; n < header.streicherDetail_anz[rule]; ++n) {
-            int worst = -1;
-            float worstValue = 0;
-            for (int j = 0; j < raceCount; ++j) {
-                if (slots[j].gestrichen != _NeinDarf || !mayDiscard[j])
-                    continue;
-                const float value = slots[j].wPunkte * float(sign);
-                if (worst < 0 || value > worstValue) { // on equal values the earlier race stays
-                    worst = j;
-                    worstValue = value;
-                }
-            }
-            if (worst < 0)
-                break; // nothing left this rule may discard
-            slots[worst].gestrichen = _ja;
-        }
-    }
-}
-
-// The series total from the counting races, added up in double precision. A running single-precision
-// sum depends on the order of the races: beyond a few hundred points it is off by more than the
-// 0.0001 that PointsKey tells apart, so two yachts with the same scores in another order would not tie
-// and the tie-breaks would never be asked.
-float CountingTotal(const gErgWfErg* slots, int raceCount, const QString& ID)
-{
-    double total = 0;
-    for (int j = 0; j < raceCount; ++j) {
-        if (slots[j].gestrichen != _ja)
-            total += double(slots[j].wPunkte);
-    }
-    return SeriesSingle(total, [&] { return QStringLiteral("series points of %1").arg(ID); });
-}
-
-// What the tie-breaks compare, worked out once per row and kept for all rows in one table: every key
-// already multiplied by the sign, so smaller is better throughout. A row's part of the table holds its
-// total, then its counting scores (free slots as kNoScore), then its scores race by race. The counting
-// scores are put in order from best to worst only when a tie of totals first asks for them: few rows tie.
-class TieBreakTable {
-public:
-    TieBreakTable(const gErgType& rows, int raceCount, int sign)
-        : raceCount(std::max(raceCount, 0)),
-          stride(1 + 2 * std::size_t(this->raceCount)),
-          keys(std::make_unique_for_overwrite<qint64[]>(stride * std::size_t(rows.size()))), // all filled below
-          countingScores(rows.size()),
-          countingInOrder(rows.size(), 0)
-    {
-        for (int i = 0; i < int(rows.size()); ++i)
-            FillKeys(i, rows[i], sign);
-    }
-
-    // The tie-breaks between the rows at `a` and `b` of the rows the table was made of, whose IDs are
-    // `idA` and `idB`.
-    int Compare(int a, const QString& idA, int b, const QString& idB)
-    {
-        if (a == b)
-            return 0;
-        const qint64* keysA = RowKeys(a);
-        const qint64* keysB = RowKeys(b);
-        if (keysA[0] != keysB[0])
-            return keysA[0] < keysB[0] ? -1 : 1;
-        if (raceCount <= 0)
-            return 0;
-        if (idA != idB) {
-            const qint64* countingA = CountingBestFirst(a);
-            const qint64* countingB = CountingBestFirst(b);
-            for (int j = 0; j < raceCount; ++j) {
-                if (countingA[j] != countingB[j])
-                    return countingA[j] < countingB[j] ? -1 : 1;
-            }
-        }
-        for (int j = 2 * raceCount; j > raceCount; --j) {
-            if (keysA[j] != keysB[j])
-                return keysA[j] < keysB[j] ? -1 : 1;
-        }
-        return 0;
-    }
-
-private:
-    qint64* RowKeys(int row) { return &keys[stride * std::size_t(row)]; }
-
-    void FillKeys(int index, const gErgInhType& row, int sign)
-    {
-        qint64* rowKeys = RowKeys(index);
-        rowKeys[0] = qint64(PointsKey(row.gPunkte)) * sign;
-        qint64* counting = rowKeys + 1;
-        qint64* byRace = rowKeys + 1 + raceCount;
-        int count = 0;
-        for (int j = 0; j < raceCount; ++j) {
-            const gErgWfErg& slot = row.wErgs.at(j);
-            byRace[j] = qint64(PointsKey(slot.wPunkte)) * sign;
-            if (slot.gestrichen != _ja)
-                counting[count++] = byRace[j];
-        }
-        std::fill(counting + count, counting + raceCount, kNoScore);
-        countingScores[std::size_t(index)] = count;
-    }
-
-    const qint64* CountingBestFirst(int row)
-    {
-        qint64* counting = RowKeys(row) + 1;
-        if (!countingInOrder[std::size_t(row)]) {
-            std::sort(counting, counting + countingScores[std::size_t(row)]);
-            countingInOrder[std::size_t(row)] = 1;
-        }
-        return counting;
-    }
-
-    int raceCount;
-    std::size_t stride;
-    std::unique_ptr<qint64[]> keys;
-    std::vector<int> countingScores;  // per row
-    std::vector<char> countingInOrder; // per row
-};
-
-// The engine's quicksort over an index permutation, so that the rows themselves move only once.
-void QuickSort(std::vector<int>& order, const gErgType& rows, TieBreakTable& table, int lo, int hi)
-{
-    while (lo < hi) {
-        int i = lo;
-        int j = hi;
-        const int pivot = order[(lo + hi) / 2];
-        auto before = [&](int x, int y) { return table.Compare(x, rows.at(x).ID, y, rows.at(y).ID) < 0; };
-        do {
-            while (before(order[i], pivot))
-                ++i;
-            while (before(pivot, order[j]))
-                --j;
-            if (i <= j) {
-                std::swap(order[i], order[j]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        // The smaller part by recursion, the larger one in this loop: the depth stays logarithmic.
-        if (j - lo < hi - i) {
-            if (lo < j)
-                QuickSort(order, rows, table, lo, j);
-            lo = i;
-        } else {
-            if (i < hi)
-                QuickSort(order, rows, table, i, hi);
-            hi = j;
-        }
-    }
-}
-
-// The rows' order after sorting rows[first..last]: the index of the row that goes to each position.
-std::vector<int> SortedOrder(const gErgType& rows, TieBreakTable& table, int first, int last)
-{
-    std::vector<int> order(rows.size());
-    for (int i = 0; i < int(order.size()); ++i)
-        order[i] = i;
-    if (first >= 0 && last < int(rows.size()) && first < last)
-        QuickSort(order, rows, table, first, last);
-    return order;
+    return [&rows, &table](int x, int y) { return table.Compare(x, y, rows.at(x).ID == rows.at(y).ID) < 0; };
 }
 
 void MoveRowsInto(gErgType& rows, const std::vector<int>& order)
@@ -387,37 +177,6 @@ void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& r
     AddRaceRowsByID(nullptr, raceIndex, raceRows, pickUp, rows);
 }
 
-void AddFlatRaceToSeries(int raceIndex, const std::vector<FlatRaceRow>& raceRows, const wDataType& raceHeader,
-                         gErgType& rows, gDataType& header)
-{
-    AddRaceCounts(raceIndex, raceHeader, false, header);
-    if (raceRows.size() != std::size_t(rows.size()))
-        throw ERaceCalculationError(kRaceResultNotFound);
-    const FlatRaceRow* raceData = raceRows.data();
-    gErgInhType* seriesRows = rows.data(); // detached once for the whole race
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        gErgInhType& row = seriesRows[i];
-        const FlatRaceRow& raceRow = raceData[i];
-        if (raceIndex >= row.wErgs.size())
-            throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
-        row.gPunkte = PointsAfterRace(row.gPunkte, raceRow.points);
-        gErgWfErg& slot = row.wErgs[raceIndex];
-        slot.wGesZeit = raceRow.gesZeit;
-        slot.wBerZeit = raceRow.berZeit;
-        slot.wflag_StatusOnlyNoTimes = raceRow.statusOnly;
-        slot.wPunkte = raceRow.points;
-        slot.wPlatz = raceRow.place;
-        // Most yachts have no status, and their slots none yet: the same text is not copied again.
-        const QString& status = *raceRow.status;
-        if (slot.wStatus.constData() != status.constData() || slot.wStatus.size() != status.size()
-            || slot.wStatus.isNull() != status.isNull())
-            slot.wStatus = status;
-        slot.teilgenommen = status != kNimmtNichtTeil;
-        slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
-        slot.RDGMode = raceRow.redress;
-    }
-}
-
 void AddRaceToSeries(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
                      const QHash<QString, int>& seriesRowOfID, gErgType& rows, gDataType& header)
 {
@@ -439,16 +198,31 @@ void AddRaceToSeries(TData_RaceFile& rf, int raceIndex, const wErgType& raceRows
     AddRaceRowsByID(&rf, raceIndex, raceRows, pickUp, rows);
 }
 
-SeriesRowIndex::SeriesRowIndex(const gErgType& rows)
+namespace {
+
+QStringList IDsOf(const gErgType& rows)
 {
-    while ((qsizetype(1) << slotBits) < 2 * rows.size())
+    QStringList IDs;
+    IDs.reserve(rows.size());
+    for (const gErgInhType& row : rows)
+        IDs.append(row.ID);
+    return IDs;
+}
+
+} // namespace
+
+SeriesRowIndex::SeriesRowIndex(const gErgType& rows) : SeriesRowIndex(IDsOf(rows))
+{
+}
+
+SeriesRowIndex::SeriesRowIndex(const QStringList& rowIDs) : IDs(rowIDs)
+{
+    while ((qsizetype(1) << slotBits) < 2 * IDs.size())
         ++slotBits;
     textSlots.resize(std::size_t(1) << slotBits);
-    IDs.reserve(rows.size());
-    rowOfID.reserve(rows.size());
-    for (int i = 0; i < int(rows.size()); ++i) {
-        const QString& ID = rows[i].ID;
-        IDs.append(ID);
+    rowOfID.reserve(IDs.size());
+    for (int i = 0; i < int(IDs.size()); ++i) {
+        const QString& ID = IDs[i];
         const auto known = rowOfID.constFind(ID);
         const int first = known == rowOfID.constEnd() ? i : known.value();
         if (first == i)
@@ -507,15 +281,15 @@ void RankSeries(gErgType& rows, gDataType& header)
         ApplyDiscards(slots, header, ruleMayDiscard, raceCount, sign);
         row.gPunkte = CountingTotal(slots, raceCount, row.ID);
     }
-    TieBreakTable table(rows, raceCount, sign);
-    const std::vector<int> order = SortedOrder(rows, table, 0, int(rows.size()) - 1);
+    TieBreakTable table = TieBreakTableOf(rows, raceCount, sign);
+    const std::vector<int> order = SortedOrder(int(rows.size()), RanksBefore(rows, table), 0, int(rows.size()) - 1);
     for (int i = 0; i < int(order.size()); ++i) {
         gErgInhType& row = rows[order[i]];
         if (i == 0)
             row.gPlatz = 1;
         else {
             const gErgInhType& before = rows.at(order[i - 1]);
-            row.gPlatz = table.Compare(order[i - 1], before.ID, order[i], row.ID) < 0 ? i + 1 : before.gPlatz;
+            row.gPlatz = table.Compare(order[i - 1], order[i], before.ID == row.ID) < 0 ? i + 1 : before.gPlatz;
         }
     }
     MoveRowsInto(rows, order);
@@ -525,8 +299,8 @@ int CompareSeriesRows(const gErgInhType& A, const gErgInhType& B, int raceCount,
 {
     if (A.wErgs.size() < raceCount || B.wErgs.size() < raceCount)
         throw EInternalCalculationError(QStringLiteral("series row without a slot per race"));
-    TieBreakTable table({A, B}, raceCount, sign);
-    return table.Compare(0, A.ID, 1, B.ID);
+    TieBreakTable table = TieBreakTableOf({A, B}, raceCount, sign);
+    return table.Compare(0, 1, A.ID == B.ID);
 }
 
 void SortSeriesRows(gErgType& rows, int first, int last, int raceCount, int sign)
@@ -537,6 +311,157 @@ void SortSeriesRows(gErgType& rows, int first, int last, int raceCount, int sign
     }
     if (first < 0 || last >= int(rows.size()) || first >= last)
         return;
-    TieBreakTable table(rows, raceCount, sign);
-    MoveRowsInto(rows, SortedOrder(rows, table, first, last));
+    TieBreakTable table = TieBreakTableOf(rows, raceCount, sign);
+    MoveRowsInto(rows, SortedOrder(int(rows.size()), RanksBefore(rows, table), first, last));
+}
+
+FlatSeries::FlatSeries(const QStringList& entryIDs, int raceCount)
+    : m_IDs(entryIDs),
+      m_rowCount(int(entryIDs.size())),
+      m_raceCount(std::max(raceCount, 0)),
+      m_slots(std::size_t(m_rowCount) * std::size_t(m_raceCount)),
+      m_points(std::size_t(m_rowCount), 0.0f),
+      m_averaged(std::size_t(m_rowCount), 0)
+{
+}
+
+const QString* FlatSeries::Held(int row, int raceIndex, const QString& status)
+{
+    if (m_held.empty())
+        m_held.resize(m_slots.size());
+    QString& held = m_held[std::size_t(row) * std::size_t(m_raceCount) + std::size_t(raceIndex)];
+    held = status;
+    return &held;
+}
+
+inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result)
+{
+    // The total first: a sum beyond single precision fails before the slot is taken.
+    m_points[std::size_t(row)] = PointsAfterRace(m_points[std::size_t(row)], result.wPunkte);
+    SlotsOf(row)[raceIndex] = result;
+    m_averaged[std::size_t(row)] |= result.RDGMode == _RDGa || result.RDGMode == _RDGb;
+}
+
+void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDataType& raceHeader, gDataType& header)
+{
+    AddRaceCounts(raceIndex, raceHeader, false, header);
+    if (race.rows.size() != std::size_t(m_rowCount))
+        throw ERaceCalculationError(kRaceResultNotFound);
+    if (m_rowCount > 0 && raceIndex >= m_raceCount)
+        throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(m_IDs[0]));
+    const FlatRaceRow* raceRows = race.rows.data();
+    for (int i = 0; i < m_rowCount; ++i) {
+        const FlatRaceRow& raceRow = raceRows[i];
+        // A status read the long way lives in the race's work, which the next race reuses.
+        const bool held = std::size_t(i) < race.heldStatus.size() && raceRow.status == &race.heldStatus[std::size_t(i)];
+        Put(i, raceIndex,
+            {raceRow.points, raceRow.place, raceRow.gesZeit, raceRow.berZeit,
+             held ? Held(i, raceIndex, *raceRow.status) : raceRow.status, raceRow.statusOnly,
+             raceRow.discardable ? _NeinDarf : _NeinDarfNicht, raceRow.redress});
+    }
+}
+
+void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
+                         const SeriesRowIndex& seriesRows, gDataType& header)
+{
+    AddRaceCounts(raceIndex, raceHeader, false, header);
+    // As AddOwnRaceRows: the first race row of an ID is the one used, and every series row must get one.
+    std::vector<char> filled(std::size_t(m_rowCount), 0);
+    int filledCount = 0;
+    for (const wErgInhType& raceRow : raceRows) {
+        const int index = seriesRows.RowOf(raceRow.ID);
+        if (index < 0 || index >= m_rowCount || filled[std::size_t(index)])
+            continue;
+        if (raceIndex >= m_raceCount)
+            throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(m_IDs[index]));
+        filled[std::size_t(index)] = 1;
+        ++filledCount;
+        Put(index, raceIndex,
+            {raceRow.punkte, raceRow.platz, raceRow.gesZeit, raceRow.berZeit, Held(index, raceIndex, raceRow.status),
+             raceRow.flag_StatusOnlyNoTimes, raceRow.flag_discardable ? _NeinDarf : _NeinDarfNicht, raceRow.RDGMode});
+    }
+    if (filledCount != m_rowCount)
+        throw ERaceCalculationError(kRaceResultNotFound);
+}
+
+inline void FlatSeries::WriteSlot(const FlatSeriesSlot& from, gErgWfErg& to)
+{
+    to.wGesZeit = from.wGesZeit;
+    to.wBerZeit = from.wBerZeit;
+    to.wflag_StatusOnlyNoTimes = from.wflag_StatusOnlyNoTimes;
+    to.wPunkte = from.wPunkte;
+    to.wPlatz = from.wPlatz;
+    // Most yachts have no status, and the records' slots none yet: the same text is not copied again.
+    const QString& status = *from.status;
+    if (to.wStatus.constData() != status.constData() || to.wStatus.size() != status.size()
+        || to.wStatus.isNull() != status.isNull())
+        to.wStatus = status;
+    to.teilgenommen = status != kNimmtNichtTeil;
+    to.gestrichen = from.gestrichen;
+    to.RDGMode = from.RDGMode;
+}
+
+void FlatSeries::Rank(gDataType& header, gErgType& rows)
+{
+    const int raceCount = header.lastSeriesEffectiveWfIdx + 1;
+    if (raceCount != m_raceCount || header.wettfahrtnummern.size() != m_raceCount) {
+        // Not a table of this series: the records' own steps say what is wrong.
+        InitSeriesRows(m_IDs, m_raceCount, rows);
+        WriteUnranked(rows);
+        RankSeries(rows, header);
+        return;
+    }
+    const int sign = header.pktsystemSign;
+    const std::vector<char> ruleMayDiscard = RacesEachRuleMayDiscard(header, raceCount);
+    for (int r = 0; r < m_rowCount; ++r) {
+        FlatSeriesSlot* slots = SlotsOf(r);
+        if (m_averaged[std::size_t(r)])
+            ApplyRedressAverages(slots, raceCount, m_IDs[r]);
+        ApplyDiscards(slots, header, ruleMayDiscard, raceCount, sign);
+        m_points[std::size_t(r)] = CountingTotal(slots, raceCount, m_IDs[r]);
+    }
+    TieBreakTable table(m_rowCount, raceCount);
+    for (int r = 0; r < m_rowCount; ++r)
+        table.FillKeys(r, m_points[std::size_t(r)], SlotsOf(r), sign);
+    // No ID is listed twice, so the counting scores are compared between any two rows.
+    const std::vector<int> order =
+        SortedOrder(m_rowCount, [&table](int x, int y) { return table.Compare(x, y, false) < 0; }, 0, m_rowCount - 1);
+
+    // Every field of every record is written: the records of the last calculation, where the caller
+    // keeps them, are made over in place.
+    if (rows.size() != m_rowCount || !rows.isDetached())
+        rows = gErgType(m_rowCount);
+    gErgInhType* records = rows.data();
+    int place = 1;
+    for (int k = 0; k < m_rowCount; ++k) {
+        const int r = order[std::size_t(k)];
+        if (k > 0 && table.Compare(order[std::size_t(k) - 1], r, false) < 0)
+            place = k + 1;
+        gErgInhType& record = records[k];
+        record.ID = m_IDs[r];
+        record.gPunkte = m_points[std::size_t(r)];
+        record.gPlatz = place;
+        record.tPunkte = 0;
+        record.tPlatz = 0;
+        if (record.wErgs.size() != m_raceCount || !record.wErgs.isDetached())
+            record.wErgs = QList<gErgWfErg>(m_raceCount);
+        gErgWfErg* to = record.wErgs.data();
+        const FlatSeriesSlot* from = SlotsOf(r);
+        for (int j = 0; j < m_raceCount; ++j)
+            WriteSlot(from[j], to[j]);
+    }
+}
+
+void FlatSeries::WriteUnranked(gErgType& rows) const
+{
+    gErgInhType* records = rows.data();
+    for (int r = 0; r < m_rowCount && r < int(rows.size()); ++r) {
+        gErgInhType& record = records[r];
+        record.gPunkte = m_points[std::size_t(r)];
+        const FlatSeriesSlot* from = m_slots.data() + std::size_t(r) * std::size_t(m_raceCount);
+        for (int j = 0; j < m_raceCount && j < int(record.wErgs.size()); ++j) {
+            if (from[j].status)
+                WriteSlot(from[j], record.wErgs[j]);
+        }
+    }
 }

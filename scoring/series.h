@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 class TData_RaceFile;
@@ -26,6 +27,8 @@ void AddRaceToSeries(TData_RaceFile& rf, int raceIndex, const wErgType& raceRows
 class SeriesRowIndex {
 public:
     explicit SeriesRowIndex(const gErgType& rows);
+    // The same for series rows with these IDs, in order.
+    explicit SeriesRowIndex(const QStringList& IDs);
     // No ID is held by two series rows.
     bool IDsUnique() const;
     // The first series row with `ID`, -1 when there is none.
@@ -64,9 +67,52 @@ int CompareSeriesRows(const gErgInhType& A, const gErgInhType& B, int raceCount,
 // stable: rows whose comparison is 0 end where the sort leaves them).
 void SortSeriesRows(gErgType& rows, int first, int last, int raceCount, int sign);
 
-// A race scored flat (FlatRaceEvaluation, row i for series row i) into the series rows and header.
-void AddFlatRaceToSeries(int raceIndex, const std::vector<FlatRaceRow>& raceRows, const wDataType& raceHeader,
-                         gErgType& rows, gDataType& header);
+// One yacht in one race of a series scored on the flat table: what the series records' slot holds,
+// the status as a text that lives as long as the table (the slot takes a copy only at the end).
+struct FlatSeriesSlot {
+    float wPunkte = -1.0f;
+    std::int32_t wPlatz = -1;
+    std::int32_t wGesZeit = -1;
+    std::int32_t wBerZeit = -1;
+    const QString* status = nullptr; // null: no result added yet
+    bool wflag_StatusOnlyNoTimes = true;
+    gestrichenType gestrichen = _NeinDarf;
+    RDGModeType RDGMode = _KeinRDG;
+};
+
+// A series of the entries' own rows (no ID twice) on one flat table, slot [row][race index] for the
+// entries in list order: the races are added to it, the ranking works on it, and the series records
+// are written from it once at the end. The records a failure leaves are those the steps on the
+// records would have left (WriteUnranked).
+class FlatSeries {
+public:
+    FlatSeries(const QStringList& entryIDs, int raceCount);
+    // A race scored flat (row i for entry i).
+    void AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDataType& raceHeader, gDataType& header);
+    // A race scored the general way, its rows found through the index of the series rows.
+    void AddRace(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
+                 const SeriesRowIndex& seriesRows, gDataType& header);
+    // RankSeries on the table, then every field of the records in ranked order (`rows` made over).
+    void Rank(gDataType& header, gErgType& rows);
+    // The table as it stands into the records in list order (`rows` as InitSeriesRows made them), as
+    // far as the races and the ranking came.
+    void WriteUnranked(gErgType& rows) const;
+
+private:
+    FlatSeriesSlot* SlotsOf(int row) { return m_slots.data() + std::size_t(row) * std::size_t(m_raceCount); }
+    const QString* Held(int row, int raceIndex, const QString& status);
+    // A race's result of the entry in `row` into its slot and total.
+    void Put(int row, int raceIndex, const FlatSeriesSlot& result);
+    static void WriteSlot(const FlatSeriesSlot& from, gErgWfErg& to);
+
+    QStringList m_IDs;
+    int m_rowCount = 0;
+    int m_raceCount = 0;
+    std::vector<FlatSeriesSlot> m_slots;
+    std::vector<float> m_points;   // per row: the running sum of the races, the total once ranked
+    std::vector<char> m_averaged;  // per row: a race with redress a) or b)
+    std::vector<QString> m_held;   // per slot, made at the first status read the long way
+};
 
 // How the races of a series are scored: flat wherever a race allows it (quicker, the same result), or
 // every race the general way, for comparing the two.

@@ -109,23 +109,53 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
         // present state; held here, so that a change during the calculation cannot take it away.
         const std::shared_ptr<SeriesGroupState> state = SeriesGroupStateOf(rf, groupID, raceListText, teamFlag);
         const TData_Meldeliste& entries = state->Entries();
-        InitSeriesRecords(state->EntryIDs(), races, results, header);
-        // Every race's starts at once (the group offsets and assignments are the same in each), and
-        // each entry's keys looked up once for all races.
-        SeriesRaceInputs freshInputs;
-        SeriesRaceInputs& inputs = pickUp ? freshInputs : state->InputsFor(rf, races, freshInputs);
-        // Made only for a race that goes the general way: a flat race finds its series row by index.
-        std::optional<SeriesRowIndex> seriesRows;
         // Flat races are one-design races of a series with places and points, race row i going to
         // series row i, so no ID may stand for two rows.
         const bool flatAllowed = scoring == SeriesRaceScoring::FlatWherePossible && !pickUp && state->IDsUnique()
                                  && ScoresPlacesAndPoints(mode)
                                  && (scoringType.isEmpty() || scoringType == ScoringType::Class);
+        // Every race's starts at once (the group offsets and assignments are the same in each), and
+        // each entry's keys looked up once for all races.
+        SeriesRaceInputs freshInputs;
+        // Made only for a race that goes the general way: a flat race finds its series row by index.
+        std::optional<SeriesRowIndex> seriesRows;
         FlatRaceWork flat;
         // One list of race rows for all races: RaceEvaluation makes every row fresh, so no race inherits
         // a value of the one before.
         wErgType raceRows;
 
+        if (flatAllowed) {
+            // The series on one flat table, the records written once at the end; a failure leaves the
+            // records as the steps on them would have left them.
+            InitSeriesHeader(state->EntryIDs().size(), races, header);
+            FlatSeries series(state->EntryIDs(), int(races.size()));
+            try {
+                SeriesRaceInputs& inputs = state->InputsFor(rf, races, freshInputs);
+                for (int i = 0; i < int(races.size()); ++i) {
+                    const int race = races[i];
+                    header.gemeldet[i] = header.gestartet[i] = header.gezeitet[i] = 0;
+                    raceRows.resize(entries.anzahl());
+                    wDataType raceHeader;
+                    if (FlatRaceEvaluation(rf, entries, groupID, mode, race, inputs, raceRows, flat, raceHeader)) {
+                        series.AddFlatRace(i, flat, raceHeader, header);
+                        ++racesFlat;
+                        continue;
+                    }
+                    RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs);
+                    if (!seriesRows)
+                        seriesRows.emplace(state->EntryIDs());
+                    series.AddRace(i, raceRows, raceHeader, *seriesRows, header);
+                }
+                series.Rank(header, results);
+            } catch (...) {
+                InitSeriesRows(state->EntryIDs(), races.size(), results);
+                series.WriteUnranked(results);
+                throw;
+            }
+            return;
+        }
+        InitSeriesRecords(state->EntryIDs(), races, results, header);
+        SeriesRaceInputs& inputs = pickUp ? freshInputs : state->InputsFor(rf, races, freshInputs);
         for (int i = 0; i < int(races.size()); ++i) {
             const int race = races[i];
             header.gemeldet[i] = header.gestartet[i] = header.gezeitet[i] = 0;
@@ -135,11 +165,6 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
             }
             raceRows.resize(entries.anzahl());
             wDataType raceHeader;
-            if (flatAllowed && FlatRaceEvaluation(rf, entries, groupID, mode, race, inputs, raceRows, flat, raceHeader)) {
-                AddFlatRaceToSeries(i, flat.rows, raceHeader, results, header);
-                ++racesFlat;
-                continue;
-            }
             RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs);
             if (!seriesRows)
                 seriesRows.emplace(results);

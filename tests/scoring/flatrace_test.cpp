@@ -1,7 +1,9 @@
 // A race of a series is scored on flat arrays where its result cannot depend on the order of equal
-// keys. That path must give the same series as the general one, field by field: seeded random regattas
-// with every status, ties, redress, penalties, non-participation, discards, points factors and the six
-// point systems are scored both ways and compared.
+// keys, and the series of such a group is ranked on one flat table of slots. That path must give the
+// same series as the general one (race evaluations, race rows copied into the records, ranking on the
+// records), field by field, failures included: seeded random regattas with every status, ties, redress,
+// penalties, non-participation, discards, points factors and the six point systems are scored both
+// ways and compared.
 
 #include "core/racefile.h"
 #include "scoring/calculationmodes.h"

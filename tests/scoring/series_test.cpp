@@ -95,6 +95,37 @@ TEST(RankSeries, DiscardsTheWorstCountingRaceAndTheEarlierOfTwoEqual)
     EXPECT_EQ(Order(rows), QStringList({"M 2:1", "M 1:2"}));
 }
 
+// More discards than the ranking takes in one pass over the races, with many equal scores: the worst
+// go first, of equal scores the earlier race, and a race that may not be discarded never.
+TEST(RankSeries, ManyDiscardsTakeTheWorstAndOfEqualScoresTheEarlierRace)
+{
+    const QList<float> points = {5, 9, 5, 1, 9, 5, 2, 9, 5, 3, 7, 5};
+    struct Case {
+        int discards;
+        QList<int> notDiscardable;
+        QList<int> discarded; // race indices
+        float total;
+    };
+    const Case cases[] = {
+        {8, {}, {0, 1, 2, 4, 5, 7, 8, 10}, 11},
+        {9, {}, {0, 1, 2, 4, 5, 7, 8, 10, 11}, 6},
+        {10, {}, {0, 1, 2, 4, 5, 7, 8, 9, 10, 11}, 3},
+        {12, {3}, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}, 1},
+        {3, {1, 10}, {0, 4, 7}, 42},
+    };
+    for (const Case& c : cases) {
+        gDataType header = SeriesHeader(int(points.size()));
+        Discards(header, 0, c.discards);
+        gErgType rows = SeriesRows({{"M 1", points, c.notDiscardable}});
+        RankSeries(rows, header);
+        QList<gestrichenType> expected;
+        for (int j = 0; j < points.size(); ++j)
+            expected.append(c.discarded.contains(j) ? _ja : c.notDiscardable.contains(j) ? _NeinDarfNicht : _NeinDarf);
+        EXPECT_EQ(DiscardStates(rows[0]), expected) << c.discards << " discards";
+        EXPECT_FLOAT_EQ(rows[0].gPunkte, c.total) << c.discards << " discards";
+    }
+}
+
 TEST(RankSeries, RestrictedRuleFirstThenAnyRaceAndNeverANonDiscardableRace)
 {
     gDataType header = SeriesHeader(5);

@@ -1,0 +1,262 @@
+#pragma once
+// The steps of the series ranking on one yacht's race slots: redress averages, discards and the
+// counting total, and the tie-break keys with the engine's quicksort. They serve both the series
+// records (gErgWfErg slots) and the flat table of a series (FlatSeriesSlot): a slot type needs the
+// fields wPunkte, gestrichen and RDGMode. Internal to the series calculation.
+
+#include "scoring/calculationarithmetic.h"
+#include "scoring/resultrecords.h"
+
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace SeriesRanking {
+
+// A counting score slot that is still free: what a missing score counts as in the best-to-worst
+// comparison, worse than any real score.
+constexpr qint64 kNoScore = 2000000000;
+
+// CheckedSingle for the sums made once per yacht and race: the failure text names the yacht, so it
+// is made only for the value that fails.
+template <typename MakeWhat>
+float SeriesSingle(double value, MakeWhat what)
+{
+    if (std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max()))
+        return float(value);
+    return CheckedSingle(value, what());
+}
+
+inline float PointsAfterRace(float seriesPoints, float racePoints)
+{
+    return SeriesSingle(double(seriesPoints) + double(racePoints), [] { return QStringLiteral("series points"); });
+}
+
+// Redress a) and b): the yacht's average of the series' races (a) or of the races before (b), races
+// with such redress themselves left out, to one decimal with exact halves up. The total follows in
+// CountingTotal.
+template <typename Slot>
+void ApplyRedressAverages(Slot* slots, int raceCount, const QString& ID)
+{
+    for (int k = 0; k < raceCount; ++k) {
+        Slot& slot = slots[k];
+        if (slot.RDGMode != _RDGa && slot.RDGMode != _RDGb)
+            continue;
+        const int end = slot.RDGMode == _RDGa ? raceCount : k;
+        double sum = 0;
+        int count = 0;
+        for (int j = 0; j < end; ++j) {
+            const Slot& other = slots[j];
+            if (other.RDGMode == _RDGa || other.RDGMode == _RDGb)
+                continue;
+            sum += double(other.wPunkte);
+            ++count;
+        }
+        if (count == 0)
+            continue;
+        // Double precision on purpose: in single precision 3.25 and 6.75 would not be exact halves.
+        const QString what = QStringLiteral("redress average of %1").arg(ID);
+        const double average = RoundHalvesUp(sum / count * 10.0, what) / 10.0;
+        slot.wPunkte = CheckedSingle(average, what);
+    }
+}
+
+// Per discard rule and series race (rule * raceCount + race index): whether the rule may discard the
+// race, worked out once for all yachts.
+inline std::vector<char> RacesEachRuleMayDiscard(const gDataType& header, int raceCount)
+{
+    std::vector<char> allowed(std::size_t(DiscardRules) * std::size_t(raceCount));
+    for (int rule = 0; rule < DiscardRules; ++rule) {
+        for (int j = 0; j < raceCount; ++j) {
+            allowed[std::size_t(rule) * std::size_t(raceCount) + std::size_t(j)] =
+                header.streicherDetail_wfanz[rule] <= 0
+                || header.streicherDetail_wf[rule].contains(header.wettfahrtnummern[j]);
+        }
+    }
+    return allowed;
+}
+
+// Each rule in turn discards its number of the worst counting races it may discard, the earlier of
+// equal scores first; a rule with nothing left to discard does nothing more. The worst are found in one
+// pass over the races, kept best-first (as many passes taking the worst each would find them).
+template <typename Slot>
+void ApplyDiscards(Slot* slots, const gDataType& header, const std::vector<char>& ruleMayDiscard, int raceCount,
+                   int sign)
+{
+    constexpr int kKeptAtOnce = 8;
+    for (int rule = 0; rule < DiscardRules; ++rule) {
+        const char* mayDiscard = ruleMayDiscard.data() + std::size_t(rule) * std::size_t(raceCount);
+        for (int left = header.streicherDetail_anz[rule]; left > 0;) {
+            const int wanted = std::min(left, kKeptAtOnce);
+            int worst[kKeptAtOnce];
+            float worstValue[kKeptAtOnce];
+            int kept = 0;
+            for (int j = 0; j < raceCount; ++j) {
+                if (slots[j].gestrichen != _NeinDarf || !mayDiscard[j])
+                    continue;
+                const float value = slots[j].wPunkte * float(sign);
+                if (kept == wanted && !(value > worstValue[kept - 1]))
+                    continue; // on equal values the earlier race stays worse
+                int at = kept < wanted ? kept++ : kept - 1;
+                for (; at > 0 && value > worstValue[at - 1]; --at) {
+                    worst[at] = worst[at - 1];
+                    worstValue[at] = worstValue[at - 1];
+                }
+                worst[at] = j;
+                worstValue[at] = value;
+            }
+            for (int k = 0; k < kept; ++k)
+                slots[worst[k]].gestrichen = _ja;
+            if (kept < wanted)
+                break; // nothing left this rule may discard
+            left -= wanted;
+        }
+    }
+}
+
+// The series total from the counting races, added up in double precision. A running single-precision
+// sum depends on the order of the races: beyond a few hundred points it is off by more than the
+// 0.0001 that PointsKey tells apart, so two yachts with the same scores in another order would not tie
+// and the tie-breaks would never be asked.
+template <typename Slot>
+float CountingTotal(const Slot* slots, int raceCount, const QString& ID)
+{
+    double total = 0;
+    for (int j = 0; j < raceCount; ++j) {
+        if (slots[j].gestrichen != _ja)
+            total += double(slots[j].wPunkte);
+    }
+    return SeriesSingle(total, [&] { return QStringLiteral("series points of %1").arg(ID); });
+}
+
+// What the tie-breaks compare, worked out once per row and kept for all rows in one table: every key
+// already multiplied by the sign, so smaller is better throughout. A row's part of the table holds its
+// total, then its counting scores (free slots as kNoScore), then its scores race by race. The counting
+// scores are put in order from best to worst only when a tie of totals first asks for them: few rows tie.
+class TieBreakTable {
+public:
+    TieBreakTable(int rowCount, int raceCount)
+        : raceCount(std::max(raceCount, 0)),
+          stride(1 + 2 * std::size_t(this->raceCount)),
+          keys(std::make_unique_for_overwrite<qint64[]>(stride * std::size_t(rowCount))), // all filled by FillKeys
+          countingScores(std::size_t(rowCount)),
+          countingInOrder(std::size_t(rowCount), 0)
+    {
+    }
+
+    // The keys of row `index` from its total and its first raceCount slots.
+    template <typename Slot>
+    void FillKeys(int index, float total, const Slot* slots, int sign)
+    {
+        qint64* rowKeys = RowKeys(index);
+        rowKeys[0] = qint64(PointsKey(total)) * sign;
+        qint64* counting = rowKeys + 1;
+        qint64* byRace = rowKeys + 1 + raceCount;
+        int count = 0;
+        for (int j = 0; j < raceCount; ++j) {
+            byRace[j] = qint64(PointsKey(slots[j].wPunkte)) * sign;
+            if (slots[j].gestrichen != _ja)
+                counting[count++] = byRace[j];
+        }
+        std::fill(counting + count, counting + raceCount, kNoScore);
+        countingScores[std::size_t(index)] = count;
+    }
+
+    // The tie-breaks between the rows at `a` and `b`: the counting scores are compared only between
+    // rows of different IDs.
+    int Compare(int a, int b, bool sameID)
+    {
+        if (a == b)
+            return 0;
+        const qint64* keysA = RowKeys(a);
+        const qint64* keysB = RowKeys(b);
+        if (keysA[0] != keysB[0])
+            return keysA[0] < keysB[0] ? -1 : 1;
+        if (raceCount <= 0)
+            return 0;
+        if (!sameID) {
+            const qint64* countingA = CountingBestFirst(a);
+            const qint64* countingB = CountingBestFirst(b);
+            for (int j = 0; j < raceCount; ++j) {
+                if (countingA[j] != countingB[j])
+                    return countingA[j] < countingB[j] ? -1 : 1;
+            }
+        }
+        for (int j = 2 * raceCount; j > raceCount; --j) {
+            if (keysA[j] != keysB[j])
+                return keysA[j] < keysB[j] ? -1 : 1;
+        }
+        return 0;
+    }
+
+private:
+    qint64* RowKeys(int row) { return &keys[stride * std::size_t(row)]; }
+
+    const qint64* CountingBestFirst(int row)
+    {
+        qint64* counting = RowKeys(row) + 1;
+        if (!countingInOrder[std::size_t(row)]) {
+            std::sort(counting, counting + countingScores[std::size_t(row)]);
+            countingInOrder[std::size_t(row)] = 1;
+        }
+        return counting;
+    }
+
+    int raceCount;
+    std::size_t stride;
+    std::unique_ptr<qint64[]> keys;
+    std::vector<int> countingScores;  // per row
+    std::vector<char> countingInOrder; // per row
+};
+
+// The engine's quicksort over an index permutation, so that the rows themselves move only once.
+// `before(x, y)`: row x ranks before row y.
+template <typename Before>
+void QuickSort(std::vector<int>& order, const Before& before, int lo, int hi)
+{
+    while (lo < hi) {
+        int i = lo;
+        int j = hi;
+        const int pivot = order[(lo + hi) / 2];
+        do {
+            while (before(order[i], pivot))
+                ++i;
+            while (before(pivot, order[j]))
+                --j;
+            if (i <= j) {
+                std::swap(order[i], order[j]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        // The smaller part by recursion, the larger one in this loop: the depth stays logarithmic.
+        if (j - lo < hi - i) {
+            if (lo < j)
+                QuickSort(order, before, lo, j);
+            lo = i;
+        } else {
+            if (i < hi)
+                QuickSort(order, before, i, hi);
+            hi = j;
+        }
+    }
+}
+
+// The order of `count` rows after sorting rows first..last of them: the index of the row that goes to
+// each position.
+template <typename Before>
+std::vector<int> SortedOrder(int count, const Before& before, int first, int last)
+{
+    std::vector<int> order(std::size_t(std::max(count, 0)));
+    for (int i = 0; i < int(order.size()); ++i)
+        order[std::size_t(i)] = i;
+    if (first >= 0 && last < count && first < last)
+        QuickSort(order, before, first, last);
+    return order;
+}
+
+} // namespace SeriesRanking
