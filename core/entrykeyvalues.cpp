@@ -119,14 +119,28 @@ qsizetype EntryKeyValues::PositionOf(const QString& ID)
     return m_entries->PositionOf(ID);
 }
 
+namespace {
+
+// Whether the answer at `position` is the entry's. The lists and the answers take their IDs from the
+// document's section names, so the texts are mostly one.
+bool IsEntryAt(const QList<TData_RaceFile::SectionValue>& values, qsizetype position, const QString& ID)
+{
+    if (position >= values.size())
+        return false;
+    const QString& at = values[position].ID;
+    return (at.constData() == ID.constData() && at.size() == ID.size()) || at == ID;
+}
+
+} // namespace
+
 QStringView EntryKeyValues::Value(const Column& column, const QString& ID, qsizetype position, QString& scratch)
 {
     // The answers of a column stay while the document is in the state they were read from.
     if (column.values && position >= 0 && column.revision == m_rf.MemIniFile.Revision()
-        && position < column.values->size() && (*column.values)[position].ID == ID) {
+        && IsEntryAt(*column.values, position, ID)) {
         if (!column.sails)
             return (*column.values)[position].value;
-        if (position < column.sails->size() && (*column.sails)[position].ID == ID)
+        if (IsEntryAt(*column.sails, position, ID))
             return Composed((*column.values)[position].value, (*column.sails)[position].value, scratch);
     }
     return Value(ID, column.key, scratch);

@@ -363,6 +363,7 @@ void TData_Meldeliste::GetMeldeliste(const QString& wertungsgruppenID, const QSt
     }
 
     s_id.clear();
+    s_position.clear();
     const std::shared_ptr<EntryListState> state = EntryListStateOf(rf);
     m_IDsUnique = state->IDsUnique();
     const bool sorted = !sortText.isEmpty();
@@ -421,11 +422,18 @@ void TData_Meldeliste::ListInOrder(EntryListState& state, const std::vector<qsiz
         for (qsizetype g = 0; g < m_groups->names.size(); ++g)
             m_groupListed[std::size_t(g)] = ListingHolds(m_listing, m_groups->names[g]);
     }
+    // Without a wildcard the group is looked at first (see PassesFilter): an entry assigned no group of
+    // the listing fails at once, and most entries of a file are in other groups.
+    const bool groupFirst = m_groups && m_wildcard.isEmpty();
     s_id.reserve(IDs.size());
+    s_position.reserve(std::size_t(IDs.size()));
     for (qsizetype k = 0; k < IDs.size(); ++k) {
         const qsizetype position = order ? (*order)[std::size_t(k)] : k;
-        if (PassesFilter(IDs[position], position, QStringView()) != invert)
+        const bool passes = (!groupFirst || InListedGroup(position)) && PassesFilter(IDs[position], position, QStringView());
+        if (passes != invert) {
             s_id.append(IDs[position]);
+            s_position.push_back(position);
+        }
     }
     m_groups = nullptr;
 }
@@ -442,6 +450,7 @@ void TData_Meldeliste::ListAndSort(bool descending, bool invert)
         if (PassesFilter(ID, -1, assignedGroups) == invert)
             return;
         s_id.append(ID);
+        s_position.push_back(position);
         const qsizetype from = keys.size();
         sortKeys.Append(keys, position, ID);
         spans.emplace_back(from, keys.size() - from);
@@ -468,10 +477,24 @@ void TData_Meldeliste::ListAndSort(bool descending, bool invert)
     if (s_id.size() > 1) {
         QStringList sorted;
         sorted.reserve(s_id.size());
-        for (const qsizetype i : SortedOrder(keys, spans, descending))
+        std::vector<qsizetype> positions;
+        positions.reserve(s_position.size());
+        for (const qsizetype i : SortedOrder(keys, spans, descending)) {
             sorted.append(s_id[i]);
+            positions.push_back(s_position[std::size_t(i)]);
+        }
         s_id = std::move(sorted);
+        s_position = std::move(positions);
     }
+}
+
+bool TData_Meldeliste::InListedGroup(qsizetype position) const
+{
+    const EntryListState::AssignedGroups& groups = *m_groups;
+    for (qsizetype i = groups.first[std::size_t(position)]; i < groups.first[std::size_t(position) + 1]; ++i)
+        if (m_groupListed[std::size_t(groups.groups[std::size_t(i)])])
+            return true;
+    return false;
 }
 
 bool TData_Meldeliste::PassesGroupFilter(const QString& ID, qsizetype position, QStringView assignedGroups,
@@ -540,17 +563,22 @@ QString TData_Meldeliste::id(int index) const
     return index >= 0 && index < s_id.size() ? s_id[index] : QString();
 }
 
+qsizetype TData_Meldeliste::Position(int index) const
+{
+    return index >= 0 && index < s_id.size() ? s_position[std::size_t(index)] : -1;
+}
+
 void TData_Meldeliste::RemoveIDX(int index)
 {
-    if (index >= 0 && index < s_id.size())
+    if (index >= 0 && index < s_id.size()) {
         s_id.removeAt(index);
+        s_position.erase(s_position.begin() + index);
+    }
 }
 
 void TData_Meldeliste::RemoveID(const QString& ID)
 {
-    const qsizetype index = s_id.indexOf(ID);
-    if (index >= 0)
-        s_id.removeAt(index);
+    RemoveIDX(int(s_id.indexOf(ID)));
 }
 
 int TData_Meldeliste::MaxStrLength(const QString& Key, int idx1, int idx2) const

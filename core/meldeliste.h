@@ -38,6 +38,9 @@ public:
     QString id(int index) const;
     // Every ID in list order.
     const QStringList& ids() const { return s_id; }
+    // The entry's place among the file's entries ("M n" sections in file order) when the list was
+    // built, -1 outside 0 to anzahl() - 1.
+    qsizetype Position(int index) const;
     void RemoveIDX(int index);
     void RemoveID(const QString& ID);
     // The longest Getkey text over the listed IDs, 0 for an empty list.
@@ -53,6 +56,8 @@ private:
     bool PassesFilter(const QString& ID, qsizetype position, QStringView assignedGroups) const;
     bool PassesGroupFilter(const QString& ID, qsizetype position, QStringView assignedGroups,
                            TData_RaceFile::KeyHandle& participation) const;
+    // The entry is assigned a group the listing names (m_groups set).
+    bool InListedGroup(qsizetype position) const;
     // Lists the entries that pass in `order` (positions in the state's entries; null: file order).
     void ListInOrder(EntryListState& state, const std::vector<qsizetype>* order, bool invert);
     // Lists the entries that pass in file order and sorts them by keys made for them alone.
@@ -61,6 +66,7 @@ private:
     std::shared_ptr<const std::vector<qsizetype>> SharedOrder(EntryListState& state, bool descending);
 
     QStringList s_id;
+    std::vector<qsizetype> s_position; // of each ID
     TData_RaceFile* LocalRacefile;
 
     // The arguments of the build in progress.
@@ -74,7 +80,7 @@ private:
     int m_idx1 = 0, m_idx2 = 0;
     // The state's table of the entries' groups and, per group in it, whether the listing names it.
     const EntryListState::AssignedGroups* m_groups = nullptr;
-    std::vector<bool> m_groupListed;
+    std::vector<char> m_groupListed;
     bool m_IDsUnique = true;
 };
 
