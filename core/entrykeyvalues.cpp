@@ -1,5 +1,7 @@
 #include "core/entrykeyvalues.h"
 
+#include "core/entryliststate.h"
+
 #include <algorithm>
 
 namespace {
@@ -10,32 +12,6 @@ const QString kSegelnr = QStringLiteral("Segelnr");
 constexpr QStringView kEntryPrefix = u"M ";
 
 } // namespace
-
-struct EntryKeyValues::Positions {
-    quint64 revision = 0;
-    QList<TData_RaceFile::SectionValue> entries; // keeps the IDs the keys below point into
-    QHash<QStringView, qsizetype> positions;
-};
-
-// The positions of the state read last: the lists of one page (and the pages of one state) each read
-// the entries' values, so the positions are found once. A revision numbers one state of one document
-// (a copy shares it only while it holds the same), and the positions depend on the order of its
-// entries alone.
-std::shared_ptr<const EntryKeyValues::Positions>
-EntryKeyValues::LastPositions(quint64 revision, const QList<TData_RaceFile::SectionValue>& entries)
-{
-    thread_local std::shared_ptr<const Positions> last;
-    if (!last || last->revision != revision || last->entries.size() != entries.size()) {
-        auto made = std::make_shared<Positions>();
-        made->revision = revision;
-        made->entries = entries;
-        made->positions.reserve(entries.size());
-        for (qsizetype i = 0; i < made->entries.size(); ++i)
-            made->positions.insert(made->entries[i].ID, i);
-        last = std::move(made);
-    }
-    return last;
-}
 
 void EntryKeyValues::PrepareFor(qsizetype rows)
 {
@@ -50,9 +26,10 @@ const QList<TData_RaceFile::SectionValue>* EntryKeyValues::Every(const QString& 
     if (m_revision != m_rf.MemIniFile.Revision()) {
         // The views of the answers point into values of the document's earlier state.
         m_answers.clear();
-        m_positions.reset();
         m_lastID.clear();
         m_revision = m_rf.MemIniFile.Revision();
+        // The entries' places are the same for every list of one state.
+        m_entries = EntryListStateOf(m_rf);
     }
     for (const Answer& answer : m_answers)
         if (answer.key.constData() == key.constData() || answer.key == key) // a column asks with its own key text
@@ -60,11 +37,9 @@ const QList<TData_RaceFile::SectionValue>* EntryKeyValues::Every(const QString& 
     Answer& answer = m_answers.emplace_back();
     answer.key = key;
     answer.values = m_rf.SectionValuesWithPrefix(kEntryPrefix, key);
-    if (!m_positions)
-        m_positions = LastPositions(m_revision, answer.values);
     // Every answer of one state of the document lists the entries in the same order; should one not,
     // its values are not used.
-    if (answer.values.size() != m_answers.front().values.size()) {
+    if (answer.values.size() != m_entries->IDs().size()) {
         m_wholeFile = false;
         return nullptr;
     }
@@ -80,9 +55,8 @@ const QStringView* EntryKeyValues::Find(const QString& ID, const QString& key, q
         return &(*values)[position].value;
     // The cells of a row ask one after the other for the same ID.
     if (m_lastID.constData() != ID.constData() || m_lastID.size() != ID.size()) {
-        const auto position = m_positions->positions.constFind(ID);
         m_lastID = ID;
-        m_lastPosition = position == m_positions->positions.constEnd() ? -1 : *position;
+        m_lastPosition = m_entries->PositionOf(ID);
     }
     if (m_lastPosition < 0 || (*values)[m_lastPosition].ID != ID)
         return nullptr;
@@ -148,20 +122,33 @@ EntryKeyValues::Column EntryKeyValues::ColumnOf(const QString& key)
 
 qsizetype EntryKeyValues::PositionOf(const QString& ID)
 {
-    if (!m_wholeFile || !m_positions || m_revision != m_rf.MemIniFile.Revision())
+    if (!m_wholeFile || !m_entries || m_revision != m_rf.MemIniFile.Revision())
         return -1;
-    const auto position = m_positions->positions.constFind(ID);
-    return position == m_positions->positions.constEnd() ? -1 : *position;
+    return m_entries->PositionOf(ID);
 }
+
+namespace {
+
+// Whether the answer at `position` is the entry's. The lists and the answers take their IDs from the
+// document's section names, so the texts are mostly one.
+bool IsEntryAt(const QList<TData_RaceFile::SectionValue>& values, qsizetype position, const QString& ID)
+{
+    if (position >= values.size())
+        return false;
+    const QString& at = values[position].ID;
+    return (at.constData() == ID.constData() && at.size() == ID.size()) || at == ID;
+}
+
+} // namespace
 
 QStringView EntryKeyValues::Value(const Column& column, const QString& ID, qsizetype position, QString& scratch)
 {
     // The answers of a column stay while the document is in the state they were read from.
     if (column.values && position >= 0 && column.revision == m_rf.MemIniFile.Revision()
-        && position < column.values->size() && (*column.values)[position].ID == ID) {
+        && IsEntryAt(*column.values, position, ID)) {
         if (!column.sails)
             return (*column.values)[position].value;
-        if (position < column.sails->size() && (*column.sails)[position].ID == ID)
+        if (IsEntryAt(*column.sails, position, ID))
             return Composed((*column.values)[position].value, (*column.sails)[position].value, scratch);
     }
     return Value(ID, column.key, scratch);

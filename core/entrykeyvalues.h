@@ -13,6 +13,8 @@
 
 #include "core/racefile.h"
 
+class EntryListState;
+
 class EntryKeyValues {
 public:
     explicit EntryKeyValues(TData_RaceFile& rf) : m_rf(rf) {}
@@ -60,11 +62,8 @@ private:
     TData_RaceFile& m_rf;
     bool m_wholeFile = false;
     quint64 m_revision = 0; // of the document the answers below were read from
-    // Entry ID -> position in each answer, the same for every list of one state of the document.
-    struct Positions;
-    std::shared_ptr<const Positions> m_positions;
-    static std::shared_ptr<const Positions> LastPositions(quint64 revision,
-                                                          const QList<TData_RaceFile::SectionValue>& entries);
+    // The entries of that state, whose places are those of each answer.
+    std::shared_ptr<EntryListState> m_entries;
     QString m_lastID;                         // the ID asked for last, and its position (-1: none)
     qsizetype m_lastPosition = -1;
     struct Answer {

@@ -2,9 +2,11 @@
 
 #include "core/coreui.h"
 #include "core/entrykeyvalues.h"
+#include "core/entryliststate.h"
 #include "core/errors.h"
 #include "core/keyedvalues.h"
 #include "core/keytable.h"
+#include "core/localesettings.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "core/racelist.h"
@@ -113,6 +115,8 @@ public:
 
     // Appends the key of the entry at `position` of the file's entry sections to `keys`.
     void Append(QString& keys, qsizetype position, const QString& ID);
+    // At least `keys` keys follow (the values of many are read for every entry at once).
+    void PrepareFor(qsizetype keys) { m_values.PrepareFor(keys); }
 
 private:
     // Getkey(ID, key, idx1, idx2); the view is valid until the next call or a change of the document.
@@ -226,23 +230,19 @@ void SortKeyWriter::Append(QString& keys, qsizetype position, const QString& ID)
     AppendRightJustified(keys, QStringView(ID).sliced(std::min<qsizetype>(2, ID.size())), 10, u'0');
 }
 
-// The IDs in the order of their keys (keys[spans[i]] is the key of ids[i]): plain code-unit comparison,
-// no locale rules, equal keys in list order. Keys end in the record number, so they hardly ever tie.
-void SortIds(QStringList& ids, const QString& keys, const std::vector<std::pair<qsizetype, qsizetype>>& spans,
-             bool descending)
+// The order of the keys (keys[spans[i]] is the key of entry i): plain code-unit comparison, no locale
+// rules, equal keys in list order. Keys end in the record number, so they hardly ever tie.
+std::vector<qsizetype> SortedOrder(const QString& keys, const std::vector<std::pair<qsizetype, qsizetype>>& spans,
+                                   bool descending)
 {
-    std::vector<qsizetype> order(ids.size());
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        order[i] = i;
+    std::vector<qsizetype> order(spans.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
     const auto key = [&](qsizetype i) { return QStringView(keys).sliced(spans[i].first, spans[i].second); };
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         return descending ? key(b).compare(key(a)) < 0 : key(a).compare(key(b)) < 0;
     });
-    QStringList sorted;
-    sorted.reserve(ids.size());
-    for (const qsizetype i : order)
-        sorted.append(ids[i]);
-    ids = std::move(sorted);
+    return order;
 }
 
 void SortIds(QStringList& ids, std::vector<std::pair<QString, QString>>& keyed, bool descending)
@@ -254,6 +254,55 @@ void SortIds(QStringList& ids, std::vector<std::pair<QString, QString>>& keyed, 
     ids.clear();
     for (const auto& [key, id] : keyed)
         ids.append(id);
+}
+
+// The position of the first ";" from `from` on, -1 when there is none. The texts are a few IDs long, and
+// every series asks for every entry: a plain loop costs a fraction of a library search.
+qsizetype SemicolonFrom(QStringView text, qsizetype from)
+{
+    const auto end = std::find(text.begin() + from, text.end(), u';');
+    return end == text.end() ? -1 : end - text.begin();
+}
+
+// Whether the listing ("G 1;G 5;") names `group` as a whole ";"-terminated ID.
+bool ListingHolds(const QString& listing, QStringView group)
+{
+    for (qsizetype from = 0;;) {
+        const qsizetype end = SemicolonFrom(listing, from);
+        if (end < 0)
+            return false;
+        if (QStringView(listing).sliced(from, end - from) == group)
+            return true;
+        from = end + 1;
+    }
+}
+
+// The entry, assigned `groups` ("ClassesAssignedToYacht"), is assigned a group of `listing` that it sails
+// at least one of `races` in (any, without races). `participation`: the handle of the entry's
+// "ParticipationsOfYacht".
+bool AssignedGroupsPass(TData_RaceFile& rf, const QString& listing, const QList<int>& races, const QString& ID,
+                        QStringView groups, TData_RaceFile::KeyHandle& participation)
+{
+    // The text after the last ";" is no group.
+    for (qsizetype from = 0, end = 0; (end = SemicolonFrom(groups, from)) >= 0; from = end + 1) {
+        const QStringView group = groups.sliced(from, end - from);
+        if (group.isEmpty() || !ListingHolds(listing, group))
+            continue;
+        if (races.isEmpty() || rf.MeldungSegeltGruppeInEinerWettfahrt(participation, ID, group, races))
+            return true;
+    }
+    return false;
+}
+
+// Whether the order of every entry by `names` is the order of any list by them: every key is read
+// without a message (no negative index) and without the ORC handicap function, which may change the
+// file and whose certificates are worked out only for the entries a list holds.
+bool OrderOfEveryEntryServes(const QStringList& names, int idx1, int idx2)
+{
+    if (idx1 < 0 || idx2 < 0)
+        return false;
+    return std::none_of(names.begin(), names.end(),
+                        [](const QString& name) { return name == u"Imsbrief_gp" || name == u"Imsbrief_ilcga"; });
 }
 
 int MaxLength(TData_RaceFile& rf, const QStringList& ids, const QString& Key, int idx1, int idx2)
@@ -314,19 +363,97 @@ void TData_Meldeliste::GetMeldeliste(const QString& wertungsgruppenID, const QSt
     }
 
     s_id.clear();
+    s_position.clear();
+    const std::shared_ptr<EntryListState> state = EntryListStateOf(rf);
+    m_IDsUnique = state->IDsUnique();
     const bool sorted = !sortText.isEmpty();
-    SortKeyWriter sortKeys(rf, m_sortNames, idx1, idx2);
+    if (!sorted) {
+        ListInOrder(*state, nullptr, invert);
+    } else if (OrderOfEveryEntryServes(m_sortNames, idx1, idx2)) {
+        // Each list of the state is cut from one order of every entry, so the lists of one group after
+        // another make their keys and sort once.
+        const std::shared_ptr<const std::vector<qsizetype>> order = SharedOrder(*state, descending);
+        ListInOrder(*state, order.get(), invert);
+    } else {
+        ListAndSort(descending, invert);
+    }
+    if (!unknownName.isEmpty() && !s_id.isEmpty()) {
+        rf.ui().ErrorBox(QStringLiteral("Interner Fehler: Sort-Key \"") + unknownName
+                         + QStringLiteral("\" übergeben an GetMeldeliste() ist undefiniert."));
+    }
+}
+
+std::shared_ptr<const std::vector<qsizetype>> TData_Meldeliste::SharedOrder(EntryListState& state, bool descending)
+{
+    // The text names everything the keys depend on besides the document: numbers are read with the
+    // user's decimal separator.
+    QString sort = QString::number(m_idx1) + u',' + QString::number(m_idx2) + (descending ? u'-' : u'+')
+                   + LocaleDecimalSeparator();
+    for (const QString& name : m_sortNames)
+        sort += QChar(ElementSeparator) + name;
+    if (auto kept = state.Order(sort))
+        return kept;
+    TData_RaceFile& rf = *LocalRacefile;
+    const QStringList& IDs = state.IDs();
+    SortKeyWriter sortKeys(rf, m_sortNames, m_idx1, m_idx2);
+    sortKeys.PrepareFor(IDs.size());
     QString keys;
     std::vector<std::pair<qsizetype, qsizetype>> spans;
+    spans.reserve(std::size_t(IDs.size()));
+    for (qsizetype i = 0; i < IDs.size(); ++i) {
+        const qsizetype from = keys.size();
+        sortKeys.Append(keys, i, IDs[i]);
+        spans.emplace_back(from, keys.size() - from);
+    }
+    auto order = std::make_shared<const std::vector<qsizetype>>(SortedOrder(keys, spans, descending));
+    state.KeepOrder(sort, order);
+    return order;
+}
+
+void TData_Meldeliste::ListInOrder(EntryListState& state, const std::vector<qsizetype>* order, bool invert)
+{
+    TData_RaceFile& rf = *LocalRacefile;
+    const QStringList& IDs = state.IDs();
+    m_groups = nullptr;
+    if (m_groupFilter) {
+        // Each group some entry names is looked for in the listing once, not once per entry.
+        m_groups = &state.Groups(rf);
+        m_groupListed.assign(std::size_t(m_groups->names.size()), false);
+        for (qsizetype g = 0; g < m_groups->names.size(); ++g)
+            m_groupListed[std::size_t(g)] = ListingHolds(m_listing, m_groups->names[g]);
+    }
+    // Without a wildcard the group is looked at first (see PassesFilter): an entry assigned no group of
+    // the listing fails at once, and most entries of a file are in other groups.
+    const bool groupFirst = m_groups && m_wildcard.isEmpty();
+    s_id.reserve(IDs.size());
+    s_position.reserve(std::size_t(IDs.size()));
+    for (qsizetype k = 0; k < IDs.size(); ++k) {
+        const qsizetype position = order ? (*order)[std::size_t(k)] : k;
+        const bool passes = (!groupFirst || InListedGroup(position)) && PassesFilter(IDs[position], position, QStringView());
+        if (passes != invert) {
+            s_id.append(IDs[position]);
+            s_position.push_back(position);
+        }
+    }
+    m_groups = nullptr;
+}
+
+void TData_Meldeliste::ListAndSort(bool descending, bool invert)
+{
+    TData_RaceFile& rf = *LocalRacefile;
+    SortKeyWriter sortKeys(rf, m_sortNames, m_idx1, m_idx2);
+    QString keys;
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    // The keys are made while the list is built, only for the entries it takes: a sort function may
+    // change the file, and the entries after it are filtered by the file as it then is.
     const auto consider = [&](qsizetype position, const QString& ID, QStringView assignedGroups) {
-        if (PassesFilter(ID, assignedGroups) == invert)
+        if (PassesFilter(ID, -1, assignedGroups) == invert)
             return;
         s_id.append(ID);
-        if (sorted) {
-            const qsizetype from = keys.size();
-            sortKeys.Append(keys, position, ID);
-            spans.emplace_back(from, keys.size() - from);
-        }
+        s_position.push_back(position);
+        const qsizetype from = keys.size();
+        sortKeys.Append(keys, position, ID);
+        spans.emplace_back(from, keys.size() - from);
     };
     if (m_groupFilter) {
         const QList<TData_RaceFile::SectionValue> entries = rf.SectionValuesWithPrefix(u"M ", kAssignedGroups);
@@ -347,57 +474,47 @@ void TData_Meldeliste::GetMeldeliste(const QString& wertungsgruppenID, const QSt
         for (qsizetype i = 0; i < entries.size(); ++i)
             consider(i, entries[i], QStringView());
     }
-    if (!unknownName.isEmpty() && !s_id.isEmpty()) {
-        rf.ui().ErrorBox(QStringLiteral("Interner Fehler: Sort-Key \"") + unknownName
-                         + QStringLiteral("\" übergeben an GetMeldeliste() ist undefiniert."));
+    if (s_id.size() > 1) {
+        QStringList sorted;
+        sorted.reserve(s_id.size());
+        std::vector<qsizetype> positions;
+        positions.reserve(s_position.size());
+        for (const qsizetype i : SortedOrder(keys, spans, descending)) {
+            sorted.append(s_id[i]);
+            positions.push_back(s_position[std::size_t(i)]);
+        }
+        s_id = std::move(sorted);
+        s_position = std::move(positions);
     }
-    if (sorted && s_id.size() > 1)
-        SortIds(s_id, keys, spans, descending);
 }
 
-namespace {
-
-// The position of the first ";" from `from` on, -1 when there is none. The texts are a few IDs long, and
-// every series asks for every entry: a plain loop costs a fraction of a library search.
-qsizetype SemicolonFrom(QStringView text, qsizetype from)
+bool TData_Meldeliste::InListedGroup(qsizetype position) const
 {
-    const auto end = std::find(text.begin() + from, text.end(), u';');
-    return end == text.end() ? -1 : end - text.begin();
-}
-
-// Whether the listing ("G 1;G 5;") names `group` as a whole ";"-terminated ID.
-bool ListingHolds(const QString& listing, QStringView group)
-{
-    for (qsizetype from = 0;;) {
-        const qsizetype end = SemicolonFrom(listing, from);
-        if (end < 0)
-            return false;
-        if (QStringView(listing).sliced(from, end - from) == group)
+    const EntryListState::AssignedGroups& groups = *m_groups;
+    for (qsizetype i = groups.first[std::size_t(position)]; i < groups.first[std::size_t(position) + 1]; ++i)
+        if (m_groupListed[std::size_t(groups.groups[std::size_t(i)])])
             return true;
-        from = end + 1;
-    }
+    return false;
 }
 
-// The entry, assigned `groups` ("ClassesAssignedToYacht"), is assigned a group of `listing` that it sails
-// at least one of `races` in (any, without races). `participation`: the handle of the entry's
-// "ParticipationsOfYacht".
-bool PassesGroupFilter(TData_RaceFile& rf, const QString& listing, const QList<int>& races, const QString& ID,
-                       QStringView groups, TData_RaceFile::KeyHandle& participation)
+bool TData_Meldeliste::PassesGroupFilter(const QString& ID, qsizetype position, QStringView assignedGroups,
+                                         TData_RaceFile::KeyHandle& participation) const
 {
-    // The text after the last ";" is no group.
-    for (qsizetype from = 0, end = 0; (end = SemicolonFrom(groups, from)) >= 0; from = end + 1) {
-        const QStringView group = groups.sliced(from, end - from);
-        if (group.isEmpty() || !ListingHolds(listing, group))
+    TData_RaceFile& rf = *LocalRacefile;
+    if (!m_groups)
+        return AssignedGroupsPass(rf, m_listing, m_races, ID, assignedGroups, participation);
+    const EntryListState::AssignedGroups& groups = *m_groups;
+    for (qsizetype i = groups.first[std::size_t(position)]; i < groups.first[std::size_t(position) + 1]; ++i) {
+        const qsizetype group = groups.groups[std::size_t(i)];
+        if (!m_groupListed[std::size_t(group)])
             continue;
-        if (races.isEmpty() || rf.MeldungSegeltGruppeInEinerWettfahrt(participation, ID, group, races))
+        if (m_races.isEmpty() || rf.MeldungSegeltGruppeInEinerWettfahrt(participation, ID, groups.names[group], m_races))
             return true;
     }
     return false;
 }
 
-} // namespace
-
-bool TData_Meldeliste::PassesFilter(const QString& ID, QStringView assignedGroups) const
+bool TData_Meldeliste::PassesFilter(const QString& ID, qsizetype position, QStringView assignedGroups) const
 {
     TData_RaceFile& rf = *LocalRacefile;
     // Every series builds this list over all entries, most of them in other groups: the group is looked
@@ -407,7 +524,7 @@ bool TData_Meldeliste::PassesFilter(const QString& ID, QStringView assignedGroup
     TData_RaceFile::KeyHandle participation;
     const bool groupFirst = m_wildcard.isEmpty();
     const auto passesGroup = [&] {
-        return !m_groupFilter || PassesGroupFilter(rf, m_listing, m_races, ID, assignedGroups, participation);
+        return !m_groupFilter || PassesGroupFilter(ID, position, assignedGroups, participation);
     };
     if (groupFirst && !passesGroup())
         return false;
@@ -446,17 +563,22 @@ QString TData_Meldeliste::id(int index) const
     return index >= 0 && index < s_id.size() ? s_id[index] : QString();
 }
 
+qsizetype TData_Meldeliste::Position(int index) const
+{
+    return index >= 0 && index < s_id.size() ? s_position[std::size_t(index)] : -1;
+}
+
 void TData_Meldeliste::RemoveIDX(int index)
 {
-    if (index >= 0 && index < s_id.size())
+    if (index >= 0 && index < s_id.size()) {
         s_id.removeAt(index);
+        s_position.erase(s_position.begin() + index);
+    }
 }
 
 void TData_Meldeliste::RemoveID(const QString& ID)
 {
-    const qsizetype index = s_id.indexOf(ID);
-    if (index >= 0)
-        s_id.removeAt(index);
+    RemoveIDX(int(s_id.indexOf(ID)));
 }
 
 int TData_Meldeliste::MaxStrLength(const QString& Key, int idx1, int idx2) const

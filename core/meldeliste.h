@@ -3,11 +3,13 @@
 // A list holds IDs only; every value is read with Getkey while the list is built, and a build writes
 // nothing. A list does not follow later changes of the race file: build it again.
 
+#include "core/entryliststate.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-class TData_RaceFile;
+#include <memory>
+#include <vector>
 
 // An entry's ORC time-on-distance handicap (mode 0 general purpose, 1 inshore), which the entry list
 // sorts by under "Imsbrief_gp" and "Imsbrief_ilcga". The scoring engine computes it and hands it in here;
@@ -36,16 +38,35 @@ public:
     QString id(int index) const;
     // Every ID in list order.
     const QStringList& ids() const { return s_id; }
+    // The entry's place among the file's entries ("M n" sections in file order) when the list was
+    // built, -1 outside 0 to anzahl() - 1.
+    qsizetype Position(int index) const;
     void RemoveIDX(int index);
     void RemoveID(const QString& ID);
     // The longest Getkey text over the listed IDs, 0 for an empty list.
     int MaxStrLength(const QString& Key, int idx1, int idx2) const;
 
+    // No ID is listed twice.
+    bool IDsUnique() const { return m_IDsUnique; }
+
 private:
-    // `assignedGroups`: the entry's "ClassesAssignedToYacht", read for a group filter only.
-    bool PassesFilter(const QString& ID, QStringView assignedGroups) const;
+    // The entry at `position` of the file's entries passes the filters. Its groups come from the
+    // state's table when one is set (m_groups), else from `assignedGroups`, its "ClassesAssignedToYacht"
+    // read for a group filter only.
+    bool PassesFilter(const QString& ID, qsizetype position, QStringView assignedGroups) const;
+    bool PassesGroupFilter(const QString& ID, qsizetype position, QStringView assignedGroups,
+                           TData_RaceFile::KeyHandle& participation) const;
+    // The entry is assigned a group the listing names (m_groups set).
+    bool InListedGroup(qsizetype position) const;
+    // Lists the entries that pass in `order` (positions in the state's entries; null: file order).
+    void ListInOrder(EntryListState& state, const std::vector<qsizetype>* order, bool invert);
+    // Lists the entries that pass in file order and sorts them by keys made for them alone.
+    void ListAndSort(bool descending, bool invert);
+    // Every entry of the state in the order of the build's sort, made once per state.
+    std::shared_ptr<const std::vector<qsizetype>> SharedOrder(EntryListState& state, bool descending);
 
     QStringList s_id;
+    std::vector<qsizetype> s_position; // of each ID
     TData_RaceFile* LocalRacefile;
 
     // The arguments of the build in progress.
@@ -57,6 +78,10 @@ private:
     bool m_groupFilter = false;
     QStringList m_sortNames;
     int m_idx1 = 0, m_idx2 = 0;
+    // The state's table of the entries' groups and, per group in it, whether the listing names it.
+    const EntryListState::AssignedGroups* m_groups = nullptr;
+    std::vector<char> m_groupListed;
+    bool m_IDsUnique = true;
 };
 
 class TData_Wertungsgruppenliste {

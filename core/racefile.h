@@ -203,6 +203,10 @@ public:
     DerivedState* SeriesState();
     // Keeps `state` for the document's current revision in place of any earlier one.
     DerivedState& KeepSeriesState(std::unique_ptr<DerivedState> state);
+    // The same for what the entry lists derive from one state (core/entryliststate.h). Shared, so that a
+    // list being built keeps it while a change drops it here.
+    std::shared_ptr<DerivedState> EntryListsState();
+    void KeepEntryListsState(std::shared_ptr<DerivedState> state);
 
     // "zrg.ini" in the program folder.
     QString SettingsFileName() const { return s_programpath + QStringLiteral("zrg.ini"); }
@@ -287,6 +291,8 @@ private:
     IdScan m_entryIdScan, m_groupIdScan;
     std::unique_ptr<DerivedState> m_seriesState;
     quint64 m_seriesStateRevision = ~quint64(0);
+    std::shared_ptr<DerivedState> m_entryListsState;
+    quint64 m_entryListsStateRevision = ~quint64(0);
     QString NewID(IdScan& scan, const QString& counterKey, const QString& prefix);
     // The last ID handed out and the document's revision right after: while the revision holds, that
     // ID's section does not exist, so a writer of its first values need not look for it.

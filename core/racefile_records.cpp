@@ -229,6 +229,19 @@ TData_RaceFile::DerivedState& TData_RaceFile::KeepSeriesState(std::unique_ptr<De
     return *m_seriesState;
 }
 
+std::shared_ptr<TData_RaceFile::DerivedState> TData_RaceFile::EntryListsState()
+{
+    if (m_entryListsStateRevision != MemIniFile.Revision())
+        m_entryListsState.reset(); // made from values the document no longer holds
+    return m_entryListsState;
+}
+
+void TData_RaceFile::KeepEntryListsState(std::shared_ptr<DerivedState> state)
+{
+    m_entryListsState = std::move(state);
+    m_entryListsStateRevision = MemIniFile.Revision();
+}
+
 QList<TData_RaceFile::SectionValue> TData_RaceFile::SectionValuesWithPrefix(QStringView prefix, const QString& key)
 {
     const auto current = [&](const SectionValues& answer) {

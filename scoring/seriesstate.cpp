@@ -3,7 +3,6 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -39,9 +38,6 @@ SeriesGroupState::SeriesGroupState(TData_RaceFile& rf, const QString& groupID, c
                 m_entries.RemoveIDX(i);
         }
     }
-    QStringList sorted = m_entries.ids();
-    std::sort(sorted.begin(), sorted.end());
-    m_IDsUnique = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 
 SeriesRaceInputs& SeriesGroupState::InputsFor(TData_RaceFile& rf, const Twettfahrtenliste& races,

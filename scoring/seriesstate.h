@@ -24,7 +24,7 @@ public:
     const TData_Meldeliste& Entries() const { return m_entries; }
     const QStringList& EntryIDs() const { return m_entries.ids(); }
     // No ID is listed twice.
-    bool IDsUnique() const { return m_IDsUnique; }
+    bool IDsUnique() const { return m_entries.IDsUnique(); }
     // The entries' inputs in `races` (the races of the state's race list): the kept ones, or made now.
     // They are kept only when every entry could be read, since the store repeats its message about an
     // address it refuses at every read; otherwise they are made into `fresh` on every call.
@@ -32,7 +32,6 @@ public:
 
 private:
     TData_Meldeliste m_entries;
-    bool m_IDsUnique = true;
     bool m_inputsKept = false;
     SeriesRaceInputs m_inputs;
 };

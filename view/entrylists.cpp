@@ -438,15 +438,14 @@ void TEntryListWriter::Pass(int lineIndex)
                 m_previousTeam = team;
             }
             int crewColumn = 0;
-            qsizetype position = -2; // the entry's place in the stored columns' answers, found at the first
+            // The entry's place in the stored columns' answers, as the list found it.
+            const qsizetype position = meldeliste.Position(i);
             for (qsizetype c = 0; c < columns.size(); ++c) {
                 const QString& column = columns[c];
                 const ColumnPlan& plan = plans[std::size_t(c)];
                 if (column == u"ID")
                     continue;
                 if (plan.stored && !m_csv) {
-                    if (position == -2)
-                        position = m_entryValues.PositionOf(id);
                     const QStringView stored = m_entryValues.Value(plan.entry, id, position, m_scratch);
                     bool beyondAscii = false;
                     if (CellShowsAsStored(stored, m_options.sonderzeichen <= 0, beyondAscii)) {

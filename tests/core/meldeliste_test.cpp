@@ -254,6 +254,24 @@ TEST_F(MeldelisteTest, ListOperationsStayInsideTheList)
     EXPECT_EQ(list.anzahl(), 3);
 }
 
+TEST_F(MeldelisteTest, EachListedEntryKnowsItsPlaceAmongTheFilesEntries)
+{
+    Entries("Bootsname", {"Delta", "Alpha", "Charlie", "Bravo"});
+    SetOrcHandicapSortFunction([](TData_RaceFile&, const QString& id, int) { return -id.mid(2).toDouble(); });
+    const QStringList files = rf->SectionsWithPrefix(u"M ");
+    // Sorted from the order of every entry, and (by the ORC handicap) for the list alone.
+    for (const char* sortKey : {"Bootsname", "Imsbrief_gp", ""}) {
+        TData_Meldeliste list(*rf);
+        list.GetMeldeliste("", "", "", "", false, sortKey, 0, 0);
+        list.RemoveIDX(1);
+        list.RemoveID(list.id(0));
+        ASSERT_EQ(list.anzahl(), 2) << sortKey;
+        for (int i = 0; i < list.anzahl(); ++i)
+            EXPECT_EQ(list.Position(i), files.indexOf(list.id(i))) << sortKey << " " << list.id(i).toStdString();
+        EXPECT_EQ(list.Position(2), -1);
+    }
+}
+
 TEST_F(MeldelisteTest, GroupListFollowsTheGroupOrderAndFilters)
 {
     Set("G 1", "Wertungsart", "Yardstick");

@@ -1,0 +1,84 @@
+#include "core/entryliststate.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kAssignedGroups = QStringLiteral("ClassesAssignedToYacht");
+
+} // namespace
+
+EntryListState::EntryListState(TData_RaceFile& rf) : m_IDs(rf.SectionsWithPrefix(u"M "))
+{
+    m_positions.reserve(m_IDs.size());
+    for (qsizetype i = 0; i < m_IDs.size(); ++i)
+        m_positions.insert(QStringView(m_IDs[i]), i); // an ID there twice keeps its last place
+}
+
+qsizetype EntryListState::PositionOf(QStringView ID) const
+{
+    const auto position = m_positions.constFind(ID);
+    return position == m_positions.constEnd() ? -1 : *position;
+}
+
+const EntryListState::AssignedGroups& EntryListState::Groups(TData_RaceFile& rf)
+{
+    if (m_groups)
+        return *m_groups;
+    auto made = std::make_unique<AssignedGroups>();
+    const QList<TData_RaceFile::SectionValue> values = rf.SectionValuesWithPrefix(u"M ", kAssignedGroups);
+    QHash<QStringView, qsizetype> indexOf; // the views point into made->names
+    made->first.reserve(std::size_t(m_IDs.size()) + 1);
+    made->groups.reserve(std::size_t(m_IDs.size()));
+    for (qsizetype i = 0; i < m_IDs.size(); ++i) {
+        made->first.push_back(qsizetype(made->groups.size()));
+        // Every answer of the state lists the entries in this order; an entry read otherwise is read alone.
+        TData_RaceFile::KeyHandle handle;
+        const QStringView text = i < values.size() && values[i].ID == m_IDs[i]
+                                     ? values[i].value
+                                     : rf.GetkeyView(handle, m_IDs[i], kAssignedGroups, 0, 0);
+        for (qsizetype from = 0;;) {
+            const auto end = std::find(text.begin() + from, text.end(), u';');
+            if (end == text.end())
+                break;
+            const qsizetype to = end - text.begin();
+            const QStringView group = text.sliced(from, to - from);
+            from = to + 1;
+            if (group.isEmpty())
+                continue;
+            auto index = indexOf.constFind(group);
+            if (index == indexOf.constEnd()) {
+                made->names.append(group.toString());
+                index = indexOf.insert(QStringView(made->names.back()), made->names.size() - 1);
+            }
+            made->groups.push_back(*index);
+        }
+    }
+    made->first.push_back(qsizetype(made->groups.size()));
+    m_groups = std::move(made);
+    return *m_groups;
+}
+
+std::shared_ptr<const std::vector<qsizetype>> EntryListState::Order(const QString& sort) const
+{
+    for (const KeptOrder& kept : m_orders)
+        if (kept.sort == sort)
+            return kept.order;
+    return nullptr;
+}
+
+void EntryListState::KeepOrder(const QString& sort, std::shared_ptr<const std::vector<qsizetype>> order)
+{
+    if (m_orders.size() >= kMostOrders)
+        m_orders.erase(m_orders.begin());
+    m_orders.push_back({sort, std::move(order)});
+}
+
+std::shared_ptr<EntryListState> EntryListStateOf(TData_RaceFile& rf)
+{
+    if (auto kept = std::dynamic_pointer_cast<EntryListState>(rf.EntryListsState()))
+        return kept;
+    auto made = std::make_shared<EntryListState>(rf);
+    rf.KeepEntryListsState(made);
+    return made;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// What the entry lists read of every entry, made once per state of the race file and shared by every
+// list of that state (the groups of a start list one after the other, the entry list, the series'
+// entry lists, the cells that show stored values): the entries in file order and the place of each,
+// the groups each is assigned, and the sorted orders of every entry asked for so far. The race file
+// holds it and drops it as a whole when its document changes, so no list of another file or of an
+// earlier state can meet it.
+
+#include "core/racefile.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <memory>
+#include <vector>
+
+class EntryListState : public TData_RaceFile::DerivedState {
+public:
+    explicit EntryListState(TData_RaceFile& rf);
+
+    // The entries ("M n") in file order, the order of every answer of SectionValuesWithPrefix.
+    const QStringList& IDs() const { return m_IDs; }
+    // The entry's place in IDs(), -1 when it is no entry.
+    qsizetype PositionOf(QStringView ID) const;
+    // No ID is there twice, so no list cut from them lists one twice.
+    bool IDsUnique() const { return m_positions.size() == m_IDs.size(); }
+
+    // The groups the entries are assigned ("ClassesAssignedToYacht": each group ends in ";", the text
+    // after the last ";" and empty items are none), in the order the value names them.
+    struct AssignedGroups {
+        QStringList names;              // every group some entry names, each once
+        std::vector<qsizetype> first;   // per entry the start of its groups in `groups`, and the end
+        std::vector<qsizetype> groups;  // indices into `names`
+    };
+    // Read at the first ask for the state.
+    const AssignedGroups& Groups(TData_RaceFile& rf);
+
+    // An order of every entry (places in IDs()) kept under the text that names its sort, null when
+    // none is kept.
+    std::shared_ptr<const std::vector<qsizetype>> Order(const QString& sort) const;
+    void KeepOrder(const QString& sort, std::shared_ptr<const std::vector<qsizetype>> order);
+
+private:
+    QStringList m_IDs;
+    QHash<QStringView, qsizetype> m_positions; // the views point into m_IDs
+    std::unique_ptr<AssignedGroups> m_groups;
+    struct KeptOrder {
+        QString sort;
+        std::shared_ptr<const std::vector<qsizetype>> order;
+    };
+    // A window asks for a handful of sorts per state; a caller that asks for ever new ones keeps no
+    // more than this many.
+    static constexpr std::size_t kMostOrders = 8;
+    std::vector<KeptOrder> m_orders;
+};
+
+// The state of the race file's current document: the one made earlier for it, or a new one, then kept.
+// The caller's pointer keeps it alive while the race file drops it after a change.
+std::shared_ptr<EntryListState> EntryListStateOf(TData_RaceFile& rf);
