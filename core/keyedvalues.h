@@ -6,6 +6,7 @@
 #include "core/keytable.h"
 
 #include <QString>
+#include <vector>
 
 constexpr char16_t ElementSeparator = 0x00FF;    // "ÿ"
 constexpr char16_t SubElementSeparator = 0x00FE; // "þ"
@@ -37,3 +38,11 @@ struct TSetkeyText {
 };
 TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString& value, const QString& valueDefault,
                        KEYTYP_type typ);
+
+// SetkeyText("", idx1, 0, value, ...) for a value whose characters the code page keeps and that holds no
+// separator, as an import writes a new entry: the key's stored text appended to `out`, with Stored
+// (changed) or NothingStored (unchanged). For any other value nothing is appended and Other tells the
+// caller to ask SetkeyText.
+enum class TFreshSetkey { Stored, NothingStored, Other };
+TFreshSetkey AppendFreshSetkeyText(std::vector<char16_t>& out, int idx1, QStringView value,
+                                   const QString& valueDefault, KEYTYP_type typ);
