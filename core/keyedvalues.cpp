@@ -385,15 +385,38 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
     return result;
 }
 
-TFreshSetkey AppendFreshSetkeyText(std::vector<char16_t>& out, int idx1, QStringView value,
-                                   const QString& valueDefault, KEYTYP_type typ)
+TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored, int idx1, QStringView value,
+                                 const QString& valueDefault, KEYTYP_type typ)
 {
+    int separators = idx1;
+    if (!stored.isEmpty()) {
+        // The stored text must end its last element itself (no sub-element separator, no separator at
+        // its end) before the element, and read back as it stands (nothing escaped, nothing the code
+        // page changes, no raw control character): then the new text is it, the missing separators and
+        // the value, which neither optimising nor escaping changes in front of the value. The cheap
+        // refusals come first: an import sets an element that is there as often as one that is not.
+        if (idx1 == 0 || stored.back() == QChar(ElementSeparator))
+            return TFreshSetkey::Other;
+        int elements = 0; // beyond the first
+        for (const QChar c : stored) {
+            if (c == QChar(SubElementSeparator))
+                return TFreshSetkey::Other;
+            elements += c == QChar(ElementSeparator);
+        }
+        if (elements >= idx1)
+            return TFreshSetkey::Other; // the element is there: SetkeyText replaces it
+        const unsigned storedClasses = CharacterClasses(stored);
+        if ((storedClasses & (kHash | kNotLatin1 | kControl | (typ != _strkey ? kComma | kApostrophe : 0u))) != 0)
+            return TFreshSetkey::Other;
+        separators = idx1 - elements;
+    }
     const QStringView trimmed = TrimBlanksView(value);
     const unsigned classes = CharacterClasses(trimmed);
     if ((classes & (kNotLatin1 | kSeparator)) != 0)
         return TFreshSetkey::Other;
     if (trimmed.isEmpty() || IsDefaultValue(trimmed, valueDefault, typ))
         return TFreshSetkey::NothingStored;
-    AppendFreshText(out, idx1, trimmed, (classes & EscapedClasses(typ)) != 0, typ);
+    // `stored` is not read from here on: it may lie in `out`.
+    AppendFreshText(out, separators, trimmed, (classes & EscapedClasses(typ)) != 0, typ);
     return TFreshSetkey::Stored;
 }

@@ -756,20 +756,34 @@ void TData_RaceFile::EntryWriter::Set(int row, const QString& key, int idx1, int
     const qsizetype at = Pending(row, key);
     const KEYTYP_type typ = RaceFileKeyTable[row].typ;
     m_dirty = true;
-    if (at < 0 && idx2 == 0) {
-        // A key not set yet, as an import fills it: the stored text goes straight into the pending text.
+    if (idx2 == 0) {
+        // A key not set yet or an element added at the end, as an import fills an entry: the stored text
+        // grows in the pending text.
+        PendingKey* pending = at >= 0 ? &m_room.pending[size_t(at)] : nullptr;
+        const QStringView stored = pending ? ValueOf(*pending) : QStringView();
         const qsizetype start = qsizetype(m_room.text.size());
-        switch (AppendFreshSetkeyText(m_room.text, idx1, value, KeyDefault(row), typ)) {
+        switch (AppendSetkeyElement(m_room.text, stored, idx1, value, KeyDefault(row), typ)) {
         case TFreshSetkey::NothingStored:
             return;
-        case TFreshSetkey::Stored: {
+        case TFreshSetkey::Stored:
             m_rf.MarkChanged();
-            PendingKey& pending = AddPending(row, key);
-            pending.valueAt = start;
-            pending.valueLength = qsizetype(m_room.text.size()) - start;
+            if (!pending) {
+                pending = &AddPending(row, key);
+                pending->valueAt = start;
+            } else if (stored.isEmpty()) {
+                pending->valueAt = start;
+            } else if (pending->valueAt + pending->valueLength != start) {
+                // The stored text is not at the end: it goes there, in front of what it gained.
+                const qsizetype gained = qsizetype(m_room.text.size()) - start, length = pending->valueLength;
+                m_room.text.resize(m_room.text.size() + size_t(length));
+                char16_t* const text = m_room.text.data();
+                std::copy_backward(text + start, text + start + gained, text + start + length + gained);
+                std::copy(text + pending->valueAt, text + pending->valueAt + length, text + start);
+                pending->valueAt = start;
+            }
+            pending->valueLength = qsizetype(m_room.text.size()) - pending->valueAt;
             m_sectionExists = true;
             return;
-        }
         case TFreshSetkey::Other:
             break;
         }

@@ -338,6 +338,10 @@ private:
         // written with the prefix ("m 12"): then every new number is checked against the sections.
         bool otherCase = false;
         IniDocument::KeyPlace counter; // the counter's line, read and written once per new ID
+        // The last ID handed out and its number: a section whose name shares that string's characters
+        // (the one kept here holds them) was named with it.
+        QString lastID;
+        int lastNumber = 0;
     };
     IdScan m_entryIdScan, m_groupIdScan;
     std::unique_ptr<DerivedState> m_seriesState;
