@@ -645,17 +645,11 @@ bool IsKeyOfTheStore(int row)
 
 } // namespace
 
-const TData_RaceFile::WriterKey& TData_RaceFile::WriterKeyOf(const QString& key)
+void TData_RaceFile::LearnWriterKey(WriterKey& known, const QString& key)
 {
-    // The same characters are the same name: the memo's copy keeps them from being freed or changed.
-    static_assert(std::tuple_size_v<decltype(m_writerKeys)> == 64);
-    WriterKey& known = m_writerKeys[size_t((quint64(quintptr(key.constData())) * 0x9E3779B97F4A7C15u) >> 58)];
-    if (known.name.constData() != key.constData() || known.name.size() != key.size() || key.isEmpty()) {
-        known.name = key;
-        known.row = GetKeyID(key);
-        known.ofTheStore = IsKeyOfTheStore(known.row);
-    }
-    return known;
+    known.name = key;
+    known.row = GetKeyID(key);
+    known.ofTheStore = IsKeyOfTheStore(known.row);
 }
 
 TData_RaceFile::EntryWriter::EntryWriter(TData_RaceFile& rf, const QString& ID)

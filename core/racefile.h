@@ -118,8 +118,16 @@ private:
         int row = 0;
         bool ofTheStore = false; // the key has side effects, or cannot be set
     };
-    const WriterKey& WriterKeyOf(const QString& key);
-    std::array<WriterKey, 64> m_writerKeys;
+    const WriterKey& WriterKeyOf(const QString& key)
+    {
+        // The same characters are the same name: the memo's copy keeps them from being freed or changed.
+        WriterKey& known = m_writerKeys[size_t((quint64(quintptr(key.constData())) * 0x9E3779B97F4A7C15u) >> 58)];
+        if (known.name.constData() != key.constData() || known.name.size() != key.size() || key.isEmpty())
+            LearnWriterKey(known, key);
+        return known;
+    }
+    static void LearnWriterKey(WriterKey& known, const QString& key);
+    std::array<WriterKey, 64> m_writerKeys; // 64 slots: the hash above keeps the top six bits
     EntryWriterRoom m_writerRoom;
 
 public:
