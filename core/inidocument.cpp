@@ -618,29 +618,46 @@ void IniDocument::SectionEntryViews(qsizetype position, std::vector<EntryView>& 
 
 void IniDocument::ReplaceSectionEntries(const QString& section, std::vector<Entry> entries)
 {
+    if (std::vector<Line>* lines = TakeInOrClear(section, entries)) {
+        for (Entry& entry : entries)
+            lines->push_back(OwnedLine(std::move(entry.key), std::move(entry.value)));
+    }
+}
+
+void IniDocument::ReplaceSectionEntryViews(const QString& section, std::span<const EntryView> entries)
+{
+    if (std::vector<Line>* lines = TakeInOrClear(section, entries)) {
+        for (const EntryView& entry : entries)
+            lines->push_back(OwnedLine(entry.key.toString(), entry.value.toString()));
+    }
+}
+
+template <typename Entries>
+std::vector<IniDocument::Line>* IniDocument::TakeInOrClear(const QString& section, const Entries& entries)
+{
     m_revision = NextRevision();
     const size_t known = m_sections.size();
     Section& s = SectionForWriting(section);
     // A new section (an import writes one per row) goes into the text whole, as a load reads it: no
     // string per line, and a save copies it in one piece.
     if (m_sections.size() > known && TakeInAsRead(s, entries))
-        return;
+        return nullptr;
     for (const Line& line : LinesOf(s))
         Release(line);
     s.first = kOwn;
     s.count = 0;
     std::vector<Line>& lines = s.lines;
     lines.clear();
-    lines.reserve(entries.size());
-    for (Entry& entry : entries)
-        lines.push_back(OwnedLine(std::move(entry.key), std::move(entry.value)));
+    lines.reserve(std::size(entries));
+    return &lines;
 }
 
-bool IniDocument::TakeInAsRead(Section& section, const std::vector<Entry>& entries)
+template <typename Entries>
+bool IniDocument::TakeInAsRead(Section& section, const Entries& entries)
 {
     // As ToBytes writes it, from "[" to the end of the last value.
     qsizetype length = section.name.size() + 2;
-    for (const Entry& entry : entries)
+    for (const auto& entry : entries)
         length += entry.key.size() + entry.value.size() + 3;
     const qsizetype at = m_text.size();
     if (length > MaxFileBytes - at)
@@ -658,8 +675,8 @@ bool IniDocument::TakeInAsRead(Section& section, const std::vector<Entry>& entri
     put(section.name);
     *out++ = u']';
     section.first = static_cast<quint32>(m_fileLines.size());
-    section.count = static_cast<quint32>(entries.size());
-    for (const Entry& entry : entries) {
+    section.count = static_cast<quint32>(std::size(entries));
+    for (const auto& entry : entries) {
         *out++ = u'\r';
         *out++ = u'\n';
         Line line;

@@ -100,6 +100,9 @@ public:
     // WriteString and DeleteKey calls to the SectionEntries: one look-up instead of one per key.
     // The values must be as WriteString stores them (see StorableValue).
     void ReplaceSectionEntries(const QString& section, std::vector<Entry> entries);
+    // The same from views, which need to live only for the call: a writer that builds a section's text
+    // in a room of its own and reuses it for the next section.
+    void ReplaceSectionEntryViews(const QString& section, std::span<const EntryView> entries);
     // A key's line found by name once, for a writer that reads and sets one key many times (a record
     // counter): every use checks the place against the key's name and looks it up again where the
     // document's changes moved it, so the two calls below give what ReadString and WriteString give. One
@@ -195,7 +198,12 @@ private:
     // Writes a section just added, without lines yet, into the text as a load would have read it: its
     // lines are places in the text, and a save copies it in one piece. False, with nothing changed, when
     // the text would grow past what places can address.
-    bool TakeInAsRead(Section& section, const std::vector<Entry>& entries);
+    template <typename Entries>
+    bool TakeInAsRead(Section& section, const Entries& entries);
+    // The section of ReplaceSectionEntries with `entries` in it when it is new and they can be taken in
+    // as read (null), else with its lines released, for the caller to fill.
+    template <typename Entries>
+    std::vector<Line>* TakeInOrClear(const QString& section, const Entries& entries);
     // The name of the section at a position, as the index asks for it.
     auto SectionNameAt() const
     {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -104,18 +105,29 @@ bool NeedsEscaping(QStringView text, KEYTYP_type typ)
     return (CharacterClasses(text) & EscapedClasses(typ)) != 0;
 }
 
-void AppendEscaped(QString& out, QStringView text, KEYTYP_type typ)
+// Text appended to a string, or to a writer's plain buffer of characters.
+void AppendText(QString& out, QStringView text)
+{
+    out.append(text);
+}
+void AppendText(std::vector<char16_t>& out, QStringView text)
+{
+    out.insert(out.end(), text.utf16(), text.utf16() + text.size());
+}
+
+template <typename Out>
+void AppendEscaped(Out& out, QStringView text, KEYTYP_type typ)
 {
     for (const QChar c : text) {
         if (c == u'#') {
-            out += u"##";
+            AppendText(out, u"##");
         } else if (c.unicode() < 0x20) { // for every type: a line break must never reach the file raw
             const char16_t code[] = {u'#', char16_t(u'0' + c.unicode() / 10), char16_t(u'0' + c.unicode() % 10)};
-            out.append(reinterpret_cast<const QChar*>(code), 3);
+            AppendText(out, QStringView(code, 3));
         } else if (typ != _strkey && c == u',') {
-            out += u'.';
+            out.push_back(u'.');
         } else {
-            out += c;
+            out.push_back(c.unicode());
         }
     }
 }
@@ -141,6 +153,26 @@ std::pair<qsizetype, int> PassSeparators(const QChar* chars, qsizetype pos, qsiz
         pos = found + 1;
     }
     return {pos, passed};
+}
+
+// An empty default equals no value that is not empty, of any type.
+bool IsDefaultValue(QStringView value, const QString& valueDefault, KEYTYP_type typ)
+{
+    return !valueDefault.isEmpty() && TypedEqualView(value, valueDefault, typ);
+}
+
+// The stored text of a key not stored yet, set at (idx1, 0) to `value1` (trimmed, through the code page,
+// without separators), appended to `out`: nothing of it is optimised away, and the separators before it
+// need no escaping.
+template <typename Out>
+void AppendFreshText(Out& out, int idx1, QStringView value1, bool escapes, KEYTYP_type typ)
+{
+    for (int i = 0; i < idx1; ++i)
+        out.push_back(ElementSeparator);
+    if (escapes)
+        AppendEscaped(out, value1, typ);
+    else
+        AppendText(out, value1);
 }
 
 } // namespace
@@ -328,12 +360,9 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
         }
         escapes = NeedsEscaping(value1, typ);
     }
-    // An empty default equals no value that is not empty, of any type.
-    const auto isDefault = [&](const QString& v) { return !valueDefault.isEmpty() && TypedEqualView(v, valueDefault, typ); };
     if (stored.isEmpty() && idx2 == 0) {
-        // A key not stored yet, as an import fills it. The value holds no separator, so nothing of it is
-        // optimised away, and the separators before it need no escaping.
-        if (value1.isEmpty() || isDefault(value1))
+        // A key not stored yet, as an import fills it.
+        if (value1.isEmpty() || IsDefaultValue(value1, valueDefault, typ))
             return result; // nothing to store, and nothing changed
         result.changed = true;
         if (idx1 == 0 && !escapes) {
@@ -341,12 +370,7 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
             return result;
         }
         result.stored.reserve(idx1 + value1.size() + (escapes ? 8 : 0));
-        for (int i = 0; i < idx1; ++i)
-            result.stored.append(QChar(ElementSeparator));
-        if (escapes)
-            AppendEscaped(result.stored, value1, typ);
-        else
-            result.stored.append(value1);
+        AppendFreshText(result.stored, idx1, value1, escapes, typ);
         return result;
     }
     // The stored text is read back (unescaped, through the code page) only where that changes it; it
@@ -359,4 +383,40 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
     const bool plainText = storedAsRead && (storedClasses & kControl) == 0 && !escapes;
     result.stored = plainText ? text : StringToIniFileString(text, typ);
     return result;
+}
+
+TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored, int idx1, QStringView value,
+                                 const QString& valueDefault, KEYTYP_type typ)
+{
+    int separators = idx1;
+    if (!stored.isEmpty()) {
+        // The stored text must end its last element itself (no sub-element separator, no separator at
+        // its end) before the element, and read back as it stands (nothing escaped, nothing the code
+        // page changes, no raw control character): then the new text is it, the missing separators and
+        // the value, which neither optimising nor escaping changes in front of the value. The cheap
+        // refusals come first: an import sets an element that is there as often as one that is not.
+        if (idx1 == 0 || stored.back() == QChar(ElementSeparator))
+            return TFreshSetkey::Other;
+        int elements = 0; // beyond the first
+        for (const QChar c : stored) {
+            if (c == QChar(SubElementSeparator))
+                return TFreshSetkey::Other;
+            elements += c == QChar(ElementSeparator);
+        }
+        if (elements >= idx1)
+            return TFreshSetkey::Other; // the element is there: SetkeyText replaces it
+        const unsigned storedClasses = CharacterClasses(stored);
+        if ((storedClasses & (kHash | kNotLatin1 | kControl | (typ != _strkey ? kComma | kApostrophe : 0u))) != 0)
+            return TFreshSetkey::Other;
+        separators = idx1 - elements;
+    }
+    const QStringView trimmed = TrimBlanksView(value);
+    const unsigned classes = CharacterClasses(trimmed);
+    if ((classes & (kNotLatin1 | kSeparator)) != 0)
+        return TFreshSetkey::Other;
+    if (trimmed.isEmpty() || IsDefaultValue(trimmed, valueDefault, typ))
+        return TFreshSetkey::NothingStored;
+    // `stored` is not read from here on: it may lie in `out`.
+    AppendFreshText(out, separators, trimmed, (classes & EscapedClasses(typ)) != 0, typ);
+    return TFreshSetkey::Stored;
 }

@@ -6,6 +6,7 @@
 #include "core/keytable.h"
 
 #include <QString>
+#include <vector>
 
 constexpr char16_t ElementSeparator = 0x00FF;    // "ÿ"
 constexpr char16_t SubElementSeparator = 0x00FE; // "þ"
@@ -37,3 +38,14 @@ struct TSetkeyText {
 };
 TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString& value, const QString& valueDefault,
                        KEYTYP_type typ);
+
+// SetkeyText(stored, idx1, 0, value, ...) where that appends to the stored text, as an import writes a
+// new entry: a key not stored yet, or element idx1 beyond a plain stored list (a first name after the
+// family name). Stored (changed): what the key's stored text gains at its end is appended to `out`;
+// NothingStored (unchanged): the stored text stays as it is. Other, with nothing appended, for a value
+// the code page may change or that holds a separator, a stored text that is escaped or does not end in
+// an element of its own, or an element that is there already: SetkeyText decides those. `stored` is
+// read before anything is appended, so it may be a view into `out`.
+enum class TFreshSetkey { Stored, NothingStored, Other };
+TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored, int idx1, QStringView value,
+                                 const QString& valueDefault, KEYTYP_type typ);

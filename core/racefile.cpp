@@ -646,6 +646,13 @@ bool IsKeyOfTheStore(int row)
 
 } // namespace
 
+void TData_RaceFile::LearnWriterKey(WriterKey& known, const QString& key)
+{
+    known.name = key;
+    known.row = GetKeyID(key);
+    known.ofTheStore = IsKeyOfTheStore(known.row);
+}
+
 TData_RaceFile::EntryWriter::EntryWriter(TData_RaceFile& rf, const QString& ID)
     : m_rf(rf), m_ID(ID), m_plainID(!IsBlankText(ID) && ID != kStammdaten)
 {
@@ -655,8 +662,9 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
 {
     // An address CheckAddress would pass without a word: its key is in the table (and so is not the
     // read-only one, which is not).
-    if (const int row = PlainRow(key, idx1, idx2); row != 0 && !IsKeyOfTheStore(row)) {
-        Set(row, key, idx1, idx2, value);
+    const WriterKey& known = m_rf.WriterKeyOf(key);
+    if (m_plainID && idx1 >= 0 && idx2 >= 0 && known.row != 0 && !known.ofTheStore) {
+        Set(known.row, key, idx1, idx2, value);
         return;
     }
     if (key == kNatSegelnr || m_ID == kStammdaten || key == kTeilnahme || key == kWertungsgruppen) {
@@ -670,43 +678,127 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
 
 void TData_RaceFile::EntryWriter::Load()
 {
+    std::swap(m_room, m_rf.m_writerRoom); // the store's room, or an empty one while another writer has it
+    m_room.pending.clear();
+    m_room.text.clear(); // keeps its room
+    m_rowsPending.fill(0);
+    m_named = false;
     // The section of a number just handed out does not exist: an import writes one per row.
-    m_sectionExists = !m_rf.IsFreshID(m_ID) && m_rf.MemIniFile.SectionEntries(m_ID, m_entries);
-    if (!m_sectionExists) {
-        m_entries.clear();
-        m_entries.reserve(8); // a new entry, as an import writes it: one allocation for most rows
+    std::vector<IniDocument::Entry> entries;
+    m_sectionExists = !m_rf.IsFreshID(m_ID) && m_rf.MemIniFile.SectionEntries(m_ID, entries);
+    for (const IniDocument::Entry& entry : entries) {
+        const int row = GetKeyID(entry.key);
+        if (row != 0) {
+            PutValue(AddPending(row, entry.key), entry.value);
+            continue;
+        }
+        // A key outside the table, or one written in another case: found by name.
+        PendingKey& pending = m_room.pending.emplace_back();
+        pending.nameAt = qsizetype(m_room.text.size());
+        pending.nameLength = entry.key.size();
+        m_room.text.insert(m_room.text.end(), entry.key.utf16(), entry.key.utf16() + entry.key.size());
+        PutValue(pending, entry.value);
+        m_named = true;
     }
     m_loaded = true;
 }
 
-std::vector<IniDocument::Entry>::iterator TData_RaceFile::EntryWriter::Pending(const QString& key)
+TData_RaceFile::PendingKey& TData_RaceFile::EntryWriter::AddPending(int row, const QString& key)
 {
-    return std::find_if(m_entries.begin(), m_entries.end(),
-                        [&key](const IniDocument::Entry& e) { return IniDocument::SameKey(e.key, key); });
+    // `key` is the table's name of the row, which outlives every writer.
+    PendingKey& pending = m_room.pending.emplace_back();
+    pending.row = row;
+    pending.name = RaceFileKeyTable[size_t(row)].key;
+    pending.nameLength = key.size();
+    NotePending(row, true);
+    return pending;
+}
+
+qsizetype TData_RaceFile::EntryWriter::Pending(int row, const QString& key) const
+{
+    // The table holds no two names that are one key without regard to case, so its rows tell its keys
+    // apart; only a key the section held under another name is compared by name.
+    const std::vector<PendingKey>& pending = m_room.pending;
+    if (RowPending(row)) {
+        for (size_t i = 0; i < pending.size(); ++i)
+            if (pending[i].row == row)
+                return qsizetype(i);
+    }
+    if (m_named) {
+        for (size_t i = 0; i < pending.size(); ++i)
+            if (pending[i].row == 0 && IniDocument::SameKey(KeyOf(pending[i]), key))
+                return qsizetype(i);
+    }
+    return -1;
+}
+
+void TData_RaceFile::EntryWriter::PutValue(PendingKey& pending, QStringView value)
+{
+    if (value.isNull()) {
+        pending.valueAt = -1;
+        pending.valueLength = 0;
+        return;
+    }
+    pending.valueAt = qsizetype(m_room.text.size());
+    pending.valueLength = value.size();
+    m_room.text.insert(m_room.text.end(), value.utf16(), value.utf16() + value.size());
 }
 
 void TData_RaceFile::EntryWriter::Set(int row, const QString& key, int idx1, int idx2, const QString& value)
 {
     if (!m_loaded)
         Load();
-    const auto entry = Pending(key);
-    TSetkeyText set = SetkeyText(entry != m_entries.end() ? entry->value : QString(), idx1, idx2, value,
-                                 KeyDefault(row), RaceFileKeyTable[row].typ);
+    const qsizetype at = Pending(row, key);
+    const KEYTYP_type typ = RaceFileKeyTable[row].typ;
+    m_dirty = true;
+    if (idx2 == 0) {
+        // A key not set yet or an element added at the end, as an import fills an entry: the stored text
+        // grows in the pending text.
+        PendingKey* pending = at >= 0 ? &m_room.pending[size_t(at)] : nullptr;
+        const QStringView stored = pending ? ValueOf(*pending) : QStringView();
+        const qsizetype start = qsizetype(m_room.text.size());
+        switch (AppendSetkeyElement(m_room.text, stored, idx1, value, KeyDefault(row), typ)) {
+        case TFreshSetkey::NothingStored:
+            return;
+        case TFreshSetkey::Stored:
+            m_rf.MarkChanged();
+            if (!pending) {
+                pending = &AddPending(row, key);
+                pending->valueAt = start;
+            } else if (stored.isEmpty()) {
+                pending->valueAt = start;
+            } else if (pending->valueAt + pending->valueLength != start) {
+                // The stored text is not at the end: it goes there, in front of what it gained.
+                const qsizetype gained = qsizetype(m_room.text.size()) - start, length = pending->valueLength;
+                m_room.text.resize(m_room.text.size() + size_t(length));
+                char16_t* const text = m_room.text.data();
+                std::copy_backward(text + start, text + start + gained, text + start + length + gained);
+                std::copy(text + pending->valueAt, text + pending->valueAt + length, text + start);
+                pending->valueAt = start;
+            }
+            pending->valueLength = qsizetype(m_room.text.size()) - pending->valueAt;
+            m_sectionExists = true;
+            return;
+        case TFreshSetkey::Other:
+            break;
+        }
+    }
+    const TSetkeyText set =
+        SetkeyText(at >= 0 ? ValueOf(m_room.pending[size_t(at)]).toString() : QString(), idx1, idx2, value,
+                   KeyDefault(row), typ);
     if (m_rf.ValueNotStorable && !set.storedAsGiven)
         m_rf.ValueNotStorable(m_ID, key, set.given);
     if (set.changed)
         m_rf.MarkChanged();
-    m_dirty = true;
     if (set.stored.isEmpty()) {
-        if (entry != m_entries.end())
-            m_entries.erase(entry);
+        if (at >= 0) {
+            NotePending(m_room.pending[size_t(at)].row, false);
+            m_room.pending.erase(m_room.pending.begin() + at);
+        }
         return;
     }
     // Escaped text holds no line break, so it is as WriteString stores it.
-    if (entry != m_entries.end())
-        entry->value = std::move(set.stored);
-    else
-        m_entries.push_back({key, std::move(set.stored)});
+    PutValue(at >= 0 ? m_room.pending[size_t(at)] : AddPending(row, key), set.stored);
     m_sectionExists = true;
 }
 
@@ -723,18 +815,24 @@ QString TData_RaceFile::EntryWriter::Getkey(const QString& key, int idx1, int id
         row = m_rf.CheckAddress(Operation::Get, m_ID, key, idx1, idx2);
     if (row == 0)
         return QString();
-    const auto entry = Pending(key);
+    const qsizetype at = Pending(row, key);
     const QString& defaultValue = KeyDefault(row);
-    return GetValueAtIndex(
-        StringFromIniFileString(entry != m_entries.end() ? entry->value : defaultValue, RaceFileKeyTable[row].typ),
-        idx1, idx2, defaultValue);
+    return GetValueAtIndex(StringFromIniFileString(at >= 0 ? ValueOf(m_room.pending[size_t(at)]).toString() : defaultValue,
+                                                   RaceFileKeyTable[row].typ),
+                           idx1, idx2, defaultValue);
 }
 
 void TData_RaceFile::EntryWriter::Flush()
 {
-    if (m_dirty && m_sectionExists)
-        m_rf.MemIniFile.ReplaceSectionEntries(m_ID, std::move(m_entries));
-    m_entries.clear();
+    if (m_dirty && m_sectionExists) {
+        std::vector<IniDocument::EntryView>& views = m_room.views;
+        views.clear();
+        for (const PendingKey& pending : m_room.pending)
+            views.push_back({KeyOf(pending), ValueOf(pending)});
+        m_rf.MemIniFile.ReplaceSectionEntryViews(m_ID, views);
+    }
+    if (m_loaded)
+        std::swap(m_room, m_rf.m_writerRoom); // for the next writer
     m_loaded = m_sectionExists = m_dirty = false;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -89,6 +90,47 @@ public:
     // Setkey(ID, key, firstIdx1 + i, 0, values[i]) for every i, in one pass over the stored text: a
     // crew of thousands costs no pass over the whole list per member.
     void SetkeyElements(const QString& ID, const QString& key, int firstIdx1, const QList<QStringView>& values);
+private:
+    // A key of an entry writer's pending section: its table row (0 for a key the section held under a
+    // name the table writes otherwise, which is found by name), its name, and where its stored text is in
+    // the writer's text.
+    struct PendingKey {
+        int row = 0;
+        const char16_t* name = nullptr; // the table's name of the row; null: the name is in the text
+        qsizetype nameAt = 0;
+        qsizetype nameLength = 0;
+        qsizetype valueAt = -1; // -1: a key without a value, as a file may hold one
+        qsizetype valueLength = 0;
+    };
+    // An entry writer's pending section: each stored text is appended to `text` as it is set, and the
+    // keys say which of them stand. A writer takes the store's room while it has a section pending and
+    // gives it back when it flushes, so the rows of an import reuse one room and allocate none for it.
+    struct EntryWriterRoom {
+        std::vector<PendingKey> pending;
+        std::vector<char16_t> text;
+        std::vector<IniDocument::EntryView> views;
+    };
+    // A key name an entry writer was given and its table row (0: none), found by where the name's
+    // characters are: the rows of an import hand over the same key strings again and again. The memo
+    // keeps a copy of each string, so its characters stay as they are while they are known here.
+    struct WriterKey {
+        QString name;
+        int row = 0;
+        bool ofTheStore = false; // the key has side effects, or cannot be set
+    };
+    const WriterKey& WriterKeyOf(const QString& key)
+    {
+        // The same characters are the same name: the memo's copy keeps them from being freed or changed.
+        WriterKey& known = m_writerKeys[size_t((quint64(quintptr(key.constData())) * 0x9E3779B97F4A7C15u) >> 58)];
+        if (known.name.constData() != key.constData() || known.name.size() != key.size() || key.isEmpty())
+            LearnWriterKey(known, key);
+        return known;
+    }
+    static void LearnWriterKey(WriterKey& known, const QString& key);
+    std::array<WriterKey, 64> m_writerKeys; // 64 slots: the hash above keeps the top six bits
+    EntryWriterRoom m_writerRoom;
+
+public:
     // Setkey and Getkey on one entry's values for a writer of many of them (an import row): each value
     // goes through Setkey's rules in order, but the section is read once and written back once, with the
     // result of the same Setkey calls. Getkey reads the pending values as Getkey would read them once
@@ -111,10 +153,29 @@ public:
         // the store has to check it.
         int PlainRow(const QString& key, int idx1, int idx2) const
         {
-            return m_plainID && idx1 >= 0 && idx2 >= 0 ? GetKeyID(key) : 0;
+            return m_plainID && idx1 >= 0 && idx2 >= 0 ? m_rf.WriterKeyOf(key).row : 0;
         }
-        // The pending section's line of `key`, m_entries.end() when it has none.
-        std::vector<IniDocument::Entry>::iterator Pending(const QString& key);
+        // The place in the pending section of the key `key` of table row `row`, -1 when it has none.
+        qsizetype Pending(int row, const QString& key) const;
+        QStringView KeyOf(const PendingKey& pending) const
+        {
+            return QStringView(pending.name ? pending.name : m_room.text.data() + pending.nameAt, pending.nameLength);
+        }
+        QStringView ValueOf(const PendingKey& pending) const
+        {
+            return pending.valueAt < 0 ? QStringView()
+                                       : QStringView(m_room.text.data() + pending.valueAt, pending.valueLength);
+        }
+        // Appends a key of table row `row` whose name is `key` to the pending section.
+        PendingKey& AddPending(int row, const QString& key);
+        void NotePending(int row, bool pending)
+        {
+            const quint64 bit = quint64(1) << (row % 64);
+            m_rowsPending[size_t(row / 64)] = pending ? m_rowsPending[size_t(row / 64)] | bit : m_rowsPending[size_t(row / 64)] & ~bit;
+        }
+        bool RowPending(int row) const { return (m_rowsPending[size_t(row / 64)] >> (row % 64)) & 1; }
+        // Appends `value` to the text as the pending value of `pending`.
+        void PutValue(PendingKey& pending, QStringView value);
         void Load();
 
         TData_RaceFile& m_rf;
@@ -122,7 +183,9 @@ public:
         // Every address with a key of the table, no negative index and no side effect is valid for this ID,
         // so such a value is written without the store's checks one by one.
         const bool m_plainID;
-        std::vector<IniDocument::Entry> m_entries; // the section as the Setkey calls so far left it
+        EntryWriterRoom m_room; // the section as the Setkey calls so far left it, while loaded
+        bool m_named = false;   // a pending key is found by name (its row is 0)
+        std::array<quint64, RaceFileKeyCount / 64 + 1> m_rowsPending{}; // the rows among the pending keys
         bool m_loaded = false;
         bool m_sectionExists = false; // the section is in the document, or a write made it
         bool m_dirty = false;
@@ -287,6 +350,10 @@ private:
         // written with the prefix ("m 12"): then every new number is checked against the sections.
         bool otherCase = false;
         IniDocument::KeyPlace counter; // the counter's line, read and written once per new ID
+        // The last ID handed out and its number: a section whose name shares that string's characters
+        // (the one kept here holds them) was named with it.
+        QString lastID;
+        int lastNumber = 0;
     };
     IdScan m_entryIdScan, m_groupIdScan;
     std::unique_ptr<DerivedState> m_seriesState;

@@ -183,6 +183,11 @@ QString TData_RaceFile::NewID(IdScan& scan, const QString& counterKey, const QSt
     }
     for (; scan.scanned < count; ++scan.scanned) {
         const QString& name = MemIniFile.SectionName(scan.scanned);
+        // The section of the last ID of this prefix (an import's previous row) holds that ID's string.
+        if (name.constData() == scan.lastID.constData() && name.size() == scan.lastID.size() && !name.isEmpty()) {
+            scan.highest = std::max(scan.highest, scan.lastNumber);
+            continue;
+        }
         scan.highest = std::max(scan.highest, IdNumber(name, prefix));
         scan.otherCase = scan.otherCase || MayEqualOtherwiseWritten(name, prefix);
     }
@@ -200,6 +205,8 @@ QString TData_RaceFile::NewID(IdScan& scan, const QString& counterKey, const QSt
     }
     MemIniFile.WriteString(scan.counter, kCounter, counterKey, number.View());
     MarkChanged();
+    scan.lastID = id;
+    scan.lastNumber = n;
     m_newID = id;
     m_newIDRevision = MemIniFile.Revision();
     return id;

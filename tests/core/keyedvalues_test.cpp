@@ -1,6 +1,7 @@
 #include "core/keyedvalues.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -156,4 +157,54 @@ TEST(KeyedValues, SetkeyTextStoresTheValueAsTheFileHoldsIt)
     EXPECT_FALSE(lost.storedAsGiven);
     EXPECT_EQ(lost.given, QString::fromUtf8("Łódź"));
     EXPECT_TRUE(SetkeyText("", 0, 0, QString::fromUtf8("€ 5"), "", _strkey).storedAsGiven); // in the code page
+}
+
+// The writer's way of growing a stored text must give what SetkeyText gives wherever it decides, and
+// decide the cases an import meets.
+TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
+{
+    const char* const storedTexts[] = {"", "Berg", "Berg|Anna", "Berg^x", "Berg|", "a^|b", "a##b", "a#09b",
+                                       "2,5", "1'5", "a\tb", "7"};
+    const char* const values[] = {" Anna ", "", "a#b", "2,5", "7", "a|b", "a\r\nb", "  ", "1.00"};
+    const struct {
+        const char* def;
+        KEYTYP_type typ;
+    } types[] = {{"", _strkey}, {"7", _integerkey}, {"1.00", _floatkey}};
+    for (const auto& type : types) {
+        for (const char* stored : storedTexts) {
+            for (int idx1 = 0; idx1 < 4; ++idx1) {
+                for (const char* value : values) {
+                    const TSetkeyText set = SetkeyText(V(stored), idx1, 0, V(value), type.def, type.typ);
+                    std::vector<char16_t> out = {u'x'}; // what the writer's room held before
+                    const QString storedText = V(stored);
+                    const TFreshSetkey kind =
+                        AppendSetkeyElement(out, storedText, idx1, V(value), type.def, type.typ);
+                    const QString gained = QString::fromUtf16(out.data() + 1, qsizetype(out.size()) - 1);
+                    const std::string what = std::string(stored) + " [" + std::to_string(idx1) + "] <- " + value;
+                    if (kind == TFreshSetkey::Stored) {
+                        EXPECT_TRUE(set.changed) << what;
+                        EXPECT_EQ(storedText + gained, set.stored) << what;
+                    } else {
+                        EXPECT_TRUE(gained.isEmpty()) << what;
+                    }
+                    if (kind == TFreshSetkey::NothingStored) {
+                        EXPECT_FALSE(set.changed) << what;
+                        EXPECT_EQ(storedText, set.stored) << what;
+                    }
+                }
+            }
+        }
+    }
+    const auto kind = [](const char* stored, int idx1, const char* value) {
+        std::vector<char16_t> out;
+        return AppendSetkeyElement(out, V(stored), idx1, V(value), "", _strkey);
+    };
+    EXPECT_EQ(kind("", 2, "a#b"), TFreshSetkey::Stored);
+    EXPECT_EQ(kind("Berg", 1, " Anna "), TFreshSetkey::Stored);
+    EXPECT_EQ(kind("Berg|Anna", 3, "x"), TFreshSetkey::Stored);
+    EXPECT_EQ(kind("Berg", 1, " "), TFreshSetkey::NothingStored);
+    EXPECT_EQ(kind("Berg|Anna", 1, "x"), TFreshSetkey::Other); // the element is there
+    EXPECT_EQ(kind("Berg^x", 1, "x"), TFreshSetkey::Other);    // a sub-element separator would be dropped
+    EXPECT_EQ(kind("a##b", 1, "x"), TFreshSetkey::Other);      // an escaped stored text
+    EXPECT_EQ(kind("", 0, "a|b"), TFreshSetkey::Other);        // a separator in the value
 }

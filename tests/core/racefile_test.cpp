@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -316,6 +317,48 @@ TEST_F(RaceFileTest, EntryWriterLeavesTheSectionAsItsSetkeyCallsWould)
     }
     EXPECT_TRUE(rf->MemIniFile.SectionExists("M 8"));
     EXPECT_TRUE(rf->MemIniFile.ReadSection("M 8").isEmpty());
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+// Random rows of an import, and edits of an entry the file holds, through the writer and through Setkey
+// one by one: the same sections, the same values read back on the way.
+TEST_F(RaceFileTest, EntryWriterGivesWhatSetkeyGivesOnRandomRows)
+{
+    auto rf = Open();
+    const QString ff(QChar(0x00FF)), fe(QChar(0x00FE));
+    const char* const keys[] = {"Steuermann", "Vorschoter", "Yardstick", "Bootslaenge", "Nation", "Bootsname"};
+    const QString values[] = {"Berg", " Anna ", "", "a#b", "2,5", "7", "x" + ff + "y", "z" + fe + "w",
+                              QString::fromUtf8("Łódź"), "1.5", "a\r\nb"};
+    std::mt19937 random(7);
+    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    for (int round = 0; round < 300; ++round) {
+        // Setkey writes `one`, a section no new number can name; the writer a new entry or `all`.
+        const QString one = QStringLiteral("V %1").arg(round), all = QStringLiteral("H %1").arg(round);
+        // Every third entry is one the file holds, with a key written in another case.
+        const bool held = round % 3 == 0;
+        if (held) {
+            for (const QString& id : {one, all}) {
+                rf->MemIniFile.WriteString(id, "nation", "GER");
+                rf->MemIniFile.WriteString(id, "Steuermann", "Graf" + ff + "Ida");
+            }
+        }
+        const QString id = held ? all : rf->NewMeldungID();
+        {
+            TData_RaceFile::EntryWriter writer(*rf, id);
+            for (int step = 0, steps = 1 + pick(12); step < steps; ++step) {
+                const QString key = QString::fromLatin1(keys[pick(6)]);
+                const int idx1 = pick(4), idx2 = pick(4) == 0 ? 1 : 0;
+                const QString& value = values[pick(11)];
+                rf->Setkey(one, key, idx1, idx2, value);
+                writer.Setkey(key, idx1, idx2, value);
+                EXPECT_EQ(writer.Getkey(key, idx1, idx2), rf->Getkey(one, key, idx1, idx2)) << key.toStdString();
+                EXPECT_EQ(writer.Getkey(key, 0, 0), rf->Getkey(one, key, 0, 0)) << key.toStdString();
+            }
+        }
+        ASSERT_EQ(rf->MemIniFile.ReadSection(id), rf->MemIniFile.ReadSection(one)) << round;
+        for (const QString& key : rf->MemIniFile.ReadSection(one))
+            EXPECT_EQ(rf->MemIniFile.ReadString(id, key), rf->MemIniFile.ReadString(one, key)) << key.toStdString();
+    }
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
