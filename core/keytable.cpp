@@ -82,3 +82,14 @@ QStringList DoublyDefinedKeys()
     }
     return doubled;
 }
+
+const QString& KeyDefault(int row)
+{
+    static const std::array<QString, RaceFileKeyCount + 1> defaults = [] {
+        std::array<QString, RaceFileKeyCount + 1> d;
+        for (int i = 1; i <= RaceFileKeyCount; ++i)
+            d[i] = QString::fromUtf16(RaceFileKeyTable[i].def);
+        return d;
+    }();
+    return defaults[row];
+}

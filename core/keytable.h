@@ -18,6 +18,9 @@ constexpr int RaceFileKeyCount = 278;
 // Rows 1 to 278; row 0 is unused so that row numbers index the table directly.
 extern const std::array<KEYDEF_type, RaceFileKeyCount + 1> RaceFileKeyTable;
 
+// The default of row `row` (1 to RaceFileKeyCount) as a string, made once.
+const QString& KeyDefault(int row);
+
 // Row of the key whose name equals `key` exactly (case included); 0 when there is none.
 int GetKeyID(const QString& key);
 

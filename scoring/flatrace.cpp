@@ -100,7 +100,7 @@ bool SettingsFitFlatRace(const RaceEvaluationContext& c, const wDataType& header
     return c.plainMode() && c.mode != HandicapsOnly && c.mode != FinishingTimes && c.raceValues && c.inputs == &inputs
            && inputs.distinctEntryNumbers && inputs.rowCount == rowCount
            && inputs.entryNumbers.size() == std::size_t(rowCount) && c.raceIndex >= 0
-           && std::size_t(c.raceIndex) < inputs.races.size()
+           && c.raceIndex < inputs.races.size()
            && (header.wertungsart.isEmpty() || header.wertungsart == ScoringType::Class);
 }
 
@@ -135,7 +135,7 @@ bool RowsFitFlat(const RowRaceValues* raceValues, int rowCount)
 // points or the race's switches, so every series of the inputs' state shares them.
 const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(SeriesRaceInputs& inputs, const RaceEvaluationContext& c)
 {
-    if (inputs.plainRaces.size() != inputs.races.size())
+    if (qsizetype(inputs.plainRaces.size()) != inputs.races.size())
         inputs.plainRaces.assign(inputs.races.size(), {});
     SeriesRaceInputs::PlainRaceFacts& facts = inputs.plainRaces[std::size_t(c.raceIndex)];
     if (facts.made && facts.groupID == c.groupID)

@@ -1,0 +1,344 @@
+#include "core/racefile.h"
+
+#include "core/ansicodepage.h"
+#include "core/coreui.h"
+#include "core/keyedvalues.h"
+#include "core/texthelpers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+// The writing path of many entries at once, as the imports write them: the entry writer and the
+// crew's key lists.
+
+namespace {
+
+const QString kStammdaten = QStringLiteral("STAMMDATEN");
+const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
+// The keys whose writes change the entry's classes and participation.
+const QString kTeilnahme = QStringLiteral("Teilnahme");
+const QString kWertungsgruppen = QStringLiteral("Wertungsgruppen");
+
+} // namespace
+
+namespace {
+
+// The keys the entry writer hands to the store's Setkey: they have side effects, or cannot be set.
+bool IsKeyOfTheStore(int row)
+{
+    static const int natSegelnr = GetKeyID(kNatSegelnr), teilnahme = GetKeyID(kTeilnahme),
+                     wertungsgruppen = GetKeyID(kWertungsgruppen);
+    return row == natSegelnr || row == teilnahme || row == wertungsgruppen;
+}
+
+} // namespace
+
+void TData_RaceFile::LearnWriterKey(WriterKey& known, const QString& key)
+{
+    known.name = key;
+    known.row = GetKeyID(key);
+    known.ofTheStore = IsKeyOfTheStore(known.row);
+}
+
+TData_RaceFile::EntryWriter::EntryWriter(TData_RaceFile& rf, const QString& ID)
+    : m_rf(rf), m_ID(ID), m_plainID(!IsBlankText(ID) && ID != kStammdaten)
+{
+}
+
+void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2, const QString& value)
+{
+    // An address CheckAddress would pass without a word: its key is in the table (and so is not the
+    // read-only one, which is not).
+    const WriterKey& known = m_rf.WriterKeyOf(key);
+    if (m_plainID && idx1 >= 0 && idx2 >= 0 && known.row != 0 && !known.ofTheStore) {
+        Set(known.row, key, idx1, idx2, value);
+        return;
+    }
+    if (key == kNatSegelnr || m_ID == kStammdaten || key == kTeilnahme || key == kWertungsgruppen) {
+        Flush();
+        m_rf.Setkey(m_ID, key, idx1, idx2, value);
+        return;
+    }
+    if (const int row = m_rf.CheckAddress(Operation::Set, m_ID, key, idx1, idx2); row != 0)
+        Set(row, key, idx1, idx2, value);
+}
+
+void TData_RaceFile::EntryWriter::Load()
+{
+    std::swap(m_room, m_rf.m_writerRoom); // the store's room, or an empty one while another writer has it
+    m_room.pending.clear();
+    m_room.text.clear(); // keeps its room
+    m_rowsPending.fill(0);
+    m_named = false;
+    // The section of a number just handed out does not exist: an import writes one per row.
+    std::vector<IniDocument::Entry> entries;
+    m_sectionExists = !m_rf.IsFreshID(m_ID) && m_rf.MemIniFile.SectionEntries(m_ID, entries);
+    for (const IniDocument::Entry& entry : entries) {
+        const int row = GetKeyID(entry.key);
+        if (row != 0) {
+            PutValue(AddPending(row, entry.key), entry.value);
+            continue;
+        }
+        // A key outside the table, or one written in another case: found by name.
+        PendingKey& pending = m_room.pending.emplace_back();
+        pending.nameAt = qsizetype(m_room.text.size());
+        pending.nameLength = entry.key.size();
+        m_room.text.insert(m_room.text.end(), entry.key.utf16(), entry.key.utf16() + entry.key.size());
+        PutValue(pending, entry.value);
+        m_named = true;
+    }
+    m_loaded = true;
+}
+
+TData_RaceFile::PendingKey& TData_RaceFile::EntryWriter::AddPending(int row, const QString& key)
+{
+    // `key` is the table's name of the row, which outlives every writer.
+    PendingKey& pending = m_room.pending.emplace_back();
+    pending.row = row;
+    pending.name = RaceFileKeyTable[size_t(row)].key;
+    pending.nameLength = key.size();
+    NotePending(row, true);
+    return pending;
+}
+
+qsizetype TData_RaceFile::EntryWriter::Pending(int row, const QString& key) const
+{
+    // The table holds no two names that are one key without regard to case, so its rows tell its keys
+    // apart; only a key the section held under another name is compared by name.
+    const std::vector<PendingKey>& pending = m_room.pending;
+    if (RowPending(row)) {
+        for (size_t i = 0; i < pending.size(); ++i)
+            if (pending[i].row == row)
+                return qsizetype(i);
+    }
+    if (m_named) {
+        for (size_t i = 0; i < pending.size(); ++i)
+            if (pending[i].row == 0 && IniDocument::SameKey(KeyOf(pending[i]), key))
+                return qsizetype(i);
+    }
+    return -1;
+}
+
+void TData_RaceFile::EntryWriter::PutValue(PendingKey& pending, QStringView value)
+{
+    if (value.isNull()) {
+        pending.valueAt = -1;
+        pending.valueLength = 0;
+        return;
+    }
+    pending.valueAt = qsizetype(m_room.text.size());
+    pending.valueLength = value.size();
+    m_room.text.insert(m_room.text.end(), value.utf16(), value.utf16() + value.size());
+}
+
+void TData_RaceFile::EntryWriter::Set(int row, const QString& key, int idx1, int idx2, const QString& value)
+{
+    if (!m_loaded)
+        Load();
+    const qsizetype at = Pending(row, key);
+    const KEYTYP_type typ = RaceFileKeyTable[row].typ;
+    m_dirty = true;
+    if (idx2 == 0) {
+        // A key not set yet or an element added at the end, as an import fills an entry: the stored text
+        // grows in the pending text.
+        PendingKey* pending = at >= 0 ? &m_room.pending[size_t(at)] : nullptr;
+        const QStringView stored = pending ? ValueOf(*pending) : QStringView();
+        const qsizetype start = qsizetype(m_room.text.size());
+        switch (AppendSetkeyElement(m_room.text, stored, idx1, value, KeyDefault(row), typ)) {
+        case TFreshSetkey::NothingStored:
+            return;
+        case TFreshSetkey::Stored:
+            m_rf.MarkChanged();
+            if (!pending) {
+                pending = &AddPending(row, key);
+                pending->valueAt = start;
+            } else if (stored.isEmpty()) {
+                pending->valueAt = start;
+            } else if (pending->valueAt + pending->valueLength != start) {
+                // The stored text is not at the end: it goes there, in front of what it gained.
+                const qsizetype gained = qsizetype(m_room.text.size()) - start, length = pending->valueLength;
+                m_room.text.resize(m_room.text.size() + size_t(length));
+                char16_t* const text = m_room.text.data();
+                std::copy_backward(text + start, text + start + gained, text + start + length + gained);
+                std::copy(text + pending->valueAt, text + pending->valueAt + length, text + start);
+                pending->valueAt = start;
+            }
+            pending->valueLength = qsizetype(m_room.text.size()) - pending->valueAt;
+            m_sectionExists = true;
+            return;
+        case TFreshSetkey::Other:
+            break;
+        }
+    }
+    const TSetkeyText set =
+        SetkeyText(at >= 0 ? ValueOf(m_room.pending[size_t(at)]).toString() : QString(), idx1, idx2, value,
+                   KeyDefault(row), typ);
+    if (m_rf.ValueNotStorable && !set.storedAsGiven)
+        m_rf.ValueNotStorable(m_ID, key, set.given);
+    if (set.changed)
+        m_rf.MarkChanged();
+    if (set.stored.isEmpty()) {
+        if (at >= 0) {
+            NotePending(m_room.pending[size_t(at)].row, false);
+            m_room.pending.erase(m_room.pending.begin() + at);
+        }
+        return;
+    }
+    // Escaped text holds no line break, so it is as WriteString stores it.
+    PutValue(at >= 0 ? m_room.pending[size_t(at)] : AddPending(row, key), set.stored);
+    m_sectionExists = true;
+}
+
+QString TData_RaceFile::EntryWriter::Getkey(const QString& key, int idx1, int idx2)
+{
+    if (!m_loaded || key == kNatSegelnr) {
+        Flush();
+        return m_rf.Getkey(m_ID, key, idx1, idx2);
+    }
+    // Read from the pending section as Getkey reads the document: a first name joined to the family
+    // name just set costs no write and no new look-up.
+    int row = PlainRow(key, idx1, idx2);
+    if (row == 0)
+        row = m_rf.CheckAddress(Operation::Get, m_ID, key, idx1, idx2);
+    if (row == 0)
+        return QString();
+    const qsizetype at = Pending(row, key);
+    const QString& defaultValue = KeyDefault(row);
+    return GetValueAtIndex(StringFromIniFileString(at >= 0 ? ValueOf(m_room.pending[size_t(at)]).toString() : defaultValue,
+                                                   RaceFileKeyTable[row].typ),
+                           idx1, idx2, defaultValue);
+}
+
+void TData_RaceFile::EntryWriter::Flush()
+{
+    if (m_dirty && m_sectionExists) {
+        std::vector<IniDocument::EntryView>& views = m_room.views;
+        views.clear();
+        for (const PendingKey& pending : m_room.pending)
+            views.push_back({KeyOf(pending), ValueOf(pending)});
+        m_rf.MemIniFile.ReplaceSectionEntryViews(m_ID, views);
+    }
+    if (m_loaded)
+        std::swap(m_room, m_rf.m_writerRoom); // for the next writer
+    m_loaded = m_sectionExists = m_dirty = false;
+}
+
+namespace {
+
+// Equality under the key's type, as the key rules compare a value with its default and its old value;
+// a text key, as nearly every list is, compares in place.
+bool SameTypedValue(QStringView a, QStringView b, KEYTYP_type typ)
+{
+    if (typ == _strkey)
+        return a == b;
+    return TypedEqual(a.toString(), b.toString(), typ);
+}
+
+// A value the key rules store as it stands once its blanks at both ends are gone: it holds no
+// separator, and the code page gives each of its characters back as it is.
+bool StoresAsItStands(QStringView value)
+{
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && (u < 0xA0 || u >= SubElementSeparator))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TData_RaceFile::SetkeyElements(const QString& ID, const QString& key, int firstIdx1,
+                                    const QList<QStringView>& values)
+{
+    if (values.isEmpty())
+        return;
+    if (key == kNatSegelnr) {
+        m_ui.ErrorBox(QStringLiteral("Internal error: Readonly key cannot be set: ") + key);
+        return;
+    }
+    const int row = CheckAddress(Operation::Set, ID, key, firstIdx1, 0);
+    if (row == 0)
+        return;
+    const KEYDEF_type& def = RaceFileKeyTable[row];
+    const QString& valueDefault = KeyDefault(row);
+    // Each value as one Setkey takes it: trimmed, its separators blanks, through the code page. Nearly
+    // every value is that already and is used where it stands.
+    std::vector<QStringView> cleared(size_t(values.size()));
+    std::vector<QString> changedValues; // the views of those that are not point here; moving keeps them
+    changedValues.reserve(size_t(values.size()));
+    qsizetype valueChars = 0;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        QStringView value1 = TrimBlanksView(values[i]);
+        if (!StoresAsItStands(value1)) {
+            const QString withoutSeparators = ClearDelimitersInString(TrimBlanksView(values[i]).toString());
+            changedValues.push_back(ThroughAnsi(withoutSeparators));
+            if (ValueNotStorable && changedValues.back() != withoutSeparators)
+                ValueNotStorable(ID, key, withoutSeparators);
+            value1 = changedValues.back();
+        }
+        cleared[size_t(i)] = value1;
+        valueChars += value1.size();
+    }
+    // The list is written in one pass along the old text, element by element: a Setkey per element would
+    // make and scan the whole list once per member of a large crew. Every old character is copied at most
+    // once, and every element but the first brings one separator at most.
+    const QString old = ThroughAnsi(StringFromIniFileString(MemIniFile.ReadString(ID, key), def.typ));
+    const qsizetype bound = old.size() + valueChars + firstIdx1 + values.size();
+    QString text(bound, Qt::Uninitialized);
+    QChar* const begin = text.data();
+    QChar* out = begin;
+    const QChar* const oldEnd = old.constEnd();
+    const QChar* at = old.constBegin();
+    bool oldPassed = false; // then every further old element reads empty
+    const auto nextOldElement = [&]() -> QStringView {
+        if (oldPassed)
+            return QStringView();
+        const QChar* const end = std::find(at, oldEnd, QChar(ElementSeparator));
+        const QStringView element(at, end - at);
+        oldPassed = end == oldEnd;
+        at = oldPassed ? end : end + 1;
+        return element;
+    };
+    const auto put = [&out](QStringView part) { out = std::copy(part.begin(), part.end(), out); };
+    const auto isDefault = [&](QStringView v) {
+        return valueDefault.isEmpty() ? v.isEmpty() : SameTypedValue(v, valueDefault, def.typ);
+    };
+    for (int e = 0; e < firstIdx1; ++e) {
+        if (e > 0)
+            *out++ = QChar(ElementSeparator);
+        put(nextOldElement());
+    }
+    bool changed = false;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (firstIdx1 + i > 0)
+            *out++ = QChar(ElementSeparator);
+        // The element's first sub-element takes the value and the others stay, as one Setkey leaves them.
+        const QStringView element = nextOldElement();
+        const qsizetype firstEnd = element.indexOf(QChar(SubElementSeparator));
+        QStringView prior = firstEnd < 0 ? element : element.first(firstEnd);
+        if (isDefault(prior))
+            prior = QStringView();
+        const QStringView value = isDefault(cleared[size_t(i)]) ? QStringView() : cleared[size_t(i)];
+        if (!SameTypedValue(value, prior, def.typ))
+            changed = true;
+        put(value);
+        if (firstEnd >= 0)
+            put(element.sliced(firstEnd));
+    }
+    while (!oldPassed) {
+        *out++ = QChar(ElementSeparator);
+        put(nextOldElement());
+    }
+    Q_ASSERT(out - begin <= bound);
+    text.truncate(out - begin);
+    if (changed)
+        MarkChanged();
+    text = OptimizeKeyString(text);
+    if (text.isEmpty())
+        MemIniFile.DeleteKey(ID, key);
+    else
+        MemIniFile.WriteString(ID, key, StringToIniFileString(text, def.typ));
+    RefreshDerivedValues(ID, key);
+}
