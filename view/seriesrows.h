@@ -122,6 +122,8 @@ private:
     {
         const std::size_t length = std::size_t(text.size());
         Room(length);
+        if (length == 0)
+            return; // an empty view may have no data at all, which memcpy must not be given
         std::memcpy(static_cast<void*>(m_out), text.data(), length * sizeof(QChar));
         m_out += length;
     }
