@@ -149,14 +149,6 @@ private:
 
 } // namespace
 
-TPortalPreview BuildPortalPreview(TData_RaceFile& rf, const QStringList& lines)
-{
-    PortalPreviewRows rows(rf, lines.size());
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        rows.Append(lines[i]);
-    return rows.Take();
-}
-
 TPortalPreview BuildPortalPreviewOfText(TData_RaceFile& rf, QStringView text)
 {
     // The lines are cut and read in one pass along the text, and none of them becomes a string.
@@ -257,17 +249,5 @@ bool ReadPortalFileText(const QString& fileName, QString& text, QString& error)
             return false;
         }
     }
-    return true;
-}
-
-bool ReadPortalFileLines(const QString& fileName, QStringList& lines, QString& error)
-{
-    lines.clear();
-    QString text;
-    if (!ReadPortalFileText(fileName, text, error))
-        return false;
-    for (const QStringView line : TextLineViews(text))
-        if (!line.isEmpty())
-            lines.append(line.toString());
     return true;
 }

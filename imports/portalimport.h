@@ -18,9 +18,8 @@ QString PortalImportColumnName(int column);
 struct TPortalPreview {
     QList<QStringList> rows;
 };
-// The lines of the file from the second on; a line equal to "INFO" or without ";" is left out.
-TPortalPreview BuildPortalPreview(TData_RaceFile& rf, const QStringList& lines);
-// The same of the file's text (ReadPortalFileText): its non-empty lines from the second on.
+// The preview of the file's text (ReadPortalFileText): its non-empty lines from the second on; a line
+// equal to "INFO" or without ";" is left out.
 TPortalPreview BuildPortalPreviewOfText(TData_RaceFile& rf, QStringView text);
 // The entry whose "Nation" element 1 equals the registration ID exactly (the first by sail number);
 // "Neu" when none is or the ID is empty.
@@ -36,8 +35,6 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
 // The counts, then the values the race file could not hold.
 QString PortalImportResultMessage(const TPortalImportResult& result);
 
-// The file's non-empty lines, read as UTF-8 (a byte-order mark decides where there is one). False with the
-// error text when the file cannot be read, is too large or is not the text it claims to be.
-bool ReadPortalFileLines(const QString& fileName, QStringList& lines, QString& error);
-// The file's text as ReadPortalFileLines reads it, before it is cut into lines.
+// The file's text, read as UTF-8 (a byte-order mark decides where there is one). False with the error
+// text when the file cannot be read, is too large or is not the text it claims to be.
 bool ReadPortalFileText(const QString& fileName, QString& text, QString& error);

@@ -29,7 +29,7 @@ struct Reader {
 
 const Reader kTextReaders[] = {
     {"text/CSV", [](const QString& f, QString& e) { QString text; return ReadImportText(f, text, e); }},
-    {"portal", [](const QString& f, QString& e) { QStringList lines; return ReadPortalFileLines(f, lines, e); }},
+    {"portal", [](const QString& f, QString& e) { QString text; return ReadPortalFileText(f, text, e); }},
     {"IRC, yardstick table and file", [](const QString& f, QString& e) {
          TTextListFile list;
          const bool read = ReadTextListFile(f, list, &e);
@@ -59,14 +59,13 @@ TEST(ImportInputTest, TextThatDoesNotDecodeAsItsMarkSaysIsRefusedWithAMessage)
     }
     // The portal file has no mark: its UTF-8 is checked all the same.
     dir.write("portal.csv", ToAnsi("ID;Nation\r\n1;Müller\r\n"));
-    QStringList lines;
-    QString error;
-    EXPECT_FALSE(ReadPortalFileLines(dir.file("portal.csv"), lines, error));
-    EXPECT_TRUE(lines.isEmpty());
+    QString text, error;
+    EXPECT_FALSE(ReadPortalFileText(dir.file("portal.csv"), text, error));
+    EXPECT_TRUE(text.isEmpty());
     EXPECT_FALSE(error.isEmpty());
     dir.write("portal.csv", QStringLiteral("ID;Nation\r\n1;Müller\r\n").toUtf8());
-    EXPECT_TRUE(ReadPortalFileLines(dir.file("portal.csv"), lines, error));
-    EXPECT_EQ(lines.value(1), "1;Müller");
+    EXPECT_TRUE(ReadPortalFileText(dir.file("portal.csv"), text, error));
+    EXPECT_EQ(text, "ID;Nation\r\n1;Müller\r\n");
 }
 
 TEST(ImportInputTest, AFileLargerThanTheBoundIsRefusedBeforeItIsRead)
@@ -129,7 +128,7 @@ TEST_F(UnstorableValueTest, EachImportNamesTheEntryAndFieldOfAValueTheRaceFileCa
     EXPECT_FALSE(text.contains("M 2")) << text.toStdString();
 
     rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("zwei.zrg")}, ui);
-    const TPortalPreview preview = BuildPortalPreview(*rf, {"header", "7;AUT;12;Łukasz;Eva"});
+    const TPortalPreview preview = BuildPortalPreviewOfText(*rf, u"header\n7;AUT;12;Łukasz;Eva");
     const QString portal = PortalImportResultMessage(ImportPortalPreview(*rf, preview, false));
     EXPECT_TRUE(portal.contains(note)) << portal.toStdString();
 

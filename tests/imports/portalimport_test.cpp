@@ -139,7 +139,7 @@ TEST_F(PortalImportTest, CrewMemberIsFamilyNameThenFirstName)
     };
     for (const auto& c : cases) {
         const TPortalPreview preview =
-            BuildPortalPreview(*rf, {"header", Line(c.registrationID, "GER", "1", "Huber", c.crewName, c.crewFirst)});
+            BuildPortalPreviewOfText(*rf, "header\n" + Line(c.registrationID, "GER", "1", "Huber", c.crewName, c.crewFirst));
         const TPortalImportResult result = ImportPortalPreview(*rf, preview, false);
         const QString ID = FindEntryByPortalID(*rf, c.registrationID);
         EXPECT_EQ(Get(ID, "Vorschoter", 1), c.stored) << c.name;
@@ -179,10 +179,9 @@ TEST_F(PortalImportTest, PreviewOfTheTextTakesTheLinesAfterTheFirstNonEmptyOne)
 TEST_F(PortalImportTest, HeaderOnlyFileImportsNothing)
 {
     dir.write("leer.csv", "ID;Nation\n");
-    QStringList lines;
-    QString error;
-    ASSERT_TRUE(ReadPortalFileLines(dir.file("leer.csv"), lines, error));
-    const TPortalPreview preview = BuildPortalPreview(*rf, lines);
+    QString text, error;
+    ASSERT_TRUE(ReadPortalFileText(dir.file("leer.csv"), text, error));
+    const TPortalPreview preview = BuildPortalPreviewOfText(*rf, text);
     EXPECT_EQ(preview.rows.size(), 1);
     const TPortalImportResult result = ImportPortalPreview(*rf, preview, false);
     EXPECT_EQ(PortalImportResultMessage(result), "0  Yachten importiert !\r0 Meldungen aktualiisert");
