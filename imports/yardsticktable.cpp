@@ -213,28 +213,10 @@ QString YardstickImportRecord(const QString& keyword, QStringView line, QChar se
                 *to++ = u';';
     };
     // The cells as SplitYardstickImportLine cuts them, each written as it is read: one pass along the line.
-    const QChar* const chars = line.data();
-    const qsizetype size = line.size();
-    const char16_t cut = separator.unicode();
-    qsizetype at = 0;
-    for (int i = 0; i < kYardstickFieldCount; ++i) {
-        if (!ticked[i])
-            continue;
+    ForEachImportCell(line, separator, ticked, [&](int i, QStringView cell) {
         endFieldsBefore(i);
-        while (at < size && chars[at] != separator && chars[at].isSpace())
-            ++at;
-        const qsizetype from = at;
-        char16_t* const cell = to;
-        for (; at < size && chars[at].unicode() != cut; ++at) {
-            const char16_t u = chars[at].unicode();
-            *to++ = u == u';' ? u',' : u < 0x20 ? u' ' : u;
-        }
-        while (to > cell && chars[from + (to - cell) - 1].isSpace())
-            --to;
-        if (at == size)
-            break;
-        ++at;
-    }
+        to = PutRecordField(to, cell);
+    });
     endFieldsBefore(last + 1);
     record.truncate(to - begin);
     return record;
