@@ -23,17 +23,6 @@ void SaveRmsFileList(IniDocument& ini, const QStringList& paths)
     SaveFileList(ini, Section, CountKey, PathKey, paths);
 }
 
-bool ReadRmsFileLines(const QString& fileName, QStringList& lines, QString& error)
-{
-    lines.clear();
-    const bool read = ReadRmsFileLineBytes(fileName, error, [&lines](QByteArrayView line) {
-        lines.append(FromAnsi(QByteArray::fromRawData(line.data(), line.size())));
-    });
-    if (!read)
-        lines.clear();
-    return read;
-}
-
 bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::function<void(QByteArrayView)>& take)
 {
     QFile file(fileName);

@@ -16,10 +16,6 @@ QStringList ReadRmsFileList(const IniDocument& ini);
 // Writes the count and one key per path; keys above the new count stay and are never read.
 void SaveRmsFileList(IniDocument& ini, const QStringList& paths);
 
-// The lines of an RMS file after its header line, each as read in the race file's code page (the
-// certificate parser translates the DOS code page itself). False with the error text when the file
-// cannot be read; `lines` is then empty.
-bool ReadRmsFileLines(const QString& fileName, QStringList& lines, QString& error);
 // Hands every line after the header line to `take` as its bytes, without the line end (CR LF, LF or CR;
 // a last line end gives no empty line after it). The file is read in pieces: its bytes are never held
 // whole. False with the error text when the file cannot be opened or read or is larger than

@@ -8,6 +8,7 @@
 #include "imports/importtext.h"
 #include "imports/portalimport.h"
 #include "imports/racefileimport.h"
+#include "imports/rmsfixture.h"
 #include "imports/rmssearch.h"
 #include "imports/rofimport.h"
 #include "imports/swisssailingimport.h"

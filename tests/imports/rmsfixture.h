@@ -1,8 +1,12 @@
 #pragma once
 // Small RMS certificate files made by the tests: fixed-column lines with the fields the imports read.
 
+#include "core/ansicodepage.h"
+#include "imports/rmssearch.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 struct RmsFixtureLine {
     QString nat, certnr, fileID, sailnumb, name, type_, owner, c_type = QStringLiteral("INTL"), d = QStringLiteral("R");
@@ -31,3 +35,16 @@ struct RmsFixtureLine {
         return line;
     }
 };
+
+// Every line of an RMS file after its header line, each as read in the race file's code page, as the
+// line reader hands them on; empty with the error text when the file cannot be read.
+inline bool ReadRmsFileLines(const QString& fileName, QStringList& lines, QString& error)
+{
+    lines.clear();
+    const bool read = ReadRmsFileLineBytes(fileName, error, [&lines](QByteArrayView line) {
+        lines.append(FromAnsi(QByteArray::fromRawData(line.data(), line.size())));
+    });
+    if (!read)
+        lines.clear();
+    return read;
+}

@@ -92,9 +92,10 @@ TEST_F(ImsOrcEditTest, EveryCellOfTheCertificateGridShowsItsWholeValue)
     const QFontMetrics metrics(grid->font());
     for (int row = 0; row < grid->rowCount(); ++row)
         for (int col = 0; col < grid->columnCount(); ++col)
-            if (const QTableWidgetItem* item = grid->item(row, col))
+            if (const QTableWidgetItem* item = grid->item(row, col)) {
                 EXPECT_GE(grid->columnWidth(col), metrics.horizontalAdvance(item->text()))
                     << row << "," << col << " " << item->text().toStdString();
+            }
 }
 
 TEST_F(ImsOrcEditTest, TypedValuesAreStoredInTheirFormsAndTheSumFollowsTheGrid)
