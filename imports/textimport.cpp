@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -252,29 +253,19 @@ TTextImportGrid BuildTextImportGrid(const QString& text, QChar separator, QChar 
         grid.tooManyRows = true;
         return grid;
     }
-    // The header row goes in first: put in front afterwards it would move every record.
-    if (headerRow && !text.isEmpty())
-        grid.rows.emplace_back();
-    // One field beyond the most columns shows that a record was cut.
-    AppendImportRecords(text, separator, quote, grid.rows, MaxTextImportColumns + 1);
-    for (TImportRecord& row : grid.rows) {
-        if (row.fields.size() > MaxTextImportColumns) {
-            row.fields = row.fields.mid(0, MaxTextImportColumns);
-            grid.truncated = true;
-        }
-        grid.columnCount = std::max(grid.columnCount, int(row.fields.size()));
-    }
+    grid.headerRow = headerRow && !text.isEmpty();
+    grid.records.SetText(text);
+    grid.truncated = CutImportRecords(grid.records, separator, quote, MaxTextImportColumns);
+    grid.columnCount = int(grid.records.ColumnCount());
     return grid;
 }
 
 void AssignHeaderNames(TTextImportGrid& grid, const QStringList& names)
 {
-    if (grid.rows.isEmpty())
+    if (grid.IsEmpty())
         return;
-    QStringList& header = grid.rows[0].fields;
-    header.clear();
-    for (int c = 0; c < names.size() && c < grid.columnCount; ++c)
-        header.append(names[c]);
+    grid.names = names.mid(0, grid.columnCount);
+    grid.named = true;
 }
 
 QStringList TickedColumnNames(const QList<TColumnChoice>& choices)
@@ -288,9 +279,7 @@ QStringList TickedColumnNames(const QList<TColumnChoice>& choices)
 
 QString HeaderName(const TTextImportGrid& grid, int column)
 {
-    if (grid.rows.isEmpty() || column < 0 || column >= grid.rows[0].fields.size())
-        return QString();
-    return grid.rows[0].fields[column];
+    return grid.Field(0, column).toString();
 }
 
 TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid, int startRow)
@@ -300,20 +289,16 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
     struct Feed {
         int column;   // in the grid
         int position; // in the column list
+        TFieldString value;
     };
-    QList<Feed> feeds; // the grid columns that feed a key
+    std::vector<Feed> feeds; // the grid columns that feed a key
     for (int c = 0; c < grid.columnCount; ++c)
         if (const int position = TextImportColumnIndex(HeaderName(grid, c)); position >= 0)
-            feeds.append({c, position});
-    QString trimmed; // a field's text where it had blanks to lose
-    for (qsizetype r = std::max(startRow, 0); r < grid.rows.size(); ++r) {
-        const TImportRecord& row = grid.rows[r];
+            feeds.push_back({c, position, {}});
+    for (qsizetype r = std::max(startRow, 0); r < grid.RowCount(); ++r) {
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
-        for (const Feed& feed : std::as_const(feeds)) {
-            // A field with no blank at either end (every field of a file with a recognition character)
-            // is the grid's own string, written uncopied.
-            WriteColumnValue(entry, feed.position, TrimmedInto(FieldAt(row.fields, feed.column), trimmed));
-        }
+        for (Feed& feed : feeds)
+            WriteColumnValue(entry, feed.position, feed.value.Of(TrimmedView(grid.Field(r, feed.column))));
         ++result.imported;
     }
     result.unstorable = unstorable.Report();
