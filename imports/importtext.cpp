@@ -130,8 +130,6 @@ bool CutImportRecords(TPreviewCells& cells, QChar separator, QChar quote, qsizet
     const QStringView text = cells.Text();
     if (text.isEmpty())
         return false;
-    // Most files have as many fields in every line as in the first.
-    cells.Reserve(ImportRecordCountHint(text), ImportRecordCountHint(text) * 8);
     const FieldEnds fieldEnds(separator.unicode());
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();

@@ -114,16 +114,16 @@ public:
     void SetText(const QString& text) { m_text = text; }
     const QString& Text() const { return m_text; }
 
-    qsizetype RowCount() const { return qsizetype(m_rowEnds.size()); }
-    bool IsEmpty() const { return m_rowEnds.empty(); }
+    qsizetype RowCount() const { return qsizetype(m_rowStarts.size()); }
+    bool IsEmpty() const { return m_rowStarts.empty(); }
     qsizetype FieldCount(qsizetype row) const { return RowEnd(row) - RowStart(row); }
     // The cell, empty past the row's end (or outside the rows).
     QStringView Field(qsizetype row, qsizetype column) const
     {
         if (row < 0 || row >= RowCount() || column < 0)
             return QStringView();
-        const size_t at = size_t(RowStart(row) + column);
-        return at < m_rowEnds[size_t(row)] ? View(m_cells[at]) : QStringView();
+        const qsizetype at = RowStart(row) + column;
+        return at < RowEnd(row) ? View(m_cells[size_t(at)]) : QStringView();
     }
     // One row's cells, read column by column without finding the row again; valid while no cell is added.
     class Row {
@@ -166,29 +166,26 @@ public:
     // Making the cells: a row is begun, then its cells added in column order.
     void Reserve(qsizetype rows, qsizetype cells)
     {
-        m_rowEnds.reserve(size_t(rows));
+        m_rowStarts.reserve(size_t(rows));
         m_cells.reserve(size_t(cells));
     }
-    void BeginRow() { m_rowEnds.push_back(m_cells.size()); }
+    void BeginRow() { m_rowStarts.push_back(m_cells.size()); }
     // A piece of Text().
     void AddTextField(QStringView field)
     {
         const char16_t* const text = TextChars();
         Q_ASSERT(field.isEmpty() || (field.utf16() >= text && field.utf16() + field.size() <= text + m_text.size()));
         m_cells.push_back(field.isEmpty() ? Cell{} : Cell{Offset(field.utf16() - text), Offset(field.size()), false});
-        ++m_rowEnds.back();
     }
     // A text of the preview's own.
     void AddOwnField(QStringView text)
     {
         m_cells.push_back(Own(text));
-        ++m_rowEnds.back();
     }
     // The cell of an earlier row again (the same piece of text, not copied).
     void AddFieldOf(qsizetype row, qsizetype column)
     {
         m_cells.push_back(m_cells[size_t(RowStart(row) + column)]);
-        ++m_rowEnds.back();
     }
     // The cell given a text of the preview's own in place of what it held; a row has no cell past its end.
     void SetOwnField(qsizetype row, qsizetype column, QStringView text)
@@ -199,8 +196,12 @@ public:
 
 private:
     const char16_t* TextChars() const { return QStringView(m_text).utf16(); }
-    qsizetype RowStart(qsizetype row) const { return row == 0 ? 0 : qsizetype(m_rowEnds[size_t(row - 1)]); }
-    qsizetype RowEnd(qsizetype row) const { return qsizetype(m_rowEnds[size_t(row)]); }
+    qsizetype RowStart(qsizetype row) const { return qsizetype(m_rowStarts[size_t(row)]); }
+    // A row ends where the next begins, the last with the cells.
+    qsizetype RowEnd(qsizetype row) const
+    {
+        return qsizetype(size_t(row) + 1 < m_rowStarts.size() ? m_rowStarts[size_t(row) + 1] : m_cells.size());
+    }
     QStringView View(const Cell& cell) const
     {
         if (cell.length == 0)
@@ -219,5 +220,5 @@ private:
     QString m_text;
     std::vector<char16_t> m_own;
     std::vector<Cell> m_cells;
-    std::vector<size_t> m_rowEnds; // the end of each row's cells in m_cells
+    std::vector<size_t> m_rowStarts; // where each row's cells begin in m_cells
 };

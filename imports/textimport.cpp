@@ -249,12 +249,15 @@ QStringList StoreColumnChoices(IniDocument& ini, const TTextImportSettings& sett
 TTextImportGrid BuildTextImportGrid(const QString& text, QChar separator, QChar quote, bool headerRow)
 {
     TTextImportGrid grid;
-    if (ImportRecordCountHint(text) - 1 > MaxTextImportRows) { // more line breaks than the most lines
+    const qsizetype lines = ImportRecordCountHint(text);
+    if (lines - 1 > MaxTextImportRows) { // more line breaks than the most lines
         grid.tooManyRows = true;
         return grid;
     }
     grid.headerRow = headerRow && !text.isEmpty();
     grid.records.SetText(text);
+    // Room for eight fields a line, which most files have or a few more.
+    grid.records.Reserve(lines, lines * 8);
     grid.truncated = CutImportRecords(grid.records, separator, quote, MaxTextImportColumns);
     grid.columnCount = int(grid.records.ColumnCount());
     return grid;

@@ -328,6 +328,9 @@ TEST_F(ImportWFNETTest, ChosenFileIsShownAndImportedTwiceWithItsRegistrationIDs)
 
     QTest::mouseClick(w.BitBtnImport, Qt::LeftButton);
     EXPECT_EQ(ui.shown, QStringList({RofTexte::Warnung, "2  Yachten importiert !"}));
+    EXPECT_EQ(grid->item(1, 1)->text(), RofTexte::Eingelesen); // the grid shows what was read
+    EXPECT_EQ(grid->item(2, 1)->text(), RofTexte::Eingelesen);
+    EXPECT_EQ(grid->item(1, 10)->text(), "Yacht Club");
     EXPECT_TRUE(w.BitBtnImport->isHidden());
     EXPECT_FALSE(rf->IsChangedSinceLastFlush());
     ASSERT_EQ(EntryCount(), 2);
