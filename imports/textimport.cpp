@@ -300,8 +300,13 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
             feeds.push_back({c, position, {}});
     for (qsizetype r = std::max(startRow, 0); r < grid.RowCount(); ++r) {
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
-        for (Feed& feed : feeds)
-            WriteColumnValue(entry, feed.position, feed.value.Of(TrimmedView(grid.Field(r, feed.column))));
+        // Row 0 may be the header row or hold the names; every other row is a record found once.
+        const bool namesRow = r == 0 && (grid.headerRow || grid.named);
+        const TPreviewCells::Row record = grid.records.RowAt(std::max<qsizetype>(r - (grid.headerRow ? 1 : 0), 0));
+        for (Feed& feed : feeds) {
+            const QStringView field = namesRow ? grid.Field(r, feed.column) : record[feed.column];
+            WriteColumnValue(entry, feed.position, feed.value.Of(TrimmedView(field)));
+        }
         ++result.imported;
     }
     result.unstorable = unstorable.Report();
