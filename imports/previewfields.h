@@ -185,7 +185,8 @@ public:
     // The cell of an earlier row again (the same piece of text, not copied).
     void AddFieldOf(qsizetype row, qsizetype column)
     {
-        m_cells.push_back(m_cells[size_t(RowStart(row) + column)]);
+        const Cell cell = m_cells[size_t(RowStart(row) + column)]; // before the list may move
+        m_cells.push_back(cell);
     }
     // The cell given a text of the preview's own in place of what it held; a row has no cell past its end.
     void SetOwnField(qsizetype row, qsizetype column, QStringView text)
