@@ -1,6 +1,8 @@
 #include "imports/rofimport.h"
 
+#include "core/ansicodepage.h"
 #include "core/racefile.h"
+#include "core/textlistfile.h"
 #include "core/zrg_tools.h"
 #include "gui/filedialogs.h"
 #include "gui/protectedlogin.h"
@@ -141,6 +143,25 @@ TEST(RofFile, MalformedFileNamesItsLineAndReadsNothing)
         EXPECT_TRUE(error.contains(QStringLiteral("Zeile %1: ").arg(c.line) + c.reason)) << error.toStdString();
         EXPECT_EQ(rof.eventLine, "vorher"); // nothing of the file was taken
     }
+}
+
+// A file that does not read names the file and the reason as the reading of any list names them, within
+// the import's message.
+TEST(RofFile, AnUndecodableFileIsNamedAsAListThatDoesNotRead)
+{
+    TempProgramDir dir;
+    dir.write("entries.txt", QByteArray("\xEF\xBB\xBF") + ToAnsi("[ENTRIES]\r\nMüller;\r\n[/ENTRIES]\r\n"));
+    TTextListFile list;
+    QString listError;
+    ASSERT_FALSE(ReadTextListFile(dir.file("entries.txt"), list, &listError));
+    TRofFile rof;
+    rof.eventLine = "vorher";
+    QString error;
+    EXPECT_FALSE(ReadRofFile(dir.file("entries.txt"), rof, error));
+    EXPECT_EQ(error, RofTexte::Unlesbar.arg(dir.file("entries.txt"), listError));
+    EXPECT_EQ(rof.eventLine, "vorher");
+    EXPECT_FALSE(ReadRofFile(dir.file("fehlt.txt"), rof, error));
+    EXPECT_EQ(error, RofTexte::DateiFehlt);
 }
 
 TEST(RofFile, RemoveDotsAndDashesAndRemoveQuotes)
