@@ -242,7 +242,7 @@ void BM_RaceOfficeImport(benchmark::State& state)
         QString error;
         if (!ReadRofFile(Space().Path("entries.txt"), rof, error))
             std::abort();
-        QList<QStringList> entryRows = RofEntryRows(rof);
+        TPreviewCells entryRows = RofEntryRows(rof);
         benchmark::DoNotOptimize(ImportRofEntries(rf, entryRows));
     });
 }

@@ -64,23 +64,10 @@ private:
     std::uint64_t m_low;
 };
 
-// Each field is made once, from its trimmed and stripped view, into a list of the right size: a large file
-// has hundreds of thousands of fields, and a copy per step (cut, trim, strip) and a list that grows field
-// by field cost several times the reading of the file. A field equal to the same field of the record
-// before shares its string (`before`, empty for none): records repeat nation, class, club and place, and
-// the race file stores a shared value uncopied.
-void AppendFields(const TImportFieldViews& cut, QChar quote, QStringList& fields, const QStringList& before)
+// A field trimmed and stripped of the quote, with a quote character; as it stands without one.
+QStringView FieldValue(QStringView field, QChar quote)
 {
-    // The list is made at its size and filled in place: an append per field costs more than the field.
-    const qsizetype first = fields.size();
-    fields.resize(first + cut.size());
-    QString* out = fields.data();
-    for (qsizetype at = first; at < fields.size(); ++at) {
-        const QStringView field = cut[at - first];
-        const QStringView value =
-            quote.isNull() ? field : StrippedOfQuote(NothingToTrim(field) ? field : field.trimmed(), quote);
-        out[at] = at < before.size() ? SharedOrNew(value, before[at]) : value.toString();
-    }
+    return quote.isNull() ? field : StrippedOfQuote(TrimmedView(field), quote);
 }
 } // namespace
 
@@ -133,46 +120,39 @@ void AppendImportFields(QStringView line, QChar separator, QChar quote, QStringL
 {
     TImportFieldViews cut;
     CutImportFields(line, separator, cut);
-    AppendFields(cut, quote, fields, QStringList());
+    fields.reserve(fields.size() + cut.size());
+    for (const QStringView field : std::as_const(cut))
+        fields.append(FieldValue(field, quote).toString());
 }
 
-void AppendImportRecords(QStringView text, QChar separator, QChar quote, QList<TImportRecord>& records,
-                         qsizetype maxFields)
+bool CutImportRecords(TPreviewCells& cells, QChar separator, QChar quote, qsizetype maxFields)
 {
+    const QStringView text = cells.Text();
     if (text.isEmpty())
-        return;
-    records.reserve(records.size() + ImportRecordCountHint(text));
+        return false;
     const FieldEnds fieldEnds(separator.unicode());
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
-    TImportFieldViews cut;
-    int line = 0;
+    bool cut = false;
     while (p < end) {
-        cut.clear();
+        cells.BeginRow();
+        qsizetype fields = 0; // in the line, those beyond `maxFields` too
         const char16_t* start = p;
         for (;;) {
             p = fieldEnds.Next(p, end);
             if (p == end || IsLineEnd(*p))
                 break;
-            if (cut.size() < maxFields)
-                cut.append(QStringView(start, p));
+            if (fields++ < maxFields)
+                cells.AddTextField(FieldValue(QStringView(start, p), quote));
             start = ++p;
         }
-        if ((start < p || cut.isEmpty()) && cut.size() < maxFields)
-            cut.append(QStringView(start, p));
+        if (start < p || fields == 0) {
+            if (fields++ < maxFields)
+                cells.AddTextField(FieldValue(QStringView(start, p), quote));
+        }
+        cut = cut || fields > maxFields;
         if (p < end)
             p += *p == u'\r' && p + 1 < end && p[1] == u'\n' ? 2 : 1;
-        TImportRecord& record = records.emplace_back();
-        record.line = ++line;
-        static const QStringList none;
-        const QStringList& before = records.size() > 1 ? std::as_const(records)[records.size() - 2].fields : none;
-        AppendFields(cut, quote, record.fields, before);
     }
-}
-
-QList<TImportRecord> SplitImportRecords(const QString& text, QChar separator, QChar quote)
-{
-    QList<TImportRecord> records;
-    AppendImportRecords(text, separator, quote, records);
-    return records;
+    return cut;
 }

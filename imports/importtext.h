@@ -31,21 +31,17 @@ std::array<QString, N> ColumnKeyStrings(const Column (&columns)[N])
     return keys;
 }
 
-// One record of a delimited file.
-struct TImportRecord {
-    QStringList fields;
-    int line = 0; // the file line (from 1) of the record
-};
+class TPreviewCells;
 
-// Cuts `text` into records, one per line (the lines as TextLineViews cuts them), each into fields as
-// AppendImportFields says.
-QList<TImportRecord> SplitImportRecords(const QString& text, QChar separator, QChar quote);
-// The same records appended to `records`. Line ends and separators are found in one pass along the text,
-// so each character is looked at once and no list of lines is made. A record keeps at most `maxFields`
-// fields: a line of nothing but separators must not make millions of them.
-void AppendImportRecords(QStringView text, QChar separator, QChar quote, QList<TImportRecord>& records,
-                         qsizetype maxFields = std::numeric_limits<qsizetype>::max());
-// The number of records AppendImportRecords makes of `text` when its lines end alike (one more for the
+// Cuts the text of `cells` (TPreviewCells::Text) into rows, one per line (the lines as TextLineViews cuts
+// them), each into fields as CutImportFields says; with a quote character (not a null QChar) every field is
+// trimmed and stripped of it as StripTextQuote says. Line ends and separators are found in one pass along
+// the text, so each character is looked at once; every field is a piece of the text. A row keeps at most
+// `maxFields` fields: a line of nothing but separators must not make millions of them. True when a line
+// had more.
+bool CutImportRecords(TPreviewCells& cells, QChar separator, QChar quote,
+                      qsizetype maxFields = std::numeric_limits<qsizetype>::max());
+// The number of rows CutImportRecords makes of `text` when its lines end alike (one more for the
 // last line); a file that mixes CR and LF lines has up to twice as many.
 qsizetype ImportRecordCountHint(QStringView text);
 // The fields of `line` as views into it (a line break in it is a character like any other): the text before

@@ -112,14 +112,15 @@ namespace {
 // The preview as it is before its rows: the header row, and the registration IDs of the race file.
 class PortalPreviewRows {
 public:
-    explicit PortalPreviewRows(TData_RaceFile& rf, qsizetype rowsExpected)
+    explicit PortalPreviewRows(TData_RaceFile& rf, const QString& text, qsizetype rowsExpected)
         : m_index(PortalIDIndex(rf))
     {
-        QStringList header;
+        TPreviewCells& cells = m_preview.cells;
+        cells.SetText(text);
+        cells.Reserve(rowsExpected + 1, (rowsExpected + 1) * PortalImportColumnCount);
+        cells.BeginRow();
         for (int c = 0; c < PortalImportColumnCount; ++c)
-            header.append(PortalImportColumnName(c));
-        m_preview.rows.reserve(rowsExpected + 1);
-        m_preview.rows.append(header);
+            cells.AddOwnField(kColumns[c].name);
     }
     // A line equal to "INFO" or without ";" is left out.
     void Append(QStringView line)
@@ -130,14 +131,17 @@ public:
         // Only a line without ";" is one field as long as the line.
         if (m_fields.size() == 1 && m_fields[0].size() == line.size())
             return;
-        // The row before (the header for the first), whose equal fields a row shares.
-        const QStringList& previous = std::as_const(m_preview.rows).back();
-        QStringList row(1 + m_fields.size());
-        QString* out = row.data();
-        for (qsizetype f = 0; f < m_fields.size(); ++f)
-            out[f + 1] = SharedOrNew(m_fields[f], f + 1 < previous.size() ? previous.at(f + 1) : kEmpty);
-        out[0] = FindIn(m_index, TrimmedField(row, 1));
-        m_preview.rows.append(std::move(row));
+        TPreviewCells& cells = m_preview.cells;
+        const QString status = FindIn(m_index, m_registrationID.Of(TrimmedView(m_fields[0])));
+        const qsizetype above = cells.RowCount() - 1;
+        cells.BeginRow();
+        // Most rows say "Neu": the row above's text is taken again, not copied.
+        if (above > 0 && SameText(cells.Field(above, 0), status))
+            cells.AddFieldOf(above, 0);
+        else
+            cells.AddOwnField(status);
+        for (const QStringView field : std::as_const(m_fields))
+            cells.AddTextField(field);
     }
     TPortalPreview Take() { return std::move(m_preview); }
 
@@ -145,15 +149,16 @@ private:
     const QHash<QString, QString> m_index;
     TPortalPreview m_preview;
     TImportFieldViews m_fields;
+    TFieldString m_registrationID;
 };
 
 } // namespace
 
-TPortalPreview BuildPortalPreviewOfText(TData_RaceFile& rf, QStringView text)
+TPortalPreview BuildPortalPreviewOfText(TData_RaceFile& rf, const QString& text)
 {
     // The lines are cut and read in one pass along the text, and none of them becomes a string.
-    PortalPreviewRows rows(rf, ImportRecordCountHint(text));
-    const char16_t* p = text.utf16();
+    PortalPreviewRows rows(rf, text, ImportRecordCountHint(text));
+    const char16_t* p = QStringView(text).utf16();
     const char16_t* const end = p + text.size();
     bool header = true; // the first line that is not empty
     while (p < end) {
@@ -176,19 +181,21 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
     TUnstorableValues unstorable(rf);
     // The entries present before the import; the rows it creates are new ones by the preview.
     const QHash<QString, QString> index = PortalIDIndex(rf);
-    for (qsizetype r = 1; r < preview.rows.size(); ++r) {
-        const QStringList& row = preview.rows[r];
+    const TPreviewCells& cells = preview.cells;
+    TFieldString registrationID;
+    std::array<TFieldString, PortalImportColumnCount> texts; // a column's value, which often keeps its size
+    for (qsizetype r = 1; r < cells.RowCount(); ++r) {
         QString ID;
         bool fresh = false; // an entry of this import, which has no value to clear
-        const QString& status = FieldAt(row, 0);
-        if (status == kNeu || (status.size() == 3 && status.compare(u"NEU", Qt::CaseInsensitive) == 0)) {
+        const QStringView status = cells.Field(r, 0);
+        if (SameText(status, kNeu) || (status.size() == 3 && status.compare(u"NEU", Qt::CaseInsensitive) == 0)) {
             ID = rf.NewMeldungID();
             fresh = true;
             ++result.created;
         } else if (onlyNew) {
             continue;
         } else {
-            ID = FindIn(index, TrimmedField(row, 1));
+            ID = FindIn(index, registrationID.Of(TrimmedView(cells.Field(r, 1))));
             if (ID == kNeu) { // gone since the preview was built
                 ID = rf.NewMeldungID();
                 fresh = true;
@@ -197,24 +204,26 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
         }
         // In column order: a crew member's family name is in place before the first name is added.
         TData_RaceFile::EntryWriter entry(rf, ID);
-        QString trimmedValue, trimmedFirstName; // a field's text where it had blanks to lose
+        const TPreviewCells::Row row = cells.RowAt(r);
         for (int c = 1; c < PortalImportColumnCount; ++c) {
             const PortalColumn& column = kColumns[c];
             const QString& key = ColumnKey(c);
-            const QString& value = TrimmedInto(FieldAt(row, c), trimmedValue);
+            const QStringView value = TrimmedView(row[c]);
+            TFieldString& text = texts[size_t(c)];
             if (fresh && value.isEmpty())
                 continue;
             const bool firstNameNext = c + 1 < PortalImportColumnCount && kColumns[c + 1].appendFirstName;
             if (fresh && firstNameNext && ReadsBackAsSet(value)) {
                 // A new entry's element holds just the family name the first name is added to, so both go
                 // in at once: the write and the read in between would give the same text.
-                const QString& firstName = TrimmedInto(FieldAt(row, ++c), trimmedFirstName);
+                const QStringView firstName = TrimmedView(row[++c]);
                 entry.Setkey(key, column.element, 0,
-                             firstName.isEmpty() ? value : JoinedFields(value, u" ", firstName));
+                             firstName.isEmpty() ? text.Of(value) : text.Joined({value, u" ", firstName}));
             } else if (column.appendFirstName) {
-                entry.Setkey(key, column.element, 0, entry.Getkey(key, column.element, 0) + u' ' + value);
+                const QString current = entry.Getkey(key, column.element, 0);
+                entry.Setkey(key, column.element, 0, text.Joined({current, u" ", value}));
             } else {
-                entry.Setkey(key, column.element, 0, value);
+                entry.Setkey(key, column.element, 0, text.Of(value));
             }
         }
     }

@@ -3,7 +3,8 @@
 // registration as new or as present in the race file (by the registration ID kept in element 1 of the
 // entry's "Nation"), then new entries created and, on request, present ones rewritten.
 
-#include <QList>
+#include "imports/previewfields.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -16,11 +17,11 @@ QString PortalImportColumnName(int column);
 // The preview: row 0 the 25 column names, then one row per registration line; column 0 holds the
 // present entry's ID or "Neu", columns 1 to 24 the line's fields.
 struct TPortalPreview {
-    QList<QStringList> rows;
+    TPreviewCells cells;
 };
-// The preview of the file's text (ReadPortalFileText): its non-empty lines from the second on; a line
-// equal to "INFO" or without ";" is left out.
-TPortalPreview BuildPortalPreviewOfText(TData_RaceFile& rf, QStringView text);
+// The preview of the file's text (ReadPortalFileText), which it keeps: its non-empty lines from the second
+// on; a line equal to "INFO" or without ";" is left out.
+TPortalPreview BuildPortalPreviewOfText(TData_RaceFile& rf, const QString& text);
 // The entry whose "Nation" element 1 equals the registration ID exactly (the first by sail number);
 // "Neu" when none is or the ID is empty.
 QString FindEntryByPortalID(TData_RaceFile& rf, const QString& registrationID);

@@ -12,6 +12,8 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QVarLengthArray>
+#include <array>
 #include <span>
 #include <utility>
 
@@ -73,10 +75,14 @@ qsizetype RofFieldCount(QStringView line)
     return separators + (rest ? 1 : 0);
 }
 
-// `text` without its first `first` and then without the first `second` of what is left, trimmed; `whole`
-// when it is `text` and nothing goes, so most fields are not copied. Fields are a few characters long:
-// one plain pass finds both, where a library search for each would cost more in its calls.
-QString WithoutFirstOf(QStringView text, char16_t first, char16_t second, const QString* whole = nullptr)
+// Room for a field with characters taken out: fields are a few characters long.
+using TFieldRoom = QVarLengthArray<char16_t, 64>;
+
+// `text` without its first `first` and then without the first `second` of what is left, trimmed: a piece of
+// `text` when neither is in it, so most fields are not copied, else of `room`, which then holds the rest
+// (`inRoom` says which). Fields are a few characters long: one plain pass finds both, where a library
+// search for each would cost more in its calls.
+QStringView WithoutFirstOf(QStringView text, char16_t first, char16_t second, TFieldRoom& room, bool& inRoom)
 {
     // Removing `first` moves nothing before a different `second`; the same character is looked for after it.
     qsizetype p = -1, q = -1;
@@ -87,18 +93,28 @@ QString WithoutFirstOf(QStringView text, char16_t first, char16_t second, const 
         else if (q < 0 && chars[i] == second)
             q = i;
     }
-    if (p < 0 && q < 0) {
-        if (NothingToTrim(text))
-            return whole ? *whole : text.toString();
-        const QStringView trimmed = text.trimmed();
-        return whole && trimmed.size() == whole->size() ? *whole : trimmed.toString();
-    }
-    QString result(text.size() - (p >= 0) - (q >= 0), Qt::Uninitialized);
-    QChar* out = result.data();
+    inRoom = p >= 0 || q >= 0;
+    if (!inRoom)
+        return TrimmedView(text);
+    room.clear();
     for (qsizetype i = 0; i < text.size(); ++i)
         if (i != p && i != q)
-            *out++ = text[i];
-    return std::move(result).trimmed();
+            room.append(chars[i]);
+    return TrimmedView(QStringView(room.data(), room.size()));
+}
+
+QStringView WithoutFirstOf(QStringView text, char16_t first, char16_t second, TFieldRoom& room)
+{
+    bool inRoom = false;
+    return WithoutFirstOf(text, first, second, room, inRoom);
+}
+
+// The text as it was when nothing was taken out, so the caller's string is handed back as it is.
+QString WithoutFirstOf(const QString& text, char16_t first, char16_t second)
+{
+    TFieldRoom room;
+    const QStringView rest = WithoutFirstOf(text, first, second, room);
+    return rest.size() == text.size() ? text : rest.toString();
 }
 
 } // namespace
@@ -111,17 +127,25 @@ QStringList SplitRofFields(const QString& line)
     return fields;
 }
 
-bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error)
+bool ParseRofText(const QString& text, TRofFile& rof, QString& error)
 {
     TRofFile read;
+    read.entryLines.SetText(text);
     Section open = Section::None;
     const Tag* openTag = nullptr;
     int openedAt = 0;
     bool headerSeen = false;
     QList<Section> seen;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        const int number = int(i + 1);
+    // The lines are views into the text, cut as TextLineViews cuts them: only the records of the small
+    // sections become strings.
+    const char16_t* p = QStringView(text).utf16();
+    const char16_t* const end = p + text.size();
+    for (int number = 1; p < end; ++number) {
+        const char16_t* const lineEnd = NextLineEnd(p, end);
+        const QStringView line(p, lineEnd);
+        p = lineEnd;
+        if (p < end)
+            p += *p == u'\r' && p + 1 < end && p[1] == u'\n' ? 2 : 1;
         const Tag* tag = nullptr;
         bool closing = false;
         for (const Tag& t : line.startsWith(u'[') ? kTags : std::span<const Tag>()) {
@@ -160,17 +184,17 @@ bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error)
             continue;
         }
         // An empty line carries nothing; passing over it keeps the records after it whole.
-        if (open == Section::None || QStringView(line).trimmed().isEmpty())
+        if (open == Section::None || line.trimmed().isEmpty())
             continue;
         const bool header = !headerSeen;
         headerSeen = true;
         switch (open) {
         case Section::Event:
-            read.eventLine = line;
+            read.eventLine = line.toString();
             break;
         case Section::Classes:
             if (!header)
-                read.classLines.append(line);
+                read.classLines.append(line.toString());
             break;
         case Section::Entries:
             if (header)
@@ -181,7 +205,8 @@ bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error)
                                               .arg(RofEntryFieldsRead));
                 return false;
             }
-            read.entryLines.append(line);
+            read.entryLines.BeginRow();
+            read.entryLines.AddTextField(line);
             break;
         default:
             break;
@@ -198,17 +223,19 @@ bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error)
 
 bool ReadRofFile(const QString& fileName, TRofFile& rof, QString& error)
 {
-    TTextListFile list;
-    QString reason;
     if (!QFileInfo(fileName).isFile()) {
         error = RofTexte::DateiFehlt;
         return false;
     }
-    if (!ReadTextListFile(fileName, list, &reason)) {
-        error = RofTexte::Unlesbar.arg(fileName, reason);
+    QByteArray bytes;
+    QString text, reason;
+    IniDocument::Encoding encoding;
+    if (!ReadBoundedFile(fileName, bytes, reason) || !DecodeTextChecked(bytes, text, encoding, reason)) {
+        // Named as the reading of a list names it, inside the import's own message.
+        error = RofTexte::Unlesbar.arg(fileName, RofTexte::Unlesbar.arg(fileName, reason));
         return false;
     }
-    return ParseRofLines(list.lines, rof, error);
+    return ParseRofText(text, rof, error);
 }
 
 bool ReadRofBytes(const QByteArray& bytes, TRofFile& rof, QString& error)
@@ -217,7 +244,7 @@ bool ReadRofBytes(const QByteArray& bytes, TRofFile& rof, QString& error)
     QString text;
     if (!DecodeTextChecked(bytes, text, encoding, error))
         return false;
-    return ParseRofLines(SplitTextLines(text), rof, error);
+    return ParseRofText(text, rof, error);
 }
 
 QStringList RofEventValues(const QString& eventLine)
@@ -234,87 +261,102 @@ QString RofEntryColumnName(int column)
     return column >= 0 && column < RofEntryColumnCount ? QString::fromUtf16(kEntryColumns[column].name) : QString();
 }
 
-QList<QStringList> RofEntryRows(const TRofFile& rof)
+TPreviewCells RofEntryRows(const TRofFile& rof)
 {
-    QList<QStringList> rows;
-    QStringList header;
+    TPreviewCells rows;
+    rows.SetText(rof.entryLines.Text());
+    rows.Reserve(rof.entryLines.RowCount() + 1, (rof.entryLines.RowCount() + 1) * RofEntryColumnCount);
+    rows.BeginRow();
     for (int c = 0; c < RofEntryColumnCount; ++c)
-        header.append(RofEntryColumnName(c));
-    rows.reserve(rof.entryLines.size() + 1);
-    rows.append(header);
-    // Only the fields of the columns become strings: a record has some 45, the preview shows 17. A field
-    // equal to the one of the record before shares its string; the record before's fields stay in `cut`.
+        rows.AddOwnField(kEntryColumns[c].name);
+    // Only the fields of the columns are kept: a record has some 45, the preview shows 17. A field equal to
+    // the one of the record before is that row's cell again; the record before's fields stay in `cut`.
     TImportFieldViews cut[2];
-    for (qsizetype r = 0; r < rof.entryLines.size(); ++r) {
-        const QString& line = rof.entryLines[r];
+    TFieldRoom room;
+    for (qsizetype r = 0; r < rof.entryLines.RowCount(); ++r) {
+        const QStringView line = rof.entryLines.Field(r, 0);
         TImportFieldViews& fields = cut[r % 2];
         const TImportFieldViews& before = cut[(r + 1) % 2];
         fields.clear();
         if (!line.isEmpty())
             CutImportFields(line, u';', fields);
-        const QStringList* previous = r > 0 ? &rows.back() : nullptr;
-        QStringList row(RofEntryColumnCount);
-        QString* out = row.data();
+        const qsizetype previous = rows.RowCount() - 1; // the header row for the first record
+        rows.BeginRow();
         for (int c = 0; c < RofEntryColumnCount; ++c) {
             const EntryColumn& column = kEntryColumns[c];
             const auto fieldOf = [&column](const TImportFieldViews& f) {
                 return column.field >= 0 && column.field < f.size() ? f[column.field] : QStringView();
             };
             const QStringView field = fieldOf(fields);
-            if (column.field < 0)
-                out[c] = QStringLiteral("n/a");
-            else if (previous && SameText(field, fieldOf(before)))
-                out[c] = previous->at(c);
-            else
-                out[c] = column.removeQuotes ? WithoutFirstOf(field, u'"', u'"') : field.toString();
+            if (column.field < 0) {
+                if (r > 0)
+                    rows.AddFieldOf(previous, c);
+                else
+                    rows.AddOwnField(u"n/a");
+            } else if (r > 0 && SameText(field, fieldOf(before))) {
+                rows.AddFieldOf(previous, c);
+            } else if (!column.removeQuotes) {
+                rows.AddTextField(field);
+            } else {
+                bool inRoom = false;
+                const QStringView value = WithoutFirstOf(field, u'"', u'"', room, inRoom);
+                if (inRoom)
+                    rows.AddOwnField(value);
+                else
+                    rows.AddTextField(value);
+            }
         }
-        rows.append(std::move(row));
     }
     return rows;
 }
 
 QString RemoveQuotes(QString text)
 {
-    return WithoutFirstOf(text, u'"', u'"', &text);
+    return WithoutFirstOf(text, u'"', u'"');
 }
 
 QString RemoveDotsAndDashes(QString text)
 {
-    return WithoutFirstOf(text, u'.', u'-', &text);
+    return WithoutFirstOf(text, u'.', u'-');
 }
 
-int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows, QString* unstorable)
+int ImportRofEntries(TData_RaceFile& rf, TPreviewCells& rows, QString* unstorable)
 {
     TUnstorableValues values(rf);
     int made = 0;
-    for (qsizetype r = 1; r < rows.size(); ++r) {
-        QStringList& row = rows[r];
-        // Each value is handed to the writer before the next is taken, so one string holds a trimmed one.
-        QString trimmed;
-        const auto col = [&row, &trimmed](int c) -> const QString& { return TrimmedInto(FieldAt(row, c), trimmed); };
+    // A string for each value, which mostly keeps its size from one row to the next.
+    std::array<TFieldString, 14> texts;
+    TFieldRoom room;
+    for (qsizetype r = 1; r < rows.RowCount(); ++r) {
+        const TPreviewCells::Row row = rows.RowAt(r);
+        const auto col = [&row](int c) { return TrimmedView(row[c]); };
+        const auto withoutDotsAndDashes = [&room, &col](int c, TFieldString& text) -> const QString& {
+            return text.Of(WithoutFirstOf(col(c), u'.', u'-', room));
+        };
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
-        entry.Setkey(QStringLiteral("Segelnr"), 1, 0, col(RofColumnID));
-        entry.Setkey(QStringLiteral("Email"), 0, 0, col(2));
-        entry.Setkey(QStringLiteral("Nation"), 0, 0, col(3));
-        entry.Setkey(QStringLiteral("Segelnr"), 0, 0, col(4));
-        entry.Setkey(QStringLiteral("Bootsname"), 0, 0, col(5));
-        entry.Setkey(QStringLiteral("Bootsklasse"), 0, 0, col(6));
-        entry.Setkey(QStringLiteral("Yardstick"), 0, 0, col(7));
-        entry.Setkey(QStringLiteral("Steuermann"), 1, 0, col(8));
-        entry.Setkey(QStringLiteral("Steuermann"), 0, 0, col(9));
-        entry.Setkey(QStringLiteral("ClubKz"), 0, 0, RemoveDotsAndDashes(col(11)));
-        entry.Setkey(QStringLiteral("Club"), 0, 0, RemoveDotsAndDashes(col(12)));
+        entry.Setkey(QStringLiteral("Segelnr"), 1, 0, texts[0].Of(col(RofColumnID)));
+        entry.Setkey(QStringLiteral("Email"), 0, 0, texts[1].Of(col(2)));
+        entry.Setkey(QStringLiteral("Nation"), 0, 0, texts[2].Of(col(3)));
+        entry.Setkey(QStringLiteral("Segelnr"), 0, 0, texts[3].Of(col(4)));
+        entry.Setkey(QStringLiteral("Bootsname"), 0, 0, texts[4].Of(col(5)));
+        entry.Setkey(QStringLiteral("Bootsklasse"), 0, 0, texts[5].Of(col(6)));
+        entry.Setkey(QStringLiteral("Yardstick"), 0, 0, texts[6].Of(col(7)));
+        entry.Setkey(QStringLiteral("Steuermann"), 1, 0, texts[7].Of(col(8)));
+        entry.Setkey(QStringLiteral("Steuermann"), 0, 0, texts[8].Of(col(9)));
+        entry.Setkey(QStringLiteral("ClubKz"), 0, 0, withoutDotsAndDashes(11, texts[9]));
+        entry.Setkey(QStringLiteral("Club"), 0, 0, withoutDotsAndDashes(12, texts[10]));
         // Family name, comma, first name; only the parts there are, so an entry without crew gets none.
-        const QString crewName = col(14);
-        const QString crewFirstName = col(13);
+        const QStringView crewName = col(14);
+        const QStringView crewFirstName = col(13);
+        TFieldString& crew = texts[11];
         if (!crewName.isEmpty() || !crewFirstName.isEmpty())
             entry.Setkey(QStringLiteral("Vorschoter"), 1, 0,
-                         crewName.isEmpty()        ? crewFirstName
-                         : crewFirstName.isEmpty() ? crewName
-                                                   : JoinedFields(crewName, u", ", crewFirstName));
-        entry.Setkey(QStringLiteral("VorschoterClubKz"), 1, 0, RemoveDotsAndDashes(col(16)));
-        entry.Setkey(QStringLiteral("VorschoterClub"), 1, 0, RemoveDotsAndDashes(col(17)));
-        row[RofColumnStatus] = RofTexte::Eingelesen;
+                         crewName.isEmpty()        ? crew.Of(crewFirstName)
+                         : crewFirstName.isEmpty() ? crew.Of(crewName)
+                                                   : crew.Joined({crewName, u", ", crewFirstName}));
+        entry.Setkey(QStringLiteral("VorschoterClubKz"), 1, 0, withoutDotsAndDashes(16, texts[12]));
+        entry.Setkey(QStringLiteral("VorschoterClub"), 1, 0, withoutDotsAndDashes(17, texts[13]));
+        rows.SetOwnField(r, RofColumnStatus, RofTexte::Eingelesen);
         ++made;
     }
     if (unstorable)

@@ -5,6 +5,8 @@
 // every entry record becomes a new entry. A file whose sections do not close, nest or repeat, or whose
 // entry record lacks fields, is refused as a whole with its line, so nothing of it is imported.
 
+#include "imports/previewfields.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,14 +15,15 @@
 class TData_RaceFile;
 
 struct TRofFile {
-    QString eventLine;       // the last line of [EVENT]; empty without the section
-    QStringList classLines;  // the records of [CLASSES], header left out
-    QStringList entryLines;  // the records of [ENTRIES], header left out
+    QString eventLine;        // the last line of [EVENT]; empty without the section
+    QStringList classLines;   // the records of [CLASSES], header left out
+    TPreviewCells entryLines; // the records of [ENTRIES], header left out: a row of one cell each
 };
 
-// The file's lines as read (from line 1); false with `error` naming the line that is wrong. Empty lines
-// are passed over wherever they stand.
-bool ParseRofLines(const QStringList& lines, TRofFile& rof, QString& error);
+// The file's text, its lines ended by CR LF, LF or CR (counted from line 1); false with `error` naming the
+// line that is wrong. Empty lines are passed over wherever they stand. The entry records stay pieces of
+// the text, which `rof` keeps.
+bool ParseRofText(const QString& text, TRofFile& rof, QString& error);
 // The lines of the file: its byte-order mark decides the encoding, else the ANSI code page.
 bool ReadRofFile(const QString& fileName, TRofFile& rof, QString& error);
 // The same for an answer of the service.
@@ -39,7 +42,7 @@ inline constexpr int RofColumnID = 0;
 inline constexpr int RofColumnStatus = 1;
 QString RofEntryColumnName(int column);
 // Row 0 the column names, then one row per entry record.
-QList<QStringList> RofEntryRows(const TRofFile& rof);
+TPreviewCells RofEntryRows(const TRofFile& rof);
 
 // Removes the first two double quotes and trims.
 QString RemoveQuotes(QString text);
@@ -49,7 +52,7 @@ QString RemoveDotsAndDashes(QString text);
 // Creates one entry per row below the header and marks the row's status "eingelesen"; the
 // registration ID stays in its column, so importing again gives the same IDs. The number of entries made.
 // `unstorable`, when given, gets the report of the values the race file cannot hold (TUnstorableValues).
-int ImportRofEntries(TData_RaceFile& rf, QList<QStringList>& rows, QString* unstorable = nullptr);
+int ImportRofEntries(TData_RaceFile& rf, TPreviewCells& rows, QString* unstorable = nullptr);
 
 // The keep-login rule when the import window opens: a stored login of the former built-in account
 // (settings "zrg.ini" [RaceOffice] "FruehererBenutzer" and "FruehererPasswortSHA256", the hexadecimal

@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -248,33 +249,26 @@ QStringList StoreColumnChoices(IniDocument& ini, const TTextImportSettings& sett
 TTextImportGrid BuildTextImportGrid(const QString& text, QChar separator, QChar quote, bool headerRow)
 {
     TTextImportGrid grid;
-    if (ImportRecordCountHint(text) - 1 > MaxTextImportRows) { // more line breaks than the most lines
+    const qsizetype lines = ImportRecordCountHint(text);
+    if (lines - 1 > MaxTextImportRows) { // more line breaks than the most lines
         grid.tooManyRows = true;
         return grid;
     }
-    // The header row goes in first: put in front afterwards it would move every record.
-    if (headerRow && !text.isEmpty())
-        grid.rows.emplace_back();
-    // One field beyond the most columns shows that a record was cut.
-    AppendImportRecords(text, separator, quote, grid.rows, MaxTextImportColumns + 1);
-    for (TImportRecord& row : grid.rows) {
-        if (row.fields.size() > MaxTextImportColumns) {
-            row.fields = row.fields.mid(0, MaxTextImportColumns);
-            grid.truncated = true;
-        }
-        grid.columnCount = std::max(grid.columnCount, int(row.fields.size()));
-    }
+    grid.headerRow = headerRow && !text.isEmpty();
+    grid.records.SetText(text);
+    // Room for eight fields a line, which most files have or a few more.
+    grid.records.Reserve(lines, lines * 8);
+    grid.truncated = CutImportRecords(grid.records, separator, quote, MaxTextImportColumns);
+    grid.columnCount = int(grid.records.ColumnCount());
     return grid;
 }
 
 void AssignHeaderNames(TTextImportGrid& grid, const QStringList& names)
 {
-    if (grid.rows.isEmpty())
+    if (grid.IsEmpty())
         return;
-    QStringList& header = grid.rows[0].fields;
-    header.clear();
-    for (int c = 0; c < names.size() && c < grid.columnCount; ++c)
-        header.append(names[c]);
+    grid.names = names.mid(0, grid.columnCount);
+    grid.named = true;
 }
 
 QStringList TickedColumnNames(const QList<TColumnChoice>& choices)
@@ -288,9 +282,7 @@ QStringList TickedColumnNames(const QList<TColumnChoice>& choices)
 
 QString HeaderName(const TTextImportGrid& grid, int column)
 {
-    if (grid.rows.isEmpty() || column < 0 || column >= grid.rows[0].fields.size())
-        return QString();
-    return grid.rows[0].fields[column];
+    return grid.Field(0, column).toString();
 }
 
 TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid, int startRow)
@@ -300,19 +292,20 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
     struct Feed {
         int column;   // in the grid
         int position; // in the column list
+        TFieldString value;
     };
-    QList<Feed> feeds; // the grid columns that feed a key
+    std::vector<Feed> feeds; // the grid columns that feed a key
     for (int c = 0; c < grid.columnCount; ++c)
         if (const int position = TextImportColumnIndex(HeaderName(grid, c)); position >= 0)
-            feeds.append({c, position});
-    QString trimmed; // a field's text where it had blanks to lose
-    for (qsizetype r = std::max(startRow, 0); r < grid.rows.size(); ++r) {
-        const TImportRecord& row = grid.rows[r];
+            feeds.push_back({c, position, {}});
+    for (qsizetype r = std::max(startRow, 0); r < grid.RowCount(); ++r) {
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
-        for (const Feed& feed : std::as_const(feeds)) {
-            // A field with no blank at either end (every field of a file with a recognition character)
-            // is the grid's own string, written uncopied.
-            WriteColumnValue(entry, feed.position, TrimmedInto(FieldAt(row.fields, feed.column), trimmed));
+        // Row 0 may be the header row or hold the names; every other row is a record found once.
+        const bool namesRow = r == 0 && (grid.headerRow || grid.named);
+        const TPreviewCells::Row record = grid.records.RowAt(std::max<qsizetype>(r - (grid.headerRow ? 1 : 0), 0));
+        for (Feed& feed : feeds) {
+            const QStringView field = namesRow ? grid.Field(r, feed.column) : record[feed.column];
+            WriteColumnValue(entry, feed.position, feed.value.Of(TrimmedView(field)));
         }
         ++result.imported;
     }

@@ -4,6 +4,7 @@
 // section "IMPORT", so a file of the same layout is imported again with one click.
 
 #include "imports/importtext.h"
+#include "imports/previewfields.h"
 
 #include <QList>
 #include <QString>
@@ -55,18 +56,43 @@ QStringList StoreColumnChoices(IniDocument& ini, const TTextImportSettings& sett
 // column is chosen for the import).
 QStringList TickedColumnNames(const QList<TColumnChoice>& choices);
 
-// The import grid: row 0 is the header row (its cells name the columns), every further row one record.
+// The import grid: with a header row, row 0 is that row (its cells name the columns) and every further row
+// one line of the file; without, row 0 is the file's first line. The fields are pieces of the file's text.
 struct TTextImportGrid {
-    QList<TImportRecord> rows;
+    TPreviewCells records;   // one row per line of the file
+    bool headerRow = false;  // an empty row 0 stands in front of the records
+    bool named = false;      // row 0 holds `names` (AssignHeaderNames)
+    QStringList names;
     int columnCount = 0;
-    bool truncated = false; // a record had more than MaxTextImportColumns fields
+    bool truncated = false;  // a record had more than MaxTextImportColumns fields
     bool tooManyRows = false; // the file has more than MaxTextImportRows lines: the grid is empty
+
+    qsizetype RowCount() const { return records.RowCount() + (headerRow ? 1 : 0); }
+    bool IsEmpty() const { return RowCount() == 0; }
+    qsizetype FieldCount(qsizetype row) const
+    {
+        return row == 0 && named ? names.size() : records.FieldCount(row - (headerRow ? 1 : 0));
+    }
+    // The cell, empty past its row's end.
+    QStringView Field(qsizetype row, qsizetype column) const
+    {
+        if (row == 0 && named)
+            return column >= 0 && column < names.size() ? QStringView(names[column]) : QStringView();
+        return row == 0 && headerRow ? QStringView() : records.Field(row - (headerRow ? 1 : 0), column);
+    }
+    QStringList RowTexts(qsizetype row) const
+    {
+        QStringList texts;
+        for (qsizetype c = 0; c < FieldCount(row); ++c)
+            texts.append(Field(row, c).toString());
+        return texts;
+    }
 };
 // Cuts the file text into the grid; with `headerRow` an empty row 0 is put in front, so row n holds
 // record n counted from 1. Records are cut to MaxTextImportColumns fields; a text of more than
 // MaxTextImportRows line breaks gives an empty grid with `tooManyRows`.
 TTextImportGrid BuildTextImportGrid(const QString& text, QChar separator, QChar quote, bool headerRow);
-// Puts the names into the header row from column 0 on; names beyond the grid's columns are dropped.
+// Puts the names into row 0 from column 0 on; names beyond the grid's columns are dropped.
 void AssignHeaderNames(TTextImportGrid& grid, const QStringList& names);
 QString HeaderName(const TTextImportGrid& grid, int column);
 

@@ -489,13 +489,12 @@ void TZRGImport::MoveColumnName(int step)
 void TZRGImport::ShowGrid()
 {
     ImportGrid->clear();
-    ImportGrid->setRowCount(int(m_grid.rows.size()));
-    ImportGrid->setColumnCount(std::max(m_grid.columnCount, m_grid.rows.isEmpty() ? 0 : 1));
-    const bool header = CheckBoxSpaletenueberschrift->isChecked() && !m_grid.rows.isEmpty();
-    for (int r = 0; r < m_grid.rows.size(); ++r) {
-        const TImportRecord& row = m_grid.rows[r];
-        for (int c = 0; c < row.fields.size(); ++c) {
-            auto* item = new QTableWidgetItem(row.fields[c]);
+    ImportGrid->setRowCount(int(m_grid.RowCount()));
+    ImportGrid->setColumnCount(std::max(m_grid.columnCount, m_grid.IsEmpty() ? 0 : 1));
+    const bool header = CheckBoxSpaletenueberschrift->isChecked() && !m_grid.IsEmpty();
+    for (int r = 0; r < m_grid.RowCount(); ++r) {
+        for (int c = 0; c < m_grid.FieldCount(r); ++c) {
+            auto* item = new QTableWidgetItem(m_grid.Field(r, c).toString());
             if (r == 0 && header) {
                 QFont bold = item->font();
                 bold.setBold(true);
@@ -511,7 +510,7 @@ void TZRGImport::ShowGrid()
 
 bool TZRGImport::BitBtnImportTextClick()
 {
-    if (m_grid.rows.isEmpty())
+    if (m_grid.IsEmpty())
         return true;
     if (TickedColumnNames(ColumnChoices()).isEmpty()) {
         m_rf.ui().InfoBox(TextImportTexte::KeineSpalten);
@@ -565,17 +564,15 @@ void TZRGImport::BitBtnPortalAktualisierenClick()
             m_rf.ui().ErrorBox(kMsgUnreadable.arg(fileName, error));
     }
     StringGridImportPortal->clear();
-    int columns = 0;
-    for (const QStringList& row : m_portal.rows)
-        columns = std::max(columns, int(row.size()));
-    StringGridImportPortal->setRowCount(int(m_portal.rows.size()));
+    const TPreviewCells& cells = m_portal.cells;
+    const int columns = int(cells.ColumnCount());
+    StringGridImportPortal->setRowCount(int(cells.RowCount()));
     StringGridImportPortal->setColumnCount(columns);
     const QColor moneyGreen(0xC0, 0xDC, 0xC0);
-    for (int r = 0; r < m_portal.rows.size(); ++r) {
-        const QStringList& row = m_portal.rows[r];
-        const bool isNew = r > 0 && row.value(0) == u"Neu";
-        for (int c = 0; c < row.size(); ++c) {
-            auto* item = new QTableWidgetItem(row[c]);
+    for (int r = 0; r < cells.RowCount(); ++r) {
+        const bool isNew = r > 0 && cells.Field(r, 0) == u"Neu";
+        for (int c = 0; c < cells.FieldCount(r); ++c) {
+            auto* item = new QTableWidgetItem(cells.Field(r, c).toString());
             if (r > 0) {
                 // New registrations stand out; those already in the race file are greyed.
                 if (isNew) {
@@ -598,7 +595,7 @@ void TZRGImport::BitBtnPortalAktualisierenClick()
 
 void TZRGImport::BitBtnImportPortalClick()
 {
-    if (m_portal.rows.isEmpty())
+    if (m_portal.cells.IsEmpty())
         return;
     const TPortalImportResult result = ImportPortalPreview(m_rf, m_portal, RadioNurNeu->isChecked());
     m_rf.ui().InfoBox(PortalImportResultMessage(result));

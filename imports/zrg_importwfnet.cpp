@@ -274,7 +274,7 @@ void TZRGImportWFNET::FinishFetch(bool ok)
 
 void TZRGImportWFNET::ClearGrids()
 {
-    m_rows.clear();
+    m_rows = TPreviewCells();
     for (QTableWidget* grid : {StringGridStammdaten, StringGridGruppen, ImportGrid}) {
         grid->clear();
         grid->setRowCount(0);
@@ -287,7 +287,7 @@ void TZRGImportWFNET::ClearGrids()
 void TZRGImportWFNET::ShowRof(const TRofFile& rof)
 {
     LabelAnzahlKlassen->setText(QStringLiteral("Anzahl Klassen: ") + QString::number(rof.classLines.size()));
-    LabelAnzahlSegler->setText(QStringLiteral("Anzahl Segler: ") + QString::number(rof.entryLines.size()));
+    LabelAnzahlSegler->setText(QStringLiteral("Anzahl Segler: ") + QString::number(rof.entryLines.RowCount()));
     ShowRofEvent(rof);
     ShowRofClasses(rof);
     m_rows = RofEntryRows(rof);
@@ -334,11 +334,11 @@ void TZRGImportWFNET::ShowRofEntries()
     QTableWidget* grid = ImportGrid;
     grid->clear();
     grid->setColumnCount(RofEntryColumnCount);
-    grid->setRowCount(int(m_rows.size()));
+    grid->setRowCount(int(m_rows.RowCount()));
     const QColor headerColour = palette().color(QPalette::Button);
-    for (int r = 0; r < m_rows.size(); ++r) {
+    for (int r = 0; r < m_rows.RowCount(); ++r) {
         for (int c = 0; c < RofEntryColumnCount; ++c) {
-            auto* item = new QTableWidgetItem(m_rows[r].value(c));
+            auto* item = new QTableWidgetItem(m_rows.Field(r, c).toString());
             item->setBackground(r == 0 ? headerColour : QColor(Qt::white));
             item->setForeground(Qt::black);
             grid->setItem(r, c, item);
@@ -352,7 +352,7 @@ void TZRGImportWFNET::ShowRofEntries()
 
 void TZRGImportWFNET::BitBtnImportClick()
 {
-    if (m_rows.isEmpty())
+    if (m_rows.IsEmpty())
         return;
     CoreUi& ui = m_rf.ui();
     ui.InfoBox(RofTexte::Warnung);

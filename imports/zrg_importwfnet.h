@@ -66,7 +66,7 @@ private:
     void BitBtnImportClick();
 
     TData_RaceFile& m_rf;
-    QList<QStringList> m_rows; // the entries grid: row 0 the column names
+    TPreviewCells m_rows; // the entries grid: row 0 the column names
     bool m_loginChecked = false;
     CHttpDownloader* m_downloader = nullptr;
 };

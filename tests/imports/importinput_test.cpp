@@ -129,13 +129,17 @@ TEST_F(UnstorableValueTest, EachImportNamesTheEntryAndFieldOfAValueTheRaceFileCa
     EXPECT_FALSE(text.contains("M 2")) << text.toStdString();
 
     rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("zwei.zrg")}, ui);
-    const TPortalPreview preview = BuildPortalPreviewOfText(*rf, u"header\n7;AUT;12;Łukasz;Eva");
+    const TPortalPreview preview = BuildPortalPreviewOfText(*rf, QStringLiteral("header\n7;AUT;12;Łukasz;Eva"));
     const QString portal = PortalImportResultMessage(ImportPortalPreview(*rf, preview, false));
     EXPECT_TRUE(portal.contains(note)) << portal.toStdString();
 
     rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("drei.zrg")}, ui);
-    QList<QStringList> rows(2, QStringList(18));
-    rows[1][9] = QStringLiteral("Łukasz");
+    TPreviewCells rows;
+    for (int r = 0; r < 2; ++r) {
+        rows.BeginRow();
+        for (int c = 0; c < RofEntryColumnCount; ++c)
+            rows.AddOwnField(r == 1 && c == 9 ? QStringLiteral("Łukasz") : QString());
+    }
     QString rof;
     EXPECT_EQ(ImportRofEntries(*rf, rows, &rof), 1);
     EXPECT_TRUE(rof.contains(note)) << rof.toStdString();

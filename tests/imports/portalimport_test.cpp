@@ -170,9 +170,12 @@ TEST_F(PortalImportTest, PreviewOfTheTextTakesTheLinesAfterTheFirstNonEmptyOne)
     ASSERT_EQ(present, "M 1"); // holds registration R-7
     for (const Case& c : cases) {
         const TPortalPreview preview = BuildPortalPreviewOfText(*rf, QString::fromUtf8(c.text));
-        ASSERT_FALSE(preview.rows.isEmpty()) << c.text;
-        EXPECT_EQ(preview.rows[0].size(), PortalImportColumnCount) << c.text;
-        EXPECT_EQ(preview.rows.mid(1), c.rows) << c.text;
+        ASSERT_FALSE(preview.cells.IsEmpty()) << c.text;
+        EXPECT_EQ(preview.cells.FieldCount(0), PortalImportColumnCount) << c.text;
+        QList<QStringList> rows;
+        for (qsizetype r = 1; r < preview.cells.RowCount(); ++r)
+            rows.append(preview.cells.RowTexts(r));
+        EXPECT_EQ(rows, c.rows) << c.text;
     }
 }
 
@@ -182,7 +185,7 @@ TEST_F(PortalImportTest, HeaderOnlyFileImportsNothing)
     QString text, error;
     ASSERT_TRUE(ReadPortalFileText(dir.file("leer.csv"), text, error));
     const TPortalPreview preview = BuildPortalPreviewOfText(*rf, text);
-    EXPECT_EQ(preview.rows.size(), 1);
+    EXPECT_EQ(preview.cells.RowCount(), 1);
     const TPortalImportResult result = ImportPortalPreview(*rf, preview, false);
     EXPECT_EQ(PortalImportResultMessage(result), "0  Yachten importiert !\r0 Meldungen aktualiisert");
 }

@@ -1,6 +1,8 @@
 #include "imports/rofimport.h"
 
+#include "core/ansicodepage.h"
 #include "core/racefile.h"
+#include "core/textlistfile.h"
 #include "core/zrg_tools.h"
 #include "gui/filedialogs.h"
 #include "gui/protectedlogin.h"
@@ -63,6 +65,20 @@ QStringList FileLines()
             "[/CUSTOM_FIELDS]", "[ENTRIES]", Header(), WithCrew(), "", WithoutCrew(), "[/ENTRIES]"};
 }
 
+// The lines as a file's text reads them.
+QString FileText(const QStringList& lines)
+{
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+QList<QStringList> RowTexts(const TPreviewCells& rows)
+{
+    QList<QStringList> texts;
+    for (qsizetype r = 0; r < rows.RowCount(); ++r)
+        texts.append(rows.RowTexts(r));
+    return texts;
+}
+
 QByteArray FileBytes(const QStringList& lines)
 {
     return "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
@@ -72,11 +88,11 @@ TEST(RofFile, SectionsHeadersAndFields)
 {
     TRofFile rof;
     QString error;
-    ASSERT_TRUE(ParseRofLines(FileLines(), rof, error)) << error.toStdString();
+    ASSERT_TRUE(ParseRofText(FileText(FileLines()), rof, error)) << error.toStdString();
     EXPECT_EQ(rof.eventLine, "1234;Spring Cup;01.05.2024;03.05.2024;");
     EXPECT_EQ(rof.classLines, QStringList({"7;Laser;", "8;420;"}));
-    ASSERT_EQ(rof.entryLines.size(), 2); // the empty line between the records is passed over
-    const QList<QStringList> rows = RofEntryRows(rof);
+    ASSERT_EQ(rof.entryLines.RowCount(), 2); // the empty line between the records is passed over
+    const QList<QStringList> rows = RowTexts(RofEntryRows(rof));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0], QStringList({"ID", "Status", "E-Mail", "Nation", "Segelnr", "Bootsname", "Bootstyp", "Yardstick",
                                     "Vorname", "Name", "Club", "Club-Kz", "Club-DSV", "Crew-Vorname1", "Crew-Name1",
@@ -93,16 +109,16 @@ TEST(RofFile, SectionsHeadersAndFields)
     EXPECT_EQ(RofEventValues(""), QStringList({"", "", "", ""}));
 
     // A record's fields are counted as they are cut: a rest after the last ";" is a field of its own.
-    ASSERT_TRUE(ParseRofLines({"[ENTRIES]", Header(), QString(RofEntryFieldsRead - 1, u';') + u'x', "[/ENTRIES]"},
-                              rof, error))
+    ASSERT_TRUE(ParseRofText(FileText({"[ENTRIES]", Header(), QString(RofEntryFieldsRead - 1, u';') + u'x', "[/ENTRIES]"}),
+                             rof, error))
         << error.toStdString();
-    EXPECT_EQ(rof.entryLines.size(), 1);
+    EXPECT_EQ(rof.entryLines.RowCount(), 1);
 
     // Missing sections read as empty; the header alone is no record.
-    ASSERT_TRUE(ParseRofLines({"[ENTRIES]", Header(), "[/ENTRIES]"}, rof, error));
+    ASSERT_TRUE(ParseRofText(FileText({"[ENTRIES]", Header(), "[/ENTRIES]"}), rof, error));
     EXPECT_TRUE(rof.eventLine.isEmpty());
     EXPECT_TRUE(rof.classLines.isEmpty());
-    EXPECT_TRUE(rof.entryLines.isEmpty());
+    EXPECT_TRUE(rof.entryLines.IsEmpty());
 }
 
 TEST(RofFile, MalformedFileNamesItsLineAndReadsNothing)
@@ -123,10 +139,29 @@ TEST(RofFile, MalformedFileNamesItsLineAndReadsNothing)
         TRofFile rof;
         rof.eventLine = "vorher";
         QString error;
-        EXPECT_FALSE(ParseRofLines(c.lines, rof, error)) << c.reason;
+        EXPECT_FALSE(ParseRofText(FileText(c.lines), rof, error)) << c.reason;
         EXPECT_TRUE(error.contains(QStringLiteral("Zeile %1: ").arg(c.line) + c.reason)) << error.toStdString();
         EXPECT_EQ(rof.eventLine, "vorher"); // nothing of the file was taken
     }
+}
+
+// A file that does not read names the file and the reason as the reading of any list names them, within
+// the import's message.
+TEST(RofFile, AnUndecodableFileIsNamedAsAListThatDoesNotRead)
+{
+    TempProgramDir dir;
+    dir.write("entries.txt", QByteArray("\xEF\xBB\xBF") + ToAnsi("[ENTRIES]\r\nMüller;\r\n[/ENTRIES]\r\n"));
+    TTextListFile list;
+    QString listError;
+    ASSERT_FALSE(ReadTextListFile(dir.file("entries.txt"), list, &listError));
+    TRofFile rof;
+    rof.eventLine = "vorher";
+    QString error;
+    EXPECT_FALSE(ReadRofFile(dir.file("entries.txt"), rof, error));
+    EXPECT_EQ(error, RofTexte::Unlesbar.arg(dir.file("entries.txt"), listError));
+    EXPECT_EQ(rof.eventLine, "vorher");
+    EXPECT_FALSE(ReadRofFile(dir.file("fehlt.txt"), rof, error));
+    EXPECT_EQ(error, RofTexte::DateiFehlt);
 }
 
 TEST(RofFile, RemoveDotsAndDashesAndRemoveQuotes)
@@ -152,13 +187,14 @@ TEST(RofImport, CrewIsFamilyNameCommaFirstNameOfThoseGiven)
         QString first;
         QString stored;
     } cases[] = {{"Huber", "Eva", "Huber, Eva"}, {"", "Eva", "Eva"}, {" Huber ", "", "Huber"}, {" ", "", ""}};
-    QList<QStringList> rows(1, QStringList(RofEntryColumnCount));
-    for (const auto& c : cases) {
-        QStringList& row = rows.emplace_back(RofEntryColumnCount);
-        row[14] = c.name;
-        row[13] = c.first;
+    TPreviewCells rows;
+    for (int r = 0; r <= int(std::size(cases)); ++r) {
+        rows.BeginRow();
+        for (int c = 0; c < RofEntryColumnCount; ++c)
+            rows.AddOwnField(r == 0 ? QString() : c == 14 ? cases[r - 1].name : c == 13 ? cases[r - 1].first : QString());
     }
     ASSERT_EQ(ImportRofEntries(rf, rows), int(std::size(cases)));
+    EXPECT_EQ(rows.Field(1, RofColumnStatus), RofTexte::Eingelesen);
     for (int i = 0; i < int(std::size(cases)); ++i)
         EXPECT_EQ(rf.Getkey(QStringLiteral("M %1").arg(i + 1), "Vorschoter", 1, 0), cases[i].stored) << i;
     SetProgramFolder(QString());
@@ -313,6 +349,9 @@ TEST_F(ImportWFNETTest, ChosenFileIsShownAndImportedTwiceWithItsRegistrationIDs)
 
     QTest::mouseClick(w.BitBtnImport, Qt::LeftButton);
     EXPECT_EQ(ui.shown, QStringList({RofTexte::Warnung, "2  Yachten importiert !"}));
+    EXPECT_EQ(grid->item(1, 1)->text(), RofTexte::Eingelesen); // the grid shows what was read
+    EXPECT_EQ(grid->item(2, 1)->text(), RofTexte::Eingelesen);
+    EXPECT_EQ(grid->item(1, 10)->text(), "Yacht Club");
     EXPECT_TRUE(w.BitBtnImport->isHidden());
     EXPECT_FALSE(rf->IsChangedSinceLastFlush());
     ASSERT_EQ(EntryCount(), 2);

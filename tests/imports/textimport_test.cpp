@@ -10,51 +10,56 @@
 
 namespace {
 
+// The rows of a grid without header row: one per line of the text.
+QList<QStringList> GridRows(const QString& text, QChar separator, QChar quote)
+{
+    const TTextImportGrid grid = BuildTextImportGrid(text, separator, quote, false);
+    QList<QStringList> rows;
+    for (qsizetype r = 0; r < grid.RowCount(); ++r)
+        rows.append(grid.RowTexts(r));
+    return rows;
+}
+
 TEST(ImportTextSplitTest, FieldsQuotesAndLineEnds)
 {
     struct Case {
         const char* text;
         char separator;
         char quote; // 0: none
-        QList<QStringList> records;
-        QList<int> lines;
+        QList<QStringList> records; // one per line
     } cases[] = {
-        {"a;b;c", ';', 0, {{"a", "b", "c"}}, {1}},
-        {"a;b;", ';', 0, {{"a", "b"}}, {1}},                     // a trailing separator adds no field
-        {"a;;b", ';', 0, {{"a", "", "b"}}, {1}},                 // two in a row give an empty field
-        {"no separator here", ';', 0, {{"no separator here"}}, {1}},
-        {"a\tb\r\n\r\nc", '\t', 0, {{"a", "b"}, {""}, {"c"}}, {1, 2, 3}}, // an empty line is a record
-        {"x,y\n", ',', 0, {{"x", "y"}}, {1}},                    // no record after the last line end
-        {"GER 12 Zora", ' ', '"', {{"GER", "12", "Zora"}}, {1}},
+        {"a;b;c", ';', 0, {{"a", "b", "c"}}},
+        {"a;b;", ';', 0, {{"a", "b"}}},                     // a trailing separator adds no field
+        {"a;;b", ';', 0, {{"a", "", "b"}}},                 // two in a row give an empty field
+        {"no separator here", ';', 0, {{"no separator here"}}},
+        {"a\tb\r\n\r\nc", '\t', 0, {{"a", "b"}, {""}, {"c"}}}, // an empty line is a record
+        {"x,y\n", ',', 0, {{"x", "y"}}},                    // no record after the last line end
+        {"GER 12 Zora", ' ', '"', {{"GER", "12", "Zora"}}},
         // The quote protects no separator: each part loses the quote at its end.
-        {"\"Meier; Hans\";7", ';', '"', {{"Meier", "Hans", "7"}}, {1}},
-        {"\"Zeile 1\r\nZeile 2\";x\r\nnext", ';', '"', {{"Zeile 1"}, {"Zeile 2", "x"}, {"next"}}, {1, 2, 3}},
-        {" \"a\" ;b", ';', '"', {{"a", "b"}}, {1}},              // blanks around a quoted field
-        {"a\"b;c", ';', '"', {{"a\"b", "c"}}, {1}},              // a quote inside a value stays
-        {"\"a\"b\";c", ';', '"', {{"a\"b\"", "c"}}, {1}},        // an inner quote keeps the last one too
-        {"a;\"\"", ';', '"', {{"a", ""}}, {1}},                  // an empty quoted last field is a field
-        {"\"Luv\"x;2", ';', '"', {{"Luv\"x", "2"}}, {1}},
+        {"\"Meier; Hans\";7", ';', '"', {{"Meier", "Hans", "7"}}},
+        {"\"Zeile 1\r\nZeile 2\";x\r\nnext", ';', '"', {{"Zeile 1"}, {"Zeile 2", "x"}, {"next"}}},
+        {" \"a\" ;b", ';', '"', {{"a", "b"}}},              // blanks around a quoted field
+        {"a\"b;c", ';', '"', {{"a\"b", "c"}}},              // a quote inside a value stays
+        {"\"a\"b\";c", ';', '"', {{"a\"b\"", "c"}}},        // an inner quote keeps the last one too
+        {"a;\"\"", ';', '"', {{"a", ""}}},                  // an empty quoted last field is a field
+        {"\"Luv\"x;2", ';', '"', {{"Luv\"x", "2"}}},
         // Any character may separate; a CR alone ends a line as well.
-        {"a|b\rc\n\nd|", '|', 0, {{"a", "b"}, {"c"}, {""}, {"d"}}, {1, 2, 3, 4}},
+        {"a|b\rc\n\nd|", '|', 0, {{"a", "b"}, {"c"}, {""}, {"d"}}},
+        // Rows repeat what the row before had, field by field or not.
+        {"GER;Zora\nGER;Zora\nITA;Zora;\n", ';', 0, {{"GER", "Zora"}, {"GER", "Zora"}, {"ITA", "Zora"}}},
     };
-    for (const Case& c : cases) {
-        const QList<TImportRecord> records = SplitImportRecords(
-            QString::fromUtf8(c.text), QChar(c.separator), c.quote ? QChar(c.quote) : QChar());
-        ASSERT_EQ(records.size(), c.records.size()) << c.text;
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            EXPECT_EQ(records[i].fields, c.records[i]) << c.text;
-            EXPECT_EQ(records[i].line, c.lines[i]) << c.text;
-        }
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(GridRows(QString::fromUtf8(c.text), QChar(c.separator), c.quote ? QChar(c.quote) : QChar()),
+                  c.records)
+            << c.text;
 }
 
 TEST(ImportTextSplitTest, AStrayQuoteSwallowsNoLine)
 {
-    const QList<TImportRecord> records = SplitImportRecords(QStringLiteral("A;1\n\"B;2\nC;3\nD;4"), u';', u'"');
+    const QList<QStringList> records = GridRows(QStringLiteral("A;1\n\"B;2\nC;3\nD;4"), u';', u'"');
     ASSERT_EQ(records.size(), 4);
-    EXPECT_EQ(records[1].fields, (QStringList{"B", "2"}));
-    EXPECT_EQ(records[3].fields, (QStringList{"D", "4"}));
-    EXPECT_EQ(records[3].line, 4);
+    EXPECT_EQ(records[1], (QStringList{"B", "2"}));
+    EXPECT_EQ(records[3], (QStringList{"D", "4"}));
 }
 
 TEST(ImportTextReadTest, EncodingFromTheByteOrderMarkElseTheCodePage)
@@ -251,7 +256,7 @@ TEST_F(TextImportTest, ValuesAreWrittenWithoutTheBlanksAtTheirEnds)
 TEST_F(TextImportTest, WithoutHeaderRowTheFilesFirstLineNamesTheColumns)
 {
     const TTextImportGrid grid = BuildTextImportGrid("Segelnr;Unbekannt;Bootsname\n7;x;Orca\n", u';', QChar(), false);
-    ASSERT_EQ(grid.rows.size(), 2);
+    ASSERT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(ImportTextGrid(*rf, grid, 1).imported, 1);
     EXPECT_EQ(Get("M 1", "Segelnr"), "7");
     EXPECT_EQ(Get("M 1", "Bootsname"), "Orca");
@@ -273,17 +278,17 @@ TEST(TextImportGridTest, LinesAreBoundedBeforeTheGridIsMade)
     for (const Case& c : cases) {
         const TTextImportGrid grid = BuildTextImportGrid(c.text, u';', QChar(), false);
         EXPECT_EQ(grid.tooManyRows, c.refused) << c.what;
-        EXPECT_EQ(grid.rows.size(), c.rows) << c.what;
+        EXPECT_EQ(grid.RowCount(), c.rows) << c.what;
     }
 }
 
 TEST(TextImportGridTest, ALineOfNothingButSeparatorsKeepsTheMostColumns)
 {
     const TTextImportGrid grid = BuildTextImportGrid(QString(5'000'000, u';') + "\nletzte", u';', QChar(), false);
-    ASSERT_EQ(grid.rows.size(), 2);
+    ASSERT_EQ(grid.RowCount(), 2);
     EXPECT_TRUE(grid.truncated);
-    EXPECT_EQ(grid.rows[0].fields.size(), MaxTextImportColumns);
-    EXPECT_EQ(grid.rows[1].fields, QStringList{"letzte"});
+    EXPECT_EQ(grid.FieldCount(0), MaxTextImportColumns);
+    EXPECT_EQ(grid.RowTexts(1), QStringList{"letzte"});
 }
 
 TEST(TextImportGridTest, MoreThanTwoHundredColumnsAreCut)
@@ -294,7 +299,7 @@ TEST(TextImportGridTest, MoreThanTwoHundredColumnsAreCut)
     const TTextImportGrid grid = BuildTextImportGrid(fields.join(u','), u',', QChar(), true);
     EXPECT_TRUE(grid.truncated);
     EXPECT_EQ(grid.columnCount, MaxTextImportColumns);
-    EXPECT_EQ(grid.rows[1].fields.last(), "199");
+    EXPECT_EQ(grid.RowTexts(1).last(), "199");
 }
 
 } // namespace

@@ -11,11 +11,13 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QColor>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -236,6 +238,54 @@ TEST_F(ImportWindowTest, NamesMoveUpAndDownButNotPastTheEnds)
     const QString last = list->currentItem()->text();
     QTest::mouseClick(window->runter, Qt::LeftButton);
     EXPECT_EQ(list->item(list->count() - 1)->text(), last);
+}
+
+// The portal page: the chosen file is shown with its new registrations marked, and importing the new
+// ones only leaves the present entry as it was.
+TEST_F(ImportWindowTest, PortalFileShowsNewRegistrationsAndImportsThem)
+{
+    const QString present = rf->NewMeldungID();
+    rf->Setkey(present, "Nation", 1, 0, "R-7");
+    rf->Setkey(present, "Steuermann", 0, 0, "Alt");
+    dir.write("portal.csv", QStringLiteral("ID;Nation;Segelnummer;Name;Vorname\r\n"
+                                           "R-7;AUT;12;Huber;Eva\r\n"
+                                           "R-8;GER; 13 ;Müller;Jörg;;;;;;;;Laser\r\n"
+                                           "R-9;GER;14;Berg\r\n")
+                                .toUtf8());
+    Open(nullptr);
+    window->PageControl->setCurrentWidget(window->TabSheetPortal);
+    dialogs.answers = {dir.file("portal.csv")};
+    QTest::mouseClick(window->BitBtnOpenPortalDatei, Qt::LeftButton);
+    EXPECT_EQ(Ini("IMPORTPORTAL", "TEXTDATEI"), dir.file("portal.csv"));
+
+    QTableWidget* grid = window->StringGridImportPortal;
+    ASSERT_EQ(grid->rowCount(), 4); // the column names and three registrations
+    const auto cell = [grid](int row, int column) {
+        const QTableWidgetItem* item = grid->item(row, column);
+        return item ? item->text() : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(cell(0, 4), "Name");
+    EXPECT_EQ(cell(1, 0), present);
+    EXPECT_EQ(cell(2, 0), "Neu");
+    EXPECT_EQ(cell(2, 3), " 13 ");
+    EXPECT_EQ(cell(2, 4), "Müller");
+    EXPECT_EQ(cell(2, 13), "Laser");
+    EXPECT_EQ(cell(3, 4), "Berg");
+    EXPECT_EQ(cell(3, 5), "(none)"); // a short line has no more cells
+    EXPECT_TRUE(grid->isColumnHidden(0) && grid->isColumnHidden(1));
+    EXPECT_EQ(grid->item(1, 4)->foreground().color(), QColor(Qt::gray));
+    EXPECT_EQ(grid->item(2, 4)->background().color(), QColor(0xC0, 0xDC, 0xC0));
+
+    window->RadioNurNeu->click();
+    QTest::mouseClick(window->BitBtnImport, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList{"2  Yachten importiert !\r0 Meldungen aktualiisert"});
+    EXPECT_EQ(Get(present, "Steuermann"), "Alt");
+    EXPECT_EQ(Get("M 2", "Nation", 1), "R-8");
+    EXPECT_EQ(Get("M 2", "Segelnr"), "13");
+    EXPECT_EQ(Get("M 2", "Steuermann"), "Müller");
+    EXPECT_EQ(Get("M 2", "Steuermann", 1), "Jörg");
+    EXPECT_EQ(Get("M 2", "Bootsklasse"), "Laser");
+    EXPECT_EQ(Get("M 3", "Steuermann"), "Berg");
 }
 
 // Two race files on the installation's list; the open regatta receives copies.
