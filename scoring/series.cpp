@@ -345,19 +345,32 @@ inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result
 void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDataType& raceHeader, gDataType& header)
 {
     AddRaceCounts(raceIndex, raceHeader, false, header);
-    if (race.rows.size() != std::size_t(m_rowCount))
+    const std::size_t rowCount = std::size_t(m_rowCount);
+    if (race.place.size() != rowCount || race.points.size() != rowCount || race.rows.size() != rowCount)
         throw ERaceCalculationError(kRaceResultNotFound);
     if (m_rowCount > 0 && raceIndex >= m_raceCount)
         throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(m_IDs[0]));
-    const FlatRaceRow* raceRows = race.rows.data();
+    // The race's points factor, checked by the race to leave every value in single precision.
+    const bool scaled = race.pointsFactor != 1.0f;
+    const double factor = race.pointsFactor;
+    const SeriesRaceInputs::PlainRaceFacts::Row* plainRows = race.plainRows;
     for (int i = 0; i < m_rowCount; ++i) {
-        const FlatRaceRow& raceRow = raceRows[i];
+        const float points = scaled ? float(double(race.points[std::size_t(i)]) * factor) : race.points[std::size_t(i)];
+        const std::int32_t place = race.place[std::size_t(i)];
+        if (plainRows && plainRows[i].elapsed >= 0) {
+            const std::int32_t elapsed = plainRows[i].elapsed;
+            const bool discardable = race.raceDiscardable && plainRows[i].discardable;
+            Put(i, raceIndex,
+                {points, place, elapsed, elapsed, race.noStatus, false, discardable ? _NeinDarf : _NeinDarfNicht,
+                 _KeinRDG});
+            continue;
+        }
+        const FlatRaceRow& raceRow = race.rows[std::size_t(i)];
         // A status read the long way lives in the race's work, which the next race reuses.
         const bool held = std::size_t(i) < race.heldStatus.size() && raceRow.status == &race.heldStatus[std::size_t(i)];
         Put(i, raceIndex,
-            {raceRow.points, raceRow.place, raceRow.gesZeit, raceRow.berZeit,
-             held ? Held(i, raceIndex, *raceRow.status) : raceRow.status, raceRow.statusOnly,
-             raceRow.discardable ? _NeinDarf : _NeinDarfNicht, raceRow.redress});
+            {points, place, raceRow.gesZeit, raceRow.berZeit, held ? Held(i, raceIndex, *raceRow.status) : raceRow.status,
+             raceRow.statusOnly, raceRow.discardable ? _NeinDarf : _NeinDarfNicht, raceRow.redress});
     }
 }
 
