@@ -322,6 +322,88 @@ inline std::int32_t PlaceAt(int at, int placed, std::int64_t key, bool notFinish
     return key > keyBefore ? at + 1 : placeBefore;
 }
 
+// Where the order of the corrected time has come to, with what the next position's place needs.
+struct TimeOrderCursor {
+    int at = 0;
+    std::int64_t keyBefore = 0;
+    bool notFinishedBefore = false;
+    std::int32_t placeBefore = -1;
+    std::int32_t tiedPlace = 0; // Low-Point: the place of the last run of ties noted
+};
+
+// What the order of the corrected time is written into: by position the row and its place; by row
+// (under Low-Point, for the placed positions) the place and the points of an untied place; and the
+// first position of each run of ties.
+struct TimeOrderArrays {
+    std::int32_t* order;
+    std::int32_t* placeAt;
+    std::int32_t* place;
+    float* points;
+    std::vector<std::int32_t>* tiedFrom;
+};
+
+// Notes a tie of the position at `cursor` with the one before: a place is its run's first position + 1.
+inline void NoteTie(std::int32_t atPlace, const TimeOrderArrays& arrays, TimeOrderCursor& cursor)
+{
+    if (atPlace == cursor.placeBefore && atPlace != cursor.tiedPlace) {
+        cursor.tiedPlace = atPlace;
+        arrays.tiedFrom->push_back(atPlace - 1);
+    }
+}
+
+// The row at the next position.
+inline void TakeRow(std::int32_t row, std::int64_t key, bool notFinished, int placed, bool lowPoint,
+                    const TimeOrderArrays& arrays, TimeOrderCursor& cursor)
+{
+    const int at = cursor.at;
+    const std::int32_t atPlace =
+        PlaceAt(at, placed, key, notFinished, cursor.keyBefore, cursor.notFinishedBefore, cursor.placeBefore);
+    arrays.order[at] = row;
+    arrays.placeAt[at] = atPlace;
+    if (lowPoint && at < placed) {
+        arrays.place[row] = atPlace;
+        arrays.points[row] = float(atPlace);
+        NoteTie(atPlace, arrays, cursor);
+    }
+    cursor.keyBefore = key;
+    cursor.notFinishedBefore = notFinished;
+    cursor.placeBefore = atPlace;
+    cursor.at = at + 1;
+}
+
+// TakeRow for `count` plain rows in order (time x 2^32 + row) whose positions all come before the
+// status-only ones: the loop every yacht of every race goes through, with its state in registers.
+template <bool kLowPoint>
+void TakePlacedPlainRows(const std::uint64_t* plain, std::size_t count, const TimeOrderArrays& arrays,
+                         TimeOrderCursor& cursor)
+{
+    TimeOrderCursor at = cursor;
+    // Held apart, as the stores through them might otherwise be taken to change them.
+    std::int32_t* const order = arrays.order;
+    std::int32_t* const placeAt = arrays.placeAt;
+    std::int32_t* const place = arrays.place;
+    float* const points = arrays.points;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::int64_t key = std::int64_t(plain[k] >> 32);
+        const std::int32_t row = std::int32_t(plain[k] & 0xFFFFFFFFu);
+        // As PlaceAt for a finished row that has a place.
+        const std::int32_t atPlace = at.at == 0 || key > at.keyBefore ? at.at + 1 : at.placeBefore;
+        order[at.at] = row;
+        placeAt[at.at] = atPlace;
+        if constexpr (kLowPoint) {
+            place[row] = atPlace;
+            points[row] = float(atPlace);
+            NoteTie(atPlace, arrays, at);
+        }
+        at.keyBefore = key;
+        at.placeBefore = atPlace;
+        ++at.at;
+    }
+    if (count > 0)
+        at.notFinishedBefore = false;
+    cursor = at;
+}
+
 // The points sort's key of `points` when it cannot fail (well inside 32 bits, the sign one of +1 and
 // -1): false otherwise, and the keys are then made where the general way makes them.
 inline bool SafePointsKey(float points, std::int32_t sign, std::int32_t& key)
@@ -358,59 +440,63 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         throw EInternalCalculationError(QStringLiteral("flat race rows out of order"));
     std::sort(others.begin(), others.end(), [](const TimeOrderRow& a, const TimeOrderRow& b) { return a.key < b.key; });
     const int placed = n - c.statusOnlyRows;
+    // Low-Point scores a place with its number: the points of an untied place are known with the
+    // place, and the mean of tied places a to b is (a + b) / 2, exact in double as the sum of their
+    // points would be, and in single precision below 2^22 places. Other systems work out the points of
+    // each place first.
+    const std::int32_t sign = header.pktsystemSign;
+    const bool lowPoint = header.pktsystem == PointSystem::LowPoint && sign == 1 && placed < (1 << 22);
+    std::vector<float>& placePoints = work.placePoints;
+    if (!lowPoint)
+        PointsOfPlaces(header, placed, placePoints);
     std::vector<std::int32_t>& order = work.order;
     order.resize(std::size_t(n));
     std::vector<std::int32_t>& placeAt = work.positionPlace;
     placeAt.resize(std::size_t(n));
-    {
-        const std::uint64_t* plain = facts ? facts->byTime.data() : nullptr;
-        const TimeOrderRow* other = others.data();
-        const TimeOrderRow* const othersEnd = other + others.size();
-        std::int32_t* const orderAt = order.data();
-        std::int32_t* const placeOfAt = placeAt.data();
-        int at = 0;
-        std::int64_t keyBefore = 0;
-        bool notFinishedBefore = false;
-        std::int32_t placeBefore = -1;
-        const auto take = [&](std::int32_t row, std::int64_t key, bool notFinished) {
-            const std::int32_t atPlace = PlaceAt(at, placed, key, notFinished, keyBefore, notFinishedBefore, placeBefore);
-            orderAt[at] = row;
-            placeOfAt[at] = atPlace;
-            keyBefore = key;
-            notFinishedBefore = notFinished;
-            placeBefore = atPlace;
-            ++at;
-        };
-        for (std::size_t k = 0; k < plainCount; ++k) {
-            const std::int64_t key = std::int64_t(plain[k] >> 32);
-            for (; other != othersEnd && other->key < key; ++other)
-                take(other->row, other->key, other->notFinished);
-            take(std::int32_t(plain[k] & 0xFFFFFFFFu), key, false);
-        }
-        for (; other != othersEnd; ++other)
-            take(other->row, other->key, other->notFinished);
-    }
-
-    // Each run of tied places shares the mean of the points of the places it covers. Low-Point scores a
-    // place with its number, so the mean of places a to b is (a + b) / 2, exact in double as the sum of
-    // their points would be (below 2^24 places). Each run's points key is made here where it cannot
-    // fail; otherwise the keys are made below, after the status points, as the sort by points would.
-    const bool lowPoint = header.pktsystem == PointSystem::LowPoint && placed < (1 << 24);
-    std::vector<float>& placePoints = work.placePoints;
-    if (!lowPoint)
-        PointsOfPlaces(header, placed, placePoints);
-    const std::int32_t sign = header.pktsystemSign;
     std::int32_t* const place = work.place.data();
     float* const points = work.points.data();
-    std::vector<TiedPlaces>& tied = work.tied;
-    tied.clear();
-    bool keysSafe = true;
-    float largest = 0; // the largest size of any points value, for the points factor's check
-    for (int from = 0, end = 0; from < placed; from = end) {
-        const std::int32_t runPlace = placeAt[std::size_t(from)];
-        end = from + 1;
-        while (end < placed && placeAt[std::size_t(end)] == runPlace)
+    std::vector<std::int32_t>& tiedFrom = work.tiedFrom;
+    tiedFrom.clear();
+    {
+        TimeOrderCursor cursor;
+        const TimeOrderArrays arrays{order.data(), placeAt.data(), place, points, &tiedFrom};
+        const auto take = [&](std::int32_t row, std::int64_t key, bool notFinished) {
+            TakeRow(row, key, notFinished, placed, lowPoint, arrays, cursor);
+        };
+        // The plain rows from `from` to `to`, those that come before the status-only positions at once.
+        const std::uint64_t* plain = facts ? facts->byTime.data() : nullptr;
+        const auto takePlain = [&](std::size_t from, std::size_t to) {
+            const std::size_t placedTo = std::min(to, from + std::size_t(std::max(placed - cursor.at, 0)));
+            if (lowPoint)
+                TakePlacedPlainRows<true>(plain + from, placedTo - from, arrays, cursor);
+            else
+                TakePlacedPlainRows<false>(plain + from, placedTo - from, arrays, cursor);
+            for (std::size_t k = placedTo; k < to; ++k)
+                take(std::int32_t(plain[k] & 0xFFFFFFFFu), std::int64_t(plain[k] >> 32), false);
+        };
+        // Each other row after the plain rows of a time up to its own.
+        std::size_t taken = 0;
+        for (const TimeOrderRow& other : others) {
+            const std::size_t before = std::size_t(
+                std::upper_bound(plain + taken, plain + plainCount, other.key,
+                                 [](std::int64_t key, std::uint64_t timeAndRow) { return key < std::int64_t(timeAndRow >> 32); })
+                - plain);
+            takePlain(taken, before);
+            taken = before;
+            take(other.row, other.key, other.notFinished);
+        }
+        takePlain(taken, plainCount);
+    }
+
+    // Each run of tied places shares the mean of the points of the places it covers. Under Low-Point
+    // only the runs of two or more are looked at again.
+    const auto runEnd = [&](int from) {
+        int end = from + 1;
+        while (end < placed && placeAt[std::size_t(end)] == placeAt[std::size_t(from)])
             ++end;
+        return end;
+    };
+    const auto meanOf = [&](int from, int end) {
         double sum = 0;
         if (lowPoint) {
             sum = (double(from) + 1 + double(end)) / 2 * (end - from);
@@ -418,16 +504,52 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
             for (int k = from; k < end; ++k)
                 sum += placePoints[std::size_t(k)];
         }
-        const float mean = CheckedSingle(sum / (end - from), kPointsOfTiedPlaces);
-        TiedPlaces run{end, mean, 0};
-        keysSafe = keysSafe && SafePointsKey(mean, sign, run.pointsKey);
-        largest = std::max(largest, std::fabs(mean));
-        tied.push_back(run);
-        for (int k = from; k < end; ++k) {
-            const std::int32_t row = order[std::size_t(k)];
-            place[row] = runPlace;
-            points[row] = mean;
+        return CheckedSingle(sum / (end - from), kPointsOfTiedPlaces);
+    };
+    // The runs with their points and, where it cannot fail, their points keys (else made below, after
+    // the status points, as the sort by points would).
+    std::vector<TiedPlaces>& tied = work.tied;
+    tied.clear();
+    bool keysSafe = true;
+    float largest = 0; // the largest size of any points value, for the points factor's check
+    const auto noteRuns = [&] {
+        for (int from = 0, end = 0; from < placed; from = end) {
+            end = runEnd(from);
+            TiedPlaces run{end, points[order[std::size_t(from)]], 0};
+            keysSafe = keysSafe && SafePointsKey(run.points, sign, run.pointsKey);
+            largest = std::max(largest, std::fabs(run.points));
+            tied.push_back(run);
         }
+    };
+    if (lowPoint) {
+        for (const std::int32_t from : tiedFrom) {
+            const int end = runEnd(from);
+            const float mean = meanOf(from, end);
+            for (int k = from; k < end; ++k)
+                points[order[std::size_t(k)]] = mean;
+        }
+        // The means grow with the places, each run's above the one before: the last run has the
+        // greatest points, size and key, and no other run shares its key (the means differ by 1/2 at
+        // least). The runs are noted only where that key could fail or all of them are asked for.
+        if (placed > 0) {
+            const float lastPoints = points[order[std::size_t(placed) - 1]];
+            std::int32_t lastKey = 0;
+            if (SafePointsKey(lastPoints, sign, lastKey))
+                largest = lastPoints;
+            else
+                noteRuns();
+        }
+    } else {
+        for (int from = 0, end = 0; from < placed; from = end) {
+            end = runEnd(from);
+            const float mean = meanOf(from, end);
+            for (int k = from; k < end; ++k) {
+                const std::int32_t row = order[std::size_t(k)];
+                place[row] = placeAt[std::size_t(from)];
+                points[row] = mean;
+            }
+        }
+        noteRuns();
     }
 
     // Then the status rows. Every yacht of one status scores the same in a race: each status is worked
@@ -472,17 +594,26 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     // The last placed position in that order: the greatest points key, of those the greatest status key.
     PointsOrderKey last{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<qint64>::min()};
     int lastPlace = -1;
-    for (const TiedPlaces& run : tied)
-        last.points = std::max(last.points, run.pointsKey);
-    for (std::size_t r = 0, from = 0; r < tied.size(); from = std::size_t(tied[r].end), ++r) {
-        if (tied[r].pointsKey != last.points)
-            continue;
-        for (std::size_t k = from; k < std::size_t(tied[r].end); ++k) {
+    const auto lastOfRun = [&](std::size_t from, std::size_t end) {
+        for (std::size_t k = from; k < end; ++k) {
             const qint64 statusKey = statusKeyOf(order[k]);
             if (statusKey > last.status) {
                 last.status = statusKey;
                 lastPlace = placeAt[from];
             }
+        }
+    };
+    if (lowPoint && tied.empty()) {
+        if (placed > 0) {
+            SafePointsKey(points[order[std::size_t(placed) - 1]], sign, last.points);
+            lastOfRun(std::size_t(placeAt[std::size_t(placed) - 1]) - 1, std::size_t(placed));
+        }
+    } else {
+        for (const TiedPlaces& run : tied)
+            last.points = std::max(last.points, run.pointsKey);
+        for (std::size_t r = 0, from = 0; r < tied.size(); from = std::size_t(tied[r].end), ++r) {
+            if (tied[r].pointsKey == last.points)
+                lastOfRun(from, std::size_t(tied[r].end));
         }
     }
     std::vector<SortedRow<PointsOrderKey>>& byPoints = work.byPoints;
@@ -508,6 +639,8 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         }
     } else {
         // A status scores better than some place: the whole order of the points keys decides.
+        if (tied.empty())
+            noteRuns(); // Low-Point: every key is safe, as the last one is
         byPoints.resize(std::size_t(n));
         std::size_t run = 0;
         for (int i = 0; i < n; ++i) {

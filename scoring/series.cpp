@@ -354,23 +354,34 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
     const bool scaled = race.pointsFactor != 1.0f;
     const double factor = race.pointsFactor;
     const SeriesRaceInputs::PlainRaceFacts::Row* plainRows = race.plainRows;
-    for (int i = 0; i < m_rowCount; ++i) {
-        const float points = scaled ? float(double(race.points[std::size_t(i)]) * factor) : race.points[std::size_t(i)];
-        const std::int32_t place = race.place[std::size_t(i)];
+    const float* points = race.points.data();
+    const std::int32_t* places = race.place.data();
+    const bool raceDiscardable = race.raceDiscardable;
+    const QString* noStatus = race.noStatus;
+    const int count = m_rowCount;
+    for (int i = 0; i < count; ++i) {
+        FlatSeriesSlot slot;
+        slot.wPunkte = scaled ? float(double(points[i]) * factor) : points[i];
+        slot.wPlatz = places[i];
         if (plainRows && plainRows[i].elapsed >= 0) {
-            const std::int32_t elapsed = plainRows[i].elapsed;
-            const bool discardable = race.raceDiscardable && plainRows[i].discardable;
-            Put(i, raceIndex,
-                {points, place, elapsed, elapsed, race.noStatus, false, discardable ? _NeinDarf : _NeinDarfNicht,
-                 _KeinRDG});
-            continue;
+            slot.wGesZeit = slot.wBerZeit = plainRows[i].elapsed;
+            slot.status = noStatus;
+            slot.wflag_StatusOnlyNoTimes = false;
+            slot.gestrichen = raceDiscardable && plainRows[i].discardable ? _NeinDarf : _NeinDarfNicht;
+            slot.RDGMode = _KeinRDG;
+        } else {
+            const FlatRaceRow& raceRow = race.rows[std::size_t(i)];
+            // A status read the long way lives in the race's work, which the next race reuses.
+            const bool held =
+                std::size_t(i) < race.heldStatus.size() && raceRow.status == &race.heldStatus[std::size_t(i)];
+            slot.wGesZeit = raceRow.gesZeit;
+            slot.wBerZeit = raceRow.berZeit;
+            slot.status = held ? Held(i, raceIndex, *raceRow.status) : raceRow.status;
+            slot.wflag_StatusOnlyNoTimes = raceRow.statusOnly;
+            slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
+            slot.RDGMode = raceRow.redress;
         }
-        const FlatRaceRow& raceRow = race.rows[std::size_t(i)];
-        // A status read the long way lives in the race's work, which the next race reuses.
-        const bool held = std::size_t(i) < race.heldStatus.size() && raceRow.status == &race.heldStatus[std::size_t(i)];
-        Put(i, raceIndex,
-            {points, place, raceRow.gesZeit, raceRow.berZeit, held ? Held(i, raceIndex, *raceRow.status) : raceRow.status,
-             raceRow.statusOnly, raceRow.discardable ? _NeinDarf : _NeinDarfNicht, raceRow.redress});
+        Put(i, raceIndex, slot);
     }
 }
 
