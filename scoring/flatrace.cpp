@@ -135,7 +135,7 @@ bool RowsFitFlat(const RowRaceValues* raceValues, int rowCount)
 }
 
 // What a row of each decoded status (RowRaceValues::status) of a yacht that sails is, for
-// StatusOnlyRaceRow: made once, as every status row of every race asks.
+// StatusOnlyFactsOf: made once, as every status row of every race asks.
 struct StatusOnlyKind {
     bool statusOnly = false;     // IsStatusOnly, "NochNichtDurchsZiel" aside
     bool neverDiscarded = false; // "DNE", "DGM"
@@ -161,39 +161,55 @@ const std::array<StatusOnlyKind, 18>& StatusOnlyKinds()
     return kinds;
 }
 
-// Whether the row at `rowIndex` is a yacht with a status that replaces time and place (IsStatusOnly,
-// "NochNichtDurchsZiel" aside), or one that does not sail the race, read from the decoded values and
-// the participation table alone: then its status (a text that lives as long as the program) and
-// discardable flag as ReadRaceRow gives them, and the context's counts of such rows are kept as
-// ReadRaceRow keeps them. False, with nothing counted, for every other row; ReadRaceRow then reads it.
-bool StatusOnlyRaceRow(RaceEvaluationContext& c, int rowIndex, const QString*& status, bool& discardable)
+// What the decoded values and the participation table alone say of the row at `rowIndex`: whether it
+// is a yacht with a status that replaces time and place (IsStatusOnly, "NochNichtDurchsZiel" aside) or
+// one that does not sail the race, and then its status as ReadRaceRow gives it (a text that lives as
+// long as the program) with its sort key. Nothing here depends on the race's switches.
+SeriesRaceInputs::PlainRaceFacts::OtherRow StatusOnlyFactsOf(const RaceEvaluationContext& c, int rowIndex)
 {
+    SeriesRaceInputs::PlainRaceFacts::OtherRow other;
+    other.row = rowIndex;
     // As ReadRow takes such a row: ReadStatus, ReadRedressAndDiscardable, the status-only count; the
     // finish, time correction and marks are not read for it.
     if (!c.raceValues || !c.inputs || rowIndex < 0 || rowIndex >= c.inputs->rowCount)
-        return false;
+        return other;
     const SeriesParticipation& participation = c.inputs->starts.Participation();
     if (!participation.Holds(rowIndex))
-        return false;
+        return other;
     const RowRaceValues& decoded = c.raceValues[rowIndex];
-    const bool sails = participation.Participates(rowIndex, c.raceIndex, c.groupID);
+    other.sails = participation.Participates(rowIndex, c.raceIndex, c.groupID);
     // Not sailing is status-only and may be discarded like any status.
-    StatusOnlyKind kind{true, false, false, false};
-    if (sails) {
+    if (other.sails) {
         const std::array<StatusOnlyKind, 18>& kinds = StatusOnlyKinds();
         if (decoded.status >= kinds.size() || !kinds[decoded.status].statusOnly)
-            return false; // no status, one that is timed, or read as text (0)
-        kind = kinds[decoded.status];
+            return other; // no status, one that is timed, or read as text (0)
+        const StatusOnlyKind& kind = kinds[decoded.status];
+        other.neverDiscarded = kind.neverDiscarded;
+        other.dns = kind.dns;
+        other.dnc = kind.dnc;
     }
-    const bool neverDiscarded = !c.raceDiscardable || kind.neverDiscarded;
-    if (!neverDiscarded && decoded.discardable < 0)
+    other.discardable = decoded.discardable;
+    other.statusOnly = other.sails ? AcceptedStatusOfDecoded(decoded.status) : &RaceStatus::NimmtNichtTeil;
+    other.statusKey = StatusSortKeyOfNumber(c.inputs->entryNumbers[std::size_t(rowIndex)], *other.statusOnly);
+    return other;
+}
+
+// Whether the row `other` tells of is taken as status-only in the race of `c`: then its discardable
+// flag as ReadRaceRow gives it, and the context's counts of such rows are kept as ReadRaceRow keeps
+// them. False, with nothing counted, for every other row; ReadRaceRow then reads it.
+bool TakeStatusOnlyRow(RaceEvaluationContext& c, const SeriesRaceInputs::PlainRaceFacts::OtherRow& other,
+                       bool& discardable)
+{
+    if (!other.statusOnly)
+        return false;
+    const bool neverDiscarded = !c.raceDiscardable || other.neverDiscarded;
+    if (!neverDiscarded && other.discardable < 0)
         return false; // read as text
-    discardable = !neverDiscarded && decoded.discardable == 1;
-    status = sails ? AcceptedStatusOfDecoded(decoded.status) : &RaceStatus::NimmtNichtTeil;
-    if (!sails)
+    discardable = !neverDiscarded && other.discardable == 1;
+    if (!other.sails)
         ++c.notTakingPart;
-    c.dnsRows += kind.dns;
-    c.dncRows += kind.dnc;
+    c.dnsRows += other.dns;
+    c.dncRows += other.dnc;
     ++c.statusOnlyRows;
     return true;
 }
@@ -227,11 +243,7 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(SeriesRaceInputs& inputs, c
         int elapsed = 0;
         bool discardable = false;
         if (!plainRows.Read(i, elapsed, discardable)) {
-            SeriesRaceInputs::PlainRaceFacts::OtherRow other{i, nullptr, 0};
-            // (The counts it keeps in `plain` are the race's, made as the race reads its rows.)
-            if (StatusOnlyRaceRow(plain, i, other.statusOnly, discardable))
-                other.statusKey = StatusSortKeyOfNumber(inputs.entryNumbers[std::size_t(i)], *other.statusOnly);
-            facts.otherRows.push_back(other);
+            facts.otherRows.push_back(StatusOnlyFactsOf(plain, i));
             continue;
         }
         facts.rows[std::size_t(i)] = {elapsed, discardable};
@@ -253,23 +265,21 @@ void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLi
     const bool mayBePlain = !facts || !c.raceDiscardable;
     const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
     work.others.clear();
-    const auto read = [&](int i, const SeriesRaceInputs::PlainRaceFacts::OtherRow* known) {
+    const auto read = [&](const SeriesRaceInputs::PlainRaceFacts::OtherRow& other) {
+        const int i = other.row;
         FlatRaceRow& flat = work.rows[std::size_t(i)];
         flat = FlatRaceRow();
         int elapsed = 0;
         bool discardable = false;
-        const QString* status = nullptr;
         if (mayBePlain && plainRows.Read(i, elapsed, discardable)) {
             flat.status = &kNoStatus;
             flat.gesZeit = flat.berZeit = elapsed; // one-design: the corrected time is the elapsed time
             flat.timeKey = elapsed;                // no marks to go
             flat.statusKey = StatusSortKeyOfNumber(entryNumbers[std::size_t(i)], kNoStatus);
             flat.discardable = discardable;
-        } else if (StatusOnlyRaceRow(c, i, status, discardable)) {
-            flat.status = status; // no times, place or points yet, no redress
-            flat.timeKey = known && known->statusOnly == status
-                               ? known->statusKey
-                               : StatusSortKeyOfNumber(entryNumbers[std::size_t(i)], *status); // as CorrectedTimeSortKey
+        } else if (TakeStatusOnlyRow(c, other, discardable)) {
+            flat.status = other.statusOnly; // no times, place or points yet, no redress
+            flat.timeKey = other.statusKey; // as CorrectedTimeSortKey
             flat.statusKey = flat.timeKey;
             flat.statusOnly = true;
             flat.discardable = discardable;
@@ -299,10 +309,10 @@ void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLi
     };
     if (facts) {
         for (const SeriesRaceInputs::PlainRaceFacts::OtherRow& other : facts->otherRows)
-            read(other.row, &other);
+            read(other);
     } else {
         for (int i = 0; i < int(IDs.size()); ++i)
-            read(i, nullptr);
+            read(StatusOnlyFactsOf(c, i));
     }
 }
 

@@ -113,12 +113,20 @@ struct SeriesRaceInputs {
         // order and the keys it was made by are read in one sweep).
         std::vector<std::uint64_t> byTime;
         // The rows without one, in list order: the only rows a flat race reads one by one. For a row
-        // that the decoded values and the participation make status-only in a race that may be
-        // discarded, its status (a text that lives as long as the program) and status sort key.
+        // that the decoded values and the participation make status-only (a status that replaces
+        // time and place, or not sailing the race): its status (a text that lives as long as the
+        // program; null for every other row) and status sort key, whether it sails, is never
+        // discarded ("DNE", "DGM"), is "DNS" or "DNC", and its decoded discardable flag; the race's
+        // switches decide the rest.
         struct OtherRow {
             std::int32_t row = 0;
             const QString* statusOnly = nullptr;
             qint64 statusKey = 0;
+            bool sails = true;
+            bool neverDiscarded = false;
+            bool dns = false;
+            bool dnc = false;
+            std::int8_t discardable = -1;
         };
         std::vector<OtherRow> otherRows;
     };
