@@ -342,6 +342,30 @@ inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result
     m_averaged[std::size_t(row)] |= result.RDGMode == _RDGa || result.RDGMode == _RDGb;
 }
 
+template <typename ResultOf>
+void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
+{
+    // As Put, with the table's arrays held apart from the stores into them.
+    if (m_rowCount == 0)
+        return;
+    FlatSeriesSlot* const slots = m_slots.data() + raceIndex;
+    const std::size_t stride = std::size_t(m_raceCount);
+    float* const totals = m_points.data();
+    char* const averaged = m_averaged.data();
+    const int rowCount = m_rowCount;
+    for (int row = 0; row < rowCount; ++row) {
+        const FlatSeriesSlot result = resultOf(row);
+        // PointsAfterRace, whose failure alone is left to it.
+        const double total = double(totals[row]) + double(result.wPunkte);
+        totals[row] = std::fabs(total) <= double(std::numeric_limits<float>::max())
+                          ? float(total)
+                          : PointsAfterRace(totals[row], result.wPunkte);
+        slots[std::size_t(row) * stride] = result;
+        if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
+            averaged[row] = 1;
+    }
+}
+
 void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDataType& raceHeader, gDataType& header)
 {
     AddRaceCounts(raceIndex, raceHeader, false, header);
@@ -358,8 +382,7 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
     const std::int32_t* places = race.place.data();
     const bool raceDiscardable = race.raceDiscardable;
     const QString* noStatus = race.noStatus;
-    const int count = m_rowCount;
-    for (int i = 0; i < count; ++i) {
+    PutRace(raceIndex, [&](int i) {
         FlatSeriesSlot slot;
         slot.wPunkte = scaled ? float(double(points[i]) * factor) : points[i];
         slot.wPlatz = places[i];
@@ -369,20 +392,19 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
             slot.wflag_StatusOnlyNoTimes = false;
             slot.gestrichen = raceDiscardable && plainRows[i].discardable ? _NeinDarf : _NeinDarfNicht;
             slot.RDGMode = _KeinRDG;
-        } else {
-            const FlatRaceRow& raceRow = race.rows[std::size_t(i)];
-            // A status read the long way lives in the race's work, which the next race reuses.
-            const bool held =
-                std::size_t(i) < race.heldStatus.size() && raceRow.status == &race.heldStatus[std::size_t(i)];
-            slot.wGesZeit = raceRow.gesZeit;
-            slot.wBerZeit = raceRow.berZeit;
-            slot.status = held ? Held(i, raceIndex, *raceRow.status) : raceRow.status;
-            slot.wflag_StatusOnlyNoTimes = raceRow.statusOnly;
-            slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
-            slot.RDGMode = raceRow.redress;
+            return slot;
         }
-        Put(i, raceIndex, slot);
-    }
+        const FlatRaceRow& raceRow = race.rows[std::size_t(i)];
+        // A status read the long way lives in the race's work, which the next race reuses.
+        const bool held = std::size_t(i) < race.heldStatus.size() && raceRow.status == &race.heldStatus[std::size_t(i)];
+        slot.wGesZeit = raceRow.gesZeit;
+        slot.wBerZeit = raceRow.berZeit;
+        slot.status = held ? Held(i, raceIndex, *raceRow.status) : raceRow.status;
+        slot.wflag_StatusOnlyNoTimes = raceRow.statusOnly;
+        slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
+        slot.RDGMode = raceRow.redress;
+        return slot;
+    });
 }
 
 void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
