@@ -254,6 +254,23 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(SeriesRaceInputs& inputs, c
     return facts;
 }
 
+// The text of the program equal to `status` where it is a status that is not empty (an accepted one,
+// "NimmtNichtTeil" or "NochNichtDurchsZiel"), else null.
+const QString* LastingStatus(const QString& status)
+{
+    if (status.isEmpty())
+        return nullptr;
+    if (status == RaceStatus::NimmtNichtTeil)
+        return &RaceStatus::NimmtNichtTeil;
+    if (status == RaceStatus::NochNichtDurchsZiel)
+        return &RaceStatus::NochNichtDurchsZiel;
+    for (int decoded = 1; const QString* accepted = AcceptedStatusOfDecoded(std::uint8_t(decoded)); ++decoded) {
+        if (*accepted == status)
+            return accepted;
+    }
+    return nullptr;
+}
+
 // The rows outside the facts' plain rows (every row where there are no facts), in list order, as the
 // general way reads them into a result row; each with its time key into `work.others`.
 void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringList& IDs,
@@ -291,8 +308,13 @@ void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLi
             const bool notFinished = row.status == RaceStatus::NochNichtDurchsZiel;
             if (!row.flag_StatusOnlyNoTimes && !notFinished)
                 row.berZeit = row.gesZeit;
-            work.heldStatus[std::size_t(i)] = row.status;
-            flat.status = &work.heldStatus[std::size_t(i)];
+            // An accepted status is pointed to where it lives for the program; any other text is
+            // held by the work (and by the series table, as the next race reuses the work).
+            flat.status = LastingStatus(row.status);
+            if (!flat.status) {
+                work.heldStatus[std::size_t(i)] = row.status;
+                flat.status = &work.heldStatus[std::size_t(i)];
+            }
             flat.gesZeit = row.gesZeit;
             flat.berZeit = row.berZeit;
             flat.timeKey = CorrectedTimeSortKey(row);
