@@ -258,14 +258,18 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(SeriesRaceInputs& inputs, c
 // "NimmtNichtTeil" or "NochNichtDurchsZiel"), else null.
 const QString* LastingStatus(const QString& status)
 {
+    // Compared in place: the library's comparison call costs more than these few characters.
+    const auto same = [&status](const QString& text) {
+        return text.size() == status.size() && std::equal(text.cbegin(), text.cend(), status.cbegin());
+    };
     if (status.isEmpty())
         return nullptr;
-    if (status == RaceStatus::NimmtNichtTeil)
+    if (same(RaceStatus::NimmtNichtTeil))
         return &RaceStatus::NimmtNichtTeil;
-    if (status == RaceStatus::NochNichtDurchsZiel)
+    if (same(RaceStatus::NochNichtDurchsZiel))
         return &RaceStatus::NochNichtDurchsZiel;
     for (int decoded = 1; const QString* accepted = AcceptedStatusOfDecoded(std::uint8_t(decoded)); ++decoded) {
-        if (*accepted == status)
+        if (same(*accepted))
             return accepted;
     }
     return nullptr;
@@ -600,9 +604,15 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     for (int i = placed; i < n; ++i) {
         const std::int32_t row = order[std::size_t(i)];
         const QString& status = statusOf(row);
+        // Most statuses are texts of the program, one object per text: the same object first.
         std::size_t known = 0;
-        while (known < statusPoints.size() && statusPoints[known].first != &status && *statusPoints[known].first != status)
+        while (known < statusPoints.size() && statusPoints[known].first != &status)
             ++known;
+        if (known == statusPoints.size()) {
+            known = 0;
+            while (known < statusPoints.size() && *statusPoints[known].first != status)
+                ++known;
+        }
         if (known == statusPoints.size()) {
             statusValues.push_back(StatusOnlyPoints(status, header, ref, n));
             statusPoints.push_back({&status, {}});
