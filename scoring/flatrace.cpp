@@ -444,7 +444,7 @@ void TakePlacedPlainRows(const std::uint64_t* plain, std::size_t count, const Ti
 // -1): false otherwise, and the keys are then made where the general way makes them.
 inline bool SafePointsKey(float points, std::int32_t sign, std::int32_t& key)
 {
-    constexpr double kSafe = 2e9; // below 2^31 x 10000's rounding
+    constexpr double kSafe = 2e9; // points x 10000 this far inside 2^31 round to a key that fits
     const double scaled = double(points) * 10000.0;
     if (!(std::fabs(scaled) < kSafe) || (sign != 1 && sign != -1))
         return false;

@@ -1,9 +1,11 @@
 #pragma once
-// A race of a series on flat arrays: one small record per yacht instead of a result row, the orders of
-// the race as sorts of row numbers, the rows left in the order of the series rows. Used for a race
-// whose result cannot depend on the order of equal keys (one-design scoring, every yacht's values
-// decoded, no penalty or redress c, no two entries with the same entry number); every other race goes
-// the general way (RaceEvaluation). Both give the same series.
+// A race of a series on flat arrays: its place and points of every row by row, with no result row in
+// between, for the series table to take (FlatSeries::AddFlatRace). The plain rows (no status, a plain
+// one-day finish) come from the race's facts, made once per state of the file in the order of their
+// times; only the others are read one by one and merged into that order. Used for a race whose result
+// cannot depend on the order of equal keys (one-design scoring, every yacht's values decoded, no
+// penalty or redress c, no two entries with the same entry number); every other race goes the general
+// way (RaceEvaluation). Both give the same series.
 
 #include "scoring/racesettings.h"
 #include "scoring/resultrecords.h"
@@ -46,7 +48,7 @@ struct PointsOrderKey {
     qint64 status = 0;       // StatusSortKey
 };
 
-// A row read one by one, with its place among the others in the order of the corrected time.
+// A row read one by one, with what its place in the order of the corrected time needs.
 struct TimeOrderRow {
     std::int64_t key = 0; // the row's timeKey
     std::int32_t row = 0;
@@ -90,7 +92,7 @@ struct FlatRaceWork {
     std::vector<FlatRaceOrder::TiedPlaces> tied;
     std::vector<std::int32_t> tiedFrom;       // the first position of each run of two or more tied places
     std::vector<FlatRaceOrder::SortedRow<FlatRaceOrder::PointsOrderKey>> byPoints;
-    std::vector<std::int32_t> positionPlace; // by position, where the whole order of points is made
+    std::vector<std::int32_t> positionPlace; // by position, the place
 };
 
 // Race `race` of a series for `entries` (the entries `inputs` were made for, every ID once): the race's
