@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -22,6 +24,8 @@ const QString kRacePlace = QStringLiteral("race place");
 const QString kPointsOfTiedPlaces = QStringLiteral("points of tied places");
 const QString kPointsSortKey = QStringLiteral("points sort key");
 const QString kRacePoints = QStringLiteral("race points");
+// The status of a row without one; the series table points to it.
+const QString kNoStatus;
 
 bool PointsBefore(const SortedRow<PointsOrderKey>& a, const SortedRow<PointsOrderKey>& b)
 {
@@ -130,50 +134,8 @@ bool RowsFitFlat(const RowRaceValues* raceValues, int rowCount)
     return true;
 }
 
-// The facts of the race's rows that its settings do not change, made at its first flat scoring for
-// the inputs (the settings must fit, SettingsFitFlatRace): nothing here depends on the mode, the
-// points or the race's switches, so every series of the inputs' state shares them.
-const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(SeriesRaceInputs& inputs, const RaceEvaluationContext& c)
-{
-    if (qsizetype(inputs.plainRaces.size()) != inputs.races.size())
-        inputs.plainRaces.assign(inputs.races.size(), {});
-    SeriesRaceInputs::PlainRaceFacts& facts = inputs.plainRaces[std::size_t(c.raceIndex)];
-    if (facts.made && facts.groupID == c.groupID)
-        return facts;
-    const int n = inputs.rowCount;
-    facts = {};
-    facts.groupID = c.groupID;
-    facts.rowsFitFlat = RowsFitFlat(c.raceValues, n);
-    // A single-day race that may be discarded, of the plain kind: a row plain there is plain in every
-    // race of those settings, with the same elapsed time (only its discardable flag follows the race).
-    RaceEvaluationContext plain;
-    plain.groupID = c.groupID;
-    plain.race = c.race;
-    plain.inputs = &inputs;
-    plain.raceIndex = c.raceIndex;
-    plain.raceValues = c.raceValues;
-    const PlainRaceRows plainRows(plain);
-    facts.elapsed.assign(std::size_t(n), -1);
-    std::vector<std::uint64_t> byTime; // elapsed time above the row: one 64-bit key per row to sort
-    byTime.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) {
-        int elapsed = 0;
-        bool discardable = false;
-        if (!plainRows.Read(i, elapsed, discardable))
-            continue;
-        facts.elapsed[std::size_t(i)] = elapsed;
-        byTime.push_back((std::uint64_t(std::uint32_t(elapsed)) << 32) | std::uint32_t(i));
-    }
-    std::sort(byTime.begin(), byTime.end());
-    facts.byTime.resize(byTime.size());
-    for (std::size_t k = 0; k < byTime.size(); ++k)
-        facts.byTime[k] = std::int32_t(byTime[k] & 0xFFFFFFFFu);
-    facts.made = true;
-    return facts;
-}
-
 // What a row of each decoded status (RowRaceValues::status) of a yacht that sails is, for
-// StatusOnlyRaceRow: made once, as every status row of every race asks.
+// StatusOnlyFactsOf: made once, as every status row of every race asks.
 struct StatusOnlyKind {
     bool statusOnly = false;     // IsStatusOnly, "NochNichtDurchsZiel" aside
     bool neverDiscarded = false; // "DNE", "DGM"
@@ -199,221 +161,555 @@ const std::array<StatusOnlyKind, 18>& StatusOnlyKinds()
     return kinds;
 }
 
-// Whether the row at `rowIndex` is a yacht with a status that replaces time and place (IsStatusOnly,
-// "NochNichtDurchsZiel" aside), or one that does not sail the race, read from the decoded values and
-// the participation table alone: then its status (a text that lives as long as the program) and
-// discardable flag as ReadRaceRow gives them, and the context's counts of such rows are kept as
-// ReadRaceRow keeps them. False, with nothing counted, for every other row; ReadRaceRow then reads it.
-bool StatusOnlyRaceRow(RaceEvaluationContext& c, int rowIndex, const QString*& status, bool& discardable)
+// What the decoded values and the participation table alone say of the row at `rowIndex`: whether it
+// is a yacht with a status that replaces time and place (IsStatusOnly, "NochNichtDurchsZiel" aside) or
+// one that does not sail the race, and then its status as ReadRaceRow gives it (a text that lives as
+// long as the program) with its sort key. Nothing here depends on the race's switches.
+SeriesRaceInputs::PlainRaceFacts::OtherRow StatusOnlyFactsOf(const RaceEvaluationContext& c, int rowIndex)
 {
+    SeriesRaceInputs::PlainRaceFacts::OtherRow other;
+    other.row = rowIndex;
     // As ReadRow takes such a row: ReadStatus, ReadRedressAndDiscardable, the status-only count; the
     // finish, time correction and marks are not read for it.
     if (!c.raceValues || !c.inputs || rowIndex < 0 || rowIndex >= c.inputs->rowCount)
-        return false;
+        return other;
     const SeriesParticipation& participation = c.inputs->starts.Participation();
     if (!participation.Holds(rowIndex))
-        return false;
+        return other;
     const RowRaceValues& decoded = c.raceValues[rowIndex];
-    const bool sails = participation.Participates(rowIndex, c.raceIndex, c.groupID);
+    other.sails = participation.Participates(rowIndex, c.raceIndex, c.groupID);
     // Not sailing is status-only and may be discarded like any status.
-    StatusOnlyKind kind{true, false, false, false};
-    if (sails) {
+    if (other.sails) {
         const std::array<StatusOnlyKind, 18>& kinds = StatusOnlyKinds();
         if (decoded.status >= kinds.size() || !kinds[decoded.status].statusOnly)
-            return false; // no status, one that is timed, or read as text (0)
-        kind = kinds[decoded.status];
+            return other; // no status, one that is timed, or read as text (0)
+        const StatusOnlyKind& kind = kinds[decoded.status];
+        other.neverDiscarded = kind.neverDiscarded;
+        other.dns = kind.dns;
+        other.dnc = kind.dnc;
     }
-    const bool neverDiscarded = !c.raceDiscardable || kind.neverDiscarded;
-    if (!neverDiscarded && decoded.discardable < 0)
+    other.discardable = decoded.discardable;
+    other.statusOnly = other.sails ? AcceptedStatusOfDecoded(decoded.status) : &RaceStatus::NimmtNichtTeil;
+    other.statusKey = StatusSortKeyOfNumber(c.inputs->entryNumbers[std::size_t(rowIndex)], *other.statusOnly);
+    return other;
+}
+
+// Whether the row `other` tells of is taken as status-only in the race of `c`: then its discardable
+// flag as ReadRaceRow gives it, and the context's counts of such rows are kept as ReadRaceRow keeps
+// them. False, with nothing counted, for every other row; ReadRaceRow then reads it.
+bool TakeStatusOnlyRow(RaceEvaluationContext& c, const SeriesRaceInputs::PlainRaceFacts::OtherRow& other,
+                       bool& discardable)
+{
+    if (!other.statusOnly)
+        return false;
+    const bool neverDiscarded = !c.raceDiscardable || other.neverDiscarded;
+    if (!neverDiscarded && other.discardable < 0)
         return false; // read as text
-    discardable = !neverDiscarded && decoded.discardable == 1;
-    status = sails ? AcceptedStatusOfDecoded(decoded.status) : &RaceStatus::NimmtNichtTeil;
-    if (!sails)
+    discardable = !neverDiscarded && other.discardable == 1;
+    if (!other.sails)
         ++c.notTakingPart;
-    c.dnsRows += kind.dns;
-    c.dncRows += kind.dnc;
+    c.dnsRows += other.dns;
+    c.dncRows += other.dnc;
     ++c.statusOnlyRows;
     return true;
 }
 
-// Every row of the race: the plain ones from their decoded values, the others read as the general way
-// reads them into a result row, in list order.
-// `facts`, when given, hold the race's plain rows in the order of their times: the rows outside that
-// order are listed in `work.unordered`.
-void ReadFlatRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringList& IDs,
-                  const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work)
+// The facts of the race's rows that its settings do not change, made at its first flat scoring for
+// the inputs (the settings must fit, SettingsFitFlatRace): nothing here depends on the mode, the
+// points or the race's switches, so every series of the inputs' state shares them.
+const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(SeriesRaceInputs& inputs, const RaceEvaluationContext& c)
 {
-    const int n = int(IDs.size());
-    static const QString kNoStatus;
-    const PlainRaceRows plainRows(c);
-    const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
-    const std::int32_t* factsElapsed = facts ? facts->elapsed.data() : nullptr;
-    work.unordered.clear();
+    if (qsizetype(inputs.plainRaces.size()) != inputs.races.size())
+        inputs.plainRaces.assign(inputs.races.size(), {});
+    SeriesRaceInputs::PlainRaceFacts& facts = inputs.plainRaces[std::size_t(c.raceIndex)];
+    if (facts.made && facts.groupID == c.groupID)
+        return facts;
+    const int n = inputs.rowCount;
+    facts = {};
+    facts.groupID = c.groupID;
+    facts.rowsFitFlat = RowsFitFlat(c.raceValues, n);
+    // A single-day race that may be discarded, of the plain kind: a row plain there is plain in every
+    // race of those settings, with the same elapsed time (only its discardable flag follows the race).
+    RaceEvaluationContext plain;
+    plain.groupID = c.groupID;
+    plain.race = c.race;
+    plain.inputs = &inputs;
+    plain.raceIndex = c.raceIndex;
+    plain.raceValues = c.raceValues;
+    const PlainRaceRows plainRows(plain);
+    facts.rows.assign(std::size_t(n), {});
+    facts.byTime.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
-        FlatRaceRow& flat = work.rows[std::size_t(i)];
         int elapsed = 0;
         bool discardable = false;
-        if (factsElapsed && factsElapsed[i] >= 0) {
-            flat = FlatRaceRow();
-            flat.status = &kNoStatus;
-            flat.gesZeit = flat.berZeit = factsElapsed[i]; // one-design: the corrected time is the elapsed time
-            flat.timeKey = factsElapsed[i];               // no marks to go
-            flat.discardable = c.raceDiscardable && c.raceValues[i].discardable == 1;
+        if (!plainRows.Read(i, elapsed, discardable)) {
+            facts.otherRows.push_back(StatusOnlyFactsOf(plain, i));
             continue;
         }
-        if (factsElapsed)
-            work.unordered.push_back(i);
-        if (plainRows.Read(i, elapsed, discardable)) {
-            flat = FlatRaceRow();
+        facts.rows[std::size_t(i)] = {elapsed, discardable};
+        facts.byTime.push_back((std::uint64_t(std::uint32_t(elapsed)) << 32) | std::uint32_t(i));
+    }
+    std::sort(facts.byTime.begin(), facts.byTime.end());
+    facts.made = true;
+    return facts;
+}
+
+// The text of the program equal to `status` where it is a status that is not empty (an accepted one,
+// "NimmtNichtTeil" or "NochNichtDurchsZiel"), else null.
+const QString* LastingStatus(const QString& status)
+{
+    // Compared in place: the library's comparison call costs more than these few characters.
+    const auto same = [&status](const QString& text) {
+        return text.size() == status.size() && std::equal(text.cbegin(), text.cend(), status.cbegin());
+    };
+    if (status.isEmpty())
+        return nullptr;
+    if (same(RaceStatus::NimmtNichtTeil))
+        return &RaceStatus::NimmtNichtTeil;
+    if (same(RaceStatus::NochNichtDurchsZiel))
+        return &RaceStatus::NochNichtDurchsZiel;
+    for (int decoded = 1; const QString* accepted = AcceptedStatusOfDecoded(std::uint8_t(decoded)); ++decoded) {
+        if (same(*accepted))
+            return accepted;
+    }
+    return nullptr;
+}
+
+// The rows outside the facts' plain rows (every row where there are no facts), in list order, as the
+// general way reads them into a result row; each with its time key into `work.others`.
+void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringList& IDs,
+                   const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work)
+{
+    const PlainRaceRows plainRows(c);
+    // The facts were made for a race that may be discarded: in such a race none of their other rows is
+    // plain.
+    const bool mayBePlain = !facts || !c.raceDiscardable;
+    const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
+    work.others.clear();
+    const auto read = [&](const SeriesRaceInputs::PlainRaceFacts::OtherRow& other) {
+        const int i = other.row;
+        FlatRaceRow& flat = work.rows[std::size_t(i)];
+        flat = FlatRaceRow();
+        int elapsed = 0;
+        bool discardable = false;
+        if (mayBePlain && plainRows.Read(i, elapsed, discardable)) {
             flat.status = &kNoStatus;
-            flat.gesZeit = elapsed;
-            flat.berZeit = elapsed; // one-design: the corrected time is the elapsed time
-            flat.timeKey = elapsed; // no marks to go
+            flat.gesZeit = flat.berZeit = elapsed; // one-design: the corrected time is the elapsed time
+            flat.timeKey = elapsed;                // no marks to go
+            flat.statusKey = StatusSortKeyOfNumber(entryNumbers[std::size_t(i)], kNoStatus);
             flat.discardable = discardable;
-            continue;
-        }
-        const QString* status = nullptr;
-        if (StatusOnlyRaceRow(c, i, status, discardable)) {
-            flat = FlatRaceRow(); // no times, place or points yet, no redress
-            flat.status = status;
-            flat.timeKey = StatusSortKeyOfNumber(entryNumbers[std::size_t(i)], *status); // as CorrectedTimeSortKey
+        } else if (TakeStatusOnlyRow(c, other, discardable)) {
+            flat.status = other.statusOnly; // no times, place or points yet, no redress
+            flat.timeKey = other.statusKey; // as CorrectedTimeSortKey
+            flat.statusKey = flat.timeKey;
             flat.statusOnly = true;
             flat.discardable = discardable;
-            continue;
+        } else {
+            wErgInhType& row = work.scratch;
+            row = wErgInhType();
+            row.ID = IDs[i];
+            ReadRaceRow(rf, c, i, row);
+            const bool notFinished = row.status == RaceStatus::NochNichtDurchsZiel;
+            if (!row.flag_StatusOnlyNoTimes && !notFinished)
+                row.berZeit = row.gesZeit;
+            // An accepted status is pointed to where it lives for the program; any other text is
+            // held by the work (and by the series table, as the next race reuses the work).
+            flat.status = LastingStatus(row.status);
+            if (!flat.status) {
+                work.heldStatus[std::size_t(i)] = row.status;
+                flat.status = &work.heldStatus[std::size_t(i)];
+            }
+            flat.gesZeit = row.gesZeit;
+            flat.berZeit = row.berZeit;
+            flat.timeKey = CorrectedTimeSortKey(row);
+            // A status-only or unfinished row's time key is its status key already.
+            flat.statusKey = row.flag_StatusOnlyNoTimes || notFinished
+                                 ? flat.timeKey
+                                 : StatusSortKeyOfNumber(entryNumbers[std::size_t(i)], row.status);
+            flat.redress = row.RDGMode;
+            flat.statusOnly = row.flag_StatusOnlyNoTimes;
+            flat.notFinished = notFinished;
+            flat.discardable = row.flag_discardable;
         }
-        wErgInhType& row = work.scratch;
-        row = wErgInhType();
-        row.ID = IDs[i];
-        ReadRaceRow(rf, c, i, row);
-        const bool notFinished = row.status == RaceStatus::NochNichtDurchsZiel;
-        if (!row.flag_StatusOnlyNoTimes && !notFinished)
-            row.berZeit = row.gesZeit;
-        work.heldStatus[std::size_t(i)] = row.status;
-        flat.status = &work.heldStatus[std::size_t(i)];
-        flat.gesZeit = row.gesZeit;
-        flat.berZeit = row.berZeit;
-        flat.timeKey = CorrectedTimeSortKey(row);
-        flat.place = -1;
-        flat.points = -1.0f;
-        flat.redress = row.RDGMode;
-        flat.statusOnly = row.flag_StatusOnlyNoTimes;
-        flat.notFinished = notFinished;
-        flat.discardable = row.flag_discardable;
+        work.others.push_back({flat.timeKey, i, flat.notFinished});
+    };
+    if (facts) {
+        for (const SeriesRaceInputs::PlainRaceFacts::OtherRow& other : facts->otherRows)
+            read(other);
+    } else {
+        for (int i = 0; i < int(IDs.size()); ++i)
+            read(StatusOnlyFactsOf(c, i));
     }
 }
 
+// The place of the position `at` along the order of the corrected time, the position before it having
+// `keyBefore`, `notFinishedBefore` and `placeBefore`: equal corrected times share the better place and
+// the next is skipped, the not yet finished share one, and the positions from `placed` on (the
+// status-only rows) have none yet.
+inline std::int32_t PlaceAt(int at, int placed, std::int64_t key, bool notFinished, std::int64_t keyBefore,
+                            bool notFinishedBefore, std::int32_t placeBefore)
+{
+    if (at >= placed)
+        return -1;
+    if (at == 0)
+        return 1;
+    if (notFinished)
+        return notFinishedBefore ? placeBefore : at + 1;
+    return key > keyBefore ? at + 1 : placeBefore;
+}
 
-// Places and points as PlaceAndScoreRace gives them.
-// `facts` as for ReadFlatRows.
+// Where the order of the corrected time has come to, with what the next position's place needs.
+struct TimeOrderCursor {
+    int at = 0;
+    std::int64_t keyBefore = 0;
+    bool notFinishedBefore = false;
+    std::int32_t placeBefore = -1;
+    std::int32_t tiedPlace = 0; // Low-Point: the place of the last run of ties noted
+};
+
+// What the order of the corrected time is written into: by position the row and its place; by row
+// (under Low-Point, for the placed positions) the place and the points of an untied place; and the
+// first position of each run of ties.
+struct TimeOrderArrays {
+    std::int32_t* order;
+    std::int32_t* placeAt;
+    std::int32_t* place;
+    float* points;
+    std::vector<std::int32_t>* tiedFrom;
+};
+
+// Notes a tie of the position at `cursor` with the one before: a place is its run's first position + 1.
+inline void NoteTie(std::int32_t atPlace, const TimeOrderArrays& arrays, TimeOrderCursor& cursor)
+{
+    if (atPlace == cursor.placeBefore && atPlace != cursor.tiedPlace) {
+        cursor.tiedPlace = atPlace;
+        arrays.tiedFrom->push_back(atPlace - 1);
+    }
+}
+
+// The row at the next position.
+inline void TakeRow(std::int32_t row, std::int64_t key, bool notFinished, int placed, bool lowPoint,
+                    const TimeOrderArrays& arrays, TimeOrderCursor& cursor)
+{
+    const int at = cursor.at;
+    const std::int32_t atPlace =
+        PlaceAt(at, placed, key, notFinished, cursor.keyBefore, cursor.notFinishedBefore, cursor.placeBefore);
+    arrays.order[at] = row;
+    arrays.placeAt[at] = atPlace;
+    if (lowPoint && at < placed) {
+        arrays.place[row] = atPlace;
+        arrays.points[row] = float(atPlace);
+        NoteTie(atPlace, arrays, cursor);
+    }
+    cursor.keyBefore = key;
+    cursor.notFinishedBefore = notFinished;
+    cursor.placeBefore = atPlace;
+    cursor.at = at + 1;
+}
+
+// TakeRow for `count` plain rows in order (time x 2^32 + row) whose positions all come before the
+// status-only ones: the loop every yacht of every race goes through, with its state in registers.
+template <bool kLowPoint>
+void TakePlacedPlainRows(const std::uint64_t* plain, std::size_t count, const TimeOrderArrays& arrays,
+                         TimeOrderCursor& cursor)
+{
+    TimeOrderCursor at = cursor;
+    // Held apart, as the stores through them might otherwise be taken to change them.
+    std::int32_t* const order = arrays.order;
+    std::int32_t* const placeAt = arrays.placeAt;
+    std::int32_t* const place = arrays.place;
+    float* const points = arrays.points;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::int64_t key = std::int64_t(plain[k] >> 32);
+        const std::int32_t row = std::int32_t(plain[k] & 0xFFFFFFFFu);
+        // As PlaceAt for a finished row that has a place.
+        const std::int32_t atPlace = at.at == 0 || key > at.keyBefore ? at.at + 1 : at.placeBefore;
+        order[at.at] = row;
+        placeAt[at.at] = atPlace;
+        if constexpr (kLowPoint) {
+            place[row] = atPlace;
+            points[row] = float(atPlace);
+            NoteTie(atPlace, arrays, at);
+        }
+        at.keyBefore = key;
+        at.placeBefore = atPlace;
+        ++at.at;
+    }
+    if (count > 0)
+        at.notFinishedBefore = false;
+    cursor = at;
+}
+
+// The points sort's key of `points` when it cannot fail (well inside 32 bits, the sign one of +1 and
+// -1): false otherwise, and the keys are then made where the general way makes them.
+inline bool SafePointsKey(float points, std::int32_t sign, std::int32_t& key)
+{
+    constexpr double kSafe = 2e9; // points x 10000 this far inside 2^31 round to a key that fits
+    const double scaled = double(points) * 10000.0;
+    if (!(std::fabs(scaled) < kSafe) || (sign != 1 && sign != -1))
+        return false;
+    key = PointsKey(points) * sign;
+    return true;
+}
+
+// Places and points as PlaceAndScoreRace gives them, by row into `work.place` and `work.points` (the
+// points factor is applied as the series takes the race). `facts` as for ReadOtherRows.
 void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                            const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work, wDataType& header)
 {
     const int n = int(work.rows.size());
     CountRaceRows(c, n, header);
+    work.place.resize(std::size_t(n));
+    work.points.resize(std::size_t(n));
     if (n == 0)
         return;
-    FlatRaceRow* rows = work.rows.data();
-
-    const std::size_t count = std::size_t(n);
-    std::vector<TimeOrderRow>& byTime = work.byTime;
-    byTime.resize(count);
-    const auto timeOrderRow = [rows](int i) {
-        return TimeOrderRow{rows[i].timeKey, i, rows[i].notFinished, !rows[i].status->isEmpty()};
-    };
-    const auto keyBefore = [](const TimeOrderRow& a, const TimeOrderRow& b) { return a.key < b.key; };
-    if (facts) {
-        // The plain rows come in order; the others are sorted and merged in. The order of equal keys
-        // does not matter here: they share a place and the mean of its points.
-        if (facts->byTime.size() + work.unordered.size() != count)
-            throw EInternalCalculationError(QStringLiteral("flat race rows out of order"));
-        std::vector<TimeOrderRow>& others = work.others;
-        others.resize(work.unordered.size());
-        for (std::size_t k = 0; k < others.size(); ++k)
-            others[k] = timeOrderRow(work.unordered[k]);
-        std::sort(others.begin(), others.end(), keyBefore);
-        std::size_t next = 0;
-        std::size_t at = 0;
-        for (const std::int32_t row : facts->byTime) {
-            const std::int64_t key = rows[row].timeKey;
-            for (; next < others.size() && others[next].key < key; ++next)
-                byTime[at++] = others[next];
-            byTime[at++] = {key, row, false, false};
-        }
-        for (; next < others.size(); ++next)
-            byTime[at++] = others[next];
-    } else {
-        for (int i = 0; i < n; ++i)
-            byTime[std::size_t(i)] = timeOrderRow(i);
-        std::sort(byTime.begin(), byTime.end(), keyBefore);
-    }
-
-    // By position in that order. Equal corrected times share the better place and the next is skipped;
-    // the not yet finished share one.
-    std::vector<std::int32_t>& place = work.place;
-    place.resize(count);
-    std::vector<float>& points = work.points;
-    points.resize(count);
-    const int placed = n - c.statusOnlyRows;
-    for (int i = 0; i < n; ++i) {
-        const TimeOrderRow& row = byTime[std::size_t(i)];
-        if (i >= placed)
-            place[std::size_t(i)] = -1;
-        else if (i == 0)
-            place[std::size_t(i)] = 1;
-        else if (row.notFinished)
-            place[std::size_t(i)] = byTime[std::size_t(i) - 1].notFinished ? place[std::size_t(i) - 1] : i + 1;
-        else
-            place[std::size_t(i)] = row.key > byTime[std::size_t(i) - 1].key ? i + 1 : place[std::size_t(i) - 1];
-    }
-
-    // Tied places share the mean of the points of the places they cover; then the status rows.
-    std::vector<float>& placePoints = work.placePoints;
-    PointsOfPlaces(header, placed, placePoints);
-    for (int first = 0; first < placed;) {
-        double sum = placePoints[std::size_t(first)];
-        int next = first + 1;
-        for (; next < placed && place[std::size_t(next)] == place[std::size_t(first)]; ++next)
-            sum += placePoints[std::size_t(next)];
-        const float mean = CheckedSingle(sum / (next - first), kPointsOfTiedPlaces);
-        std::fill(points.begin() + first, points.begin() + next, mean);
-        first = next;
-    }
-    const StatusReferences ref = ReadStatusReferences(rf, c.race, header, n, c.notTakingPart, c.dncRows);
-    // Every yacht of one status scores the same in a race: each status is worked out once.
-    std::vector<std::pair<const QString*, float>>& statusPoints = work.statusPoints;
-    statusPoints.clear();
-    for (int i = placed; i < n; ++i) {
-        const QString& status = *rows[byTime[std::size_t(i)].row].status;
-        auto known = std::find_if(statusPoints.begin(), statusPoints.end(),
-                                  [&](const auto& k) { return k.first == &status || *k.first == status; });
-        if (known == statusPoints.end())
-            known = statusPoints.insert(statusPoints.end(), {&status, StatusOnlyPoints(status, header, ref, n)});
-        points[std::size_t(i)] = known->second;
-    }
-
-    // Positions without a place follow the last placed one in the order of the points; each new points
-    // value takes the next place. (The sort records carry the position, not the row.)
-    const std::int32_t sign = header.pktsystemSign;
+    const FlatRaceRow* rows = work.rows.data();
+    const SeriesRaceInputs::PlainRaceFacts::Row* plainRows = facts ? facts->rows.data() : nullptr;
     const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
+    const auto isPlain = [plainRows](std::int32_t row) { return plainRows && plainRows[row].elapsed >= 0; };
+
+    // The order of the corrected time: the plain rows come in it, the others are sorted and merged in.
+    // The order of equal keys does not matter: they share a place and the mean of its points.
+    std::vector<TimeOrderRow>& others = work.others;
+    const std::size_t plainCount = facts ? facts->byTime.size() : 0;
+    if (plainCount + others.size() != std::size_t(n))
+        throw EInternalCalculationError(QStringLiteral("flat race rows out of order"));
+    std::sort(others.begin(), others.end(), [](const TimeOrderRow& a, const TimeOrderRow& b) { return a.key < b.key; });
+    const int placed = n - c.statusOnlyRows;
+    // Low-Point scores a place with its number: the points of an untied place are known with the
+    // place, and the mean of tied places a to b is (a + b) / 2, exact in double as the sum of their
+    // points would be, and in single precision below 2^22 places. Other systems work out the points of
+    // each place first.
+    const std::int32_t sign = header.pktsystemSign;
+    const bool lowPoint = header.pktsystem == PointSystem::LowPoint && sign == 1 && placed < (1 << 22);
+    std::vector<float>& placePoints = work.placePoints;
+    if (!lowPoint)
+        PointsOfPlaces(header, placed, placePoints);
+    std::vector<std::int32_t>& order = work.order;
+    order.resize(std::size_t(n));
+    std::vector<std::int32_t>& placeAt = work.positionPlace;
+    placeAt.resize(std::size_t(n));
+    std::int32_t* const place = work.place.data();
+    float* const points = work.points.data();
+    std::vector<std::int32_t>& tiedFrom = work.tiedFrom;
+    tiedFrom.clear();
+    {
+        TimeOrderCursor cursor;
+        const TimeOrderArrays arrays{order.data(), placeAt.data(), place, points, &tiedFrom};
+        const auto take = [&](std::int32_t row, std::int64_t key, bool notFinished) {
+            TakeRow(row, key, notFinished, placed, lowPoint, arrays, cursor);
+        };
+        // The plain rows from `from` to `to`, those that come before the status-only positions at once.
+        const std::uint64_t* plain = facts ? facts->byTime.data() : nullptr;
+        const auto takePlain = [&](std::size_t from, std::size_t to) {
+            const std::size_t placedTo = std::min(to, from + std::size_t(std::max(placed - cursor.at, 0)));
+            if (lowPoint)
+                TakePlacedPlainRows<true>(plain + from, placedTo - from, arrays, cursor);
+            else
+                TakePlacedPlainRows<false>(plain + from, placedTo - from, arrays, cursor);
+            for (std::size_t k = placedTo; k < to; ++k)
+                take(std::int32_t(plain[k] & 0xFFFFFFFFu), std::int64_t(plain[k] >> 32), false);
+        };
+        // Each other row after the plain rows of a time up to its own.
+        std::size_t taken = 0;
+        for (const TimeOrderRow& other : others) {
+            const std::size_t before = std::size_t(
+                std::upper_bound(plain + taken, plain + plainCount, other.key,
+                                 [](std::int64_t key, std::uint64_t timeAndRow) { return key < std::int64_t(timeAndRow >> 32); })
+                - plain);
+            takePlain(taken, before);
+            taken = before;
+            take(other.row, other.key, other.notFinished);
+        }
+        takePlain(taken, plainCount);
+    }
+
+    // Each run of tied places shares the mean of the points of the places it covers. Under Low-Point
+    // only the runs of two or more are looked at again.
+    const auto runEnd = [&](int from) {
+        int end = from + 1;
+        while (end < placed && placeAt[std::size_t(end)] == placeAt[std::size_t(from)])
+            ++end;
+        return end;
+    };
+    const auto meanOf = [&](int from, int end) {
+        double sum = 0;
+        if (lowPoint) {
+            sum = (double(from) + 1 + double(end)) / 2 * (end - from);
+        } else {
+            for (int k = from; k < end; ++k)
+                sum += placePoints[std::size_t(k)];
+        }
+        return CheckedSingle(sum / (end - from), kPointsOfTiedPlaces);
+    };
+    // The runs with their points and, where it cannot fail, their points keys (else made below, after
+    // the status points, as the sort by points would).
+    std::vector<TiedPlaces>& tied = work.tied;
+    tied.clear();
+    bool keysSafe = true;
+    float largest = 0; // the largest size of any points value, for the points factor's check
+    const auto noteRuns = [&] {
+        for (int from = 0, end = 0; from < placed; from = end) {
+            end = runEnd(from);
+            TiedPlaces run{end, points[order[std::size_t(from)]], 0};
+            keysSafe = keysSafe && SafePointsKey(run.points, sign, run.pointsKey);
+            largest = std::max(largest, std::fabs(run.points));
+            tied.push_back(run);
+        }
+    };
+    if (lowPoint) {
+        for (const std::int32_t from : tiedFrom) {
+            const int end = runEnd(from);
+            const float mean = meanOf(from, end);
+            for (int k = from; k < end; ++k)
+                points[order[std::size_t(k)]] = mean;
+        }
+        // The means grow with the places, each run's above the one before: the last run has the
+        // greatest points, size and key, and no other run shares its key (the means differ by 1/2 at
+        // least). The runs are noted only where that key could fail or all of them are asked for.
+        if (placed > 0) {
+            const float lastPoints = points[order[std::size_t(placed) - 1]];
+            std::int32_t lastKey = 0;
+            if (SafePointsKey(lastPoints, sign, lastKey))
+                largest = lastPoints;
+            else
+                noteRuns();
+        }
+    } else {
+        for (int from = 0, end = 0; from < placed; from = end) {
+            end = runEnd(from);
+            const float mean = meanOf(from, end);
+            for (int k = from; k < end; ++k) {
+                const std::int32_t row = order[std::size_t(k)];
+                place[row] = placeAt[std::size_t(from)];
+                points[row] = mean;
+            }
+        }
+        noteRuns();
+    }
+
+    // Then the status rows. Every yacht of one status scores the same in a race: each status is worked
+    // out once, in the order the positions meet them.
+    const StatusReferences ref = ReadStatusReferences(rf, c.race, header, n, c.notTakingPart, c.dncRows);
+    const auto statusOf = [&](std::int32_t row) -> const QString& { return isPlain(row) ? kNoStatus : *rows[row].status; };
+    const auto statusKeyOf = [&](std::int32_t row) {
+        return isPlain(row) ? StatusSortKeyOfNumber(entryNumbers[std::size_t(row)], kNoStatus) : rows[row].statusKey;
+    };
+    auto& statusPoints = work.statusPoints;
+    std::vector<float>& statusValues = work.statusPointValues;
+    statusPoints.clear();
+    statusValues.clear();
+    std::vector<std::int32_t>& statusAt = work.statusAt;
+    statusAt.resize(std::size_t(n - placed));
+    for (int i = placed; i < n; ++i) {
+        const std::int32_t row = order[std::size_t(i)];
+        const QString& status = statusOf(row);
+        // Most statuses are texts of the program, one object per text: the same object first.
+        std::size_t known = 0;
+        while (known < statusPoints.size() && statusPoints[known].first != &status)
+            ++known;
+        if (known == statusPoints.size()) {
+            known = 0;
+            while (known < statusPoints.size() && *statusPoints[known].first != status)
+                ++known;
+        }
+        if (known == statusPoints.size()) {
+            statusValues.push_back(StatusOnlyPoints(status, header, ref, n));
+            statusPoints.push_back({&status, {}});
+            keysSafe = keysSafe && SafePointsKey(statusValues.back(), sign, statusPoints.back().second.points);
+            largest = std::max(largest, std::fabs(statusValues.back()));
+        }
+        statusAt[std::size_t(i - placed)] = std::int32_t(known);
+        place[row] = -1;
+        points[row] = statusValues[known];
+    }
+
+    // The positions without a place follow the last placed one in the order of the points keys; each
+    // new points value takes the next place. The keys in position order, as the sort by points makes
+    // them: a run of tied places has one, and so has each status.
+    if (!keysSafe) {
+        for (TiedPlaces& run : tied)
+            run.pointsKey = CheckedMultiply(PointsKey(run.points), sign, kPointsSortKey);
+        for (std::size_t k = 0; k < statusPoints.size(); ++k)
+            statusPoints[k].second.points = CheckedMultiply(PointsKey(statusValues[k]), sign, kPointsSortKey);
+    }
+    // The last placed position in that order: the greatest points key, of those the greatest status key.
+    PointsOrderKey last{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<qint64>::min()};
+    int lastPlace = -1;
+    const auto lastOfRun = [&](std::size_t from, std::size_t end) {
+        for (std::size_t k = from; k < end; ++k) {
+            const qint64 statusKey = statusKeyOf(order[k]);
+            if (statusKey > last.status) {
+                last.status = statusKey;
+                lastPlace = placeAt[from];
+            }
+        }
+    };
+    if (lowPoint && tied.empty()) {
+        if (placed > 0) {
+            SafePointsKey(points[order[std::size_t(placed) - 1]], sign, last.points);
+            lastOfRun(std::size_t(placeAt[std::size_t(placed) - 1]) - 1, std::size_t(placed));
+        }
+    } else {
+        for (const TiedPlaces& run : tied)
+            last.points = std::max(last.points, run.pointsKey);
+        for (std::size_t r = 0, from = 0; r < tied.size(); from = std::size_t(tied[r].end), ++r) {
+            if (tied[r].pointsKey == last.points)
+                lastOfRun(from, std::size_t(tied[r].end));
+        }
+    }
     std::vector<SortedRow<PointsOrderKey>>& byPoints = work.byPoints;
-    byPoints.resize(count); // every position is set below
-    for (int i = 0; i < n; ++i) {
-        const TimeOrderRow& row = byTime[std::size_t(i)];
-        // A status-only or unfinished row's time key is its status key already (CorrectedTimeSortKey).
-        const FlatRaceRow& flat = rows[row.row];
-        const qint64 statusKey = !row.hasStatus ? (qint64(entryNumbers[std::size_t(row.row)]) * 32) << 32
-                                 : flat.statusOnly || flat.notFinished
-                                     ? flat.timeKey
-                                     : StatusSortKeyOfNumber(entryNumbers[std::size_t(row.row)], *flat.status);
-        byPoints[std::size_t(i)] = {
-            {CheckedMultiply(PointsKey(points[std::size_t(i)]), sign, kPointsSortKey), statusKey}, i};
+    byPoints.resize(std::size_t(n - placed));
+    bool placedFirst = true;
+    for (int i = placed; i < n; ++i) {
+        const std::int32_t row = order[std::size_t(i)];
+        const SortedRow<PointsOrderKey> key{{statusPoints[std::size_t(statusAt[std::size_t(i - placed)])].second.points,
+                                             statusKeyOf(row)},
+                                            row};
+        placedFirst = placedFirst && (lastPlace < 0 || PointsBefore({last, -1}, key));
+        byPoints[std::size_t(i - placed)] = key;
     }
-    PlaceByPoints(byPoints, placed, place);
-    for (int i = 0; i < n; ++i) {
-        FlatRaceRow& row = rows[byTime[std::size_t(i)].row];
-        row.place = place[std::size_t(i)];
-        row.points = CheckedSingle(double(points[std::size_t(i)]) * double(c.pointsFactor), kRacePoints);
+    if (placedFirst) {
+        // Only the positions without a place need their order (every key differs).
+        std::sort(byPoints.begin(), byPoints.end(), PointsBefore);
+        int running = lastPlace < 0 ? 1 : lastPlace;
+        for (std::size_t k = 0; k < byPoints.size(); ++k) {
+            const std::int32_t keyBefore = k > 0 ? byPoints[k - 1].key.points : last.points;
+            if ((k > 0 || lastPlace >= 0) && byPoints[k].key.points != keyBefore)
+                running = CheckedAdd(running, 1, kRacePlace);
+            place[byPoints[k].row] = running;
+        }
+    } else {
+        // A status scores better than some place: the whole order of the points keys decides.
+        if (tied.empty())
+            noteRuns(); // Low-Point: every key is safe, as the last one is
+        byPoints.resize(std::size_t(n));
+        std::size_t run = 0;
+        for (int i = 0; i < n; ++i) {
+            const std::int32_t row = order[std::size_t(i)];
+            while (i < placed && tied[run].end <= i)
+                ++run;
+            const std::int32_t pointsKey =
+                i < placed ? tied[run].pointsKey
+                           : statusPoints[std::size_t(statusAt[std::size_t(i - placed)])].second.points;
+            byPoints[std::size_t(i)] = {{pointsKey, statusKeyOf(row)}, i};
+        }
+        PlaceByPoints(byPoints, placed, placeAt);
+        for (int i = 0; i < n; ++i)
+            place[order[std::size_t(i)]] = placeAt[std::size_t(i)];
     }
+
+    // The points factor, which the series applies, must leave every race's points in single precision:
+    // the largest value decides, and where it fails, the positions in order say which.
+    const double factor = c.pointsFactor;
+    if (!(std::fabs(double(largest) * factor) <= double(std::numeric_limits<float>::max()))) {
+        for (int i = 0; i < n; ++i)
+            CheckedSingle(double(points[order[std::size_t(i)]]) * factor, kRacePoints);
+    }
+    work.pointsFactor = c.pointsFactor;
+    work.plainRows = plainRows;
+    work.raceDiscardable = c.raceDiscardable;
+    work.noStatus = &kNoStatus;
 }
 
 } // namespace
@@ -442,7 +738,7 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
         const SeriesRaceInputs::PlainRaceFacts* plainFacts = PlainRaceRows(context).Possible() ? &facts : nullptr;
         work.rows.resize(std::size_t(IDs.size()));
         work.heldStatus.resize(std::size_t(IDs.size()));
-        ReadFlatRows(rf, context, IDs, plainFacts, work);
+        ReadOtherRows(rf, context, IDs, plainFacts, work);
         PlaceAndScoreFlatRace(rf, context, plainFacts, work, header);
     });
     return fits;

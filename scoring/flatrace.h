@@ -1,10 +1,13 @@
 #pragma once
-// A race of a series on flat arrays: one small record per yacht instead of a result row, the orders of
-// the race as sorts of row numbers, the rows left in the order of the series rows. Used for a race
-// whose result cannot depend on the order of equal keys (one-design scoring, every yacht's values
-// decoded, no penalty or redress c, no two entries with the same entry number); every other race goes
-// the general way (RaceEvaluation). Both give the same series.
+// A race of a series on flat arrays: its place and points of every row by row, with no result row in
+// between, for the series table to take (FlatSeries::AddFlatRace). The plain rows (no status, a plain
+// one-day finish) come from the race's facts, made once per state of the file in the order of their
+// times; only the others are read one by one and merged into that order. Used for a race whose result
+// cannot depend on the order of equal keys (one-design scoring, every yacht's values decoded, no
+// penalty or redress c, no two entries with the same entry number); every other race goes the general
+// way (RaceEvaluation). Both give the same series.
 
+#include "scoring/racesettings.h"
 #include "scoring/resultrecords.h"
 
 #include <QString>
@@ -16,16 +19,14 @@
 
 class TData_Meldeliste;
 class TData_RaceFile;
-struct SeriesRaceInputs;
 
-// One yacht in one race.
+// One yacht in one race that is read one by one (every row but the plain ones of the race's facts).
 struct FlatRaceRow {
     std::int64_t timeKey = 0;        // CorrectedTimeSortKey
+    std::int64_t statusKey = 0;      // StatusSortKey
     const QString* status = nullptr; // the status text, as the result row would hold it
     std::int32_t gesZeit = -1;
     std::int32_t berZeit = -1;
-    std::int32_t place = -1;
-    float points = -1.0f;
     RDGModeType redress = _KeinRDG;
     bool statusOnly = false;  // flag_StatusOnlyNoTimes
     bool notFinished = false; // "NochNichtDurchsZiel"
@@ -47,37 +48,55 @@ struct PointsOrderKey {
     qint64 status = 0;       // StatusSortKey
 };
 
-// A row in the order of the corrected time, with what the places need of it: the steps go along
-// these and arrays by position, and touch the rows themselves only for a status and at the end (a race
-// of a class overall can hold thousands of rows, more than the processor's nearest cache).
+// A row read one by one, with what its place in the order of the corrected time needs.
 struct TimeOrderRow {
     std::int64_t key = 0; // the row's timeKey
     std::int32_t row = 0;
     bool notFinished = false;
-    bool hasStatus = false;
+};
+
+// Consecutive positions in the order of the corrected time that share a place and its points.
+struct TiedPlaces {
+    std::int32_t end = 0; // the position after the last; the first is the end of the one before
+    float points = 0;     // the mean of the points of the places they cover
+    std::int32_t pointsKey = 0; // PointsKey(points) x sign
 };
 } // namespace FlatRaceOrder
 
-// What a series keeps for its flat races: the rows of the race being scored, the status texts of the
-// rows read the long way (the rows point to them), a result row to read them into and the points of
-// the places.
+// What a series keeps for its flat races: a race's place and points of every row, and what the series
+// table needs besides to take the race (FlatSeries::AddFlatRace), with the work arrays of the scoring.
 struct FlatRaceWork {
+    // By row: the place, and the points before the race's points factor.
+    std::vector<std::int32_t> place;
+    std::vector<float> points;
+    float pointsFactor = 1.0f;
+    // By row, the race's plain rows (no status, no redress, the corrected time the elapsed time, the
+    // discardable flag there where the race may be discarded at all: `raceDiscardable`); the other rows
+    // (elapsed time -1) are in `rows`. Null when every row is in `rows`.
+    const SeriesRaceInputs::PlainRaceFacts::Row* plainRows = nullptr;
+    bool raceDiscardable = true;
+    const QString* noStatus = nullptr; // the status of a plain row, a text that lives as long as the program
+    // By row, the rows read one by one; the status texts of those read the long way (the rows point to
+    // them) and a result row to read them into.
     std::vector<FlatRaceRow> rows;
     std::vector<QString> heldStatus;
     wErgInhType scratch;
+
+    // Work arrays, made over for each race.
     std::vector<float> placePoints; // of places 1, 2, ...
-    std::vector<std::pair<const QString*, float>> statusPoints; // of the race's statuses
-    std::vector<std::int32_t> unordered; // rows outside the order of the plain rows' times
-    // By position in the order of the time, made over for each race.
-    std::vector<FlatRaceOrder::TimeOrderRow> byTime;
-    std::vector<FlatRaceOrder::TimeOrderRow> others;
-    std::vector<std::int32_t> place;
-    std::vector<float> points;
+    std::vector<std::pair<const QString*, FlatRaceOrder::PointsOrderKey>> statusPoints; // of the statuses
+    std::vector<float> statusPointValues; // by entry of `statusPoints`
+    std::vector<std::int32_t> statusAt;   // by position from the first status-only one: its entry there
+    std::vector<FlatRaceOrder::TimeOrderRow> others;  // the rows in `rows`, sorted by time
+    std::vector<std::int32_t> order;                  // the row at each position of the corrected time
+    std::vector<FlatRaceOrder::TiedPlaces> tied;
+    std::vector<std::int32_t> tiedFrom;       // the first position of each run of two or more tied places
     std::vector<FlatRaceOrder::SortedRow<FlatRaceOrder::PointsOrderKey>> byPoints;
+    std::vector<std::int32_t> positionPlace; // by position, the place
 };
 
 // Race `race` of a series for `entries` (the entries `inputs` were made for, every ID once): the race's
-// settings, every row, places, points and counts into `work.rows` (row i for entry i) and `header`, as
+// settings, every row, places, points and counts into `work` (row i for entry i) and `header`, as
 // RaceEvaluation gives them. `raceRows` is a list of one row per entry that the settings step may look
 // at. False, with nothing scored, for a race that needs the general way; the settings were read then.
 bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,

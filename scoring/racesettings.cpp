@@ -713,8 +713,6 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
                       wErgType& rows, wDataType& header, SeriesRaceInputs* inputs)
 {
     using namespace CalculationMode;
-    InitWDataType(header);
-    header.wettfahrtnummer = c.race;
     if (inputs && inputs->starts.HoldsRace(c.race) && inputs->rowCount == rows.size()) {
         c.inputs = inputs;
         c.raceIndex = int(inputs->races.indexOf(c.race));
@@ -731,8 +729,11 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
     }
     if (c.raceIndex >= 0 && !c.inputs->decoded.empty() && c.inputs->revision == rf.MemIniFile.Revision())
         c.raceValues = c.inputs->decoded.data() + std::size_t(c.raceIndex) * std::size_t(c.inputs->rowCount);
+    // The kept header is the whole header, race number included.
     if (RestoreKeptRaceSettings(rf, c, header))
         return;
+    InitWDataType(header);
+    header.wettfahrtnummer = c.race;
     c.classOnly = rf.b_NurKlassenwertungen;
 
     c.singleDay = ReadSwitch(rf, QStringLiteral("Zentral_EintaegigeWf"), c.race,

@@ -102,10 +102,33 @@ struct SeriesRaceInputs {
         bool made = false;
         QString groupID;          // the series' group the participation was asked for
         bool rowsFitFlat = false; // no row's decoded values send the race the general way
-        // Per row: the elapsed time PlainRaceRows gives a row of a discardable race, -1 for every
-        // other row; and the rows with one in the order of those times.
-        std::vector<std::int32_t> elapsed;
-        std::vector<std::int32_t> byTime;
+        // Per row: the elapsed time PlainRaceRows gives a row of a discardable race (-1 for every
+        // other row) and its discardable flag there.
+        struct Row {
+            std::int32_t elapsed = -1;
+            bool discardable = false;
+        };
+        std::vector<Row> rows;
+        // The rows with one in the order of those times, each as its time x 2^32 + its row (so the
+        // order and the keys it was made by are read in one sweep).
+        std::vector<std::uint64_t> byTime;
+        // The rows without one, in list order: the only rows a flat race reads one by one. For a row
+        // that the decoded values and the participation make status-only (a status that replaces
+        // time and place, or not sailing the race): its status (a text that lives as long as the
+        // program; null for every other row) and status sort key, whether it sails, is never
+        // discarded ("DNE", "DGM"), is "DNS" or "DNC", and its decoded discardable flag; the race's
+        // switches decide the rest.
+        struct OtherRow {
+            std::int32_t row = 0;
+            const QString* statusOnly = nullptr;
+            qint64 statusKey = 0;
+            bool sails = true;
+            bool neverDiscarded = false;
+            bool dns = false;
+            bool dnc = false;
+            std::int8_t discardable = -1;
+        };
+        std::vector<OtherRow> otherRows;
     };
     std::vector<PlainRaceFacts> plainRaces;
 

@@ -342,23 +342,69 @@ inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result
     m_averaged[std::size_t(row)] |= result.RDGMode == _RDGa || result.RDGMode == _RDGb;
 }
 
+template <typename ResultOf>
+void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
+{
+    // As Put, with the table's arrays held apart from the stores into them.
+    if (m_rowCount == 0)
+        return;
+    FlatSeriesSlot* const slots = m_slots.data() + raceIndex;
+    const std::size_t stride = std::size_t(m_raceCount);
+    float* const totals = m_points.data();
+    char* const averaged = m_averaged.data();
+    const int rowCount = m_rowCount;
+    for (int row = 0; row < rowCount; ++row) {
+        const FlatSeriesSlot result = resultOf(row);
+        // PointsAfterRace, whose failure alone is left to it.
+        const double total = double(totals[row]) + double(result.wPunkte);
+        totals[row] = std::fabs(total) <= double(std::numeric_limits<float>::max())
+                          ? float(total)
+                          : PointsAfterRace(totals[row], result.wPunkte);
+        slots[std::size_t(row) * stride] = result;
+        if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
+            averaged[row] = 1;
+    }
+}
+
 void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDataType& raceHeader, gDataType& header)
 {
     AddRaceCounts(raceIndex, raceHeader, false, header);
-    if (race.rows.size() != std::size_t(m_rowCount))
+    const std::size_t rowCount = std::size_t(m_rowCount);
+    if (race.place.size() != rowCount || race.points.size() != rowCount || race.rows.size() != rowCount)
         throw ERaceCalculationError(kRaceResultNotFound);
     if (m_rowCount > 0 && raceIndex >= m_raceCount)
         throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(m_IDs[0]));
-    const FlatRaceRow* raceRows = race.rows.data();
-    for (int i = 0; i < m_rowCount; ++i) {
-        const FlatRaceRow& raceRow = raceRows[i];
+    // The race's points factor, checked by the race to leave every value in single precision.
+    const bool scaled = race.pointsFactor != 1.0f;
+    const double factor = race.pointsFactor;
+    const SeriesRaceInputs::PlainRaceFacts::Row* plainRows = race.plainRows;
+    const float* points = race.points.data();
+    const std::int32_t* places = race.place.data();
+    const bool raceDiscardable = race.raceDiscardable;
+    const QString* noStatus = race.noStatus;
+    PutRace(raceIndex, [&](int i) {
+        FlatSeriesSlot slot;
+        slot.wPunkte = scaled ? float(double(points[i]) * factor) : points[i];
+        slot.wPlatz = places[i];
+        if (plainRows && plainRows[i].elapsed >= 0) {
+            slot.wGesZeit = slot.wBerZeit = plainRows[i].elapsed;
+            slot.status = noStatus;
+            slot.wflag_StatusOnlyNoTimes = false;
+            slot.gestrichen = raceDiscardable && plainRows[i].discardable ? _NeinDarf : _NeinDarfNicht;
+            slot.RDGMode = _KeinRDG;
+            return slot;
+        }
+        const FlatRaceRow& raceRow = race.rows[std::size_t(i)];
         // A status read the long way lives in the race's work, which the next race reuses.
         const bool held = std::size_t(i) < race.heldStatus.size() && raceRow.status == &race.heldStatus[std::size_t(i)];
-        Put(i, raceIndex,
-            {raceRow.points, raceRow.place, raceRow.gesZeit, raceRow.berZeit,
-             held ? Held(i, raceIndex, *raceRow.status) : raceRow.status, raceRow.statusOnly,
-             raceRow.discardable ? _NeinDarf : _NeinDarfNicht, raceRow.redress});
-    }
+        slot.wGesZeit = raceRow.gesZeit;
+        slot.wBerZeit = raceRow.berZeit;
+        slot.status = held ? Held(i, raceIndex, *raceRow.status) : raceRow.status;
+        slot.wflag_StatusOnlyNoTimes = raceRow.statusOnly;
+        slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
+        slot.RDGMode = raceRow.redress;
+        return slot;
+    });
 }
 
 void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,

@@ -103,6 +103,9 @@ private:
     const QString* Held(int row, int raceIndex, const QString& status);
     // A race's result of the entry in `row` into its slot and total.
     void Put(int row, int raceIndex, const FlatSeriesSlot& result);
+    // Put for every row in order, `resultOf(row)` giving each result: the table's places held once.
+    template <typename ResultOf>
+    void PutRace(int raceIndex, const ResultOf& resultOf);
     static void WriteSlot(const FlatSeriesSlot& from, gErgWfErg& to);
 
     QStringList m_IDs;
