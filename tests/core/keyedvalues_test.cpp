@@ -159,12 +159,13 @@ TEST(KeyedValues, SetkeyTextStoresTheValueAsTheFileHoldsIt)
     EXPECT_TRUE(SetkeyText("", 0, 0, QString::fromUtf8("€ 5"), "", _strkey).storedAsGiven); // in the code page
 }
 
-// The writer's way of growing a stored text must give what SetkeyText gives wherever it decides, and
+// The writer's ways of growing a stored text must give what SetkeyText gives wherever they decide, and
 // decide the cases an import meets.
 TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
 {
     const char* const storedTexts[] = {"", "Berg", "Berg|Anna", "Berg^x", "Berg|", "a^|b", "a##b", "a#09b",
-                                       "2,5", "1'5", "a\tb", "7"};
+                                       "2,5", "1'5", "a\tb", "7", "|Anna", "^x|b", "|a^|b", "|Anna|", "|a##b",
+                                       "|2,5", "|a\tb", "||7"};
     const char* const values[] = {" Anna ", "", "a#b", "2,5", "7", "a|b", "a\r\nb", "  ", "1.00"};
     const struct {
         const char* def;
@@ -191,6 +192,22 @@ TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
                         EXPECT_FALSE(set.changed) << what;
                         EXPECT_EQ(storedText, set.stored) << what;
                     }
+                    if (idx1 != 0)
+                        continue;
+                    // The first element put in front of the stored text.
+                    std::vector<char16_t> front = {u'x'};
+                    const TFreshSetkey frontKind = PrependSetkeyElement(front, storedText, V(value), type.def, type.typ);
+                    const QString inFront = QString::fromUtf16(front.data() + 1, qsizetype(front.size()) - 1);
+                    if (frontKind == TFreshSetkey::Stored) {
+                        EXPECT_TRUE(set.changed) << what;
+                        EXPECT_EQ(inFront + storedText, set.stored) << what;
+                    } else {
+                        EXPECT_TRUE(inFront.isEmpty()) << what;
+                    }
+                    if (frontKind == TFreshSetkey::NothingStored) {
+                        EXPECT_FALSE(set.changed) << what;
+                        EXPECT_EQ(storedText, set.stored) << what;
+                    }
                 }
             }
         }
@@ -207,4 +224,16 @@ TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
     EXPECT_EQ(kind("Berg^x", 1, "x"), TFreshSetkey::Other);    // a sub-element separator would be dropped
     EXPECT_EQ(kind("a##b", 1, "x"), TFreshSetkey::Other);      // an escaped stored text
     EXPECT_EQ(kind("", 0, "a|b"), TFreshSetkey::Other);        // a separator in the value
+    const auto frontKind = [](const char* stored, const char* value, const char* def, KEYTYP_type typ) {
+        std::vector<char16_t> out;
+        return PrependSetkeyElement(out, V(stored), V(value), def, typ);
+    };
+    EXPECT_EQ(frontKind("|Anna", "Berg", "", _strkey), TFreshSetkey::Stored);
+    EXPECT_EQ(frontKind("^x|b", " a#b ", "", _strkey), TFreshSetkey::Stored);
+    EXPECT_EQ(frontKind("|Anna", " ", "", _strkey), TFreshSetkey::NothingStored);
+    EXPECT_EQ(frontKind("||7", "7", "7", _integerkey), TFreshSetkey::NothingStored); // the default
+    EXPECT_EQ(frontKind("Berg|Anna", "x", "", _strkey), TFreshSetkey::Other); // the first element is there
+    EXPECT_EQ(frontKind("|Anna|", "x", "", _strkey), TFreshSetkey::Other);    // optimising would drop the end
+    EXPECT_EQ(frontKind("|a##b", "x", "", _strkey), TFreshSetkey::Other);     // an escaped stored text
+    EXPECT_EQ(frontKind("|Anna", "a|b", "", _strkey), TFreshSetkey::Other);   // a separator in the value
 }
