@@ -11,8 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -138,7 +138,7 @@ private:
         for (size_t probe = 0; probe < kWriterKeyProbes; ++probe) {
             WriterKey& known = m_writerKeys[(home + probe) % m_writerKeys.size()];
             if (known.at == at && known.name.size() == key.size()
-                && (known.shared || std::equal(at, at + key.size(), known.name.constData())))
+                && (known.shared || std::memcmp(at, known.name.constData(), size_t(key.size()) * sizeof(QChar)) == 0))
                 return known.rules;
             if (!known.at)
                 return LearnWriterKey(known, key);
