@@ -1,5 +1,6 @@
 #include "core/keyedvalues.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -176,37 +177,36 @@ TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
             for (int idx1 = 0; idx1 < 4; ++idx1) {
                 for (const char* value : values) {
                     const TSetkeyText set = SetkeyText(V(stored), idx1, 0, V(value), type.def, type.typ);
-                    std::vector<char16_t> out = {u'x'}; // what the writer's room held before
                     const QString storedText = V(stored);
-                    const TFreshSetkey kind =
-                        AppendSetkeyElement(out, storedText, idx1, V(value), type.def, type.typ);
-                    const QString gained = QString::fromUtf16(out.data() + 1, qsizetype(out.size()) - 1);
                     const std::string what = std::string(stored) + " [" + std::to_string(idx1) + "] <- " + value;
-                    if (kind == TFreshSetkey::Stored) {
-                        EXPECT_TRUE(set.changed) << what;
-                        EXPECT_EQ(storedText + gained, set.stored) << what;
-                    } else {
-                        EXPECT_TRUE(gained.isEmpty()) << what;
-                    }
-                    if (kind == TFreshSetkey::NothingStored) {
-                        EXPECT_FALSE(set.changed) << what;
-                        EXPECT_EQ(storedText, set.stored) << what;
-                    }
-                    if (idx1 != 0)
-                        continue;
-                    // The first element put in front of the stored text.
-                    std::vector<char16_t> front = {u'x'};
-                    const TFreshSetkey frontKind = PrependSetkeyElement(front, storedText, V(value), type.def, type.typ);
-                    const QString inFront = QString::fromUtf16(front.data() + 1, qsizetype(front.size()) - 1);
-                    if (frontKind == TFreshSetkey::Stored) {
-                        EXPECT_TRUE(set.changed) << what;
-                        EXPECT_EQ(inFront + storedText, set.stored) << what;
-                    } else {
-                        EXPECT_TRUE(inFront.isEmpty()) << what;
-                    }
-                    if (frontKind == TFreshSetkey::NothingStored) {
-                        EXPECT_FALSE(set.changed) << what;
-                        EXPECT_EQ(storedText, set.stored) << what;
+                    // What the writer's room gains after what it held before, and the stored text that makes.
+                    const auto expectAsSetkeyText = [&](const std::function<TFreshSetkey(std::vector<char16_t>&)>& grow,
+                                                        bool inFront, const char* way) {
+                        std::vector<char16_t> out = {u'x'};
+                        const TFreshSetkey kind = grow(out);
+                        const QString gained = QString::fromUtf16(out.data() + 1, qsizetype(out.size()) - 1);
+                        if (kind == TFreshSetkey::Stored) {
+                            EXPECT_TRUE(set.changed) << way << what;
+                            EXPECT_EQ(inFront ? gained + storedText : storedText + gained, set.stored) << way << what;
+                        } else {
+                            EXPECT_TRUE(gained.isEmpty()) << way << what;
+                        }
+                        if (kind == TFreshSetkey::NothingStored) {
+                            EXPECT_FALSE(set.changed) << way << what;
+                            EXPECT_EQ(storedText, set.stored) << way << what;
+                        }
+                    };
+                    expectAsSetkeyText(
+                        [&](std::vector<char16_t>& out) {
+                            return AppendSetkeyElement(out, storedText, idx1, V(value), type.def, type.typ);
+                        },
+                        false, "behind: ");
+                    if (idx1 == 0) {
+                        expectAsSetkeyText(
+                            [&](std::vector<char16_t>& out) {
+                                return PrependSetkeyElement(out, storedText, V(value), type.def, type.typ);
+                            },
+                            true, "in front: ");
                     }
                 }
             }
