@@ -67,25 +67,30 @@ enum CharacterClass : unsigned {
     kApostrophe = 32, // "'": read as a decimal point in numbers
 };
 
+constexpr std::array<unsigned char, 256> kCharacterClasses = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 0x20; ++c)
+        t[c] = kControl;
+    for (int c = 0x80; c < 0xA0; ++c)
+        t[c] = kNotLatin1;
+    t[0xFE] = t[0xFF] = kSeparator;
+    t[u'#'] = kHash;
+    t[u','] = kComma;
+    t[u'\''] = kApostrophe;
+    return t;
+}();
+
+unsigned CharacterClasses(const char16_t* chars, const char16_t* end)
+{
+    unsigned classes = 0;
+    for (; chars < end; ++chars)
+        classes |= *chars < 0x100 ? kCharacterClasses[*chars] : unsigned(kNotLatin1);
+    return classes;
+}
+
 unsigned CharacterClasses(QStringView text)
 {
-    static const auto table = [] {
-        std::array<unsigned char, 256> t{};
-        for (int c = 0; c < 0x20; ++c)
-            t[c] = kControl;
-        for (int c = 0x80; c < 0xA0; ++c)
-            t[c] = kNotLatin1;
-        t[0xFE] = t[0xFF] = kSeparator;
-        t[u'#'] = kHash;
-        t[u','] = kComma;
-        t[u'\''] = kApostrophe;
-        return t;
-    }();
-    unsigned classes = 0;
-    const char16_t* chars = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        classes |= chars[i] < 0x100 ? table[chars[i]] : unsigned(kNotLatin1);
-    return classes;
+    return CharacterClasses(text.utf16(), text.utf16() + text.size());
 }
 
 // The classes that make the file form of a text differ from it under `typ`.
@@ -173,6 +178,22 @@ void AppendFreshText(Out& out, int idx1, QStringView value1, bool escapes, KEYTY
         AppendEscaped(out, value1, typ);
     else
         AppendText(out, value1);
+}
+
+// Whether a stored text reads back as it stands and is written back so: nothing escaped in it, nothing
+// the code page changes, no raw control character, and nothing that optimising it would drop (no
+// separator at its end, no empty sub-elements before an element separator).
+bool StaysAsItStands(QStringView stored, KEYTYP_type typ)
+{
+    if (IsSeparator(stored.back()))
+        return false;
+    const unsigned classes = CharacterClasses(stored);
+    if ((classes & (kHash | kNotLatin1 | kControl | (typ != _strkey ? kComma | kApostrophe : 0u))) != 0)
+        return false;
+    for (qsizetype i = 1; i < stored.size(); ++i)
+        if (stored[i] == QChar(ElementSeparator) && stored[i - 1] == QChar(SubElementSeparator))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -385,6 +406,31 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
     return result;
 }
 
+TFreshSetkey AppendNewElement(std::vector<char16_t>& out, int separators, QStringView value, const QString& valueDefault,
+                              KEYTYP_type typ)
+{
+    // The value trimmed as TrimBlanksView trims, and its characters classified, in one pass each way.
+    const char16_t* begin = value.utf16();
+    const char16_t* end = begin + value.size();
+    while (begin < end && *begin <= 0x20)
+        ++begin;
+    while (end > begin && end[-1] <= 0x20)
+        --end;
+    const unsigned classes = CharacterClasses(begin, end);
+    if ((classes & (kNotLatin1 | kSeparator)) != 0)
+        return TFreshSetkey::Other;
+    const QStringView value1(begin, end);
+    if (value1.isEmpty() || IsDefaultValue(value1, valueDefault, typ))
+        return TFreshSetkey::NothingStored;
+    if (separators > 0)
+        out.insert(out.end(), size_t(separators), ElementSeparator);
+    if ((classes & EscapedClasses(typ)) != 0)
+        AppendEscaped(out, value1, typ);
+    else
+        out.insert(out.end(), begin, end);
+    return TFreshSetkey::Stored;
+}
+
 TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored, int idx1, QStringView value,
                                  const QString& valueDefault, KEYTYP_type typ)
 {
@@ -410,13 +456,16 @@ TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored,
             return TFreshSetkey::Other;
         separators = idx1 - elements;
     }
-    const QStringView trimmed = TrimBlanksView(value);
-    const unsigned classes = CharacterClasses(trimmed);
-    if ((classes & (kNotLatin1 | kSeparator)) != 0)
-        return TFreshSetkey::Other;
-    if (trimmed.isEmpty() || IsDefaultValue(trimmed, valueDefault, typ))
-        return TFreshSetkey::NothingStored;
     // `stored` is not read from here on: it may lie in `out`.
-    AppendFreshText(out, separators, trimmed, (classes & EscapedClasses(typ)) != 0, typ);
-    return TFreshSetkey::Stored;
+    return AppendNewElement(out, separators, value, valueDefault, typ);
+}
+
+TFreshSetkey PrependSetkeyElement(std::vector<char16_t>& out, QStringView stored, QStringView value,
+                                  const QString& valueDefault, KEYTYP_type typ)
+{
+    // The first element's first sub-element is empty, so the value goes in front of the whole text, whose
+    // separator after it stays; a text that stays as it stands is neither optimised nor escaped otherwise.
+    if (stored.isEmpty() || !IsSeparator(stored.front()) || !StaysAsItStands(stored, typ))
+        return TFreshSetkey::Other;
+    return AppendNewElement(out, 0, value, valueDefault, typ);
 }

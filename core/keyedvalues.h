@@ -49,3 +49,15 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
 enum class TFreshSetkey { Stored, NothingStored, Other };
 TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored, int idx1, QStringView value,
                                  const QString& valueDefault, KEYTYP_type typ);
+// What a key's stored text gains from `value` set as a new element behind `separators` element
+// separators of its own, as AppendSetkeyElement decides it: for a key not stored yet,
+// AppendSetkeyElement(out, QStringView(), idx1, ...) is AppendNewElement(out, idx1, ...).
+TFreshSetkey AppendNewElement(std::vector<char16_t>& out, int separators, QStringView value, const QString& valueDefault,
+                              KEYTYP_type typ);
+// SetkeyText(stored, 0, 0, value, ...) where that puts the value in front of the stored text, whose first
+// element's first sub-element is empty (a list filled from its second element on, as an import may fill
+// it). Stored (changed): the value as the file holds it is appended to `out`, and the key's new stored
+// text is that followed by `stored`; NothingStored (unchanged) and Other as for AppendSetkeyElement.
+// `stored` is read before anything is appended, so it may be a view into `out`.
+TFreshSetkey PrependSetkeyElement(std::vector<char16_t>& out, QStringView stored, QStringView value,
+                                  const QString& valueDefault, KEYTYP_type typ);

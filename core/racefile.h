@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -110,24 +111,45 @@ private:
         std::vector<char16_t> text;
         std::vector<IniDocument::EntryView> views;
     };
-    // A key name an entry writer was given and its table row (0: none), found by where the name's
-    // characters are: the rows of an import hand over the same key strings again and again. The memo
-    // keeps a copy of each string, so its characters stay as they are while they are known here.
-    struct WriterKey {
-        QString name;
+    // What an entry writer settles once per key name: its table row (0: none) and the rules that apply.
+    struct WriterKeyRules {
         int row = 0;
-        bool ofTheStore = false; // the key has side effects, or cannot be set
+        KEYTYP_type typ = _strkey;
+        const QString* valueDefault = nullptr; // the row's default, for a row of the table
+        bool ofTheStore = false;               // the key has side effects, or cannot be set
     };
-    const WriterKey& WriterKeyOf(const QString& key)
+    // A key name an entry writer was given and its rules, found by where the caller's string keeps the
+    // name's characters: the rows of an import hand over the same key strings again and again. A slot
+    // answers for a string only where those characters are still the name it learnt: for a string that
+    // owns its buffer the memo keeps a share of that buffer, which then can be neither freed nor changed
+    // while the slot holds it; for a string over characters it does not own (a literal,
+    // QString::fromRawData, whose characters may be freed and the place reused) the memo keeps a copy
+    // of its own and compares the characters.
+    struct WriterKey {
+        const QChar* at = nullptr; // null: a free slot
+        QString name;
+        bool shared = false; // `name` shares the buffer of the string learnt
+        WriterKeyRules rules;
+    };
+    const WriterKeyRules& WriterKeyOf(const QString& key)
     {
-        // The same characters are the same name: the memo's copy keeps them from being freed or changed.
-        WriterKey& known = m_writerKeys[size_t((quint64(quintptr(key.constData())) * 0x9E3779B97F4A7C15u) >> 58)];
-        if (known.name.constData() != key.constData() || known.name.size() != key.size() || key.isEmpty())
-            LearnWriterKey(known, key);
-        return known;
+        const QChar* const at = key.constData();
+        const size_t home = size_t((quint64(quintptr(at)) * 0x9E3779B97F4A7C15u) >> (64 - kWriterKeyBits));
+        for (size_t probe = 0; probe < kWriterKeyProbes; ++probe) {
+            WriterKey& known = m_writerKeys[(home + probe) % m_writerKeys.size()];
+            if (known.at == at && known.name.size() == key.size()
+                && (known.shared || std::memcmp(at, known.name.constData(), size_t(key.size()) * sizeof(QChar)) == 0))
+                return known.rules;
+            if (!known.at)
+                return LearnWriterKey(known, key);
+        }
+        return LearnWriterKey(m_writerKeys[home], key); // the home slot forgets what it held
     }
-    static void LearnWriterKey(WriterKey& known, const QString& key);
-    std::array<WriterKey, 64> m_writerKeys; // 64 slots: the hash above keeps the top six bits
+    static const WriterKeyRules& LearnWriterKey(WriterKey& known, const QString& key);
+    // 128 slots: an import writes a few dozen key strings, which rarely meet on their way.
+    static constexpr int kWriterKeyBits = 7;
+    static constexpr size_t kWriterKeyProbes = 4;
+    std::array<WriterKey, size_t(1) << kWriterKeyBits> m_writerKeys;
     EntryWriterRoom m_writerRoom;
 
 public:
@@ -147,8 +169,8 @@ public:
         void Flush();
 
     private:
-        // Setkey's rules for the key of table row `row`, on a valid address of the pending section.
-        void Set(int row, const QString& key, int idx1, int idx2, const QString& value);
+        // Setkey's rules for a key of the table, on a valid address of the pending section.
+        void Set(WriterKeyRules rules, const QString& key, int idx1, int idx2, const QString& value);
         // The table row of an address valid for this ID without the store's checks (see m_plainID), 0 when
         // the store has to check it.
         int PlainRow(const QString& key, int idx1, int idx2) const
@@ -156,7 +178,12 @@ public:
             return m_plainID && idx1 >= 0 && idx2 >= 0 ? m_rf.WriterKeyOf(key).row : 0;
         }
         // The place in the pending section of the key `key` of table row `row`, -1 when it has none.
-        qsizetype Pending(int row, const QString& key) const;
+        qsizetype Pending(int row, const QString& key) const
+        {
+            // A row that is not pending is looked for only where a key the section held is known by name.
+            return RowPending(row) || m_named ? FindPending(row, key) : -1;
+        }
+        qsizetype FindPending(int row, const QString& key) const;
         QStringView KeyOf(const PendingKey& pending) const
         {
             return QStringView(pending.name ? pending.name : m_room.text.data() + pending.nameAt, pending.nameLength);
@@ -167,13 +194,25 @@ public:
                                        : QStringView(m_room.text.data() + pending.valueAt, pending.valueLength);
         }
         // Appends a key of table row `row` whose name is `key` to the pending section.
-        PendingKey& AddPending(int row, const QString& key);
+        PendingKey& AddPending(int row, const QString& key)
+        {
+            // The table's name of the row outlives every writer.
+            PendingKey& pending = m_room.pending.emplace_back();
+            pending.row = row;
+            pending.name = RaceFileKeyTable[size_t(row)].key;
+            pending.nameLength = key.size();
+            NotePending(row, true);
+            return pending;
+        }
         void NotePending(int row, bool pending)
         {
             const quint64 bit = quint64(1) << (row % 64);
             m_rowsPending[size_t(row / 64)] = pending ? m_rowsPending[size_t(row / 64)] | bit : m_rowsPending[size_t(row / 64)] & ~bit;
         }
         bool RowPending(int row) const { return (m_rowsPending[size_t(row / 64)] >> (row % 64)) & 1; }
+        // The pending key `pending` (null: none yet) of table row `row` given the text the room gained from
+        // `start` on as its stored text, or as the part in front of its stored text.
+        void TakeGained(PendingKey* pending, int row, const QString& key, qsizetype start, bool inFront);
         // Appends `value` to the text as the pending value of `pending`.
         void PutValue(PendingKey& pending, QStringView value);
         void Load();
@@ -354,6 +393,10 @@ private:
         // (the one kept here holds them) was named with it.
         QString lastID;
         int lastNumber = 0;
+        // The document's revision while the counter is known to hold `lastNumber`: right after the counter
+        // was written, and after nothing but the section of that number was taken in since (an import's
+        // row), so the next number needs no read of the counter.
+        quint64 counterRevision = 0;
     };
     IdScan m_entryIdScan, m_groupIdScan;
     std::unique_ptr<DerivedState> m_seriesState;
@@ -369,5 +412,13 @@ private:
     {
         return m_newIDRevision == MemIniFile.Revision() && ID.constData() == m_newID.constData()
                && ID.size() == m_newID.size();
+    }
+    // Tells the store that the section of the fresh ID was taken into the document and nothing else
+    // changed, so the counter that handed the ID out still holds it.
+    void TookFreshSection()
+    {
+        for (IdScan* scan : {&m_entryIdScan, &m_groupIdScan})
+            if (scan->counterRevision == m_newIDRevision)
+                scan->counterRevision = MemIniFile.Revision();
     }
 };

@@ -34,11 +34,19 @@ bool IsKeyOfTheStore(int row)
 
 } // namespace
 
-void TData_RaceFile::LearnWriterKey(WriterKey& known, const QString& key)
+const TData_RaceFile::WriterKeyRules& TData_RaceFile::LearnWriterKey(WriterKey& known, const QString& key)
 {
     known.name = key;
-    known.row = GetKeyID(key);
-    known.ofTheStore = IsKeyOfTheStore(known.row);
+    known.shared = known.name.isSharedWith(key);
+    if (!known.shared)
+        known.name = QString(key.constData(), key.size()); // characters of its own, to compare with
+    known.at = key.constData();
+    WriterKeyRules& rules = known.rules;
+    rules.row = GetKeyID(key);
+    rules.typ = RaceFileKeyTable[size_t(rules.row)].typ;
+    rules.valueDefault = rules.row != 0 ? &KeyDefault(rules.row) : nullptr;
+    rules.ofTheStore = IsKeyOfTheStore(rules.row);
+    return rules;
 }
 
 TData_RaceFile::EntryWriter::EntryWriter(TData_RaceFile& rf, const QString& ID)
@@ -50,9 +58,31 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
 {
     // An address CheckAddress would pass without a word: its key is in the table (and so is not the
     // read-only one, which is not).
-    const WriterKey& known = m_rf.WriterKeyOf(key);
+    const WriterKeyRules known = m_rf.WriterKeyOf(key);
     if (m_plainID && idx1 >= 0 && idx2 >= 0 && known.row != 0 && !known.ofTheStore) {
-        Set(known.row, key, idx1, idx2, value);
+        if (!m_loaded)
+            Load();
+        if (idx2 == 0 && !RowPending(known.row) && !m_named) {
+            // A key the section does not hold, as an import fills a new entry: its stored text is what the
+            // room gains, and the key is pending from here on.
+            const qsizetype start = qsizetype(m_room.text.size());
+            switch (AppendNewElement(m_room.text, idx1, value, *known.valueDefault, known.typ)) {
+            case TFreshSetkey::Stored: {
+                m_rf.MarkChanged();
+                PendingKey& pending = AddPending(known.row, key);
+                pending.valueAt = start;
+                pending.valueLength = qsizetype(m_room.text.size()) - start;
+                m_sectionExists = m_dirty = true;
+                return;
+            }
+            case TFreshSetkey::NothingStored:
+                m_dirty = true;
+                return;
+            case TFreshSetkey::Other:
+                break;
+            }
+        }
+        Set(known, key, idx1, idx2, value);
         return;
     }
     if (key == kNatSegelnr || m_ID == kStammdaten || key == kTeilnahme || key == kWertungsgruppen) {
@@ -61,7 +91,7 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
         return;
     }
     if (const int row = m_rf.CheckAddress(Operation::Set, m_ID, key, idx1, idx2); row != 0)
-        Set(row, key, idx1, idx2, value);
+        Set(m_rf.WriterKeyOf(key), key, idx1, idx2, value);
 }
 
 void TData_RaceFile::EntryWriter::Load()
@@ -71,9 +101,12 @@ void TData_RaceFile::EntryWriter::Load()
     m_room.text.clear(); // keeps its room
     m_rowsPending.fill(0);
     m_named = false;
+    m_loaded = true;
     // The section of a number just handed out does not exist: an import writes one per row.
+    if (m_rf.IsFreshID(m_ID))
+        return;
     std::vector<IniDocument::Entry> entries;
-    m_sectionExists = !m_rf.IsFreshID(m_ID) && m_rf.MemIniFile.SectionEntries(m_ID, entries);
+    m_sectionExists = m_rf.MemIniFile.SectionEntries(m_ID, entries);
     for (const IniDocument::Entry& entry : entries) {
         const int row = GetKeyID(entry.key);
         if (row != 0) {
@@ -88,21 +121,9 @@ void TData_RaceFile::EntryWriter::Load()
         PutValue(pending, entry.value);
         m_named = true;
     }
-    m_loaded = true;
 }
 
-TData_RaceFile::PendingKey& TData_RaceFile::EntryWriter::AddPending(int row, const QString& key)
-{
-    // `key` is the table's name of the row, which outlives every writer.
-    PendingKey& pending = m_room.pending.emplace_back();
-    pending.row = row;
-    pending.name = RaceFileKeyTable[size_t(row)].key;
-    pending.nameLength = key.size();
-    NotePending(row, true);
-    return pending;
-}
-
-qsizetype TData_RaceFile::EntryWriter::Pending(int row, const QString& key) const
+qsizetype TData_RaceFile::EntryWriter::FindPending(int row, const QString& key) const
 {
     // The table holds no two names that are one key without regard to case, so its rows tell its keys
     // apart; only a key the section held under another name is compared by name.
@@ -132,48 +153,58 @@ void TData_RaceFile::EntryWriter::PutValue(PendingKey& pending, QStringView valu
     m_room.text.insert(m_room.text.end(), value.utf16(), value.utf16() + value.size());
 }
 
-void TData_RaceFile::EntryWriter::Set(int row, const QString& key, int idx1, int idx2, const QString& value)
+void TData_RaceFile::EntryWriter::TakeGained(PendingKey* pending, int row, const QString& key, qsizetype start,
+                                              bool inFront)
+{
+    if (!pending) {
+        pending = &AddPending(row, key);
+        pending->valueAt = start;
+    } else if (pending->valueLength == 0) {
+        pending->valueAt = start;
+    } else if (inFront || pending->valueAt + pending->valueLength != start) {
+        // The new stored text is made at the end of the room: the old one goes behind what the room gained,
+        // or in front of it where it is not at the end.
+        const qsizetype gained = qsizetype(m_room.text.size()) - start, length = pending->valueLength;
+        m_room.text.resize(m_room.text.size() + size_t(length));
+        char16_t* const text = m_room.text.data();
+        if (inFront) {
+            std::copy(text + pending->valueAt, text + pending->valueAt + length, text + start + gained);
+        } else {
+            std::copy_backward(text + start, text + start + gained, text + start + length + gained);
+            std::copy(text + pending->valueAt, text + pending->valueAt + length, text + start);
+        }
+        pending->valueAt = start;
+    }
+    pending->valueLength = qsizetype(m_room.text.size()) - pending->valueAt;
+}
+
+void TData_RaceFile::EntryWriter::Set(WriterKeyRules rules, const QString& key, int idx1, int idx2, const QString& value)
 {
     if (!m_loaded)
         Load();
+    const int row = rules.row;
     const qsizetype at = Pending(row, key);
-    const KEYTYP_type typ = RaceFileKeyTable[row].typ;
     m_dirty = true;
     if (idx2 == 0) {
-        // A key not set yet or an element added at the end, as an import fills an entry: the stored text
-        // grows in the pending text.
+        // A key not set yet, an element added at the end or a first element put in front of the others, as
+        // an import fills an entry: the stored text grows in the room.
         PendingKey* pending = at >= 0 ? &m_room.pending[size_t(at)] : nullptr;
         const QStringView stored = pending ? ValueOf(*pending) : QStringView();
         const qsizetype start = qsizetype(m_room.text.size());
-        switch (AppendSetkeyElement(m_room.text, stored, idx1, value, KeyDefault(row), typ)) {
-        case TFreshSetkey::NothingStored:
+        const bool inFront = idx1 == 0 && !stored.isEmpty();
+        const TFreshSetkey kind = inFront ? PrependSetkeyElement(m_room.text, stored, value, *rules.valueDefault, rules.typ)
+                                          : AppendSetkeyElement(m_room.text, stored, idx1, value, *rules.valueDefault, rules.typ);
+        if (kind == TFreshSetkey::NothingStored)
             return;
-        case TFreshSetkey::Stored:
+        if (kind == TFreshSetkey::Stored) {
             m_rf.MarkChanged();
-            if (!pending) {
-                pending = &AddPending(row, key);
-                pending->valueAt = start;
-            } else if (stored.isEmpty()) {
-                pending->valueAt = start;
-            } else if (pending->valueAt + pending->valueLength != start) {
-                // The stored text is not at the end: it goes there, in front of what it gained.
-                const qsizetype gained = qsizetype(m_room.text.size()) - start, length = pending->valueLength;
-                m_room.text.resize(m_room.text.size() + size_t(length));
-                char16_t* const text = m_room.text.data();
-                std::copy_backward(text + start, text + start + gained, text + start + length + gained);
-                std::copy(text + pending->valueAt, text + pending->valueAt + length, text + start);
-                pending->valueAt = start;
-            }
-            pending->valueLength = qsizetype(m_room.text.size()) - pending->valueAt;
+            TakeGained(pending, row, key, start, inFront);
             m_sectionExists = true;
             return;
-        case TFreshSetkey::Other:
-            break;
         }
     }
-    const TSetkeyText set =
-        SetkeyText(at >= 0 ? ValueOf(m_room.pending[size_t(at)]).toString() : QString(), idx1, idx2, value,
-                   KeyDefault(row), typ);
+    const TSetkeyText set = SetkeyText(at >= 0 ? ValueOf(m_room.pending[size_t(at)]).toString() : QString(), idx1,
+                                       idx2, value, *rules.valueDefault, rules.typ);
     if (m_rf.ValueNotStorable && !set.storedAsGiven)
         m_rf.ValueNotStorable(m_ID, key, set.given);
     if (set.changed)
@@ -214,10 +245,14 @@ void TData_RaceFile::EntryWriter::Flush()
 {
     if (m_dirty && m_sectionExists) {
         std::vector<IniDocument::EntryView>& views = m_room.views;
-        views.clear();
+        views.resize(m_room.pending.size());
+        IniDocument::EntryView* view = views.data();
         for (const PendingKey& pending : m_room.pending)
-            views.push_back({KeyOf(pending), ValueOf(pending)});
+            *view++ = {KeyOf(pending), ValueOf(pending)};
+        const bool fresh = m_rf.IsFreshID(m_ID);
         m_rf.MemIniFile.ReplaceSectionEntryViews(m_ID, views);
+        if (fresh)
+            m_rf.TookFreshSection();
     }
     if (m_loaded)
         std::swap(m_room, m_rf.m_writerRoom); // for the next writer

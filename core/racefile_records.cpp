@@ -167,13 +167,17 @@ void RemoveFromEntry(TData_RaceFile& rf, const QString& MeldungsID, const QStrin
 // must never give out a number whose section exists, because the new record would merge into it.
 QString TData_RaceFile::NewID(IdScan& scan, const QString& counterKey, const QString& prefix)
 {
-    // The counter's line is kept between calls: an import asks for a number per row.
-    const QStringView counter = MemIniFile.ReadView(scan.counter, kCounter, counterKey);
     int last = 0;
-    if (!ReadPlainDigits(counter, last))
-        last = TrimmedStrToIntDef(counter.toString(), 0);
-    if (last < 0)
-        last = 0;
+    if (scan.counterRevision != 0 && scan.counterRevision == MemIniFile.Revision()) {
+        last = scan.lastNumber;
+    } else {
+        // The counter's line is kept between calls: an import asks for a number per row.
+        const QStringView counter = MemIniFile.ReadView(scan.counter, kCounter, counterKey);
+        if (!ReadPlainDigits(counter, last))
+            last = TrimmedStrToIntDef(counter.toString(), 0);
+        if (last < 0)
+            last = 0;
+    }
     const qsizetype count = MemIniFile.SectionCount();
     if (scan.orderRevision != MemIniFile.SectionOrderRevision() || scan.scanned > count) {
         scan.orderRevision = MemIniFile.SectionOrderRevision();
@@ -208,7 +212,7 @@ QString TData_RaceFile::NewID(IdScan& scan, const QString& counterKey, const QSt
     scan.lastID = id;
     scan.lastNumber = n;
     m_newID = id;
-    m_newIDRevision = MemIniFile.Revision();
+    m_newIDRevision = scan.counterRevision = MemIniFile.Revision();
     return id;
 }
 

@@ -1,5 +1,6 @@
 #include "core/keyedvalues.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -159,12 +160,13 @@ TEST(KeyedValues, SetkeyTextStoresTheValueAsTheFileHoldsIt)
     EXPECT_TRUE(SetkeyText("", 0, 0, QString::fromUtf8("€ 5"), "", _strkey).storedAsGiven); // in the code page
 }
 
-// The writer's way of growing a stored text must give what SetkeyText gives wherever it decides, and
+// The writer's ways of growing a stored text must give what SetkeyText gives wherever they decide, and
 // decide the cases an import meets.
 TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
 {
     const char* const storedTexts[] = {"", "Berg", "Berg|Anna", "Berg^x", "Berg|", "a^|b", "a##b", "a#09b",
-                                       "2,5", "1'5", "a\tb", "7"};
+                                       "2,5", "1'5", "a\tb", "7", "|Anna", "^x|b", "|a^|b", "|Anna|", "|a##b",
+                                       "|2,5", "|a\tb", "||7"};
     const char* const values[] = {" Anna ", "", "a#b", "2,5", "7", "a|b", "a\r\nb", "  ", "1.00"};
     const struct {
         const char* def;
@@ -175,21 +177,36 @@ TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
             for (int idx1 = 0; idx1 < 4; ++idx1) {
                 for (const char* value : values) {
                     const TSetkeyText set = SetkeyText(V(stored), idx1, 0, V(value), type.def, type.typ);
-                    std::vector<char16_t> out = {u'x'}; // what the writer's room held before
                     const QString storedText = V(stored);
-                    const TFreshSetkey kind =
-                        AppendSetkeyElement(out, storedText, idx1, V(value), type.def, type.typ);
-                    const QString gained = QString::fromUtf16(out.data() + 1, qsizetype(out.size()) - 1);
                     const std::string what = std::string(stored) + " [" + std::to_string(idx1) + "] <- " + value;
-                    if (kind == TFreshSetkey::Stored) {
-                        EXPECT_TRUE(set.changed) << what;
-                        EXPECT_EQ(storedText + gained, set.stored) << what;
-                    } else {
-                        EXPECT_TRUE(gained.isEmpty()) << what;
-                    }
-                    if (kind == TFreshSetkey::NothingStored) {
-                        EXPECT_FALSE(set.changed) << what;
-                        EXPECT_EQ(storedText, set.stored) << what;
+                    // What the writer's room gains after what it held before, and the stored text that makes.
+                    const auto expectAsSetkeyText = [&](const std::function<TFreshSetkey(std::vector<char16_t>&)>& grow,
+                                                        bool inFront, const char* way) {
+                        std::vector<char16_t> out = {u'x'};
+                        const TFreshSetkey kind = grow(out);
+                        const QString gained = QString::fromUtf16(out.data() + 1, qsizetype(out.size()) - 1);
+                        if (kind == TFreshSetkey::Stored) {
+                            EXPECT_TRUE(set.changed) << way << what;
+                            EXPECT_EQ(inFront ? gained + storedText : storedText + gained, set.stored) << way << what;
+                        } else {
+                            EXPECT_TRUE(gained.isEmpty()) << way << what;
+                        }
+                        if (kind == TFreshSetkey::NothingStored) {
+                            EXPECT_FALSE(set.changed) << way << what;
+                            EXPECT_EQ(storedText, set.stored) << way << what;
+                        }
+                    };
+                    expectAsSetkeyText(
+                        [&](std::vector<char16_t>& out) {
+                            return AppendSetkeyElement(out, storedText, idx1, V(value), type.def, type.typ);
+                        },
+                        false, "behind: ");
+                    if (idx1 == 0) {
+                        expectAsSetkeyText(
+                            [&](std::vector<char16_t>& out) {
+                                return PrependSetkeyElement(out, storedText, V(value), type.def, type.typ);
+                            },
+                            true, "in front: ");
                     }
                 }
             }
@@ -207,4 +224,16 @@ TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
     EXPECT_EQ(kind("Berg^x", 1, "x"), TFreshSetkey::Other);    // a sub-element separator would be dropped
     EXPECT_EQ(kind("a##b", 1, "x"), TFreshSetkey::Other);      // an escaped stored text
     EXPECT_EQ(kind("", 0, "a|b"), TFreshSetkey::Other);        // a separator in the value
+    const auto frontKind = [](const char* stored, const char* value, const char* def, KEYTYP_type typ) {
+        std::vector<char16_t> out;
+        return PrependSetkeyElement(out, V(stored), V(value), def, typ);
+    };
+    EXPECT_EQ(frontKind("|Anna", "Berg", "", _strkey), TFreshSetkey::Stored);
+    EXPECT_EQ(frontKind("^x|b", " a#b ", "", _strkey), TFreshSetkey::Stored);
+    EXPECT_EQ(frontKind("|Anna", " ", "", _strkey), TFreshSetkey::NothingStored);
+    EXPECT_EQ(frontKind("||7", "7", "7", _integerkey), TFreshSetkey::NothingStored); // the default
+    EXPECT_EQ(frontKind("Berg|Anna", "x", "", _strkey), TFreshSetkey::Other); // the first element is there
+    EXPECT_EQ(frontKind("|Anna|", "x", "", _strkey), TFreshSetkey::Other);    // optimising would drop the end
+    EXPECT_EQ(frontKind("|a##b", "x", "", _strkey), TFreshSetkey::Other);     // an escaped stored text
+    EXPECT_EQ(frontKind("|Anna", "a|b", "", _strkey), TFreshSetkey::Other);   // a separator in the value
 }

@@ -211,6 +211,10 @@ TEST_F(RaceFileRecordsTest, ANewIdFollowsTheCounterWhateverChangedIt)
         const char* name;
         std::function<void(IniDocument&)> change;
         const char* expected;
+        // The row is written by the writer alone, as an import writes it, and this changes the document
+        // while the writer has it open.
+        bool importRow = false;
+        std::function<void(IniDocument&)> duringRow = nullptr;
     };
     const Step steps[] = {
         {"first", [](IniDocument&) {}, "M 1"},
@@ -229,6 +233,15 @@ TEST_F(RaceFileRecordsTest, ANewIdFollowsTheCounterWhateverChangedIt)
         {"document loaded anew",
          [](IniDocument& d) { d.LoadFromBytes("[Counter]\r\nGruppen=2\r\nMeldungen=3\r\n\r\n[M 4]\r\nSegelnr=1\r\n"); },
          "M 5"},
+        {"an import row", [](IniDocument&) {}, "M 6", true},
+        {"counter written after an import row", [](IniDocument& d) { d.WriteString("Counter", "Meldungen", "9"); },
+         "M 10", true, [](IniDocument& d) { d.WriteString("Counter", "Meldungen", "30"); }},
+        {"counter written while the row before was open", [](IniDocument&) {}, "M 31", true},
+        {"a section of a higher number after an import row", [](IniDocument& d) { d.WriteString("M 40", "Segelnr", "1"); },
+         "M 41", true},
+        {"the counter's section erased after an import row", [](IniDocument& d) { d.EraseSection("Counter"); }, "M 42",
+         true},
+        {"an import row after that", [](IniDocument&) {}, "M 43", true},
     };
     Set("G 1", "Name", 0, 0, "x");
     rf->NewWertungsgruppeID(); // the counter section holds "Gruppen" before "Meldungen"
@@ -238,6 +251,17 @@ TEST_F(RaceFileRecordsTest, ANewIdFollowsTheCounterWhateverChangedIt)
         EXPECT_EQ(id, step.expected) << step.name;
         EXPECT_EQ(rf->MemIniFile.ReadString("Counter", "Meldungen"), id.mid(2)) << step.name;
         EXPECT_FALSE(rf->MemIniFile.SectionExists(id)) << step.name;
+        if (step.importRow) {
+            {
+                TData_RaceFile::EntryWriter writer(*rf, id);
+                writer.Setkey("Bootsname", 0, 0, "Zora");
+                if (step.duringRow)
+                    step.duringRow(rf->MemIniFile);
+                writer.Setkey("Segelnr", 0, 0, "5");
+            }
+            EXPECT_EQ(rf->MemIniFile.ReadSection(id), QStringList({"Bootsname", "Segelnr"})) << step.name;
+            continue;
+        }
         // The caller's first values go into a section of their own, even when the store wrote to it first.
         Set(id, "Segelnr", 0, 0, "5");
         {

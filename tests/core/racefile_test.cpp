@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -317,6 +318,35 @@ TEST_F(RaceFileTest, EntryWriterLeavesTheSectionAsItsSetkeyCallsWould)
     }
     EXPECT_TRUE(rf->MemIniFile.SectionExists("M 8"));
     EXPECT_TRUE(rf->MemIniFile.ReadSection("M 8").isEmpty());
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+// The writer knows a key string again by where its characters are; a string over characters it does not
+// own may name another key at the same place later, and so may a string made anew where a freed one was.
+TEST_F(RaceFileTest, EntryWriterKnowsAKeyByItsNameWhereverItsCharactersAre)
+{
+    auto rf = Open();
+    char16_t name[] = u"Bootsname";
+    const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(name), 9);
+    {
+        TData_RaceFile::EntryWriter writer(*rf, "M 1");
+        writer.Setkey(raw, 0, 0, "Zora");
+        std::copy_n(u"Yardstick", 9, name); // the same place, another key of the same length
+        writer.Setkey(raw, 0, 0, "113");
+        std::copy_n(u"Bootsnaxe", 9, name); // no key at all: refused as Setkey refuses it
+        writer.Setkey(raw, 0, 0, "x");
+    }
+    EXPECT_EQ(rf->Getkey("M 1", "Bootsname", 0, 0), "Zora");
+    EXPECT_EQ(rf->Getkey("M 1", "Yardstick", 0, 0), "113");
+    EXPECT_EQ(ui.shown, QStringList({"Internal error: Key \"Bootsnaxe\" given to Setkey() is undefined."}));
+    ui.shown.clear();
+    // Strings made and freed one after the other, as a caller's temporary key names are.
+    for (const char* key : {"Bootsname", "Yardstick", "Segelnr", "Nation", "Bootsname"}) {
+        TData_RaceFile::EntryWriter writer(*rf, "M 2");
+        writer.Setkey(QString::fromLatin1(key), 0, 0, QString::fromLatin1(key).toLower());
+    }
+    for (const char* key : {"Bootsname", "Yardstick", "Segelnr", "Nation"})
+        EXPECT_EQ(rf->Getkey("M 2", key, 0, 0), QString::fromLatin1(key).toLower()) << key;
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
