@@ -5,6 +5,7 @@
 #include "core/racelist.h"
 #include "core/texthelpers.h"
 #include "scoring/calculationarithmetic.h"
+#include "scoring/enginequicksort.h"
 #include "scoring/racecalculationerror.h"
 #include "scoring/seriesranking.h"
 
@@ -319,17 +320,19 @@ FlatSeries::FlatSeries(const QStringList& entryIDs, int raceCount)
     : m_IDs(entryIDs),
       m_rowCount(int(entryIDs.size())),
       m_raceCount(std::max(raceCount, 0)),
-      m_slots(std::size_t(m_rowCount) * std::size_t(m_raceCount)),
+      m_ranked(std::make_unique<RankedSlot[]>(SlotIndex(m_rowCount, 0))),
+      m_records(std::make_unique<RecordSlot[]>(SlotIndex(m_rowCount, 0))),
+      m_raceCame(std::make_unique<bool[]>(std::size_t(m_raceCount))),
       m_points(std::size_t(m_rowCount), 0.0f),
-      m_averaged(std::size_t(m_rowCount), 0)
+      m_averaged(std::make_unique<bool[]>(std::size_t(m_rowCount)))
 {
 }
 
 const QString* FlatSeries::Held(int row, int raceIndex, const QString& status)
 {
     if (m_held.empty())
-        m_held.resize(m_slots.size());
-    QString& held = m_held[std::size_t(row) * std::size_t(m_raceCount) + std::size_t(raceIndex)];
+        m_held.resize(SlotIndex(m_rowCount, 0));
+    QString& held = m_held[SlotIndex(row, raceIndex)];
     held = status;
     return &held;
 }
@@ -337,9 +340,16 @@ const QString* FlatSeries::Held(int row, int raceIndex, const QString& status)
 inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result)
 {
     // The total first: a sum beyond single precision fails before the slot is taken.
-    m_points[std::size_t(row)] = PointsAfterRace(m_points[std::size_t(row)], result.wPunkte);
-    SlotsOf(row)[raceIndex] = result;
-    m_averaged[std::size_t(row)] |= result.RDGMode == _RDGa || result.RDGMode == _RDGb;
+    float& points = m_points[std::size_t(row)];
+    points = PointsAfterRace(points, result.wPunkte);
+    const std::size_t slot = SlotIndex(row, raceIndex);
+    m_ranked[slot] = {result.wPunkte, result.gestrichen, result.RDGMode};
+    m_records[slot] = {result.wPlatz, result.wGesZeit, result.wBerZeit, result.wflag_StatusOnlyNoTimes, result.status};
+    if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
+        m_averaged[std::size_t(row)] = true;
+    // A race puts every row or fails: its first row tells that it came.
+    if (row == 0)
+        m_raceCame[std::size_t(raceIndex)] = true;
 }
 
 void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDataType& raceHeader, gDataType& header)
@@ -384,27 +394,31 @@ void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataTyp
         throw ERaceCalculationError(kRaceResultNotFound);
 }
 
-inline void FlatSeries::WriteSlot(const FlatSeriesSlot& from, gErgWfErg& to)
+inline void FlatSeries::WriteSlot(std::size_t slot, gErgWfErg& to) const
 {
-    to.wGesZeit = from.wGesZeit;
-    to.wBerZeit = from.wBerZeit;
-    to.wflag_StatusOnlyNoTimes = from.wflag_StatusOnlyNoTimes;
-    to.wPunkte = from.wPunkte;
-    to.wPlatz = from.wPlatz;
+    const RankedSlot& ranked = m_ranked[slot];
+    const RecordSlot& record = m_records[slot];
+    to.wGesZeit = record.wGesZeit;
+    to.wBerZeit = record.wBerZeit;
+    to.wflag_StatusOnlyNoTimes = record.wflag_StatusOnlyNoTimes;
+    to.wPunkte = ranked.wPunkte;
+    to.wPlatz = record.wPlatz;
     // Most yachts have no status, and the records' slots none yet: the same text is not copied again.
-    const QString& status = *from.status;
+    const QString& status = *record.status;
     if (to.wStatus.constData() != status.constData() || to.wStatus.size() != status.size()
         || to.wStatus.isNull() != status.isNull())
         to.wStatus = status;
     to.teilgenommen = status != kNimmtNichtTeil;
-    to.gestrichen = from.gestrichen;
-    to.RDGMode = from.RDGMode;
+    to.gestrichen = ranked.gestrichen;
+    to.RDGMode = ranked.RDGMode;
 }
 
 void FlatSeries::Rank(gDataType& header, gErgType& rows)
 {
     const int raceCount = header.lastSeriesEffectiveWfIdx + 1;
-    if (raceCount != m_raceCount || header.wettfahrtnummern.size() != m_raceCount) {
+    const bool everyRaceCame =
+        m_rowCount == 0 || std::all_of(m_raceCame.get(), m_raceCame.get() + m_raceCount, [](bool came) { return came; });
+    if (raceCount != m_raceCount || header.wettfahrtnummern.size() != m_raceCount || !everyRaceCame) {
         // Not a table of this series: the records' own steps say what is wrong.
         InitSeriesRows(m_IDs, m_raceCount, rows);
         WriteUnranked(rows);
@@ -413,19 +427,31 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     }
     const int sign = header.pktsystemSign;
     const std::vector<char> ruleMayDiscard = RacesEachRuleMayDiscard(header, raceCount);
+    std::vector<RankKey> ranking(static_cast<std::size_t>(m_rowCount));
     for (int r = 0; r < m_rowCount; ++r) {
-        FlatSeriesSlot* slots = SlotsOf(r);
+        RankedSlot* slots = &m_ranked[SlotIndex(r, 0)];
         if (m_averaged[std::size_t(r)])
             ApplyRedressAverages(slots, raceCount, m_IDs[r]);
         ApplyDiscards(slots, header, ruleMayDiscard, raceCount, sign);
-        m_points[std::size_t(r)] = CountingTotal(slots, raceCount, m_IDs[r]);
+        const float total = CountingTotal(slots, raceCount, m_IDs[r]);
+        m_points[std::size_t(r)] = total;
+        ranking[std::size_t(r)] = {TieBreakTable::TotalKey(total, sign), r};
     }
+    // The totals decide between most rows; the keys of the tie-breaks are worked out for a row only
+    // once it ties. No ID is listed twice, so the counting scores are compared between any two rows.
     TieBreakTable table(m_rowCount, raceCount);
-    for (int r = 0; r < m_rowCount; ++r)
-        table.FillKeys(r, m_points[std::size_t(r)], SlotsOf(r), sign);
-    // No ID is listed twice, so the counting scores are compared between any two rows.
-    const std::vector<int> order =
-        SortedOrder(m_rowCount, [&table](int x, int y) { return table.Compare(x, y, false) < 0; }, 0, m_rowCount - 1);
+    const auto before = [&](const RankKey& a, const RankKey& b) {
+        if (a.total != b.total)
+            return a.total < b.total;
+        if (a.row == b.row)
+            return false;
+        for (const int r : {a.row, b.row}) {
+            if (!table.Filled(r))
+                table.FillKeys(r, m_points[std::size_t(r)], &m_ranked[SlotIndex(r, 0)], sign);
+        }
+        return table.Compare(a.row, b.row, false) < 0;
+    };
+    EngineQuickSort(ranking.data(), static_cast<int*>(nullptr), 0, m_rowCount - 1, before);
 
     // Every field of every record is written: the records of the last calculation, where the caller
     // keeps them, are made over in place.
@@ -434,11 +460,14 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     gErgInhType* records = rows.data();
     int place = 1;
     for (int k = 0; k < m_rowCount; ++k) {
-        const int r = order[std::size_t(k)];
-        if (k > 0 && table.Compare(order[std::size_t(k) - 1], r, false) < 0)
+        const int r = ranking[std::size_t(k)].row;
+        if (k > 0 && before(ranking[std::size_t(k) - 1], ranking[std::size_t(k)]))
             place = k + 1;
         gErgInhType& record = records[k];
-        record.ID = m_IDs[r];
+        const QString& ID = m_IDs[r];
+        if (record.ID.constData() != ID.constData() || record.ID.size() != ID.size()
+            || record.ID.isNull() != ID.isNull())
+            record.ID = ID; // not the same text again: a copy is two atomic counts
         record.gPunkte = m_points[std::size_t(r)];
         record.gPlatz = place;
         record.tPunkte = 0;
@@ -446,9 +475,9 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
         if (record.wErgs.size() != m_raceCount || !record.wErgs.isDetached())
             record.wErgs = QList<gErgWfErg>(m_raceCount);
         gErgWfErg* to = record.wErgs.data();
-        const FlatSeriesSlot* from = SlotsOf(r);
+        const std::size_t first = SlotIndex(r, 0);
         for (int j = 0; j < m_raceCount; ++j)
-            WriteSlot(from[j], to[j]);
+            WriteSlot(first + std::size_t(j), to[j]);
     }
 }
 
@@ -458,10 +487,9 @@ void FlatSeries::WriteUnranked(gErgType& rows) const
     for (int r = 0; r < m_rowCount && r < int(rows.size()); ++r) {
         gErgInhType& record = records[r];
         record.gPunkte = m_points[std::size_t(r)];
-        const FlatSeriesSlot* from = m_slots.data() + std::size_t(r) * std::size_t(m_raceCount);
         for (int j = 0; j < m_raceCount && j < int(record.wErgs.size()); ++j) {
-            if (from[j].status)
-                WriteSlot(from[j], record.wErgs[j]);
+            if (m_records[SlotIndex(r, j)].status)
+                WriteSlot(SlotIndex(r, j), record.wErgs[j]);
         }
     }
 }

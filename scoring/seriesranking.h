@@ -5,6 +5,7 @@
 // fields wPunkte, gestrichen and RDGMode. Internal to the series calculation.
 
 #include "scoring/calculationarithmetic.h"
+#include "scoring/enginequicksort.h"
 #include "scoring/resultrecords.h"
 
 #include <QString>
@@ -59,8 +60,14 @@ void ApplyRedressAverages(Slot* slots, int raceCount, const QString& ID)
         if (count == 0)
             continue;
         // Double precision on purpose: in single precision 3.25 and 6.75 would not be exact halves.
+        const double tenths = sum / count * 10.0;
+        if (std::fabs(tenths) < 2e9) { // rounds into 32 bits, and a tenth of that fits single precision
+            slot.wPunkte = float(RoundHalvesUp(tenths, QString()) / 10.0);
+            continue;
+        }
+        // The failure names the yacht: its text is made only here.
         const QString what = QStringLiteral("redress average of %1").arg(ID);
-        const double average = RoundHalvesUp(sum / count * 10.0, what) / 10.0;
+        const double average = RoundHalvesUp(tenths, what) / 10.0;
         slot.wPunkte = CheckedSingle(average, what);
     }
 }
@@ -137,6 +144,7 @@ float CountingTotal(const Slot* slots, int raceCount, const QString& ID)
 // already multiplied by the sign, so smaller is better throughout. A row's part of the table holds its
 // total, then its counting scores (free slots as kNoScore), then its scores race by race. The counting
 // scores are put in order from best to worst only when a tie of totals first asks for them: few rows tie.
+// A caller that compares the totals itself (TotalKey) may fill a row only once a tie asks for it.
 class TieBreakTable {
 public:
     TieBreakTable(int rowCount, int raceCount)
@@ -144,16 +152,21 @@ public:
           stride(1 + 2 * std::size_t(this->raceCount)),
           keys(std::make_unique_for_overwrite<qint64[]>(stride * std::size_t(rowCount))), // all filled by FillKeys
           countingScores(std::size_t(rowCount)),
-          countingInOrder(std::size_t(rowCount), 0)
+          countingInOrder(std::size_t(rowCount), 0),
+          filled(std::size_t(rowCount), 0)
     {
     }
+
+    // The first key of a row, that of its total.
+    static qint64 TotalKey(float total, int sign) { return qint64(PointsKey(total)) * sign; }
+    bool Filled(int index) const { return filled[std::size_t(index)] != 0; }
 
     // The keys of row `index` from its total and its first raceCount slots.
     template <typename Slot>
     void FillKeys(int index, float total, const Slot* slots, int sign)
     {
         qint64* rowKeys = RowKeys(index);
-        rowKeys[0] = qint64(PointsKey(total)) * sign;
+        rowKeys[0] = TotalKey(total, sign);
         qint64* counting = rowKeys + 1;
         qint64* byRace = rowKeys + 1 + raceCount;
         int count = 0;
@@ -164,6 +177,8 @@ public:
         }
         std::fill(counting + count, counting + raceCount, kNoScore);
         countingScores[std::size_t(index)] = count;
+        countingInOrder[std::size_t(index)] = 0;
+        filled[std::size_t(index)] = 1;
     }
 
     // The tie-breaks between the rows at `a` and `b`: the counting scores are compared only between
@@ -211,40 +226,8 @@ private:
     std::unique_ptr<qint64[]> keys;
     std::vector<int> countingScores;  // per row
     std::vector<char> countingInOrder; // per row
+    std::vector<char> filled;          // per row
 };
-
-// The engine's quicksort over an index permutation, so that the rows themselves move only once.
-// `before(x, y)`: row x ranks before row y.
-template <typename Before>
-void QuickSort(std::vector<int>& order, const Before& before, int lo, int hi)
-{
-    while (lo < hi) {
-        int i = lo;
-        int j = hi;
-        const int pivot = order[(lo + hi) / 2];
-        do {
-            while (before(order[i], pivot))
-                ++i;
-            while (before(pivot, order[j]))
-                --j;
-            if (i <= j) {
-                std::swap(order[i], order[j]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        // The smaller part by recursion, the larger one in this loop: the depth stays logarithmic.
-        if (j - lo < hi - i) {
-            if (lo < j)
-                QuickSort(order, before, lo, j);
-            lo = i;
-        } else {
-            if (i < hi)
-                QuickSort(order, before, i, hi);
-            hi = j;
-        }
-    }
-}
 
 // The order of `count` rows after sorting rows first..last of them: the index of the row that goes to
 // each position.
@@ -255,7 +238,7 @@ std::vector<int> SortedOrder(int count, const Before& before, int first, int las
     for (int i = 0; i < int(order.size()); ++i)
         order[std::size_t(i)] = i;
     if (first >= 0 && last < count && first < last)
-        QuickSort(order, before, first, last);
+        EngineQuickSort(order.data(), static_cast<int*>(nullptr), first, last, before); // the keys are the rows
     return order;
 }
 
