@@ -320,21 +320,19 @@ FlatSeries::FlatSeries(const QStringList& entryIDs, int raceCount)
     : m_IDs(entryIDs),
       m_rowCount(int(entryIDs.size())),
       m_raceCount(std::max(raceCount, 0)),
-      m_ranked(std::make_unique<RankedSlot[]>(SlotIndex(m_rowCount, 0))),
-      m_records(std::make_unique<RecordSlot[]>(SlotIndex(m_rowCount, 0))),
+      m_ranked(std::make_unique_for_overwrite<RankedSlot[]>(SlotIndex(m_rowCount, 0))),
+      m_records(std::make_unique_for_overwrite<RecordSlot[]>(SlotIndex(m_rowCount, 0))),
+      m_status(SlotIndex(m_rowCount, 0), nullptr),
       m_raceCame(std::make_unique<bool[]>(std::size_t(m_raceCount))),
       m_points(std::size_t(m_rowCount), 0.0f),
       m_averaged(std::make_unique<bool[]>(std::size_t(m_rowCount)))
 {
 }
 
-const QString* FlatSeries::Held(int row, int raceIndex, const QString& status)
+const QString* FlatSeries::Held(int /*row*/, int /*raceIndex*/, const QString& status)
 {
-    if (m_held.empty())
-        m_held.resize(SlotIndex(m_rowCount, 0));
-    QString& held = m_held[SlotIndex(row, raceIndex)];
-    held = status;
-    return &held;
+    // A deque keeps every text where it is as more come: the slots point to them.
+    return &m_held.emplace_back(status);
 }
 
 inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result)
@@ -343,8 +341,9 @@ inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result
     float& points = m_points[std::size_t(row)];
     points = PointsAfterRace(points, result.wPunkte);
     const std::size_t slot = SlotIndex(row, raceIndex);
-    m_ranked[slot] = {result.wPunkte, result.gestrichen, result.RDGMode};
-    m_records[slot] = {result.wPlatz, result.wGesZeit, result.wBerZeit, result.wflag_StatusOnlyNoTimes, result.status};
+    m_ranked[slot] = {result.wPunkte, result.gestrichen, result.RDGMode, result.wflag_StatusOnlyNoTimes};
+    m_records[slot] = {result.wPlatz, result.wGesZeit, result.wBerZeit};
+    m_status[slot] = result.status;
     if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
         m_averaged[std::size_t(row)] = true;
     // A race puts every row or fails: its first row tells that it came.
@@ -394,23 +393,30 @@ void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataTyp
         throw ERaceCalculationError(kRaceResultNotFound);
 }
 
-inline void FlatSeries::WriteSlot(std::size_t slot, gErgWfErg& to) const
+inline void FlatSeries::WriteSlot(const RankedSlot& ranked, const RecordSlot& record, const QString& status,
+                                  gErgWfErg& to)
 {
-    const RankedSlot& ranked = m_ranked[slot];
-    const RecordSlot& record = m_records[slot];
     to.wGesZeit = record.wGesZeit;
     to.wBerZeit = record.wBerZeit;
-    to.wflag_StatusOnlyNoTimes = record.wflag_StatusOnlyNoTimes;
+    to.wflag_StatusOnlyNoTimes = ranked.wflag_StatusOnlyNoTimes;
     to.wPunkte = ranked.wPunkte;
     to.wPlatz = record.wPlatz;
     // Most yachts have no status, and the records' slots none yet: the same text is not copied again.
-    const QString& status = *record.status;
     if (to.wStatus.constData() != status.constData() || to.wStatus.size() != status.size()
         || to.wStatus.isNull() != status.isNull())
         to.wStatus = status;
     to.teilgenommen = status != kNimmtNichtTeil;
     to.gestrichen = ranked.gestrichen;
     to.RDGMode = ranked.RDGMode;
+}
+
+bool FlatSeries::TiedRowRanksBefore(TieBreakTable& table, int a, int b, int sign) const
+{
+    for (const int r : {a, b}) {
+        if (!table.Filled(r))
+            table.FillKeys(r, m_points[std::size_t(r)], &m_ranked[SlotIndex(r, 0)], sign);
+    }
+    return table.Compare(a, b, false) < 0;
 }
 
 void FlatSeries::Rank(gDataType& header, gErgType& rows)
@@ -443,13 +449,7 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     const auto before = [&](const RankKey& a, const RankKey& b) {
         if (a.total != b.total)
             return a.total < b.total;
-        if (a.row == b.row)
-            return false;
-        for (const int r : {a.row, b.row}) {
-            if (!table.Filled(r))
-                table.FillKeys(r, m_points[std::size_t(r)], &m_ranked[SlotIndex(r, 0)], sign);
-        }
-        return table.Compare(a.row, b.row, false) < 0;
+        return a.row != b.row && TiedRowRanksBefore(table, a.row, b.row, sign);
     };
     EngineQuickSort(ranking.data(), static_cast<int*>(nullptr), 0, m_rowCount - 1, before);
 
@@ -476,8 +476,11 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
             record.wErgs = QList<gErgWfErg>(m_raceCount);
         gErgWfErg* to = record.wErgs.data();
         const std::size_t first = SlotIndex(r, 0);
-        for (int j = 0; j < m_raceCount; ++j)
-            WriteSlot(first + std::size_t(j), to[j]);
+        const RankedSlot* ranked = &m_ranked[first];
+        const RecordSlot* recorded = &m_records[first];
+        const QString* const* status = &m_status[first];
+        for (int j = 0; j < raceCount; ++j)
+            WriteSlot(ranked[j], recorded[j], *status[j], to[j]);
     }
 }
 
@@ -488,8 +491,9 @@ void FlatSeries::WriteUnranked(gErgType& rows) const
         gErgInhType& record = records[r];
         record.gPunkte = m_points[std::size_t(r)];
         for (int j = 0; j < m_raceCount && j < int(record.wErgs.size()); ++j) {
-            if (m_records[SlotIndex(r, j)].status)
-                WriteSlot(SlotIndex(r, j), record.wErgs[j]);
+            const std::size_t slot = SlotIndex(r, j);
+            if (m_status[slot])
+                WriteSlot(m_ranked[slot], m_records[slot], *m_status[slot], record.wErgs[j]);
         }
     }
 }

@@ -10,10 +10,14 @@
 #include <QHash>
 #include <QStringList>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 class TData_RaceFile;
+namespace SeriesRanking {
+class TieBreakTable;
+}
 
 // AddRaceToSeries with the race file, which a pick-up class needs: a yacht that already got its result
 // of this race from another picked group is reported with its "Nat+Segelnr" ([E:695]). The form without
@@ -101,21 +105,19 @@ public:
     void WriteUnranked(gErgType& rows) const;
 
 private:
-    // What the ranking reads and writes of a slot (the steps of seriesranking.h), 8 bytes, apart from
+    // What the ranking reads and writes of a slot (the steps of seriesranking.h) in 8 bytes, apart from
     // what only the records take: the ranking of a class overall of 2000 yachts goes through 320 kB
-    // instead of the whole table.
+    // instead of the whole table. Both are written by Put before they are read.
     struct RankedSlot {
         float wPunkte;
         gestrichenType gestrichen;
         RDGModeType RDGMode;
+        bool wflag_StatusOnlyNoTimes;
     };
-    // The rest of a slot; status null until a race puts the slot.
     struct RecordSlot {
         std::int32_t wPlatz;
         std::int32_t wGesZeit;
         std::int32_t wBerZeit;
-        bool wflag_StatusOnlyNoTimes;
-        const QString* status;
     };
     // A row's place in the ranking: the key of its total first, which decides between most rows.
     struct RankKey {
@@ -127,22 +129,27 @@ private:
     {
         return std::size_t(row) * std::size_t(m_raceCount) + std::size_t(raceIndex);
     }
+    // A status text the table keeps for the slot of `row` and race `raceIndex`.
     const QString* Held(int row, int raceIndex, const QString& status);
     // A race's result of the entry in `row` into its slot and total.
     void Put(int row, int raceIndex, const FlatSeriesSlot& result);
-    void WriteSlot(std::size_t slot, gErgWfErg& to) const;
+    static void WriteSlot(const RankedSlot& ranked, const RecordSlot& record, const QString& status, gErgWfErg& to);
+    // The tie-breaks between two rows of equal totals, their keys made at the first tie of each. Out
+    // of line: the sort's comparisons of totals stay small.
+    [[gnu::noinline]] bool TiedRowRanksBefore(SeriesRanking::TieBreakTable& table, int a, int b, int sign) const;
 
     QStringList m_IDs;
     int m_rowCount = 0;
     int m_raceCount = 0;
     std::unique_ptr<RankedSlot[]> m_ranked;
-    std::unique_ptr<RecordSlot[]> m_records; // zeroed: no status yet
+    std::unique_ptr<RecordSlot[]> m_records;
+    std::vector<const QString*> m_status;   // per slot, null until a race puts it
     std::unique_ptr<bool[]> m_raceCame;     // per race: its first row was put
     std::vector<float> m_points;   // per row: the running sum of the races, the total once ranked
     // Per row: a race with redress a) or b). Not of a character type: a store to one of those could
     // be any object to the compiler, which would then read every member afresh for every slot put.
     std::unique_ptr<bool[]> m_averaged;
-    std::vector<QString> m_held;   // per slot, made at the first status read the long way
+    std::deque<QString> m_held;    // the statuses read the long way, one per slot that has one
 };
 
 // How the races of a series are scored: flat wherever a race allows it (quicker, the same result), or

@@ -27,7 +27,7 @@ constexpr qint64 kNoScore = 2000000000;
 template <typename MakeWhat>
 float SeriesSingle(double value, MakeWhat what)
 {
-    if (std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max()))
+    if (std::fabs(value) <= double(std::numeric_limits<float>::max())) // false for no number and infinity
         return float(value);
     return CheckedSingle(value, what());
 }
@@ -89,12 +89,13 @@ inline std::vector<char> RacesEachRuleMayDiscard(const gDataType& header, int ra
 
 // Each rule in turn discards its number of the worst counting races it may discard, the earlier of
 // equal scores first; a rule with nothing left to discard does nothing more. The worst are found in one
-// pass over the races, kept best-first (as many passes taking the worst each would find them).
+// pass over the races, kept worst first (as many passes taking the worst each would find them).
 template <typename Slot>
 void ApplyDiscards(Slot* slots, const gDataType& header, const std::vector<char>& ruleMayDiscard, int raceCount,
                    int sign)
 {
     constexpr int kKeptAtOnce = 8;
+    const float factor = float(sign);
     for (int rule = 0; rule < DiscardRules; ++rule) {
         const char* mayDiscard = ruleMayDiscard.data() + std::size_t(rule) * std::size_t(raceCount);
         for (int left = header.streicherDetail_anz[rule]; left > 0;) {
@@ -102,19 +103,27 @@ void ApplyDiscards(Slot* slots, const gDataType& header, const std::vector<char>
             int worst[kKeptAtOnce];
             float worstValue[kKeptAtOnce];
             int kept = 0;
-            for (int j = 0; j < raceCount; ++j) {
-                if (slots[j].gestrichen != _NeinDarf || !mayDiscard[j])
-                    continue;
-                const float value = slots[j].wPunkte * float(sign);
-                if (kept == wanted && !(value > worstValue[kept - 1]))
-                    continue; // on equal values the earlier race stays worse
-                int at = kept < wanted ? kept++ : kept - 1;
+            const auto keep = [&](int at, int race, float value) {
                 for (; at > 0 && value > worstValue[at - 1]; --at) {
                     worst[at] = worst[at - 1];
                     worstValue[at] = worstValue[at - 1];
                 }
-                worst[at] = j;
+                worst[at] = race;
                 worstValue[at] = value;
+            };
+            // Every race the rule may discard is kept until `wanted` are; after that only one worse than
+            // the best kept, so on equal values the earlier race stays worse.
+            int j = 0;
+            for (; j < raceCount && kept < wanted; ++j) {
+                if (slots[j].gestrichen == _NeinDarf && mayDiscard[j])
+                    keep(kept++, j, slots[j].wPunkte * factor);
+            }
+            for (; j < raceCount; ++j) {
+                if (slots[j].gestrichen != _NeinDarf || !mayDiscard[j])
+                    continue;
+                const float value = slots[j].wPunkte * factor;
+                if (value > worstValue[wanted - 1])
+                    keep(wanted - 1, j, value);
             }
             for (int k = 0; k < kept; ++k)
                 slots[worst[k]].gestrichen = _ja;
