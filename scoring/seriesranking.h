@@ -22,14 +22,22 @@ namespace SeriesRanking {
 // comparison, worse than any real score.
 constexpr qint64 kNoScore = 2000000000;
 
+// The failure of SeriesSingle, out of line: inline, the compiler would make the failure's text ready
+// on every call before the check.
+template <typename MakeWhat>
+[[gnu::noinline, gnu::cold]] float SeriesSingleFailed(double value, MakeWhat what)
+{
+    return CheckedSingle(value, what());
+}
+
 // CheckedSingle for the sums made once per yacht and race: the failure text names the yacht, so it
 // is made only for the value that fails.
 template <typename MakeWhat>
 float SeriesSingle(double value, MakeWhat what)
 {
-    if (std::fabs(value) <= double(std::numeric_limits<float>::max())) // false for no number and infinity
+    if (std::fabs(value) <= double(std::numeric_limits<float>::max())) [[likely]] // false for no number and infinity
         return float(value);
-    return CheckedSingle(value, what());
+    return SeriesSingleFailed(value, what);
 }
 
 inline float PointsAfterRace(float seriesPoints, float racePoints)
