@@ -138,7 +138,7 @@ private:
     // of line: the sort's comparisons of totals stay small.
     [[gnu::noinline]] bool TiedRowRanksBefore(SeriesRanking::TieBreakTable& table, int a, int b, int sign) const;
 
-    QStringList m_IDs;
+    const QStringList m_IDs; // const: an index into a list that is not would copy it from the entry list it shares
     int m_rowCount = 0;
     int m_raceCount = 0;
     std::unique_ptr<RankedSlot[]> m_ranked;
