@@ -272,14 +272,14 @@ void RankSeries(gErgType& rows, gDataType& header)
 {
     const int raceCount = header.lastSeriesEffectiveWfIdx + 1;
     const int sign = header.pktsystemSign;
-    const std::vector<char> ruleMayDiscard =
-        RacesEachRuleMayDiscard(header, std::clamp(raceCount, 0, int(header.wettfahrtnummern.size())));
+    const std::vector<DiscardRule> discardRules =
+        DiscardRulesOf(header, std::clamp(raceCount, 0, int(header.wettfahrtnummern.size())));
     for (gErgInhType& row : rows) {
         if (row.wErgs.size() < raceCount || header.wettfahrtnummern.size() < raceCount)
             throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
         gErgWfErg* slots = row.wErgs.data();
         ApplyRedressAverages(slots, raceCount, row.ID);
-        ApplyDiscards(slots, header, ruleMayDiscard, raceCount, sign);
+        ApplyDiscards(slots, discardRules, raceCount, sign);
         row.gPunkte = CountingTotal(slots, raceCount, row.ID);
     }
     TieBreakTable table = TieBreakTableOf(rows, raceCount, sign);
@@ -432,13 +432,13 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
         return;
     }
     const int sign = header.pktsystemSign;
-    const std::vector<char> ruleMayDiscard = RacesEachRuleMayDiscard(header, raceCount);
+    const std::vector<DiscardRule> discardRules = DiscardRulesOf(header, raceCount);
     std::vector<RankKey> ranking(static_cast<std::size_t>(m_rowCount));
     for (int r = 0; r < m_rowCount; ++r) {
         RankedSlot* slots = &m_ranked[SlotIndex(r, 0)];
         if (m_averaged[std::size_t(r)])
             ApplyRedressAverages(slots, raceCount, m_IDs[r]);
-        ApplyDiscards(slots, header, ruleMayDiscard, raceCount, sign);
+        ApplyDiscards(slots, discardRules, raceCount, sign);
         const float total = CountingTotal(slots, raceCount, m_IDs[r]);
         m_points[std::size_t(r)] = total;
         ranking[std::size_t(r)] = {TieBreakTable::TotalKey(total, sign), r};

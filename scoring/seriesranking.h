@@ -1,7 +1,7 @@
 #pragma once
 // The steps of the series ranking on one yacht's race slots: redress averages, discards and the
 // counting total, and the tie-break keys with the engine's quicksort. They serve both the series
-// records (gErgWfErg slots) and the flat table of a series (FlatSeriesSlot): a slot type needs the
+// records (gErgWfErg slots) and the flat table of a series (its ranked slots): a slot type needs the
 // fields wPunkte, gestrichen and RDGMode. Internal to the series calculation.
 
 #include "scoring/calculationarithmetic.h"
@@ -80,65 +80,85 @@ void ApplyRedressAverages(Slot* slots, int raceCount, const QString& ID)
     }
 }
 
-// Per discard rule and series race (rule * raceCount + race index): whether the rule may discard the
-// race, worked out once for all yachts.
-inline std::vector<char> RacesEachRuleMayDiscard(const gDataType& header, int raceCount)
+// A discard rule that discards anything, with the races it may discard: worked out once for all
+// yachts. A rule whose count is 0 or less does nothing and is left out.
+struct DiscardRule {
+    int count = 0;
+    bool anyRace = true;          // not restricted to some races
+    std::vector<char> mayDiscard; // per series race, for a restricted rule
+};
+
+inline std::vector<DiscardRule> DiscardRulesOf(const gDataType& header, int raceCount)
 {
-    std::vector<char> allowed(std::size_t(DiscardRules) * std::size_t(raceCount));
+    std::vector<DiscardRule> rules;
     for (int rule = 0; rule < DiscardRules; ++rule) {
-        for (int j = 0; j < raceCount; ++j) {
-            allowed[std::size_t(rule) * std::size_t(raceCount) + std::size_t(j)] =
-                header.streicherDetail_wfanz[rule] <= 0
-                || header.streicherDetail_wf[rule].contains(header.wettfahrtnummern[j]);
-        }
+        if (header.streicherDetail_anz[rule] <= 0)
+            continue;
+        DiscardRule& discard = rules.emplace_back();
+        discard.count = header.streicherDetail_anz[rule];
+        discard.anyRace = header.streicherDetail_wfanz[rule] <= 0;
+        if (discard.anyRace)
+            continue;
+        discard.mayDiscard.resize(std::size_t(raceCount));
+        for (int j = 0; j < raceCount; ++j)
+            discard.mayDiscard[std::size_t(j)] = header.streicherDetail_wf[rule].contains(header.wettfahrtnummern[j]);
     }
-    return allowed;
+    return rules;
 }
 
-// Each rule in turn discards its number of the worst counting races it may discard, the earlier of
-// equal scores first; a rule with nothing left to discard does nothing more. The worst are found in one
-// pass over the races, kept worst first (as many passes taking the worst each would find them).
-template <typename Slot>
-void ApplyDiscards(Slot* slots, const gDataType& header, const std::vector<char>& ruleMayDiscard, int raceCount,
-                   int sign)
+// One rule: its number of the worst counting races it may discard (`mayDiscard(race)`), the earlier
+// of equal scores first; with nothing left to discard it does nothing more. The worst are found in
+// one pass over the races, kept worst first (as many passes taking the worst each would find them).
+template <typename Slot, typename MayDiscard>
+void DiscardWorst(Slot* slots, int count, int raceCount, int sign, const MayDiscard& mayDiscard)
 {
     constexpr int kKeptAtOnce = 8;
     const float factor = float(sign);
-    for (int rule = 0; rule < DiscardRules; ++rule) {
-        const char* mayDiscard = ruleMayDiscard.data() + std::size_t(rule) * std::size_t(raceCount);
-        for (int left = header.streicherDetail_anz[rule]; left > 0;) {
-            const int wanted = std::min(left, kKeptAtOnce);
-            int worst[kKeptAtOnce];
-            float worstValue[kKeptAtOnce];
-            int kept = 0;
-            const auto keep = [&](int at, int race, float value) {
-                for (; at > 0 && value > worstValue[at - 1]; --at) {
-                    worst[at] = worst[at - 1];
-                    worstValue[at] = worstValue[at - 1];
-                }
-                worst[at] = race;
-                worstValue[at] = value;
-            };
-            // Every race the rule may discard is kept until `wanted` are; after that only one worse than
-            // the best kept, so on equal values the earlier race stays worse.
-            int j = 0;
-            for (; j < raceCount && kept < wanted; ++j) {
-                if (slots[j].gestrichen == _NeinDarf && mayDiscard[j])
-                    keep(kept++, j, slots[j].wPunkte * factor);
+    for (int left = count; left > 0;) {
+        const int wanted = std::min(left, kKeptAtOnce);
+        int worst[kKeptAtOnce];
+        float worstValue[kKeptAtOnce];
+        int kept = 0;
+        const auto keep = [&](int at, int race, float value) {
+            for (; at > 0 && value > worstValue[at - 1]; --at) {
+                worst[at] = worst[at - 1];
+                worstValue[at] = worstValue[at - 1];
             }
-            for (; j < raceCount; ++j) {
-                if (slots[j].gestrichen != _NeinDarf || !mayDiscard[j])
-                    continue;
-                const float value = slots[j].wPunkte * factor;
-                if (value > worstValue[wanted - 1])
-                    keep(wanted - 1, j, value);
-            }
-            for (int k = 0; k < kept; ++k)
-                slots[worst[k]].gestrichen = _ja;
-            if (kept < wanted)
-                break; // nothing left this rule may discard
-            left -= wanted;
+            worst[at] = race;
+            worstValue[at] = value;
+        };
+        // Every race the rule may discard is kept until `wanted` are; after that only one worse than
+        // the best kept, so on equal values the earlier race stays worse.
+        int j = 0;
+        for (; j < raceCount && kept < wanted; ++j) {
+            if (slots[j].gestrichen == _NeinDarf && mayDiscard(j))
+                keep(kept++, j, slots[j].wPunkte * factor);
         }
+        for (; j < raceCount; ++j) {
+            if (slots[j].gestrichen != _NeinDarf || !mayDiscard(j))
+                continue;
+            const float value = slots[j].wPunkte * factor;
+            if (value > worstValue[wanted - 1])
+                keep(wanted - 1, j, value);
+        }
+        for (int k = 0; k < kept; ++k)
+            slots[worst[k]].gestrichen = _ja;
+        if (kept < wanted)
+            break; // nothing left this rule may discard
+        left -= wanted;
+    }
+}
+
+// Each rule in turn (DiscardRulesOf) discards what it may.
+template <typename Slot>
+void ApplyDiscards(Slot* slots, const std::vector<DiscardRule>& rules, int raceCount, int sign)
+{
+    for (const DiscardRule& rule : rules) {
+        if (rule.anyRace)
+            DiscardWorst(slots, rule.count, raceCount, sign, [](int) { return true; });
+        else
+            DiscardWorst(slots, rule.count, raceCount, sign,
+                         [&rule](int race) { return rule.mayDiscard[std::size_t(race)] != 0; });
     }
 }
 
