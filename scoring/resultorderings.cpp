@@ -2,6 +2,7 @@
 
 #include "core/numberparsers.h"
 #include "scoring/calculationarithmetic.h"
+#include "scoring/enginequicksort.h"
 #include "scoring/racecalculationerror.h"
 
 #include <functional>
@@ -25,35 +26,6 @@ std::int64_t TimeSortKey(const wErgInhType& row, std::int32_t time, const char* 
                                             .arg(time),
                                         QStringLiteral("yacht ") + row.ID);
     return key;
-}
-
-// The one scheme of every sort: the middle row's key is the pivot, rows are exchanged whole. Each row's
-// key is computed once before sorting and travels with its row, so comparisons never re-read a row;
-// the exchanges are made on row numbers and the rows moved once at the end.
-template <typename Key, typename Less>
-void QuickSortKeyed(std::vector<int>& order, std::vector<Key>& keys, int Lo, int Hi, const Less& less)
-{
-    int I = Lo;
-    int J = Hi;
-    const Key pivot = keys[Lo + (Hi - Lo) / 2];
-    do {
-        while (less(keys[I], pivot))
-            ++I;
-        while (less(pivot, keys[J]))
-            --J;
-        if (I <= J) {
-            if (I != J) {
-                std::swap(order[I], order[J]);
-                std::swap(keys[I], keys[J]);
-            }
-            ++I;
-            --J;
-        }
-    } while (I <= J);
-    if (Lo < J)
-        QuickSortKeyed(order, keys, Lo, J, less);
-    if (I < Hi)
-        QuickSortKeyed(order, keys, I, Hi, less);
 }
 
 // Sorts keys[Lo..Hi] by insertion, exchanging order[] alongside: false, with the keys only partly
@@ -89,16 +61,16 @@ bool SortNearlyOrderedKeys(std::vector<int>& order, std::vector<Key>& keys, int 
 
 // Sorts keys[Lo..Hi], exchanging order[] alongside, with equal keys left in no fixed order. The
 // comparisons decide no branch: the random times of a race would mispredict every second one of the
-// scheme above. Partitions as Lomuto's scheme (each key exchanged with the first not below the pivot,
-// the boundary advanced by the comparison's result); many equal keys would make that quadratic, so
-// past a depth it hands over to the scheme above.
+// engine's scheme (EngineQuickSort). Partitions as Lomuto's scheme (each key exchanged with the first
+// not below the pivot, the boundary advanced by the comparison's result); many equal keys would make
+// that quadratic, so past a depth it hands over to the engine's scheme.
 template <typename Key, typename Less>
 void SortKeyedInAnyTieOrder(std::vector<int>& order, std::vector<Key>& keys, int Lo, int Hi, const Less& less,
                             int depth = 0)
 {
     while (Hi - Lo >= 16) {
         if (depth++ > 40) {
-            QuickSortKeyed(order, keys, Lo, Hi, less);
+            EngineQuickSort(keys.data(), order.data(), Lo, Hi, less);
             return;
         }
         // The median of the first, middle and last key as the pivot, moved to the end.
@@ -142,8 +114,6 @@ void SortKeyedInAnyTieOrder(std::vector<int>& order, std::vector<Key>& keys, int
     InsertKeys(order, keys, Lo, Hi, less, std::numeric_limits<std::int64_t>::max());
 }
 
-
-
 // With `sortedKeys`, hands back the keys of rows `Lo` to `Hi` at their rows' new places.
 template <typename Key, typename KeyOf, typename Less>
 void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& less,
@@ -171,7 +141,7 @@ void QuickSort(wErgType& rows, int Lo, int Hi, const KeyOf& keyOf, const Less& l
             SortKeyedInAnyTieOrder(order, keys, Lo, Hi, less);
     }
     else if (!ascending)
-        QuickSortKeyed(order, keys, Lo, Hi, less);
+        EngineQuickSort(keys.data(), order.data(), Lo, Hi, less);
     if (sortedKeys)
         *sortedKeys = std::move(keys); // exchanged along with the rows' numbers
     if (ascending)

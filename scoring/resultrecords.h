@@ -96,14 +96,15 @@ struct wDataType {
 // A race slot's discard state: discarded; counting and discardable; counting and not discardable.
 enum gestrichenType : std::uint8_t { _ja, _NeinDarf, _NeinDarfNicht };
 
-// One race inside a series row.
+// One race inside a series row. The text first and the one-byte fields together: 48 bytes, where a
+// series of 2000 yachts and 20 races has 40,000 of them.
 struct gErgWfErg {
+    QString wStatus;
     std::int32_t wGesZeit = -1;
     std::int32_t wBerZeit = -1;
-    bool wflag_StatusOnlyNoTimes = true;
     float wPunkte = -1.0f;
     std::int32_t wPlatz = -1; // -1: no result
-    QString wStatus;
+    bool wflag_StatusOnlyNoTimes = true;
     bool teilgenommen = false; // the status is not "NimmtNichtTeil"
     gestrichenType gestrichen = _NeinDarf;
     RDGModeType RDGMode = _KeinRDG;

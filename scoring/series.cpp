@@ -5,6 +5,7 @@
 #include "core/racelist.h"
 #include "core/texthelpers.h"
 #include "scoring/calculationarithmetic.h"
+#include "scoring/enginequicksort.h"
 #include "scoring/racecalculationerror.h"
 #include "scoring/seriesranking.h"
 
@@ -271,14 +272,14 @@ void RankSeries(gErgType& rows, gDataType& header)
 {
     const int raceCount = header.lastSeriesEffectiveWfIdx + 1;
     const int sign = header.pktsystemSign;
-    const std::vector<char> ruleMayDiscard =
-        RacesEachRuleMayDiscard(header, std::clamp(raceCount, 0, int(header.wettfahrtnummern.size())));
+    const std::vector<DiscardRule> discardRules =
+        DiscardRulesOf(header, std::clamp(raceCount, 0, int(header.wettfahrtnummern.size())));
     for (gErgInhType& row : rows) {
         if (row.wErgs.size() < raceCount || header.wettfahrtnummern.size() < raceCount)
             throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
         gErgWfErg* slots = row.wErgs.data();
         ApplyRedressAverages(slots, raceCount, row.ID);
-        ApplyDiscards(slots, header, ruleMayDiscard, raceCount, sign);
+        ApplyDiscards(slots, discardRules, raceCount, sign);
         row.gPunkte = CountingTotal(slots, raceCount, row.ID);
     }
     TieBreakTable table = TieBreakTableOf(rows, raceCount, sign);
@@ -319,27 +320,35 @@ FlatSeries::FlatSeries(const QStringList& entryIDs, int raceCount)
     : m_IDs(entryIDs),
       m_rowCount(int(entryIDs.size())),
       m_raceCount(std::max(raceCount, 0)),
-      m_slots(std::size_t(m_rowCount) * std::size_t(m_raceCount)),
+      m_ranked(std::make_unique_for_overwrite<RankedSlot[]>(SlotIndex(m_rowCount, 0))),
+      m_records(std::make_unique_for_overwrite<RecordSlot[]>(SlotIndex(m_rowCount, 0))),
+      m_status(SlotIndex(m_rowCount, 0), nullptr),
+      m_raceCame(std::make_unique<bool[]>(std::size_t(m_raceCount))),
       m_points(std::size_t(m_rowCount), 0.0f),
-      m_averaged(std::size_t(m_rowCount), 0)
+      m_averaged(std::make_unique<bool[]>(std::size_t(m_rowCount)))
 {
 }
 
-const QString* FlatSeries::Held(int row, int raceIndex, const QString& status)
+const QString* FlatSeries::Held(int /*row*/, int /*raceIndex*/, const QString& status)
 {
-    if (m_held.empty())
-        m_held.resize(m_slots.size());
-    QString& held = m_held[std::size_t(row) * std::size_t(m_raceCount) + std::size_t(raceIndex)];
-    held = status;
-    return &held;
+    // A deque keeps every text where it is as more come: the slots point to them.
+    return &m_held.emplace_back(status);
 }
 
 inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result)
 {
     // The total first: a sum beyond single precision fails before the slot is taken.
-    m_points[std::size_t(row)] = PointsAfterRace(m_points[std::size_t(row)], result.wPunkte);
-    SlotsOf(row)[raceIndex] = result;
-    m_averaged[std::size_t(row)] |= result.RDGMode == _RDGa || result.RDGMode == _RDGb;
+    float& points = m_points[std::size_t(row)];
+    points = PointsAfterRace(points, result.wPunkte);
+    const std::size_t slot = SlotIndex(row, raceIndex);
+    m_ranked[slot] = {result.wPunkte, result.gestrichen, result.RDGMode, result.wflag_StatusOnlyNoTimes};
+    m_records[slot] = {result.wPlatz, result.wGesZeit, result.wBerZeit};
+    m_status[slot] = result.status;
+    if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
+        m_averaged[std::size_t(row)] = true;
+    // A race puts every row or fails: its first row tells that it came.
+    if (row == 0)
+        m_raceCame[std::size_t(raceIndex)] = true;
 }
 
 template <typename ResultOf>
@@ -348,10 +357,12 @@ void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
     // As Put, with the table's arrays held apart from the stores into them.
     if (m_rowCount == 0)
         return;
-    FlatSeriesSlot* const slots = m_slots.data() + raceIndex;
+    RankedSlot* const ranked = m_ranked.get() + raceIndex;
+    RecordSlot* const records = m_records.get() + raceIndex;
+    const QString** const status = m_status.data() + raceIndex;
     const std::size_t stride = std::size_t(m_raceCount);
     float* const totals = m_points.data();
-    char* const averaged = m_averaged.data();
+    bool* const averaged = m_averaged.get();
     const int rowCount = m_rowCount;
     for (int row = 0; row < rowCount; ++row) {
         const FlatSeriesSlot result = resultOf(row);
@@ -360,10 +371,14 @@ void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
         totals[row] = std::fabs(total) <= double(std::numeric_limits<float>::max())
                           ? float(total)
                           : PointsAfterRace(totals[row], result.wPunkte);
-        slots[std::size_t(row) * stride] = result;
+        const std::size_t slot = std::size_t(row) * stride;
+        ranked[slot] = {result.wPunkte, result.gestrichen, result.RDGMode, result.wflag_StatusOnlyNoTimes};
+        records[slot] = {result.wPlatz, result.wGesZeit, result.wBerZeit};
+        status[slot] = result.status;
         if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
-            averaged[row] = 1;
+            averaged[row] = true;
     }
+    m_raceCame[std::size_t(raceIndex)] = true;
 }
 
 void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDataType& raceHeader, gDataType& header)
@@ -430,27 +445,38 @@ void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataTyp
         throw ERaceCalculationError(kRaceResultNotFound);
 }
 
-inline void FlatSeries::WriteSlot(const FlatSeriesSlot& from, gErgWfErg& to)
+inline void FlatSeries::WriteSlot(const RankedSlot& ranked, const RecordSlot& record, const QString& status,
+                                  gErgWfErg& to)
 {
-    to.wGesZeit = from.wGesZeit;
-    to.wBerZeit = from.wBerZeit;
-    to.wflag_StatusOnlyNoTimes = from.wflag_StatusOnlyNoTimes;
-    to.wPunkte = from.wPunkte;
-    to.wPlatz = from.wPlatz;
+    to.wGesZeit = record.wGesZeit;
+    to.wBerZeit = record.wBerZeit;
+    to.wflag_StatusOnlyNoTimes = ranked.wflag_StatusOnlyNoTimes;
+    to.wPunkte = ranked.wPunkte;
+    to.wPlatz = record.wPlatz;
     // Most yachts have no status, and the records' slots none yet: the same text is not copied again.
-    const QString& status = *from.status;
     if (to.wStatus.constData() != status.constData() || to.wStatus.size() != status.size()
         || to.wStatus.isNull() != status.isNull())
         to.wStatus = status;
     to.teilgenommen = status != kNimmtNichtTeil;
-    to.gestrichen = from.gestrichen;
-    to.RDGMode = from.RDGMode;
+    to.gestrichen = ranked.gestrichen;
+    to.RDGMode = ranked.RDGMode;
+}
+
+bool FlatSeries::TiedRowRanksBefore(TieBreakTable& table, int a, int b, int sign) const
+{
+    for (const int r : {a, b}) {
+        if (!table.Filled(r))
+            table.FillKeys(r, m_points[std::size_t(r)], &m_ranked[SlotIndex(r, 0)], sign);
+    }
+    return table.Compare(a, b, false) < 0;
 }
 
 void FlatSeries::Rank(gDataType& header, gErgType& rows)
 {
     const int raceCount = header.lastSeriesEffectiveWfIdx + 1;
-    if (raceCount != m_raceCount || header.wettfahrtnummern.size() != m_raceCount) {
+    const bool everyRaceCame =
+        m_rowCount == 0 || std::all_of(m_raceCame.get(), m_raceCame.get() + m_raceCount, [](bool came) { return came; });
+    if (raceCount != m_raceCount || header.wettfahrtnummern.size() != m_raceCount || !everyRaceCame) {
         // Not a table of this series: the records' own steps say what is wrong.
         InitSeriesRows(m_IDs, m_raceCount, rows);
         WriteUnranked(rows);
@@ -458,20 +484,26 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
         return;
     }
     const int sign = header.pktsystemSign;
-    const std::vector<char> ruleMayDiscard = RacesEachRuleMayDiscard(header, raceCount);
+    const std::vector<DiscardRule> discardRules = DiscardRulesOf(header, raceCount);
+    std::vector<RankKey> ranking(static_cast<std::size_t>(m_rowCount));
     for (int r = 0; r < m_rowCount; ++r) {
-        FlatSeriesSlot* slots = SlotsOf(r);
+        RankedSlot* slots = &m_ranked[SlotIndex(r, 0)];
         if (m_averaged[std::size_t(r)])
             ApplyRedressAverages(slots, raceCount, m_IDs[r]);
-        ApplyDiscards(slots, header, ruleMayDiscard, raceCount, sign);
-        m_points[std::size_t(r)] = CountingTotal(slots, raceCount, m_IDs[r]);
+        ApplyDiscards(slots, discardRules, raceCount, sign);
+        const float total = CountingTotal(slots, raceCount, m_IDs[r]);
+        m_points[std::size_t(r)] = total;
+        ranking[std::size_t(r)] = {TieBreakTable::TotalKey(total, sign), r};
     }
+    // The totals decide between most rows; the keys of the tie-breaks are worked out for a row only
+    // once it ties. No ID is listed twice, so the counting scores are compared between any two rows.
     TieBreakTable table(m_rowCount, raceCount);
-    for (int r = 0; r < m_rowCount; ++r)
-        table.FillKeys(r, m_points[std::size_t(r)], SlotsOf(r), sign);
-    // No ID is listed twice, so the counting scores are compared between any two rows.
-    const std::vector<int> order =
-        SortedOrder(m_rowCount, [&table](int x, int y) { return table.Compare(x, y, false) < 0; }, 0, m_rowCount - 1);
+    const auto before = [&](const RankKey& a, const RankKey& b) {
+        if (a.total != b.total)
+            return a.total < b.total;
+        return a.row != b.row && TiedRowRanksBefore(table, a.row, b.row, sign);
+    };
+    EngineQuickSort(ranking.data(), static_cast<int*>(nullptr), 0, m_rowCount - 1, before);
 
     // Every field of every record is written: the records of the last calculation, where the caller
     // keeps them, are made over in place.
@@ -480,11 +512,14 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     gErgInhType* records = rows.data();
     int place = 1;
     for (int k = 0; k < m_rowCount; ++k) {
-        const int r = order[std::size_t(k)];
-        if (k > 0 && table.Compare(order[std::size_t(k) - 1], r, false) < 0)
+        const int r = ranking[std::size_t(k)].row;
+        if (k > 0 && before(ranking[std::size_t(k) - 1], ranking[std::size_t(k)]))
             place = k + 1;
         gErgInhType& record = records[k];
-        record.ID = m_IDs[r];
+        const QString& ID = m_IDs[r];
+        if (record.ID.constData() != ID.constData() || record.ID.size() != ID.size()
+            || record.ID.isNull() != ID.isNull())
+            record.ID = ID; // not the same text again: a copy is two atomic counts
         record.gPunkte = m_points[std::size_t(r)];
         record.gPlatz = place;
         record.tPunkte = 0;
@@ -492,9 +527,12 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
         if (record.wErgs.size() != m_raceCount || !record.wErgs.isDetached())
             record.wErgs = QList<gErgWfErg>(m_raceCount);
         gErgWfErg* to = record.wErgs.data();
-        const FlatSeriesSlot* from = SlotsOf(r);
-        for (int j = 0; j < m_raceCount; ++j)
-            WriteSlot(from[j], to[j]);
+        const std::size_t first = SlotIndex(r, 0);
+        const RankedSlot* ranked = &m_ranked[first];
+        const RecordSlot* recorded = &m_records[first];
+        const QString* const* status = &m_status[first];
+        for (int j = 0; j < raceCount; ++j)
+            WriteSlot(ranked[j], recorded[j], *status[j], to[j]);
     }
 }
 
@@ -504,10 +542,10 @@ void FlatSeries::WriteUnranked(gErgType& rows) const
     for (int r = 0; r < m_rowCount && r < int(rows.size()); ++r) {
         gErgInhType& record = records[r];
         record.gPunkte = m_points[std::size_t(r)];
-        const FlatSeriesSlot* from = m_slots.data() + std::size_t(r) * std::size_t(m_raceCount);
         for (int j = 0; j < m_raceCount && j < int(record.wErgs.size()); ++j) {
-            if (from[j].status)
-                WriteSlot(from[j], record.wErgs[j]);
+            const std::size_t slot = SlotIndex(r, j);
+            if (m_status[slot])
+                WriteSlot(m_ranked[slot], m_records[slot], *m_status[slot], record.wErgs[j]);
         }
     }
 }

@@ -10,9 +10,14 @@
 #include <QHash>
 #include <QStringList>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <vector>
 
 class TData_RaceFile;
+namespace SeriesRanking {
+class TieBreakTable;
+}
 
 // AddRaceToSeries with the race file, which a pick-up class needs: a yacht that already got its result
 // of this race from another picked group is reported with its "Nat+Segelnr" ([E:695]). The form without
@@ -67,8 +72,9 @@ int CompareSeriesRows(const gErgInhType& A, const gErgInhType& B, int raceCount,
 // stable: rows whose comparison is 0 end where the sort leaves them).
 void SortSeriesRows(gErgType& rows, int first, int last, int raceCount, int sign);
 
-// One yacht in one race of a series scored on the flat table: what the series records' slot holds,
-// the status as a text that lives as long as the table (the slot takes a copy only at the end).
+// One yacht in one race of a series scored on the flat table, as a race hands it in (FlatSeries::Put):
+// what the series records' slot holds, the status as a text that lives as long as the table (the
+// records take a copy only at the end).
 struct FlatSeriesSlot {
     float wPunkte = -1.0f;
     std::int32_t wPlatz = -1;
@@ -99,22 +105,54 @@ public:
     void WriteUnranked(gErgType& rows) const;
 
 private:
-    FlatSeriesSlot* SlotsOf(int row) { return m_slots.data() + std::size_t(row) * std::size_t(m_raceCount); }
+    // What the ranking reads and writes of a slot (the steps of seriesranking.h) in 8 bytes, apart from
+    // what only the records take: the ranking of a class overall of 2000 yachts goes through 320 kB
+    // instead of the whole table. Both are written by Put before they are read.
+    struct RankedSlot {
+        float wPunkte;
+        gestrichenType gestrichen;
+        RDGModeType RDGMode;
+        bool wflag_StatusOnlyNoTimes;
+    };
+    struct RecordSlot {
+        std::int32_t wPlatz;
+        std::int32_t wGesZeit;
+        std::int32_t wBerZeit;
+    };
+    // A row's place in the ranking: the key of its total first, which decides between most rows.
+    struct RankKey {
+        qint64 total;
+        int row;
+    };
+
+    std::size_t SlotIndex(int row, int raceIndex) const
+    {
+        return std::size_t(row) * std::size_t(m_raceCount) + std::size_t(raceIndex);
+    }
+    // A status text the table keeps for the slot of `row` and race `raceIndex`.
     const QString* Held(int row, int raceIndex, const QString& status);
     // A race's result of the entry in `row` into its slot and total.
     void Put(int row, int raceIndex, const FlatSeriesSlot& result);
     // Put for every row in order, `resultOf(row)` giving each result: the table's places held once.
     template <typename ResultOf>
     void PutRace(int raceIndex, const ResultOf& resultOf);
-    static void WriteSlot(const FlatSeriesSlot& from, gErgWfErg& to);
+    static void WriteSlot(const RankedSlot& ranked, const RecordSlot& record, const QString& status, gErgWfErg& to);
+    // The tie-breaks between two rows of equal totals, their keys made at the first tie of each. Out
+    // of line: the sort's comparisons of totals stay small.
+    [[gnu::noinline]] bool TiedRowRanksBefore(SeriesRanking::TieBreakTable& table, int a, int b, int sign) const;
 
-    QStringList m_IDs;
+    const QStringList m_IDs; // const: an index into a list that is not would copy it from the entry list it shares
     int m_rowCount = 0;
     int m_raceCount = 0;
-    std::vector<FlatSeriesSlot> m_slots;
+    std::unique_ptr<RankedSlot[]> m_ranked;
+    std::unique_ptr<RecordSlot[]> m_records;
+    std::vector<const QString*> m_status;   // per slot, null until a race puts it
+    std::unique_ptr<bool[]> m_raceCame;     // per race: its first row was put
     std::vector<float> m_points;   // per row: the running sum of the races, the total once ranked
-    std::vector<char> m_averaged;  // per row: a race with redress a) or b)
-    std::vector<QString> m_held;   // per slot, made at the first status read the long way
+    // Per row: a race with redress a) or b). Not of a character type: a store to one of those could
+    // be any object to the compiler, which would then read every member afresh for every slot put.
+    std::unique_ptr<bool[]> m_averaged;
+    std::deque<QString> m_held;    // the statuses read the long way, one per slot that has one
 };
 
 // How the races of a series are scored: flat wherever a race allows it (quicker, the same result), or

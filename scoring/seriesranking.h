@@ -1,10 +1,11 @@
 #pragma once
 // The steps of the series ranking on one yacht's race slots: redress averages, discards and the
 // counting total, and the tie-break keys with the engine's quicksort. They serve both the series
-// records (gErgWfErg slots) and the flat table of a series (FlatSeriesSlot): a slot type needs the
+// records (gErgWfErg slots) and the flat table of a series (its ranked slots): a slot type needs the
 // fields wPunkte, gestrichen and RDGMode. Internal to the series calculation.
 
 #include "scoring/calculationarithmetic.h"
+#include "scoring/enginequicksort.h"
 #include "scoring/resultrecords.h"
 
 #include <QString>
@@ -21,14 +22,22 @@ namespace SeriesRanking {
 // comparison, worse than any real score.
 constexpr qint64 kNoScore = 2000000000;
 
+// The failure of SeriesSingle, out of line: inline, the compiler would make the failure's text ready
+// on every call before the check.
+template <typename MakeWhat>
+[[gnu::noinline, gnu::cold]] float SeriesSingleFailed(double value, MakeWhat what)
+{
+    return CheckedSingle(value, what());
+}
+
 // CheckedSingle for the sums made once per yacht and race: the failure text names the yacht, so it
 // is made only for the value that fails.
 template <typename MakeWhat>
 float SeriesSingle(double value, MakeWhat what)
 {
-    if (std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max()))
+    if (std::fabs(value) <= double(std::numeric_limits<float>::max())) [[likely]] // false for no number and infinity
         return float(value);
-    return CheckedSingle(value, what());
+    return SeriesSingleFailed(value, what);
 }
 
 inline float PointsAfterRace(float seriesPoints, float racePoints)
@@ -59,62 +68,97 @@ void ApplyRedressAverages(Slot* slots, int raceCount, const QString& ID)
         if (count == 0)
             continue;
         // Double precision on purpose: in single precision 3.25 and 6.75 would not be exact halves.
+        const double tenths = sum / count * 10.0;
+        if (std::fabs(tenths) < 2e9) { // rounds into 32 bits, and a tenth of that fits single precision
+            slot.wPunkte = float(RoundHalvesUp(tenths, QString()) / 10.0);
+            continue;
+        }
+        // The failure names the yacht: its text is made only here.
         const QString what = QStringLiteral("redress average of %1").arg(ID);
-        const double average = RoundHalvesUp(sum / count * 10.0, what) / 10.0;
+        const double average = RoundHalvesUp(tenths, what) / 10.0;
         slot.wPunkte = CheckedSingle(average, what);
     }
 }
 
-// Per discard rule and series race (rule * raceCount + race index): whether the rule may discard the
-// race, worked out once for all yachts.
-inline std::vector<char> RacesEachRuleMayDiscard(const gDataType& header, int raceCount)
+// A discard rule that discards anything, with the races it may discard: worked out once for all
+// yachts. A rule whose count is 0 or less does nothing and is left out.
+struct DiscardRule {
+    int count = 0;
+    bool anyRace = true;          // not restricted to some races
+    std::vector<char> mayDiscard; // per series race, for a restricted rule
+};
+
+inline std::vector<DiscardRule> DiscardRulesOf(const gDataType& header, int raceCount)
 {
-    std::vector<char> allowed(std::size_t(DiscardRules) * std::size_t(raceCount));
+    std::vector<DiscardRule> rules;
     for (int rule = 0; rule < DiscardRules; ++rule) {
-        for (int j = 0; j < raceCount; ++j) {
-            allowed[std::size_t(rule) * std::size_t(raceCount) + std::size_t(j)] =
-                header.streicherDetail_wfanz[rule] <= 0
-                || header.streicherDetail_wf[rule].contains(header.wettfahrtnummern[j]);
-        }
+        if (header.streicherDetail_anz[rule] <= 0)
+            continue;
+        DiscardRule& discard = rules.emplace_back();
+        discard.count = header.streicherDetail_anz[rule];
+        discard.anyRace = header.streicherDetail_wfanz[rule] <= 0;
+        if (discard.anyRace)
+            continue;
+        discard.mayDiscard.resize(std::size_t(raceCount));
+        for (int j = 0; j < raceCount; ++j)
+            discard.mayDiscard[std::size_t(j)] = header.streicherDetail_wf[rule].contains(header.wettfahrtnummern[j]);
     }
-    return allowed;
+    return rules;
 }
 
-// Each rule in turn discards its number of the worst counting races it may discard, the earlier of
-// equal scores first; a rule with nothing left to discard does nothing more. The worst are found in one
-// pass over the races, kept best-first (as many passes taking the worst each would find them).
-template <typename Slot>
-void ApplyDiscards(Slot* slots, const gDataType& header, const std::vector<char>& ruleMayDiscard, int raceCount,
-                   int sign)
+// One rule: its number of the worst counting races it may discard (`mayDiscard(race)`), the earlier
+// of equal scores first; with nothing left to discard it does nothing more. The worst are found in
+// one pass over the races, kept worst first (as many passes taking the worst each would find them).
+template <typename Slot, typename MayDiscard>
+void DiscardWorst(Slot* slots, int count, int raceCount, int sign, const MayDiscard& mayDiscard)
 {
     constexpr int kKeptAtOnce = 8;
-    for (int rule = 0; rule < DiscardRules; ++rule) {
-        const char* mayDiscard = ruleMayDiscard.data() + std::size_t(rule) * std::size_t(raceCount);
-        for (int left = header.streicherDetail_anz[rule]; left > 0;) {
-            const int wanted = std::min(left, kKeptAtOnce);
-            int worst[kKeptAtOnce];
-            float worstValue[kKeptAtOnce];
-            int kept = 0;
-            for (int j = 0; j < raceCount; ++j) {
-                if (slots[j].gestrichen != _NeinDarf || !mayDiscard[j])
-                    continue;
-                const float value = slots[j].wPunkte * float(sign);
-                if (kept == wanted && !(value > worstValue[kept - 1]))
-                    continue; // on equal values the earlier race stays worse
-                int at = kept < wanted ? kept++ : kept - 1;
-                for (; at > 0 && value > worstValue[at - 1]; --at) {
-                    worst[at] = worst[at - 1];
-                    worstValue[at] = worstValue[at - 1];
-                }
-                worst[at] = j;
-                worstValue[at] = value;
+    const float factor = float(sign);
+    for (int left = count; left > 0;) {
+        const int wanted = std::min(left, kKeptAtOnce);
+        int worst[kKeptAtOnce];
+        float worstValue[kKeptAtOnce];
+        int kept = 0;
+        const auto keep = [&](int at, int race, float value) {
+            for (; at > 0 && value > worstValue[at - 1]; --at) {
+                worst[at] = worst[at - 1];
+                worstValue[at] = worstValue[at - 1];
             }
-            for (int k = 0; k < kept; ++k)
-                slots[worst[k]].gestrichen = _ja;
-            if (kept < wanted)
-                break; // nothing left this rule may discard
-            left -= wanted;
+            worst[at] = race;
+            worstValue[at] = value;
+        };
+        // Every race the rule may discard is kept until `wanted` are; after that only one worse than
+        // the best kept, so on equal values the earlier race stays worse.
+        int j = 0;
+        for (; j < raceCount && kept < wanted; ++j) {
+            if (slots[j].gestrichen == _NeinDarf && mayDiscard(j))
+                keep(kept++, j, slots[j].wPunkte * factor);
         }
+        for (; j < raceCount; ++j) {
+            if (slots[j].gestrichen != _NeinDarf || !mayDiscard(j))
+                continue;
+            const float value = slots[j].wPunkte * factor;
+            if (value > worstValue[wanted - 1])
+                keep(wanted - 1, j, value);
+        }
+        for (int k = 0; k < kept; ++k)
+            slots[worst[k]].gestrichen = _ja;
+        if (kept < wanted)
+            break; // nothing left this rule may discard
+        left -= wanted;
+    }
+}
+
+// Each rule in turn (DiscardRulesOf) discards what it may.
+template <typename Slot>
+void ApplyDiscards(Slot* slots, const std::vector<DiscardRule>& rules, int raceCount, int sign)
+{
+    for (const DiscardRule& rule : rules) {
+        if (rule.anyRace)
+            DiscardWorst(slots, rule.count, raceCount, sign, [](int) { return true; });
+        else
+            DiscardWorst(slots, rule.count, raceCount, sign,
+                         [&rule](int race) { return rule.mayDiscard[std::size_t(race)] != 0; });
     }
 }
 
@@ -137,6 +181,7 @@ float CountingTotal(const Slot* slots, int raceCount, const QString& ID)
 // already multiplied by the sign, so smaller is better throughout. A row's part of the table holds its
 // total, then its counting scores (free slots as kNoScore), then its scores race by race. The counting
 // scores are put in order from best to worst only when a tie of totals first asks for them: few rows tie.
+// A caller that compares the totals itself (TotalKey) may fill a row only once a tie asks for it.
 class TieBreakTable {
 public:
     TieBreakTable(int rowCount, int raceCount)
@@ -144,16 +189,21 @@ public:
           stride(1 + 2 * std::size_t(this->raceCount)),
           keys(std::make_unique_for_overwrite<qint64[]>(stride * std::size_t(rowCount))), // all filled by FillKeys
           countingScores(std::size_t(rowCount)),
-          countingInOrder(std::size_t(rowCount), 0)
+          countingInOrder(std::size_t(rowCount), 0),
+          filled(std::size_t(rowCount), 0)
     {
     }
+
+    // The first key of a row, that of its total.
+    static qint64 TotalKey(float total, int sign) { return qint64(PointsKey(total)) * sign; }
+    bool Filled(int index) const { return filled[std::size_t(index)] != 0; }
 
     // The keys of row `index` from its total and its first raceCount slots.
     template <typename Slot>
     void FillKeys(int index, float total, const Slot* slots, int sign)
     {
         qint64* rowKeys = RowKeys(index);
-        rowKeys[0] = qint64(PointsKey(total)) * sign;
+        rowKeys[0] = TotalKey(total, sign);
         qint64* counting = rowKeys + 1;
         qint64* byRace = rowKeys + 1 + raceCount;
         int count = 0;
@@ -164,6 +214,8 @@ public:
         }
         std::fill(counting + count, counting + raceCount, kNoScore);
         countingScores[std::size_t(index)] = count;
+        countingInOrder[std::size_t(index)] = 0;
+        filled[std::size_t(index)] = 1;
     }
 
     // The tie-breaks between the rows at `a` and `b`: the counting scores are compared only between
@@ -211,40 +263,8 @@ private:
     std::unique_ptr<qint64[]> keys;
     std::vector<int> countingScores;  // per row
     std::vector<char> countingInOrder; // per row
+    std::vector<char> filled;          // per row
 };
-
-// The engine's quicksort over an index permutation, so that the rows themselves move only once.
-// `before(x, y)`: row x ranks before row y.
-template <typename Before>
-void QuickSort(std::vector<int>& order, const Before& before, int lo, int hi)
-{
-    while (lo < hi) {
-        int i = lo;
-        int j = hi;
-        const int pivot = order[(lo + hi) / 2];
-        do {
-            while (before(order[i], pivot))
-                ++i;
-            while (before(pivot, order[j]))
-                --j;
-            if (i <= j) {
-                std::swap(order[i], order[j]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        // The smaller part by recursion, the larger one in this loop: the depth stays logarithmic.
-        if (j - lo < hi - i) {
-            if (lo < j)
-                QuickSort(order, before, lo, j);
-            lo = i;
-        } else {
-            if (i < hi)
-                QuickSort(order, before, i, hi);
-            hi = j;
-        }
-    }
-}
 
 // The order of `count` rows after sorting rows first..last of them: the index of the row that goes to
 // each position.
@@ -255,7 +275,7 @@ std::vector<int> SortedOrder(int count, const Before& before, int first, int las
     for (int i = 0; i < int(order.size()); ++i)
         order[std::size_t(i)] = i;
     if (first >= 0 && last < count && first < last)
-        QuickSort(order, before, first, last);
+        EngineQuickSort(order.data(), static_cast<int*>(nullptr), first, last, before); // the keys are the rows
     return order;
 }
 
