@@ -40,13 +40,6 @@ QString IniDocument::Fold(const QString& name)
     return folded;
 }
 
-std::span<IniDocument::Line> IniDocument::LinesOf(const Section& section) const
-{
-    if (section.first == kOwn)
-        return section.lines;
-    return std::span<Line>(m_fileLines.data() + section.first, section.count);
-}
-
 std::vector<IniDocument::Line>& IniDocument::OwnLines(Section& section)
 {
     if (section.first != kOwn) {
@@ -232,6 +225,52 @@ std::vector<IniDocument::Line>* IniDocument::TakeInOrClear(const QString& sectio
     return &lines;
 }
 
+namespace {
+
+// Writes `text` at `out` and returns its end. Keys and values are a few characters long: up to 16 of
+// them are copied by two moves of a fixed size that may overlap (each a single load and store), not by
+// a call of the C library.
+char16_t* PutText(char16_t* out, QStringView text)
+{
+    const char16_t* in = text.utf16();
+    const size_t n = size_t(text.size());
+    const auto move = [out, in, n](auto piece) {
+        constexpr size_t chars = sizeof piece / sizeof(char16_t);
+        std::memcpy(&piece, in, sizeof piece);
+        std::memcpy(out, &piece, sizeof piece);
+        std::memcpy(&piece, in + n - chars, sizeof piece);
+        std::memcpy(out + n - chars, &piece, sizeof piece);
+    };
+    struct Eight {
+        quint64 a, b;
+    };
+    if (n > 16)
+        std::memcpy(out, in, n * sizeof(char16_t));
+    else if (n >= 8)
+        move(Eight{});
+    else if (n >= 4)
+        move(quint64{});
+    else if (n >= 2)
+        move(quint32{});
+    else if (n == 1)
+        *out = *in;
+    return out + n;
+}
+
+} // namespace
+
+char16_t* IniDocument::GrowText(qsizetype length)
+{
+    // The room the string gives on growing (it doubles) is taken as text at once, so that the next
+    // sections are written into it without a call that resizes the string.
+    const qsizetype end = m_textLength + length;
+    if (end > m_text.size())
+        m_text.resize(std::max(end, std::min<qsizetype>(m_text.capacity(), MaxFileBytes)));
+    char16_t* const room = reinterpret_cast<char16_t*>(m_text.data()) + m_textLength;
+    m_textLength = end;
+    return room;
+}
+
 template <typename Entries>
 bool IniDocument::TakeInAsRead(Section& section, const Entries& entries)
 {
@@ -239,36 +278,32 @@ bool IniDocument::TakeInAsRead(Section& section, const Entries& entries)
     qsizetype length = section.name.size() + 2;
     for (const auto& entry : entries)
         length += entry.key.size() + entry.value.size() + 3;
-    const qsizetype at = m_text.size();
+    const qsizetype at = m_textLength;
     if (length > MaxFileBytes - at)
         return false;
-    m_text.resize(at + length); // grows its room by doubling: the sections of an import are copied once or twice
-    char16_t* const begin = reinterpret_cast<char16_t*>(m_text.data());
-    char16_t* out = begin + at;
-    const auto put = [&out](QStringView text) {
-        if (!text.isEmpty())
-            std::memcpy(out, text.utf16(), size_t(text.size()) * sizeof(char16_t));
-        out += text.size();
-    };
-    const auto place = [begin](const char16_t* p) { return static_cast<quint32>(p - begin); };
+    char16_t* out = GrowText(length);
+    const auto put = [&out](QStringView text) { out = PutText(out, text); };
+    quint32 place = static_cast<quint32>(at);
     *out++ = u'[';
     put(section.name);
     *out++ = u']';
-    section.first = static_cast<quint32>(m_fileLines.size());
-    section.count = static_cast<quint32>(std::size(entries));
+    place += static_cast<quint32>(section.name.size()) + 2;
+    const size_t first = m_fileLines.size();
+    m_fileLines.resize(first + std::size(entries));
+    Line* line = m_fileLines.data() + first;
     for (const auto& entry : entries) {
+        const quint32 keyLength = static_cast<quint32>(entry.key.size());
+        const quint32 valueLength = static_cast<quint32>(entry.value.size());
+        *line++ = Line{place + 2, keyLength, place + 3 + keyLength, valueLength, kNone};
+        place += 3 + keyLength + valueLength;
         *out++ = u'\r';
         *out++ = u'\n';
-        Line line;
-        line.keyAt = place(out);
-        line.keyLength = static_cast<quint32>(entry.key.size());
         put(entry.key);
         *out++ = u'=';
-        line.valueAt = place(out);
-        line.valueLength = static_cast<quint32>(entry.value.size());
         put(entry.value); // as WriteString stores it (the caller's promise): no line break in it
-        m_fileLines.push_back(line);
     }
+    section.first = static_cast<quint32>(first);
+    section.count = static_cast<quint32>(std::size(entries));
     section.asWrittenAt = static_cast<quint32>(at);
     section.asWrittenLength = static_cast<quint32>(length);
     return true;
@@ -323,9 +358,7 @@ void IniDocument::WriteString(KeyPlace& place, const QString& section, const QSt
 
 IniDocument::Line IniDocument::OwnedLine(QString key, QString value)
 {
-    Line line;
-    line.keyAt = kOwn;
-    line.valueAt = kOwn;
+    Line line{kOwn, 0, kOwn, 0, kNone};
     LineStrings& strings = m_strings[StringsFor(line)];
     strings.key = std::move(key);
     strings.value = std::move(value);
@@ -426,4 +459,5 @@ void IniDocument::Clear()
     m_strings.clear();
     m_freeStrings.clear();
     m_text.clear();
+    m_textLength = 0;
 }

@@ -192,6 +192,7 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
     if (text.size() > MaxFileBytes)
         return false;
     m_text = std::move(text);
+    m_textLength = m_text.size();
     const char16_t* chars = reinterpret_cast<const char16_t*>(m_text.constData());
     const qsizetype size = m_text.size();
     const auto at = [](qsizetype place) { return static_cast<quint32>(place); };
@@ -266,9 +267,8 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
         qsizetype eq = b;
         while (eq < e && chars[eq] != u'=')
             ++eq;
-        Line line;
+        Line line{at(b), 0, kNoValue, 0, kNone};
         bool asWritten = false;
-        line.keyAt = at(b);
         if (eq == e) {
             line.keyLength = at(e - b); // a key without "=" has a null value
         } else {
