@@ -244,16 +244,18 @@ char16_t* PutText(char16_t* out, QStringView text)
     struct Eight {
         quint64 a, b;
     };
-    if (n > 16)
-        std::memcpy(out, in, n * sizeof(char16_t));
-    else if (n >= 8)
-        move(Eight{});
-    else if (n >= 4)
-        move(quint64{});
-    else if (n >= 2)
+    if (n >= 4) {
+        if (n < 8)
+            move(quint64{});
+        else if (n <= 16)
+            move(Eight{});
+        else
+            std::memcpy(out, in, n * sizeof(char16_t));
+    } else if (n >= 2) {
         move(quint32{});
-    else if (n == 1)
+    } else if (n == 1) {
         *out = *in;
+    }
     return out + n;
 }
 
