@@ -205,9 +205,10 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
     // Room for the lines of a race file (some 40 characters a line) at once; the vector doubles for a
     // file of shorter lines. Room never used is never touched, so it costs no memory of a large file.
     m_fileLines.reserve(size_t(size / 32 + 8));
-    // Likewise the index, for a section of some 300 characters (an entry of a race file), so that it is
-    // not built anew as it doubles.
+    // Likewise the index and the sections, for a section of some 300 characters (an entry of a race
+    // file), so that the index is not built anew and the sections not moved as they double.
     m_sectionIndex.Reserve(size / 300 + 8);
+    m_sections.reserve(size_t(size / 300 + 8));
     LineBreakFinder lineBreaks(chars, bytes && bytes->size() == size ? bytes : nullptr, size);
     qsizetype start = 0;
     int lineNumber = 0;
