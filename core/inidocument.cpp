@@ -1,22 +1,13 @@
 #include "core/inidocument.h"
 
-#include "core/ansicodepage.h"
-#include "core/errors.h"
-#include "core/safefile.h"
-
-#include <QFile>
-#include <QSet>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <string_view>
-#include <QStringDecoder>
-#include <QStringEncoder>
+
+// The document's sections, lines and values, and their changes; loading and parsing are in
+// inidocument_load.cpp, writing the text back in inidocument_save.cpp.
 
 namespace {
-
-// Up to this many keys a section is searched key by key for a repeated one.
-constexpr size_t kLinesSearchedOneByOne = 64;
 
 // One counter for every document of the process, so a revision also tells two documents apart.
 std::atomic<quint64> g_revisions{0};
@@ -25,70 +16,6 @@ quint64 NextRevision()
 {
     return ++g_revisions;
 }
-
-// "Blank" in the reading rules is every character up to U+0020.
-bool IsBlank(char16_t c)
-{
-    return c <= 0x20;
-}
-
-// Finds the first CR or LF at or after a place. In the file's bytes, when each of them is one character,
-// with the C library's vector search; the next CR and the next LF are kept while lines end before them,
-// so a file of one kind of line end is not searched to its end per line for the other.
-class LineBreakFinder {
-public:
-    LineBreakFinder(const char16_t* chars, const QByteArray* bytes, qsizetype size)
-        : m_chars(chars), m_bytes(bytes ? bytes->constData() : nullptr), m_size(size)
-    {
-    }
-
-    qsizetype Next(qsizetype from)
-    {
-        if (!m_bytes)
-            return InText(from);
-        if (m_nextLf < from)
-            m_nextLf = InBytes(from, '\n');
-        if (m_nextCr < from)
-            m_nextCr = InBytes(from, '\r');
-        return std::min(m_nextLf, m_nextCr);
-    }
-
-private:
-    qsizetype InBytes(qsizetype from, char c) const
-    {
-        const void* found = from < m_size ? std::memchr(m_bytes + from, c, size_t(m_size - from)) : nullptr;
-        return found ? static_cast<const char*>(found) - m_bytes : m_size;
-    }
-
-    // A block of characters is looked at whole, for the least place of a line end in it, in a loop
-    // without an early exit that the compiler turns into vector instructions (a shorter block would be
-    // unrolled instead).
-    qsizetype InText(qsizetype from) const
-    {
-        constexpr char16_t kBlock = 32;
-        qsizetype i = from;
-        for (; i + kBlock <= m_size; i += kBlock) {
-            char16_t first = kBlock;
-            for (char16_t j = 0; j < kBlock; ++j) {
-                const char16_t c = m_chars[i + j];
-                const char16_t at = (c == u'\n' || c == u'\r') ? j : kBlock;
-                first = at < first ? at : first;
-            }
-            if (first != kBlock)
-                return i + first;
-        }
-        for (; i < m_size; ++i)
-            if (m_chars[i] == u'\n' || m_chars[i] == u'\r')
-                return i;
-        return m_size;
-    }
-
-    const char16_t* m_chars;
-    const char* m_bytes;
-    qsizetype m_size;
-    qsizetype m_nextLf = -1;
-    qsizetype m_nextCr = -1;
-};
 
 } // namespace
 
@@ -111,13 +38,6 @@ QString IniDocument::Fold(const QString& name)
     for (qsizetype i = 0; i < size; ++i)
         out[i] = chars[i] >= u'A' && chars[i] <= u'Z' ? char16_t(chars[i] + 32) : chars[i];
     return folded;
-}
-
-std::span<IniDocument::Line> IniDocument::LinesOf(const Section& section) const
-{
-    if (section.first == kOwn)
-        return section.lines;
-    return std::span<Line>(m_fileLines.data() + section.first, section.count);
 }
 
 std::vector<IniDocument::Line>& IniDocument::OwnLines(Section& section)
@@ -178,356 +98,9 @@ QString IniDocument::ValueOf(Line& line) const
     return m_strings[line.strings].value;
 }
 
-IniDocument::IniDocument(const QString& fileName)
-{
-    LoadFromFile(fileName);
-}
-
-void IniDocument::LoadFromFile(const QString& fileName)
-{
-    m_fileName = fileName;
-    QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes) {
-        Clear();
-        m_encoding = Encoding::Ansi;
-        return;
-    }
-    LoadFromBytes(file.readAll());
-}
-
-void IniDocument::LoadFromFileChecked(const QString& fileName)
-{
-    IniDocument loaded;
-    QFile file(fileName);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            throw EFileReadError(fileName, file.errorString());
-        const QString tooLarge = QStringLiteral("Die Datei ist größer als 2 GB; sie ist keine Regattadatei oder "
-                                                "beschädigt.");
-        if (file.size() > MaxFileBytes)
-            throw EFileReadError(fileName, tooLarge);
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw EFileReadError(fileName, file.errorString());
-        if (bytes.size() > MaxFileBytes)
-            throw EFileReadError(fileName, tooLarge);
-        QString text, error;
-        if (!Decode(bytes, text, loaded.m_encoding, error))
-            throw EFileReadError(fileName, error);
-        if (!loaded.Parse(std::move(text), loaded.m_encoding == Encoding::Ansi ? &bytes : nullptr))
-            throw EFileReadError(fileName, QStringLiteral("Die Datei enthält keinen Abschnitt; sie ist keine "
-                                                          "Regattadatei oder beschädigt."));
-    }
-    loaded.m_fileName = fileName;
-    // Readers must never mistake the new content for what they derived before: the revision grows.
-    Replace(std::move(loaded));
-}
-
 quint64 IniDocument::FreshRevision()
 {
     return NextRevision();
-}
-
-bool IniDocument::Decode(const QByteArray& bytes, QString& text, Encoding& encoding, QString& error)
-{
-    const auto decodeStrictly = [&](QStringDecoder::Encoding codec, qsizetype skip) {
-        QStringDecoder decoder(codec, QStringDecoder::Flag::Stateless);
-        text = decoder(QByteArrayView(bytes).sliced(skip));
-        return !decoder.hasError();
-    };
-    const auto hasLineBreak = [&] { return text.contains(u'\n') || text.contains(u'\r'); };
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        encoding = Encoding::Utf8;
-        if (!decodeStrictly(QStringDecoder::Utf8, 3)) {
-            error = QStringLiteral("Die Datei beginnt als UTF-8-Text, enthält aber Zeichen, die kein UTF-8 sind.");
-            return false;
-        }
-        return true;
-    }
-    const bool little = bytes.startsWith("\xFF\xFE"), big = bytes.startsWith("\xFE\xFF");
-    if (little || big) {
-        encoding = little ? Encoding::Utf16LE : Encoding::Utf16BE;
-        // A text in the single-byte code page can start with these bytes too: it does not decode as
-        // UTF-16 into lines.
-        if (bytes.size() % 2 != 0 || !decodeStrictly(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, 2)
-            || (bytes.size() > 2 && !hasLineBreak())) {
-            error = QStringLiteral("Die Datei beginnt als UTF-16-Text, ist aber keiner.");
-            return false;
-        }
-        return true;
-    }
-    encoding = Encoding::Ansi;
-    text = FromAnsi(bytes);
-    return true;
-}
-
-void IniDocument::LoadFromBytes(const QByteArray& bytes)
-{
-    Clear();
-    if (bytes.size() > MaxFileBytes)
-        return;
-    QString text, error;
-    Encoding encoding = Encoding::Ansi;
-    if (!Decode(bytes, text, encoding, error)) {
-        // Lenient: what decodes is taken, as the settings file has always been read.
-        if (encoding == Encoding::Utf8)
-            text = QString::fromUtf8(bytes.mid(3));
-    }
-    m_encoding = encoding;
-    Parse(std::move(text), encoding == Encoding::Ansi ? &bytes : nullptr);
-}
-
-void IniDocument::Drop(int lineNumber, const QString& what)
-{
-    constexpr int kListed = 30;
-    if (m_dropped.size() < kListed)
-        m_dropped.append(QStringLiteral("Zeile %1: %2").arg(lineNumber).arg(what));
-    else
-        ++m_droppedBeyondList;
-}
-
-bool IniDocument::Parse(QString text, const QByteArray* bytes)
-{
-    m_dropped.clear();
-    m_droppedBeyondList = 0;
-    if (text.size() > MaxFileBytes)
-        return false;
-    m_text = std::move(text);
-    const char16_t* chars = reinterpret_cast<const char16_t*>(m_text.constData());
-    const qsizetype size = m_text.size();
-    const auto at = [](qsizetype place) { return static_cast<quint32>(place); };
-    bool content = false; // any line that is neither empty nor a comment
-    bool skipping = false; // inside a repeated header, whose keys are ignored
-    Section* section = nullptr; // the one the lines go to
-    // Where the current section's next line starts if the section goes on as ToBytes writes it.
-    qsizetype nextAsWritten = -1;
-    QSet<QString> keysOfLongSection; // folded keys of the current section once it has many
-    // Room for the lines of a race file (some 40 characters a line) at once; the vector doubles for a
-    // file of shorter lines. Room never used is never touched, so it costs no memory of a large file.
-    m_fileLines.reserve(size_t(size / 32 + 8));
-    // Likewise the index, for a section of some 300 characters (an entry of a race file), so that it is
-    // not built anew as it doubles.
-    m_sectionIndex.Reserve(size / 300 + 8);
-    LineBreakFinder lineBreaks(chars, bytes && bytes->size() == size ? bytes : nullptr, size);
-    qsizetype start = 0;
-    int lineNumber = 0;
-    while (start <= size) {
-        ++lineNumber;
-        const qsizetype lineStart = start;
-        const qsizetype end = lineBreaks.Next(start);
-        const bool crlf = end + 1 < size && chars[end] == u'\r' && chars[end + 1] == u'\n';
-        start = crlf ? end + 2 : end + 1;
-        qsizetype b = lineStart, e = end;
-        while (b < e && IsBlank(chars[b]))
-            ++b;
-        while (e > b && IsBlank(chars[e - 1]))
-            --e;
-        if (b == e)
-            continue;
-        if (chars[b] == u';') {
-            Drop(lineNumber, QStringLiteral("Kommentar"));
-            continue;
-        }
-        content = true;
-        const bool untrimmed = b == lineStart && e == end;
-        if (chars[b] == u'[' && chars[e - 1] == u']' && e - b >= 2) {
-            keysOfLongSection.clear();
-            qsizetype nameBegin = b + 1, nameEnd = e - 1;
-            while (nameBegin < nameEnd && IsBlank(chars[nameBegin]))
-                ++nameBegin;
-            while (nameEnd > nameBegin && IsBlank(chars[nameEnd - 1]))
-                --nameEnd;
-            const QString name = QStringView(chars + nameBegin, nameEnd - nameBegin).toString();
-            // One look-up both finds a repeated header and makes the new section's place.
-            const int added = static_cast<int>(m_sections.size());
-            skipping = m_sectionIndex.FindOrAdd(name, SectionNameAt(), added) != added;
-            if (skipping) {
-                section = nullptr;
-                Drop(lineNumber, QStringLiteral("Abschnitt [%1] zum zweiten Mal, mit seinen Zeilen").arg(name));
-            } else {
-                section = &m_sections.emplace_back();
-                section->name = name;
-                section->first = at(qsizetype(m_fileLines.size()));
-                if (untrimmed && nameBegin == b + 1 && nameEnd == e - 1) {
-                    section->asWrittenAt = at(b);
-                    section->asWrittenLength = at(e - b);
-                }
-                nextAsWritten = crlf ? start : -1;
-            }
-            continue;
-        }
-        if (skipping)
-            continue;
-        if (!section) {
-            Drop(lineNumber, QStringLiteral("vor dem ersten Abschnitt"));
-            continue; // lines before the first header belong to no section
-        }
-        if (chars[b] == u'[')
-            Drop(lineNumber, QStringLiteral("unvollständige Abschnittsüberschrift, als Schlüssel gelesen"));
-        qsizetype eq = b;
-        while (eq < e && chars[eq] != u'=')
-            ++eq;
-        Line line;
-        bool asWritten = false;
-        line.keyAt = at(b);
-        if (eq == e) {
-            line.keyLength = at(e - b); // a key without "=" has a null value
-        } else {
-            qsizetype keyEnd = eq, valueBegin = eq + 1;
-            while (keyEnd > b && IsBlank(chars[keyEnd - 1]))
-                --keyEnd;
-            while (valueBegin < e && IsBlank(chars[valueBegin]))
-                ++valueBegin;
-            line.keyLength = at(keyEnd - b);
-            line.valueAt = at(valueBegin);
-            line.valueLength = at(e - valueBegin);
-            asWritten = untrimmed && keyEnd == eq && valueBegin == eq + 1 && lineStart == nextAsWritten;
-        }
-        const QStringView key(chars + b, line.keyLength);
-        // The section's lines so far are the last of the file's lines.
-        const auto sectionLines = m_fileLines.cbegin() + section->first;
-        bool repeated;
-        if (section->count < kLinesSearchedOneByOne) {
-            repeated = std::any_of(sectionLines, m_fileLines.cend(), [&](const Line& other) {
-                return SameKey(QStringView(chars + other.keyAt, other.keyLength), key);
-            });
-        } else {
-            // A section of many keys (a damaged or hostile file) is checked through a set of its folded keys,
-            // so that opening it stays linear in its lines.
-            if (keysOfLongSection.isEmpty())
-                for (auto other = sectionLines; other != m_fileLines.cend(); ++other)
-                    keysOfLongSection.insert(Fold(QStringView(chars + other->keyAt, other->keyLength).toString()));
-            repeated = keysOfLongSection.contains(Fold(key.toString()));
-        }
-        if (repeated) { // the first of two equal keys is the one that reads
-            Drop(lineNumber,
-                 QStringLiteral("Schlüssel \"%1\" im Abschnitt [%2] zum zweiten Mal").arg(key.toString(), section->name));
-            section->asWrittenAt = kNone;
-            continue;
-        }
-        if (!asWritten) {
-            section->asWrittenAt = kNone;
-        } else if (section->asWrittenAt != kNone) {
-            section->asWrittenLength = at(e) - section->asWrittenAt;
-            nextAsWritten = crlf ? start : -1;
-        }
-        if (!keysOfLongSection.isEmpty())
-            keysOfLongSection.insert(Fold(key.toString()));
-        m_fileLines.push_back(line);
-        ++section->count;
-    }
-    if (m_droppedBeyondList > 0)
-        m_dropped.append(QStringLiteral("und %1 weitere Zeilen").arg(m_droppedBeyondList));
-    return !content || !m_sections.empty();
-}
-
-namespace {
-
-// Writes `text` in the code page at `out` and returns the end; never more bytes than `text` has
-// characters. Each character is first taken as its own byte, which it is below U+0080 and from U+00A0
-// to U+00FF; one loop without an early exit, so the compiler does a block of characters at a time. A
-// text with any other character is written again through ToAnsi.
-char* WriteInCodePage(char* out, QStringView text)
-{
-    const char16_t* chars = text.utf16();
-    const qsizetype size = text.size();
-    // A character is another when it has a high byte or lies in 0x80 to 0x9F, tested with masks, which
-    // vector instructions do in one step each, and noted at its own width.
-    char16_t other = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        other |= char16_t(chars[i] >> 8) | char16_t((chars[i] & 0xFFE0) == 0x80);
-        out[i] = char(chars[i]);
-    }
-    if (other == 0)
-        return out + size;
-    const QByteArray encoded = ToAnsi(text.toString());
-    return std::copy(encoded.cbegin(), encoded.cend(), out);
-}
-
-char* WriteAscii(char* out, std::string_view text)
-{
-    return std::copy(text.begin(), text.end(), out);
-}
-
-} // namespace
-
-QByteArray IniDocument::ToBytes() const
-{
-    // Every flush writes the whole document: the text is measured first and then copied into place
-    // piece by piece, without a temporary per line or a reallocation. A section still as the file had it
-    // in writing form is one piece. The code page, which nearly every race file is in, is written
-    // straight into the bytes; the pieces are parted by plain ASCII characters, so encoding them one by
-    // one gives the bytes of the whole text.
-    qsizetype size = 0;
-    for (const Section& section : m_sections) {
-        if (section.asWrittenAt != kNone) {
-            size += section.asWrittenLength + 4; // "\r\n" and the empty line
-            continue;
-        }
-        size += section.name.size() + 6; // "[" "]\r\n" and the empty line
-        for (const Line& line : LinesOf(section))
-            size += KeyOf(line).size() + ValueViewOf(line).size() + 3; // "=" "\r\n"
-    }
-    if (m_encoding == Encoding::Ansi) {
-        QByteArray bytes(size, Qt::Uninitialized);
-        char* out = bytes.data();
-        for (const Section& section : m_sections) {
-            if (section.asWrittenAt != kNone) {
-                out = WriteInCodePage(out, TextAt(section.asWrittenAt, section.asWrittenLength));
-                out = WriteAscii(out, "\r\n\r\n");
-                continue;
-            }
-            out = WriteAscii(out, "[");
-            out = WriteInCodePage(out, section.name);
-            out = WriteAscii(out, "]\r\n");
-            for (const Line& line : LinesOf(section)) {
-                out = WriteInCodePage(out, KeyOf(line));
-                out = WriteAscii(out, "=");
-                out = WriteInCodePage(out, ValueViewOf(line));
-                out = WriteAscii(out, "\r\n");
-            }
-            out = WriteAscii(out, "\r\n");
-        }
-        bytes.truncate(out - bytes.constData());
-        return bytes;
-    }
-    QString text;
-    text.reserve(size);
-    for (const Section& section : m_sections) {
-        if (section.asWrittenAt != kNone) {
-            text.append(TextAt(section.asWrittenAt, section.asWrittenLength)).append(u"\r\n\r\n");
-            continue;
-        }
-        text.append(u'[').append(section.name).append(u"]\r\n");
-        for (const Line& line : LinesOf(section))
-            text.append(KeyOf(line)).append(u'=').append(ValueViewOf(line)).append(u"\r\n");
-        text.append(u"\r\n");
-    }
-    return Encode(text, m_encoding);
-}
-
-QByteArray IniDocument::Encode(const QString& text, Encoding encoding)
-{
-    switch (encoding) {
-    case Encoding::Utf8:
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    case Encoding::Utf16LE: {
-        auto encode = QStringEncoder(QStringEncoder::Utf16LE);
-        return QByteArray("\xFF\xFE") + QByteArray(encode(text));
-    }
-    case Encoding::Utf16BE: {
-        auto encode = QStringEncoder(QStringEncoder::Utf16BE);
-        return QByteArray("\xFE\xFF") + QByteArray(encode(text));
-    }
-    case Encoding::Ansi:
-        break;
-    }
-    return ToAnsi(text);
-}
-
-void IniDocument::UpdateFile() const
-{
-    WriteFileSafely(m_fileName, ToBytes());
 }
 
 int IniDocument::SectionPosition(const QString& section) const
@@ -652,6 +225,54 @@ std::vector<IniDocument::Line>* IniDocument::TakeInOrClear(const QString& sectio
     return &lines;
 }
 
+namespace {
+
+// Writes `text` at `out` and returns its end. Keys and values are a few characters long: up to 16 of
+// them are copied by two moves of a fixed size that may overlap (each a single load and store), not by
+// a call of the C library.
+char16_t* PutText(char16_t* out, QStringView text)
+{
+    const char16_t* in = text.utf16();
+    const size_t n = size_t(text.size());
+    const auto move = [out, in, n](auto piece) {
+        constexpr size_t chars = sizeof piece / sizeof(char16_t);
+        std::memcpy(&piece, in, sizeof piece);
+        std::memcpy(out, &piece, sizeof piece);
+        std::memcpy(&piece, in + n - chars, sizeof piece);
+        std::memcpy(out + n - chars, &piece, sizeof piece);
+    };
+    struct Eight {
+        quint64 a, b;
+    };
+    if (n >= 4) {
+        if (n < 8)
+            move(quint64{});
+        else if (n <= 16)
+            move(Eight{});
+        else
+            std::memcpy(out, in, n * sizeof(char16_t));
+    } else if (n >= 2) {
+        move(quint32{});
+    } else if (n == 1) {
+        *out = *in;
+    }
+    return out + n;
+}
+
+} // namespace
+
+char16_t* IniDocument::GrowText(qsizetype length)
+{
+    // The room the string gives on growing (it doubles) is taken as text at once, so that the next
+    // sections are written into it without a call that resizes the string.
+    const qsizetype end = m_textLength + length;
+    if (end > m_text.size())
+        m_text.resize(std::max(end, std::min<qsizetype>(m_text.capacity(), MaxFileBytes)));
+    char16_t* const room = reinterpret_cast<char16_t*>(m_text.data()) + m_textLength;
+    m_textLength = end;
+    return room;
+}
+
 template <typename Entries>
 bool IniDocument::TakeInAsRead(Section& section, const Entries& entries)
 {
@@ -659,36 +280,32 @@ bool IniDocument::TakeInAsRead(Section& section, const Entries& entries)
     qsizetype length = section.name.size() + 2;
     for (const auto& entry : entries)
         length += entry.key.size() + entry.value.size() + 3;
-    const qsizetype at = m_text.size();
+    const qsizetype at = m_textLength;
     if (length > MaxFileBytes - at)
         return false;
-    m_text.resize(at + length); // grows its room by doubling: the sections of an import are copied once or twice
-    char16_t* const begin = reinterpret_cast<char16_t*>(m_text.data());
-    char16_t* out = begin + at;
-    const auto put = [&out](QStringView text) {
-        if (!text.isEmpty())
-            std::memcpy(out, text.utf16(), size_t(text.size()) * sizeof(char16_t));
-        out += text.size();
-    };
-    const auto place = [begin](const char16_t* p) { return static_cast<quint32>(p - begin); };
+    char16_t* out = GrowText(length);
+    const auto put = [&out](QStringView text) { out = PutText(out, text); };
+    quint32 place = static_cast<quint32>(at);
     *out++ = u'[';
     put(section.name);
     *out++ = u']';
-    section.first = static_cast<quint32>(m_fileLines.size());
-    section.count = static_cast<quint32>(std::size(entries));
+    place += static_cast<quint32>(section.name.size()) + 2;
+    const size_t first = m_fileLines.size();
+    m_fileLines.resize(first + std::size(entries));
+    Line* line = m_fileLines.data() + first;
     for (const auto& entry : entries) {
+        const quint32 keyLength = static_cast<quint32>(entry.key.size());
+        const quint32 valueLength = static_cast<quint32>(entry.value.size());
+        *line++ = Line{place + 2, keyLength, place + 3 + keyLength, valueLength, kNone};
+        place += 3 + keyLength + valueLength;
         *out++ = u'\r';
         *out++ = u'\n';
-        Line line;
-        line.keyAt = place(out);
-        line.keyLength = static_cast<quint32>(entry.key.size());
         put(entry.key);
         *out++ = u'=';
-        line.valueAt = place(out);
-        line.valueLength = static_cast<quint32>(entry.value.size());
         put(entry.value); // as WriteString stores it (the caller's promise): no line break in it
-        m_fileLines.push_back(line);
     }
+    section.first = static_cast<quint32>(first);
+    section.count = static_cast<quint32>(std::size(entries));
     section.asWrittenAt = static_cast<quint32>(at);
     section.asWrittenLength = static_cast<quint32>(length);
     return true;
@@ -743,9 +360,7 @@ void IniDocument::WriteString(KeyPlace& place, const QString& section, const QSt
 
 IniDocument::Line IniDocument::OwnedLine(QString key, QString value)
 {
-    Line line;
-    line.keyAt = kOwn;
-    line.valueAt = kOwn;
+    Line line{kOwn, 0, kOwn, 0, kNone};
     LineStrings& strings = m_strings[StringsFor(line)];
     strings.key = std::move(key);
     strings.value = std::move(value);
@@ -846,4 +461,5 @@ void IniDocument::Clear()
     m_strings.clear();
     m_freeStrings.clear();
     m_text.clear();
+    m_textLength = 0;
 }

@@ -126,6 +126,8 @@ public:
         // the full comparison, which folds surrogate pairs as one character.
         if (a.size() != b.size())
             return false;
+        if (a.utf16() == b.utf16()) // a key stored from the very string it is asked by
+            return true;
         for (qsizetype i = 0; i < a.size(); ++i) {
             const char16_t x = a[i].unicode(), y = b[i].unicode();
             if (x == y)
@@ -147,12 +149,14 @@ private:
     static constexpr quint32 kOwn = 0xFFFFFFFF;     // as `keyAt` or `valueAt`: the string is in the side table
     static constexpr quint32 kNoValue = 0xFFFFFFFE; // as `valueAt`: a key without "=", whose value is null
     static constexpr quint32 kNone = 0xFFFFFFFF;    // as `strings`: no entry in the side table
+    // A plain record without initialisers of its own, so that the vectors of lines grow by copying
+    // their bytes; every line is made whole where it starts.
     struct Line {
-        quint32 keyAt = kOwn;
-        quint32 keyLength = 0;
-        quint32 valueAt = kNoValue;
-        quint32 valueLength = 0;
-        quint32 strings = kNone;
+        quint32 keyAt;
+        quint32 keyLength;
+        quint32 valueAt;
+        quint32 valueLength;
+        quint32 strings;
     };
     // A line's own strings: a key that was set, a value that was set or asked for as a string once.
     struct LineStrings {
@@ -186,7 +190,12 @@ private:
     }
     QString KeyStringOf(const Line& line) const;
     QString ValueOf(Line& line) const; // makes the value's string on the first call, shared by every later one
-    std::span<Line> LinesOf(const Section& section) const;
+    std::span<Line> LinesOf(const Section& section) const
+    {
+        if (section.first == kOwn)
+            return section.lines;
+        return std::span<Line>(m_fileLines.data() + section.first, section.count);
+    }
     std::vector<Line>& OwnLines(Section& section); // the section's lines made its own, for a change
     quint32 StringsFor(Line& line) const; // the line's entry in the side table, made when it has none
     void Release(const Line& line);      // gives the line's entry in the side table back
@@ -200,6 +209,9 @@ private:
     // the text would grow past what places can address.
     template <typename Entries>
     bool TakeInAsRead(Section& section, const Entries& entries);
+    // Room for `length` more characters at the end of the text, which then has them; the caller has
+    // checked that the text stays within MaxFileBytes.
+    char16_t* GrowText(qsizetype length);
     // The section of ReplaceSectionEntries with `entries` in it when it is new and they can be taken in
     // as read (null), else with its lines released, for the caller to fill.
     template <typename Entries>
@@ -221,8 +233,11 @@ private:
     Section& SectionForWriting(const QString& section); // a new one at the end when there is none
 
     // What the last load read, decoded, followed by the sections added since as a load reads them
-    // (TakeInAsRead); only ever appended to or replaced, so every place in it stays what it was.
+    // (TakeInAsRead); only ever appended to or replaced, so every place in it stays what it was. The
+    // text is its first `m_textLength` characters: the rest is room for sections still to come, which
+    // is never read.
     QString m_text;
+    qsizetype m_textLength = 0;
     // Every section's lines as the last load read them, in order, then those of sections taken in as read.
     mutable std::vector<Line> m_fileLines;
     mutable std::vector<LineStrings> m_strings;

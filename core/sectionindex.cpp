@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -12,35 +13,79 @@ bool IsAscii(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// Four characters at a time as one 64-bit word, lower-cased where they are ASCII letters, and the
+// word's high bits of every character together, which say whether the text was ASCII (where the
+// lower-casing holds). `chars` has `size` characters.
+struct WordHash {
+    quint64 hash;
+    quint64 highBits;
+};
+
+inline WordHash HashWords(const char16_t* chars, qsizetype size, quint32 seed)
+{
+    constexpr quint64 kLanes = 0x0001000100010001ull;
+    const auto lower = [](quint64 word) {
+        // A character from 'A' (0x41) to 'Z' (0x5A) gets 0x20 added: per 16-bit lane, bit 7 of c + 0x3F
+        // is set from 'A' on and bit 7 of c + 0x25 from '[' on, and an ASCII lane carries into no other.
+        const quint64 upper = (word + 0x3F * kLanes) & ~(word + 0x25 * kLanes) & (0x80 * kLanes);
+        return word | (upper >> 2);
+    };
+    const auto mix = [](quint64 hash, quint64 word) { return std::rotl((hash ^ word) * 0x9E3779B97F4A7C15ull, 29); };
+    quint64 hash = ((quint64(seed) << 32) | seed) ^ 0x2545F4914F6CDD1Dull ^ quint64(size);
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        quint64 word;
+        std::memcpy(&word, chars + i, sizeof word);
+        high |= word;
+        hash = mix(hash, lower(word));
+    }
+    if (i < size) {
+        // The last characters: the last four, over some already taken, where the text has four (the
+        // length, in the hash from the start, tells such texts apart); else those there are.
+        quint64 word = 0;
+        if (size >= 4)
+            std::memcpy(&word, chars + size - 4, sizeof word);
+        else
+            for (int shift = 0; i < size; ++i, shift += 16)
+                word |= quint64(chars[i]) << shift;
+        high |= word;
+        hash = mix(hash, lower(word));
+    }
+    return {hash, high & (0xFF80 * kLanes)};
+}
+
+quint32 HashName(QStringView name, quint32 seed)
+{
+    // Section names are ASCII nearly always ("M 12", "STAMMDATEN"), where folding is lower-casing, done
+    // here four characters at a time; any other name is hashed as its folded text, whose words go the
+    // same way (what becomes of a character beyond ASCII there is the same for the same text). Then
+    // mixed so that the low bits, which choose the slot, depend on every character.
+    WordHash words = HashWords(name.utf16(), name.size(), seed);
+    if (words.highBits != 0) {
+        const QString folded = name.toString().toCaseFolded();
+        words = HashWords(QStringView(folded).utf16(), folded.size(), seed);
+    }
+    quint64 h = words.hash;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return quint32(h);
+}
+
 } // namespace
 
 quint32 SectionIndex::NameHash(QStringView name)
 {
     static const quint32 processSeed = QRandomGenerator::system()->generate();
-    return NameHash(name, processSeed);
+    return HashName(name, processSeed);
 }
 
 quint32 SectionIndex::NameHash(QStringView name, quint32 seed)
 {
-    // Section names are ASCII nearly always ("M 12", "STAMMDATEN"), where folding is lower-casing, done
-    // here character by character; any other name is hashed as its folded text, which is ASCII-lower
-    // already where it is ASCII. FNV-1a over the characters, then mixed so that the low bits, which
-    // choose the slot, depend on every character.
-    const auto hashOf = [seed](QStringView text) {
-        quint32 h = 2166136261u ^ seed;
-        for (const QChar ch : text) {
-            const char16_t c = ch.unicode();
-            h = (h ^ char16_t(c | (char16_t(c - u'A') < 26 ? 0x20 : 0))) * 16777619u;
-        }
-        h ^= (h >> 16) ^ seed;
-        h *= 0x85EBCA6Bu;
-        h ^= h >> 13;
-        h *= 0xC2B2AE35u;
-        return h ^ (h >> 16);
-    };
-    if (IsAscii(name))
-        return hashOf(name);
-    return hashOf(name.toString().toCaseFolded());
+    return HashName(name, seed);
 }
 
 bool SectionIndex::SameName(QStringView a, QStringView b)
