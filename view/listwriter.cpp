@@ -101,6 +101,18 @@ void SettleFontSizes(ViewOptions& options)
         options.grGross = 2;
 }
 
+namespace {
+
+// The length of the last page of each list type written in this thread (HTML): the next page of the type
+// is mostly about as long, so it gets its room at once instead of copying itself while it doubles.
+qsizetype& LastPageLength(int listType)
+{
+    thread_local std::array<qsizetype, 8> lengths = {};
+    return lengths[std::size_t(std::clamp(listType, 0, 7))];
+}
+
+} // namespace
+
 QString ProductWebPage()
 {
     return QStringLiteral("https://www.ostrel-regatta.de");
@@ -112,6 +124,8 @@ TListWriter::TListWriter(const ViewOptions& options, TData_RaceFile& rf, const I
       m_charset(PageCharset(options.charset))
 {
     SettleFontSizes(m_options);
+    if (!csv())
+        m_text.reserve(LastPageLength(m_options.listType));
 }
 
 void TListWriter::Line(const QString& text)
@@ -249,6 +263,7 @@ GeneratedList TListWriter::Result() const
             list.csvLines.append(m_pending);
         return list;
     }
+    LastPageLength(m_options.listType) = m_text.size() + m_text.size() / 16; // and a little to spare
     list.pageFileName = m_pageFileName;
     list.pageEncoding = PageEncodingOf(m_charset);
     QString text = m_text;

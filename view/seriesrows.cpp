@@ -27,6 +27,7 @@ constexpr QStringView kCellEnd = u"</TD>\r\n";
 // points that are no whole quarter, have their line made afresh.
 constexpr int kPlaces = 4096;
 constexpr int kQuarters = 4 * 4096;
+static_assert(kPlaces <= (1 << 12) && kQuarters <= (1 << 14), "a place and points line's key holds both in 27 bits");
 constexpr int kTotalQuarters = 4 * 65536; // totals reach twenty races of a long list
 
 // The index of `points` among whole quarters, or -1. Times four is exact in binary floating point, so
@@ -171,6 +172,62 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
         }
         m_steps.push_back(step);
     }
+    // A race's place followed by its points: one step for both.
+    for (std::size_t i = 0; i + 1 < m_steps.size(); ++i) {
+        Step& place = m_steps[i];
+        const Step& points = m_steps[i + 1];
+        if (place.op != Step::Place || points.op != Step::Points || place.race != points.race)
+            continue;
+        std::deque<PairLines>& known = m_lines->pairs;
+        const FrameLines* const placeFrame = place.column->frameLines;
+        const FrameLines* const pointsFrame = points.column->frameLines;
+        auto pairs = std::find_if(known.begin(), known.end(), [&](const PairLines& lines) {
+            return lines.place == placeFrame && lines.points == pointsFrame;
+        });
+        if (pairs == known.end()) {
+            pairs = known.emplace(known.end());
+            pairs->place = placeFrame;
+            pairs->points = pointsFrame;
+        }
+        place.op = Step::PlaceAndPoints;
+        place.pairs = &*pairs;
+    }
+}
+
+SeriesRowWriter::Line& SeriesRowWriter::PairLines::Insert(std::uint32_t key, const Line& line)
+{
+    if (2 * (used + 1) > slots.size()) {
+        std::vector<PairSlot> old(2 * slots.size());
+        old.swap(slots);
+        used = 0;
+        for (const PairSlot& slot : old)
+            if (slot.key != kNoPair)
+                Insert(slot.key, slot.line);
+    }
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = Hash(key) & mask;
+    while (slots[at].key != kNoPair)
+        at = (at + 1) & mask;
+    ++used;
+    slots[at] = {key, line};
+    return slots[at].line;
+}
+
+SeriesRowWriter::Line& SeriesRowWriter::PairLine(const Step& pair, std::uint32_t key, const ResultCellContext& context,
+                                                 const gErgInhType& row, const QStringList& raceLabels)
+{
+    const Step& points = (&pair)[1];
+    const std::size_t struck = key & 1;
+    const std::size_t place = key >> 15;
+    const std::size_t quarters = (key >> 1) & ((1u << 14) - 1);
+    // Each cell's line as it stands on its own (made by the cell's rules where it is not yet), then both.
+    const Line first = Kept(*LineAt(*pair.lines, place * 2 + struck), context, *pair.column, row, raceLabels);
+    const Line second = Kept(*LineAt(*points.lines, quarters * 2 + struck), context, *points.column, row, raceLabels);
+    QString& text = m_lines->kept.emplace_back(qsizetype(first.size + second.size + kSpare), QChar(u' '));
+    std::copy_n(first.text, first.size, text.data());
+    std::copy_n(second.text, second.size, text.data() + first.size);
+    const Line both{text.constData(), first.size + second.size, first.beyondAscii || second.beyondAscii};
+    return pair.pairs->Insert(key, both);
 }
 
 std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCellContext& context)
@@ -305,25 +362,115 @@ bool SeriesRowWriter::PutStoredEntry(const Column& column, const gErgInhType& ro
     return true;
 }
 
+void SeriesRowWriter::SettleEntries(const ResultCellContext& context, EntryKeyValues& entries)
+{
+    m_entriesSettled = true;
+    m_entryState.reset();
+    m_pageState = nullptr;
+    bool everyEntry = false; // some key is read for every entry
+    for (Column& column : m_columns) {
+        column.entryLines = nullptr;
+        if (column.plan.kind != SeriesColumnPlan::EntryKey)
+            continue;
+        column.entry = entries.ColumnOf(column.plan.key);
+        everyEntry = everyEntry || column.entry.values;
+    }
+    if (!everyEntry)
+        return; // a small table of a large file: each cell is read on its own
+    m_entryState = EntryListStateOf(context.rf);
+    m_entryRevision = context.rf.MemIniFile.Revision();
+    m_pageState = dynamic_cast<PageState*>(m_entryState->PageState());
+    if (!m_pageState) {
+        auto made = std::make_unique<PageState>();
+        m_pageState = made.get();
+        m_entryState->KeepPageState(std::move(made));
+    }
+    const int sonderzeichen = context.options.sonderzeichen;
+    const std::size_t entryCount = std::size_t(m_entryState->IDs().size());
+    for (Column& column : m_columns) {
+        if (column.plan.kind != SeriesColumnPlan::EntryKey || !column.entry.values)
+            continue;
+        // A line depends on the entry's values, the key, the cell's frame and "Sonderzeichen".
+        std::deque<EntryLines>& known = m_pageState->columns;
+        auto lines = std::find_if(known.begin(), known.end(), [&](const EntryLines& lines) {
+            return lines.key == column.plan.key && lines.open == column.frame.open
+                   && lines.entities == column.frame.entities && lines.sonderzeichen == sonderzeichen;
+        });
+        if (lines == known.end()) {
+            lines = known.emplace(known.end());
+            lines->key = column.plan.key;
+            lines->open = column.frame.open;
+            lines->entities = column.frame.entities;
+            lines->sonderzeichen = sonderzeichen;
+            lines->lines.resize(entryCount);
+        }
+        column.entryLines = &*lines;
+    }
+}
+
+qsizetype SeriesRowWriter::EntryPosition(const QString& ID, EntryKeyValues& entries, bool stateKept) const
+{
+    // An entry "M n" is mostly the n-th of the file's entries: that place is taken when it holds the ID.
+    if (stateKept && m_entryState->IDsUnique() && ID.size() > 2 && ID.size() <= 11 && ID[0] == u'M'
+        && ID[1] == u' ') {
+        qsizetype number = 0;
+        for (qsizetype i = 2; i < ID.size(); ++i) {
+            const char16_t digit = ID[i].unicode();
+            if (digit < u'0' || digit > u'9')
+                return entries.PositionOf(ID);
+            number = number * 10 + (digit - u'0');
+        }
+        const QStringList& IDs = m_entryState->IDs();
+        if (number >= 1 && number <= IDs.size() && IDs[number - 1] == ID)
+            return number - 1;
+    }
+    return entries.PositionOf(ID);
+}
+
+void SeriesRowWriter::KeepEntryLine(EntryLines& lines, qsizetype position, qsizetype cell, bool beyondAscii)
+{
+    const QStringView made(m_base + cell, m_out);
+    QString& text = m_pageState->kept.emplace_back(made.size() + qsizetype(kSpare), QChar(u' '));
+    std::copy(made.begin(), made.end(), text.begin());
+    lines.lines[std::size_t(position)] = {text.constData(), std::uint32_t(made.size()), beyondAscii};
+}
+
 bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const ResultCellContext& context,
                                const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
 {
     const int sonderzeichen = context.options.sonderzeichen;
-    if (!m_entriesSettled) {
-        for (Column& column : m_columns)
-            if (column.plan.kind == SeriesColumnPlan::EntryKey)
-                column.entry = entries.ColumnOf(column.plan.key);
-        m_entriesSettled = true;
-    }
+    if (!m_entriesSettled)
+        SettleEntries(context, entries);
     Put(before);
     qsizetype position = -2; // the entry's place in the entry columns' answers, found at the first
+    // The kept entry lines are of the state of the file they were made in.
+    const bool entryLinesKept = m_pageState && m_entryRevision == context.rf.MemIniFile.Revision();
     bool wide = false;
     const std::uint32_t raceCount = std::uint32_t(row.wErgs.size());
     const gErgWfErg* const races = row.wErgs.constData();
-    for (const Step& step : m_steps) {
+    const Step* const stepsEnd = m_steps.data() + m_steps.size();
+    for (const Step* next = m_steps.data(); next != stepsEnd; ++next) {
+        const Step& step = *next;
         Line* line = nullptr;
         std::size_t at = kNoLine; // in step.lines
         switch (step.op) {
+        case Step::PlaceAndPoints:
+            if (step.race < raceCount) {
+                const gErgWfErg& race = races[step.race];
+                const qsizetype quarters = QuarterIndex(race.wPunkte);
+                if (race.wStatus.isEmpty() && std::uint32_t(race.wPlatz) < std::uint32_t(kPlaces) && quarters >= 0) {
+                    const std::uint32_t key = PairKey(std::uint32_t(race.wPlatz), std::uint32_t(quarters),
+                                                      race.gestrichen == _ja ? 1 : 0);
+                    Line* both = step.pairs->Find(key);
+                    if (!both)
+                        both = &PairLine(step, key, context, row, raceLabels);
+                    PutBlocks(both->text, both->size);
+                    wide |= both->beyondAscii;
+                    ++next; // the points cell is written
+                    continue;
+                }
+            }
+            [[fallthrough]]; // the place on its own, the points step follows
         case Step::Place: {
             if (step.race >= raceCount)
                 break;
@@ -364,7 +511,15 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const Resu
         case Step::Entry: {
             const Column& column = *step.column;
             if (position == -2)
-                position = entries.PositionOf(row.ID);
+                position = EntryPosition(row.ID, entries, entryLinesKept);
+            EntryLines* const kept = entryLinesKept && position >= 0 ? column.entryLines : nullptr;
+            if (kept && kept->lines[std::size_t(position)].text) {
+                const Line& known = kept->lines[std::size_t(position)];
+                PutBlocks(known.text, known.size);
+                wide |= known.beyondAscii;
+                continue;
+            }
+            const qsizetype cell = m_out - m_base;
             const bool umlautEntities = column.frame.entities && sonderzeichen <= 0;
             bool beyondAscii = false;
             // The answers of a column stay while the document is in the state they were read from.
@@ -374,6 +529,8 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const Resu
                 beyondAscii = PutShown(column.frame, value, sonderzeichen, true);
             }
             wide = wide || beyondAscii;
+            if (kept)
+                KeepEntryLine(*kept, position, cell, beyondAscii);
             continue;
         }
         case Step::Made:

@@ -5,6 +5,7 @@
 // (SeriesColumnValue, HtmlValue, the umlaut entities); only how often they run changes.
 
 #include "core/entrykeyvalues.h"
+#include "core/entryliststate.h"
 #include "view/listwriter.h"
 #include "view/resultlists.h"
 
@@ -59,7 +60,8 @@ private:
     };
     static constexpr std::size_t kBlock = 16; // characters copied at once
     static constexpr std::size_t kShort = 3 * kBlock; // most cell lines are shorter: copied in one go
-    static constexpr std::size_t kSpare = kShort;
+    static constexpr std::size_t kPair = 2 * kShort;  // most place-and-points lines are shorter: the same
+    static constexpr std::size_t kSpare = kPair;
     // A cell whose rules set footnotes, and the footnotes they set.
     struct FootnotedLine {
         Line line;
@@ -86,21 +88,72 @@ private:
         QHash<quint64, Line> otherPoints;
         QHash<quint32, Line> otherTotals;
     };
+    // A race's place and points cells side by side, for a race without status: one line for both, by
+    // place, points in quarters and strike (PairKey), found in an open-addressed table.
+    static constexpr std::uint32_t kNoPair = ~std::uint32_t(0);
+    struct PairSlot {
+        std::uint32_t key = kNoPair;
+        Line line;
+    };
+    struct PairLines {
+        const FrameLines* place = nullptr; // the frames of the two cells
+        const FrameLines* points = nullptr;
+        std::vector<PairSlot> slots = std::vector<PairSlot>(64); // a power of two, at most half used
+        std::size_t used = 0;
+        static std::size_t Hash(std::uint32_t key) { return std::size_t((std::uint64_t(key) * 0x9E3779B97F4A7C15u) >> 32); }
+        Line* Find(std::uint32_t key)
+        {
+            const std::size_t mask = slots.size() - 1;
+            for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+                PairSlot& slot = slots[at];
+                if (slot.key == key)
+                    return &slot.line;
+                if (slot.key == kNoPair)
+                    return nullptr;
+            }
+        }
+        Line& Insert(std::uint32_t key, const Line& line);
+    };
+    // The cell lines of an entry column by the entry's place among the file's entries, each made at the
+    // entry's first row and kept with the state of the file they were read from.
+    struct EntryLines {
+        QString key;
+        QString open;
+        bool entities = false;
+        int sonderzeichen = 0;
+        std::vector<Line> lines; // by place, one per entry
+    };
+    struct PageState : TData_RaceFile::DerivedState {
+        std::deque<EntryLines> columns;
+        std::deque<QString> kept; // the lines' characters
+    };
     struct Column {
         ResultCellFrame frame;
         QString open;                 // the frame's opening and kSpare characters more, for the block copy
         SeriesColumnPlan plan;
         FrameLines* frameLines = nullptr; // in m_lines
         EntryKeyValues::Column entry;     // for an entry key, settled at the table's first row
+        EntryLines* entryLines = nullptr; // its kept lines, where the key is read for every entry
     };
     // One cell as the row loop takes it, settled with the table's columns.
     struct Step {
-        enum Op : std::uint8_t { Place, Points, TotalPlace, TotalPoints, Entry, Made };
+        // PlaceAndPoints: a Place step whose next step is the Points step of the same race; both cells
+        // in one line where the race has no status, else the place alone, and the points step follows.
+        enum Op : std::uint8_t { Place, PlaceAndPoints, Points, TotalPlace, TotalPoints, Entry, Made };
         Op op = Made;
         std::uint32_t race = 0;              // Place, Points: the race's index among the series races
         std::vector<Line>* lines = nullptr;  // the kept lines the cell looks in
         Column* column = nullptr;            // in m_columns
+        PairLines* pairs = nullptr;          // PlaceAndPoints: the lines of both cells
     };
+    // The key of a place and points line: place, points in quarters (both within the kept lines) and strike.
+    static std::uint32_t PairKey(std::uint32_t place, std::uint32_t quarters, std::uint32_t struck)
+    {
+        return (place << 15) | (quarters << 1) | struck;
+    }
+    // The line of `pair` (a PlaceAndPoints step) for `key`, made from the kept lines of its two cells.
+    Line& PairLine(const Step& pair, std::uint32_t key, const ResultCellContext& context, const gErgInhType& row,
+                   const QStringList& raceLabels);
     // `line`, made first by the cell's rules where it is not yet.
     Line& Kept(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
                const QStringList& raceLabels);
@@ -143,6 +196,10 @@ private:
             std::memcpy(static_cast<void*>(out), text, kShort * sizeof(QChar));
             return end;
         }
+        if (size <= kPair) {
+            std::memcpy(static_cast<void*>(out), text, kPair * sizeof(QChar));
+            return end;
+        }
         for (; out < end; out += kBlock, text += kBlock)
             std::memcpy(static_cast<void*>(out), text, kBlock * sizeof(QChar));
         return end;
@@ -155,12 +212,23 @@ private:
     // nothing written) when it does not or the answers do not hold the entry.
     bool PutStoredEntry(const Column& column, const gErgInhType& row, qsizetype position, bool umlautEntities,
                         bool& beyondAscii);
+    // The entry columns of the table settled, with their kept lines where they are read for every entry.
+    void SettleEntries(const ResultCellContext& context, EntryKeyValues& entries);
+    // The entry's place among the file's entries, -1 when it has none (or the entries' answers are not
+    // read for every entry). `stateKept`: the file is in the state m_entryState is of.
+    qsizetype EntryPosition(const QString& ID, EntryKeyValues& entries, bool stateKept) const;
+    // The row's characters from `cell` on kept as the line of the entry at `position`.
+    void KeepEntryLine(EntryLines& lines, qsizetype position, qsizetype cell, bool beyondAscii);
 
     std::vector<Column> m_columns;
     std::vector<Step> m_steps;        // one per column of m_columns, pointing into it
     QStringList m_raceLabels;         // of the table m_columns were planned for
     std::vector<QString> m_columnNames; // of that table, "ID" too
     bool m_entriesSettled = false;    // the entry columns of this table
+    // The state of the file the entry columns' kept lines are of, while the table is written.
+    std::shared_ptr<EntryListState> m_entryState;
+    PageState* m_pageState = nullptr; // held by m_entryState
+    quint64 m_entryRevision = 0;
     // The kept lines of every list of one thread whose lines are the same: made with the same number
     // format, "Sonderzeichen" and output. Its deques never move what they hold, so a line stays where
     // the rows copy it from.
@@ -169,6 +237,7 @@ private:
         int sonderzeichen = 0;
         bool csv = false;
         std::deque<FrameLines> frames;
+        std::deque<PairLines> pairs;
         std::deque<QString> kept; // the kept lines' characters
     };
     static std::shared_ptr<Store> StoreFor(const ResultCellContext& context);
