@@ -27,7 +27,6 @@ constexpr QStringView kCellEnd = u"</TD>\r\n";
 // points that are no whole quarter, have their line made afresh.
 constexpr int kPlaces = 4096;
 constexpr int kQuarters = 4 * 4096;
-static_assert(kPlaces <= (1 << 12) && kQuarters <= (1 << 14), "a place and points line's key holds both in 27 bits");
 constexpr int kTotalQuarters = 4 * 65536; // totals reach twenty races of a long list
 
 // The index of `points` among whole quarters, or -1. Times four is exact in binary floating point, so
@@ -55,8 +54,6 @@ inline Line* LineAt(std::vector<Line>& lines, std::size_t at)
 {
     return at < lines.size() ? &lines[at] : GrownLineAt(lines, at);
 }
-
-constexpr std::size_t kNoLine = ~std::size_t(0);
 
 void Append(std::u16string& lines, QStringView text)
 {
@@ -194,7 +191,7 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
     }
 }
 
-SeriesRowWriter::Line& SeriesRowWriter::PairLines::Insert(std::uint32_t key, const Line& line)
+SeriesRowWriter::Line& SeriesRowWriter::PairLines::Insert(std::uint64_t key, const Line& line)
 {
     if (2 * (used + 1) > slots.size()) {
         std::vector<PairSlot> old(2 * slots.size());
@@ -213,16 +210,14 @@ SeriesRowWriter::Line& SeriesRowWriter::PairLines::Insert(std::uint32_t key, con
     return slots[at].line;
 }
 
-SeriesRowWriter::Line& SeriesRowWriter::PairLine(const Step& pair, std::uint32_t key, const ResultCellContext& context,
+SeriesRowWriter::Line& SeriesRowWriter::PairLine(const Step& pair, std::uint64_t key, const ResultCellContext& context,
                                                  const gErgInhType& row, const QStringList& raceLabels)
 {
-    const Step& points = (&pair)[1];
+    const gErgWfErg& race = row.wErgs[pair.race];
     const std::size_t struck = key & 1;
-    const std::size_t place = key >> 15;
-    const std::size_t quarters = (key >> 1) & ((1u << 14) - 1);
     // Each cell's line as it stands on its own (made by the cell's rules where it is not yet), then both.
-    const Line first = Kept(*LineAt(*pair.lines, place * 2 + struck), context, *pair.column, row, raceLabels);
-    const Line second = Kept(*LineAt(*points.lines, quarters * 2 + struck), context, *points.column, row, raceLabels);
+    const Line first = *PlaceLine(pair, race, struck, context, row, raceLabels); // a place without status
+    const Line second = PointsLine((&pair)[1], race, struck, context, row, raceLabels);
     QString& text = m_lines->kept.emplace_back(qsizetype(first.size + second.size + kSpare), QChar(u' '));
     std::copy_n(first.text, first.size, text.data());
     std::copy_n(second.text, second.size, text.data() + first.size);
@@ -271,8 +266,13 @@ SeriesRowWriter::Line* SeriesRowWriter::StatusLine(const ResultCellContext& cont
 {
     const QString& status = race.wStatus;
     std::vector<StatusLines>& statuses = column.frameLines->statuses;
-    auto known = std::find_if(statuses.begin(), statuses.end(),
-                              [&](const StatusLines& entry) { return entry.status == status; });
+    // The rows' statuses mostly share the texts of a few: found by their characters' place first.
+    auto known = std::find_if(statuses.begin(), statuses.end(), [&](const StatusLines& entry) {
+        return entry.status.constData() == status.constData() && entry.status.size() == status.size();
+    });
+    if (known == statuses.end())
+        known = std::find_if(statuses.begin(), statuses.end(),
+                             [&](const StatusLines& entry) { return entry.status == status; });
     if (known == statuses.end())
         known = statuses.insert(statuses.end(), {status, PlainStatusPlace(status), {}, {}});
     if (known->plain)
@@ -421,8 +421,12 @@ qsizetype SeriesRowWriter::EntryPosition(const QString& ID, EntryKeyValues& entr
             number = number * 10 + (digit - u'0');
         }
         const QStringList& IDs = m_entryState->IDs();
-        if (number >= 1 && number <= IDs.size() && IDs[number - 1] == ID)
-            return number - 1;
+        if (number >= 1 && number <= IDs.size()) {
+            // The rows take their IDs from the file's sections: mostly the same characters.
+            const QString& at = IDs[number - 1];
+            if ((at.constData() == ID.constData() && at.size() == ID.size()) || at == ID)
+                return number - 1;
+        }
     }
     return entries.PositionOf(ID);
 }
@@ -435,12 +439,49 @@ void SeriesRowWriter::KeepEntryLine(EntryLines& lines, qsizetype position, qsize
     lines.lines[std::size_t(position)] = {text.constData(), std::uint32_t(made.size()), beyondAscii};
 }
 
+const SeriesRowWriter::Line& SeriesRowWriter::KeptAt(std::vector<Line>& lines, std::size_t at,
+                                                      const ResultCellContext& context, const Column& column,
+                                                      const gErgInhType& row, const QStringList& raceLabels)
+{
+    Line* const line = LineAt(lines, at);
+    return line->text ? *line : Kept(*line, context, column, row, raceLabels);
+}
+
+const SeriesRowWriter::Line* SeriesRowWriter::PlaceLine(const Step& step, const gErgWfErg& race, std::size_t struck,
+                                                        const ResultCellContext& context, const gErgInhType& row,
+                                                        const QStringList& raceLabels)
+{
+    if (race.wStatus.isEmpty()) {
+        if (std::uint32_t(race.wPlatz) >= std::uint32_t(kPlaces))
+            return nullptr;
+        return &KeptAt(*step.lines, std::size_t(race.wPlatz) * 2 + struck, context, *step.column, row, raceLabels);
+    }
+    Line* const line = StatusLine(context, *step.column, row, race, struck, raceLabels);
+    return line->text ? line : &Kept(*line, context, *step.column, row, raceLabels);
+}
+
+const SeriesRowWriter::Line& SeriesRowWriter::PointsLine(const Step& step, const gErgWfErg& race, std::size_t struck,
+                                                         const ResultCellContext& context, const gErgInhType& row,
+                                                         const QStringList& raceLabels)
+{
+    const qsizetype index = QuarterIndex(race.wPunkte);
+    if (index >= 0)
+        return KeptAt(*step.lines, std::size_t(index) * 2 + struck, context, *step.column, row, raceLabels);
+    // A text by the value alone all the same.
+    Line& line = step.column->frameLines->otherPoints[(quint64(std::bit_cast<quint32>(race.wPunkte)) << 1) | struck];
+    return line.text ? line : Kept(line, context, *step.column, row, raceLabels);
+}
+
 bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const ResultCellContext& context,
                                const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
 {
     const int sonderzeichen = context.options.sonderzeichen;
     if (!m_entriesSettled)
         SettleEntries(context, entries);
+    // Room for the whole row at once: a kept line up to kFastLine characters is then copied without a
+    // check of its own. Whatever is written otherwise checks its room and makes room for the rest again.
+    const std::size_t rowRoom = m_steps.size() * kFastLine + std::size_t(after.size());
+    Room(std::size_t(before.size()) + rowRoom);
     Put(before);
     qsizetype position = -2; // the entry's place in the entry columns' answers, found at the first
     // The kept entry lines are of the state of the file they were made in.
@@ -448,64 +489,48 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const Resu
     bool wide = false;
     const std::uint32_t raceCount = std::uint32_t(row.wErgs.size());
     const gErgWfErg* const races = row.wErgs.constData();
+    QChar* out = m_out; // the quick copies write here; m_out follows before anything else writes the row
     const Step* const stepsEnd = m_steps.data() + m_steps.size();
     for (const Step* next = m_steps.data(); next != stepsEnd; ++next) {
         const Step& step = *next;
-        Line* line = nullptr;
-        std::size_t at = kNoLine; // in step.lines
+        const Line* line = nullptr;
         switch (step.op) {
         case Step::PlaceAndPoints:
             if (step.race < raceCount) {
                 const gErgWfErg& race = races[step.race];
-                const qsizetype quarters = QuarterIndex(race.wPunkte);
-                if (race.wStatus.isEmpty() && std::uint32_t(race.wPlatz) < std::uint32_t(kPlaces) && quarters >= 0) {
-                    const std::uint32_t key = PairKey(std::uint32_t(race.wPlatz), std::uint32_t(quarters),
+                if (race.wStatus.isEmpty() && std::uint32_t(race.wPlatz) < std::uint32_t(kPlaces)) {
+                    const std::uint64_t key = PairKey(std::uint32_t(race.wPlatz), std::bit_cast<std::uint32_t>(race.wPunkte),
                                                       race.gestrichen == _ja ? 1 : 0);
-                    Line* both = step.pairs->Find(key);
-                    if (!both)
-                        both = &PairLine(step, key, context, row, raceLabels);
-                    PutBlocks(both->text, both->size);
-                    wide |= both->beyondAscii;
-                    ++next; // the points cell is written
-                    continue;
+                    line = step.pairs->Find(key);
+                    if (!line)
+                        line = &PairLine(step, key, context, row, raceLabels);
+                    ++next; // the points cell is in the line
+                    break;
                 }
             }
             [[fallthrough]]; // the place on its own, the points step follows
-        case Step::Place: {
-            if (step.race >= raceCount)
-                break;
-            const gErgWfErg& race = races[step.race];
-            const std::size_t struck = race.gestrichen == _ja ? 1 : 0;
-            if (race.wStatus.isEmpty()) {
-                if (std::uint32_t(race.wPlatz) < std::uint32_t(kPlaces))
-                    at = std::size_t(race.wPlatz) * 2 + struck;
-            } else {
-                line = StatusLine(context, *step.column, row, race, struck, raceLabels);
-            }
+        case Step::Place:
+            if (step.race < raceCount)
+                line = PlaceLine(step, races[step.race], races[step.race].gestrichen == _ja ? 1 : 0, context, row,
+                                 raceLabels);
             break;
-        }
-        case Step::Points: {
-            if (step.race >= raceCount)
-                break;
-            const gErgWfErg& race = races[step.race];
-            const qsizetype index = QuarterIndex(race.wPunkte);
-            const std::size_t struck = race.gestrichen == _ja ? 1 : 0;
-            if (index >= 0)
-                at = std::size_t(index) * 2 + struck;
-            else // a text by the value alone all the same
-                line = &step.column->frameLines->otherPoints[(quint64(std::bit_cast<quint32>(race.wPunkte)) << 1) | struck];
+        case Step::Points:
+            if (step.race < raceCount)
+                line = &PointsLine(step, races[step.race], races[step.race].gestrichen == _ja ? 1 : 0, context, row,
+                                   raceLabels);
             break;
-        }
         case Step::TotalPlace:
             if (std::uint32_t(row.gPlatz) < std::uint32_t(kPlaces))
-                at = std::size_t(row.gPlatz) * 2;
+                line = &KeptAt(*step.lines, std::size_t(row.gPlatz) * 2, context, *step.column, row, raceLabels);
             break;
         case Step::TotalPoints: {
             const qsizetype index = QuarterIndex(row.gPunkte, kTotalQuarters);
-            if (index >= 0)
-                at = std::size_t(index);
-            else
-                line = &step.column->frameLines->otherTotals[std::bit_cast<quint32>(row.gPunkte)];
+            if (index >= 0) {
+                line = &KeptAt(*step.lines, std::size_t(index), context, *step.column, row, raceLabels);
+            } else {
+                Line& other = step.column->frameLines->otherTotals[std::bit_cast<quint32>(row.gPunkte)];
+                line = other.text ? &other : &Kept(other, context, *step.column, row, raceLabels);
+            }
             break;
         }
         case Step::Entry: {
@@ -514,11 +539,10 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const Resu
                 position = EntryPosition(row.ID, entries, entryLinesKept);
             EntryLines* const kept = entryLinesKept && position >= 0 ? column.entryLines : nullptr;
             if (kept && kept->lines[std::size_t(position)].text) {
-                const Line& known = kept->lines[std::size_t(position)];
-                PutBlocks(known.text, known.size);
-                wide |= known.beyondAscii;
-                continue;
+                line = &kept->lines[std::size_t(position)];
+                break;
             }
+            m_out = out;
             const qsizetype cell = m_out - m_base;
             const bool umlautEntities = column.frame.entities && sonderzeichen <= 0;
             bool beyondAscii = false;
@@ -531,28 +555,31 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const Resu
             wide = wide || beyondAscii;
             if (kept)
                 KeepEntryLine(*kept, position, cell, beyondAscii);
+            Room(rowRoom);
+            out = m_out;
             continue;
         }
         case Step::Made:
             break;
         }
-        if (at != kNoLine) {
-            std::vector<Line>& lines = *step.lines;
-            line = at < lines.size() && lines[at].text ? &lines[at] : nullptr;
-            if (!line) // made once by the cell's rules
-                line = &Kept(*LineAt(lines, at), context, *step.column, row, raceLabels);
-        } else if (line && !line->text) {
-            line = &Kept(*line, context, *step.column, row, raceLabels);
+        if (line && line->size <= kFastLine) {
+            out = CopyBlocks(out, line->text, line->size);
+            wide |= line->beyondAscii;
+            continue;
         }
-        if (!line) {
+        m_out = out;
+        if (line) {
+            PutBlocks(line->text, line->size);
+            wide |= line->beyondAscii;
+        } else { // made by the cell's rules
             wide = PutMade(step.column->frame, SeriesColumnValue(context, step.column->plan, row, raceLabels),
                            sonderzeichen)
                    || wide;
-            continue;
         }
-        PutBlocks(line->text, line->size);
-        wide |= line->beyondAscii;
+        Room(rowRoom);
+        out = m_out;
     }
+    m_out = out;
     Put(after);
     return wide || OredCharacters(before) >= 0x80 || OredCharacters(after) >= 0x80;
 }
@@ -562,7 +589,8 @@ void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView aft
 {
     // The rows of a table are much alike: room for one more than the last, so the page rarely moves
     // while a row is written.
-    const qsizetype room = m_lastRow + m_lastRow / 4 + 1024;
+    const qsizetype room = std::max(m_lastRow + m_lastRow / 4 + 1024,
+                                    before.size() + qsizetype(m_steps.size() * kFastLine) + after.size() + qsizetype(kSpare));
     m_page = &page;
     m_base = m_out = page.BeginInPlace(room);
     m_end = m_base + room;

@@ -62,6 +62,7 @@ private:
     static constexpr std::size_t kShort = 3 * kBlock; // most cell lines are shorter: copied in one go
     static constexpr std::size_t kPair = 2 * kShort;  // most place-and-points lines are shorter: the same
     static constexpr std::size_t kSpare = kPair;
+    static constexpr std::size_t kFastLine = 256; // a kept line up to this long is copied without a room check
     // A cell whose rules set footnotes, and the footnotes they set.
     struct FootnotedLine {
         Line line;
@@ -89,10 +90,10 @@ private:
         QHash<quint32, Line> otherTotals;
     };
     // A race's place and points cells side by side, for a race without status: one line for both, by
-    // place, points in quarters and strike (PairKey), found in an open-addressed table.
-    static constexpr std::uint32_t kNoPair = ~std::uint32_t(0);
+    // place, the points' bits and strike (PairKey), found in an open-addressed table.
+    static constexpr std::uint64_t kNoPair = ~std::uint64_t(0);
     struct PairSlot {
-        std::uint32_t key = kNoPair;
+        std::uint64_t key = kNoPair;
         Line line;
     };
     struct PairLines {
@@ -100,19 +101,19 @@ private:
         const FrameLines* points = nullptr;
         std::vector<PairSlot> slots = std::vector<PairSlot>(64); // a power of two, at most half used
         std::size_t used = 0;
-        static std::size_t Hash(std::uint32_t key) { return std::size_t((std::uint64_t(key) * 0x9E3779B97F4A7C15u) >> 32); }
-        Line* Find(std::uint32_t key)
+        static std::size_t Hash(std::uint64_t key) { return std::size_t((key * 0x9E3779B97F4A7C15u) >> 32); }
+        const Line* Find(std::uint64_t key) const
         {
             const std::size_t mask = slots.size() - 1;
             for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
-                PairSlot& slot = slots[at];
+                const PairSlot& slot = slots[at];
                 if (slot.key == key)
                     return &slot.line;
                 if (slot.key == kNoPair)
                     return nullptr;
             }
         }
-        Line& Insert(std::uint32_t key, const Line& line);
+        Line& Insert(std::uint64_t key, const Line& line);
     };
     // The cell lines of an entry column by the entry's place among the file's entries, each made at the
     // entry's first row and kept with the state of the file they were read from.
@@ -146,14 +147,23 @@ private:
         Column* column = nullptr;            // in m_columns
         PairLines* pairs = nullptr;          // PlaceAndPoints: the lines of both cells
     };
-    // The key of a place and points line: place, points in quarters (both within the kept lines) and strike.
-    static std::uint32_t PairKey(std::uint32_t place, std::uint32_t quarters, std::uint32_t struck)
+    // The key of a place and points line: the place (below 2^31), the points' bits and the strike.
+    static std::uint64_t PairKey(std::uint32_t place, std::uint32_t pointsBits, std::uint32_t struck)
     {
-        return (place << 15) | (quarters << 1) | struck;
+        return (std::uint64_t(place) << 33) | (std::uint64_t(pointsBits) << 1) | struck;
     }
     // The line of `pair` (a PlaceAndPoints step) for `key`, made from the kept lines of its two cells.
-    Line& PairLine(const Step& pair, std::uint32_t key, const ResultCellContext& context, const gErgInhType& row,
+    Line& PairLine(const Step& pair, std::uint64_t key, const ResultCellContext& context, const gErgInhType& row,
                    const QStringList& raceLabels);
+    // The kept line at `at` of `lines`, made first where it is not yet.
+    const Line& KeptAt(std::vector<Line>& lines, std::size_t at, const ResultCellContext& context, const Column& column,
+                       const gErgInhType& row, const QStringList& raceLabels);
+    // The kept line of the place and of the points cell of `race` (`struck`: it is struck through); a
+    // place beyond the kept lines has none (null).
+    const Line* PlaceLine(const Step& step, const gErgWfErg& race, std::size_t struck, const ResultCellContext& context,
+                          const gErgInhType& row, const QStringList& raceLabels);
+    const Line& PointsLine(const Step& step, const gErgWfErg& race, std::size_t struck, const ResultCellContext& context,
+                           const gErgInhType& row, const QStringList& raceLabels);
     // `line`, made first by the cell's rules where it is not yet.
     Line& Kept(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
                const QStringList& raceLabels);
