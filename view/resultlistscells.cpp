@@ -463,6 +463,7 @@ ResultColumns DefineResultColumns(const ResultCellContext& c, const QString& mod
     const bool kangaroo = c.rf.Getkey(kStammdaten, QStringLiteral("KanguruhStart"), o.race, 0) == u"Y";
     const bool series = list == ListGesamtergebnis || list == ListTeamErgebnis;
     ResultColumns columns;
+    columns.reserve(std::size_t(raceLabels.size()) * 4 + 40); // the columns of every race and the others
     auto add = [&columns](bool wanted, const QString& name) {
         if (wanted)
             columns.push_back({name == u"YST" ? QStringLiteral("YS") : name, 1});
@@ -545,7 +546,7 @@ ResultColumns DefineResultColumns(const ResultCellContext& c, const QString& mod
             QString column;
             column.reserve(name.size() + label.size() + 1);
             column.append(name).append(label).append(u')');
-            columns.push_back({column, 1});
+            columns.push_back({std::move(column), 1});
         };
         for (const QString& label : raceLabels) {
             if (list == ListGesamtergebnis && !classOnly) {
