@@ -108,22 +108,32 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
 {
     // The entry keys are settled afresh for each table: the document may have changed in between.
     m_entriesSettled = false;
-    // The tables of a list mostly have the same columns and races: their plans stay.
-    const auto sameColumns = [&] {
-        return m_columnNames.size() == columns.size()
-               && std::equal(columns.begin(), columns.end(), m_columnNames.begin(),
-                             [](const ResultColumn& column, const QString& planned) { return column.Name == planned; });
-    };
-    if (m_lines && raceLabels == m_raceLabels && sameColumns())
-        return;
-    m_raceLabels = raceLabels;
-    m_columnNames.clear();
-    for (const ResultColumn& column : columns)
-        m_columnNames.push_back(column.Name);
     if (!m_lines)
         m_lines = StoreFor(context);
-    m_columns.clear();
-    m_columns.reserve(columns.size());
+    // The tables of a list mostly have the same columns and races, and so have the lists one after the other.
+    const bool nurSegelnr = context.options.nurSegelnr;
+    const auto planned = [&](const Plan& plan) {
+        return plan.nurSegelnr == nurSegelnr && plan.raceLabels == raceLabels && plan.columnNames.size() == columns.size()
+               && std::equal(columns.begin(), columns.end(), plan.columnNames.begin(),
+                             [](const ResultColumn& column, const QString& name) { return column.Name == name; });
+    };
+    if (m_plan && planned(*m_plan))
+        return;
+    // The plan of an earlier list on the same lines, unless another writer still has it.
+    if (m_lines->lastPlan && m_lines->lastPlan.use_count() == 1 && planned(*m_lines->lastPlan)) {
+        m_plan = m_lines->lastPlan;
+        return;
+    }
+    m_plan = std::make_shared<Plan>();
+    m_lines->lastPlan = m_plan;
+    Plan& plan = *m_plan;
+    plan.raceLabels = raceLabels;
+    plan.nurSegelnr = nurSegelnr;
+    for (const ResultColumn& column : columns)
+        plan.columnNames.push_back(column.Name);
+    std::vector<Column>& planColumns = plan.columns;
+    std::vector<Step>& planSteps = plan.steps;
+    planColumns.reserve(columns.size());
     const std::vector<ResultCellFrame> frames = ResultCellFrames(columns);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (frames[i].skip) // the "ID" column has no cell: the rows pass over the planned columns alone
@@ -140,7 +150,7 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
         if (lines == known.end())
             lines = known.insert(known.end(), {column.frame.open, column.frame.entities, {}, {}, {}, {}, {}, {}});
         column.frameLines = &*lines;
-        m_columns.push_back(std::move(column));
+        planColumns.push_back(std::move(column));
     }
     // The row loop's plan: a few bytes per cell, the kept lines each cell looks in; any other kind of
     // column is made by its rules.
@@ -156,8 +166,8 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
         {SeriesColumnPlan::Place, Step::Place, &FrameLines::places},
         {SeriesColumnPlan::Points, Step::Points, &FrameLines::points},
     };
-    m_steps.clear();
-    for (Column& column : m_columns) {
+    planSteps.clear();
+    for (Column& column : planColumns) {
         Step step;
         step.column = &column;
         step.race = column.plan.race >= 0 ? std::uint32_t(column.plan.race) : 0;
@@ -167,12 +177,12 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
             step.op = kind.op;
             step.lines = kind.lines ? &(column.frameLines->*kind.lines) : nullptr;
         }
-        m_steps.push_back(step);
+        planSteps.push_back(step);
     }
     // A race's place followed by its points: one step for both.
-    for (std::size_t i = 0; i + 1 < m_steps.size(); ++i) {
-        Step& place = m_steps[i];
-        const Step& points = m_steps[i + 1];
+    for (std::size_t i = 0; i + 1 < planSteps.size(); ++i) {
+        Step& place = planSteps[i];
+        const Step& points = planSteps[i + 1];
         if (place.op != Step::Place || points.op != Step::Points || place.race != points.race)
             continue;
         std::deque<PairLines>& known = m_lines->pairs;
@@ -368,7 +378,7 @@ void SeriesRowWriter::SettleEntries(const ResultCellContext& context, EntryKeyVa
     m_entryState.reset();
     m_pageState = nullptr;
     bool everyEntry = false; // some key is read for every entry
-    for (Column& column : m_columns) {
+    for (Column& column : m_plan->columns) {
         column.entryLines = nullptr;
         if (column.plan.kind != SeriesColumnPlan::EntryKey)
             continue;
@@ -387,7 +397,7 @@ void SeriesRowWriter::SettleEntries(const ResultCellContext& context, EntryKeyVa
     }
     const int sonderzeichen = context.options.sonderzeichen;
     const std::size_t entryCount = std::size_t(m_entryState->IDs().size());
-    for (Column& column : m_columns) {
+    for (Column& column : m_plan->columns) {
         if (column.plan.kind != SeriesColumnPlan::EntryKey || !column.entry.values)
             continue;
         // A line depends on the entry's values, the key, the cell's frame and "Sonderzeichen".
@@ -480,7 +490,8 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const Resu
         SettleEntries(context, entries);
     // Room for the whole row at once: a kept line up to kFastLine characters is then copied without a
     // check of its own. Whatever is written otherwise checks its room and makes room for the rest again.
-    const std::size_t rowRoom = m_steps.size() * kFastLine + std::size_t(after.size());
+    const std::vector<Step>& steps = m_plan->steps;
+    const std::size_t rowRoom = steps.size() * kFastLine + std::size_t(after.size());
     Room(std::size_t(before.size()) + rowRoom);
     Put(before);
     qsizetype position = -2; // the entry's place in the entry columns' answers, found at the first
@@ -490,8 +501,8 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const Resu
     const std::uint32_t raceCount = std::uint32_t(row.wErgs.size());
     const gErgWfErg* const races = row.wErgs.constData();
     QChar* out = m_out; // the quick copies write here; m_out follows before anything else writes the row
-    const Step* const stepsEnd = m_steps.data() + m_steps.size();
-    for (const Step* next = m_steps.data(); next != stepsEnd; ++next) {
+    const Step* const stepsEnd = steps.data() + steps.size();
+    for (const Step* next = steps.data(); next != stepsEnd; ++next) {
         const Step& step = *next;
         const Line* line = nullptr;
         switch (step.op) {
@@ -590,7 +601,7 @@ void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView aft
     // The rows of a table are much alike: room for one more than the last, so the page rarely moves
     // while a row is written.
     const qsizetype room = std::max(m_lastRow + m_lastRow / 4 + 1024,
-                                    before.size() + qsizetype(m_steps.size() * kFastLine) + after.size() + qsizetype(kSpare));
+                                    before.size() + qsizetype(m_plan->steps.size() * kFastLine) + after.size() + qsizetype(kSpare));
     m_page = &page;
     m_base = m_out = page.BeginInPlace(room);
     m_end = m_base + room;

@@ -144,7 +144,7 @@ private:
         Op op = Made;
         std::uint32_t race = 0;              // Place, Points: the race's index among the series races
         std::vector<Line>* lines = nullptr;  // the kept lines the cell looks in
-        Column* column = nullptr;            // in m_columns
+        Column* column = nullptr;            // in the plan's columns
         PairLines* pairs = nullptr;          // PlaceAndPoints: the lines of both cells
     };
     // The key of a place and points line: the place (below 2^31), the points' bits and the strike.
@@ -230,10 +230,17 @@ private:
     // The row's characters from `cell` on kept as the line of the entry at `position`.
     void KeepEntryLine(EntryLines& lines, qsizetype position, qsizetype cell, bool beyondAscii);
 
-    std::vector<Column> m_columns;
-    std::vector<Step> m_steps;        // one per column of m_columns, pointing into it
-    QStringList m_raceLabels;         // of the table m_columns were planned for
-    std::vector<QString> m_columnNames; // of that table, "ID" too
+    // A table's columns planned: they depend on the columns' names, the races and "nur Segelnr" alone,
+    // and on the kept lines of the store they point into, so the tables and lists one after the other
+    // that have the same ones share one plan.
+    struct Plan {
+        std::vector<Column> columns;
+        std::vector<Step> steps;          // one per column of `columns`, pointing into it
+        QStringList raceLabels;
+        std::vector<QString> columnNames; // "ID" too
+        bool nurSegelnr = false;
+    };
+    std::shared_ptr<Plan> m_plan;
     bool m_entriesSettled = false;    // the entry columns of this table
     // The state of the file the entry columns' kept lines are of, while the table is written.
     std::shared_ptr<EntryListState> m_entryState;
@@ -249,6 +256,7 @@ private:
         std::deque<FrameLines> frames;
         std::deque<PairLines> pairs;
         std::deque<QString> kept; // the kept lines' characters
+        std::shared_ptr<Plan> lastPlan; // planned last on these lines
     };
     static std::shared_ptr<Store> StoreFor(const ResultCellContext& context);
     std::shared_ptr<Store> m_lines; // taken at the list's first table

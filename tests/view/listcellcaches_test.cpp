@@ -111,4 +111,41 @@ TEST(SeriesPageAcrossStatesOfTheFile, AChangeOfTheFileShowsOnTheNextPage)
     QLocale::setDefault(QLocale::c());
 }
 
+TEST(SeriesPageAcrossLists, EachPageShowsTheColumnsOfItsOwnOptions)
+{
+    TempProgramDir dir;
+    GeneratedRaceFileShape shape;
+    shape.entries = 40;
+    shape.races = 3;
+    shape.groups = 2;
+    dir.write("lists.zrg", GenerateRaceFile(shape));
+    RecordingUi ui;
+    auto rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("lists.zrg")}, ui);
+    struct Page {
+        bool nurSegelnr;
+        bool bootsname;
+        const char* shown;
+        const char* notShown;
+    };
+    // Pages one after the other, as the user changes the options between them.
+    const Page pages[] = {
+        {false, true, "<TD align=\"left\" class=\"normal\">AUT   1005</TD>\r\n<TD align=\"left\" class=\"normal\">Yacht 5</TD>",
+         "<TD align=\"left\" class=\"normal\">1005</TD>"},
+        {true, true, "<TD align=\"left\" class=\"normal\">1005</TD>\r\n<TD align=\"left\" class=\"normal\">Yacht 5</TD>",
+         "AUT   1005"},
+        {true, false, "<TD align=\"left\" class=\"normal\">1005</TD>\r\n<TD align=\"center\" class=\"normal\">", "Yacht 5"},
+        {false, true, "<TD align=\"left\" class=\"normal\">AUT   1005</TD>\r\n<TD align=\"left\" class=\"normal\">Yacht 5</TD>",
+         "<TD align=\"left\" class=\"normal\">1005</TD>"},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(std::string(page.nurSegelnr ? "nur Segelnr" : "Nat+Segelnr") + (page.bootsname ? ", Bootsname" : ""));
+        ViewOptions options = SeriesPageOptions(shape.groups, shape.races);
+        options.nurSegelnr = page.nurSegelnr;
+        options.bootsname = page.bootsname;
+        const QString text = CreateResultList(options, *rf, ListOutput::Html).pageText;
+        EXPECT_TRUE(text.contains(page.shown));
+        EXPECT_FALSE(text.contains(page.notShown));
+    }
+}
+
 } // namespace
