@@ -94,6 +94,9 @@ private:
     gErgType m_gerg;
     gDataType m_gdata;
     QStringList m_raceLabels;
+    Twettfahrtenliste m_labelledRaces; // the races of m_raceLabels, in the file's state of m_labelsRevision
+    quint64 m_labelsRevision = 0;
+    bool m_labelsMade = false;
     int m_maxCrew = -1;
     ListNumberCache m_numbers;
     SeriesRowWriter m_seriesRows; // keeps its cell lines from table to table
@@ -167,9 +170,16 @@ void TResultListWriter::Pass(int lineIndex, bool groupListChosen)
             const auto& calculation = type == ListGesamtergebnis ? m_engine.series : m_engine.team;
             calculation(m_rf, m_groupID, mode, m_options.raceSet, m_gerg, m_gdata, errText);
             m_hasSeries = true;
-            m_raceLabels.clear();
-            for (int race : m_gdata.wettfahrtnummern)
-                m_raceLabels << RaceGroupLabel(m_rf, race);
+            // The passes of a list mostly score the same races: their labels stay while the file does.
+            if (!m_labelsMade || m_gdata.wettfahrtnummern != m_labelledRaces
+                || m_labelsRevision != m_rf.MemIniFile.Revision()) {
+                m_raceLabels.clear();
+                for (int race : m_gdata.wettfahrtnummern)
+                    m_raceLabels << RaceGroupLabel(m_rf, race);
+                m_labelledRaces = m_gdata.wettfahrtnummern;
+                m_labelsRevision = m_rf.MemIniFile.Revision();
+                m_labelsMade = true;
+            }
         } else {
             m_werg.clear();
             m_wdata = wDataType();
