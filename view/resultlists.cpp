@@ -479,6 +479,7 @@ void TResultListWriter::WriteTable(const QString& mode)
     const QString rowOpen[2] = {QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color2) + QStringLiteral("\">"),
                                 QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">")};
     const QString rowOpening[2] = {rowOpen[0] + QStringLiteral("\r\n"), rowOpen[1] + QStringLiteral("\r\n")}; // as whole lines
+    const bool rowOpeningAscii = OredCharacters(rowOpening[0]) < 0x80 && OredCharacters(rowOpening[1]) < 0x80;
     const int count = series ? qMin<int>(m_gdata.gesamtzahl, m_gerg.size()) : qMin<int>(m_wdata.gesamtzahl, m_werg.size());
     m_entryValues.PrepareFor(count);
     for (int index = 0; index < count; ++index) {
@@ -506,8 +507,8 @@ void TResultListWriter::WriteTable(const QString& mode)
         if (seriesRows) {
             // The row is written into the page in one piece: its opening line, its cells, its end.
             const qsizetype before = m_page.Size();
-            m_seriesRows.Row(m_page, rowOpened ? QStringView() : QStringView(rowOpening[index % 2]), u"</TR>\r\n", context,
-                             m_gerg.at(index), m_raceLabels, m_entryValues);
+            m_seriesRows.Row(m_page, rowOpened ? QStringView() : QStringView(rowOpening[index % 2]), u"</TR>\r\n",
+                             rowOpeningAscii, context, m_gerg.at(index), m_raceLabels, m_entryValues);
             // The rows of a table are much alike: after the first the page makes room for the rest.
             if (index == 0)
                 m_page.Reserve((m_page.Size() - before + 64) * count);

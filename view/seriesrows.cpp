@@ -482,7 +482,7 @@ const SeriesRowWriter::Line& SeriesRowWriter::PointsLine(const Step& step, const
     return line.text ? line : Kept(line, context, *step.column, row, raceLabels);
 }
 
-bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const ResultCellContext& context,
+bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
                                const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
 {
     const int sonderzeichen = context.options.sonderzeichen;
@@ -592,11 +592,12 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const Resu
     }
     m_out = out;
     Put(after);
-    return wide || OredCharacters(before) >= 0x80 || OredCharacters(after) >= 0x80;
+    return wide || (!framesAscii && (OredCharacters(before) >= 0x80 || OredCharacters(after) >= 0x80));
 }
 
-void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView after, const ResultCellContext& context,
-                          const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
+void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView after, bool framesAscii,
+                          const ResultCellContext& context, const gErgInhType& row, const QStringList& raceLabels,
+                          EntryKeyValues& entries)
 {
     // The rows of a table are much alike: room for one more than the last, so the page rarely moves
     // while a row is written.
@@ -605,7 +606,7 @@ void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView aft
     m_page = &page;
     m_base = m_out = page.BeginInPlace(room);
     m_end = m_base + room;
-    const bool beyondAscii = WriteRow(before, after, context, row, raceLabels, entries);
+    const bool beyondAscii = WriteRow(before, after, framesAscii, context, row, raceLabels, entries);
     m_lastRow = m_out - m_base;
     page.EndInPlace(m_lastRow, !beyondAscii);
     m_page = nullptr;
@@ -616,7 +617,7 @@ bool SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext
 {
     m_base = m_out = m_row.data();
     m_end = m_base + m_row.size();
-    const bool beyondAscii = WriteRow({}, {}, context, row, raceLabels, entries);
+    const bool beyondAscii = WriteRow({}, {}, true, context, row, raceLabels, entries);
     const QStringView cells(m_base, m_out);
     lines.append(cells.utf16(), std::size_t(cells.size()));
     return beyondAscii;

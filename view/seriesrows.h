@@ -43,8 +43,9 @@ public:
     // Settles the table's columns; call before the rows of each table.
     void SetColumns(const ResultCellContext& context, const ResultColumns& columns, const QStringList& raceLabels);
     // Writes the lines of `row` to the end of `page`, in place: `before`, the cells (the same lines each
-    // cell's rules give) and `after`. The entry keys the columns show as stored are read through `entries`.
-    void Row(TListWriter& page, QStringView before, QStringView after, const ResultCellContext& context,
+    // cell's rules give) and `after`; `framesAscii`: the caller knows that `before` and `after` hold no
+    // character beyond ASCII. The entry keys the columns show as stored are read through `entries`.
+    void Row(TListWriter& page, QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
              const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries);
     // The cell lines of `row` appended to `lines`; true when a line holds a character beyond ASCII.
     bool AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
@@ -171,8 +172,8 @@ private:
     Line* StatusLine(const ResultCellContext& context, const Column& column, const gErgInhType& row,
                      const gErgWfErg& race, std::size_t struck, const QStringList& raceLabels);
     // The row's lines written at m_out; true when one holds a character beyond ASCII.
-    bool WriteRow(QStringView before, QStringView after, const ResultCellContext& context, const gErgInhType& row,
-                  const QStringList& raceLabels, EntryKeyValues& entries);
+    bool WriteRow(QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
+                  const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries);
     // Room for `length` more characters at m_out, and kSpare behind them.
     void Room(std::size_t length)
     {
