@@ -548,7 +548,10 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, bool frame
             const Column& column = *step.column;
             if (position == -2)
                 position = EntryPosition(row.ID, entries, entryLinesKept);
-            EntryLines* const kept = entryLinesKept && position >= 0 ? column.entryLines : nullptr;
+            EntryLines* const kept = entryLinesKept && position >= 0 && column.entryLines
+                                             && std::size_t(position) < column.entryLines->lines.size()
+                                         ? column.entryLines
+                                         : nullptr;
             if (kept && kept->lines[std::size_t(position)].text) {
                 line = &kept->lines[std::size_t(position)];
                 break;

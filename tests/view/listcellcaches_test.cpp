@@ -45,6 +45,23 @@ ViewOptions SeriesPageOptions(int groups, int races)
     return options;
 }
 
+// A generated file of 40 entries in 2 groups over 3 races: enough for a page to read each entry key
+// for every entry.
+struct SmallGeneratedFile {
+    SmallGeneratedFile()
+    {
+        shape.entries = 40;
+        shape.races = 3;
+        shape.groups = 2;
+        dir.write("small.zrg", GenerateRaceFile(shape));
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("small.zrg")}, ui);
+    }
+    GeneratedRaceFileShape shape;
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+};
+
 TEST(SeriesPageAcrossStatesOfTheFile, AChangeOfTheFileShowsOnTheNextPage)
 {
     struct Change {
@@ -87,40 +104,31 @@ TEST(SeriesPageAcrossStatesOfTheFile, AChangeOfTheFileShowsOnTheNextPage)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
-        TempProgramDir dir;
-        GeneratedRaceFileShape shape;
-        shape.entries = 40;
-        shape.races = 3;
-        shape.groups = 2;
-        dir.write("kept.zrg", GenerateRaceFile(shape));
-        RecordingUi ui;
-        auto rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("kept.zrg")}, ui);
-        const ViewOptions options = SeriesPageOptions(shape.groups, change.races);
+        SmallGeneratedFile file;
+        TData_RaceFile* const rf = file.rf.get();
+        const ViewOptions options = SeriesPageOptions(file.shape.groups, change.races);
         const QString before = CreateResultList(options, *rf, ListOutput::Html).pageText;
         ASSERT_FALSE(before.isEmpty());
-        if (change.shownBefore)
+        if (change.shownBefore) {
             EXPECT_TRUE(before.contains(change.shownBefore));
+        }
         EXPECT_FALSE(before.contains(change.shown));
         EXPECT_EQ(CreateResultList(options, *rf, ListOutput::Html).pageText, before); // the same state, the same page
         change.apply(*rf);
         const QString after = CreateResultList(options, *rf, ListOutput::Html).pageText;
         EXPECT_TRUE(after.contains(change.shown));
-        if (change.shownBefore)
+        if (change.shownBefore) {
             EXPECT_FALSE(after.contains(change.shownBefore));
+        }
     }
     QLocale::setDefault(QLocale::c());
 }
 
 TEST(SeriesPageAcrossLists, EachPageShowsTheColumnsOfItsOwnOptions)
 {
-    TempProgramDir dir;
-    GeneratedRaceFileShape shape;
-    shape.entries = 40;
-    shape.races = 3;
-    shape.groups = 2;
-    dir.write("lists.zrg", GenerateRaceFile(shape));
-    RecordingUi ui;
-    auto rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("lists.zrg")}, ui);
+    SmallGeneratedFile file;
+    TData_RaceFile* const rf = file.rf.get();
+    const GeneratedRaceFileShape& shape = file.shape;
     struct Page {
         bool nurSegelnr;
         bool bootsname;
