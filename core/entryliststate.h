@@ -41,6 +41,10 @@ public:
     std::shared_ptr<const std::vector<qsizetype>> Order(const QString& sort) const;
     void KeepOrder(const QString& sort, std::shared_ptr<const std::vector<qsizetype>> order);
 
+    // What the list pages derive from this state besides (the view's own), kept and dropped with it.
+    TData_RaceFile::DerivedState* PageState() const { return m_pageState.get(); }
+    void KeepPageState(std::unique_ptr<TData_RaceFile::DerivedState> state) { m_pageState = std::move(state); }
+
 private:
     QStringList m_IDs;
     QHash<QStringView, qsizetype> m_positions; // the views point into m_IDs
@@ -53,6 +57,7 @@ private:
     // more than this many.
     static constexpr std::size_t kMostOrders = 8;
     std::vector<KeptOrder> m_orders;
+    std::unique_ptr<TData_RaceFile::DerivedState> m_pageState;
 };
 
 // The state of the race file's current document: the one made earlier for it, or a new one, then kept.

@@ -101,6 +101,18 @@ void SettleFontSizes(ViewOptions& options)
         options.grGross = 2;
 }
 
+namespace {
+
+// The length of the last page of each list type written in this thread (HTML): the next page of the type
+// is mostly about as long, so it gets its room at once instead of copying itself while it doubles.
+qsizetype& LastPageLength(int listType)
+{
+    thread_local std::array<qsizetype, 8> lengths = {};
+    return lengths[std::size_t(std::clamp(listType, 0, 7))];
+}
+
+} // namespace
+
 QString ProductWebPage()
 {
     return QStringLiteral("https://www.ostrel-regatta.de");
@@ -112,6 +124,8 @@ TListWriter::TListWriter(const ViewOptions& options, TData_RaceFile& rf, const I
       m_charset(PageCharset(options.charset))
 {
     SettleFontSizes(m_options);
+    if (!csv())
+        m_text.reserve(LastPageLength(m_options.listType));
 }
 
 void TListWriter::Line(const QString& text)
@@ -249,6 +263,7 @@ GeneratedList TListWriter::Result() const
             list.csvLines.append(m_pending);
         return list;
     }
+    LastPageLength(m_options.listType) = m_text.size() + m_text.size() / 16; // and a little to spare
     list.pageFileName = m_pageFileName;
     list.pageEncoding = PageEncodingOf(m_charset);
     QString text = m_text;
@@ -681,13 +696,17 @@ void TListWriter::WriteMemoLines(const QStringList& lines, bool Csv, bool top)
 
 QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QStringList& raceLabels)
 {
-    // The tables of a list mostly have the same columns and races: their head is made once and copied.
-    const bool sameHead = !m_head.text.isEmpty() && raceLabels == m_head.raceLabels
-                          && std::equal(columns.begin(), columns.end(), m_head.names.begin(), m_head.names.end(),
+    // The tables of a list, and the lists one after the other, mostly have the same columns and races:
+    // their head is made once and copied while what it is made of stays.
+    thread_local ResultHead last;
+    const ResultHead::Options made{m_options.gitter, m_options.vorschoterL, m_options.color1, m_options.listType,
+                                   m_options.sonderzeichen};
+    const bool sameHead = !last.text.isEmpty() && last.options == made && raceLabels == last.raceLabels
+                          && std::equal(columns.begin(), columns.end(), last.names.begin(), last.names.end(),
                                         [](const ResultColumn& column, const QString& name) { return column.Name == name; });
     if (!csv() && m_pending.isEmpty() && sameHead) {
-        Lines(m_head.text);
-        return m_head.tableTag;
+        Lines(last.text);
+        return last.tableTag;
     }
     const qsizetype at = m_pending.isEmpty() ? m_text.size() : -1;
     QString tableTag;
@@ -750,12 +769,13 @@ QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QS
     }
     Line(QStringLiteral("</TR>"));
     if (at >= 0) {
-        m_head.text = m_text.sliced(at);
-        m_head.tableTag = tableTag;
-        m_head.raceLabels = raceLabels;
-        m_head.names.clear();
+        last.text = m_text.sliced(at);
+        last.tableTag = tableTag;
+        last.raceLabels = raceLabels;
+        last.options = made;
+        last.names.clear();
         for (const ResultColumn& column : columns)
-            m_head.names.append(column.Name);
+            last.names.append(column.Name);
     }
     return tableTag;
 }

@@ -152,13 +152,21 @@ private:
     QString m_text;      // HTML: the page so far, every line ended
     QString m_pending;
     qsizetype m_inPlaceAt = 0; // where the stretch written in place starts
-    // The head row written last (HTML), with the columns and races it was written for.
+    // The head row written last (HTML), with the columns, races and options it was written for.
     struct ResultHead {
+        struct Options {
+            bool gitter = false;
+            bool vorschoterL = false;
+            int color1 = 0;
+            int listType = 0;
+            int sonderzeichen = 0;
+            bool operator==(const Options&) const = default;
+        } options;
         QStringList names;
         QStringList raceLabels;
         QString tableTag;
         QString text; // its lines
-    } m_head;
+    };
     // The stretches of m_text (from, to) whose lines hold a character beyond ASCII: only they can need a
     // character reference in an 8-bit page, so the rest of a long page is never looked at again.
     std::vector<std::pair<qsizetype, qsizetype>> m_beyondAscii;

@@ -94,6 +94,9 @@ private:
     gErgType m_gerg;
     gDataType m_gdata;
     QStringList m_raceLabels;
+    Twettfahrtenliste m_labelledRaces; // the races of m_raceLabels, in the file's state of m_labelsRevision
+    quint64 m_labelsRevision = 0;
+    bool m_labelsMade = false;
     int m_maxCrew = -1;
     ListNumberCache m_numbers;
     SeriesRowWriter m_seriesRows; // keeps its cell lines from table to table
@@ -167,9 +170,16 @@ void TResultListWriter::Pass(int lineIndex, bool groupListChosen)
             const auto& calculation = type == ListGesamtergebnis ? m_engine.series : m_engine.team;
             calculation(m_rf, m_groupID, mode, m_options.raceSet, m_gerg, m_gdata, errText);
             m_hasSeries = true;
-            m_raceLabels.clear();
-            for (int race : m_gdata.wettfahrtnummern)
-                m_raceLabels << RaceGroupLabel(m_rf, race);
+            // The passes of a list mostly score the same races: their labels stay while the file does.
+            if (!m_labelsMade || m_gdata.wettfahrtnummern != m_labelledRaces
+                || m_labelsRevision != m_rf.MemIniFile.Revision()) {
+                m_raceLabels.clear();
+                for (int race : m_gdata.wettfahrtnummern)
+                    m_raceLabels << RaceGroupLabel(m_rf, race);
+                m_labelledRaces = m_gdata.wettfahrtnummern;
+                m_labelsRevision = m_rf.MemIniFile.Revision();
+                m_labelsMade = true;
+            }
         } else {
             m_werg.clear();
             m_wdata = wDataType();
@@ -469,6 +479,7 @@ void TResultListWriter::WriteTable(const QString& mode)
     const QString rowOpen[2] = {QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color2) + QStringLiteral("\">"),
                                 QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">")};
     const QString rowOpening[2] = {rowOpen[0] + QStringLiteral("\r\n"), rowOpen[1] + QStringLiteral("\r\n")}; // as whole lines
+    const bool rowOpeningAscii = OredCharacters(rowOpening[0]) < 0x80 && OredCharacters(rowOpening[1]) < 0x80;
     const int count = series ? qMin<int>(m_gdata.gesamtzahl, m_gerg.size()) : qMin<int>(m_wdata.gesamtzahl, m_werg.size());
     m_entryValues.PrepareFor(count);
     for (int index = 0; index < count; ++index) {
@@ -496,8 +507,8 @@ void TResultListWriter::WriteTable(const QString& mode)
         if (seriesRows) {
             // The row is written into the page in one piece: its opening line, its cells, its end.
             const qsizetype before = m_page.Size();
-            m_seriesRows.Row(m_page, rowOpened ? QStringView() : QStringView(rowOpening[index % 2]), u"</TR>\r\n", context,
-                             m_gerg.at(index), m_raceLabels, m_entryValues);
+            m_seriesRows.Row(m_page, rowOpened ? QStringView() : QStringView(rowOpening[index % 2]), u"</TR>\r\n",
+                             rowOpeningAscii, context, m_gerg.at(index), m_raceLabels, m_entryValues);
             // The rows of a table are much alike: after the first the page makes room for the rest.
             if (index == 0)
                 m_page.Reserve((m_page.Size() - before + 64) * count);

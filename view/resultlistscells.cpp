@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -463,6 +464,7 @@ ResultColumns DefineResultColumns(const ResultCellContext& c, const QString& mod
     const bool kangaroo = c.rf.Getkey(kStammdaten, QStringLiteral("KanguruhStart"), o.race, 0) == u"Y";
     const bool series = list == ListGesamtergebnis || list == ListTeamErgebnis;
     ResultColumns columns;
+    columns.reserve(std::size_t(raceLabels.size()) * 4 + 40); // the columns of every race and the others
     auto add = [&columns](bool wanted, const QString& name) {
         if (wanted)
             columns.push_back({name == u"YST" ? QStringLiteral("YS") : name, 1});
@@ -538,29 +540,40 @@ ResultColumns DefineResultColumns(const ResultCellContext& c, const QString& mod
     add(o.punkte && list == 2 && !finishingTimes && !handicapsOnly, QStringLiteral("Punkte"));
 
     if (series) {
-        // A series has a few columns per race: each name is made only when the column is wanted.
-        auto addRace = [&columns](bool wanted, QStringView name, const QString& label) {
-            if (!wanted)
-                return;
-            QString column;
-            column.reserve(name.size() + label.size() + 1);
-            column.append(name).append(label).append(u')');
-            columns.push_back({column, 1});
-        };
+        // A series has a few columns per race; the tables and lists one after the other name the same
+        // races, so the names of a race's columns are made once for the thread (a name depends on its
+        // race's label alone) and each only when the column is wanted.
+        static constexpr QStringView kRaceColumns[] = {u"ges/ber.Zeit(", u"ges.Zeit(", u"ber.Zeit(",
+                                                       u"PL/PKT(",       u"PL(",       u"PKT("};
+        using RaceColumnNames = std::array<QString, std::size(kRaceColumns)>;
+        thread_local QHash<QString, RaceColumnNames> namesOfRace;
+        if (namesOfRace.size() > 4096)
+            namesOfRace.clear();
         for (const QString& label : raceLabels) {
+            RaceColumnNames& names = namesOfRace[label];
+            auto addRace = [&columns, &names, &label](bool wanted, std::size_t kind) {
+                if (!wanted)
+                    return;
+                QString& name = names[kind];
+                if (name.isNull()) {
+                    name.reserve(kRaceColumns[kind].size() + label.size() + 1);
+                    name.append(kRaceColumns[kind]).append(label).append(u')');
+                }
+                columns.push_back({name, 1});
+            };
             if (list == ListGesamtergebnis && !classOnly) {
                 if (o.timesVertical) {
-                    addRace(o.gesZeit, u"ges/ber.Zeit(", label);
+                    addRace(o.gesZeit, 0);
                 } else {
-                    addRace(o.gesZeit, u"ges.Zeit(", label);
-                    addRace(o.berZeit, u"ber.Zeit(", label);
+                    addRace(o.gesZeit, 1);
+                    addRace(o.berZeit, 2);
                 }
             }
             if (o.plPktVertical) {
-                addRace(o.platz, u"PL/PKT(", label);
+                addRace(o.platz, 3);
             } else {
-                addRace(o.platz, u"PL(", label);
-                addRace(o.punkte, u"PKT(", label);
+                addRace(o.platz, 4);
+                addRace(o.punkte, 5);
             }
         }
         add(true, QStringLiteral("G-PKT"));

@@ -55,8 +55,6 @@ inline Line* LineAt(std::vector<Line>& lines, std::size_t at)
     return at < lines.size() ? &lines[at] : GrownLineAt(lines, at);
 }
 
-constexpr std::size_t kNoLine = ~std::size_t(0);
-
 void Append(std::u16string& lines, QStringView text)
 {
     lines.append(text.utf16(), std::size_t(text.size()));
@@ -110,22 +108,32 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
 {
     // The entry keys are settled afresh for each table: the document may have changed in between.
     m_entriesSettled = false;
-    // The tables of a list mostly have the same columns and races: their plans stay.
-    const auto sameColumns = [&] {
-        return m_columnNames.size() == columns.size()
-               && std::equal(columns.begin(), columns.end(), m_columnNames.begin(),
-                             [](const ResultColumn& column, const QString& planned) { return column.Name == planned; });
-    };
-    if (m_lines && raceLabels == m_raceLabels && sameColumns())
-        return;
-    m_raceLabels = raceLabels;
-    m_columnNames.clear();
-    for (const ResultColumn& column : columns)
-        m_columnNames.push_back(column.Name);
     if (!m_lines)
         m_lines = StoreFor(context);
-    m_columns.clear();
-    m_columns.reserve(columns.size());
+    // The tables of a list mostly have the same columns and races, and so have the lists one after the other.
+    const bool nurSegelnr = context.options.nurSegelnr;
+    const auto planned = [&](const Plan& plan) {
+        return plan.nurSegelnr == nurSegelnr && plan.raceLabels == raceLabels && plan.columnNames.size() == columns.size()
+               && std::equal(columns.begin(), columns.end(), plan.columnNames.begin(),
+                             [](const ResultColumn& column, const QString& name) { return column.Name == name; });
+    };
+    if (m_plan && planned(*m_plan))
+        return;
+    // The plan of an earlier list on the same lines, unless another writer still has it.
+    if (m_lines->lastPlan && m_lines->lastPlan.use_count() == 1 && planned(*m_lines->lastPlan)) {
+        m_plan = m_lines->lastPlan;
+        return;
+    }
+    m_plan = std::make_shared<Plan>();
+    m_lines->lastPlan = m_plan;
+    Plan& plan = *m_plan;
+    plan.raceLabels = raceLabels;
+    plan.nurSegelnr = nurSegelnr;
+    for (const ResultColumn& column : columns)
+        plan.columnNames.push_back(column.Name);
+    std::vector<Column>& planColumns = plan.columns;
+    std::vector<Step>& planSteps = plan.steps;
+    planColumns.reserve(columns.size());
     const std::vector<ResultCellFrame> frames = ResultCellFrames(columns);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (frames[i].skip) // the "ID" column has no cell: the rows pass over the planned columns alone
@@ -142,7 +150,7 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
         if (lines == known.end())
             lines = known.insert(known.end(), {column.frame.open, column.frame.entities, {}, {}, {}, {}, {}, {}});
         column.frameLines = &*lines;
-        m_columns.push_back(std::move(column));
+        planColumns.push_back(std::move(column));
     }
     // The row loop's plan: a few bytes per cell, the kept lines each cell looks in; any other kind of
     // column is made by its rules.
@@ -158,8 +166,8 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
         {SeriesColumnPlan::Place, Step::Place, &FrameLines::places},
         {SeriesColumnPlan::Points, Step::Points, &FrameLines::points},
     };
-    m_steps.clear();
-    for (Column& column : m_columns) {
+    planSteps.clear();
+    for (Column& column : planColumns) {
         Step step;
         step.column = &column;
         step.race = column.plan.race >= 0 ? std::uint32_t(column.plan.race) : 0;
@@ -169,8 +177,62 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
             step.op = kind.op;
             step.lines = kind.lines ? &(column.frameLines->*kind.lines) : nullptr;
         }
-        m_steps.push_back(step);
+        planSteps.push_back(step);
     }
+    // A race's place followed by its points: one step for both.
+    for (std::size_t i = 0; i + 1 < planSteps.size(); ++i) {
+        Step& place = planSteps[i];
+        const Step& points = planSteps[i + 1];
+        if (place.op != Step::Place || points.op != Step::Points || place.race != points.race)
+            continue;
+        std::deque<PairLines>& known = m_lines->pairs;
+        const FrameLines* const placeFrame = place.column->frameLines;
+        const FrameLines* const pointsFrame = points.column->frameLines;
+        auto pairs = std::find_if(known.begin(), known.end(), [&](const PairLines& lines) {
+            return lines.place == placeFrame && lines.points == pointsFrame;
+        });
+        if (pairs == known.end()) {
+            pairs = known.emplace(known.end());
+            pairs->place = placeFrame;
+            pairs->points = pointsFrame;
+        }
+        place.op = Step::PlaceAndPoints;
+        place.pairs = &*pairs;
+    }
+}
+
+SeriesRowWriter::Line& SeriesRowWriter::PairLines::Insert(std::uint64_t key, const Line& line)
+{
+    if (2 * (used + 1) > slots.size()) {
+        std::vector<PairSlot> old(2 * slots.size());
+        old.swap(slots);
+        used = 0;
+        for (const PairSlot& slot : old)
+            if (slot.key != kNoPair)
+                Insert(slot.key, slot.line);
+    }
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = Hash(key) & mask;
+    while (slots[at].key != kNoPair)
+        at = (at + 1) & mask;
+    ++used;
+    slots[at] = {key, line};
+    return slots[at].line;
+}
+
+SeriesRowWriter::Line& SeriesRowWriter::PairLine(const Step& pair, std::uint64_t key, const ResultCellContext& context,
+                                                 const gErgInhType& row, const QStringList& raceLabels)
+{
+    const gErgWfErg& race = row.wErgs[pair.race];
+    const std::size_t struck = key & 1;
+    // Each cell's line as it stands on its own (made by the cell's rules where it is not yet), then both.
+    const Line first = *PlaceLine(pair, race, struck, context, row, raceLabels); // a place without status
+    const Line second = PointsLine((&pair)[1], race, struck, context, row, raceLabels);
+    QString& text = m_lines->kept.emplace_back(qsizetype(first.size + second.size + kSpare), QChar(u' '));
+    std::copy_n(first.text, first.size, text.data());
+    std::copy_n(second.text, second.size, text.data() + first.size);
+    const Line both{text.constData(), first.size + second.size, first.beyondAscii || second.beyondAscii};
+    return pair.pairs->Insert(key, both);
 }
 
 std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCellContext& context)
@@ -214,8 +276,13 @@ SeriesRowWriter::Line* SeriesRowWriter::StatusLine(const ResultCellContext& cont
 {
     const QString& status = race.wStatus;
     std::vector<StatusLines>& statuses = column.frameLines->statuses;
-    auto known = std::find_if(statuses.begin(), statuses.end(),
-                              [&](const StatusLines& entry) { return entry.status == status; });
+    // The rows' statuses mostly share the texts of a few: found by their characters' place first.
+    auto known = std::find_if(statuses.begin(), statuses.end(), [&](const StatusLines& entry) {
+        return entry.status.constData() == status.constData() && entry.status.size() == status.size();
+    });
+    if (known == statuses.end())
+        known = std::find_if(statuses.begin(), statuses.end(),
+                             [&](const StatusLines& entry) { return entry.status == status; });
     if (known == statuses.end())
         known = statuses.insert(statuses.end(), {status, PlainStatusPlace(status), {}, {}});
     if (known->plain)
@@ -305,66 +372,192 @@ bool SeriesRowWriter::PutStoredEntry(const Column& column, const gErgInhType& ro
     return true;
 }
 
-bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const ResultCellContext& context,
+void SeriesRowWriter::SettleEntries(const ResultCellContext& context, EntryKeyValues& entries)
+{
+    m_entriesSettled = true;
+    m_entryState.reset();
+    m_pageState = nullptr;
+    bool everyEntry = false; // some key is read for every entry
+    for (Column& column : m_plan->columns) {
+        column.entryLines = nullptr;
+        if (column.plan.kind != SeriesColumnPlan::EntryKey)
+            continue;
+        column.entry = entries.ColumnOf(column.plan.key);
+        everyEntry = everyEntry || column.entry.values;
+    }
+    if (!everyEntry)
+        return; // a small table of a large file: each cell is read on its own
+    m_entryState = EntryListStateOf(context.rf);
+    m_entryRevision = context.rf.MemIniFile.Revision();
+    m_pageState = dynamic_cast<PageState*>(m_entryState->PageState());
+    if (!m_pageState) {
+        auto made = std::make_unique<PageState>();
+        m_pageState = made.get();
+        m_entryState->KeepPageState(std::move(made));
+    }
+    const int sonderzeichen = context.options.sonderzeichen;
+    const std::size_t entryCount = std::size_t(m_entryState->IDs().size());
+    for (Column& column : m_plan->columns) {
+        if (column.plan.kind != SeriesColumnPlan::EntryKey || !column.entry.values)
+            continue;
+        // A line depends on the entry's values, the key, the cell's frame and "Sonderzeichen".
+        std::deque<EntryLines>& known = m_pageState->columns;
+        auto lines = std::find_if(known.begin(), known.end(), [&](const EntryLines& lines) {
+            return lines.key == column.plan.key && lines.open == column.frame.open
+                   && lines.entities == column.frame.entities && lines.sonderzeichen == sonderzeichen;
+        });
+        if (lines == known.end()) {
+            lines = known.emplace(known.end());
+            lines->key = column.plan.key;
+            lines->open = column.frame.open;
+            lines->entities = column.frame.entities;
+            lines->sonderzeichen = sonderzeichen;
+            lines->lines.resize(entryCount);
+        }
+        column.entryLines = &*lines;
+    }
+}
+
+qsizetype SeriesRowWriter::EntryPosition(const QString& ID, EntryKeyValues& entries, bool stateKept) const
+{
+    // An entry "M n" is mostly the n-th of the file's entries: that place is taken when it holds the ID.
+    if (stateKept && m_entryState->IDsUnique() && ID.size() > 2 && ID.size() <= 11 && ID[0] == u'M'
+        && ID[1] == u' ') {
+        qsizetype number = 0;
+        for (qsizetype i = 2; i < ID.size(); ++i) {
+            const char16_t digit = ID[i].unicode();
+            if (digit < u'0' || digit > u'9')
+                return entries.PositionOf(ID);
+            number = number * 10 + (digit - u'0');
+        }
+        const QStringList& IDs = m_entryState->IDs();
+        if (number >= 1 && number <= IDs.size()) {
+            // The rows take their IDs from the file's sections: mostly the same characters.
+            const QString& at = IDs[number - 1];
+            if ((at.constData() == ID.constData() && at.size() == ID.size()) || at == ID)
+                return number - 1;
+        }
+    }
+    return entries.PositionOf(ID);
+}
+
+void SeriesRowWriter::KeepEntryLine(EntryLines& lines, qsizetype position, qsizetype cell, bool beyondAscii)
+{
+    const QStringView made(m_base + cell, m_out);
+    QString& text = m_pageState->kept.emplace_back(made.size() + qsizetype(kSpare), QChar(u' '));
+    std::copy(made.begin(), made.end(), text.begin());
+    lines.lines[std::size_t(position)] = {text.constData(), std::uint32_t(made.size()), beyondAscii};
+}
+
+const SeriesRowWriter::Line& SeriesRowWriter::KeptAt(std::vector<Line>& lines, std::size_t at,
+                                                      const ResultCellContext& context, const Column& column,
+                                                      const gErgInhType& row, const QStringList& raceLabels)
+{
+    Line* const line = LineAt(lines, at);
+    return line->text ? *line : Kept(*line, context, column, row, raceLabels);
+}
+
+const SeriesRowWriter::Line* SeriesRowWriter::PlaceLine(const Step& step, const gErgWfErg& race, std::size_t struck,
+                                                        const ResultCellContext& context, const gErgInhType& row,
+                                                        const QStringList& raceLabels)
+{
+    if (race.wStatus.isEmpty()) {
+        if (std::uint32_t(race.wPlatz) >= std::uint32_t(kPlaces))
+            return nullptr;
+        return &KeptAt(*step.lines, std::size_t(race.wPlatz) * 2 + struck, context, *step.column, row, raceLabels);
+    }
+    Line* const line = StatusLine(context, *step.column, row, race, struck, raceLabels);
+    return line->text ? line : &Kept(*line, context, *step.column, row, raceLabels);
+}
+
+const SeriesRowWriter::Line& SeriesRowWriter::PointsLine(const Step& step, const gErgWfErg& race, std::size_t struck,
+                                                         const ResultCellContext& context, const gErgInhType& row,
+                                                         const QStringList& raceLabels)
+{
+    const qsizetype index = QuarterIndex(race.wPunkte);
+    if (index >= 0)
+        return KeptAt(*step.lines, std::size_t(index) * 2 + struck, context, *step.column, row, raceLabels);
+    // A text by the value alone all the same.
+    Line& line = step.column->frameLines->otherPoints[(quint64(std::bit_cast<quint32>(race.wPunkte)) << 1) | struck];
+    return line.text ? line : Kept(line, context, *step.column, row, raceLabels);
+}
+
+bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
                                const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
 {
     const int sonderzeichen = context.options.sonderzeichen;
-    if (!m_entriesSettled) {
-        for (Column& column : m_columns)
-            if (column.plan.kind == SeriesColumnPlan::EntryKey)
-                column.entry = entries.ColumnOf(column.plan.key);
-        m_entriesSettled = true;
-    }
+    if (!m_entriesSettled)
+        SettleEntries(context, entries);
+    // Room for the whole row at once: a kept line up to kFastLine characters is then copied without a
+    // check of its own. Whatever is written otherwise checks its room and makes room for the rest again.
+    const std::vector<Step>& steps = m_plan->steps;
+    const std::size_t rowRoom = steps.size() * kFastLine + std::size_t(after.size());
+    Room(std::size_t(before.size()) + rowRoom);
     Put(before);
     qsizetype position = -2; // the entry's place in the entry columns' answers, found at the first
+    // The kept entry lines are of the state of the file they were made in.
+    const bool entryLinesKept = m_pageState && m_entryRevision == context.rf.MemIniFile.Revision();
     bool wide = false;
     const std::uint32_t raceCount = std::uint32_t(row.wErgs.size());
     const gErgWfErg* const races = row.wErgs.constData();
-    for (const Step& step : m_steps) {
-        Line* line = nullptr;
-        std::size_t at = kNoLine; // in step.lines
+    QChar* out = m_out; // the quick copies write here; m_out follows before anything else writes the row
+    const Step* const stepsEnd = steps.data() + steps.size();
+    for (const Step* next = steps.data(); next != stepsEnd; ++next) {
+        const Step& step = *next;
+        const Line* line = nullptr;
         switch (step.op) {
-        case Step::Place: {
-            if (step.race >= raceCount)
-                break;
-            const gErgWfErg& race = races[step.race];
-            const std::size_t struck = race.gestrichen == _ja ? 1 : 0;
-            if (race.wStatus.isEmpty()) {
-                if (std::uint32_t(race.wPlatz) < std::uint32_t(kPlaces))
-                    at = std::size_t(race.wPlatz) * 2 + struck;
-            } else {
-                line = StatusLine(context, *step.column, row, race, struck, raceLabels);
+        case Step::PlaceAndPoints:
+            if (step.race < raceCount) {
+                const gErgWfErg& race = races[step.race];
+                if (race.wStatus.isEmpty() && std::uint32_t(race.wPlatz) < std::uint32_t(kPlaces)) {
+                    const std::uint64_t key = PairKey(std::uint32_t(race.wPlatz), std::bit_cast<std::uint32_t>(race.wPunkte),
+                                                      race.gestrichen == _ja ? 1 : 0);
+                    line = step.pairs->Find(key);
+                    if (!line)
+                        line = &PairLine(step, key, context, row, raceLabels);
+                    ++next; // the points cell is in the line
+                    break;
+                }
             }
+            [[fallthrough]]; // the place on its own, the points step follows
+        case Step::Place:
+            if (step.race < raceCount)
+                line = PlaceLine(step, races[step.race], races[step.race].gestrichen == _ja ? 1 : 0, context, row,
+                                 raceLabels);
             break;
-        }
-        case Step::Points: {
-            if (step.race >= raceCount)
-                break;
-            const gErgWfErg& race = races[step.race];
-            const qsizetype index = QuarterIndex(race.wPunkte);
-            const std::size_t struck = race.gestrichen == _ja ? 1 : 0;
-            if (index >= 0)
-                at = std::size_t(index) * 2 + struck;
-            else // a text by the value alone all the same
-                line = &step.column->frameLines->otherPoints[(quint64(std::bit_cast<quint32>(race.wPunkte)) << 1) | struck];
+        case Step::Points:
+            if (step.race < raceCount)
+                line = &PointsLine(step, races[step.race], races[step.race].gestrichen == _ja ? 1 : 0, context, row,
+                                   raceLabels);
             break;
-        }
         case Step::TotalPlace:
             if (std::uint32_t(row.gPlatz) < std::uint32_t(kPlaces))
-                at = std::size_t(row.gPlatz) * 2;
+                line = &KeptAt(*step.lines, std::size_t(row.gPlatz) * 2, context, *step.column, row, raceLabels);
             break;
         case Step::TotalPoints: {
             const qsizetype index = QuarterIndex(row.gPunkte, kTotalQuarters);
-            if (index >= 0)
-                at = std::size_t(index);
-            else
-                line = &step.column->frameLines->otherTotals[std::bit_cast<quint32>(row.gPunkte)];
+            if (index >= 0) {
+                line = &KeptAt(*step.lines, std::size_t(index), context, *step.column, row, raceLabels);
+            } else {
+                Line& other = step.column->frameLines->otherTotals[std::bit_cast<quint32>(row.gPunkte)];
+                line = other.text ? &other : &Kept(other, context, *step.column, row, raceLabels);
+            }
             break;
         }
         case Step::Entry: {
             const Column& column = *step.column;
             if (position == -2)
-                position = entries.PositionOf(row.ID);
+                position = EntryPosition(row.ID, entries, entryLinesKept);
+            EntryLines* const kept = entryLinesKept && position >= 0 && column.entryLines
+                                             && std::size_t(position) < column.entryLines->lines.size()
+                                         ? column.entryLines
+                                         : nullptr;
+            if (kept && kept->lines[std::size_t(position)].text) {
+                line = &kept->lines[std::size_t(position)];
+                break;
+            }
+            m_out = out;
+            const qsizetype cell = m_out - m_base;
             const bool umlautEntities = column.frame.entities && sonderzeichen <= 0;
             bool beyondAscii = false;
             // The answers of a column stay while the document is in the state they were read from.
@@ -374,42 +567,49 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, const Resu
                 beyondAscii = PutShown(column.frame, value, sonderzeichen, true);
             }
             wide = wide || beyondAscii;
+            if (kept)
+                KeepEntryLine(*kept, position, cell, beyondAscii);
+            Room(rowRoom);
+            out = m_out;
             continue;
         }
         case Step::Made:
             break;
         }
-        if (at != kNoLine) {
-            std::vector<Line>& lines = *step.lines;
-            line = at < lines.size() && lines[at].text ? &lines[at] : nullptr;
-            if (!line) // made once by the cell's rules
-                line = &Kept(*LineAt(lines, at), context, *step.column, row, raceLabels);
-        } else if (line && !line->text) {
-            line = &Kept(*line, context, *step.column, row, raceLabels);
+        if (line && line->size <= kFastLine) {
+            out = CopyBlocks(out, line->text, line->size);
+            wide |= line->beyondAscii;
+            continue;
         }
-        if (!line) {
+        m_out = out;
+        if (line) {
+            PutBlocks(line->text, line->size);
+            wide |= line->beyondAscii;
+        } else { // made by the cell's rules
             wide = PutMade(step.column->frame, SeriesColumnValue(context, step.column->plan, row, raceLabels),
                            sonderzeichen)
                    || wide;
-            continue;
         }
-        PutBlocks(line->text, line->size);
-        wide |= line->beyondAscii;
+        Room(rowRoom);
+        out = m_out;
     }
+    m_out = out;
     Put(after);
-    return wide || OredCharacters(before) >= 0x80 || OredCharacters(after) >= 0x80;
+    return wide || (!framesAscii && (OredCharacters(before) >= 0x80 || OredCharacters(after) >= 0x80));
 }
 
-void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView after, const ResultCellContext& context,
-                          const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
+void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView after, bool framesAscii,
+                          const ResultCellContext& context, const gErgInhType& row, const QStringList& raceLabels,
+                          EntryKeyValues& entries)
 {
     // The rows of a table are much alike: room for one more than the last, so the page rarely moves
     // while a row is written.
-    const qsizetype room = m_lastRow + m_lastRow / 4 + 1024;
+    const qsizetype room = std::max(m_lastRow + m_lastRow / 4 + 1024,
+                                    before.size() + qsizetype(m_plan->steps.size() * kFastLine) + after.size() + qsizetype(kSpare));
     m_page = &page;
     m_base = m_out = page.BeginInPlace(room);
     m_end = m_base + room;
-    const bool beyondAscii = WriteRow(before, after, context, row, raceLabels, entries);
+    const bool beyondAscii = WriteRow(before, after, framesAscii, context, row, raceLabels, entries);
     m_lastRow = m_out - m_base;
     page.EndInPlace(m_lastRow, !beyondAscii);
     m_page = nullptr;
@@ -420,7 +620,7 @@ bool SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext
 {
     m_base = m_out = m_row.data();
     m_end = m_base + m_row.size();
-    const bool beyondAscii = WriteRow({}, {}, context, row, raceLabels, entries);
+    const bool beyondAscii = WriteRow({}, {}, true, context, row, raceLabels, entries);
     const QStringView cells(m_base, m_out);
     lines.append(cells.utf16(), std::size_t(cells.size()));
     return beyondAscii;

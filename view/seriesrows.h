@@ -5,6 +5,7 @@
 // (SeriesColumnValue, HtmlValue, the umlaut entities); only how often they run changes.
 
 #include "core/entrykeyvalues.h"
+#include "core/entryliststate.h"
 #include "view/listwriter.h"
 #include "view/resultlists.h"
 
@@ -42,8 +43,9 @@ public:
     // Settles the table's columns; call before the rows of each table.
     void SetColumns(const ResultCellContext& context, const ResultColumns& columns, const QStringList& raceLabels);
     // Writes the lines of `row` to the end of `page`, in place: `before`, the cells (the same lines each
-    // cell's rules give) and `after`. The entry keys the columns show as stored are read through `entries`.
-    void Row(TListWriter& page, QStringView before, QStringView after, const ResultCellContext& context,
+    // cell's rules give) and `after`; `framesAscii`: the caller knows that `before` and `after` hold no
+    // character beyond ASCII. The entry keys the columns show as stored are read through `entries`.
+    void Row(TListWriter& page, QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
              const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries);
     // The cell lines of `row` appended to `lines`; true when a line holds a character beyond ASCII.
     bool AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
@@ -59,7 +61,9 @@ private:
     };
     static constexpr std::size_t kBlock = 16; // characters copied at once
     static constexpr std::size_t kShort = 3 * kBlock; // most cell lines are shorter: copied in one go
-    static constexpr std::size_t kSpare = kShort;
+    static constexpr std::size_t kPair = 2 * kShort;  // most place-and-points lines are shorter: the same
+    static constexpr std::size_t kSpare = kPair;
+    static constexpr std::size_t kFastLine = 256; // a kept line up to this long is copied without a room check
     // A cell whose rules set footnotes, and the footnotes they set.
     struct FootnotedLine {
         Line line;
@@ -86,21 +90,81 @@ private:
         QHash<quint64, Line> otherPoints;
         QHash<quint32, Line> otherTotals;
     };
+    // A race's place and points cells side by side, for a race without status: one line for both, by
+    // place, the points' bits and strike (PairKey), found in an open-addressed table.
+    static constexpr std::uint64_t kNoPair = ~std::uint64_t(0);
+    struct PairSlot {
+        std::uint64_t key = kNoPair;
+        Line line;
+    };
+    struct PairLines {
+        const FrameLines* place = nullptr; // the frames of the two cells
+        const FrameLines* points = nullptr;
+        std::vector<PairSlot> slots = std::vector<PairSlot>(64); // a power of two, at most half used
+        std::size_t used = 0;
+        static std::size_t Hash(std::uint64_t key) { return std::size_t((key * 0x9E3779B97F4A7C15u) >> 32); }
+        const Line* Find(std::uint64_t key) const
+        {
+            const std::size_t mask = slots.size() - 1;
+            for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+                const PairSlot& slot = slots[at];
+                if (slot.key == key)
+                    return &slot.line;
+                if (slot.key == kNoPair)
+                    return nullptr;
+            }
+        }
+        Line& Insert(std::uint64_t key, const Line& line);
+    };
+    // The cell lines of an entry column by the entry's place among the file's entries, each made at the
+    // entry's first row and kept with the state of the file they were read from.
+    struct EntryLines {
+        QString key;
+        QString open;
+        bool entities = false;
+        int sonderzeichen = 0;
+        std::vector<Line> lines; // by place, one per entry
+    };
+    struct PageState : TData_RaceFile::DerivedState {
+        std::deque<EntryLines> columns;
+        std::deque<QString> kept; // the lines' characters
+    };
     struct Column {
         ResultCellFrame frame;
         QString open;                 // the frame's opening and kSpare characters more, for the block copy
         SeriesColumnPlan plan;
         FrameLines* frameLines = nullptr; // in m_lines
         EntryKeyValues::Column entry;     // for an entry key, settled at the table's first row
+        EntryLines* entryLines = nullptr; // its kept lines, where the key is read for every entry
     };
     // One cell as the row loop takes it, settled with the table's columns.
     struct Step {
-        enum Op : std::uint8_t { Place, Points, TotalPlace, TotalPoints, Entry, Made };
+        // PlaceAndPoints: a Place step whose next step is the Points step of the same race; both cells
+        // in one line where the race has no status, else the place alone, and the points step follows.
+        enum Op : std::uint8_t { Place, PlaceAndPoints, Points, TotalPlace, TotalPoints, Entry, Made };
         Op op = Made;
         std::uint32_t race = 0;              // Place, Points: the race's index among the series races
         std::vector<Line>* lines = nullptr;  // the kept lines the cell looks in
-        Column* column = nullptr;            // in m_columns
+        Column* column = nullptr;            // in the plan's columns
+        PairLines* pairs = nullptr;          // PlaceAndPoints: the lines of both cells
     };
+    // The key of a place and points line: the place (below 2^31), the points' bits and the strike.
+    static std::uint64_t PairKey(std::uint32_t place, std::uint32_t pointsBits, std::uint32_t struck)
+    {
+        return (std::uint64_t(place) << 33) | (std::uint64_t(pointsBits) << 1) | struck;
+    }
+    // The line of `pair` (a PlaceAndPoints step) for `key`, made from the kept lines of its two cells.
+    Line& PairLine(const Step& pair, std::uint64_t key, const ResultCellContext& context, const gErgInhType& row,
+                   const QStringList& raceLabels);
+    // The kept line at `at` of `lines`, made first where it is not yet.
+    const Line& KeptAt(std::vector<Line>& lines, std::size_t at, const ResultCellContext& context, const Column& column,
+                       const gErgInhType& row, const QStringList& raceLabels);
+    // The kept line of the place and of the points cell of `race` (`struck`: it is struck through); a
+    // place beyond the kept lines has none (null).
+    const Line* PlaceLine(const Step& step, const gErgWfErg& race, std::size_t struck, const ResultCellContext& context,
+                          const gErgInhType& row, const QStringList& raceLabels);
+    const Line& PointsLine(const Step& step, const gErgWfErg& race, std::size_t struck, const ResultCellContext& context,
+                           const gErgInhType& row, const QStringList& raceLabels);
     // `line`, made first by the cell's rules where it is not yet.
     Line& Kept(Line& line, const ResultCellContext& context, const Column& column, const gErgInhType& row,
                const QStringList& raceLabels);
@@ -108,8 +172,8 @@ private:
     Line* StatusLine(const ResultCellContext& context, const Column& column, const gErgInhType& row,
                      const gErgWfErg& race, std::size_t struck, const QStringList& raceLabels);
     // The row's lines written at m_out; true when one holds a character beyond ASCII.
-    bool WriteRow(QStringView before, QStringView after, const ResultCellContext& context, const gErgInhType& row,
-                  const QStringList& raceLabels, EntryKeyValues& entries);
+    bool WriteRow(QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
+                  const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries);
     // Room for `length` more characters at m_out, and kSpare behind them.
     void Room(std::size_t length)
     {
@@ -143,6 +207,10 @@ private:
             std::memcpy(static_cast<void*>(out), text, kShort * sizeof(QChar));
             return end;
         }
+        if (size <= kPair) {
+            std::memcpy(static_cast<void*>(out), text, kPair * sizeof(QChar));
+            return end;
+        }
         for (; out < end; out += kBlock, text += kBlock)
             std::memcpy(static_cast<void*>(out), text, kBlock * sizeof(QChar));
         return end;
@@ -155,12 +223,30 @@ private:
     // nothing written) when it does not or the answers do not hold the entry.
     bool PutStoredEntry(const Column& column, const gErgInhType& row, qsizetype position, bool umlautEntities,
                         bool& beyondAscii);
+    // The entry columns of the table settled, with their kept lines where they are read for every entry.
+    void SettleEntries(const ResultCellContext& context, EntryKeyValues& entries);
+    // The entry's place among the file's entries, -1 when it has none (or the entries' answers are not
+    // read for every entry). `stateKept`: the file is in the state m_entryState is of.
+    qsizetype EntryPosition(const QString& ID, EntryKeyValues& entries, bool stateKept) const;
+    // The row's characters from `cell` on kept as the line of the entry at `position`.
+    void KeepEntryLine(EntryLines& lines, qsizetype position, qsizetype cell, bool beyondAscii);
 
-    std::vector<Column> m_columns;
-    std::vector<Step> m_steps;        // one per column of m_columns, pointing into it
-    QStringList m_raceLabels;         // of the table m_columns were planned for
-    std::vector<QString> m_columnNames; // of that table, "ID" too
+    // A table's columns planned: they depend on the columns' names, the races and "nur Segelnr" alone,
+    // and on the kept lines of the store they point into, so the tables and lists one after the other
+    // that have the same ones share one plan.
+    struct Plan {
+        std::vector<Column> columns;
+        std::vector<Step> steps;          // one per column of `columns`, pointing into it
+        QStringList raceLabels;
+        std::vector<QString> columnNames; // "ID" too
+        bool nurSegelnr = false;
+    };
+    std::shared_ptr<Plan> m_plan;
     bool m_entriesSettled = false;    // the entry columns of this table
+    // The state of the file the entry columns' kept lines are of, while the table is written.
+    std::shared_ptr<EntryListState> m_entryState;
+    PageState* m_pageState = nullptr; // held by m_entryState
+    quint64 m_entryRevision = 0;
     // The kept lines of every list of one thread whose lines are the same: made with the same number
     // format, "Sonderzeichen" and output. Its deques never move what they hold, so a line stays where
     // the rows copy it from.
@@ -169,7 +255,9 @@ private:
         int sonderzeichen = 0;
         bool csv = false;
         std::deque<FrameLines> frames;
+        std::deque<PairLines> pairs;
         std::deque<QString> kept; // the kept lines' characters
+        std::shared_ptr<Plan> lastPlan; // planned last on these lines
     };
     static std::shared_ptr<Store> StoreFor(const ResultCellContext& context);
     std::shared_ptr<Store> m_lines; // taken at the list's first table
