@@ -67,15 +67,15 @@ enum class FirstPlacement {
 };
 
 struct PlacementRequest {
-    std::optional<QRect> storedFrame; // the frame kept in "zrg.ini"; none when the window was never placed
-    QSize clientSize;                 // the window's size now (its design size)
-    QSize minimumClientSize;          // what its layout needs at least
-    QMargins frameMargins;            // title bar and borders around the client area
-    QList<QRect> workAreas;           // the available area of every screen (without task bars), primary first
+    std::optional<QRect> storedFrame{}; // the frame kept in "zrg.ini"; none when the window was never placed
+    QSize clientSize{};               // the window's size now (its design size)
+    QSize minimumClientSize{};        // what its layout needs at least
+    QMargins frameMargins{};          // title bar and borders around the client area
+    QList<QRect> workAreas{};         // the available area of every screen (without task bars), primary first
     FirstPlacement first = FirstPlacement::Cascade;
-    std::optional<QPoint> cascadeOrigin; // just below the main window's button bar; none: the design place
+    std::optional<QPoint> cascadeOrigin{}; // just below the main window's button bar; none: the design place
     int cascadeStep = 0;                 // how many windows were cascaded before this one
-    QPoint designPosition;               // the frame's top-left as the window was built
+    QPoint designPosition{};             // the frame's top-left as the window was built
 };
 
 struct Placement {

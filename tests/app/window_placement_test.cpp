@@ -46,10 +46,12 @@ protected:
     {
         const QRect frame = w->frameGeometry();
         EXPECT_TRUE(Area().contains(frame)) << w->objectName().toStdString();
-        if (frame.width() < Area().width())
+        if (frame.width() < Area().width()) {
             EXPECT_NEAR(frame.center().x(), Area().center().x(), 1) << w->objectName().toStdString();
-        if (frame.height() < Area().height())
+        }
+        if (frame.height() < Area().height()) {
             EXPECT_NEAR(frame.center().y(), Area().center().y(), 1) << w->objectName().toStdString();
+        }
     }
 
     TempProgramDir dir;

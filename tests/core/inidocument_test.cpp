@@ -62,7 +62,7 @@ TEST(IniDocument, ReadsByTheRulesOfTheRaceFile)
 TEST(IniDocument, EveryKindOfLineEndEndsALine)
 {
     const QByteArray lines[] = {"[STAMMDATEN]", "regatta=Herbst \x80\x9F Cup", "", "[M 1]", "Segelnr=12", "Nation=GER"};
-    for (const QByteArray end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r"), QByteArray("\n\r")}) {
+    for (const QByteArray& end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r"), QByteArray("\n\r")}) {
         QByteArray bytes;
         for (const QByteArray& line : lines)
             bytes += line + end;
@@ -419,8 +419,9 @@ TEST(IniDocument, EveryLineKeepsItsOwnKeyAndValueThroughChanges)
         doc.LoadFromBytes(file);
         c.change(doc);
         EXPECT_TRUE(doc.ValueExists("A", "bare") || !doc.SectionExists("A"));
-        if (doc.ValueExists("A", "bare"))
+        if (doc.ValueExists("A", "bare")) {
             EXPECT_TRUE(doc.ReadString("A", "bare", "def").isNull()); // a key without "=" has no value
+        }
         EXPECT_EQ(doc.ToBytes(), c.written);
     }
 }

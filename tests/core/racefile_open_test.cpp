@@ -196,8 +196,9 @@ TEST_F(RaceFileOpenTest, TheRaceCountIsBoundedToTheRaceLimitAndReportedOnce)
         EXPECT_EQ(rf->AnzWf(), c.races);
         const QStringList about = ui.shown.filter("Anzahl der Wettfahrten");
         EXPECT_EQ(about.size(), c.reported ? 1 : 0) << ui.shown.join('|').toStdString();
-        if (c.reported)
+        if (c.reported) {
             EXPECT_TRUE(about.first().contains(QString::fromLatin1(c.stored)));
+        }
         EXPECT_EQ(rf->Getkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0), QString::fromLatin1(c.stored));
     }
 }

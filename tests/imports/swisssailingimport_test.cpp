@@ -209,9 +209,11 @@ TEST_F(SwissSailingImportTest, ReimportYesReplacesEveryTaggedEntryAndNoChangesNo
     const QStringList entries = Entries();
     ASSERT_EQ(entries.size(), 4); // the hand-made entry and three new ones
     EXPECT_TRUE(entries.contains(handMade));
-    for (const QString& ID : entries)
-        if (ID != handMade)
+    for (const QString& ID : entries) {
+        if (ID != handMade) {
             EXPECT_EQ(Get(ID, "YachtImportFromSwissSailingRegattaID"), "SwissSailingRegattaID=999") << ID.toStdString();
+        }
+    }
 }
 
 // A file that cannot be read in full changes nothing: no question, the earlier import, its tag and the

@@ -50,8 +50,9 @@ TEST(OeSVParticipants, AComparisonStepPassesEntriesWithoutNumberAndStopsAtTheNex
         EXPECT_EQ(step.index, c.index) << c.from;
         EXPECT_EQ(step.number, c.number) << c.from;
         ASSERT_EQ(step.shown.has_value(), c.shown != nullptr) << c.from;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(step.shown->Name, QString::fromUtf8(c.shown)) << c.from;
+        }
         EXPECT_EQ(step.passedLines, c.passed) << c.from;
     }
 }

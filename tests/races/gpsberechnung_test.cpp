@@ -143,9 +143,10 @@ TEST_F(GpsBerechnungTest, EveryCellOfTheGridShowsItsWholeText)
     const QFontMetrics metrics(Grid()->font());
     for (int row = 0; row < Grid()->rowCount(); ++row)
         for (int col = 0; col < Grid()->columnCount(); ++col)
-            if (const QTableWidgetItem* item = Grid()->item(row, col))
+            if (const QTableWidgetItem* item = Grid()->item(row, col)) {
                 EXPECT_GE(Grid()->columnWidth(col), metrics.horizontalAdvance(item->text()))
                     << item->text().toStdString();
+            }
 }
 
 TEST_F(GpsBerechnungTest, TotalFollowsTheLengthsAndALegCountOfZeroBecomesOne)

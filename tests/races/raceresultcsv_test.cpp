@@ -36,8 +36,9 @@ TEST(RaceResultCsv, EachDataLineIsReadForItsIdAndResult)
         const TCsvLine line = ClassifyCsvLine(c.line);
         EXPECT_EQ(line.kind, c.kind) << c.line;
         EXPECT_EQ(line.ID, c.id) << c.line;
-        if (c.kind != K::Malformed)
+        if (c.kind != K::Malformed) {
             EXPECT_EQ(line.result, c.result) << c.line;
+        }
     }
 }
 

@@ -89,9 +89,10 @@ protected:
                             << " no start needed " << noStartNeeded;
                         // The quick answer, where there is one, is the same start; a failure has none.
                         int start = 0;
-                        if (table.PlainStartTime(e, race, singleDay, start))
+                        if (table.PlainStartTime(e, race, singleDay, start)) {
                             EXPECT_EQ(QString::number(start), expected)
                                 << ids[e].toStdString() << " race " << race << " single day " << singleDay;
+                        }
                     }
                 }
             }

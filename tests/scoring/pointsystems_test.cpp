@@ -552,11 +552,14 @@ TEST_F(StatusPointsTest, NoStatusRanksAheadOfOneItMustTrailInAnyFleetSize)
             const std::string what = system.toStdString() + " fleet " + std::to_string(fleet);
             EXPECT_LE(Row(dnf).punkte, Row(dns).punkte) << what;
             EXPECT_FLOAT_EQ(Row(dns).punkte, Row(ocs).punkte) << what;
-            for (const QString& third : {rdg, nnt, dnc})
-                if (!third.isEmpty())
+            for (const QString& third : {rdg, nnt, dnc}) {
+                if (!third.isEmpty()) {
                     EXPECT_LE(Row(dns).punkte, Row(third).punkte) << what << " " << third.toStdString();
-            if (system == HighPoint && fleet <= 9)
+                }
+            }
+            if (system == HighPoint && fleet <= 9) {
                 EXPECT_LT(Row(dnf).punkte, Row(dnc).punkte) << what; // no tie with a DNF
+            }
         }
     }
 }

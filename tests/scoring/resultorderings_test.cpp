@@ -172,8 +172,9 @@ TEST(ResultOrderings, LargeMixedListsEndInKeyOrderWithWholeRows)
     for (int i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].timecorrectionLetter, rows[i].ID);
         EXPECT_EQ(rows[i].ID, QStringLiteral("M %1").arg(int(rows[i].punkte) + 1));
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(CorrectedTimeSortKey(rows[i - 1]), CorrectedTimeSortKey(rows[i])) << i;
+        }
     }
 }
 
