@@ -329,7 +329,7 @@ FlatSeries::FlatSeries(const QStringList& entryIDs, int raceCount)
 {
 }
 
-const QString* FlatSeries::Held(int /*row*/, int /*raceIndex*/, const QString& status)
+const QString* FlatSeries::Held(const QString& status)
 {
     // A deque keeps every text where it is as more come: the slots point to them.
     return &m_held.emplace_back(status);
@@ -366,11 +366,7 @@ void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
     const int rowCount = m_rowCount;
     for (int row = 0; row < rowCount; ++row) {
         const FlatSeriesSlot result = resultOf(row);
-        // PointsAfterRace, whose failure alone is left to it.
-        const double total = double(totals[row]) + double(result.wPunkte);
-        totals[row] = std::fabs(total) <= double(std::numeric_limits<float>::max())
-                          ? float(total)
-                          : PointsAfterRace(totals[row], result.wPunkte);
+        totals[row] = PointsAfterRace(totals[row], result.wPunkte);
         const std::size_t slot = std::size_t(row) * stride;
         ranked[slot] = {result.wPunkte, result.gestrichen, result.RDGMode, result.wflag_StatusOnlyNoTimes};
         records[slot] = {result.wPlatz, result.wGesZeit, result.wBerZeit};
@@ -414,7 +410,7 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
         const bool held = std::size_t(i) < race.heldStatus.size() && raceRow.status == &race.heldStatus[std::size_t(i)];
         slot.wGesZeit = raceRow.gesZeit;
         slot.wBerZeit = raceRow.berZeit;
-        slot.status = held ? Held(i, raceIndex, *raceRow.status) : raceRow.status;
+        slot.status = held ? Held(*raceRow.status) : raceRow.status;
         slot.wflag_StatusOnlyNoTimes = raceRow.statusOnly;
         slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
         slot.RDGMode = raceRow.redress;
@@ -438,7 +434,7 @@ void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataTyp
         filled[std::size_t(index)] = 1;
         ++filledCount;
         Put(index, raceIndex,
-            {raceRow.punkte, raceRow.platz, raceRow.gesZeit, raceRow.berZeit, Held(index, raceIndex, raceRow.status),
+            {raceRow.punkte, raceRow.platz, raceRow.gesZeit, raceRow.berZeit, Held(raceRow.status),
              raceRow.flag_StatusOnlyNoTimes, raceRow.flag_discardable ? _NeinDarf : _NeinDarfNicht, raceRow.RDGMode});
     }
     if (filledCount != m_rowCount)

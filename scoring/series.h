@@ -129,8 +129,8 @@ private:
     {
         return std::size_t(row) * std::size_t(m_raceCount) + std::size_t(raceIndex);
     }
-    // A status text the table keeps for the slot of `row` and race `raceIndex`.
-    const QString* Held(int row, int raceIndex, const QString& status);
+    // A status text the table keeps for a slot.
+    const QString* Held(const QString& status);
     // A race's result of the entry in `row` into its slot and total.
     void Put(int row, int raceIndex, const FlatSeriesSlot& result);
     // Put for every row in order, `resultOf(row)` giving each result: the table's places held once.
