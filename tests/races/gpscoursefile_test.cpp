@@ -51,9 +51,9 @@ TEST_F(CourseTest, CalculateGpsChainsTheMarksAndStopsAtTheFirstUnreadableCell)
     TCourseDefinition course;
     course.SetLegCount(3);
     course.marks[0] = {U("N 00°00.000'"), U("E 000°00.000'")};
-    course.legs[0] = {U("60"), U("90")};
-    course.legs[1] = {U("60"), U("0")};
-    course.legs[2] = {U("60"), U("x")};
+    course.legs[0] = {U("60"), U("90"), {}, {}, {}};
+    course.legs[1] = {U("60"), U("0"), {}, {}, {}};
+    course.legs[2] = {U("60"), U("x"), {}, {}, {}};
     course.marks[3] = {U("N 99°00.000'"), U("E 099°00.000'")};
     EXPECT_EQ(CalculateGps(course), 2);
     EXPECT_EQ(course.marks[1].breite, U("N 00°00.000'"));

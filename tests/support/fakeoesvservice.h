@@ -21,8 +21,8 @@ struct FakeOesvCall {
 };
 
 struct FakeOesvAnswer {
-    QString text;          // the operation's string
-    QString fault;         // non-empty: a SOAP fault with this faultstring (HTTP 500)
+    QString text{};        // the operation's string
+    QString fault{};       // non-empty: a SOAP fault with this faultstring (HTTP 500)
     int httpStatus = 200;  // another status without a SOAP body
     int delayMs = 0;
     int trickleMs = 0;     // the answer goes out one byte each this many milliseconds
