@@ -445,18 +445,12 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
     const std::int32_t* places = race.place.data();
     const bool raceDiscardable = race.raceDiscardable;
     const QString* noStatus = race.noStatus;
-    PutRace(raceIndex, [&](int i) {
+    const auto pointsOf = [&](int i) { return scaled ? float(double(points[i]) * factor) : points[i]; };
+    // A row read one by one.
+    const auto otherRow = [&](int i) {
         FlatSeriesSlot slot;
-        slot.wPunkte = scaled ? float(double(points[i]) * factor) : points[i];
+        slot.wPunkte = pointsOf(i);
         slot.wPlatz = places[i];
-        if (plainRows && plainRows[i].elapsed >= 0) {
-            slot.wGesZeit = slot.wBerZeit = plainRows[i].elapsed;
-            slot.status = noStatus;
-            slot.wflag_StatusOnlyNoTimes = false;
-            slot.gestrichen = raceDiscardable && plainRows[i].discardable ? _NeinDarf : _NeinDarfNicht;
-            slot.RDGMode = _KeinRDG;
-            return slot;
-        }
         const FlatRaceRow& raceRow = race.rows[std::size_t(i)];
         // A status read the long way lives in the race's work, which the next race reuses.
         const bool held = std::size_t(i) < race.heldStatus.size() && raceRow.status == &race.heldStatus[std::size_t(i)];
@@ -467,7 +461,33 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
         slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
         slot.RDGMode = raceRow.redress;
         return slot;
-    });
+    };
+    if (!plainRows || m_rowCount == 0) {
+        PutRace(raceIndex, otherRow);
+        return;
+    }
+    // As PutRace, a plain row (no status, its elapsed time also the corrected one, no redress) stored
+    // straight from the race's facts: the two kinds of row are not made into one slot first, which
+    // would take the plain ones through the stack.
+    RankedSlot* const ranked = m_ranked.get() + raceIndex;
+    RecordSlot* const records = m_records.get() + raceIndex;
+    const QString** const status = m_status.data() + raceIndex;
+    const std::size_t stride = std::size_t(m_raceCount);
+    float* const totals = m_points.data();
+    for (int i = 0; i < m_rowCount; ++i) {
+        const SeriesRaceInputs::PlainRaceFacts::Row plain = plainRows[i];
+        if (plain.elapsed < 0) {
+            Put(i, raceIndex, otherRow(i));
+            continue;
+        }
+        const float racePoints = pointsOf(i);
+        totals[i] = PointsAfterRace(totals[i], racePoints);
+        const std::size_t slot = std::size_t(i) * stride;
+        ranked[slot] = {racePoints, raceDiscardable && plain.discardable ? _NeinDarf : _NeinDarfNicht, _KeinRDG, false};
+        records[slot] = {places[i], plain.elapsed, plain.elapsed};
+        status[slot] = noStatus;
+    }
+    m_raceCame[std::size_t(raceIndex)] = true;
 }
 
 void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
