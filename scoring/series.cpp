@@ -409,10 +409,7 @@ void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
     // As Put, with the table's arrays held apart from the stores into them.
     if (m_rowCount == 0)
         return;
-    RankedSlot* const ranked = m_ranked.get() + raceIndex;
-    RecordSlot* const records = m_records.get() + raceIndex;
-    const QString** const status = m_status.data() + raceIndex;
-    const std::size_t stride = std::size_t(m_raceCount);
+    const auto [ranked, records, status, stride] = ColumnOf(raceIndex);
     float* const totals = m_points.data();
     bool* const averaged = m_averaged.get();
     const int rowCount = m_rowCount;
@@ -469,10 +466,7 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
     // As PutRace, a plain row (no status, its elapsed time also the corrected one, no redress) stored
     // straight from the race's facts: the two kinds of row are not made into one slot first, which
     // would take the plain ones through the stack.
-    RankedSlot* const ranked = m_ranked.get() + raceIndex;
-    RecordSlot* const records = m_records.get() + raceIndex;
-    const QString** const status = m_status.data() + raceIndex;
-    const std::size_t stride = std::size_t(m_raceCount);
+    const auto [ranked, records, status, stride] = ColumnOf(raceIndex);
     float* const totals = m_points.data();
     for (int i = 0; i < m_rowCount; ++i) {
         const SeriesRaceInputs::PlainRaceFacts::Row plain = plainRows[i];
