@@ -11,9 +11,11 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace SeriesRanking;
@@ -138,6 +140,56 @@ void MoveRowsInto(gErgType& rows, const std::vector<int>& order)
     for (const int index : order)
         sorted.append(std::move(rows[index]));
     rows = std::move(sorted);
+}
+
+// Sorts `keys` (each with a signed integer `total`) by their totals, equal totals then by `before`,
+// which decides between equal totals: true when no two of them are equal to `before`. Such an order
+// is the one every sort by `before` gives, the engine's quicksort included; where rows that are
+// equal to it end depends on the sort, so on false the caller sorts with the engine's. The totals are
+// sorted by their bytes, lowest first, each pass keeping the order of the one before: the quicksort's
+// comparisons of totals cannot be foreseen by the processor, and from some thousand rows on each
+// mispredicted jump costs more than a row's pass.
+template <typename Keyed, typename Before>
+bool SortedApart(std::vector<Keyed>& keys, const Before& before)
+{
+    const std::size_t count = keys.size();
+    if (count < 2)
+        return true;
+    constexpr int kBytes = 8;
+    const auto bitsOf = [](const Keyed& key) { return std::uint64_t(key.total) ^ (std::uint64_t(1) << 63); };
+    std::array<std::array<std::uint32_t, 256>, kBytes> place{};
+    for (const Keyed& key : keys) {
+        const std::uint64_t bits = bitsOf(key);
+        for (int b = 0; b < kBytes; ++b)
+            ++place[std::size_t(b)][(bits >> (8 * b)) & 0xFF];
+    }
+    std::vector<Keyed> sorted(count);
+    for (int b = 0; b < kBytes; ++b) {
+        std::array<std::uint32_t, 256>& at = place[std::size_t(b)];
+        const int shift = 8 * b;
+        if (at[(bitsOf(keys[0]) >> shift) & 0xFF] == count)
+            continue; // every total has this byte
+        std::uint32_t start = 0;
+        for (std::uint32_t& entry : at)
+            start += std::exchange(entry, start);
+        for (const Keyed& key : keys)
+            sorted[at[(bitsOf(key) >> shift) & 0xFF]++] = key;
+        keys.swap(sorted);
+    }
+    for (std::size_t first = 0; first < count;) {
+        std::size_t end = first + 1;
+        while (end < count && keys[end].total == keys[first].total)
+            ++end;
+        if (end - first > 1) {
+            std::sort(keys.begin() + std::ptrdiff_t(first), keys.begin() + std::ptrdiff_t(end), before);
+            for (std::size_t k = first + 1; k < end; ++k) {
+                if (!before(keys[k - 1], keys[k]))
+                    return false;
+            }
+        }
+        first = end;
+    }
+    return true;
 }
 
 } // namespace
@@ -357,10 +409,7 @@ void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
     // As Put, with the table's arrays held apart from the stores into them.
     if (m_rowCount == 0)
         return;
-    RankedSlot* const ranked = m_ranked.get() + raceIndex;
-    RecordSlot* const records = m_records.get() + raceIndex;
-    const QString** const status = m_status.data() + raceIndex;
-    const std::size_t stride = std::size_t(m_raceCount);
+    const auto [ranked, records, status, stride] = ColumnOf(raceIndex);
     float* const totals = m_points.data();
     bool* const averaged = m_averaged.get();
     const int rowCount = m_rowCount;
@@ -393,18 +442,12 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
     const std::int32_t* places = race.place.data();
     const bool raceDiscardable = race.raceDiscardable;
     const QString* noStatus = race.noStatus;
-    PutRace(raceIndex, [&](int i) {
+    const auto pointsOf = [&](int i) { return scaled ? float(double(points[i]) * factor) : points[i]; };
+    // A row read one by one.
+    const auto otherRow = [&](int i) {
         FlatSeriesSlot slot;
-        slot.wPunkte = scaled ? float(double(points[i]) * factor) : points[i];
+        slot.wPunkte = pointsOf(i);
         slot.wPlatz = places[i];
-        if (plainRows && plainRows[i].elapsed >= 0) {
-            slot.wGesZeit = slot.wBerZeit = plainRows[i].elapsed;
-            slot.status = noStatus;
-            slot.wflag_StatusOnlyNoTimes = false;
-            slot.gestrichen = raceDiscardable && plainRows[i].discardable ? _NeinDarf : _NeinDarfNicht;
-            slot.RDGMode = _KeinRDG;
-            return slot;
-        }
         const FlatRaceRow& raceRow = race.rows[std::size_t(i)];
         // A status read the long way lives in the race's work, which the next race reuses.
         const bool held = std::size_t(i) < race.heldStatus.size() && raceRow.status == &race.heldStatus[std::size_t(i)];
@@ -415,7 +458,30 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
         slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
         slot.RDGMode = raceRow.redress;
         return slot;
-    });
+    };
+    if (!plainRows || m_rowCount == 0) {
+        PutRace(raceIndex, otherRow);
+        return;
+    }
+    // As PutRace, a plain row (no status, its elapsed time also the corrected one, no redress) stored
+    // straight from the race's facts: the two kinds of row are not made into one slot first, which
+    // would take the plain ones through the stack.
+    const auto [ranked, records, status, stride] = ColumnOf(raceIndex);
+    float* const totals = m_points.data();
+    for (int i = 0; i < m_rowCount; ++i) {
+        const SeriesRaceInputs::PlainRaceFacts::Row plain = plainRows[i];
+        if (plain.elapsed < 0) {
+            Put(i, raceIndex, otherRow(i));
+            continue;
+        }
+        const float racePoints = pointsOf(i);
+        totals[i] = PointsAfterRace(totals[i], racePoints);
+        const std::size_t slot = std::size_t(i) * stride;
+        ranked[slot] = {racePoints, raceDiscardable && plain.discardable ? _NeinDarf : _NeinDarfNicht, _KeinRDG, false};
+        records[slot] = {places[i], plain.elapsed, plain.elapsed};
+        status[slot] = noStatus;
+    }
+    m_raceCame[std::size_t(raceIndex)] = true;
 }
 
 void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
@@ -499,7 +565,11 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
             return a.total < b.total;
         return a.row != b.row && TiedRowRanksBefore(table, a.row, b.row, sign);
     };
-    EngineQuickSort(ranking.data(), static_cast<int*>(nullptr), 0, m_rowCount - 1, before);
+    if (!SortedApart(ranking, before)) {
+        for (int r = 0; r < m_rowCount; ++r)
+            ranking[std::size_t(r)] = {TieBreakTable::TotalKey(m_points[std::size_t(r)], sign), r};
+        EngineQuickSort(ranking.data(), static_cast<int*>(nullptr), 0, m_rowCount - 1, before);
+    }
 
     // Every field of every record is written: the records of the last calculation, where the caller
     // keeps them, are made over in place.

@@ -129,6 +129,18 @@ private:
     {
         return std::size_t(row) * std::size_t(m_raceCount) + std::size_t(raceIndex);
     }
+    // A race's slots: row i's at [i * stride].
+    struct RaceColumn {
+        RankedSlot* ranked;
+        RecordSlot* records;
+        const QString** status;
+        std::size_t stride;
+    };
+    RaceColumn ColumnOf(int raceIndex)
+    {
+        return {m_ranked.get() + raceIndex, m_records.get() + raceIndex, m_status.data() + raceIndex,
+                std::size_t(m_raceCount)};
+    }
     // A status text the table keeps for a slot.
     const QString* Held(const QString& status);
     // A race's result of the entry in `row` into its slot and total.
