@@ -7,9 +7,10 @@
 #include "core/texthelpers.h"
 #include "core/textlistfile.h"
 #include "imports/importvalues.h"
-#include "imports/previewfields.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -36,35 +37,30 @@ struct SearchText {
     QString upper;
 };
 
-// The key names of one file, each made once and shared by every entry that has it: every entry of a
-// race file has the same few keys, mostly in the same order. Names are kept as written, compared
-// exactly; a file of ever new names gets a string per name beyond the first hundred or so.
-class KeyNames {
-public:
-    QString Name(QStringView key)
-    {
-        // The key after the one found last is the likeliest, then any other.
-        const size_t count = m_names.size();
-        for (size_t i = 0; i < count; ++i) {
-            size_t at = m_next + i;
-            if (at >= count)
-                at -= count;
-            if (SameText(m_names[at], key)) {
-                m_next = at + 1;
-                return m_names[at];
-            }
-        }
-        if (count >= kMaxNames)
-            return key.toString();
-        m_next = count + 1;
-        return m_names.emplace_back(key.toString());
-    }
+// "Blank" in the store's reading rules is every character up to U+0020.
+bool IsBlank(char16_t c)
+{
+    return c <= 0x20;
+}
 
-private:
-    static constexpr size_t kMaxNames = 128;
-    std::vector<QString> m_names;
-    size_t m_next = 0;
-};
+bool IsLineBreak(char16_t c)
+{
+    return c <= u'\r' && (c == u'\n' || c == u'\r');
+}
+
+// Up to this many keys an entry is searched key by key for a repeated one, as the store does.
+constexpr quint32 kLinesSearchedOneByOne = 64;
+
+// A value the copy stores as it stands: no line break, and a character the code page gives back as it is.
+bool StoresAsRead(QStringView value)
+{
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x80 && u < 0xA0) || u > 0xFF)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -114,19 +110,244 @@ void SaveImportFileList(IniDocument& ini, const QStringList& paths)
     SaveFileList(ini, Section, FilesKey, FilesKey, paths);
 }
 
+// What the entries of one file share: its path, its decoded text and the key lines of its entries.
+struct TRaceFileEntry::File {
+    static constexpr quint32 kNoValue = 0xFFFFFFFF; // as `valueAt`: a key without "=", whose value is null
+    struct Line {
+        quint32 keyAt;
+        quint32 keyLength;
+        quint32 valueAt;
+        quint32 valueLength;
+    };
+    QString path;
+    QString text;
+    std::vector<Line> lines;
+
+    QStringView Piece(quint32 at, quint32 length) const { return QStringView(text).sliced(at, length); }
+};
+
+// Reads a race file's entries ("M " sections) by the store's rules (IniDocument::Parse), without the
+// store: a search of another file needs neither its other sections nor its values as strings, only
+// where in the decoded text each entry's lines are.
+class RaceFileEntryReader {
+public:
+    // Hands each entry of `bytes` (the file `path`) to `take`, in file order; false with `error` set,
+    // and nothing handed on, where the store's checked load refuses the file.
+    template <class Take>
+    static bool Read(const QString& path, const QByteArray& bytes, QString& error, const Take& take);
+};
+
+template <class Take>
+bool RaceFileEntryReader::Read(const QString& path, const QByteArray& bytes, QString& error, const Take& take)
+{
+    using Line = TRaceFileEntry::File::Line;
+    auto file = std::make_shared<TRaceFileEntry::File>();
+    file->path = path;
+    IniDocument::Encoding encoding = IniDocument::Encoding::Ansi;
+    if (!IniDocument::Decode(bytes, file->text, encoding, error))
+        return false;
+    // Places are 32-bit, as the store's; a file within MaxTextFileBytes is far below that.
+    if (file->text.size() > IniDocument::MaxFileBytes) {
+        error = TooLargeFileText();
+        return false;
+    }
+    const char16_t* chars = reinterpret_cast<const char16_t*>(file->text.constData());
+    const qsizetype size = file->text.size();
+    const auto at = [](qsizetype place) { return static_cast<quint32>(place); };
+    std::vector<Line>& lines = file->lines;
+    // Every section's name (a repeated one is ignored with its lines, whatever its kind), and the entries.
+    struct Place {
+        quint32 at;
+        quint32 length;
+    };
+    std::vector<Place> names;
+    SectionIndex index;
+    index.Reserve(size / 100 + 8);
+    const auto nameAt = [&](int position) {
+        return QStringView(chars + names[size_t(position)].at, names[size_t(position)].length);
+    };
+    std::vector<TRaceFileEntry> entries;
+    TRaceFileEntry* entry = nullptr; // the one the lines go to (the last of `entries`); none in any other section
+    QSet<QString> keysOfLongEntry;   // folded keys of the current entry once it has many
+    bool content = false;            // any line that is neither empty nor a comment
+    qsizetype start = 0;
+    while (start <= size) {
+        const qsizetype lineStart = start;
+        qsizetype end = start;
+        while (end < size && !IsLineBreak(chars[end]))
+            ++end;
+        start = end + 1 < size && chars[end] == u'\r' && chars[end + 1] == u'\n' ? end + 2 : end + 1;
+        qsizetype b = lineStart, e = end;
+        while (b < e && IsBlank(chars[b]))
+            ++b;
+        while (e > b && IsBlank(chars[e - 1]))
+            --e;
+        if (b == e || chars[b] == u';')
+            continue;
+        content = true;
+        if (chars[b] == u'[' && chars[e - 1] == u']' && e - b >= 2) {
+            keysOfLongEntry.clear();
+            entry = nullptr;
+            qsizetype nameBegin = b + 1, nameEnd = e - 1;
+            while (nameBegin < nameEnd && IsBlank(chars[nameBegin]))
+                ++nameBegin;
+            while (nameEnd > nameBegin && IsBlank(chars[nameEnd - 1]))
+                --nameEnd;
+            const QStringView name(chars + nameBegin, nameEnd - nameBegin);
+            const int added = static_cast<int>(names.size());
+            if (index.FindOrAdd(name, nameAt, added) != added)
+                continue; // a repeated section, with its lines
+            names.push_back({at(nameBegin), at(nameEnd - nameBegin)});
+            if (name.startsWith(u"M ")) {
+                entry = &entries.emplace_back();
+                entry->m_nameAt = at(nameBegin);
+                entry->m_nameLength = at(nameEnd - nameBegin);
+                entry->m_first = at(qsizetype(lines.size()));
+            }
+            continue;
+        }
+        if (!entry)
+            continue;
+        qsizetype eq = b;
+        while (eq < e && chars[eq] != u'=')
+            ++eq;
+        Line line{at(b), 0, TRaceFileEntry::File::kNoValue, 0};
+        if (eq == e) {
+            line.keyLength = at(e - b);
+        } else {
+            qsizetype keyEnd = eq, valueBegin = eq + 1;
+            while (keyEnd > b && IsBlank(chars[keyEnd - 1]))
+                --keyEnd;
+            while (valueBegin < e && IsBlank(chars[valueBegin]))
+                ++valueBegin;
+            line.keyLength = at(keyEnd - b);
+            line.valueAt = at(valueBegin);
+            line.valueLength = at(e - valueBegin);
+        }
+        // The first of two equal keys is the one that reads; an entry of many keys (a damaged or hostile
+        // file) is checked through a set of its folded keys, so that reading it stays linear.
+        const QStringView key(chars + b, line.keyLength);
+        bool repeated;
+        if (entry->m_count < kLinesSearchedOneByOne) {
+            repeated = std::any_of(lines.cbegin() + entry->m_first, lines.cend(), [&](const Line& other) {
+                return IniDocument::SameKey(QStringView(chars + other.keyAt, other.keyLength), key);
+            });
+        } else {
+            if (keysOfLongEntry.isEmpty())
+                for (auto other = lines.cbegin() + entry->m_first; other != lines.cend(); ++other)
+                    keysOfLongEntry.insert(QStringView(chars + other->keyAt, other->keyLength).toString().toCaseFolded());
+            const QString folded = key.toString().toCaseFolded();
+            repeated = keysOfLongEntry.contains(folded);
+            if (!repeated)
+                keysOfLongEntry.insert(folded);
+        }
+        if (repeated)
+            continue;
+        lines.push_back(line);
+        ++entry->m_count;
+    }
+    if (content && names.empty()) {
+        error = QStringLiteral("Die Datei enthält keinen Abschnitt; sie ist keine Regattadatei oder beschädigt.");
+        return false;
+    }
+    for (TRaceFileEntry& found : entries) {
+        found.m_file = file;
+        take(std::move(found));
+    }
+    return true;
+}
+
+TRaceFileEntry TRaceFileEntry::FromLines(const QString& path, const QStringList& lines)
+{
+    auto file = std::make_shared<File>();
+    file->path = path;
+    qsizetype length = 0;
+    for (const QString& line : lines)
+        length += line.size();
+    file->text.reserve(length);
+    QHash<QString, size_t> places; // by folded key
+    for (const QString& line : lines) {
+        const qsizetype equals = line.indexOf(u'=');
+        const QStringView key = equals < 0 ? QStringView(line) : QStringView(line).left(equals);
+        const quint32 keyAt = quint32(file->text.size());
+        file->text += key;
+        File::Line entryLine{keyAt, quint32(key.size()), File::kNoValue, 0};
+        if (equals >= 0) {
+            entryLine.valueAt = quint32(file->text.size());
+            entryLine.valueLength = quint32(line.size() - equals - 1);
+            file->text += QStringView(line).sliced(equals + 1);
+        }
+        const QString folded = key.toString().toCaseFolded();
+        if (const auto place = places.constFind(folded); place != places.cend()) {
+            // the earlier key's place, the later value
+            file->lines[place.value()].valueAt = entryLine.valueAt;
+            file->lines[place.value()].valueLength = entryLine.valueLength;
+        } else {
+            places.insert(folded, file->lines.size());
+            file->lines.push_back(entryLine);
+        }
+    }
+    TRaceFileEntry entry;
+    entry.m_count = quint32(file->lines.size());
+    entry.m_file = std::move(file);
+    return entry;
+}
+
+const QString& TRaceFileEntry::Path() const
+{
+    static const QString none;
+    return m_file ? m_file->path : none;
+}
+
+QString TRaceFileEntry::Section() const
+{
+    return m_file ? m_file->Piece(m_nameAt, m_nameLength).toString() : QString();
+}
+
+QStringView TRaceFileEntry::Key(qsizetype line) const
+{
+    const File::Line& at = m_file->lines[m_first + size_t(line)];
+    return m_file->Piece(at.keyAt, at.keyLength);
+}
+
+QStringView TRaceFileEntry::Value(qsizetype line) const
+{
+    const File::Line& at = m_file->lines[m_first + size_t(line)];
+    return at.valueAt == File::kNoValue ? QStringView() : m_file->Piece(at.valueAt, at.valueLength);
+}
+
+QStringList TRaceFileEntry::Lines() const
+{
+    QStringList lines;
+    lines.reserve(LineCount());
+    for (qsizetype i = 0; i < LineCount(); ++i) {
+        const QStringView key = Key(i), value = Value(i);
+        QString line;
+        line.reserve(key.size() + 1 + value.size());
+        line.append(key).append(u'=').append(value);
+        lines.append(std::move(line));
+    }
+    return lines;
+}
+
+QStringView TRaceFileEntry::StoredView(QStringView key) const
+{
+    for (qsizetype i = 0; i < LineCount(); ++i)
+        if (IniDocument::SameKey(Key(i), key))
+            return Value(i);
+    return QStringView();
+}
+
 QString TRaceFileEntry::Stored(const QString& key) const
 {
-    for (const auto& line : lines)
-        if (IniDocument::SameKey(line.first, key))
-            return line.second;
-    return QString();
+    return StoredView(key).toString();
 }
 
 QString TRaceFileEntry::Column(const QString& key) const
 {
-    const QString stored = Stored(key);
+    const QStringView stored = StoredView(key);
     const qsizetype separator = stored.indexOf(ElementSeparator);
-    return separator < 0 ? stored : stored.left(separator);
+    return (separator < 0 ? stored : stored.left(separator)).toString();
 }
 
 QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileFilter& filter,
@@ -147,49 +368,20 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
             continue;
         QByteArray bytes;
         QString error;
-        if (!ReadBoundedFile(path, bytes, error)) {
-            if (problems)
-                problems->append(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, error));
-            continue;
-        }
-        IniDocument file;
-        file.LoadFromBytes(bytes);
-        KeyNames keyNames;
-        std::vector<IniDocument::EntryView> lines;
-        // The lines of the entry before: a value equal to the one its line of the same place and key had
-        // shares that string. Entries repeat nation, class, club and boat type, and the race file the copy
-        // writes stores a shared value once.
-        QList<QPair<QString, QString>> before;
-        for (qsizetype s = 0; s < file.SectionCount(); ++s) {
-            const QString& section = file.SectionName(s);
-            if (!section.startsWith(QStringLiteral("M ")))
-                continue;
-            TRaceFileEntry entry;
-            entry.path = path;
-            entry.section = section;
-            file.SectionEntryViews(s, lines);
-            // Made at its size and filled in place: an append per line costs more than the line.
-            entry.lines.resize(qsizetype(lines.size()));
-            QPair<QString, QString>* out = entry.lines.data();
-            for (qsizetype at = 0; at < entry.lines.size(); ++at) {
-                const IniDocument::EntryView& line = lines[size_t(at)];
-                QString key = keyNames.Name(line.key);
-                const QPair<QString, QString>* above = at < before.size() ? &before.at(at) : nullptr;
-                const bool same = above && above->first.isSharedWith(key) && SameText(above->second, line.value);
-                out[at].second = same ? above->second : line.value.toString();
-                out[at].first = std::move(key);
-            }
-            before = entry.lines;
-            if (std::all_of(searches.begin(), searches.end(), [&entry](const SearchText& search) {
-                    return entry.Stored(search.key).toUpper().contains(search.upper);
-                }))
-                found.append(std::move(entry));
-        }
+        const bool read = ReadBoundedFile(path, bytes, error)
+                          && RaceFileEntryReader::Read(path, bytes, error, [&](TRaceFileEntry&& entry) {
+                                 if (std::all_of(searches.begin(), searches.end(), [&entry](const SearchText& search) {
+                                         return entry.Stored(search.key).toUpper().contains(search.upper);
+                                     }))
+                                     found.append(std::move(entry));
+                             });
+        if (!read && problems)
+            problems->append(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, error));
     }
     return found;
 }
 
-bool IsKeyNotCopied(const QString& key)
+bool IsKeyNotCopied(QStringView key)
 {
     // Only a name of the key's length can be the same key: the copy asks for every line of every entry,
     // and most keys have a length no such name has, the others one to four names of it.
@@ -211,55 +403,32 @@ int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries
     TUnstorableValues values(rf);
     // A race file in a Unicode encoding holds every character; one in the code page does not.
     const bool codePage = rf.MemIniFile.encoding() == IniDocument::Encoding::Ansi;
-    // What the line of each place came to in the entry before. The search hands on a line equal to the
-    // one of the same place above it as the same strings (entries repeat their keys in order, and nation,
-    // class and club), and such a line is copied as that one was without looking at it again.
-    struct CopiedLine {
-        QString key, value; // as the entry had them
-        QString stored;     // as the copy stores the value
-        bool notCopied = false;
-        bool changed = false; // the code page changed the value
-    };
-    std::vector<CopiedLine> places;
+    // The section as one WriteString per line leaves it, taken in at once from views of the entry's text.
+    std::vector<IniDocument::EntryView> lines;
+    std::vector<QString> changed; // the values stored otherwise than the entry has them, for the views
     for (const TRaceFileEntry& entry : entries) {
         // A new ID never names a section that exists, so the entry's section starts empty.
         const QString ID = rf.NewMeldungID();
-        // The section as one WriteString per line leaves it, written in one go.
-        std::vector<IniDocument::Entry> lines;
-        lines.reserve(size_t(entry.lines.size()));
-        bool written = false;
-        for (qsizetype at = 0; at < entry.lines.size(); ++at) {
-            const auto& [key, value] = entry.lines[at];
-            if (size_t(at) >= places.size())
-                places.emplace_back();
-            CopiedLine& place = places[size_t(at)];
-            if (!key.isSharedWith(place.key)) {
-                place.key = key;
-                place.notCopied = IsKeyNotCopied(key);
-                place.value = QString();
-            }
-            if (place.notCopied)
+        lines.clear();
+        changed.clear();
+        changed.reserve(size_t(entry.LineCount())); // the views must not move
+        for (qsizetype at = 0; at < entry.LineCount(); ++at) {
+            const QStringView key = entry.Key(at);
+            if (IsKeyNotCopied(key))
                 continue;
-            if (!value.isSharedWith(place.value)) {
-                place.value = value;
-                const QString throughCodePage = codePage ? ThroughAnsi(value) : value;
+            QStringView value = entry.Value(at);
+            if (!StoresAsRead(value)) {
+                const QString given = value.toString();
+                const QString throughCodePage = codePage ? ThroughAnsi(given) : given;
                 // The code page changes a value only in a copy.
-                place.changed = codePage && !throughCodePage.isSharedWith(value);
-                place.stored = IniDocument::StorableValue(throughCodePage);
+                if (!throughCodePage.isSharedWith(given))
+                    values.Check(ID, key.toString(), given);
+                value = changed.emplace_back(IniDocument::StorableValue(throughCodePage));
             }
-            if (place.changed)
-                values.Check(ID, key, value);
-            QString stored = place.stored;
-            const auto same = std::find_if(lines.begin(), lines.end(),
-                                           [&key](const IniDocument::Entry& line) { return IniDocument::SameKey(line.key, key); });
-            if (same != lines.end())
-                same->value = std::move(stored);
-            else
-                lines.push_back({key, std::move(stored)});
-            written = true;
+            lines.push_back({key, value});
         }
-        if (written)
-            rf.MemIniFile.ReplaceSectionEntries(ID, std::move(lines));
+        if (!lines.empty())
+            rf.WriteNewSection(ID, lines);
     }
     if (!entries.isEmpty())
         rf.MarkChanged();
