@@ -31,6 +31,14 @@ constexpr QStringView kNotCopied[] = {
     u"YachtImportFromSwissSailingRegattaID",
 };
 
+// The names not copied by their length.
+const std::array<std::vector<QStringView>, 64> kNotCopiedByLength = [] {
+    std::array<std::vector<QStringView>, 64> names;
+    for (const QStringView name : kNotCopied)
+        names[size_t(name.size())].push_back(name);
+    return names;
+}();
+
 // A search text in upper case, with the key whose stored text it must be found in.
 struct SearchText {
     QString key;
@@ -110,22 +118,6 @@ void SaveImportFileList(IniDocument& ini, const QStringList& paths)
     SaveFileList(ini, Section, FilesKey, FilesKey, paths);
 }
 
-// What the entries of one file share: its path, its decoded text and the key lines of its entries.
-struct TRaceFileEntry::File {
-    static constexpr quint32 kNoValue = 0xFFFFFFFF; // as `valueAt`: a key without "=", whose value is null
-    struct Line {
-        quint32 keyAt;
-        quint32 keyLength;
-        quint32 valueAt;
-        quint32 valueLength;
-    };
-    QString path;
-    QString text;
-    std::vector<Line> lines;
-
-    QStringView Piece(quint32 at, quint32 length) const { return QStringView(text).sliced(at, length); }
-};
-
 // Reads a race file's entries ("M " sections) by the store's rules (IniDocument::Parse), without the
 // store: a search of another file needs neither its other sections nor its values as strings, only
 // where in the decoded text each entry's lines are.
@@ -166,7 +158,11 @@ bool RaceFileEntryReader::Read(const QString& path, const QByteArray& bytes, QSt
     const auto nameAt = [&](int position) {
         return QStringView(chars + names[size_t(position)].at, names[size_t(position)].length);
     };
+    // Room for lines of some 12 characters and entries of some 100 at once, as an entry of a race file
+    // is at least; room never used is never touched, so it costs no memory of a large file.
+    lines.reserve(size_t(size / 12 + 8));
     std::vector<TRaceFileEntry> entries;
+    entries.reserve(size_t(size / 100 + 8));
     TRaceFileEntry* entry = nullptr; // the one the lines go to (the last of `entries`); none in any other section
     QSet<QString> keysOfLongEntry;   // folded keys of the current entry once it has many
     bool content = false;            // any line that is neither empty nor a comment
@@ -304,18 +300,6 @@ QString TRaceFileEntry::Section() const
     return m_file ? m_file->Piece(m_nameAt, m_nameLength).toString() : QString();
 }
 
-QStringView TRaceFileEntry::Key(qsizetype line) const
-{
-    const File::Line& at = m_file->lines[m_first + size_t(line)];
-    return m_file->Piece(at.keyAt, at.keyLength);
-}
-
-QStringView TRaceFileEntry::Value(qsizetype line) const
-{
-    const File::Line& at = m_file->lines[m_first + size_t(line)];
-    return at.valueAt == File::kNoValue ? QStringView() : m_file->Piece(at.valueAt, at.valueLength);
-}
-
 QStringList TRaceFileEntry::Lines() const
 {
     QStringList lines;
@@ -384,18 +368,19 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
 bool IsKeyNotCopied(QStringView key)
 {
     // Only a name of the key's length can be the same key: the copy asks for every line of every entry,
-    // and most keys have a length no such name has, the others one to four names of it.
-    static const auto byLength = [] {
-        std::array<std::vector<QStringView>, 64> names;
-        for (const QStringView name : kNotCopied)
-            names[size_t(name.size())].push_back(name);
-        return names;
-    }();
-    if (key.size() >= qsizetype(byLength.size()))
+    // and most keys have a length no such name has, the others one to four names of it, which an ASCII
+    // first letter tells apart from most of them (an ASCII character is the same letter as another only
+    // in the case bit; any other leaves the decision to SameKey, which folds it).
+    if (key.isEmpty() || key.size() >= qsizetype(kNotCopiedByLength.size()))
         return false;
-    const std::vector<QStringView>& names = byLength[size_t(key.size())];
-    return std::any_of(names.begin(), names.end(),
-                       [&key](QStringView name) { return IniDocument::SameKey(key, name); });
+    const char16_t first = key[0].unicode();
+    for (const QStringView name : kNotCopiedByLength[size_t(key.size())]) {
+        if (first < 0x80 && ((first ^ name[0].unicode()) & ~0x20) != 0)
+            continue;
+        if (IniDocument::SameKey(key, name))
+            return true;
+    }
+    return false;
 }
 
 int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries, QString* unstorable)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <memory>
+#include <vector>
 
 class IniDocument;
 class TData_RaceFile;
@@ -58,7 +59,21 @@ public:
 
 private:
     friend class RaceFileEntryReader;
-    struct File;
+    // What the entries of one file share: its path, its decoded text and the key lines of its entries.
+    struct File {
+        static constexpr quint32 kNoValue = 0xFFFFFFFF; // as `valueAt`: a key without "=", whose value is null
+        struct Line {
+            quint32 keyAt;
+            quint32 keyLength;
+            quint32 valueAt;
+            quint32 valueLength;
+        };
+        QString path;
+        QString text;
+        std::vector<Line> lines;
+
+        QStringView Piece(quint32 at, quint32 length) const { return QStringView(text).sliced(at, length); }
+    };
     QStringView StoredView(QStringView key) const;
 
     std::shared_ptr<const File> m_file;
@@ -67,6 +82,18 @@ private:
     quint32 m_first = 0; // the lines are the file's [m_first, m_first + m_count)
     quint32 m_count = 0;
 };
+
+inline QStringView TRaceFileEntry::Key(qsizetype line) const
+{
+    const File::Line& at = m_file->lines[m_first + size_t(line)];
+    return m_file->Piece(at.keyAt, at.keyLength);
+}
+
+inline QStringView TRaceFileEntry::Value(qsizetype line) const
+{
+    const File::Line& at = m_file->lines[m_first + size_t(line)];
+    return at.valueAt == File::kNoValue ? QStringView() : m_file->Piece(at.valueAt, at.valueLength);
+}
 
 // The entries of every listed file that exists, in file order and section order, whose stored texts
 // contain every non-empty search text (compared in upper case): nation, sail number, helm, boat class,
