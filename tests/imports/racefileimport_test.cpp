@@ -272,10 +272,10 @@ TEST_F(RaceFileImportTest, NotCopiedKeysMatchWithoutRegardToCase)
                             "StreichenErlaubt", "Zeitkorr", "TonnenBisZumZiel", "Meldedatum", "Meldung_AmountPaid",
                             "Meldung_AdditionalCharge", "Meldung_FeeCategory", "Meldung_PickedUpInstructions",
                             "Wertungsgruppen", "ClassesAssignedToYacht", "Teilnahme", "ParticipationsOfYacht",
-                            "YachtImportFromSwissSailingRegattaID"})
-        EXPECT_TRUE(IsKeyNotCopied(QString(key))) << key;
+                            "YachtImportFromSwissSailingRegattaID", "ſtatus", "Wertungſgruppen"}) // U+017F folds to "s"
+        EXPECT_TRUE(IsKeyNotCopied(QString::fromUtf8(key))) << key;
     for (const char* key : {"Nation", "Vorschoter", "Imsbrief_datum", "Yardstick", "Notiz"})
-        EXPECT_FALSE(IsKeyNotCopied(QString(key))) << key;
+        EXPECT_FALSE(IsKeyNotCopied(QString::fromUtf8(key))) << key;
 }
 
 TEST(ImportFileListTest, CountDecidesAndOldIndexKeysStay)
