@@ -12,9 +12,14 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -51,9 +56,37 @@ bool IsBlank(char16_t c)
     return c <= 0x20;
 }
 
-bool IsLineBreak(char16_t c)
+// The first CR or LF at or after `from` (`size` when there is none), with the first "=" before it in
+// `equals` (-1 when there is none). Lines of a race file are short, mostly within one or two blocks of
+// eight characters, which are compared at once where the processor has vector instructions.
+qsizetype LineEnd(const char16_t* chars, qsizetype from, qsizetype size, qsizetype& equals)
 {
-    return c <= u'\r' && (c == u'\n' || c == u'\r');
+    equals = -1;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r'), eq = _mm_set1_epi16(u'=');
+    for (; from + 8 <= size; from += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + from));
+        // Two bits per character, one per byte.
+        const unsigned breaks = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(block, lf), _mm_cmpeq_epi16(block, cr))));
+        if (equals < 0) {
+            unsigned equal = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(block, eq)));
+            if (breaks != 0)
+                equal &= (breaks & (0u - breaks)) - 1; // only those before the first line break
+            if (equal != 0)
+                equals = from + std::countr_zero(equal) / 2;
+        }
+        if (breaks != 0)
+            return from + std::countr_zero(breaks) / 2;
+    }
+#endif
+    for (; from < size; ++from) {
+        const char16_t c = chars[from];
+        if (c == u'\n' || c == u'\r')
+            return from;
+        if (c == u'=' && equals < 0)
+            equals = from;
+    }
+    return size;
 }
 
 // Up to this many keys an entry is searched key by key for a repeated one, as the store does.
@@ -169,9 +202,8 @@ bool RaceFileEntryReader::Read(const QString& path, const QByteArray& bytes, QSt
     qsizetype start = 0;
     while (start <= size) {
         const qsizetype lineStart = start;
-        qsizetype end = start;
-        while (end < size && !IsLineBreak(chars[end]))
-            ++end;
+        qsizetype equals;
+        const qsizetype end = LineEnd(chars, start, size, equals);
         start = end + 1 < size && chars[end] == u'\r' && chars[end + 1] == u'\n' ? end + 2 : end + 1;
         qsizetype b = lineStart, e = end;
         while (b < e && IsBlank(chars[b]))
@@ -204,9 +236,7 @@ bool RaceFileEntryReader::Read(const QString& path, const QByteArray& bytes, QSt
         }
         if (!entry)
             continue;
-        qsizetype eq = b;
-        while (eq < e && chars[eq] != u'=')
-            ++eq;
+        const qsizetype eq = equals < 0 ? e : equals; // an "=" is no blank, so it lies within the trimmed line
         Line line{at(b), 0, TRaceFileEntry::File::kNoValue, 0};
         if (eq == e) {
             line.keyLength = at(e - b);
