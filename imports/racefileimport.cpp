@@ -56,6 +56,18 @@ bool IsBlank(char16_t c)
     return c <= 0x20;
 }
 
+// `text` without the blanks at both ends.
+QStringView WithoutBlanks(QStringView text)
+{
+    const char16_t* begin = text.utf16();
+    const char16_t* end = begin + text.size();
+    while (begin < end && IsBlank(*begin))
+        ++begin;
+    while (end > begin && IsBlank(end[-1]))
+        --end;
+    return QStringView(begin, end);
+}
+
 // The first CR or LF at or after `from` (`size` when there is none), with the first "=" before it in
 // `equals` (-1 when there is none). Lines of a race file are short, mostly within one or two blocks of
 // eight characters, which are compared at once where the processor has vector instructions.
@@ -179,6 +191,7 @@ bool RaceFileEntryReader::Read(const QString& path, const QByteArray& bytes, QSt
     const char16_t* chars = reinterpret_cast<const char16_t*>(file->text.constData());
     const qsizetype size = file->text.size();
     const auto at = [](qsizetype place) { return static_cast<quint32>(place); };
+    const auto placeOf = [chars](QStringView piece) { return static_cast<quint32>(piece.utf16() - chars); };
     std::vector<Line>& lines = file->lines;
     // Every section's name (a repeated one is ignored with its lines, whatever its kind), and the entries.
     struct Place {
@@ -205,54 +218,39 @@ bool RaceFileEntryReader::Read(const QString& path, const QByteArray& bytes, QSt
         qsizetype equals;
         const qsizetype end = LineEnd(chars, start, size, equals);
         start = end + 1 < size && chars[end] == u'\r' && chars[end + 1] == u'\n' ? end + 2 : end + 1;
-        qsizetype b = lineStart, e = end;
-        while (b < e && IsBlank(chars[b]))
-            ++b;
-        while (e > b && IsBlank(chars[e - 1]))
-            --e;
-        if (b == e || chars[b] == u';')
+        const QStringView text = WithoutBlanks(QStringView(chars + lineStart, end - lineStart));
+        if (text.isEmpty() || text.front() == u';')
             continue;
         content = true;
-        if (chars[b] == u'[' && chars[e - 1] == u']' && e - b >= 2) {
+        if (text.front() == u'[' && text.back() == u']' && text.size() >= 2) {
             keysOfLongEntry.clear();
             entry = nullptr;
-            qsizetype nameBegin = b + 1, nameEnd = e - 1;
-            while (nameBegin < nameEnd && IsBlank(chars[nameBegin]))
-                ++nameBegin;
-            while (nameEnd > nameBegin && IsBlank(chars[nameEnd - 1]))
-                --nameEnd;
-            const QStringView name(chars + nameBegin, nameEnd - nameBegin);
+            const QStringView name = WithoutBlanks(text.sliced(1, text.size() - 2));
             const int added = static_cast<int>(names.size());
             if (index.FindOrAdd(name, nameAt, added) != added)
                 continue; // a repeated section, with its lines
-            names.push_back({at(nameBegin), at(nameEnd - nameBegin)});
+            names.push_back({placeOf(name), at(name.size())});
             if (name.startsWith(u"M ")) {
                 entry = &entries.emplace_back();
-                entry->m_nameAt = at(nameBegin);
-                entry->m_nameLength = at(nameEnd - nameBegin);
+                entry->m_nameAt = placeOf(name);
+                entry->m_nameLength = at(name.size());
                 entry->m_first = at(qsizetype(lines.size()));
             }
             continue;
         }
         if (!entry)
             continue;
-        const qsizetype eq = equals < 0 ? e : equals; // an "=" is no blank, so it lies within the trimmed line
-        Line line{at(b), 0, TRaceFileEntry::File::kNoValue, 0};
-        if (eq == e) {
-            line.keyLength = at(e - b);
-        } else {
-            qsizetype keyEnd = eq, valueBegin = eq + 1;
-            while (keyEnd > b && IsBlank(chars[keyEnd - 1]))
-                --keyEnd;
-            while (valueBegin < e && IsBlank(chars[valueBegin]))
-                ++valueBegin;
-            line.keyLength = at(keyEnd - b);
-            line.valueAt = at(valueBegin);
-            line.valueLength = at(e - valueBegin);
+        // A key without "=" has a null value; blanks around the "=" belong to neither. An "=" is no blank,
+        // so the line's first one lies within its text.
+        const QStringView key = equals < 0 ? text : WithoutBlanks(QStringView(text.utf16(), chars + equals));
+        Line line{placeOf(key), at(key.size()), TRaceFileEntry::File::kNoValue, 0};
+        if (equals >= 0) {
+            const QStringView value = WithoutBlanks(QStringView(chars + equals + 1, text.utf16() + text.size()));
+            line.valueAt = placeOf(value);
+            line.valueLength = at(value.size());
         }
         // The first of two equal keys is the one that reads; an entry of many keys (a damaged or hostile
         // file) is checked through a set of its folded keys, so that reading it stays linear.
-        const QStringView key(chars + b, line.keyLength);
         bool repeated;
         if (entry->m_count < kLinesSearchedOneByOne) {
             repeated = std::any_of(lines.cbegin() + entry->m_first, lines.cend(), [&](const Line& other) {
