@@ -251,6 +251,10 @@ public:
     // Entry and group records. IDs are "M " or "G " and a number that is handed out once only.
     QString NewMeldungID();
     QString NewWertungsgruppeID();
+    // Gives the section these lines in one piece (IniDocument::ReplaceSectionEntryViews: values as
+    // WriteString stores them), for a copy of stored lines into the section of an ID just handed out;
+    // the next new ID then needs no read of the counter.
+    void WriteNewSection(const QString& ID, std::span<const IniDocument::EntryView> lines);
     // The sections whose name starts with `prefix` ("M " entries, "G " groups), in file order.
     QStringList SectionsWithPrefix(QStringView prefix) const;
     // Those sections, each with GetkeyView(section, key, 0, 0), for a key of the table; the views are

@@ -221,6 +221,14 @@ QString TData_RaceFile::NewMeldungID()
     return NewID(m_entryIdScan, QStringLiteral("Meldungen"), QStringLiteral("M "));
 }
 
+void TData_RaceFile::WriteNewSection(const QString& ID, std::span<const IniDocument::EntryView> lines)
+{
+    const bool fresh = IsFreshID(ID);
+    MemIniFile.ReplaceSectionEntryViews(ID, lines);
+    if (fresh)
+        TookFreshSection();
+}
+
 QStringList TData_RaceFile::SectionsWithPrefix(QStringView prefix) const
 {
     return MemIniFile.ReadSectionsWithPrefix(prefix);

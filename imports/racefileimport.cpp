@@ -7,13 +7,19 @@
 #include "core/texthelpers.h"
 #include "core/textlistfile.h"
 #include "imports/importvalues.h"
-#include "imports/previewfields.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -30,41 +36,84 @@ constexpr QStringView kNotCopied[] = {
     u"YachtImportFromSwissSailingRegattaID",
 };
 
+// The names not copied by their length.
+const std::array<std::vector<QStringView>, 64> kNotCopiedByLength = [] {
+    std::array<std::vector<QStringView>, 64> names;
+    for (const QStringView name : kNotCopied)
+        names[size_t(name.size())].push_back(name);
+    return names;
+}();
+
 // A search text in upper case, with the key whose stored text it must be found in.
 struct SearchText {
     QString key;
     QString upper;
 };
 
-// The key names of one file, each made once and shared by every entry that has it: every entry of a
-// race file has the same few keys, mostly in the same order. Names are kept as written, compared
-// exactly; a file of ever new names gets a string per name beyond the first hundred or so.
-class KeyNames {
-public:
-    QString Name(QStringView key)
-    {
-        // The key after the one found last is the likeliest, then any other.
-        const size_t count = m_names.size();
-        for (size_t i = 0; i < count; ++i) {
-            size_t at = m_next + i;
-            if (at >= count)
-                at -= count;
-            if (SameText(m_names[at], key)) {
-                m_next = at + 1;
-                return m_names[at];
-            }
-        }
-        if (count >= kMaxNames)
-            return key.toString();
-        m_next = count + 1;
-        return m_names.emplace_back(key.toString());
-    }
+// "Blank" in the store's reading rules is every character up to U+0020.
+bool IsBlank(char16_t c)
+{
+    return c <= 0x20;
+}
 
-private:
-    static constexpr size_t kMaxNames = 128;
-    std::vector<QString> m_names;
-    size_t m_next = 0;
-};
+// `text` without the blanks at both ends.
+QStringView WithoutBlanks(QStringView text)
+{
+    const char16_t* begin = text.utf16();
+    const char16_t* end = begin + text.size();
+    while (begin < end && IsBlank(*begin))
+        ++begin;
+    while (end > begin && IsBlank(end[-1]))
+        --end;
+    return QStringView(begin, end);
+}
+
+// The first CR or LF at or after `from` (`size` when there is none), with the first "=" before it in
+// `equals` (-1 when there is none). Lines of a race file are short, mostly within one or two blocks of
+// eight characters, which are compared at once where the processor has vector instructions.
+qsizetype LineEnd(const char16_t* chars, qsizetype from, qsizetype size, qsizetype& equals)
+{
+    equals = -1;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r'), eq = _mm_set1_epi16(u'=');
+    for (; from + 8 <= size; from += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + from));
+        // Two bits per character, one per byte.
+        const unsigned breaks = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(block, lf), _mm_cmpeq_epi16(block, cr))));
+        if (equals < 0) {
+            unsigned equal = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(block, eq)));
+            if (breaks != 0)
+                equal &= (breaks & (0u - breaks)) - 1; // only those before the first line break
+            if (equal != 0)
+                equals = from + std::countr_zero(equal) / 2;
+        }
+        if (breaks != 0)
+            return from + std::countr_zero(breaks) / 2;
+    }
+#endif
+    for (; from < size; ++from) {
+        const char16_t c = chars[from];
+        if (c == u'\n' || c == u'\r')
+            return from;
+        if (c == u'=' && equals < 0)
+            equals = from;
+    }
+    return size;
+}
+
+// Up to this many keys an entry is searched key by key for a repeated one, as the store does.
+constexpr quint32 kLinesSearchedOneByOne = 64;
+
+// A value the copy stores as it stands: no line break, and a character the code page gives back as it is.
+bool StoresAsRead(QStringView value)
+{
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x80 && u < 0xA0) || u > 0xFF)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -114,19 +163,203 @@ void SaveImportFileList(IniDocument& ini, const QStringList& paths)
     SaveFileList(ini, Section, FilesKey, FilesKey, paths);
 }
 
+// Reads a race file's entries ("M " sections) by the store's rules (IniDocument::Parse), without the
+// store: a search of another file needs neither its other sections nor its values as strings, only
+// where in the decoded text each entry's lines are.
+class RaceFileEntryReader {
+public:
+    // Hands each entry of `bytes` (the file `path`) to `take`, in file order; false with `error` set,
+    // and nothing handed on, where the store's checked load refuses the file.
+    template <class Take>
+    static bool Read(const QString& path, const QByteArray& bytes, QString& error, const Take& take);
+};
+
+template <class Take>
+bool RaceFileEntryReader::Read(const QString& path, const QByteArray& bytes, QString& error, const Take& take)
+{
+    using Line = TRaceFileEntry::File::Line;
+    auto file = std::make_shared<TRaceFileEntry::File>();
+    file->path = path;
+    IniDocument::Encoding encoding = IniDocument::Encoding::Ansi;
+    if (!IniDocument::Decode(bytes, file->text, encoding, error))
+        return false;
+    // Places are 32-bit, as the store's; a file within MaxTextFileBytes is far below that.
+    if (file->text.size() > IniDocument::MaxFileBytes) {
+        error = TooLargeFileText();
+        return false;
+    }
+    const char16_t* chars = reinterpret_cast<const char16_t*>(file->text.constData());
+    const qsizetype size = file->text.size();
+    const auto at = [](qsizetype place) { return static_cast<quint32>(place); };
+    const auto placeOf = [chars](QStringView piece) { return static_cast<quint32>(piece.utf16() - chars); };
+    std::vector<Line>& lines = file->lines;
+    // Every section's name (a repeated one is ignored with its lines, whatever its kind), and the entries.
+    struct Place {
+        quint32 at;
+        quint32 length;
+    };
+    std::vector<Place> names;
+    SectionIndex index;
+    index.Reserve(size / 100 + 8);
+    const auto nameAt = [&](int position) {
+        return QStringView(chars + names[size_t(position)].at, names[size_t(position)].length);
+    };
+    // Room for lines of some 12 characters and entries of some 100 at once, as an entry of a race file
+    // is at least; room never used is never touched, so it costs no memory of a large file.
+    lines.reserve(size_t(size / 12 + 8));
+    std::vector<TRaceFileEntry> entries;
+    entries.reserve(size_t(size / 100 + 8));
+    TRaceFileEntry* entry = nullptr; // the one the lines go to (the last of `entries`); none in any other section
+    QSet<QString> keysOfLongEntry;   // folded keys of the current entry once it has many
+    bool content = false;            // any line that is neither empty nor a comment
+    qsizetype start = 0;
+    while (start <= size) {
+        const qsizetype lineStart = start;
+        qsizetype equals;
+        const qsizetype end = LineEnd(chars, start, size, equals);
+        start = end + 1 < size && chars[end] == u'\r' && chars[end + 1] == u'\n' ? end + 2 : end + 1;
+        const QStringView text = WithoutBlanks(QStringView(chars + lineStart, end - lineStart));
+        if (text.isEmpty() || text.front() == u';')
+            continue;
+        content = true;
+        if (text.front() == u'[' && text.back() == u']' && text.size() >= 2) {
+            keysOfLongEntry.clear();
+            entry = nullptr;
+            const QStringView name = WithoutBlanks(text.sliced(1, text.size() - 2));
+            const int added = static_cast<int>(names.size());
+            if (index.FindOrAdd(name, nameAt, added) != added)
+                continue; // a repeated section, with its lines
+            names.push_back({placeOf(name), at(name.size())});
+            if (name.startsWith(u"M ")) {
+                entry = &entries.emplace_back();
+                entry->m_nameAt = placeOf(name);
+                entry->m_nameLength = at(name.size());
+                entry->m_first = at(qsizetype(lines.size()));
+            }
+            continue;
+        }
+        if (!entry)
+            continue;
+        // A key without "=" has a null value; blanks around the "=" belong to neither. An "=" is no blank,
+        // so the line's first one lies within its text.
+        const QStringView key = equals < 0 ? text : WithoutBlanks(QStringView(text.utf16(), chars + equals));
+        Line line{placeOf(key), at(key.size()), TRaceFileEntry::File::kNoValue, 0};
+        if (equals >= 0) {
+            const QStringView value = WithoutBlanks(QStringView(chars + equals + 1, text.utf16() + text.size()));
+            line.valueAt = placeOf(value);
+            line.valueLength = at(value.size());
+        }
+        // The first of two equal keys is the one that reads; an entry of many keys (a damaged or hostile
+        // file) is checked through a set of its folded keys, so that reading it stays linear.
+        bool repeated;
+        if (entry->m_count < kLinesSearchedOneByOne) {
+            repeated = std::any_of(lines.cbegin() + entry->m_first, lines.cend(), [&](const Line& other) {
+                return IniDocument::SameKey(QStringView(chars + other.keyAt, other.keyLength), key);
+            });
+        } else {
+            if (keysOfLongEntry.isEmpty())
+                for (auto other = lines.cbegin() + entry->m_first; other != lines.cend(); ++other)
+                    keysOfLongEntry.insert(QStringView(chars + other->keyAt, other->keyLength).toString().toCaseFolded());
+            const QString folded = key.toString().toCaseFolded();
+            repeated = keysOfLongEntry.contains(folded);
+            if (!repeated)
+                keysOfLongEntry.insert(folded);
+        }
+        if (repeated)
+            continue;
+        lines.push_back(line);
+        ++entry->m_count;
+    }
+    if (content && names.empty()) {
+        error = QStringLiteral("Die Datei enthält keinen Abschnitt; sie ist keine Regattadatei oder beschädigt.");
+        return false;
+    }
+    for (TRaceFileEntry& found : entries) {
+        found.m_file = file;
+        take(std::move(found));
+    }
+    return true;
+}
+
+TRaceFileEntry TRaceFileEntry::FromLines(const QString& path, const QStringList& lines)
+{
+    auto file = std::make_shared<File>();
+    file->path = path;
+    qsizetype length = 0;
+    for (const QString& line : lines)
+        length += line.size();
+    file->text.reserve(length);
+    QHash<QString, size_t> places; // by folded key
+    for (const QString& line : lines) {
+        const qsizetype equals = line.indexOf(u'=');
+        const QStringView key = equals < 0 ? QStringView(line) : QStringView(line).left(equals);
+        const quint32 keyAt = quint32(file->text.size());
+        file->text += key;
+        File::Line entryLine{keyAt, quint32(key.size()), File::kNoValue, 0};
+        if (equals >= 0) {
+            entryLine.valueAt = quint32(file->text.size());
+            entryLine.valueLength = quint32(line.size() - equals - 1);
+            file->text += QStringView(line).sliced(equals + 1);
+        }
+        const QString folded = key.toString().toCaseFolded();
+        if (const auto place = places.constFind(folded); place != places.cend()) {
+            // the earlier key's place, the later value
+            file->lines[place.value()].valueAt = entryLine.valueAt;
+            file->lines[place.value()].valueLength = entryLine.valueLength;
+        } else {
+            places.insert(folded, file->lines.size());
+            file->lines.push_back(entryLine);
+        }
+    }
+    TRaceFileEntry entry;
+    entry.m_count = quint32(file->lines.size());
+    entry.m_file = std::move(file);
+    return entry;
+}
+
+const QString& TRaceFileEntry::Path() const
+{
+    static const QString none;
+    return m_file ? m_file->path : none;
+}
+
+QString TRaceFileEntry::Section() const
+{
+    return m_file ? m_file->Piece(m_nameAt, m_nameLength).toString() : QString();
+}
+
+QStringList TRaceFileEntry::Lines() const
+{
+    QStringList lines;
+    lines.reserve(LineCount());
+    for (qsizetype i = 0; i < LineCount(); ++i) {
+        const QStringView key = Key(i), value = Value(i);
+        QString line;
+        line.reserve(key.size() + 1 + value.size());
+        line.append(key).append(u'=').append(value);
+        lines.append(std::move(line));
+    }
+    return lines;
+}
+
+QStringView TRaceFileEntry::StoredView(QStringView key) const
+{
+    for (qsizetype i = 0; i < LineCount(); ++i)
+        if (IniDocument::SameKey(Key(i), key))
+            return Value(i);
+    return QStringView();
+}
+
 QString TRaceFileEntry::Stored(const QString& key) const
 {
-    for (const auto& line : lines)
-        if (IniDocument::SameKey(line.first, key))
-            return line.second;
-    return QString();
+    return StoredView(key).toString();
 }
 
 QString TRaceFileEntry::Column(const QString& key) const
 {
-    const QString stored = Stored(key);
+    const QStringView stored = StoredView(key);
     const qsizetype separator = stored.indexOf(ElementSeparator);
-    return separator < 0 ? stored : stored.left(separator);
+    return (separator < 0 ? stored : stored.left(separator)).toString();
 }
 
 QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileFilter& filter,
@@ -147,63 +380,35 @@ QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileF
             continue;
         QByteArray bytes;
         QString error;
-        if (!ReadBoundedFile(path, bytes, error)) {
-            if (problems)
-                problems->append(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, error));
-            continue;
-        }
-        IniDocument file;
-        file.LoadFromBytes(bytes);
-        KeyNames keyNames;
-        std::vector<IniDocument::EntryView> lines;
-        // The lines of the entry before: a value equal to the one its line of the same place and key had
-        // shares that string. Entries repeat nation, class, club and boat type, and the race file the copy
-        // writes stores a shared value once.
-        QList<QPair<QString, QString>> before;
-        for (qsizetype s = 0; s < file.SectionCount(); ++s) {
-            const QString& section = file.SectionName(s);
-            if (!section.startsWith(QStringLiteral("M ")))
-                continue;
-            TRaceFileEntry entry;
-            entry.path = path;
-            entry.section = section;
-            file.SectionEntryViews(s, lines);
-            // Made at its size and filled in place: an append per line costs more than the line.
-            entry.lines.resize(qsizetype(lines.size()));
-            QPair<QString, QString>* out = entry.lines.data();
-            for (qsizetype at = 0; at < entry.lines.size(); ++at) {
-                const IniDocument::EntryView& line = lines[size_t(at)];
-                QString key = keyNames.Name(line.key);
-                const QPair<QString, QString>* above = at < before.size() ? &before.at(at) : nullptr;
-                const bool same = above && above->first.isSharedWith(key) && SameText(above->second, line.value);
-                out[at].second = same ? above->second : line.value.toString();
-                out[at].first = std::move(key);
-            }
-            before = entry.lines;
-            if (std::all_of(searches.begin(), searches.end(), [&entry](const SearchText& search) {
-                    return entry.Stored(search.key).toUpper().contains(search.upper);
-                }))
-                found.append(std::move(entry));
-        }
+        const bool read = ReadBoundedFile(path, bytes, error)
+                          && RaceFileEntryReader::Read(path, bytes, error, [&](TRaceFileEntry&& entry) {
+                                 if (std::all_of(searches.begin(), searches.end(), [&entry](const SearchText& search) {
+                                         return entry.Stored(search.key).toUpper().contains(search.upper);
+                                     }))
+                                     found.append(std::move(entry));
+                             });
+        if (!read && problems)
+            problems->append(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, error));
     }
     return found;
 }
 
-bool IsKeyNotCopied(const QString& key)
+bool IsKeyNotCopied(QStringView key)
 {
     // Only a name of the key's length can be the same key: the copy asks for every line of every entry,
-    // and most keys have a length no such name has, the others one to four names of it.
-    static const auto byLength = [] {
-        std::array<std::vector<QStringView>, 64> names;
-        for (const QStringView name : kNotCopied)
-            names[size_t(name.size())].push_back(name);
-        return names;
-    }();
-    if (key.size() >= qsizetype(byLength.size()))
+    // and most keys have a length no such name has, the others one to four names of it, which an ASCII
+    // first letter tells apart from most of them (an ASCII character is the same letter as another only
+    // in the case bit; any other leaves the decision to SameKey, which folds it).
+    if (key.isEmpty() || key.size() >= qsizetype(kNotCopiedByLength.size()))
         return false;
-    const std::vector<QStringView>& names = byLength[size_t(key.size())];
-    return std::any_of(names.begin(), names.end(),
-                       [&key](QStringView name) { return IniDocument::SameKey(key, name); });
+    const char16_t first = key[0].unicode();
+    for (const QStringView name : kNotCopiedByLength[size_t(key.size())]) {
+        if (first < 0x80 && ((first ^ name[0].unicode()) & ~0x20) != 0)
+            continue;
+        if (IniDocument::SameKey(key, name))
+            return true;
+    }
+    return false;
 }
 
 int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries, QString* unstorable)
@@ -211,55 +416,32 @@ int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries
     TUnstorableValues values(rf);
     // A race file in a Unicode encoding holds every character; one in the code page does not.
     const bool codePage = rf.MemIniFile.encoding() == IniDocument::Encoding::Ansi;
-    // What the line of each place came to in the entry before. The search hands on a line equal to the
-    // one of the same place above it as the same strings (entries repeat their keys in order, and nation,
-    // class and club), and such a line is copied as that one was without looking at it again.
-    struct CopiedLine {
-        QString key, value; // as the entry had them
-        QString stored;     // as the copy stores the value
-        bool notCopied = false;
-        bool changed = false; // the code page changed the value
-    };
-    std::vector<CopiedLine> places;
+    // The section as one WriteString per line leaves it, taken in at once from views of the entry's text.
+    std::vector<IniDocument::EntryView> lines;
+    std::vector<QString> changed; // the values stored otherwise than the entry has them, for the views
     for (const TRaceFileEntry& entry : entries) {
         // A new ID never names a section that exists, so the entry's section starts empty.
         const QString ID = rf.NewMeldungID();
-        // The section as one WriteString per line leaves it, written in one go.
-        std::vector<IniDocument::Entry> lines;
-        lines.reserve(size_t(entry.lines.size()));
-        bool written = false;
-        for (qsizetype at = 0; at < entry.lines.size(); ++at) {
-            const auto& [key, value] = entry.lines[at];
-            if (size_t(at) >= places.size())
-                places.emplace_back();
-            CopiedLine& place = places[size_t(at)];
-            if (!key.isSharedWith(place.key)) {
-                place.key = key;
-                place.notCopied = IsKeyNotCopied(key);
-                place.value = QString();
-            }
-            if (place.notCopied)
+        lines.clear();
+        changed.clear();
+        changed.reserve(size_t(entry.LineCount())); // the views must not move
+        for (qsizetype at = 0; at < entry.LineCount(); ++at) {
+            const QStringView key = entry.Key(at);
+            if (IsKeyNotCopied(key))
                 continue;
-            if (!value.isSharedWith(place.value)) {
-                place.value = value;
-                const QString throughCodePage = codePage ? ThroughAnsi(value) : value;
+            QStringView value = entry.Value(at);
+            if (!StoresAsRead(value)) {
+                const QString given = value.toString();
+                const QString throughCodePage = codePage ? ThroughAnsi(given) : given;
                 // The code page changes a value only in a copy.
-                place.changed = codePage && !throughCodePage.isSharedWith(value);
-                place.stored = IniDocument::StorableValue(throughCodePage);
+                if (!throughCodePage.isSharedWith(given))
+                    values.Check(ID, key.toString(), given);
+                value = changed.emplace_back(IniDocument::StorableValue(throughCodePage));
             }
-            if (place.changed)
-                values.Check(ID, key, value);
-            QString stored = place.stored;
-            const auto same = std::find_if(lines.begin(), lines.end(),
-                                           [&key](const IniDocument::Entry& line) { return IniDocument::SameKey(line.key, key); });
-            if (same != lines.end())
-                same->value = std::move(stored);
-            else
-                lines.push_back({key, std::move(stored)});
-            written = true;
+            lines.push_back({key, value});
         }
-        if (written)
-            rf.MemIniFile.ReplaceSectionEntries(ID, std::move(lines));
+        if (!lines.empty())
+            rf.WriteNewSection(ID, lines);
     }
     if (!entries.isEmpty())
         rf.MarkChanged();

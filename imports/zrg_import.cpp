@@ -633,15 +633,12 @@ void TZRGImport::BitBtnAktualisierenClick()
     if (!problems.isEmpty())
         m_rf.ui().ErrorBox(problems.join(u'\r'));
     for (const TRaceFileEntry& entry : entries) {
-        QStringList texts{entry.path};
+        QStringList texts{entry.Path()};
         for (const char16_t* key : kListKeys)
             texts.append(entry.Column(QString::fromUtf16(key)));
-        QStringList lines;
-        for (const auto& [key, value] : entry.lines)
-            lines.append(key + u'=' + value);
         texts.append(QString());
         auto* item = new TLocaleSortedTreeItem(ListViewZRG, texts);
-        item->setData(0, kLinesRole, lines);
+        item->setData(0, kLinesRole, entry.Lines());
     }
     ListViewZRG->sortItems(ColumnToSort, Qt::AscendingOrder);
     for (int c = 0; c < 6; ++c)
@@ -669,13 +666,7 @@ void TZRGImport::ImportRaceFiles()
         const QTreeWidgetItem* item = ListViewZRG->topLevelItem(i);
         if (!item->isSelected())
             continue;
-        TRaceFileEntry entry;
-        entry.path = item->text(0);
-        for (const QString& line : item->data(0, kLinesRole).toStringList()) {
-            const qsizetype equals = line.indexOf(u'=');
-            entry.lines.append({line.left(equals), line.mid(equals + 1)});
-        }
-        chosen.append(entry);
+        chosen.append(TRaceFileEntry::FromLines(item->text(0), item->data(0, kLinesRole).toStringList()));
     }
     QString unstorable;
     const int copied = CopyRaceFileEntries(m_rf, chosen, &unstorable);

@@ -5,10 +5,13 @@
 #include "core/racefile.h"
 #include "support/testsupport.h"
 
+#include "core/errors.h"
+
 #include <QFile>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -35,7 +38,7 @@ protected:
     {
         QStringList found;
         for (const TRaceFileEntry& entry : SearchRaceFiles(files, filter))
-            found.append(entry.section + " " + entry.Column("Nation"));
+            found.append(entry.Section() + " " + entry.Column("Nation"));
         return found;
     }
 
@@ -141,16 +144,138 @@ TEST_F(RaceFileImportTest, EachEntryIsCopiedOnItsOwnWhereItRepeatsTheEntryBefore
     EXPECT_EQ(rf->MemIniFile.ReadString("M 3", "Club"), "ÿ1");
 }
 
+// What the store reads from `bytes` (its entries as "section|key=value|..."), or why its checked load
+// refuses them.
+struct StoreReading {
+    QStringList entries;
+    QString refusal;
+};
+
+QString LineText(QStringView key, QStringView value)
+{
+    return key.toString() + u'=' + (value.isNull() ? QStringLiteral("(null)") : value.toString());
+}
+
+StoreReading ReadByStore(const QString& file)
+{
+    StoreReading reading;
+    try {
+        IniDocument checked;
+        checked.LoadFromFileChecked(file);
+    } catch (const EFileReadError& e) {
+        const QString message = e.message();
+        reading.refusal = message.mid(message.indexOf(QStringLiteral("werden: ")) + 8);
+        return reading;
+    }
+    IniDocument document(file);
+    std::vector<IniDocument::EntryView> lines;
+    for (qsizetype s = 0; s < document.SectionCount(); ++s) {
+        if (!document.SectionName(s).startsWith(QStringLiteral("M ")))
+            continue;
+        QStringList parts{document.SectionName(s)};
+        document.SectionEntryViews(s, lines);
+        for (const IniDocument::EntryView& line : lines)
+            parts.append(LineText(line.key, line.value));
+        reading.entries.append(parts.join(u'|'));
+    }
+    return reading;
+}
+
+// The search reads another race file by the store's rules: the same entries, keys and stored texts,
+// and a file the store's checked load refuses is refused with the same reason. Crafted files with every
+// construct the rules tell apart, and seeded mutations of them.
+TEST_F(RaceFileImportTest, SearchReadsEntriesAsTheStoreReadsThem)
+{
+    QString longEntry = QStringLiteral("[M 70]\r\n");
+    for (int k = 0; k < 90; ++k) // past the length where repeated keys are found through a set
+        longEntry += QStringLiteral("%1=%2\r\n").arg(k % 3 == 0 ? QStringLiteral("ÄRGER%1").arg(k % 70)
+                                                               : QStringLiteral("ärger%1").arg(k % 70)).arg(k);
+    const QByteArray seeds[] = {
+        ToAnsi(kSource),
+        ToAnsi(QStringLiteral("vorher=1\r\n; Kommentar\r\n[M 1]\r\n  Nation = AUT\u00FF1 \r\nSegelnr=12\nSEGELNR=13\r"
+                              "ohne\r\n[halb\r\nWert=a=b\r\n=leer\r\n  \t\r\n[m 1]\r\nNation=XXX\r\n[M 2]\r\n"
+                              "[ M 3 ]\r\nÄrger=1\r\näRGER=2\r\n[M]\r\n[]\r\n[X 1]\r\nNation=nein\r\n[M 4]\n\rNation=\u0081\r\n"
+                              "[m 5]\r\nx=1\r\n[M 5]\r\nNation=ITA\r\n[M 1]\r\nNation=NOCHMAL\r\n")),
+        ToAnsi(longEntry),
+        "\xEF\xBB\xBF" + QStringLiteral("[M 1]\r\nSteuermann=Łukasz\r\n[м 2]\r\nx=1\r\n[M 2]\r\nNation=Ж\r\n").toUtf8(),
+        QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(u"[M 1]\r\nNation=GER\r\n"), 40),
+        // refused: a mark the bytes do not keep, and text without a section
+        QByteArray("\xEF\xBB\xBF") + ToAnsi("[M 1]\r\nSteuermann=Müller\r\n"),
+        QByteArray("\xFE\xFF") + QByteArray("\x00[\x00M", 5),
+        ToAnsi("Nation=GER\r\n; nur ein Kommentar\r\n"),
+        QByteArray(), // empty: no entries, no refusal
+    };
+    const char alphabet[] = "[]=; \t\r\nMmxA\xC4\xE4\xFF\x81";
+    std::mt19937 random(20261216);
+    const auto pick = [&random](qsizetype n) { return qsizetype(random() % quint32(n)); };
+    std::vector<QByteArray> files(std::begin(seeds), std::end(seeds));
+    for (int m = 0; m < 3000; ++m) {
+        QByteArray file = seeds[pick(std::size(seeds))];
+        for (int edits = 1 + int(pick(4)); edits > 0; --edits) {
+            const char c = alphabet[pick(sizeof alphabet - 1)];
+            const qsizetype at = pick(file.size() + 1);
+            switch (pick(3)) {
+            case 0: file.insert(at, c); break;
+            case 1: file.remove(at, 1); break;
+            default: if (at < file.size()) file[at] = c;
+            }
+        }
+        files.push_back(file);
+    }
+    int refused = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        dir.write("probe.zrg", files[i]);
+        const StoreReading store = ReadByStore(dir.file("probe.zrg"));
+        QStringList problems;
+        QStringList found;
+        for (const TRaceFileEntry& entry : SearchRaceFiles({dir.file("probe.zrg")}, {}, &problems)) {
+            QStringList parts{entry.Section()};
+            for (qsizetype l = 0; l < entry.LineCount(); ++l)
+                parts.append(LineText(entry.Key(l), entry.Value(l)));
+            found.append(parts.join(u'|'));
+        }
+        ASSERT_EQ(found, store.entries) << "file " << i << ": " << files[i].toStdString();
+        if (store.refusal.isEmpty()) {
+            ASSERT_TRUE(problems.isEmpty()) << "file " << i << ": " << problems.join(u' ').toStdString();
+        } else {
+            ++refused;
+            ASSERT_EQ(problems, QStringList{QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                                                .arg(dir.file("probe.zrg"), store.refusal)})
+                << "file " << i;
+        }
+    }
+    EXPECT_GE(refused, 3); // the refused seeds at least
+}
+
+// The window keeps an entry's lines as "key=stored text" and hands them back for the copy: the same
+// lines again, and of a key given twice (in any case) one line, at the first place with the later value.
+TEST_F(RaceFileImportTest, EntryLinesGoThroughTheWindowAndBack)
+{
+    const QList<TRaceFileEntry> entries = SearchRaceFiles({dir.file("alt.zrg")}, {"AUT", "", "", "", ""});
+    ASSERT_EQ(entries.size(), 1);
+    const TRaceFileEntry back = TRaceFileEntry::FromLines(entries[0].Path(), entries[0].Lines());
+    EXPECT_EQ(back.Path(), dir.file("alt.zrg"));
+    EXPECT_EQ(back.Lines(), entries[0].Lines());
+    EXPECT_EQ(back.Column("Steuermann"), "Maier");
+
+    const TRaceFileEntry twice = TRaceFileEntry::FromLines("/x.zrg", {"Nation=A", "Segelnr=1", "NATION=B=C", "ohne"});
+    EXPECT_EQ(twice.Lines(), (QStringList{"Nation=B=C", "Segelnr=1", "ohne="}));
+    EXPECT_TRUE(twice.Value(2).isNull());
+    ASSERT_EQ(CopyRaceFileEntries(*rf, {twice}), 1);
+    EXPECT_EQ(rf->MemIniFile.ReadSection("M 1"), (QStringList{"Nation", "Segelnr", "ohne"}));
+    EXPECT_EQ(rf->MemIniFile.ReadString("M 1", "Nation"), "B=C");
+}
+
 TEST_F(RaceFileImportTest, NotCopiedKeysMatchWithoutRegardToCase)
 {
     for (const char* key : {"Zielzeit", "status", "SCP-Count", "ZFP-Count", "RDG-Type", "RDGc-Points", "Zielplatz",
                             "StreichenErlaubt", "Zeitkorr", "TonnenBisZumZiel", "Meldedatum", "Meldung_AmountPaid",
                             "Meldung_AdditionalCharge", "Meldung_FeeCategory", "Meldung_PickedUpInstructions",
                             "Wertungsgruppen", "ClassesAssignedToYacht", "Teilnahme", "ParticipationsOfYacht",
-                            "YachtImportFromSwissSailingRegattaID"})
-        EXPECT_TRUE(IsKeyNotCopied(key)) << key;
+                            "YachtImportFromSwissSailingRegattaID", "ſtatus", "Wertungſgruppen"}) // U+017F folds to "s"
+        EXPECT_TRUE(IsKeyNotCopied(QString::fromUtf8(key))) << key;
     for (const char* key : {"Nation", "Vorschoter", "Imsbrief_datum", "Yardstick", "Notiz"})
-        EXPECT_FALSE(IsKeyNotCopied(key)) << key;
+        EXPECT_FALSE(IsKeyNotCopied(QString::fromUtf8(key))) << key;
 }
 
 TEST(ImportFileListTest, CountDecidesAndOldIndexKeysStay)
