@@ -164,13 +164,19 @@ public:
         ~EntryWriter() { Flush(); }
         EntryWriter(const EntryWriter&) = delete;
         EntryWriter& operator=(const EntryWriter&) = delete;
-        void Setkey(const QString& key, int idx1, int idx2, const QString& value);
+        void Setkey(const QString& key, int idx1, int idx2, const QString& value)
+        {
+            Setkey(key, idx1, idx2, QStringView(value));
+        }
+        // The same for a value that is a piece of the caller's text (an import's field): it is copied only
+        // where it is stored.
+        void Setkey(const QString& key, int idx1, int idx2, QStringView value);
         QString Getkey(const QString& key, int idx1, int idx2);
         void Flush();
 
     private:
         // Setkey's rules for a key of the table, on a valid address of the pending section.
-        void Set(WriterKeyRules rules, const QString& key, int idx1, int idx2, const QString& value);
+        void Set(WriterKeyRules rules, const QString& key, int idx1, int idx2, QStringView value);
         // The table row of an address valid for this ID without the store's checks (see m_plainID), 0 when
         // the store has to check it.
         int PlainRow(const QString& key, int idx1, int idx2) const

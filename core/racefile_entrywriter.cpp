@@ -54,7 +54,7 @@ TData_RaceFile::EntryWriter::EntryWriter(TData_RaceFile& rf, const QString& ID)
 {
 }
 
-void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2, const QString& value)
+void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2, QStringView value)
 {
     // An address CheckAddress would pass without a word: its key is in the table (and so is not the
     // read-only one, which is not).
@@ -87,7 +87,7 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
     }
     if (key == kNatSegelnr || m_ID == kStammdaten || key == kTeilnahme || key == kWertungsgruppen) {
         Flush();
-        m_rf.Setkey(m_ID, key, idx1, idx2, value);
+        m_rf.Setkey(m_ID, key, idx1, idx2, value.toString());
         return;
     }
     if (const int row = m_rf.CheckAddress(Operation::Set, m_ID, key, idx1, idx2); row != 0)
@@ -178,7 +178,7 @@ void TData_RaceFile::EntryWriter::TakeGained(PendingKey* pending, int row, const
     pending->valueLength = qsizetype(m_room.text.size()) - pending->valueAt;
 }
 
-void TData_RaceFile::EntryWriter::Set(WriterKeyRules rules, const QString& key, int idx1, int idx2, const QString& value)
+void TData_RaceFile::EntryWriter::Set(WriterKeyRules rules, const QString& key, int idx1, int idx2, QStringView value)
 {
     if (!m_loaded)
         Load();
@@ -204,7 +204,7 @@ void TData_RaceFile::EntryWriter::Set(WriterKeyRules rules, const QString& key, 
         }
     }
     const TSetkeyText set = SetkeyText(at >= 0 ? ValueOf(m_room.pending[size_t(at)]).toString() : QString(), idx1,
-                                       idx2, value, *rules.valueDefault, rules.typ);
+                                       idx2, value.toString(), *rules.valueDefault, rules.typ);
     if (m_rf.ValueNotStorable && !set.storedAsGiven)
         m_rf.ValueNotStorable(m_ID, key, set.given);
     if (set.changed)

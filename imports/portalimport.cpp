@@ -218,12 +218,12 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
                 // in at once: the write and the read in between would give the same text.
                 const QStringView firstName = TrimmedView(row[++c]);
                 entry.Setkey(key, column.element, 0,
-                             firstName.isEmpty() ? text.Of(value) : text.Joined({value, u" ", firstName}));
+                             firstName.isEmpty() ? value : QStringView(text.Joined({value, u" ", firstName})));
             } else if (column.appendFirstName) {
                 const QString current = entry.Getkey(key, column.element, 0);
                 entry.Setkey(key, column.element, 0, text.Joined({current, u" ", value}));
             } else {
-                entry.Setkey(key, column.element, 0, text.Of(value));
+                entry.Setkey(key, column.element, 0, value);
             }
         }
     }
