@@ -151,8 +151,22 @@ private:
     static constexpr size_t kWriterKeyProbes = 4;
     std::array<WriterKey, size_t(1) << kWriterKeyBits> m_writerKeys;
     EntryWriterRoom m_writerRoom;
+    qsizetype m_newEntriesAhead = 0; // see NewEntriesAhead
 
 public:
+    // While one lives, about `count` new entries follow, each written by an entry writer of a new ID (an
+    // import's rows): the first one's section sets the room the document makes for all of them, so that
+    // taking them in does not copy what is there each time its text and lines grow.
+    class NewEntriesAhead {
+    public:
+        NewEntriesAhead(TData_RaceFile& rf, qsizetype count) : m_rf(rf) { m_rf.m_newEntriesAhead = count; }
+        ~NewEntriesAhead() { m_rf.m_newEntriesAhead = 0; }
+        NewEntriesAhead(const NewEntriesAhead&) = delete;
+        NewEntriesAhead& operator=(const NewEntriesAhead&) = delete;
+
+    private:
+        TData_RaceFile& m_rf;
+    };
     // Setkey and Getkey on one entry's values for a writer of many of them (an import row): each value
     // goes through Setkey's rules in order, but the section is read once and written back once, with the
     // result of the same Setkey calls. Getkey reads the pending values as Getkey would read them once

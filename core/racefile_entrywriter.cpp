@@ -250,6 +250,15 @@ void TData_RaceFile::EntryWriter::Flush()
         for (const PendingKey& pending : m_room.pending)
             *view++ = {KeyOf(pending), ValueOf(pending)};
         const bool fresh = m_rf.IsFreshID(m_ID);
+        if (fresh && m_rf.m_newEntriesAhead > 1) {
+            // The rows that follow have longer numbers and names now and then: some room to spare.
+            qsizetype characters = m_ID.size() + 2;
+            for (const IniDocument::EntryView& view : views)
+                characters += view.key.size() + view.value.size() + 3;
+            const qsizetype lines = qsizetype(views.size());
+            m_rf.MemIniFile.ReserveSections(m_rf.m_newEntriesAhead, lines + lines / 4 + 1, characters + characters / 2);
+            m_rf.m_newEntriesAhead = 0;
+        }
         m_rf.MemIniFile.ReplaceSectionEntryViews(m_ID, views);
         if (fresh)
             m_rf.TookFreshSection();

@@ -184,6 +184,7 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
     const TPreviewCells& cells = preview.cells;
     TFieldString registrationID;
     std::array<TFieldString, PortalImportColumnCount> texts; // a column's value, which often keeps its size
+    const TData_RaceFile::NewEntriesAhead ahead(rf, cells.RowCount() - 1); // most rows are new entries
     for (qsizetype r = 1; r < cells.RowCount(); ++r) {
         QString ID;
         bool fresh = false; // an entry of this import, which has no value to clear

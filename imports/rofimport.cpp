@@ -327,6 +327,7 @@ int ImportRofEntries(TData_RaceFile& rf, TPreviewCells& rows, QString* unstorabl
     // The crew's name joined from two fields, in a string that mostly keeps its size from row to row.
     TFieldString crew;
     TFieldRoom room;
+    const TData_RaceFile::NewEntriesAhead ahead(rf, rows.RowCount() - 1);
     for (qsizetype r = 1; r < rows.RowCount(); ++r) {
         const TPreviewCells::Row row = rows.RowAt(r);
         const auto col = [&row](int c) { return TrimmedView(row[c]); };

@@ -297,6 +297,7 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
     for (int c = 0; c < grid.columnCount; ++c)
         if (const int position = TextImportColumnIndex(HeaderName(grid, c)); position >= 0)
             feeds.push_back({c, position});
+    const TData_RaceFile::NewEntriesAhead ahead(rf, grid.RowCount() - std::max(startRow, 0));
     for (qsizetype r = std::max(startRow, 0); r < grid.RowCount(); ++r) {
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
         // Row 0 may be the header row or hold the names; every other row is a record found once.
