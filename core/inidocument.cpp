@@ -311,6 +311,22 @@ bool IniDocument::TakeInAsRead(Section& section, const Entries& entries)
     return true;
 }
 
+void IniDocument::ReserveSections(qsizetype sections, qsizetype linesEach, qsizetype charactersEach)
+{
+    if (sections <= 0 || linesEach < 0 || charactersEach <= 0)
+        return;
+    // Every line takes at least "\r\n" and "=" of the text, which cannot grow past MaxFileBytes: larger
+    // counts are bounded there rather than reserved.
+    const qint64 characters = std::min<qint64>(qint64(sections) * charactersEach, MaxFileBytes - m_textLength);
+    const qint64 lines = std::min<qint64>(qint64(sections) * linesEach, MaxFileBytes / 3);
+    const qint64 count = std::min<qint64>(sections, MaxFileBytes / 2);
+    m_sections.reserve(m_sections.size() + size_t(count));
+    m_sectionIndex.Reserve(qsizetype(m_sections.size()) + qsizetype(count));
+    m_fileLines.reserve(m_fileLines.size() + size_t(lines));
+    if (m_textLength + characters > m_text.capacity())
+        m_text.reserve(qsizetype(m_textLength + characters));
+}
+
 IniDocument::Line* IniDocument::PlacedLine(KeyPlace& place, const QString& section, const QString& key) const
 {
     // While the order revision holds, a section keeps its position (sections are only added at the end).

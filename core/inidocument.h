@@ -103,6 +103,11 @@ public:
     // The same from views, which need to live only for the call: a writer that builds a section's text
     // in a room of its own and reuses it for the next section.
     void ReplaceSectionEntryViews(const QString& section, std::span<const EntryView> entries);
+    // Room for `sections` more sections of about `linesEach` lines and `charactersEach` characters each
+    // in their file form, as ReplaceSectionEntryViews adds new ones: a writer of many (an import's rows)
+    // adds them without the copies of what is there that growing the text and the lines would make.
+    // Changes nothing that can be read; a section larger than that still goes in.
+    void ReserveSections(qsizetype sections, qsizetype linesEach, qsizetype charactersEach);
     // A key's line found by name once, for a writer that reads and sets one key many times (a record
     // counter): every use checks the place against the key's name and looks it up again where the
     // document's changes moved it, so the two calls below give what ReadString and WriteString give. One

@@ -59,12 +59,14 @@ bool TypedEqualView(QStringView a, QStringView b, KEYTYP_type typ)
 // What the rules of a value look for in its characters, one bit each; found with one table look-up per
 // character.
 enum CharacterClass : unsigned {
-    kNotLatin1 = 1,   // 0x80 to 0x9F or beyond 0xFF: the code page may give another character back
-    kSeparator = 2,   // U+00FE or U+00FF
-    kControl = 4,     // below 0x20: escaped
-    kHash = 8,        // "#": escaped, and in a stored text an escape
-    kComma = 16,      // ",": a decimal comma in numbers
-    kApostrophe = 32, // "'": read as a decimal point in numbers
+    kNotLatin1 = 1,           // 0x80 to 0x9F or beyond 0xFF: the code page may give another character back
+    kElementSeparator = 2,    // U+00FF
+    kControl = 4,             // below 0x20: escaped
+    kHash = 8,                // "#": escaped, and in a stored text an escape
+    kComma = 16,              // ",": a decimal comma in numbers
+    kApostrophe = 32,         // "'": read as a decimal point in numbers
+    kSubElementSeparator = 64, // U+00FE
+    kSeparator = kElementSeparator | kSubElementSeparator,
 };
 
 constexpr std::array<unsigned char, 256> kCharacterClasses = [] {
@@ -73,7 +75,8 @@ constexpr std::array<unsigned char, 256> kCharacterClasses = [] {
         t[c] = kControl;
     for (int c = 0x80; c < 0xA0; ++c)
         t[c] = kNotLatin1;
-    t[0xFE] = t[0xFF] = kSeparator;
+    t[0xFE] = kSubElementSeparator;
+    t[0xFF] = kElementSeparator;
     t[u'#'] = kHash;
     t[u','] = kComma;
     t[u'\''] = kApostrophe;
@@ -443,15 +446,15 @@ TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored,
         // refusals come first: an import sets an element that is there as often as one that is not.
         if (idx1 == 0 || stored.back() == QChar(ElementSeparator))
             return TFreshSetkey::Other;
+        // One pass classifies the stored text and counts its elements.
         int elements = 0; // beyond the first
-        for (const QChar c : stored) {
-            if (c == QChar(SubElementSeparator))
-                return TFreshSetkey::Other;
-            elements += c == QChar(ElementSeparator);
+        unsigned storedClasses = 0;
+        for (const char16_t* c = stored.utf16(); c < stored.utf16() + stored.size(); ++c) {
+            storedClasses |= *c < 0x100 ? kCharacterClasses[*c] : unsigned(kNotLatin1);
+            elements += *c == ElementSeparator;
         }
-        if (elements >= idx1)
-            return TFreshSetkey::Other; // the element is there: SetkeyText replaces it
-        const unsigned storedClasses = CharacterClasses(stored);
+        if ((storedClasses & kSubElementSeparator) != 0 || elements >= idx1)
+            return TFreshSetkey::Other; // sub-elements, or the element is there: SetkeyText replaces it
         if ((storedClasses & (kHash | kNotLatin1 | kControl | (typ != _strkey ? kComma | kApostrophe : 0u))) != 0)
             return TFreshSetkey::Other;
         separators = idx1 - elements;

@@ -151,8 +151,22 @@ private:
     static constexpr size_t kWriterKeyProbes = 4;
     std::array<WriterKey, size_t(1) << kWriterKeyBits> m_writerKeys;
     EntryWriterRoom m_writerRoom;
+    qsizetype m_newEntriesAhead = 0; // see NewEntriesAhead
 
 public:
+    // While one lives, about `count` new entries follow, each written by an entry writer of a new ID (an
+    // import's rows): the first one's section sets the room the document makes for all of them, so that
+    // taking them in does not copy what is there each time its text and lines grow.
+    class NewEntriesAhead {
+    public:
+        NewEntriesAhead(TData_RaceFile& rf, qsizetype count) : m_rf(rf) { m_rf.m_newEntriesAhead = count; }
+        ~NewEntriesAhead() { m_rf.m_newEntriesAhead = 0; }
+        NewEntriesAhead(const NewEntriesAhead&) = delete;
+        NewEntriesAhead& operator=(const NewEntriesAhead&) = delete;
+
+    private:
+        TData_RaceFile& m_rf;
+    };
     // Setkey and Getkey on one entry's values for a writer of many of them (an import row): each value
     // goes through Setkey's rules in order, but the section is read once and written back once, with the
     // result of the same Setkey calls. Getkey reads the pending values as Getkey would read them once
@@ -164,13 +178,19 @@ public:
         ~EntryWriter() { Flush(); }
         EntryWriter(const EntryWriter&) = delete;
         EntryWriter& operator=(const EntryWriter&) = delete;
-        void Setkey(const QString& key, int idx1, int idx2, const QString& value);
+        void Setkey(const QString& key, int idx1, int idx2, const QString& value)
+        {
+            Setkey(key, idx1, idx2, QStringView(value));
+        }
+        // The same for a value that is a piece of the caller's text (an import's field): it is copied only
+        // where it is stored.
+        void Setkey(const QString& key, int idx1, int idx2, QStringView value);
         QString Getkey(const QString& key, int idx1, int idx2);
         void Flush();
 
     private:
         // Setkey's rules for a key of the table, on a valid address of the pending section.
-        void Set(WriterKeyRules rules, const QString& key, int idx1, int idx2, const QString& value);
+        void Set(WriterKeyRules rules, const QString& key, int idx1, int idx2, QStringView value);
         // The table row of an address valid for this ID without the store's checks (see m_plainID), 0 when
         // the store has to check it.
         int PlainRow(const QString& key, int idx1, int idx2) const

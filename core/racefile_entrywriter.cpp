@@ -54,7 +54,7 @@ TData_RaceFile::EntryWriter::EntryWriter(TData_RaceFile& rf, const QString& ID)
 {
 }
 
-void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2, const QString& value)
+void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2, QStringView value)
 {
     // An address CheckAddress would pass without a word: its key is in the table (and so is not the
     // read-only one, which is not).
@@ -87,7 +87,7 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
     }
     if (key == kNatSegelnr || m_ID == kStammdaten || key == kTeilnahme || key == kWertungsgruppen) {
         Flush();
-        m_rf.Setkey(m_ID, key, idx1, idx2, value);
+        m_rf.Setkey(m_ID, key, idx1, idx2, value.toString());
         return;
     }
     if (const int row = m_rf.CheckAddress(Operation::Set, m_ID, key, idx1, idx2); row != 0)
@@ -178,7 +178,7 @@ void TData_RaceFile::EntryWriter::TakeGained(PendingKey* pending, int row, const
     pending->valueLength = qsizetype(m_room.text.size()) - pending->valueAt;
 }
 
-void TData_RaceFile::EntryWriter::Set(WriterKeyRules rules, const QString& key, int idx1, int idx2, const QString& value)
+void TData_RaceFile::EntryWriter::Set(WriterKeyRules rules, const QString& key, int idx1, int idx2, QStringView value)
 {
     if (!m_loaded)
         Load();
@@ -204,7 +204,7 @@ void TData_RaceFile::EntryWriter::Set(WriterKeyRules rules, const QString& key, 
         }
     }
     const TSetkeyText set = SetkeyText(at >= 0 ? ValueOf(m_room.pending[size_t(at)]).toString() : QString(), idx1,
-                                       idx2, value, *rules.valueDefault, rules.typ);
+                                       idx2, value.toString(), *rules.valueDefault, rules.typ);
     if (m_rf.ValueNotStorable && !set.storedAsGiven)
         m_rf.ValueNotStorable(m_ID, key, set.given);
     if (set.changed)
@@ -250,6 +250,15 @@ void TData_RaceFile::EntryWriter::Flush()
         for (const PendingKey& pending : m_room.pending)
             *view++ = {KeyOf(pending), ValueOf(pending)};
         const bool fresh = m_rf.IsFreshID(m_ID);
+        if (fresh && m_rf.m_newEntriesAhead > 1) {
+            // The rows that follow have longer numbers and names now and then: some room to spare.
+            qsizetype characters = m_ID.size() + 2;
+            for (const IniDocument::EntryView& view : views)
+                characters += view.key.size() + view.value.size() + 3;
+            const qsizetype lines = qsizetype(views.size());
+            m_rf.MemIniFile.ReserveSections(m_rf.m_newEntriesAhead, lines + lines / 4 + 1, characters + characters / 2);
+            m_rf.m_newEntriesAhead = 0;
+        }
         m_rf.MemIniFile.ReplaceSectionEntryViews(m_ID, views);
         if (fresh)
             m_rf.TookFreshSection();

@@ -47,6 +47,12 @@ struct RecordNumber {
     qsizetype length = 0;
     QStringView View() const { return QStringView(digits, length); }
 };
+QString IdOfDigits(const QString& prefix, const RecordNumber& number)
+{
+    QString id(prefix.size() + number.length, Qt::Uninitialized);
+    std::copy(number.digits, number.digits + number.length, std::copy(prefix.cbegin(), prefix.cend(), id.data()));
+    return id;
+}
 QString RecordID(const QString& prefix, int n, RecordNumber& number)
 {
     char16_t reversed[10];
@@ -55,9 +61,27 @@ QString RecordID(const QString& prefix, int n, RecordNumber& number)
         reversed[number.length++] = char16_t(u'0' + v % 10);
     for (qsizetype i = 0; i < number.length; ++i)
         number.digits[i] = reversed[number.length - 1 - i];
-    QString id(prefix.size() + number.length, Qt::Uninitialized);
-    std::copy(number.digits, number.digits + number.length, std::copy(prefix.cbegin(), prefix.cend(), id.data()));
-    return id;
+    return IdOfDigits(prefix, number);
+}
+
+// RecordID(prefix, n, number) for the n that follows the number of `previous`, an ID that RecordID made
+// with the same prefix: its digits counted on by one, as an import asks for one number after the other.
+QString NextRecordID(const QString& previous, const QString& prefix, RecordNumber& number)
+{
+    const QStringView digits = QStringView(previous).sliced(prefix.size());
+    number.length = digits.size();
+    std::copy(digits.utf16(), digits.utf16() + digits.size(), number.digits);
+    qsizetype i = number.length - 1;
+    for (; i >= 0 && number.digits[i] == u'9'; --i)
+        number.digits[i] = u'0';
+    if (i >= 0) {
+        ++number.digits[i];
+    } else { // 99 to 100: a digit more in front
+        std::copy_backward(number.digits, number.digits + number.length, number.digits + number.length + 1);
+        number.digits[0] = u'1';
+        ++number.length;
+    }
+    return IdOfDigits(prefix, number);
 }
 
 // The number of elements a stored value really holds; counts read from a file are clamped to it so
@@ -198,7 +222,8 @@ QString TData_RaceFile::NewID(IdScan& scan, const QString& counterKey, const QSt
     last = std::max(last, scan.highest);
     int n = last < INT_MAX ? last + 1 : 1;
     RecordNumber number;
-    QString id = RecordID(prefix, n, number);
+    const bool following = scan.lastNumber > 0 && scan.lastNumber < INT_MAX && n == scan.lastNumber + 1;
+    QString id = following ? NextRecordID(scan.lastID, prefix, number) : RecordID(prefix, n, number);
     // Above the highest number written with the prefix, only a name written otherwise can take it.
     // Only a counter at the very end of the number range gets here with a taken number.
     if (scan.otherCase || n <= scan.highest) {

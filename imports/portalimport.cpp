@@ -184,6 +184,7 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
     const TPreviewCells& cells = preview.cells;
     TFieldString registrationID;
     std::array<TFieldString, PortalImportColumnCount> texts; // a column's value, which often keeps its size
+    const TData_RaceFile::NewEntriesAhead ahead(rf, cells.RowCount() - 1); // most rows are new entries
     for (qsizetype r = 1; r < cells.RowCount(); ++r) {
         QString ID;
         bool fresh = false; // an entry of this import, which has no value to clear
@@ -218,12 +219,12 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
                 // in at once: the write and the read in between would give the same text.
                 const QStringView firstName = TrimmedView(row[++c]);
                 entry.Setkey(key, column.element, 0,
-                             firstName.isEmpty() ? text.Of(value) : text.Joined({value, u" ", firstName}));
+                             firstName.isEmpty() ? value : QStringView(text.Joined({value, u" ", firstName})));
             } else if (column.appendFirstName) {
                 const QString current = entry.Getkey(key, column.element, 0);
                 entry.Setkey(key, column.element, 0, text.Joined({current, u" ", value}));
             } else {
-                entry.Setkey(key, column.element, 0, text.Of(value));
+                entry.Setkey(key, column.element, 0, value);
             }
         }
     }

@@ -324,38 +324,37 @@ int ImportRofEntries(TData_RaceFile& rf, TPreviewCells& rows, QString* unstorabl
 {
     TUnstorableValues values(rf);
     int made = 0;
-    // A string for each value, which mostly keeps its size from one row to the next.
-    std::array<TFieldString, 14> texts;
+    // The crew's name joined from two fields, in a string that mostly keeps its size from row to row.
+    TFieldString crew;
     TFieldRoom room;
+    const TData_RaceFile::NewEntriesAhead ahead(rf, rows.RowCount() - 1);
     for (qsizetype r = 1; r < rows.RowCount(); ++r) {
         const TPreviewCells::Row row = rows.RowAt(r);
         const auto col = [&row](int c) { return TrimmedView(row[c]); };
-        const auto withoutDotsAndDashes = [&room, &col](int c, TFieldString& text) -> const QString& {
-            return text.Of(WithoutFirstOf(col(c), u'.', u'-', room));
-        };
+        // A view into the room, taken by the next write before the room is used again.
+        const auto withoutDotsAndDashes = [&room, &col](int c) { return WithoutFirstOf(col(c), u'.', u'-', room); };
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
-        entry.Setkey(QStringLiteral("Segelnr"), 1, 0, texts[0].Of(col(RofColumnID)));
-        entry.Setkey(QStringLiteral("Email"), 0, 0, texts[1].Of(col(2)));
-        entry.Setkey(QStringLiteral("Nation"), 0, 0, texts[2].Of(col(3)));
-        entry.Setkey(QStringLiteral("Segelnr"), 0, 0, texts[3].Of(col(4)));
-        entry.Setkey(QStringLiteral("Bootsname"), 0, 0, texts[4].Of(col(5)));
-        entry.Setkey(QStringLiteral("Bootsklasse"), 0, 0, texts[5].Of(col(6)));
-        entry.Setkey(QStringLiteral("Yardstick"), 0, 0, texts[6].Of(col(7)));
-        entry.Setkey(QStringLiteral("Steuermann"), 1, 0, texts[7].Of(col(8)));
-        entry.Setkey(QStringLiteral("Steuermann"), 0, 0, texts[8].Of(col(9)));
-        entry.Setkey(QStringLiteral("ClubKz"), 0, 0, withoutDotsAndDashes(11, texts[9]));
-        entry.Setkey(QStringLiteral("Club"), 0, 0, withoutDotsAndDashes(12, texts[10]));
+        entry.Setkey(QStringLiteral("Segelnr"), 1, 0, col(RofColumnID));
+        entry.Setkey(QStringLiteral("Email"), 0, 0, col(2));
+        entry.Setkey(QStringLiteral("Nation"), 0, 0, col(3));
+        entry.Setkey(QStringLiteral("Segelnr"), 0, 0, col(4));
+        entry.Setkey(QStringLiteral("Bootsname"), 0, 0, col(5));
+        entry.Setkey(QStringLiteral("Bootsklasse"), 0, 0, col(6));
+        entry.Setkey(QStringLiteral("Yardstick"), 0, 0, col(7));
+        entry.Setkey(QStringLiteral("Steuermann"), 1, 0, col(8));
+        entry.Setkey(QStringLiteral("Steuermann"), 0, 0, col(9));
+        entry.Setkey(QStringLiteral("ClubKz"), 0, 0, withoutDotsAndDashes(11));
+        entry.Setkey(QStringLiteral("Club"), 0, 0, withoutDotsAndDashes(12));
         // Family name, comma, first name; only the parts there are, so an entry without crew gets none.
         const QStringView crewName = col(14);
         const QStringView crewFirstName = col(13);
-        TFieldString& crew = texts[11];
         if (!crewName.isEmpty() || !crewFirstName.isEmpty())
             entry.Setkey(QStringLiteral("Vorschoter"), 1, 0,
-                         crewName.isEmpty()        ? crew.Of(crewFirstName)
-                         : crewFirstName.isEmpty() ? crew.Of(crewName)
-                                                   : crew.Joined({crewName, u", ", crewFirstName}));
-        entry.Setkey(QStringLiteral("VorschoterClubKz"), 1, 0, withoutDotsAndDashes(16, texts[12]));
-        entry.Setkey(QStringLiteral("VorschoterClub"), 1, 0, withoutDotsAndDashes(17, texts[13]));
+                         crewName.isEmpty()        ? crewFirstName
+                         : crewFirstName.isEmpty() ? crewName
+                                                   : QStringView(crew.Joined({crewName, u", ", crewFirstName})));
+        entry.Setkey(QStringLiteral("VorschoterClubKz"), 1, 0, withoutDotsAndDashes(16));
+        entry.Setkey(QStringLiteral("VorschoterClub"), 1, 0, withoutDotsAndDashes(17));
         rows.SetOwnField(r, RofColumnStatus, RofTexte::Eingelesen);
         ++made;
     }

@@ -129,7 +129,7 @@ const QString& ColumnKey(int position)
     return keys[position];
 }
 
-void WriteColumnValue(TData_RaceFile::EntryWriter& entry, int position, const QString& value)
+void WriteColumnValue(TData_RaceFile::EntryWriter& entry, int position, QStringView value)
 {
     const TextImportColumn& column = TextImportColumns[position];
     const QString& key = ColumnKey(position);
@@ -143,8 +143,8 @@ void WriteColumnValue(TData_RaceFile::EntryWriter& entry, int position, const QS
             entry.Setkey(QStringLiteral("Nation"), 0, 0, QString());
             entry.Setkey(QStringLiteral("Segelnr"), 0, 0, value);
         } else {
-            entry.Setkey(QStringLiteral("Nation"), 0, 0, value.left(blank));
-            entry.Setkey(QStringLiteral("Segelnr"), 0, 0, value.mid(blank + 1));
+            entry.Setkey(QStringLiteral("Nation"), 0, 0, value.first(blank));
+            entry.Setkey(QStringLiteral("Segelnr"), 0, 0, value.sliced(blank + 1));
         }
         break;
     }
@@ -157,17 +157,17 @@ void WriteColumnValue(TData_RaceFile::EntryWriter& entry, int position, const QS
         }();
         bool ok = false;
         number.toDouble(value, &ok);
-        entry.Setkey(key, 0, 0, ok ? value : QString());
+        entry.Setkey(key, 0, 0, ok ? value : QStringView());
         break;
     }
     case Write::FirstBefore: {
         const QString current = entry.Getkey(key, column.element, 0);
-        entry.Setkey(key, column.element, 0, (value + u' ' + current).trimmed());
+        entry.Setkey(key, column.element, 0, (value.toString() + u' ' + current).trimmed());
         break;
     }
     case Write::FirstAfter: {
         const QString current = entry.Getkey(key, column.element, 0);
-        entry.Setkey(key, column.element, 0, (current + u' ' + value).trimmed());
+        entry.Setkey(key, column.element, 0, (current + u' ' + value.toString()).trimmed());
         break;
     }
     }
@@ -292,20 +292,20 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
     struct Feed {
         int column;   // in the grid
         int position; // in the column list
-        TFieldString value;
     };
     std::vector<Feed> feeds; // the grid columns that feed a key
     for (int c = 0; c < grid.columnCount; ++c)
         if (const int position = TextImportColumnIndex(HeaderName(grid, c)); position >= 0)
-            feeds.push_back({c, position, {}});
+            feeds.push_back({c, position});
+    const TData_RaceFile::NewEntriesAhead ahead(rf, grid.RowCount() - std::max(startRow, 0));
     for (qsizetype r = std::max(startRow, 0); r < grid.RowCount(); ++r) {
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
         // Row 0 may be the header row or hold the names; every other row is a record found once.
         const bool namesRow = r == 0 && (grid.headerRow || grid.named);
         const TPreviewCells::Row record = grid.records.RowAt(std::max<qsizetype>(r - (grid.headerRow ? 1 : 0), 0));
-        for (Feed& feed : feeds) {
+        for (const Feed& feed : feeds) {
             const QStringView field = namesRow ? grid.Field(r, feed.column) : record[feed.column];
-            WriteColumnValue(entry, feed.position, feed.value.Of(TrimmedView(field)));
+            WriteColumnValue(entry, feed.position, TrimmedView(field));
         }
         ++result.imported;
     }

@@ -66,8 +66,9 @@ TEST(SectionIndex, NamesOfOneSectionHashTheSame)
 }
 
 // Sections given whole, many of them with names that differ in case only or share slots of the index,
-// and keys and values of every length up to beyond sixteen characters: found, read, given again,
-// changed and written as the same sections written key by key are.
+// and keys and values of every length up to beyond sixteen characters, some into room made for them and
+// more beyond it: found, read, given again, changed and written as the same sections written key by key
+// are.
 TEST(IniDocument, SectionsGivenWholeAreThoseWrittenKeyByKey)
 {
     for (const IniDocument::Encoding encoding : {IniDocument::Encoding::Ansi, IniDocument::Encoding::Utf8}) {
@@ -94,6 +95,8 @@ TEST(IniDocument, SectionsGivenWholeAreThoseWrittenKeyByKey)
             std::vector<IniDocument::EntryView> views;
             for (const IniDocument::Entry& entry : entries)
                 views.push_back({entry.key, entry.value});
+            if (i == 50) // room for fewer and smaller sections than follow
+                whole.ReserveSections(100, 2, 30);
             whole.ReplaceSectionEntryViews(name, views);
             // The same by plain writes: a section given anew keeps its place and loses its keys.
             keyByKey.WriteString(name, QStringLiteral("x"), QString());

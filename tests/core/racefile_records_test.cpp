@@ -242,6 +242,11 @@ TEST_F(RaceFileRecordsTest, ANewIdFollowsTheCounterWhateverChangedIt)
         {"the counter's section erased after an import row", [](IniDocument& d) { d.EraseSection("Counter"); }, "M 42",
          true},
         {"an import row after that", [](IniDocument&) {}, "M 43", true},
+        {"counter written below a carry", [](IniDocument& d) { d.WriteString("Counter", "Meldungen", "98"); }, "M 99"},
+        {"the next number, a digit longer", [](IniDocument&) {}, "M 100", true},
+        {"counter written below a carry inside", [](IniDocument& d) { d.WriteString("Counter", "Meldungen", "1098"); },
+         "M 1099", true},
+        {"the next number, carried", [](IniDocument&) {}, "M 1100", true},
     };
     Set("G 1", "Name", 0, 0, "x");
     rf->NewWertungsgruppeID(); // the counter section holds "Gruppen" before "Meldungen"

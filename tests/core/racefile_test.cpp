@@ -350,8 +350,8 @@ TEST_F(RaceFileTest, EntryWriterKnowsAKeyByItsNameWhereverItsCharactersAre)
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
-// Random rows of an import, and edits of an entry the file holds, through the writer and through Setkey
-// one by one: the same sections, the same values read back on the way.
+// Random rows of an import, and edits of an entry the file holds, through the writer (given strings or
+// pieces of a line) and through Setkey one by one: the same sections, the same values read back on the way.
 TEST_F(RaceFileTest, EntryWriterGivesWhatSetkeyGivesOnRandomRows)
 {
     auto rf = Open();
@@ -380,7 +380,12 @@ TEST_F(RaceFileTest, EntryWriterGivesWhatSetkeyGivesOnRandomRows)
                 const int idx1 = pick(4), idx2 = pick(4) == 0 ? 1 : 0;
                 const QString& value = values[pick(11)];
                 rf->Setkey(one, key, idx1, idx2, value);
-                writer.Setkey(key, idx1, idx2, value);
+                // Every other value reaches the writer as an import's field does: a piece of a longer text.
+                const QString line = "#;" + value + ";#";
+                if (step % 2 == 0)
+                    writer.Setkey(key, idx1, idx2, value);
+                else
+                    writer.Setkey(key, idx1, idx2, QStringView(line).sliced(2, value.size()));
                 EXPECT_EQ(writer.Getkey(key, idx1, idx2), rf->Getkey(one, key, idx1, idx2)) << key.toStdString();
                 EXPECT_EQ(writer.Getkey(key, 0, 0), rf->Getkey(one, key, 0, 0)) << key.toStdString();
             }
