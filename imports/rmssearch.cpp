@@ -109,8 +109,8 @@ QString Cleaned(const QString& text)
 struct RmsCharForm {
     char16_t upper[3] = {};
     quint8 size = 0;
+    quint8 cleanedSize = 0; // `size`, or 0 where cleaning leaves the character out
     bool space = false;
-    bool dropped = false;
 };
 
 RmsCharForm FormOfDosText(const QString& converted)
@@ -122,7 +122,7 @@ RmsCharForm FormOfDosText(const QString& converted)
     for (quint8 i = 0; i < form.size; ++i)
         form.upper[i] = upper[i].unicode();
     form.space = converted.size() == 1 && converted[0].isSpace();
-    form.dropped = converted == u" " || converted == u"-";
+    form.cleanedSize = converted == u" " || converted == u"-" ? 0 : form.size;
     return form;
 }
 
@@ -165,6 +165,10 @@ public:
         const qsizetype from = std::min<qsizetype>(column.start - 1, m_size);
         return {from, std::min<qsizetype>(from + std::min<qsizetype>(column.length, kFieldUnits), m_size)};
     }
+
+    // Whether unit `i` is the blank that pads a field to its columns: in the file's bytes and in the
+    // decoded text alike it is a blank, which trimming and cleaning both leave out.
+    bool IsPadding(qsizetype i) const { return m_data[i] == u' '; }
 
     RmsCharForm Form(qsizetype i) const
     {
@@ -234,10 +238,23 @@ public:
     }
 
 private:
-    static qsizetype PutForm(const RmsCharForm& form, char16_t* to)
+    // Writes all three places of the form (the buffers have room for that), the same steps for every
+    // character; the caller moves on by as many as count.
+    static void PutForm(const RmsCharForm& form, char16_t* to)
     {
-        std::copy_n(form.upper, form.size, to);
-        return form.size;
+        to[0] = form.upper[0];
+        to[1] = form.upper[1];
+        to[2] = form.upper[2];
+    }
+
+    // The end of a field without the blanks that pad it, which trimming and cleaning leave out anyway:
+    // most of a field's columns are padding.
+    template <typename Unit>
+    static qsizetype EndOfText(const RmsLineUnits<Unit>& line, qsizetype from, qsizetype end)
+    {
+        while (end > from && line.IsPadding(end - 1))
+            --end;
+        return end;
     }
 
     // The field trimmed and upper-cased, as RMSField(...).trimmed().toUpper(), at `to`; its size.
@@ -245,13 +262,17 @@ private:
     static qsizetype PutTrimmedUpper(const RmsLineUnits<Unit>& line, RmsColumnRange field, char16_t* to)
     {
         auto [from, end] = line.Field(field);
+        end = EndOfText(line, from, end);
         while (from < end && line.Form(from).space)
             ++from;
         while (end > from && line.Form(end - 1).space)
             --end;
         qsizetype size = 0;
-        for (qsizetype i = from; i < end; ++i)
-            size += PutForm(line.Form(i), to + size);
+        for (qsizetype i = from; i < end; ++i) {
+            const RmsCharForm form = line.Form(i);
+            PutForm(form, to + size);
+            size += form.size;
+        }
         return size;
     }
 
@@ -260,12 +281,13 @@ private:
     static bool CleanedContains(const RmsLineUnits<Unit>& line, RmsColumnRange field, const QString& wanted)
     {
         char16_t buffer[kFormBuffer];
-        const auto [from, end] = line.Field(field);
+        const auto [from, fieldEnd] = line.Field(field);
+        const qsizetype end = EndOfText(line, from, fieldEnd);
         qsizetype size = 0;
         for (qsizetype i = from; i < end; ++i) {
             const RmsCharForm form = line.Form(i);
-            if (!form.dropped)
-                size += PutForm(form, buffer + size);
+            PutForm(form, buffer + size);
+            size += form.cleanedSize;
         }
         return QStringView(buffer, size).contains(wanted);
     }
