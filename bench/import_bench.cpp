@@ -97,16 +97,19 @@ Workspace& Space()
     return space;
 }
 
-// Runs `import` once per iteration on a fresh race file (made untimed) and reports its fastest time against
-// the fastest parse of a race file as large as the import file. The parses run between the imports, so
-// both meet the same neighbours on the shared machine.
-void RunImport(benchmark::State& state, qsizetype fileBytes, const std::function<void(TData_RaceFile&)>& import)
+// Runs `import` once per iteration on a fresh race file (made untimed, as is what `prepare` does) and
+// reports its fastest time against the fastest parse of a race file as large as the import file. The
+// parses run between the imports, so both meet the same neighbours on the shared machine.
+void RunImport(benchmark::State& state, qsizetype fileBytes, const std::function<void(TData_RaceFile&)>& import,
+               const std::function<void()>& prepare = {})
 {
     const QByteArray raceFile = RaceFileOfSize(fileBytes);
     double parse = 1e9;
     double best = 1e9;
     for (auto _ : state) {
         std::unique_ptr<TData_RaceFile> rf = Space().NewRaceFile();
+        if (prepare)
+            prepare();
         const auto start = Clock::now();
         import(*rf);
         const double took = Seconds(start);
@@ -323,7 +326,7 @@ void BM_IrcSearch(benchmark::State& state)
 }
 
 // A delimited yardstick file taken into the table as a new group and the table written back, as the
-// window's import does.
+// window's import does. Each import starts without a table; its removal is no part of the import.
 void BM_YardstickImport(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -332,25 +335,23 @@ void BM_YardstickImport(benchmark::State& state)
         text += QStringLiteral("Klasse %1\t%2\t%3\tBemerkung\tGER %1\r\n").arg(i).arg(900 + i % 400).arg(Name(i));
     const QByteArray bytes = ToAnsi(text);
     Space().Write("yardstick.txt", bytes);
-    RunImport(state, bytes.size(), [](TData_RaceFile&) {
-        const QString tableName = YardstickTableFileName(Space().Folder());
-        QFile::remove(tableName);
-        TTextListFile file;
-        QString error;
-        if (!ReadTextListFile(Space().Path("yardstick.txt"), file, &error))
-            std::abort();
-        const std::array<bool, kYardstickFieldCount> ticked{true, true, true, true, true};
-        QStringList records;
-        records.reserve(file.lines.size());
-        for (const QString& line : std::as_const(file.lines))
-            records.append(YardstickImportRecord(QStringLiteral("Yst2026"), line, u'\t', ticked));
-        TYardstickTable table;
-        if (!table.Load(tableName, &error))
-            std::abort();
-        table.Append(records);
-        table.Save(tableName);
-        benchmark::DoNotOptimize(table.lines().size());
-    });
+    const QString tableName = YardstickTableFileName(Space().Folder());
+    RunImport(
+        state, bytes.size(),
+        [&tableName](TData_RaceFile&) {
+            QString text, error;
+            IniDocument::Encoding encoding;
+            if (!ReadTextListText(Space().Path("yardstick.txt"), text, encoding, &error))
+                std::abort();
+            const std::array<bool, kYardstickFieldCount> ticked{true, true, true, true, true};
+            const QString records = YardstickImportLines(QStringLiteral("Yst2026"), text, 0, u'\t', ticked);
+            TYardstickTable table;
+            if (!table.Load(tableName, &error))
+                std::abort();
+            table.SaveAppending(tableName, records);
+            benchmark::DoNotOptimize(records.size());
+        },
+        [&tableName] { QFile::remove(tableName); });
 }
 
 void BM_ClubListSearch(benchmark::State& state)

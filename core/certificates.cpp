@@ -69,13 +69,19 @@ void ParseRMSLine(const QString& Line, RMSdatatype& RMSdata)
         RMSdata.*column.field = line.mid(column.start - 1, column.length);
 }
 
+RmsColumnRange RmsFieldColumns(QString RMSdatatype::*field)
+{
+    for (const RmsColumn& column : kRmsColumns)
+        if (column.field == field)
+            return {column.start, column.length};
+    return {};
+}
+
 QString RMSField(const QString& Line, QString RMSdatatype::*field)
 {
     // The code page is translated character by character, so the field's columns translate alone.
-    for (const RmsColumn& column : kRmsColumns)
-        if (column.field == field)
-            return DosCodePageToAnsi(Line.mid(column.start - 1, column.length));
-    return QString();
+    const RmsColumnRange column = RmsFieldColumns(field);
+    return column.length == 0 ? QString() : DosCodePageToAnsi(Line.mid(column.start - 1, column.length));
 }
 
 bool IsRMSHeaderLine(const RMSdatatype& RMSdata)

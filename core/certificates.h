@@ -32,6 +32,12 @@ void ParseRMSLine(const QString& Line, RMSdatatype& RMSdata);
 
 // One field of the line as ParseRMSLine reads it, for a reader that needs a few of the 83 of every line.
 QString RMSField(const QString& Line, QString RMSdatatype::*field);
+// The columns of one field: the first (1-based) and how many; both 0 for a member that is no field.
+struct RmsColumnRange {
+    int start = 0;
+    int length = 0;
+};
+RmsColumnRange RmsFieldColumns(QString RMSdatatype::*field);
 
 // The column-title line at the head of an RMS file, told apart from a certificate by its GPH and date
 // columns, which hold no digit. Storing such a line would turn its titles into yacht data.

@@ -46,15 +46,7 @@ const char16_t* NextLineEnd(const char16_t* p, const char16_t* end)
 QList<QStringView> TextLineViews(QStringView text)
 {
     QList<QStringView> lines;
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
-    while (p < end) {
-        const char16_t* const lineEnd = NextLineEnd(p, end);
-        lines.append(QStringView(p, lineEnd));
-        p = lineEnd;
-        if (p < end)
-            p += *p == u'\r' && p + 1 < end && p[1] == u'\n' ? 2 : 1;
-    }
+    ForEachTextLine(text, [&lines](QStringView line) { lines.append(line); });
     return lines;
 }
 
@@ -144,26 +136,37 @@ bool ReadBoundedFile(const QString& fileName, QByteArray& bytes, QString& error)
     return true;
 }
 
-bool ReadTextListFile(const QString& fileName, TTextListFile& list, QString* error)
+bool ReadTextListText(const QString& fileName, QString& text, IniDocument::Encoding& encoding, QString* error)
 {
-    list = TTextListFile();
+    text.clear();
+    encoding = IniDocument::Encoding::Ansi;
     if (!QFile::exists(fileName))
         return true;
     QByteArray bytes;
-    QString text, reason;
-    if (!ReadBoundedFile(fileName, bytes, reason) || !DecodeTextChecked(bytes, text, list.encoding, reason)) {
+    QString reason;
+    if (!ReadBoundedFile(fileName, bytes, reason) || !DecodeTextChecked(bytes, text, encoding, reason)) {
         if (error)
             *error = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, reason);
-        list = TTextListFile();
+        text.clear();
+        encoding = IniDocument::Encoding::Ansi;
         return false;
     }
+    return true;
+}
+
+bool ReadTextListFile(const QString& fileName, TTextListFile& list, QString* error)
+{
+    list = TTextListFile();
+    QString text;
+    if (!ReadTextListText(fileName, text, list.encoding, error))
+        return false;
     list.lines = SplitTextLines(text);
     return true;
 }
 
-QByteArray TextListFileBytes(const TTextListFile& list)
+QByteArray TextListFileBytes(const TTextListFile& list, QStringView tail)
 {
-    qsizetype size = 0;
+    qsizetype size = tail.size();
     for (const QString& line : list.lines)
         size += line.size() + 2;
     // Made at its size and filled in place: a table has tens of thousands of short lines.
@@ -174,10 +177,11 @@ QByteArray TextListFileBytes(const TTextListFile& list)
         *out++ = u'\r';
         *out++ = u'\n';
     }
+    std::copy(tail.begin(), tail.end(), out);
     return IniDocument::Encode(text, list.encoding);
 }
 
-void WriteTextListFile(const QString& fileName, const TTextListFile& list)
+void WriteTextListFile(const QString& fileName, const TTextListFile& list, QStringView tail)
 {
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder))
@@ -185,7 +189,7 @@ void WriteTextListFile(const QString& fileName, const TTextListFile& list)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EFileWriteError(fileName, file.errorString());
-    const QByteArray bytes = TextListFileBytes(list);
+    const QByteArray bytes = TextListFileBytes(list, tail);
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw EFileWriteError(fileName, file.errorString());
 }

@@ -24,8 +24,22 @@ bool DecodeTextChecked(const QByteArray& bytes, QString& text, IniDocument::Enco
 
 // The first CR or LF in [p, end), else `end`.
 const char16_t* NextLineEnd(const char16_t* p, const char16_t* end);
-// The lines of `text` as views into it, each ended by CR LF, LF or CR; a last line break gives no extra
-// empty line.
+// Calls `take` with every line of `text` in order, as a view into it: each ended by CR LF, LF or CR; a last
+// line break gives no extra empty line.
+template <typename Take>
+void ForEachTextLine(QStringView text, Take take)
+{
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        const char16_t* const lineEnd = NextLineEnd(p, end);
+        take(QStringView(p, lineEnd));
+        p = lineEnd;
+        if (p < end)
+            p += *p == u'\r' && p + 1 < end && p[1] == u'\n' ? 2 : 1;
+    }
+}
+// The same lines as a list of views.
 QList<QStringView> TextLineViews(QStringView text);
 // The same lines as strings.
 QStringList SplitTextLines(QStringView text);
@@ -42,8 +56,13 @@ bool ReadBoundedFile(const QString& fileName, QByteArray& bytes, QString& error)
 // not decode; a missing file gives an empty list. Lines end in CR LF, LF or CR; a last line break gives no
 // extra empty line.
 bool ReadTextListFile(const QString& fileName, TTextListFile& list, QString* error = nullptr);
-// The lines in the list's encoding, each ended by CR LF.
-QByteArray TextListFileBytes(const TTextListFile& list);
-// Writes through a temporary file, so a failed write leaves the file on disk as it was; throws
-// EFileWriteError. Creates the folder when it is missing.
-void WriteTextListFile(const QString& fileName, const TTextListFile& list);
+// The file's text as ReadTextListFile reads it, before it is cut into lines (see ForEachTextLine), for a
+// reader that takes every line once: a missing file gives an empty text.
+bool ReadTextListText(const QString& fileName, QString& text, IniDocument::Encoding& encoding,
+                      QString* error = nullptr);
+// The lines in the list's encoding, each ended by CR LF, then `tail` as it stands (lines of its own, each
+// ended by CR LF).
+QByteArray TextListFileBytes(const TTextListFile& list, QStringView tail = {});
+// Writes the list and `tail` as TextListFileBytes makes them, through a temporary file, so a failed write
+// leaves the file on disk as it was; throws EFileWriteError. Creates the folder when it is missing.
+void WriteTextListFile(const QString& fileName, const TTextListFile& list, QStringView tail = {});

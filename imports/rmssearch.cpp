@@ -8,7 +8,9 @@
 #include "imports/racefileimport.h"
 
 #include <QFile>
+#include <QStringView>
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 QStringList ReadRmsFileList(const IniDocument& ini)
@@ -99,9 +101,91 @@ QString Cleaned(const QString& text)
     return cleaned.toUpper();
 }
 
-} // namespace
+// One character of a line as the search compares it: in the DOS code page's letters (as RMSField gives
+// the fields), upper-cased as QString::toUpper does ("ß" becomes "SS"), trimmed off the ends of an
+// identification field when it is white space, left out of a cleaned field (Cleaned) when it is " " or
+// "-". Each character's form depends on it alone, so a field's form is its characters' forms one after
+// the other, without a string per field: a search goes through every line of files of ten thousand.
+struct RmsCharForm {
+    char16_t upper[3] = {};
+    quint8 size = 0;
+    quint8 cleanedSize = 0; // `size`, or 0 where cleaning leaves the character out
+    bool space = false;
+};
 
-namespace {
+RmsCharForm FormOfDosText(const QString& converted)
+{
+    RmsCharForm form;
+    const QString upper = converted.toUpper();
+    // One character upper-cases to at most two ("ß"); the third place is room to spare.
+    form.size = quint8(std::min<qsizetype>(upper.size(), std::size(form.upper)));
+    for (quint8 i = 0; i < form.size; ++i)
+        form.upper[i] = upper[i].unicode();
+    form.space = converted.size() == 1 && converted[0].isSpace();
+    form.cleanedSize = converted == u" " || converted == u"-" ? 0 : form.size;
+    return form;
+}
+
+// The forms of a file's bytes (each byte decoded as FromAnsi does, then in the DOS letters) and of a
+// decoded line's characters below U+0100, taken from the functions themselves once.
+struct RmsCharForms {
+    std::array<RmsCharForm, 256> ofByte, ofChar;
+};
+
+const RmsCharForms& CharForms()
+{
+    static const RmsCharForms forms = [] {
+        RmsCharForms f;
+        for (int c = 0; c < 256; ++c) {
+            f.ofByte[c] = FormOfDosText(DosCodePageToAnsi(FromAnsi(QByteArray(1, char(c)))));
+            f.ofChar[c] = FormOfDosText(DosCodePageToAnsi(QString(QChar(char16_t(c)))));
+        }
+        return f;
+    }();
+    return forms;
+}
+
+// A field's form is written into a buffer on the stack: three characters for each of at most 24 columns
+// (the name, the widest field searched), twice for the nation before an identification. A wider field
+// would be cut there rather than written past the buffer.
+constexpr qsizetype kFieldUnits = 24;
+constexpr qsizetype kFormBuffer = 3 * 2 * kFieldUnits;
+
+// A line as its bytes in the file or as its decoded text: the same fields and the same forms.
+template <typename Unit>
+class RmsLineUnits {
+public:
+    RmsLineUnits(const Unit* data, qsizetype size) : m_data(data), m_size(size), m_forms(CharForms()) {}
+
+    qsizetype size() const { return m_size; }
+
+    // The units of a field in the columns RMSField takes (QString::mid: cut at the line's end).
+    std::pair<qsizetype, qsizetype> Field(RmsColumnRange column) const
+    {
+        const qsizetype from = std::min<qsizetype>(column.start - 1, m_size);
+        return {from, std::min<qsizetype>(from + std::min<qsizetype>(column.length, kFieldUnits), m_size)};
+    }
+
+    // Whether unit `i` is the blank that pads a field to its columns: in the file's bytes and in the
+    // decoded text alike it is a blank, which trimming and cleaning both leave out.
+    bool IsPadding(qsizetype i) const { return m_data[i] == u' '; }
+
+    RmsCharForm Form(qsizetype i) const
+    {
+        if constexpr (sizeof(Unit) == 1) {
+            return m_forms.ofByte[m_data[i]];
+        } else {
+            const char16_t c = m_data[i];
+            return c < 0x100 ? m_forms.ofChar[c] : FormOfDosText(DosCodePageToAnsi(QString(QChar(c))));
+        }
+    }
+
+private:
+    const Unit* m_data;
+    qsizetype m_size;
+    const RmsCharForms& m_forms;
+};
+
 
 // A search's texts made ready for comparing once, so that a file of ten thousand lines costs the line's
 // fields alone; a field no search text asks for is not read.
@@ -112,53 +196,123 @@ public:
           m_natFileID(m_nat + m_fileID), m_natCertno(m_nat + m_certno), m_segelnr(Cleaned(search.segelnr)),
           m_bootsname(Cleaned(search.bootsname)), m_klasse(Cleaned(search.klasse)),
           m_hasSegelnr(!search.segelnr.isEmpty()), m_hasBootsname(!search.bootsname.isEmpty()),
-          m_hasKlasse(!search.klasse.isEmpty())
+          m_hasKlasse(!search.klasse.isEmpty()), m_natColumns(RmsFieldColumns(&RMSdatatype::nat)),
+          m_fileIDColumns(RmsFieldColumns(&RMSdatatype::fileID)), m_certnrColumns(RmsFieldColumns(&RMSdatatype::certnr)),
+          m_sailnumbColumns(RmsFieldColumns(&RMSdatatype::sailnumb)), m_nameColumns(RmsFieldColumns(&RMSdatatype::name)),
+          m_typeColumns(RmsFieldColumns(&RMSdatatype::type_)), m_cTypeColumns(RmsFieldColumns(&RMSdatatype::c_type))
     {
     }
 
-    TRmsMatch Match(const QString& line) const
+    template <typename Unit>
+    TRmsMatch Match(const RmsLineUnits<Unit>& line) const
     {
         TRmsMatch match;
-        if (RMSField(line, &RMSdatatype::c_type).isEmpty())
+        // A line that ends before the certificate type has none: no certificate.
+        const auto [typeFrom, typeTo] = line.Field(m_cTypeColumns);
+        if (typeFrom == typeTo)
             return match;
-        const auto upper = [&line](QString RMSdatatype::*field) { return RMSField(line, field).trimmed().toUpper(); };
         if (!m_fileID.isEmpty() || !m_certno.isEmpty()) {
-            const QString nat = upper(&RMSdatatype::nat);
-            const QString fileID = m_fileID.isEmpty() ? QString() : upper(&RMSdatatype::fileID);
-            const QString certnr = m_certno.isEmpty() ? QString() : upper(&RMSdatatype::certnr);
-            if (!m_nat.isEmpty()) {
-                if (!m_fileID.isEmpty() && m_natFileID == nat + fileID)
-                    match.identification = true;
-                else if (!m_certno.isEmpty() && m_natCertno == nat + certnr)
-                    match.identification = true;
-            } else {
-                // A file ID that does not fit the line leaves the certificate number to decide, as with a
-                // nation.
-                match.identification = (!m_fileID.isEmpty() && m_fileID == fileID)
-                                    || (!m_certno.isEmpty() && m_certno == certnr);
-            }
+            char16_t buffer[kFormBuffer];
+            const qsizetype natSize = PutTrimmedUpper(line, m_natColumns, buffer);
+            const auto is = [&](RmsColumnRange field, const QString& wanted, const QString& natWanted) {
+                if (wanted.isEmpty())
+                    return false;
+                const bool withNat = !m_nat.isEmpty();
+                const qsizetype from = withNat ? natSize : 0;
+                const qsizetype size = from + PutTrimmedUpper(line, field, buffer + from);
+                return QStringView(buffer, size) == (withNat ? natWanted : wanted);
+            };
+            // A file ID that does not fit the line leaves the certificate number to decide, with a nation
+            // or without.
+            match.identification =
+                is(m_fileIDColumns, m_fileID, m_natFileID) || is(m_certnrColumns, m_certno, m_natCertno);
         }
         if (m_hasSegelnr)
-            match.sailNumber = Cleaned(RMSField(line, &RMSdatatype::sailnumb)).contains(m_segelnr);
+            match.sailNumber = CleanedContains(line, m_sailnumbColumns, m_segelnr);
         if (m_hasBootsname || m_hasKlasse) {
-            const bool name = !m_hasBootsname || Cleaned(RMSField(line, &RMSdatatype::name)).contains(m_bootsname);
-            const bool klasse =
-                !m_hasKlasse || (name && Cleaned(RMSField(line, &RMSdatatype::type_)).contains(m_klasse));
+            const bool name = !m_hasBootsname || CleanedContains(line, m_nameColumns, m_bootsname);
+            const bool klasse = !m_hasKlasse || (name && CleanedContains(line, m_typeColumns, m_klasse));
             match.nameAndClass = name && klasse;
         }
         return match;
     }
 
 private:
+    // Writes all three places of the form (the buffers have room for that), the same steps for every
+    // character; the caller moves on by as many as count.
+    static void PutForm(const RmsCharForm& form, char16_t* to)
+    {
+        to[0] = form.upper[0];
+        to[1] = form.upper[1];
+        to[2] = form.upper[2];
+    }
+
+    // The end of a field without the blanks that pad it, which trimming and cleaning leave out anyway:
+    // most of a field's columns are padding.
+    template <typename Unit>
+    static qsizetype EndOfText(const RmsLineUnits<Unit>& line, qsizetype from, qsizetype end)
+    {
+        while (end > from && line.IsPadding(end - 1))
+            --end;
+        return end;
+    }
+
+    // The field trimmed and upper-cased, as RMSField(...).trimmed().toUpper(), at `to`; its size.
+    template <typename Unit>
+    static qsizetype PutTrimmedUpper(const RmsLineUnits<Unit>& line, RmsColumnRange field, char16_t* to)
+    {
+        auto [from, end] = line.Field(field);
+        end = EndOfText(line, from, end);
+        while (from < end && line.Form(from).space)
+            ++from;
+        while (end > from && line.Form(end - 1).space)
+            --end;
+        qsizetype size = 0;
+        for (qsizetype i = from; i < end; ++i) {
+            const RmsCharForm form = line.Form(i);
+            PutForm(form, to + size);
+            size += form.size;
+        }
+        return size;
+    }
+
+    // Whether Cleaned(RMSField(line, field)) contains `wanted`.
+    template <typename Unit>
+    static bool CleanedContains(const RmsLineUnits<Unit>& line, RmsColumnRange field, const QString& wanted)
+    {
+        char16_t buffer[kFormBuffer];
+        const auto [from, fieldEnd] = line.Field(field);
+        const qsizetype end = EndOfText(line, from, fieldEnd);
+        qsizetype size = 0;
+        for (qsizetype i = from; i < end; ++i) {
+            const RmsCharForm form = line.Form(i);
+            PutForm(form, buffer + size);
+            size += form.cleanedSize;
+        }
+        return QStringView(buffer, size).contains(wanted);
+    }
+
     QString m_nat, m_fileID, m_certno, m_natFileID, m_natCertno, m_segelnr, m_bootsname, m_klasse;
     bool m_hasSegelnr, m_hasBootsname, m_hasKlasse;
+    RmsColumnRange m_natColumns, m_fileIDColumns, m_certnrColumns, m_sailnumbColumns, m_nameColumns, m_typeColumns,
+        m_cTypeColumns;
 };
+
+RmsLineUnits<char16_t> UnitsOf(const QString& line)
+{
+    return {reinterpret_cast<const char16_t*>(line.utf16()), line.size()};
+}
+
+RmsLineUnits<unsigned char> UnitsOf(QByteArrayView bytes)
+{
+    return {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
+}
 
 } // namespace
 
 TRmsMatch MatchRmsLine(const QString& line, const TRmsSearch& search)
 {
-    return RmsLineMatcher(search).Match(line);
+    return RmsLineMatcher(search).Match(UnitsOf(line));
 }
 
 QList<TRmsHit> SearchRmsLines(const QList<TRmsFileLines>& files, const TRmsSearch& search)
@@ -170,7 +324,7 @@ QList<TRmsHit> SearchRmsLines(const QList<TRmsFileLines>& files, const TRmsSearc
         QList<TRmsMatch> fileMatches;
         fileMatches.reserve(file.lines.size());
         for (const QString& line : file.lines)
-            fileMatches.append(matcher.Match(line));
+            fileMatches.append(matcher.Match(UnitsOf(line)));
         matches.append(fileMatches);
     }
     QList<TRmsHit> hits;
@@ -191,15 +345,13 @@ QList<TRmsHit> SearchRmsLines(const QList<TRmsFileLines>& files, const TRmsSearc
 
 bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStringList& lines, QString& error)
 {
-    // The fields a search compares lie in the first 265 columns, the certificate type ending them.
-    constexpr qsizetype kSearchedBytes = 265;
     lines.clear();
     const bool listAll = search.IsEmpty();
     const RmsLineMatcher matcher(search);
     const bool read = ReadRmsFileLineBytes(fileName, error, [&](QByteArrayView bytes) {
         if (!listAll) {
-            const TRmsMatch match = matcher.Match(
-                FromAnsi(QByteArray::fromRawData(bytes.data(), std::min(bytes.size(), kSearchedBytes))));
+            // Matched on the file's bytes; decoded only when listed.
+            const TRmsMatch match = matcher.Match(UnitsOf(bytes));
             if (!match.identification && !match.sailNumber && !match.nameAndClass)
                 return;
         }

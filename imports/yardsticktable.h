@@ -51,6 +51,9 @@ public:
     // Removes every record of `keyword`; the count removed.
     int DeleteKeyword(const QString& keyword);
     void Append(const QStringList& records) { m_file.lines += records; }
+    // Writes the table as Save does with `recordLines` after its own lines: records each ended by CR LF, as
+    // YardstickImportLines makes them. The table itself stays as it is.
+    void SaveAppending(const QString& fileName, QStringView recordLines) const;
 
 private:
     TTextListFile m_file;
@@ -67,6 +70,11 @@ std::array<QString, kYardstickFieldCount> SplitYardstickImportLine(const QString
 // keeps its position in the record. Made in one piece from the line's text: an import takes thousands.
 QString YardstickImportRecord(const QString& keyword, QStringView line, QChar separator,
                               const std::array<bool, kYardstickFieldCount>& ticked);
+// The records of the lines of `text` (cut as ForEachTextLine cuts them) from line `first` on (the first
+// line is 0), each as YardstickImportRecord makes it and ended by CR LF, written in one piece: an import
+// takes thousands of lines, and neither a line nor a record is made a string of its own.
+QString YardstickImportLines(const QString& keyword, QStringView text, qsizetype first, QChar separator,
+                             const std::array<bool, kYardstickFieldCount>& ticked);
 // A value as one field of a record: ";" becomes "," and line breaks blanks, so neither a class name nor a
 // keyword can move the fields after it or start a record of its own.
 QString YardstickRecordField(const QString& text);

@@ -393,10 +393,10 @@ bool TZRGYardstick::LoadTable(TYardstickTable& table)
     return true;
 }
 
-bool TZRGYardstick::SaveTable(const TYardstickTable& table)
+bool TZRGYardstick::SaveTable(const TYardstickTable& table, QStringView recordLines)
 {
     try {
-        table.Save(YardstickTableFileName(ProgramFolder()));
+        table.SaveAppending(YardstickTableFileName(ProgramFolder()), recordLines);
         return true;
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());
@@ -522,14 +522,14 @@ void TZRGYardstick::LoadPreview()
         EditFileName->clear();
         return;
     }
-    TTextListFile file;
     QString error;
-    if (!ReadTextListFile(fileName, file, &error)) {
+    IniDocument::Encoding encoding;
+    if (!ReadTextListText(fileName, m_importText, encoding, &error)) {
         m_rf.ui().ErrorBox(error);
         EditFileName->clear();
         return;
     }
-    m_importLines = file.lines;
+    const QList<QStringView> lines = TextLineViews(m_importText);
     static constexpr QChar kSeparators[] = {u'\t', u';', u',', u' '};
     m_importSeparator = kSeparators[std::max(0, RadioGroupTextTrennzeichen->checkedId())];
     std::array<bool, kYardstickFieldCount> ticked{};
@@ -538,11 +538,12 @@ void TZRGYardstick::LoadPreview()
 
     StringGridImport->clear();
     StringGridImport->setColumnCount(1 + kYardstickFieldCount);
-    StringGridImport->setRowCount(int(m_importLines.size()) + 1);
+    StringGridImport->setRowCount(int(lines.size()) + 1);
     StringGridImport->setColumnWidth(0, 200);
-    for (int row = 0; row < m_importLines.size(); ++row) {
-        StringGridImport->setItem(row, 0, new QTableWidgetItem(m_importLines[row]));
-        const auto cells = SplitYardstickImportLine(m_importLines[row], m_importSeparator, ticked);
+    for (int row = 0; row < lines.size(); ++row) {
+        const QString line = lines[row].toString();
+        StringGridImport->setItem(row, 0, new QTableWidgetItem(line));
+        const auto cells = SplitYardstickImportLine(line, m_importSeparator, ticked);
         for (int i = 0; i < kYardstickFieldCount; ++i)
             if (ticked[i])
                 StringGridImport->setItem(row, i + 1, new QTableWidgetItem(cells[i]));
@@ -557,15 +558,13 @@ void TZRGYardstick::LoadPreview()
     }
 }
 
-void TZRGYardstick::AppendRecords(const QStringList& records)
+void TZRGYardstick::AppendRecords(QStringView recordLines)
 {
     // Existing records are kept: the same file imported twice gives its records twice.
     TYardstickTable table;
     bool written = LoadTable(table);
-    if (written) {
-        table.Append(records);
-        written = SaveTable(table);
-    }
+    if (written)
+        written = SaveTable(table, recordLines);
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     if (!written)
@@ -587,11 +586,8 @@ void TZRGYardstick::BitBtnImportClick()
     std::array<bool, kYardstickFieldCount> ticked{};
     for (int i = 0; i < kYardstickFieldCount; ++i)
         ticked[i] = CheckListBoxFelder->item(i)->checkState() == Qt::Checked;
-    QStringList records;
     // Grid row r shows file line r; row 0 is the fixed heading row, so the first line is never taken.
-    for (qsizetype row = SpinEditImport->value(); row < m_importLines.size(); ++row)
-        records.append(YardstickImportRecord(keyword, m_importLines[row], m_importSeparator, ticked));
-    AppendRecords(records);
+    AppendRecords(YardstickImportLines(keyword, m_importText, SpinEditImport->value(), m_importSeparator, ticked));
 }
 
 QString TZRGYardstick::ChosenListName() const
@@ -684,7 +680,9 @@ void TZRGYardstick::FederationListArrived(int code, const QList<TYardstickDownlo
         StringGridImport->setItem(i + 1, 1, new QTableWidgetItem(items[i].YS_Klasse));
         StringGridImport->setItem(i + 1, 2, new QTableWidgetItem(YardstickFederationNumber(items[i], deepWater)));
     }
-    const QStringList records = YardstickFederationRecords(keyword, items, deepWater, SpinEditImport->value());
+    QString recordLines;
+    for (const QString& record : YardstickFederationRecords(keyword, items, deepWater, SpinEditImport->value()))
+        recordLines += record + QStringLiteral("\r\n");
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    AppendRecords(records);
+    AppendRecords(recordLines);
 }

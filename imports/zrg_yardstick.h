@@ -102,13 +102,14 @@ private:
     void RefreshKeyList();
     void Search();
     bool LoadTable(TYardstickTable& table);
-    bool SaveTable(const TYardstickTable& table);
+    // The table with `recordLines` (records each ended by CR LF) after its own lines.
+    bool SaveTable(const TYardstickTable& table, QStringView recordLines = {});
     void SpeedButtonAendernClick();
     void SpeedButtonLoeschenClick();
     void SpeedButtonDirClick();
     void LoadPreview();
     void BitBtnImportClick();
-    void AppendRecords(const QStringList& records);
+    void AppendRecords(QStringView recordLines);
     void SpeedButton2Click();
     void FederationListArrived(int code, const QList<TYardstickDownloadItem>& items);
     void CancelDownload();
@@ -119,7 +120,7 @@ private:
     QString OeSVPW;
     int m_filterPosition = 0;
     bool m_unreadableReported = false;
-    QStringList m_importLines;
+    QString m_importText; // the chosen file's text, cut into lines as it is shown and imported
     QChar m_importSeparator = u'\t';
     TSoapCallHandle m_download;
 };

@@ -2,6 +2,7 @@
 
 #include "core/ansicodepage.h"
 #include "core/inidocument.h"
+#include "core/texthelpers.h"
 #include "imports/rmsfixture.h"
 #include "support/testsupport.h"
 
@@ -54,6 +55,49 @@ TEST(RmsSearchTest, MatchTable)
     // A line that ends before the certificate type matches nothing.
     const TRmsMatch shortLine = MatchRmsLine(line.left(200), {"", "04000123", "", "GER", "Zora", ""});
     EXPECT_FALSE(shortLine.identification || shortLine.sailNumber || shortLine.nameAndClass);
+}
+
+// Every byte a file may hold is compared as the fields' definition has it: decoded in the code page, taken
+// in the DOS letters, cleaned of " " and "-" and upper-cased for the name, trimmed and upper-cased for the
+// file ID; whether the line is matched from the file's bytes or from its decoded text.
+TEST(RmsSearchTest, EveryByteIsComparedAsItsDosLetterWherever)
+{
+    QList<QByteArray> lines;
+    for (int b = 1; b < 256; ++b) {
+        if (b == '\r' || b == '\n')
+            continue;
+        const QByteArray c(1, char(b));
+        RmsFixtureLine l;
+        l.fileID = "F"; // placeholders, set as bytes below
+        l.name = "N";
+        QByteArray line = ToAnsi(l.Text());
+        line.replace(9, 8, c + "7" + c + "     ");  // the file ID's 8 columns
+        line.replace(29, 24, "x" + c + "-y" + c + QByteArray(19, ' '));
+        lines.append(line);
+    }
+    TempProgramDir dir;
+    dir.write("x.rms", "titles\r\n" + lines.join("\r\n"));
+    for (const QByteArray& bytes : lines) {
+        const QString line = FromAnsi(bytes);
+        const QString dos = DosCodePageToAnsi(line);
+        QString name = dos.mid(29, 24);
+        const QString fileID = dos.mid(9, 8).trimmed().toUpper();
+        const struct {
+            TRmsSearch search;
+            bool TRmsMatch::*pass;
+        } searches[] = {
+            {{"", "", "", "", name.remove(u' ').remove(u'-').toUpper(), ""}, &TRmsMatch::nameAndClass},
+            {{"", fileID, "", "", "", ""}, &TRmsMatch::identification},
+        };
+        for (const auto& s : searches) {
+            const int b = static_cast<unsigned char>(bytes[9]);
+            EXPECT_TRUE(MatchRmsLine(line, s.search).*s.pass) << b;
+            QStringList kept;
+            QString error;
+            ASSERT_TRUE(ReadRmsSearchLines(dir.file("x.rms"), s.search, kept, error));
+            EXPECT_TRUE(kept.contains(line)) << b;
+        }
+    }
 }
 
 TEST(RmsSearchTest, PassesOrderIdentificationThenSailNumberThenNameAcrossFiles)

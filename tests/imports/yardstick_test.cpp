@@ -86,6 +86,8 @@ TEST(YardstickTable, IsWrittenBackInTheEncodingItWasReadIn)
     EXPECT_EQ(table.lines(), QStringList{"Yst;Öse;1000;"});
     table.Save(YardstickTableFileName(dir.path()));
     EXPECT_EQ(dir.read("yardstick/Ostrelngystdb.csv"), bytes);
+    table.SaveAppending(YardstickTableFileName(dir.path()), u"Yst;Äse;1;\r\n"); // records of an import too
+    EXPECT_EQ(dir.read("yardstick/Ostrelngystdb.csv"), bytes + QString("Yst;Äse;1;\r\n").toUtf8());
 
     TYardstickTable fresh; // a missing table is empty and is written in the code page
     ASSERT_TRUE(fresh.Load(dir.file("yardstick/new.csv")));
@@ -111,11 +113,42 @@ TEST(YardstickImport, RecordsKeepEveryFieldInItsPosition)
         {"Laser 1130", u' ', {false, true, false, false, false}, "kw;;Laser;"},
         {" Laser ", u';', {true, true, false, false, true}, "kw;Laser;;;;"}, // the line ends before Segelnr
         {"Pi;rat\t\t1180\t", u'\t', {false, false, true, true, false}, "kw;;;Pi,rat;;"},
+        // Every field ticked from the first on: written as the line where no cell needs trimming.
+        {"a\tb", u'\t', {true, true, false, false, false}, "kw;a;b;"},
+        {"a\tb\tc", u'\t', {true, true, false, false, false}, "kw;a;b;"},              // more cells than fields
+        {"a\tb\tc\td\te\tf", u'\t', {true, true, true, true, true}, "kw;a;b;c;d;e"},
+        {"a\t\tb", u'\t', {true, true, true, true, true}, "kw;a;;b;;"},
+        {"a\t", u'\t', {true, true, true, true, true}, "kw;a;;;;"},
+        {"", u'\t', {true, true, true, true, true}, "kw;;;;;"},
+        {"a\tb", u'\t', {false, false, false, false, false}, "kw;"},
+        {"x;y\x01z\t5", u'\t', {true, true, true, true, true}, "kw;x,y z;5;;;"},
+        {"a\t b \tc", u'\t', {true, true, true, true, true}, "kw;a;b;c;;"},             // blanks at a cell's ends
+        {"\u00a0a\u2003\tb\u00e9\t\u00d6se", u'\t', {true, true, true, true, true}, "kw;a;b\u00e9;\u00d6se;;"},
     };
     for (const ImportCase& c : cases)
         EXPECT_EQ(YardstickImportRecord("kw", QString::fromUtf8(c.line), c.separator, c.ticked), c.record) << c.line;
     EXPECT_EQ(YardstickField("kw;Laser;1130;;;GER 1", 5), "GER 1");
     EXPECT_EQ(YardstickField("kw;Laser;1130;", 4), "");
+}
+
+TEST(YardstickImport, AFileIsCutIntoLinesAtEveryLineEndAndTakenFromItsFirstLine)
+{
+    const struct {
+        const char16_t* text;
+        qsizetype first;
+        const char16_t* records;
+    } cases[] = {
+        {u"a\tb\r\nc\td\r\n", 0, u"kw;a;b;\r\nkw;c;d;\r\n"},
+        {u"a\tb\r\nc\td", 1, u"kw;c;d;\r\n"},                     // no line end after the last line
+        {u"a\rb\nc\r\n\r\nd", 0, u"kw;a;;\r\nkw;b;;\r\nkw;c;;\r\nkw;;;\r\nkw;d;;\r\n"}, // CR, LF, an empty line
+        {u"a\n\rb", 0, u"kw;a;;\r\nkw;;;\r\nkw;b;;\r\n"},            // LF then CR: two line ends
+        {u"a\tb\r\n", 1, u""},
+        {u"", 0, u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(YardstickImportLines("kw", QStringView(c.text), c.first, u'\t', {true, true, false, false, false}),
+                  QStringView(c.records))
+            << QString::fromUtf16(c.text).toStdString();
 }
 
 TEST(YardstickFederationList, RecordsTakeTheChosenWaterAndStartAtTheChosenRow)
