@@ -250,6 +250,16 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(SeriesRaceInputs& inputs, c
         facts.byTime.push_back((std::uint64_t(std::uint32_t(elapsed)) << 32) | std::uint32_t(i));
     }
     std::sort(facts.byTime.begin(), facts.byTime.end());
+    const std::size_t plainCount = facts.byTime.size();
+    facts.runStart.resize(plainCount);
+    for (std::size_t k = 0; k < plainCount; ++k) {
+        const bool sameTime = k > 0 && (facts.byTime[k] >> 32) == (facts.byTime[k - 1] >> 32);
+        facts.runStart[k] = sameTime ? facts.runStart[k - 1] : std::int32_t(k);
+        if (sameTime && facts.runStart[k] == std::int32_t(k) - 1)
+            facts.tiedRuns.push_back({std::int32_t(k) - 1, std::int32_t(k) + 1});
+        else if (sameTime)
+            facts.tiedRuns.back().second = std::int32_t(k) + 1;
+    }
     facts.made = true;
     return facts;
 }
@@ -407,37 +417,52 @@ inline void TakeRow(std::int32_t row, std::int64_t key, bool notFinished, int pl
     cursor.at = at + 1;
 }
 
-// TakeRow for `count` plain rows in order (time x 2^32 + row) whose positions all come before the
-// status-only ones: the loop every yacht of every race goes through, with its state in registers.
+// TakeRow for the plain rows `from` to `from + count` of the facts (positions in their time order),
+// whose positions all come before the status-only ones: the loop every yacht of every race goes
+// through. No other row falls inside a run of equal times (each is merged in after every plain row of
+// its time or less), so a plain row's place is its run's first position among the plain rows, moved
+// by the rows merged in before it; under Low-Point the runs of ties are the facts' own.
+// `nextTiedRun` is the first of the facts' runs not yet noted.
 template <bool kLowPoint>
-void TakePlacedPlainRows(const std::uint64_t* plain, std::size_t count, const TimeOrderArrays& arrays,
-                         TimeOrderCursor& cursor)
+void TakePlacedPlainRows(const SeriesRaceInputs::PlainRaceFacts& facts, std::size_t from, std::size_t count,
+                         const TimeOrderArrays& arrays, TimeOrderCursor& cursor, std::size_t& nextTiedRun)
 {
-    TimeOrderCursor at = cursor;
+    if (count == 0)
+        return;
+    const std::uint64_t* const plain = facts.byTime.data();
+    const std::int32_t* const runStart = facts.runStart.data();
     // Held apart, as the stores through them might otherwise be taken to change them.
-    std::int32_t* const order = arrays.order;
-    std::int32_t* const placeAt = arrays.placeAt;
+    std::int32_t* const order = arrays.order + (cursor.at - std::ptrdiff_t(from));
+    std::int32_t* const placeAt = arrays.placeAt + (cursor.at - std::ptrdiff_t(from));
     std::int32_t* const place = arrays.place;
     float* const points = arrays.points;
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::int64_t key = std::int64_t(plain[k] >> 32);
+    const std::int32_t placeShift = std::int32_t(cursor.at - std::ptrdiff_t(from)) + 1;
+    const std::size_t to = from + count;
+    for (std::size_t k = from; k < to; ++k) {
         const std::int32_t row = std::int32_t(plain[k] & 0xFFFFFFFFu);
-        // As PlaceAt for a finished row that has a place.
-        const std::int32_t atPlace = at.at == 0 || key > at.keyBefore ? at.at + 1 : at.placeBefore;
-        order[at.at] = row;
-        placeAt[at.at] = atPlace;
+        const std::int32_t atPlace = runStart[k] + placeShift;
+        order[k] = row;
+        placeAt[k] = atPlace;
         if constexpr (kLowPoint) {
             place[row] = atPlace;
             points[row] = float(atPlace);
-            NoteTie(atPlace, arrays, at);
         }
-        at.keyBefore = key;
-        at.placeBefore = atPlace;
-        ++at.at;
     }
-    if (count > 0)
-        at.notFinishedBefore = false;
-    cursor = at;
+    if constexpr (kLowPoint) {
+        // A run is noted once its second position is taken, as NoteTie notes it.
+        const auto& runs = facts.tiedRuns;
+        while (nextTiedRun < runs.size() && std::size_t(runs[nextTiedRun].first) < from)
+            ++nextTiedRun;
+        for (; nextTiedRun < runs.size() && std::size_t(runs[nextTiedRun].first) + 1 < to; ++nextTiedRun) {
+            const std::int32_t first = runs[nextTiedRun].first + placeShift - 1;
+            arrays.tiedFrom->push_back(first);
+            cursor.tiedPlace = first + 1;
+        }
+    }
+    cursor.keyBefore = std::int64_t(plain[to - 1] >> 32);
+    cursor.placeBefore = runStart[to - 1] + placeShift;
+    cursor.notFinishedBefore = false;
+    cursor.at += int(count);
 }
 
 // The points sort's key of `points` when it cannot fail (well inside 32 bits, the sign one of +1 and
@@ -501,12 +526,15 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         };
         // The plain rows from `from` to `to`, those that come before the status-only positions at once.
         const std::uint64_t* plain = facts ? facts->byTime.data() : nullptr;
+        std::size_t nextTiedRun = 0;
         const auto takePlain = [&](std::size_t from, std::size_t to) {
+            if (from == to)
+                return; // always so without facts
             const std::size_t placedTo = std::min(to, from + std::size_t(std::max(placed - cursor.at, 0)));
             if (lowPoint)
-                TakePlacedPlainRows<true>(plain + from, placedTo - from, arrays, cursor);
+                TakePlacedPlainRows<true>(*facts, from, placedTo - from, arrays, cursor, nextTiedRun);
             else
-                TakePlacedPlainRows<false>(plain + from, placedTo - from, arrays, cursor);
+                TakePlacedPlainRows<false>(*facts, from, placedTo - from, arrays, cursor, nextTiedRun);
             for (std::size_t k = placedTo; k < to; ++k)
                 take(std::int32_t(plain[k] & 0xFFFFFFFFu), std::int64_t(plain[k] >> 32), false);
         };

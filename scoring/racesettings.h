@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class TData_Meldeliste;
@@ -112,6 +113,11 @@ struct SeriesRaceInputs {
         // The rows with one in the order of those times, each as its time x 2^32 + its row (so the
         // order and the keys it was made by are read in one sweep).
         std::vector<std::uint64_t> byTime;
+        // By position in `byTime`: the first position of its run of equal times, so a plain row's
+        // place among the plain rows alone is that position + 1; and the runs of two or more, each
+        // as its first position and the one after its last.
+        std::vector<std::int32_t> runStart;
+        std::vector<std::pair<std::int32_t, std::int32_t>> tiedRuns;
         // The rows without one, in list order: the only rows a flat race reads one by one. For a row
         // that the decoded values and the participation make status-only (a status that replaces
         // time and place, or not sailing the race): its status (a text that lives as long as the
