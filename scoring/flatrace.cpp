@@ -141,6 +141,7 @@ struct StatusOnlyKind {
     bool neverDiscarded = false; // "DNE", "DGM"
     bool dns = false;
     bool dnc = false;
+    bool redress = false; // "RDG": status-only when a timed race gives it no finish
 };
 
 const std::array<StatusOnlyKind, 18>& StatusOnlyKinds()
@@ -154,7 +155,7 @@ const std::array<StatusOnlyKind, 18>& StatusOnlyKinds()
             const QString& text = *accepted;
             made[i] = {IsStatusOnly(text) && text != RaceStatus::NochNichtDurchsZiel,
                        text == QLatin1StringView("DNE") || text == QLatin1StringView("DGM"), text == RaceStatus::DNS,
-                       text == RaceStatus::DNC};
+                       text == RaceStatus::DNC, text == RaceStatus::RDG};
         }
         return made;
     }();
@@ -162,9 +163,10 @@ const std::array<StatusOnlyKind, 18>& StatusOnlyKinds()
 }
 
 // What the decoded values and the participation table alone say of the row at `rowIndex`: whether it
-// is a yacht with a status that replaces time and place (IsStatusOnly, "NochNichtDurchsZiel" aside) or
-// one that does not sail the race, and then its status as ReadRaceRow gives it (a text that lives as
-// long as the program) with its sort key. Nothing here depends on the race's switches.
+// is a yacht with a status that replaces time and place (IsStatusOnly, "NochNichtDurchsZiel" aside),
+// one with redress a or b and no finishing time (status-only in a race that reads times), or one that
+// does not sail the race, and then its status as ReadRaceRow gives it (a text that lives as long as
+// the program) with its sort key. Nothing here depends on the race's switches.
 SeriesRaceInputs::PlainRaceFacts::OtherRow StatusOnlyFactsOf(const RaceEvaluationContext& c, int rowIndex)
 {
     SeriesRaceInputs::PlainRaceFacts::OtherRow other;
@@ -181,9 +183,14 @@ SeriesRaceInputs::PlainRaceFacts::OtherRow StatusOnlyFactsOf(const RaceEvaluatio
     // Not sailing is status-only and may be discarded like any status.
     if (other.sails) {
         const std::array<StatusOnlyKind, 18>& kinds = StatusOnlyKinds();
-        if (decoded.status >= kinds.size() || !kinds[decoded.status].statusOnly)
-            return other; // no status, one that is timed, or read as text (0)
+        if (decoded.status >= kinds.size())
+            return other; // read as text
         const StatusOnlyKind& kind = kinds[decoded.status];
+        other.untimedRedress = kind.redress && (decoded.redress == _RDGa || decoded.redress == _RDGb)
+                               && decoded.finishTime == RowRaceValues::kNoFinishTime;
+        if (!kind.statusOnly && !other.untimedRedress)
+            return other; // no status, one that is timed, or read as text (0)
+        other.redress = other.untimedRedress ? RDGModeType(decoded.redress) : _KeinRDG;
         other.neverDiscarded = kind.neverDiscarded;
         other.dns = kind.dns;
         other.dnc = kind.dnc;
@@ -200,8 +207,8 @@ SeriesRaceInputs::PlainRaceFacts::OtherRow StatusOnlyFactsOf(const RaceEvaluatio
 bool TakeStatusOnlyRow(RaceEvaluationContext& c, const SeriesRaceInputs::PlainRaceFacts::OtherRow& other,
                        bool& discardable)
 {
-    if (!other.statusOnly)
-        return false;
+    if (!other.statusOnly || (other.untimedRedress && (c.classOnly || c.kangarooStart)))
+        return false; // a race of finishing places reads the redress yacht's place
     const bool neverDiscarded = !c.raceDiscardable || other.neverDiscarded;
     if (!neverDiscarded && other.discardable < 0)
         return false; // read as text
@@ -314,6 +321,7 @@ void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLi
             flat.statusKey = flat.timeKey;
             flat.statusOnly = true;
             flat.discardable = discardable;
+            flat.redress = other.redress;
         } else {
             wErgInhType& row = work.scratch;
             row = wErgInhType();

@@ -120,10 +120,11 @@ struct SeriesRaceInputs {
         std::vector<std::pair<std::int32_t, std::int32_t>> tiedRuns;
         // The rows without one, in list order: the only rows a flat race reads one by one. For a row
         // that the decoded values and the participation make status-only (a status that replaces
-        // time and place, or not sailing the race): its status (a text that lives as long as the
-        // program; null for every other row) and status sort key, whether it sails, is never
-        // discarded ("DNE", "DGM"), is "DNS" or "DNC", and its decoded discardable flag; the race's
-        // switches decide the rest.
+        // time and place, redress a or b without a finishing time, or not sailing the race): its
+        // status (a text that lives as long as the program; null for every other row) and status
+        // sort key, whether it sails, is never discarded ("DNE", "DGM"), is "DNS" or "DNC", is such
+        // a redress (and its type), and its decoded discardable flag; the race's switches decide the
+        // rest.
         struct OtherRow {
             std::int32_t row = 0;
             const QString* statusOnly = nullptr;
@@ -132,6 +133,8 @@ struct SeriesRaceInputs {
             bool neverDiscarded = false;
             bool dns = false;
             bool dnc = false;
+            bool untimedRedress = false;
+            RDGModeType redress = _KeinRDG;
             std::int8_t discardable = -1;
         };
         std::vector<OtherRow> otherRows;
