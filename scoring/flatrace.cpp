@@ -162,6 +162,31 @@ const std::array<StatusOnlyKind, 18>& StatusOnlyKinds()
     return kinds;
 }
 
+// StatusPointsKindOf, for the program's own texts (the accepted statuses, "NimmtNichtTeil") from a
+// table made once: every status row of every race asks.
+StatusPointsKind PointsKindOfStatus(const QString& status, bool dncAccA9)
+{
+    struct Known {
+        const QString* text = nullptr;
+        std::array<StatusPointsKind, 2> kind{}; // without and with "DNCA9"
+    };
+    static const std::vector<Known> known = [] {
+        std::vector<Known> made;
+        const auto add = [&made](const QString* text) {
+            made.push_back({text, {StatusPointsKindOf(*text, false), StatusPointsKindOf(*text, true)}});
+        };
+        add(&RaceStatus::NimmtNichtTeil);
+        for (int decoded = 1; const QString* accepted = AcceptedStatusOfDecoded(std::uint8_t(decoded)); ++decoded)
+            add(accepted);
+        return made;
+    }();
+    for (const Known& k : known) {
+        if (k.text == &status)
+            return k.kind[dncAccA9 ? 1 : 0];
+    }
+    return StatusPointsKindOf(status, dncAccA9);
+}
+
 // What the decoded values and the participation table alone say of the row at `rowIndex`: whether it
 // is a yacht with a status that replaces time and place (IsStatusOnly, "NochNichtDurchsZiel" aside),
 // one with redress a or b and no finishing time (status-only in a race that reads times), or one that
@@ -224,7 +249,8 @@ bool TakeStatusOnlyRow(RaceEvaluationContext& c, const SeriesRaceInputs::PlainRa
 // The facts of the race's rows that its settings do not change, made at its first flat scoring for
 // the inputs (the settings must fit, SettingsFitFlatRace): nothing here depends on the mode, the
 // points or the race's switches, so every series of the inputs' state shares them.
-const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(SeriesRaceInputs& inputs, const RaceEvaluationContext& c)
+const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(TData_RaceFile& rf, SeriesRaceInputs& inputs,
+                                                     const RaceEvaluationContext& c)
 {
     if (qsizetype(inputs.plainRaces.size()) != inputs.races.size())
         inputs.plainRaces.assign(inputs.races.size(), {});
@@ -235,6 +261,7 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(SeriesRaceInputs& inputs, c
     facts = {};
     facts.groupID = c.groupID;
     facts.rowsFitFlat = RowsFitFlat(c.raceValues, n);
+    facts.fixedDNFGiven = ReadFixedDNFPoints(rf, c.race, facts.fixedDNFPoints);
     // A single-day race that may be discarded, of the plain kind: a row plain there is plain in every
     // race of those settings, with the same elapsed time (only its discardable flag follows the race).
     RaceEvaluationContext plain;
@@ -488,6 +515,7 @@ inline bool SafePointsKey(float points, std::int32_t sign, std::int32_t& key)
 // Places and points as PlaceAndScoreRace gives them, by row into `work.place` and `work.points` (the
 // points factor is applied as the series takes the race). `facts` as for ReadOtherRows.
 void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
+                           const SeriesRaceInputs::PlainRaceFacts& raceFacts,
                            const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work, wDataType& header)
 {
     const int n = int(work.rows.size());
@@ -626,7 +654,11 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
 
     // Then the status rows. Every yacht of one status scores the same in a race: each status is worked
     // out once, in the order the positions meet them.
-    const StatusReferences ref = ReadStatusReferences(rf, c.race, header, n, c.notTakingPart, c.dncRows);
+    const StatusReferences ref =
+        header.pktsystem == PointSystem::ZurichLC
+            ? ReadStatusReferences(rf, c.race, header, n, c.notTakingPart, c.dncRows)
+            : StatusReferencesOf(header, raceFacts.fixedDNFGiven, raceFacts.fixedDNFPoints, n, c.notTakingPart, c.dncRows);
+    const bool dncAccA9 = header.DNCaccA9 == QLatin1StringView("Y");
     const auto statusOf = [&](std::int32_t row) -> const QString& { return isPlain(row) ? kNoStatus : *rows[row].status; };
     const auto statusKeyOf = [&](std::int32_t row) {
         return isPlain(row) ? StatusSortKeyOfNumber(entryNumbers[std::size_t(row)], kNoStatus) : rows[row].statusKey;
@@ -650,7 +682,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                 ++known;
         }
         if (known == statusPoints.size()) {
-            statusValues.push_back(StatusOnlyPoints(status, header, ref, n));
+            statusValues.push_back(StatusOnlyPoints(PointsKindOfStatus(status, dncAccA9), status, header, ref, n));
             statusPoints.push_back({&status, {}});
             keysSafe = keysSafe && SafePointsKey(statusValues.back(), sign, statusPoints.back().second.points);
             largest = std::max(largest, std::fabs(statusValues.back()));
@@ -766,7 +798,7 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
         ReadRaceSettings(rf, entries, context, raceRows, header, &inputs);
         if (!SettingsFitFlatRace(context, header, inputs, int(IDs.size())))
             return;
-        const SeriesRaceInputs::PlainRaceFacts& facts = PlainFactsOf(inputs, context);
+        const SeriesRaceInputs::PlainRaceFacts& facts = PlainFactsOf(rf, inputs, context);
         fits = facts.rowsFitFlat;
         if (!fits)
             return;
@@ -775,7 +807,7 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
         work.rows.resize(std::size_t(IDs.size()));
         work.heldStatus.resize(std::size_t(IDs.size()));
         ReadOtherRows(rf, context, IDs, plainFacts, work);
-        PlaceAndScoreFlatRace(rf, context, plainFacts, work, header);
+        PlaceAndScoreFlatRace(rf, context, facts, plainFacts, work, header);
     });
     return fits;
 }

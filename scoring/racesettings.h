@@ -138,6 +138,9 @@ struct SeriesRaceInputs {
             std::int8_t discardable = -1;
         };
         std::vector<OtherRow> otherRows;
+        // The race's "fixDNFpoints" (ReadFixedDNFPoints): whether it is a number, and its value.
+        bool fixedDNFGiven = false;
+        float fixedDNFPoints = 0;
     };
     std::vector<PlainRaceFacts> plainRaces;
 
