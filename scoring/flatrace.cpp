@@ -414,21 +414,26 @@ struct TimeOrderCursor {
 
 // What the order of the corrected time is written into: by position the row and its place; by row
 // (under Low-Point, for the placed positions) the place and the points of an untied place; and the
-// first position of each run of ties.
+// first position of each run of ties with the position after its last.
 struct TimeOrderArrays {
     std::int32_t* order;
     std::int32_t* placeAt;
     std::int32_t* place;
     float* points;
-    std::vector<std::int32_t>* tiedFrom;
+    std::vector<std::pair<std::int32_t, std::int32_t>>* tiedRuns;
 };
 
-// Notes a tie of the position at `cursor` with the one before: a place is its run's first position + 1.
+// Notes a tie of the position at `cursor` with the one before: a place is its run's first position + 1,
+// and a run takes the positions of its place one after the other.
 inline void NoteTie(std::int32_t atPlace, const TimeOrderArrays& arrays, TimeOrderCursor& cursor)
 {
-    if (atPlace == cursor.placeBefore && atPlace != cursor.tiedPlace) {
+    if (atPlace != cursor.placeBefore)
+        return;
+    if (atPlace != cursor.tiedPlace) {
         cursor.tiedPlace = atPlace;
-        arrays.tiedFrom->push_back(atPlace - 1);
+        arrays.tiedRuns->push_back({atPlace - 1, cursor.at + 1});
+    } else {
+        arrays.tiedRuns->back().second = cursor.at + 1;
     }
 }
 
@@ -484,14 +489,16 @@ void TakePlacedPlainRows(const SeriesRaceInputs::PlainRaceFacts& facts, std::siz
         }
     }
     if constexpr (kLowPoint) {
-        // A run is noted once its second position is taken, as NoteTie notes it.
+        // A run is noted once its second position is taken, as NoteTie notes it, up to the last
+        // position taken here.
         const auto& runs = facts.tiedRuns;
         while (nextTiedRun < runs.size() && std::size_t(runs[nextTiedRun].first) < from)
             ++nextTiedRun;
+        const std::int32_t shift = placeShift - 1;
         for (; nextTiedRun < runs.size() && std::size_t(runs[nextTiedRun].first) + 1 < to; ++nextTiedRun) {
-            const std::int32_t first = runs[nextTiedRun].first + placeShift - 1;
-            arrays.tiedFrom->push_back(first);
-            cursor.tiedPlace = first + 1;
+            const auto& [first, end] = runs[nextTiedRun];
+            arrays.tiedRuns->push_back({first + shift, std::min(end, std::int32_t(to)) + shift});
+            cursor.tiedPlace = first + shift + 1;
         }
     }
     cursor.keyBefore = std::int64_t(plain[to - 1] >> 32);
@@ -552,11 +559,11 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     placeAt.resize(std::size_t(n));
     std::int32_t* const place = work.place.data();
     float* const points = work.points.data();
-    std::vector<std::int32_t>& tiedFrom = work.tiedFrom;
-    tiedFrom.clear();
+    std::vector<std::pair<std::int32_t, std::int32_t>>& tiedRuns = work.tiedRuns;
+    tiedRuns.clear();
     {
         TimeOrderCursor cursor;
-        const TimeOrderArrays arrays{order.data(), placeAt.data(), place, points, &tiedFrom};
+        const TimeOrderArrays arrays{order.data(), placeAt.data(), place, points, &tiedRuns};
         const auto take = [&](std::int32_t row, std::int64_t key, bool notFinished) {
             TakeRow(row, key, notFinished, placed, lowPoint, arrays, cursor);
         };
@@ -622,8 +629,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         }
     };
     if (lowPoint) {
-        for (const std::int32_t from : tiedFrom) {
-            const int end = runEnd(from);
+        for (const auto& [from, end] : tiedRuns) {
             const float mean = meanOf(from, end);
             for (int k = from; k < end; ++k)
                 points[order[std::size_t(k)]] = mean;

@@ -90,7 +90,8 @@ struct FlatRaceWork {
     std::vector<FlatRaceOrder::TimeOrderRow> others;  // the rows in `rows`, sorted by time
     std::vector<std::int32_t> order;                  // the row at each position of the corrected time
     std::vector<FlatRaceOrder::TiedPlaces> tied;
-    std::vector<std::int32_t> tiedFrom;       // the first position of each run of two or more tied places
+    // Under Low-Point, the first position of each run of two or more tied places and the one after its last.
+    std::vector<std::pair<std::int32_t, std::int32_t>> tiedRuns;
     std::vector<FlatRaceOrder::SortedRow<FlatRaceOrder::PointsOrderKey>> byPoints;
     std::vector<std::int32_t> positionPlace; // by position, the place
 };
