@@ -27,11 +27,19 @@ const QString kRacePoints = QStringLiteral("race points");
 // The status of a row without one; the series table points to it.
 const QString kNoStatus;
 
-bool PointsBefore(const SortedRow<PointsOrderKey>& a, const SortedRow<PointsOrderKey>& b)
+inline bool PointsBefore(const SortedRow<PointsOrderKey>& a, const SortedRow<PointsOrderKey>& b)
 {
     // Without && and ||, so that the comparison decides no branch.
     return (a.key.points < b.key.points) | ((a.key.points == b.key.points) & (a.key.status < b.key.status));
 }
+
+// PointsBefore for the sorts, which inline an object's call where they call a function through its pointer.
+struct PointsOrder {
+    bool operator()(const SortedRow<PointsOrderKey>& a, const SortedRow<PointsOrderKey>& b) const
+    {
+        return PointsBefore(a, b);
+    }
+};
 
 // The points after the places are nearly in order: insertion while few keys move, else the library's
 // sort. Every key differs (the entry numbers do), so both give the one order there is.
@@ -46,7 +54,7 @@ void SortByPointsKeys(std::vector<SortedRow<PointsOrderKey>>& sorted)
         sorted[j] = moving;
         budget -= std::int64_t(i - j);
         if (budget < 0) {
-            std::sort(sorted.begin(), sorted.end(), PointsBefore);
+            std::sort(sorted.begin(), sorted.end(), PointsOrder());
             return;
         }
     }
@@ -70,7 +78,7 @@ void PlaceByPoints(std::vector<SortedRow<PointsOrderKey>>& byPoints, int placed,
         placedFirst = PointsBefore(byPoints[std::size_t(lastPlaced)], byPoints[std::size_t(i)]);
     int first = 0;
     if (placedFirst) {
-        std::sort(byPoints.begin() + placed, byPoints.end(), PointsBefore); // every key differs
+        std::sort(byPoints.begin() + placed, byPoints.end(), PointsOrder()); // every key differs
         if (lastPlaced >= 0)
             std::swap(byPoints[std::size_t(placed - 1)], byPoints[std::size_t(lastPlaced)]);
         first = std::max(placed - 1, 0);
@@ -745,7 +753,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     }
     if (placedFirst) {
         // Only the positions without a place need their order (every key differs).
-        std::sort(byPoints.begin(), byPoints.end(), PointsBefore);
+        std::sort(byPoints.begin(), byPoints.end(), PointsOrder());
         int running = lastPlace < 0 ? 1 : lastPlace;
         for (std::size_t k = 0; k < byPoints.size(); ++k) {
             const std::int32_t keyBefore = k > 0 ? byPoints[k - 1].key.points : last.points;
