@@ -809,7 +809,18 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
     context.race = race;
     bool fits = false;
     AtCalculationPlace([&] { return CalculationPlace(groupID, race, QString()); }, [&] {
-        ReadRaceSettings(rf, entries, context, raceRows, header, &inputs);
+        // A kept header differs from race to race in a few members only: the header is made whole once,
+        // and after that, while only flat races read into it, those members are set.
+        const wDataType* kept = KeptRaceSettings(rf, context, IDs.size(), inputs);
+        if (kept && work.keptHeaderIn == &header) {
+            SetKeptRaceHeader(header, *kept);
+        } else if (kept) {
+            header = *kept;
+            work.keptHeaderIn = &header;
+        } else {
+            work.keptHeaderIn = nullptr;
+            ReadRaceSettings(rf, entries, context, raceRows, header, &inputs);
+        }
         if (!SettingsFitFlatRace(context, header, inputs, int(IDs.size())))
             return;
         const SeriesRaceInputs::PlainRaceFacts& facts = PlainFactsOf(rf, inputs, context);
@@ -823,5 +834,7 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
         ReadOtherRows(rf, context, IDs, plainFacts, work);
         PlaceAndScoreFlatRace(rf, context, facts, plainFacts, work, header);
     });
+    if (!fits)
+        work.keptHeaderIn = nullptr; // the general way reads the race into the header next
     return fits;
 }

@@ -76,6 +76,8 @@ struct FlatRaceWork {
     const SeriesRaceInputs::PlainRaceFacts::Row* plainRows = nullptr;
     bool raceDiscardable = true;
     const QString* noStatus = nullptr; // the status of a plain row, a text that lives as long as the program
+    // The race header the last flat race made whole from its kept settings (null after any other).
+    const wDataType* keptHeaderIn = nullptr;
     // By row, the rows read one by one; the status texts of those read the long way (the rows point to
     // them) and a result row to read them into.
     std::vector<FlatRaceRow> rows;

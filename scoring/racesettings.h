@@ -243,6 +243,16 @@ struct RaceEvaluationContext {
 // `inputs`, when given, were made for the same entries and hold the race (a series makes them once).
 void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& context,
                       wErgType& rows, wDataType& header, SeriesRaceInputs* inputs = nullptr);
+// ReadRaceSettings for a race of `inputs` (`rowCount` rows) whose settings were kept there (one-design
+// scoring or none, read for the context's group and mode in the document's present state): the
+// context's inputs, switches and points factor, and the kept header, valid while the inputs are; null
+// where the inputs do not hold the race or nothing was kept (ReadRaceSettings then reads them).
+const wDataType* KeptRaceSettings(TData_RaceFile& rf, RaceEvaluationContext& context, qsizetype rowCount,
+                                  SeriesRaceInputs& inputs);
+// What a kept header holds besides the defaults (InitWDataType): the race's number, the point system
+// with its sign and switches, the scoring type; with the counts, into `header`, which must hold a kept
+// header of the same kind (one-design or none) already.
+void SetKeptRaceHeader(wDataType& header, const wDataType& kept);
 // The settings of the header's scoring type (`wertungsart`), part of ReadRaceSettings.
 void ReadScoringTypeSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& context,
                              wErgType& rows, wDataType& header);
