@@ -293,6 +293,9 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(TData_RaceFile& rf, SeriesR
     }
     std::sort(facts.byTime.begin(), facts.byTime.end());
     const std::size_t plainCount = facts.byTime.size();
+    facts.rowsByTime.resize(plainCount);
+    for (std::size_t k = 0; k < plainCount; ++k)
+        facts.rowsByTime[k] = std::int32_t(facts.byTime[k] & 0xFFFFFFFFu);
     facts.runStart.resize(plainCount);
     for (std::size_t k = 0; k < plainCount; ++k) {
         const bool sameTime = k > 0 && (facts.byTime[k] >> 32) == (facts.byTime[k - 1] >> 32);
@@ -479,6 +482,7 @@ void TakePlacedPlainRows(const SeriesRaceInputs::PlainRaceFacts& facts, std::siz
         return;
     const std::uint64_t* const plain = facts.byTime.data();
     const std::int32_t* const runStart = facts.runStart.data();
+    const std::int32_t* const rows = facts.rowsByTime.data();
     // Held apart, as the stores through them might otherwise be taken to change them.
     std::int32_t* const order = arrays.order + (cursor.at - std::ptrdiff_t(from));
     std::int32_t* const placeAt = arrays.placeAt + (cursor.at - std::ptrdiff_t(from));
@@ -486,12 +490,15 @@ void TakePlacedPlainRows(const SeriesRaceInputs::PlainRaceFacts& facts, std::siz
     float* const points = arrays.points;
     const std::int32_t placeShift = std::int32_t(cursor.at - std::ptrdiff_t(from)) + 1;
     const std::size_t to = from + count;
-    for (std::size_t k = from; k < to; ++k) {
-        const std::int32_t row = std::int32_t(plain[k] & 0xFFFFFFFFu);
-        const std::int32_t atPlace = runStart[k] + placeShift;
-        order[k] = row;
-        placeAt[k] = atPlace;
-        if constexpr (kLowPoint) {
+    // The positions' rows and places in loops of their own, which the compiler makes vector loops;
+    // then the places and points by row.
+    std::copy(rows + from, rows + to, order + from);
+    for (std::size_t k = from; k < to; ++k)
+        placeAt[k] = runStart[k] + placeShift;
+    if constexpr (kLowPoint) {
+        for (std::size_t k = from; k < to; ++k) {
+            const std::int32_t row = rows[k];
+            const std::int32_t atPlace = placeAt[k];
             place[row] = atPlace;
             points[row] = float(atPlace);
         }
@@ -502,11 +509,18 @@ void TakePlacedPlainRows(const SeriesRaceInputs::PlainRaceFacts& facts, std::siz
         const auto& runs = facts.tiedRuns;
         while (nextTiedRun < runs.size() && std::size_t(runs[nextTiedRun].first) < from)
             ++nextTiedRun;
-        const std::int32_t shift = placeShift - 1;
-        for (; nextTiedRun < runs.size() && std::size_t(runs[nextTiedRun].first) + 1 < to; ++nextTiedRun) {
-            const auto& [first, end] = runs[nextTiedRun];
-            arrays.tiedRuns->push_back({first + shift, std::min(end, std::int32_t(to)) + shift});
-            cursor.tiedPlace = first + shift + 1;
+        std::size_t last = nextTiedRun;
+        while (last < runs.size() && std::size_t(runs[last].first) + 1 < to)
+            ++last;
+        if (last > nextTiedRun) {
+            const std::int32_t shift = placeShift - 1;
+            auto& noted = *arrays.tiedRuns;
+            const std::size_t before = noted.size();
+            noted.resize(before + (last - nextTiedRun));
+            for (std::size_t r = nextTiedRun; r < last; ++r)
+                noted[before + (r - nextTiedRun)] = {runs[r].first + shift, std::min(runs[r].second, std::int32_t(to)) + shift};
+            cursor.tiedPlace = runs[last - 1].first + shift + 1;
+            nextTiedRun = last;
         }
     }
     cursor.keyBefore = std::int64_t(plain[to - 1] >> 32);

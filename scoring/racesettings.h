@@ -117,6 +117,7 @@ struct SeriesRaceInputs {
         // place among the plain rows alone is that position + 1; and the runs of two or more, each
         // as its first position and the one after its last.
         std::vector<std::int32_t> runStart;
+        std::vector<std::int32_t> rowsByTime; // the rows of `byTime` alone
         std::vector<std::pair<std::int32_t, std::int32_t>> tiedRuns;
         // The rows without one, in list order: the only rows a flat race reads one by one. For a row
         // that the decoded values and the participation make status-only (a status that replaces
