@@ -605,11 +605,17 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         };
         // Each other row after the plain rows of a time up to its own.
         std::size_t taken = 0;
+        // A status comes after every time: most other rows follow the last plain one.
+        const std::int64_t lastPlainKey = plainCount > 0 ? std::int64_t(plain[plainCount - 1] >> 32) : 0;
         for (const TimeOrderRow& other : others) {
-            const std::size_t before = std::size_t(
-                std::upper_bound(plain + taken, plain + plainCount, other.key,
-                                 [](std::int64_t key, std::uint64_t timeAndRow) { return key < std::int64_t(timeAndRow >> 32); })
-                - plain);
+            const std::size_t before =
+                taken == plainCount || other.key >= lastPlainKey
+                    ? plainCount
+                    : std::size_t(std::upper_bound(plain + taken, plain + plainCount, other.key,
+                                                   [](std::int64_t key, std::uint64_t timeAndRow) {
+                                                       return key < std::int64_t(timeAndRow >> 32);
+                                                   })
+                                  - plain);
             takePlain(taken, before);
             taken = before;
             take(other.row, other.key, other.notFinished);
@@ -626,13 +632,13 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         return end;
     };
     const auto meanOf = [&](int from, int end) {
+        // Under Low-Point the sum of places a to b divided by their number is (a + b) / 2 exactly, a
+        // half below 2^22, which single precision holds.
+        if (lowPoint)
+            return float((double(from) + 1 + double(end)) / 2);
         double sum = 0;
-        if (lowPoint) {
-            sum = (double(from) + 1 + double(end)) / 2 * (end - from);
-        } else {
-            for (int k = from; k < end; ++k)
-                sum += placePoints[std::size_t(k)];
-        }
+        for (int k = from; k < end; ++k)
+            sum += placePoints[std::size_t(k)];
         return CheckedSingle(sum / (end - from), kPointsOfTiedPlaces);
     };
     // The runs with their points and, where it cannot fail, their points keys (else made below, after
