@@ -341,7 +341,8 @@ void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLi
     const bool mayBePlain = !facts || !c.raceDiscardable;
     const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
     work.others.clear();
-    const auto read = [&](const SeriesRaceInputs::PlainRaceFacts::OtherRow& other) {
+    // Inlined, as it runs for every row read one by one.
+    const auto read = [&](const SeriesRaceInputs::PlainRaceFacts::OtherRow& other) __attribute__((always_inline)) {
         const int i = other.row;
         FlatRaceRow& flat = work.rows[std::size_t(i)];
         flat = FlatRaceRow();
@@ -496,6 +497,7 @@ void TakePlacedPlainRows(const SeriesRaceInputs::PlainRaceFacts& facts, std::siz
     for (std::size_t k = from; k < to; ++k)
         placeAt[k] = runStart[k] + placeShift;
     if constexpr (kLowPoint) {
+#pragma GCC unroll 4
         for (std::size_t k = from; k < to; ++k) {
             const std::int32_t row = rows[k];
             const std::int32_t atPlace = placeAt[k];
