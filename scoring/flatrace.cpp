@@ -27,11 +27,19 @@ const QString kRacePoints = QStringLiteral("race points");
 // The status of a row without one; the series table points to it.
 const QString kNoStatus;
 
-bool PointsBefore(const SortedRow<PointsOrderKey>& a, const SortedRow<PointsOrderKey>& b)
+inline bool PointsBefore(const SortedRow<PointsOrderKey>& a, const SortedRow<PointsOrderKey>& b)
 {
     // Without && and ||, so that the comparison decides no branch.
     return (a.key.points < b.key.points) | ((a.key.points == b.key.points) & (a.key.status < b.key.status));
 }
+
+// PointsBefore for the sorts, which inline an object's call where they call a function through its pointer.
+struct PointsOrder {
+    bool operator()(const SortedRow<PointsOrderKey>& a, const SortedRow<PointsOrderKey>& b) const
+    {
+        return PointsBefore(a, b);
+    }
+};
 
 // The points after the places are nearly in order: insertion while few keys move, else the library's
 // sort. Every key differs (the entry numbers do), so both give the one order there is.
@@ -46,7 +54,7 @@ void SortByPointsKeys(std::vector<SortedRow<PointsOrderKey>>& sorted)
         sorted[j] = moving;
         budget -= std::int64_t(i - j);
         if (budget < 0) {
-            std::sort(sorted.begin(), sorted.end(), PointsBefore);
+            std::sort(sorted.begin(), sorted.end(), PointsOrder());
             return;
         }
     }
@@ -70,7 +78,7 @@ void PlaceByPoints(std::vector<SortedRow<PointsOrderKey>>& byPoints, int placed,
         placedFirst = PointsBefore(byPoints[std::size_t(lastPlaced)], byPoints[std::size_t(i)]);
     int first = 0;
     if (placedFirst) {
-        std::sort(byPoints.begin() + placed, byPoints.end(), PointsBefore); // every key differs
+        std::sort(byPoints.begin() + placed, byPoints.end(), PointsOrder()); // every key differs
         if (lastPlaced >= 0)
             std::swap(byPoints[std::size_t(placed - 1)], byPoints[std::size_t(lastPlaced)]);
         first = std::max(placed - 1, 0);
@@ -141,6 +149,7 @@ struct StatusOnlyKind {
     bool neverDiscarded = false; // "DNE", "DGM"
     bool dns = false;
     bool dnc = false;
+    bool redress = false; // "RDG": status-only when a timed race gives it no finish
 };
 
 const std::array<StatusOnlyKind, 18>& StatusOnlyKinds()
@@ -154,17 +163,43 @@ const std::array<StatusOnlyKind, 18>& StatusOnlyKinds()
             const QString& text = *accepted;
             made[i] = {IsStatusOnly(text) && text != RaceStatus::NochNichtDurchsZiel,
                        text == QLatin1StringView("DNE") || text == QLatin1StringView("DGM"), text == RaceStatus::DNS,
-                       text == RaceStatus::DNC};
+                       text == RaceStatus::DNC, text == RaceStatus::RDG};
         }
         return made;
     }();
     return kinds;
 }
 
+// StatusPointsKindOf, for the program's own texts (the accepted statuses, "NimmtNichtTeil") from a
+// table made once: every status row of every race asks.
+StatusPointsKind PointsKindOfStatus(const QString& status, bool dncAccA9)
+{
+    struct Known {
+        const QString* text = nullptr;
+        std::array<StatusPointsKind, 2> kind{}; // without and with "DNCA9"
+    };
+    static const std::vector<Known> known = [] {
+        std::vector<Known> made;
+        const auto add = [&made](const QString* text) {
+            made.push_back({text, {StatusPointsKindOf(*text, false), StatusPointsKindOf(*text, true)}});
+        };
+        add(&RaceStatus::NimmtNichtTeil);
+        for (int decoded = 1; const QString* accepted = AcceptedStatusOfDecoded(std::uint8_t(decoded)); ++decoded)
+            add(accepted);
+        return made;
+    }();
+    for (const Known& k : known) {
+        if (k.text == &status)
+            return k.kind[dncAccA9 ? 1 : 0];
+    }
+    return StatusPointsKindOf(status, dncAccA9);
+}
+
 // What the decoded values and the participation table alone say of the row at `rowIndex`: whether it
-// is a yacht with a status that replaces time and place (IsStatusOnly, "NochNichtDurchsZiel" aside) or
-// one that does not sail the race, and then its status as ReadRaceRow gives it (a text that lives as
-// long as the program) with its sort key. Nothing here depends on the race's switches.
+// is a yacht with a status that replaces time and place (IsStatusOnly, "NochNichtDurchsZiel" aside),
+// one with redress a or b and no finishing time (status-only in a race that reads times), or one that
+// does not sail the race, and then its status as ReadRaceRow gives it (a text that lives as long as
+// the program) with its sort key. Nothing here depends on the race's switches.
 SeriesRaceInputs::PlainRaceFacts::OtherRow StatusOnlyFactsOf(const RaceEvaluationContext& c, int rowIndex)
 {
     SeriesRaceInputs::PlainRaceFacts::OtherRow other;
@@ -181,9 +216,14 @@ SeriesRaceInputs::PlainRaceFacts::OtherRow StatusOnlyFactsOf(const RaceEvaluatio
     // Not sailing is status-only and may be discarded like any status.
     if (other.sails) {
         const std::array<StatusOnlyKind, 18>& kinds = StatusOnlyKinds();
-        if (decoded.status >= kinds.size() || !kinds[decoded.status].statusOnly)
-            return other; // no status, one that is timed, or read as text (0)
+        if (decoded.status >= kinds.size())
+            return other; // read as text
         const StatusOnlyKind& kind = kinds[decoded.status];
+        other.untimedRedress = kind.redress && (decoded.redress == _RDGa || decoded.redress == _RDGb)
+                               && decoded.finishTime == RowRaceValues::kNoFinishTime;
+        if (!kind.statusOnly && !other.untimedRedress)
+            return other; // no status, one that is timed, or read as text (0)
+        other.redress = other.untimedRedress ? RDGModeType(decoded.redress) : _KeinRDG;
         other.neverDiscarded = kind.neverDiscarded;
         other.dns = kind.dns;
         other.dnc = kind.dnc;
@@ -200,8 +240,8 @@ SeriesRaceInputs::PlainRaceFacts::OtherRow StatusOnlyFactsOf(const RaceEvaluatio
 bool TakeStatusOnlyRow(RaceEvaluationContext& c, const SeriesRaceInputs::PlainRaceFacts::OtherRow& other,
                        bool& discardable)
 {
-    if (!other.statusOnly)
-        return false;
+    if (!other.statusOnly || (other.untimedRedress && (c.classOnly || c.kangarooStart)))
+        return false; // a race of finishing places reads the redress yacht's place
     const bool neverDiscarded = !c.raceDiscardable || other.neverDiscarded;
     if (!neverDiscarded && other.discardable < 0)
         return false; // read as text
@@ -217,7 +257,8 @@ bool TakeStatusOnlyRow(RaceEvaluationContext& c, const SeriesRaceInputs::PlainRa
 // The facts of the race's rows that its settings do not change, made at its first flat scoring for
 // the inputs (the settings must fit, SettingsFitFlatRace): nothing here depends on the mode, the
 // points or the race's switches, so every series of the inputs' state shares them.
-const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(SeriesRaceInputs& inputs, const RaceEvaluationContext& c)
+const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(TData_RaceFile& rf, SeriesRaceInputs& inputs,
+                                                     const RaceEvaluationContext& c)
 {
     if (qsizetype(inputs.plainRaces.size()) != inputs.races.size())
         inputs.plainRaces.assign(inputs.races.size(), {});
@@ -228,6 +269,7 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(SeriesRaceInputs& inputs, c
     facts = {};
     facts.groupID = c.groupID;
     facts.rowsFitFlat = RowsFitFlat(c.raceValues, n);
+    facts.fixedDNFGiven = ReadFixedDNFPoints(rf, c.race, facts.fixedDNFPoints);
     // A single-day race that may be discarded, of the plain kind: a row plain there is plain in every
     // race of those settings, with the same elapsed time (only its discardable flag follows the race).
     RaceEvaluationContext plain;
@@ -250,6 +292,19 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(SeriesRaceInputs& inputs, c
         facts.byTime.push_back((std::uint64_t(std::uint32_t(elapsed)) << 32) | std::uint32_t(i));
     }
     std::sort(facts.byTime.begin(), facts.byTime.end());
+    const std::size_t plainCount = facts.byTime.size();
+    facts.rowsByTime.resize(plainCount);
+    for (std::size_t k = 0; k < plainCount; ++k)
+        facts.rowsByTime[k] = std::int32_t(facts.byTime[k] & 0xFFFFFFFFu);
+    facts.runStart.resize(plainCount);
+    for (std::size_t k = 0; k < plainCount; ++k) {
+        const bool sameTime = k > 0 && (facts.byTime[k] >> 32) == (facts.byTime[k - 1] >> 32);
+        facts.runStart[k] = sameTime ? facts.runStart[k - 1] : std::int32_t(k);
+        if (sameTime && facts.runStart[k] == std::int32_t(k) - 1)
+            facts.tiedRuns.push_back({std::int32_t(k) - 1, std::int32_t(k) + 1});
+        else if (sameTime)
+            facts.tiedRuns.back().second = std::int32_t(k) + 1;
+    }
     facts.made = true;
     return facts;
 }
@@ -286,7 +341,8 @@ void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLi
     const bool mayBePlain = !facts || !c.raceDiscardable;
     const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
     work.others.clear();
-    const auto read = [&](const SeriesRaceInputs::PlainRaceFacts::OtherRow& other) {
+    // Inlined, as it runs for every row read one by one.
+    const auto read = [&](const SeriesRaceInputs::PlainRaceFacts::OtherRow& other) __attribute__((always_inline)) {
         const int i = other.row;
         FlatRaceRow& flat = work.rows[std::size_t(i)];
         flat = FlatRaceRow();
@@ -304,6 +360,7 @@ void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLi
             flat.statusKey = flat.timeKey;
             flat.statusOnly = true;
             flat.discardable = discardable;
+            flat.redress = other.redress;
         } else {
             wErgInhType& row = work.scratch;
             row = wErgInhType();
@@ -369,21 +426,26 @@ struct TimeOrderCursor {
 
 // What the order of the corrected time is written into: by position the row and its place; by row
 // (under Low-Point, for the placed positions) the place and the points of an untied place; and the
-// first position of each run of ties.
+// first position of each run of ties with the position after its last.
 struct TimeOrderArrays {
     std::int32_t* order;
     std::int32_t* placeAt;
     std::int32_t* place;
     float* points;
-    std::vector<std::int32_t>* tiedFrom;
+    std::vector<std::pair<std::int32_t, std::int32_t>>* tiedRuns;
 };
 
-// Notes a tie of the position at `cursor` with the one before: a place is its run's first position + 1.
+// Notes a tie of the position at `cursor` with the one before: a place is its run's first position + 1,
+// and a run takes the positions of its place one after the other.
 inline void NoteTie(std::int32_t atPlace, const TimeOrderArrays& arrays, TimeOrderCursor& cursor)
 {
-    if (atPlace == cursor.placeBefore && atPlace != cursor.tiedPlace) {
+    if (atPlace != cursor.placeBefore)
+        return;
+    if (atPlace != cursor.tiedPlace) {
         cursor.tiedPlace = atPlace;
-        arrays.tiedFrom->push_back(atPlace - 1);
+        arrays.tiedRuns->push_back({atPlace - 1, cursor.at + 1});
+    } else {
+        arrays.tiedRuns->back().second = cursor.at + 1;
     }
 }
 
@@ -407,37 +469,66 @@ inline void TakeRow(std::int32_t row, std::int64_t key, bool notFinished, int pl
     cursor.at = at + 1;
 }
 
-// TakeRow for `count` plain rows in order (time x 2^32 + row) whose positions all come before the
-// status-only ones: the loop every yacht of every race goes through, with its state in registers.
+// TakeRow for the plain rows `from` to `from + count` of the facts (positions in their time order),
+// whose positions all come before the status-only ones: the loop every yacht of every race goes
+// through. No other row falls inside a run of equal times (each is merged in after every plain row of
+// its time or less), so a plain row's place is its run's first position among the plain rows, moved
+// by the rows merged in before it; under Low-Point the runs of ties are the facts' own.
+// `nextTiedRun` is the first of the facts' runs not yet noted.
 template <bool kLowPoint>
-void TakePlacedPlainRows(const std::uint64_t* plain, std::size_t count, const TimeOrderArrays& arrays,
-                         TimeOrderCursor& cursor)
+void TakePlacedPlainRows(const SeriesRaceInputs::PlainRaceFacts& facts, std::size_t from, std::size_t count,
+                         const TimeOrderArrays& arrays, TimeOrderCursor& cursor, std::size_t& nextTiedRun)
 {
-    TimeOrderCursor at = cursor;
+    if (count == 0)
+        return;
+    const std::uint64_t* const plain = facts.byTime.data();
+    const std::int32_t* const runStart = facts.runStart.data();
+    const std::int32_t* const rows = facts.rowsByTime.data();
     // Held apart, as the stores through them might otherwise be taken to change them.
-    std::int32_t* const order = arrays.order;
-    std::int32_t* const placeAt = arrays.placeAt;
+    std::int32_t* const order = arrays.order + (cursor.at - std::ptrdiff_t(from));
+    std::int32_t* const placeAt = arrays.placeAt + (cursor.at - std::ptrdiff_t(from));
     std::int32_t* const place = arrays.place;
     float* const points = arrays.points;
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::int64_t key = std::int64_t(plain[k] >> 32);
-        const std::int32_t row = std::int32_t(plain[k] & 0xFFFFFFFFu);
-        // As PlaceAt for a finished row that has a place.
-        const std::int32_t atPlace = at.at == 0 || key > at.keyBefore ? at.at + 1 : at.placeBefore;
-        order[at.at] = row;
-        placeAt[at.at] = atPlace;
-        if constexpr (kLowPoint) {
+    const std::int32_t placeShift = std::int32_t(cursor.at - std::ptrdiff_t(from)) + 1;
+    const std::size_t to = from + count;
+    // The positions' rows and places in loops of their own, which the compiler makes vector loops;
+    // then the places and points by row.
+    std::copy(rows + from, rows + to, order + from);
+    for (std::size_t k = from; k < to; ++k)
+        placeAt[k] = runStart[k] + placeShift;
+    if constexpr (kLowPoint) {
+#pragma GCC unroll 4
+        for (std::size_t k = from; k < to; ++k) {
+            const std::int32_t row = rows[k];
+            const std::int32_t atPlace = placeAt[k];
             place[row] = atPlace;
             points[row] = float(atPlace);
-            NoteTie(atPlace, arrays, at);
         }
-        at.keyBefore = key;
-        at.placeBefore = atPlace;
-        ++at.at;
     }
-    if (count > 0)
-        at.notFinishedBefore = false;
-    cursor = at;
+    if constexpr (kLowPoint) {
+        // A run is noted once its second position is taken, as NoteTie notes it, up to the last
+        // position taken here.
+        const auto& runs = facts.tiedRuns;
+        while (nextTiedRun < runs.size() && std::size_t(runs[nextTiedRun].first) < from)
+            ++nextTiedRun;
+        std::size_t last = nextTiedRun;
+        while (last < runs.size() && std::size_t(runs[last].first) + 1 < to)
+            ++last;
+        if (last > nextTiedRun) {
+            const std::int32_t shift = placeShift - 1;
+            auto& noted = *arrays.tiedRuns;
+            const std::size_t before = noted.size();
+            noted.resize(before + (last - nextTiedRun));
+            for (std::size_t r = nextTiedRun; r < last; ++r)
+                noted[before + (r - nextTiedRun)] = {runs[r].first + shift, std::min(runs[r].second, std::int32_t(to)) + shift};
+            cursor.tiedPlace = runs[last - 1].first + shift + 1;
+            nextTiedRun = last;
+        }
+    }
+    cursor.keyBefore = std::int64_t(plain[to - 1] >> 32);
+    cursor.placeBefore = runStart[to - 1] + placeShift;
+    cursor.notFinishedBefore = false;
+    cursor.at += int(count);
 }
 
 // The points sort's key of `points` when it cannot fail (well inside 32 bits, the sign one of +1 and
@@ -455,6 +546,7 @@ inline bool SafePointsKey(float points, std::int32_t sign, std::int32_t& key)
 // Places and points as PlaceAndScoreRace gives them, by row into `work.place` and `work.points` (the
 // points factor is applied as the series takes the race). `facts` as for ReadOtherRows.
 void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
+                           const SeriesRaceInputs::PlainRaceFacts& raceFacts,
                            const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work, wDataType& header)
 {
     const int n = int(work.rows.size());
@@ -491,32 +583,41 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     placeAt.resize(std::size_t(n));
     std::int32_t* const place = work.place.data();
     float* const points = work.points.data();
-    std::vector<std::int32_t>& tiedFrom = work.tiedFrom;
-    tiedFrom.clear();
+    std::vector<std::pair<std::int32_t, std::int32_t>>& tiedRuns = work.tiedRuns;
+    tiedRuns.clear();
     {
         TimeOrderCursor cursor;
-        const TimeOrderArrays arrays{order.data(), placeAt.data(), place, points, &tiedFrom};
+        const TimeOrderArrays arrays{order.data(), placeAt.data(), place, points, &tiedRuns};
         const auto take = [&](std::int32_t row, std::int64_t key, bool notFinished) {
             TakeRow(row, key, notFinished, placed, lowPoint, arrays, cursor);
         };
         // The plain rows from `from` to `to`, those that come before the status-only positions at once.
         const std::uint64_t* plain = facts ? facts->byTime.data() : nullptr;
+        std::size_t nextTiedRun = 0;
         const auto takePlain = [&](std::size_t from, std::size_t to) {
+            if (from == to)
+                return; // always so without facts
             const std::size_t placedTo = std::min(to, from + std::size_t(std::max(placed - cursor.at, 0)));
             if (lowPoint)
-                TakePlacedPlainRows<true>(plain + from, placedTo - from, arrays, cursor);
+                TakePlacedPlainRows<true>(*facts, from, placedTo - from, arrays, cursor, nextTiedRun);
             else
-                TakePlacedPlainRows<false>(plain + from, placedTo - from, arrays, cursor);
+                TakePlacedPlainRows<false>(*facts, from, placedTo - from, arrays, cursor, nextTiedRun);
             for (std::size_t k = placedTo; k < to; ++k)
                 take(std::int32_t(plain[k] & 0xFFFFFFFFu), std::int64_t(plain[k] >> 32), false);
         };
         // Each other row after the plain rows of a time up to its own.
         std::size_t taken = 0;
+        // A status comes after every time: most other rows follow the last plain one.
+        const std::int64_t lastPlainKey = plainCount > 0 ? std::int64_t(plain[plainCount - 1] >> 32) : 0;
         for (const TimeOrderRow& other : others) {
-            const std::size_t before = std::size_t(
-                std::upper_bound(plain + taken, plain + plainCount, other.key,
-                                 [](std::int64_t key, std::uint64_t timeAndRow) { return key < std::int64_t(timeAndRow >> 32); })
-                - plain);
+            const std::size_t before =
+                taken == plainCount || other.key >= lastPlainKey
+                    ? plainCount
+                    : std::size_t(std::upper_bound(plain + taken, plain + plainCount, other.key,
+                                                   [](std::int64_t key, std::uint64_t timeAndRow) {
+                                                       return key < std::int64_t(timeAndRow >> 32);
+                                                   })
+                                  - plain);
             takePlain(taken, before);
             taken = before;
             take(other.row, other.key, other.notFinished);
@@ -533,13 +634,13 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         return end;
     };
     const auto meanOf = [&](int from, int end) {
+        // Under Low-Point the sum of places a to b divided by their number is (a + b) / 2 exactly, a
+        // half below 2^22, which single precision holds.
+        if (lowPoint)
+            return float((double(from) + 1 + double(end)) / 2);
         double sum = 0;
-        if (lowPoint) {
-            sum = (double(from) + 1 + double(end)) / 2 * (end - from);
-        } else {
-            for (int k = from; k < end; ++k)
-                sum += placePoints[std::size_t(k)];
-        }
+        for (int k = from; k < end; ++k)
+            sum += placePoints[std::size_t(k)];
         return CheckedSingle(sum / (end - from), kPointsOfTiedPlaces);
     };
     // The runs with their points and, where it cannot fail, their points keys (else made below, after
@@ -558,8 +659,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         }
     };
     if (lowPoint) {
-        for (const std::int32_t from : tiedFrom) {
-            const int end = runEnd(from);
+        for (const auto& [from, end] : tiedRuns) {
             const float mean = meanOf(from, end);
             for (int k = from; k < end; ++k)
                 points[order[std::size_t(k)]] = mean;
@@ -590,7 +690,11 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
 
     // Then the status rows. Every yacht of one status scores the same in a race: each status is worked
     // out once, in the order the positions meet them.
-    const StatusReferences ref = ReadStatusReferences(rf, c.race, header, n, c.notTakingPart, c.dncRows);
+    const StatusReferences ref =
+        header.pktsystem == PointSystem::ZurichLC
+            ? ReadStatusReferences(rf, c.race, header, n, c.notTakingPart, c.dncRows)
+            : StatusReferencesOf(header, raceFacts.fixedDNFGiven, raceFacts.fixedDNFPoints, n, c.notTakingPart, c.dncRows);
+    const bool dncAccA9 = header.DNCaccA9 == QLatin1StringView("Y");
     const auto statusOf = [&](std::int32_t row) -> const QString& { return isPlain(row) ? kNoStatus : *rows[row].status; };
     const auto statusKeyOf = [&](std::int32_t row) {
         return isPlain(row) ? StatusSortKeyOfNumber(entryNumbers[std::size_t(row)], kNoStatus) : rows[row].statusKey;
@@ -614,7 +718,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                 ++known;
         }
         if (known == statusPoints.size()) {
-            statusValues.push_back(StatusOnlyPoints(status, header, ref, n));
+            statusValues.push_back(StatusOnlyPoints(PointsKindOfStatus(status, dncAccA9), status, header, ref, n));
             statusPoints.push_back({&status, {}});
             keysSafe = keysSafe && SafePointsKey(statusValues.back(), sign, statusPoints.back().second.points);
             largest = std::max(largest, std::fabs(statusValues.back()));
@@ -671,7 +775,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     }
     if (placedFirst) {
         // Only the positions without a place need their order (every key differs).
-        std::sort(byPoints.begin(), byPoints.end(), PointsBefore);
+        std::sort(byPoints.begin(), byPoints.end(), PointsOrder());
         int running = lastPlace < 0 ? 1 : lastPlace;
         for (std::size_t k = 0; k < byPoints.size(); ++k) {
             const std::int32_t keyBefore = k > 0 ? byPoints[k - 1].key.points : last.points;
@@ -727,10 +831,21 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
     context.race = race;
     bool fits = false;
     AtCalculationPlace([&] { return CalculationPlace(groupID, race, QString()); }, [&] {
-        ReadRaceSettings(rf, entries, context, raceRows, header, &inputs);
+        // A kept header differs from race to race in a few members only: the header is made whole once,
+        // and after that, while only flat races read into it, those members are set.
+        const wDataType* kept = KeptRaceSettings(rf, context, IDs.size(), inputs);
+        if (kept && work.keptHeaderIn == &header) {
+            SetKeptRaceHeader(header, *kept);
+        } else if (kept) {
+            header = *kept;
+            work.keptHeaderIn = &header;
+        } else {
+            work.keptHeaderIn = nullptr;
+            ReadRaceSettings(rf, entries, context, raceRows, header, &inputs);
+        }
         if (!SettingsFitFlatRace(context, header, inputs, int(IDs.size())))
             return;
-        const SeriesRaceInputs::PlainRaceFacts& facts = PlainFactsOf(inputs, context);
+        const SeriesRaceInputs::PlainRaceFacts& facts = PlainFactsOf(rf, inputs, context);
         fits = facts.rowsFitFlat;
         if (!fits)
             return;
@@ -739,7 +854,9 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
         work.rows.resize(std::size_t(IDs.size()));
         work.heldStatus.resize(std::size_t(IDs.size()));
         ReadOtherRows(rf, context, IDs, plainFacts, work);
-        PlaceAndScoreFlatRace(rf, context, plainFacts, work, header);
+        PlaceAndScoreFlatRace(rf, context, facts, plainFacts, work, header);
     });
+    if (!fits)
+        work.keptHeaderIn = nullptr; // the general way reads the race into the header next
     return fits;
 }

@@ -76,6 +76,8 @@ struct FlatRaceWork {
     const SeriesRaceInputs::PlainRaceFacts::Row* plainRows = nullptr;
     bool raceDiscardable = true;
     const QString* noStatus = nullptr; // the status of a plain row, a text that lives as long as the program
+    // The race header the last flat race made whole from its kept settings (null after any other).
+    const wDataType* keptHeaderIn = nullptr;
     // By row, the rows read one by one; the status texts of those read the long way (the rows point to
     // them) and a result row to read them into.
     std::vector<FlatRaceRow> rows;
@@ -90,7 +92,8 @@ struct FlatRaceWork {
     std::vector<FlatRaceOrder::TimeOrderRow> others;  // the rows in `rows`, sorted by time
     std::vector<std::int32_t> order;                  // the row at each position of the corrected time
     std::vector<FlatRaceOrder::TiedPlaces> tied;
-    std::vector<std::int32_t> tiedFrom;       // the first position of each run of two or more tied places
+    // Under Low-Point, the first position of each run of two or more tied places and the one after its last.
+    std::vector<std::pair<std::int32_t, std::int32_t>> tiedRuns;
     std::vector<FlatRaceOrder::SortedRow<FlatRaceOrder::PointsOrderKey>> byPoints;
     std::vector<std::int32_t> positionPlace; // by position, the place
 };
@@ -99,6 +102,8 @@ struct FlatRaceWork {
 // settings, every row, places, points and counts into `work` (row i for entry i) and `header`, as
 // RaceEvaluation gives them. `raceRows` is a list of one row per entry that the settings step may look
 // at. False, with nothing scored, for a race that needs the general way; the settings were read then.
+// A series passes the same `header` and `work` for all its races and changes the header only through
+// these calls and the general way's (after a false), so a race can leave what the one before set.
 bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,
                         const QString& mode, int race, SeriesRaceInputs& inputs, wErgType& raceRows,
                         FlatRaceWork& work, wDataType& header);

@@ -86,8 +86,22 @@ StatusReferences ReadStatusReferences(TData_RaceFile& rf, int race, wDataType& h
             ref.R = ref.Q = 0;
         return ref;
     }
-    const QString fix = rf.Getkey(kStammdaten, QStringLiteral("fixDNFpoints"), race, 0);
-    if (TextToSingle(fix, ref.R) == 0) {
+    float fixedPoints = 0;
+    const bool fixedGiven = ReadFixedDNFPoints(rf, race, fixedPoints);
+    return StatusReferencesOf(header, fixedGiven, fixedPoints, n, nnt, dnc);
+}
+
+bool ReadFixedDNFPoints(TData_RaceFile& rf, int race, float& points)
+{
+    return TextToSingle(rf.Getkey(kStammdaten, QStringLiteral("fixDNFpoints"), race, 0), points) == 0;
+}
+
+StatusReferences StatusReferencesOf(const wDataType& header, bool fixedGiven, float fixedPoints, int n, int nnt,
+                                    int dnc)
+{
+    References ref;
+    if (fixedGiven) {
+        ref.R = fixedPoints;
         ref.fixed = true;
         return ref;
     }
@@ -186,13 +200,31 @@ void RedressC(TData_RaceFile& rf, int race, const wDataType& header, const Refer
 
 } // namespace
 
+StatusPointsKind StatusPointsKindOf(const QString& status, bool dncAccA9)
+{
+    // A yacht that did not sail the course scores as one that did not finish.
+    if (status == QLatin1StringView("DNF") || status == QLatin1StringView("NSC"))
+        return StatusPointsKind::NotFinished;
+    if (IsNotStartedClass(status, dncAccA9))
+        return StatusPointsKind::NotStarted;
+    if (status == QLatin1StringView("RDG") || status == QLatin1StringView("NimmtNichtTeil") || status == QLatin1StringView("DNC"))
+        return StatusPointsKind::AfterEntries;
+    return StatusPointsKind::NoPoints;
+}
+
 float StatusOnlyPoints(const QString& status, const wDataType& header, const StatusReferences& ref, int n)
+{
+    return StatusOnlyPoints(StatusPointsKindOf(status, header.DNCaccA9 == QLatin1StringView("Y")), status, header, ref,
+                            n);
+}
+
+float StatusOnlyPoints(StatusPointsKind kind, const QString& status, const wDataType& header,
+                       const StatusReferences& ref, int n)
 {
     const QString& system = header.pktsystem;
     const bool zlc = system == PointSystem::ZurichLC;
     const bool bsvb = system == PointSystem::BSVbFormel;
-    // A yacht that did not sail the course scores as one that did not finish.
-    if (status == QLatin1StringView("DNF") || status == QLatin1StringView("NSC"))
+    if (kind == StatusPointsKind::NotFinished)
         return zlc ? ref.R : bsvb ? kBsvbLastStarter : ref.R;
     const auto notStarted = [&] {
         if (zlc)
@@ -203,9 +235,9 @@ float StatusOnlyPoints(const QString& status, const wDataType& header, const Sta
             return std::max(ref.R, kBsvbNotStarted);
         return ref.R;
     };
-    if (IsNotStartedClass(status, header.DNCaccA9 == QLatin1StringView("Y")))
+    if (kind == StatusPointsKind::NotStarted)
         return notStarted();
-    if (status == QLatin1StringView("RDG") || status == QLatin1StringView("NimmtNichtTeil") || status == QLatin1StringView("DNC")) {
+    if (kind == StatusPointsKind::AfterEntries) {
         if (zlc)
             return 0;
         if (bsvb)

@@ -14,6 +14,7 @@
 #include "scoring/resultrecords.h"
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 class TData_RaceFile;
@@ -68,5 +69,19 @@ struct StatusReferences {
     bool fixed = false; // R from the race's "fixDNFpoints"
 };
 StatusReferences ReadStatusReferences(TData_RaceFile& rf, int race, wDataType& header, int n, int nnt, int dnc);
+// The race's "fixDNFpoints" as ReadStatusReferences reads it outside "Zurich-LC": false when it is no
+// number (then the DNF place decides).
+bool ReadFixedDNFPoints(TData_RaceFile& rf, int race, float& points);
+// ReadStatusReferences outside "Zurich-LC" with the race's "fixDNFpoints" read before.
+StatusReferences StatusReferencesOf(const wDataType& header, bool fixedGiven, float fixedPoints, int n, int nnt,
+                                    int dnc);
 // The points StatusPoints gives a row that carries only `status` (no redress c), n the rows of the race.
 float StatusOnlyPoints(const QString& status, const wDataType& header, const StatusReferences& ref, int n);
+// What StatusOnlyPoints makes of a status: scored as not finished ("DNF", "NSC"), as not started (the
+// "DNS" class), by the place after the entries ("RDG", "NimmtNichtTeil", "DNC" under "DNCA9"), or no
+// status that scores alone. Settled once for the statuses a race meets again and again.
+enum class StatusPointsKind : std::uint8_t { NotFinished, NotStarted, AfterEntries, NoPoints };
+StatusPointsKind StatusPointsKindOf(const QString& status, bool dncAccA9);
+// StatusOnlyPoints of a status of `kind` (`status` names it when it has no points).
+float StatusOnlyPoints(StatusPointsKind kind, const QString& status, const wDataType& header,
+                       const StatusReferences& ref, int n);

@@ -676,12 +676,13 @@ SeriesRaceInputs::KeptRaceSettings* KeptSettingsOf(TData_RaceFile& rf, const Rac
     return &inputs->raceSettings[std::size_t(c.raceIndex)];
 }
 
-bool RestoreKeptRaceSettings(TData_RaceFile& rf, RaceEvaluationContext& c, wDataType& header)
+// The race's kept settings, with the context's switches and points factor set from them; null where
+// none were kept for the context's group and mode.
+const SeriesRaceInputs::KeptRaceSettings* RestoreKeptSwitches(TData_RaceFile& rf, RaceEvaluationContext& c)
 {
     const SeriesRaceInputs::KeptRaceSettings* kept = KeptSettingsOf(rf, c);
     if (!kept || !kept->kept || kept->mode != c.mode || kept->groupID != c.groupID)
-        return false;
-    header = kept->header;
+        return nullptr;
     c.singleDay = kept->singleDay;
     c.scoringAtMarks = kept->scoringAtMarks;
     c.raceDiscardable = kept->raceDiscardable;
@@ -689,6 +690,26 @@ bool RestoreKeptRaceSettings(TData_RaceFile& rf, RaceEvaluationContext& c, wData
     c.assumeA9 = kept->assumeA9;
     c.classOnly = kept->classOnly;
     c.pointsFactor = kept->pointsFactor;
+    return kept;
+}
+
+bool RestoreKeptRaceSettings(TData_RaceFile& rf, RaceEvaluationContext& c, wDataType& header)
+{
+    const SeriesRaceInputs::KeptRaceSettings* kept = RestoreKeptSwitches(rf, c);
+    if (kept)
+        header = kept->header;
+    return kept;
+}
+
+// The context takes the series' inputs where they hold the race and its rows.
+bool TakeSeriesInputs(TData_RaceFile& rf, RaceEvaluationContext& c, qsizetype rowCount, SeriesRaceInputs* inputs)
+{
+    if (!inputs || !inputs->starts.HoldsRace(c.race) || inputs->rowCount != rowCount)
+        return false;
+    c.inputs = inputs;
+    c.raceIndex = int(inputs->races.indexOf(c.race));
+    if (c.raceIndex >= 0 && !c.inputs->decoded.empty() && c.inputs->revision == rf.MemIniFile.Revision())
+        c.raceValues = c.inputs->decoded.data() + std::size_t(c.raceIndex) * std::size_t(c.inputs->rowCount);
     return true;
 }
 
@@ -713,10 +734,7 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
                       wErgType& rows, wDataType& header, SeriesRaceInputs* inputs)
 {
     using namespace CalculationMode;
-    if (inputs && inputs->starts.HoldsRace(c.race) && inputs->rowCount == rows.size()) {
-        c.inputs = inputs;
-        c.raceIndex = int(inputs->races.indexOf(c.race));
-    } else {
+    if (!TakeSeriesInputs(rf, c, rows.size(), inputs)) {
         // Only the evaluated entries' starts: a group's series would otherwise read every other
         // group's entries in each of its races.
         QStringList entryIDs;
@@ -726,9 +744,9 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
         c.ownInputs = SeriesRaceInputs(rf, entryIDs, {c.race});
         c.inputs = &c.ownInputs;
         c.raceIndex = int(c.ownInputs.races.indexOf(c.race));
+        if (c.raceIndex >= 0 && !c.inputs->decoded.empty() && c.inputs->revision == rf.MemIniFile.Revision())
+            c.raceValues = c.inputs->decoded.data() + std::size_t(c.raceIndex) * std::size_t(c.inputs->rowCount);
     }
-    if (c.raceIndex >= 0 && !c.inputs->decoded.empty() && c.inputs->revision == rf.MemIniFile.Revision())
-        c.raceValues = c.inputs->decoded.data() + std::size_t(c.raceIndex) * std::size_t(c.inputs->rowCount);
     // The kept header is the whole header, race number included.
     if (RestoreKeptRaceSettings(rf, c, header))
         return;
@@ -770,6 +788,33 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
     if (c.mode != CourseSpeed && !header.wertungsart.isEmpty())
         ReadScoringTypeSettings(rf, entries, c, rows, header);
     KeepRaceSettings(rf, c, header);
+}
+
+const wDataType* KeptRaceSettings(TData_RaceFile& rf, RaceEvaluationContext& c, qsizetype rowCount,
+                                  SeriesRaceInputs& inputs)
+{
+    if (!TakeSeriesInputs(rf, c, rowCount, &inputs))
+        return nullptr;
+    const SeriesRaceInputs::KeptRaceSettings* kept = RestoreKeptSwitches(rf, c);
+    return kept ? &kept->header : nullptr;
+}
+
+void SetKeptRaceHeader(wDataType& header, const wDataType& kept)
+{
+    const auto assign = [](QString& to, const QString& from) {
+        if (to.isNull() != from.isNull() || to.constData() != from.constData() || to.size() != from.size())
+            to = from;
+    };
+    header.wettfahrtnummer = kept.wettfahrtnummer;
+    assign(header.pktsystem, kept.pktsystem);
+    header.pktsystemSign = kept.pktsystemSign;
+    assign(header.DNFbetterDNS, kept.DNFbetterDNS);
+    assign(header.DNCaccA9, kept.DNCaccA9);
+    assign(header.wertungsart, kept.wertungsart);
+    header.gesamtzahl = kept.gesamtzahl;
+    header.gemeldet = kept.gemeldet;
+    header.gestartet = kept.gestartet;
+    header.gezeitet = kept.gezeitet;
 }
 
 void ReadRaceRows(TData_RaceFile& rf, RaceEvaluationContext& c, wErgType& rows)

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class TData_Meldeliste;
@@ -112,12 +113,19 @@ struct SeriesRaceInputs {
         // The rows with one in the order of those times, each as its time x 2^32 + its row (so the
         // order and the keys it was made by are read in one sweep).
         std::vector<std::uint64_t> byTime;
+        // By position in `byTime`: the first position of its run of equal times, so a plain row's
+        // place among the plain rows alone is that position + 1; and the runs of two or more, each
+        // as its first position and the one after its last.
+        std::vector<std::int32_t> runStart;
+        std::vector<std::int32_t> rowsByTime; // the rows of `byTime` alone
+        std::vector<std::pair<std::int32_t, std::int32_t>> tiedRuns;
         // The rows without one, in list order: the only rows a flat race reads one by one. For a row
         // that the decoded values and the participation make status-only (a status that replaces
-        // time and place, or not sailing the race): its status (a text that lives as long as the
-        // program; null for every other row) and status sort key, whether it sails, is never
-        // discarded ("DNE", "DGM"), is "DNS" or "DNC", and its decoded discardable flag; the race's
-        // switches decide the rest.
+        // time and place, redress a or b without a finishing time, or not sailing the race): its
+        // status (a text that lives as long as the program; null for every other row) and status
+        // sort key, whether it sails, is never discarded ("DNE", "DGM"), is "DNS" or "DNC", is such
+        // a redress (and its type), and its decoded discardable flag; the race's switches decide the
+        // rest.
         struct OtherRow {
             std::int32_t row = 0;
             const QString* statusOnly = nullptr;
@@ -126,9 +134,14 @@ struct SeriesRaceInputs {
             bool neverDiscarded = false;
             bool dns = false;
             bool dnc = false;
+            bool untimedRedress = false;
+            RDGModeType redress = _KeinRDG;
             std::int8_t discardable = -1;
         };
         std::vector<OtherRow> otherRows;
+        // The race's "fixDNFpoints" (ReadFixedDNFPoints): whether it is a number, and its value.
+        bool fixedDNFGiven = false;
+        float fixedDNFPoints = 0;
     };
     std::vector<PlainRaceFacts> plainRaces;
 
@@ -231,6 +244,16 @@ struct RaceEvaluationContext {
 // `inputs`, when given, were made for the same entries and hold the race (a series makes them once).
 void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& context,
                       wErgType& rows, wDataType& header, SeriesRaceInputs* inputs = nullptr);
+// ReadRaceSettings for a race of `inputs` (`rowCount` rows) whose settings were kept there (one-design
+// scoring or none, read for the context's group and mode in the document's present state): the
+// context's inputs, switches and points factor, and the kept header, valid while the inputs are; null
+// where the inputs do not hold the race or nothing was kept (ReadRaceSettings then reads them).
+const wDataType* KeptRaceSettings(TData_RaceFile& rf, RaceEvaluationContext& context, qsizetype rowCount,
+                                  SeriesRaceInputs& inputs);
+// What a kept header holds besides the defaults (InitWDataType): the race's number, the point system
+// with its sign and switches, the scoring type; with the counts, into `header`, which must hold a kept
+// header of the same kind (one-design or none) already.
+void SetKeptRaceHeader(wDataType& header, const wDataType& kept);
 // The settings of the header's scoring type (`wertungsart`), part of ReadRaceSettings.
 void ReadScoringTypeSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& context,
                              wErgType& rows, wDataType& header);

@@ -131,11 +131,13 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
             FlatSeries series(state->EntryIDs(), int(races.size()));
             try {
                 SeriesRaceInputs& inputs = state->InputsFor(rf, races, freshInputs);
+                // One header for every race: each race sets all of it, and the texts a race restores
+                // from its kept settings are mostly those the race before left.
+                wDataType raceHeader;
                 for (int i = 0; i < int(races.size()); ++i) {
                     const int race = races[i];
                     header.gemeldet[i] = header.gestartet[i] = header.gezeitet[i] = 0;
                     raceRows.resize(entries.anzahl());
-                    wDataType raceHeader;
                     if (FlatRaceEvaluation(rf, entries, groupID, mode, race, inputs, raceRows, flat, raceHeader)) {
                         series.AddFlatRace(i, flat, raceHeader, header);
                         ++racesFlat;

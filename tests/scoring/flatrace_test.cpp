@@ -2,8 +2,8 @@
 // keys, and the series of such a group is ranked on one flat table of slots. That path must give the
 // same series as the general one (race evaluations, race rows copied into the records, ranking on the
 // records), field by field, failures included: seeded random regattas with every status, ties, redress,
-// penalties, non-participation, discards, points factors and the six point systems are scored both
-// ways and compared.
+// penalties, non-participation, discards, points factors, races scored by finishing places (kangaroo
+// starts) and the six point systems are scored both ways and compared.
 
 #include "core/racefile.h"
 #include "scoring/calculationmodes.h"
@@ -43,7 +43,8 @@ QString Clock(int seconds)
 
 // A small regatta drawn from `seed`: a few groups, entries and races, finishing times in minute steps
 // (so yachts tie), statuses, redress of every kind, penalties, yachts that do not take part, races
-// that may not be discarded, points factors and fixed DNF points.
+// that may not be discarded, points factors, fixed DNF points and kangaroo starts, whose races are
+// scored by the finishing places.
 struct Regatta {
     QByteArray bytes;
     int races = 0;
@@ -52,6 +53,9 @@ struct Regatta {
 Regatta RandomRegatta(std::uint64_t seed)
 {
     Sequence random(seed);
+    // The kangaroo starts and finishing places from a sequence of their own, so that every other draw
+    // stays what it was without them.
+    Sequence places(seed * 7919 + 13);
     const QChar element(0xFF);
     const QChar subElement(0xFE);
     const int entries = 2 + int(random.next(14));
@@ -83,6 +87,7 @@ Regatta RandomRegatta(std::uint64_t seed)
          }));
     line("fixDNFpoints", perRace([&](int) { return random.next(5) == 0 ? QStringLiteral("9") : QString(); }));
     line("Zentral_RaceDiscardable", perRace([&](int) { return random.next(6) == 0 ? QStringLiteral("N") : QString(); }));
+    line("KanguruhStart", perRace([&](int) { return places.next(5) == 0 ? QStringLiteral("Y") : QString(); }));
     text += QStringLiteral("[Counter]\r\n");
     line("Meldungen", QString::number(entries));
     line("Gruppen", QString::number(groups));
@@ -101,7 +106,7 @@ Regatta RandomRegatta(std::uint64_t seed)
         line("Nation", "AUT");
         line("Segelnr", QString::number(100 + e));
         line("ClassesAssignedToYacht", QStringLiteral("G %1;").arg(group));
-        QString finish, status, redress, participation, discardable, zfpCount, percentage, dpi, rdgc;
+        QString finish, place, status, redress, participation, discardable, zfpCount, percentage, dpi, rdgc;
         for (int race = 1; race <= races; ++race) {
             QString s = kStatuses[int(random.next(std::uint32_t(kStatuses.size())))];
             QString f;
@@ -113,6 +118,8 @@ Regatta RandomRegatta(std::uint64_t seed)
             if (f.isEmpty() && s.isEmpty() && random.next(3) == 0)
                 s = QString(); // left without time: scored only where the regatta assumes non-participation
             finish += element + f;
+            // Where the race is scored by places, some yachts with redress or without time have one too.
+            place += element + (places.next(4) == 0 ? QString() : QString::number(1 + places.next(std::uint32_t(entries))));
             status += element + s;
             const std::uint32_t kind = random.next(3);
             redress += element + (s == "RDG" ? (kind == 0 ? "RDGa" : kind == 1 ? "RDGb" : "RDGc") : QString());
@@ -124,6 +131,7 @@ Regatta RandomRegatta(std::uint64_t seed)
             rdgc += element + QString::number(1 + random.next(5));
         }
         line("Zielzeit", finish);
+        line("Zielplatz", place);
         line("Status", status);
         line("RDG-Type", redress);
         line("ParticipationsOfYacht", participation);
