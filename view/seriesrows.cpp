@@ -228,11 +228,27 @@ SeriesRowWriter::Line& SeriesRowWriter::PairLine(const Step& pair, std::uint64_t
     // Each cell's line as it stands on its own (made by the cell's rules where it is not yet), then both.
     const Line first = *PlaceLine(pair, race, struck, context, row, raceLabels); // a place without status
     const Line second = PointsLine((&pair)[1], race, struck, context, row, raceLabels);
-    QString& text = m_lines->kept.emplace_back(qsizetype(first.size + second.size + kSpare), QChar(u' '));
-    std::copy_n(first.text, first.size, text.data());
-    std::copy_n(second.text, second.size, text.data() + first.size);
-    const Line both{text.constData(), first.size + second.size, first.beyondAscii || second.beyondAscii};
+    const QChar* const text = m_lines->kept.Keep(QStringView(first.text, first.size), QStringView(second.text, second.size));
+    const Line both{text, first.size + second.size, first.beyondAscii || second.beyondAscii};
     return pair.pairs->Insert(key, both);
+}
+
+const QChar* SeriesRowWriter::KeptText::Keep(QStringView first, QStringView second)
+{
+    const std::size_t size = std::size_t(first.size() + second.size());
+    if (size > m_left) {
+        const std::size_t block = std::max(kBlockSize, size + kSpare);
+        m_blocks.push_back(std::make_unique<QChar[]>(block)); // the spare characters are never shown
+        m_free = m_blocks.back().get();
+        m_left = block - kSpare;
+    }
+    QChar* const text = m_free;
+    std::copy(first.begin(), first.end(), text);
+    std::copy(second.begin(), second.end(), text + first.size());
+    m_free += size;
+    m_left -= size;
+    ++m_lines;
+    return text;
 }
 
 std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCellContext& context)
@@ -246,7 +262,7 @@ std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCe
     thread_local std::shared_ptr<Store> last;
     const int sonderzeichen = context.options.sonderzeichen;
     if (!last || last->numberGeneration != context.numbers->Generation() || last->sonderzeichen != sonderzeichen
-        || last->csv != context.csv || last->kept.size() > kMaxKeptLines) {
+        || last->csv != context.csv || last->kept.Lines() > kMaxKeptLines) {
         last = std::make_shared<Store>();
         last->numberGeneration = context.numbers->Generation();
         last->sonderzeichen = sonderzeichen;
@@ -263,9 +279,7 @@ SeriesRowWriter::Line& SeriesRowWriter::Kept(Line& line, const ResultCellContext
     m_made.clear();
     line.beyondAscii = AppendCellLine(m_made, column.frame, SeriesColumnValue(context, column.plan, row, raceLabels),
                                       context.options.sonderzeichen);
-    QString& text = m_lines->kept.emplace_back(qsizetype(m_made.size() + kSpare), QChar(u' '));
-    std::copy(m_made.begin(), m_made.end(), text.begin());
-    line.text = text.constData();
+    line.text = m_lines->kept.Keep(QStringView(m_made.data(), qsizetype(m_made.size())));
     line.size = std::uint32_t(m_made.size());
     return line;
 }
@@ -444,9 +458,7 @@ qsizetype SeriesRowWriter::EntryPosition(const QString& ID, EntryKeyValues& entr
 void SeriesRowWriter::KeepEntryLine(EntryLines& lines, qsizetype position, qsizetype cell, bool beyondAscii)
 {
     const QStringView made(m_base + cell, m_out);
-    QString& text = m_pageState->kept.emplace_back(made.size() + qsizetype(kSpare), QChar(u' '));
-    std::copy(made.begin(), made.end(), text.begin());
-    lines.lines[std::size_t(position)] = {text.constData(), std::uint32_t(made.size()), beyondAscii};
+    lines.lines[std::size_t(position)] = {m_pageState->kept.Keep(made), std::uint32_t(made.size()), beyondAscii};
 }
 
 const SeriesRowWriter::Line& SeriesRowWriter::KeptAt(std::vector<Line>& lines, std::size_t at,

@@ -53,7 +53,7 @@ public:
 
 private:
     // A kept line: its characters stay in place for as long as its store (which never moves them), with
-    // kSpare characters to spare behind them, so it is copied in whole blocks.
+    // at least kSpare characters behind them, so it is copied in whole blocks.
     struct Line {
         const QChar* text = nullptr; // null: not made yet
         std::uint32_t size = 0;
@@ -64,6 +64,23 @@ private:
     static constexpr std::size_t kPair = 2 * kShort;  // most place-and-points lines are shorter: the same
     static constexpr std::size_t kSpare = kPair;
     static constexpr std::size_t kFastLine = 256; // a kept line up to this long is copied without a room check
+    // The characters of kept lines, one after the other in blocks that never move: a row copies lines
+    // from all over the store, which then lie close together instead of each in a block of its own
+    // with its own spare characters (at 2000 entries the lines no longer stayed in the cache). The
+    // characters behind a line are the next line's, and each block has kSpare characters to spare.
+    class KeptText {
+    public:
+        // `first` and `second` kept one after the other, as one line.
+        const QChar* Keep(QStringView first, QStringView second = {});
+        std::size_t Lines() const { return m_lines; }
+
+    private:
+        static constexpr std::size_t kBlockSize = 32768; // characters
+        std::vector<std::unique_ptr<QChar[]>> m_blocks;
+        QChar* m_free = nullptr;
+        std::size_t m_left = 0; // characters at m_free, the spare ones left out
+        std::size_t m_lines = 0;
+    };
     // A cell whose rules set footnotes, and the footnotes they set.
     struct FootnotedLine {
         Line line;
@@ -127,7 +144,7 @@ private:
     };
     struct PageState : TData_RaceFile::DerivedState {
         std::deque<EntryLines> columns;
-        std::deque<QString> kept; // the lines' characters
+        KeptText kept; // the lines' characters
     };
     struct Column {
         ResultCellFrame frame;
@@ -248,7 +265,7 @@ private:
     PageState* m_pageState = nullptr; // held by m_entryState
     quint64 m_entryRevision = 0;
     // The kept lines of every list of one thread whose lines are the same: made with the same number
-    // format, "Sonderzeichen" and output. Its deques never move what they hold, so a line stays where
+    // format, "Sonderzeichen" and output. Nothing of it moves what it holds, so a line stays where
     // the rows copy it from.
     struct Store {
         quint64 numberGeneration = 0;
@@ -256,7 +273,7 @@ private:
         bool csv = false;
         std::deque<FrameLines> frames;
         std::deque<PairLines> pairs;
-        std::deque<QString> kept; // the kept lines' characters
+        KeptText kept; // the kept lines' characters
         std::shared_ptr<Plan> lastPlan; // planned last on these lines
     };
     static std::shared_ptr<Store> StoreFor(const ResultCellContext& context);
