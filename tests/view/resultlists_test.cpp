@@ -229,6 +229,33 @@ TEST_F(ResultListTest, EngineErrorIsAnEscapedHelpLinkAndOtherPassesGoOn)
     EXPECT_TRUE(page.contains("<TD align=\"left\" class=\"normal\">GER      7</TD>"));
 }
 
+// The program's series makes over the rows it is handed, so each pass gets those of the pass before; a
+// pass that fails is scored again from no rows, and what it leaves is what it leaves when listed alone.
+TEST_F(ResultListTest, SeriesPassesShareTheirRowsAndAFailedPassStartsFromNone)
+{
+    options.listType = ListGesamtergebnis;
+    options.entryMode = ModeNachWertungsgruppen;
+    options.groupLines = {{"G 1", "G 1;Opti (Class)", true}, {"G 2", "G 2;Laser (Class)", true}};
+    errors.insert("G 2", "[E:657] Status von GER 12 in 1. Wettfahrt");
+    ResultListEngine engine = Engine();
+    engine.seriesMakesRowsOver = true;
+    engine.series = [this](TData_RaceFile&, const QString& group, const QString&, const QString&, gErgType& rows,
+                           gDataType& header, QString& err) {
+        calls << group + '|' + QString::number(rows.size());
+        err = errors.value(group);
+        if (err.isEmpty()) { // a failing pass leaves the rows as they came
+            rows = series;
+            header = seriesHeader;
+        }
+    };
+    const GeneratedList list =
+        CreateResultList(options, *rf, ListOutput::Html, engine, QDateTime(QDate(2024, 5, 1), QTime(18, 0)));
+    EXPECT_EQ(calls, (QStringList{"G 1|0", "G 2|3", "G 2|0"}));
+    EXPECT_TRUE(list.hasSeriesResult);
+    EXPECT_TRUE(list.gerg.isEmpty()); // not the rows of G 1
+    EXPECT_TRUE(list.pageText.contains("documentation/errors.html#[E:657]"));
+}
+
 TEST_F(ResultListTest, NoTickedGroupWritesNothing)
 {
     options.listType = ListGesamtergebnis;
