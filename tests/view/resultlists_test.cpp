@@ -171,6 +171,27 @@ TEST_F(ResultListTest, SeriesPageInAnEightBitCharsetReferencesWhatItCannotHold)
     }
 }
 
+// A race's place and points are copied as one kept line; where the locale writes a points value with a
+// character beyond ASCII (the French group separator), the two cells show it all the same.
+TEST_F(ResultListTest, SeriesPointsBeyondAsciiShowAsTheLocaleWritesThem)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const QString separator = QLocale().groupSeparator();
+    ASSERT_GT(separator.size(), 0);
+    ASSERT_GE(separator.at(0).unicode(), 0x80);
+    options.listType = ListGesamtergebnis;
+    options.charset = QStringLiteral("UTF-8");
+    series[0].wErgs[0].wPunkte = 1234.5f;
+    series[0].wErgs[1].wPunkte = 1234.5f; // struck through
+    const QString page = Run(ListOutput::Html).pageText;
+    const QString points = QStringLiteral("1") + separator + QStringLiteral("234,50");
+    EXPECT_TRUE(page.contains(QStringLiteral("<TD align=\"center\" class=\"normal\">1</TD>\r\n"
+                                             "<TD align=\"center\" class=\"normal\">")
+                              + points + QStringLiteral("</TD>\r\n")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<span style=\"text-decoration: line-through;\">") + points
+                              + QStringLiteral("</span></TD>")));
+}
+
 TEST_F(ResultListTest, SeriesCsvKeepsColumnsWhenANameHoldsASemicolon)
 {
     options.listType = ListGesamtergebnis;
