@@ -230,20 +230,6 @@ private:
     // The blocks may run past the end of the text and of the copy, by less than kSpare characters,
     // which the text and the room at `out` have to spare. Local pointers: a copy through the members would
     // reload them at every block.
-    // The same from ASCII kept one byte a character.
-    static QChar* WidenBlocks(QChar* out, const char* text, std::size_t size)
-    {
-        QChar* const end = out + size;
-        if (size <= kPair) {
-            for (std::size_t i = 0; i < kPair; ++i)
-                out[i] = QChar(char16_t(static_cast<unsigned char>(text[i])));
-            return end;
-        }
-        for (; out < end; out += kBlock, text += kBlock)
-            for (std::size_t i = 0; i < kBlock; ++i)
-                out[i] = QChar(char16_t(static_cast<unsigned char>(text[i])));
-        return end;
-    }
     static QChar* CopyBlocks(QChar* out, const QChar* text, std::size_t size)
     {
         QChar* const end = out + size;
@@ -257,6 +243,20 @@ private:
         }
         for (; out < end; out += kBlock, text += kBlock)
             std::memcpy(static_cast<void*>(out), text, kBlock * sizeof(QChar));
+        return end;
+    }
+    // The same from ASCII kept one byte a character.
+    static QChar* WidenBlocks(QChar* out, const char* text, std::size_t size)
+    {
+        QChar* const end = out + size;
+        if (size <= kPair) {
+            for (std::size_t i = 0; i < kPair; ++i)
+                out[i] = QChar(char16_t(static_cast<unsigned char>(text[i])));
+            return end;
+        }
+        for (; out < end; out += kBlock, text += kBlock)
+            for (std::size_t i = 0; i < kBlock; ++i)
+                out[i] = QChar(char16_t(static_cast<unsigned char>(text[i])));
         return end;
     }
     // A cell line made the long way; true when it holds a character beyond ASCII.
