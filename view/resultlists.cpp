@@ -165,10 +165,29 @@ void TResultListWriter::Pass(int lineIndex, bool groupListChosen)
     QString errText;
     try {
         if (type == ListGesamtergebnis || type == ListTeamErgebnis) {
-            m_gerg.clear();
-            m_gdata = gDataType();
             const auto& calculation = type == ListGesamtergebnis ? m_engine.series : m_engine.team;
-            calculation(m_rf, m_groupID, mode, m_options.raceSet, m_gerg, m_gdata, errText);
+            const auto calculate = [&] {
+                m_gdata = gDataType();
+                calculation(m_rf, m_groupID, mode, m_options.raceSet, m_gerg, m_gdata, errText);
+            };
+            // A series that makes over the rows it is handed gets the rows of the pass before, whose
+            // memory it uses again; a pass that fails is scored once more from no rows, so that what it
+            // leaves never depends on the pass before.
+            const bool reuse = type == ListGesamtergebnis && m_engine.seriesMakesRowsOver && !m_gerg.isEmpty();
+            bool failed = false;
+            if (reuse) {
+                try {
+                    calculate();
+                } catch (const std::exception&) {
+                    failed = true;
+                }
+                failed = failed || !errText.isEmpty();
+            }
+            if (!reuse || failed) {
+                m_gerg.clear();
+                errText.clear();
+                calculate();
+            }
             m_hasSeries = true;
             // The passes of a list mostly score the same races: their labels stay while the file does.
             if (!m_labelsMade || m_gdata.wettfahrtnummern != m_labelledRaces
@@ -710,6 +729,7 @@ ResultListEngine ResultListEngine::Default()
     ResultListEngine engine;
     engine.singleRace = SingleRaceCalculation;
     engine.series = SeriesCalculationDefault;
+    engine.seriesMakesRowsOver = true;
     engine.team = TeamCalculation;
     return engine;
 }

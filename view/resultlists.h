@@ -31,6 +31,9 @@ struct ResultListEngine {
     std::function<void(TData_RaceFile&, const QString& groupID, const QString& mode, const QString& races,
                        gErgType&, gDataType&, QString& errText)>
         team;
+    // `series` makes over every record of the rows it is handed (as the program's series does), so the
+    // passes of a list hand it the rows of the pass before. False: every pass starts from no rows.
+    bool seriesMakesRowsOver = false;
 
     // The program's scoring engine.
     static ResultListEngine Default();

@@ -201,7 +201,7 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
     }
 }
 
-SeriesRowWriter::Line& SeriesRowWriter::PairLines::Insert(std::uint64_t key, const Line& line)
+const SeriesRowWriter::PairLine& SeriesRowWriter::PairLines::Insert(std::uint64_t key, const PairLine& line)
 {
     if (2 * (used + 1) > slots.size()) {
         std::vector<PairSlot> old(2 * slots.size());
@@ -220,19 +220,49 @@ SeriesRowWriter::Line& SeriesRowWriter::PairLines::Insert(std::uint64_t key, con
     return slots[at].line;
 }
 
-SeriesRowWriter::Line& SeriesRowWriter::PairLine(const Step& pair, std::uint64_t key, const ResultCellContext& context,
-                                                 const gErgInhType& row, const QStringList& raceLabels)
+const SeriesRowWriter::PairLine& SeriesRowWriter::MadePairLine(const Step& pair, std::uint64_t key,
+                                                              const ResultCellContext& context, const gErgInhType& row,
+                                                              const QStringList& raceLabels)
 {
     const gErgWfErg& race = row.wErgs[pair.race];
     const std::size_t struck = key & 1;
     // Each cell's line as it stands on its own (made by the cell's rules where it is not yet), then both.
     const Line first = *PlaceLine(pair, race, struck, context, row, raceLabels); // a place without status
     const Line second = PointsLine((&pair)[1], race, struck, context, row, raceLabels);
-    QString& text = m_lines->kept.emplace_back(qsizetype(first.size + second.size + kSpare), QChar(u' '));
-    std::copy_n(first.text, first.size, text.data());
-    std::copy_n(second.text, second.size, text.data() + first.size);
-    const Line both{text.constData(), first.size + second.size, first.beyondAscii || second.beyondAscii};
+    const std::size_t size = std::size_t(first.size) + second.size;
+    PairLine both;
+    if (!first.beyondAscii && !second.beyondAscii && size <= kFastLine) {
+        char* const text = m_lines->pairText.Take(size);
+        const auto narrow = [](QChar c) { return char(c.unicode()); };
+        std::transform(first.text, first.text + first.size, text, narrow);
+        std::transform(second.text, second.text + second.size, text + first.size, narrow);
+        both = {text, std::uint32_t(size)};
+    }
     return pair.pairs->Insert(key, both);
+}
+
+template <typename Char>
+Char* SeriesRowWriter::KeptChars<Char>::Take(std::size_t size)
+{
+    if (size > m_left) {
+        const std::size_t block = std::max(kBlockSize, size + kSpare);
+        m_blocks.push_back(std::make_unique<Char[]>(block)); // the spare characters are never shown
+        m_free = m_blocks.back().get();
+        m_left = block - kSpare;
+    }
+    Char* const text = m_free;
+    m_free += size;
+    m_left -= size;
+    ++m_lines;
+    return text;
+}
+
+const QChar* SeriesRowWriter::KeptText::Keep(QStringView first, QStringView second)
+{
+    QChar* const text = Take(std::size_t(first.size() + second.size()));
+    std::copy(first.begin(), first.end(), text);
+    std::copy(second.begin(), second.end(), text + first.size());
+    return text;
 }
 
 std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCellContext& context)
@@ -246,7 +276,7 @@ std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCe
     thread_local std::shared_ptr<Store> last;
     const int sonderzeichen = context.options.sonderzeichen;
     if (!last || last->numberGeneration != context.numbers->Generation() || last->sonderzeichen != sonderzeichen
-        || last->csv != context.csv || last->kept.size() > kMaxKeptLines) {
+        || last->csv != context.csv || last->kept.Lines() + last->pairText.Lines() > kMaxKeptLines) {
         last = std::make_shared<Store>();
         last->numberGeneration = context.numbers->Generation();
         last->sonderzeichen = sonderzeichen;
@@ -263,9 +293,7 @@ SeriesRowWriter::Line& SeriesRowWriter::Kept(Line& line, const ResultCellContext
     m_made.clear();
     line.beyondAscii = AppendCellLine(m_made, column.frame, SeriesColumnValue(context, column.plan, row, raceLabels),
                                       context.options.sonderzeichen);
-    QString& text = m_lines->kept.emplace_back(qsizetype(m_made.size() + kSpare), QChar(u' '));
-    std::copy(m_made.begin(), m_made.end(), text.begin());
-    line.text = text.constData();
+    line.text = m_lines->kept.Keep(QStringView(m_made.data(), qsizetype(m_made.size())));
     line.size = std::uint32_t(m_made.size());
     return line;
 }
@@ -444,9 +472,7 @@ qsizetype SeriesRowWriter::EntryPosition(const QString& ID, EntryKeyValues& entr
 void SeriesRowWriter::KeepEntryLine(EntryLines& lines, qsizetype position, qsizetype cell, bool beyondAscii)
 {
     const QStringView made(m_base + cell, m_out);
-    QString& text = m_pageState->kept.emplace_back(made.size() + qsizetype(kSpare), QChar(u' '));
-    std::copy(made.begin(), made.end(), text.begin());
-    lines.lines[std::size_t(position)] = {text.constData(), std::uint32_t(made.size()), beyondAscii};
+    lines.lines[std::size_t(position)] = {m_pageState->kept.Keep(made), std::uint32_t(made.size()), beyondAscii};
 }
 
 const SeriesRowWriter::Line& SeriesRowWriter::KeptAt(std::vector<Line>& lines, std::size_t at,
@@ -512,11 +538,14 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, bool frame
                 if (race.wStatus.isEmpty() && std::uint32_t(race.wPlatz) < std::uint32_t(kPlaces)) {
                     const std::uint64_t key = PairKey(std::uint32_t(race.wPlatz), std::bit_cast<std::uint32_t>(race.wPunkte),
                                                       race.gestrichen == _ja ? 1 : 0);
-                    line = step.pairs->Find(key);
-                    if (!line)
-                        line = &PairLine(step, key, context, row, raceLabels);
-                    ++next; // the points cell is in the line
-                    break;
+                    const PairLine* pair = step.pairs->Find(key);
+                    if (!pair)
+                        pair = &MadePairLine(step, key, context, row, raceLabels);
+                    if (pair->text) { // ASCII, within the room of the two cells
+                        out = WidenBlocks(out, pair->text, pair->size);
+                        ++next; // the points cell is in the line
+                        continue;
+                    }
                 }
             }
             [[fallthrough]]; // the place on its own, the points step follows

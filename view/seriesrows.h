@@ -53,7 +53,7 @@ public:
 
 private:
     // A kept line: its characters stay in place for as long as its store (which never moves them), with
-    // kSpare characters to spare behind them, so it is copied in whole blocks.
+    // at least kSpare characters behind them, so it is copied in whole blocks.
     struct Line {
         const QChar* text = nullptr; // null: not made yet
         std::uint32_t size = 0;
@@ -64,6 +64,29 @@ private:
     static constexpr std::size_t kPair = 2 * kShort;  // most place-and-points lines are shorter: the same
     static constexpr std::size_t kSpare = kPair;
     static constexpr std::size_t kFastLine = 256; // a kept line up to this long is copied without a room check
+    // The characters of kept lines, one after the other in blocks that never move: a row copies lines
+    // from all over the store, which then lie close together instead of each in a block of its own
+    // with its own spare characters (at 2000 entries the lines no longer stayed in the cache). The
+    // characters behind a line are the next line's, and each block has kSpare characters to spare.
+    template <typename Char>
+    class KeptChars {
+    public:
+        // The room of a line of `size` characters, for the caller to fill.
+        Char* Take(std::size_t size);
+        std::size_t Lines() const { return m_lines; }
+
+    private:
+        static constexpr std::size_t kBlockSize = 32768; // characters
+        std::vector<std::unique_ptr<Char[]>> m_blocks;
+        Char* m_free = nullptr;
+        std::size_t m_left = 0; // characters at m_free, the spare ones left out
+        std::size_t m_lines = 0;
+    };
+    class KeptText : public KeptChars<QChar> {
+    public:
+        // `first` and `second` kept one after the other, as one line.
+        const QChar* Keep(QStringView first, QStringView second = {});
+    };
     // A cell whose rules set footnotes, and the footnotes they set.
     struct FootnotedLine {
         Line line;
@@ -91,11 +114,18 @@ private:
         QHash<quint32, Line> otherTotals;
     };
     // A race's place and points cells side by side, for a race without status: one line for both, by
-    // place, the points' bits and strike (PairKey), found in an open-addressed table.
+    // place, the points' bits and strike (PairKey), found in an open-addressed table. The lines are
+    // kept one byte a character: they are ASCII (a pair of cells with any other character, or longer
+    // than kFastLine, has no line and is written cell by cell), and at half the room more of the
+    // thousands of them stay in the cache while the page goes through it.
     static constexpr std::uint64_t kNoPair = ~std::uint64_t(0);
+    struct PairLine {
+        const char* text = nullptr; // null: written cell by cell
+        std::uint32_t size = 0;
+    };
     struct PairSlot {
         std::uint64_t key = kNoPair;
-        Line line;
+        PairLine line;
     };
     struct PairLines {
         const FrameLines* place = nullptr; // the frames of the two cells
@@ -103,7 +133,7 @@ private:
         std::vector<PairSlot> slots = std::vector<PairSlot>(64); // a power of two, at most half used
         std::size_t used = 0;
         static std::size_t Hash(std::uint64_t key) { return std::size_t((key * 0x9E3779B97F4A7C15u) >> 32); }
-        const Line* Find(std::uint64_t key) const
+        const PairLine* Find(std::uint64_t key) const
         {
             const std::size_t mask = slots.size() - 1;
             for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
@@ -114,7 +144,7 @@ private:
                     return nullptr;
             }
         }
-        Line& Insert(std::uint64_t key, const Line& line);
+        const PairLine& Insert(std::uint64_t key, const PairLine& line);
     };
     // The cell lines of an entry column by the entry's place among the file's entries, each made at the
     // entry's first row and kept with the state of the file they were read from.
@@ -127,7 +157,7 @@ private:
     };
     struct PageState : TData_RaceFile::DerivedState {
         std::deque<EntryLines> columns;
-        std::deque<QString> kept; // the lines' characters
+        KeptText kept; // the lines' characters
     };
     struct Column {
         ResultCellFrame frame;
@@ -154,8 +184,8 @@ private:
         return (std::uint64_t(place) << 33) | (std::uint64_t(pointsBits) << 1) | struck;
     }
     // The line of `pair` (a PlaceAndPoints step) for `key`, made from the kept lines of its two cells.
-    Line& PairLine(const Step& pair, std::uint64_t key, const ResultCellContext& context, const gErgInhType& row,
-                   const QStringList& raceLabels);
+    const PairLine& MadePairLine(const Step& pair, std::uint64_t key, const ResultCellContext& context,
+                                 const gErgInhType& row, const QStringList& raceLabels);
     // The kept line at `at` of `lines`, made first where it is not yet.
     const Line& KeptAt(std::vector<Line>& lines, std::size_t at, const ResultCellContext& context, const Column& column,
                        const gErgInhType& row, const QStringList& raceLabels);
@@ -215,6 +245,20 @@ private:
             std::memcpy(static_cast<void*>(out), text, kBlock * sizeof(QChar));
         return end;
     }
+    // The same from ASCII kept one byte a character.
+    static QChar* WidenBlocks(QChar* out, const char* text, std::size_t size)
+    {
+        QChar* const end = out + size;
+        if (size <= kPair) {
+            for (std::size_t i = 0; i < kPair; ++i)
+                out[i] = QChar(char16_t(static_cast<unsigned char>(text[i])));
+            return end;
+        }
+        for (; out < end; out += kBlock, text += kBlock)
+            for (std::size_t i = 0; i < kBlock; ++i)
+                out[i] = QChar(char16_t(static_cast<unsigned char>(text[i])));
+        return end;
+    }
     // A cell line made the long way; true when it holds a character beyond ASCII.
     bool PutMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen);
     // The cell line of `text`, copied as it stands where it shows so, else escaped (`escape`) and made.
@@ -248,7 +292,7 @@ private:
     PageState* m_pageState = nullptr; // held by m_entryState
     quint64 m_entryRevision = 0;
     // The kept lines of every list of one thread whose lines are the same: made with the same number
-    // format, "Sonderzeichen" and output. Its deques never move what they hold, so a line stays where
+    // format, "Sonderzeichen" and output. Nothing of it moves what it holds, so a line stays where
     // the rows copy it from.
     struct Store {
         quint64 numberGeneration = 0;
@@ -256,7 +300,8 @@ private:
         bool csv = false;
         std::deque<FrameLines> frames;
         std::deque<PairLines> pairs;
-        std::deque<QString> kept; // the kept lines' characters
+        KeptText kept; // the kept lines' characters
+        KeptChars<char> pairText; // the place-and-points lines' characters
         std::shared_ptr<Plan> lastPlan; // planned last on these lines
     };
     static std::shared_ptr<Store> StoreFor(const ResultCellContext& context);

@@ -171,6 +171,27 @@ TEST_F(ResultListTest, SeriesPageInAnEightBitCharsetReferencesWhatItCannotHold)
     }
 }
 
+// A race's place and points are copied as one kept line; where the locale writes a points value with a
+// character beyond ASCII (the French group separator), the two cells show it all the same.
+TEST_F(ResultListTest, SeriesPointsBeyondAsciiShowAsTheLocaleWritesThem)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const QString separator = QLocale().groupSeparator();
+    ASSERT_GT(separator.size(), 0);
+    ASSERT_GE(separator.at(0).unicode(), 0x80);
+    options.listType = ListGesamtergebnis;
+    options.charset = QStringLiteral("UTF-8");
+    series[0].wErgs[0].wPunkte = 1234.5f;
+    series[0].wErgs[1].wPunkte = 1234.5f; // struck through
+    const QString page = Run(ListOutput::Html).pageText;
+    const QString points = QStringLiteral("1") + separator + QStringLiteral("234,50");
+    EXPECT_TRUE(page.contains(QStringLiteral("<TD align=\"center\" class=\"normal\">1</TD>\r\n"
+                                             "<TD align=\"center\" class=\"normal\">")
+                              + points + QStringLiteral("</TD>\r\n")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<span style=\"text-decoration: line-through;\">") + points
+                              + QStringLiteral("</span></TD>")));
+}
+
 TEST_F(ResultListTest, SeriesCsvKeepsColumnsWhenANameHoldsASemicolon)
 {
     options.listType = ListGesamtergebnis;
@@ -227,6 +248,33 @@ TEST_F(ResultListTest, EngineErrorIsAnEscapedHelpLinkAndOtherPassesGoOn)
     EXPECT_FALSE(page.contains("<X>"));
     EXPECT_TRUE(page.contains("Laser (Class)"));
     EXPECT_TRUE(page.contains("<TD align=\"left\" class=\"normal\">GER      7</TD>"));
+}
+
+// The program's series makes over the rows it is handed, so each pass gets those of the pass before; a
+// pass that fails is scored again from no rows, and what it leaves is what it leaves when listed alone.
+TEST_F(ResultListTest, SeriesPassesShareTheirRowsAndAFailedPassStartsFromNone)
+{
+    options.listType = ListGesamtergebnis;
+    options.entryMode = ModeNachWertungsgruppen;
+    options.groupLines = {{"G 1", "G 1;Opti (Class)", true}, {"G 2", "G 2;Laser (Class)", true}};
+    errors.insert("G 2", "[E:657] Status von GER 12 in 1. Wettfahrt");
+    ResultListEngine engine = Engine();
+    engine.seriesMakesRowsOver = true;
+    engine.series = [this](TData_RaceFile&, const QString& group, const QString&, const QString&, gErgType& rows,
+                           gDataType& header, QString& err) {
+        calls << group + '|' + QString::number(rows.size());
+        err = errors.value(group);
+        if (err.isEmpty()) { // a failing pass leaves the rows as they came
+            rows = series;
+            header = seriesHeader;
+        }
+    };
+    const GeneratedList list =
+        CreateResultList(options, *rf, ListOutput::Html, engine, QDateTime(QDate(2024, 5, 1), QTime(18, 0)));
+    EXPECT_EQ(calls, (QStringList{"G 1|0", "G 2|3", "G 2|0"}));
+    EXPECT_TRUE(list.hasSeriesResult);
+    EXPECT_TRUE(list.gerg.isEmpty()); // not the rows of G 1
+    EXPECT_TRUE(list.pageText.contains("documentation/errors.html#[E:657]"));
 }
 
 TEST_F(ResultListTest, NoTickedGroupWritesNothing)
