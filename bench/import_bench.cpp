@@ -258,7 +258,9 @@ QByteArray RmsFile(int rows)
         line.nat = QStringLiteral("GER");
         line.certnr = QString::number(100000 + i);
         line.fileID = QString::number(4000000 + i);
-        line.sailnumb = QStringLiteral("GER %1").arg(i);
+        // Sail numbers of one width, 1000 to 1999 over and over, so a search's hits are the same share of
+        // the rows at every size (numbers counted on from 0 would hold ever more that start "12").
+        line.sailnumb = QStringLiteral("GER %1").arg(1000 + i % 1000);
         line.name = Name(i);
         line.type_ = QStringLiteral("X-41");
         text += line.Text() + QStringLiteral("\r\n");
@@ -273,7 +275,7 @@ void BM_RmsSearch(benchmark::State& state)
     Space().Write("search.rms", bytes);
     RunImport(state, bytes.size(), [](TData_RaceFile&) {
         TRmsSearch search;
-        search.segelnr = QStringLiteral("GER 12");
+        search.segelnr = QStringLiteral("GER 123"); // 1230 to 1239: one row in a hundred
         search.bootsname = QStringLiteral("Huber");
         TRmsFileLines file{Space().Path("search.rms"), {}};
         QString error;
