@@ -24,6 +24,8 @@ public:
     // The largest file a document reads, in bytes (its text has at most as many characters): a larger
     // one is refused by LoadFromFileChecked and read as an empty document otherwise.
     static constexpr qint64 MaxFileBytes = (qint64(1) << 31) - 1;
+    // "Blank" in the reading rules: every character up to U+0020, dropped around names, keys and values.
+    static constexpr bool IsBlank(char16_t c) { return c <= 0x20; }
 
     IniDocument() = default;
     // Reads `fileName` (an empty document when it does not exist) and points the document at it.

@@ -16,12 +16,6 @@ namespace {
 // Up to this many keys a section is searched key by key for a repeated one.
 constexpr size_t kLinesSearchedOneByOne = 64;
 
-// "Blank" in the reading rules is every character up to U+0020.
-bool IsBlank(char16_t c)
-{
-    return c <= 0x20;
-}
-
 // Finds the first CR or LF at or after a place. In the file's bytes, when each of them is one character,
 // with the C library's vector search; the next CR and the next LF are kept while lines end before them,
 // so a file of one kind of line end is not searched to its end per line for the other.
@@ -219,9 +213,9 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
         const bool crlf = end + 1 < size && chars[end] == u'\r' && chars[end + 1] == u'\n';
         start = crlf ? end + 2 : end + 1;
         qsizetype b = lineStart, e = end;
-        while (b < e && IsBlank(chars[b]))
+        while (b < e && IniDocument::IsBlank(chars[b]))
             ++b;
-        while (e > b && IsBlank(chars[e - 1]))
+        while (e > b && IniDocument::IsBlank(chars[e - 1]))
             --e;
         if (b == e)
             continue;
@@ -234,9 +228,9 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
         if (chars[b] == u'[' && chars[e - 1] == u']' && e - b >= 2) {
             keysOfLongSection.clear();
             qsizetype nameBegin = b + 1, nameEnd = e - 1;
-            while (nameBegin < nameEnd && IsBlank(chars[nameBegin]))
+            while (nameBegin < nameEnd && IniDocument::IsBlank(chars[nameBegin]))
                 ++nameBegin;
-            while (nameEnd > nameBegin && IsBlank(chars[nameEnd - 1]))
+            while (nameEnd > nameBegin && IniDocument::IsBlank(chars[nameEnd - 1]))
                 --nameEnd;
             const QString name = QStringView(chars + nameBegin, nameEnd - nameBegin).toString();
             // One look-up both finds a repeated header and makes the new section's place.
@@ -274,9 +268,9 @@ bool IniDocument::Parse(QString text, const QByteArray* bytes)
             line.keyLength = at(e - b); // a key without "=" has a null value
         } else {
             qsizetype keyEnd = eq, valueBegin = eq + 1;
-            while (keyEnd > b && IsBlank(chars[keyEnd - 1]))
+            while (keyEnd > b && IniDocument::IsBlank(chars[keyEnd - 1]))
                 --keyEnd;
-            while (valueBegin < e && IsBlank(chars[valueBegin]))
+            while (valueBegin < e && IniDocument::IsBlank(chars[valueBegin]))
                 ++valueBegin;
             line.keyLength = at(keyEnd - b);
             line.valueAt = at(valueBegin);

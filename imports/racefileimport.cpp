@@ -50,20 +50,14 @@ struct SearchText {
     QString upper;
 };
 
-// "Blank" in the store's reading rules is every character up to U+0020.
-bool IsBlank(char16_t c)
-{
-    return c <= 0x20;
-}
-
 // `text` without the blanks at both ends.
 QStringView WithoutBlanks(QStringView text)
 {
     const char16_t* begin = text.utf16();
     const char16_t* end = begin + text.size();
-    while (begin < end && IsBlank(*begin))
+    while (begin < end && IniDocument::IsBlank(*begin))
         ++begin;
-    while (end > begin && IsBlank(end[-1]))
+    while (end > begin && IniDocument::IsBlank(end[-1]))
         --end;
     return QStringView(begin, end);
 }
