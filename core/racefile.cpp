@@ -140,8 +140,12 @@ IniDocument TData_RaceFile::LoadForOpening(const QString& fileName, const QStrin
     IniDocument document;
     document.LoadFromFileChecked(fromWorkingCopy ? workFileName : fileName);
     document.SetFileName(workFileName);
-    if (!fromWorkingCopy)
-        document.UpdateFile(); // the working copy exists from now on
+    // The working copy exists from now on. Just opened, it holds what the race file holds, so where the
+    // folder allows it, it is a second name of the race file's own bytes: nothing to write or flush, and
+    // a power failure can leave it missing but never short or empty. Reading it gives this document
+    // again. The first flush or save replaces one of the names with a file of its own.
+    if (!fromWorkingCopy && !(FileExists(fileName) && LinkFileSafely(fileName, workFileName)))
+        document.UpdateFile();
     return document;
 }
 

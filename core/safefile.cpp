@@ -11,6 +11,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +74,37 @@ void WriteFileSafely(const QString& path, const QByteArray& bytes)
     errno = 0;
     if (!file.commit())
         throw EFileWriteError(path, WriteFailureReason(file, path));
+}
+
+bool LinkFileSafely(const QString& existing, const QString& path)
+{
+    const QByteArray from = QFile::encodeName(existing);
+    struct stat info {};
+    // A symbolic link is followed: a second name of the link itself would hand the next write of `path`
+    // on to the file it leads to.
+    if (::stat(from.constData(), &info) != 0 || !S_ISREG(info.st_mode)
+        || ::faccessat(AT_FDCWD, from.constData(), W_OK, AT_EACCESS) != 0)
+        return false;
+    // The new name is made beside `path` under the pattern of a safe write's temporary file, so one
+    // that an interruption leaves behind goes at the next opening, then moved over `path` at once.
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::minstd_rand pick(seed());
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        QByteArray temporary = QFile::encodeName(path) + '.';
+        for (int i = 0; i < 6; ++i)
+            temporary += kLetters[pick() % (sizeof kLetters - 1)];
+        if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0)
+            return true;
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return false;
 }
 
 namespace {

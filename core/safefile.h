@@ -11,6 +11,13 @@ class QFileDevice;
 // Writes `bytes` to `path` through a temporary file and a rename. Throws EFileWriteError.
 void WriteFileSafely(const QString& path, const QByteArray& bytes);
 
+// Gives the file `existing` (a link followed to its file) the further name `path`, replacing what
+// `path` named, so both names hold the same bytes until a safe write replaces either with a new file.
+// Nothing is written or flushed: the bytes are on disk already. False, with nothing changed, where the
+// folder cannot hold a second name or `existing` is not a file this user may write: a copy under `path`
+// that refused to be replaced would fail the first write to it.
+bool LinkFileSafely(const QString& existing, const QString& path);
+
 // The cause of the last failure of `file`, in words for the user; `path` is the file it was to write.
 QString WriteFailureReason(const QFileDevice& file, const QString& path);
 

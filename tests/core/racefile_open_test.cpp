@@ -17,6 +17,7 @@
 #include <random>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -276,4 +277,85 @@ TEST_F(RaceFileOpenTest, AFullDiskIsNamedAsTheCauseAndTheSavedFileStays)
     }
     EXPECT_TRUE(rf->IsChanged());
     EXPECT_EQ(dir.read("small/cup.zrg"), content);
+}
+
+namespace {
+
+ino_t InodeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace
+
+// Opened, the working copy is the race file's own bytes under a second name (nothing written, nothing to
+// flush); the first flush gives it a file of its own and leaves the race file as it was.
+TEST_F(RaceFileOpenTest, TheWorkingCopyOfAnOpenedFileIsItsBytesUntilTheFirstFlush)
+{
+    // Not in the form the store writes (LF only, blanks around "="), so a written copy would differ.
+    const QByteArray content = "[STAMMDATEN]\nOrt = Kiel\n" + kUpgraded;
+    dir.write("cup.zrg", content);
+    rf->OpenOrNewfile(dir.file("cup.zrg"));
+    ASSERT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();
+    EXPECT_EQ(InodeOf(dir.file("cup.~zrg")), InodeOf(dir.file("cup.zrg")));
+    EXPECT_FALSE(dir.exists("first.~zrg"));
+
+    rf->Setkey("STAMMDATEN", "Ort", 0, 0, "Laboe");
+    rf->flushfile();
+    EXPECT_NE(InodeOf(dir.file("cup.~zrg")), InodeOf(dir.file("cup.zrg")));
+    EXPECT_EQ(dir.read("cup.zrg"), content);
+    EXPECT_TRUE(dir.read("cup.~zrg").contains("Ort=Laboe")) << dir.read("cup.~zrg").toStdString();
+
+    // A left-over working copy that is still the race file's second name loads as the file.
+    rf.reset();
+    ASSERT_TRUE(LinkFileSafely(dir.file("cup.zrg"), dir.file("cup.~zrg")));
+    RecordingUi startUi;
+    TData_RaceFile started(dir.path(), {dir.file("cup.zrg")}, startUi);
+    ASSERT_EQ(startUi.shown.size(), 1) << startUi.shown.join('|').toStdString();
+    EXPECT_EQ(started.Getkey("STAMMDATEN", "Ort", 0, 0), "Kiel");
+    started.Setkey("STAMMDATEN", "Ort", 0, 0, "Laboe");
+    started.savefile();
+    EXPECT_TRUE(dir.read("cup.zrg").contains("Ort=Laboe"));
+    EXPECT_TRUE(dir.read("cup.~zrg").contains("Ort=Laboe"));
+    EXPECT_NE(InodeOf(dir.file("cup.~zrg")), InodeOf(dir.file("cup.zrg")));
+}
+
+// A race file reached through a symbolic link gets a second name of the file the link leads to, never
+// of the link (whose next write would go on to the race file); one this user may not write gets a working
+// copy written as a file of its own, which the flushes can replace. The race files stay as they were.
+TEST_F(RaceFileOpenTest, AWorkingCopyIsASecondNameOnlyOfAFileItsWritesCannotReach)
+{
+    const QByteArray content = "[STAMMDATEN]\nOrt=Kiel\n" + kUpgraded;
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    dir.write("real.zrg", content);
+    QFile::setPermissions(dir.file("real.zrg"), everyone | QFileDevice::WriteOwner | QFileDevice::WriteGroup
+                                                    | QFileDevice::WriteOther);
+    ASSERT_TRUE(QFile::link(dir.file("real.zrg"), dir.file("linked.zrg")));
+    dir.write("locked.zrg", content);
+    QFile::setPermissions(dir.file("locked.zrg"), everyone);
+    // Owned by the user, so the system itself would allow the second name.
+    ASSERT_EQ(::chown(QFile::encodeName(dir.file("locked.zrg")).constData(), OrdinaryUserId, OrdinaryUserId), 0);
+    struct Case {
+        const char* name;
+        const char* file; // the file whose bytes a second name shares, if any
+    };
+    for (const Case& c : {Case{"linked", "real.zrg"}, Case{"locked", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        const QString race = dir.file(QString::fromLatin1(c.name) + ".zrg");
+        const QString workName = QString::fromLatin1(c.name) + ".~zrg";
+        OrdinaryUserRights rights;
+        rf->OpenOrNewfile(race);
+        ASSERT_TRUE(dir.exists(workName));
+        EXPECT_FALSE(QFileInfo(dir.file(workName)).isSymLink());
+        if (c.file)
+            EXPECT_EQ(InodeOf(dir.file(workName)), InodeOf(dir.file(c.file)));
+        else
+            EXPECT_TRUE(dir.read(workName).startsWith("[STAMMDATEN]\r\nOrt=Kiel\r\n")); // the store's form
+        rf->Setkey("STAMMDATEN", "Ort", 0, 0, "Laboe");
+        rf->flushfile();
+        EXPECT_TRUE(dir.read(workName).contains("Ort=Laboe"));
+    }
+    EXPECT_EQ(dir.read("real.zrg"), content);
+    EXPECT_EQ(dir.read("locked.zrg"), content);
 }

@@ -9,12 +9,15 @@
 
 // The super-user reads and writes whatever the permissions say; for the length of this object the file
 // system treats the test as an ordinary user.
+// The account OrdinaryUserRights acts as.
+inline constexpr uid_t OrdinaryUserId = 65534;
+
 class OrdinaryUserRights {
 public:
     OrdinaryUserRights()
     {
         if (geteuid() == 0) {
-            setfsuid(65534);
+            setfsuid(OrdinaryUserId);
             m_active = true;
         }
     }
