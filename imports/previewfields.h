@@ -18,7 +18,8 @@
 // a call of its own for each of the hundreds of thousands of fields a large file has.
 inline bool NothingToTrim(QStringView value)
 {
-    const auto printable = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+    // U+0021 to U+007E in one comparison.
+    const auto printable = [](QChar c) { return char16_t(c.unicode() - u'!') <= char16_t(u'~' - u'!'); };
     return value.isEmpty() || (printable(value.front()) && printable(value.back()));
 }
 
