@@ -48,11 +48,10 @@ public:
     const char16_t* Next(const char16_t* p, const char16_t* end) const
     {
 #if defined(__SSE2__)
-        const __m128i separator = _mm_set1_epi16(short(m_separator));
         const __m128i lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r');
         for (; end - p >= 8; p += 8) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(block, separator),
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(block, m_separators),
                                               _mm_or_si128(_mm_cmpeq_epi16(block, lf), _mm_cmpeq_epi16(block, cr)));
             // Two bits per character, one per byte.
             if (const unsigned bits = unsigned(_mm_movemask_epi8(ends)); bits != 0)
@@ -67,6 +66,9 @@ public:
 
 private:
     char16_t m_separator;
+#if defined(__SSE2__)
+    __m128i m_separators = _mm_set1_epi16(short(m_separator)); // made once, not for every field
+#endif
 };
 
 // Cuts the text of `cells` (TPreviewCells::Text) into rows, one per line (the lines as TextLineViews cuts
