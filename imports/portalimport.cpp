@@ -170,7 +170,8 @@ private:
     void AppendStatus(QStringView registrationID)
     {
         TPreviewCells& cells = m_preview.cells;
-        const QString status = FindIn(m_index, m_registrationID.Of(TrimmedView(registrationID)));
+        // A race file without registrations (as before a first import) makes every row a new one.
+        const QString status = m_index.isEmpty() ? kNeu : FindIn(m_index, m_registrationID.Of(TrimmedView(registrationID)));
         const qsizetype above = cells.RowCount() - 1;
         cells.BeginRow();
         // Most rows say "Neu": the row above's text is taken again, not copied.
