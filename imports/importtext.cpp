@@ -41,33 +41,23 @@ bool IsLineEnd(char16_t c)
     return c == u'\n' || c == u'\r';
 }
 
-// The characters that end a field: the separator and the two line ends. Those below 64 (every separator
-// the import offers) are bits of one word, so a character costs one comparison and one bit test.
-class FieldEnds {
-public:
-    explicit FieldEnds(char16_t separator)
-        : m_separator(separator),
-          m_low(Bit(u'\n') | Bit(u'\r') | (separator < kLow ? Bit(separator) : 0))
-    {
-    }
-    // The first field end at or after `p`, else `end`.
-    const char16_t* Next(const char16_t* p, const char16_t* end) const
-    {
-        // The library's search goes four characters a step.
-        return std::find_if(p, end, [this](char16_t c) { return c < kLow ? ((m_low >> c) & 1) != 0 : c == m_separator; });
-    }
-
-private:
-    static constexpr char16_t kLow = 64;
-    static constexpr std::uint64_t Bit(char16_t c) { return std::uint64_t(1) << c; }
-    char16_t m_separator;
-    std::uint64_t m_low;
-};
-
-// A field trimmed and stripped of the quote, with a quote character; as it stands without one.
-QStringView FieldValue(QStringView field, QChar quote)
+// A field trimmed and stripped of the quote.
+[[gnu::noinline]] QStringView TrimmedAndStripped(QStringView field, QChar quote)
 {
-    return quote.isNull() ? field : StrippedOfQuote(TrimmedView(field), quote);
+    return StrippedOfQuote(TrimmedView(field), quote);
+}
+
+// A field trimmed and stripped of the quote, with a quote character (not null); as it stands without one.
+QStringView FieldValue(QStringView field, char16_t quote)
+{
+    if (quote == 0 || field.isEmpty())
+        return field;
+    // Most fields start and end with a printable ASCII character that is not the quote, which neither
+    // trimming nor the quote shortens: two comparisons each, and the rest is left out of line.
+    const auto kept = [quote](char16_t c) { return char16_t(c - u'!') <= char16_t(u'~' - u'!') && c != quote; };
+    if (kept(field.front().unicode()) && kept(field.back().unicode()))
+        return field;
+    return TrimmedAndStripped(field, QChar(quote));
 }
 } // namespace
 
@@ -122,7 +112,7 @@ void AppendImportFields(QStringView line, QChar separator, QChar quote, QStringL
     CutImportFields(line, separator, cut);
     fields.reserve(fields.size() + cut.size());
     for (const QStringView field : std::as_const(cut))
-        fields.append(FieldValue(field, quote).toString());
+        fields.append(FieldValue(field, quote.unicode()).toString());
 }
 
 bool CutImportRecords(TPreviewCells& cells, QChar separator, QChar quote, qsizetype maxFields)
@@ -130,7 +120,8 @@ bool CutImportRecords(TPreviewCells& cells, QChar separator, QChar quote, qsizet
     const QStringView text = cells.Text();
     if (text.isEmpty())
         return false;
-    const FieldEnds fieldEnds(separator.unicode());
+    const TFieldEnds fieldEnds(separator);
+    const char16_t q = quote.unicode();
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
     bool cut = false;
@@ -143,12 +134,12 @@ bool CutImportRecords(TPreviewCells& cells, QChar separator, QChar quote, qsizet
             if (p == end || IsLineEnd(*p))
                 break;
             if (fields++ < maxFields)
-                cells.AddTextField(FieldValue(QStringView(start, p), quote));
+                cells.AddTextField(FieldValue(QStringView(start, p), q));
             start = ++p;
         }
         if (start < p || fields == 0) {
             if (fields++ < maxFields)
-                cells.AddTextField(FieldValue(QStringView(start, p), quote));
+                cells.AddTextField(FieldValue(QStringView(start, p), q));
         }
         cut = cut || fields > maxFields;
         if (p < end)

@@ -12,8 +12,13 @@
 #include <QStringView>
 #include <QVarLengthArray>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The whole file as text: UTF-8 or UTF-16 when it begins with their byte-order mark, else Windows-1252.
 // False with the error text when the file cannot be opened or read, is too large (MaxTextFileBytes) or does
@@ -32,6 +37,39 @@ std::array<QString, N> ColumnKeyStrings(const Column (&columns)[N])
 }
 
 class TPreviewCells;
+
+// Where fields end along a text: at the separator and at the line ends CR and LF. Fields are a few
+// characters long, so each search is short; eight characters are compared at once where the processor
+// has vector instructions, which makes a field one step or two instead of one step per character.
+class TFieldEnds {
+public:
+    explicit TFieldEnds(QChar separator) : m_separator(separator.unicode()) {}
+    // The first field end at or after `p`, else `end`.
+    const char16_t* Next(const char16_t* p, const char16_t* end) const
+    {
+#if defined(__SSE2__)
+        const __m128i lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r');
+        for (; end - p >= 8; p += 8) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(block, m_separators),
+                                              _mm_or_si128(_mm_cmpeq_epi16(block, lf), _mm_cmpeq_epi16(block, cr)));
+            // Two bits per character, one per byte.
+            if (const unsigned bits = unsigned(_mm_movemask_epi8(ends)); bits != 0)
+                return p + std::countr_zero(bits) / 2;
+        }
+#endif
+        for (; p < end; ++p)
+            if (*p == m_separator || *p == u'\n' || *p == u'\r')
+                return p;
+        return end;
+    }
+
+private:
+    char16_t m_separator;
+#if defined(__SSE2__)
+    __m128i m_separators = _mm_set1_epi16(short(m_separator)); // made once, not for every field
+#endif
+};
 
 // Cuts the text of `cells` (TPreviewCells::Text) into rows, one per line (the lines as TextLineViews cuts
 // them), each into fields as CutImportFields says; with a quote character (not a null QChar) every field is

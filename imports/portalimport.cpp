@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -53,10 +54,26 @@ const PortalColumn kColumns[PortalImportColumnCount] = {
 const QString kNeu = QStringLiteral("Neu");
 const QString kEmpty;
 
-const QString& ColumnKey(int column)
+// What a column writes, settled once rather than for every row: the key as a string, the element, and
+// whether the column adds a first name to the element or the next column does.
+struct PortalWrite {
+    const QString* key;
+    int element;
+    bool appendFirstName;
+    bool firstNameNext;
+};
+
+const std::array<PortalWrite, PortalImportColumnCount>& PortalWrites()
 {
     static const auto keys = ColumnKeyStrings(kColumns);
-    return keys[column];
+    static const auto writes = [] {
+        std::array<PortalWrite, PortalImportColumnCount> writes{};
+        for (int c = 0; c < PortalImportColumnCount; ++c)
+            writes[size_t(c)] = {&keys[size_t(c)], kColumns[c].element, kColumns[c].appendFirstName,
+                                 c + 1 < PortalImportColumnCount && kColumns[c + 1].appendFirstName};
+        return writes;
+    }();
+    return writes;
 }
 
 } // namespace
@@ -122,17 +139,39 @@ public:
         for (int c = 0; c < PortalImportColumnCount; ++c)
             cells.AddOwnField(kColumns[c].name);
     }
-    // A line equal to "INFO" or without ";" is left out.
-    void Append(QStringView line)
+    // Cuts the line from `p` on into fields, as CutImportFields cuts it, and appends them as a row behind
+    // the registration's status, unless the line has no ";" (a line "INFO" among them). The fields are
+    // found along the text with the line's end, and none is copied. Gives the line's end.
+    const char16_t* AppendLine(const char16_t* p, const char16_t* end)
     {
-        if (SameText(line, u"INFO"))
-            return;
-        CutImportFields(line, u';', m_fields);
-        // Only a line without ";" is one field as long as the line.
-        if (m_fields.size() == 1 && m_fields[0].size() == line.size())
-            return;
+        const char16_t* start = p;
+        p = m_fieldEnds.Next(p, end);
+        if (p == end || *p != u';')
+            return p;
         TPreviewCells& cells = m_preview.cells;
-        const QString status = FindIn(m_index, m_registrationID.Of(TrimmedView(m_fields[0])));
+        AppendStatus(QStringView(start, p));
+        cells.AddTextField(QStringView(start, p));
+        for (;;) {
+            start = ++p;
+            p = m_fieldEnds.Next(p, end);
+            if (p == end || *p != u';')
+                break;
+            cells.AddTextField(QStringView(start, p));
+        }
+        // The rest after the last ";" is a field unless it is empty.
+        if (start < p)
+            cells.AddTextField(QStringView(start, p));
+        return p;
+    }
+    TPortalPreview Take() { return std::move(m_preview); }
+
+private:
+    // Begins a row with the status of the registration `registrationID`.
+    void AppendStatus(QStringView registrationID)
+    {
+        TPreviewCells& cells = m_preview.cells;
+        // A race file without registrations (as before a first import) makes every row a new one.
+        const QString status = m_index.isEmpty() ? kNeu : FindIn(m_index, m_registrationID.Of(TrimmedView(registrationID)));
         const qsizetype above = cells.RowCount() - 1;
         cells.BeginRow();
         // Most rows say "Neu": the row above's text is taken again, not copied.
@@ -140,15 +179,11 @@ public:
             cells.AddFieldOf(above, 0);
         else
             cells.AddOwnField(status);
-        for (const QStringView field : std::as_const(m_fields))
-            cells.AddTextField(field);
     }
-    TPortalPreview Take() { return std::move(m_preview); }
 
-private:
     const QHash<QString, QString> m_index;
+    const TFieldEnds m_fieldEnds{u';'};
     TPortalPreview m_preview;
-    TImportFieldViews m_fields;
     TFieldString m_registrationID;
 };
 
@@ -156,19 +191,16 @@ private:
 
 TPortalPreview BuildPortalPreviewOfText(TData_RaceFile& rf, const QString& text)
 {
-    // The lines are cut and read in one pass along the text, and none of them becomes a string.
+    // The lines and their fields are cut in one pass along the text, and none of them becomes a string.
     PortalPreviewRows rows(rf, text, ImportRecordCountHint(text));
     const char16_t* p = QStringView(text).utf16();
     const char16_t* const end = p + text.size();
     bool header = true; // the first line that is not empty
     while (p < end) {
-        const char16_t* const lineEnd = NextLineEnd(p, end);
-        if (lineEnd > p) {
-            if (!header)
-                rows.Append(QStringView(p, lineEnd));
+        if (*p != u'\n' && *p != u'\r') { // not an empty line
+            p = header ? NextLineEnd(p, end) : rows.AppendLine(p, end);
             header = false;
         }
-        p = lineEnd;
         if (p < end)
             p += *p == u'\r' && p + 1 < end && p[1] == u'\n' ? 2 : 1;
     }
@@ -184,6 +216,7 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
     const TPreviewCells& cells = preview.cells;
     TFieldString registrationID;
     std::array<TFieldString, PortalImportColumnCount> texts; // a column's value, which often keeps its size
+    const std::array<PortalWrite, PortalImportColumnCount>& writes = PortalWrites();
     const TData_RaceFile::NewEntriesAhead ahead(rf, cells.RowCount() - 1); // most rows are new entries
     for (qsizetype r = 1; r < cells.RowCount(); ++r) {
         QString ID;
@@ -206,25 +239,25 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
         // In column order: a crew member's family name is in place before the first name is added.
         TData_RaceFile::EntryWriter entry(rf, ID);
         const TPreviewCells::Row row = cells.RowAt(r);
-        for (int c = 1; c < PortalImportColumnCount; ++c) {
-            const PortalColumn& column = kColumns[c];
-            const QString& key = ColumnKey(c);
+        // A new entry takes nothing from the empty columns past the row's end.
+        const qsizetype columns = fresh ? std::min<qsizetype>(row.size(), PortalImportColumnCount) : PortalImportColumnCount;
+        for (int c = 1; c < columns; ++c) {
+            const PortalWrite& write = writes[size_t(c)];
             const QStringView value = TrimmedView(row[c]);
-            TFieldString& text = texts[size_t(c)];
             if (fresh && value.isEmpty())
                 continue;
-            const bool firstNameNext = c + 1 < PortalImportColumnCount && kColumns[c + 1].appendFirstName;
-            if (fresh && firstNameNext && ReadsBackAsSet(value)) {
+            TFieldString& text = texts[size_t(c)];
+            if (fresh && write.firstNameNext && ReadsBackAsSet(value)) {
                 // A new entry's element holds just the family name the first name is added to, so both go
                 // in at once: the write and the read in between would give the same text.
                 const QStringView firstName = TrimmedView(row[++c]);
-                entry.Setkey(key, column.element, 0,
+                entry.Setkey(*write.key, write.element, 0,
                              firstName.isEmpty() ? value : QStringView(text.Joined({value, u" ", firstName})));
-            } else if (column.appendFirstName) {
-                const QString current = entry.Getkey(key, column.element, 0);
-                entry.Setkey(key, column.element, 0, text.Joined({current, u" ", value}));
+            } else if (write.appendFirstName) {
+                const QString current = entry.Getkey(*write.key, write.element, 0);
+                entry.Setkey(*write.key, write.element, 0, text.Joined({current, u" ", value}));
             } else {
-                entry.Setkey(key, column.element, 0, value);
+                entry.Setkey(*write.key, write.element, 0, value);
             }
         }
     }

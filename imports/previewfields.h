@@ -18,7 +18,8 @@
 // a call of its own for each of the hundreds of thousands of fields a large file has.
 inline bool NothingToTrim(QStringView value)
 {
-    const auto printable = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+    // U+0021 to U+007E in one comparison.
+    const auto printable = [](QChar c) { return char16_t(c.unicode() - u'!') <= char16_t(u'~' - u'!'); };
     return value.isEmpty() || (printable(value.front()) && printable(value.back()));
 }
 
@@ -103,10 +104,14 @@ private:
 class TPreviewCells {
     // Offsets and lengths fit 31 bits: files are read up to 64 MB, and a preview's own texts are shorter.
     using Offset = std::uint32_t;
+    // Two plain words, which a cell is made and read with in one step each (a field of bits costs a read
+    // and a mask to make).
     struct Cell {
+        static constexpr Offset kOwn = Offset(1) << 31; // in `length`: a piece of m_own, else of m_text
         Offset at = 0;
-        Offset length : 31 = 0;
-        Offset own : 1 = 0; // a piece of m_own, else of m_text
+        Offset length = 0; // with kOwn
+        Offset Length() const { return length & ~kOwn; }
+        bool IsOwn() const { return (length & kOwn) != 0; }
     };
 
 public:
@@ -175,7 +180,7 @@ public:
     {
         const char16_t* const text = TextChars();
         Q_ASSERT(field.isEmpty() || (field.utf16() >= text && field.utf16() + field.size() <= text + m_text.size()));
-        m_cells.push_back(field.isEmpty() ? Cell{} : Cell{Offset(field.utf16() - text), Offset(field.size()), false});
+        m_cells.push_back(field.isEmpty() ? Cell{} : Cell{Offset(field.utf16() - text), Offset(field.size())});
     }
     // A text of the preview's own.
     void AddOwnField(QStringView text)
@@ -207,13 +212,13 @@ private:
     {
         if (cell.length == 0)
             return QStringView();
-        return QStringView((cell.own ? m_own.data() : TextChars()) + cell.at, qsizetype(cell.length));
+        return QStringView((cell.IsOwn() ? m_own.data() : TextChars()) + cell.at, qsizetype(cell.Length()));
     }
     Cell Own(QStringView text)
     {
         if (text.isEmpty())
             return Cell{};
-        const Cell cell{Offset(m_own.size()), Offset(text.size()), true};
+        const Cell cell{Offset(m_own.size()), Offset(text.size()) | Cell::kOwn};
         m_own.insert(m_own.end(), text.utf16(), text.utf16() + text.size());
         return cell;
     }

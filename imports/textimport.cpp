@@ -290,13 +290,18 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
     TTextImportResult result;
     TUnstorableValues unstorable(rf);
     struct Feed {
-        int column;   // in the grid
-        int position; // in the column list
+        int column;        // in the grid
+        int position;      // in the column list
+        const QString* key; // a plain column's key, else null: the column's own write
+        int element;
     };
     std::vector<Feed> feeds; // the grid columns that feed a key
-    for (int c = 0; c < grid.columnCount; ++c)
-        if (const int position = TextImportColumnIndex(HeaderName(grid, c)); position >= 0)
-            feeds.push_back({c, position});
+    for (int c = 0; c < grid.columnCount; ++c) {
+        if (const int position = TextImportColumnIndex(HeaderName(grid, c)); position >= 0) {
+            const TextImportColumn& column = TextImportColumns[position];
+            feeds.push_back({c, position, column.write == Write::Plain ? &ColumnKey(position) : nullptr, column.element});
+        }
+    }
     const TData_RaceFile::NewEntriesAhead ahead(rf, grid.RowCount() - std::max(startRow, 0));
     for (qsizetype r = std::max(startRow, 0); r < grid.RowCount(); ++r) {
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
@@ -304,8 +309,12 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
         const bool namesRow = r == 0 && (grid.headerRow || grid.named);
         const TPreviewCells::Row record = grid.records.RowAt(std::max<qsizetype>(r - (grid.headerRow ? 1 : 0), 0));
         for (const Feed& feed : feeds) {
-            const QStringView field = namesRow ? grid.Field(r, feed.column) : record[feed.column];
-            WriteColumnValue(entry, feed.position, TrimmedView(field));
+            const QStringView value = TrimmedView(namesRow ? grid.Field(r, feed.column) : record[feed.column]);
+            // Nearly every column is a plain one, written here without the column list's switch.
+            if (feed.key)
+                entry.Setkey(*feed.key, feed.element, 0, value);
+            else
+                WriteColumnValue(entry, feed.position, value);
         }
         ++result.imported;
     }

@@ -3,6 +3,7 @@
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
 #include "gui/zrgsettings.h"
+#include "imports/importtext.h"
 #include "imports/zrg_import.h"
 #include "support/testsupport.h"
 
@@ -12,7 +13,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
+#include <random>
+#include <utility>
 
 namespace {
 
@@ -177,6 +181,69 @@ TEST_F(PortalImportTest, PreviewOfTheTextTakesTheLinesAfterTheFirstNonEmptyOne)
             rows.append(preview.cells.RowTexts(r));
         EXPECT_EQ(rows, c.rows) << c.text;
     }
+}
+
+// Lines and fields are found several characters at a time: wherever a ";", a line end or the text's end falls
+// in such a block, and whatever characters share their low or high byte, the preview's rows are the lines
+// after the first that is not empty, each with a ";", cut as CutImportFields cuts it behind the status.
+TEST_F(PortalImportTest, PreviewRowsAreTheLinesCutAlikeWhereverTheirFieldsFall)
+{
+    const char16_t alphabet[] = {u'a', u' ', u';', u';', u'\r', u'\n', u'\u00D6', u'\u013B', u'\u3B00', u'\u010A', u'\u0D00'};
+    std::mt19937 random(20261216);
+    ASSERT_EQ(present, "M 1"); // holds registration R-7
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = int(random() % 90);
+        for (int i = 0; i < length; ++i) {
+            if (random() % 12 == 0)
+                text.append(u"R-7;"); // the present entry's registration, as a field of its own where it starts a line
+            else
+                text.append(QChar(random() % 3 == 0 ? alphabet[random() % std::size(alphabet)] : u'x'));
+        }
+        QList<QStringList> expected;
+        bool header = true;
+        qsizetype start = 0;
+        while (start < text.size()) {
+            qsizetype end = start;
+            while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+                ++end;
+            const QStringView line = QStringView(text).sliced(start, end - start);
+            if (!line.isEmpty() && !std::exchange(header, false) && line.contains(u';')) {
+                TImportFieldViews fields;
+                CutImportFields(line, u';', fields);
+                QStringList row{fields[0].trimmed() == u"R-7" ? present : QStringLiteral("Neu")};
+                for (const QStringView field : fields)
+                    row.append(field.toString());
+                expected.append(row);
+            }
+            start = end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+        }
+        const TPortalPreview preview = BuildPortalPreviewOfText(*rf, text);
+        QList<QStringList> rows;
+        for (qsizetype r = 1; r < preview.cells.RowCount(); ++r)
+            rows.append(preview.cells.RowTexts(r));
+        ASSERT_EQ(rows, expected) << QStringView(text).toUtf8().toHex().toStdString();
+    }
+}
+
+// A line may end before the last columns: a present entry rewritten loses the values of the columns past its
+// end (a first name added to an empty element leaves it empty), a new entry takes nothing from them.
+TEST_F(PortalImportTest, ColumnsPastAShortLineClearAPresentEntryAndGiveANewOneNothing)
+{
+    rf->Setkey(present, "Vorschoter", 4, 0, "Alt Crew");
+    rf->Setkey(present, "Yardstick", 0, 0, "105");
+    const TPortalPreview preview = BuildPortalPreviewOfText(*rf, "header\nR-7;ITA;8\nN-1;GER\n");
+    const TPortalImportResult result = ImportPortalPreview(*rf, preview, false);
+    EXPECT_EQ(result.created, 1);
+    EXPECT_EQ(result.updated, 1);
+    EXPECT_EQ(Get(present, "Nation"), "ITA");
+    EXPECT_EQ(Get(present, "Segelnr"), "8");
+    EXPECT_EQ(Get(present, "Bootsname"), "");
+    EXPECT_EQ(Get(present, "Yardstick"), "");
+    EXPECT_EQ(Get(present, "Vorschoter", 4), "");
+    const QString added = FindEntryByPortalID(*rf, "N-1");
+    EXPECT_EQ(rf->MemIniFile.ReadSection(added), (QStringList{"Nation"}));
+    EXPECT_EQ(Get(added, "Nation"), "GER");
 }
 
 TEST_F(PortalImportTest, HeaderOnlyFileImportsNothing)

@@ -6,7 +6,9 @@
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -60,6 +62,48 @@ TEST(ImportTextSplitTest, AStrayQuoteSwallowsNoLine)
     ASSERT_EQ(records.size(), 4);
     EXPECT_EQ(records[1], (QStringList{"B", "2"}));
     EXPECT_EQ(records[3], (QStringList{"D", "4"}));
+}
+
+// The grid of a text as the plain rules give it: lines ended by CR LF, CR or LF, each cut as CutImportFields
+// cuts it, each field trimmed and stripped of the quote as StripTextQuote says.
+QList<QStringList> PlainGridRows(const QString& text, QChar separator, QChar quote)
+{
+    QList<QStringList> rows;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        TImportFieldViews fields;
+        CutImportFields(QStringView(text).sliced(start, end - start), separator, fields);
+        QStringList row;
+        for (const QStringView field : fields)
+            row.append(quote.isNull() ? field.toString() : StripTextQuote(field.trimmed().toString(), quote));
+        rows.append(row);
+        start = end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+    }
+    return rows;
+}
+
+// Fields are found several characters at a time: wherever a separator, a line end or the text's end falls
+// in such a block, and whatever characters share the separator's or a line end's low or high byte, the
+// grid is the one of the plain rules.
+TEST(ImportTextSplitTest, FieldsAreCutAlikeWhereverTheyFallInTheText)
+{
+    const char16_t alphabet[] = {u'a', u'Z', u' ', u'\t', u'"', u';', u',', u'\r', u'\n', u'\u00C4',
+                                 u'\u013B', u'\u3B00', u'\u010A', u'\u0D00', u'\u0A0D', u'\u2C3B'};
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 4000; ++round) {
+        QString text;
+        const int length = int(random() % 70);
+        // Mostly letters, so that fields run across blocks too.
+        for (int i = 0; i < length; ++i)
+            text.append(QChar(random() % 3 == 0 ? alphabet[random() % std::size(alphabet)] : u'x'));
+        const QChar separator = round % 3 == 0 ? QChar(u',') : round % 3 == 1 ? QChar(u';') : QChar(u'\t');
+        const QChar quote = round % 2 == 0 ? QChar(u'"') : QChar();
+        ASSERT_EQ(GridRows(text, separator, quote), PlainGridRows(text, separator, quote))
+            << QStringView(text).toUtf8().toHex().toStdString() << " separator " << int(separator.unicode());
+    }
 }
 
 TEST(ImportTextReadTest, EncodingFromTheByteOrderMarkElseTheCodePage)
