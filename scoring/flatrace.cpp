@@ -305,6 +305,20 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(TData_RaceFile& rf, SeriesR
         else if (sameTime)
             facts.tiedRuns.back().second = std::int32_t(k) + 1;
     }
+    facts.placeByRow.assign(std::size_t(n), -1);
+    facts.meanPlaceByRow.assign(std::size_t(n), 0.0f);
+    for (std::size_t first = 0, end = 0; first < plainCount; first = end) {
+        end = first + 1;
+        while (end < plainCount && facts.runStart[end] == std::int32_t(first))
+            ++end;
+        // The mean of places a to b is (a + b) / 2, as the race works it out for a run of ties.
+        const float mean = float((double(first) + 1 + double(end)) / 2);
+        for (std::size_t k = first; k < end; ++k) {
+            const std::size_t row = std::size_t(facts.rowsByTime[k]);
+            facts.placeByRow[row] = std::int32_t(first) + 1;
+            facts.meanPlaceByRow[row] = mean;
+        }
+    }
     facts.made = true;
     return facts;
 }
@@ -585,7 +599,29 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     float* const points = work.points.data();
     std::vector<std::pair<std::int32_t, std::int32_t>>& tiedRuns = work.tiedRuns;
     tiedRuns.clear();
-    {
+    // The usual race: every row read one by one has a status that replaces time and place and comes
+    // after every time. The plain rows then hold the first positions in the facts' order, with their
+    // places among the plain rows, and the others follow in their own order. Under Low-Point the
+    // facts hold each plain row's place and points by row too (the runs of ties are the facts' own,
+    // so none is noted for the means below).
+    const bool plainFirst = facts && std::size_t(placed) == plainCount
+                            && facts->placeByRow.size() == std::size_t(n)
+                            && (others.empty() || plainCount == 0
+                                || others.front().key >= std::int64_t(facts->byTime[plainCount - 1] >> 32));
+    if (plainFirst) {
+        const std::int32_t* const runStart = facts->runStart.data();
+        std::copy(facts->rowsByTime.begin(), facts->rowsByTime.end(), order.begin());
+        for (std::size_t k = 0; k < plainCount; ++k)
+            placeAt[k] = runStart[k] + 1;
+        if (lowPoint) {
+            std::copy(facts->placeByRow.begin(), facts->placeByRow.end(), place);
+            std::copy(facts->meanPlaceByRow.begin(), facts->meanPlaceByRow.end(), points);
+        }
+        for (std::size_t k = 0; k < others.size(); ++k) {
+            order[plainCount + k] = others[k].row;
+            placeAt[plainCount + k] = -1;
+        }
+    } else {
         TimeOrderCursor cursor;
         const TimeOrderArrays arrays{order.data(), placeAt.data(), place, points, &tiedRuns};
         const auto take = [&](std::int32_t row, std::int64_t key, bool notFinished) {

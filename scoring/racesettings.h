@@ -119,6 +119,11 @@ struct SeriesRaceInputs {
         std::vector<std::int32_t> runStart;
         std::vector<std::int32_t> rowsByTime; // the rows of `byTime` alone
         std::vector<std::pair<std::int32_t, std::int32_t>> tiedRuns;
+        // By row (every row; those without a time hold -1 and 0): a plain row's place among the plain
+        // rows alone, and the mean of the places its run of equal times covers there, which is its
+        // Low-Point score in a race where every other row comes after the plain ones.
+        std::vector<std::int32_t> placeByRow;
+        std::vector<float> meanPlaceByRow;
         // The rows without one, in list order: the only rows a flat race reads one by one. For a row
         // that the decoded values and the participation make status-only (a status that replaces
         // time and place, redress a or b without a finishing time, or not sailing the race): its
