@@ -292,6 +292,15 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(TData_RaceFile& rf, SeriesR
         facts.byTime.push_back((std::uint64_t(std::uint32_t(elapsed)) << 32) | std::uint32_t(i));
     }
     std::sort(facts.byTime.begin(), facts.byTime.end());
+    if (std::all_of(facts.otherRows.begin(), facts.otherRows.end(),
+                    [](const SeriesRaceInputs::PlainRaceFacts::OtherRow& other) { return other.statusOnly != nullptr; })) {
+        facts.otherRowsByKey.resize(facts.otherRows.size());
+        for (std::size_t j = 0; j < facts.otherRows.size(); ++j)
+            facts.otherRowsByKey[j] = std::int32_t(j);
+        std::sort(facts.otherRowsByKey.begin(), facts.otherRowsByKey.end(), [&facts](std::int32_t a, std::int32_t b) {
+            return facts.otherRows[std::size_t(a)].statusKey < facts.otherRows[std::size_t(b)].statusKey;
+        });
+    }
     const std::size_t plainCount = facts.byTime.size();
     facts.rowsByTime.resize(plainCount);
     for (std::size_t k = 0; k < plainCount; ++k)
@@ -355,6 +364,7 @@ void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLi
     const bool mayBePlain = !facts || !c.raceDiscardable;
     const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
     work.others.clear();
+    work.othersFromFacts = facts != nullptr;
     // Inlined, as it runs for every row read one by one.
     const auto read = [&](const SeriesRaceInputs::PlainRaceFacts::OtherRow& other) __attribute__((always_inline)) {
         const int i = other.row;
@@ -368,6 +378,7 @@ void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLi
             flat.timeKey = elapsed;                // no marks to go
             flat.statusKey = StatusSortKeyOfNumber(entryNumbers[std::size_t(i)], kNoStatus);
             flat.discardable = discardable;
+            work.othersFromFacts = false;
         } else if (TakeStatusOnlyRow(c, other, discardable)) {
             flat.status = other.statusOnly; // no times, place or points yet, no redress
             flat.timeKey = other.statusKey; // as CorrectedTimeSortKey
@@ -376,6 +387,7 @@ void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLi
             flat.discardable = discardable;
             flat.redress = other.redress;
         } else {
+            work.othersFromFacts = false;
             wErgInhType& row = work.scratch;
             row = wErgInhType();
             row.ID = IDs[i];
@@ -580,7 +592,17 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     const std::size_t plainCount = facts ? facts->byTime.size() : 0;
     if (plainCount + others.size() != std::size_t(n))
         throw EInternalCalculationError(QStringLiteral("flat race rows out of order"));
-    std::sort(others.begin(), others.end(), [](const TimeOrderRow& a, const TimeOrderRow& b) { return a.key < b.key; });
+    // Rows taken as status-only from the facts come in the order of their keys through the facts'.
+    const std::vector<std::int32_t>* const othersByKey = facts ? &facts->otherRowsByKey : nullptr;
+    if (work.othersFromFacts && othersByKey && othersByKey->size() == others.size()) {
+        std::vector<TimeOrderRow>& sorted = work.othersByKey;
+        sorted.resize(others.size());
+        for (std::size_t k = 0; k < sorted.size(); ++k)
+            sorted[k] = others[std::size_t((*othersByKey)[k])];
+        others.swap(sorted);
+    } else {
+        std::sort(others.begin(), others.end(), [](const TimeOrderRow& a, const TimeOrderRow& b) { return a.key < b.key; });
+    }
     const int placed = n - c.statusOnlyRows;
     // Low-Point scores a place with its number: the points of an untied place are known with the
     // place, and the mean of tied places a to b is (a + b) / 2, exact in double as the sum of their
@@ -609,10 +631,12 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                             && (others.empty() || plainCount == 0
                                 || others.front().key >= std::int64_t(facts->byTime[plainCount - 1] >> 32));
     if (plainFirst) {
-        const std::int32_t* const runStart = facts->runStart.data();
+        // Held apart, so that the compiler makes the loop a vector loop.
+        const std::int32_t* __restrict const runStart = facts->runStart.data();
+        std::int32_t* __restrict const placeOf = placeAt.data();
         std::copy(facts->rowsByTime.begin(), facts->rowsByTime.end(), order.begin());
         for (std::size_t k = 0; k < plainCount; ++k)
-            placeAt[k] = runStart[k] + 1;
+            placeOf[k] = runStart[k] + 1;
         if (lowPoint) {
             std::copy(facts->placeByRow.begin(), facts->placeByRow.end(), place);
             std::copy(facts->meanPlaceByRow.begin(), facts->meanPlaceByRow.end(), points);

@@ -144,6 +144,9 @@ struct SeriesRaceInputs {
             std::int8_t discardable = -1;
         };
         std::vector<OtherRow> otherRows;
+        // Where every one of them is status-only by the facts: their numbers in `otherRows` in the
+        // order of their status sort keys (the order of the corrected time of such rows); else empty.
+        std::vector<std::int32_t> otherRowsByKey;
         // The race's "fixDNFpoints" (ReadFixedDNFPoints): whether it is a number, and its value.
         bool fixedDNFGiven = false;
         float fixedDNFPoints = 0;
