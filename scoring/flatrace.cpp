@@ -27,6 +27,15 @@ const QString kRacePoints = QStringLiteral("race points");
 // The status of a row without one; the series table points to it.
 const QString kNoStatus;
 
+// v.resize(size) with the usual case, a work array of the race before that has the size already, decided
+// inline: the library's resize is a call.
+template <typename T>
+inline void SizeTo(std::vector<T>& v, std::size_t size)
+{
+    if (v.size() != size)
+        v.resize(size);
+}
+
 inline bool PointsBefore(const SortedRow<PointsOrderKey>& a, const SortedRow<PointsOrderKey>& b)
 {
     // Without && and ||, so that the comparison decides no branch.
@@ -314,6 +323,9 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(TData_RaceFile& rf, SeriesR
         else if (sameTime)
             facts.tiedRuns.back().second = std::int32_t(k) + 1;
     }
+    facts.placeByPosition.resize(plainCount);
+    for (std::size_t k = 0; k < plainCount; ++k)
+        facts.placeByPosition[k] = facts.runStart[k] + 1;
     facts.placeByRow.assign(std::size_t(n), -1);
     facts.meanPlaceByRow.assign(std::size_t(n), 0.0f);
     for (std::size_t first = 0, end = 0; first < plainCount; first = end) {
@@ -577,8 +589,8 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
 {
     const int n = int(work.rows.size());
     CountRaceRows(c, n, header);
-    work.place.resize(std::size_t(n));
-    work.points.resize(std::size_t(n));
+    SizeTo(work.place, std::size_t(n));
+    SizeTo(work.points, std::size_t(n));
     if (n == 0)
         return;
     const FlatRaceRow* rows = work.rows.data();
@@ -596,7 +608,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     const std::vector<std::int32_t>* const othersByKey = facts ? &facts->otherRowsByKey : nullptr;
     if (work.othersFromFacts && othersByKey && othersByKey->size() == others.size()) {
         std::vector<TimeOrderRow>& sorted = work.othersByKey;
-        sorted.resize(others.size());
+        SizeTo(sorted, others.size());
         for (std::size_t k = 0; k < sorted.size(); ++k)
             sorted[k] = others[std::size_t((*othersByKey)[k])];
         others.swap(sorted);
@@ -614,9 +626,9 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     if (!lowPoint)
         PointsOfPlaces(header, placed, placePoints);
     std::vector<std::int32_t>& order = work.order;
-    order.resize(std::size_t(n));
+    SizeTo(order, std::size_t(n));
     std::vector<std::int32_t>& placeAt = work.positionPlace;
-    placeAt.resize(std::size_t(n));
+    SizeTo(placeAt, std::size_t(n));
     std::int32_t* const place = work.place.data();
     float* const points = work.points.data();
     std::vector<std::pair<std::int32_t, std::int32_t>>& tiedRuns = work.tiedRuns;
@@ -631,12 +643,8 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                             && (others.empty() || plainCount == 0
                                 || others.front().key >= std::int64_t(facts->byTime[plainCount - 1] >> 32));
     if (plainFirst) {
-        // Held apart, so that the compiler makes the loop a vector loop.
-        const std::int32_t* __restrict const runStart = facts->runStart.data();
-        std::int32_t* __restrict const placeOf = placeAt.data();
         std::copy(facts->rowsByTime.begin(), facts->rowsByTime.end(), order.begin());
-        for (std::size_t k = 0; k < plainCount; ++k)
-            placeOf[k] = runStart[k] + 1;
+        std::copy(facts->placeByPosition.begin(), facts->placeByPosition.end(), placeAt.begin());
         if (lowPoint) {
             std::copy(facts->placeByRow.begin(), facts->placeByRow.end(), place);
             std::copy(facts->meanPlaceByRow.begin(), facts->meanPlaceByRow.end(), points);
@@ -764,7 +772,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     statusPoints.clear();
     statusValues.clear();
     std::vector<std::int32_t>& statusAt = work.statusAt;
-    statusAt.resize(std::size_t(n - placed));
+    SizeTo(statusAt, std::size_t(n - placed));
     for (int i = placed; i < n; ++i) {
         const std::int32_t row = order[std::size_t(i)];
         const QString& status = statusOf(row);
@@ -823,7 +831,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         }
     }
     std::vector<SortedRow<PointsOrderKey>>& byPoints = work.byPoints;
-    byPoints.resize(std::size_t(n - placed));
+    SizeTo(byPoints, std::size_t(n - placed));
     bool placedFirst = true;
     for (int i = placed; i < n; ++i) {
         const std::int32_t row = order[std::size_t(i)];
@@ -911,8 +919,8 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
             return;
         // The facts' plain rows are this race's where its settings let rows be plain at all.
         const SeriesRaceInputs::PlainRaceFacts* plainFacts = PlainRaceRows(context).Possible() ? &facts : nullptr;
-        work.rows.resize(std::size_t(IDs.size()));
-        work.heldStatus.resize(std::size_t(IDs.size()));
+        SizeTo(work.rows, std::size_t(IDs.size()));
+        SizeTo(work.heldStatus, std::size_t(IDs.size()));
         ReadOtherRows(rf, context, IDs, plainFacts, work);
         PlaceAndScoreFlatRace(rf, context, facts, plainFacts, work, header);
     });

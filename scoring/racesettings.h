@@ -118,6 +118,7 @@ struct SeriesRaceInputs {
         // as its first position and the one after its last.
         std::vector<std::int32_t> runStart;
         std::vector<std::int32_t> rowsByTime; // the rows of `byTime` alone
+        std::vector<std::int32_t> placeByPosition; // by position in `byTime`: runStart + 1
         std::vector<std::pair<std::int32_t, std::int32_t>> tiedRuns;
         // By row (every row; those without a time hold -1 and 0): a plain row's place among the plain
         // rows alone, and the mean of the places its run of equal times covers there, which is its
