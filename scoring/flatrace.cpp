@@ -842,15 +842,29 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         byPoints[std::size_t(i - placed)] = key;
     }
     if (placedFirst) {
-        // Only the positions without a place need their order (every key differs).
-        std::sort(byPoints.begin(), byPoints.end(), PointsOrder());
-        int running = lastPlace < 0 ? 1 : lastPlace;
-        for (std::size_t k = 0; k < byPoints.size(); ++k) {
-            const std::int32_t keyBefore = k > 0 ? byPoints[k - 1].key.points : last.points;
-            if ((k > 0 || lastPlace >= 0) && byPoints[k].key.points != keyBefore)
-                running = CheckedAdd(running, 1, kRacePlace);
-            place[byPoints[k].row] = running;
+        // Only the positions without a place need their places: along the order of the points keys a
+        // new points value takes the next place, so every yacht of one status, sharing its points,
+        // shares its place. The statuses are few: they are put in that order, not the yachts.
+        std::vector<std::int32_t>& byKey = work.statusesByKey;
+        byKey.resize(statusPoints.size());
+        for (std::size_t k = 0; k < byKey.size(); ++k) {
+            std::size_t j = k;
+            for (; j > 0 && statusPoints[std::size_t(byKey[j - 1])].second.points > statusPoints[k].second.points; --j)
+                byKey[j] = byKey[j - 1];
+            byKey[j] = std::int32_t(k);
         }
+        std::vector<std::int32_t>& statusPlace = work.statusPlace;
+        statusPlace.resize(statusPoints.size());
+        int running = lastPlace < 0 ? 1 : lastPlace;
+        for (std::size_t k = 0; k < byKey.size(); ++k) {
+            const std::int32_t key = statusPoints[std::size_t(byKey[k])].second.points;
+            const std::int32_t keyBefore = k > 0 ? statusPoints[std::size_t(byKey[k - 1])].second.points : last.points;
+            if ((k > 0 || lastPlace >= 0) && key != keyBefore)
+                running = CheckedAdd(running, 1, kRacePlace);
+            statusPlace[std::size_t(byKey[k])] = running;
+        }
+        for (int i = placed; i < n; ++i)
+            place[order[std::size_t(i)]] = statusPlace[std::size_t(statusAt[std::size_t(i - placed)])];
     } else {
         // A status scores better than some place: the whole order of the points keys decides.
         if (tied.empty())

@@ -89,6 +89,8 @@ struct FlatRaceWork {
     std::vector<std::pair<const QString*, FlatRaceOrder::PointsOrderKey>> statusPoints; // of the statuses
     std::vector<float> statusPointValues; // by entry of `statusPoints`
     std::vector<std::int32_t> statusAt;   // by position from the first status-only one: its entry there
+    std::vector<std::int32_t> statusesByKey; // the entries of `statusPoints` in the order of their points keys
+    std::vector<std::int32_t> statusPlace;   // by entry of `statusPoints`: the place of its yachts
     std::vector<FlatRaceOrder::TimeOrderRow> others;  // the rows in `rows`, sorted by time
     // Every row in `rows` was taken as status-only from the facts' other rows, one by one in their
     // order: `others` is then in the order of `otherRowsByKey` once rearranged (into `othersByKey`).
