@@ -773,23 +773,36 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     statusValues.clear();
     std::vector<std::int32_t>& statusAt = work.statusAt;
     SizeTo(statusAt, std::size_t(n - placed));
+    // Most statuses are texts of the program, one object per text: a status is found by the address of
+    // its text in a few slots first, so the yachts of a race, whatever their statuses, take one step
+    // each; then by the same object and by its characters among the statuses met.
+    struct StatusSlot {
+        const QString* text = nullptr;
+        std::size_t entry = 0;
+    };
+    constexpr int kSlotBits = 4;
+    std::array<StatusSlot, std::size_t(1) << kSlotBits> slots{};
     for (int i = placed; i < n; ++i) {
         const std::int32_t row = order[std::size_t(i)];
         const QString& status = statusOf(row);
-        // Most statuses are texts of the program, one object per text: the same object first.
-        std::size_t known = 0;
-        while (known < statusPoints.size() && statusPoints[known].first != &status)
-            ++known;
-        if (known == statusPoints.size()) {
+        StatusSlot& slot = slots[std::size_t((std::uint64_t(quintptr(&status)) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits))];
+        std::size_t known = slot.entry;
+        if (slot.text != &status) {
             known = 0;
-            while (known < statusPoints.size() && *statusPoints[known].first != status)
+            while (known < statusPoints.size() && statusPoints[known].first != &status)
                 ++known;
-        }
-        if (known == statusPoints.size()) {
-            statusValues.push_back(StatusOnlyPoints(PointsKindOfStatus(status, dncAccA9), status, header, ref, n));
-            statusPoints.push_back({&status, {}});
-            keysSafe = keysSafe && SafePointsKey(statusValues.back(), sign, statusPoints.back().second.points);
-            largest = std::max(largest, std::fabs(statusValues.back()));
+            if (known == statusPoints.size()) {
+                known = 0;
+                while (known < statusPoints.size() && *statusPoints[known].first != status)
+                    ++known;
+            }
+            if (known == statusPoints.size()) {
+                statusValues.push_back(StatusOnlyPoints(PointsKindOfStatus(status, dncAccA9), status, header, ref, n));
+                statusPoints.push_back({&status, {}});
+                keysSafe = keysSafe && SafePointsKey(statusValues.back(), sign, statusPoints.back().second.points);
+                largest = std::max(largest, std::fabs(statusValues.back()));
+            }
+            slot = {&status, known};
         }
         statusAt[std::size_t(i - placed)] = std::int32_t(known);
         place[row] = -1;
@@ -846,7 +859,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         // new points value takes the next place, so every yacht of one status, sharing its points,
         // shares its place. The statuses are few: they are put in that order, not the yachts.
         std::vector<std::int32_t>& byKey = work.statusesByKey;
-        byKey.resize(statusPoints.size());
+        SizeTo(byKey, statusPoints.size());
         for (std::size_t k = 0; k < byKey.size(); ++k) {
             std::size_t j = k;
             for (; j > 0 && statusPoints[std::size_t(byKey[j - 1])].second.points > statusPoints[k].second.points; --j)
@@ -854,7 +867,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
             byKey[j] = std::int32_t(k);
         }
         std::vector<std::int32_t>& statusPlace = work.statusPlace;
-        statusPlace.resize(statusPoints.size());
+        SizeTo(statusPlace, statusPoints.size());
         int running = lastPlace < 0 ? 1 : lastPlace;
         for (std::size_t k = 0; k < byKey.size(); ++k) {
             const std::int32_t key = statusPoints[std::size_t(byKey[k])].second.points;
