@@ -27,6 +27,15 @@ const QString kRacePoints = QStringLiteral("race points");
 // The status of a row without one; the series table points to it.
 const QString kNoStatus;
 
+// v.resize(size) with the usual case, a work array of the race before that has the size already, decided
+// inline: the library's resize is a call.
+template <typename T>
+inline void SizeTo(std::vector<T>& v, std::size_t size)
+{
+    if (v.size() != size)
+        v.resize(size);
+}
+
 inline bool PointsBefore(const SortedRow<PointsOrderKey>& a, const SortedRow<PointsOrderKey>& b)
 {
     // Without && and ||, so that the comparison decides no branch.
@@ -292,6 +301,15 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(TData_RaceFile& rf, SeriesR
         facts.byTime.push_back((std::uint64_t(std::uint32_t(elapsed)) << 32) | std::uint32_t(i));
     }
     std::sort(facts.byTime.begin(), facts.byTime.end());
+    if (std::all_of(facts.otherRows.begin(), facts.otherRows.end(),
+                    [](const SeriesRaceInputs::PlainRaceFacts::OtherRow& other) { return other.statusOnly != nullptr; })) {
+        facts.otherRowsByKey.resize(facts.otherRows.size());
+        for (std::size_t j = 0; j < facts.otherRows.size(); ++j)
+            facts.otherRowsByKey[j] = std::int32_t(j);
+        std::sort(facts.otherRowsByKey.begin(), facts.otherRowsByKey.end(), [&facts](std::int32_t a, std::int32_t b) {
+            return facts.otherRows[std::size_t(a)].statusKey < facts.otherRows[std::size_t(b)].statusKey;
+        });
+    }
     const std::size_t plainCount = facts.byTime.size();
     facts.rowsByTime.resize(plainCount);
     for (std::size_t k = 0; k < plainCount; ++k)
@@ -304,6 +322,23 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(TData_RaceFile& rf, SeriesR
             facts.tiedRuns.push_back({std::int32_t(k) - 1, std::int32_t(k) + 1});
         else if (sameTime)
             facts.tiedRuns.back().second = std::int32_t(k) + 1;
+    }
+    facts.placeByPosition.resize(plainCount);
+    for (std::size_t k = 0; k < plainCount; ++k)
+        facts.placeByPosition[k] = facts.runStart[k] + 1;
+    facts.placeByRow.assign(std::size_t(n), -1);
+    facts.meanPlaceByRow.assign(std::size_t(n), 0.0f);
+    for (std::size_t first = 0, end = 0; first < plainCount; first = end) {
+        end = first + 1;
+        while (end < plainCount && facts.runStart[end] == std::int32_t(first))
+            ++end;
+        // The mean of places a to b is (a + b) / 2, as the race works it out for a run of ties.
+        const float mean = float((double(first) + 1 + double(end)) / 2);
+        for (std::size_t k = first; k < end; ++k) {
+            const std::size_t row = std::size_t(facts.rowsByTime[k]);
+            facts.placeByRow[row] = std::int32_t(first) + 1;
+            facts.meanPlaceByRow[row] = mean;
+        }
     }
     facts.made = true;
     return facts;
@@ -341,6 +376,7 @@ void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLi
     const bool mayBePlain = !facts || !c.raceDiscardable;
     const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
     work.others.clear();
+    work.othersFromFacts = facts != nullptr;
     // Inlined, as it runs for every row read one by one.
     const auto read = [&](const SeriesRaceInputs::PlainRaceFacts::OtherRow& other) __attribute__((always_inline)) {
         const int i = other.row;
@@ -354,6 +390,7 @@ void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLi
             flat.timeKey = elapsed;                // no marks to go
             flat.statusKey = StatusSortKeyOfNumber(entryNumbers[std::size_t(i)], kNoStatus);
             flat.discardable = discardable;
+            work.othersFromFacts = false;
         } else if (TakeStatusOnlyRow(c, other, discardable)) {
             flat.status = other.statusOnly; // no times, place or points yet, no redress
             flat.timeKey = other.statusKey; // as CorrectedTimeSortKey
@@ -362,6 +399,7 @@ void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringLi
             flat.discardable = discardable;
             flat.redress = other.redress;
         } else {
+            work.othersFromFacts = false;
             wErgInhType& row = work.scratch;
             row = wErgInhType();
             row.ID = IDs[i];
@@ -551,8 +589,8 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
 {
     const int n = int(work.rows.size());
     CountRaceRows(c, n, header);
-    work.place.resize(std::size_t(n));
-    work.points.resize(std::size_t(n));
+    SizeTo(work.place, std::size_t(n));
+    SizeTo(work.points, std::size_t(n));
     if (n == 0)
         return;
     const FlatRaceRow* rows = work.rows.data();
@@ -566,7 +604,17 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     const std::size_t plainCount = facts ? facts->byTime.size() : 0;
     if (plainCount + others.size() != std::size_t(n))
         throw EInternalCalculationError(QStringLiteral("flat race rows out of order"));
-    std::sort(others.begin(), others.end(), [](const TimeOrderRow& a, const TimeOrderRow& b) { return a.key < b.key; });
+    // Rows taken as status-only from the facts come in the order of their keys through the facts'.
+    const std::vector<std::int32_t>* const othersByKey = facts ? &facts->otherRowsByKey : nullptr;
+    if (work.othersFromFacts && othersByKey && othersByKey->size() == others.size()) {
+        std::vector<TimeOrderRow>& sorted = work.othersByKey;
+        SizeTo(sorted, others.size());
+        for (std::size_t k = 0; k < sorted.size(); ++k)
+            sorted[k] = others[std::size_t((*othersByKey)[k])];
+        others.swap(sorted);
+    } else {
+        std::sort(others.begin(), others.end(), [](const TimeOrderRow& a, const TimeOrderRow& b) { return a.key < b.key; });
+    }
     const int placed = n - c.statusOnlyRows;
     // Low-Point scores a place with its number: the points of an untied place are known with the
     // place, and the mean of tied places a to b is (a + b) / 2, exact in double as the sum of their
@@ -578,14 +626,34 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     if (!lowPoint)
         PointsOfPlaces(header, placed, placePoints);
     std::vector<std::int32_t>& order = work.order;
-    order.resize(std::size_t(n));
+    SizeTo(order, std::size_t(n));
     std::vector<std::int32_t>& placeAt = work.positionPlace;
-    placeAt.resize(std::size_t(n));
+    SizeTo(placeAt, std::size_t(n));
     std::int32_t* const place = work.place.data();
     float* const points = work.points.data();
     std::vector<std::pair<std::int32_t, std::int32_t>>& tiedRuns = work.tiedRuns;
     tiedRuns.clear();
-    {
+    // The usual race: every row read one by one has a status that replaces time and place and comes
+    // after every time. The plain rows then hold the first positions in the facts' order, with their
+    // places among the plain rows, and the others follow in their own order. Under Low-Point the
+    // facts hold each plain row's place and points by row too (the runs of ties are the facts' own,
+    // so none is noted for the means below).
+    const bool plainFirst = facts && std::size_t(placed) == plainCount
+                            && facts->placeByRow.size() == std::size_t(n)
+                            && (others.empty() || plainCount == 0
+                                || others.front().key >= std::int64_t(facts->byTime[plainCount - 1] >> 32));
+    if (plainFirst) {
+        std::copy(facts->rowsByTime.begin(), facts->rowsByTime.end(), order.begin());
+        std::copy(facts->placeByPosition.begin(), facts->placeByPosition.end(), placeAt.begin());
+        if (lowPoint) {
+            std::copy(facts->placeByRow.begin(), facts->placeByRow.end(), place);
+            std::copy(facts->meanPlaceByRow.begin(), facts->meanPlaceByRow.end(), points);
+        }
+        for (std::size_t k = 0; k < others.size(); ++k) {
+            order[plainCount + k] = others[k].row;
+            placeAt[plainCount + k] = -1;
+        }
+    } else {
         TimeOrderCursor cursor;
         const TimeOrderArrays arrays{order.data(), placeAt.data(), place, points, &tiedRuns};
         const auto take = [&](std::int32_t row, std::int64_t key, bool notFinished) {
@@ -704,24 +772,37 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     statusPoints.clear();
     statusValues.clear();
     std::vector<std::int32_t>& statusAt = work.statusAt;
-    statusAt.resize(std::size_t(n - placed));
+    SizeTo(statusAt, std::size_t(n - placed));
+    // Most statuses are texts of the program, one object per text: a status is found by the address of
+    // its text in a few slots first, so the yachts of a race, whatever their statuses, take one step
+    // each; then by the same object and by its characters among the statuses met.
+    struct StatusSlot {
+        const QString* text = nullptr;
+        std::size_t entry = 0;
+    };
+    constexpr int kSlotBits = 4;
+    std::array<StatusSlot, std::size_t(1) << kSlotBits> slots{};
     for (int i = placed; i < n; ++i) {
         const std::int32_t row = order[std::size_t(i)];
         const QString& status = statusOf(row);
-        // Most statuses are texts of the program, one object per text: the same object first.
-        std::size_t known = 0;
-        while (known < statusPoints.size() && statusPoints[known].first != &status)
-            ++known;
-        if (known == statusPoints.size()) {
+        StatusSlot& slot = slots[std::size_t((std::uint64_t(quintptr(&status)) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits))];
+        std::size_t known = slot.entry;
+        if (slot.text != &status) {
             known = 0;
-            while (known < statusPoints.size() && *statusPoints[known].first != status)
+            while (known < statusPoints.size() && statusPoints[known].first != &status)
                 ++known;
-        }
-        if (known == statusPoints.size()) {
-            statusValues.push_back(StatusOnlyPoints(PointsKindOfStatus(status, dncAccA9), status, header, ref, n));
-            statusPoints.push_back({&status, {}});
-            keysSafe = keysSafe && SafePointsKey(statusValues.back(), sign, statusPoints.back().second.points);
-            largest = std::max(largest, std::fabs(statusValues.back()));
+            if (known == statusPoints.size()) {
+                known = 0;
+                while (known < statusPoints.size() && *statusPoints[known].first != status)
+                    ++known;
+            }
+            if (known == statusPoints.size()) {
+                statusValues.push_back(StatusOnlyPoints(PointsKindOfStatus(status, dncAccA9), status, header, ref, n));
+                statusPoints.push_back({&status, {}});
+                keysSafe = keysSafe && SafePointsKey(statusValues.back(), sign, statusPoints.back().second.points);
+                largest = std::max(largest, std::fabs(statusValues.back()));
+            }
+            slot = {&status, known};
         }
         statusAt[std::size_t(i - placed)] = std::int32_t(known);
         place[row] = -1;
@@ -763,7 +844,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         }
     }
     std::vector<SortedRow<PointsOrderKey>>& byPoints = work.byPoints;
-    byPoints.resize(std::size_t(n - placed));
+    SizeTo(byPoints, std::size_t(n - placed));
     bool placedFirst = true;
     for (int i = placed; i < n; ++i) {
         const std::int32_t row = order[std::size_t(i)];
@@ -774,15 +855,29 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         byPoints[std::size_t(i - placed)] = key;
     }
     if (placedFirst) {
-        // Only the positions without a place need their order (every key differs).
-        std::sort(byPoints.begin(), byPoints.end(), PointsOrder());
-        int running = lastPlace < 0 ? 1 : lastPlace;
-        for (std::size_t k = 0; k < byPoints.size(); ++k) {
-            const std::int32_t keyBefore = k > 0 ? byPoints[k - 1].key.points : last.points;
-            if ((k > 0 || lastPlace >= 0) && byPoints[k].key.points != keyBefore)
-                running = CheckedAdd(running, 1, kRacePlace);
-            place[byPoints[k].row] = running;
+        // Only the positions without a place need their places: along the order of the points keys a
+        // new points value takes the next place, so every yacht of one status, sharing its points,
+        // shares its place. The statuses are few: they are put in that order, not the yachts.
+        std::vector<std::int32_t>& byKey = work.statusesByKey;
+        SizeTo(byKey, statusPoints.size());
+        for (std::size_t k = 0; k < byKey.size(); ++k) {
+            std::size_t j = k;
+            for (; j > 0 && statusPoints[std::size_t(byKey[j - 1])].second.points > statusPoints[k].second.points; --j)
+                byKey[j] = byKey[j - 1];
+            byKey[j] = std::int32_t(k);
         }
+        std::vector<std::int32_t>& statusPlace = work.statusPlace;
+        SizeTo(statusPlace, statusPoints.size());
+        int running = lastPlace < 0 ? 1 : lastPlace;
+        for (std::size_t k = 0; k < byKey.size(); ++k) {
+            const std::int32_t key = statusPoints[std::size_t(byKey[k])].second.points;
+            const std::int32_t keyBefore = k > 0 ? statusPoints[std::size_t(byKey[k - 1])].second.points : last.points;
+            if ((k > 0 || lastPlace >= 0) && key != keyBefore)
+                running = CheckedAdd(running, 1, kRacePlace);
+            statusPlace[std::size_t(byKey[k])] = running;
+        }
+        for (int i = placed; i < n; ++i)
+            place[order[std::size_t(i)]] = statusPlace[std::size_t(statusAt[std::size_t(i - placed)])];
     } else {
         // A status scores better than some place: the whole order of the points keys decides.
         if (tied.empty())
@@ -851,8 +946,8 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
             return;
         // The facts' plain rows are this race's where its settings let rows be plain at all.
         const SeriesRaceInputs::PlainRaceFacts* plainFacts = PlainRaceRows(context).Possible() ? &facts : nullptr;
-        work.rows.resize(std::size_t(IDs.size()));
-        work.heldStatus.resize(std::size_t(IDs.size()));
+        SizeTo(work.rows, std::size_t(IDs.size()));
+        SizeTo(work.heldStatus, std::size_t(IDs.size()));
         ReadOtherRows(rf, context, IDs, plainFacts, work);
         PlaceAndScoreFlatRace(rf, context, facts, plainFacts, work, header);
     });

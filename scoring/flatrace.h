@@ -89,7 +89,13 @@ struct FlatRaceWork {
     std::vector<std::pair<const QString*, FlatRaceOrder::PointsOrderKey>> statusPoints; // of the statuses
     std::vector<float> statusPointValues; // by entry of `statusPoints`
     std::vector<std::int32_t> statusAt;   // by position from the first status-only one: its entry there
+    std::vector<std::int32_t> statusesByKey; // the entries of `statusPoints` in the order of their points keys
+    std::vector<std::int32_t> statusPlace;   // by entry of `statusPoints`: the place of its yachts
     std::vector<FlatRaceOrder::TimeOrderRow> others;  // the rows in `rows`, sorted by time
+    // Every row in `rows` was taken as status-only from the facts' other rows, one by one in their
+    // order: `others` is then in the order of `otherRowsByKey` once rearranged (into `othersByKey`).
+    bool othersFromFacts = false;
+    std::vector<FlatRaceOrder::TimeOrderRow> othersByKey;
     std::vector<std::int32_t> order;                  // the row at each position of the corrected time
     std::vector<FlatRaceOrder::TiedPlaces> tied;
     // Under Low-Point, the first position of each run of two or more tied places and the one after its last.

@@ -118,7 +118,13 @@ struct SeriesRaceInputs {
         // as its first position and the one after its last.
         std::vector<std::int32_t> runStart;
         std::vector<std::int32_t> rowsByTime; // the rows of `byTime` alone
+        std::vector<std::int32_t> placeByPosition; // by position in `byTime`: runStart + 1
         std::vector<std::pair<std::int32_t, std::int32_t>> tiedRuns;
+        // By row (every row; those without a time hold -1 and 0): a plain row's place among the plain
+        // rows alone, and the mean of the places its run of equal times covers there, which is its
+        // Low-Point score in a race where every other row comes after the plain ones.
+        std::vector<std::int32_t> placeByRow;
+        std::vector<float> meanPlaceByRow;
         // The rows without one, in list order: the only rows a flat race reads one by one. For a row
         // that the decoded values and the participation make status-only (a status that replaces
         // time and place, redress a or b without a finishing time, or not sailing the race): its
@@ -139,6 +145,9 @@ struct SeriesRaceInputs {
             std::int8_t discardable = -1;
         };
         std::vector<OtherRow> otherRows;
+        // Where every one of them is status-only by the facts: their numbers in `otherRows` in the
+        // order of their status sort keys (the order of the corrected time of such rows); else empty.
+        std::vector<std::int32_t> otherRowsByKey;
         // The race's "fixDNFpoints" (ReadFixedDNFPoints): whether it is a number, and its value.
         bool fixedDNFGiven = false;
         float fixedDNFPoints = 0;
