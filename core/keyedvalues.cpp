@@ -10,6 +10,23 @@
 #include <utility>
 #include <vector>
 
+std::unique_ptr<char16_t[]> TextRoom::Grow(size_t count)
+{
+    const size_t capacity = std::max({m_capacity * 2, m_size + count, size_t(256)});
+    std::unique_ptr<char16_t[]> chars(new char16_t[capacity]);
+    std::copy_n(m_chars.get(), m_size, chars.get());
+    m_chars.swap(chars);
+    m_capacity = capacity;
+    return chars;
+}
+
+void TextRoom::AppendGrowing(const char16_t* first, size_t count)
+{
+    const std::unique_ptr<char16_t[]> old = Grow(count); // kept while copying from it
+    CopyShortText(m_chars.get() + m_size, first, count);
+    m_size += count;
+}
+
 namespace {
 
 std::optional<int> WholeNumber(QStringView text)
@@ -118,9 +135,9 @@ void AppendText(QString& out, QStringView text)
 {
     out.append(text);
 }
-void AppendText(std::vector<char16_t>& out, QStringView text)
+void AppendText(TextRoom& out, QStringView text)
 {
-    out.insert(out.end(), text.utf16(), text.utf16() + text.size());
+    out.Append(text.utf16(), text.utf16() + text.size());
 }
 
 template <typename Out>
@@ -409,7 +426,7 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
     return result;
 }
 
-TFreshSetkey AppendNewElement(std::vector<char16_t>& out, int separators, QStringView value, const QString& valueDefault,
+TFreshSetkey AppendNewElement(TextRoom& out, int separators, QStringView value, const QString& valueDefault,
                               KEYTYP_type typ)
 {
     // The value trimmed as TrimBlanksView trims, and its characters classified, in one pass each way.
@@ -430,11 +447,11 @@ TFreshSetkey AppendNewElement(std::vector<char16_t>& out, int separators, QStrin
     if ((classes & EscapedClasses(typ)) != 0)
         AppendEscaped(out, value1, typ);
     else
-        out.insert(out.end(), begin, end);
+        out.Append(begin, end);
     return TFreshSetkey::Stored;
 }
 
-TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored, int idx1, QStringView value,
+TFreshSetkey AppendSetkeyElement(TextRoom& out, QStringView stored, int idx1, QStringView value,
                                  const QString& valueDefault, KEYTYP_type typ)
 {
     int separators = idx1;
@@ -463,7 +480,7 @@ TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored,
     return AppendNewElement(out, separators, value, valueDefault, typ);
 }
 
-TFreshSetkey PrependSetkeyElement(std::vector<char16_t>& out, QStringView stored, QStringView value,
+TFreshSetkey PrependSetkeyElement(TextRoom& out, QStringView stored, QStringView value,
                                   const QString& valueDefault, KEYTYP_type typ)
 {
     // The first element's first sub-element is empty, so the value goes in front of the whole text, whose

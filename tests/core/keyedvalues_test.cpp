@@ -180,9 +180,10 @@ TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
                     const QString storedText = V(stored);
                     const std::string what = std::string(stored) + " [" + std::to_string(idx1) + "] <- " + value;
                     // What the writer's room gains after what it held before, and the stored text that makes.
-                    const auto expectAsSetkeyText = [&](const std::function<TFreshSetkey(std::vector<char16_t>&)>& grow,
+                    const auto expectAsSetkeyText = [&](const std::function<TFreshSetkey(TextRoom&)>& grow,
                                                         bool inFront, const char* way) {
-                        std::vector<char16_t> out = {u'x'};
+                        TextRoom out;
+                        out.push_back(u'x');
                         const TFreshSetkey kind = grow(out);
                         const QString gained = QString::fromUtf16(out.data() + 1, qsizetype(out.size()) - 1);
                         if (kind == TFreshSetkey::Stored) {
@@ -197,13 +198,13 @@ TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
                         }
                     };
                     expectAsSetkeyText(
-                        [&](std::vector<char16_t>& out) {
+                        [&](TextRoom& out) {
                             return AppendSetkeyElement(out, storedText, idx1, V(value), type.def, type.typ);
                         },
                         false, "behind: ");
                     if (idx1 == 0) {
                         expectAsSetkeyText(
-                            [&](std::vector<char16_t>& out) {
+                            [&](TextRoom& out) {
                                 return PrependSetkeyElement(out, storedText, V(value), type.def, type.typ);
                             },
                             true, "in front: ");
@@ -213,7 +214,7 @@ TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
         }
     }
     const auto kind = [](const char* stored, int idx1, const char* value) {
-        std::vector<char16_t> out;
+        TextRoom out;
         return AppendSetkeyElement(out, V(stored), idx1, V(value), "", _strkey);
     };
     EXPECT_EQ(kind("", 2, "a#b"), TFreshSetkey::Stored);
@@ -225,7 +226,7 @@ TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
     EXPECT_EQ(kind("a##b", 1, "x"), TFreshSetkey::Other);      // an escaped stored text
     EXPECT_EQ(kind("", 0, "a|b"), TFreshSetkey::Other);        // a separator in the value
     const auto frontKind = [](const char* stored, const char* value, const char* def, KEYTYP_type typ) {
-        std::vector<char16_t> out;
+        TextRoom out;
         return PrependSetkeyElement(out, V(stored), V(value), def, typ);
     };
     EXPECT_EQ(frontKind("|Anna", "Berg", "", _strkey), TFreshSetkey::Stored);
