@@ -311,60 +311,6 @@ bool IniDocument::TakeInAsRead(Section& section, const Entries& entries)
     return true;
 }
 
-namespace {
-
-// Whether `text` is the file form AddSectionAsWritten takes for these lines, as a check of the writer's
-// promise in builds with assertions.
-[[maybe_unused]] bool IsWrittenForm(const QString& section, QStringView text,
-                                    std::span<const IniDocument::LinePlace> lines)
-{
-    const auto at = [text](quint32 place, quint32 length) { return text.sliced(place, length); };
-    if (text.size() < section.size() + 2 || text.first(section.size() + 2) != u'[' + section + u']')
-        return false;
-    qsizetype next = section.size() + 2;
-    for (const IniDocument::LinePlace& line : lines) {
-        if (line.keyAt != next + 2 || line.valueAt != line.keyAt + line.keyLength + 1
-            || line.valueAt + line.valueLength > text.size() || at(next, 2) != u"\r\n"
-            || text[line.valueAt - 1] != u'=' || at(line.valueAt, line.valueLength).contains(u'\n')
-            || at(line.valueAt, line.valueLength).contains(u'\r'))
-            return false;
-        next = line.valueAt + line.valueLength;
-    }
-    return next == text.size();
-}
-
-} // namespace
-
-void IniDocument::AddSectionAsWritten(const QString& section, QStringView text, std::span<const LinePlace> lines)
-{
-    Q_ASSERT(IsWrittenForm(section, text, lines));
-    const qsizetype at = m_textLength;
-    if (text.size() <= MaxFileBytes - at) {
-        const size_t known = m_sections.size();
-        Section& s = SectionForWriting(section);
-        if (m_sections.size() > known) {
-            m_revision = NextRevision();
-            std::memcpy(GrowText(text.size()), text.utf16(), size_t(text.size()) * sizeof(char16_t));
-            const size_t first = m_fileLines.size();
-            m_fileLines.resize(first + lines.size());
-            Line* out = m_fileLines.data() + first;
-            const quint32 from = static_cast<quint32>(at);
-            for (const LinePlace& line : lines)
-                *out++ = Line{from + line.keyAt, line.keyLength, from + line.valueAt, line.valueLength, kNone};
-            s.first = static_cast<quint32>(first);
-            s.count = static_cast<quint32>(lines.size());
-            s.asWrittenAt = from;
-            s.asWrittenLength = static_cast<quint32>(text.size());
-            return;
-        }
-    }
-    std::vector<EntryView> entries;
-    entries.reserve(lines.size());
-    for (const LinePlace& line : lines)
-        entries.push_back({text.sliced(line.keyAt, line.keyLength), text.sliced(line.valueAt, line.valueLength)});
-    ReplaceSectionEntryViews(section, entries);
-}
-
 void IniDocument::ReserveSections(qsizetype sections, qsizetype linesEach, qsizetype charactersEach)
 {
     if (sections <= 0 || linesEach < 0 || charactersEach <= 0)

@@ -105,20 +105,6 @@ public:
     // The same from views, which need to live only for the call: a writer that builds a section's text
     // in a room of its own and reuses it for the next section.
     void ReplaceSectionEntryViews(const QString& section, std::span<const EntryView> entries);
-    // Where a line's key and value are in a section's text written in its file form (AddSectionAsWritten),
-    // counted from the text's start.
-    struct LinePlace {
-        quint32 keyAt;
-        quint32 keyLength;
-        quint32 valueAt;
-        quint32 valueLength;
-    };
-    // A section that a writer wrote in the form a save writes it, for a new section made in one piece (an
-    // import's row): `text` is "[" section "]" and then "\r\n" key "=" value for each of `lines` in order,
-    // every value as WriteString stores it. A section the document does not hold goes into its text with
-    // one copy, its lines are the places given; one it holds (or a text past what places can address) is
-    // given these keys and values as ReplaceSectionEntryViews gives them.
-    void AddSectionAsWritten(const QString& section, QStringView text, std::span<const LinePlace> lines);
     // Room for `sections` more sections of about `linesEach` lines and `charactersEach` characters each
     // in their file form, as ReplaceSectionEntryViews adds new ones: a writer of many (an import's rows)
     // adds them without the copies of what is there that growing the text and the lines would make.

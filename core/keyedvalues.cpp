@@ -10,23 +10,6 @@
 #include <utility>
 #include <vector>
 
-std::unique_ptr<char16_t[]> TextRoom::Grow(size_t count)
-{
-    const size_t capacity = std::max({m_capacity * 2, m_size + count, size_t(256)});
-    std::unique_ptr<char16_t[]> chars(new char16_t[capacity]);
-    std::copy_n(m_chars.get(), m_size, chars.get());
-    m_chars.swap(chars);
-    m_capacity = capacity;
-    return chars;
-}
-
-void TextRoom::AppendGrowing(const char16_t* first, size_t count)
-{
-    const std::unique_ptr<char16_t[]> old = Grow(count); // kept while copying from it
-    CopyShortText(m_chars.get() + m_size, first, count);
-    m_size += count;
-}
-
 namespace {
 
 std::optional<int> WholeNumber(QStringView text)
@@ -135,9 +118,9 @@ void AppendText(QString& out, QStringView text)
 {
     out.append(text);
 }
-void AppendText(TextRoom& out, QStringView text)
+void AppendText(std::vector<char16_t>& out, QStringView text)
 {
-    out.Append(text.utf16(), text.utf16() + text.size());
+    out.insert(out.end(), text.utf16(), text.utf16() + text.size());
 }
 
 template <typename Out>
@@ -426,7 +409,7 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
     return result;
 }
 
-TFreshSetkey AppendNewElement(TextRoom& out, int separators, QStringView value, const QString& valueDefault,
+TFreshSetkey AppendNewElement(std::vector<char16_t>& out, int separators, QStringView value, const QString& valueDefault,
                               KEYTYP_type typ)
 {
     // The value trimmed as TrimBlanksView trims, and its characters classified, in one pass each way.
@@ -447,11 +430,11 @@ TFreshSetkey AppendNewElement(TextRoom& out, int separators, QStringView value, 
     if ((classes & EscapedClasses(typ)) != 0)
         AppendEscaped(out, value1, typ);
     else
-        out.Append(begin, end);
+        out.insert(out.end(), begin, end);
     return TFreshSetkey::Stored;
 }
 
-TFreshSetkey AppendSetkeyElement(TextRoom& out, QStringView stored, int idx1, QStringView value,
+TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored, int idx1, QStringView value,
                                  const QString& valueDefault, KEYTYP_type typ)
 {
     int separators = idx1;
@@ -480,7 +463,7 @@ TFreshSetkey AppendSetkeyElement(TextRoom& out, QStringView stored, int idx1, QS
     return AppendNewElement(out, separators, value, valueDefault, typ);
 }
 
-TFreshSetkey PrependSetkeyElement(TextRoom& out, QStringView stored, QStringView value,
+TFreshSetkey PrependSetkeyElement(std::vector<char16_t>& out, QStringView stored, QStringView value,
                                   const QString& valueDefault, KEYTYP_type typ)
 {
     // The first element's first sub-element is empty, so the value goes in front of the whole text, whose

@@ -5,7 +5,6 @@
 
 #include "core/certificates.h"
 #include "core/inidocument.h"
-#include "core/keyedvalues.h"
 #include "core/keytable.h"
 
 #include <QHash>
@@ -107,13 +106,10 @@ private:
     // An entry writer's pending section: each stored text is appended to `text` as it is set, and the
     // keys say which of them stand. A writer takes the store's room while it has a section pending and
     // gives it back when it flushes, so the rows of an import reuse one room and allocate none for it.
-    // For the section of a number just handed out the text is the section's file form as it is filled
-    // (see EntryWriter::m_fileForm), which the document takes in with one copy.
     struct EntryWriterRoom {
         std::vector<PendingKey> pending;
-        TextRoom text;
+        std::vector<char16_t> text;
         std::vector<IniDocument::EntryView> views;
-        std::vector<IniDocument::LinePlace> places;
     };
     // What an entry writer settles once per key name: its table row (0: none) and the rules that apply.
     struct WriterKeyRules {
@@ -217,39 +213,16 @@ public:
             return pending.valueAt < 0 ? QStringView()
                                        : QStringView(m_room.text.data() + pending.valueAt, pending.valueLength);
         }
-        // Appends a key of table row `row` whose name is `key` to the pending section; in the file form
-        // its line starts at `line` (see StartLine).
-        PendingKey& AddPending(int row, const QString& key, qsizetype line = 0)
+        // Appends a key of table row `row` whose name is `key` to the pending section.
+        PendingKey& AddPending(int row, const QString& key)
         {
             // The table's name of the row outlives every writer.
             PendingKey& pending = m_room.pending.emplace_back();
             pending.row = row;
             pending.name = RaceFileKeyTable[size_t(row)].key;
-            pending.nameAt = line + 2;
             pending.nameLength = key.size();
             NotePending(row, true);
             return pending;
-        }
-        // In the file form, starts the line of a new key of table row `row` named `key` at the end of the
-        // text ("\r\n", the name, "="), where its value follows; returns where the line starts, to which
-        // the text goes back when no value is stored after all. Writes nothing otherwise.
-        qsizetype StartLine(int row, const QString& key)
-        {
-            const qsizetype line = qsizetype(m_room.text.size());
-            if (m_fileForm) {
-                const qsizetype length = key.size(); // the table's name has the length of every name it matches
-                char16_t* const out = m_room.text.Extend(size_t(length + 3));
-                out[0] = u'\r';
-                out[1] = u'\n';
-                CopyShortText(out + 2, RaceFileKeyTable[size_t(row)].key, size_t(length));
-                out[length + 2] = u'=';
-            }
-            return line;
-        }
-        // Whether `pending`'s stored text ends the text: in the file form, it is the last line.
-        bool EndsText(const PendingKey& pending) const
-        {
-            return pending.valueAt >= 0 && size_t(pending.valueAt + pending.valueLength) == m_room.text.size();
         }
         void NotePending(int row, bool pending)
         {
@@ -259,9 +232,7 @@ public:
         bool RowPending(int row) const { return (m_rowsPending[size_t(row / 64)] >> (row % 64)) & 1; }
         // The pending key `pending` (null: none yet) of table row `row` given the text the room gained from
         // `start` on as its stored text, or as the part in front of its stored text.
-        // A new key's line started at `line`.
-        void TakeGained(PendingKey* pending, int row, const QString& key, qsizetype line, qsizetype start,
-                        bool inFront);
+        void TakeGained(PendingKey* pending, int row, const QString& key, qsizetype start, bool inFront);
         // Appends `value` to the text as the pending value of `pending`.
         void PutValue(PendingKey& pending, QStringView value);
         void Load();
@@ -273,10 +244,6 @@ public:
         const bool m_plainID;
         EntryWriterRoom m_room; // the section as the Setkey calls so far left it, while loaded
         bool m_named = false;   // a pending key is found by name (its row is 0)
-        // The room's text is the section's file form, "[" ID "]" and a line "\r\n" key "=" value per
-        // pending key in their order, as IniDocument::AddSectionAsWritten takes it: so for a number just
-        // handed out, as long as every key is added at the end and only the last one's stored text changes.
-        bool m_fileForm = false;
         std::array<quint64, RaceFileKeyCount / 64 + 1> m_rowsPending{}; // the rows among the pending keys
         bool m_loaded = false;
         bool m_sectionExists = false; // the section is in the document, or a write made it

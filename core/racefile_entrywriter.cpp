@@ -65,23 +65,20 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
         if (idx2 == 0 && !RowPending(known.row) && !m_named) {
             // A key the section does not hold, as an import fills a new entry: its stored text is what the
             // room gains, and the key is pending from here on.
-            const qsizetype line = StartLine(known.row, key);
             const qsizetype start = qsizetype(m_room.text.size());
             switch (AppendNewElement(m_room.text, idx1, value, *known.valueDefault, known.typ)) {
             case TFreshSetkey::Stored: {
                 m_rf.MarkChanged();
-                PendingKey& pending = AddPending(known.row, key, line);
+                PendingKey& pending = AddPending(known.row, key);
                 pending.valueAt = start;
                 pending.valueLength = qsizetype(m_room.text.size()) - start;
                 m_sectionExists = m_dirty = true;
                 return;
             }
             case TFreshSetkey::NothingStored:
-                m_room.text.resize(size_t(line));
                 m_dirty = true;
                 return;
             case TFreshSetkey::Other:
-                m_room.text.resize(size_t(line));
                 break;
             }
         }
@@ -105,16 +102,9 @@ void TData_RaceFile::EntryWriter::Load()
     m_rowsPending.fill(0);
     m_named = false;
     m_loaded = true;
-    // The section of a number just handed out does not exist (an import writes one per row): it is
-    // written in its file form from its header on.
-    m_fileForm = m_rf.IsFreshID(m_ID);
-    if (m_fileForm) {
-        char16_t* const out = m_room.text.Extend(size_t(m_ID.size() + 2));
-        out[0] = u'[';
-        std::copy_n(m_ID.utf16(), m_ID.size(), out + 1);
-        out[m_ID.size() + 1] = u']';
+    // The section of a number just handed out does not exist: an import writes one per row.
+    if (m_rf.IsFreshID(m_ID))
         return;
-    }
     std::vector<IniDocument::Entry> entries;
     m_sectionExists = m_rf.MemIniFile.SectionEntries(m_ID, entries);
     for (const IniDocument::Entry& entry : entries) {
@@ -127,7 +117,7 @@ void TData_RaceFile::EntryWriter::Load()
         PendingKey& pending = m_room.pending.emplace_back();
         pending.nameAt = qsizetype(m_room.text.size());
         pending.nameLength = entry.key.size();
-        m_room.text.Append(QStringView(entry.key).utf16(), QStringView(entry.key).utf16() + entry.key.size());
+        m_room.text.insert(m_room.text.end(), entry.key.utf16(), entry.key.utf16() + entry.key.size());
         PutValue(pending, entry.value);
         m_named = true;
     }
@@ -160,25 +150,18 @@ void TData_RaceFile::EntryWriter::PutValue(PendingKey& pending, QStringView valu
     }
     pending.valueAt = qsizetype(m_room.text.size());
     pending.valueLength = value.size();
-    m_room.text.Append(value.utf16(), value.utf16() + value.size());
+    m_room.text.insert(m_room.text.end(), value.utf16(), value.utf16() + value.size());
 }
 
-void TData_RaceFile::EntryWriter::TakeGained(PendingKey* pending, int row, const QString& key, qsizetype line,
-                                              qsizetype start, bool inFront)
+void TData_RaceFile::EntryWriter::TakeGained(PendingKey* pending, int row, const QString& key, qsizetype start,
+                                              bool inFront)
 {
     if (!pending) {
-        pending = &AddPending(row, key, line);
+        pending = &AddPending(row, key);
         pending->valueAt = start;
-    } else if (pending->valueAt >= 0 && pending->valueAt + pending->valueLength == start) {
-        // The stored text ends where the room gained (in the file form, it is the last line's): what was
-        // gained is its end already, or goes in front of it in place.
-        if (inFront)
-            std::rotate(m_room.text.data() + pending->valueAt, m_room.text.data() + start,
-                        m_room.text.data() + m_room.text.size());
     } else if (pending->valueLength == 0) {
         pending->valueAt = start;
-        m_fileForm = false;
-    } else {
+    } else if (inFront || pending->valueAt + pending->valueLength != start) {
         // The new stored text is made at the end of the room: the old one goes behind what the room gained,
         // or in front of it where it is not at the end.
         const qsizetype gained = qsizetype(m_room.text.size()) - start, length = pending->valueLength;
@@ -191,7 +174,6 @@ void TData_RaceFile::EntryWriter::TakeGained(PendingKey* pending, int row, const
             std::copy(text + pending->valueAt, text + pending->valueAt + length, text + start);
         }
         pending->valueAt = start;
-        m_fileForm = false; // the line's old stored text is left behind where it was
     }
     pending->valueLength = qsizetype(m_room.text.size()) - pending->valueAt;
 }
@@ -207,19 +189,16 @@ void TData_RaceFile::EntryWriter::Set(WriterKeyRules rules, const QString& key, 
         // A key not set yet, an element added at the end or a first element put in front of the others, as
         // an import fills an entry: the stored text grows in the room.
         PendingKey* pending = at >= 0 ? &m_room.pending[size_t(at)] : nullptr;
-        const qsizetype line = pending ? 0 : StartLine(row, key); // before the view of the text below
         const QStringView stored = pending ? ValueOf(*pending) : QStringView();
         const qsizetype start = qsizetype(m_room.text.size());
         const bool inFront = idx1 == 0 && !stored.isEmpty();
         const TFreshSetkey kind = inFront ? PrependSetkeyElement(m_room.text, stored, value, *rules.valueDefault, rules.typ)
                                           : AppendSetkeyElement(m_room.text, stored, idx1, value, *rules.valueDefault, rules.typ);
-        if (kind != TFreshSetkey::Stored && !pending)
-            m_room.text.resize(size_t(line));
         if (kind == TFreshSetkey::NothingStored)
             return;
         if (kind == TFreshSetkey::Stored) {
             m_rf.MarkChanged();
-            TakeGained(pending, row, key, line, start, inFront);
+            TakeGained(pending, row, key, start, inFront);
             m_sectionExists = true;
             return;
         }
@@ -232,30 +211,13 @@ void TData_RaceFile::EntryWriter::Set(WriterKeyRules rules, const QString& key, 
         m_rf.MarkChanged();
     if (set.stored.isEmpty()) {
         if (at >= 0) {
-            PendingKey& gone = m_room.pending[size_t(at)];
-            // The file form loses the key's line: at the end of the text it goes with it.
-            if (m_fileForm && EndsText(gone))
-                m_room.text.resize(size_t(gone.nameAt - 2));
-            else
-                m_fileForm = false;
-            NotePending(gone.row, false);
+            NotePending(m_room.pending[size_t(at)].row, false);
             m_room.pending.erase(m_room.pending.begin() + at);
         }
         return;
     }
     // Escaped text holds no line break, so it is as WriteString stores it.
-    if (at >= 0) {
-        // A stored text that ends the text is written over; any other is left behind.
-        PendingKey& pending = m_room.pending[size_t(at)];
-        if (EndsText(pending))
-            m_room.text.resize(size_t(pending.valueAt));
-        else
-            m_fileForm = false;
-        PutValue(pending, set.stored);
-    } else {
-        const qsizetype line = StartLine(row, key);
-        PutValue(AddPending(row, key, line), set.stored);
-    }
+    PutValue(at >= 0 ? m_room.pending[size_t(at)] : AddPending(row, key), set.stored);
     m_sectionExists = true;
 }
 
@@ -282,40 +244,28 @@ QString TData_RaceFile::EntryWriter::Getkey(const QString& key, int idx1, int id
 void TData_RaceFile::EntryWriter::Flush()
 {
     if (m_dirty && m_sectionExists) {
+        std::vector<IniDocument::EntryView>& views = m_room.views;
+        views.resize(m_room.pending.size());
+        IniDocument::EntryView* view = views.data();
+        for (const PendingKey& pending : m_room.pending)
+            *view++ = {KeyOf(pending), ValueOf(pending)};
         const bool fresh = m_rf.IsFreshID(m_ID);
         if (fresh && m_rf.m_newEntriesAhead > 1) {
             // The rows that follow have longer numbers and names now and then: some room to spare.
             qsizetype characters = m_ID.size() + 2;
-            for (const PendingKey& pending : m_room.pending)
-                characters += pending.nameLength + pending.valueLength + 3;
-            const qsizetype lines = qsizetype(m_room.pending.size());
+            for (const IniDocument::EntryView& view : views)
+                characters += view.key.size() + view.value.size() + 3;
+            const qsizetype lines = qsizetype(views.size());
             m_rf.MemIniFile.ReserveSections(m_rf.m_newEntriesAhead, lines + lines / 4 + 1, characters + characters / 2);
             m_rf.m_newEntriesAhead = 0;
         }
-        if (m_fileForm) {
-            // The text is the section as a save writes it: the places of its lines are the pending keys'.
-            std::vector<IniDocument::LinePlace>& places = m_room.places;
-            places.resize(m_room.pending.size());
-            IniDocument::LinePlace* place = places.data();
-            for (const PendingKey& pending : m_room.pending)
-                *place++ = {quint32(pending.nameAt), quint32(pending.nameLength), quint32(pending.valueAt),
-                            quint32(pending.valueLength)};
-            m_rf.MemIniFile.AddSectionAsWritten(m_ID, QStringView(m_room.text.data(), qsizetype(m_room.text.size())),
-                                                places);
-        } else {
-            std::vector<IniDocument::EntryView>& views = m_room.views;
-            views.resize(m_room.pending.size());
-            IniDocument::EntryView* view = views.data();
-            for (const PendingKey& pending : m_room.pending)
-                *view++ = {KeyOf(pending), ValueOf(pending)};
-            m_rf.MemIniFile.ReplaceSectionEntryViews(m_ID, views);
-        }
+        m_rf.MemIniFile.ReplaceSectionEntryViews(m_ID, views);
         if (fresh)
             m_rf.TookFreshSection();
     }
     if (m_loaded)
         std::swap(m_room, m_rf.m_writerRoom); // for the next writer
-    m_loaded = m_sectionExists = m_dirty = m_fileForm = false;
+    m_loaded = m_sectionExists = m_dirty = false;
 }
 
 namespace {

@@ -180,10 +180,9 @@ TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
                     const QString storedText = V(stored);
                     const std::string what = std::string(stored) + " [" + std::to_string(idx1) + "] <- " + value;
                     // What the writer's room gains after what it held before, and the stored text that makes.
-                    const auto expectAsSetkeyText = [&](const std::function<TFreshSetkey(TextRoom&)>& grow,
+                    const auto expectAsSetkeyText = [&](const std::function<TFreshSetkey(std::vector<char16_t>&)>& grow,
                                                         bool inFront, const char* way) {
-                        TextRoom out;
-                        out.push_back(u'x');
+                        std::vector<char16_t> out = {u'x'};
                         const TFreshSetkey kind = grow(out);
                         const QString gained = QString::fromUtf16(out.data() + 1, qsizetype(out.size()) - 1);
                         if (kind == TFreshSetkey::Stored) {
@@ -198,13 +197,13 @@ TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
                         }
                     };
                     expectAsSetkeyText(
-                        [&](TextRoom& out) {
+                        [&](std::vector<char16_t>& out) {
                             return AppendSetkeyElement(out, storedText, idx1, V(value), type.def, type.typ);
                         },
                         false, "behind: ");
                     if (idx1 == 0) {
                         expectAsSetkeyText(
-                            [&](TextRoom& out) {
+                            [&](std::vector<char16_t>& out) {
                                 return PrependSetkeyElement(out, storedText, V(value), type.def, type.typ);
                             },
                             true, "in front: ");
@@ -214,7 +213,7 @@ TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
         }
     }
     const auto kind = [](const char* stored, int idx1, const char* value) {
-        TextRoom out;
+        std::vector<char16_t> out;
         return AppendSetkeyElement(out, V(stored), idx1, V(value), "", _strkey);
     };
     EXPECT_EQ(kind("", 2, "a#b"), TFreshSetkey::Stored);
@@ -226,7 +225,7 @@ TEST(KeyedValues, AppendSetkeyElementGivesWhatSetkeyTextGives)
     EXPECT_EQ(kind("a##b", 1, "x"), TFreshSetkey::Other);      // an escaped stored text
     EXPECT_EQ(kind("", 0, "a|b"), TFreshSetkey::Other);        // a separator in the value
     const auto frontKind = [](const char* stored, const char* value, const char* def, KEYTYP_type typ) {
-        TextRoom out;
+        std::vector<char16_t> out;
         return PrependSetkeyElement(out, V(stored), V(value), def, typ);
     };
     EXPECT_EQ(frontKind("|Anna", "Berg", "", _strkey), TFreshSetkey::Stored);
