@@ -217,19 +217,19 @@ public:
         PendingKey& AddPending(int row, const QString& key)
         {
             // The table's name of the row outlives every writer.
-            PendingKey& pending = m_room.pending.emplace_back();
-            pending.row = row;
-            pending.name = RaceFileKeyTable[size_t(row)].key;
-            pending.nameLength = key.size();
+            PendingKey& pending = m_room.pending.emplace_back(PendingKey{row, RaceFileKeyTable[size_t(row)].key, 0, key.size()});
             NotePending(row, true);
             return pending;
         }
+        // Table rows are not negative: their word and bit are found by shifts and masks.
         void NotePending(int row, bool pending)
         {
-            const quint64 bit = quint64(1) << (row % 64);
-            m_rowsPending[size_t(row / 64)] = pending ? m_rowsPending[size_t(row / 64)] | bit : m_rowsPending[size_t(row / 64)] & ~bit;
+            const unsigned r = unsigned(row);
+            const quint64 bit = quint64(1) << (r % 64);
+            quint64& word = m_rowsPending[r / 64];
+            word = pending ? word | bit : word & ~bit;
         }
-        bool RowPending(int row) const { return (m_rowsPending[size_t(row / 64)] >> (row % 64)) & 1; }
+        bool RowPending(int row) const { return (m_rowsPending[unsigned(row) / 64] >> (unsigned(row) % 64)) & 1; }
         // The pending key `pending` (null: none yet) of table row `row` given the text the room gained from
         // `start` on as its stored text, or as the part in front of its stored text.
         void TakeGained(PendingKey* pending, int row, const QString& key, qsizetype start, bool inFront);

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -361,6 +363,7 @@ TEST_F(RaceFileTest, EntryWriterGivesWhatSetkeyGivesOnRandomRows)
                               QString::fromUtf8("Łódź"), "1.5", "a\r\nb"};
     std::mt19937 random(7);
     const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    std::vector<std::pair<QString, QString>> written; // the writer's section, Setkey's
     for (int round = 0; round < 300; ++round) {
         // Setkey writes `one`, a section no new number can name; the writer a new entry or `all`.
         const QString one = QStringLiteral("V %1").arg(round), all = QStringLiteral("H %1").arg(round);
@@ -393,8 +396,18 @@ TEST_F(RaceFileTest, EntryWriterGivesWhatSetkeyGivesOnRandomRows)
         ASSERT_EQ(rf->MemIniFile.ReadSection(id), rf->MemIniFile.ReadSection(one)) << round;
         for (const QString& key : rf->MemIniFile.ReadSection(one))
             EXPECT_EQ(rf->MemIniFile.ReadString(id, key), rf->MemIniFile.ReadString(one, key)) << key.toStdString();
+        written.emplace_back(id, one);
     }
     EXPECT_TRUE(ui.shown.isEmpty());
+    // A new entry's section goes into the document's text as a save writes it, apart from its lines as
+    // they are read: what a save writes of it must read back as Setkey's section does.
+    IniDocument saved;
+    saved.LoadFromBytes(rf->MemIniFile.ToBytes());
+    for (const auto& [id, one] : written) {
+        ASSERT_EQ(saved.ReadSection(id), saved.ReadSection(one)) << id.toStdString();
+        for (const QString& key : saved.ReadSection(one))
+            EXPECT_EQ(saved.ReadString(id, key), saved.ReadString(one, key)) << id.toStdString() << key.toStdString();
+    }
 }
 
 TEST_F(RaceFileTest, ControlCharactersInAnyValueSurviveAReload)
