@@ -106,6 +106,7 @@ bool AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const Q
 void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultColumns& columns,
                                  const QStringList& raceLabels)
 {
+    static_assert(kPlacePairs == 2 * std::size_t(kPlaces));
     // The entry keys are settled afresh for each table: the document may have changed in between.
     m_entriesSettled = false;
     if (!m_lines)
@@ -198,6 +199,7 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
         }
         place.op = Step::PlaceAndPoints;
         place.pairs = &*pairs;
+        place.byPlace = pairs->byPlace.get();
     }
 }
 
@@ -237,6 +239,10 @@ const SeriesRowWriter::PairLine& SeriesRowWriter::MadePairLine(const Step& pair,
         std::transform(first.text, first.text + first.size, text, narrow);
         std::transform(second.text, second.text + second.size, text + first.size, narrow);
         both = {text, std::uint32_t(size)};
+        // The first points of a place are mostly its only ones: the row loop finds their line by place.
+        PlacePair& byPlace = pair.pairs->byPlace[(key >> 33) * 2 + struck];
+        if (!byPlace.text)
+            byPlace = {both.text, both.size, std::uint32_t(key >> 1)};
     }
     return pair.pairs->Insert(key, both);
 }
@@ -340,15 +346,16 @@ SeriesRowWriter::Line* SeriesRowWriter::StatusLine(const ResultCellContext& cont
 void SeriesRowWriter::Grow(std::size_t length)
 {
     const qsizetype used = m_out - m_base;
-    const qsizetype room = std::max<qsizetype>(2 * (m_end - m_base), used + qsizetype(length) + 4096);
-    if (m_page) {
-        m_base = m_page->GrowInPlace(used, room);
+    if (m_page) { // the page doubles its room where it has not enough
+        m_base = m_page->GrowInPlace(used, used + qsizetype(length));
+        m_end = m_base + m_page->InPlaceRoom();
     } else {
+        const qsizetype room = std::max<qsizetype>(2 * (m_end - m_base), used + qsizetype(length) + 4096);
         m_row.resize(room);
         m_base = m_row.data();
+        m_end = m_base + room;
     }
     m_out = m_base + used;
-    m_end = m_base + room;
 }
 
 bool SeriesRowWriter::PutMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen)
@@ -508,7 +515,7 @@ const SeriesRowWriter::Line& SeriesRowWriter::PointsLine(const Step& step, const
     return line.text ? line : Kept(line, context, *step.column, row, raceLabels);
 }
 
-bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
+__attribute__((target_clones("avx2", "default"))) bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
                                const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
 {
     const int sonderzeichen = context.options.sonderzeichen;
@@ -535,9 +542,17 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, bool frame
         case Step::PlaceAndPoints:
             if (step.race < raceCount) {
                 const gErgWfErg& race = races[step.race];
-                if (race.wStatus.isEmpty() && std::uint32_t(race.wPlatz) < std::uint32_t(kPlaces)) {
-                    const std::uint64_t key = PairKey(std::uint32_t(race.wPlatz), std::bit_cast<std::uint32_t>(race.wPunkte),
-                                                      race.gestrichen == _ja ? 1 : 0);
+                const std::uint32_t place = std::uint32_t(race.wPlatz);
+                if (race.wStatus.isEmpty() && place < std::uint32_t(kPlaces)) {
+                    const std::uint32_t struck = race.gestrichen == _ja ? 1 : 0;
+                    const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race.wPunkte);
+                    const PlacePair& byPlace = step.byPlace[place * 2 + struck];
+                    if (byPlace.text && byPlace.pointsBits == pointsBits) {
+                        out = WidenBlocks(out, byPlace.text, byPlace.size);
+                        ++next; // the points cell is in the line
+                        continue;
+                    }
+                    const std::uint64_t key = PairKey(place, pointsBits, struck);
                     const PairLine* pair = step.pairs->Find(key);
                     if (!pair)
                         pair = &MadePairLine(step, key, context, row, raceLabels);
@@ -631,22 +646,28 @@ void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView aft
                           const ResultCellContext& context, const gErgInhType& row, const QStringList& raceLabels,
                           EntryKeyValues& entries)
 {
-    // The rows of a table are much alike: room for one more than the last, so the page rarely moves
-    // while a row is written.
-    const qsizetype room = std::max(m_lastRow + m_lastRow / 4 + 1024,
-                                    before.size() + qsizetype(m_plan->steps.size() * kFastLine) + after.size() + qsizetype(kSpare));
-    m_page = &page;
-    m_base = m_out = page.BeginInPlace(room);
-    m_end = m_base + room;
+    // The rows of a table follow one another in one stretch of the page, opened at the first and kept
+    // open for as long as nothing else writes to the page. The rows are much alike: the stretch opens
+    // with the room of a few like the last, and doubles when a row needs more.
+    if (m_page != &page || !page.InPlaceOpen(m_stretch)) {
+        const qsizetype room = std::max(4 * m_lastRow + 1024, before.size() + qsizetype(m_plan->steps.size() * kFastLine)
+                                                                   + after.size() + qsizetype(kSpare));
+        m_page = &page;
+        m_base = m_out = page.BeginInPlace(room);
+        m_end = m_base + page.InPlaceRoom();
+        m_stretch = page.InPlaceStretch();
+    }
+    const qsizetype start = m_out - m_base;
     const bool beyondAscii = WriteRow(before, after, framesAscii, context, row, raceLabels, entries);
-    m_lastRow = m_out - m_base;
-    page.EndInPlace(m_lastRow, !beyondAscii);
-    m_page = nullptr;
+    const qsizetype written = m_out - m_base;
+    m_lastRow = written - start;
+    page.MarkInPlace(written, !beyondAscii);
 }
 
 bool SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
                                   const QStringList& raceLabels, EntryKeyValues& entries)
 {
+    m_page = nullptr; // the row goes to m_row
     m_base = m_out = m_row.data();
     m_end = m_base + m_row.size();
     const bool beyondAscii = WriteRow({}, {}, true, context, row, raceLabels, entries);
