@@ -201,6 +201,18 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
         place.pairs = &*pairs;
         place.byPlace = pairs->byPlace.get();
     }
+    // The races one after the other written as pairs: their runs, counted from the end.
+    for (std::size_t i = planSteps.size(); i-- > 0;) {
+        Step& pair = planSteps[i];
+        if (pair.op != Step::PlaceAndPoints)
+            continue;
+        pair.run = 1;
+        if (i + 2 < planSteps.size()) {
+            const Step& after = planSteps[i + 2];
+            if (after.op == Step::PlaceAndPoints && after.pairs == pair.pairs && after.race == pair.race + 1)
+                pair.run = after.run + 1;
+        }
+    }
 }
 
 const SeriesRowWriter::PairLine& SeriesRowWriter::PairLines::Insert(std::uint64_t key, const PairLine& line)
@@ -535,7 +547,39 @@ __attribute__((target_clones("avx2", "default"))) bool SeriesRowWriter::WriteRow
     const gErgWfErg* const races = row.wErgs.constData();
     QChar* out = m_out; // the quick copies write here; m_out follows before anything else writes the row
     const Step* const stepsEnd = steps.data() + steps.size();
+    // The races of a run written as pairs for as long as each has its kept line; the number written.
+    const auto putPairs = [&out](const Step& first, const gErgWfErg* race) {
+        const PlacePair* const byPlace = first.byPlace;
+        const PairLines& pairs = *first.pairs;
+        std::uint32_t written = 0;
+        for (; written < first.run; ++written, ++race) {
+            const std::uint32_t place = std::uint32_t(race->wPlatz);
+            if (!race->wStatus.isEmpty() || place >= std::uint32_t(kPlaces))
+                break;
+            const std::uint32_t struck = race->gestrichen == _ja ? 1 : 0;
+            const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race->wPunkte);
+            const PlacePair& direct = byPlace[place * 2 + struck];
+            if (direct.text && direct.pointsBits == pointsBits) {
+                out = WidenBlocks(out, direct.text, direct.size);
+                continue;
+            }
+            const PairLine* const line = pairs.Find(PairKey(place, pointsBits, struck));
+            if (!line || !line->text)
+                break; // made or written cell by cell below
+            out = WidenBlocks(out, line->text, line->size);
+        }
+        return written;
+    };
     for (const Step* next = steps.data(); next != stepsEnd; ++next) {
+        if (next->op == Step::PlaceAndPoints && next->race + next->run <= raceCount) {
+            const std::uint32_t run = next->run;
+            const std::uint32_t written = putPairs(*next, races + next->race);
+            next += 2 * written; // the place and points steps of the races written
+            if (written == run) {
+                --next; // the loop moves past the last points step
+                continue;
+            }
+        }
         const Step& step = *next;
         const Line* line = nullptr;
         switch (step.op) {

@@ -187,6 +187,9 @@ private:
         Column* column = nullptr;            // in the plan's columns
         PairLines* pairs = nullptr;          // PlaceAndPoints: the lines of both cells
         const PlacePair* byPlace = nullptr;  // PlaceAndPoints: pairs->byPlace
+        // PlaceAndPoints: this step and those of the next races that follow it two steps apart, each a
+        // PlaceAndPoints step of the race after, on the same lines.
+        std::uint32_t run = 0;
     };
     // The key of a place and points line: the place (below 2^31), the points' bits and the strike.
     static std::uint64_t PairKey(std::uint32_t place, std::uint32_t pointsBits, std::uint32_t struck)
