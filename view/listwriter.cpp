@@ -135,6 +135,7 @@ void TListWriter::Line(const QString& text)
 
 void TListWriter::Line(std::initializer_list<QStringView> parts)
 {
+    CloseInPlace();
     if (csv()) {
         QString line = m_pending;
         for (const QStringView part : parts)
@@ -149,7 +150,7 @@ void TListWriter::Line(std::initializer_list<QStringView> parts)
     for (const QStringView part : parts)
         length += part.size();
     const qsizetype at = m_text.size();
-    Reserve(length);
+    ReserveRoom(length);
     m_text.resize(at + length);
     QChar* out = m_text.data() + at;
     auto put = [&out](QStringView part) {
@@ -170,6 +171,12 @@ void TListWriter::Line(std::initializer_list<QStringView> parts)
 
 void TListWriter::Reserve(qsizetype length)
 {
+    CloseInPlace();
+    ReserveRoom(length);
+}
+
+void TListWriter::ReserveRoom(qsizetype length)
+{
     // Doubling: a page of megabytes is not copied at every line that no longer fits.
     if (m_text.capacity() - m_text.size() < length)
         m_text.reserve(qMax(2 * m_text.capacity(), m_text.size() + length + 4096));
@@ -185,9 +192,10 @@ void TListWriter::NoteBeyondAscii(qsizetype from, qsizetype to)
 
 void TListWriter::Lines(QStringView lines, bool ascii)
 {
+    CloseInPlace();
     const qsizetype at = m_text.size();
     const bool beyondAscii = OredCharacters(m_pending) >= 0x80 || (!ascii && OredCharacters(lines) >= 0x80);
-    Reserve(m_pending.size() + lines.size());
+    ReserveRoom(m_pending.size() + lines.size());
     if (!m_pending.isEmpty()) { // the text written so far opens the first line, as with Line
         m_text += m_pending;
         m_pending.clear();
@@ -199,31 +207,45 @@ void TListWriter::Lines(QStringView lines, bool ascii)
 
 QChar* TListWriter::BeginInPlace(qsizetype length)
 {
+    CloseInPlace();
     if (!m_pending.isEmpty()) // the text written so far opens the first line, as with Line
         Lines({});
     m_inPlaceAt = m_text.size();
-    Reserve(length);
-    m_text.resize(m_inPlaceAt + length); // within the room: no copy, the new characters are left as they are
+    ReserveRoom(length);
+    // All the room the page has: no copy, the new characters are left as they are.
+    m_text.resize(std::max(m_inPlaceAt + length, m_text.capacity()));
+    m_inPlaceOpen = true;
+    m_inPlaceMarked = 0;
+    ++m_stretch;
     return m_text.data() + m_inPlaceAt;
 }
 
 QChar* TListWriter::GrowInPlace(qsizetype written, qsizetype length)
 {
     m_text.resize(m_inPlaceAt + written); // a move of the page copies the written characters alone
-    Reserve(length - written);
-    m_text.resize(m_inPlaceAt + length);
+    ReserveRoom(length - written);
+    m_text.resize(std::max(m_inPlaceAt + length, m_text.capacity()));
     return m_text.data() + m_inPlaceAt;
+}
+
+void TListWriter::MarkInPlace(qsizetype written, bool ascii)
+{
+    if (!ascii)
+        NoteBeyondAscii(m_inPlaceAt + m_inPlaceMarked, m_inPlaceAt + written);
+    m_inPlaceMarked = written;
 }
 
 void TListWriter::EndInPlace(qsizetype written, bool ascii)
 {
+    MarkInPlace(written, ascii);
     m_text.resize(m_inPlaceAt + written);
-    if (!ascii)
-        NoteBeyondAscii(m_inPlaceAt, m_text.size());
+    m_inPlaceOpen = false;
+    m_inPlaceMarked = 0;
 }
 
 void TListWriter::Write(const QString& text)
 {
+    CloseInPlace();
     m_pending += text;
 }
 
@@ -253,8 +275,9 @@ QString TListWriter::TimeText() const
     return m_now.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-GeneratedList TListWriter::Result() const
+GeneratedList TListWriter::Result()
 {
+    CloseInPlace();
     GeneratedList list;
     list.available = true;
     if (csv()) {
@@ -698,6 +721,7 @@ QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QS
 {
     // The tables of a list, and the lists one after the other, mostly have the same columns and races:
     // their head is made once and copied while what it is made of stays.
+    CloseInPlace();
     thread_local ResultHead last;
     const ResultHead::Options made{m_options.gitter, m_options.vorschoterL, m_options.color1, m_options.listType,
                                    m_options.sonderzeichen};

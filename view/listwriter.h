@@ -72,16 +72,26 @@ public:
     // Room for `length` more characters of the page (HTML), for a writer that knows how much follows:
     // the page then grows once instead of doubling while it is written.
     void Reserve(qsizetype length);
-    // The characters of the page so far (HTML).
-    qsizetype Size() const { return m_text.size(); }
+    // The characters of the page so far (HTML); of a stretch written in place, those marked.
+    qsizetype Size() const { return m_inPlaceOpen ? m_inPlaceAt + m_inPlaceMarked : m_text.size(); }
     // Writing in place (HTML), for a writer that composes long stretches of whole lines itself and would
     // otherwise copy each once more: room of `length` characters at the page's end, filled from the
     // returned place and closed by EndInPlace with the number of characters written. GrowInPlace makes
     // room of `length` characters in all, keeping the `written` ones, and returns the stretch's new place.
-    // Nothing else is written to the page in between. `ascii` as with Lines.
+    // Both give the stretch all the room the page has (InPlaceRoom), at least `length`. `ascii` as with
+    // Lines.
     QChar* BeginInPlace(qsizetype length);
     QChar* GrowInPlace(qsizetype written, qsizetype length);
+    qsizetype InPlaceRoom() const { return m_text.size() - m_inPlaceAt; }
     void EndInPlace(qsizetype written, bool ascii);
+    // A writer of many rows keeps one stretch open for all of them and marks the end of each row it has
+    // finished (`written` characters of the stretch in all; `ascii` of the characters since the last
+    // mark). Anything else written to the page first closes the stretch after its last mark, so the
+    // writer asks before each row whether the stretch it began (InPlaceStretch, taken right after
+    // BeginInPlace) is still open.
+    void MarkInPlace(qsizetype written, bool ascii);
+    quint64 InPlaceStretch() const { return m_stretch; }
+    bool InPlaceOpen(quint64 stretch) const { return m_inPlaceOpen && stretch == m_stretch; }
 
     // --- Blocks ---
     // The page head; mode 0 entry lists ("tempM.html"), 1 result lists ("tempE.html").
@@ -126,7 +136,7 @@ public:
     QString charset() const { return m_charset; }
 
     // The list as made so far, handed to the window.
-    GeneratedList Result() const;
+    GeneratedList Result();
     // The page's name in the program folder, set by htmkopf.
     const QString& htmlDateiName() const { return m_pageFileName; }
 
@@ -152,6 +162,17 @@ private:
     QString m_text;      // HTML: the page so far, every line ended
     QString m_pending;
     qsizetype m_inPlaceAt = 0; // where the stretch written in place starts
+    bool m_inPlaceOpen = false;
+    qsizetype m_inPlaceMarked = 0; // the stretch's characters up to the last mark
+    quint64 m_stretch = 0;         // stretches begun so far
+    // The stretch written in place closed after its last mark, where one is open.
+    void CloseInPlace()
+    {
+        if (m_inPlaceOpen)
+            EndInPlace(m_inPlaceMarked, true);
+    }
+    // Room for `length` more characters at the page's end, an open stretch left as it is.
+    void ReserveRoom(qsizetype length);
     // The head row written last (HTML), with the columns, races and options it was written for.
     struct ResultHead {
         struct Options {

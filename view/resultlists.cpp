@@ -97,6 +97,8 @@ private:
     Twettfahrtenliste m_labelledRaces; // the races of m_raceLabels, in the file's state of m_labelsRevision
     quint64 m_labelsRevision = 0;
     bool m_labelsMade = false;
+    QString m_shownLabels; // m_raceLabels as the series heading shows them
+    bool m_shownLabelsMade = false;
     int m_maxCrew = -1;
     ListNumberCache m_numbers;
     SeriesRowWriter m_seriesRows; // keeps its cell lines from table to table
@@ -198,6 +200,8 @@ void TResultListWriter::Pass(int lineIndex, bool groupListChosen)
                 m_labelledRaces = m_gdata.wettfahrtnummern;
                 m_labelsRevision = m_rf.MemIniFile.Revision();
                 m_labelsMade = true;
+                m_shownLabels.clear();
+                m_shownLabelsMade = false;
             }
         } else {
             m_werg.clear();
@@ -311,7 +315,12 @@ void TResultListWriter::WriteHeading(const QString& mode)
         const QString s = start.isEmpty() ? QString() : QStringLiteral("Startzeit: ") + start + u' ';
         line(out(RaceGroupLabel(m_rf, m_options.race) + (s.isEmpty() ? QString() : QStringLiteral(" / ") + s)), true);
     } else if (SeriesList()) {
-        const QString labels = out(m_raceLabels.join(QStringLiteral(", ")));
+        // The same for every pass of the same races.
+        if (!m_shownLabelsMade) {
+            m_shownLabels = out(m_raceLabels.join(QStringLiteral(", ")));
+            m_shownLabelsMade = true;
+        }
+        const QString& labels = m_shownLabels;
         const int n = m_gdata.anzstreicher;
         if (n > 0 && m_csv)
             line(QStringLiteral("Wettfahrten: ") + labels + QStringLiteral("  (") + QString::number(n) + QStringLiteral(") Streicher:"), false);

@@ -106,6 +106,7 @@ bool AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const Q
 void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultColumns& columns,
                                  const QStringList& raceLabels)
 {
+    static_assert(kPlacePairs == 2 * std::size_t(kPlaces));
     // The entry keys are settled afresh for each table: the document may have changed in between.
     m_entriesSettled = false;
     if (!m_lines)
@@ -198,6 +199,19 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
         }
         place.op = Step::PlaceAndPoints;
         place.pairs = &*pairs;
+        place.byPlace = pairs->byPlace.get();
+    }
+    // The races one after the other written as pairs: their runs, counted from the end.
+    for (std::size_t i = planSteps.size(); i-- > 0;) {
+        Step& pair = planSteps[i];
+        if (pair.op != Step::PlaceAndPoints)
+            continue;
+        pair.run = 1;
+        if (i + 2 < planSteps.size()) {
+            const Step& after = planSteps[i + 2];
+            if (after.op == Step::PlaceAndPoints && after.pairs == pair.pairs && after.race == pair.race + 1)
+                pair.run = after.run + 1;
+        }
     }
 }
 
@@ -237,6 +251,10 @@ const SeriesRowWriter::PairLine& SeriesRowWriter::MadePairLine(const Step& pair,
         std::transform(first.text, first.text + first.size, text, narrow);
         std::transform(second.text, second.text + second.size, text + first.size, narrow);
         both = {text, std::uint32_t(size)};
+        // The first points of a place are mostly its only ones: the row loop finds their line by place.
+        PlacePair& byPlace = pair.pairs->byPlace[(key >> 33) * 2 + struck];
+        if (!byPlace.text)
+            byPlace = {both.text, both.size, std::uint32_t(key >> 1)};
     }
     return pair.pairs->Insert(key, both);
 }
@@ -340,15 +358,16 @@ SeriesRowWriter::Line* SeriesRowWriter::StatusLine(const ResultCellContext& cont
 void SeriesRowWriter::Grow(std::size_t length)
 {
     const qsizetype used = m_out - m_base;
-    const qsizetype room = std::max<qsizetype>(2 * (m_end - m_base), used + qsizetype(length) + 4096);
-    if (m_page) {
-        m_base = m_page->GrowInPlace(used, room);
+    if (m_page) { // the page doubles its room where it has not enough
+        m_base = m_page->GrowInPlace(used, used + qsizetype(length));
+        m_end = m_base + m_page->InPlaceRoom();
     } else {
+        const qsizetype room = std::max<qsizetype>(2 * (m_end - m_base), used + qsizetype(length) + 4096);
         m_row.resize(room);
         m_base = m_row.data();
+        m_end = m_base + room;
     }
     m_out = m_base + used;
-    m_end = m_base + room;
 }
 
 bool SeriesRowWriter::PutMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen)
@@ -508,7 +527,7 @@ const SeriesRowWriter::Line& SeriesRowWriter::PointsLine(const Step& step, const
     return line.text ? line : Kept(line, context, *step.column, row, raceLabels);
 }
 
-bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
+__attribute__((target_clones("avx2", "default"))) bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
                                const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
 {
     const int sonderzeichen = context.options.sonderzeichen;
@@ -528,16 +547,56 @@ bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, bool frame
     const gErgWfErg* const races = row.wErgs.constData();
     QChar* out = m_out; // the quick copies write here; m_out follows before anything else writes the row
     const Step* const stepsEnd = steps.data() + steps.size();
+    // The races of a run written as pairs for as long as each has its kept line; the number written.
+    const auto putPairs = [&out](const Step& first, const gErgWfErg* race) {
+        const PlacePair* const byPlace = first.byPlace;
+        const PairLines& pairs = *first.pairs;
+        std::uint32_t written = 0;
+        for (; written < first.run; ++written, ++race) {
+            const std::uint32_t place = std::uint32_t(race->wPlatz);
+            if (!race->wStatus.isEmpty() || place >= std::uint32_t(kPlaces))
+                break;
+            const std::uint32_t struck = race->gestrichen == _ja ? 1 : 0;
+            const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race->wPunkte);
+            const PlacePair& direct = byPlace[place * 2 + struck];
+            if (direct.text && direct.pointsBits == pointsBits) {
+                out = WidenBlocks(out, direct.text, direct.size);
+                continue;
+            }
+            const PairLine* const line = pairs.Find(PairKey(place, pointsBits, struck));
+            if (!line || !line->text)
+                break; // made or written cell by cell below
+            out = WidenBlocks(out, line->text, line->size);
+        }
+        return written;
+    };
     for (const Step* next = steps.data(); next != stepsEnd; ++next) {
+        if (next->op == Step::PlaceAndPoints && next->race + next->run <= raceCount) {
+            const std::uint32_t run = next->run;
+            const std::uint32_t written = putPairs(*next, races + next->race);
+            next += 2 * written; // the place and points steps of the races written
+            if (written == run) {
+                --next; // the loop moves past the last points step
+                continue;
+            }
+        }
         const Step& step = *next;
         const Line* line = nullptr;
         switch (step.op) {
         case Step::PlaceAndPoints:
             if (step.race < raceCount) {
                 const gErgWfErg& race = races[step.race];
-                if (race.wStatus.isEmpty() && std::uint32_t(race.wPlatz) < std::uint32_t(kPlaces)) {
-                    const std::uint64_t key = PairKey(std::uint32_t(race.wPlatz), std::bit_cast<std::uint32_t>(race.wPunkte),
-                                                      race.gestrichen == _ja ? 1 : 0);
+                const std::uint32_t place = std::uint32_t(race.wPlatz);
+                if (race.wStatus.isEmpty() && place < std::uint32_t(kPlaces)) {
+                    const std::uint32_t struck = race.gestrichen == _ja ? 1 : 0;
+                    const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race.wPunkte);
+                    const PlacePair& byPlace = step.byPlace[place * 2 + struck];
+                    if (byPlace.text && byPlace.pointsBits == pointsBits) {
+                        out = WidenBlocks(out, byPlace.text, byPlace.size);
+                        ++next; // the points cell is in the line
+                        continue;
+                    }
+                    const std::uint64_t key = PairKey(place, pointsBits, struck);
                     const PairLine* pair = step.pairs->Find(key);
                     if (!pair)
                         pair = &MadePairLine(step, key, context, row, raceLabels);
@@ -631,22 +690,28 @@ void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView aft
                           const ResultCellContext& context, const gErgInhType& row, const QStringList& raceLabels,
                           EntryKeyValues& entries)
 {
-    // The rows of a table are much alike: room for one more than the last, so the page rarely moves
-    // while a row is written.
-    const qsizetype room = std::max(m_lastRow + m_lastRow / 4 + 1024,
-                                    before.size() + qsizetype(m_plan->steps.size() * kFastLine) + after.size() + qsizetype(kSpare));
-    m_page = &page;
-    m_base = m_out = page.BeginInPlace(room);
-    m_end = m_base + room;
+    // The rows of a table follow one another in one stretch of the page, opened at the first and kept
+    // open for as long as nothing else writes to the page. The rows are much alike: the stretch opens
+    // with the room of a few like the last, and doubles when a row needs more.
+    if (m_page != &page || !page.InPlaceOpen(m_stretch)) {
+        const qsizetype room = std::max(4 * m_lastRow + 1024, before.size() + qsizetype(m_plan->steps.size() * kFastLine)
+                                                                   + after.size() + qsizetype(kSpare));
+        m_page = &page;
+        m_base = m_out = page.BeginInPlace(room);
+        m_end = m_base + page.InPlaceRoom();
+        m_stretch = page.InPlaceStretch();
+    }
+    const qsizetype start = m_out - m_base;
     const bool beyondAscii = WriteRow(before, after, framesAscii, context, row, raceLabels, entries);
-    m_lastRow = m_out - m_base;
-    page.EndInPlace(m_lastRow, !beyondAscii);
-    m_page = nullptr;
+    const qsizetype written = m_out - m_base;
+    m_lastRow = written - start;
+    page.MarkInPlace(written, !beyondAscii);
 }
 
 bool SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
                                   const QStringList& raceLabels, EntryKeyValues& entries)
 {
+    m_page = nullptr; // the row goes to m_row
     m_base = m_out = m_row.data();
     m_end = m_base + m_row.size();
     const bool beyondAscii = WriteRow({}, {}, true, context, row, raceLabels, entries);

@@ -127,9 +127,18 @@ private:
         std::uint64_t key = kNoPair;
         PairLine line;
     };
+    // The line of a place (struck through or not) with the points seen first with it, which are mostly
+    // the only ones: the row loop finds it by the place alone and compares the points' bits.
+    struct PlacePair {
+        const char* text = nullptr; // null: none kept here (the table by key has the line)
+        std::uint32_t size = 0;
+        std::uint32_t pointsBits = 0;
+    };
+    static constexpr std::size_t kPlacePairs = 2 * 4096; // by place * 2 + struck, places below 4096
     struct PairLines {
         const FrameLines* place = nullptr; // the frames of the two cells
         const FrameLines* points = nullptr;
+        std::unique_ptr<PlacePair[]> byPlace = std::make_unique<PlacePair[]>(kPlacePairs); // never moves
         std::vector<PairSlot> slots = std::vector<PairSlot>(64); // a power of two, at most half used
         std::size_t used = 0;
         static std::size_t Hash(std::uint64_t key) { return std::size_t((key * 0x9E3779B97F4A7C15u) >> 32); }
@@ -177,6 +186,10 @@ private:
         std::vector<Line>* lines = nullptr;  // the kept lines the cell looks in
         Column* column = nullptr;            // in the plan's columns
         PairLines* pairs = nullptr;          // PlaceAndPoints: the lines of both cells
+        const PlacePair* byPlace = nullptr;  // PlaceAndPoints: pairs->byPlace
+        // PlaceAndPoints: this step and those of the next races that follow it two steps apart, each a
+        // PlaceAndPoints step of the race after, on the same lines.
+        std::uint32_t run = 0;
     };
     // The key of a place and points line: the place (below 2^31), the points' bits and the strike.
     static std::uint64_t PairKey(std::uint32_t place, std::uint32_t pointsBits, std::uint32_t struck)
@@ -306,8 +319,10 @@ private:
     };
     static std::shared_ptr<Store> StoreFor(const ResultCellContext& context);
     std::shared_ptr<Store> m_lines; // taken at the list's first table
-    // Where the row goes: the page (in place) or m_row, from m_base; m_out is the next character.
+    // Where the row goes: the page (in place, in its stretch m_stretch) or m_row, from m_base; m_out is
+    // the next character.
     TListWriter* m_page = nullptr;
+    quint64 m_stretch = 0;
     QString m_row;
     QChar* m_base = nullptr;
     QChar* m_out = nullptr;

@@ -277,6 +277,38 @@ TEST_F(ResultListTest, SeriesPassesShareTheirRowsAndAFailedPassStartsFromNone)
     EXPECT_TRUE(list.pageText.contains("documentation/errors.html#[E:657]"));
 }
 
+// The passes of a list mostly score the same races, whose heading is then made once; a group scored
+// over other races heads its table with its own.
+TEST_F(ResultListTest, EachGroupsHeadingNamesTheRacesOfItsOwnSeries)
+{
+    options.listType = ListGesamtergebnis;
+    options.entryMode = ModeNachWertungsgruppen;
+    options.groupLines = {{"G 1", "G 1;Opti (Class)", true},
+                          {"G 2", "G 2;Laser (Class)", true},
+                          {"G 3", "G 3;Pirat (Class)", true}};
+    ResultListEngine engine = Engine();
+    engine.series = [this](TData_RaceFile&, const QString& group, const QString&, const QString&, gErgType& rows,
+                           gDataType& header, QString&) {
+        rows = series;
+        header = seriesHeader;
+        if (group == u"G 2") { // races 1 and 3 only
+            header.wettfahrtnummern = {1, 3};
+            header.wettfahrtanzahl = 2;
+            for (gErgInhType& row : rows)
+                row.wErgs.removeAt(1);
+        }
+    };
+    const QString page =
+        CreateResultList(options, *rf, ListOutput::Html, engine, QDateTime(QDate(2024, 5, 1), QTime(18, 0))).pageText;
+    const QString all = QStringLiteral("Wettfahrten: 1.Wf, 2.Wf, 3.Wf");
+    const QString some = QStringLiteral("Wettfahrten: 1.Wf, 3.Wf");
+    const qsizetype first = page.indexOf(all);
+    const qsizetype second = page.indexOf(some);
+    ASSERT_GE(first, 0);
+    ASSERT_GT(second, first);
+    EXPECT_GT(page.indexOf(all, second), second); // the third group's races again
+}
+
 TEST_F(ResultListTest, NoTickedGroupWritesNothing)
 {
     options.listType = ListGesamtergebnis;
