@@ -374,11 +374,21 @@ FlatSeries::FlatSeries(const QStringList& entryIDs, int raceCount)
       m_raceCount(std::max(raceCount, 0)),
       m_ranked(std::make_unique_for_overwrite<RankedSlot[]>(SlotIndex(m_rowCount, 0))),
       m_records(std::make_unique_for_overwrite<RecordSlot[]>(SlotIndex(m_rowCount, 0))),
-      m_status(SlotIndex(m_rowCount, 0), nullptr),
+      m_status(std::make_unique_for_overwrite<const QString*[]>(SlotIndex(m_rowCount, 0))), // see m_partialRows
       m_raceCame(std::make_unique<bool[]>(std::size_t(m_raceCount))),
+      m_discardKeys(std::make_unique<DiscardKeys[]>(std::size_t(m_rowCount))),
       m_points(std::size_t(m_rowCount), 0.0f),
       m_averaged(std::make_unique<bool[]>(std::size_t(m_rowCount)))
 {
+}
+
+void FlatSeries::NoteRaceSign(int sign)
+{
+    if (m_keySign == 0) {
+        m_keySign = sign;
+        m_keyFactor = float(sign);
+    } else if (sign != m_keySign)
+        m_keysHold = false;
 }
 
 const QString* FlatSeries::Held(const QString& status)
@@ -393,14 +403,13 @@ inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result
     float& points = m_points[std::size_t(row)];
     points = PointsAfterRace(points, result.wPunkte);
     const std::size_t slot = SlotIndex(row, raceIndex);
-    m_ranked[slot] = {result.wPunkte, result.gestrichen, result.RDGMode, result.wflag_StatusOnlyNoTimes};
+    m_ranked[slot] = {result.wPunkte, result.gestrichen, result.RDGMode, result.wflag_StatusOnlyNoTimes,
+                      *result.status != kNimmtNichtTeil};
     m_records[slot] = {result.wPlatz, result.wGesZeit, result.wBerZeit};
     m_status[slot] = result.status;
     if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
         m_averaged[std::size_t(row)] = true;
-    // A race puts every row or fails: its first row tells that it came.
-    if (row == 0)
-        m_raceCame[std::size_t(raceIndex)] = true;
+    KeepDiscardKey(row, raceIndex, result.wPunkte, result.gestrichen == _NeinDarf);
 }
 
 template <typename ResultOf>
@@ -413,36 +422,40 @@ void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
     float* const totals = m_points.data();
     bool* const averaged = m_averaged.get();
     const int rowCount = m_rowCount;
-    for (int row = 0; row < rowCount; ++row) {
-        const FlatSeriesSlot result = resultOf(row);
-        totals[row] = PointsAfterRace(totals[row], result.wPunkte);
-        const std::size_t slot = std::size_t(row) * stride;
-        ranked[slot] = {result.wPunkte, result.gestrichen, result.RDGMode, result.wflag_StatusOnlyNoTimes};
-        records[slot] = {result.wPlatz, result.wGesZeit, result.wBerZeit};
-        status[slot] = result.status;
-        if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
-            averaged[row] = true;
+    int row = 0;
+    try {
+        for (; row < rowCount; ++row) {
+            const FlatSeriesSlot result = resultOf(row);
+            totals[row] = PointsAfterRace(totals[row], result.wPunkte);
+            const std::size_t slot = std::size_t(row) * stride;
+            ranked[slot] = {result.wPunkte, result.gestrichen, result.RDGMode, result.wflag_StatusOnlyNoTimes,
+                            *result.status != kNimmtNichtTeil};
+            records[slot] = {result.wPlatz, result.wGesZeit, result.wBerZeit};
+            status[slot] = result.status;
+            if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
+                averaged[row] = true;
+            KeepDiscardKey(row, raceIndex, result.wPunkte, result.gestrichen == _NeinDarf);
+        }
+    } catch (...) {
+        m_partialRows = row; // the rows before were put
+        throw;
     }
     m_raceCame[std::size_t(raceIndex)] = true;
 }
 
-void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDataType& raceHeader, gDataType& header)
+template <bool Scaled>
+void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QString* noStatus)
 {
-    AddRaceCounts(raceIndex, raceHeader, false, header);
-    const std::size_t rowCount = std::size_t(m_rowCount);
-    if (race.place.size() != rowCount || race.points.size() != rowCount || race.rows.size() != rowCount)
-        throw ERaceCalculationError(kRaceResultNotFound);
-    if (m_rowCount > 0 && raceIndex >= m_raceCount)
-        throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(m_IDs[0]));
-    // The race's points factor, checked by the race to leave every value in single precision.
-    const bool scaled = race.pointsFactor != 1.0f;
-    const double factor = race.pointsFactor;
+    // As PutRace, a plain row (no status, its elapsed time also the corrected one, no redress) stored
+    // straight from the race's facts: the two kinds of row are not made into one slot first, which
+    // would take the plain ones through the stack.
+    const double factor = race.pointsFactor; // checked by the race to leave every value in single precision
     const SeriesRaceInputs::PlainRaceFacts::Row* plainRows = race.plainRows;
     const float* points = race.points.data();
     const std::int32_t* places = race.place.data();
     const bool raceDiscardable = race.raceDiscardable;
-    const QString* noStatus = race.noStatus;
-    const auto pointsOf = [&](int i) { return scaled ? float(double(points[i]) * factor) : points[i]; };
+    const bool plainTakesPart = *noStatus != kNimmtNichtTeil;
+    const auto pointsOf = [&](int i) { return Scaled ? float(double(points[i]) * factor) : points[i]; };
     // A row read one by one.
     const auto otherRow = [&](int i) {
         FlatSeriesSlot slot;
@@ -459,35 +472,71 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
         slot.RDGMode = raceRow.redress;
         return slot;
     };
-    if (!plainRows || m_rowCount == 0) {
+    if (!plainRows) {
         PutRace(raceIndex, otherRow);
         return;
     }
-    // As PutRace, a plain row (no status, its elapsed time also the corrected one, no redress) stored
-    // straight from the race's facts: the two kinds of row are not made into one slot first, which
-    // would take the plain ones through the stack.
     const auto [ranked, records, status, stride] = ColumnOf(raceIndex);
     float* const totals = m_points.data();
-    for (int i = 0; i < m_rowCount; ++i) {
-        const SeriesRaceInputs::PlainRaceFacts::Row plain = plainRows[i];
-        if (plain.elapsed < 0) {
-            Put(i, raceIndex, otherRow(i));
-            continue;
+    DiscardKeys* const discardKeys = m_discardKeys.get();
+    const float keyFactor = m_keyFactor;
+    const int rowCount = m_rowCount;
+    int i = 0;
+    try {
+        for (; i < rowCount; ++i) {
+            const SeriesRaceInputs::PlainRaceFacts::Row plain = plainRows[i];
+            if (plain.elapsed < 0) {
+                Put(i, raceIndex, otherRow(i));
+                continue;
+            }
+            const float racePoints = pointsOf(i);
+            totals[i] = PointsAfterRace(totals[i], racePoints);
+            const bool discardable = raceDiscardable & plain.discardable;
+            const std::size_t slot = std::size_t(i) * stride;
+            ranked[slot] = {racePoints, discardable ? _NeinDarf : _NeinDarfNicht, _KeinRDG, false, plainTakesPart};
+            records[slot] = {places[i], plain.elapsed, plain.elapsed};
+            status[slot] = noStatus;
+            KeepTwoLargest(discardKeys[i].largest, discardKeys[i].second,
+                           DiscardKey(racePoints, keyFactor, discardable, raceIndex));
         }
-        const float racePoints = pointsOf(i);
-        totals[i] = PointsAfterRace(totals[i], racePoints);
-        const std::size_t slot = std::size_t(i) * stride;
-        ranked[slot] = {racePoints, raceDiscardable && plain.discardable ? _NeinDarf : _NeinDarfNicht, _KeinRDG, false};
-        records[slot] = {places[i], plain.elapsed, plain.elapsed};
-        status[slot] = noStatus;
+    } catch (...) {
+        m_partialRows = i; // the rows before were put
+        throw;
     }
     m_raceCame[std::size_t(raceIndex)] = true;
+}
+
+void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDataType& raceHeader, gDataType& header)
+{
+    AddRaceCounts(raceIndex, raceHeader, false, header);
+    const std::size_t rowCount = std::size_t(m_rowCount);
+    if (race.place.size() != rowCount || race.points.size() != rowCount || race.rows.size() != rowCount)
+        throw ERaceCalculationError(kRaceResultNotFound);
+    if (m_rowCount > 0 && raceIndex >= m_raceCount)
+        throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(m_IDs[0]));
+    if (m_rowCount == 0)
+        return;
+    NoteRaceSign(header.pktsystemSign);
+    m_partialRace = raceIndex;
+    m_partialRows = 0;
+    if (race.pointsFactor != 1.0f)
+        PutFlatRace<true>(raceIndex, race, race.noStatus);
+    else
+        PutFlatRace<false>(raceIndex, race, race.noStatus);
 }
 
 void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
                          const SeriesRowIndex& seriesRows, gDataType& header)
 {
     AddRaceCounts(raceIndex, raceHeader, false, header);
+    NoteRaceSign(header.pktsystemSign);
+    // The rows are put in the order of the race's rows: those put are told by their status.
+    if (raceIndex >= 0 && raceIndex < m_raceCount) {
+        for (int r = 0; r < m_rowCount; ++r)
+            m_status[SlotIndex(r, raceIndex)] = nullptr;
+        m_partialRace = raceIndex;
+        m_partialRows = m_rowCount;
+    }
     // As AddOwnRaceRows: the first race row of an ID is the one used, and every series row must get one.
     std::vector<char> filled(std::size_t(m_rowCount), 0);
     int filledCount = 0;
@@ -505,6 +554,8 @@ void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataTyp
     }
     if (filledCount != m_rowCount)
         throw ERaceCalculationError(kRaceResultNotFound);
+    if (m_rowCount > 0)
+        m_raceCame[std::size_t(raceIndex)] = true;
 }
 
 inline void FlatSeries::WriteSlot(const RankedSlot& ranked, const RecordSlot& record, const QString& status,
@@ -519,7 +570,7 @@ inline void FlatSeries::WriteSlot(const RankedSlot& ranked, const RecordSlot& re
     if (to.wStatus.constData() != status.constData() || to.wStatus.size() != status.size()
         || to.wStatus.isNull() != status.isNull())
         to.wStatus = status;
-    to.teilgenommen = status != kNimmtNichtTeil;
+    to.teilgenommen = ranked.teilgenommen;
     to.gestrichen = ranked.gestrichen;
     to.RDGMode = ranked.RDGMode;
 }
@@ -548,11 +599,20 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     const int sign = header.pktsystemSign;
     const std::vector<DiscardRule> discardRules = DiscardRulesOf(header, raceCount);
     std::vector<RankKey> ranking(static_cast<std::size_t>(m_rowCount));
+    // One rule of one or two discards that may take any race: the keys kept as the races came decide,
+    // unless a redress average changed the scores.
+    const bool keysDecide = m_keysHold && sign == m_keySign && discardRules.size() == 1 && discardRules[0].anyRace
+                            && discardRules[0].count <= 2;
     for (int r = 0; r < m_rowCount; ++r) {
         RankedSlot* slots = &m_ranked[SlotIndex(r, 0)];
-        if (m_averaged[std::size_t(r)])
+        if (m_averaged[std::size_t(r)]) {
             ApplyRedressAverages(slots, raceCount, m_IDs[r]);
-        ApplyDiscards(slots, discardRules, raceCount, sign);
+            ApplyDiscards(slots, discardRules, raceCount, sign);
+        } else if (keysDecide)
+            DiscardByKeys(slots, discardRules[0].count, m_discardKeys[std::size_t(r)].largest,
+                          m_discardKeys[std::size_t(r)].second);
+        else
+            ApplyDiscards(slots, discardRules, raceCount, sign);
         const float total = CountingTotal(slots, raceCount, m_IDs[r]);
         m_points[std::size_t(r)] = total;
         ranking[std::size_t(r)] = {TieBreakTable::TotalKey(total, sign), r};
@@ -609,8 +669,9 @@ void FlatSeries::WriteUnranked(gErgType& rows) const
         gErgInhType& record = records[r];
         record.gPunkte = m_points[std::size_t(r)];
         for (int j = 0; j < m_raceCount && j < int(record.wErgs.size()); ++j) {
+            const bool put = m_raceCame[std::size_t(j)] || (j == m_partialRace && r < m_partialRows);
             const std::size_t slot = SlotIndex(r, j);
-            if (m_status[slot])
+            if (put && m_status[slot])
                 WriteSlot(m_ranked[slot], m_records[slot], *m_status[slot], record.wErgs[j]);
         }
     }

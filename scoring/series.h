@@ -6,6 +6,7 @@
 
 #include "scoring/flatrace.h"
 #include "scoring/raceevaluation.h"
+#include "scoring/seriesranking.h"
 
 #include <QHash>
 #include <QStringList>
@@ -15,9 +16,6 @@
 #include <vector>
 
 class TData_RaceFile;
-namespace SeriesRanking {
-class TieBreakTable;
-}
 
 // AddRaceToSeries with the race file, which a pick-up class needs: a yacht that already got its result
 // of this race from another picked group is reported with its "Nat+Segelnr" ([E:695]). The form without
@@ -113,6 +111,7 @@ private:
         gestrichenType gestrichen;
         RDGModeType RDGMode;
         bool wflag_StatusOnlyNoTimes;
+        bool teilgenommen; // the status is not "NimmtNichtTeil", worked out as the slot is put
     };
     struct RecordSlot {
         std::int32_t wPlatz;
@@ -138,11 +137,23 @@ private:
     };
     RaceColumn ColumnOf(int raceIndex)
     {
-        return {m_ranked.get() + raceIndex, m_records.get() + raceIndex, m_status.data() + raceIndex,
+        return {m_ranked.get() + raceIndex, m_records.get() + raceIndex, m_status.get() + raceIndex,
                 std::size_t(m_raceCount)};
     }
     // A status text the table keeps for a slot.
     const QString* Held(const QString& status);
+    // A race's point system sign: the discard keys hold for the ranking only if every race has the same.
+    void NoteRaceSign(int sign);
+    // The race's discard key taken into the row's two largest (SeriesRanking::DiscardKey).
+    void KeepDiscardKey(int row, int raceIndex, float points, bool discardable)
+    {
+        DiscardKeys& keys = m_discardKeys[std::size_t(row)];
+        SeriesRanking::KeepTwoLargest(keys.largest, keys.second,
+                                      SeriesRanking::DiscardKey(points, m_keyFactor, discardable, raceIndex));
+    }
+    // AddFlatRace's rows, with or without the race's points factor.
+    template <bool Scaled>
+    void PutFlatRace(int raceIndex, const FlatRaceWork& race, const QString* noStatus);
     // A race's result of the entry in `row` into its slot and total.
     void Put(int row, int raceIndex, const FlatSeriesSlot& result);
     // Put for every row in order, `resultOf(row)` giving each result: the table's places held once.
@@ -158,8 +169,23 @@ private:
     int m_raceCount = 0;
     std::unique_ptr<RankedSlot[]> m_ranked;
     std::unique_ptr<RecordSlot[]> m_records;
-    std::vector<const QString*> m_status;   // per slot, null until a race puts it
-    std::unique_ptr<bool[]> m_raceCame;     // per race: its first row was put
+    // Per slot, valid once a race put it: every row of a race that came, the rows of the race in
+    // progress below m_partialRows (and those of them that are not null after a race put the general way).
+    std::unique_ptr<const QString*[]> m_status;
+    std::unique_ptr<bool[]> m_raceCame;     // per race: every row was put
+    int m_partialRace = -1;                 // the race last begun
+    int m_partialRows = 0;
+    // Per row, the two largest discard keys of its races so far: under one rule of one or two discards
+    // that may take any race, they are the row's discards, found as the races come without a jump that
+    // depends on the scores. They hold while every race has one sign (m_keySign, 0 before the first).
+    struct DiscardKeys {
+        std::uint64_t largest = 0;
+        std::uint64_t second = 0;
+    };
+    std::unique_ptr<DiscardKeys[]> m_discardKeys;
+    int m_keySign = 0;
+    float m_keyFactor = 0;
+    bool m_keysHold = true;
     std::vector<float> m_points;   // per row: the running sum of the races, the total once ranked
     // Per row: a race with redress a) or b). Not of a character type: a store to one of those could
     // be any object to the compiler, which would then read every member afresh for every slot put.
