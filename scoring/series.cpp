@@ -12,6 +12,7 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -376,19 +377,9 @@ FlatSeries::FlatSeries(const QStringList& entryIDs, int raceCount)
       m_records(std::make_unique_for_overwrite<RecordSlot[]>(SlotIndex(m_rowCount, 0))),
       m_status(std::make_unique_for_overwrite<const QString*[]>(SlotIndex(m_rowCount, 0))), // see m_partialRows
       m_raceCame(std::make_unique<bool[]>(std::size_t(m_raceCount))),
-      m_discardKeys(std::make_unique<DiscardKeys[]>(std::size_t(m_rowCount))),
       m_points(std::size_t(m_rowCount), 0.0f),
       m_averaged(std::make_unique<bool[]>(std::size_t(m_rowCount)))
 {
-}
-
-void FlatSeries::NoteRaceSign(int sign)
-{
-    if (m_keySign == 0) {
-        m_keySign = sign;
-        m_keyFactor = float(sign);
-    } else if (sign != m_keySign)
-        m_keysHold = false;
 }
 
 const QString* FlatSeries::Held(const QString& status)
@@ -409,7 +400,6 @@ inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result
     m_status[slot] = result.status;
     if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
         m_averaged[std::size_t(row)] = true;
-    KeepDiscardKey(row, raceIndex, result.wPunkte, result.gestrichen == _NeinDarf);
 }
 
 template <typename ResultOf>
@@ -434,7 +424,6 @@ void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
             status[slot] = result.status;
             if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
                 averaged[row] = true;
-            KeepDiscardKey(row, raceIndex, result.wPunkte, result.gestrichen == _NeinDarf);
         }
     } catch (...) {
         m_partialRows = row; // the rows before were put
@@ -443,61 +432,70 @@ void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
     m_raceCame[std::size_t(raceIndex)] = true;
 }
 
+FlatSeriesSlot FlatSeries::OtherRowSlot(const FlatRaceWork& race, int row, float points)
+{
+    FlatSeriesSlot slot;
+    slot.wPunkte = points;
+    slot.wPlatz = race.place[std::size_t(row)];
+    const FlatRaceRow& raceRow = race.rows[std::size_t(row)];
+    // A status read the long way lives in the race's work, which the next race reuses.
+    const bool held =
+        std::size_t(row) < race.heldStatus.size() && raceRow.status == &race.heldStatus[std::size_t(row)];
+    slot.wGesZeit = raceRow.gesZeit;
+    slot.wBerZeit = raceRow.berZeit;
+    slot.status = held ? Held(*raceRow.status) : raceRow.status;
+    slot.wflag_StatusOnlyNoTimes = raceRow.statusOnly;
+    slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
+    slot.RDGMode = raceRow.redress;
+    return slot;
+}
+
+void FlatSeries::PutOtherRow(int row, int raceIndex, const FlatRaceWork& race, float points)
+{
+    Put(row, raceIndex, OtherRowSlot(race, row, points));
+}
+
 template <bool Scaled>
 void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QString* noStatus)
 {
-    // As PutRace, a plain row (no status, its elapsed time also the corrected one, no redress) stored
-    // straight from the race's facts: the two kinds of row are not made into one slot first, which
-    // would take the plain ones through the stack.
     const double factor = race.pointsFactor; // checked by the race to leave every value in single precision
-    const SeriesRaceInputs::PlainRaceFacts::Row* plainRows = race.plainRows;
-    const float* points = race.points.data();
-    const std::int32_t* places = race.place.data();
-    const bool raceDiscardable = race.raceDiscardable;
-    const bool plainTakesPart = *noStatus != kNimmtNichtTeil;
-    const auto pointsOf = [&](int i) { return Scaled ? float(double(points[i]) * factor) : points[i]; };
-    // A row read one by one.
-    const auto otherRow = [&](int i) {
-        FlatSeriesSlot slot;
-        slot.wPunkte = pointsOf(i);
-        slot.wPlatz = places[i];
-        const FlatRaceRow& raceRow = race.rows[std::size_t(i)];
-        // A status read the long way lives in the race's work, which the next race reuses.
-        const bool held = std::size_t(i) < race.heldStatus.size() && raceRow.status == &race.heldStatus[std::size_t(i)];
-        slot.wGesZeit = raceRow.gesZeit;
-        slot.wBerZeit = raceRow.berZeit;
-        slot.status = held ? Held(*raceRow.status) : raceRow.status;
-        slot.wflag_StatusOnlyNoTimes = raceRow.statusOnly;
-        slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
-        slot.RDGMode = raceRow.redress;
-        return slot;
-    };
+    const float* const points = race.points.data();
+    const auto pointsOf = [points, factor](int i) { return Scaled ? float(double(points[i]) * factor) : points[i]; };
+    const SeriesRaceInputs::PlainRaceFacts::Row* const plainRows = race.plainRows;
     if (!plainRows) {
-        PutRace(raceIndex, otherRow);
+        PutRace(raceIndex, [&](int row) { return OtherRowSlot(race, row, pointsOf(row)); });
         return;
     }
+    // As PutRace, a plain row (no status, its elapsed time also the corrected one, no redress) stored
+    // straight from the race's facts: the two kinds of row are not made into one slot first, which
+    // would take the plain ones through the stack. The other rows are put out of line, so that the
+    // loop keeps what it needs in registers.
+    const std::int32_t* const places = race.place.data();
+    const bool raceDiscardable = race.raceDiscardable;
+    const bool plainTakesPart = *noStatus != kNimmtNichtTeil;
     const auto [ranked, records, status, stride] = ColumnOf(raceIndex);
     float* const totals = m_points.data();
-    DiscardKeys* const discardKeys = m_discardKeys.get();
-    const float keyFactor = m_keyFactor;
     const int rowCount = m_rowCount;
+    // A plain row's ranked slot but for its points, by whether it may be discarded.
+    const RankedSlot plainSlots[2] = {{0.0f, _NeinDarfNicht, _KeinRDG, false, plainTakesPart},
+                                      {0.0f, _NeinDarf, _KeinRDG, false, plainTakesPart}};
     int i = 0;
     try {
         for (; i < rowCount; ++i) {
             const SeriesRaceInputs::PlainRaceFacts::Row plain = plainRows[i];
+            const float racePoints = pointsOf(i);
             if (plain.elapsed < 0) {
-                Put(i, raceIndex, otherRow(i));
+                PutOtherRow(i, raceIndex, race, racePoints);
                 continue;
             }
-            const float racePoints = pointsOf(i);
             totals[i] = PointsAfterRace(totals[i], racePoints);
             const bool discardable = raceDiscardable & plain.discardable;
             const std::size_t slot = std::size_t(i) * stride;
-            ranked[slot] = {racePoints, discardable ? _NeinDarf : _NeinDarfNicht, _KeinRDG, false, plainTakesPart};
+            RankedSlot taken = plainSlots[discardable];
+            taken.wPunkte = racePoints;
+            ranked[slot] = taken;
             records[slot] = {places[i], plain.elapsed, plain.elapsed};
             status[slot] = noStatus;
-            KeepTwoLargest(discardKeys[i].largest, discardKeys[i].second,
-                           DiscardKey(racePoints, keyFactor, discardable, raceIndex));
         }
     } catch (...) {
         m_partialRows = i; // the rows before were put
@@ -516,7 +514,6 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
         throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(m_IDs[0]));
     if (m_rowCount == 0)
         return;
-    NoteRaceSign(header.pktsystemSign);
     m_partialRace = raceIndex;
     m_partialRows = 0;
     if (race.pointsFactor != 1.0f)
@@ -529,7 +526,6 @@ void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataTyp
                          const SeriesRowIndex& seriesRows, gDataType& header)
 {
     AddRaceCounts(raceIndex, raceHeader, false, header);
-    NoteRaceSign(header.pktsystemSign);
     // The rows are put in the order of the race's rows: those put are told by their status.
     if (raceIndex >= 0 && raceIndex < m_raceCount) {
         for (int r = 0; r < m_rowCount; ++r)
@@ -599,20 +595,11 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     const int sign = header.pktsystemSign;
     const std::vector<DiscardRule> discardRules = DiscardRulesOf(header, raceCount);
     std::vector<RankKey> ranking(static_cast<std::size_t>(m_rowCount));
-    // One rule of one or two discards that may take any race: the keys kept as the races came decide,
-    // unless a redress average changed the scores.
-    const bool keysDecide = m_keysHold && sign == m_keySign && discardRules.size() == 1 && discardRules[0].anyRace
-                            && discardRules[0].count <= 2;
     for (int r = 0; r < m_rowCount; ++r) {
         RankedSlot* slots = &m_ranked[SlotIndex(r, 0)];
-        if (m_averaged[std::size_t(r)]) {
+        if (m_averaged[std::size_t(r)])
             ApplyRedressAverages(slots, raceCount, m_IDs[r]);
-            ApplyDiscards(slots, discardRules, raceCount, sign);
-        } else if (keysDecide)
-            DiscardByKeys(slots, discardRules[0].count, m_discardKeys[std::size_t(r)].largest,
-                          m_discardKeys[std::size_t(r)].second);
-        else
-            ApplyDiscards(slots, discardRules, raceCount, sign);
+        ApplyDiscards(slots, discardRules, raceCount, sign);
         const float total = CountingTotal(slots, raceCount, m_IDs[r]);
         m_points[std::size_t(r)] = total;
         ranking[std::size_t(r)] = {TieBreakTable::TotalKey(total, sign), r};

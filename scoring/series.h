@@ -6,7 +6,6 @@
 
 #include "scoring/flatrace.h"
 #include "scoring/raceevaluation.h"
-#include "scoring/seriesranking.h"
 
 #include <QHash>
 #include <QStringList>
@@ -16,6 +15,9 @@
 #include <vector>
 
 class TData_RaceFile;
+namespace SeriesRanking {
+class TieBreakTable;
+}
 
 // AddRaceToSeries with the race file, which a pick-up class needs: a yacht that already got its result
 // of this race from another picked group is reported with its "Nat+Segelnr" ([E:695]). The form without
@@ -142,15 +144,9 @@ private:
     }
     // A status text the table keeps for a slot.
     const QString* Held(const QString& status);
-    // A race's point system sign: the discard keys hold for the ranking only if every race has the same.
-    void NoteRaceSign(int sign);
-    // The race's discard key taken into the row's two largest (SeriesRanking::DiscardKey).
-    void KeepDiscardKey(int row, int raceIndex, float points, bool discardable)
-    {
-        DiscardKeys& keys = m_discardKeys[std::size_t(row)];
-        SeriesRanking::KeepTwoLargest(keys.largest, keys.second,
-                                      SeriesRanking::DiscardKey(points, m_keyFactor, discardable, raceIndex));
-    }
+    // A flat race's row that is not plain, as the table takes it, and put.
+    FlatSeriesSlot OtherRowSlot(const FlatRaceWork& race, int row, float points);
+    [[gnu::noinline]] void PutOtherRow(int row, int raceIndex, const FlatRaceWork& race, float points);
     // AddFlatRace's rows, with or without the race's points factor.
     template <bool Scaled>
     void PutFlatRace(int raceIndex, const FlatRaceWork& race, const QString* noStatus);
@@ -175,17 +171,7 @@ private:
     std::unique_ptr<bool[]> m_raceCame;     // per race: every row was put
     int m_partialRace = -1;                 // the race last begun
     int m_partialRows = 0;
-    // Per row, the two largest discard keys of its races so far: under one rule of one or two discards
-    // that may take any race, they are the row's discards, found as the races come without a jump that
-    // depends on the scores. They hold while every race has one sign (m_keySign, 0 before the first).
-    struct DiscardKeys {
-        std::uint64_t largest = 0;
-        std::uint64_t second = 0;
-    };
-    std::unique_ptr<DiscardKeys[]> m_discardKeys;
-    int m_keySign = 0;
-    float m_keyFactor = 0;
-    bool m_keysHold = true;
+
     std::vector<float> m_points;   // per row: the running sum of the races, the total once ranked
     // Per row: a race with redress a) or b). Not of a character type: a store to one of those could
     // be any object to the compiler, which would then read every member afresh for every slot put.
