@@ -393,9 +393,14 @@ inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result
     // The total first: a sum beyond single precision fails before the slot is taken.
     float& points = m_points[std::size_t(row)];
     points = PointsAfterRace(points, result.wPunkte);
+    PutSlot(row, raceIndex, result);
+}
+
+inline void FlatSeries::PutSlot(int row, int raceIndex, const FlatSeriesSlot& result)
+{
     const std::size_t slot = SlotIndex(row, raceIndex);
-    m_ranked[slot] = {result.wPunkte, result.gestrichen, result.RDGMode, result.wflag_StatusOnlyNoTimes,
-                      *result.status != kNimmtNichtTeil};
+    m_ranked[slot] = {result.wPunkte, result.wflag_StatusOnlyNoTimes, *result.status != kNimmtNichtTeil,
+                      result.gestrichen, result.RDGMode};
     m_records[slot] = {result.wPlatz, result.wGesZeit, result.wBerZeit};
     m_status[slot] = result.status;
     if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
@@ -418,8 +423,8 @@ void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
             const FlatSeriesSlot result = resultOf(row);
             totals[row] = PointsAfterRace(totals[row], result.wPunkte);
             const std::size_t slot = std::size_t(row) * stride;
-            ranked[slot] = {result.wPunkte, result.gestrichen, result.RDGMode, result.wflag_StatusOnlyNoTimes,
-                            *result.status != kNimmtNichtTeil};
+            ranked[slot] = {result.wPunkte, result.wflag_StatusOnlyNoTimes, *result.status != kNimmtNichtTeil,
+                            result.gestrichen, result.RDGMode};
             records[slot] = {result.wPlatz, result.wGesZeit, result.wBerZeit};
             status[slot] = result.status;
             if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
@@ -450,9 +455,23 @@ FlatSeriesSlot FlatSeries::OtherRowSlot(const FlatRaceWork& race, int row, float
     return slot;
 }
 
-void FlatSeries::PutOtherRow(int row, int raceIndex, const FlatRaceWork& race, float points)
+void FlatSeries::PutOtherRows(int raceIndex, const FlatRaceWork& race, int endRow)
 {
-    Put(row, raceIndex, OtherRowSlot(race, row, points));
+    const double factor = race.pointsFactor;
+    const SeriesRaceInputs::PlainRaceFacts::Row* const plainRows = race.plainRows; // not read again after each store
+    int row = 0;
+    try {
+        for (; row < endRow; ++row) {
+            if (plainRows[row].elapsed >= 0) [[likely]]
+                continue;
+            const float points = race.pointsFactor != 1.0f ? float(double(race.points[std::size_t(row)]) * factor)
+                                                            : race.points[std::size_t(row)];
+            PutSlot(row, raceIndex, OtherRowSlot(race, row, points));
+        }
+    } catch (...) {
+        m_partialRows = row; // the rows before were put
+        throw;
+    }
 }
 
 template <bool Scaled>
@@ -468,8 +487,9 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
     }
     // As PutRace, a plain row (no status, its elapsed time also the corrected one, no redress) stored
     // straight from the race's facts: the two kinds of row are not made into one slot first, which
-    // would take the plain ones through the stack. The other rows are put out of line, so that the
-    // loop keeps what it needs in registers.
+    // would take the plain ones through the stack. Every row is put as a plain one, without a jump on
+    // its kind and without a call, so that the loop keeps what it needs in registers; the slots of
+    // the other rows are then taken over by what they are (the totals are the same for both kinds).
     const std::int32_t* const places = race.place.data();
     const bool raceDiscardable = race.raceDiscardable;
     const bool plainTakesPart = *noStatus != kNimmtNichtTeil;
@@ -477,29 +497,31 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
     float* const totals = m_points.data();
     const int rowCount = m_rowCount;
     // A plain row's ranked slot but for its points, by whether it may be discarded.
-    const RankedSlot plainSlots[2] = {{0.0f, _NeinDarfNicht, _KeinRDG, false, plainTakesPart},
-                                      {0.0f, _NeinDarf, _KeinRDG, false, plainTakesPart}};
+    const RankedSlot plainSlots[2] = {{0.0f, false, plainTakesPart, _NeinDarfNicht, _KeinRDG},
+                                      {0.0f, false, plainTakesPart, _NeinDarf, _KeinRDG}};
+    // A total beyond single precision ends the loop, and fails after the rows before it are put: a
+    // call to the failure in the loop would make the compiler keep the loop's values on the stack.
     int i = 0;
-    try {
-        for (; i < rowCount; ++i) {
-            const SeriesRaceInputs::PlainRaceFacts::Row plain = plainRows[i];
-            const float racePoints = pointsOf(i);
-            if (plain.elapsed < 0) {
-                PutOtherRow(i, raceIndex, race, racePoints);
-                continue;
-            }
-            totals[i] = PointsAfterRace(totals[i], racePoints);
-            const bool discardable = raceDiscardable & plain.discardable;
-            const std::size_t slot = std::size_t(i) * stride;
-            RankedSlot taken = plainSlots[discardable];
-            taken.wPunkte = racePoints;
-            ranked[slot] = taken;
-            records[slot] = {places[i], plain.elapsed, plain.elapsed};
-            status[slot] = noStatus;
-        }
-    } catch (...) {
+    for (; i < rowCount; ++i) {
+        const SeriesRaceInputs::PlainRaceFacts::Row plain = plainRows[i];
+        const float racePoints = pointsOf(i);
+        const double total = double(totals[i]) + double(racePoints);
+        if (!FitsSingle(total)) [[unlikely]]
+            break;
+        totals[i] = float(total);
+        const bool discardable = raceDiscardable & plain.discardable;
+        const std::size_t slot = std::size_t(i) * stride;
+        RankedSlot taken = plainSlots[discardable];
+        taken.wPunkte = racePoints;
+        ranked[slot] = taken;
+        records[slot] = {places[i], plain.elapsed, plain.elapsed};
+        status[slot] = noStatus;
+    }
+    PutOtherRows(raceIndex, race, i);
+    if (i < rowCount) {
         m_partialRows = i; // the rows before were put
-        throw;
+        PointsAfterRace(totals[i], pointsOf(i)); // fails as the total did
+        throw EInternalCalculationError(QStringLiteral("series total of row %1 taken, then refused").arg(i));
     }
     m_raceCame[std::size_t(raceIndex)] = true;
 }
@@ -559,16 +581,16 @@ inline void FlatSeries::WriteSlot(const RankedSlot& ranked, const RecordSlot& re
 {
     to.wGesZeit = record.wGesZeit;
     to.wBerZeit = record.wBerZeit;
-    to.wflag_StatusOnlyNoTimes = ranked.wflag_StatusOnlyNoTimes;
     to.wPunkte = ranked.wPunkte;
     to.wPlatz = record.wPlatz;
-    // Most yachts have no status, and the records' slots none yet: the same text is not copied again.
-    if (to.wStatus.constData() != status.constData() || to.wStatus.size() != status.size()
-        || to.wStatus.isNull() != status.isNull())
-        to.wStatus = status;
+    to.wflag_StatusOnlyNoTimes = ranked.wflag_StatusOnlyNoTimes;
     to.teilgenommen = ranked.teilgenommen;
     to.gestrichen = ranked.gestrichen;
     to.RDGMode = ranked.RDGMode;
+    // Most yachts have no status, and the records' slots that of the last calculation: the same text
+    // is not copied again. The same characters at the same place are the same text, null or not.
+    if (to.wStatus.data_ptr().data() != status.data_ptr().data() || to.wStatus.size() != status.size())
+        to.wStatus = status;
 }
 
 bool FlatSeries::TiedRowRanksBefore(TieBreakTable& table, int a, int b, int sign) const

@@ -108,12 +108,14 @@ private:
     // What the ranking reads and writes of a slot (the steps of seriesranking.h) in 8 bytes, apart from
     // what only the records take: the ranking of a class overall of 2000 yachts goes through 320 kB
     // instead of the whole table. Both are written by Put before they are read.
+    // The one-byte fields in the order of the records' (gErgWfErg), so that writing a record copies
+    // them as one word.
     struct RankedSlot {
         float wPunkte;
-        gestrichenType gestrichen;
-        RDGModeType RDGMode;
         bool wflag_StatusOnlyNoTimes;
         bool teilgenommen; // the status is not "NimmtNichtTeil", worked out as the slot is put
+        gestrichenType gestrichen;
+        RDGModeType RDGMode;
     };
     struct RecordSlot {
         std::int32_t wPlatz;
@@ -144,14 +146,18 @@ private:
     }
     // A status text the table keeps for a slot.
     const QString* Held(const QString& status);
-    // A flat race's row that is not plain, as the table takes it, and put.
+    // A flat race's row that is not plain, as the table takes it.
     FlatSeriesSlot OtherRowSlot(const FlatRaceWork& race, int row, float points);
-    [[gnu::noinline]] void PutOtherRow(int row, int raceIndex, const FlatRaceWork& race, float points);
+    // The slots of the rows below `endRow` of a flat race that are not plain, taken over the plain
+    // ones put in their place (their totals already have the race's points).
+    [[gnu::noinline]] void PutOtherRows(int raceIndex, const FlatRaceWork& race, int endRow);
     // AddFlatRace's rows, with or without the race's points factor.
     template <bool Scaled>
     void PutFlatRace(int raceIndex, const FlatRaceWork& race, const QString* noStatus);
     // A race's result of the entry in `row` into its slot and total.
     void Put(int row, int raceIndex, const FlatSeriesSlot& result);
+    // Put but for the total.
+    void PutSlot(int row, int raceIndex, const FlatSeriesSlot& result);
     // Put for every row in order, `resultOf(row)` giving each result: the table's places held once.
     template <typename ResultOf>
     void PutRace(int raceIndex, const ResultOf& resultOf);

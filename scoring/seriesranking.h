@@ -31,12 +31,18 @@ template <typename MakeWhat>
     return CheckedSingle(value, what());
 }
 
+// Whether CheckedSingle takes `value` as it is.
+inline bool FitsSingle(double value)
+{
+    return std::fabs(value) <= double(std::numeric_limits<float>::max()); // false for no number and infinity
+}
+
 // CheckedSingle for the sums made once per yacht and race: the failure text names the yacht, so it
 // is made only for the value that fails.
 template <typename MakeWhat>
 float SeriesSingle(double value, MakeWhat what)
 {
-    if (std::fabs(value) <= double(std::numeric_limits<float>::max())) [[likely]] // false for no number and infinity
+    if (FitsSingle(value)) [[likely]]
         return float(value);
     return SeriesSingleFailed(value, what);
 }
