@@ -373,9 +373,7 @@ FlatSeries::FlatSeries(const QStringList& entryIDs, int raceCount)
     : m_IDs(entryIDs),
       m_rowCount(int(entryIDs.size())),
       m_raceCount(std::max(raceCount, 0)),
-      m_ranked(std::make_unique_for_overwrite<RankedSlot[]>(SlotIndex(m_rowCount, 0))),
-      m_records(std::make_unique_for_overwrite<RecordSlot[]>(SlotIndex(m_rowCount, 0))),
-      m_status(std::make_unique_for_overwrite<const QString*[]>(SlotIndex(m_rowCount, 0))), // see m_partialRows
+      m_slots(std::make_unique_for_overwrite<TableSlot[]>(SlotIndex(m_rowCount, 0))), // see TableSlot::status
       m_raceCame(std::make_unique<bool[]>(std::size_t(m_raceCount))),
       m_points(std::size_t(m_rowCount), 0.0f),
       m_averaged(std::make_unique<bool[]>(std::size_t(m_rowCount)))
@@ -398,13 +396,18 @@ inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result
 
 inline void FlatSeries::PutSlot(int row, int raceIndex, const FlatSeriesSlot& result)
 {
-    const std::size_t slot = SlotIndex(row, raceIndex);
-    m_ranked[slot] = {result.wPunkte, result.wflag_StatusOnlyNoTimes, *result.status != kNimmtNichtTeil,
-                      result.gestrichen, result.RDGMode};
-    m_records[slot] = {result.wPlatz, result.wGesZeit, result.wBerZeit};
-    m_status[slot] = result.status;
+    m_slots[SlotIndex(row, raceIndex)] = SlotOf(result);
     if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
         m_averaged[std::size_t(row)] = true;
+}
+
+inline FlatSeries::TableSlot FlatSeries::SlotOf(const FlatSeriesSlot& result)
+{
+    return {result.wGesZeit,   result.wBerZeit,
+            result.wPunkte,    result.wPlatz,
+            result.wflag_StatusOnlyNoTimes, *result.status != kNimmtNichtTeil,
+            result.gestrichen, result.RDGMode,
+            result.status};
 }
 
 template <typename ResultOf>
@@ -413,7 +416,7 @@ void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
     // As Put, with the table's arrays held apart from the stores into them.
     if (m_rowCount == 0)
         return;
-    const auto [ranked, records, status, stride] = ColumnOf(raceIndex);
+    const auto [slots, stride] = ColumnOf(raceIndex);
     float* const totals = m_points.data();
     bool* const averaged = m_averaged.get();
     const int rowCount = m_rowCount;
@@ -422,11 +425,7 @@ void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
         for (; row < rowCount; ++row) {
             const FlatSeriesSlot result = resultOf(row);
             totals[row] = PointsAfterRace(totals[row], result.wPunkte);
-            const std::size_t slot = std::size_t(row) * stride;
-            ranked[slot] = {result.wPunkte, result.wflag_StatusOnlyNoTimes, *result.status != kNimmtNichtTeil,
-                            result.gestrichen, result.RDGMode};
-            records[slot] = {result.wPlatz, result.wGesZeit, result.wBerZeit};
-            status[slot] = result.status;
+            slots[std::size_t(row) * stride] = SlotOf(result);
             if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
                 averaged[row] = true;
         }
@@ -493,12 +492,12 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
     const std::int32_t* const places = race.place.data();
     const bool raceDiscardable = race.raceDiscardable;
     const bool plainTakesPart = *noStatus != kNimmtNichtTeil;
-    const auto [ranked, records, status, stride] = ColumnOf(raceIndex);
+    const auto [slots, stride] = ColumnOf(raceIndex);
     float* const totals = m_points.data();
     const int rowCount = m_rowCount;
-    // A plain row's ranked slot but for its points, by whether it may be discarded.
-    const RankedSlot plainSlots[2] = {{0.0f, false, plainTakesPart, _NeinDarfNicht, _KeinRDG},
-                                      {0.0f, false, plainTakesPart, _NeinDarf, _KeinRDG}};
+    // A plain row's slot but for its times, points and place, by whether it may be discarded.
+    const TableSlot plainSlots[2] = {{0, 0, 0.0f, 0, false, plainTakesPart, _NeinDarfNicht, _KeinRDG, noStatus},
+                                     {0, 0, 0.0f, 0, false, plainTakesPart, _NeinDarf, _KeinRDG, noStatus}};
     // A total beyond single precision ends the loop, and fails after the rows before it are put: a
     // call to the failure in the loop would make the compiler keep the loop's values on the stack.
     int i = 0;
@@ -510,12 +509,12 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
             break;
         totals[i] = float(total);
         const bool discardable = raceDiscardable & plain.discardable;
-        const std::size_t slot = std::size_t(i) * stride;
-        RankedSlot taken = plainSlots[discardable];
+        TableSlot taken = plainSlots[discardable];
+        taken.wGesZeit = plain.elapsed;
+        taken.wBerZeit = plain.elapsed;
         taken.wPunkte = racePoints;
-        ranked[slot] = taken;
-        records[slot] = {places[i], plain.elapsed, plain.elapsed};
-        status[slot] = noStatus;
+        taken.wPlatz = places[i];
+        slots[std::size_t(i) * stride] = taken;
     }
     PutOtherRows(raceIndex, race, i);
     if (i < rowCount) {
@@ -551,7 +550,7 @@ void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataTyp
     // The rows are put in the order of the race's rows: those put are told by their status.
     if (raceIndex >= 0 && raceIndex < m_raceCount) {
         for (int r = 0; r < m_rowCount; ++r)
-            m_status[SlotIndex(r, raceIndex)] = nullptr;
+            m_slots[SlotIndex(r, raceIndex)].status = nullptr;
         m_partialRace = raceIndex;
         m_partialRows = m_rowCount;
     }
@@ -576,19 +575,19 @@ void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataTyp
         m_raceCame[std::size_t(raceIndex)] = true;
 }
 
-inline void FlatSeries::WriteSlot(const RankedSlot& ranked, const RecordSlot& record, const QString& status,
-                                  gErgWfErg& to)
+inline void FlatSeries::WriteSlot(const TableSlot& slot, gErgWfErg& to)
 {
-    to.wGesZeit = record.wGesZeit;
-    to.wBerZeit = record.wBerZeit;
-    to.wPunkte = ranked.wPunkte;
-    to.wPlatz = record.wPlatz;
-    to.wflag_StatusOnlyNoTimes = ranked.wflag_StatusOnlyNoTimes;
-    to.teilgenommen = ranked.teilgenommen;
-    to.gestrichen = ranked.gestrichen;
-    to.RDGMode = ranked.RDGMode;
+    to.wGesZeit = slot.wGesZeit;
+    to.wBerZeit = slot.wBerZeit;
+    to.wPunkte = slot.wPunkte;
+    to.wPlatz = slot.wPlatz;
+    to.wflag_StatusOnlyNoTimes = slot.wflag_StatusOnlyNoTimes;
+    to.teilgenommen = slot.teilgenommen;
+    to.gestrichen = slot.gestrichen;
+    to.RDGMode = slot.RDGMode;
     // Most yachts have no status, and the records' slots that of the last calculation: the same text
     // is not copied again. The same characters at the same place are the same text, null or not.
+    const QString& status = *slot.status;
     if (to.wStatus.data_ptr().data() != status.data_ptr().data() || to.wStatus.size() != status.size())
         to.wStatus = status;
 }
@@ -597,7 +596,7 @@ bool FlatSeries::TiedRowRanksBefore(TieBreakTable& table, int a, int b, int sign
 {
     for (const int r : {a, b}) {
         if (!table.Filled(r))
-            table.FillKeys(r, m_points[std::size_t(r)], &m_ranked[SlotIndex(r, 0)], sign);
+            table.FillKeys(r, m_points[std::size_t(r)], &m_slots[SlotIndex(r, 0)], sign);
     }
     return table.Compare(a, b, false) < 0;
 }
@@ -618,7 +617,7 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     const std::vector<DiscardRule> discardRules = DiscardRulesOf(header, raceCount);
     std::vector<RankKey> ranking(static_cast<std::size_t>(m_rowCount));
     for (int r = 0; r < m_rowCount; ++r) {
-        RankedSlot* slots = &m_ranked[SlotIndex(r, 0)];
+        TableSlot* slots = &m_slots[SlotIndex(r, 0)];
         if (m_averaged[std::size_t(r)])
             ApplyRedressAverages(slots, raceCount, m_IDs[r]);
         ApplyDiscards(slots, discardRules, raceCount, sign);
@@ -644,30 +643,35 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     // keeps them, are made over in place.
     if (rows.size() != m_rowCount || !rows.isDetached())
         rows = gErgType(m_rowCount);
-    gErgInhType* records = rows.data();
+    // Each row's position in the ranking and the place there; then the records written row by row in
+    // list order, each at its position, so that the table is read once from start to end.
+    std::vector<int> positionOf(static_cast<std::size_t>(m_rowCount));
+    std::vector<int> placeAt(static_cast<std::size_t>(m_rowCount));
     int place = 1;
     for (int k = 0; k < m_rowCount; ++k) {
-        const int r = ranking[std::size_t(k)].row;
         if (k > 0 && before(ranking[std::size_t(k) - 1], ranking[std::size_t(k)]))
             place = k + 1;
+        placeAt[std::size_t(k)] = place;
+        positionOf[std::size_t(ranking[std::size_t(k)].row)] = k;
+    }
+    gErgInhType* records = rows.data();
+    for (int r = 0; r < m_rowCount; ++r) {
+        const int k = positionOf[std::size_t(r)];
         gErgInhType& record = records[k];
         const QString& ID = m_IDs[r];
         if (record.ID.constData() != ID.constData() || record.ID.size() != ID.size()
             || record.ID.isNull() != ID.isNull())
             record.ID = ID; // not the same text again: a copy is two atomic counts
         record.gPunkte = m_points[std::size_t(r)];
-        record.gPlatz = place;
+        record.gPlatz = placeAt[std::size_t(k)];
         record.tPunkte = 0;
         record.tPlatz = 0;
         if (record.wErgs.size() != m_raceCount || !record.wErgs.isDetached())
             record.wErgs = QList<gErgWfErg>(m_raceCount);
         gErgWfErg* to = record.wErgs.data();
-        const std::size_t first = SlotIndex(r, 0);
-        const RankedSlot* ranked = &m_ranked[first];
-        const RecordSlot* recorded = &m_records[first];
-        const QString* const* status = &m_status[first];
+        const TableSlot* slots = &m_slots[SlotIndex(r, 0)];
         for (int j = 0; j < raceCount; ++j)
-            WriteSlot(ranked[j], recorded[j], *status[j], to[j]);
+            WriteSlot(slots[j], to[j]);
     }
 }
 
@@ -680,8 +684,8 @@ void FlatSeries::WriteUnranked(gErgType& rows) const
         for (int j = 0; j < m_raceCount && j < int(record.wErgs.size()); ++j) {
             const bool put = m_raceCame[std::size_t(j)] || (j == m_partialRace && r < m_partialRows);
             const std::size_t slot = SlotIndex(r, j);
-            if (put && m_status[slot])
-                WriteSlot(m_ranked[slot], m_records[slot], *m_status[slot], record.wErgs[j]);
+            if (put && m_slots[slot].status)
+                WriteSlot(m_slots[slot], record.wErgs[j]);
         }
     }
 }

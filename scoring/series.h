@@ -105,22 +105,23 @@ public:
     void WriteUnranked(gErgType& rows) const;
 
 private:
-    // What the ranking reads and writes of a slot (the steps of seriesranking.h) in 8 bytes, apart from
-    // what only the records take: the ranking of a class overall of 2000 yachts goes through 320 kB
-    // instead of the whole table. Both are written by Put before they are read.
-    // The one-byte fields in the order of the records' (gErgWfErg), so that writing a record copies
-    // them as one word.
-    struct RankedSlot {
+    // A yacht's result of one race as the table holds it: what the ranking reads and writes (the steps
+    // of seriesranking.h) and what only the records take, in the order of the records' fields
+    // (gErgWfErg) so that writing a record copies them as they lie. One slot of 32 bytes rather than
+    // the ranked fields apart: a race put touches one cache line per yacht instead of one per array.
+    struct TableSlot {
+        std::int32_t wGesZeit;
+        std::int32_t wBerZeit;
         float wPunkte;
+        std::int32_t wPlatz;
         bool wflag_StatusOnlyNoTimes;
         bool teilgenommen; // the status is not "NimmtNichtTeil", worked out as the slot is put
         gestrichenType gestrichen;
         RDGModeType RDGMode;
-    };
-    struct RecordSlot {
-        std::int32_t wPlatz;
-        std::int32_t wGesZeit;
-        std::int32_t wBerZeit;
+        // The status, a text that lives as long as the table. Valid once a race put the slot: every
+        // row of a race that came, the rows of the race in progress below m_partialRows (and those of
+        // them that are not null after a race put the general way).
+        const QString* status;
     };
     // A row's place in the ranking: the key of its total first, which decides between most rows.
     struct RankKey {
@@ -134,16 +135,10 @@ private:
     }
     // A race's slots: row i's at [i * stride].
     struct RaceColumn {
-        RankedSlot* ranked;
-        RecordSlot* records;
-        const QString** status;
+        TableSlot* slots;
         std::size_t stride;
     };
-    RaceColumn ColumnOf(int raceIndex)
-    {
-        return {m_ranked.get() + raceIndex, m_records.get() + raceIndex, m_status.get() + raceIndex,
-                std::size_t(m_raceCount)};
-    }
+    RaceColumn ColumnOf(int raceIndex) { return {m_slots.get() + raceIndex, std::size_t(m_raceCount)}; }
     // A status text the table keeps for a slot.
     const QString* Held(const QString& status);
     // A flat race's row that is not plain, as the table takes it.
@@ -158,10 +153,11 @@ private:
     void Put(int row, int raceIndex, const FlatSeriesSlot& result);
     // Put but for the total.
     void PutSlot(int row, int raceIndex, const FlatSeriesSlot& result);
+    static TableSlot SlotOf(const FlatSeriesSlot& result);
     // Put for every row in order, `resultOf(row)` giving each result: the table's places held once.
     template <typename ResultOf>
     void PutRace(int raceIndex, const ResultOf& resultOf);
-    static void WriteSlot(const RankedSlot& ranked, const RecordSlot& record, const QString& status, gErgWfErg& to);
+    static void WriteSlot(const TableSlot& slot, gErgWfErg& to);
     // The tie-breaks between two rows of equal totals, their keys made at the first tie of each. Out
     // of line: the sort's comparisons of totals stay small.
     [[gnu::noinline]] bool TiedRowRanksBefore(SeriesRanking::TieBreakTable& table, int a, int b, int sign) const;
@@ -169,11 +165,7 @@ private:
     const QStringList m_IDs; // const: an index into a list that is not would copy it from the entry list it shares
     int m_rowCount = 0;
     int m_raceCount = 0;
-    std::unique_ptr<RankedSlot[]> m_ranked;
-    std::unique_ptr<RecordSlot[]> m_records;
-    // Per slot, valid once a race put it: every row of a race that came, the rows of the race in
-    // progress below m_partialRows (and those of them that are not null after a race put the general way).
-    std::unique_ptr<const QString*[]> m_status;
+    std::unique_ptr<TableSlot[]> m_slots; // [row][race index]
     std::unique_ptr<bool[]> m_raceCame;     // per race: every row was put
     int m_partialRace = -1;                 // the race last begun
     int m_partialRows = 0;
