@@ -108,8 +108,9 @@ private:
     // A yacht's result of one race as the table holds it: what the ranking reads and writes (the steps
     // of seriesranking.h) and what only the records take, in the order of the records' fields
     // (gErgWfErg) so that writing a record copies them as they lie. One slot of 32 bytes rather than
-    // the ranked fields apart: a race put touches one cache line per yacht instead of one per array.
-    struct TableSlot {
+    // the ranked fields apart: a race put touches one cache line per yacht instead of one per array
+    // (aligned to its size, so that no slot straddles two lines).
+    struct alignas(32) TableSlot {
         std::int32_t wGesZeit;
         std::int32_t wBerZeit;
         float wPunkte;
