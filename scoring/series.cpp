@@ -14,8 +14,11 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -577,14 +580,20 @@ void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataTyp
 
 inline void FlatSeries::WriteSlot(const TableSlot& slot, gErgWfErg& to)
 {
-    to.wGesZeit = slot.wGesZeit;
-    to.wBerZeit = slot.wBerZeit;
-    to.wPunkte = slot.wPunkte;
-    to.wPlatz = slot.wPlatz;
-    to.wflag_StatusOnlyNoTimes = slot.wflag_StatusOnlyNoTimes;
-    to.teilgenommen = slot.teilgenommen;
-    to.gestrichen = slot.gestrichen;
-    to.RDGMode = slot.RDGMode;
+    // The fields from wGesZeit to RDGMode lie in a table slot as in a record's slot, without gaps: they
+    // are copied as one block of bytes (a 16-byte and a 4-byte move instead of eight moves).
+    constexpr std::size_t first = offsetof(gErgWfErg, wGesZeit);
+    constexpr std::size_t bytes = offsetof(gErgWfErg, RDGMode) + sizeof(RDGModeType) - first;
+    static_assert(std::is_standard_layout_v<gErgWfErg> && std::is_standard_layout_v<TableSlot>);
+    static_assert(offsetof(TableSlot, wGesZeit) == 0 && offsetof(TableSlot, wBerZeit) == offsetof(gErgWfErg, wBerZeit) - first
+                  && offsetof(TableSlot, wPunkte) == offsetof(gErgWfErg, wPunkte) - first
+                  && offsetof(TableSlot, wPlatz) == offsetof(gErgWfErg, wPlatz) - first
+                  && offsetof(TableSlot, wflag_StatusOnlyNoTimes) == offsetof(gErgWfErg, wflag_StatusOnlyNoTimes) - first
+                  && offsetof(TableSlot, teilgenommen) == offsetof(gErgWfErg, teilgenommen) - first
+                  && offsetof(TableSlot, gestrichen) == offsetof(gErgWfErg, gestrichen) - first
+                  && offsetof(TableSlot, RDGMode) == offsetof(gErgWfErg, RDGMode) - first);
+    static_assert(bytes == 4 * sizeof(std::int32_t) + 4 && offsetof(TableSlot, status) >= bytes);
+    std::memcpy(&to.wGesZeit, &slot.wGesZeit, bytes);
     // Most yachts have no status, and the records' slots that of the last calculation: the same text
     // is not copied again. The same characters at the same place are the same text, null or not.
     const QString& status = *slot.status;
