@@ -624,12 +624,18 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     }
     const int sign = header.pktsystemSign;
     const std::vector<DiscardRule> discardRules = DiscardRulesOf(header, raceCount);
+    // Most series have one rule of one or two discards from any race: its discards are chosen here
+    // without a call per row.
+    const bool oneOrTwoFromAnyRace = discardRules.size() == 1 && discardRules[0].anyRace && discardRules[0].count <= 2;
     std::vector<RankKey> ranking(static_cast<std::size_t>(m_rowCount));
     for (int r = 0; r < m_rowCount; ++r) {
         TableSlot* slots = &m_slots[SlotIndex(r, 0)];
         if (m_averaged[std::size_t(r)])
             ApplyRedressAverages(slots, raceCount, m_IDs[r]);
-        ApplyDiscards(slots, discardRules, raceCount, sign);
+        if (oneOrTwoFromAnyRace)
+            DiscardOneOrTwoWorst(slots, discardRules[0].count, raceCount, sign, [](int) { return true; });
+        else
+            ApplyDiscards(slots, discardRules, raceCount, sign);
         const float total = CountingTotal(slots, raceCount, m_IDs[r]);
         m_points[std::size_t(r)] = total;
         ranking[std::size_t(r)] = {TieBreakTable::TotalKey(total, sign), r};

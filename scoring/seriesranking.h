@@ -199,12 +199,26 @@ template <typename Slot, typename MayDiscard>
 void DiscardOneOrTwoWorst(Slot* slots, int count, int raceCount, int sign, const MayDiscard& mayDiscard)
 {
     const float factor = float(sign);
+    const auto keyOf = [&](int j) {
+        const bool candidate = (slots[j].gestrichen == _NeinDarf) & mayDiscard(j);
+        return DiscardKey(slots[j].wPunkte, factor, candidate, j);
+    };
+    // The even and the odd races kept apart, then together: two chains of comparisons that do not wait
+    // for each other. Keys of candidates differ by their race, so the two largest of the four kept are
+    // the two largest of all.
     std::uint64_t largest = 0;
     std::uint64_t second = 0;
-    for (int j = 0; j < raceCount; ++j) {
-        const bool candidate = (slots[j].gestrichen == _NeinDarf) & mayDiscard(j);
-        KeepTwoLargest(largest, second, DiscardKey(slots[j].wPunkte, factor, candidate, j));
+    std::uint64_t largestOdd = 0;
+    std::uint64_t secondOdd = 0;
+    int j = 0;
+    for (; j + 1 < raceCount; j += 2) {
+        KeepTwoLargest(largest, second, keyOf(j));
+        KeepTwoLargest(largestOdd, secondOdd, keyOf(j + 1));
     }
+    if (j < raceCount)
+        KeepTwoLargest(largest, second, keyOf(j));
+    KeepTwoLargest(largest, second, largestOdd);
+    KeepTwoLargest(largest, second, secondOdd);
     DiscardByKeys(slots, count, largest, second);
 }
 

@@ -269,6 +269,34 @@ TEST(SeriesScoringPaths, RecordsOfAnEarlierSeriesAreMadeOverInPlace)
     EXPECT_GT(compared, 20);
 }
 
+// A series with more than one discard rule (a second of one race, a third restricted to the first two
+// races) is ranked alike both ways: every rule discards in turn.
+TEST(SeriesScoringPaths, SeveralDiscardRulesGiveTheSameSeriesBothWays)
+{
+    int compared = 0;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        TempProgramDir dir;
+        const Regatta regatta = RandomRegatta(seed);
+        dir.write(QStringLiteral("random.zrg"), regatta.bytes);
+        RecordingUi ui;
+        auto rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("random.zrg"))}, ui);
+        rf->Setkey("STAMMDATEN", "NumDiscards", 0, 0, "1");
+        rf->Setkey("STAMMDATEN", "NumDiscards", 1, 0, "1");
+        if (seed % 2 == 0) {
+            rf->Setkey("STAMMDATEN", "NumDiscards", 2, 0, "1");
+            rf->Setkey("STAMMDATEN", "DiscardsRacesRestrictions", 2, 0, "1-2");
+        }
+        const QString mode = CalculationMode::ClassOverall;
+        const Scored general = Score(*rf, regatta.races, QString(), mode, SeriesRaceScoring::General);
+        const Scored flat = Score(*rf, regatta.races, QString(), mode, SeriesRaceScoring::FlatWherePossible);
+        ExpectSameSeries(flat, general, QStringLiteral("seed %1").arg(seed).toStdString());
+        if (testing::Test::HasFatalFailure())
+            return;
+        compared += general.errText.isEmpty() && flat.racesFlat > 0 && regatta.races >= 3;
+    }
+    EXPECT_GT(compared, 10);
+}
+
 // A regatta of four yachts in one group whose two races weigh 5e37 times the points, so that series
 // totals of 3.5e38 or more leave single precision. `finish[e][r]` is yacht e's finishing time in
 // race r ("" for none), `status[e][r]` its status.
