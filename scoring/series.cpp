@@ -377,6 +377,7 @@ FlatSeries::FlatSeries(const QStringList& entryIDs, int raceCount)
       m_rowCount(int(entryIDs.size())),
       m_raceCount(std::max(raceCount, 0)),
       m_slots(std::make_unique_for_overwrite<TableSlot[]>(SlotIndex(m_rowCount, 0))), // see TableSlot::status
+      m_otherRows(std::make_unique_for_overwrite<int[]>(std::size_t(m_rowCount))),
       m_raceCame(std::make_unique<bool[]>(std::size_t(m_raceCount))),
       m_points(std::size_t(m_rowCount), 0.0f),
       m_averaged(std::make_unique<bool[]>(std::size_t(m_rowCount)))
@@ -457,15 +458,13 @@ FlatSeriesSlot FlatSeries::OtherRowSlot(const FlatRaceWork& race, int row, float
     return slot;
 }
 
-void FlatSeries::PutOtherRows(int raceIndex, const FlatRaceWork& race, int endRow)
+void FlatSeries::PutOtherRows(int raceIndex, const FlatRaceWork& race, const int* rows, int count)
 {
     const double factor = race.pointsFactor;
-    const SeriesRaceInputs::PlainRaceFacts::Row* const plainRows = race.plainRows; // not read again after each store
     int row = 0;
     try {
-        for (; row < endRow; ++row) {
-            if (plainRows[row].elapsed >= 0) [[likely]]
-                continue;
+        for (int k = 0; k < count; ++k) {
+            row = rows[k];
             const float points = race.pointsFactor != 1.0f ? float(double(race.points[std::size_t(row)]) * factor)
                                                             : race.points[std::size_t(row)];
             PutSlot(row, raceIndex, OtherRowSlot(race, row, points));
@@ -498,6 +497,8 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
     const auto [slots, stride] = ColumnOf(raceIndex);
     float* const totals = m_points.data();
     const int rowCount = m_rowCount;
+    int* const others = m_otherRows.get(); // the other rows, listed without a jump
+    int otherCount = 0;
     // A plain row's slot but for its times, points and place, by whether it may be discarded.
     const TableSlot plainSlots[2] = {{0, 0, 0.0f, 0, false, plainTakesPart, _NeinDarfNicht, _KeinRDG, noStatus},
                                      {0, 0, 0.0f, 0, false, plainTakesPart, _NeinDarf, _KeinRDG, noStatus}};
@@ -518,8 +519,10 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
         taken.wPunkte = racePoints;
         taken.wPlatz = places[i];
         slots[std::size_t(i) * stride] = taken;
+        others[otherCount] = i;
+        otherCount += plain.elapsed < 0;
     }
-    PutOtherRows(raceIndex, race, i);
+    PutOtherRows(raceIndex, race, others, otherCount);
     if (i < rowCount) {
         m_partialRows = i; // the rows before were put
         PointsAfterRace(totals[i], pointsOf(i)); // fails as the total did

@@ -144,9 +144,9 @@ private:
     const QString* Held(const QString& status);
     // A flat race's row that is not plain, as the table takes it.
     FlatSeriesSlot OtherRowSlot(const FlatRaceWork& race, int row, float points);
-    // The slots of the rows below `endRow` of a flat race that are not plain, taken over the plain
-    // ones put in their place (their totals already have the race's points).
-    [[gnu::noinline]] void PutOtherRows(int raceIndex, const FlatRaceWork& race, int endRow);
+    // The slots of a flat race's `rows` that are not plain (in list order), taken over the plain ones
+    // put in their place (their totals already have the race's points).
+    [[gnu::noinline]] void PutOtherRows(int raceIndex, const FlatRaceWork& race, const int* rows, int count);
     // AddFlatRace's rows, with or without the race's points factor.
     template <bool Scaled>
     void PutFlatRace(int raceIndex, const FlatRaceWork& race, const QString* noStatus);
@@ -167,6 +167,7 @@ private:
     int m_rowCount = 0;
     int m_raceCount = 0;
     std::unique_ptr<TableSlot[]> m_slots; // [row][race index]
+    std::unique_ptr<int[]> m_otherRows;   // a flat race's rows that are not plain, as it is put
     std::unique_ptr<bool[]> m_raceCame;     // per race: every row was put
     int m_partialRace = -1;                 // the race last begun
     int m_partialRows = 0;
