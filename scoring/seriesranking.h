@@ -252,11 +252,14 @@ void ApplyDiscards(Slot* slots, const std::vector<DiscardRule>& rules, int raceC
 template <typename Slot>
 float CountingTotal(const Slot* slots, int raceCount, const QString& ID)
 {
-    // A discarded race adds its points times 0 rather than being jumped over: which races are
-    // discarded depends on the scores. Adding 0 (or -0) leaves the sum as it is.
+    // A discarded race adds 0 rather than being jumped over: which races are discarded depends on the
+    // scores. Its points are masked to the bits of 0 (a product with 0 the compiler would make a jump
+    // again). Adding 0 leaves the sum as it is: the sum starts at 0 and is never -0.
     double total = 0;
-    for (int j = 0; j < raceCount; ++j)
-        total += double(slots[j].wPunkte) * double(slots[j].gestrichen != _ja);
+    for (int j = 0; j < raceCount; ++j) {
+        const std::uint64_t counts = std::uint64_t(0) - std::uint64_t(slots[j].gestrichen != _ja);
+        total += std::bit_cast<double>(std::bit_cast<std::uint64_t>(double(slots[j].wPunkte)) & counts);
+    }
     return SeriesSingle(total, [&] { return QStringLiteral("series points of %1").arg(ID); });
 }
 
