@@ -89,7 +89,8 @@ struct FlatSeriesSlot {
 // A series of the entries' own rows (no ID twice) on one flat table, slot [row][race index] for the
 // entries in list order: the races are added to it, the ranking works on it, and the series records
 // are written from it once at the end. The records a failure leaves are those the steps on the
-// records would have left (WriteUnranked).
+// records would have left (WriteUnranked), but that a flat race that fails part way has been taken in
+// list order, where the steps on the records take a race's rows in the order of its result.
 class FlatSeries {
 public:
     FlatSeries(const QStringList& entryIDs, int raceCount);
