@@ -12,9 +12,13 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -372,9 +376,8 @@ FlatSeries::FlatSeries(const QStringList& entryIDs, int raceCount)
     : m_IDs(entryIDs),
       m_rowCount(int(entryIDs.size())),
       m_raceCount(std::max(raceCount, 0)),
-      m_ranked(std::make_unique_for_overwrite<RankedSlot[]>(SlotIndex(m_rowCount, 0))),
-      m_records(std::make_unique_for_overwrite<RecordSlot[]>(SlotIndex(m_rowCount, 0))),
-      m_status(SlotIndex(m_rowCount, 0), nullptr),
+      m_slots(std::make_unique_for_overwrite<TableSlot[]>(SlotIndex(m_rowCount, 0))), // see TableSlot::status
+      m_otherRows(std::make_unique_for_overwrite<int[]>(std::size_t(m_rowCount))),
       m_raceCame(std::make_unique<bool[]>(std::size_t(m_raceCount))),
       m_points(std::size_t(m_rowCount), 0.0f),
       m_averaged(std::make_unique<bool[]>(std::size_t(m_rowCount)))
@@ -392,15 +395,23 @@ inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result
     // The total first: a sum beyond single precision fails before the slot is taken.
     float& points = m_points[std::size_t(row)];
     points = PointsAfterRace(points, result.wPunkte);
-    const std::size_t slot = SlotIndex(row, raceIndex);
-    m_ranked[slot] = {result.wPunkte, result.gestrichen, result.RDGMode, result.wflag_StatusOnlyNoTimes};
-    m_records[slot] = {result.wPlatz, result.wGesZeit, result.wBerZeit};
-    m_status[slot] = result.status;
+    PutSlot(row, raceIndex, result);
+}
+
+inline void FlatSeries::PutSlot(int row, int raceIndex, const FlatSeriesSlot& result)
+{
+    m_slots[SlotIndex(row, raceIndex)] = SlotOf(result);
     if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
         m_averaged[std::size_t(row)] = true;
-    // A race puts every row or fails: its first row tells that it came.
-    if (row == 0)
-        m_raceCame[std::size_t(raceIndex)] = true;
+}
+
+inline FlatSeries::TableSlot FlatSeries::SlotOf(const FlatSeriesSlot& result)
+{
+    return {result.wGesZeit,   result.wBerZeit,
+            result.wPunkte,    result.wPlatz,
+            result.wflag_StatusOnlyNoTimes, *result.status != kNimmtNichtTeil,
+            result.gestrichen, result.RDGMode,
+            result.status};
 }
 
 template <typename ResultOf>
@@ -409,19 +420,113 @@ void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
     // As Put, with the table's arrays held apart from the stores into them.
     if (m_rowCount == 0)
         return;
-    const auto [ranked, records, status, stride] = ColumnOf(raceIndex);
+    const auto [slots, stride] = ColumnOf(raceIndex);
     float* const totals = m_points.data();
     bool* const averaged = m_averaged.get();
     const int rowCount = m_rowCount;
-    for (int row = 0; row < rowCount; ++row) {
-        const FlatSeriesSlot result = resultOf(row);
-        totals[row] = PointsAfterRace(totals[row], result.wPunkte);
-        const std::size_t slot = std::size_t(row) * stride;
-        ranked[slot] = {result.wPunkte, result.gestrichen, result.RDGMode, result.wflag_StatusOnlyNoTimes};
-        records[slot] = {result.wPlatz, result.wGesZeit, result.wBerZeit};
-        status[slot] = result.status;
-        if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
-            averaged[row] = true;
+    int row = 0;
+    try {
+        for (; row < rowCount; ++row) {
+            const FlatSeriesSlot result = resultOf(row);
+            totals[row] = PointsAfterRace(totals[row], result.wPunkte);
+            slots[std::size_t(row) * stride] = SlotOf(result);
+            if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
+                averaged[row] = true;
+        }
+    } catch (...) {
+        m_partialRows = row; // the rows before were put
+        throw;
+    }
+    m_raceCame[std::size_t(raceIndex)] = true;
+}
+
+FlatSeriesSlot FlatSeries::OtherRowSlot(const FlatRaceWork& race, int row, float points)
+{
+    FlatSeriesSlot slot;
+    slot.wPunkte = points;
+    slot.wPlatz = race.place[std::size_t(row)];
+    const FlatRaceRow& raceRow = race.rows[std::size_t(row)];
+    // A status read the long way lives in the race's work, which the next race reuses.
+    const bool held =
+        std::size_t(row) < race.heldStatus.size() && raceRow.status == &race.heldStatus[std::size_t(row)];
+    slot.wGesZeit = raceRow.gesZeit;
+    slot.wBerZeit = raceRow.berZeit;
+    slot.status = held ? Held(*raceRow.status) : raceRow.status;
+    slot.wflag_StatusOnlyNoTimes = raceRow.statusOnly;
+    slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
+    slot.RDGMode = raceRow.redress;
+    return slot;
+}
+
+void FlatSeries::PutOtherRows(int raceIndex, const FlatRaceWork& race, const int* rows, int count)
+{
+    const double factor = race.pointsFactor;
+    int row = 0;
+    try {
+        for (int k = 0; k < count; ++k) {
+            row = rows[k];
+            const float points = race.pointsFactor != 1.0f ? float(double(race.points[std::size_t(row)]) * factor)
+                                                            : race.points[std::size_t(row)];
+            PutSlot(row, raceIndex, OtherRowSlot(race, row, points));
+        }
+    } catch (...) {
+        m_partialRows = row; // the rows before were put
+        throw;
+    }
+}
+
+template <bool Scaled>
+void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QString* noStatus)
+{
+    const double factor = race.pointsFactor; // checked by the race to leave every value in single precision
+    const float* const points = race.points.data();
+    const auto pointsOf = [points, factor](int i) { return Scaled ? float(double(points[i]) * factor) : points[i]; };
+    const SeriesRaceInputs::PlainRaceFacts::Row* const plainRows = race.plainRows;
+    if (!plainRows) {
+        PutRace(raceIndex, [&](int row) { return OtherRowSlot(race, row, pointsOf(row)); });
+        return;
+    }
+    // As PutRace, a plain row (no status, its elapsed time also the corrected one, no redress) stored
+    // straight from the race's facts: the two kinds of row are not made into one slot first, which
+    // would take the plain ones through the stack. Every row is put as a plain one, without a jump on
+    // its kind and without a call, so that the loop keeps what it needs in registers; the slots of
+    // the other rows are then taken over by what they are (the totals are the same for both kinds).
+    const std::int32_t* const places = race.place.data();
+    const bool raceDiscardable = race.raceDiscardable;
+    const bool plainTakesPart = *noStatus != kNimmtNichtTeil;
+    const auto [slots, stride] = ColumnOf(raceIndex);
+    float* const totals = m_points.data();
+    const int rowCount = m_rowCount;
+    int* const others = m_otherRows.get(); // the other rows, listed without a jump
+    int otherCount = 0;
+    // A plain row's slot but for its times, points and place, by whether it may be discarded.
+    const TableSlot plainSlots[2] = {{0, 0, 0.0f, 0, false, plainTakesPart, _NeinDarfNicht, _KeinRDG, noStatus},
+                                     {0, 0, 0.0f, 0, false, plainTakesPart, _NeinDarf, _KeinRDG, noStatus}};
+    // A total beyond single precision ends the loop, and fails after the rows before it are put: a
+    // call to the failure in the loop would make the compiler keep the loop's values on the stack.
+    int i = 0;
+    for (; i < rowCount; ++i) {
+        const SeriesRaceInputs::PlainRaceFacts::Row plain = plainRows[i];
+        const float racePoints = pointsOf(i);
+        const double total = double(totals[i]) + double(racePoints);
+        if (!FitsSingle(total)) [[unlikely]]
+            break;
+        totals[i] = float(total);
+        const bool discardable = raceDiscardable & plain.discardable;
+        TableSlot taken = plainSlots[discardable];
+        taken.wGesZeit = plain.elapsed;
+        taken.wBerZeit = plain.elapsed;
+        taken.wPunkte = racePoints;
+        taken.wPlatz = places[i];
+        slots[std::size_t(i) * stride] = taken;
+        others[otherCount] = i;
+        otherCount += plain.elapsed < 0;
+    }
+    PutOtherRows(raceIndex, race, others, otherCount);
+    if (i < rowCount) {
+        m_partialRows = i; // the rows before were put
+        PointsAfterRace(totals[i], pointsOf(i)); // fails as the total did
+        throw EInternalCalculationError(QStringLiteral("series total of row %1 taken, then refused").arg(i));
     }
     m_raceCame[std::size_t(raceIndex)] = true;
 }
@@ -434,60 +539,27 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
         throw ERaceCalculationError(kRaceResultNotFound);
     if (m_rowCount > 0 && raceIndex >= m_raceCount)
         throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(m_IDs[0]));
-    // The race's points factor, checked by the race to leave every value in single precision.
-    const bool scaled = race.pointsFactor != 1.0f;
-    const double factor = race.pointsFactor;
-    const SeriesRaceInputs::PlainRaceFacts::Row* plainRows = race.plainRows;
-    const float* points = race.points.data();
-    const std::int32_t* places = race.place.data();
-    const bool raceDiscardable = race.raceDiscardable;
-    const QString* noStatus = race.noStatus;
-    const auto pointsOf = [&](int i) { return scaled ? float(double(points[i]) * factor) : points[i]; };
-    // A row read one by one.
-    const auto otherRow = [&](int i) {
-        FlatSeriesSlot slot;
-        slot.wPunkte = pointsOf(i);
-        slot.wPlatz = places[i];
-        const FlatRaceRow& raceRow = race.rows[std::size_t(i)];
-        // A status read the long way lives in the race's work, which the next race reuses.
-        const bool held = std::size_t(i) < race.heldStatus.size() && raceRow.status == &race.heldStatus[std::size_t(i)];
-        slot.wGesZeit = raceRow.gesZeit;
-        slot.wBerZeit = raceRow.berZeit;
-        slot.status = held ? Held(*raceRow.status) : raceRow.status;
-        slot.wflag_StatusOnlyNoTimes = raceRow.statusOnly;
-        slot.gestrichen = raceRow.discardable ? _NeinDarf : _NeinDarfNicht;
-        slot.RDGMode = raceRow.redress;
-        return slot;
-    };
-    if (!plainRows || m_rowCount == 0) {
-        PutRace(raceIndex, otherRow);
+    if (m_rowCount == 0)
         return;
-    }
-    // As PutRace, a plain row (no status, its elapsed time also the corrected one, no redress) stored
-    // straight from the race's facts: the two kinds of row are not made into one slot first, which
-    // would take the plain ones through the stack.
-    const auto [ranked, records, status, stride] = ColumnOf(raceIndex);
-    float* const totals = m_points.data();
-    for (int i = 0; i < m_rowCount; ++i) {
-        const SeriesRaceInputs::PlainRaceFacts::Row plain = plainRows[i];
-        if (plain.elapsed < 0) {
-            Put(i, raceIndex, otherRow(i));
-            continue;
-        }
-        const float racePoints = pointsOf(i);
-        totals[i] = PointsAfterRace(totals[i], racePoints);
-        const std::size_t slot = std::size_t(i) * stride;
-        ranked[slot] = {racePoints, raceDiscardable && plain.discardable ? _NeinDarf : _NeinDarfNicht, _KeinRDG, false};
-        records[slot] = {places[i], plain.elapsed, plain.elapsed};
-        status[slot] = noStatus;
-    }
-    m_raceCame[std::size_t(raceIndex)] = true;
+    m_partialRace = raceIndex;
+    m_partialRows = 0;
+    if (race.pointsFactor != 1.0f)
+        PutFlatRace<true>(raceIndex, race, race.noStatus);
+    else
+        PutFlatRace<false>(raceIndex, race, race.noStatus);
 }
 
 void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
                          const SeriesRowIndex& seriesRows, gDataType& header)
 {
     AddRaceCounts(raceIndex, raceHeader, false, header);
+    // The rows are put in the order of the race's rows: those put are told by their status.
+    if (raceIndex >= 0 && raceIndex < m_raceCount) {
+        for (int r = 0; r < m_rowCount; ++r)
+            m_slots[SlotIndex(r, raceIndex)].status = nullptr;
+        m_partialRace = raceIndex;
+        m_partialRows = m_rowCount;
+    }
     // As AddOwnRaceRows: the first race row of an ID is the one used, and every series row must get one.
     std::vector<char> filled(std::size_t(m_rowCount), 0);
     int filledCount = 0;
@@ -505,30 +577,38 @@ void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataTyp
     }
     if (filledCount != m_rowCount)
         throw ERaceCalculationError(kRaceResultNotFound);
+    if (m_rowCount > 0)
+        m_raceCame[std::size_t(raceIndex)] = true;
 }
 
-inline void FlatSeries::WriteSlot(const RankedSlot& ranked, const RecordSlot& record, const QString& status,
-                                  gErgWfErg& to)
+inline void FlatSeries::WriteSlot(const TableSlot& slot, gErgWfErg& to)
 {
-    to.wGesZeit = record.wGesZeit;
-    to.wBerZeit = record.wBerZeit;
-    to.wflag_StatusOnlyNoTimes = ranked.wflag_StatusOnlyNoTimes;
-    to.wPunkte = ranked.wPunkte;
-    to.wPlatz = record.wPlatz;
-    // Most yachts have no status, and the records' slots none yet: the same text is not copied again.
-    if (to.wStatus.constData() != status.constData() || to.wStatus.size() != status.size()
-        || to.wStatus.isNull() != status.isNull())
+    // The fields from wGesZeit to RDGMode lie in a table slot as in a record's slot, without gaps: they
+    // are copied as one block of bytes (a 16-byte and a 4-byte move instead of eight moves).
+    constexpr std::size_t first = offsetof(gErgWfErg, wGesZeit);
+    constexpr std::size_t bytes = offsetof(gErgWfErg, RDGMode) + sizeof(RDGModeType) - first;
+    static_assert(std::is_standard_layout_v<gErgWfErg> && std::is_standard_layout_v<TableSlot>);
+    static_assert(offsetof(TableSlot, wGesZeit) == 0 && offsetof(TableSlot, wBerZeit) == offsetof(gErgWfErg, wBerZeit) - first
+                  && offsetof(TableSlot, wPunkte) == offsetof(gErgWfErg, wPunkte) - first
+                  && offsetof(TableSlot, wPlatz) == offsetof(gErgWfErg, wPlatz) - first
+                  && offsetof(TableSlot, wflag_StatusOnlyNoTimes) == offsetof(gErgWfErg, wflag_StatusOnlyNoTimes) - first
+                  && offsetof(TableSlot, teilgenommen) == offsetof(gErgWfErg, teilgenommen) - first
+                  && offsetof(TableSlot, gestrichen) == offsetof(gErgWfErg, gestrichen) - first
+                  && offsetof(TableSlot, RDGMode) == offsetof(gErgWfErg, RDGMode) - first);
+    static_assert(bytes == 4 * sizeof(std::int32_t) + 4 && offsetof(TableSlot, status) >= bytes);
+    std::memcpy(&to.wGesZeit, &slot.wGesZeit, bytes);
+    // Most yachts have no status, and the records' slots that of the last calculation: the same text
+    // is not copied again. The same characters at the same place are the same text, null or not.
+    const QString& status = *slot.status;
+    if (to.wStatus.data_ptr().data() != status.data_ptr().data() || to.wStatus.size() != status.size())
         to.wStatus = status;
-    to.teilgenommen = status != kNimmtNichtTeil;
-    to.gestrichen = ranked.gestrichen;
-    to.RDGMode = ranked.RDGMode;
 }
 
 bool FlatSeries::TiedRowRanksBefore(TieBreakTable& table, int a, int b, int sign) const
 {
     for (const int r : {a, b}) {
         if (!table.Filled(r))
-            table.FillKeys(r, m_points[std::size_t(r)], &m_ranked[SlotIndex(r, 0)], sign);
+            table.FillKeys(r, m_points[std::size_t(r)], &m_slots[SlotIndex(r, 0)], sign);
     }
     return table.Compare(a, b, false) < 0;
 }
@@ -547,12 +627,18 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     }
     const int sign = header.pktsystemSign;
     const std::vector<DiscardRule> discardRules = DiscardRulesOf(header, raceCount);
+    // Most series have one rule of one or two discards from any race: its discards are chosen here
+    // without a call per row.
+    const bool oneOrTwoFromAnyRace = discardRules.size() == 1 && discardRules[0].anyRace && discardRules[0].count <= 2;
     std::vector<RankKey> ranking(static_cast<std::size_t>(m_rowCount));
     for (int r = 0; r < m_rowCount; ++r) {
-        RankedSlot* slots = &m_ranked[SlotIndex(r, 0)];
+        TableSlot* slots = &m_slots[SlotIndex(r, 0)];
         if (m_averaged[std::size_t(r)])
             ApplyRedressAverages(slots, raceCount, m_IDs[r]);
-        ApplyDiscards(slots, discardRules, raceCount, sign);
+        if (oneOrTwoFromAnyRace)
+            DiscardOneOrTwoWorst(slots, discardRules[0].count, raceCount, sign, [](int) { return true; });
+        else
+            ApplyDiscards(slots, discardRules, raceCount, sign);
         const float total = CountingTotal(slots, raceCount, m_IDs[r]);
         m_points[std::size_t(r)] = total;
         ranking[std::size_t(r)] = {TieBreakTable::TotalKey(total, sign), r};
@@ -575,30 +661,35 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     // keeps them, are made over in place.
     if (rows.size() != m_rowCount || !rows.isDetached())
         rows = gErgType(m_rowCount);
-    gErgInhType* records = rows.data();
+    // Each row's position in the ranking and the place there; then the records written row by row in
+    // list order, each at its position, so that the table is read once from start to end.
+    std::vector<int> positionOf(static_cast<std::size_t>(m_rowCount));
+    std::vector<int> placeAt(static_cast<std::size_t>(m_rowCount));
     int place = 1;
     for (int k = 0; k < m_rowCount; ++k) {
-        const int r = ranking[std::size_t(k)].row;
         if (k > 0 && before(ranking[std::size_t(k) - 1], ranking[std::size_t(k)]))
             place = k + 1;
+        placeAt[std::size_t(k)] = place;
+        positionOf[std::size_t(ranking[std::size_t(k)].row)] = k;
+    }
+    gErgInhType* records = rows.data();
+    for (int r = 0; r < m_rowCount; ++r) {
+        const int k = positionOf[std::size_t(r)];
         gErgInhType& record = records[k];
         const QString& ID = m_IDs[r];
         if (record.ID.constData() != ID.constData() || record.ID.size() != ID.size()
             || record.ID.isNull() != ID.isNull())
             record.ID = ID; // not the same text again: a copy is two atomic counts
         record.gPunkte = m_points[std::size_t(r)];
-        record.gPlatz = place;
+        record.gPlatz = placeAt[std::size_t(k)];
         record.tPunkte = 0;
         record.tPlatz = 0;
         if (record.wErgs.size() != m_raceCount || !record.wErgs.isDetached())
             record.wErgs = QList<gErgWfErg>(m_raceCount);
         gErgWfErg* to = record.wErgs.data();
-        const std::size_t first = SlotIndex(r, 0);
-        const RankedSlot* ranked = &m_ranked[first];
-        const RecordSlot* recorded = &m_records[first];
-        const QString* const* status = &m_status[first];
+        const TableSlot* slots = &m_slots[SlotIndex(r, 0)];
         for (int j = 0; j < raceCount; ++j)
-            WriteSlot(ranked[j], recorded[j], *status[j], to[j]);
+            WriteSlot(slots[j], to[j]);
     }
 }
 
@@ -609,9 +700,10 @@ void FlatSeries::WriteUnranked(gErgType& rows) const
         gErgInhType& record = records[r];
         record.gPunkte = m_points[std::size_t(r)];
         for (int j = 0; j < m_raceCount && j < int(record.wErgs.size()); ++j) {
+            const bool put = m_raceCame[std::size_t(j)] || (j == m_partialRace && r < m_partialRows);
             const std::size_t slot = SlotIndex(r, j);
-            if (m_status[slot])
-                WriteSlot(m_ranked[slot], m_records[slot], *m_status[slot], record.wErgs[j]);
+            if (put && m_slots[slot].status)
+                WriteSlot(m_slots[slot], record.wErgs[j]);
         }
     }
 }

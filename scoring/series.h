@@ -89,7 +89,8 @@ struct FlatSeriesSlot {
 // A series of the entries' own rows (no ID twice) on one flat table, slot [row][race index] for the
 // entries in list order: the races are added to it, the ranking works on it, and the series records
 // are written from it once at the end. The records a failure leaves are those the steps on the
-// records would have left (WriteUnranked).
+// records would have left (WriteUnranked), but that a flat race that fails part way has been taken in
+// list order, where the steps on the records take a race's rows in the order of its result.
 class FlatSeries {
 public:
     FlatSeries(const QStringList& entryIDs, int raceCount);
@@ -105,19 +106,24 @@ public:
     void WriteUnranked(gErgType& rows) const;
 
 private:
-    // What the ranking reads and writes of a slot (the steps of seriesranking.h) in 8 bytes, apart from
-    // what only the records take: the ranking of a class overall of 2000 yachts goes through 320 kB
-    // instead of the whole table. Both are written by Put before they are read.
-    struct RankedSlot {
-        float wPunkte;
-        gestrichenType gestrichen;
-        RDGModeType RDGMode;
-        bool wflag_StatusOnlyNoTimes;
-    };
-    struct RecordSlot {
-        std::int32_t wPlatz;
+    // A yacht's result of one race as the table holds it: what the ranking reads and writes (the steps
+    // of seriesranking.h) and what only the records take, in the order of the records' fields
+    // (gErgWfErg) so that writing a record copies them as they lie. One slot of 32 bytes rather than
+    // the ranked fields apart: a race put touches one cache line per yacht instead of one per array
+    // (aligned to its size, so that no slot straddles two lines).
+    struct alignas(32) TableSlot {
         std::int32_t wGesZeit;
         std::int32_t wBerZeit;
+        float wPunkte;
+        std::int32_t wPlatz;
+        bool wflag_StatusOnlyNoTimes;
+        bool teilgenommen; // the status is not "NimmtNichtTeil", worked out as the slot is put
+        gestrichenType gestrichen;
+        RDGModeType RDGMode;
+        // The status, a text that lives as long as the table. Valid once a race put the slot: every
+        // row of a race that came, the rows of the race in progress below m_partialRows (and those of
+        // them that are not null after a race put the general way).
+        const QString* status;
     };
     // A row's place in the ranking: the key of its total first, which decides between most rows.
     struct RankKey {
@@ -131,24 +137,29 @@ private:
     }
     // A race's slots: row i's at [i * stride].
     struct RaceColumn {
-        RankedSlot* ranked;
-        RecordSlot* records;
-        const QString** status;
+        TableSlot* slots;
         std::size_t stride;
     };
-    RaceColumn ColumnOf(int raceIndex)
-    {
-        return {m_ranked.get() + raceIndex, m_records.get() + raceIndex, m_status.data() + raceIndex,
-                std::size_t(m_raceCount)};
-    }
+    RaceColumn ColumnOf(int raceIndex) { return {m_slots.get() + raceIndex, std::size_t(m_raceCount)}; }
     // A status text the table keeps for a slot.
     const QString* Held(const QString& status);
+    // A flat race's row that is not plain, as the table takes it.
+    FlatSeriesSlot OtherRowSlot(const FlatRaceWork& race, int row, float points);
+    // The slots of a flat race's `rows` that are not plain (in list order), taken over the plain ones
+    // put in their place (their totals already have the race's points).
+    [[gnu::noinline]] void PutOtherRows(int raceIndex, const FlatRaceWork& race, const int* rows, int count);
+    // AddFlatRace's rows, with or without the race's points factor.
+    template <bool Scaled>
+    void PutFlatRace(int raceIndex, const FlatRaceWork& race, const QString* noStatus);
     // A race's result of the entry in `row` into its slot and total.
     void Put(int row, int raceIndex, const FlatSeriesSlot& result);
+    // Put but for the total.
+    void PutSlot(int row, int raceIndex, const FlatSeriesSlot& result);
+    static TableSlot SlotOf(const FlatSeriesSlot& result);
     // Put for every row in order, `resultOf(row)` giving each result: the table's places held once.
     template <typename ResultOf>
     void PutRace(int raceIndex, const ResultOf& resultOf);
-    static void WriteSlot(const RankedSlot& ranked, const RecordSlot& record, const QString& status, gErgWfErg& to);
+    static void WriteSlot(const TableSlot& slot, gErgWfErg& to);
     // The tie-breaks between two rows of equal totals, their keys made at the first tie of each. Out
     // of line: the sort's comparisons of totals stay small.
     [[gnu::noinline]] bool TiedRowRanksBefore(SeriesRanking::TieBreakTable& table, int a, int b, int sign) const;
@@ -156,10 +167,12 @@ private:
     const QStringList m_IDs; // const: an index into a list that is not would copy it from the entry list it shares
     int m_rowCount = 0;
     int m_raceCount = 0;
-    std::unique_ptr<RankedSlot[]> m_ranked;
-    std::unique_ptr<RecordSlot[]> m_records;
-    std::vector<const QString*> m_status;   // per slot, null until a race puts it
-    std::unique_ptr<bool[]> m_raceCame;     // per race: its first row was put
+    std::unique_ptr<TableSlot[]> m_slots; // [row][race index]
+    std::unique_ptr<int[]> m_otherRows;   // a flat race's rows that are not plain, as it is put
+    std::unique_ptr<bool[]> m_raceCame;     // per race: every row was put
+    int m_partialRace = -1;                 // the race last begun
+    int m_partialRows = 0;
+
     std::vector<float> m_points;   // per row: the running sum of the races, the total once ranked
     // Per row: a race with redress a) or b). Not of a character type: a store to one of those could
     // be any object to the compiler, which would then read every member afresh for every slot put.

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -30,12 +31,18 @@ template <typename MakeWhat>
     return CheckedSingle(value, what());
 }
 
+// Whether CheckedSingle takes `value` as it is.
+inline bool FitsSingle(double value)
+{
+    return std::fabs(value) <= double(std::numeric_limits<float>::max()); // false for no number and infinity
+}
+
 // CheckedSingle for the sums made once per yacht and race: the failure text names the yacht, so it
 // is made only for the value that fails.
 template <typename MakeWhat>
 float SeriesSingle(double value, MakeWhat what)
 {
-    if (std::fabs(value) <= double(std::numeric_limits<float>::max())) [[likely]] // false for no number and infinity
+    if (FitsSingle(value)) [[likely]]
         return float(value);
     return SeriesSingleFailed(value, what);
 }
@@ -149,16 +156,92 @@ void DiscardWorst(Slot* slots, int count, int raceCount, int sign, const MayDisc
     }
 }
 
+// The order in which DiscardWorst takes a rule's races, as one number per race, so that the worst of
+// them are found without a jump that depends on the scores (the processor cannot foresee those, and in
+// a series of some thousand yachts most of them were mispredicted): the race's score times the sign
+// above its race number counted down, so that of equal scores the earlier race has the larger key. A
+// race the rule may not discard has key 0, below every other. Scores are finite: every sum of them was
+// checked for single precision.
+inline std::uint64_t DiscardKey(float points, float factor, bool candidate, int race)
+{
+    // + 0 makes -0 (no points under a sign of -1) the same key as 0, as the comparison of scores has it.
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(points * factor + 0.0f);
+    // The bits of a float in the order of its value: the negative ones reversed, all below the positive.
+    const std::uint32_t ordered = bits ^ (std::uint32_t(std::int32_t(bits) >> 31) | 0x80000000u);
+    const std::uint64_t key = (std::uint64_t(ordered) << 32) | std::uint32_t(~std::uint32_t(race));
+    return key & (std::uint64_t(0) - std::uint64_t(candidate));
+}
+
+inline int RaceOfDiscardKey(std::uint64_t key)
+{
+    return int(~std::uint32_t(key));
+}
+
+// The two largest keys so far, `key` taken in without a jump.
+inline void KeepTwoLargest(std::uint64_t& largest, std::uint64_t& second, std::uint64_t key)
+{
+    second = std::max(second, std::min(largest, key));
+    largest = std::max(largest, key);
+}
+
+// The races of the two largest discard keys discarded (only the largest for a rule of one).
+template <typename Slot>
+void DiscardByKeys(Slot* slots, int count, std::uint64_t largest, std::uint64_t second)
+{
+    if (largest != 0)
+        slots[RaceOfDiscardKey(largest)].gestrichen = _ja;
+    if (count >= 2 && second != 0)
+        slots[RaceOfDiscardKey(second)].gestrichen = _ja;
+}
+
+// DiscardWorst for a rule of one or two discards (most series have such a rule), by the races' keys.
+template <typename Slot, typename MayDiscard>
+void DiscardOneOrTwoWorst(Slot* slots, int count, int raceCount, int sign, const MayDiscard& mayDiscard)
+{
+    const float factor = float(sign);
+    const auto keyOf = [&](int j) {
+        const bool candidate = (slots[j].gestrichen == _NeinDarf) & mayDiscard(j);
+        return DiscardKey(slots[j].wPunkte, factor, candidate, j);
+    };
+    // The even and the odd races kept apart, then together: two chains of comparisons that do not wait
+    // for each other. Keys of candidates differ by their race, so the two largest of the four kept are
+    // the two largest of all.
+    std::uint64_t largest = 0;
+    std::uint64_t second = 0;
+    std::uint64_t largestOdd = 0;
+    std::uint64_t secondOdd = 0;
+    int j = 0;
+    for (; j + 1 < raceCount; j += 2) {
+        KeepTwoLargest(largest, second, keyOf(j));
+        KeepTwoLargest(largestOdd, secondOdd, keyOf(j + 1));
+    }
+    if (j < raceCount)
+        KeepTwoLargest(largest, second, keyOf(j));
+    KeepTwoLargest(largest, second, largestOdd);
+    KeepTwoLargest(largest, second, secondOdd);
+    DiscardByKeys(slots, count, largest, second);
+}
+
+// One rule's discards, chosen by DiscardWorst or, for one or two, by DiscardOneOrTwoWorst.
+template <typename Slot, typename MayDiscard>
+void DiscardByRule(Slot* slots, int count, int raceCount, int sign, const MayDiscard& mayDiscard)
+{
+    if (count <= 2)
+        DiscardOneOrTwoWorst(slots, count, raceCount, sign, mayDiscard);
+    else
+        DiscardWorst(slots, count, raceCount, sign, mayDiscard);
+}
+
 // Each rule in turn (DiscardRulesOf) discards what it may.
 template <typename Slot>
 void ApplyDiscards(Slot* slots, const std::vector<DiscardRule>& rules, int raceCount, int sign)
 {
     for (const DiscardRule& rule : rules) {
         if (rule.anyRace)
-            DiscardWorst(slots, rule.count, raceCount, sign, [](int) { return true; });
+            DiscardByRule(slots, rule.count, raceCount, sign, [](int) { return true; });
         else
-            DiscardWorst(slots, rule.count, raceCount, sign,
-                         [&rule](int race) { return rule.mayDiscard[std::size_t(race)] != 0; });
+            DiscardByRule(slots, rule.count, raceCount, sign,
+                          [&rule](int race) { return rule.mayDiscard[std::size_t(race)] != 0; });
     }
 }
 
@@ -169,10 +252,13 @@ void ApplyDiscards(Slot* slots, const std::vector<DiscardRule>& rules, int raceC
 template <typename Slot>
 float CountingTotal(const Slot* slots, int raceCount, const QString& ID)
 {
+    // A discarded race adds 0 rather than being jumped over: which races are discarded depends on the
+    // scores. Its points are masked to the bits of 0 (a product with 0 the compiler would make a jump
+    // again). Adding 0 leaves the sum as it is: the sum starts at 0 and is never -0.
     double total = 0;
     for (int j = 0; j < raceCount; ++j) {
-        if (slots[j].gestrichen != _ja)
-            total += double(slots[j].wPunkte);
+        const std::uint64_t counts = std::uint64_t(0) - std::uint64_t(slots[j].gestrichen != _ja);
+        total += std::bit_cast<double>(std::bit_cast<std::uint64_t>(double(slots[j].wPunkte)) & counts);
     }
     return SeriesSingle(total, [&] { return QStringLiteral("series points of %1").arg(ID); });
 }

@@ -156,11 +156,18 @@ struct Scored {
     int racesFlat = 0;
 };
 
+// The series of `raceList` into `scored`, whose records may be those of an earlier calculation.
+void ScoreInto(Scored& scored, TData_RaceFile& rf, const QString& raceList, const QString& group, const QString& mode,
+               SeriesRaceScoring scoring)
+{
+    scored.racesFlat =
+        SeriesCalculationScored(rf, group, mode, raceList, false, scored.rows, scored.header, scored.errText, scoring);
+}
+
 Scored Score(TData_RaceFile& rf, int races, const QString& group, const QString& mode, SeriesRaceScoring scoring)
 {
     Scored scored;
-    scored.racesFlat = SeriesCalculationScored(rf, group, mode, QStringLiteral("1-%1").arg(races), false, scored.rows,
-                                               scored.header, scored.errText, scoring);
+    ScoreInto(scored, rf, QStringLiteral("1-%1").arg(races), group, mode, scoring);
     return scored;
 }
 
@@ -228,6 +235,151 @@ TEST(SeriesScoringPaths, FlatAndGeneralRacesGiveTheSameSeriesOnRandomRegattas)
     // The comparison means something only where both ways ran: most series score, many races flat.
     EXPECT_GT(seriesScored, 200);
     EXPECT_GT(racesFlat, 300);
+}
+
+// The records of the last calculation are made over in place: where they held other races' results
+// (statuses, places, discards), every field must still come out as in fresh records.
+TEST(SeriesScoringPaths, RecordsOfAnEarlierSeriesAreMadeOverInPlace)
+{
+    int compared = 0;
+    for (std::uint64_t seed = 1; seed <= 120; ++seed) {
+        TempProgramDir dir;
+        const Regatta regatta = RandomRegatta(seed);
+        if (regatta.races < 2)
+            continue;
+        dir.write(QStringLiteral("random.zrg"), regatta.bytes);
+        RecordingUi ui;
+        auto rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("random.zrg"))}, ui);
+        QString reversed;
+        for (int race = regatta.races; race >= 1; --race)
+            reversed += QString::number(race) + (race > 1 ? QStringLiteral(",") : QString());
+        const QString mode = CalculationMode::ClassOverall;
+        Scored reused;
+        ScoreInto(reused, *rf, QStringLiteral("1-%1").arg(regatta.races), QString(), mode,
+                  SeriesRaceScoring::FlatWherePossible);
+        ScoreInto(reused, *rf, reversed, QString(), mode, SeriesRaceScoring::FlatWherePossible);
+        Scored fresh;
+        ScoreInto(fresh, *rf, reversed, QString(), mode, SeriesRaceScoring::General);
+        const std::string label = QStringLiteral("seed %1").arg(seed).toStdString();
+        ExpectSameSeries(reused, fresh, label);
+        if (testing::Test::HasFatalFailure())
+            return;
+        compared += fresh.errText.isEmpty() && reused.racesFlat > 0;
+    }
+    EXPECT_GT(compared, 20);
+}
+
+// A series with more than one discard rule (a second of one race, a third restricted to the first two
+// races) is ranked alike both ways: every rule discards in turn.
+TEST(SeriesScoringPaths, SeveralDiscardRulesGiveTheSameSeriesBothWays)
+{
+    int compared = 0;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        TempProgramDir dir;
+        const Regatta regatta = RandomRegatta(seed);
+        dir.write(QStringLiteral("random.zrg"), regatta.bytes);
+        RecordingUi ui;
+        auto rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("random.zrg"))}, ui);
+        rf->Setkey("STAMMDATEN", "NumDiscards", 0, 0, "1");
+        rf->Setkey("STAMMDATEN", "NumDiscards", 1, 0, "1");
+        if (seed % 2 == 0) {
+            rf->Setkey("STAMMDATEN", "NumDiscards", 2, 0, "1");
+            rf->Setkey("STAMMDATEN", "DiscardsRacesRestrictions", 2, 0, "1-2");
+        }
+        const QString mode = CalculationMode::ClassOverall;
+        const Scored general = Score(*rf, regatta.races, QString(), mode, SeriesRaceScoring::General);
+        const Scored flat = Score(*rf, regatta.races, QString(), mode, SeriesRaceScoring::FlatWherePossible);
+        ExpectSameSeries(flat, general, QStringLiteral("seed %1").arg(seed).toStdString());
+        if (testing::Test::HasFatalFailure())
+            return;
+        compared += general.errText.isEmpty() && flat.racesFlat > 0 && regatta.races >= 3;
+    }
+    EXPECT_GT(compared, 10);
+}
+
+// A regatta of four yachts in one group whose two races weigh 5e37 times the points, so that series
+// totals of 3.5e38 or more leave single precision. `finish[e][r]` is yacht e's finishing time in
+// race r ("" for none), `status[e][r]` its status.
+QByteArray HeavyRegatta(const std::vector<std::vector<QString>>& finish, const std::vector<std::vector<QString>>& status)
+{
+    const QChar element(0xFF);
+    const int races = int(finish[0].size());
+    QString text;
+    auto line = [&](const QString& key, const QString& value) { text += key + u'=' + value + QStringLiteral("\r\n"); };
+    auto perRace = [&](const std::function<QString(int)>& value) {
+        QString v;
+        for (int race = 0; race < races; ++race)
+            v += element + value(race);
+        return v;
+    };
+    text += QStringLiteral("[STAMMDATEN]\r\n");
+    line("anzahl_wettfahrten", QString::number(races));
+    line("wettfahrtstart", perRace([](int) { return QStringLiteral("10:00:00"); }));
+    line("wertungssystem", "Low-Point");
+    line("wettfahrtpunktefak", perRace([](int) { return QStringLiteral("5e37"); }));
+    text += QStringLiteral("[Counter]\r\n");
+    line("Meldungen", QString::number(finish.size()));
+    line("Gruppen", "1");
+    text += QStringLiteral("[FormatConversions]\r\n");
+    line("ClassAndParticipationAssignments", "DONE");
+    line("CertificatesIMSORCunificationV2", "DONE");
+    text += QStringLiteral("[G 1]\r\n");
+    line("Name", "Class 1");
+    line("Wertungsart", "Class");
+    line("RelStartzeit", perRace([](int) { return QStringLiteral("00:05:00"); }));
+    for (int e = 0; e < int(finish.size()); ++e) {
+        text += QStringLiteral("[M %1]\r\n").arg(e + 1);
+        line("Nation", "AUT");
+        line("Segelnr", QString::number(101 + e));
+        line("ClassesAssignedToYacht", "G 1;");
+        line("Zielzeit", perRace([&](int race) { return finish[std::size_t(e)][std::size_t(race)]; }));
+        line("Status", perRace([&](int race) { return status[std::size_t(e)][std::size_t(race)]; }));
+    }
+    QByteArray bytes(text.size(), '\0');
+    for (qsizetype i = 0; i < text.size(); ++i)
+        bytes[i] = char(text[i].unicode() & 0xFF);
+    return bytes;
+}
+
+// A total that leaves single precision fails the series in the middle of a race, with the general
+// way's message. The flat table takes a race's rows in list order: the records show the yachts before
+// the one that failed with that race (one with a status among them), the others without it. (The
+// general way takes them in the order of the race's result, so its records differ there.)
+TEST(SeriesScoringPaths, ATotalBeyondSinglePrecisionLeavesTheRecordsOfTheYachtsBefore)
+{
+    // Race 1: A 1 point, B 5 (DNF), C 2, D 3; race 2: A 5 (DNF, total 6), B 2 (total 7: 3.5e38, too
+    // large), C 1, D 3.
+    const std::vector<std::vector<QString>> finish = {
+        {"10:30:00", ""}, {"", "10:31:00"}, {"10:31:00", "10:30:00"}, {"10:32:00", "10:32:00"}};
+    const std::vector<std::vector<QString>> status = {{"", "DNF"}, {"DNF", ""}, {"", ""}, {"", ""}};
+    TempProgramDir dir;
+    dir.write(QStringLiteral("heavy.zrg"), HeavyRegatta(finish, status));
+    RecordingUi ui;
+    auto rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("heavy.zrg"))}, ui);
+    const Scored general = Score(*rf, 2, QStringLiteral("G 1"), QString(), SeriesRaceScoring::General);
+    const Scored flat = Score(*rf, 2, QStringLiteral("G 1"), QString(), SeriesRaceScoring::FlatWherePossible);
+    EXPECT_EQ(flat.racesFlat, 1); // the second race fails as the series takes it
+    ASSERT_FALSE(general.errText.isEmpty());
+    EXPECT_EQ(flat.errText, general.errText);
+    struct Expected {
+        float total;
+        std::int32_t place2; // race 2: -1 not taken
+        float points2;
+        const char* status2;
+    };
+    const Expected expected[] = {{3e38f, 4, 2.5e38f, "DNF"}, {2.5e38f, -1, -1, ""}, {1e38f, -1, -1, ""}, {1.5e38f, -1, -1, ""}};
+    ASSERT_EQ(flat.rows.size(), 4);
+    for (int r = 0; r < 4; ++r) {
+        const gErgInhType& row = flat.rows[r];
+        EXPECT_EQ(row.ID, QStringLiteral("M %1").arg(r + 1));
+        EXPECT_FLOAT_EQ(row.gPunkte, expected[r].total) << r;
+        ASSERT_EQ(row.wErgs.size(), 2);
+        EXPECT_NE(row.wErgs[0].wPlatz, -1) << r; // race 1 taken by all
+        EXPECT_EQ(row.wErgs[1].wPlatz, expected[r].place2) << r;
+        EXPECT_FLOAT_EQ(row.wErgs[1].wPunkte, expected[r].points2) << r;
+        EXPECT_EQ(row.wErgs[1].wStatus, QLatin1String(expected[r].status2)) << r;
+    }
+    EXPECT_EQ(flat.rows[1].wErgs[0].wStatus, QStringLiteral("DNF"));
 }
 
 } // namespace

@@ -95,8 +95,9 @@ TEST(RankSeries, DiscardsTheWorstCountingRaceAndTheEarlierOfTwoEqual)
     EXPECT_EQ(Order(rows), QStringList({"M 2:1", "M 1:2"}));
 }
 
-// More discards than the ranking takes in one pass over the races, with many equal scores: the worst
-// go first, of equal scores the earlier race, and a race that may not be discarded never.
+// One or two discards (chosen without jumps), and more discards than the ranking takes in one pass
+// over the races, with many equal scores: the worst go first, of equal scores the earlier race, and a
+// race that may not be discarded never.
 TEST(RankSeries, ManyDiscardsTakeTheWorstAndOfEqualScoresTheEarlierRace)
 {
     const QList<float> points = {5, 9, 5, 1, 9, 5, 2, 9, 5, 3, 7, 5};
@@ -107,6 +108,12 @@ TEST(RankSeries, ManyDiscardsTakeTheWorstAndOfEqualScoresTheEarlierRace)
         float total;
     };
     const Case cases[] = {
+        {1, {}, {1}, 56},
+        {2, {}, {1, 4}, 47},
+        {2, {1}, {4, 7}, 47},
+        {2, {1, 4, 7}, {0, 10}, 53},
+        {1, {1, 4, 7, 10}, {0}, 60},
+        {2, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}, {3}, 64},
         {8, {}, {0, 1, 2, 4, 5, 7, 8, 10}, 11},
         {9, {}, {0, 1, 2, 4, 5, 7, 8, 10, 11}, 6},
         {10, {}, {0, 1, 2, 4, 5, 7, 8, 9, 10, 11}, 3},
@@ -123,6 +130,32 @@ TEST(RankSeries, ManyDiscardsTakeTheWorstAndOfEqualScoresTheEarlierRace)
             expected.append(c.discarded.contains(j) ? _ja : c.notDiscardable.contains(j) ? _NeinDarfNicht : _NeinDarf);
         EXPECT_EQ(DiscardStates(rows[0]), expected) << c.discards << " discards";
         EXPECT_FLOAT_EQ(rows[0].gPunkte, c.total) << c.discards << " discards";
+    }
+}
+
+// No points are worth the same however they are signed: of two races without points the earlier is
+// discarded, under either sign of the point system.
+TEST(RankSeries, NoPointsNegativeOrNotAreOneScoreForTheDiscards)
+{
+    struct Case {
+        int sign;
+        QList<float> points;
+        int discarded;
+    };
+    const Case cases[] = {
+        {1, {-0.0f, 0.0f}, 0},
+        {1, {0.0f, -0.0f}, 0},
+        {-1, {4, 0.0f, -0.0f}, 1},
+        {-1, {4, -0.0f, 0.0f}, 1},
+    };
+    for (const Case& c : cases) {
+        gDataType header = SeriesHeader(int(c.points.size()), c.sign);
+        Discards(header, 0, 1);
+        gErgType rows = SeriesRows({{"M 1", c.points}});
+        RankSeries(rows, header);
+        for (int j = 0; j < c.points.size(); ++j)
+            EXPECT_EQ(rows[0].wErgs[j].gestrichen, j == c.discarded ? _ja : _NeinDarf)
+                << "sign " << c.sign << ", race " << j << " of " << testing::PrintToString(c.points);
     }
 }
 
