@@ -204,6 +204,14 @@ void ExpectSameSeries(const Scored& flat, const Scored& general, const std::stri
     }
 }
 
+// `bytes` written as the race file `name` in `dir`, and opened.
+std::unique_ptr<TData_RaceFile> OpenedIn(const TempProgramDir& dir, const QString& name, const QByteArray& bytes,
+                                         RecordingUi& ui)
+{
+    dir.write(name, bytes);
+    return std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(name)}, ui);
+}
+
 TEST(SeriesScoringPaths, FlatAndGeneralRacesGiveTheSameSeriesOnRandomRegattas)
 {
     int racesFlat = 0;
@@ -211,9 +219,8 @@ TEST(SeriesScoringPaths, FlatAndGeneralRacesGiveTheSameSeriesOnRandomRegattas)
     for (std::uint64_t seed = 1; seed <= 120; ++seed) {
         TempProgramDir dir;
         const Regatta regatta = RandomRegatta(seed);
-        dir.write(QStringLiteral("random.zrg"), regatta.bytes);
         RecordingUi ui;
-        auto rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("random.zrg"))}, ui);
+        auto rf = OpenedIn(dir, QStringLiteral("random.zrg"), regatta.bytes, ui);
         for (const auto& [group, mode] : {std::pair{QStringLiteral("G 1"), QString()},
                                           std::pair{QStringLiteral("G 2"), QString()},
                                           std::pair{QString(), CalculationMode::ClassOverall}}) {
@@ -247,9 +254,8 @@ TEST(SeriesScoringPaths, RecordsOfAnEarlierSeriesAreMadeOverInPlace)
         const Regatta regatta = RandomRegatta(seed);
         if (regatta.races < 2)
             continue;
-        dir.write(QStringLiteral("random.zrg"), regatta.bytes);
         RecordingUi ui;
-        auto rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("random.zrg"))}, ui);
+        auto rf = OpenedIn(dir, QStringLiteral("random.zrg"), regatta.bytes, ui);
         QString reversed;
         for (int race = regatta.races; race >= 1; --race)
             reversed += QString::number(race) + (race > 1 ? QStringLiteral(",") : QString());
@@ -277,9 +283,8 @@ TEST(SeriesScoringPaths, SeveralDiscardRulesGiveTheSameSeriesBothWays)
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         TempProgramDir dir;
         const Regatta regatta = RandomRegatta(seed);
-        dir.write(QStringLiteral("random.zrg"), regatta.bytes);
         RecordingUi ui;
-        auto rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("random.zrg"))}, ui);
+        auto rf = OpenedIn(dir, QStringLiteral("random.zrg"), regatta.bytes, ui);
         rf->Setkey("STAMMDATEN", "NumDiscards", 0, 0, "1");
         rf->Setkey("STAMMDATEN", "NumDiscards", 1, 0, "1");
         if (seed % 2 == 0) {
@@ -353,9 +358,8 @@ TEST(SeriesScoringPaths, ATotalBeyondSinglePrecisionLeavesTheRecordsOfTheYachtsB
         {"10:30:00", ""}, {"", "10:31:00"}, {"10:31:00", "10:30:00"}, {"10:32:00", "10:32:00"}};
     const std::vector<std::vector<QString>> status = {{"", "DNF"}, {"DNF", ""}, {"", ""}, {"", ""}};
     TempProgramDir dir;
-    dir.write(QStringLiteral("heavy.zrg"), HeavyRegatta(finish, status));
     RecordingUi ui;
-    auto rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("heavy.zrg"))}, ui);
+    auto rf = OpenedIn(dir, QStringLiteral("heavy.zrg"), HeavyRegatta(finish, status), ui);
     const Scored general = Score(*rf, 2, QStringLiteral("G 1"), QString(), SeriesRaceScoring::General);
     const Scored flat = Score(*rf, 2, QStringLiteral("G 1"), QString(), SeriesRaceScoring::FlatWherePossible);
     EXPECT_EQ(flat.racesFlat, 1); // the second race fails as the series takes it
