@@ -410,7 +410,7 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
 }
 
 TFreshSetkey AppendNewElement(std::vector<char16_t>& out, int separators, QStringView value, const QString& valueDefault,
-                              KEYTYP_type typ)
+                              KEYTYP_type typ, bool* plain)
 {
     // The value trimmed as TrimBlanksView trims, and its characters classified, in one pass each way.
     const char16_t* begin = value.utf16();
@@ -431,6 +431,8 @@ TFreshSetkey AppendNewElement(std::vector<char16_t>& out, int separators, QStrin
         AppendEscaped(out, value1, typ);
     else
         out.insert(out.end(), begin, end);
+    if (plain) // what AppendSetkeyElement refuses in a stored text, less what was refused here already
+        *plain = (classes & (kHash | kControl | (typ != _strkey ? kComma | kApostrophe : 0u))) == 0;
     return TFreshSetkey::Stored;
 }
 
