@@ -66,14 +66,14 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
             // A key the section does not hold, as an import fills a new entry: its stored text is what the
             // room gains, and the key is pending from here on.
             const qsizetype start = qsizetype(m_room.text.size());
-            bool plain = false;
-            switch (AppendNewElement(m_room.text, idx1, value, *known.valueDefault, known.typ, &plain)) {
+            const TNewElement added = AppendNewElement(m_room.text, idx1, value, *known.valueDefault, known.typ);
+            switch (added.kind) {
             case TFreshSetkey::Stored: {
                 m_rf.MarkChanged();
                 PendingKey& pending = AddPending(known.row, key);
                 pending.valueAt = start;
                 pending.valueLength = qsizetype(m_room.text.size()) - start;
-                pending.plainSeparators = plain ? idx1 : -1;
+                pending.plainSeparators = added.plain ? idx1 : -1;
                 m_sectionExists = m_dirty = true;
                 return;
             }
@@ -160,12 +160,16 @@ bool TData_RaceFile::EntryWriter::SetFurtherElement(const WriterKeyRules& rules,
     if (separators < 0 || (idx1 <= separators && !inFront))
         return false;
     const qsizetype start = qsizetype(m_room.text.size());
-    bool plain = false;
-    switch (AppendNewElement(m_room.text, inFront ? 0 : idx1 - separators, value, *rules.valueDefault, rules.typ, &plain)) {
+    const TNewElement added =
+        AppendNewElement(m_room.text, inFront ? 0 : idx1 - separators, value, *rules.valueDefault, rules.typ);
+    switch (added.kind) {
     case TFreshSetkey::Stored:
         m_rf.MarkChanged();
-        TakeGained(pending, rules.row, key, start, inFront);
-        pending->plainSeparators = plain ? std::max(separators, idx1) : -1;
+        if (!inFront && pending->valueAt + pending->valueLength == start)
+            pending->valueLength = qsizetype(m_room.text.size()) - pending->valueAt; // it was the room's last text
+        else
+            TakeGained(pending, rules.row, key, start, inFront);
+        pending->plainSeparators = added.plain ? std::max(separators, idx1) : -1;
         m_sectionExists = m_dirty = true;
         return true;
     case TFreshSetkey::NothingStored:
