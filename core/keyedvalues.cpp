@@ -427,12 +427,14 @@ TNewElement AppendNewElement(std::vector<char16_t>& out, int separators, QString
         return {TFreshSetkey::NothingStored};
     if (separators > 0)
         out.insert(out.end(), size_t(separators), ElementSeparator);
-    if ((classes & EscapedClasses(typ)) != 0)
+    // Plain: nothing AppendSetkeyElement refuses in a stored text (less what was refused here already), that
+    // is nothing escaped, and in a number no apostrophe, which reads back as a decimal point.
+    if ((classes & EscapedClasses(typ)) != 0) {
         AppendEscaped(out, value1, typ);
-    else
-        out.insert(out.end(), begin, end);
-    // What AppendSetkeyElement refuses in a stored text, less what was refused here already.
-    return {TFreshSetkey::Stored, (classes & (kHash | kControl | (typ != _strkey ? kComma | kApostrophe : 0u))) == 0};
+        return {TFreshSetkey::Stored, false};
+    }
+    out.insert(out.end(), begin, end);
+    return {TFreshSetkey::Stored, typ == _strkey || (classes & kApostrophe) == 0};
 }
 
 TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored, int idx1, QStringView value,
