@@ -197,8 +197,6 @@ void TData_RaceFile::EntryWriter::PutValue(PendingKey& pending, QStringView valu
 void TData_RaceFile::EntryWriter::TakeGained(PendingKey* pending, int row, const QString& key, qsizetype start,
                                               bool inFront)
 {
-    if (pending)
-        pending->plainSeparators = -1; // what the room gained is not known to be plain
     if (!pending) {
         pending = &AddPending(row, key);
         pending->valueAt = start;
@@ -219,6 +217,7 @@ void TData_RaceFile::EntryWriter::TakeGained(PendingKey* pending, int row, const
         pending->valueAt = start;
     }
     pending->valueLength = qsizetype(m_room.text.size()) - pending->valueAt;
+    pending->plainSeparators = -1; // what the room gained is not known to be plain
 }
 
 void TData_RaceFile::EntryWriter::Set(WriterKeyRules rules, const QString& key, int idx1, int idx2, QStringView value)
