@@ -409,8 +409,8 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
     return result;
 }
 
-TFreshSetkey AppendNewElement(std::vector<char16_t>& out, int separators, QStringView value, const QString& valueDefault,
-                              KEYTYP_type typ)
+TNewElement AppendNewElement(std::vector<char16_t>& out, int separators, QStringView value, const QString& valueDefault,
+                             KEYTYP_type typ)
 {
     // The value trimmed as TrimBlanksView trims, and its characters classified, in one pass each way.
     const char16_t* begin = value.utf16();
@@ -421,17 +421,20 @@ TFreshSetkey AppendNewElement(std::vector<char16_t>& out, int separators, QStrin
         --end;
     const unsigned classes = CharacterClasses(begin, end);
     if ((classes & (kNotLatin1 | kSeparator)) != 0)
-        return TFreshSetkey::Other;
+        return {TFreshSetkey::Other};
     const QStringView value1(begin, end);
     if (value1.isEmpty() || IsDefaultValue(value1, valueDefault, typ))
-        return TFreshSetkey::NothingStored;
+        return {TFreshSetkey::NothingStored};
     if (separators > 0)
         out.insert(out.end(), size_t(separators), ElementSeparator);
-    if ((classes & EscapedClasses(typ)) != 0)
+    // Plain: nothing AppendSetkeyElement refuses in a stored text (less what was refused here already), that
+    // is nothing escaped, and in a number no apostrophe, which reads back as a decimal point.
+    if ((classes & EscapedClasses(typ)) != 0) {
         AppendEscaped(out, value1, typ);
-    else
-        out.insert(out.end(), begin, end);
-    return TFreshSetkey::Stored;
+        return {TFreshSetkey::Stored, false};
+    }
+    out.insert(out.end(), begin, end);
+    return {TFreshSetkey::Stored, typ == _strkey || (classes & kApostrophe) == 0};
 }
 
 TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored, int idx1, QStringView value,
@@ -460,7 +463,7 @@ TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored,
         separators = idx1 - elements;
     }
     // `stored` is not read from here on: it may lie in `out`.
-    return AppendNewElement(out, separators, value, valueDefault, typ);
+    return AppendNewElement(out, separators, value, valueDefault, typ).kind;
 }
 
 TFreshSetkey PrependSetkeyElement(std::vector<char16_t>& out, QStringView stored, QStringView value,
@@ -470,5 +473,5 @@ TFreshSetkey PrependSetkeyElement(std::vector<char16_t>& out, QStringView stored
     // separator after it stays; a text that stays as it stands is neither optimised nor escaped otherwise.
     if (stored.isEmpty() || !IsSeparator(stored.front()) || !StaysAsItStands(stored, typ))
         return TFreshSetkey::Other;
-    return AppendNewElement(out, 0, value, valueDefault, typ);
+    return AppendNewElement(out, 0, value, valueDefault, typ).kind;
 }

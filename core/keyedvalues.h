@@ -51,9 +51,16 @@ TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored,
                                  const QString& valueDefault, KEYTYP_type typ);
 // What a key's stored text gains from `value` set as a new element behind `separators` element
 // separators of its own, as AppendSetkeyElement decides it: for a key not stored yet,
-// AppendSetkeyElement(out, QStringView(), idx1, ...) is AppendNewElement(out, idx1, ...).
-TFreshSetkey AppendNewElement(std::vector<char16_t>& out, int separators, QStringView value, const QString& valueDefault,
-                              KEYTYP_type typ);
+// AppendSetkeyElement(out, QStringView(), idx1, ...) is AppendNewElement(out, idx1, ...).kind. Where it
+// stores, `plain` says whether the element appended is plain: nothing in it is escaped or read back
+// otherwise under `typ`, so a stored text of such elements alone (and the separators between them) is
+// one AppendSetkeyElement and PrependSetkeyElement take as it stands.
+struct TNewElement {
+    TFreshSetkey kind;
+    bool plain = false;
+};
+TNewElement AppendNewElement(std::vector<char16_t>& out, int separators, QStringView value, const QString& valueDefault,
+                             KEYTYP_type typ);
 // SetkeyText(stored, 0, 0, value, ...) where that puts the value in front of the stored text, whose first
 // element's first sub-element is empty (a list filled from its second element on, as an import may fill
 // it). Stored (changed): the value as the file holds it is appended to `out`, and the key's new stored

@@ -102,6 +102,10 @@ private:
         qsizetype nameLength = 0;
         qsizetype valueAt = -1; // -1: a key without a value, as a file may hold one
         qsizetype valueLength = 0;
+        // The element separators of a stored text the writer made of plain elements alone, which takes a
+        // further element without a look at its characters (see EntryWriter::SetFurtherElement); -1 for
+        // any other stored text.
+        int plainSeparators = -1;
     };
     // An entry writer's pending section: each stored text is appended to `text` as it is set, and the
     // keys say which of them stand. A writer takes the store's room while it has a section pending and
@@ -189,6 +193,11 @@ public:
         void Flush();
 
     private:
+        // Setkey's rules for element `idx1` (sub-element 0) of the pending key of table row `rules.row`,
+        // where its stored text is a plain list the writer made and the value goes behind its last element
+        // or in front of an empty first one, as an import adds a first name or a nation: the new element is
+        // appended to the room. False, with nothing done, where Set decides.
+        bool SetFurtherElement(const WriterKeyRules& rules, const QString& key, int idx1, QStringView value);
         // Setkey's rules for a key of the table, on a valid address of the pending section.
         void Set(WriterKeyRules rules, const QString& key, int idx1, int idx2, QStringView value);
         // The table row of an address valid for this ID without the store's checks (see m_plainID), 0 when

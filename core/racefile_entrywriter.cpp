@@ -66,12 +66,14 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
             // A key the section does not hold, as an import fills a new entry: its stored text is what the
             // room gains, and the key is pending from here on.
             const qsizetype start = qsizetype(m_room.text.size());
-            switch (AppendNewElement(m_room.text, idx1, value, *known.valueDefault, known.typ)) {
+            const TNewElement added = AppendNewElement(m_room.text, idx1, value, *known.valueDefault, known.typ);
+            switch (added.kind) {
             case TFreshSetkey::Stored: {
                 m_rf.MarkChanged();
                 PendingKey& pending = AddPending(known.row, key);
                 pending.valueAt = start;
                 pending.valueLength = qsizetype(m_room.text.size()) - start;
+                pending.plainSeparators = added.plain ? idx1 : -1;
                 m_sectionExists = m_dirty = true;
                 return;
             }
@@ -81,6 +83,8 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
             case TFreshSetkey::Other:
                 break;
             }
+        } else if (idx2 == 0 && RowPending(known.row) && SetFurtherElement(known, key, idx1, value)) {
+            return;
         }
         Set(known, key, idx1, idx2, value);
         return;
@@ -141,8 +145,45 @@ qsizetype TData_RaceFile::EntryWriter::FindPending(int row, const QString& key) 
     return -1;
 }
 
+bool TData_RaceFile::EntryWriter::SetFurtherElement(const WriterKeyRules& rules, const QString& key, int idx1,
+                                                    QStringView value)
+{
+    // The key set last is nearly always the one set again: a first name follows the family name.
+    std::vector<PendingKey>& keys = m_room.pending;
+    PendingKey* pending = &keys.back();
+    if (pending->row != rules.row)
+        pending = &keys[size_t(FindPending(rules.row, key))];
+    // Its text holds plain elements alone (so neither its characters nor the separators between them are
+    // to be looked at again), and the element goes behind the last one, or in front of an empty first one.
+    const int separators = pending->plainSeparators;
+    const bool inFront = idx1 == 0 && separators > 0 && m_room.text[size_t(pending->valueAt)] == ElementSeparator;
+    if (separators < 0 || (idx1 <= separators && !inFront))
+        return false;
+    const qsizetype start = qsizetype(m_room.text.size());
+    const TNewElement added =
+        AppendNewElement(m_room.text, inFront ? 0 : idx1 - separators, value, *rules.valueDefault, rules.typ);
+    switch (added.kind) {
+    case TFreshSetkey::Stored:
+        m_rf.MarkChanged();
+        if (!inFront && pending->valueAt + pending->valueLength == start)
+            pending->valueLength = qsizetype(m_room.text.size()) - pending->valueAt; // it was the room's last text
+        else
+            TakeGained(pending, rules.row, key, start, inFront);
+        pending->plainSeparators = added.plain ? std::max(separators, idx1) : -1;
+        m_sectionExists = m_dirty = true;
+        return true;
+    case TFreshSetkey::NothingStored:
+        m_dirty = true;
+        return true;
+    case TFreshSetkey::Other:
+        break;
+    }
+    return false;
+}
+
 void TData_RaceFile::EntryWriter::PutValue(PendingKey& pending, QStringView value)
 {
+    pending.plainSeparators = -1;
     if (value.isNull()) {
         pending.valueAt = -1;
         pending.valueLength = 0;
@@ -176,6 +217,7 @@ void TData_RaceFile::EntryWriter::TakeGained(PendingKey* pending, int row, const
         pending->valueAt = start;
     }
     pending->valueLength = qsizetype(m_room.text.size()) - pending->valueAt;
+    pending->plainSeparators = -1; // what the room gained is not known to be plain
 }
 
 void TData_RaceFile::EntryWriter::Set(WriterKeyRules rules, const QString& key, int idx1, int idx2, QStringView value)

@@ -353,18 +353,27 @@ TEST_F(RaceFileTest, EntryWriterKnowsAKeyByItsNameWhereverItsCharactersAre)
 }
 
 // Random rows of an import, and edits of an entry the file holds, through the writer (given strings or
-// pieces of a line) and through Setkey one by one: the same sections, the same values read back on the way.
+// pieces of a line) and through Setkey one by one: the same sections, the same values read back on the way,
+// the same values named as ones the code page lacks. The later rounds set the key just set again, as an
+// import adds a first name or a nation: the next element, one far beyond, the first or one before.
 TEST_F(RaceFileTest, EntryWriterGivesWhatSetkeyGivesOnRandomRows)
 {
     auto rf = Open();
     const QString ff(QChar(0x00FF)), fe(QChar(0x00FE));
-    const char* const keys[] = {"Steuermann", "Vorschoter", "Yardstick", "Bootslaenge", "Nation", "Bootsname"};
+    // Keys with a default of their own come last, as do values that are a default or hold an apostrophe.
+    const char* const keys[] = {"Steuermann", "Vorschoter", "Yardstick", "Bootslaenge", "Nation", "Bootsname",
+                                "fee_amount", "MitSpi"};
     const QString values[] = {"Berg", " Anna ", "", "a#b", "2,5", "7", "x" + ff + "y", "z" + fe + "w",
-                              QString::fromUtf8("Łódź"), "1.5", "a\r\nb"};
+                              QString::fromUtf8("Łódź"), "1.5", "a\r\nb", "0,00", "Y", "1'5", "a\tb"};
     std::mt19937 random(7);
     const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
     std::vector<std::pair<QString, QString>> written; // the writer's section, Setkey's
-    for (int round = 0; round < 300; ++round) {
+    std::vector<QString> notStorable[2];               // by the writer, by Setkey
+    rf->ValueNotStorable = [&notStorable](const QString& ID, const QString& key, const QString& value) {
+        notStorable[ID.startsWith(u'V') ? 1 : 0].push_back(key + u'=' + value);
+    };
+    for (int round = 0; round < 900; ++round) {
+        const bool again = round >= 300;
         // Setkey writes `one`, a section no new number can name; the writer a new entry or `all`.
         const QString one = QStringLiteral("V %1").arg(round), all = QStringLiteral("H %1").arg(round);
         // Every third entry is one the file holds, with a key written in another case.
@@ -378,10 +387,19 @@ TEST_F(RaceFileTest, EntryWriterGivesWhatSetkeyGivesOnRandomRows)
         const QString id = held ? all : rf->NewMeldungID();
         {
             TData_RaceFile::EntryWriter writer(*rf, id);
+            QString key;
+            int idx1 = 0;
             for (int step = 0, steps = 1 + pick(12); step < steps; ++step) {
-                const QString key = QString::fromLatin1(keys[pick(6)]);
-                const int idx1 = pick(4), idx2 = pick(4) == 0 ? 1 : 0;
-                const QString& value = values[pick(11)];
+                int idx2 = 0;
+                if (again && step > 0 && pick(4) != 0) {
+                    const int way = pick(8);
+                    idx1 = way < 4 ? idx1 + 1 : way < 6 ? idx1 + 2 + pick(8) : way < 7 ? 0 : std::max(0, idx1 - 1);
+                } else {
+                    key = QString::fromLatin1(keys[pick(again ? 8 : 6)]);
+                    idx1 = again ? pick(3) : pick(4);
+                    idx2 = pick(4) == 0 ? 1 : 0;
+                }
+                const QString& value = values[pick(again ? 15 : 11)];
                 rf->Setkey(one, key, idx1, idx2, value);
                 // Every other value reaches the writer as an import's field does: a piece of a longer text.
                 const QString line = "#;" + value + ";#";
@@ -399,6 +417,8 @@ TEST_F(RaceFileTest, EntryWriterGivesWhatSetkeyGivesOnRandomRows)
         written.emplace_back(id, one);
     }
     EXPECT_TRUE(ui.shown.isEmpty());
+    EXPECT_EQ(notStorable[0], notStorable[1]);
+    EXPECT_FALSE(notStorable[0].empty());
     // A new entry's section goes into the document's text as a save writes it, apart from its lines as
     // they are read: what a save writes of it must read back as Setkey's section does.
     IniDocument saved;
