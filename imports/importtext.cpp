@@ -54,7 +54,7 @@ QStringView FieldValue(QStringView field, char16_t quote)
         return field;
     // Most fields start and end with a printable ASCII character that is not the quote, which neither
     // trimming nor the quote shortens: two comparisons each, and the rest is left out of line.
-    const auto kept = [quote](char16_t c) { return char16_t(c - u'!') <= char16_t(u'~' - u'!') && c != quote; };
+    const auto kept = [quote](char16_t c) { return IsPrintableAscii(c) && c != quote; };
     if (kept(field.front().unicode()) && kept(field.back().unicode()))
         return field;
     return TrimmedAndStripped(field, QChar(quote));

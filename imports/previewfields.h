@@ -13,14 +13,18 @@
 #include <initializer_list>
 #include <vector>
 
-// Whether trimming leaves `value` as it is: empty, or starting and ending with a printable ASCII character,
-// which is no white space. Most fields are so; they are looked at there only, since the library's trim costs
-// a call of its own for each of the hundreds of thousands of fields a large file has.
+// A printable ASCII character, U+0021 to U+007E, which is no white space: one comparison.
+inline bool IsPrintableAscii(char16_t c)
+{
+    return char16_t(c - u'!') <= char16_t(u'~' - u'!');
+}
+
+// Whether trimming leaves `value` as it is: empty, or starting and ending with a printable ASCII character.
+// Most fields are so; they are looked at there only, since the library's trim costs a call of its own for
+// each of the hundreds of thousands of fields a large file has.
 inline bool NothingToTrim(QStringView value)
 {
-    // U+0021 to U+007E in one comparison.
-    const auto printable = [](QChar c) { return char16_t(c.unicode() - u'!') <= char16_t(u'~' - u'!'); };
-    return value.isEmpty() || (printable(value.front()) && printable(value.back()));
+    return value.isEmpty() || (IsPrintableAscii(value.front().unicode()) && IsPrintableAscii(value.back().unicode()));
 }
 
 // `value` without the white space at its ends (the part of it that QString::trimmed keeps).
