@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+using namespace KeyedValueCharacters;
+
 namespace {
 
 std::optional<int> WholeNumber(QStringView text)
@@ -56,50 +58,9 @@ bool TypedEqualView(QStringView a, QStringView b, KEYTYP_type typ)
     return false;
 }
 
-// What the rules of a value look for in its characters, one bit each; found with one table look-up per
-// character.
-enum CharacterClass : unsigned {
-    kNotLatin1 = 1,           // 0x80 to 0x9F or beyond 0xFF: the code page may give another character back
-    kElementSeparator = 2,    // U+00FF
-    kControl = 4,             // below 0x20: escaped
-    kHash = 8,                // "#": escaped, and in a stored text an escape
-    kComma = 16,              // ",": a decimal comma in numbers
-    kApostrophe = 32,         // "'": read as a decimal point in numbers
-    kSubElementSeparator = 64, // U+00FE
-    kSeparator = kElementSeparator | kSubElementSeparator,
-};
-
-constexpr std::array<unsigned char, 256> kCharacterClasses = [] {
-    std::array<unsigned char, 256> t{};
-    for (int c = 0; c < 0x20; ++c)
-        t[c] = kControl;
-    for (int c = 0x80; c < 0xA0; ++c)
-        t[c] = kNotLatin1;
-    t[0xFE] = kSubElementSeparator;
-    t[0xFF] = kElementSeparator;
-    t[u'#'] = kHash;
-    t[u','] = kComma;
-    t[u'\''] = kApostrophe;
-    return t;
-}();
-
-unsigned CharacterClasses(const char16_t* chars, const char16_t* end)
-{
-    unsigned classes = 0;
-    for (; chars < end; ++chars)
-        classes |= *chars < 0x100 ? kCharacterClasses[*chars] : unsigned(kNotLatin1);
-    return classes;
-}
-
 unsigned CharacterClasses(QStringView text)
 {
-    return CharacterClasses(text.utf16(), text.utf16() + text.size());
-}
-
-// The classes that make the file form of a text differ from it under `typ`.
-unsigned EscapedClasses(KEYTYP_type typ)
-{
-    return kControl | kHash | (typ != _strkey ? kComma : 0u);
+    return KeyedValueCharacters::CharacterClasses(text.utf16(), text.utf16() + text.size());
 }
 
 bool IsSeparator(QChar c)
@@ -163,11 +124,6 @@ std::pair<qsizetype, int> PassSeparators(const QChar* chars, qsizetype pos, qsiz
     return {pos, passed};
 }
 
-// An empty default equals no value that is not empty, of any type.
-bool IsDefaultValue(QStringView value, const QString& valueDefault, KEYTYP_type typ)
-{
-    return !valueDefault.isEmpty() && TypedEqualView(value, valueDefault, typ);
-}
 
 // The stored text of a key not stored yet, set at (idx1, 0) to `value1` (trimmed, through the code page,
 // without separators), appended to `out`: nothing of it is optimised away, and the separators before it
@@ -204,6 +160,16 @@ bool StaysAsItStands(QStringView stored, KEYTYP_type typ)
 bool TypedEqual(const QString& a, const QString& b, KEYTYP_type typ)
 {
     return TypedEqualView(a, b, typ);
+}
+
+bool IsDefaultValue(QStringView value, const QString& valueDefault, KEYTYP_type typ)
+{
+    return !valueDefault.isEmpty() && TypedEqualView(value, valueDefault, typ);
+}
+
+void AppendEscapedText(std::vector<char16_t>& out, QStringView text, KEYTYP_type typ)
+{
+    AppendEscaped(out, text, typ);
 }
 
 QString ClearDelimitersInString(const QString& s)
@@ -407,34 +373,6 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
     const bool plainText = storedAsRead && (storedClasses & kControl) == 0 && !escapes;
     result.stored = plainText ? text : StringToIniFileString(text, typ);
     return result;
-}
-
-TNewElement AppendNewElement(std::vector<char16_t>& out, int separators, QStringView value, const QString& valueDefault,
-                             KEYTYP_type typ)
-{
-    // The value trimmed as TrimBlanksView trims, and its characters classified, in one pass each way.
-    const char16_t* begin = value.utf16();
-    const char16_t* end = begin + value.size();
-    while (begin < end && *begin <= 0x20)
-        ++begin;
-    while (end > begin && end[-1] <= 0x20)
-        --end;
-    const unsigned classes = CharacterClasses(begin, end);
-    if ((classes & (kNotLatin1 | kSeparator)) != 0)
-        return {TFreshSetkey::Other};
-    const QStringView value1(begin, end);
-    if (value1.isEmpty() || IsDefaultValue(value1, valueDefault, typ))
-        return {TFreshSetkey::NothingStored};
-    if (separators > 0)
-        out.insert(out.end(), size_t(separators), ElementSeparator);
-    // Plain: nothing AppendSetkeyElement refuses in a stored text (less what was refused here already), that
-    // is nothing escaped, and in a number no apostrophe, which reads back as a decimal point.
-    if ((classes & EscapedClasses(typ)) != 0) {
-        AppendEscaped(out, value1, typ);
-        return {TFreshSetkey::Stored, false};
-    }
-    out.insert(out.end(), begin, end);
-    return {TFreshSetkey::Stored, typ == _strkey || (classes & kApostrophe) == 0};
 }
 
 TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored, int idx1, QStringView value,

@@ -6,6 +6,8 @@
 #include "core/keytable.h"
 
 #include <QString>
+#include <QStringView>
+#include <array>
 #include <vector>
 
 constexpr char16_t ElementSeparator = 0x00FF;    // "ÿ"
@@ -59,8 +61,86 @@ struct TNewElement {
     TFreshSetkey kind;
     bool plain = false;
 };
-TNewElement AppendNewElement(std::vector<char16_t>& out, int separators, QStringView value, const QString& valueDefault,
-                             KEYTYP_type typ);
+
+// The character classes behind AppendNewElement, here so that an import's writer has it inline: it
+// takes each of an import's values, most of them a few characters that are stored as they stand.
+namespace KeyedValueCharacters {
+// What the rules of a value look for in its characters, one bit each; found with one table look-up per
+// character.
+enum CharacterClass : unsigned {
+    kNotLatin1 = 1,           // 0x80 to 0x9F or beyond 0xFF: the code page may give another character back
+    kElementSeparator = 2,    // U+00FF
+    kControl = 4,             // below 0x20: escaped
+    kHash = 8,                // "#": escaped, and in a stored text an escape
+    kComma = 16,              // ",": a decimal comma in numbers
+    kApostrophe = 32,         // "'": read as a decimal point in numbers
+    kSubElementSeparator = 64, // U+00FE
+    kSeparator = kElementSeparator | kSubElementSeparator,
+};
+
+inline constexpr std::array<unsigned char, 256> kCharacterClasses = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 0x20; ++c)
+        t[c] = kControl;
+    for (int c = 0x80; c < 0xA0; ++c)
+        t[c] = kNotLatin1;
+    t[0xFE] = kSubElementSeparator;
+    t[0xFF] = kElementSeparator;
+    t[u'#'] = kHash;
+    t[u','] = kComma;
+    t[u'\''] = kApostrophe;
+    return t;
+}();
+
+inline unsigned CharacterClasses(const char16_t* chars, const char16_t* end)
+{
+    unsigned classes = 0;
+    for (; chars < end; ++chars)
+        classes |= *chars < 0x100 ? kCharacterClasses[*chars] : unsigned(kNotLatin1);
+    return classes;
+}
+
+// The classes that make the file form of a text differ from it under `typ`.
+inline unsigned EscapedClasses(KEYTYP_type typ)
+{
+    return kControl | kHash | (typ != _strkey ? kComma : 0u);
+}
+} // namespace KeyedValueCharacters
+
+// Whether `value` equals a default that is not empty, under the key's type (an empty default equals no
+// value that is not empty).
+bool IsDefaultValue(QStringView value, const QString& valueDefault, KEYTYP_type typ);
+// `text` appended as the file holds it under `typ`.
+void AppendEscapedText(std::vector<char16_t>& out, QStringView text, KEYTYP_type typ);
+
+inline TNewElement AppendNewElement(std::vector<char16_t>& out, int separators, QStringView value,
+                                    const QString& valueDefault, KEYTYP_type typ)
+{
+    using namespace KeyedValueCharacters;
+    // The value trimmed as TrimBlanksView trims, and its characters classified, in one pass each way.
+    const char16_t* begin = value.utf16();
+    const char16_t* end = begin + value.size();
+    while (begin < end && *begin <= 0x20)
+        ++begin;
+    while (end > begin && end[-1] <= 0x20)
+        --end;
+    const unsigned classes = CharacterClasses(begin, end);
+    if ((classes & (kNotLatin1 | kSeparator)) != 0)
+        return {TFreshSetkey::Other};
+    const QStringView value1(begin, end);
+    if (value1.isEmpty() || (!valueDefault.isEmpty() && IsDefaultValue(value1, valueDefault, typ)))
+        return {TFreshSetkey::NothingStored};
+    if (separators > 0)
+        out.insert(out.end(), size_t(separators), ElementSeparator);
+    // Plain: nothing AppendSetkeyElement refuses in a stored text (less what was refused here already), that
+    // is nothing escaped, and in a number no apostrophe, which reads back as a decimal point.
+    if ((classes & EscapedClasses(typ)) != 0) {
+        AppendEscapedText(out, value1, typ);
+        return {TFreshSetkey::Stored, false};
+    }
+    out.insert(out.end(), begin, end);
+    return {TFreshSetkey::Stored, typ == _strkey || (classes & kApostrophe) == 0};
+}
 // SetkeyText(stored, 0, 0, value, ...) where that puts the value in front of the stored text, whose first
 // element's first sub-element is empty (a list filled from its second element on, as an import may fill
 // it). Stored (changed): the value as the file holds it is appended to `out`, and the key's new stored

@@ -150,6 +150,7 @@ private:
         return LearnWriterKey(m_writerKeys[home], key); // the home slot forgets what it held
     }
     static const WriterKeyRules& LearnWriterKey(WriterKey& known, const QString& key);
+    static WriterKeyRules KeyRulesOf(const QString& key);
     // 128 slots: an import writes a few dozen key strings, which rarely meet on their way.
     static constexpr int kWriterKeyBits = 7;
     static constexpr size_t kWriterKeyProbes = 4;
@@ -171,6 +172,20 @@ public:
     private:
         TData_RaceFile& m_rf;
     };
+    // A key an import writes in every row, settled once for all of them: its name and the rules that
+    // apply, so that a row's value reaches the entry without the name looked up again. It keeps a share
+    // of the name it was made with.
+    class WriterColumn {
+    public:
+        explicit WriterColumn(const QString& key);
+        const QString& Key() const { return m_key; }
+
+    private:
+        friend class TData_RaceFile;
+        QString m_key;
+        WriterKeyRules m_rules;
+        bool m_plain = false; // a key of the table without side effects, which the writer sets itself
+    };
     // Setkey and Getkey on one entry's values for a writer of many of them (an import row): each value
     // goes through Setkey's rules in order, but the section is read once and written back once, with the
     // result of the same Setkey calls. Getkey reads the pending values as Getkey would read them once
@@ -189,10 +204,23 @@ public:
         // The same for a value that is a piece of the caller's text (an import's field): it is copied only
         // where it is stored.
         void Setkey(const QString& key, int idx1, int idx2, QStringView value);
+        // Setkey(column.Key(), idx1, 0, value). A key the entry does not hold yet, as an import's row
+        // fills a new entry, is set here without a look-up of its name.
+        void Setkey(const WriterColumn& column, int idx1, QStringView value)
+        {
+            if (column.m_plain && m_plainID && idx1 >= 0 && !m_named && !RowPending(column.m_rules.row)
+                && SetNewKey(column.m_rules, column.m_key, idx1, value))
+                return;
+            Setkey(column.m_key, idx1, 0, value);
+        }
         QString Getkey(const QString& key, int idx1, int idx2);
         void Flush();
 
     private:
+        // Setkey's rules for element `idx1` (sub-element 0) of a key of table row `rules.row` that is not
+        // pending, in a section that holds no key by name: its stored text is what the room gains, and the
+        // key is pending from here on. False, with nothing done, where Set decides.
+        bool SetNewKey(const WriterKeyRules& rules, const QString& key, int idx1, QStringView value);
         // Setkey's rules for element `idx1` (sub-element 0) of the pending key of table row `rules.row`,
         // where its stored text is a plain list the writer made and the value goes behind its last element
         // or in front of an empty first one, as an import adds a first name or a nation: the new element is

@@ -41,12 +41,23 @@ const TData_RaceFile::WriterKeyRules& TData_RaceFile::LearnWriterKey(WriterKey& 
     if (!known.shared)
         known.name = QString(key.constData(), key.size()); // characters of its own, to compare with
     known.at = key.constData();
-    WriterKeyRules& rules = known.rules;
+    known.rules = KeyRulesOf(key);
+    return known.rules;
+}
+
+TData_RaceFile::WriterKeyRules TData_RaceFile::KeyRulesOf(const QString& key)
+{
+    WriterKeyRules rules;
     rules.row = GetKeyID(key);
     rules.typ = RaceFileKeyTable[size_t(rules.row)].typ;
     rules.valueDefault = rules.row != 0 ? &KeyDefault(rules.row) : nullptr;
     rules.ofTheStore = IsKeyOfTheStore(rules.row);
     return rules;
+}
+
+TData_RaceFile::WriterColumn::WriterColumn(const QString& key)
+    : m_key(key), m_rules(KeyRulesOf(key)), m_plain(m_rules.row != 0 && !m_rules.ofTheStore)
+{
 }
 
 TData_RaceFile::EntryWriter::EntryWriter(TData_RaceFile& rf, const QString& ID)
@@ -63,26 +74,9 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
         if (!m_loaded)
             Load();
         if (idx2 == 0 && !RowPending(known.row) && !m_named) {
-            // A key the section does not hold, as an import fills a new entry: its stored text is what the
-            // room gains, and the key is pending from here on.
-            const qsizetype start = qsizetype(m_room.text.size());
-            const TNewElement added = AppendNewElement(m_room.text, idx1, value, *known.valueDefault, known.typ);
-            switch (added.kind) {
-            case TFreshSetkey::Stored: {
-                m_rf.MarkChanged();
-                PendingKey& pending = AddPending(known.row, key);
-                pending.valueAt = start;
-                pending.valueLength = qsizetype(m_room.text.size()) - start;
-                pending.plainSeparators = added.plain ? idx1 : -1;
-                m_sectionExists = m_dirty = true;
+            // A key the section does not hold, as an import fills a new entry.
+            if (SetNewKey(known, key, idx1, value))
                 return;
-            }
-            case TFreshSetkey::NothingStored:
-                m_dirty = true;
-                return;
-            case TFreshSetkey::Other:
-                break;
-            }
         } else if (idx2 == 0 && RowPending(known.row) && SetFurtherElement(known, key, idx1, value)) {
             return;
         }
@@ -96,6 +90,34 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
     }
     if (const int row = m_rf.CheckAddress(Operation::Set, m_ID, key, idx1, idx2); row != 0)
         Set(m_rf.WriterKeyOf(key), key, idx1, idx2, value);
+}
+
+bool TData_RaceFile::EntryWriter::SetNewKey(const WriterKeyRules& rules, const QString& key, int idx1, QStringView value)
+{
+    if (!m_loaded) {
+        Load();
+        if (m_named || RowPending(rules.row)) // the section held the key, or one by name
+            return false;
+    }
+    const qsizetype start = qsizetype(m_room.text.size());
+    const TNewElement added = AppendNewElement(m_room.text, idx1, value, *rules.valueDefault, rules.typ);
+    switch (added.kind) {
+    case TFreshSetkey::Stored: {
+        m_rf.MarkChanged();
+        PendingKey& pending = AddPending(rules.row, key);
+        pending.valueAt = start;
+        pending.valueLength = qsizetype(m_room.text.size()) - start;
+        pending.plainSeparators = added.plain ? idx1 : -1;
+        m_sectionExists = m_dirty = true;
+        return true;
+    }
+    case TFreshSetkey::NothingStored:
+        m_dirty = true;
+        return true;
+    case TFreshSetkey::Other:
+        break;
+    }
+    return false;
 }
 
 void TData_RaceFile::EntryWriter::Load()

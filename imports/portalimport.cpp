@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,23 +55,24 @@ const PortalColumn kColumns[PortalImportColumnCount] = {
 const QString kNeu = QStringLiteral("Neu");
 const QString kEmpty;
 
-// What a column writes, settled once rather than for every row: the key as a string, the element, and
-// whether the column adds a first name to the element or the next column does.
+// What a column writes, settled once rather than for every row: the key, the element, and whether the
+// column adds a first name to the element or the next column does.
 struct PortalWrite {
-    const QString* key;
+    TData_RaceFile::WriterColumn key;
     int element;
     bool appendFirstName;
     bool firstNameNext;
 };
 
-const std::array<PortalWrite, PortalImportColumnCount>& PortalWrites()
+const std::vector<PortalWrite>& PortalWrites()
 {
     static const auto keys = ColumnKeyStrings(kColumns);
     static const auto writes = [] {
-        std::array<PortalWrite, PortalImportColumnCount> writes{};
+        std::vector<PortalWrite> writes;
         for (int c = 0; c < PortalImportColumnCount; ++c)
-            writes[size_t(c)] = {&keys[size_t(c)], kColumns[c].element, kColumns[c].appendFirstName,
-                                 c + 1 < PortalImportColumnCount && kColumns[c + 1].appendFirstName};
+            writes.push_back({TData_RaceFile::WriterColumn(keys[size_t(c)]), kColumns[c].element,
+                              kColumns[c].appendFirstName,
+                              c + 1 < PortalImportColumnCount && kColumns[c + 1].appendFirstName});
         return writes;
     }();
     return writes;
@@ -216,7 +218,7 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
     const TPreviewCells& cells = preview.cells;
     TFieldString registrationID;
     std::array<TFieldString, PortalImportColumnCount> texts; // a column's value, which often keeps its size
-    const std::array<PortalWrite, PortalImportColumnCount>& writes = PortalWrites();
+    const std::vector<PortalWrite>& writes = PortalWrites();
     const TData_RaceFile::NewEntriesAhead ahead(rf, cells.RowCount() - 1); // most rows are new entries
     for (qsizetype r = 1; r < cells.RowCount(); ++r) {
         QString ID;
@@ -251,13 +253,13 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
                 // A new entry's element holds just the family name the first name is added to, so both go
                 // in at once: the write and the read in between would give the same text.
                 const QStringView firstName = TrimmedView(row[++c]);
-                entry.Setkey(*write.key, write.element, 0,
+                entry.Setkey(write.key, write.element,
                              firstName.isEmpty() ? value : QStringView(text.Joined({value, u" ", firstName})));
             } else if (write.appendFirstName) {
-                const QString current = entry.Getkey(*write.key, write.element, 0);
-                entry.Setkey(*write.key, write.element, 0, text.Joined({current, u" ", value}));
+                const QString current = entry.Getkey(write.key.Key(), write.element, 0);
+                entry.Setkey(write.key, write.element, text.Joined({current, u" ", value}));
             } else {
-                entry.Setkey(*write.key, write.element, 0, value);
+                entry.Setkey(write.key, write.element, value);
             }
         }
     }

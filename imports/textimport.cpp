@@ -290,16 +290,18 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
     TTextImportResult result;
     TUnstorableValues unstorable(rf);
     struct Feed {
-        int column;        // in the grid
-        int position;      // in the column list
-        const QString* key; // a plain column's key, else null: the column's own write
+        int column;   // in the grid
+        int position; // in the column list
+        bool plain;   // the value into key[element], else the column's own write
         int element;
+        TData_RaceFile::WriterColumn key; // settled once for every row
     };
     std::vector<Feed> feeds; // the grid columns that feed a key
     for (int c = 0; c < grid.columnCount; ++c) {
         if (const int position = TextImportColumnIndex(HeaderName(grid, c)); position >= 0) {
             const TextImportColumn& column = TextImportColumns[position];
-            feeds.push_back({c, position, column.write == Write::Plain ? &ColumnKey(position) : nullptr, column.element});
+            feeds.push_back({c, position, column.write == Write::Plain, column.element,
+                             TData_RaceFile::WriterColumn(ColumnKey(position))});
         }
     }
     const TData_RaceFile::NewEntriesAhead ahead(rf, grid.RowCount() - std::max(startRow, 0));
@@ -311,8 +313,8 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
         for (const Feed& feed : feeds) {
             const QStringView value = TrimmedView(namesRow ? grid.Field(r, feed.column) : record[feed.column]);
             // Nearly every column is a plain one, written here without the column list's switch.
-            if (feed.key)
-                entry.Setkey(*feed.key, feed.element, 0, value);
+            if (feed.plain)
+                entry.Setkey(feed.key, feed.element, value);
             else
                 WriteColumnValue(entry, feed.position, value);
         }
