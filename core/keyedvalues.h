@@ -113,8 +113,10 @@ bool IsDefaultValue(QStringView value, const QString& valueDefault, KEYTYP_type 
 // `text` appended as the file holds it under `typ`.
 void AppendEscapedText(std::vector<char16_t>& out, QStringView text, KEYTYP_type typ);
 
-inline TNewElement AppendNewElement(std::vector<char16_t>& out, int separators, QStringView value,
-                                    const QString& valueDefault, KEYTYP_type typ)
+// Inline even where the compiler would not: the call costs as much as the rest of a short value's way.
+[[gnu::always_inline]] inline TNewElement AppendNewElement(std::vector<char16_t>& out, int separators,
+                                                           QStringView value, const QString& valueDefault,
+                                                           KEYTYP_type typ)
 {
     using namespace KeyedValueCharacters;
     // The value trimmed as TrimBlanksView trims, and its characters classified, in one pass each way.

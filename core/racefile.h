@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CoreUi;
@@ -204,22 +205,27 @@ public:
         // The same for a value that is a piece of the caller's text (an import's field): it is copied only
         // where it is stored.
         void Setkey(const QString& key, int idx1, int idx2, QStringView value);
-        // Setkey(column.Key(), idx1, 0, value). A key the entry does not hold yet, as an import's row
-        // fills a new entry, is set here without a look-up of its name.
-        void Setkey(const WriterColumn& column, int idx1, QStringView value)
-        {
-            if (column.m_plain && m_plainID && idx1 >= 0 && !m_named && !RowPending(column.m_rules.row)
-                && SetNewKey(column.m_rules, column.m_key, idx1, value))
-                return;
-            Setkey(column.m_key, idx1, 0, value);
-        }
+        // Setkey(column.Key(), idx1, 0, value), without a look-up of the key's name.
+        void Setkey(const WriterColumn& column, int idx1, QStringView value);
+        // One value of a row for SetkeyRow.
+        struct ColumnValue {
+            const WriterColumn* column;
+            int idx1;
+            QStringView value;
+        };
+        // Setkey(*v.column, v.idx1, v.value) for each value in order: an import's row costs one call, not
+        // one per value.
+        void SetkeyRow(std::span<const ColumnValue> values);
         QString Getkey(const QString& key, int idx1, int idx2);
         void Flush();
 
     private:
-        // Setkey's rules for element `idx1` (sub-element 0) of a key of table row `rules.row` that is not
-        // pending, in a section that holds no key by name: its stored text is what the room gains, and the
-        // key is pending from here on. False, with nothing done, where Set decides.
+        // Setkey's rules for element `idx1` (sub-element 0) of a key of table row `rules.row`, without
+        // side effects, for an ID and index valid without the store's checks.
+        void SetElement(const WriterKeyRules& rules, const QString& key, int idx1, QStringView value);
+        // The same for a key that is not pending, in a section that holds no key by name: its stored text is
+        // what the room gains, and the key is pending from here on. False, with nothing done, where Set
+        // decides.
         bool SetNewKey(const WriterKeyRules& rules, const QString& key, int idx1, QStringView value);
         // Setkey's rules for element `idx1` (sub-element 0) of the pending key of table row `rules.row`,
         // where its stored text is a plain list the writer made and the value goes behind its last element

@@ -71,15 +71,12 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
     // read-only one, which is not).
     const WriterKeyRules known = m_rf.WriterKeyOf(key);
     if (m_plainID && idx1 >= 0 && idx2 >= 0 && known.row != 0 && !known.ofTheStore) {
-        if (!m_loaded)
-            Load();
-        if (idx2 == 0 && !RowPending(known.row) && !m_named) {
-            // A key the section does not hold, as an import fills a new entry.
-            if (SetNewKey(known, key, idx1, value))
-                return;
-        } else if (idx2 == 0 && RowPending(known.row) && SetFurtherElement(known, key, idx1, value)) {
+        if (idx2 == 0) {
+            SetElement(known, key, idx1, value);
             return;
         }
+        if (!m_loaded)
+            Load();
         Set(known, key, idx1, idx2, value);
         return;
     }
@@ -92,13 +89,43 @@ void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2,
         Set(m_rf.WriterKeyOf(key), key, idx1, idx2, value);
 }
 
-bool TData_RaceFile::EntryWriter::SetNewKey(const WriterKeyRules& rules, const QString& key, int idx1, QStringView value)
+void TData_RaceFile::EntryWriter::Setkey(const WriterColumn& column, int idx1, QStringView value)
 {
-    if (!m_loaded) {
-        Load();
-        if (m_named || RowPending(rules.row)) // the section held the key, or one by name
-            return false;
+    if (column.m_plain && m_plainID && idx1 >= 0)
+        SetElement(column.m_rules, column.m_key, idx1, value);
+    else
+        Setkey(column.m_key, idx1, 0, value);
+}
+
+void TData_RaceFile::EntryWriter::SetkeyRow(std::span<const ColumnValue> values)
+{
+    for (const ColumnValue& v : values) {
+        const WriterColumn& column = *v.column;
+        if (column.m_plain && m_plainID && v.idx1 >= 0)
+            SetElement(column.m_rules, column.m_key, v.idx1, v.value);
+        else
+            Setkey(column.m_key, v.idx1, 0, v.value);
     }
+}
+
+[[gnu::always_inline]] inline void TData_RaceFile::EntryWriter::SetElement(const WriterKeyRules& rules, const QString& key, int idx1,
+                                                    QStringView value)
+{
+    if (!m_loaded)
+        Load();
+    if (!RowPending(rules.row) && !m_named) {
+        // A key the section does not hold, as an import fills a new entry.
+        if (SetNewKey(rules, key, idx1, value))
+            return;
+    } else if (RowPending(rules.row) && SetFurtherElement(rules, key, idx1, value)) {
+        return;
+    }
+    Set(rules, key, idx1, 0, value);
+}
+
+[[gnu::always_inline]] inline bool TData_RaceFile::EntryWriter::SetNewKey(const WriterKeyRules& rules, const QString& key, int idx1,
+                                                   QStringView value)
+{
     const qsizetype start = qsizetype(m_room.text.size());
     const TNewElement added = AppendNewElement(m_room.text, idx1, value, *rules.valueDefault, rules.typ);
     switch (added.kind) {

@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <array>
+#include <span>
 #include <vector>
 
 namespace {
@@ -305,19 +306,27 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
         }
     }
     const TData_RaceFile::NewEntriesAhead ahead(rf, grid.RowCount() - std::max(startRow, 0));
+    // A row's values of plain columns, handed to the writer together.
+    std::vector<TData_RaceFile::EntryWriter::ColumnValue> values(feeds.size());
     for (qsizetype r = std::max(startRow, 0); r < grid.RowCount(); ++r) {
         TData_RaceFile::EntryWriter entry(rf, rf.NewMeldungID());
         // Row 0 may be the header row or hold the names; every other row is a record found once.
         const bool namesRow = r == 0 && (grid.headerRow || grid.named);
         const TPreviewCells::Row record = grid.records.RowAt(std::max<qsizetype>(r - (grid.headerRow ? 1 : 0), 0));
+        size_t count = 0;
         for (const Feed& feed : feeds) {
             const QStringView value = TrimmedView(namesRow ? grid.Field(r, feed.column) : record[feed.column]);
-            // Nearly every column is a plain one, written here without the column list's switch.
-            if (feed.plain)
-                entry.Setkey(feed.key, feed.element, value);
-            else
-                WriteColumnValue(entry, feed.position, value);
+            // Nearly every column is a plain one, written without the column list's switch.
+            if (feed.plain) {
+                values[count++] = {&feed.key, feed.element, value};
+                continue;
+            }
+            // The values in column order: those before go in first.
+            entry.SetkeyRow(std::span(values.data(), count));
+            count = 0;
+            WriteColumnValue(entry, feed.position, value);
         }
+        entry.SetkeyRow(std::span(values.data(), count));
         ++result.imported;
     }
     result.unstorable = unstorable.Report();
