@@ -61,7 +61,8 @@ TData_RaceFile::WriterColumn::WriterColumn(const QString& key)
 }
 
 TData_RaceFile::EntryWriter::EntryWriter(TData_RaceFile& rf, const QString& ID)
-    : m_rf(rf), m_ID(ID), m_plainID(!IsBlankText(ID) && ID != kStammdaten)
+    // The number just handed out (an import's row) is neither blank nor the master data.
+    : m_rf(rf), m_ID(ID), m_plainID(rf.IsFreshID(ID) || (!IsBlankText(ID) && ID != kStammdaten))
 {
 }
 

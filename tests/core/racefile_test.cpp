@@ -430,6 +430,77 @@ TEST_F(RaceFileTest, EntryWriterGivesWhatSetkeyGivesOnRandomRows)
     }
 }
 
+// An import settles its columns once and hands the writer a row's values together: what it writes must be
+// what Setkey of each value in turn writes, for new entries and for entries the file holds.
+TEST_F(RaceFileTest, EntryWriterColumnsAndRowsGiveWhatSetkeyGivesOnRandomRows)
+{
+    auto rf = Open();
+    const QString ff(QChar(0x00FF));
+    // "Teilnahme" has side effects, which the store's Setkey has to see.
+    const QStringList keys = {"Steuermann", "Vorschoter", "Yardstick", "Bootslaenge", "Nation", "Bootsname",
+                              "fee_amount", "MitSpi", "Teilnahme"};
+    std::vector<TData_RaceFile::WriterColumn> columns;
+    for (const QString& key : keys)
+        columns.emplace_back(QString(key.constData(), key.size())); // characters of the column's own
+    const QString values[] = {"Berg", " Anna ", "", "a#b", "2,5", "7", "x" + ff + "y", QString::fromUtf8("Łódź"),
+                              "1.5", "a\r\nb", "0,00", "Y", "1'5", QString::fromUtf8("Müller")};
+    std::mt19937 random(11);
+    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    std::vector<std::pair<QString, QString>> written; // the writer's section, Setkey's
+    for (int round = 0; round < 600; ++round) {
+        const QString one = QStringLiteral("V %1").arg(round), all = QStringLiteral("H %1").arg(round);
+        // Every third entry is one the file holds, one of them with a key written in another case.
+        const bool held = round % 3 == 0;
+        if (held) {
+            for (const QString& id : {one, all}) {
+                rf->MemIniFile.WriteString(id, round % 2 == 0 ? "nation" : "Nation", "GER");
+                rf->MemIniFile.WriteString(id, "Steuermann", "Graf" + ff + "Ida");
+            }
+        }
+        const QString id = held ? all : rf->NewMeldungID();
+        std::vector<QString> lines; // the values as pieces of longer texts, as a row's fields are
+        lines.reserve(16);
+        std::vector<TData_RaceFile::EntryWriter::ColumnValue> row;
+        {
+            TData_RaceFile::EntryWriter writer(*rf, id);
+            int column = 0, idx1 = 0;
+            for (int step = 0, steps = 1 + pick(12); step < steps; ++step) {
+                // Mostly the next element of the same key, as a crew is written, else another key.
+                if (step > 0 && pick(3) != 0) {
+                    idx1 = pick(4) != 0 ? idx1 + 1 : pick(3);
+                } else {
+                    column = pick(int(columns.size()));
+                    idx1 = pick(3);
+                }
+                const QString& value = values[pick(int(std::size(values)))];
+                rf->Setkey(one, keys[column], idx1, 0, value);
+                lines.push_back("#;" + value + ";#");
+                const QStringView field = QStringView(lines.back()).sliced(2, value.size());
+                if (pick(4) == 0) {
+                    writer.SetkeyRow(row); // the row's values so far go in first
+                    row.clear();
+                    writer.Setkey(columns[size_t(column)], idx1, field);
+                } else {
+                    row.push_back({&columns[size_t(column)], idx1, field});
+                }
+            }
+            writer.SetkeyRow(row);
+        }
+        ASSERT_EQ(rf->MemIniFile.ReadSection(id), rf->MemIniFile.ReadSection(one)) << round;
+        for (const QString& key : rf->MemIniFile.ReadSection(one))
+            EXPECT_EQ(rf->MemIniFile.ReadString(id, key), rf->MemIniFile.ReadString(one, key)) << key.toStdString();
+        written.emplace_back(id, one);
+    }
+    EXPECT_TRUE(ui.shown.isEmpty());
+    IniDocument saved;
+    saved.LoadFromBytes(rf->MemIniFile.ToBytes());
+    for (const auto& [id, one] : written) {
+        ASSERT_EQ(saved.ReadSection(id), saved.ReadSection(one)) << id.toStdString();
+        for (const QString& key : saved.ReadSection(one))
+            EXPECT_EQ(saved.ReadString(id, key), saved.ReadString(one, key)) << id.toStdString() << key.toStdString();
+    }
+}
+
 TEST_F(RaceFileTest, ControlCharactersInAnyValueSurviveAReload)
 {
     auto rf = Open();

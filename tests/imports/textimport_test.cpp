@@ -297,6 +297,23 @@ TEST_F(TextImportTest, ValuesAreWrittenWithoutTheBlanksAtTheirEnds)
     }
 }
 
+// The plain columns of a row go to the writer together: a column with a write of its own must still find
+// the columns before it written, and those after it must come after it.
+TEST_F(TextImportTest, AColumnWithAWriteOfItsOwnComesInColumnOrder)
+{
+    const QString text = QStringLiteral("Berg;Anna;Tal;Karl;XXX;GER 12;Zora;Lea\n");
+    TTextImportGrid grid = BuildTextImportGrid(text, u';', u'"', true);
+    AssignHeaderNames(grid, {"VS-Name #1", "VS-Vorname #1", "VS-Name #3", "VS-Vorname #3", "Nation", "Nat+Segelnr",
+                             "Bootsname", "Steuerm.Vorname"});
+    ASSERT_EQ(ImportTextGrid(*rf, grid, 1).imported, 1);
+    EXPECT_EQ(Get("M 1", "Vorschoter", 1), "Anna Berg");
+    EXPECT_EQ(Get("M 1", "Vorschoter", 3), "Tal Karl");
+    EXPECT_EQ(Get("M 1", "Nation"), "GER"); // the split after the plain column
+    EXPECT_EQ(Get("M 1", "Segelnr"), "12");
+    EXPECT_EQ(Get("M 1", "Bootsname"), "Zora");
+    EXPECT_EQ(Get("M 1", "Steuermann", 1), "Lea");
+}
+
 TEST_F(TextImportTest, WithoutHeaderRowTheFilesFirstLineNamesTheColumns)
 {
     const TTextImportGrid grid = BuildTextImportGrid("Segelnr;Unbekannt;Bootsname\n7;x;Orca\n", u';', QChar(), false);
