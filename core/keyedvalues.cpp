@@ -124,7 +124,6 @@ std::pair<qsizetype, int> PassSeparators(const QChar* chars, qsizetype pos, qsiz
     return {pos, passed};
 }
 
-
 // The stored text of a key not stored yet, set at (idx1, 0) to `value1` (trimmed, through the code page,
 // without separators), appended to `out`: nothing of it is optimised away, and the separators before it
 // need no escaping.

@@ -66,6 +66,48 @@ TData_RaceFile::EntryWriter::EntryWriter(TData_RaceFile& rf, const QString& ID)
 {
 }
 
+[[gnu::always_inline]] inline bool TData_RaceFile::EntryWriter::SetNewKey(const WriterKeyRules& rules,
+                                                                          const QString& key, int idx1,
+                                                                          QStringView value)
+{
+    const qsizetype start = qsizetype(m_room.text.size());
+    const TNewElement added = AppendNewElement(m_room.text, idx1, value, *rules.valueDefault, rules.typ);
+    switch (added.kind) {
+    case TFreshSetkey::Stored: {
+        m_rf.MarkChanged();
+        PendingKey& pending = AddPending(rules.row, key);
+        pending.valueAt = start;
+        pending.valueLength = qsizetype(m_room.text.size()) - start;
+        pending.plainSeparators = added.plain ? idx1 : -1;
+        m_sectionExists = m_dirty = true;
+        return true;
+    }
+    case TFreshSetkey::NothingStored:
+        m_dirty = true;
+        return true;
+    case TFreshSetkey::Other:
+        break;
+    }
+    return false;
+}
+
+// Inline in the writer's three ways of setting an element: a call costs as much as a short value's way.
+[[gnu::always_inline]] inline void TData_RaceFile::EntryWriter::SetElement(const WriterKeyRules& rules,
+                                                                           const QString& key, int idx1,
+                                                                           QStringView value)
+{
+    if (!m_loaded)
+        Load();
+    if (!RowPending(rules.row) && !m_named) {
+        // A key the section does not hold, as an import fills a new entry.
+        if (SetNewKey(rules, key, idx1, value))
+            return;
+    } else if (RowPending(rules.row) && SetFurtherElement(rules, key, idx1, value)) {
+        return;
+    }
+    Set(rules, key, idx1, 0, value);
+}
+
 void TData_RaceFile::EntryWriter::Setkey(const QString& key, int idx1, int idx2, QStringView value)
 {
     // An address CheckAddress would pass without a word: its key is in the table (and so is not the
@@ -107,45 +149,6 @@ void TData_RaceFile::EntryWriter::SetkeyRow(std::span<const ColumnValue> values)
         else
             Setkey(column.m_key, v.idx1, 0, v.value);
     }
-}
-
-[[gnu::always_inline]] inline void TData_RaceFile::EntryWriter::SetElement(const WriterKeyRules& rules, const QString& key, int idx1,
-                                                    QStringView value)
-{
-    if (!m_loaded)
-        Load();
-    if (!RowPending(rules.row) && !m_named) {
-        // A key the section does not hold, as an import fills a new entry.
-        if (SetNewKey(rules, key, idx1, value))
-            return;
-    } else if (RowPending(rules.row) && SetFurtherElement(rules, key, idx1, value)) {
-        return;
-    }
-    Set(rules, key, idx1, 0, value);
-}
-
-[[gnu::always_inline]] inline bool TData_RaceFile::EntryWriter::SetNewKey(const WriterKeyRules& rules, const QString& key, int idx1,
-                                                   QStringView value)
-{
-    const qsizetype start = qsizetype(m_room.text.size());
-    const TNewElement added = AppendNewElement(m_room.text, idx1, value, *rules.valueDefault, rules.typ);
-    switch (added.kind) {
-    case TFreshSetkey::Stored: {
-        m_rf.MarkChanged();
-        PendingKey& pending = AddPending(rules.row, key);
-        pending.valueAt = start;
-        pending.valueLength = qsizetype(m_room.text.size()) - start;
-        pending.plainSeparators = added.plain ? idx1 : -1;
-        m_sectionExists = m_dirty = true;
-        return true;
-    }
-    case TFreshSetkey::NothingStored:
-        m_dirty = true;
-        return true;
-    case TFreshSetkey::Other:
-        break;
-    }
-    return false;
 }
 
 void TData_RaceFile::EntryWriter::Load()
