@@ -161,18 +161,30 @@ bool SortedApart(std::vector<Keyed>& keys, const Before& before)
         return true;
     constexpr int kBytes = 8;
     const auto bitsOf = [](const Keyed& key) { return std::uint64_t(key.total) ^ (std::uint64_t(1) << 63); };
-    std::array<std::array<std::uint32_t, 256>, kBytes> place{};
+    // Only the bytes in which some totals differ are sorted by: totals of a few thousand points differ
+    // in three of their eight bytes.
+    std::uint64_t differing = 0;
+    const std::uint64_t firstBits = bitsOf(keys[0]);
+    for (const Keyed& key : keys)
+        differing |= bitsOf(key) ^ firstBits;
+    std::array<int, kBytes> shifts{};
+    int passes = 0;
+    for (int b = 0; b < kBytes; ++b) {
+        if ((differing >> (8 * b)) & 0xFF)
+            shifts[std::size_t(passes++)] = 8 * b;
+    }
+    std::array<std::array<std::uint32_t, 256>, kBytes> place;
+    for (int p = 0; p < passes; ++p)
+        place[std::size_t(p)].fill(0);
     for (const Keyed& key : keys) {
         const std::uint64_t bits = bitsOf(key);
-        for (int b = 0; b < kBytes; ++b)
-            ++place[std::size_t(b)][(bits >> (8 * b)) & 0xFF];
+        for (int p = 0; p < passes; ++p)
+            ++place[std::size_t(p)][(bits >> shifts[std::size_t(p)]) & 0xFF];
     }
-    std::vector<Keyed> sorted(count);
-    for (int b = 0; b < kBytes; ++b) {
-        std::array<std::uint32_t, 256>& at = place[std::size_t(b)];
-        const int shift = 8 * b;
-        if (at[(bitsOf(keys[0]) >> shift) & 0xFF] == count)
-            continue; // every total has this byte
+    std::vector<Keyed> sorted(passes > 0 ? count : 0);
+    for (int p = 0; p < passes; ++p) {
+        std::array<std::uint32_t, 256>& at = place[std::size_t(p)];
+        const int shift = shifts[std::size_t(p)];
         std::uint32_t start = 0;
         for (std::uint32_t& entry : at)
             start += std::exchange(entry, start);
@@ -635,11 +647,17 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
         TableSlot* slots = &m_slots[SlotIndex(r, 0)];
         if (m_averaged[std::size_t(r)])
             ApplyRedressAverages(slots, raceCount, m_IDs[r]);
-        if (oneOrTwoFromAnyRace)
-            DiscardOneOrTwoWorst(slots, discardRules[0].count, raceCount, sign, [](int) { return true; });
-        else
+        // The table's slots have no discard before the ranking: a rule of one or two discards leaves
+        // no other races out of the total than its own.
+        float total = 0;
+        if (oneOrTwoFromAnyRace) {
+            const DiscardedRaces discarded =
+                DiscardOneOrTwoWorst(slots, discardRules[0].count, raceCount, sign, [](int) { return true; });
+            total = CountingTotalWithout(slots, raceCount, discarded, m_IDs[r]);
+        } else {
             ApplyDiscards(slots, discardRules, raceCount, sign);
-        const float total = CountingTotal(slots, raceCount, m_IDs[r]);
+            total = CountingTotal(slots, raceCount, m_IDs[r]);
+        }
         m_points[std::size_t(r)] = total;
         ranking[std::size_t(r)] = {TieBreakTable::TotalKey(total, sign), r};
     }

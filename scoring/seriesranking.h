@@ -184,19 +184,31 @@ inline void KeepTwoLargest(std::uint64_t& largest, std::uint64_t& second, std::u
     largest = std::max(largest, key);
 }
 
+// The races a rule of one or two discards discarded, -1 for none.
+struct DiscardedRaces {
+    int first = -1;
+    int second = -1;
+};
+
 // The races of the two largest discard keys discarded (only the largest for a rule of one).
 template <typename Slot>
-void DiscardByKeys(Slot* slots, int count, std::uint64_t largest, std::uint64_t second)
+DiscardedRaces DiscardByKeys(Slot* slots, int count, std::uint64_t largest, std::uint64_t second)
 {
-    if (largest != 0)
-        slots[RaceOfDiscardKey(largest)].gestrichen = _ja;
-    if (count >= 2 && second != 0)
-        slots[RaceOfDiscardKey(second)].gestrichen = _ja;
+    DiscardedRaces discarded;
+    if (largest != 0) {
+        discarded.first = RaceOfDiscardKey(largest);
+        slots[discarded.first].gestrichen = _ja;
+    }
+    if (count >= 2 && second != 0) {
+        discarded.second = RaceOfDiscardKey(second);
+        slots[discarded.second].gestrichen = _ja;
+    }
+    return discarded;
 }
 
 // DiscardWorst for a rule of one or two discards (most series have such a rule), by the races' keys.
 template <typename Slot, typename MayDiscard>
-void DiscardOneOrTwoWorst(Slot* slots, int count, int raceCount, int sign, const MayDiscard& mayDiscard)
+DiscardedRaces DiscardOneOrTwoWorst(Slot* slots, int count, int raceCount, int sign, const MayDiscard& mayDiscard)
 {
     const float factor = float(sign);
     const auto keyOf = [&](int j) {
@@ -219,7 +231,7 @@ void DiscardOneOrTwoWorst(Slot* slots, int count, int raceCount, int sign, const
         KeepTwoLargest(largest, second, keyOf(j));
     KeepTwoLargest(largest, second, largestOdd);
     KeepTwoLargest(largest, second, secondOdd);
-    DiscardByKeys(slots, count, largest, second);
+    return DiscardByKeys(slots, count, largest, second);
 }
 
 // One rule's discards, chosen by DiscardWorst or, for one or two, by DiscardOneOrTwoWorst.
@@ -260,6 +272,26 @@ float CountingTotal(const Slot* slots, int raceCount, const QString& ID)
         const std::uint64_t counts = std::uint64_t(0) - std::uint64_t(slots[j].gestrichen != _ja);
         total += std::bit_cast<double>(std::bit_cast<std::uint64_t>(double(slots[j].wPunkte)) & counts);
     }
+    return SeriesSingle(total, [&] { return QStringLiteral("series points of %1").arg(ID); });
+}
+
+// CountingTotal for slots of which no race but `discarded` is discarded: the races between them added
+// as they come, without the mask. Leaving a discarded race out is adding 0 to a sum that is never -0,
+// so the total is the same to the bit.
+template <typename Slot>
+float CountingTotalWithout(const Slot* slots, int raceCount, DiscardedRaces discarded, const QString& ID)
+{
+    const int first = discarded.first < 0 ? raceCount : discarded.first;
+    const int second = discarded.second < 0 ? raceCount : discarded.second;
+    const int before = std::min(first, second);
+    const int after = std::max(first, second);
+    double total = 0;
+    for (int j = 0; j < before; ++j)
+        total += double(slots[j].wPunkte);
+    for (int j = before + 1; j < after; ++j)
+        total += double(slots[j].wPunkte);
+    for (int j = after + 1; j < raceCount; ++j)
+        total += double(slots[j].wPunkte);
     return SeriesSingle(total, [&] { return QStringLiteral("series points of %1").arg(ID); });
 }
 
