@@ -394,6 +394,47 @@ FlatSeries::FlatSeries(const QStringList& entryIDs, int raceCount)
       m_points(std::size_t(m_rowCount), 0.0f),
       m_averaged(std::make_unique<bool[]>(std::size_t(m_rowCount)))
 {
+    m_racesInTotals.reserve(std::size_t(m_raceCount));
+}
+
+bool FlatSeries::TotalsStayLeftWith(const FlatRaceWork& race)
+{
+    if (!m_totalsLeft)
+        return false;
+    // The bits of |points| are ordered as the values (a number's below those of no number): their
+    // largest is found without a jump on floating-point values.
+    std::uint32_t largestBits = 0;
+    for (const float points : race.points)
+        largestBits = std::max(largestBits, std::bit_cast<std::uint32_t>(points) & 0x7FFFFFFFu);
+    const double largest = double(std::bit_cast<float>(largestBits)) * std::fabs(double(race.pointsFactor));
+    // Far below the largest single-precision value (about 3.4e38): the rounding of the sums and of
+    // the points factor cannot take a total beyond it.
+    constexpr double kLeftBound = 1e37;
+    const double bound = m_totalsBound + largest;
+    if (!(bound <= kLeftBound)) // also for no number
+        return false;
+    m_totalsBound = bound;
+    return true;
+}
+
+float FlatSeries::RunningTotal(int row) const
+{
+    if (!m_totalsLeft)
+        return m_points[std::size_t(row)];
+    // The sums PointsAfterRace makes, in the same order: none of them fails while the totals are left.
+    float total = 0.0f;
+    for (const int race : m_racesInTotals)
+        total = float(double(total) + double(m_slots[SlotIndex(row, race)].wPunkte));
+    return total;
+}
+
+void FlatSeries::HoldRunningTotals()
+{
+    if (!m_totalsLeft)
+        return;
+    for (int r = 0; r < m_rowCount; ++r)
+        m_points[std::size_t(r)] = RunningTotal(r);
+    m_totalsLeft = false;
 }
 
 const QString* FlatSeries::Held(const QString& status)
@@ -487,7 +528,7 @@ void FlatSeries::PutOtherRows(int raceIndex, const FlatRaceWork& race, const int
     }
 }
 
-template <bool Scaled>
+template <bool Scaled, bool AddTotals>
 void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QString* noStatus)
 {
     const double factor = race.pointsFactor; // checked by the race to leave every value in single precision
@@ -495,6 +536,7 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
     const auto pointsOf = [points, factor](int i) { return Scaled ? float(double(points[i]) * factor) : points[i]; };
     const SeriesRaceInputs::PlainRaceFacts::Row* const plainRows = race.plainRows;
     if (!plainRows) {
+        HoldRunningTotals(); // PutRace adds the race to them
         PutRace(raceIndex, [&](int row) { return OtherRowSlot(race, row, pointsOf(row)); });
         return;
     }
@@ -520,10 +562,12 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
     for (; i < rowCount; ++i) {
         const SeriesRaceInputs::PlainRaceFacts::Row plain = plainRows[i];
         const float racePoints = pointsOf(i);
-        const double total = double(totals[i]) + double(racePoints);
-        if (!FitsSingle(total)) [[unlikely]]
-            break;
-        totals[i] = float(total);
+        if constexpr (AddTotals) {
+            const double total = double(totals[i]) + double(racePoints);
+            if (!FitsSingle(total)) [[unlikely]]
+                break;
+            totals[i] = float(total);
+        }
         const bool discardable = raceDiscardable & plain.discardable;
         TableSlot taken = plainSlots[discardable];
         taken.wGesZeit = plain.elapsed;
@@ -534,6 +578,8 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
         others[otherCount] = i;
         otherCount += plain.elapsed < 0;
     }
+    if constexpr (!AddTotals)
+        m_racesInTotals.push_back(raceIndex); // the race is in every row's total, as the loop would have added it
     PutOtherRows(raceIndex, race, others, otherCount);
     if (i < rowCount) {
         m_partialRows = i; // the rows before were put
@@ -555,16 +601,27 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
         return;
     m_partialRace = raceIndex;
     m_partialRows = 0;
-    if (race.pointsFactor != 1.0f)
-        PutFlatRace<true>(raceIndex, race, race.noStatus);
-    else
-        PutFlatRace<false>(raceIndex, race, race.noStatus);
+    const bool totalsLeft = TotalsStayLeftWith(race);
+    if (!totalsLeft)
+        HoldRunningTotals();
+    if (race.pointsFactor != 1.0f) {
+        if (totalsLeft)
+            PutFlatRace<true, false>(raceIndex, race, race.noStatus);
+        else
+            PutFlatRace<true, true>(raceIndex, race, race.noStatus);
+    } else {
+        if (totalsLeft)
+            PutFlatRace<false, false>(raceIndex, race, race.noStatus);
+        else
+            PutFlatRace<false, true>(raceIndex, race, race.noStatus);
+    }
 }
 
 void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
                          const SeriesRowIndex& seriesRows, gDataType& header)
 {
     AddRaceCounts(raceIndex, raceHeader, false, header);
+    HoldRunningTotals(); // Put adds each row's points to them
     // The rows are put in the order of the race's rows: those put are told by their status.
     if (raceIndex >= 0 && raceIndex < m_raceCount) {
         for (int r = 0; r < m_rowCount; ++r)
@@ -643,24 +700,45 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     // without a call per row.
     const bool oneOrTwoFromAnyRace = discardRules.size() == 1 && discardRules[0].anyRace && discardRules[0].count <= 2;
     std::vector<RankKey> ranking(static_cast<std::size_t>(m_rowCount));
-    for (int r = 0; r < m_rowCount; ++r) {
-        TableSlot* slots = &m_slots[SlotIndex(r, 0)];
-        if (m_averaged[std::size_t(r)])
-            ApplyRedressAverages(slots, raceCount, m_IDs[r]);
-        // The table's slots have no discard before the ranking: a rule of one or two discards leaves
-        // no other races out of the total than its own.
-        float total = 0;
-        if (oneOrTwoFromAnyRace) {
-            const DiscardedRaces discarded =
-                DiscardOneOrTwoWorst(slots, discardRules[0].count, raceCount, sign, [](int) { return true; });
-            total = CountingTotalWithout(slots, raceCount, discarded, m_IDs[r]);
-        } else {
-            ApplyDiscards(slots, discardRules, raceCount, sign);
-            total = CountingTotal(slots, raceCount, m_IDs[r]);
+    int r = 0;
+    int counted = 0; // rows whose total is their counting total
+    try {
+        for (; r < m_rowCount; ++r) {
+            TableSlot* slots = &m_slots[SlotIndex(r, 0)];
+            if (m_averaged[std::size_t(r)]) {
+                // The running total from the points as they came, before the averages replace some.
+                if (m_totalsLeft)
+                    m_points[std::size_t(r)] = RunningTotal(r);
+                ApplyRedressAverages(slots, raceCount, m_IDs[r]);
+            }
+            // The table's slots have no discard before the ranking: a rule of one or two discards leaves
+            // no other races out of the total than its own.
+            float total = 0;
+            if (oneOrTwoFromAnyRace) {
+                const DiscardedRaces discarded =
+                    DiscardOneOrTwoWorst(slots, discardRules[0].count, raceCount, sign, [](int) { return true; });
+                total = CountingTotalWithout(slots, raceCount, discarded, m_IDs[r]);
+            } else {
+                ApplyDiscards(slots, discardRules, raceCount, sign);
+                total = CountingTotal(slots, raceCount, m_IDs[r]);
+            }
+            m_points[std::size_t(r)] = total;
+            counted = r + 1;
+            ranking[std::size_t(r)] = {TieBreakTable::TotalKey(total, sign), r};
         }
-        m_points[std::size_t(r)] = total;
-        ranking[std::size_t(r)] = {TieBreakTable::TotalKey(total, sign), r};
+    } catch (...) {
+        // The rows not counted keep their running totals, as the records would: the failing row's
+        // was worked out before its averages, if it has any.
+        if (m_totalsLeft) {
+            for (int rest = r + 1; rest < m_rowCount; ++rest)
+                m_points[std::size_t(rest)] = RunningTotal(rest);
+            if (counted == r && !m_averaged[std::size_t(r)])
+                m_points[std::size_t(r)] = RunningTotal(r);
+            m_totalsLeft = false;
+        }
+        throw;
     }
+    m_totalsLeft = false; // every row's total is its counting total now
     // The totals decide between most rows; the keys of the tie-breaks are worked out for a row only
     // once it ties. No ID is listed twice, so the counting scores are compared between any two rows.
     TieBreakTable table(m_rowCount, raceCount);
@@ -716,7 +794,7 @@ void FlatSeries::WriteUnranked(gErgType& rows) const
     gErgInhType* records = rows.data();
     for (int r = 0; r < m_rowCount && r < int(rows.size()); ++r) {
         gErgInhType& record = records[r];
-        record.gPunkte = m_points[std::size_t(r)];
+        record.gPunkte = RunningTotal(r);
         for (int j = 0; j < m_raceCount && j < int(record.wErgs.size()); ++j) {
             const bool put = m_raceCame[std::size_t(j)] || (j == m_partialRace && r < m_partialRows);
             const std::size_t slot = SlotIndex(r, j);
