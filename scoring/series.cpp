@@ -392,7 +392,8 @@ FlatSeries::FlatSeries(const QStringList& entryIDs, int raceCount)
       m_otherRows(std::make_unique_for_overwrite<int[]>(std::size_t(m_rowCount))),
       m_raceCame(std::make_unique<bool[]>(std::size_t(m_raceCount))),
       m_points(std::size_t(m_rowCount), 0.0f),
-      m_averaged(std::make_unique<bool[]>(std::size_t(m_rowCount)))
+      m_averaged(std::make_unique<bool[]>(std::size_t(m_rowCount))),
+      m_discardValues(std::make_unique_for_overwrite<float[]>(SlotIndex(m_rowCount, 0)))
 {
     m_racesInTotals.reserve(std::size_t(m_raceCount));
 }
@@ -401,11 +402,11 @@ bool FlatSeries::TotalsStayLeftWith(const FlatRaceWork& race)
 {
     if (!m_totalsLeft)
         return false;
-    // The bits of |points| are ordered as the values (a number's below those of no number): their
-    // largest is found without a jump on floating-point values.
-    std::uint32_t largestBits = 0;
+    // The bits of |points|, as a signed integer, are ordered as the values (a number's below those of
+    // no number): their largest is found without a jump on floating-point values, four at a time.
+    std::int32_t largestBits = 0;
     for (const float points : race.points)
-        largestBits = std::max(largestBits, std::bit_cast<std::uint32_t>(points) & 0x7FFFFFFFu);
+        largestBits = std::max(largestBits, std::int32_t(std::bit_cast<std::uint32_t>(points) & 0x7FFFFFFFu));
     const double largest = double(std::bit_cast<float>(largestBits)) * std::fabs(double(race.pointsFactor));
     // Far below the largest single-precision value (about 3.4e38): the rounding of the sums and of
     // the points factor cannot take a total beyond it.
@@ -454,6 +455,7 @@ inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result
 inline void FlatSeries::PutSlot(int row, int raceIndex, const FlatSeriesSlot& result)
 {
     m_slots[SlotIndex(row, raceIndex)] = SlotOf(result);
+    DiscardValueAt(row, raceIndex) = DiscardValue(result.wPunkte, result.gestrichen == _NeinDarf);
     if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
         m_averaged[std::size_t(row)] = true;
 }
@@ -483,6 +485,7 @@ void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
             const FlatSeriesSlot result = resultOf(row);
             totals[row] = PointsAfterRace(totals[row], result.wPunkte);
             slots[std::size_t(row) * stride] = SlotOf(result);
+            DiscardValueAt(row, raceIndex) = DiscardValue(result.wPunkte, result.gestrichen == _NeinDarf);
             if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
                 averaged[row] = true;
         }
@@ -552,6 +555,7 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
     float* const totals = m_points.data();
     const int rowCount = m_rowCount;
     int* const others = m_otherRows.get(); // the other rows, listed without a jump
+    float* const discardValues = &DiscardValueAt(0, raceIndex);
     int otherCount = 0;
     // A plain row's slot but for its times, points and place, by whether it may be discarded.
     const TableSlot plainSlots[2] = {{0, 0, 0.0f, 0, false, plainTakesPart, _NeinDarfNicht, _KeinRDG, noStatus},
@@ -575,6 +579,7 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
         taken.wPunkte = racePoints;
         taken.wPlatz = places[i];
         slots[std::size_t(i) * stride] = taken;
+        discardValues[i] = DiscardValue(racePoints, discardable);
         others[otherCount] = i;
         otherCount += plain.elapsed < 0;
     }
@@ -700,6 +705,16 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     // without a call per row.
     const bool oneOrTwoFromAnyRace = discardRules.size() == 1 && discardRules[0].anyRace && discardRules[0].count <= 2;
     std::vector<RankKey> ranking(static_cast<std::size_t>(m_rowCount));
+    // Under that rule the races to discard are chosen for all rows at once; a row with averages
+    // chooses its own from the averaged points.
+    std::vector<float> worstPoints;
+    std::vector<std::int32_t> worstRaces;
+    if (oneOrTwoFromAnyRace) {
+        worstPoints.resize(2 * std::size_t(m_rowCount));
+        worstRaces.resize(2 * std::size_t(m_rowCount));
+        WorstTwoRacesOfRows(m_discardValues.get(), m_rowCount, raceCount, sign, worstPoints.data(),
+                            worstPoints.data() + m_rowCount, worstRaces.data(), worstRaces.data() + m_rowCount);
+    }
     int r = 0;
     int counted = 0; // rows whose total is their counting total
     try {
@@ -716,7 +731,10 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
             float total = 0;
             if (oneOrTwoFromAnyRace) {
                 const DiscardedRaces discarded =
-                    DiscardOneOrTwoWorst(slots, discardRules[0].count, raceCount, sign, [](int) { return true; });
+                    m_averaged[std::size_t(r)]
+                        ? DiscardOneOrTwoWorst(slots, discardRules[0].count, raceCount, sign, [](int) { return true; })
+                        : DiscardRaces(slots, discardRules[0].count, worstRaces[std::size_t(r)],
+                                       worstRaces[std::size_t(m_rowCount + r)]);
                 total = CountingTotalWithout(slots, raceCount, discarded, m_IDs[r]);
             } else {
                 ApplyDiscards(slots, discardRules, raceCount, sign);

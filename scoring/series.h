@@ -160,6 +160,10 @@ private:
     float RunningTotal(int row) const;
     // The running totals held from here on.
     void HoldRunningTotals();
+    float& DiscardValueAt(int row, int raceIndex)
+    {
+        return m_discardValues[std::size_t(raceIndex) * std::size_t(m_rowCount) + std::size_t(row)];
+    }
     // A race's result of the entry in `row` into its slot and total.
     void Put(int row, int raceIndex, const FlatSeriesSlot& result);
     // Put but for the total.
@@ -192,6 +196,9 @@ private:
     // Per row: a race with redress a) or b). Not of a character type: a store to one of those could
     // be any object to the compiler, which would then read every member afresh for every slot put.
     std::unique_ptr<bool[]> m_averaged;
+    // Per race and row ([race index][row]): the slot's DiscardValue, for the discards of many rows
+    // at once. Valid for every slot put; a row's averages leave its values behind.
+    std::unique_ptr<float[]> m_discardValues;
     std::deque<QString> m_held;    // the statuses read the long way, one per slot that has one
 };
 

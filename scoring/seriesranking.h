@@ -190,20 +190,28 @@ struct DiscardedRaces {
     int second = -1;
 };
 
+// The worst race and, for a rule of two, the second worst discarded (-1: none).
+template <typename Slot>
+DiscardedRaces DiscardRaces(Slot* slots, int count, int worst, int second)
+{
+    DiscardedRaces discarded;
+    if (worst >= 0) {
+        discarded.first = worst;
+        slots[worst].gestrichen = _ja;
+    }
+    if (count >= 2 && second >= 0) {
+        discarded.second = second;
+        slots[second].gestrichen = _ja;
+    }
+    return discarded;
+}
+
 // The races of the two largest discard keys discarded (only the largest for a rule of one).
 template <typename Slot>
 DiscardedRaces DiscardByKeys(Slot* slots, int count, std::uint64_t largest, std::uint64_t second)
 {
-    DiscardedRaces discarded;
-    if (largest != 0) {
-        discarded.first = RaceOfDiscardKey(largest);
-        slots[discarded.first].gestrichen = _ja;
-    }
-    if (count >= 2 && second != 0) {
-        discarded.second = RaceOfDiscardKey(second);
-        slots[discarded.second].gestrichen = _ja;
-    }
-    return discarded;
+    return DiscardRaces(slots, count, largest != 0 ? RaceOfDiscardKey(largest) : -1,
+                        second != 0 ? RaceOfDiscardKey(second) : -1);
 }
 
 // DiscardWorst for a rule of one or two discards (most series have such a rule), by the races' keys.
@@ -232,6 +240,48 @@ DiscardedRaces DiscardOneOrTwoWorst(Slot* slots, int count, int raceCount, int s
     KeepTwoLargest(largest, second, largestOdd);
     KeepTwoLargest(largest, second, secondOdd);
     return DiscardByKeys(slots, count, largest, second);
+}
+
+// The value of a slot for WorstTwoRacesOfRows: its points where the race may be discarded, else no
+// number, which is worse than nothing.
+inline float DiscardValue(float points, bool candidate)
+{
+    return candidate ? points : std::numeric_limits<float>::quiet_NaN();
+}
+
+// The races of each row that DiscardOneOrTwoWorst would discard under a rule from any race, for many
+// rows at once: `values` holds the rows' DiscardValue race by race (values[race * rowCount + row]),
+// and each row gets its worst race (the score times the sign largest, the earliest of equal scores)
+// and its second worst, -1 for none. A race replaces one kept only when strictly worse, so of equal
+// scores the earlier stays worse, as the races' keys have it; no number is worse than nothing, and
+// 0 and -0 are equal. The choices are made with masks rather than jumps, so that the compiler takes
+// four rows at a time.
+inline void WorstTwoRacesOfRows(const float* __restrict values, int rowCount, int raceCount, int sign,
+                                float* __restrict worst, float* __restrict second,
+                                std::int32_t* __restrict worstRace, std::int32_t* __restrict secondRace)
+{
+    const float factor = float(sign);
+    for (int r = 0; r < rowCount; ++r) {
+        worst[r] = -std::numeric_limits<float>::infinity();
+        second[r] = -std::numeric_limits<float>::infinity();
+        worstRace[r] = -1;
+        secondRace[r] = -1;
+    }
+    const auto bitsOf = [](float value) { return std::bit_cast<std::int32_t>(value); };
+    for (int j = 0; j < raceCount; ++j) {
+        const float* column = values + std::size_t(j) * std::size_t(rowCount);
+        for (int r = 0; r < rowCount; ++r) {
+            const float value = column[r] * factor;
+            const std::int32_t aboveWorst = -std::int32_t(value > worst[r]);
+            const std::int32_t aboveSecond = -std::int32_t(value > second[r]) & ~aboveWorst;
+            const std::int32_t keepsSecond = ~(aboveWorst | aboveSecond);
+            second[r] = std::bit_cast<float>((bitsOf(worst[r]) & aboveWorst) | (bitsOf(value) & aboveSecond)
+                                             | (bitsOf(second[r]) & keepsSecond));
+            secondRace[r] = (worstRace[r] & aboveWorst) | (j & aboveSecond) | (secondRace[r] & keepsSecond);
+            worst[r] = std::bit_cast<float>((bitsOf(value) & aboveWorst) | (bitsOf(worst[r]) & ~aboveWorst));
+            worstRace[r] = (j & aboveWorst) | (worstRace[r] & ~aboveWorst);
+        }
+    }
 }
 
 // One rule's discards, chosen by DiscardWorst or, for one or two, by DiscardOneOrTwoWorst.
