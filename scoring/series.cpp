@@ -557,9 +557,17 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
     int* const others = m_otherRows.get(); // the other rows, listed without a jump
     float* const discardValues = &DiscardValueAt(0, raceIndex);
     int otherCount = 0;
-    // A plain row's slot but for its times, points and place, by whether it may be discarded.
-    const TableSlot plainSlots[2] = {{0, 0, 0.0f, 0, false, plainTakesPart, _NeinDarfNicht, _KeinRDG, noStatus},
-                                     {0, 0, 0.0f, 0, false, plainTakesPart, _NeinDarf, _KeinRDG, noStatus}};
+    // A plain row's flags (wflag_StatusOnlyNoTimes to RDGMode) as one word, by whether it may be
+    // discarded: stored as one, with its status, which is the same for every plain row.
+    const auto flagsWord = [plainTakesPart](gestrichenType gestrichen) {
+        TableSlot slot{0, 0, 0.0f, 0, false, plainTakesPart, gestrichen, _KeinRDG, nullptr};
+        std::uint32_t word = 0;
+        std::memcpy(&word, &slot.wflag_StatusOnlyNoTimes, sizeof word);
+        return word;
+    };
+    const std::uint32_t plainFlags[2] = {flagsWord(_NeinDarfNicht), flagsWord(_NeinDarf)};
+    static_assert(offsetof(TableSlot, RDGMode) + sizeof(RDGModeType) - offsetof(TableSlot, wflag_StatusOnlyNoTimes)
+                  == sizeof(std::uint32_t));
     // A total beyond single precision ends the loop, and fails after the rows before it are put: a
     // call to the failure in the loop would make the compiler keep the loop's values on the stack.
     int i = 0;
@@ -573,12 +581,13 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
             totals[i] = float(total);
         }
         const bool discardable = raceDiscardable & plain.discardable;
-        TableSlot taken = plainSlots[discardable];
-        taken.wGesZeit = plain.elapsed;
-        taken.wBerZeit = plain.elapsed;
-        taken.wPunkte = racePoints;
-        taken.wPlatz = places[i];
-        slots[std::size_t(i) * stride] = taken;
+        TableSlot& slot = slots[std::size_t(i) * stride];
+        slot.wGesZeit = plain.elapsed;
+        slot.wBerZeit = plain.elapsed;
+        slot.wPunkte = racePoints;
+        slot.wPlatz = places[i];
+        std::memcpy(&slot.wflag_StatusOnlyNoTimes, &plainFlags[discardable], sizeof(std::uint32_t));
+        slot.status = noStatus;
         discardValues[i] = DiscardValue(racePoints, discardable);
         others[otherCount] = i;
         otherCount += plain.elapsed < 0;

@@ -246,7 +246,9 @@ DiscardedRaces DiscardOneOrTwoWorst(Slot* slots, int count, int raceCount, int s
 // number, which is worse than nothing.
 inline float DiscardValue(float points, bool candidate)
 {
-    return candidate ? points : std::numeric_limits<float>::quiet_NaN();
+    // The bits of a quiet no-number laid over the points' rather than a jump on the kind of race.
+    const std::uint32_t noNumber = 0x7FC00000u & (std::uint32_t(candidate) - 1u);
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(points) | noNumber);
 }
 
 // The races of each row that DiscardOneOrTwoWorst would discard under a rule from any race, for many
