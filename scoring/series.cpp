@@ -208,6 +208,61 @@ bool SortedApart(std::vector<Keyed>& keys, const Before& before)
     return true;
 }
 
+// Whether the records of the last calculation (`rows`) hold the series rows of `IDs` in an order that
+// ranks them apart by `before`: then `keys` (key i for row i) are put in that order, the one every
+// sort gives. A caller that keeps its records mostly gets the same ranking again, which is checked
+// with one comparison per row instead of a sort. The rows are told by the texts of their IDs, which
+// the records share with the entry list; an ID with a text of its own makes it false.
+template <typename Keyed, typename Before>
+bool RecordsStayRanked(const gErgType& rows, const QStringList& IDs, std::vector<Keyed>& keys, const Before& before)
+{
+    const std::size_t count = keys.size();
+    if (std::size_t(rows.size()) != count || std::size_t(IDs.size()) != count || count < 2)
+        return false;
+    // Open addressing by the address of the text, as SeriesRowIndex does.
+    int bits = 1;
+    while ((std::size_t(1) << bits) < 2 * count)
+        ++bits;
+    const std::size_t mask = (std::size_t(1) << bits) - 1;
+    const auto slotOf = [bits](const QChar* text) {
+        return std::size_t((std::uint64_t(quintptr(text)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    };
+    std::vector<int> rowInSlot(mask + 1, -1);
+    for (int r = 0; r < int(count); ++r) {
+        const QString& ID = IDs[r];
+        if (ID.isEmpty())
+            return false;
+        std::size_t slot = slotOf(ID.constData());
+        for (; rowInSlot[slot] >= 0; slot = (slot + 1) & mask) {
+            if (IDs[rowInSlot[slot]].constData() == ID.constData())
+                return false; // two rows of one text
+        }
+        rowInSlot[slot] = r;
+    }
+    std::vector<Keyed> ordered;
+    ordered.reserve(count);
+    std::vector<char> taken(count, 0);
+    for (const gErgInhType& record : rows) {
+        const QChar* text = record.ID.constData();
+        int row = -1;
+        for (std::size_t slot = slotOf(text); rowInSlot[slot] >= 0; slot = (slot + 1) & mask) {
+            const QString& ID = IDs[rowInSlot[slot]];
+            if (ID.constData() == text && ID.size() == record.ID.size()) {
+                row = rowInSlot[slot];
+                break;
+            }
+        }
+        if (row < 0 || taken[std::size_t(row)])
+            return false;
+        taken[std::size_t(row)] = 1;
+        ordered.push_back(keys[std::size_t(row)]);
+        if (ordered.size() > 1 && !before(ordered[ordered.size() - 2], ordered.back()))
+            return false;
+    }
+    keys.swap(ordered);
+    return true;
+}
+
 } // namespace
 
 void ReadDiscardRules(TData_RaceFile& rf, const Twettfahrtenliste& races, gDataType& header)
@@ -774,7 +829,7 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
             return a.total < b.total;
         return a.row != b.row && TiedRowRanksBefore(table, a.row, b.row, sign);
     };
-    if (!SortedApart(ranking, before)) {
+    if (!RecordsStayRanked(rows, m_IDs, ranking, before) && !SortedApart(ranking, before)) {
         for (int r = 0; r < m_rowCount; ++r)
             ranking[std::size_t(r)] = {TieBreakTable::TotalKey(m_points[std::size_t(r)], sign), r};
         EngineQuickSort(ranking.data(), static_cast<int*>(nullptr), 0, m_rowCount - 1, before);

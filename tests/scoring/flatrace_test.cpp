@@ -275,6 +275,49 @@ TEST(SeriesScoringPaths, RecordsOfAnEarlierSeriesAreMadeOverInPlace)
     EXPECT_GT(compared, 20);
 }
 
+// The records of the last calculation stand in the order of that ranking: after a yacht's results
+// change, the series is ranked afresh and comes out as in fresh records.
+TEST(SeriesScoringPaths, RecordsOfAnEarlierRankingAreRankedAfresh)
+{
+    int reranked = 0;
+    for (std::uint64_t seed = 1; seed <= 80; ++seed) {
+        TempProgramDir dir;
+        const Regatta regatta = RandomRegatta(seed);
+        RecordingUi ui;
+        auto rf = OpenedIn(dir, QStringLiteral("random.zrg"), regatta.bytes, ui);
+        const QString mode = CalculationMode::ClassOverall;
+        const QString races = QStringLiteral("1-%1").arg(regatta.races);
+        Scored reused;
+        ScoreInto(reused, *rf, races, QString(), mode, SeriesRaceScoring::FlatWherePossible);
+        const QStringList before = [&] {
+            QStringList IDs;
+            for (const gErgInhType& row : reused.rows)
+                IDs << row.ID;
+            return IDs;
+        }();
+        // The first yacht of the ranking finishes every race first, the last one not at all.
+        if (reused.rows.size() < 2)
+            continue;
+        for (int race = 1; race <= regatta.races; ++race) {
+            rf->Setkey(reused.rows.first().ID, "Zielzeit", race, 0, "");
+            rf->Setkey(reused.rows.first().ID, "Status", race, 0, "DNF");
+            rf->Setkey(reused.rows.last().ID, "Zielzeit", race, 0, "10:30:00");
+            rf->Setkey(reused.rows.last().ID, "Status", race, 0, "");
+        }
+        ScoreInto(reused, *rf, races, QString(), mode, SeriesRaceScoring::FlatWherePossible);
+        Scored fresh;
+        ScoreInto(fresh, *rf, races, QString(), mode, SeriesRaceScoring::General);
+        ExpectSameSeries(reused, fresh, QStringLiteral("seed %1").arg(seed).toStdString());
+        if (testing::Test::HasFatalFailure())
+            return;
+        QStringList after;
+        for (const gErgInhType& row : fresh.rows)
+            after << row.ID;
+        reranked += fresh.errText.isEmpty() && reused.racesFlat > 0 && after != before;
+    }
+    EXPECT_GT(reranked, 20);
+}
+
 // A series with more than one discard rule (a second of one race, a third restricted to the first two
 // races) is ranked alike both ways: every rule discards in turn.
 TEST(SeriesScoringPaths, SeveralDiscardRulesGiveTheSameSeriesBothWays)
