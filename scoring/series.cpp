@@ -830,8 +830,8 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
         return a.row != b.row && TiedRowRanksBefore(table, a.row, b.row, sign);
     };
     if (!RecordsStayRanked(rows, m_IDs, ranking, before) && !SortedApart(ranking, before)) {
-        for (int r = 0; r < m_rowCount; ++r)
-            ranking[std::size_t(r)] = {TieBreakTable::TotalKey(m_points[std::size_t(r)], sign), r};
+        for (int row = 0; row < m_rowCount; ++row)
+            ranking[std::size_t(row)] = {TieBreakTable::TotalKey(m_points[std::size_t(row)], sign), row};
         EngineQuickSort(ranking.data(), static_cast<int*>(nullptr), 0, m_rowCount - 1, before);
     }
 
@@ -851,21 +851,21 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
         positionOf[std::size_t(ranking[std::size_t(k)].row)] = k;
     }
     gErgInhType* records = rows.data();
-    for (int r = 0; r < m_rowCount; ++r) {
-        const int k = positionOf[std::size_t(r)];
+    for (int row = 0; row < m_rowCount; ++row) {
+        const int k = positionOf[std::size_t(row)];
         gErgInhType& record = records[k];
-        const QString& ID = m_IDs[r];
+        const QString& ID = m_IDs[row];
         if (record.ID.constData() != ID.constData() || record.ID.size() != ID.size()
             || record.ID.isNull() != ID.isNull())
             record.ID = ID; // not the same text again: a copy is two atomic counts
-        record.gPunkte = m_points[std::size_t(r)];
+        record.gPunkte = m_points[std::size_t(row)];
         record.gPlatz = placeAt[std::size_t(k)];
         record.tPunkte = 0;
         record.tPlatz = 0;
         if (record.wErgs.size() != m_raceCount || !record.wErgs.isDetached())
             record.wErgs = QList<gErgWfErg>(m_raceCount);
         gErgWfErg* to = record.wErgs.data();
-        const TableSlot* slots = &m_slots[SlotIndex(r, 0)];
+        const TableSlot* slots = &m_slots[SlotIndex(row, 0)];
         for (int j = 0; j < raceCount; ++j)
             WriteSlot(slots[j], to[j]);
     }
