@@ -161,18 +161,30 @@ bool SortedApart(std::vector<Keyed>& keys, const Before& before)
         return true;
     constexpr int kBytes = 8;
     const auto bitsOf = [](const Keyed& key) { return std::uint64_t(key.total) ^ (std::uint64_t(1) << 63); };
-    std::array<std::array<std::uint32_t, 256>, kBytes> place{};
+    // Only the bytes in which some totals differ are sorted by: totals of a few thousand points differ
+    // in three of their eight bytes.
+    std::uint64_t differing = 0;
+    const std::uint64_t firstBits = bitsOf(keys[0]);
+    for (const Keyed& key : keys)
+        differing |= bitsOf(key) ^ firstBits;
+    std::array<int, kBytes> shifts{};
+    int passes = 0;
+    for (int b = 0; b < kBytes; ++b) {
+        if ((differing >> (8 * b)) & 0xFF)
+            shifts[std::size_t(passes++)] = 8 * b;
+    }
+    std::array<std::array<std::uint32_t, 256>, kBytes> place;
+    for (int p = 0; p < passes; ++p)
+        place[std::size_t(p)].fill(0);
     for (const Keyed& key : keys) {
         const std::uint64_t bits = bitsOf(key);
-        for (int b = 0; b < kBytes; ++b)
-            ++place[std::size_t(b)][(bits >> (8 * b)) & 0xFF];
+        for (int p = 0; p < passes; ++p)
+            ++place[std::size_t(p)][(bits >> shifts[std::size_t(p)]) & 0xFF];
     }
-    std::vector<Keyed> sorted(count);
-    for (int b = 0; b < kBytes; ++b) {
-        std::array<std::uint32_t, 256>& at = place[std::size_t(b)];
-        const int shift = 8 * b;
-        if (at[(bitsOf(keys[0]) >> shift) & 0xFF] == count)
-            continue; // every total has this byte
+    std::vector<Keyed> sorted(passes > 0 ? count : 0);
+    for (int p = 0; p < passes; ++p) {
+        std::array<std::uint32_t, 256>& at = place[std::size_t(p)];
+        const int shift = shifts[std::size_t(p)];
         std::uint32_t start = 0;
         for (std::uint32_t& entry : at)
             start += std::exchange(entry, start);
@@ -193,6 +205,61 @@ bool SortedApart(std::vector<Keyed>& keys, const Before& before)
         }
         first = end;
     }
+    return true;
+}
+
+// Whether the records of the last calculation (`rows`) hold the series rows of `IDs` in an order that
+// ranks them apart by `before`: then `keys` (key i for row i) are put in that order, the one every
+// sort gives. A caller that keeps its records mostly gets the same ranking again, which is checked
+// with one comparison per row instead of a sort. The rows are told by the texts of their IDs, which
+// the records share with the entry list; an ID with a text of its own makes it false.
+template <typename Keyed, typename Before>
+bool RecordsStayRanked(const gErgType& rows, const QStringList& IDs, std::vector<Keyed>& keys, const Before& before)
+{
+    const std::size_t count = keys.size();
+    if (std::size_t(rows.size()) != count || std::size_t(IDs.size()) != count || count < 2)
+        return false;
+    // Open addressing by the address of the text, as SeriesRowIndex does.
+    int bits = 1;
+    while ((std::size_t(1) << bits) < 2 * count)
+        ++bits;
+    const std::size_t mask = (std::size_t(1) << bits) - 1;
+    const auto slotOf = [bits](const QChar* text) {
+        return std::size_t((std::uint64_t(quintptr(text)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    };
+    std::vector<int> rowInSlot(mask + 1, -1);
+    for (int r = 0; r < int(count); ++r) {
+        const QString& ID = IDs[r];
+        if (ID.isEmpty())
+            return false;
+        std::size_t slot = slotOf(ID.constData());
+        for (; rowInSlot[slot] >= 0; slot = (slot + 1) & mask) {
+            if (IDs[rowInSlot[slot]].constData() == ID.constData())
+                return false; // two rows of one text
+        }
+        rowInSlot[slot] = r;
+    }
+    std::vector<Keyed> ordered;
+    ordered.reserve(count);
+    std::vector<char> taken(count, 0);
+    for (const gErgInhType& record : rows) {
+        const QChar* text = record.ID.constData();
+        int row = -1;
+        for (std::size_t slot = slotOf(text); rowInSlot[slot] >= 0; slot = (slot + 1) & mask) {
+            const QString& ID = IDs[rowInSlot[slot]];
+            if (ID.constData() == text && ID.size() == record.ID.size()) {
+                row = rowInSlot[slot];
+                break;
+            }
+        }
+        if (row < 0 || taken[std::size_t(row)])
+            return false;
+        taken[std::size_t(row)] = 1;
+        ordered.push_back(keys[std::size_t(row)]);
+        if (ordered.size() > 1 && !before(ordered[ordered.size() - 2], ordered.back()))
+            return false;
+    }
+    keys.swap(ordered);
     return true;
 }
 
@@ -380,8 +447,50 @@ FlatSeries::FlatSeries(const QStringList& entryIDs, int raceCount)
       m_otherRows(std::make_unique_for_overwrite<int[]>(std::size_t(m_rowCount))),
       m_raceCame(std::make_unique<bool[]>(std::size_t(m_raceCount))),
       m_points(std::size_t(m_rowCount), 0.0f),
-      m_averaged(std::make_unique<bool[]>(std::size_t(m_rowCount)))
+      m_averaged(std::make_unique<bool[]>(std::size_t(m_rowCount))),
+      m_discardValues(std::make_unique_for_overwrite<float[]>(SlotIndex(m_rowCount, 0)))
 {
+    m_racesInTotals.reserve(std::size_t(m_raceCount));
+}
+
+bool FlatSeries::TotalsStayLeftWith(const FlatRaceWork& race)
+{
+    if (!m_totalsLeft)
+        return false;
+    // The bits of |points|, as a signed integer, are ordered as the values (a number's below those of
+    // no number): their largest is found without a jump on floating-point values, four at a time.
+    std::int32_t largestBits = 0;
+    for (const float points : race.points)
+        largestBits = std::max(largestBits, std::int32_t(std::bit_cast<std::uint32_t>(points) & 0x7FFFFFFFu));
+    const double largest = double(std::bit_cast<float>(largestBits)) * std::fabs(double(race.pointsFactor));
+    // Far below the largest single-precision value (about 3.4e38): the rounding of the sums and of
+    // the points factor cannot take a total beyond it.
+    constexpr double kLeftBound = 1e37;
+    const double bound = m_totalsBound + largest;
+    if (!(bound <= kLeftBound)) // also for no number
+        return false;
+    m_totalsBound = bound;
+    return true;
+}
+
+float FlatSeries::RunningTotal(int row) const
+{
+    if (!m_totalsLeft)
+        return m_points[std::size_t(row)];
+    // The sums PointsAfterRace makes, in the same order: none of them fails while the totals are left.
+    float total = 0.0f;
+    for (const int race : m_racesInTotals)
+        total = float(double(total) + double(m_slots[SlotIndex(row, race)].wPunkte));
+    return total;
+}
+
+void FlatSeries::HoldRunningTotals()
+{
+    if (!m_totalsLeft)
+        return;
+    for (int r = 0; r < m_rowCount; ++r)
+        m_points[std::size_t(r)] = RunningTotal(r);
+    m_totalsLeft = false;
 }
 
 const QString* FlatSeries::Held(const QString& status)
@@ -401,6 +510,7 @@ inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result
 inline void FlatSeries::PutSlot(int row, int raceIndex, const FlatSeriesSlot& result)
 {
     m_slots[SlotIndex(row, raceIndex)] = SlotOf(result);
+    DiscardValueAt(row, raceIndex) = DiscardValue(result.wPunkte, result.gestrichen == _NeinDarf);
     if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
         m_averaged[std::size_t(row)] = true;
 }
@@ -430,6 +540,7 @@ void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
             const FlatSeriesSlot result = resultOf(row);
             totals[row] = PointsAfterRace(totals[row], result.wPunkte);
             slots[std::size_t(row) * stride] = SlotOf(result);
+            DiscardValueAt(row, raceIndex) = DiscardValue(result.wPunkte, result.gestrichen == _NeinDarf);
             if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
                 averaged[row] = true;
         }
@@ -475,7 +586,7 @@ void FlatSeries::PutOtherRows(int raceIndex, const FlatRaceWork& race, const int
     }
 }
 
-template <bool Scaled>
+template <bool Scaled, bool AddTotals>
 void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QString* noStatus)
 {
     const double factor = race.pointsFactor; // checked by the race to leave every value in single precision
@@ -483,6 +594,7 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
     const auto pointsOf = [points, factor](int i) { return Scaled ? float(double(points[i]) * factor) : points[i]; };
     const SeriesRaceInputs::PlainRaceFacts::Row* const plainRows = race.plainRows;
     if (!plainRows) {
+        HoldRunningTotals(); // PutRace adds the race to them
         PutRace(raceIndex, [&](int row) { return OtherRowSlot(race, row, pointsOf(row)); });
         return;
     }
@@ -498,30 +610,45 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
     float* const totals = m_points.data();
     const int rowCount = m_rowCount;
     int* const others = m_otherRows.get(); // the other rows, listed without a jump
+    float* const discardValues = &DiscardValueAt(0, raceIndex);
     int otherCount = 0;
-    // A plain row's slot but for its times, points and place, by whether it may be discarded.
-    const TableSlot plainSlots[2] = {{0, 0, 0.0f, 0, false, plainTakesPart, _NeinDarfNicht, _KeinRDG, noStatus},
-                                     {0, 0, 0.0f, 0, false, plainTakesPart, _NeinDarf, _KeinRDG, noStatus}};
+    // A plain row's flags (wflag_StatusOnlyNoTimes to RDGMode) as one word, by whether it may be
+    // discarded: stored as one, with its status, which is the same for every plain row.
+    const auto flagsWord = [plainTakesPart](gestrichenType gestrichen) {
+        TableSlot slot{0, 0, 0.0f, 0, false, plainTakesPart, gestrichen, _KeinRDG, nullptr};
+        std::uint32_t word = 0;
+        std::memcpy(&word, &slot.wflag_StatusOnlyNoTimes, sizeof word);
+        return word;
+    };
+    const std::uint32_t plainFlags[2] = {flagsWord(_NeinDarfNicht), flagsWord(_NeinDarf)};
+    static_assert(offsetof(TableSlot, RDGMode) + sizeof(RDGModeType) - offsetof(TableSlot, wflag_StatusOnlyNoTimes)
+                  == sizeof(std::uint32_t));
     // A total beyond single precision ends the loop, and fails after the rows before it are put: a
     // call to the failure in the loop would make the compiler keep the loop's values on the stack.
     int i = 0;
     for (; i < rowCount; ++i) {
         const SeriesRaceInputs::PlainRaceFacts::Row plain = plainRows[i];
         const float racePoints = pointsOf(i);
-        const double total = double(totals[i]) + double(racePoints);
-        if (!FitsSingle(total)) [[unlikely]]
-            break;
-        totals[i] = float(total);
+        if constexpr (AddTotals) {
+            const double total = double(totals[i]) + double(racePoints);
+            if (!FitsSingle(total)) [[unlikely]]
+                break;
+            totals[i] = float(total);
+        }
         const bool discardable = raceDiscardable & plain.discardable;
-        TableSlot taken = plainSlots[discardable];
-        taken.wGesZeit = plain.elapsed;
-        taken.wBerZeit = plain.elapsed;
-        taken.wPunkte = racePoints;
-        taken.wPlatz = places[i];
-        slots[std::size_t(i) * stride] = taken;
+        TableSlot& slot = slots[std::size_t(i) * stride];
+        slot.wGesZeit = plain.elapsed;
+        slot.wBerZeit = plain.elapsed;
+        slot.wPunkte = racePoints;
+        slot.wPlatz = places[i];
+        std::memcpy(&slot.wflag_StatusOnlyNoTimes, &plainFlags[discardable], sizeof(std::uint32_t));
+        slot.status = noStatus;
+        discardValues[i] = DiscardValue(racePoints, discardable);
         others[otherCount] = i;
         otherCount += plain.elapsed < 0;
     }
+    if constexpr (!AddTotals)
+        m_racesInTotals.push_back(raceIndex); // the race is in every row's total, as the loop would have added it
     PutOtherRows(raceIndex, race, others, otherCount);
     if (i < rowCount) {
         m_partialRows = i; // the rows before were put
@@ -543,16 +670,27 @@ void FlatSeries::AddFlatRace(int raceIndex, const FlatRaceWork& race, const wDat
         return;
     m_partialRace = raceIndex;
     m_partialRows = 0;
-    if (race.pointsFactor != 1.0f)
-        PutFlatRace<true>(raceIndex, race, race.noStatus);
-    else
-        PutFlatRace<false>(raceIndex, race, race.noStatus);
+    const bool totalsLeft = TotalsStayLeftWith(race);
+    if (!totalsLeft)
+        HoldRunningTotals();
+    if (race.pointsFactor != 1.0f) {
+        if (totalsLeft)
+            PutFlatRace<true, false>(raceIndex, race, race.noStatus);
+        else
+            PutFlatRace<true, true>(raceIndex, race, race.noStatus);
+    } else {
+        if (totalsLeft)
+            PutFlatRace<false, false>(raceIndex, race, race.noStatus);
+        else
+            PutFlatRace<false, true>(raceIndex, race, race.noStatus);
+    }
 }
 
 void FlatSeries::AddRace(int raceIndex, const wErgType& raceRows, const wDataType& raceHeader,
                          const SeriesRowIndex& seriesRows, gDataType& header)
 {
     AddRaceCounts(raceIndex, raceHeader, false, header);
+    HoldRunningTotals(); // Put adds each row's points to them
     // The rows are put in the order of the race's rows: those put are told by their status.
     if (raceIndex >= 0 && raceIndex < m_raceCount) {
         for (int r = 0; r < m_rowCount; ++r)
@@ -631,18 +769,58 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
     // without a call per row.
     const bool oneOrTwoFromAnyRace = discardRules.size() == 1 && discardRules[0].anyRace && discardRules[0].count <= 2;
     std::vector<RankKey> ranking(static_cast<std::size_t>(m_rowCount));
-    for (int r = 0; r < m_rowCount; ++r) {
-        TableSlot* slots = &m_slots[SlotIndex(r, 0)];
-        if (m_averaged[std::size_t(r)])
-            ApplyRedressAverages(slots, raceCount, m_IDs[r]);
-        if (oneOrTwoFromAnyRace)
-            DiscardOneOrTwoWorst(slots, discardRules[0].count, raceCount, sign, [](int) { return true; });
-        else
-            ApplyDiscards(slots, discardRules, raceCount, sign);
-        const float total = CountingTotal(slots, raceCount, m_IDs[r]);
-        m_points[std::size_t(r)] = total;
-        ranking[std::size_t(r)] = {TieBreakTable::TotalKey(total, sign), r};
+    // Under that rule the races to discard are chosen for all rows at once; a row with averages
+    // chooses its own from the averaged points.
+    std::vector<float> worstPoints;
+    std::vector<std::int32_t> worstRaces;
+    if (oneOrTwoFromAnyRace) {
+        worstPoints.resize(2 * std::size_t(m_rowCount));
+        worstRaces.resize(2 * std::size_t(m_rowCount));
+        WorstTwoRacesOfRows(m_discardValues.get(), m_rowCount, raceCount, sign, worstPoints.data(),
+                            worstPoints.data() + m_rowCount, worstRaces.data(), worstRaces.data() + m_rowCount);
     }
+    int r = 0;
+    int counted = 0; // rows whose total is their counting total
+    try {
+        for (; r < m_rowCount; ++r) {
+            TableSlot* slots = &m_slots[SlotIndex(r, 0)];
+            if (m_averaged[std::size_t(r)]) {
+                // The running total from the points as they came, before the averages replace some.
+                if (m_totalsLeft)
+                    m_points[std::size_t(r)] = RunningTotal(r);
+                ApplyRedressAverages(slots, raceCount, m_IDs[r]);
+            }
+            // The table's slots have no discard before the ranking: a rule of one or two discards leaves
+            // no other races out of the total than its own.
+            float total = 0;
+            if (oneOrTwoFromAnyRace) {
+                const DiscardedRaces discarded =
+                    m_averaged[std::size_t(r)]
+                        ? DiscardOneOrTwoWorst(slots, discardRules[0].count, raceCount, sign, [](int) { return true; })
+                        : DiscardRaces(slots, discardRules[0].count, worstRaces[std::size_t(r)],
+                                       worstRaces[std::size_t(m_rowCount + r)]);
+                total = CountingTotalWithout(slots, raceCount, discarded, m_IDs[r]);
+            } else {
+                ApplyDiscards(slots, discardRules, raceCount, sign);
+                total = CountingTotal(slots, raceCount, m_IDs[r]);
+            }
+            m_points[std::size_t(r)] = total;
+            counted = r + 1;
+            ranking[std::size_t(r)] = {TieBreakTable::TotalKey(total, sign), r};
+        }
+    } catch (...) {
+        // The rows not counted keep their running totals, as the records would: the failing row's
+        // was worked out before its averages, if it has any.
+        if (m_totalsLeft) {
+            for (int rest = r + 1; rest < m_rowCount; ++rest)
+                m_points[std::size_t(rest)] = RunningTotal(rest);
+            if (counted == r && !m_averaged[std::size_t(r)])
+                m_points[std::size_t(r)] = RunningTotal(r);
+            m_totalsLeft = false;
+        }
+        throw;
+    }
+    m_totalsLeft = false; // every row's total is its counting total now
     // The totals decide between most rows; the keys of the tie-breaks are worked out for a row only
     // once it ties. No ID is listed twice, so the counting scores are compared between any two rows.
     TieBreakTable table(m_rowCount, raceCount);
@@ -651,9 +829,9 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
             return a.total < b.total;
         return a.row != b.row && TiedRowRanksBefore(table, a.row, b.row, sign);
     };
-    if (!SortedApart(ranking, before)) {
-        for (int r = 0; r < m_rowCount; ++r)
-            ranking[std::size_t(r)] = {TieBreakTable::TotalKey(m_points[std::size_t(r)], sign), r};
+    if (!RecordsStayRanked(rows, m_IDs, ranking, before) && !SortedApart(ranking, before)) {
+        for (int row = 0; row < m_rowCount; ++row)
+            ranking[std::size_t(row)] = {TieBreakTable::TotalKey(m_points[std::size_t(row)], sign), row};
         EngineQuickSort(ranking.data(), static_cast<int*>(nullptr), 0, m_rowCount - 1, before);
     }
 
@@ -673,21 +851,21 @@ void FlatSeries::Rank(gDataType& header, gErgType& rows)
         positionOf[std::size_t(ranking[std::size_t(k)].row)] = k;
     }
     gErgInhType* records = rows.data();
-    for (int r = 0; r < m_rowCount; ++r) {
-        const int k = positionOf[std::size_t(r)];
+    for (int row = 0; row < m_rowCount; ++row) {
+        const int k = positionOf[std::size_t(row)];
         gErgInhType& record = records[k];
-        const QString& ID = m_IDs[r];
+        const QString& ID = m_IDs[row];
         if (record.ID.constData() != ID.constData() || record.ID.size() != ID.size()
             || record.ID.isNull() != ID.isNull())
             record.ID = ID; // not the same text again: a copy is two atomic counts
-        record.gPunkte = m_points[std::size_t(r)];
+        record.gPunkte = m_points[std::size_t(row)];
         record.gPlatz = placeAt[std::size_t(k)];
         record.tPunkte = 0;
         record.tPlatz = 0;
         if (record.wErgs.size() != m_raceCount || !record.wErgs.isDetached())
             record.wErgs = QList<gErgWfErg>(m_raceCount);
         gErgWfErg* to = record.wErgs.data();
-        const TableSlot* slots = &m_slots[SlotIndex(r, 0)];
+        const TableSlot* slots = &m_slots[SlotIndex(row, 0)];
         for (int j = 0; j < raceCount; ++j)
             WriteSlot(slots[j], to[j]);
     }
@@ -698,7 +876,7 @@ void FlatSeries::WriteUnranked(gErgType& rows) const
     gErgInhType* records = rows.data();
     for (int r = 0; r < m_rowCount && r < int(rows.size()); ++r) {
         gErgInhType& record = records[r];
-        record.gPunkte = m_points[std::size_t(r)];
+        record.gPunkte = RunningTotal(r);
         for (int j = 0; j < m_raceCount && j < int(record.wErgs.size()); ++j) {
             const bool put = m_raceCame[std::size_t(j)] || (j == m_partialRace && r < m_partialRows);
             const std::size_t slot = SlotIndex(r, j);

@@ -148,9 +148,22 @@ private:
     // The slots of a flat race's `rows` that are not plain (in list order), taken over the plain ones
     // put in their place (their totals already have the race's points).
     [[gnu::noinline]] void PutOtherRows(int raceIndex, const FlatRaceWork& race, const int* rows, int count);
-    // AddFlatRace's rows, with or without the race's points factor.
-    template <bool Scaled>
+    // AddFlatRace's rows, with or without the race's points factor, adding the race to the running
+    // totals or leaving that to the end (see m_totalsLeft).
+    template <bool Scaled, bool AddTotals>
     void PutFlatRace(int raceIndex, const FlatRaceWork& race, const QString* noStatus);
+    // Whether the running totals may stay left with this race too: true while the sum of each race's
+    // largest points (a bound of every total) stays far below the largest single-precision value, so
+    // that no sum could fail as PointsAfterRace checks it. Takes the race into the bound.
+    bool TotalsStayLeftWith(const FlatRaceWork& race);
+    // The running total of `row`: held, or, while left, summed from the slots of the races so far.
+    float RunningTotal(int row) const;
+    // The running totals held from here on.
+    void HoldRunningTotals();
+    float& DiscardValueAt(int row, int raceIndex)
+    {
+        return m_discardValues[std::size_t(raceIndex) * std::size_t(m_rowCount) + std::size_t(row)];
+    }
     // A race's result of the entry in `row` into its slot and total.
     void Put(int row, int raceIndex, const FlatSeriesSlot& result);
     // Put but for the total.
@@ -174,9 +187,18 @@ private:
     int m_partialRows = 0;
 
     std::vector<float> m_points;   // per row: the running sum of the races, the total once ranked
+    // The running sums are left to the end while no sum can fail: a series that ranks needs only its
+    // counting totals, and the running sums are worked out from the slots (RunningTotal) only where a
+    // failure leaves the records unranked. m_racesInTotals lists the races left to add, in order.
+    bool m_totalsLeft = true;
+    double m_totalsBound = 0;     // at least the largest |running sum| of any row while they are left
+    std::vector<int> m_racesInTotals;
     // Per row: a race with redress a) or b). Not of a character type: a store to one of those could
     // be any object to the compiler, which would then read every member afresh for every slot put.
     std::unique_ptr<bool[]> m_averaged;
+    // Per race and row ([race index][row]): the slot's DiscardValue, for the discards of many rows
+    // at once. Valid for every slot put; a row's averages leave its values behind.
+    std::unique_ptr<float[]> m_discardValues;
     std::deque<QString> m_held;    // the statuses read the long way, one per slot that has one
 };
 

@@ -184,19 +184,39 @@ inline void KeepTwoLargest(std::uint64_t& largest, std::uint64_t& second, std::u
     largest = std::max(largest, key);
 }
 
+// The races a rule of one or two discards discarded, -1 for none.
+struct DiscardedRaces {
+    int first = -1;
+    int second = -1;
+};
+
+// The worst race and, for a rule of two, the second worst discarded (-1: none).
+template <typename Slot>
+DiscardedRaces DiscardRaces(Slot* slots, int count, int worst, int second)
+{
+    DiscardedRaces discarded;
+    if (worst >= 0) {
+        discarded.first = worst;
+        slots[worst].gestrichen = _ja;
+    }
+    if (count >= 2 && second >= 0) {
+        discarded.second = second;
+        slots[second].gestrichen = _ja;
+    }
+    return discarded;
+}
+
 // The races of the two largest discard keys discarded (only the largest for a rule of one).
 template <typename Slot>
-void DiscardByKeys(Slot* slots, int count, std::uint64_t largest, std::uint64_t second)
+DiscardedRaces DiscardByKeys(Slot* slots, int count, std::uint64_t largest, std::uint64_t second)
 {
-    if (largest != 0)
-        slots[RaceOfDiscardKey(largest)].gestrichen = _ja;
-    if (count >= 2 && second != 0)
-        slots[RaceOfDiscardKey(second)].gestrichen = _ja;
+    return DiscardRaces(slots, count, largest != 0 ? RaceOfDiscardKey(largest) : -1,
+                        second != 0 ? RaceOfDiscardKey(second) : -1);
 }
 
 // DiscardWorst for a rule of one or two discards (most series have such a rule), by the races' keys.
 template <typename Slot, typename MayDiscard>
-void DiscardOneOrTwoWorst(Slot* slots, int count, int raceCount, int sign, const MayDiscard& mayDiscard)
+DiscardedRaces DiscardOneOrTwoWorst(Slot* slots, int count, int raceCount, int sign, const MayDiscard& mayDiscard)
 {
     const float factor = float(sign);
     const auto keyOf = [&](int j) {
@@ -219,7 +239,51 @@ void DiscardOneOrTwoWorst(Slot* slots, int count, int raceCount, int sign, const
         KeepTwoLargest(largest, second, keyOf(j));
     KeepTwoLargest(largest, second, largestOdd);
     KeepTwoLargest(largest, second, secondOdd);
-    DiscardByKeys(slots, count, largest, second);
+    return DiscardByKeys(slots, count, largest, second);
+}
+
+// The value of a slot for WorstTwoRacesOfRows: its points where the race may be discarded, else no
+// number, which is worse than nothing.
+inline float DiscardValue(float points, bool candidate)
+{
+    // The bits of a quiet no-number laid over the points' rather than a jump on the kind of race.
+    const std::uint32_t noNumber = 0x7FC00000u & (std::uint32_t(candidate) - 1u);
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(points) | noNumber);
+}
+
+// The races of each row that DiscardOneOrTwoWorst would discard under a rule from any race, for many
+// rows at once: `values` holds the rows' DiscardValue race by race (values[race * rowCount + row]),
+// and each row gets its worst race (the score times the sign largest, the earliest of equal scores)
+// and its second worst, -1 for none. A race replaces one kept only when strictly worse, so of equal
+// scores the earlier stays worse, as the races' keys have it; no number is worse than nothing, and
+// 0 and -0 are equal. The choices are made with masks rather than jumps, so that the compiler takes
+// four rows at a time.
+inline void WorstTwoRacesOfRows(const float* __restrict values, int rowCount, int raceCount, int sign,
+                                float* __restrict worst, float* __restrict second,
+                                std::int32_t* __restrict worstRace, std::int32_t* __restrict secondRace)
+{
+    const float factor = float(sign);
+    for (int r = 0; r < rowCount; ++r) {
+        worst[r] = -std::numeric_limits<float>::infinity();
+        second[r] = -std::numeric_limits<float>::infinity();
+        worstRace[r] = -1;
+        secondRace[r] = -1;
+    }
+    const auto bitsOf = [](float value) { return std::bit_cast<std::int32_t>(value); };
+    for (int j = 0; j < raceCount; ++j) {
+        const float* column = values + std::size_t(j) * std::size_t(rowCount);
+        for (int r = 0; r < rowCount; ++r) {
+            const float value = column[r] * factor;
+            const std::int32_t aboveWorst = -std::int32_t(value > worst[r]);
+            const std::int32_t aboveSecond = -std::int32_t(value > second[r]) & ~aboveWorst;
+            const std::int32_t keepsSecond = ~(aboveWorst | aboveSecond);
+            second[r] = std::bit_cast<float>((bitsOf(worst[r]) & aboveWorst) | (bitsOf(value) & aboveSecond)
+                                             | (bitsOf(second[r]) & keepsSecond));
+            secondRace[r] = (worstRace[r] & aboveWorst) | (j & aboveSecond) | (secondRace[r] & keepsSecond);
+            worst[r] = std::bit_cast<float>((bitsOf(value) & aboveWorst) | (bitsOf(worst[r]) & ~aboveWorst));
+            worstRace[r] = (j & aboveWorst) | (worstRace[r] & ~aboveWorst);
+        }
+    }
 }
 
 // One rule's discards, chosen by DiscardWorst or, for one or two, by DiscardOneOrTwoWorst.
@@ -260,6 +324,26 @@ float CountingTotal(const Slot* slots, int raceCount, const QString& ID)
         const std::uint64_t counts = std::uint64_t(0) - std::uint64_t(slots[j].gestrichen != _ja);
         total += std::bit_cast<double>(std::bit_cast<std::uint64_t>(double(slots[j].wPunkte)) & counts);
     }
+    return SeriesSingle(total, [&] { return QStringLiteral("series points of %1").arg(ID); });
+}
+
+// CountingTotal for slots of which no race but `discarded` is discarded: the races between them added
+// as they come, without the mask. Leaving a discarded race out is adding 0 to a sum that is never -0,
+// so the total is the same to the bit.
+template <typename Slot>
+float CountingTotalWithout(const Slot* slots, int raceCount, DiscardedRaces discarded, const QString& ID)
+{
+    const int first = discarded.first < 0 ? raceCount : discarded.first;
+    const int second = discarded.second < 0 ? raceCount : discarded.second;
+    const int before = std::min(first, second);
+    const int after = std::max(first, second);
+    double total = 0;
+    for (int j = 0; j < before; ++j)
+        total += double(slots[j].wPunkte);
+    for (int j = before + 1; j < after; ++j)
+        total += double(slots[j].wPunkte);
+    for (int j = after + 1; j < raceCount; ++j)
+        total += double(slots[j].wPunkte);
     return SeriesSingle(total, [&] { return QStringLiteral("series points of %1").arg(ID); });
 }
 

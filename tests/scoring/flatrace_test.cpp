@@ -275,6 +275,49 @@ TEST(SeriesScoringPaths, RecordsOfAnEarlierSeriesAreMadeOverInPlace)
     EXPECT_GT(compared, 20);
 }
 
+// The records of the last calculation stand in the order of that ranking: after a yacht's results
+// change, the series is ranked afresh and comes out as in fresh records.
+TEST(SeriesScoringPaths, RecordsOfAnEarlierRankingAreRankedAfresh)
+{
+    int reranked = 0;
+    for (std::uint64_t seed = 1; seed <= 80; ++seed) {
+        TempProgramDir dir;
+        const Regatta regatta = RandomRegatta(seed);
+        RecordingUi ui;
+        auto rf = OpenedIn(dir, QStringLiteral("random.zrg"), regatta.bytes, ui);
+        const QString mode = CalculationMode::ClassOverall;
+        const QString races = QStringLiteral("1-%1").arg(regatta.races);
+        Scored reused;
+        ScoreInto(reused, *rf, races, QString(), mode, SeriesRaceScoring::FlatWherePossible);
+        const QStringList before = [&] {
+            QStringList IDs;
+            for (const gErgInhType& row : reused.rows)
+                IDs << row.ID;
+            return IDs;
+        }();
+        // The first yacht of the ranking finishes every race first, the last one not at all.
+        if (reused.rows.size() < 2)
+            continue;
+        for (int race = 1; race <= regatta.races; ++race) {
+            rf->Setkey(reused.rows.first().ID, "Zielzeit", race, 0, "");
+            rf->Setkey(reused.rows.first().ID, "Status", race, 0, "DNF");
+            rf->Setkey(reused.rows.last().ID, "Zielzeit", race, 0, "10:30:00");
+            rf->Setkey(reused.rows.last().ID, "Status", race, 0, "");
+        }
+        ScoreInto(reused, *rf, races, QString(), mode, SeriesRaceScoring::FlatWherePossible);
+        Scored fresh;
+        ScoreInto(fresh, *rf, races, QString(), mode, SeriesRaceScoring::General);
+        ExpectSameSeries(reused, fresh, QStringLiteral("seed %1").arg(seed).toStdString());
+        if (testing::Test::HasFatalFailure())
+            return;
+        QStringList after;
+        for (const gErgInhType& row : fresh.rows)
+            after << row.ID;
+        reranked += fresh.errText.isEmpty() && reused.racesFlat > 0 && after != before;
+    }
+    EXPECT_GT(reranked, 20);
+}
+
 // A series with more than one discard rule (a second of one race, a third restricted to the first two
 // races) is ranked alike both ways: every rule discards in turn.
 TEST(SeriesScoringPaths, SeveralDiscardRulesGiveTheSameSeriesBothWays)
@@ -302,10 +345,11 @@ TEST(SeriesScoringPaths, SeveralDiscardRulesGiveTheSameSeriesBothWays)
     EXPECT_GT(compared, 10);
 }
 
-// A regatta of four yachts in one group whose two races weigh 5e37 times the points, so that series
-// totals of 3.5e38 or more leave single precision. `finish[e][r]` is yacht e's finishing time in
-// race r ("" for none), `status[e][r]` its status.
-QByteArray HeavyRegatta(const std::vector<std::vector<QString>>& finish, const std::vector<std::vector<QString>>& status)
+// A regatta of four yachts in one group whose two races weigh 5e37 times the points (or `factor`), so
+// that series totals of 3.5e38 or more leave single precision. `finish[e][r]` is yacht e's finishing
+// time in race r ("" for none), `status[e][r]` its status.
+QByteArray HeavyRegatta(const std::vector<std::vector<QString>>& finish, const std::vector<std::vector<QString>>& status,
+                        const QString& factor = QStringLiteral("5e37"))
 {
     const QChar element(0xFF);
     const int races = int(finish[0].size());
@@ -321,7 +365,7 @@ QByteArray HeavyRegatta(const std::vector<std::vector<QString>>& finish, const s
     line("anzahl_wettfahrten", QString::number(races));
     line("wettfahrtstart", perRace([](int) { return QStringLiteral("10:00:00"); }));
     line("wertungssystem", "Low-Point");
-    line("wettfahrtpunktefak", perRace([](int) { return QStringLiteral("5e37"); }));
+    line("wettfahrtpunktefak", perRace([&](int) { return factor; }));
     text += QStringLiteral("[Counter]\r\n");
     line("Meldungen", QString::number(finish.size()));
     line("Gruppen", "1");
@@ -384,6 +428,55 @@ TEST(SeriesScoringPaths, ATotalBeyondSinglePrecisionLeavesTheRecordsOfTheYachtsB
         EXPECT_EQ(row.wErgs[1].wStatus, QLatin1String(expected[r].status2)) << r;
     }
     EXPECT_EQ(flat.rows[1].wErgs[0].wStatus, QStringLiteral("DNF"));
+}
+
+// A first race of 2e36 times the points (A 1 point, B 2, C 3, D 4), a second of 6.8e37 (A 1, B 5 for
+// DNF, C 2, D 3): the totals after the first are far from the end of single precision, B's second
+// takes its total beyond it. A shows both races, the others the first race's totals.
+TEST(SeriesScoringPaths, ATotalThatFailsInALaterRaceLeavesTheTotalsOfTheRacesBefore)
+{
+    const std::vector<std::vector<QString>> finish = {
+        {"10:30:00", "10:30:00"}, {"10:31:00", ""}, {"10:32:00", "10:31:00"}, {"10:33:00", "10:32:00"}};
+    const std::vector<std::vector<QString>> status = {{"", ""}, {"", "DNF"}, {"", ""}, {"", ""}};
+    TempProgramDir dir;
+    RecordingUi ui;
+    auto rf = OpenedIn(dir, QStringLiteral("heavy.zrg"), HeavyRegatta(finish, status, "6.8e37"), ui);
+    rf->Setkey("STAMMDATEN", "wettfahrtpunktefak", 1, 0, "2e36");
+    const Scored general = Score(*rf, 2, QStringLiteral("G 1"), QString(), SeriesRaceScoring::General);
+    const Scored flat = Score(*rf, 2, QStringLiteral("G 1"), QString(), SeriesRaceScoring::FlatWherePossible);
+    EXPECT_EQ(flat.racesFlat, 1);
+    ASSERT_FALSE(general.errText.isEmpty());
+    EXPECT_EQ(flat.errText, general.errText);
+    const float totals[] = {7e37f, 4e36f, 6e36f, 8e36f};
+    const std::int32_t places2[] = {1, -1, -1, -1};
+    ASSERT_EQ(flat.rows.size(), 4);
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_FLOAT_EQ(flat.rows[r].gPunkte, totals[r]) << r;
+        ASSERT_EQ(flat.rows[r].wErgs.size(), 2);
+        EXPECT_EQ(flat.rows[r].wErgs[1].wPlatz, places2[r]) << r;
+    }
+}
+
+// Races of 1.5e5 times the points (race 1 A 1 point, B 5 for DNF, C 2, D 3; race 2 A 5 for DNF, B 2,
+// C 1, D 3), one discard: A counts 1.5e5 points, B 3e5, whose points key (in ten-thousandths) leaves 32
+// bits, so the ranking fails at B. A and B show their counting totals, C and D the sums of their races
+// (4.5e5, 9e5).
+TEST(SeriesScoringPaths, AFailureWhileRankingLeavesTheRunningTotalsOfTheYachtsAfter)
+{
+    const std::vector<std::vector<QString>> finish = {
+        {"10:30:00", ""}, {"", "10:31:00"}, {"10:31:00", "10:30:00"}, {"10:32:00", "10:32:00"}};
+    const std::vector<std::vector<QString>> status = {{"", "DNF"}, {"DNF", ""}, {"", ""}, {"", ""}};
+    TempProgramDir dir;
+    RecordingUi ui;
+    auto rf = OpenedIn(dir, QStringLiteral("heavy.zrg"), HeavyRegatta(finish, status, "1.5e5"), ui);
+    rf->Setkey("STAMMDATEN", "NumDiscards", 0, 0, "1");
+    const Scored flat = Score(*rf, 2, QStringLiteral("G 1"), QString(), SeriesRaceScoring::FlatWherePossible);
+    EXPECT_EQ(flat.racesFlat, 2);
+    EXPECT_TRUE(flat.errText.contains(QStringLiteral("points key"))) << flat.errText.toStdString();
+    const float totals[] = {1.5e5f, 3e5f, 4.5e5f, 9e5f};
+    ASSERT_EQ(flat.rows.size(), 4);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_FLOAT_EQ(flat.rows[r].gPunkte, totals[r]) << r;
 }
 
 } // namespace
