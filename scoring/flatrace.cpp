@@ -36,6 +36,15 @@ inline void SizeTo(std::vector<T>& v, std::size_t size)
         v.resize(size);
 }
 
+// For a work array whose size changes from race to race and that is read only below `size`: made
+// larger where it must be, never smaller, so that most races need no call.
+template <typename T>
+inline void AtLeast(std::vector<T>& v, std::size_t size)
+{
+    if (v.size() < size)
+        v.resize(size);
+}
+
 inline bool PointsBefore(const SortedRow<PointsOrderKey>& a, const SortedRow<PointsOrderKey>& b)
 {
     // Without && and ||, so that the comparison decides no branch.
@@ -179,29 +188,60 @@ const std::array<StatusOnlyKind, 18>& StatusOnlyKinds()
     return kinds;
 }
 
-// StatusPointsKindOf, for the program's own texts (the accepted statuses, "NimmtNichtTeil") from a
-// table made once: every status row of every race asks.
+// StatusPointsKindOf, for the program's own texts (the accepted statuses, "NimmtNichtTeil") found by
+// their addresses in a table made once: every status of every race asks.
 StatusPointsKind PointsKindOfStatus(const QString& status, bool dncAccA9)
 {
-    struct Known {
-        const QString* text = nullptr;
-        std::array<StatusPointsKind, 2> kind{}; // without and with "DNCA9"
+    using Kinds = std::array<StatusPointsKind, 2>; // without and with "DNCA9"
+    const auto kindsOf = [](const QString& text) -> Kinds {
+        return {StatusPointsKindOf(text, false), StatusPointsKindOf(text, true)};
     };
-    static const std::vector<Known> known = [] {
-        std::vector<Known> made;
-        const auto add = [&made](const QString* text) {
-            made.push_back({text, {StatusPointsKindOf(*text, false), StatusPointsKindOf(*text, true)}});
-        };
-        add(&RaceStatus::NimmtNichtTeil);
-        for (int decoded = 1; const QString* accepted = AcceptedStatusOfDecoded(std::uint8_t(decoded)); ++decoded)
-            add(accepted);
+    static const std::array<Kinds, 18> accepted = [&kindsOf] {
+        std::array<Kinds, 18> made{};
+        for (std::size_t decoded = 1; decoded < made.size(); ++decoded) {
+            if (const QString* text = AcceptedStatusOfDecoded(std::uint8_t(decoded)))
+                made[decoded] = kindsOf(*text);
+        }
         return made;
     }();
-    for (const Known& k : known) {
-        if (k.text == &status)
-            return k.kind[dncAccA9 ? 1 : 0];
-    }
+    static const Kinds notTakingPart = kindsOf(RaceStatus::NimmtNichtTeil);
+    const int with = dncAccA9 ? 1 : 0;
+    if (const std::uint8_t decoded = DecodedOfAcceptedStatus(&status); decoded > 0 && decoded < accepted.size())
+        return accepted[decoded][with];
+    if (&status == &RaceStatus::NimmtNichtTeil)
+        return notTakingPart[with];
     return StatusPointsKindOf(status, dncAccA9);
+}
+
+// Whether `a` and `b`, texts of different objects, may still hold the same status: not when both are
+// statuses of the program other than none, one object per text.
+bool MaySpellTheSame(const QString* a, const QString* b)
+{
+    const auto distinct = [](const QString* text) {
+        return DecodedOfAcceptedStatus(text) > 1 || text == &RaceStatus::NimmtNichtTeil
+               || text == &RaceStatus::NochNichtDurchsZiel;
+    };
+    return !distinct(a) || !distinct(b);
+}
+
+// Whether two texts are the same object (the same characters, then).
+inline bool SameTextObject(const QString& a, const QString& b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+// The header's point system told apart and its "DNCA9" switch, once for a series of races under the
+// same texts: the kept headers of a series share them.
+void SettlePointSystem(const wDataType& header, FlatRaceWork& work)
+{
+    if (!SameTextObject(header.pktsystem, work.systemText)) {
+        work.systemText = header.pktsystem;
+        work.system = PointSystemKindOf(header.pktsystem);
+    }
+    if (!SameTextObject(header.DNCaccA9, work.dncA9Text)) {
+        work.dncA9Text = header.DNCaccA9;
+        work.dncAccA9 = header.DNCaccA9 == QLatin1StringView("Y");
+    }
 }
 
 // What the decoded values and the participation table alone say of the row at `rowIndex`: whether it
@@ -366,11 +406,11 @@ const QString* LastingStatus(const QString& status)
 }
 
 // The rows outside the facts' plain rows (every row where there are no facts), in list order, as the
-// general way reads them into a result row; each with its time key into `work.others`.
-void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringList& IDs,
+// general way reads them into a result row; each with its time key into `work.others`. `plainRows` are
+// those of `c`.
+void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const PlainRaceRows& plainRows, const QStringList& IDs,
                    const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work)
 {
-    const PlainRaceRows plainRows(c);
     // The facts were made for a race that may be discarded: in such a race none of their other rows is
     // plain.
     const bool mayBePlain = !facts || !c.raceDiscardable;
@@ -621,7 +661,9 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     // points would be, and in single precision below 2^22 places. Other systems work out the points of
     // each place first.
     const std::int32_t sign = header.pktsystemSign;
-    const bool lowPoint = header.pktsystem == PointSystem::LowPoint && sign == 1 && placed < (1 << 22);
+    SettlePointSystem(header, work);
+    const PointSystemKind system = work.system;
+    const bool lowPoint = system == PointSystemKind::LowPoint && sign == 1 && placed < (1 << 22);
     std::vector<float>& placePoints = work.placePoints;
     if (!lowPoint)
         PointsOfPlaces(header, placed, placePoints);
@@ -759,10 +801,11 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     // Then the status rows. Every yacht of one status scores the same in a race: each status is worked
     // out once, in the order the positions meet them.
     const StatusReferences ref =
-        header.pktsystem == PointSystem::ZurichLC
+        system == PointSystemKind::ZurichLC
             ? ReadStatusReferences(rf, c.race, header, n, c.notTakingPart, c.dncRows)
-            : StatusReferencesOf(header, raceFacts.fixedDNFGiven, raceFacts.fixedDNFPoints, n, c.notTakingPart, c.dncRows);
-    const bool dncAccA9 = header.DNCaccA9 == QLatin1StringView("Y");
+            : StatusReferencesOf(system, header, raceFacts.fixedDNFGiven, raceFacts.fixedDNFPoints, n, c.notTakingPart,
+                                 c.dncRows);
+    const bool dncAccA9 = work.dncAccA9;
     const auto statusOf = [&](std::int32_t row) -> const QString& { return isPlain(row) ? kNoStatus : *rows[row].status; };
     const auto statusKeyOf = [&](std::int32_t row) {
         return isPlain(row) ? StatusSortKeyOfNumber(entryNumbers[std::size_t(row)], kNoStatus) : rows[row].statusKey;
@@ -772,10 +815,11 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     statusPoints.clear();
     statusValues.clear();
     std::vector<std::int32_t>& statusAt = work.statusAt;
-    SizeTo(statusAt, std::size_t(n - placed));
+    AtLeast(statusAt, std::size_t(n - placed));
     // Most statuses are texts of the program, one object per text: a status is found by the address of
     // its text in a few slots first, so the yachts of a race, whatever their statuses, take one step
-    // each; then by the same object and by its characters among the statuses met.
+    // each; then by the same object and by its characters among the statuses met (not needed between
+    // two texts of the program).
     struct StatusSlot {
         const QString* text = nullptr;
         std::size_t entry = 0;
@@ -793,11 +837,13 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                 ++known;
             if (known == statusPoints.size()) {
                 known = 0;
-                while (known < statusPoints.size() && *statusPoints[known].first != status)
+                while (known < statusPoints.size()
+                       && (!MaySpellTheSame(statusPoints[known].first, &status) || *statusPoints[known].first != status))
                     ++known;
             }
             if (known == statusPoints.size()) {
-                statusValues.push_back(StatusOnlyPoints(PointsKindOfStatus(status, dncAccA9), status, header, ref, n));
+                statusValues.push_back(
+                    StatusOnlyPoints(system, PointsKindOfStatus(status, dncAccA9), status, header, ref, n));
                 statusPoints.push_back({&status, {}});
                 keysSafe = keysSafe && SafePointsKey(statusValues.back(), sign, statusPoints.back().second.points);
                 largest = std::max(largest, std::fabs(statusValues.back()));
@@ -843,33 +889,31 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                 lastOfRun(from, std::size_t(tied[r].end));
         }
     }
-    std::vector<SortedRow<PointsOrderKey>>& byPoints = work.byPoints;
-    SizeTo(byPoints, std::size_t(n - placed));
     bool placedFirst = true;
-    for (int i = placed; i < n; ++i) {
+    for (int i = placed; placedFirst && lastPlace >= 0 && i < n; ++i) {
         const std::int32_t row = order[std::size_t(i)];
         const SortedRow<PointsOrderKey> key{{statusPoints[std::size_t(statusAt[std::size_t(i - placed)])].second.points,
                                              statusKeyOf(row)},
                                             row};
-        placedFirst = placedFirst && (lastPlace < 0 || PointsBefore({last, -1}, key));
-        byPoints[std::size_t(i - placed)] = key;
+        placedFirst = PointsBefore({last, -1}, key);
     }
     if (placedFirst) {
         // Only the positions without a place need their places: along the order of the points keys a
         // new points value takes the next place, so every yacht of one status, sharing its points,
         // shares its place. The statuses are few: they are put in that order, not the yachts.
         std::vector<std::int32_t>& byKey = work.statusesByKey;
-        SizeTo(byKey, statusPoints.size());
-        for (std::size_t k = 0; k < byKey.size(); ++k) {
+        const std::size_t statusCount = statusPoints.size();
+        AtLeast(byKey, statusCount);
+        for (std::size_t k = 0; k < statusCount; ++k) {
             std::size_t j = k;
             for (; j > 0 && statusPoints[std::size_t(byKey[j - 1])].second.points > statusPoints[k].second.points; --j)
                 byKey[j] = byKey[j - 1];
             byKey[j] = std::int32_t(k);
         }
         std::vector<std::int32_t>& statusPlace = work.statusPlace;
-        SizeTo(statusPlace, statusPoints.size());
+        AtLeast(statusPlace, statusCount);
         int running = lastPlace < 0 ? 1 : lastPlace;
-        for (std::size_t k = 0; k < byKey.size(); ++k) {
+        for (std::size_t k = 0; k < statusCount; ++k) {
             const std::int32_t key = statusPoints[std::size_t(byKey[k])].second.points;
             const std::int32_t keyBefore = k > 0 ? statusPoints[std::size_t(byKey[k - 1])].second.points : last.points;
             if ((k > 0 || lastPlace >= 0) && key != keyBefore)
@@ -882,6 +926,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         // A status scores better than some place: the whole order of the points keys decides.
         if (tied.empty())
             noteRuns(); // Low-Point: every key is safe, as the last one is
+        std::vector<SortedRow<PointsOrderKey>>& byPoints = work.byPoints;
         byPoints.resize(std::size_t(n));
         std::size_t run = 0;
         for (int i = 0; i < n; ++i) {
@@ -945,10 +990,11 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
         if (!fits)
             return;
         // The facts' plain rows are this race's where its settings let rows be plain at all.
-        const SeriesRaceInputs::PlainRaceFacts* plainFacts = PlainRaceRows(context).Possible() ? &facts : nullptr;
+        const PlainRaceRows plainRows(context);
+        const SeriesRaceInputs::PlainRaceFacts* plainFacts = plainRows.Possible() ? &facts : nullptr;
         SizeTo(work.rows, std::size_t(IDs.size()));
         SizeTo(work.heldStatus, std::size_t(IDs.size()));
-        ReadOtherRows(rf, context, IDs, plainFacts, work);
+        ReadOtherRows(rf, context, plainRows, IDs, plainFacts, work);
         PlaceAndScoreFlatRace(rf, context, facts, plainFacts, work, header);
     });
     if (!fits)

@@ -7,6 +7,7 @@
 // penalty or redress c, no two entries with the same entry number); every other race goes the general
 // way (RaceEvaluation). Both give the same series.
 
+#include "scoring/pointsystems.h"
 #include "scoring/racesettings.h"
 #include "scoring/resultrecords.h"
 
@@ -78,6 +79,13 @@ struct FlatRaceWork {
     const QString* noStatus = nullptr; // the status of a plain row, a text that lives as long as the program
     // The race header the last flat race made whole from its kept settings (null after any other).
     const wDataType* keptHeaderIn = nullptr;
+    // The point system of the last race's header told apart (PointSystemKindOf) and whether its
+    // "DNCA9" is "Y", with the texts they were told from: held, so that a header holding the same text
+    // objects is known by their addresses.
+    QString systemText;
+    QString dncA9Text;
+    PointSystemKind system = PointSystemKind::None;
+    bool dncAccA9 = false;
     // By row, the rows read one by one; the status texts of those read the long way (the rows point to
     // them) and a result row to read them into.
     std::vector<FlatRaceRow> rows;

@@ -13,6 +13,7 @@
 #include "scoring/raceplaces.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -429,6 +430,16 @@ const QString* AcceptedStatusOfDecoded(std::uint8_t decodedStatus)
     if (decodedStatus == 0 || decodedStatus > accepted.size())
         return nullptr;
     return &accepted[decodedStatus - 1];
+}
+
+std::uint8_t DecodedOfAcceptedStatus(const QString* text)
+{
+    const std::array<QString, 17>& accepted = AcceptedStatuses();
+    // Compared as addresses, which std::less orders even across objects.
+    const std::less<const QString*> before;
+    if (before(text, accepted.data()) || !before(text, accepted.data() + accepted.size()))
+        return 0;
+    return std::uint8_t(text - accepted.data() + 1);
 }
 
 bool PlainRaceRow(const RaceEvaluationContext& c, int rowIndex, int& elapsed, bool& discardable)

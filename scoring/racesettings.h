@@ -56,6 +56,9 @@ struct RowRaceValues {
 // The accepted status of RowRaceValues::status (the empty text for none); null for 0, a status read
 // as text. The texts live as long as the program.
 const QString* AcceptedStatusOfDecoded(std::uint8_t decodedStatus);
+// The other way round, by the text's address: the decoded status whose text `text` is (1 for none), 0
+// for any other object, whatever it holds.
+std::uint8_t DecodedOfAcceptedStatus(const QString* text);
 
 // What a series keeps from race to race for the same entries: their starts, their keys' handles and
 // their values of every race of the series.
