@@ -312,7 +312,7 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(TData_RaceFile& rf, SeriesR
     if (qsizetype(inputs.plainRaces.size()) != inputs.races.size())
         inputs.plainRaces.assign(inputs.races.size(), {});
     SeriesRaceInputs::PlainRaceFacts& facts = inputs.plainRaces[std::size_t(c.raceIndex)];
-    if (facts.made && facts.groupID == c.groupID)
+    if (facts.made && SameText(facts.groupID, c.groupID))
         return facts;
     const int n = inputs.rowCount;
     facts = {};

@@ -680,7 +680,7 @@ namespace {
 SeriesRaceInputs::KeptRaceSettings* KeptSettingsOf(TData_RaceFile& rf, const RaceEvaluationContext& c)
 {
     SeriesRaceInputs* inputs = c.inputs;
-    if (!inputs || inputs == &c.ownInputs || c.raceIndex < 0 || inputs->revision != rf.MemIniFile.Revision())
+    if (!inputs || inputs == c.ownInputs.get() || c.raceIndex < 0 || inputs->revision != rf.MemIniFile.Revision())
         return nullptr;
     if (inputs->raceSettings.size() != std::size_t(inputs->races.size()))
         inputs->raceSettings.resize(std::size_t(inputs->races.size()));
@@ -692,7 +692,7 @@ SeriesRaceInputs::KeptRaceSettings* KeptSettingsOf(TData_RaceFile& rf, const Rac
 const SeriesRaceInputs::KeptRaceSettings* RestoreKeptSwitches(TData_RaceFile& rf, RaceEvaluationContext& c)
 {
     const SeriesRaceInputs::KeptRaceSettings* kept = KeptSettingsOf(rf, c);
-    if (!kept || !kept->kept || kept->mode != c.mode || kept->groupID != c.groupID)
+    if (!kept || !kept->kept || !SameText(kept->mode, c.mode) || !SameText(kept->groupID, c.groupID))
         return nullptr;
     c.singleDay = kept->singleDay;
     c.scoringAtMarks = kept->scoringAtMarks;
@@ -752,9 +752,9 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
         entryIDs.reserve(entries.anzahl());
         for (int i = 0; i < entries.anzahl(); ++i)
             entryIDs.append(entries.id(i));
-        c.ownInputs = SeriesRaceInputs(rf, entryIDs, {c.race});
-        c.inputs = &c.ownInputs;
-        c.raceIndex = int(c.ownInputs.races.indexOf(c.race));
+        c.ownInputs = std::make_unique<SeriesRaceInputs>(rf, entryIDs, QList<int>{c.race});
+        c.inputs = c.ownInputs.get();
+        c.raceIndex = int(c.ownInputs->races.indexOf(c.race));
         if (c.raceIndex >= 0 && !c.inputs->decoded.empty() && c.inputs->revision == rf.MemIniFile.Revision())
             c.raceValues = c.inputs->decoded.data() + std::size_t(c.raceIndex) * std::size_t(c.inputs->rowCount);
     }

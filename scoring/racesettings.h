@@ -19,10 +19,18 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class TData_Meldeliste;
+
+// a == b, without the library's call where both hold the same text object (or both none): the texts a
+// series hands on from race to race are mostly the same objects.
+inline bool SameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
 
 // The keys a race evaluation reads of every entry in every race.
 enum class RowKey : int {
@@ -219,9 +227,10 @@ struct RaceEvaluationContext {
     float pointsFactor = 1.0f;
 
     // The starts and key handles of the entries being evaluated, by row index: the series' when the
-    // series made them, else `ownInputs`, made for this race.
+    // series made them, else `ownInputs`, made for this race (held apart, as a series' races have
+    // none to make or destroy).
     SeriesRaceInputs* inputs = nullptr;
-    SeriesRaceInputs ownInputs;
+    std::unique_ptr<SeriesRaceInputs> ownInputs;
     int raceIndex = -1; // the race's place in inputs->races
     const RowRaceValues* raceValues = nullptr; // this race's decoded values by row, or null
 

@@ -28,7 +28,7 @@ public:
 
 SeriesGroupState::SeriesGroupState(TData_RaceFile& rf, const QString& groupID, const QString& raceListText,
                                    bool teamFlag)
-    : m_entries(rf)
+    : m_entries(rf), m_groupID(groupID)
 {
     m_entries.GetMeldeliste(groupID, raceListText, QString(), QString(), false, QString(), 0, 0);
     if (teamFlag) {

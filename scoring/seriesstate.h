@@ -23,6 +23,9 @@ public:
     // filter only the team members.
     const TData_Meldeliste& Entries() const { return m_entries; }
     const QStringList& EntryIDs() const { return m_entries.ids(); }
+    // The group the state was made for, one text object for every series of the state: what a race
+    // keeps for the group is then known again by its address.
+    const QString& GroupID() const { return m_groupID; }
     // No ID is listed twice.
     bool IDsUnique() const { return m_entries.IDsUnique(); }
     // The entries' inputs in `races` (the races of the state's race list): the kept ones, or made now.
@@ -32,6 +35,7 @@ public:
 
 private:
     TData_Meldeliste m_entries;
+    QString m_groupID;
     bool m_inputsKept = false;
     SeriesRaceInputs m_inputs;
 };

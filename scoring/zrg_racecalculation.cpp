@@ -109,6 +109,8 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
         // present state; held here, so that a change during the calculation cannot take it away.
         const std::shared_ptr<SeriesGroupState> state = SeriesGroupStateOf(rf, groupID, raceListText, teamFlag);
         const TData_Meldeliste& entries = state->Entries();
+        // The races name the group by the state's text object, which what they keep for it holds too.
+        const QString& raceGroupID = state->GroupID();
         // Flat races are one-design races of a series with places and points, race row i going to
         // series row i, so no ID may stand for two rows.
         const bool flatAllowed = scoring == SeriesRaceScoring::FlatWherePossible && !pickUp && state->IDsUnique()
@@ -138,12 +140,12 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
                     const int race = races[i];
                     header.gemeldet[i] = header.gestartet[i] = header.gezeitet[i] = 0;
                     raceRows.resize(entries.anzahl());
-                    if (FlatRaceEvaluation(rf, entries, groupID, mode, race, inputs, raceRows, flat, raceHeader)) {
+                    if (FlatRaceEvaluation(rf, entries, raceGroupID, mode, race, inputs, raceRows, flat, raceHeader)) {
                         series.AddFlatRace(i, flat, raceHeader, header);
                         ++racesFlat;
                         continue;
                     }
-                    RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs);
+                    RaceEvaluation(rf, entries, raceGroupID, mode, race, false, raceRows, raceHeader, &inputs);
                     if (!seriesRows)
                         seriesRows.emplace(state->EntryIDs());
                     series.AddRace(i, raceRows, raceHeader, *seriesRows, header);
@@ -167,7 +169,7 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
             }
             raceRows.resize(entries.anzahl());
             wDataType raceHeader;
-            RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs);
+            RaceEvaluation(rf, entries, raceGroupID, mode, race, false, raceRows, raceHeader, &inputs);
             if (!seriesRows)
                 seriesRows.emplace(results);
             if (seriesRows->IDsUnique())
