@@ -40,6 +40,10 @@ private:
     SeriesRaceInputs m_inputs;
 };
 
+// The races of `raceListText` as a series counts them: in the order named, a race named twice ("1-3,3")
+// once, where it is named first. Worked out once per text for the race file's current state.
+Twettfahrtenliste SeriesRaces(TData_RaceFile& rf, const QString& raceListText);
+
 // The state of the series of `groupID` (empty: every entry) over `raceListText` for the race file's
 // current state: the one an earlier series of the same state made, or a new one, then kept.
 std::shared_ptr<SeriesGroupState> SeriesGroupStateOf(TData_RaceFile& rf, const QString& groupID,

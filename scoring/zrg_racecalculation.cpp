@@ -89,7 +89,7 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
     int racesFlat = 0;
     errText.clear();
     InitGDataType(header);
-    errText = CatchCalculationErrors(CallPlace(groupID, mode, raceListText), [&] {
+    errText = CatchCalculationErrors([&] { return CallPlace(groupID, mode, raceListText); }, [&] {
         // The group's scoring type, read once: a pick-up class, or whether a race may be scored flat.
         const QString groupType = groupID.isEmpty() ? QString() : rf.Getkey(groupID, kWertungsart, 0, 0);
         const bool pickUp = groupType == kPickUp;
@@ -97,10 +97,7 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
         if (!SeriesArgumentsFit(groupID, mode))
             throw ERaceCalculationError(kInvalidSeriesParameters);
         // A race named twice ("1-3,3") is one race of the series: it counts once, where it is named first.
-        Twettfahrtenliste races;
-        for (const int race : ParseRaceList(raceListText))
-            if (!races.contains(race))
-                races.append(race);
+        const Twettfahrtenliste races = SeriesRaces(rf, raceListText);
         if (races.isEmpty())
             throw ERaceCalculationError(kNoRaces);
         ReadDiscardRules(rf, races, header);
