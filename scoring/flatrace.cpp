@@ -303,6 +303,37 @@ bool TakeStatusOnlyRow(RaceEvaluationContext& c, const SeriesRaceInputs::PlainRa
     return true;
 }
 
+// Whether a race of `c`'s switches is the usual race of the facts (PlainRaceFacts::UsualRace).
+bool IsUsualRace(const RaceEvaluationContext& c)
+{
+    return c.raceDiscardable && !c.classOnly && !c.kangarooStart;
+}
+
+// The facts' UsualRace, as TakeStatusOnlyRow takes the other rows in such a race one by one.
+void NoteUsualRace(SeriesRaceInputs::PlainRaceFacts& facts)
+{
+    SeriesRaceInputs::PlainRaceFacts::UsualRace& usual = facts.usual;
+    usual = {};
+    if (facts.otherRowsByKey.size() != facts.otherRows.size())
+        return;
+    for (const SeriesRaceInputs::PlainRaceFacts::OtherRow& other : facts.otherRows) {
+        if (!other.neverDiscarded && other.discardable < 0)
+            return; // read as text
+        usual.notTakingPart += !other.sails;
+        usual.dnsRows += other.dns;
+        usual.dncRows += other.dnc;
+    }
+    usual.statusByKey.reserve(facts.otherRows.size());
+    for (const std::int32_t j : facts.otherRowsByKey) {
+        const QString* status = facts.otherRows[std::size_t(j)].statusOnly;
+        const auto known = std::find(usual.statuses.begin(), usual.statuses.end(), status);
+        usual.statusByKey.push_back(std::int32_t(known - usual.statuses.begin()));
+        if (known == usual.statuses.end())
+            usual.statuses.push_back(status);
+    }
+    usual.takesEveryRow = true;
+}
+
 // The facts of the race's rows that its settings do not change, made at its first flat scoring for
 // the inputs (the settings must fit, SettingsFitFlatRace): nothing here depends on the mode, the
 // points or the race's switches, so every series of the inputs' state shares them.
@@ -350,6 +381,7 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(TData_RaceFile& rf, SeriesR
             return facts.otherRows[std::size_t(a)].statusKey < facts.otherRows[std::size_t(b)].statusKey;
         });
     }
+    NoteUsualRace(facts);
     const std::size_t plainCount = facts.byTime.size();
     facts.rowsByTime.resize(plainCount);
     for (std::size_t k = 0; k < plainCount; ++k)
@@ -405,6 +437,32 @@ const QString* LastingStatus(const QString& status)
     return nullptr;
 }
 
+// The facts' other rows in the usual race, whose UsualRace takes every one as status-only: the rows
+// and the counts as TakeStatusOnlyRow takes them one by one, each row straight into the order of the
+// keys.
+void TakeUsualStatusRows(RaceEvaluationContext& c, const SeriesRaceInputs::PlainRaceFacts& facts, FlatRaceWork& work)
+{
+    const SeriesRaceInputs::PlainRaceFacts::UsualRace& usual = facts.usual;
+    c.notTakingPart += usual.notTakingPart;
+    c.dnsRows += usual.dnsRows;
+    c.dncRows += usual.dncRows;
+    c.statusOnlyRows += int(facts.otherRows.size());
+    for (const std::int32_t j : facts.otherRowsByKey) {
+        const SeriesRaceInputs::PlainRaceFacts::OtherRow& other = facts.otherRows[std::size_t(j)];
+        FlatRaceRow& flat = work.rows[std::size_t(other.row)];
+        flat = FlatRaceRow();
+        flat.status = other.statusOnly; // no times, place or points yet
+        flat.timeKey = other.statusKey; // as CorrectedTimeSortKey
+        flat.statusKey = other.statusKey;
+        flat.statusOnly = true;
+        flat.discardable = !other.neverDiscarded && other.discardable == 1;
+        flat.redress = other.redress;
+        work.others.push_back({other.statusKey, other.row, false});
+    }
+    work.othersFromFacts = false; // in their order already
+    work.usualStatusRows = true;
+}
+
 // The rows outside the facts' plain rows (every row where there are no facts), in list order, as the
 // general way reads them into a result row; each with its time key into `work.others`. `plainRows` are
 // those of `c`.
@@ -416,6 +474,11 @@ void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const PlainRace
     const bool mayBePlain = !facts || !c.raceDiscardable;
     const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
     work.others.clear();
+    work.usualStatusRows = false;
+    if (facts && facts->usual.takesEveryRow && IsUsualRace(c)) {
+        TakeUsualStatusRows(c, *facts, work);
+        return;
+    }
     work.othersFromFacts = facts != nullptr;
     // Inlined, as it runs for every row read one by one.
     const auto read = [&](const SeriesRaceInputs::PlainRaceFacts::OtherRow& other) __attribute__((always_inline)) {
@@ -646,7 +709,9 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         throw EInternalCalculationError(QStringLiteral("flat race rows out of order"));
     // Rows taken as status-only from the facts come in the order of their keys through the facts'.
     const std::vector<std::int32_t>* const othersByKey = facts ? &facts->otherRowsByKey : nullptr;
-    if (work.othersFromFacts && othersByKey && othersByKey->size() == others.size()) {
+    if (work.usualStatusRows) {
+        // in the order of the keys already
+    } else if (work.othersFromFacts && othersByKey && othersByKey->size() == others.size()) {
         std::vector<TimeOrderRow>& sorted = work.othersByKey;
         SizeTo(sorted, others.size());
         for (std::size_t k = 0; k < sorted.size(); ++k)
@@ -825,34 +890,52 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         std::size_t entry = 0;
     };
     constexpr int kSlotBits = 4;
-    std::array<StatusSlot, std::size_t(1) << kSlotBits> slots{};
-    for (int i = placed; i < n; ++i) {
-        const std::int32_t row = order[std::size_t(i)];
-        const QString& status = statusOf(row);
-        StatusSlot& slot = slots[std::size_t((std::uint64_t(quintptr(&status)) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits))];
-        std::size_t known = slot.entry;
-        if (slot.text != &status) {
-            known = 0;
-            while (known < statusPoints.size() && statusPoints[known].first != &status)
-                ++known;
-            if (known == statusPoints.size()) {
-                known = 0;
-                while (known < statusPoints.size()
-                       && (!MaySpellTheSame(statusPoints[known].first, &status) || *statusPoints[known].first != status))
-                    ++known;
-            }
-            if (known == statusPoints.size()) {
-                statusValues.push_back(
-                    StatusOnlyPoints(system, PointsKindOfStatus(status, dncAccA9), status, header, ref, n));
-                statusPoints.push_back({&status, {}});
-                keysSafe = keysSafe && SafePointsKey(statusValues.back(), sign, statusPoints.back().second.points);
-                largest = std::max(largest, std::fabs(statusValues.back()));
-            }
-            slot = {&status, known};
+    const auto addStatus = [&](const QString& status) {
+        statusValues.push_back(StatusOnlyPoints(system, PointsKindOfStatus(status, dncAccA9), status, header, ref, n));
+        statusPoints.push_back({&status, {}});
+        keysSafe = keysSafe && SafePointsKey(statusValues.back(), sign, statusPoints.back().second.points);
+        largest = std::max(largest, std::fabs(statusValues.back()));
+    };
+    if (work.usualStatusRows && plainFirst) {
+        // The positions from `placed` on hold the other rows in the order of the UsualRace's: its
+        // statuses are met in the order it holds them.
+        const SeriesRaceInputs::PlainRaceFacts::UsualRace& usual = facts->usual;
+        for (const QString* status : usual.statuses)
+            addStatus(*status);
+        for (int i = placed; i < n; ++i) {
+            const std::int32_t known = usual.statusByKey[std::size_t(i - placed)];
+            const std::int32_t row = order[std::size_t(i)];
+            statusAt[std::size_t(i - placed)] = known;
+            place[row] = -1;
+            points[row] = statusValues[std::size_t(known)];
         }
-        statusAt[std::size_t(i - placed)] = std::int32_t(known);
-        place[row] = -1;
-        points[row] = statusValues[known];
+    } else {
+        std::array<StatusSlot, std::size_t(1) << kSlotBits> slots{};
+        for (int i = placed; i < n; ++i) {
+            const std::int32_t row = order[std::size_t(i)];
+            const QString& status = statusOf(row);
+            StatusSlot& slot =
+                slots[std::size_t((std::uint64_t(quintptr(&status)) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits))];
+            std::size_t known = slot.entry;
+            if (slot.text != &status) {
+                known = 0;
+                while (known < statusPoints.size() && statusPoints[known].first != &status)
+                    ++known;
+                if (known == statusPoints.size()) {
+                    known = 0;
+                    while (known < statusPoints.size()
+                           && (!MaySpellTheSame(statusPoints[known].first, &status)
+                               || *statusPoints[known].first != status))
+                        ++known;
+                }
+                if (known == statusPoints.size())
+                    addStatus(status);
+                slot = {&status, known};
+            }
+            statusAt[std::size_t(i - placed)] = std::int32_t(known);
+            place[row] = -1;
+            points[row] = statusValues[known];
+        }
     }
 
     // The positions without a place follow the last placed one in the order of the points keys; each

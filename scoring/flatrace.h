@@ -104,6 +104,9 @@ struct FlatRaceWork {
     // order: `others` is then in the order of `otherRowsByKey` once rearranged (into `othersByKey`).
     bool othersFromFacts = false;
     std::vector<FlatRaceOrder::TimeOrderRow> othersByKey;
+    // The usual race took every one of them as status-only by the facts' UsualRace: `others` is in the
+    // order of `otherRowsByKey` already, and their statuses are the UsualRace's.
+    bool usualStatusRows = false;
     std::vector<std::int32_t> order;                  // the row at each position of the corrected time
     std::vector<FlatRaceOrder::TiedPlaces> tied;
     // Under Low-Point, the first position of each run of two or more tied places and the one after its last.

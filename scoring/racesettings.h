@@ -159,6 +159,19 @@ struct SeriesRaceInputs {
         // Where every one of them is status-only by the facts: their numbers in `otherRows` in the
         // order of their status sort keys (the order of the corrected time of such rows); else empty.
         std::vector<std::int32_t> otherRowsByKey;
+        // What the usual race (one that may be discarded, reads times and has no kangaroo start) makes
+        // of them, where it takes every one as status-only (none has a discardable flag read as text):
+        // the counts it keeps of them, their statuses (one object per text) in the order the rows of
+        // `otherRowsByKey` meet them, and by position in that order the status's number there.
+        struct UsualRace {
+            bool takesEveryRow = false;
+            int notTakingPart = 0;
+            int dnsRows = 0;
+            int dncRows = 0;
+            std::vector<const QString*> statuses;
+            std::vector<std::int32_t> statusByKey;
+        };
+        UsualRace usual;
         // The race's "fixDNFpoints" (ReadFixedDNFPoints): whether it is a number, and its value.
         bool fixedDNFGiven = false;
         float fixedDNFPoints = 0;
