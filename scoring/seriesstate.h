@@ -7,6 +7,7 @@
 
 #include "core/meldeliste.h"
 #include "core/racelist.h"
+#include "scoring/flatrace.h"
 #include "scoring/racesettings.h"
 
 #include <QString>
@@ -32,12 +33,18 @@ public:
     // They are kept only when every entry could be read, since the store repeats its message about an
     // address it refuses at every read; otherwise they are made into `fresh` on every call.
     SeriesRaceInputs& InputsFor(TData_RaceFile& rf, const Twettfahrtenliste& races, SeriesRaceInputs& fresh);
+    // The work arrays of the flat races of a series of the state, made for its entries: kept for the
+    // next series, which would otherwise make them again. Nothing a race reads is left in them
+    // between series but the header a race made whole (FlatRaceWork::keptHeaderIn), which a series
+    // clears before its first race.
+    FlatRaceWork& FlatWork() { return m_flatWork; }
 
 private:
     TData_Meldeliste m_entries;
     QString m_groupID;
     bool m_inputsKept = false;
     SeriesRaceInputs m_inputs;
+    FlatRaceWork m_flatWork;
 };
 
 // The races of `raceListText` as a series counts them: in the order named, a race named twice ("1-3,3")

@@ -118,7 +118,6 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
         SeriesRaceInputs freshInputs;
         // Made only for a race that goes the general way: a flat race finds its series row by index.
         std::optional<SeriesRowIndex> seriesRows;
-        FlatRaceWork flat;
         // One list of race rows for all races: RaceEvaluation makes every row fresh, so no race inherits
         // a value of the one before.
         wErgType raceRows;
@@ -128,6 +127,8 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
             // records as the steps on them would have left them.
             InitSeriesHeader(state->EntryIDs().size(), races, header);
             FlatSeries series(state->EntryIDs(), int(races.size()));
+            FlatRaceWork& flat = state->FlatWork();
+            flat.keptHeaderIn = nullptr; // the header of an earlier series is gone
             try {
                 SeriesRaceInputs& inputs = state->InputsFor(rf, races, freshInputs);
                 // One header for every race: each race sets all of it, and the texts a race restores
