@@ -131,7 +131,7 @@ bool SettingsFitFlatRace(const RaceEvaluationContext& c, const wDataType& header
            && inputs.distinctEntryNumbers && inputs.rowCount == rowCount
            && inputs.entryNumbers.size() == std::size_t(rowCount) && c.raceIndex >= 0
            && c.raceIndex < inputs.races.size()
-           && (header.wertungsart.isEmpty() || header.wertungsart == ScoringType::Class);
+           && (header.wertungsart.isEmpty() || SameText(header.wertungsart, ScoringType::Class));
 }
 
 // Whether no row's decoded values send the race the general way (a status read as text, a penalty,
@@ -1046,8 +1046,6 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
                         FlatRaceWork& work, wDataType& header)
 {
     const QStringList& IDs = entries.ids();
-    if (raceRows.size() != IDs.size())
-        return false;
     RaceEvaluationContext context;
     context.groupID = groupID;
     context.mode = mode;
@@ -1064,6 +1062,8 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
             work.keptHeaderIn = &header;
         } else {
             work.keptHeaderIn = nullptr;
+            if (raceRows.size() != IDs.size())
+                raceRows.resize(IDs.size());
             ReadRaceSettings(rf, entries, context, raceRows, header, &inputs);
         }
         if (!SettingsFitFlatRace(context, header, inputs, int(IDs.size())))

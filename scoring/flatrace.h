@@ -117,8 +117,9 @@ struct FlatRaceWork {
 
 // Race `race` of a series for `entries` (the entries `inputs` were made for, every ID once): the race's
 // settings, every row, places, points and counts into `work` (row i for entry i) and `header`, as
-// RaceEvaluation gives them. `raceRows` is a list of one row per entry that the settings step may look
-// at. False, with nothing scored, for a race that needs the general way; the settings were read then.
+// RaceEvaluation gives them. `raceRows` is a list the settings step may look at, made one row per entry
+// where the settings are read (a race whose settings were kept does not look at it). False, with
+// nothing scored, for a race that needs the general way; the settings were read then.
 // A series passes the same `header` and `work` for all its races and changes the header only through
 // these calls and the general way's (after a false), so a race can leave what the one before set.
 bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,

@@ -737,6 +737,10 @@ void KeepRaceSettings(TData_RaceFile& rf, const RaceEvaluationContext& c, const 
         return;
     *kept = {true,           c.groupID,        c.mode,          header,      c.singleDay, c.scoringAtMarks,
              c.raceDiscardable, c.kangarooStart, c.assumeA9, c.classOnly, c.pointsFactor};
+    // One-design scoring named by the program's own text: the races that restore the header then
+    // know it by its address.
+    if (kept->header.wertungsart == ScoringType::Class)
+        kept->header.wertungsart = ScoringType::Class;
 }
 
 } // namespace

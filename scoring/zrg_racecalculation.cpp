@@ -137,12 +137,12 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
                 for (int i = 0; i < int(races.size()); ++i) {
                     const int race = races[i];
                     header.gemeldet[i] = header.gestartet[i] = header.gezeitet[i] = 0;
-                    raceRows.resize(entries.anzahl());
                     if (FlatRaceEvaluation(rf, entries, raceGroupID, mode, race, inputs, raceRows, flat, raceHeader)) {
                         series.AddFlatRace(i, flat, raceHeader, header);
                         ++racesFlat;
                         continue;
                     }
+                    raceRows.resize(entries.anzahl());
                     RaceEvaluation(rf, entries, raceGroupID, mode, race, false, raceRows, raceHeader, &inputs);
                     if (!seriesRows)
                         seriesRows.emplace(state->EntryIDs());
