@@ -749,12 +749,24 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                             && facts->placeByRow.size() == std::size_t(n)
                             && (others.empty() || plainCount == 0
                                 || others.front().key >= std::int64_t(facts->byTime[plainCount - 1] >> 32));
-    if (plainFirst) {
+    // Under Low-Point the plain rows' positions are then read from the facts, and copied into the
+    // work's order only where all positions are gone through (copyPlainPositions); the placed
+    // positions are read through `placedOrder` and `placedPlaceAt`, whichever holds them.
+    bool plainPositionsCopied = true;
+    const auto copyPlainPositions = [&] {
+        if (plainPositionsCopied)
+            return;
         std::copy(facts->rowsByTime.begin(), facts->rowsByTime.end(), order.begin());
         std::copy(facts->placeByPosition.begin(), facts->placeByPosition.end(), placeAt.begin());
+        plainPositionsCopied = true;
+    };
+    if (plainFirst) {
+        plainPositionsCopied = false;
         if (lowPoint) {
             std::copy(facts->placeByRow.begin(), facts->placeByRow.end(), place);
             std::copy(facts->meanPlaceByRow.begin(), facts->meanPlaceByRow.end(), points);
+        } else {
+            copyPlainPositions();
         }
         for (std::size_t k = 0; k < others.size(); ++k) {
             order[plainCount + k] = others[k].row;
@@ -800,6 +812,9 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         takePlain(taken, plainCount);
     }
 
+    const std::int32_t* const placedOrder = plainFirst ? facts->rowsByTime.data() : order.data();
+    const std::int32_t* const placedPlaceAt = plainFirst ? facts->placeByPosition.data() : placeAt.data();
+
     // Each run of tied places shares the mean of the points of the places it covers. Under Low-Point
     // only the runs of two or more are looked at again.
     const auto runEnd = [&](int from) {
@@ -825,6 +840,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     bool keysSafe = true;
     float largest = 0; // the largest size of any points value, for the points factor's check
     const auto noteRuns = [&] {
+        copyPlainPositions();
         for (int from = 0, end = 0; from < placed; from = end) {
             end = runEnd(from);
             TiedPlaces run{end, points[order[std::size_t(from)]], 0};
@@ -843,7 +859,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         // greatest points, size and key, and no other run shares its key (the means differ by 1/2 at
         // least). The runs are noted only where that key could fail or all of them are asked for.
         if (placed > 0) {
-            const float lastPoints = points[order[std::size_t(placed) - 1]];
+            const float lastPoints = points[placedOrder[std::size_t(placed) - 1]];
             std::int32_t lastKey = 0;
             if (SafePointsKey(lastPoints, sign, lastKey))
                 largest = lastPoints;
@@ -952,17 +968,17 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     int lastPlace = -1;
     const auto lastOfRun = [&](std::size_t from, std::size_t end) {
         for (std::size_t k = from; k < end; ++k) {
-            const qint64 statusKey = statusKeyOf(order[k]);
+            const qint64 statusKey = statusKeyOf(placedOrder[k]);
             if (statusKey > last.status) {
                 last.status = statusKey;
-                lastPlace = placeAt[from];
+                lastPlace = placedPlaceAt[from];
             }
         }
     };
     if (lowPoint && tied.empty()) {
         if (placed > 0) {
-            SafePointsKey(points[order[std::size_t(placed) - 1]], sign, last.points);
-            lastOfRun(std::size_t(placeAt[std::size_t(placed) - 1]) - 1, std::size_t(placed));
+            SafePointsKey(points[placedOrder[std::size_t(placed) - 1]], sign, last.points);
+            lastOfRun(std::size_t(placedPlaceAt[std::size_t(placed) - 1]) - 1, std::size_t(placed));
         }
     } else {
         for (const TiedPlaces& run : tied)
@@ -1006,7 +1022,8 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         for (int i = placed; i < n; ++i)
             place[order[std::size_t(i)]] = statusPlace[std::size_t(statusAt[std::size_t(i - placed)])];
     } else {
-        // A status scores better than some place: the whole order of the points keys decides.
+        // A status scores better than some place: the whole order of the points keys decides (the runs
+        // noted, the plain positions are in the work's order).
         if (tied.empty())
             noteRuns(); // Low-Point: every key is safe, as the last one is
         std::vector<SortedRow<PointsOrderKey>>& byPoints = work.byPoints;
@@ -1030,6 +1047,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     // the largest value decides, and where it fails, the positions in order say which.
     const double factor = c.pointsFactor;
     if (!(std::fabs(double(largest) * factor) <= double(std::numeric_limits<float>::max()))) {
+        copyPlainPositions();
         for (int i = 0; i < n; ++i)
             CheckedSingle(double(points[order[std::size_t(i)]]) * factor, kRacePoints);
     }
