@@ -988,8 +988,17 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                 lastOfRun(from, std::size_t(tied[r].end));
         }
     }
+    // Whether every position without a place comes after the last placed one in that order: decided by
+    // the statuses' points keys (each met by a position), and where one equals the last placed
+    // one's, by the status keys of its positions.
     bool placedFirst = true;
-    for (int i = placed; placedFirst && lastPlace >= 0 && i < n; ++i) {
+    bool tiesLastPlaced = false;
+    for (std::size_t k = 0; lastPlace >= 0 && k < statusPoints.size(); ++k) {
+        const std::int32_t key = statusPoints[k].second.points;
+        placedFirst = placedFirst && key >= last.points;
+        tiesLastPlaced = tiesLastPlaced || key == last.points;
+    }
+    for (int i = placed; placedFirst && tiesLastPlaced && i < n; ++i) {
         const std::int32_t row = order[std::size_t(i)];
         const SortedRow<PointsOrderKey> key{{statusPoints[std::size_t(statusAt[std::size_t(i - placed)])].second.points,
                                              statusKeyOf(row)},
