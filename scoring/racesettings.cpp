@@ -3,6 +3,7 @@
 #include "core/meldeliste.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
+#include "core/racelist.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "scoring/calculationarithmetic.h"
@@ -621,6 +622,15 @@ SeriesRaceInputs::SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryI
         races.clear();
         return;
     }
+    for (int i = 0; i < int(races.size()); ++i) {
+        const std::size_t race = std::size_t(races[i]);
+        if (race > std::size_t(MaxRaces))
+            continue; // beyond every race list: looked up in the list
+        if (m_indexOfRace.size() <= race)
+            m_indexOfRace.resize(race + 1, -1);
+        if (m_indexOfRace[race] < 0)
+            m_indexOfRace[race] = i;
+    }
     DecodeValues(rf, entryIDs);
 }
 
@@ -718,7 +728,7 @@ bool TakeSeriesInputs(TData_RaceFile& rf, RaceEvaluationContext& c, qsizetype ro
     if (!inputs || !inputs->starts.HoldsRace(c.race) || inputs->rowCount != rowCount)
         return false;
     c.inputs = inputs;
-    c.raceIndex = int(inputs->races.indexOf(c.race));
+    c.raceIndex = inputs->IndexOfRace(c.race);
     if (c.raceIndex >= 0 && !c.inputs->decoded.empty() && c.inputs->revision == rf.MemIniFile.Revision())
         c.raceValues = c.inputs->decoded.data() + std::size_t(c.raceIndex) * std::size_t(c.inputs->rowCount);
     return true;

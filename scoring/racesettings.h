@@ -187,6 +187,16 @@ struct SeriesRaceInputs {
     }
     // The entry's handle of the key for reads the long way; the handles are made at the first.
     TData_RaceFile::KeyHandle& Handle(int row, RowKey key);
+    // races.indexOf(race), looked up by the race's number where the inputs were made for their races.
+    int IndexOfRace(int race) const
+    {
+        if (race >= 0 && race < int(m_indexOfRace.size())) {
+            const int index = m_indexOfRace[std::size_t(race)];
+            if (index >= 0 && index < races.size() && races[index] == race)
+                return index;
+        }
+        return int(races.indexOf(race));
+    }
     // Every row's values decoded and its participation read: the store refused no address (a blank ID
     // or a negative race is refused with a message at every read).
     bool EveryRowRead() const { return m_everyRowRead; }
@@ -194,6 +204,7 @@ struct SeriesRaceInputs {
 private:
     RowKeyHandles m_keys;
     bool m_everyRowRead = false;
+    std::vector<int> m_indexOfRace; // by race number: the first place of the race in `races`, else -1
     void DecodeValues(TData_RaceFile& rf, const QStringList& entryIDs);
 };
 
