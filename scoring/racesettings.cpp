@@ -14,7 +14,6 @@
 #include "scoring/raceplaces.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 namespace {
@@ -86,9 +85,9 @@ bool ReadClockTime(const QString& text, bool singleDay, int& seconds)
 // The accepted statuses, none (the empty text) first. "NSC" (did not sail the course) is offered by
 // the race window and scored as "DNF". Literals: rows copy these texts for every race, and a literal's
 // copy counts no references.
-const std::array<QString, 17>& AcceptedStatuses()
+const std::array<QString, kAcceptedStatusCount>& AcceptedStatuses()
 {
-    static const std::array<QString, 17> accepted = {
+    static const std::array<QString, kAcceptedStatusCount> accepted = {
         QString(),             QStringLiteral("DNC"), QStringLiteral("DNS"), QStringLiteral("OCS"),
         QStringLiteral("UFD"), QStringLiteral("ZFP"), QStringLiteral("BFD"), QStringLiteral("DNF"),
         QStringLiteral("NSC"), QStringLiteral("RAF"), QStringLiteral("RET"), QStringLiteral("SCP"),
@@ -105,7 +104,7 @@ int AcceptedStatusIndex(QStringView status)
         return 0;
     if (status.size() != 3)
         return -1;
-    const std::array<QString, 17>& accepted = AcceptedStatuses();
+    const std::array<QString, kAcceptedStatusCount>& accepted = AcceptedStatuses();
     for (std::size_t i = 1; i < accepted.size(); ++i) {
         const QChar* code = accepted[i].constData();
         if (code[0] == status[0] && code[1] == status[1] && code[2] == status[2])
@@ -427,20 +426,10 @@ void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInh
 
 const QString* AcceptedStatusOfDecoded(std::uint8_t decodedStatus)
 {
-    const std::array<QString, 17>& accepted = AcceptedStatuses();
+    const std::array<QString, kAcceptedStatusCount>& accepted = AcceptedStatuses();
     if (decodedStatus == 0 || decodedStatus > accepted.size())
         return nullptr;
     return &accepted[decodedStatus - 1];
-}
-
-std::uint8_t DecodedOfAcceptedStatus(const QString* text)
-{
-    const std::array<QString, 17>& accepted = AcceptedStatuses();
-    // Compared as addresses, which std::less orders even across objects.
-    const std::less<const QString*> before;
-    if (before(text, accepted.data()) || !before(text, accepted.data() + accepted.size()))
-        return 0;
-    return std::uint8_t(text - accepted.data() + 1);
 }
 
 bool PlainRaceRow(const RaceEvaluationContext& c, int rowIndex, int& elapsed, bool& discardable)

@@ -64,9 +64,18 @@ struct RowRaceValues {
 // The accepted status of RowRaceValues::status (the empty text for none); null for 0, a status read
 // as text. The texts live as long as the program.
 const QString* AcceptedStatusOfDecoded(std::uint8_t decodedStatus);
+constexpr std::size_t kAcceptedStatusCount = 17; // none first
 // The other way round, by the text's address: the decoded status whose text `text` is (1 for none), 0
-// for any other object, whatever it holds.
-std::uint8_t DecodedOfAcceptedStatus(const QString* text);
+// for any other object, whatever it holds. Inline, as the statuses of every race ask.
+inline std::uint8_t DecodedOfAcceptedStatus(const QString* text)
+{
+    // The texts lie in one array, from decoded status 1 on.
+    static const std::uintptr_t first = std::uintptr_t(AcceptedStatusOfDecoded(1));
+    const std::uintptr_t offset = std::uintptr_t(text) - first;
+    if (offset >= kAcceptedStatusCount * sizeof(QString) || offset % sizeof(QString) != 0)
+        return 0;
+    return std::uint8_t(offset / sizeof(QString) + 1);
+}
 
 // What a series keeps from race to race for the same entries: their starts, their keys' handles and
 // their values of every race of the series.
