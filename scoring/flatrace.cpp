@@ -884,8 +884,8 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     const StatusReferences ref =
         system == PointSystemKind::ZurichLC
             ? ReadStatusReferences(rf, c.race, header, n, c.notTakingPart, c.dncRows)
-            : StatusReferencesOf(system, header, raceFacts.fixedDNFGiven, raceFacts.fixedDNFPoints, n, c.notTakingPart,
-                                 c.dncRows);
+            : StatusReferencesOf(system, work.dncAccA9, header, raceFacts.fixedDNFGiven, raceFacts.fixedDNFPoints, n,
+                                 c.notTakingPart, c.dncRows);
     const bool dncAccA9 = work.dncAccA9;
     const auto statusOf = [&](std::int32_t row) -> const QString& { return isPlain(row) ? kNoStatus : *rows[row].status; };
     const auto statusKeyOf = [&](std::int32_t row) {

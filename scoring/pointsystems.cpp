@@ -96,11 +96,12 @@ bool ReadFixedDNFPoints(TData_RaceFile& rf, int race, float& points)
 StatusReferences StatusReferencesOf(const wDataType& header, bool fixedGiven, float fixedPoints, int n, int nnt,
                                     int dnc)
 {
-    return StatusReferencesOf(PointSystemKindOf(header.pktsystem), header, fixedGiven, fixedPoints, n, nnt, dnc);
+    return StatusReferencesOf(PointSystemKindOf(header.pktsystem), header.DNCaccA9 == QLatin1StringView("Y"), header,
+                              fixedGiven, fixedPoints, n, nnt, dnc);
 }
 
-StatusReferences StatusReferencesOf(PointSystemKind system, const wDataType& header, bool fixedGiven, float fixedPoints,
-                                    int n, int nnt, int dnc)
+StatusReferences StatusReferencesOf(PointSystemKind system, bool dncAccA9, const wDataType& header, bool fixedGiven,
+                                    float fixedPoints, int n, int nnt, int dnc)
 {
     References ref;
     if (fixedGiven) {
@@ -115,7 +116,7 @@ StatusReferences StatusReferencesOf(PointSystemKind system, const wDataType& hea
     }
     const QString what = QStringLiteral("DNF place");
     int taking = CheckedSubtract(n, nnt, what);
-    if (header.DNCaccA9 == QLatin1StringView("Y"))
+    if (dncAccA9)
         taking = CheckedSubtract(taking, dnc, what);
     ref.R = PointsOfPlace(system, CheckedAdd(taking, 1, what), header);
     return ref;

@@ -80,9 +80,10 @@ bool ReadFixedDNFPoints(TData_RaceFile& rf, int race, float& points);
 // ReadStatusReferences outside "Zurich-LC" with the race's "fixDNFpoints" read before.
 StatusReferences StatusReferencesOf(const wDataType& header, bool fixedGiven, float fixedPoints, int n, int nnt,
                                     int dnc);
-// The same with the header's point system told apart before (PointSystemKindOf(header.pktsystem)).
-StatusReferences StatusReferencesOf(PointSystemKind system, const wDataType& header, bool fixedGiven, float fixedPoints,
-                                    int n, int nnt, int dnc);
+// The same with the header's point system told apart before (PointSystemKindOf(header.pktsystem)) and
+// its "DNCaccA9" read (whether it is "Y").
+StatusReferences StatusReferencesOf(PointSystemKind system, bool dncAccA9, const wDataType& header, bool fixedGiven,
+                                    float fixedPoints, int n, int nnt, int dnc);
 // The points StatusPoints gives a row that carries only `status` (no redress c), n the rows of the race.
 float StatusOnlyPoints(const QString& status, const wDataType& header, const StatusReferences& ref, int n);
 // What StatusOnlyPoints makes of a status: scored as not finished ("DNF", "NSC"), as not started (the
