@@ -437,16 +437,6 @@ bool PlainRaceRow(const RaceEvaluationContext& c, int rowIndex, int& elapsed, bo
     return PlainRaceRows(c).Read(rowIndex, elapsed, discardable);
 }
 
-PlainRaceRows::PlainRaceRows(const RaceEvaluationContext& c)
-    : m_context(c),
-      m_values(c.raceValues),
-      m_rowCount(c.inputs ? c.inputs->rowCount : 0),
-      m_possible(c.raceValues && c.inputs && c.singleDay && !c.classOnly && !c.kangarooStart
-                 && c.mode != CalculationMode::FinishingTimes),
-      m_raceDiscardable(c.raceDiscardable)
-{
-}
-
 void ReadRaceRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row)
 {
     AtCalculationPlace([&] { return CalculationPlace(c.groupID, c.race, YachtLabel(rf, row.ID)); },
@@ -456,12 +446,6 @@ void ReadRaceRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wEr
 bool IsStatusOnly(const QString& status)
 {
     return !status.isEmpty() && status != QLatin1StringView("ZFP") && status != QLatin1StringView("SCP") && status != QLatin1StringView("DPI") && status != RaceStatus::RDG;
-}
-
-bool RaceEvaluationContext::plainMode() const
-{
-    using namespace CalculationMode;
-    return mode != FinishingTimes && mode != HandicapsOnly && mode != CourseSpeed;
 }
 
 int RaceEvaluationContext::YachtStart(TData_RaceFile& rf, int rowIndex, const QString& ID) const

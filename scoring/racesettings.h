@@ -7,6 +7,7 @@
 // The evaluation itself (RaceEvaluation, raceevaluation.h) runs: ReadRaceSettings, ReadRaceRows,
 // the handicap step (RaceHandicaps below), then the places and points (raceplaces.h).
 
+#include "scoring/calculationmodes.h"
 #include "scoring/participation.h"
 #include "scoring/resultrecords.h"
 #include "scoring/yardstick.h"
@@ -282,7 +283,11 @@ struct RaceEvaluationContext {
     int notFinishedRows = 0;
 
     // Scored with places and points: no mode, or one of the overall modes.
-    bool plainMode() const;
+    bool plainMode() const
+    {
+        using namespace CalculationMode;
+        return mode != FinishingTimes && mode != HandicapsOnly && mode != CourseSpeed;
+    }
     // The start of the yacht in row `rowIndex` (its ID `ID`), as YachtStartTime gives it.
     int YachtStart(TData_RaceFile& rf, int rowIndex, const QString& ID) const;
     // Getkey(ID, key, idx1, 0) and Getkey(ID, key, idx1, idx2) of the entry in row `rowIndex`, through
@@ -327,7 +332,15 @@ bool PlainRaceRow(const RaceEvaluationContext& context, int rowIndex, int& elaps
 // every race asks). `context` must outlive it and hold the race's settings.
 class PlainRaceRows {
 public:
-    explicit PlainRaceRows(const RaceEvaluationContext& context);
+    explicit PlainRaceRows(const RaceEvaluationContext& c)
+        : m_context(c),
+          m_values(c.raceValues),
+          m_rowCount(c.inputs ? c.inputs->rowCount : 0),
+          m_possible(c.raceValues && c.inputs && c.singleDay && !c.classOnly && !c.kangarooStart
+                     && c.mode != CalculationMode::FinishingTimes),
+          m_raceDiscardable(c.raceDiscardable)
+    {
+    }
     // Whether the race's settings let any row be plain.
     bool Possible() const { return m_possible; }
     bool Read(int rowIndex, int& elapsed, bool& discardable) const
