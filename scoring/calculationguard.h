@@ -8,3 +8,6 @@
 // stands; an internal error without a place of its own completed with `place`; anything else (a C++
 // exception, an unknown throw) as "Internal calculation error: " + what failed + " (" + place + ")".
 QString CatchCalculationErrors(const QString& place, const std::function<void()>& body);
+// The same with the place made by `place()` only where a failure names it: a series is called again and
+// again, and its place is a text put together.
+QString CatchCalculationErrors(const std::function<QString()>& place, const std::function<void()>& body);

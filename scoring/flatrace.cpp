@@ -36,6 +36,15 @@ inline void SizeTo(std::vector<T>& v, std::size_t size)
         v.resize(size);
 }
 
+// For a work array whose size changes from race to race and that is read only below `size`: made
+// larger where it must be, never smaller, so that most races need no call.
+template <typename T>
+inline void AtLeast(std::vector<T>& v, std::size_t size)
+{
+    if (v.size() < size)
+        v.resize(size);
+}
+
 inline bool PointsBefore(const SortedRow<PointsOrderKey>& a, const SortedRow<PointsOrderKey>& b)
 {
     // Without && and ||, so that the comparison decides no branch.
@@ -122,7 +131,7 @@ bool SettingsFitFlatRace(const RaceEvaluationContext& c, const wDataType& header
            && inputs.distinctEntryNumbers && inputs.rowCount == rowCount
            && inputs.entryNumbers.size() == std::size_t(rowCount) && c.raceIndex >= 0
            && c.raceIndex < inputs.races.size()
-           && (header.wertungsart.isEmpty() || header.wertungsart == ScoringType::Class);
+           && (header.wertungsart.isEmpty() || SameText(header.wertungsart, ScoringType::Class));
 }
 
 // Whether no row's decoded values send the race the general way (a status read as text, a penalty,
@@ -179,29 +188,60 @@ const std::array<StatusOnlyKind, 18>& StatusOnlyKinds()
     return kinds;
 }
 
-// StatusPointsKindOf, for the program's own texts (the accepted statuses, "NimmtNichtTeil") from a
-// table made once: every status row of every race asks.
+// StatusPointsKindOf, for the program's own texts (the accepted statuses, "NimmtNichtTeil") found by
+// their addresses in a table made once: every status of every race asks.
 StatusPointsKind PointsKindOfStatus(const QString& status, bool dncAccA9)
 {
-    struct Known {
-        const QString* text = nullptr;
-        std::array<StatusPointsKind, 2> kind{}; // without and with "DNCA9"
+    using Kinds = std::array<StatusPointsKind, 2>; // without and with "DNCA9"
+    const auto kindsOf = [](const QString& text) -> Kinds {
+        return {StatusPointsKindOf(text, false), StatusPointsKindOf(text, true)};
     };
-    static const std::vector<Known> known = [] {
-        std::vector<Known> made;
-        const auto add = [&made](const QString* text) {
-            made.push_back({text, {StatusPointsKindOf(*text, false), StatusPointsKindOf(*text, true)}});
-        };
-        add(&RaceStatus::NimmtNichtTeil);
-        for (int decoded = 1; const QString* accepted = AcceptedStatusOfDecoded(std::uint8_t(decoded)); ++decoded)
-            add(accepted);
+    static const std::array<Kinds, 18> accepted = [&kindsOf] {
+        std::array<Kinds, 18> made{};
+        for (std::size_t decoded = 1; decoded < made.size(); ++decoded) {
+            if (const QString* text = AcceptedStatusOfDecoded(std::uint8_t(decoded)))
+                made[decoded] = kindsOf(*text);
+        }
         return made;
     }();
-    for (const Known& k : known) {
-        if (k.text == &status)
-            return k.kind[dncAccA9 ? 1 : 0];
-    }
+    static const Kinds notTakingPart = kindsOf(RaceStatus::NimmtNichtTeil);
+    const int with = dncAccA9 ? 1 : 0;
+    if (const std::uint8_t decoded = DecodedOfAcceptedStatus(&status); decoded > 0 && decoded < accepted.size())
+        return accepted[decoded][with];
+    if (&status == &RaceStatus::NimmtNichtTeil)
+        return notTakingPart[with];
     return StatusPointsKindOf(status, dncAccA9);
+}
+
+// Whether `a` and `b`, texts of different objects, may still hold the same status: not when both are
+// statuses of the program other than none, one object per text.
+bool MaySpellTheSame(const QString* a, const QString* b)
+{
+    const auto distinct = [](const QString* text) {
+        return DecodedOfAcceptedStatus(text) > 1 || text == &RaceStatus::NimmtNichtTeil
+               || text == &RaceStatus::NochNichtDurchsZiel;
+    };
+    return !distinct(a) || !distinct(b);
+}
+
+// Whether two texts are the same object (the same characters, then).
+inline bool SameTextObject(const QString& a, const QString& b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+// The header's point system told apart and its "DNCA9" switch, once for a series of races under the
+// same texts: the kept headers of a series share them.
+void SettlePointSystem(const wDataType& header, FlatRaceWork& work)
+{
+    if (!SameTextObject(header.pktsystem, work.systemText)) {
+        work.systemText = header.pktsystem;
+        work.system = PointSystemKindOf(header.pktsystem);
+    }
+    if (!SameTextObject(header.DNCaccA9, work.dncA9Text)) {
+        work.dncA9Text = header.DNCaccA9;
+        work.dncAccA9 = header.DNCaccA9 == QLatin1StringView("Y");
+    }
 }
 
 // What the decoded values and the participation table alone say of the row at `rowIndex`: whether it
@@ -263,6 +303,37 @@ bool TakeStatusOnlyRow(RaceEvaluationContext& c, const SeriesRaceInputs::PlainRa
     return true;
 }
 
+// Whether a race of `c`'s switches is the usual race of the facts (PlainRaceFacts::UsualRace).
+bool IsUsualRace(const RaceEvaluationContext& c)
+{
+    return c.raceDiscardable && !c.classOnly && !c.kangarooStart;
+}
+
+// The facts' UsualRace, as TakeStatusOnlyRow takes the other rows in such a race one by one.
+void NoteUsualRace(SeriesRaceInputs::PlainRaceFacts& facts)
+{
+    SeriesRaceInputs::PlainRaceFacts::UsualRace& usual = facts.usual;
+    usual = {};
+    if (facts.otherRowsByKey.size() != facts.otherRows.size())
+        return;
+    for (const SeriesRaceInputs::PlainRaceFacts::OtherRow& other : facts.otherRows) {
+        if (!other.neverDiscarded && other.discardable < 0)
+            return; // read as text
+        usual.notTakingPart += !other.sails;
+        usual.dnsRows += other.dns;
+        usual.dncRows += other.dnc;
+    }
+    usual.statusByKey.reserve(facts.otherRows.size());
+    for (const std::int32_t j : facts.otherRowsByKey) {
+        const QString* status = facts.otherRows[std::size_t(j)].statusOnly;
+        const auto known = std::find(usual.statuses.begin(), usual.statuses.end(), status);
+        usual.statusByKey.push_back(std::int32_t(known - usual.statuses.begin()));
+        if (known == usual.statuses.end())
+            usual.statuses.push_back(status);
+    }
+    usual.takesEveryRow = true;
+}
+
 // The facts of the race's rows that its settings do not change, made at its first flat scoring for
 // the inputs (the settings must fit, SettingsFitFlatRace): nothing here depends on the mode, the
 // points or the race's switches, so every series of the inputs' state shares them.
@@ -272,7 +343,7 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(TData_RaceFile& rf, SeriesR
     if (qsizetype(inputs.plainRaces.size()) != inputs.races.size())
         inputs.plainRaces.assign(inputs.races.size(), {});
     SeriesRaceInputs::PlainRaceFacts& facts = inputs.plainRaces[std::size_t(c.raceIndex)];
-    if (facts.made && facts.groupID == c.groupID)
+    if (facts.made && SameText(facts.groupID, c.groupID))
         return facts;
     const int n = inputs.rowCount;
     facts = {};
@@ -310,6 +381,7 @@ const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(TData_RaceFile& rf, SeriesR
             return facts.otherRows[std::size_t(a)].statusKey < facts.otherRows[std::size_t(b)].statusKey;
         });
     }
+    NoteUsualRace(facts);
     const std::size_t plainCount = facts.byTime.size();
     facts.rowsByTime.resize(plainCount);
     for (std::size_t k = 0; k < plainCount; ++k)
@@ -365,17 +437,48 @@ const QString* LastingStatus(const QString& status)
     return nullptr;
 }
 
+// The facts' other rows in the usual race, whose UsualRace takes every one as status-only: the rows
+// and the counts as TakeStatusOnlyRow takes them one by one, each row straight into the order of the
+// keys.
+void TakeUsualStatusRows(RaceEvaluationContext& c, const SeriesRaceInputs::PlainRaceFacts& facts, FlatRaceWork& work)
+{
+    const SeriesRaceInputs::PlainRaceFacts::UsualRace& usual = facts.usual;
+    c.notTakingPart += usual.notTakingPart;
+    c.dnsRows += usual.dnsRows;
+    c.dncRows += usual.dncRows;
+    c.statusOnlyRows += int(facts.otherRows.size());
+    for (const std::int32_t j : facts.otherRowsByKey) {
+        const SeriesRaceInputs::PlainRaceFacts::OtherRow& other = facts.otherRows[std::size_t(j)];
+        FlatRaceRow& flat = work.rows[std::size_t(other.row)];
+        flat = FlatRaceRow();
+        flat.status = other.statusOnly; // no times, place or points yet
+        flat.timeKey = other.statusKey; // as CorrectedTimeSortKey
+        flat.statusKey = other.statusKey;
+        flat.statusOnly = true;
+        flat.discardable = !other.neverDiscarded && other.discardable == 1;
+        flat.redress = other.redress;
+        work.others.push_back({other.statusKey, other.row, false});
+    }
+    work.othersFromFacts = false; // in their order already
+    work.usualStatusRows = true;
+}
+
 // The rows outside the facts' plain rows (every row where there are no facts), in list order, as the
-// general way reads them into a result row; each with its time key into `work.others`.
-void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const QStringList& IDs,
+// general way reads them into a result row; each with its time key into `work.others`. `plainRows` are
+// those of `c`.
+void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const PlainRaceRows& plainRows, const QStringList& IDs,
                    const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work)
 {
-    const PlainRaceRows plainRows(c);
     // The facts were made for a race that may be discarded: in such a race none of their other rows is
     // plain.
     const bool mayBePlain = !facts || !c.raceDiscardable;
     const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
     work.others.clear();
+    work.usualStatusRows = false;
+    if (facts && facts->usual.takesEveryRow && IsUsualRace(c)) {
+        TakeUsualStatusRows(c, *facts, work);
+        return;
+    }
     work.othersFromFacts = facts != nullptr;
     // Inlined, as it runs for every row read one by one.
     const auto read = [&](const SeriesRaceInputs::PlainRaceFacts::OtherRow& other) __attribute__((always_inline)) {
@@ -606,7 +709,9 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         throw EInternalCalculationError(QStringLiteral("flat race rows out of order"));
     // Rows taken as status-only from the facts come in the order of their keys through the facts'.
     const std::vector<std::int32_t>* const othersByKey = facts ? &facts->otherRowsByKey : nullptr;
-    if (work.othersFromFacts && othersByKey && othersByKey->size() == others.size()) {
+    if (work.usualStatusRows) {
+        // in the order of the keys already
+    } else if (work.othersFromFacts && othersByKey && othersByKey->size() == others.size()) {
         std::vector<TimeOrderRow>& sorted = work.othersByKey;
         SizeTo(sorted, others.size());
         for (std::size_t k = 0; k < sorted.size(); ++k)
@@ -621,7 +726,9 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     // points would be, and in single precision below 2^22 places. Other systems work out the points of
     // each place first.
     const std::int32_t sign = header.pktsystemSign;
-    const bool lowPoint = header.pktsystem == PointSystem::LowPoint && sign == 1 && placed < (1 << 22);
+    SettlePointSystem(header, work);
+    const PointSystemKind system = work.system;
+    const bool lowPoint = system == PointSystemKind::LowPoint && sign == 1 && placed < (1 << 22);
     std::vector<float>& placePoints = work.placePoints;
     if (!lowPoint)
         PointsOfPlaces(header, placed, placePoints);
@@ -642,12 +749,24 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                             && facts->placeByRow.size() == std::size_t(n)
                             && (others.empty() || plainCount == 0
                                 || others.front().key >= std::int64_t(facts->byTime[plainCount - 1] >> 32));
-    if (plainFirst) {
+    // Under Low-Point the plain rows' positions are then read from the facts, and copied into the
+    // work's order only where all positions are gone through (copyPlainPositions); the placed
+    // positions are read through `placedOrder` and `placedPlaceAt`, whichever holds them.
+    bool plainPositionsCopied = true;
+    const auto copyPlainPositions = [&] {
+        if (plainPositionsCopied)
+            return;
         std::copy(facts->rowsByTime.begin(), facts->rowsByTime.end(), order.begin());
         std::copy(facts->placeByPosition.begin(), facts->placeByPosition.end(), placeAt.begin());
+        plainPositionsCopied = true;
+    };
+    if (plainFirst) {
+        plainPositionsCopied = false;
         if (lowPoint) {
             std::copy(facts->placeByRow.begin(), facts->placeByRow.end(), place);
             std::copy(facts->meanPlaceByRow.begin(), facts->meanPlaceByRow.end(), points);
+        } else {
+            copyPlainPositions();
         }
         for (std::size_t k = 0; k < others.size(); ++k) {
             order[plainCount + k] = others[k].row;
@@ -693,6 +812,9 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         takePlain(taken, plainCount);
     }
 
+    const std::int32_t* const placedOrder = plainFirst ? facts->rowsByTime.data() : order.data();
+    const std::int32_t* const placedPlaceAt = plainFirst ? facts->placeByPosition.data() : placeAt.data();
+
     // Each run of tied places shares the mean of the points of the places it covers. Under Low-Point
     // only the runs of two or more are looked at again.
     const auto runEnd = [&](int from) {
@@ -718,6 +840,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     bool keysSafe = true;
     float largest = 0; // the largest size of any points value, for the points factor's check
     const auto noteRuns = [&] {
+        copyPlainPositions();
         for (int from = 0, end = 0; from < placed; from = end) {
             end = runEnd(from);
             TiedPlaces run{end, points[order[std::size_t(from)]], 0};
@@ -736,7 +859,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         // greatest points, size and key, and no other run shares its key (the means differ by 1/2 at
         // least). The runs are noted only where that key could fail or all of them are asked for.
         if (placed > 0) {
-            const float lastPoints = points[order[std::size_t(placed) - 1]];
+            const float lastPoints = points[placedOrder[std::size_t(placed) - 1]];
             std::int32_t lastKey = 0;
             if (SafePointsKey(lastPoints, sign, lastKey))
                 largest = lastPoints;
@@ -759,10 +882,11 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     // Then the status rows. Every yacht of one status scores the same in a race: each status is worked
     // out once, in the order the positions meet them.
     const StatusReferences ref =
-        header.pktsystem == PointSystem::ZurichLC
+        system == PointSystemKind::ZurichLC
             ? ReadStatusReferences(rf, c.race, header, n, c.notTakingPart, c.dncRows)
-            : StatusReferencesOf(header, raceFacts.fixedDNFGiven, raceFacts.fixedDNFPoints, n, c.notTakingPart, c.dncRows);
-    const bool dncAccA9 = header.DNCaccA9 == QLatin1StringView("Y");
+            : StatusReferencesOf(system, work.dncAccA9, header, raceFacts.fixedDNFGiven, raceFacts.fixedDNFPoints, n,
+                                 c.notTakingPart, c.dncRows);
+    const bool dncAccA9 = work.dncAccA9;
     const auto statusOf = [&](std::int32_t row) -> const QString& { return isPlain(row) ? kNoStatus : *rows[row].status; };
     const auto statusKeyOf = [&](std::int32_t row) {
         return isPlain(row) ? StatusSortKeyOfNumber(entryNumbers[std::size_t(row)], kNoStatus) : rows[row].statusKey;
@@ -772,41 +896,62 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     statusPoints.clear();
     statusValues.clear();
     std::vector<std::int32_t>& statusAt = work.statusAt;
-    SizeTo(statusAt, std::size_t(n - placed));
+    AtLeast(statusAt, std::size_t(n - placed));
     // Most statuses are texts of the program, one object per text: a status is found by the address of
     // its text in a few slots first, so the yachts of a race, whatever their statuses, take one step
-    // each; then by the same object and by its characters among the statuses met.
+    // each; then by the same object and by its characters among the statuses met (not needed between
+    // two texts of the program).
     struct StatusSlot {
         const QString* text = nullptr;
         std::size_t entry = 0;
     };
     constexpr int kSlotBits = 4;
-    std::array<StatusSlot, std::size_t(1) << kSlotBits> slots{};
-    for (int i = placed; i < n; ++i) {
-        const std::int32_t row = order[std::size_t(i)];
-        const QString& status = statusOf(row);
-        StatusSlot& slot = slots[std::size_t((std::uint64_t(quintptr(&status)) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits))];
-        std::size_t known = slot.entry;
-        if (slot.text != &status) {
-            known = 0;
-            while (known < statusPoints.size() && statusPoints[known].first != &status)
-                ++known;
-            if (known == statusPoints.size()) {
-                known = 0;
-                while (known < statusPoints.size() && *statusPoints[known].first != status)
-                    ++known;
-            }
-            if (known == statusPoints.size()) {
-                statusValues.push_back(StatusOnlyPoints(PointsKindOfStatus(status, dncAccA9), status, header, ref, n));
-                statusPoints.push_back({&status, {}});
-                keysSafe = keysSafe && SafePointsKey(statusValues.back(), sign, statusPoints.back().second.points);
-                largest = std::max(largest, std::fabs(statusValues.back()));
-            }
-            slot = {&status, known};
+    const auto addStatus = [&](const QString& status) {
+        statusValues.push_back(StatusOnlyPoints(system, PointsKindOfStatus(status, dncAccA9), status, header, ref, n));
+        statusPoints.push_back({&status, {}});
+        keysSafe = keysSafe && SafePointsKey(statusValues.back(), sign, statusPoints.back().second.points);
+        largest = std::max(largest, std::fabs(statusValues.back()));
+    };
+    if (work.usualStatusRows && plainFirst) {
+        // The positions from `placed` on hold the other rows in the order of the UsualRace's: its
+        // statuses are met in the order it holds them.
+        const SeriesRaceInputs::PlainRaceFacts::UsualRace& usual = facts->usual;
+        for (const QString* status : usual.statuses)
+            addStatus(*status);
+        for (int i = placed; i < n; ++i) {
+            const std::int32_t known = usual.statusByKey[std::size_t(i - placed)];
+            const std::int32_t row = order[std::size_t(i)];
+            statusAt[std::size_t(i - placed)] = known;
+            place[row] = -1;
+            points[row] = statusValues[std::size_t(known)];
         }
-        statusAt[std::size_t(i - placed)] = std::int32_t(known);
-        place[row] = -1;
-        points[row] = statusValues[known];
+    } else {
+        std::array<StatusSlot, std::size_t(1) << kSlotBits> slots{};
+        for (int i = placed; i < n; ++i) {
+            const std::int32_t row = order[std::size_t(i)];
+            const QString& status = statusOf(row);
+            StatusSlot& slot =
+                slots[std::size_t((std::uint64_t(quintptr(&status)) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits))];
+            std::size_t known = slot.entry;
+            if (slot.text != &status) {
+                known = 0;
+                while (known < statusPoints.size() && statusPoints[known].first != &status)
+                    ++known;
+                if (known == statusPoints.size()) {
+                    known = 0;
+                    while (known < statusPoints.size()
+                           && (!MaySpellTheSame(statusPoints[known].first, &status)
+                               || *statusPoints[known].first != status))
+                        ++known;
+                }
+                if (known == statusPoints.size())
+                    addStatus(status);
+                slot = {&status, known};
+            }
+            statusAt[std::size_t(i - placed)] = std::int32_t(known);
+            place[row] = -1;
+            points[row] = statusValues[known];
+        }
     }
 
     // The positions without a place follow the last placed one in the order of the points keys; each
@@ -823,17 +968,17 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     int lastPlace = -1;
     const auto lastOfRun = [&](std::size_t from, std::size_t end) {
         for (std::size_t k = from; k < end; ++k) {
-            const qint64 statusKey = statusKeyOf(order[k]);
+            const qint64 statusKey = statusKeyOf(placedOrder[k]);
             if (statusKey > last.status) {
                 last.status = statusKey;
-                lastPlace = placeAt[from];
+                lastPlace = placedPlaceAt[from];
             }
         }
     };
     if (lowPoint && tied.empty()) {
         if (placed > 0) {
-            SafePointsKey(points[order[std::size_t(placed) - 1]], sign, last.points);
-            lastOfRun(std::size_t(placeAt[std::size_t(placed) - 1]) - 1, std::size_t(placed));
+            SafePointsKey(points[placedOrder[std::size_t(placed) - 1]], sign, last.points);
+            lastOfRun(std::size_t(placedPlaceAt[std::size_t(placed) - 1]) - 1, std::size_t(placed));
         }
     } else {
         for (const TiedPlaces& run : tied)
@@ -843,33 +988,40 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                 lastOfRun(from, std::size_t(tied[r].end));
         }
     }
-    std::vector<SortedRow<PointsOrderKey>>& byPoints = work.byPoints;
-    SizeTo(byPoints, std::size_t(n - placed));
+    // Whether every position without a place comes after the last placed one in that order: decided by
+    // the statuses' points keys (each met by a position), and where one equals the last placed
+    // one's, by the status keys of its positions.
     bool placedFirst = true;
-    for (int i = placed; i < n; ++i) {
+    bool tiesLastPlaced = false;
+    for (std::size_t k = 0; lastPlace >= 0 && k < statusPoints.size(); ++k) {
+        const std::int32_t key = statusPoints[k].second.points;
+        placedFirst = placedFirst && key >= last.points;
+        tiesLastPlaced = tiesLastPlaced || key == last.points;
+    }
+    for (int i = placed; placedFirst && tiesLastPlaced && i < n; ++i) {
         const std::int32_t row = order[std::size_t(i)];
         const SortedRow<PointsOrderKey> key{{statusPoints[std::size_t(statusAt[std::size_t(i - placed)])].second.points,
                                              statusKeyOf(row)},
                                             row};
-        placedFirst = placedFirst && (lastPlace < 0 || PointsBefore({last, -1}, key));
-        byPoints[std::size_t(i - placed)] = key;
+        placedFirst = PointsBefore({last, -1}, key);
     }
     if (placedFirst) {
         // Only the positions without a place need their places: along the order of the points keys a
         // new points value takes the next place, so every yacht of one status, sharing its points,
         // shares its place. The statuses are few: they are put in that order, not the yachts.
         std::vector<std::int32_t>& byKey = work.statusesByKey;
-        SizeTo(byKey, statusPoints.size());
-        for (std::size_t k = 0; k < byKey.size(); ++k) {
+        const std::size_t statusCount = statusPoints.size();
+        AtLeast(byKey, statusCount);
+        for (std::size_t k = 0; k < statusCount; ++k) {
             std::size_t j = k;
             for (; j > 0 && statusPoints[std::size_t(byKey[j - 1])].second.points > statusPoints[k].second.points; --j)
                 byKey[j] = byKey[j - 1];
             byKey[j] = std::int32_t(k);
         }
         std::vector<std::int32_t>& statusPlace = work.statusPlace;
-        SizeTo(statusPlace, statusPoints.size());
+        AtLeast(statusPlace, statusCount);
         int running = lastPlace < 0 ? 1 : lastPlace;
-        for (std::size_t k = 0; k < byKey.size(); ++k) {
+        for (std::size_t k = 0; k < statusCount; ++k) {
             const std::int32_t key = statusPoints[std::size_t(byKey[k])].second.points;
             const std::int32_t keyBefore = k > 0 ? statusPoints[std::size_t(byKey[k - 1])].second.points : last.points;
             if ((k > 0 || lastPlace >= 0) && key != keyBefore)
@@ -879,9 +1031,11 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         for (int i = placed; i < n; ++i)
             place[order[std::size_t(i)]] = statusPlace[std::size_t(statusAt[std::size_t(i - placed)])];
     } else {
-        // A status scores better than some place: the whole order of the points keys decides.
+        // A status scores better than some place: the whole order of the points keys decides (the runs
+        // noted, the plain positions are in the work's order).
         if (tied.empty())
             noteRuns(); // Low-Point: every key is safe, as the last one is
+        std::vector<SortedRow<PointsOrderKey>>& byPoints = work.byPoints;
         byPoints.resize(std::size_t(n));
         std::size_t run = 0;
         for (int i = 0; i < n; ++i) {
@@ -902,6 +1056,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     // the largest value decides, and where it fails, the positions in order say which.
     const double factor = c.pointsFactor;
     if (!(std::fabs(double(largest) * factor) <= double(std::numeric_limits<float>::max()))) {
+        copyPlainPositions();
         for (int i = 0; i < n; ++i)
             CheckedSingle(double(points[order[std::size_t(i)]]) * factor, kRacePoints);
     }
@@ -918,8 +1073,6 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
                         FlatRaceWork& work, wDataType& header)
 {
     const QStringList& IDs = entries.ids();
-    if (raceRows.size() != IDs.size())
-        return false;
     RaceEvaluationContext context;
     context.groupID = groupID;
     context.mode = mode;
@@ -936,6 +1089,8 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
             work.keptHeaderIn = &header;
         } else {
             work.keptHeaderIn = nullptr;
+            if (raceRows.size() != IDs.size())
+                raceRows.resize(IDs.size());
             ReadRaceSettings(rf, entries, context, raceRows, header, &inputs);
         }
         if (!SettingsFitFlatRace(context, header, inputs, int(IDs.size())))
@@ -945,10 +1100,11 @@ bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, con
         if (!fits)
             return;
         // The facts' plain rows are this race's where its settings let rows be plain at all.
-        const SeriesRaceInputs::PlainRaceFacts* plainFacts = PlainRaceRows(context).Possible() ? &facts : nullptr;
+        const PlainRaceRows plainRows(context);
+        const SeriesRaceInputs::PlainRaceFacts* plainFacts = plainRows.Possible() ? &facts : nullptr;
         SizeTo(work.rows, std::size_t(IDs.size()));
         SizeTo(work.heldStatus, std::size_t(IDs.size()));
-        ReadOtherRows(rf, context, IDs, plainFacts, work);
+        ReadOtherRows(rf, context, plainRows, IDs, plainFacts, work);
         PlaceAndScoreFlatRace(rf, context, facts, plainFacts, work, header);
     });
     if (!fits)

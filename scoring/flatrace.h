@@ -7,6 +7,7 @@
 // penalty or redress c, no two entries with the same entry number); every other race goes the general
 // way (RaceEvaluation). Both give the same series.
 
+#include "scoring/pointsystems.h"
 #include "scoring/racesettings.h"
 #include "scoring/resultrecords.h"
 
@@ -78,6 +79,13 @@ struct FlatRaceWork {
     const QString* noStatus = nullptr; // the status of a plain row, a text that lives as long as the program
     // The race header the last flat race made whole from its kept settings (null after any other).
     const wDataType* keptHeaderIn = nullptr;
+    // The point system of the last race's header told apart (PointSystemKindOf) and whether its
+    // "DNCA9" is "Y", with the texts they were told from: held, so that a header holding the same text
+    // objects is known by their addresses.
+    QString systemText;
+    QString dncA9Text;
+    PointSystemKind system = PointSystemKind::None;
+    bool dncAccA9 = false;
     // By row, the rows read one by one; the status texts of those read the long way (the rows point to
     // them) and a result row to read them into.
     std::vector<FlatRaceRow> rows;
@@ -96,6 +104,9 @@ struct FlatRaceWork {
     // order: `others` is then in the order of `otherRowsByKey` once rearranged (into `othersByKey`).
     bool othersFromFacts = false;
     std::vector<FlatRaceOrder::TimeOrderRow> othersByKey;
+    // The usual race took every one of them as status-only by the facts' UsualRace: `others` is in the
+    // order of `otherRowsByKey` already, and their statuses are the UsualRace's.
+    bool usualStatusRows = false;
     std::vector<std::int32_t> order;                  // the row at each position of the corrected time
     std::vector<FlatRaceOrder::TiedPlaces> tied;
     // Under Low-Point, the first position of each run of two or more tied places and the one after its last.
@@ -106,8 +117,9 @@ struct FlatRaceWork {
 
 // Race `race` of a series for `entries` (the entries `inputs` were made for, every ID once): the race's
 // settings, every row, places, points and counts into `work` (row i for entry i) and `header`, as
-// RaceEvaluation gives them. `raceRows` is a list of one row per entry that the settings step may look
-// at. False, with nothing scored, for a race that needs the general way; the settings were read then.
+// RaceEvaluation gives them. `raceRows` is a list the settings step may look at, made one row per entry
+// where the settings are read (a race whose settings were kept does not look at it). False, with
+// nothing scored, for a race that needs the general way; the settings were read then.
 // A series passes the same `header` and `work` for all its races and changes the header only through
 // these calls and the general way's (after a false), so a race can leave what the one before set.
 bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,

@@ -51,11 +51,6 @@ bool IsKnownPointSystem(const QString& name)
     Raise(QStringLiteral("[E:598] Invalid point system: ") + Quoted(name));
 }
 
-bool IsBsvbLike(const QString& name)
-{
-    return name == PointSystem::BSVbFormel || name == PointSystem::HighPoint;
-}
-
 // The statuses of a yacht that did not start or was disqualified (the second class of status points).
 bool IsNotStartedClass(const QString& status, bool dncAccA9)
 {
@@ -68,6 +63,8 @@ bool IsNotStartedClass(const QString& status, bool dncAccA9)
 }
 
 using References = StatusReferences;
+
+float PointsOfPlace(PointSystemKind kind, int Place, const wDataType& wData);
 
 } // namespace
 
@@ -99,22 +96,29 @@ bool ReadFixedDNFPoints(TData_RaceFile& rf, int race, float& points)
 StatusReferences StatusReferencesOf(const wDataType& header, bool fixedGiven, float fixedPoints, int n, int nnt,
                                     int dnc)
 {
+    return StatusReferencesOf(PointSystemKindOf(header.pktsystem), header.DNCaccA9 == QLatin1StringView("Y"), header,
+                              fixedGiven, fixedPoints, n, nnt, dnc);
+}
+
+StatusReferences StatusReferencesOf(PointSystemKind system, bool dncAccA9, const wDataType& header, bool fixedGiven,
+                                    float fixedPoints, int n, int nnt, int dnc)
+{
     References ref;
     if (fixedGiven) {
         ref.R = fixedPoints;
         ref.fixed = true;
         return ref;
     }
-    if (header.pktsystem == PointSystem::BSVbFormel) {
+    if (system == PointSystemKind::BSVbFormel) {
         // BSVb scores DNF 10 in every fleet; a penalty capped anywhere above would rank behind a DNF.
         ref.R = kBsvbLastStarter;
         return ref;
     }
     const QString what = QStringLiteral("DNF place");
     int taking = CheckedSubtract(n, nnt, what);
-    if (header.DNCaccA9 == QLatin1StringView("Y"))
+    if (dncAccA9)
         taking = CheckedSubtract(taking, dnc, what);
-    ref.R = PointsForPlace(CheckedAdd(taking, 1, what), header);
+    ref.R = PointsOfPlace(system, CheckedAdd(taking, 1, what), header);
     return ref;
 }
 
@@ -221,9 +225,14 @@ float StatusOnlyPoints(const QString& status, const wDataType& header, const Sta
 float StatusOnlyPoints(StatusPointsKind kind, const QString& status, const wDataType& header,
                        const StatusReferences& ref, int n)
 {
-    const QString& system = header.pktsystem;
-    const bool zlc = system == PointSystem::ZurichLC;
-    const bool bsvb = system == PointSystem::BSVbFormel;
+    return StatusOnlyPoints(PointSystemKindOf(header.pktsystem), kind, status, header, ref, n);
+}
+
+float StatusOnlyPoints(PointSystemKind system, StatusPointsKind kind, const QString& status, const wDataType& header,
+                       const StatusReferences& ref, int n)
+{
+    const bool zlc = system == PointSystemKind::ZurichLC;
+    const bool bsvb = system == PointSystemKind::BSVbFormel;
     if (kind == StatusPointsKind::NotFinished)
         return zlc ? ref.R : bsvb ? kBsvbLastStarter : ref.R;
     const auto notStarted = [&] {
@@ -231,7 +240,7 @@ float StatusOnlyPoints(StatusPointsKind kind, const QString& status, const wData
             return ref.Q;
         if (bsvb)
             return kBsvbNotStarted;
-        if (system == PointSystem::HighPoint && !ref.fixed)
+        if (system == PointSystemKind::HighPoint && !ref.fixed)
             return std::max(ref.R, kBsvbNotStarted);
         return ref.R;
     };
@@ -242,14 +251,32 @@ float StatusOnlyPoints(StatusPointsKind kind, const QString& status, const wData
             return 0;
         if (bsvb)
             return kBsvbNotStarted;
-        const float points = PointsForPlace(CheckedAdd(n, 1, QStringLiteral("place after the entries")), header);
+        const float points = PointsOfPlace(system, CheckedAdd(n, 1, QStringLiteral("place after the entries")), header);
         // In a small fleet the place after the entries scores no more than a DNF: a yacht that did not
         // come to the start must still never rank ahead of one that did (DNF <= DNS <= DNC).
-        if (system == PointSystem::HighPoint)
+        if (system == PointSystemKind::HighPoint)
             return std::max(points, notStarted());
         return points;
     }
     throw EInternalCalculationError(QStringLiteral("status ") + Quoted(status) + QStringLiteral(" has no points"));
+}
+
+PointSystemKind PointSystemKindOf(const QString& system)
+{
+    using namespace PointSystem;
+    if (system == LowPoint)
+        return PointSystemKind::LowPoint;
+    if (system == LowPoint075)
+        return PointSystemKind::LowPoint075;
+    if (system == Bonuspunkt)
+        return PointSystemKind::Bonuspunkt;
+    if (system == ZurichLC)
+        return PointSystemKind::ZurichLC;
+    if (system == BSVbFormel)
+        return PointSystemKind::BSVbFormel;
+    if (system == HighPoint)
+        return PointSystemKind::HighPoint;
+    return system.isEmpty() ? PointSystemKind::None : PointSystemKind::Unknown;
 }
 
 void CheckPointSystem(TData_RaceFile& rf, wDataType& wData)
@@ -272,38 +299,19 @@ float PointsForPlace(TData_RaceFile& rf, int Place, wDataType& wData)
 
 namespace {
 
-enum class SystemKind { LowPoint, LowPoint075, Bonuspunkt, ZurichLC, BsvbLike, None, Unknown };
-
-// Looked up once for the many places of a race rather than for each place.
-SystemKind KindOf(const QString& system)
-{
-    using namespace PointSystem;
-    if (system == LowPoint)
-        return SystemKind::LowPoint;
-    if (system == LowPoint075)
-        return SystemKind::LowPoint075;
-    if (system == Bonuspunkt)
-        return SystemKind::Bonuspunkt;
-    if (system == ZurichLC)
-        return SystemKind::ZurichLC;
-    if (IsBsvbLike(system))
-        return SystemKind::BsvbLike;
-    return system.isEmpty() ? SystemKind::None : SystemKind::Unknown;
-}
-
-float PointsOfPlace(SystemKind kind, int Place, const wDataType& wData)
+float PointsOfPlace(PointSystemKind kind, int Place, const wDataType& wData)
 {
     const double p = Place;
     switch (kind) {
-    case SystemKind::LowPoint:
+    case PointSystemKind::LowPoint:
         return float(p);
-    case SystemKind::LowPoint075:
+    case PointSystemKind::LowPoint075:
         return Place == 1 ? 0.75f : float(p);
-    case SystemKind::Bonuspunkt: {
+    case PointSystemKind::Bonuspunkt: {
         static constexpr std::array<float, 6> first = {0.0f, 3.0f, 5.7f, 8.0f, 10.0f, 11.7f};
         return Place >= 1 && Place <= 6 ? first[Place - 1] : float(p + 6);
     }
-    case SystemKind::ZurichLC: {
+    case PointSystemKind::ZurichLC: {
         const int N = wData.gemeldet;
         if (N < 3)
             return 0;
@@ -311,16 +319,17 @@ float PointsOfPlace(SystemKind kind, int Place, const wDataType& wData)
         const double factor = std::log10(N / 4.0 + 4.0);
         return float(RoundHalfEven(factor * ((N + 1.0 - p) * 100.0) / N + 5.0, what));
     }
-    case SystemKind::BsvbLike: {
+    case PointSystemKind::BSVbFormel:
+    case PointSystemKind::HighPoint: {
         const int S = wData.gestartet;
         if (S < Place)
             return float(std::max(p, double(kBsvbLastStarter)));
         const QString what = QStringLiteral("%1 points of place %2").arg(wData.pktsystem).arg(Place);
         return CheckedSingle(std::sqrt(CheckedFinite(CheckedDivide(100.0, S, what) * p, what)), what);
     }
-    case SystemKind::None:
+    case PointSystemKind::None:
         throw EInternalCalculationError(QStringLiteral("point system not read before scoring a place"));
-    case SystemKind::Unknown:
+    case PointSystemKind::Unknown:
         break;
     }
     InvalidPointSystem(wData.pktsystem);
@@ -330,16 +339,16 @@ float PointsOfPlace(SystemKind kind, int Place, const wDataType& wData)
 
 float PointsForPlace(int Place, const wDataType& wData)
 {
-    return PointsOfPlace(KindOf(wData.pktsystem), Place, wData);
+    return PointsOfPlace(PointSystemKindOf(wData.pktsystem), Place, wData);
 }
 
 void PointsOfPlaces(const wDataType& header, int count, std::vector<float>& points)
 {
-    const SystemKind kind = KindOf(header.pktsystem);
+    const PointSystemKind kind = PointSystemKindOf(header.pktsystem);
     points.resize(std::size_t(std::max(count, 0)));
     for (int place = 1; place <= count; ++place) {
         // The usual system without the call; PointsOfPlace gives the same.
-        points[std::size_t(place) - 1] = kind == SystemKind::LowPoint ? float(place) : PointsOfPlace(kind, place, header);
+        points[std::size_t(place) - 1] = kind == PointSystemKind::LowPoint ? float(place) : PointsOfPlace(kind, place, header);
     }
 }
 
@@ -347,7 +356,7 @@ int PlaceForPoints(float Points, const wDataType& wData)
 {
     CheckedFinite(Points, QStringLiteral("points for a place"));
     float d = 1e38f;
-    const SystemKind kind = KindOf(wData.pktsystem);
+    const PointSystemKind kind = PointSystemKindOf(wData.pktsystem);
     for (int p = 1; p <= kPlaceSearchLimit; ++p) {
         const float c = float(std::fabs(double(Points) - double(PointsOfPlace(kind, p, wData))));
         if (double(d) < double(c) + 0.0000001)
@@ -368,7 +377,7 @@ void StatusPoints(TData_RaceFile& rf, int race, wDataType& header, wErgType& row
         CheckPointSystem(rf, header);
 
     // Tied places share the mean of the points of the places they cover.
-    const SystemKind kind = KindOf(header.pktsystem);
+    const PointSystemKind kind = PointSystemKindOf(header.pktsystem);
     const int placed = n - s;
     wErgInhType* data = rows.data(); // one check for a shared list, not one per row
     for (int first = 0; first < placed;) {

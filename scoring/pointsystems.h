@@ -28,6 +28,11 @@ inline const QString BSVbFormel = QStringLiteral("BSVb Formel");
 inline const QString HighPoint = QStringLiteral("High Point");
 } // namespace PointSystem
 
+// A header's point system (`pktsystem`) told apart once, for the many places and statuses of a race
+// that ask: one of the six, none read yet (the empty text), or a name that is none of them.
+enum class PointSystemKind : std::uint8_t { LowPoint, LowPoint075, Bonuspunkt, ZurichLC, BSVbFormel, HighPoint, None, Unknown };
+PointSystemKind PointSystemKindOf(const QString& system);
+
 // Reads STAMMDATEN "wertungssystem" (exact case; empty reads as "Low-Point") into `pktsystem` and its
 // sign (-1 for "Zurich-LC", where more points are better, else 1) into `pktsystemSign`, and copies
 // "DNFbetterDNS" and "DNCA9" into `DNFbetterDNS` and `DNCaccA9`. [E:598] for any other name.
@@ -75,6 +80,10 @@ bool ReadFixedDNFPoints(TData_RaceFile& rf, int race, float& points);
 // ReadStatusReferences outside "Zurich-LC" with the race's "fixDNFpoints" read before.
 StatusReferences StatusReferencesOf(const wDataType& header, bool fixedGiven, float fixedPoints, int n, int nnt,
                                     int dnc);
+// The same with the header's point system told apart before (PointSystemKindOf(header.pktsystem)) and
+// its "DNCaccA9" read (whether it is "Y").
+StatusReferences StatusReferencesOf(PointSystemKind system, bool dncAccA9, const wDataType& header, bool fixedGiven,
+                                    float fixedPoints, int n, int nnt, int dnc);
 // The points StatusPoints gives a row that carries only `status` (no redress c), n the rows of the race.
 float StatusOnlyPoints(const QString& status, const wDataType& header, const StatusReferences& ref, int n);
 // What StatusOnlyPoints makes of a status: scored as not finished ("DNF", "NSC"), as not started (the
@@ -84,4 +93,7 @@ enum class StatusPointsKind : std::uint8_t { NotFinished, NotStarted, AfterEntri
 StatusPointsKind StatusPointsKindOf(const QString& status, bool dncAccA9);
 // StatusOnlyPoints of a status of `kind` (`status` names it when it has no points).
 float StatusOnlyPoints(StatusPointsKind kind, const QString& status, const wDataType& header,
+                       const StatusReferences& ref, int n);
+// The same with the header's point system told apart before (PointSystemKindOf(header.pktsystem)).
+float StatusOnlyPoints(PointSystemKind system, StatusPointsKind kind, const QString& status, const wDataType& header,
                        const StatusReferences& ref, int n);

@@ -3,6 +3,7 @@
 #include "core/meldeliste.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
+#include "core/racelist.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "scoring/calculationarithmetic.h"
@@ -84,9 +85,9 @@ bool ReadClockTime(const QString& text, bool singleDay, int& seconds)
 // The accepted statuses, none (the empty text) first. "NSC" (did not sail the course) is offered by
 // the race window and scored as "DNF". Literals: rows copy these texts for every race, and a literal's
 // copy counts no references.
-const std::array<QString, 17>& AcceptedStatuses()
+const std::array<QString, kAcceptedStatusCount>& AcceptedStatuses()
 {
-    static const std::array<QString, 17> accepted = {
+    static const std::array<QString, kAcceptedStatusCount> accepted = {
         QString(),             QStringLiteral("DNC"), QStringLiteral("DNS"), QStringLiteral("OCS"),
         QStringLiteral("UFD"), QStringLiteral("ZFP"), QStringLiteral("BFD"), QStringLiteral("DNF"),
         QStringLiteral("NSC"), QStringLiteral("RAF"), QStringLiteral("RET"), QStringLiteral("SCP"),
@@ -103,7 +104,7 @@ int AcceptedStatusIndex(QStringView status)
         return 0;
     if (status.size() != 3)
         return -1;
-    const std::array<QString, 17>& accepted = AcceptedStatuses();
+    const std::array<QString, kAcceptedStatusCount>& accepted = AcceptedStatuses();
     for (std::size_t i = 1; i < accepted.size(); ++i) {
         const QChar* code = accepted[i].constData();
         if (code[0] == status[0] && code[1] == status[1] && code[2] == status[2])
@@ -425,7 +426,7 @@ void ReadRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInh
 
 const QString* AcceptedStatusOfDecoded(std::uint8_t decodedStatus)
 {
-    const std::array<QString, 17>& accepted = AcceptedStatuses();
+    const std::array<QString, kAcceptedStatusCount>& accepted = AcceptedStatuses();
     if (decodedStatus == 0 || decodedStatus > accepted.size())
         return nullptr;
     return &accepted[decodedStatus - 1];
@@ -434,16 +435,6 @@ const QString* AcceptedStatusOfDecoded(std::uint8_t decodedStatus)
 bool PlainRaceRow(const RaceEvaluationContext& c, int rowIndex, int& elapsed, bool& discardable)
 {
     return PlainRaceRows(c).Read(rowIndex, elapsed, discardable);
-}
-
-PlainRaceRows::PlainRaceRows(const RaceEvaluationContext& c)
-    : m_context(c),
-      m_values(c.raceValues),
-      m_rowCount(c.inputs ? c.inputs->rowCount : 0),
-      m_possible(c.raceValues && c.inputs && c.singleDay && !c.classOnly && !c.kangarooStart
-                 && c.mode != CalculationMode::FinishingTimes),
-      m_raceDiscardable(c.raceDiscardable)
-{
 }
 
 void ReadRaceRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErgInhType& row)
@@ -455,12 +446,6 @@ void ReadRaceRow(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wEr
 bool IsStatusOnly(const QString& status)
 {
     return !status.isEmpty() && status != QLatin1StringView("ZFP") && status != QLatin1StringView("SCP") && status != QLatin1StringView("DPI") && status != RaceStatus::RDG;
-}
-
-bool RaceEvaluationContext::plainMode() const
-{
-    using namespace CalculationMode;
-    return mode != FinishingTimes && mode != HandicapsOnly && mode != CourseSpeed;
 }
 
 int RaceEvaluationContext::YachtStart(TData_RaceFile& rf, int rowIndex, const QString& ID) const
@@ -610,6 +595,15 @@ SeriesRaceInputs::SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryI
         races.clear();
         return;
     }
+    for (int i = 0; i < int(races.size()); ++i) {
+        const std::size_t race = std::size_t(races[i]);
+        if (race > std::size_t(MaxRaces))
+            continue; // beyond every race list: looked up in the list
+        if (m_indexOfRace.size() <= race)
+            m_indexOfRace.resize(race + 1, -1);
+        if (m_indexOfRace[race] < 0)
+            m_indexOfRace[race] = i;
+    }
     DecodeValues(rf, entryIDs);
 }
 
@@ -669,7 +663,7 @@ namespace {
 SeriesRaceInputs::KeptRaceSettings* KeptSettingsOf(TData_RaceFile& rf, const RaceEvaluationContext& c)
 {
     SeriesRaceInputs* inputs = c.inputs;
-    if (!inputs || inputs == &c.ownInputs || c.raceIndex < 0 || inputs->revision != rf.MemIniFile.Revision())
+    if (!inputs || inputs == c.ownInputs.get() || c.raceIndex < 0 || inputs->revision != rf.MemIniFile.Revision())
         return nullptr;
     if (inputs->raceSettings.size() != std::size_t(inputs->races.size()))
         inputs->raceSettings.resize(std::size_t(inputs->races.size()));
@@ -681,7 +675,7 @@ SeriesRaceInputs::KeptRaceSettings* KeptSettingsOf(TData_RaceFile& rf, const Rac
 const SeriesRaceInputs::KeptRaceSettings* RestoreKeptSwitches(TData_RaceFile& rf, RaceEvaluationContext& c)
 {
     const SeriesRaceInputs::KeptRaceSettings* kept = KeptSettingsOf(rf, c);
-    if (!kept || !kept->kept || kept->mode != c.mode || kept->groupID != c.groupID)
+    if (!kept || !kept->kept || !SameText(kept->mode, c.mode) || !SameText(kept->groupID, c.groupID))
         return nullptr;
     c.singleDay = kept->singleDay;
     c.scoringAtMarks = kept->scoringAtMarks;
@@ -707,7 +701,7 @@ bool TakeSeriesInputs(TData_RaceFile& rf, RaceEvaluationContext& c, qsizetype ro
     if (!inputs || !inputs->starts.HoldsRace(c.race) || inputs->rowCount != rowCount)
         return false;
     c.inputs = inputs;
-    c.raceIndex = int(inputs->races.indexOf(c.race));
+    c.raceIndex = inputs->IndexOfRace(c.race);
     if (c.raceIndex >= 0 && !c.inputs->decoded.empty() && c.inputs->revision == rf.MemIniFile.Revision())
         c.raceValues = c.inputs->decoded.data() + std::size_t(c.raceIndex) * std::size_t(c.inputs->rowCount);
     return true;
@@ -726,6 +720,10 @@ void KeepRaceSettings(TData_RaceFile& rf, const RaceEvaluationContext& c, const 
         return;
     *kept = {true,           c.groupID,        c.mode,          header,      c.singleDay, c.scoringAtMarks,
              c.raceDiscardable, c.kangarooStart, c.assumeA9, c.classOnly, c.pointsFactor};
+    // One-design scoring named by the program's own text: the races that restore the header then
+    // know it by its address.
+    if (kept->header.wertungsart == ScoringType::Class)
+        kept->header.wertungsart = ScoringType::Class;
 }
 
 } // namespace
@@ -741,9 +739,9 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
         entryIDs.reserve(entries.anzahl());
         for (int i = 0; i < entries.anzahl(); ++i)
             entryIDs.append(entries.id(i));
-        c.ownInputs = SeriesRaceInputs(rf, entryIDs, {c.race});
-        c.inputs = &c.ownInputs;
-        c.raceIndex = int(c.ownInputs.races.indexOf(c.race));
+        c.ownInputs = std::make_unique<SeriesRaceInputs>(rf, entryIDs, QList<int>{c.race});
+        c.inputs = c.ownInputs.get();
+        c.raceIndex = int(c.ownInputs->races.indexOf(c.race));
         if (c.raceIndex >= 0 && !c.inputs->decoded.empty() && c.inputs->revision == rf.MemIniFile.Revision())
             c.raceValues = c.inputs->decoded.data() + std::size_t(c.raceIndex) * std::size_t(c.inputs->rowCount);
     }

@@ -7,6 +7,7 @@
 // The evaluation itself (RaceEvaluation, raceevaluation.h) runs: ReadRaceSettings, ReadRaceRows,
 // the handicap step (RaceHandicaps below), then the places and points (raceplaces.h).
 
+#include "scoring/calculationmodes.h"
 #include "scoring/participation.h"
 #include "scoring/resultrecords.h"
 #include "scoring/yardstick.h"
@@ -19,10 +20,18 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class TData_Meldeliste;
+
+// a == b, without the library's call where both hold the same text object (or both none): the texts a
+// series hands on from race to race are mostly the same objects.
+inline bool SameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
 
 // The keys a race evaluation reads of every entry in every race.
 enum class RowKey : int {
@@ -56,6 +65,18 @@ struct RowRaceValues {
 // The accepted status of RowRaceValues::status (the empty text for none); null for 0, a status read
 // as text. The texts live as long as the program.
 const QString* AcceptedStatusOfDecoded(std::uint8_t decodedStatus);
+constexpr std::size_t kAcceptedStatusCount = 17; // none first
+// The other way round, by the text's address: the decoded status whose text `text` is (1 for none), 0
+// for any other object, whatever it holds. Inline, as the statuses of every race ask.
+inline std::uint8_t DecodedOfAcceptedStatus(const QString* text)
+{
+    // The texts lie in one array, from decoded status 1 on.
+    static const std::uintptr_t first = std::uintptr_t(AcceptedStatusOfDecoded(1));
+    const std::uintptr_t offset = std::uintptr_t(text) - first;
+    if (offset >= kAcceptedStatusCount * sizeof(QString) || offset % sizeof(QString) != 0)
+        return 0;
+    return std::uint8_t(offset / sizeof(QString) + 1);
+}
 
 // What a series keeps from race to race for the same entries: their starts, their keys' handles and
 // their values of every race of the series.
@@ -148,6 +169,19 @@ struct SeriesRaceInputs {
         // Where every one of them is status-only by the facts: their numbers in `otherRows` in the
         // order of their status sort keys (the order of the corrected time of such rows); else empty.
         std::vector<std::int32_t> otherRowsByKey;
+        // What the usual race (one that may be discarded, reads times and has no kangaroo start) makes
+        // of them, where it takes every one as status-only (none has a discardable flag read as text):
+        // the counts it keeps of them, their statuses (one object per text) in the order the rows of
+        // `otherRowsByKey` meet them, and by position in that order the status's number there.
+        struct UsualRace {
+            bool takesEveryRow = false;
+            int notTakingPart = 0;
+            int dnsRows = 0;
+            int dncRows = 0;
+            std::vector<const QString*> statuses;
+            std::vector<std::int32_t> statusByKey;
+        };
+        UsualRace usual;
         // The race's "fixDNFpoints" (ReadFixedDNFPoints): whether it is a number, and its value.
         bool fixedDNFGiven = false;
         float fixedDNFPoints = 0;
@@ -163,6 +197,16 @@ struct SeriesRaceInputs {
     }
     // The entry's handle of the key for reads the long way; the handles are made at the first.
     TData_RaceFile::KeyHandle& Handle(int row, RowKey key);
+    // races.indexOf(race), looked up by the race's number where the inputs were made for their races.
+    int IndexOfRace(int race) const
+    {
+        if (race >= 0 && race < int(m_indexOfRace.size())) {
+            const int index = m_indexOfRace[std::size_t(race)];
+            if (index >= 0 && index < races.size() && races[index] == race)
+                return index;
+        }
+        return int(races.indexOf(race));
+    }
     // Every row's values decoded and its participation read: the store refused no address (a blank ID
     // or a negative race is refused with a message at every read).
     bool EveryRowRead() const { return m_everyRowRead; }
@@ -170,6 +214,7 @@ struct SeriesRaceInputs {
 private:
     RowKeyHandles m_keys;
     bool m_everyRowRead = false;
+    std::vector<int> m_indexOfRace; // by race number: the first place of the race in `races`, else -1
     void DecodeValues(TData_RaceFile& rf, const QStringList& entryIDs);
 };
 
@@ -216,9 +261,10 @@ struct RaceEvaluationContext {
     float pointsFactor = 1.0f;
 
     // The starts and key handles of the entries being evaluated, by row index: the series' when the
-    // series made them, else `ownInputs`, made for this race.
+    // series made them, else `ownInputs`, made for this race (held apart, as a series' races have
+    // none to make or destroy).
     SeriesRaceInputs* inputs = nullptr;
-    SeriesRaceInputs ownInputs;
+    std::unique_ptr<SeriesRaceInputs> ownInputs;
     int raceIndex = -1; // the race's place in inputs->races
     const RowRaceValues* raceValues = nullptr; // this race's decoded values by row, or null
 
@@ -237,7 +283,11 @@ struct RaceEvaluationContext {
     int notFinishedRows = 0;
 
     // Scored with places and points: no mode, or one of the overall modes.
-    bool plainMode() const;
+    bool plainMode() const
+    {
+        using namespace CalculationMode;
+        return mode != FinishingTimes && mode != HandicapsOnly && mode != CourseSpeed;
+    }
     // The start of the yacht in row `rowIndex` (its ID `ID`), as YachtStartTime gives it.
     int YachtStart(TData_RaceFile& rf, int rowIndex, const QString& ID) const;
     // Getkey(ID, key, idx1, 0) and Getkey(ID, key, idx1, idx2) of the entry in row `rowIndex`, through
@@ -282,7 +332,15 @@ bool PlainRaceRow(const RaceEvaluationContext& context, int rowIndex, int& elaps
 // every race asks). `context` must outlive it and hold the race's settings.
 class PlainRaceRows {
 public:
-    explicit PlainRaceRows(const RaceEvaluationContext& context);
+    explicit PlainRaceRows(const RaceEvaluationContext& c)
+        : m_context(c),
+          m_values(c.raceValues),
+          m_rowCount(c.inputs ? c.inputs->rowCount : 0),
+          m_possible(c.raceValues && c.inputs && c.singleDay && !c.classOnly && !c.kangarooStart
+                     && c.mode != CalculationMode::FinishingTimes),
+          m_raceDiscardable(c.raceDiscardable)
+    {
+    }
     // Whether the race's settings let any row be plain.
     bool Possible() const { return m_possible; }
     bool Read(int rowIndex, int& elapsed, bool& discardable) const

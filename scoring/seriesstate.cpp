@@ -22,13 +22,37 @@ public:
     // race lists keeps no more than this many.
     static constexpr std::size_t kMostKept = 32;
     std::vector<Kept> kept;
+    // The race lists of those series, parsed, kept the same way.
+    struct Races {
+        QString raceListText;
+        Twettfahrtenliste races;
+    };
+    std::vector<Races> races;
 };
+
+SeriesFileState& FileStateOf(TData_RaceFile& rf)
+{
+    auto* fileState = dynamic_cast<SeriesFileState*>(rf.SeriesState());
+    if (!fileState)
+        fileState = &static_cast<SeriesFileState&>(rf.KeepSeriesState(std::make_unique<SeriesFileState>()));
+    return *fileState;
+}
+
+// The races of a race list as a series counts them, each once.
+Twettfahrtenliste RacesOnce(const QString& raceListText)
+{
+    Twettfahrtenliste races;
+    for (const int race : ParseRaceList(raceListText))
+        if (!races.contains(race))
+            races.append(race);
+    return races;
+}
 
 } // namespace
 
 SeriesGroupState::SeriesGroupState(TData_RaceFile& rf, const QString& groupID, const QString& raceListText,
                                    bool teamFlag)
-    : m_entries(rf)
+    : m_entries(rf), m_groupID(groupID)
 {
     m_entries.GetMeldeliste(groupID, raceListText, QString(), QString(), false, QString(), 0, 0);
     if (teamFlag) {
@@ -53,12 +77,23 @@ SeriesRaceInputs& SeriesGroupState::InputsFor(TData_RaceFile& rf, const Twettfah
     return m_inputs;
 }
 
+Twettfahrtenliste SeriesRaces(TData_RaceFile& rf, const QString& raceListText)
+{
+    std::vector<SeriesFileState::Races>& kept = FileStateOf(rf).races;
+    for (const SeriesFileState::Races& list : kept) {
+        if (list.raceListText == raceListText)
+            return list.races;
+    }
+    if (kept.size() >= SeriesFileState::kMostKept)
+        kept.erase(kept.begin());
+    kept.push_back({raceListText, RacesOnce(raceListText)});
+    return kept.back().races;
+}
+
 std::shared_ptr<SeriesGroupState> SeriesGroupStateOf(TData_RaceFile& rf, const QString& groupID,
                                                      const QString& raceListText, bool teamFlag)
 {
-    auto* fileState = dynamic_cast<SeriesFileState*>(rf.SeriesState());
-    if (!fileState)
-        fileState = &static_cast<SeriesFileState&>(rf.KeepSeriesState(std::make_unique<SeriesFileState>()));
+    SeriesFileState* fileState = &FileStateOf(rf);
     for (const SeriesFileState::Kept& kept : fileState->kept) {
         if (kept.teamFlag == teamFlag && kept.groupID == groupID && kept.raceListText == raceListText)
             return kept.state;

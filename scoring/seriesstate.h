@@ -7,6 +7,7 @@
 
 #include "core/meldeliste.h"
 #include "core/racelist.h"
+#include "scoring/flatrace.h"
 #include "scoring/racesettings.h"
 
 #include <QString>
@@ -23,18 +24,32 @@ public:
     // filter only the team members.
     const TData_Meldeliste& Entries() const { return m_entries; }
     const QStringList& EntryIDs() const { return m_entries.ids(); }
+    // The group the state was made for, one text object for every series of the state: what a race
+    // keeps for the group is then known again by its address.
+    const QString& GroupID() const { return m_groupID; }
     // No ID is listed twice.
     bool IDsUnique() const { return m_entries.IDsUnique(); }
     // The entries' inputs in `races` (the races of the state's race list): the kept ones, or made now.
     // They are kept only when every entry could be read, since the store repeats its message about an
     // address it refuses at every read; otherwise they are made into `fresh` on every call.
     SeriesRaceInputs& InputsFor(TData_RaceFile& rf, const Twettfahrtenliste& races, SeriesRaceInputs& fresh);
+    // The work arrays of the flat races of a series of the state, made for its entries: kept for the
+    // next series, which would otherwise make them again. Nothing a race reads is left in them
+    // between series but the header a race made whole (FlatRaceWork::keptHeaderIn), which a series
+    // clears before its first race.
+    FlatRaceWork& FlatWork() { return m_flatWork; }
 
 private:
     TData_Meldeliste m_entries;
+    QString m_groupID;
     bool m_inputsKept = false;
     SeriesRaceInputs m_inputs;
+    FlatRaceWork m_flatWork;
 };
+
+// The races of `raceListText` as a series counts them: in the order named, a race named twice ("1-3,3")
+// once, where it is named first. Worked out once per text for the race file's current state.
+Twettfahrtenliste SeriesRaces(TData_RaceFile& rf, const QString& raceListText);
 
 // The state of the series of `groupID` (empty: every entry) over `raceListText` for the race file's
 // current state: the one an earlier series of the same state made, or a new one, then kept.

@@ -89,7 +89,7 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
     int racesFlat = 0;
     errText.clear();
     InitGDataType(header);
-    errText = CatchCalculationErrors(CallPlace(groupID, mode, raceListText), [&] {
+    errText = CatchCalculationErrors([&] { return CallPlace(groupID, mode, raceListText); }, [&] {
         // The group's scoring type, read once: a pick-up class, or whether a race may be scored flat.
         const QString groupType = groupID.isEmpty() ? QString() : rf.Getkey(groupID, kWertungsart, 0, 0);
         const bool pickUp = groupType == kPickUp;
@@ -97,10 +97,7 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
         if (!SeriesArgumentsFit(groupID, mode))
             throw ERaceCalculationError(kInvalidSeriesParameters);
         // A race named twice ("1-3,3") is one race of the series: it counts once, where it is named first.
-        Twettfahrtenliste races;
-        for (const int race : ParseRaceList(raceListText))
-            if (!races.contains(race))
-                races.append(race);
+        const Twettfahrtenliste races = SeriesRaces(rf, raceListText);
         if (races.isEmpty())
             throw ERaceCalculationError(kNoRaces);
         ReadDiscardRules(rf, races, header);
@@ -109,6 +106,8 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
         // present state; held here, so that a change during the calculation cannot take it away.
         const std::shared_ptr<SeriesGroupState> state = SeriesGroupStateOf(rf, groupID, raceListText, teamFlag);
         const TData_Meldeliste& entries = state->Entries();
+        // The races name the group by the state's text object, which what they keep for it holds too.
+        const QString& raceGroupID = state->GroupID();
         // Flat races are one-design races of a series with places and points, race row i going to
         // series row i, so no ID may stand for two rows.
         const bool flatAllowed = scoring == SeriesRaceScoring::FlatWherePossible && !pickUp && state->IDsUnique()
@@ -119,7 +118,6 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
         SeriesRaceInputs freshInputs;
         // Made only for a race that goes the general way: a flat race finds its series row by index.
         std::optional<SeriesRowIndex> seriesRows;
-        FlatRaceWork flat;
         // One list of race rows for all races: RaceEvaluation makes every row fresh, so no race inherits
         // a value of the one before.
         wErgType raceRows;
@@ -129,6 +127,8 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
             // records as the steps on them would have left them.
             InitSeriesHeader(state->EntryIDs().size(), races, header);
             FlatSeries series(state->EntryIDs(), int(races.size()));
+            FlatRaceWork& flat = state->FlatWork();
+            flat.keptHeaderIn = nullptr; // the header of an earlier series is gone
             try {
                 SeriesRaceInputs& inputs = state->InputsFor(rf, races, freshInputs);
                 // One header for every race: each race sets all of it, and the texts a race restores
@@ -137,13 +137,13 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
                 for (int i = 0; i < int(races.size()); ++i) {
                     const int race = races[i];
                     header.gemeldet[i] = header.gestartet[i] = header.gezeitet[i] = 0;
-                    raceRows.resize(entries.anzahl());
-                    if (FlatRaceEvaluation(rf, entries, groupID, mode, race, inputs, raceRows, flat, raceHeader)) {
+                    if (FlatRaceEvaluation(rf, entries, raceGroupID, mode, race, inputs, raceRows, flat, raceHeader)) {
                         series.AddFlatRace(i, flat, raceHeader, header);
                         ++racesFlat;
                         continue;
                     }
-                    RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs);
+                    raceRows.resize(entries.anzahl());
+                    RaceEvaluation(rf, entries, raceGroupID, mode, race, false, raceRows, raceHeader, &inputs);
                     if (!seriesRows)
                         seriesRows.emplace(state->EntryIDs());
                     series.AddRace(i, raceRows, raceHeader, *seriesRows, header);
@@ -167,7 +167,7 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
             }
             raceRows.resize(entries.anzahl());
             wDataType raceHeader;
-            RaceEvaluation(rf, entries, groupID, mode, race, false, raceRows, raceHeader, &inputs);
+            RaceEvaluation(rf, entries, raceGroupID, mode, race, false, raceRows, raceHeader, &inputs);
             if (!seriesRows)
                 seriesRows.emplace(results);
             if (seriesRows->IDsUnique())

@@ -12,6 +12,7 @@
 #include "support/testsupport.h"
 
 #include <QChar>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -345,11 +346,11 @@ TEST(SeriesScoringPaths, SeveralDiscardRulesGiveTheSameSeriesBothWays)
     EXPECT_GT(compared, 10);
 }
 
-// A regatta of four yachts in one group whose two races weigh 5e37 times the points (or `factor`), so
-// that series totals of 3.5e38 or more leave single precision. `finish[e][r]` is yacht e's finishing
-// time in race r ("" for none), `status[e][r]` its status.
-QByteArray HeavyRegatta(const std::vector<std::vector<QString>>& finish, const std::vector<std::vector<QString>>& status,
-                        const QString& factor = QStringLiteral("5e37"))
+// A Low-Point regatta of one group, each race with the points factor `factor` and the fixed DNF
+// points `fixedDNF` ("" for none). `finish[e][r]` is yacht e's finishing time in race r ("" for none),
+// `status[e][r]` its status.
+QByteArray SmallRegatta(const std::vector<std::vector<QString>>& finish, const std::vector<std::vector<QString>>& status,
+                        const QString& factor, const QString& fixedDNF)
 {
     const QChar element(0xFF);
     const int races = int(finish[0].size());
@@ -366,6 +367,7 @@ QByteArray HeavyRegatta(const std::vector<std::vector<QString>>& finish, const s
     line("wettfahrtstart", perRace([](int) { return QStringLiteral("10:00:00"); }));
     line("wertungssystem", "Low-Point");
     line("wettfahrtpunktefak", perRace([&](int) { return factor; }));
+    line("fixDNFpoints", perRace([&](int) { return fixedDNF; }));
     text += QStringLiteral("[Counter]\r\n");
     line("Meldungen", QString::number(finish.size()));
     line("Gruppen", "1");
@@ -388,6 +390,59 @@ QByteArray HeavyRegatta(const std::vector<std::vector<QString>>& finish, const s
     for (qsizetype i = 0; i < text.size(); ++i)
         bytes[i] = char(text[i].unicode() & 0xFF);
     return bytes;
+}
+
+// A regatta of four yachts in one group whose two races weigh 5e37 times the points (or `factor`), so
+// that series totals of 3.5e38 or more leave single precision.
+QByteArray HeavyRegatta(const std::vector<std::vector<QString>>& finish, const std::vector<std::vector<QString>>& status,
+                        const QString& factor = QStringLiteral("5e37"))
+{
+    return SmallRegatta(finish, status, factor, QString());
+}
+
+// Where a status scores better than a place (fixed DNF points below the finishers' places), the
+// order of the points keys decides every place; where a race's points times its factor leave single
+// precision, the race fails naming the first position in order whose points do (a place, before the
+// statuses). Both must come out as the general way gives them; a series that fails later, as its
+// totals leave single precision, gives the same message (its records differ, see below).
+TEST(SeriesScoringPaths, StatusesBetterThanPlacesAndPointsBeyondSinglePrecisionGiveTheSameSeriesBothWays)
+{
+    // Six yachts over three races: ties, a DNF and a DNS in each race, in different positions.
+    const std::vector<std::vector<QString>> finish = {{"10:30:00", "", "10:33:00"},
+                                                      {"10:31:00", "10:30:00", ""},
+                                                      {"", "10:31:00", "10:31:00"},
+                                                      {"10:31:00", "10:31:00", "10:30:00"},
+                                                      {"", "", "10:32:00"},
+                                                      {"10:32:00", "10:34:00", "10:34:00"}};
+    const std::vector<std::vector<QString>> status = {{"", "DNF", ""}, {"", "", "DNS"}, {"DNS", "", ""},
+                                                      {"", "", ""},    {"DNF", "DNS", ""}, {"", "", ""}};
+    const struct {
+        const char* factor;
+        const char* fixedDNF;
+        const char* failure; // the start of the series' message, "" for none
+    } cases[] = {
+        {"1", "1", ""},
+        {"2", "0.5", ""},
+        {"1e38", "", "Internal calculation error: race points out of range: 3.999999872e+38 (group G 1, race 1)"},
+        {"5e37", "1", "Internal calculation error: series points out of range"},
+    };
+    for (const auto& c : cases) {
+        const std::string label = std::string("factor ") + c.factor + ", DNF points " + c.fixedDNF;
+        TempProgramDir dir;
+        RecordingUi ui;
+        auto rf = OpenedIn(dir, QStringLiteral("small.zrg"),
+                           SmallRegatta(finish, status, QString::fromLatin1(c.factor), QString::fromLatin1(c.fixedDNF)),
+                           ui);
+        const Scored general = Score(*rf, 3, QStringLiteral("G 1"), QString(), SeriesRaceScoring::General);
+        const Scored flat = Score(*rf, 3, QStringLiteral("G 1"), QString(), SeriesRaceScoring::FlatWherePossible);
+        EXPECT_EQ(general.errText.left(int(std::strlen(c.failure))), QLatin1String(c.failure)) << label;
+        if (!general.errText.isEmpty()) {
+            EXPECT_EQ(flat.errText, general.errText) << label;
+            continue;
+        }
+        ExpectSameSeries(flat, general, label);
+        EXPECT_EQ(flat.racesFlat, 3) << label;
+    }
 }
 
 // A total that leaves single precision fails the series in the middle of a race, with the general

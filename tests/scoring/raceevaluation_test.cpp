@@ -1,3 +1,4 @@
+#include "scoring/racesettings.h"
 #include "scoring/zrg_racecalculation.h"
 
 #include "core/racefile.h"
@@ -489,4 +490,27 @@ TEST_F(FiveYachtRace, TheScoringTypesSettingsAreCheckedBeforeTheHandicaps)
             rf->Setkey("G 1", key, 1, 0, value);
         EXPECT_EQ(Race("G 1"), c.error) << c.type;
     }
+}
+
+// A decoded status is known again by the address of its text, and by nothing else: not by a copy of
+// its characters, another text of the program or an address inside a text.
+TEST(DecodedStatus, IsKnownByTheAddressOfItsTextAlone)
+{
+    for (int decoded = 1; decoded <= int(kAcceptedStatusCount); ++decoded) {
+        const QString* text = AcceptedStatusOfDecoded(std::uint8_t(decoded));
+        ASSERT_NE(text, nullptr) << decoded;
+        EXPECT_EQ(DecodedOfAcceptedStatus(text), decoded) << text->toStdString();
+        const QString copy = QString(text->constData(), text->size());
+        EXPECT_EQ(DecodedOfAcceptedStatus(&copy), 0) << text->toStdString();
+        const auto* inside = reinterpret_cast<const QString*>(reinterpret_cast<const char*>(text) + sizeof(void*));
+        EXPECT_EQ(DecodedOfAcceptedStatus(inside), 0) << text->toStdString();
+    }
+    EXPECT_EQ(AcceptedStatusOfDecoded(std::uint8_t(kAcceptedStatusCount + 1)), nullptr);
+    // The objects just after the last text and just before the first.
+    const std::uintptr_t last = std::uintptr_t(AcceptedStatusOfDecoded(std::uint8_t(kAcceptedStatusCount)));
+    EXPECT_EQ(DecodedOfAcceptedStatus(reinterpret_cast<const QString*>(last + sizeof(QString))), 0);
+    const std::uintptr_t first = std::uintptr_t(AcceptedStatusOfDecoded(1));
+    EXPECT_EQ(DecodedOfAcceptedStatus(reinterpret_cast<const QString*>(first - sizeof(QString))), 0);
+    EXPECT_EQ(DecodedOfAcceptedStatus(&RaceStatus::NimmtNichtTeil), 0);
+    EXPECT_EQ(DecodedOfAcceptedStatus(nullptr), 0);
 }

@@ -249,6 +249,17 @@ TEST(CalculationGuard, EveryFailureBecomesItsText)
         {[] { throw ERaceCalculationError(""); },
          "Internal calculation error: failure without message (group G 1, races \"1-3\")"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(CatchCalculationErrors(place, c.body), c.text);
+        // Given as a callable, the place is made once where the text names it, and never otherwise.
+        int made = 0;
+        EXPECT_EQ(CatchCalculationErrors(
+                      [&] {
+                          ++made;
+                          return place;
+                      },
+                      c.body),
+                  c.text);
+        EXPECT_EQ(made, c.text.contains(place) ? 1 : 0) << c.text.toStdString();
+    }
 }

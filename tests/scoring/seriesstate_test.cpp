@@ -5,6 +5,7 @@
 
 #include "core/racefile.h"
 #include "scoring/calculationmodes.h"
+#include "scoring/seriesstate.h"
 #include "scoring/zrg_racecalculation.h"
 #include "support/generatedracefile.h"
 #include "support/testsupport.h"
@@ -185,6 +186,24 @@ TEST(SeriesState, RepeatedSeriesOfOneStateEqualTheFirst)
             EXPECT_EQ(SeriesTexts(rf, kCalls[c]), first[c]) << "series " << c << ", round " << round;
     }
     EXPECT_EQ(ui.shown, QStringList());
+}
+
+// A state keeps each race list it parsed by its text: lists asked in turn, and again, keep their own
+// races, a race named twice counting once where it is named first.
+TEST(SeriesState, EachRaceListKeepsItsOwnRaces)
+{
+    TempProgramDir dir;
+    dir.write(QStringLiteral("regatta.zrg"), GenerateRaceFile(kShape));
+    RecordingUi ui;
+    TData_RaceFile rf(dir.path(), QStringList{dir.file(QStringLiteral("regatta.zrg"))}, ui);
+    const struct {
+        const char* text;
+        QList<int> races;
+    } lists[] = {{"1-3", {1, 2, 3}}, {"4,2", {4, 2}}, {"3,1-3,1", {3, 1, 2}}, {"", {}}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& list : lists)
+            EXPECT_EQ(SeriesRaces(rf, QString::fromLatin1(list.text)), list.races) << list.text << ", round " << round;
+    }
 }
 
 } // namespace
