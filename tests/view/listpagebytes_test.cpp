@@ -47,12 +47,12 @@ std::string Literal(const QByteArray& bytes)
     return out + "\"";
 }
 
-// The lines of `bytes` holding `marker`, each with its line end.
-QByteArray LinesWith(const QByteArray& bytes, const QByteArray& marker)
+// The lines of `bytes` holding a boat name, the status or the heading beyond ASCII, each with its line end.
+QByteArray NameAndStatusLines(const QByteArray& bytes)
 {
     QByteArray lines;
     for (const QByteArray& line : bytes.split('\n'))
-        if (line.contains(marker))
+        if (line.contains("Boot ") || line.contains("Zur") || line.contains("SV<"))
             lines += line + '\n';
     return lines;
 }
@@ -72,7 +72,8 @@ protected:
             const QString id = QStringLiteral("M %1").arg(i);
             rf->Setkey(id, "Nation", 0, 0, "GER");
             rf->Setkey(id, "Segelnr", 0, 0, QString::number(i));
-            rf->Setkey(id, "Bootsname", 0, 0, kName + QString::number(i));
+            // The second name has nothing to escape: with its umlauts as they are, it shows as stored.
+            rf->Setkey(id, "Bootsname", 0, 0, (i == 1 ? kName : kName.first(kName.indexOf(u'&'))) + QString::number(i));
         }
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
@@ -105,6 +106,8 @@ protected:
                 race.wPlatz = i;
                 race.wPunkte = float(i);
                 race.teilgenommen = true;
+                if (i == 2) // a status the place cell shows as it is
+                    race.wStatus = QString::fromUtf8("Zur\xC3\xBC" "ck \xE2\x82\xAC");
                 row.wErgs = {race};
                 rows.append(row);
             }
@@ -122,7 +125,8 @@ protected:
 struct EncodingCase {
     const char* charset;
     const char* writer; // what the writer's own ways give after "<BODY>"
-    // The boat name cells of a series page and of an entry list, by "Sonderzeichen" (0: umlauts as
+    // The boat name cells of a series page (with its "YS-ÖSV" heading and a place cell showing a status)
+    // and of an entry list, by "Sonderzeichen" (0: umlauts as
     // entities, 1: as they are). The race file holds its values in windows-1252, where "Ł" and the
     // pair are "?".
     const char* cells[2];
@@ -140,14 +144,20 @@ const EncodingCase kEncodings[] = {
      "Boot \xC5\x81\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80 & x\r\n"
      "<TD>Boot \xC5\x81\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80 & x</TD>\r\n"
      "Boot \xC5\x81\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80 & x\r\n",
-     {"<TD align=\"left\" class=\"normal\">Boot ?\xE2\x82\xAC&auml;? &amp; x1</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?\xE2\x82\xAC&auml;? &amp; x2</TD>\r\n"
+     {"<TD align=\"center\" valign=\"top\" class=\"normalhead\">YS-&Ouml;SV</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot ?\xE2\x82\xAC&auml;? &amp; x1</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot ?\xE2\x82\xAC&auml;? 2</TD>\r\n"
+      "<TD align=\"center\" class=\"normal\">Zur&uuml;ck \xE2\x82\xAC</TD>\r\n"
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normalhead\">YS-&Ouml;SV</TD>\r\n"
       "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\xE2\x82\xAC&auml;? &amp; x1</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\xE2\x82\xAC&auml;? &amp; x2</TD>\r\n",
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\xE2\x82\xAC&auml;? 2</TD>\r\n",
+      "<TD align=\"center\" valign=\"top\" class=\"normalhead\">YS-\xC3\x96SV</TD>\r\n"
       "<TD align=\"left\" class=\"normal\">Boot ?\xE2\x82\xAC\xC3\xA4? &amp; x1</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?\xE2\x82\xAC\xC3\xA4? &amp; x2</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot ?\xE2\x82\xAC\xC3\xA4? 2</TD>\r\n"
+      "<TD align=\"center\" class=\"normal\">Zur\xC3\xBC" "ck \xE2\x82\xAC</TD>\r\n"
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normalhead\">YS-\xC3\x96SV</TD>\r\n"
       "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\xE2\x82\xAC\xC3\xA4? &amp; x1</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\xE2\x82\xAC\xC3\xA4? &amp; x2</TD>\r\n"}},
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\xE2\x82\xAC\xC3\xA4? 2</TD>\r\n"}},
     {"ISO-8859-1",
      "Boot &#321;&#8364;\xE4&#128512; & x\r\n"
      "a &#128512; b\r\n"
@@ -159,14 +169,20 @@ const EncodingCase kEncodings[] = {
      "Boot &#321;&#8364;\xE4&#128512; & x\r\n"
      "<TD>Boot &#321;&#8364;\xE4&#128512; & x</TD>\r\n"
      "Boot &#321;&#8364;\xE4&#128512; & x\r\n",
-     {"<TD align=\"left\" class=\"normal\">Boot ?&#8364;&auml;? &amp; x1</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?&#8364;&auml;? &amp; x2</TD>\r\n"
+     {"<TD align=\"center\" valign=\"top\" class=\"normalhead\">YS-&Ouml;SV</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot ?&#8364;&auml;? &amp; x1</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot ?&#8364;&auml;? 2</TD>\r\n"
+      "<TD align=\"center\" class=\"normal\">Zur&uuml;ck &#8364;</TD>\r\n"
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normalhead\">YS-&Ouml;SV</TD>\r\n"
       "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?&#8364;&auml;? &amp; x1</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?&#8364;&auml;? &amp; x2</TD>\r\n",
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?&#8364;&auml;? 2</TD>\r\n",
+      "<TD align=\"center\" valign=\"top\" class=\"normalhead\">YS-\xD6SV</TD>\r\n"
       "<TD align=\"left\" class=\"normal\">Boot ?&#8364;\xE4? &amp; x1</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?&#8364;\xE4? &amp; x2</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot ?&#8364;\xE4? 2</TD>\r\n"
+      "<TD align=\"center\" class=\"normal\">Zur\xFC" "ck &#8364;</TD>\r\n"
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normalhead\">YS-\xD6SV</TD>\r\n"
       "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?&#8364;\xE4? &amp; x1</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?&#8364;\xE4? &amp; x2</TD>\r\n"}},
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?&#8364;\xE4? 2</TD>\r\n"}},
     {"windows-1252",
      "Boot &#321;\x80\xE4&#128512; & x\r\n"
      "a &#128512; b\r\n"
@@ -178,14 +194,20 @@ const EncodingCase kEncodings[] = {
      "Boot &#321;\x80\xE4&#128512; & x\r\n"
      "<TD>Boot &#321;\x80\xE4&#128512; & x</TD>\r\n"
      "Boot &#321;\x80\xE4&#128512; & x\r\n",
-     {"<TD align=\"left\" class=\"normal\">Boot ?\x80&auml;? &amp; x1</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?\x80&auml;? &amp; x2</TD>\r\n"
+     {"<TD align=\"center\" valign=\"top\" class=\"normalhead\">YS-&Ouml;SV</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot ?\x80&auml;? &amp; x1</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot ?\x80&auml;? 2</TD>\r\n"
+      "<TD align=\"center\" class=\"normal\">Zur&uuml;ck \x80</TD>\r\n"
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normalhead\">YS-&Ouml;SV</TD>\r\n"
       "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\x80&auml;? &amp; x1</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\x80&auml;? &amp; x2</TD>\r\n",
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\x80&auml;? 2</TD>\r\n",
+      "<TD align=\"center\" valign=\"top\" class=\"normalhead\">YS-\xD6SV</TD>\r\n"
       "<TD align=\"left\" class=\"normal\">Boot ?\x80\xE4? &amp; x1</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?\x80\xE4? &amp; x2</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot ?\x80\xE4? 2</TD>\r\n"
+      "<TD align=\"center\" class=\"normal\">Zur\xFC" "ck \x80</TD>\r\n"
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normalhead\">YS-\xD6SV</TD>\r\n"
       "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\x80\xE4? &amp; x1</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\x80\xE4? &amp; x2</TD>\r\n"}},
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\x80\xE4? 2</TD>\r\n"}},
 };
 
 TEST_F(ListPageBytesTest, EveryWayOfWritingGivesTheBytesOfThePagesEncoding)
@@ -219,19 +241,20 @@ TEST_F(ListPageBytesTest, EveryWayOfWritingGivesTheBytesOfThePagesEncoding)
 
 TEST_F(ListPageBytesTest, SeriesRowsAndEntryRowsGiveTheBytesOfThePagesEncoding)
 {
+    rf->Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Yardstick"); // a column headed "YS-ÖSV"
     for (const int sonderzeichen : {0, 1}) { // umlauts as entities, and as they are
         for (const EncodingCase& c : kEncodings) {
             SCOPED_TRACE(std::string(c.charset) + " " + std::to_string(sonderzeichen));
             options = ViewOptions();
             options.charset = c.charset;
             options.sonderzeichen = sonderzeichen;
-            const QByteArray first = LinesWith(SeriesPage(), "Boot ");
-            const QByteArray again = LinesWith(SeriesPage(), "Boot "); // from the lines kept by the first
+            options.handicapYSZOeSV = true;
+            const QByteArray first = NameAndStatusLines(SeriesPage());
+            const QByteArray again = NameAndStatusLines(SeriesPage()); // from the lines kept by the first
             options.listType = ListMeldeliste;
             options.sortKey = "Nat+Segelnr";
-            const QByteArray entries =
-                LinesWith(Saved(CreateEntryList(options, *rf, ListOutput::Html, QDateTime(QDate(2024, 5, 1), QTime(9, 0)))),
-                          "Boot ");
+            const QByteArray entries = NameAndStatusLines(
+                Saved(CreateEntryList(options, *rf, ListOutput::Html, QDateTime(QDate(2024, 5, 1), QTime(9, 0)))));
             const QByteArray cells = first + entries;
             EXPECT_EQ(again, first);
             EXPECT_EQ(cells, QByteArray(c.cells[sonderzeichen])) << Literal(cells);
