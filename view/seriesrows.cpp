@@ -382,16 +382,11 @@ void SeriesRowWriter::Grow(std::size_t length)
     m_out = m_base + used;
 }
 
-void SeriesRowWriter::Put(QStringView text, bool ascii)
+void SeriesRowWriter::PutEncoded(QStringView text)
 {
-    if (!ascii) {
-        m_madeBytes.clear();
-        AppendPageBytes(m_madeBytes, text, m_encoding);
-        PutBytes(m_madeBytes.constData(), std::size_t(m_madeBytes.size()));
-        return;
-    }
-    Room(std::size_t(text.size()));
-    m_out = NarrowAscii(m_out, text);
+    m_madeBytes.clear();
+    AppendPageBytes(m_madeBytes, text, m_encoding);
+    PutBytes(m_madeBytes.constData(), std::size_t(m_madeBytes.size()));
 }
 
 void SeriesRowWriter::PutMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen)

@@ -7,6 +7,7 @@
 #include "core/entrykeyvalues.h"
 #include "core/entryliststate.h"
 #include "view/listwriter.h"
+#include "view/listwritertext.h"
 #include "view/resultlists.h"
 
 #include <QHash>
@@ -49,6 +50,15 @@ public:
     // character beyond ASCII. The entry keys the columns show as stored are read through `entries`.
     void Row(TListWriter& page, QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
              const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries);
+    // Asks for the races of `row` from memory, for a caller that writes it next: a long table's rows no
+    // longer stay in the cache, and their races are then at hand when the row is written.
+    static void PrefetchRaces(const gErgInhType& row)
+    {
+        const char* at = reinterpret_cast<const char*>(row.wErgs.constData());
+        const char* const end = reinterpret_cast<const char*>(row.wErgs.constData() + row.wErgs.size());
+        for (; at < end; at += 64) // a cache line
+            __builtin_prefetch(at);
+    }
     // The cell lines of `row` appended to `lines`, as the text of the page's bytes; true when a line
     // holds a character beyond ASCII.
     bool AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
@@ -61,9 +71,9 @@ private:
         const char* text = nullptr; // null: not made yet
         std::uint32_t size = 0;
     };
-    static constexpr std::size_t kBlock = 16; // bytes copied at once
-    static constexpr std::size_t kShort = 3 * kBlock; // most cell lines are shorter: copied in one go
-    static constexpr std::size_t kPair = 2 * kShort;  // most place-and-points lines are shorter: the same
+    static constexpr std::size_t kBlock = 32; // bytes copied at once
+    static constexpr std::size_t kShort = 2 * kBlock; // most cell lines are shorter: copied in one go
+    static constexpr std::size_t kPair = 4 * kBlock;  // most place-and-points lines are shorter: the same
     static constexpr std::size_t kSpare = kPair;
     static constexpr std::size_t kFastLine = 256; // a kept line up to this long is copied without a room check
     // The bytes of kept lines, one after the other in blocks that never move: a row copies lines from
@@ -232,7 +242,16 @@ private:
         m_out += size;
     }
     // `text` encoded to the row at m_out; `ascii`: the caller knows it holds ASCII alone.
-    void Put(QStringView text, bool ascii);
+    void Put(QStringView text, bool ascii)
+    {
+        if (!ascii) {
+            PutEncoded(text);
+            return;
+        }
+        Room(std::size_t(text.size()));
+        m_out = NarrowAscii(m_out, text);
+    }
+    void PutEncoded(QStringView text);
     // `size` bytes of a text with kSpare bytes to spare behind them, in whole blocks.
     void PutBlocks(const char* text, std::size_t size)
     {
