@@ -478,6 +478,31 @@ TEST_F(SeriesRowsTest, EveryCellIsTheLineOfItsRulesAfterTheSameTextsWereCopied)
     EXPECT_TRUE(text.contains("<span style=\"text-decoration: line-through;\">0,33</span>"));
 }
 
+TEST_F(SeriesRowsTest, APlaceWithManyPointsShowsEachRacesOwnPoints)
+{
+    // One place with more points than the lines kept beside it, struck and not, then the same again
+    // from the kept lines: every race shows its own points.
+    const float points[] = {2, 2.5f, 3, 1.75f, 4, 5, 6.25f};
+    gErgType rows;
+    for (int round = 0; round < 2; ++round)
+        for (const float p : points)
+            for (const bool struck : {false, true})
+                rows.append(SeriesRow("M 1", p, 1, {RaceSlot(2, p, {}, struck), RaceSlot(2, p + 1, {}, !struck)}));
+    SeriesRowWriter writer;
+    ResultFootnotes quickFlags;
+    const ResultCellContext context = Context(quickFlags);
+    writer.SetColumns(context, columns, labels);
+    EntryKeyValues entries(*rf);
+    entries.PrepareFor(rows.size());
+    ResultFootnotes ruleFlags;
+    for (const gErgInhType& r : rows) {
+        SCOPED_TRACE(std::to_string(r.gPunkte) + (r.wErgs[0].gestrichen == _ja ? " struck" : ""));
+        std::u16string lines;
+        writer.AppendCells(lines, context, r, labels, entries);
+        EXPECT_EQ(QString::fromStdU16String(lines), LinesOfTheRules(r, ruleFlags));
+    }
+}
+
 TEST_F(SeriesRowsTest, EachTableIsWrittenWithItsOwnColumnsAndRaces)
 {
     const gErgInhType row = SeriesRow("M 1", 3.5f, 1, {RaceSlot(1, 1), RaceSlot(3, 2.5f, {}, true)});
