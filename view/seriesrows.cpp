@@ -251,14 +251,10 @@ const SeriesRowWriter::PairLine& SeriesRowWriter::MadePairLine(const Step& pair,
     if (size <= kFastLine) {
         const char* const text = m_lines->pairText.Keep(first.text, first.size, second.text, second.size);
         both = {text, std::uint32_t(size)};
-        // The first few points of a place are mostly its only ones: the row loop finds their line by place.
-        PlacePairs& byPlace = pair.pairs->byPlace[(key >> 33) * 2 + struck];
-        for (PlacePair& way : byPlace.ways) {
-            if (!way.text) {
-                way = {both.text, both.size, std::uint32_t(key >> 1)};
-                break;
-            }
-        }
+        // The first points of a place are mostly its only ones: the row loop finds their line by place.
+        PlacePair& byPlace = pair.pairs->byPlace[(key >> 33) * 2 + struck];
+        if (!byPlace.text)
+            byPlace = {both.text, both.size, std::uint32_t(key >> 1)};
     }
     return pair.pairs->Insert(key, both);
 }
@@ -573,7 +569,7 @@ __attribute__((target_clones("avx2", "default"))) void SeriesRowWriter::WriteRow
     const Step* const stepsEnd = steps.data() + steps.size();
     // The races of a run written as pairs for as long as each has its kept line; the number written.
     const auto putPairs = [&out](const Step& first, const gErgWfErg* race) {
-        const PlacePairs* const byPlace = first.byPlace;
+        const PlacePair* const byPlace = first.byPlace;
         const PairLines& pairs = *first.pairs;
         std::uint32_t written = 0;
         for (; written < first.run; ++written, ++race) {
@@ -582,8 +578,9 @@ __attribute__((target_clones("avx2", "default"))) void SeriesRowWriter::WriteRow
                 break;
             const std::uint32_t struck = race->gestrichen == _ja ? 1 : 0;
             const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race->wPunkte);
-            if (const PlacePair* const direct = byPlace[place * 2 + struck].Find(pointsBits)) {
-                out = CopyBlocks(out, direct->text, direct->size);
+            const PlacePair& direct = byPlace[place * 2 + struck];
+            if (direct.text && direct.pointsBits == pointsBits) {
+                out = CopyBlocks(out, direct.text, direct.size);
                 continue;
             }
             const PairLine* const line = pairs.Find(PairKey(place, pointsBits, struck));
@@ -613,8 +610,9 @@ __attribute__((target_clones("avx2", "default"))) void SeriesRowWriter::WriteRow
                 if (race.wStatus.isEmpty() && place < std::uint32_t(kPlaces)) {
                     const std::uint32_t struck = race.gestrichen == _ja ? 1 : 0;
                     const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race.wPunkte);
-                    if (const PlacePair* const byPlace = step.byPlace[place * 2 + struck].Find(pointsBits)) {
-                        out = CopyBlocks(out, byPlace->text, byPlace->size);
+                    const PlacePair& byPlace = step.byPlace[place * 2 + struck];
+                    if (byPlace.text && byPlace.pointsBits == pointsBits) {
+                        out = CopyBlocks(out, byPlace.text, byPlace.size);
                         ++next; // the points cell is in the line
                         continue;
                     }

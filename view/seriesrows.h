@@ -134,30 +134,18 @@ private:
         std::uint64_t key = kNoPair;
         PairLine line;
     };
-    // The lines of a place (struck through or not) with the first few points seen with it: a place
-    // mostly comes with one to a few points (ties, the groups of a page), and the row loop finds their
-    // line by the place alone, in one cache line, comparing the points' bits. The table by key holds
-    // the lines of any further points.
+    // The line of a place (struck through or not) with the points seen first with it, which are mostly
+    // the only ones: the row loop finds it by the place alone and compares the points' bits.
     struct PlacePair {
-        const char* text = nullptr; // null: none kept here
+        const char* text = nullptr; // null: none kept here (the table by key has the line)
         std::uint32_t size = 0;
         std::uint32_t pointsBits = 0;
-    };
-    struct alignas(64) PlacePairs {
-        PlacePair ways[4];
-        const PlacePair* Find(std::uint32_t pointsBits) const
-        {
-            for (const PlacePair& way : ways)
-                if (way.text && way.pointsBits == pointsBits)
-                    return &way;
-            return nullptr;
-        }
     };
     static constexpr std::size_t kPlacePairs = 2 * 4096; // by place * 2 + struck, places below 4096
     struct PairLines {
         const FrameLines* place = nullptr; // the frames of the two cells
         const FrameLines* points = nullptr;
-        std::unique_ptr<PlacePairs[]> byPlace = std::make_unique<PlacePairs[]>(kPlacePairs); // never moves
+        std::unique_ptr<PlacePair[]> byPlace = std::make_unique<PlacePair[]>(kPlacePairs); // never moves
         std::vector<PairSlot> slots = std::vector<PairSlot>(64); // a power of two, at most half used
         std::size_t used = 0;
         static std::size_t Hash(std::uint64_t key) { return std::size_t((key * 0x9E3779B97F4A7C15u) >> 32); }
@@ -206,7 +194,7 @@ private:
         std::vector<Line>* lines = nullptr;  // the kept lines the cell looks in
         Column* column = nullptr;            // in the plan's columns
         PairLines* pairs = nullptr;          // PlaceAndPoints: the lines of both cells
-        const PlacePairs* byPlace = nullptr; // PlaceAndPoints: pairs->byPlace
+        const PlacePair* byPlace = nullptr;  // PlaceAndPoints: pairs->byPlace
         // PlaceAndPoints: this step and those of the next races that follow it two steps apart, each a
         // PlaceAndPoints step of the race after, on the same lines.
         std::uint32_t run = 0;
