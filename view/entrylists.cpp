@@ -416,7 +416,7 @@ void TEntryListWriter::Pass(int lineIndex)
         double paid = 0;
         // The cells that show a stored value go to the page a row at a time; the row so far goes before
         // anything else is written.
-        RowLines row(m_page.encoding());
+        RowLines row;
         for (int i = 0; i < count; ++i) {
             const QString id = meldeliste.id(i);
             const QString team = byTeam ? m_rf.Getkey(id, QStringLiteral("Mannschaftskennung"), 0, 0) : QString();

@@ -212,17 +212,6 @@ void TListWriter::Lines(QStringView lines, bool ascii)
     Append(lines, ascii);
 }
 
-void TListWriter::LineBytes(QByteArrayView lines)
-{
-    CloseInPlace();
-    ReserveRoom(m_pending.size() + lines.size());
-    if (!m_pending.isEmpty()) { // the text written so far opens the first line, as with Line
-        AppendPageBytes(m_page, m_pending, m_encoding);
-        m_pending.clear();
-    }
-    m_page.append(lines);
-}
-
 char* TListWriter::BeginInPlace(qsizetype length)
 {
     CloseInPlace();

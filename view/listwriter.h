@@ -10,7 +10,6 @@
 
 #include "gui/supportcontact.h"
 #include "view/listgenerator.h"
-#include "view/listwritertext.h"
 #include "view/viewoptions.h"
 
 #include "core/inidocument.h"
@@ -69,8 +68,6 @@ public:
     // Whole lines, each already ended with "\r\n", as they stand (HTML only): for writers that compose
     // many lines at once. `ascii`: the caller knows that every character is below U+0080.
     void Lines(QStringView lines, bool ascii = false);
-    // The same for lines already in the page's bytes (encoding(), references made).
-    void LineBytes(QByteArrayView lines);
     void EndCsvRecord();             // the empty line end that ends a CSV record
     // Room for `length` more bytes of the page (HTML), for a writer that knows how much follows: the
     // page then grows once instead of doubling while it is written.
@@ -199,43 +196,36 @@ private:
     };
 };
 
-// Whole lines gathered for the page and handed to it at once (HTML), as the page's bytes: a table
-// writer gathers a row of cells and the page takes it in one copy.
+// Whole lines gathered for the page and handed to it at once (HTML): a table writer gathers a row of
+// cells and the page takes it in one copy.
 class RowLines {
 public:
-    explicit RowLines(PageEncoding encoding) : m_encoding(encoding) {}
     void Line(QStringView text)
     {
-        Add(text, OredCharacters(text) < 0x80);
-        m_bytes.append("\r\n");
+        Add(text);
+        Add(u"\r\n");
+        m_beyondAscii = m_beyondAscii || OredCharacters(text) >= 0x80;
     }
     // The line of a cell: `open`, `text` and its end; `beyondAscii` tells whether `text` holds a
     // character beyond ASCII (`open` is ASCII).
     void Cell(QStringView open, QStringView text, bool beyondAscii)
     {
-        Add(open, true);
-        Add(text, !beyondAscii);
-        m_bytes.append("</TD>\r\n");
+        Add(open);
+        Add(text);
+        Add(u"</TD>\r\n");
+        m_beyondAscii = m_beyondAscii || beyondAscii;
     }
     void WriteTo(TListWriter& page)
     {
-        if (m_bytes.isEmpty())
+        if (m_text.empty())
             return;
-        page.LineBytes(m_bytes);
-        m_bytes.clear(); // keeps its room for the next row
+        page.Lines(QStringView(m_text.data(), qsizetype(m_text.size())), !m_beyondAscii);
+        m_text.clear(); // keeps its room for the next row
+        m_beyondAscii = false;
     }
 
 private:
-    void Add(QStringView text, bool ascii)
-    {
-        if (!ascii) {
-            AppendPageBytes(m_bytes, text, m_encoding);
-            return;
-        }
-        const qsizetype at = m_bytes.size();
-        m_bytes.resize(at + text.size());
-        NarrowAscii(m_bytes.data() + at, text);
-    }
-    PageEncoding m_encoding;
-    QByteArray m_bytes;
+    void Add(QStringView text) { m_text.append(text.utf16(), std::size_t(text.size())); }
+    std::u16string m_text;
+    bool m_beyondAscii = false;
 };

@@ -227,7 +227,7 @@ TEST_F(ListPageBytesTest, EveryWayOfWritingGivesTheBytesOfThePagesEncoding)
         writer.Lines(kName + "\r\n" + pair + "\r\n");
         writer.WriteTableCell(kName, "1", "left"); // umlauts as entities, the value escaped
         writer.WriteTableCell(kName, "normalhead", "center");
-        RowLines row(writer.encoding());
+        RowLines row;
         row.Line(kName);
         row.Cell(u"<TD>", kName, true);
         row.WriteTo(writer);
