@@ -166,7 +166,7 @@ private:
     QString m_pending;   // text without its line end yet, encoded when the line is ended
     qsizetype m_inPlaceAt = 0; // where the stretch written in place starts
     bool m_inPlaceOpen = false;
-    qsizetype m_inPlaceMarked = 0; // the stretch's characters up to the last mark
+    qsizetype m_inPlaceMarked = 0; // the stretch's bytes up to the last mark
     quint64 m_stretch = 0;         // stretches begun so far
     // The stretch written in place closed after its last mark, where one is open.
     void CloseInPlace()
