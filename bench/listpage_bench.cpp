@@ -27,11 +27,11 @@ void RunList(benchmark::State& state, const ViewOptions& options)
     TData_RaceFile& rf = *File(int(state.range(0))).rf;
     for (auto _ : state) {
         const GeneratedList list = GenerateList(options, rf, ListOutput::Html);
-        if (list.pageText.isEmpty()) {
+        if (list.pageBytes.isEmpty()) {
             state.SkipWithError("no page");
             return;
         }
-        benchmark::DoNotOptimize(list.pageText.constData());
+        benchmark::DoNotOptimize(list.pageBytes.constData());
     }
 }
 
@@ -81,11 +81,11 @@ void BM_SeriesListPageWriting(benchmark::State& state)
     TData_RaceFile& rf = *File(entries).rf;
     for (auto _ : state) {
         const GeneratedList list = CreateResultList(options, rf, ListOutput::Html, engine);
-        if (list.pageText.isEmpty()) {
+        if (list.pageBytes.isEmpty()) {
             state.SkipWithError("no page");
             return;
         }
-        benchmark::DoNotOptimize(list.pageText.constData());
+        benchmark::DoNotOptimize(list.pageBytes.constData());
     }
 }
 

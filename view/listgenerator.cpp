@@ -4,9 +4,9 @@
 #include "core/errors.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
+#include "view/listwritertext.h"
 
 #include <QSaveFile>
-#include <QStringConverter>
 
 // The writers join the program one after the other; until a writer's header is there, its list types
 // have no page at all.
@@ -55,30 +55,12 @@ GeneratedList GenerateList(const ViewOptions& options, TData_RaceFile& racefile,
     return list;
 }
 
-namespace {
-
-QByteArray Encode(const QString& text, PageEncoding encoding)
+QString PageText(const GeneratedList& list)
 {
-    switch (encoding) {
-    case PageEncoding::Utf8:
-        return text.toUtf8();
-    case PageEncoding::Latin1: {
-        // Characters outside Latin-1 become character references, which every browser reads back.
-        QString escaped;
-        escaped.reserve(text.size());
-        for (const QChar c : text) {
-            if (c.unicode() > 0xFF)
-                escaped += QStringLiteral("&#%1;").arg(c.unicode());
-            else
-                escaped += c;
-        }
-        return escaped.toLatin1();
-    }
-    case PageEncoding::Ansi:
-        break;
-    }
-    return ToAnsi(text);
+    return PageBytesText(list.pageBytes, list.pageEncoding);
 }
+
+namespace {
 
 void WriteWhole(const QString& path, const QByteArray& bytes)
 {
@@ -101,7 +83,7 @@ QString SaveGeneratedPage(const GeneratedList& list, const QString& programPath)
     if (list.pageFileName.isEmpty() || list.pageFileName.contains(u'/') || list.pageFileName.contains(u'\\'))
         throw EFileWriteError(list.pageFileName, QStringLiteral("kein gültiger Seitenname"));
     const QString path = programPath + list.pageFileName;
-    WriteWhole(path, Encode(list.pageText, list.pageEncoding));
+    WriteWhole(path, list.pageBytes); // encoded where each line entered the page
     return path;
 }
 

@@ -18,6 +18,7 @@
 #include "scoring/resultrecords.h"
 #include "view/viewoptions.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +36,9 @@ struct GeneratedList {
 
     // --- HTML ---
     QString pageFileName;   // the page's name in the program folder: "tempM.html" or "tempE.html"
-    QString pageText;       // the whole page, lines separated by "\r\n"
+    // The whole page as its file holds it, lines separated by "\r\n": the bytes of `pageEncoding`, with
+    // character references for what an 8-bit code page lacks.
+    QByteArray pageBytes;
     PageEncoding pageEncoding = PageEncoding::Ansi;
 
     // --- CSV ---
@@ -51,6 +54,10 @@ struct GeneratedList {
     gErgType gerg;
     gDataType gdata;
 };
+
+// The text of the page of `list`, as its lines were written (the references for what an 8-bit code page
+// lacks stay references).
+QString PageText(const GeneratedList& list);
 
 // Dispatches to the writer of `options.listType` (0: entry list, 1 to 6: result lists).
 GeneratedList GenerateList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output);

@@ -121,16 +121,28 @@ QString ProductWebPage()
 TListWriter::TListWriter(const ViewOptions& options, TData_RaceFile& rf, const IniDocument& settings,
                          ListOutput output, const QDateTime& now)
     : m_options(options), m_rf(rf), m_settings(settings), m_output(output), m_now(now),
-      m_charset(PageCharset(options.charset))
+      m_charset(PageCharset(options.charset)), m_encoding(PageEncodingOf(m_charset))
 {
     SettleFontSizes(m_options);
     if (!csv())
-        m_text.reserve(LastPageLength(m_options.listType));
+        m_page.reserve(LastPageLength(m_options.listType));
 }
 
 void TListWriter::Line(const QString& text)
 {
     Line({QStringView(text)});
+}
+
+void TListWriter::Append(QStringView text, bool ascii)
+{
+    ReserveRoom(text.size());
+    if (!ascii) {
+        AppendPageBytes(m_page, text, m_encoding);
+        return;
+    }
+    const qsizetype at = m_page.size();
+    m_page.resize(at + text.size());
+    NarrowAscii(m_page.data() + at, text);
 }
 
 void TListWriter::Line(std::initializer_list<QStringView> parts)
@@ -144,29 +156,35 @@ void TListWriter::Line(std::initializer_list<QStringView> parts)
         m_pending.clear();
         return;
     }
-    // A page has tens of thousands of lines: each goes straight into the one text, which grows in place,
-    // in one copy per part.
+    // A page has tens of thousands of lines: each goes straight into the page's bytes, which grow in
+    // place, in one copy per part.
     qsizetype length = m_pending.size() + 2;
-    for (const QStringView part : parts)
-        length += part.size();
-    const qsizetype at = m_text.size();
-    ReserveRoom(length);
-    m_text.resize(at + length);
-    QChar* out = m_text.data() + at;
-    auto put = [&out](QStringView part) {
-        std::copy(part.begin(), part.end(), out);
-        out += part.size();
-    };
     char16_t bits = OredCharacters(m_pending);
-    put(m_pending);
     for (const QStringView part : parts) {
+        length += part.size();
         bits |= OredCharacters(part);
-        put(part);
     }
-    put(u"\r\n");
+    if (bits >= 0x80) {
+        // The line is encoded whole: a character may be cut between two parts (a surrogate pair).
+        QString line = m_pending;
+        line.reserve(length);
+        for (const QStringView part : parts)
+            line += part;
+        line += u"\r\n";
+        m_pending.clear();
+        ReserveRoom(line.size() + line.size() / 2);
+        AppendPageBytes(m_page, line, m_encoding);
+        return;
+    }
+    const qsizetype at = m_page.size();
+    ReserveRoom(length);
+    m_page.resize(at + length);
+    char* out = NarrowAscii(m_page.data() + at, m_pending);
+    for (const QStringView part : parts)
+        out = NarrowAscii(out, part);
+    out[0] = '\r';
+    out[1] = '\n';
     m_pending.clear();
-    if (bits >= 0x80)
-        NoteBeyondAscii(at, m_text.size());
 }
 
 void TListWriter::Reserve(qsizetype length)
@@ -178,67 +196,48 @@ void TListWriter::Reserve(qsizetype length)
 void TListWriter::ReserveRoom(qsizetype length)
 {
     // Doubling: a page of megabytes is not copied at every line that no longer fits.
-    if (m_text.capacity() - m_text.size() < length)
-        m_text.reserve(qMax(2 * m_text.capacity(), m_text.size() + length + 4096));
-}
-
-void TListWriter::NoteBeyondAscii(qsizetype from, qsizetype to)
-{
-    if (!m_beyondAscii.empty() && m_beyondAscii.back().second == from)
-        m_beyondAscii.back().second = to;
-    else
-        m_beyondAscii.push_back({from, to});
+    if (m_page.capacity() - m_page.size() < length)
+        m_page.reserve(qMax(2 * m_page.capacity(), m_page.size() + length + 4096));
 }
 
 void TListWriter::Lines(QStringView lines, bool ascii)
 {
     CloseInPlace();
-    const qsizetype at = m_text.size();
-    const bool beyondAscii = OredCharacters(m_pending) >= 0x80 || (!ascii && OredCharacters(lines) >= 0x80);
     ReserveRoom(m_pending.size() + lines.size());
     if (!m_pending.isEmpty()) { // the text written so far opens the first line, as with Line
-        m_text += m_pending;
+        Append(m_pending + lines.toString(), false);
         m_pending.clear();
+        return;
     }
-    m_text += lines;
-    if (beyondAscii)
-        NoteBeyondAscii(at, m_text.size());
+    Append(lines, ascii);
 }
 
-QChar* TListWriter::BeginInPlace(qsizetype length)
+char* TListWriter::BeginInPlace(qsizetype length)
 {
     CloseInPlace();
     if (!m_pending.isEmpty()) // the text written so far opens the first line, as with Line
         Lines({});
-    m_inPlaceAt = m_text.size();
+    m_inPlaceAt = m_page.size();
     ReserveRoom(length);
-    // All the room the page has: no copy, the new characters are left as they are.
-    m_text.resize(std::max(m_inPlaceAt + length, m_text.capacity()));
+    // All the room the page has: no copy, the new bytes are left as they are.
+    m_page.resize(std::max(m_inPlaceAt + length, m_page.capacity()));
     m_inPlaceOpen = true;
     m_inPlaceMarked = 0;
     ++m_stretch;
-    return m_text.data() + m_inPlaceAt;
+    return m_page.data() + m_inPlaceAt;
 }
 
-QChar* TListWriter::GrowInPlace(qsizetype written, qsizetype length)
+char* TListWriter::GrowInPlace(qsizetype written, qsizetype length)
 {
-    m_text.resize(m_inPlaceAt + written); // a move of the page copies the written characters alone
+    m_page.resize(m_inPlaceAt + written); // a move of the page copies the written bytes alone
     ReserveRoom(length - written);
-    m_text.resize(std::max(m_inPlaceAt + length, m_text.capacity()));
-    return m_text.data() + m_inPlaceAt;
+    m_page.resize(std::max(m_inPlaceAt + length, m_page.capacity()));
+    return m_page.data() + m_inPlaceAt;
 }
 
-void TListWriter::MarkInPlace(qsizetype written, bool ascii)
+void TListWriter::EndInPlace(qsizetype written)
 {
-    if (!ascii)
-        NoteBeyondAscii(m_inPlaceAt + m_inPlaceMarked, m_inPlaceAt + written);
-    m_inPlaceMarked = written;
-}
-
-void TListWriter::EndInPlace(qsizetype written, bool ascii)
-{
-    MarkInPlace(written, ascii);
-    m_text.resize(m_inPlaceAt + written);
+    m_page.resize(m_inPlaceAt + written);
     m_inPlaceOpen = false;
     m_inPlaceMarked = 0;
 }
@@ -286,32 +285,12 @@ GeneratedList TListWriter::Result()
             list.csvLines.append(m_pending);
         return list;
     }
-    LastPageLength(m_options.listType) = m_text.size() + m_text.size() / 16; // and a little to spare
+    LastPageLength(m_options.listType) = m_page.size() + m_page.size() / 16; // and a little to spare
     list.pageFileName = m_pageFileName;
-    list.pageEncoding = PageEncodingOf(m_charset);
-    QString text = m_text;
-    std::vector<std::pair<qsizetype, qsizetype>> beyondAscii = m_beyondAscii;
-    if (!m_pending.isEmpty()) {
-        const qsizetype at = text.size();
-        text += m_pending + QStringLiteral("\r\n");
-        if (OredCharacters(m_pending) >= 0x80)
-            beyondAscii.push_back({at, text.size()});
-    }
-    if (list.pageEncoding == PageEncoding::Utf8 || beyondAscii.empty()) {
-        list.pageText = text; // every character fits either code page
-        return list;
-    }
-    // Only the lines holding a character beyond ASCII can need a reference: the rest goes as it is.
-    QString page;
-    page.reserve(text.size() + 64);
-    qsizetype done = 0;
-    for (const auto& [from, to] : beyondAscii) {
-        page += QStringView(text).sliced(done, from - done);
-        page += ReferenceUnencodable(text.sliced(from, to - from), list.pageEncoding);
-        done = to;
-    }
-    page += QStringView(text).sliced(done);
-    list.pageText = page;
+    list.pageEncoding = m_encoding;
+    list.pageBytes = m_page; // shared, not copied, unless the writer writes on
+    if (!m_pending.isEmpty()) // the open line ended on the list's page alone
+        AppendPageBytes(list.pageBytes, QString(m_pending + QStringLiteral("\r\n")), m_encoding);
     return list;
 }
 
@@ -724,15 +703,15 @@ QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QS
     CloseInPlace();
     thread_local ResultHead last;
     const ResultHead::Options made{m_options.gitter, m_options.vorschoterL, m_options.color1, m_options.listType,
-                                   m_options.sonderzeichen};
-    const bool sameHead = !last.text.isEmpty() && last.options == made && raceLabels == last.raceLabels
+                                   m_options.sonderzeichen, m_encoding};
+    const bool sameHead = !last.bytes.isEmpty() && last.options == made && raceLabels == last.raceLabels
                           && std::equal(columns.begin(), columns.end(), last.names.begin(), last.names.end(),
                                         [](const ResultColumn& column, const QString& name) { return column.Name == name; });
     if (!csv() && m_pending.isEmpty() && sameHead) {
-        Lines(last.text);
+        m_page += last.bytes;
         return last.tableTag;
     }
-    const qsizetype at = m_pending.isEmpty() ? m_text.size() : -1;
+    const qsizetype at = m_pending.isEmpty() ? m_page.size() : -1;
     QString tableTag;
     if (!csv()) {
         tableTag = m_options.gitter
@@ -793,7 +772,7 @@ QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QS
     }
     Line(QStringLiteral("</TR>"));
     if (at >= 0) {
-        last.text = m_text.sliced(at);
+        last.bytes = m_page.sliced(at);
         last.tableTag = tableTag;
         last.raceLabels = raceLabels;
         last.options = made;

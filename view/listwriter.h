@@ -69,27 +69,29 @@ public:
     // many lines at once. `ascii`: the caller knows that every character is below U+0080.
     void Lines(QStringView lines, bool ascii = false);
     void EndCsvRecord();             // the empty line end that ends a CSV record
-    // Room for `length` more characters of the page (HTML), for a writer that knows how much follows:
-    // the page then grows once instead of doubling while it is written.
+    // Room for `length` more bytes of the page (HTML), for a writer that knows how much follows: the
+    // page then grows once instead of doubling while it is written.
     void Reserve(qsizetype length);
-    // The characters of the page so far (HTML); of a stretch written in place, those marked.
-    qsizetype Size() const { return m_inPlaceOpen ? m_inPlaceAt + m_inPlaceMarked : m_text.size(); }
+    // The bytes of the page so far (HTML); of a stretch written in place, those marked.
+    qsizetype Size() const { return m_inPlaceOpen ? m_inPlaceAt + m_inPlaceMarked : m_page.size(); }
+    // The encoding of the page's bytes, settled with the writer from the character set of its options,
+    // before the first line.
+    PageEncoding encoding() const { return m_encoding; }
     // Writing in place (HTML), for a writer that composes long stretches of whole lines itself and would
-    // otherwise copy each once more: room of `length` characters at the page's end, filled from the
-    // returned place and closed by EndInPlace with the number of characters written. GrowInPlace makes
-    // room of `length` characters in all, keeping the `written` ones, and returns the stretch's new place.
-    // Both give the stretch all the room the page has (InPlaceRoom), at least `length`. `ascii` as with
-    // Lines.
-    QChar* BeginInPlace(qsizetype length);
-    QChar* GrowInPlace(qsizetype written, qsizetype length);
-    qsizetype InPlaceRoom() const { return m_text.size() - m_inPlaceAt; }
-    void EndInPlace(qsizetype written, bool ascii);
+    // otherwise copy each once more: room of `length` bytes at the page's end, filled from the returned
+    // place with the page's bytes (in encoding(), references made) and closed by EndInPlace with the
+    // number of bytes written. GrowInPlace makes room of `length` bytes in all, keeping the `written`
+    // ones, and returns the stretch's new place. Both give the stretch all the room the page has
+    // (InPlaceRoom), at least `length`.
+    char* BeginInPlace(qsizetype length);
+    char* GrowInPlace(qsizetype written, qsizetype length);
+    qsizetype InPlaceRoom() const { return m_page.size() - m_inPlaceAt; }
+    void EndInPlace(qsizetype written);
     // A writer of many rows keeps one stretch open for all of them and marks the end of each row it has
-    // finished (`written` characters of the stretch in all; `ascii` of the characters since the last
-    // mark). Anything else written to the page first closes the stretch after its last mark, so the
-    // writer asks before each row whether the stretch it began (InPlaceStretch, taken right after
-    // BeginInPlace) is still open.
-    void MarkInPlace(qsizetype written, bool ascii);
+    // finished (`written` bytes of the stretch in all). Anything else written to the page first closes
+    // the stretch after its last mark, so the writer asks before each row whether the stretch it began
+    // (InPlaceStretch, taken right after BeginInPlace) is still open.
+    void MarkInPlace(qsizetype written) { m_inPlaceMarked = written; }
     quint64 InPlaceStretch() const { return m_stretch; }
     bool InPlaceOpen(quint64 stretch) const { return m_inPlaceOpen && stretch == m_stretch; }
 
@@ -157,22 +159,25 @@ private:
     ListOutput m_output;
     QDateTime m_now;
     QString m_charset;
+    PageEncoding m_encoding; // of m_charset, known before the first line is written
     QString m_pageFileName;
     QStringList m_lines; // CSV: one text per line
-    QString m_text;      // HTML: the page so far, every line ended
-    QString m_pending;
+    QByteArray m_page;   // HTML: the page's bytes so far, every line ended
+    QString m_pending;   // text without its line end yet, encoded when the line is ended
     qsizetype m_inPlaceAt = 0; // where the stretch written in place starts
     bool m_inPlaceOpen = false;
-    qsizetype m_inPlaceMarked = 0; // the stretch's characters up to the last mark
+    qsizetype m_inPlaceMarked = 0; // the stretch's bytes up to the last mark
     quint64 m_stretch = 0;         // stretches begun so far
     // The stretch written in place closed after its last mark, where one is open.
     void CloseInPlace()
     {
         if (m_inPlaceOpen)
-            EndInPlace(m_inPlaceMarked, true);
+            EndInPlace(m_inPlaceMarked);
     }
-    // Room for `length` more characters at the page's end, an open stretch left as it is.
+    // Room for `length` more bytes at the page's end, an open stretch left as it is.
     void ReserveRoom(qsizetype length);
+    // `text` appended in the page's encoding; `ascii`: the caller knows it holds ASCII alone.
+    void Append(QStringView text, bool ascii);
     // The head row written last (HTML), with the columns, races and options it was written for.
     struct ResultHead {
         struct Options {
@@ -181,17 +186,14 @@ private:
             int color1 = 0;
             int listType = 0;
             int sonderzeichen = 0;
+            PageEncoding encoding = PageEncoding::Utf8;
             bool operator==(const Options&) const = default;
         } options;
         QStringList names;
         QStringList raceLabels;
         QString tableTag;
-        QString text; // its lines
+        QByteArray bytes; // its lines
     };
-    // The stretches of m_text (from, to) whose lines hold a character beyond ASCII: only they can need a
-    // character reference in an 8-bit page, so the rest of a long page is never looked at again.
-    std::vector<std::pair<qsizetype, qsizetype>> m_beyondAscii;
-    void NoteBeyondAscii(qsizetype from, qsizetype to);
 };
 
 // Whole lines gathered for the page and handed to it at once (HTML): a table writer gathers a row of

@@ -173,6 +173,57 @@ QString ReferenceUnencodable(const QString& text, PageEncoding encoding)
     return out;
 }
 
+char* NarrowAscii(char* out, QStringView text)
+{
+    const char16_t* in = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) // no early exit: the compiler narrows whole vectors
+        out[i] = static_cast<char>(in[i]);
+    return out + size;
+}
+
+void AppendPageBytes(QByteArray& page, QStringView text, PageEncoding encoding)
+{
+    // A page is mostly ASCII: blocks of it are narrowed as they stand, and only from the first block
+    // holding anything else is the text referenced and encoded.
+    constexpr qsizetype kBlock = 64;
+    qsizetype ascii = 0;
+    while (ascii + kBlock <= text.size() && OredCharacters(text.sliced(ascii, kBlock)) < 0x80)
+        ascii += kBlock;
+    while (ascii < text.size() && text[ascii].unicode() < 0x80)
+        ++ascii;
+    const qsizetype at = page.size();
+    page.resize(at + ascii);
+    NarrowAscii(page.data() + at, text.first(ascii));
+    if (ascii == text.size())
+        return;
+    const QString rest = ReferenceUnencodable(text.sliced(ascii).toString(), encoding);
+    switch (encoding) {
+    case PageEncoding::Utf8:
+        page += rest.toUtf8();
+        break;
+    case PageEncoding::Latin1: // every character above U+00FF is a reference now
+        page += rest.toLatin1();
+        break;
+    case PageEncoding::Ansi: // and every character the code page lacks
+        page += ToAnsi(rest);
+        break;
+    }
+}
+
+QString PageBytesText(QByteArrayView bytes, PageEncoding encoding)
+{
+    switch (encoding) {
+    case PageEncoding::Utf8:
+        return QString::fromUtf8(bytes);
+    case PageEncoding::Latin1:
+        return QString::fromLatin1(bytes);
+    case PageEncoding::Ansi:
+        break;
+    }
+    return FromAnsi(bytes.toByteArray());
+}
+
 const QString* EntryKeyOfColumn(std::span<const EntryKeyColumn> table, QStringView column)
 {
     for (const EntryKeyColumn& entry : table)

@@ -5,6 +5,8 @@
 
 #include "view/listgenerator.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <span>
@@ -39,6 +41,16 @@ PageEncoding PageEncodingOf(const QString& charset);
 // `text` with every character that `encoding` cannot hold as its numeric character reference
 // ("&#8364;"), which every browser shows as the character, so the page can be encoded without loss.
 QString ReferenceUnencodable(const QString& text, PageEncoding encoding);
+
+// `text` appended to `page` as the bytes a page in `encoding` holds: ASCII as it stands, every other
+// character as ReferenceUnencodable and the encoding make it. `text` should hold whole characters (a
+// surrogate pair cut in two becomes two unpaired halves).
+void AppendPageBytes(QByteArray& page, QStringView text, PageEncoding encoding);
+// The text of a page's bytes in `encoding`, as its lines were written (the references an 8-bit page makes
+// for what its code page lacks stay references).
+QString PageBytesText(QByteArrayView bytes, PageEncoding encoding);
+// The ASCII `text` narrowed to `out`, one byte a character; returns the end.
+char* NarrowAscii(char* out, QStringView text);
 
 // A list column that shows one entry key as it is stored. The writers keep their tables of such columns
 // made once, since a key made per cell costs more than reading its value.

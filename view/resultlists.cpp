@@ -535,6 +535,8 @@ void TResultListWriter::WriteTable(const QString& mode)
         if (seriesRows) {
             // The row is written into the page in one piece: its opening line, its cells, its end.
             const qsizetype before = m_page.Size();
+            if (index + 1 < count)
+                SeriesRowWriter::PrefetchRaces(m_gerg.at(index + 1));
             m_seriesRows.Row(m_page, rowOpened ? QStringView() : QStringView(rowOpening[index % 2]), u"</TR>\r\n",
                              rowOpeningAscii, context, m_gerg.at(index), m_raceLabels, m_entryValues);
             // The rows of a table are much alike: after the first the page makes room for the rest.

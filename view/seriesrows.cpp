@@ -22,6 +22,7 @@ bool NameLikeColumn(const QString& name)
 }
 
 constexpr QStringView kCellEnd = u"</TD>\r\n";
+constexpr std::string_view kCellEndBytes = "</TD>\r\n";
 
 // The cached lines are by place and by points in quarters, up to these bounds; a value beyond them, or
 // points that are no whole quarter, have their line made afresh.
@@ -109,8 +110,9 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
     static_assert(kPlacePairs == 2 * std::size_t(kPlaces));
     // The entry keys are settled afresh for each table: the document may have changed in between.
     m_entriesSettled = false;
+    m_encoding = PageEncodingOf(PageCharset(context.options.charset));
     if (!m_lines)
-        m_lines = StoreFor(context);
+        m_lines = StoreFor(context, m_encoding);
     // The tables of a list mostly have the same columns and races, and so have the lists one after the other.
     const bool nurSegelnr = context.options.nurSegelnr;
     const auto planned = [&](const Plan& plan) {
@@ -141,7 +143,8 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
             continue;
         Column column;
         column.frame = frames[i];
-        column.open = frames[i].open + QString(qsizetype(kSpare), QChar(u' ')); // the spare characters are never shown
+        AppendPageBytes(column.open, frames[i].open, m_encoding);
+        column.open.append(qsizetype(kSpare), ' '); // the spare bytes are never shown
         column.plan = PlanSeriesColumn(context, columns[i].Name, raceLabels);
         // Columns of the same frame share their lines; a table has few frames.
         std::deque<FrameLines>& known = m_lines->frames;
@@ -245,11 +248,8 @@ const SeriesRowWriter::PairLine& SeriesRowWriter::MadePairLine(const Step& pair,
     const Line second = PointsLine((&pair)[1], race, struck, context, row, raceLabels);
     const std::size_t size = std::size_t(first.size) + second.size;
     PairLine both;
-    if (!first.beyondAscii && !second.beyondAscii && size <= kFastLine) {
-        char* const text = m_lines->pairText.Take(size);
-        const auto narrow = [](QChar c) { return char(c.unicode()); };
-        std::transform(first.text, first.text + first.size, text, narrow);
-        std::transform(second.text, second.text + second.size, text + first.size, narrow);
+    if (size <= kFastLine) {
+        const char* const text = m_lines->pairText.Keep(first.text, first.size, second.text, second.size);
         both = {text, std::uint32_t(size)};
         // The first points of a place are mostly its only ones: the row loop finds their line by place.
         PlacePair& byPlace = pair.pairs->byPlace[(key >> 33) * 2 + struck];
@@ -259,31 +259,34 @@ const SeriesRowWriter::PairLine& SeriesRowWriter::MadePairLine(const Step& pair,
     return pair.pairs->Insert(key, both);
 }
 
-template <typename Char>
-Char* SeriesRowWriter::KeptChars<Char>::Take(std::size_t size)
+char* SeriesRowWriter::KeptBytes::Take(std::size_t size)
 {
     if (size > m_left) {
         const std::size_t block = std::max(kBlockSize, size + kSpare);
-        m_blocks.push_back(std::make_unique<Char[]>(block)); // the spare characters are never shown
+        m_blocks.push_back(std::make_unique<char[]>(block)); // the spare bytes are never shown
         m_free = m_blocks.back().get();
         m_left = block - kSpare;
     }
-    Char* const text = m_free;
+    char* const text = m_free;
     m_free += size;
     m_left -= size;
     ++m_lines;
     return text;
 }
 
-const QChar* SeriesRowWriter::KeptText::Keep(QStringView first, QStringView second)
+const char* SeriesRowWriter::KeptBytes::Keep(const char* first, std::size_t firstSize, const char* second,
+                                             std::size_t secondSize)
 {
-    QChar* const text = Take(std::size_t(first.size() + second.size()));
-    std::copy(first.begin(), first.end(), text);
-    std::copy(second.begin(), second.end(), text + first.size());
+    char* const text = Take(firstSize + secondSize);
+    if (firstSize > 0)
+        std::memcpy(text, first, firstSize);
+    if (secondSize > 0)
+        std::memcpy(text + firstSize, second, secondSize);
     return text;
 }
 
-std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCellContext& context)
+std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCellContext& context,
+                                                                   PageEncoding encoding)
 {
     // A list without the number texts of its locale gets lines of its own.
     if (!context.numbers)
@@ -294,11 +297,13 @@ std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCe
     thread_local std::shared_ptr<Store> last;
     const int sonderzeichen = context.options.sonderzeichen;
     if (!last || last->numberGeneration != context.numbers->Generation() || last->sonderzeichen != sonderzeichen
-        || last->csv != context.csv || last->kept.Lines() + last->pairText.Lines() > kMaxKeptLines) {
+        || last->csv != context.csv || last->encoding != encoding
+        || last->kept.Lines() + last->pairText.Lines() > kMaxKeptLines) {
         last = std::make_shared<Store>();
         last->numberGeneration = context.numbers->Generation();
         last->sonderzeichen = sonderzeichen;
         last->csv = context.csv;
+        last->encoding = encoding;
     }
     return last;
 }
@@ -309,11 +314,18 @@ SeriesRowWriter::Line& SeriesRowWriter::Kept(Line& line, const ResultCellContext
     if (line.text)
         return line;
     m_made.clear();
-    line.beyondAscii = AppendCellLine(m_made, column.frame, SeriesColumnValue(context, column.plan, row, raceLabels),
-                                      context.options.sonderzeichen);
-    line.text = m_lines->kept.Keep(QStringView(m_made.data(), qsizetype(m_made.size())));
-    line.size = std::uint32_t(m_made.size());
+    AppendCellLine(m_made, column.frame, SeriesColumnValue(context, column.plan, row, raceLabels),
+                   context.options.sonderzeichen);
+    line = KeepMade(m_lines->kept);
     return line;
+}
+
+SeriesRowWriter::Line SeriesRowWriter::KeepMade(KeptBytes& kept)
+{
+    m_madeBytes.clear();
+    AppendPageBytes(m_madeBytes, QStringView(m_made.data(), qsizetype(m_made.size())), m_encoding);
+    const std::size_t size = std::size_t(m_madeBytes.size());
+    return {kept.Keep(m_madeBytes.constData(), size), std::uint32_t(size)};
 }
 
 SeriesRowWriter::Line* SeriesRowWriter::StatusLine(const ResultCellContext& context, const Column& column,
@@ -370,27 +382,34 @@ void SeriesRowWriter::Grow(std::size_t length)
     m_out = m_base + used;
 }
 
-bool SeriesRowWriter::PutMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen)
+void SeriesRowWriter::PutEncoded(QStringView text)
+{
+    m_madeBytes.clear();
+    AppendPageBytes(m_madeBytes, text, m_encoding);
+    PutBytes(m_madeBytes.constData(), std::size_t(m_madeBytes.size()));
+}
+
+void SeriesRowWriter::PutMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen)
 {
     m_made.clear();
     const bool beyondAscii = AppendCellLine(m_made, frame, text, sonderzeichen);
-    Put(QStringView(m_made.data(), qsizetype(m_made.size())));
-    return beyondAscii;
+    Put(QStringView(m_made.data(), qsizetype(m_made.size())), !beyondAscii);
 }
 
-bool SeriesRowWriter::PutShown(const ResultCellFrame& frame, QStringView text, int sonderzeichen, bool escape)
+void SeriesRowWriter::PutShown(const ResultCellFrame& frame, QStringView text, int sonderzeichen, bool escape)
 {
     bool beyondAscii = false;
-    if (!CellShowsAsStored(text, frame.entities && sonderzeichen <= 0, beyondAscii))
-        return PutMade(frame, escape ? HtmlValue(text.toString()) : text.toString(), sonderzeichen);
-    Put(frame.open);
-    Put(text);
-    Put(kCellEnd);
-    return beyondAscii; // the frames are ASCII
+    if (!CellShowsAsStored(text, frame.entities && sonderzeichen <= 0, beyondAscii)) {
+        PutMade(frame, escape ? HtmlValue(text.toString()) : text.toString(), sonderzeichen);
+        return;
+    }
+    Put(frame.open, false); // encoded as it is, though the frames are ASCII
+    Put(text, !beyondAscii);
+    PutBytes(kCellEndBytes.data(), kCellEndBytes.size());
 }
 
 bool SeriesRowWriter::PutStoredEntry(const Column& column, const gErgInhType& row, qsizetype position,
-                                     bool umlautEntities, bool& beyondAscii)
+                                     bool umlautEntities)
 {
     // The answers hold the entry at its place (the caller checks that they are of the document's state);
     // an entry missing there is read the long way.
@@ -404,18 +423,18 @@ bool SeriesRowWriter::PutStoredEntry(const Column& column, const gErgInhType& ro
             return false;
         sail = (*entry.sails)[position].value;
     }
-    const std::size_t shown = entry.sails ? std::size_t(EntryKeyValues::ComposedSize(value, sail)) : std::size_t(value.size());
-    const std::size_t openSize = std::size_t(column.frame.open.size());
-    Room(openSize + shown + std::size_t(kCellEnd.size())); // so that nothing below moves the row
-    const qsizetype cell = m_out - m_base;
-    PutBlocks(column.open.constData(), openSize);
-    const QChar* const end = entry.sails ? EntryKeyValues::Compose(value, sail, m_out) : std::copy(value.begin(), value.end(), m_out);
-    if (!CellShowsAsStored(QStringView(m_out, end), umlautEntities, beyondAscii)) {
-        m_out = m_base + cell; // the cell is written the long way over what was put here
-        return false;
+    QStringView shown = value;
+    if (entry.sails) {
+        m_scratch.resize(EntryKeyValues::ComposedSize(value, sail));
+        EntryKeyValues::Compose(value, sail, m_scratch.data());
+        shown = m_scratch;
     }
-    m_out += shown;
-    Put(kCellEnd);
+    bool beyondAscii = false;
+    if (!CellShowsAsStored(shown, umlautEntities, beyondAscii))
+        return false; // written the long way
+    PutBlocks(column.open.constData(), std::size_t(column.open.size()) - kSpare);
+    Put(shown, !beyondAscii);
+    PutBytes(kCellEndBytes.data(), kCellEndBytes.size());
     return true;
 }
 
@@ -451,7 +470,8 @@ void SeriesRowWriter::SettleEntries(const ResultCellContext& context, EntryKeyVa
         std::deque<EntryLines>& known = m_pageState->columns;
         auto lines = std::find_if(known.begin(), known.end(), [&](const EntryLines& lines) {
             return lines.key == column.plan.key && lines.open == column.frame.open
-                   && lines.entities == column.frame.entities && lines.sonderzeichen == sonderzeichen;
+                   && lines.entities == column.frame.entities && lines.sonderzeichen == sonderzeichen
+                   && lines.encoding == m_encoding;
         });
         if (lines == known.end()) {
             lines = known.emplace(known.end());
@@ -459,6 +479,7 @@ void SeriesRowWriter::SettleEntries(const ResultCellContext& context, EntryKeyVa
             lines->open = column.frame.open;
             lines->entities = column.frame.entities;
             lines->sonderzeichen = sonderzeichen;
+            lines->encoding = m_encoding;
             lines->lines.resize(entryCount);
         }
         column.entryLines = &*lines;
@@ -488,10 +509,10 @@ qsizetype SeriesRowWriter::EntryPosition(const QString& ID, EntryKeyValues& entr
     return entries.PositionOf(ID);
 }
 
-void SeriesRowWriter::KeepEntryLine(EntryLines& lines, qsizetype position, qsizetype cell, bool beyondAscii)
+void SeriesRowWriter::KeepEntryLine(EntryLines& lines, qsizetype position, qsizetype cell)
 {
-    const QStringView made(m_base + cell, m_out);
-    lines.lines[std::size_t(position)] = {m_pageState->kept.Keep(made), std::uint32_t(made.size()), beyondAscii};
+    const std::size_t size = std::size_t(m_out - (m_base + cell));
+    lines.lines[std::size_t(position)] = {m_pageState->kept.Keep(m_base + cell, size), std::uint32_t(size)};
 }
 
 const SeriesRowWriter::Line& SeriesRowWriter::KeptAt(std::vector<Line>& lines, std::size_t at,
@@ -527,7 +548,7 @@ const SeriesRowWriter::Line& SeriesRowWriter::PointsLine(const Step& step, const
     return line.text ? line : Kept(line, context, *step.column, row, raceLabels);
 }
 
-__attribute__((target_clones("avx2", "default"))) bool SeriesRowWriter::WriteRow(QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
+__attribute__((target_clones("avx2", "default"))) void SeriesRowWriter::WriteRow(QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
                                const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
 {
     const int sonderzeichen = context.options.sonderzeichen;
@@ -538,14 +559,13 @@ __attribute__((target_clones("avx2", "default"))) bool SeriesRowWriter::WriteRow
     const std::vector<Step>& steps = m_plan->steps;
     const std::size_t rowRoom = steps.size() * kFastLine + std::size_t(after.size());
     Room(std::size_t(before.size()) + rowRoom);
-    Put(before);
+    Put(before, framesAscii);
     qsizetype position = -2; // the entry's place in the entry columns' answers, found at the first
     // The kept entry lines are of the state of the file they were made in.
     const bool entryLinesKept = m_pageState && m_entryRevision == context.rf.MemIniFile.Revision();
-    bool wide = false;
     const std::uint32_t raceCount = std::uint32_t(row.wErgs.size());
     const gErgWfErg* const races = row.wErgs.constData();
-    QChar* out = m_out; // the quick copies write here; m_out follows before anything else writes the row
+    char* out = m_out; // the quick copies write here; m_out follows before anything else writes the row
     const Step* const stepsEnd = steps.data() + steps.size();
     // The races of a run written as pairs for as long as each has its kept line; the number written.
     const auto putPairs = [&out](const Step& first, const gErgWfErg* race) {
@@ -560,13 +580,13 @@ __attribute__((target_clones("avx2", "default"))) bool SeriesRowWriter::WriteRow
             const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race->wPunkte);
             const PlacePair& direct = byPlace[place * 2 + struck];
             if (direct.text && direct.pointsBits == pointsBits) {
-                out = WidenBlocks(out, direct.text, direct.size);
+                out = CopyBlocks(out, direct.text, direct.size);
                 continue;
             }
             const PairLine* const line = pairs.Find(PairKey(place, pointsBits, struck));
             if (!line || !line->text)
                 break; // made or written cell by cell below
-            out = WidenBlocks(out, line->text, line->size);
+            out = CopyBlocks(out, line->text, line->size);
         }
         return written;
     };
@@ -592,7 +612,7 @@ __attribute__((target_clones("avx2", "default"))) bool SeriesRowWriter::WriteRow
                     const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race.wPunkte);
                     const PlacePair& byPlace = step.byPlace[place * 2 + struck];
                     if (byPlace.text && byPlace.pointsBits == pointsBits) {
-                        out = WidenBlocks(out, byPlace.text, byPlace.size);
+                        out = CopyBlocks(out, byPlace.text, byPlace.size);
                         ++next; // the points cell is in the line
                         continue;
                     }
@@ -601,7 +621,7 @@ __attribute__((target_clones("avx2", "default"))) bool SeriesRowWriter::WriteRow
                     if (!pair)
                         pair = &MadePairLine(step, key, context, row, raceLabels);
                     if (pair->text) { // ASCII, within the room of the two cells
-                        out = WidenBlocks(out, pair->text, pair->size);
+                        out = CopyBlocks(out, pair->text, pair->size);
                         ++next; // the points cell is in the line
                         continue;
                     }
@@ -647,16 +667,14 @@ __attribute__((target_clones("avx2", "default"))) bool SeriesRowWriter::WriteRow
             m_out = out;
             const qsizetype cell = m_out - m_base;
             const bool umlautEntities = column.frame.entities && sonderzeichen <= 0;
-            bool beyondAscii = false;
             // The answers of a column stay while the document is in the state they were read from.
             const bool stateKept = column.entry.revision == context.rf.MemIniFile.Revision();
-            if (!stateKept || !PutStoredEntry(column, row, position, umlautEntities, beyondAscii)) {
+            if (!stateKept || !PutStoredEntry(column, row, position, umlautEntities)) {
                 const QStringView value = entries.Value(column.entry, row.ID, position, m_scratch);
-                beyondAscii = PutShown(column.frame, value, sonderzeichen, true);
+                PutShown(column.frame, value, sonderzeichen, true);
             }
-            wide = wide || beyondAscii;
             if (kept)
-                KeepEntryLine(*kept, position, cell, beyondAscii);
+                KeepEntryLine(*kept, position, cell);
             Room(rowRoom);
             out = m_out;
             continue;
@@ -666,24 +684,18 @@ __attribute__((target_clones("avx2", "default"))) bool SeriesRowWriter::WriteRow
         }
         if (line && line->size <= kFastLine) {
             out = CopyBlocks(out, line->text, line->size);
-            wide |= line->beyondAscii;
             continue;
         }
         m_out = out;
-        if (line) {
+        if (line)
             PutBlocks(line->text, line->size);
-            wide |= line->beyondAscii;
-        } else { // made by the cell's rules
-            wide = PutMade(step.column->frame, SeriesColumnValue(context, step.column->plan, row, raceLabels),
-                           sonderzeichen)
-                   || wide;
-        }
+        else // made by the cell's rules
+            PutMade(step.column->frame, SeriesColumnValue(context, step.column->plan, row, raceLabels), sonderzeichen);
         Room(rowRoom);
         out = m_out;
     }
     m_out = out;
-    Put(after);
-    return wide || (!framesAscii && (OredCharacters(before) >= 0x80 || OredCharacters(after) >= 0x80));
+    Put(after, framesAscii);
 }
 
 void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView after, bool framesAscii,
@@ -693,6 +705,7 @@ void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView aft
     // The rows of a table follow one another in one stretch of the page, opened at the first and kept
     // open for as long as nothing else writes to the page. The rows are much alike: the stretch opens
     // with the room of a few like the last, and doubles when a row needs more.
+    Q_ASSERT(page.encoding() == m_encoding); // the kept lines are the bytes of the options' character set
     if (m_page != &page || !page.InPlaceOpen(m_stretch)) {
         const qsizetype room = std::max(4 * m_lastRow + 1024, before.size() + qsizetype(m_plan->steps.size() * kFastLine)
                                                                    + after.size() + qsizetype(kSpare));
@@ -702,10 +715,10 @@ void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView aft
         m_stretch = page.InPlaceStretch();
     }
     const qsizetype start = m_out - m_base;
-    const bool beyondAscii = WriteRow(before, after, framesAscii, context, row, raceLabels, entries);
+    WriteRow(before, after, framesAscii, context, row, raceLabels, entries);
     const qsizetype written = m_out - m_base;
     m_lastRow = written - start;
-    page.MarkInPlace(written, !beyondAscii);
+    page.MarkInPlace(written);
 }
 
 bool SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
@@ -714,8 +727,8 @@ bool SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext
     m_page = nullptr; // the row goes to m_row
     m_base = m_out = m_row.data();
     m_end = m_base + m_row.size();
-    const bool beyondAscii = WriteRow({}, {}, true, context, row, raceLabels, entries);
-    const QStringView cells(m_base, m_out);
-    lines.append(cells.utf16(), std::size_t(cells.size()));
-    return beyondAscii;
+    WriteRow({}, {}, true, context, row, raceLabels, entries);
+    const QString cells = PageBytesText(QByteArrayView(m_base, m_out), m_encoding);
+    lines += cells.toStdU16String();
+    return OredCharacters(cells) >= 0x80;
 }

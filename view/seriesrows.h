@@ -7,6 +7,7 @@
 #include "core/entrykeyvalues.h"
 #include "core/entryliststate.h"
 #include "view/listwriter.h"
+#include "view/listwritertext.h"
 #include "view/resultlists.h"
 
 #include <QHash>
@@ -36,56 +37,64 @@ QString CellShownText(const ResultCellFrame& frame, const QString& text, int son
 // True when the line holds a character beyond ASCII.
 bool AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const QString& text, int sonderzeichen);
 
-// The cells of the series rows of one list (HTML only), table after table. The lines it keeps depend
-// on the list's options, output and number formats, which stay the same for every table of a list.
+// The cells of the series rows of one list (HTML only), table after table, as the bytes of the page's
+// encoding (listwriter.h). The lines it keeps depend on the list's options, output, number formats and
+// character set, which stay the same for every table of a list.
 class SeriesRowWriter {
 public:
-    // Settles the table's columns; call before the rows of each table.
+    // Settles the table's columns and the page's encoding (of the options' character set); call before
+    // the rows of each table.
     void SetColumns(const ResultCellContext& context, const ResultColumns& columns, const QStringList& raceLabels);
     // Writes the lines of `row` to the end of `page`, in place: `before`, the cells (the same lines each
     // cell's rules give) and `after`; `framesAscii`: the caller knows that `before` and `after` hold no
     // character beyond ASCII. The entry keys the columns show as stored are read through `entries`.
     void Row(TListWriter& page, QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
              const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries);
-    // The cell lines of `row` appended to `lines`; true when a line holds a character beyond ASCII.
+    // Asks for the races of `row` from memory, for a caller that writes it next: a long table's rows no
+    // longer stay in the cache, and their races are then at hand when the row is written.
+    static void PrefetchRaces(const gErgInhType& row)
+    {
+        const char* at = reinterpret_cast<const char*>(row.wErgs.constData());
+        const char* const end = reinterpret_cast<const char*>(row.wErgs.constData() + row.wErgs.size());
+        for (; at < end; at += 64) // a cache line
+            __builtin_prefetch(at);
+    }
+    // The cell lines of `row` appended to `lines`, as the text of the page's bytes; true when a line
+    // holds a character beyond ASCII.
     bool AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
                      const QStringList& raceLabels, EntryKeyValues& entries);
 
 private:
-    // A kept line: its characters stay in place for as long as its store (which never moves them), with
-    // at least kSpare characters behind them, so it is copied in whole blocks.
+    // A kept line, as the page's bytes: they stay in place for as long as its store (which never moves
+    // them), with at least kSpare bytes behind them, so it is copied in whole blocks.
     struct Line {
-        const QChar* text = nullptr; // null: not made yet
+        const char* text = nullptr; // null: not made yet
         std::uint32_t size = 0;
-        bool beyondAscii = false;
     };
-    static constexpr std::size_t kBlock = 16; // characters copied at once
-    static constexpr std::size_t kShort = 3 * kBlock; // most cell lines are shorter: copied in one go
-    static constexpr std::size_t kPair = 2 * kShort;  // most place-and-points lines are shorter: the same
+    static constexpr std::size_t kBlock = 32; // bytes copied at once
+    static constexpr std::size_t kShort = 2 * kBlock; // most cell lines are shorter: copied in one go
+    static constexpr std::size_t kPair = 4 * kBlock;  // most place-and-points lines are shorter: the same
     static constexpr std::size_t kSpare = kPair;
     static constexpr std::size_t kFastLine = 256; // a kept line up to this long is copied without a room check
-    // The characters of kept lines, one after the other in blocks that never move: a row copies lines
-    // from all over the store, which then lie close together instead of each in a block of its own
-    // with its own spare characters (at 2000 entries the lines no longer stayed in the cache). The
-    // characters behind a line are the next line's, and each block has kSpare characters to spare.
-    template <typename Char>
-    class KeptChars {
+    // The bytes of kept lines, one after the other in blocks that never move: a row copies lines from
+    // all over the store, which then lie close together instead of each in a block of its own with its
+    // own spare bytes (at 2000 entries the lines no longer stayed in the cache). The bytes behind a line
+    // are the next line's, and each block has kSpare bytes to spare.
+    class KeptBytes {
     public:
-        // The room of a line of `size` characters, for the caller to fill.
-        Char* Take(std::size_t size);
+        // The room of a line of `size` bytes, for the caller to fill.
+        char* Take(std::size_t size);
+        // `first` and `second` kept one after the other, as one line.
+        const char* Keep(const char* first, std::size_t firstSize, const char* second = nullptr,
+                         std::size_t secondSize = 0);
         std::size_t Lines() const { return m_lines; }
 
     private:
-        static constexpr std::size_t kBlockSize = 32768; // characters
-        std::vector<std::unique_ptr<Char[]>> m_blocks;
-        Char* m_free = nullptr;
-        std::size_t m_left = 0; // characters at m_free, the spare ones left out
+        static constexpr std::size_t kBlockSize = 65536; // bytes
+        std::vector<std::unique_ptr<char[]>> m_blocks;
+        char* m_free = nullptr;
+        std::size_t m_left = 0; // bytes at m_free, the spare ones left out
         std::size_t m_lines = 0;
-    };
-    class KeptText : public KeptChars<QChar> {
-    public:
-        // `first` and `second` kept one after the other, as one line.
-        const QChar* Keep(QStringView first, QStringView second = {});
     };
     // A cell whose rules set footnotes, and the footnotes they set.
     struct FootnotedLine {
@@ -114,10 +123,8 @@ private:
         QHash<quint32, Line> otherTotals;
     };
     // A race's place and points cells side by side, for a race without status: one line for both, by
-    // place, the points' bits and strike (PairKey), found in an open-addressed table. The lines are
-    // kept one byte a character: they are ASCII (a pair of cells with any other character, or longer
-    // than kFastLine, has no line and is written cell by cell), and at half the room more of the
-    // thousands of them stay in the cache while the page goes through it.
+    // place, the points' bits and strike (PairKey), found in an open-addressed table (a pair of cells
+    // longer than kFastLine has no line and is written cell by cell).
     static constexpr std::uint64_t kNoPair = ~std::uint64_t(0);
     struct PairLine {
         const char* text = nullptr; // null: written cell by cell
@@ -162,15 +169,16 @@ private:
         QString open;
         bool entities = false;
         int sonderzeichen = 0;
+        PageEncoding encoding = PageEncoding::Utf8;
         std::vector<Line> lines; // by place, one per entry
     };
     struct PageState : TData_RaceFile::DerivedState {
         std::deque<EntryLines> columns;
-        KeptText kept; // the lines' characters
+        KeptBytes kept; // the lines' bytes
     };
     struct Column {
         ResultCellFrame frame;
-        QString open;                 // the frame's opening and kSpare characters more, for the block copy
+        QByteArray open;              // the frame's opening and kSpare bytes more, for the block copy
         SeriesColumnPlan plan;
         FrameLines* frameLines = nullptr; // in m_lines
         EntryKeyValues::Column entry;     // for an entry key, settled at the table's first row
@@ -214,79 +222,76 @@ private:
     // The kept line of a place with a status; the footnotes its rules set are set in `context`.
     Line* StatusLine(const ResultCellContext& context, const Column& column, const gErgInhType& row,
                      const gErgWfErg& race, std::size_t struck, const QStringList& raceLabels);
-    // The row's lines written at m_out; true when one holds a character beyond ASCII.
-    bool WriteRow(QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
+    // The row's lines written at m_out.
+    void WriteRow(QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
                   const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries);
-    // Room for `length` more characters at m_out, and kSpare behind them.
+    // Room for `length` more bytes at m_out, and kSpare behind them.
     void Room(std::size_t length)
     {
         if (std::size_t(m_end - m_out) < length + kSpare)
             Grow(length + kSpare);
     }
     void Grow(std::size_t length);
-    // `text` copied to the row at m_out.
-    void Put(QStringView text)
+    // `size` bytes copied to the row at m_out.
+    void PutBytes(const char* bytes, std::size_t size)
     {
-        const std::size_t length = std::size_t(text.size());
-        Room(length);
-        if (length == 0)
+        Room(size);
+        if (size == 0)
             return; // an empty view may have no data at all, which memcpy must not be given
-        std::memcpy(static_cast<void*>(m_out), text.data(), length * sizeof(QChar));
-        m_out += length;
+        std::memcpy(m_out, bytes, size);
+        m_out += size;
     }
-    // `size` characters of a text with kSpare characters to spare behind them, in whole blocks.
-    void PutBlocks(const QChar* text, std::size_t size)
+    // `text` encoded to the row at m_out; `ascii`: the caller knows it holds ASCII alone.
+    void Put(QStringView text, bool ascii)
+    {
+        if (!ascii) {
+            PutEncoded(text);
+            return;
+        }
+        Room(std::size_t(text.size()));
+        m_out = NarrowAscii(m_out, text);
+    }
+    void PutEncoded(QStringView text);
+    // `size` bytes of a text with kSpare bytes to spare behind them, in whole blocks.
+    void PutBlocks(const char* text, std::size_t size)
     {
         Room(size);
         m_out = CopyBlocks(m_out, text, size);
     }
-    // The blocks may run past the end of the text and of the copy, by less than kSpare characters,
-    // which the text and the room at `out` have to spare. Local pointers: a copy through the members would
-    // reload them at every block.
-    static QChar* CopyBlocks(QChar* out, const QChar* text, std::size_t size)
+    // The blocks may run past the end of the text and of the copy, by less than kSpare bytes, which the
+    // text and the room at `out` have to spare. Local pointers: a copy through the members would reload
+    // them at every block.
+    static char* CopyBlocks(char* out, const char* text, std::size_t size)
     {
-        QChar* const end = out + size;
+        char* const end = out + size;
         if (size <= kShort) {
-            std::memcpy(static_cast<void*>(out), text, kShort * sizeof(QChar));
+            std::memcpy(out, text, kShort);
             return end;
         }
         if (size <= kPair) {
-            std::memcpy(static_cast<void*>(out), text, kPair * sizeof(QChar));
+            std::memcpy(out, text, kPair);
             return end;
         }
         for (; out < end; out += kBlock, text += kBlock)
-            std::memcpy(static_cast<void*>(out), text, kBlock * sizeof(QChar));
+            std::memcpy(out, text, kBlock);
         return end;
     }
-    // The same from ASCII kept one byte a character.
-    static QChar* WidenBlocks(QChar* out, const char* text, std::size_t size)
-    {
-        QChar* const end = out + size;
-        if (size <= kPair) {
-            for (std::size_t i = 0; i < kPair; ++i)
-                out[i] = QChar(char16_t(static_cast<unsigned char>(text[i])));
-            return end;
-        }
-        for (; out < end; out += kBlock, text += kBlock)
-            for (std::size_t i = 0; i < kBlock; ++i)
-                out[i] = QChar(char16_t(static_cast<unsigned char>(text[i])));
-        return end;
-    }
-    // A cell line made the long way; true when it holds a character beyond ASCII.
-    bool PutMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen);
+    // A cell line made the long way.
+    void PutMade(const ResultCellFrame& frame, const QString& text, int sonderzeichen);
+    // The bytes of m_made (a line made the long way) kept in `kept`.
+    Line KeepMade(KeptBytes& kept);
     // The cell line of `text`, copied as it stands where it shows so, else escaped (`escape`) and made.
-    bool PutShown(const ResultCellFrame& frame, QStringView text, int sonderzeichen, bool escape);
+    void PutShown(const ResultCellFrame& frame, QStringView text, int sonderzeichen, bool escape);
     // The cell of an entry key read for every entry, written as stored when it shows so; false (and
     // nothing written) when it does not or the answers do not hold the entry.
-    bool PutStoredEntry(const Column& column, const gErgInhType& row, qsizetype position, bool umlautEntities,
-                        bool& beyondAscii);
+    bool PutStoredEntry(const Column& column, const gErgInhType& row, qsizetype position, bool umlautEntities);
     // The entry columns of the table settled, with their kept lines where they are read for every entry.
     void SettleEntries(const ResultCellContext& context, EntryKeyValues& entries);
     // The entry's place among the file's entries, -1 when it has none (or the entries' answers are not
     // read for every entry). `stateKept`: the file is in the state m_entryState is of.
     qsizetype EntryPosition(const QString& ID, EntryKeyValues& entries, bool stateKept) const;
-    // The row's characters from `cell` on kept as the line of the entry at `position`.
-    void KeepEntryLine(EntryLines& lines, qsizetype position, qsizetype cell, bool beyondAscii);
+    // The row's bytes from `cell` on kept as the line of the entry at `position`.
+    void KeepEntryLine(EntryLines& lines, qsizetype position, qsizetype cell);
 
     // A table's columns planned: they depend on the columns' names, the races and "nur Segelnr" alone,
     // and on the kept lines of the store they point into, so the tables and lists one after the other
@@ -305,29 +310,32 @@ private:
     PageState* m_pageState = nullptr; // held by m_entryState
     quint64 m_entryRevision = 0;
     // The kept lines of every list of one thread whose lines are the same: made with the same number
-    // format, "Sonderzeichen" and output. Nothing of it moves what it holds, so a line stays where
+    // format, "Sonderzeichen", output and page encoding. Nothing of it moves what it holds, so a line stays where
     // the rows copy it from.
     struct Store {
         quint64 numberGeneration = 0;
         int sonderzeichen = 0;
         bool csv = false;
+        PageEncoding encoding = PageEncoding::Utf8;
         std::deque<FrameLines> frames;
         std::deque<PairLines> pairs;
-        KeptText kept; // the kept lines' characters
-        KeptChars<char> pairText; // the place-and-points lines' characters
+        KeptBytes kept;     // the kept lines' bytes
+        KeptBytes pairText; // the place-and-points lines' bytes
         std::shared_ptr<Plan> lastPlan; // planned last on these lines
     };
-    static std::shared_ptr<Store> StoreFor(const ResultCellContext& context);
+    static std::shared_ptr<Store> StoreFor(const ResultCellContext& context, PageEncoding encoding);
     std::shared_ptr<Store> m_lines; // taken at the list's first table
+    PageEncoding m_encoding = PageEncoding::Utf8; // of the page the rows go to
     // Where the row goes: the page (in place, in its stretch m_stretch) or m_row, from m_base; m_out is
-    // the next character.
+    // the next byte.
     TListWriter* m_page = nullptr;
     quint64 m_stretch = 0;
-    QString m_row;
-    QChar* m_base = nullptr;
-    QChar* m_out = nullptr;
-    QChar* m_end = nullptr;
+    QByteArray m_row;
+    char* m_base = nullptr;
+    char* m_out = nullptr;
+    char* m_end = nullptr;
     qsizetype m_lastRow = 0;          // the length of the row written last
     std::u16string m_made;            // a cell line made the long way
+    QByteArray m_madeBytes;           // the same, encoded
     QString m_scratch;                // an entry value or total composed for its cell
 };

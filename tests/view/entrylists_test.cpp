@@ -38,7 +38,7 @@ TEST_F(EntryListTest, AllEntriesWithAlternatingRowColours)
 {
     const GeneratedList list = Run();
     EXPECT_EQ(list.pageFileName, "tempM.html");
-    const QString page = list.pageText;
+    const QString page = PageText(list);
     EXPECT_TRUE(page.contains("<P><strong>3 Meldungen</strong><br></P>"));
     EXPECT_TRUE(page.contains("class=\"normalhead\">SEGELNR</TD>"));
     const QStringList rows = page.split("\r\n").filter("<TR BGCOLOR=");
@@ -100,7 +100,7 @@ TEST_F(EntryListTest, PerGroupListsOnlyTickedGroups)
     rf->Setkey("G 1", "GruppenRanglistenpkte", 0, 0, "0");
     options.entryMode = ModeNachWertungsgruppen;
     options.groupLines = {{"G 1", "G 1;Opti (Yardstick)", true}, {"G 2", "G 2;Laser (Class)", false}};
-    const QString page = Run().pageText;
+    const QString page = PageText(Run());
     EXPECT_TRUE(page.contains("Gruppe:  Opti (Yardstick) "));
     EXPECT_FALSE(page.contains("Laser"));
 }

@@ -107,15 +107,15 @@ TEST(SeriesPageAcrossStatesOfTheFile, AChangeOfTheFileShowsOnTheNextPage)
         SmallGeneratedFile file;
         TData_RaceFile* const rf = file.rf.get();
         const ViewOptions options = SeriesPageOptions(file.shape.groups, change.races);
-        const QString before = CreateResultList(options, *rf, ListOutput::Html).pageText;
+        const QString before = PageText(CreateResultList(options, *rf, ListOutput::Html));
         ASSERT_FALSE(before.isEmpty());
         if (change.shownBefore) {
             EXPECT_TRUE(before.contains(change.shownBefore));
         }
         EXPECT_FALSE(before.contains(change.shown));
-        EXPECT_EQ(CreateResultList(options, *rf, ListOutput::Html).pageText, before); // the same state, the same page
+        EXPECT_EQ(PageText(CreateResultList(options, *rf, ListOutput::Html)), before); // the same state, the same page
         change.apply(*rf);
-        const QString after = CreateResultList(options, *rf, ListOutput::Html).pageText;
+        const QString after = PageText(CreateResultList(options, *rf, ListOutput::Html));
         EXPECT_TRUE(after.contains(change.shown));
         if (change.shownBefore) {
             EXPECT_FALSE(after.contains(change.shownBefore));
@@ -150,7 +150,7 @@ TEST(SeriesPageAcrossLists, EachPageShowsTheColumnsOfItsOwnOptions)
         ViewOptions options = SeriesPageOptions(shape.groups, shape.races);
         options.nurSegelnr = page.nurSegelnr;
         options.bootsname = page.bootsname;
-        const QString text = CreateResultList(options, *rf, ListOutput::Html).pageText;
+        const QString text = PageText(CreateResultList(options, *rf, ListOutput::Html));
         EXPECT_TRUE(text.contains(page.shown));
         EXPECT_FALSE(text.contains(page.notShown));
     }

@@ -56,7 +56,7 @@ protected:
     }
     static QString Text(const GeneratedList& list, ListOutput output)
     {
-        return output == ListOutput::Csv ? list.csvLines.join('\n') : list.pageText;
+        return output == ListOutput::Csv ? list.csvLines.join('\n') : PageText(list);
     }
 
     TempProgramDir dir;
@@ -114,7 +114,7 @@ TEST_F(ListCellsTest, FlagsPointAtTheNationsPictureOrTheTransparentOne)
     options.flaggen = true;
     for (bool entryList : {true, false}) {
         SCOPED_TRACE(entryList);
-        const QString page = (entryList ? Entries(ListOutput::Html) : Results(ListOutput::Html)).pageText;
+        const QString page = PageText(entryList ? Entries(ListOutput::Html) : Results(ListOutput::Html));
         EXPECT_TRUE(page.contains("<img src='Flaggen/GER.jpg' alt =\"\">")) << page.toStdString();
         EXPECT_TRUE(page.contains("<img src='Flaggen/transparent.gif' alt =\"\">"));
         const QString csv = Text(entryList ? Entries(ListOutput::Csv) : Results(ListOutput::Csv), ListOutput::Csv);
@@ -133,7 +133,7 @@ TEST_F(ListCellsTest, OnlyANationOfLettersNamesAFlagFile)
         rf->Setkey("M 2", "Nation", 0, 0, nation);
         for (bool entryList : {true, false}) {
             SCOPED_TRACE(std::string(nation) + (entryList ? " entry list" : " result list"));
-            const QString page = (entryList ? Entries(ListOutput::Html) : Results(ListOutput::Html)).pageText;
+            const QString page = PageText(entryList ? Entries(ListOutput::Html) : Results(ListOutput::Html));
             EXPECT_TRUE(page.contains("<img src='Flaggen/transparent.gif' alt =\"\">")) << page.toStdString();
             EXPECT_FALSE(page.contains("<img src='Flaggen/" + QString::fromUtf8(nation))) << page.toStdString();
         }
@@ -197,7 +197,7 @@ TEST_F(ListCellsTest, SeriesProtocolHasACellPerRace)
     options.raceSet = "1-2";
     options.protoErster = true;
     options.protoBahnlaenge = true;
-    const QString page = Results(ListOutput::Html, ListGesamtergebnis).pageText;
+    const QString page = PageText(Results(ListOutput::Html, ListGesamtergebnis));
     const QStringList lines = page.split("\r\n");
     const QString label = "<TR valign=top><TD align=\"left\" class=\"klein\">";
     EXPECT_TRUE(lines.contains(label + "Wettfahrt:</TD><TD align=\"left\" class=\"klein\">1.Wf</TD>"
@@ -222,9 +222,9 @@ TEST_F(ListCellsTest, FailedPreparationIsReportedAndTheListStillWritten)
     const GeneratedList list = Entries(ListOutput::Html);
     ASSERT_EQ(ui.shown, QStringList{EntryListPreparationMessage()});
     EXPECT_TRUE(ui.shown.first().startsWith("ERROR 5! Please send this information (screenshot + zrg File) to "));
-    EXPECT_TRUE(list.pageText.contains("Gruppe:  Opti (Class) 1 Meldungen"));
-    EXPECT_FALSE(list.pageText.contains("Laser"));
-    EXPECT_TRUE(list.pageText.endsWith("</body></html>\r\n") || list.pageText.endsWith("</body></html>"));
+    EXPECT_TRUE(PageText(list).contains("Gruppe:  Opti (Class) 1 Meldungen"));
+    EXPECT_FALSE(PageText(list).contains("Laser"));
+    EXPECT_TRUE(PageText(list).endsWith("</body></html>\r\n") || PageText(list).endsWith("</body></html>"));
 
     // With every group known there is nothing to report.
     ui.shown.clear();

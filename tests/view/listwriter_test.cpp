@@ -21,7 +21,7 @@ protected:
     {
         TListWriter writer(options, *rf, ini, ListOutput::Html, QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
         writer.htmkopf(mode);
-        return writer.Result().pageText.split(QStringLiteral("\r\n"));
+        return PageText(writer.Result()).split(QStringLiteral("\r\n"));
     }
 
     TempProgramDir dir;
@@ -73,10 +73,10 @@ TEST_F(ListWriterTest, PageIsDeclaredAndEncodedInOneCharset)
         TListWriter writer(options, *rf, ini, ListOutput::Html);
         writer.htmkopf(1);
         const GeneratedList list = writer.Result();
-        EXPECT_TRUE(list.pageText.contains(QStringLiteral("charset=") + c.declared + "\">")) << c.typed;
+        EXPECT_TRUE(PageText(list).contains(QStringLiteral("charset=") + c.declared + "\">")) << c.typed;
         EXPECT_EQ(list.pageEncoding, c.encoding) << c.typed;
         // Latin-1 lacks the euro sign: it goes in as a character reference, never as a wrong byte.
-        EXPECT_EQ(list.pageText.contains("&#8364;"), c.encoding == PageEncoding::Latin1) << c.typed;
+        EXPECT_EQ(PageText(list).contains("&#8364;"), c.encoding == PageEncoding::Latin1) << c.typed;
     }
 }
 
@@ -161,7 +161,7 @@ TEST_F(ListWriterTest, CellsEscapeValuesAndConvertUmlauts)
     writer.WriteTableCell(QString::fromUtf8("Müller"), "1", "left");
     writer.WriteTableCell("<b>Bold</b> & co", "normalhead", "center");
     writer.WriteTableCell("  ", "1", "left");
-    const QStringList lines = writer.Result().pageText.split("\r\n");
+    const QStringList lines = PageText(writer.Result()).split("\r\n");
     EXPECT_EQ(lines.at(0), "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">M&uuml;ller</TD>");
     EXPECT_EQ(lines.at(1), "<TD ALIGN=\"center\" valign=\"top\" class=\"normalhead\">&lt;b&gt;Bold&lt;/b&gt; &amp; co</TD>");
     EXPECT_EQ(lines.at(2), "<TD ALIGN=\"left\" class=\"normal\">&nbsp;</TD>");
@@ -169,7 +169,7 @@ TEST_F(ListWriterTest, CellsEscapeValuesAndConvertUmlauts)
     options.sonderzeichen = 1;
     TListWriter original(options, *rf, ini, ListOutput::Html);
     original.WriteTableCell(QString::fromUtf8("Müller"), "1", "left");
-    EXPECT_TRUE(original.Result().pageText.contains(QString::fromUtf8(">Müller<")));
+    EXPECT_TRUE(PageText(original.Result()).contains(QString::fromUtf8(">Müller<")));
 }
 
 TEST(CsvFieldText, QuotesFieldsThatWouldBreakTheRecord)
@@ -193,7 +193,7 @@ TEST_F(ListWriterTest, MemoBlocksAndFooter)
     TListWriter writer(options, *rf, ini, ListOutput::Html);
     writer.WriteMemoTopLines(false);
     writer.WriteHtmlFooter(0);
-    const QStringList lines = writer.Result().pageText.split("\r\n");
+    const QStringList lines = PageText(writer.Result()).split("\r\n");
     EXPECT_EQ(lines.at(0), "<TABLE><br>");
     EXPECT_TRUE(lines.contains("<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Hinweis &lt;1&gt;<br></TD>"));
     EXPECT_TRUE(lines.contains("</body></html>"));
@@ -208,7 +208,7 @@ TEST_F(ListWriterTest, ResultHeadRowNamesRacesByLabel)
     const ResultColumns columns = {{"ID"}, {"Laufende Nr"}, {"PL(1.Wf)"}, {"PKT(1.Wf)"}, {"G-PKT"}};
     TListWriter writer(options, *rf, ini, ListOutput::Html);
     writer.WriteResultTableHead(columns, QStringList{"1.Wf"});
-    const QStringList lines = writer.Result().pageText.split("\r\n");
+    const QStringList lines = PageText(writer.Result()).split("\r\n");
     EXPECT_EQ(lines.at(0), "<TABLE BORDER=\"0\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">");
     EXPECT_EQ(lines.at(1), "<TR BGCOLOR=\"#FFFFFF\">");
     EXPECT_EQ(lines.at(2), "<TD align=\"left\" valign=\"top\" class=\"normalhead\">LAUFENDE NR</TD>");
@@ -245,20 +245,21 @@ TEST_F(ListWriterTest, ALongPageKeepsEveryLineAndReferencesWhatItsCodePageLacks)
             writer.Line({u"a", text});
             expected += "a" + shown + "\r\n";
         }
-        if (i % 4 == 0) { // written in place, after text still open on its line, growing halfway
+        if (i % 4 == 0) { // written in place as the page's bytes, after text still open on its line, growing halfway
             writer.Write("p");
-            const QString line = text + "\r\n";
-            QChar* out = writer.BeginInPlace(3);
+            QByteArray line;
+            AppendPageBytes(line, text + "\r\n", writer.encoding());
+            char* out = writer.BeginInPlace(3);
             std::copy(line.begin(), line.begin() + 3, out);
             out = writer.GrowInPlace(3, line.size() + i % 5000);
             std::copy(line.begin() + 3, line.end(), out + 3);
-            writer.EndInPlace(line.size(), OredCharacters(line) < 0x80);
+            writer.EndInPlace(line.size());
             expected += "p" + shown + "\r\n";
         }
     }
     writer.Write(QString::fromUtf8("end €"));
     expected += "end &#8364;\r\n";
-    EXPECT_EQ(writer.Result().pageText, expected);
+    EXPECT_EQ(PageText(writer.Result()), expected);
 }
 
 TEST_F(ListWriterTest, EachResultHeadNamesItsOwnColumnsAndRaces)
@@ -275,9 +276,9 @@ TEST_F(ListWriterTest, EachResultHeadNamesItsOwnColumnsAndRaces)
     for (const auto& table : tables) {
         TListWriter alone(options, *rf, ini, ListOutput::Html);
         EXPECT_EQ(page.WriteResultTableHead(table.columns, table.labels), alone.WriteResultTableHead(table.columns, table.labels));
-        expected += alone.Result().pageText;
+        expected += PageText(alone.Result());
         page.Line("<TR><TD>row</TD></TR>");
         expected += "<TR><TD>row</TD></TR>\r\n";
     }
-    EXPECT_EQ(page.Result().pageText, expected);
+    EXPECT_EQ(PageText(page.Result()), expected);
 }

@@ -80,7 +80,7 @@ TEST_F(MemoLinesTest, AnEmptyLineAndAnIndentSurviveTheRaceFileAndReachThePage)
     IniDocument ini;
     TListWriter writer(options, *rf, ini, ListOutput::Html);
     writer.WriteMemoTopLines(false);
-    const QString page = writer.Result().pageText;
+    const QString page = PageText(writer.Result());
     EXPECT_EQ(page.count("<TR valign=top>"), 3);
     EXPECT_TRUE(page.contains(">Hinweis<br>"));
     EXPECT_TRUE(page.contains(">&nbsp;&nbsp;Protestfrist 30 min<br>")) << page.toStdString();

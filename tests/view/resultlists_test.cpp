@@ -133,7 +133,7 @@ TEST_F(ResultListTest, SeriesPageShowsRaceColumnsDiscardsAndStatusMarks)
     ASSERT_TRUE(list.available);
     EXPECT_EQ(list.pageFileName, "tempE.html");
     EXPECT_EQ(calls, QStringList{"|specialcalculation_classoverall|1-3"});
-    const QString page = list.pageText;
+    const QString page = PageText(list);
     for (const char* head : {"PL(1.Wf)", "PKT(1.Wf)", "PL(2.Wf)", "PKT(3.Wf)", "G-PKT", "G-PL", "BOOTSNAME", "SEGELNR"})
         EXPECT_TRUE(page.contains(QStringLiteral("class=\"normalhead\">") + head + "</TD>")) << head;
     EXPECT_TRUE(page.contains("Wettfahrten: 1.Wf, 2.Wf, 3.Wf  (1 Streicher:)"));
@@ -165,7 +165,7 @@ TEST_F(ResultListTest, SeriesPageInAnEightBitCharsetReferencesWhatItCannotHold)
     const Case cases[] = {{"ISO-8859-1", "&#8364;uro"}, {"windows-1252", "€uro"}, {"UTF-8", "€uro"}};
     for (const Case& c : cases) {
         options.charset = c.charset;
-        const QString page = Run(ListOutput::Html).pageText;
+        const QString page = PageText(Run(ListOutput::Html));
         EXPECT_TRUE(page.contains(QStringLiteral("class=\"normal\">") + QString::fromUtf8(c.boat) + "</TD>")) << c.charset;
         EXPECT_TRUE(page.contains("M&ouml;we")) << c.charset; // Latin-1 holds the umlaut: only the entity
     }
@@ -183,7 +183,7 @@ TEST_F(ResultListTest, SeriesPointsBeyondAsciiShowAsTheLocaleWritesThem)
     options.charset = QStringLiteral("UTF-8");
     series[0].wErgs[0].wPunkte = 1234.5f;
     series[0].wErgs[1].wPunkte = 1234.5f; // struck through
-    const QString page = Run(ListOutput::Html).pageText;
+    const QString page = PageText(Run(ListOutput::Html));
     const QString points = QStringLiteral("1") + separator + QStringLiteral("234,50");
     EXPECT_TRUE(page.contains(QStringLiteral("<TD align=\"center\" class=\"normal\">1</TD>\r\n"
                                              "<TD align=\"center\" class=\"normal\">")
@@ -211,7 +211,7 @@ TEST_F(ResultListTest, RaceResultShowsPlacesPointsAndStatistics)
     options.listType = ListWettfahrtergebnis;
     const GeneratedList list = Run(ListOutput::Html);
     EXPECT_EQ(calls, QStringList{"|specialcalculation_classoverall|1"});
-    const QString page = list.pageText;
+    const QString page = PageText(list);
     EXPECT_TRUE(page.contains("class=\"normalhead\">PL</TD>"));
     EXPECT_TRUE(page.contains("class=\"normalhead\">Punkte</TD>"));
     EXPECT_TRUE(page.contains("<TD align=\"center\" class=\"normal\">4,00</TD>")); // DNF points, no sign
@@ -225,7 +225,7 @@ TEST_F(ResultListTest, FinishingOrderRunsInFinishingTimesMode)
     rf->Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Yardstick");
     options.listType = ListZieldurchgang;
     options.lfdNr = true;
-    const QString page = Run(ListOutput::Html).pageText;
+    const QString page = PageText(Run(ListOutput::Html));
     EXPECT_EQ(calls, QStringList{"|specialcalculation_finishingtimes|1"});
     EXPECT_TRUE(page.contains("<P align=\"center\" class=\"big\">Zielliste<br>1. Wettfahrt</P>"));
     EXPECT_TRUE(page.contains("class=\"normalhead\">LAUFENDE NR</TD>"));
@@ -239,7 +239,7 @@ TEST_F(ResultListTest, EngineErrorIsAnEscapedHelpLinkAndOtherPassesGoOn)
     options.groupLines = {{"G 1", "G 1;Opti <A> (Class)", true}, {"G 2", "G 2;Laser (Class)", true},
                           {"G 3", "G 3;Pirat (Class)", false}};
     errors.insert("G 1", "[E:657] Status <X> von GER 12 in 1. Wettfahrt");
-    const QString page = Run(ListOutput::Html).pageText;
+    const QString page = PageText(Run(ListOutput::Html));
     EXPECT_EQ(calls, (QStringList{"G 1||1", "G 2||1"})); // the unticked group is left out
     EXPECT_TRUE(page.contains("<b>GruppeOpti &lt;A&gt; (Class)</b><br>"));
     EXPECT_TRUE(page.contains("ERROR: <address><a href=\"documentation/errors.html#[E:657]\""));
@@ -274,7 +274,7 @@ TEST_F(ResultListTest, SeriesPassesShareTheirRowsAndAFailedPassStartsFromNone)
     EXPECT_EQ(calls, (QStringList{"G 1|0", "G 2|3", "G 2|0"}));
     EXPECT_TRUE(list.hasSeriesResult);
     EXPECT_TRUE(list.gerg.isEmpty()); // not the rows of G 1
-    EXPECT_TRUE(list.pageText.contains("documentation/errors.html#[E:657]"));
+    EXPECT_TRUE(PageText(list).contains("documentation/errors.html#[E:657]"));
 }
 
 // The passes of a list mostly score the same races, whose heading is then made once; a group scored
@@ -299,7 +299,7 @@ TEST_F(ResultListTest, EachGroupsHeadingNamesTheRacesOfItsOwnSeries)
         }
     };
     const QString page =
-        CreateResultList(options, *rf, ListOutput::Html, engine, QDateTime(QDate(2024, 5, 1), QTime(18, 0))).pageText;
+        PageText(CreateResultList(options, *rf, ListOutput::Html, engine, QDateTime(QDate(2024, 5, 1), QTime(18, 0))));
     const QString all = QStringLiteral("Wettfahrten: 1.Wf, 2.Wf, 3.Wf");
     const QString some = QStringLiteral("Wettfahrten: 1.Wf, 3.Wf");
     const qsizetype first = page.indexOf(all);
@@ -316,7 +316,7 @@ TEST_F(ResultListTest, NoTickedGroupWritesNothing)
     options.groupLines = {{"G 1", "G 1;Opti (Class)", false}};
     const GeneratedList list = Run(ListOutput::Html);
     EXPECT_TRUE(list.pageFileName.isEmpty());
-    EXPECT_TRUE(list.pageText.isEmpty());
+    EXPECT_TRUE(PageText(list).isEmpty());
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(ui.shown, QStringList{"Keine Gruppe selektiert !"});
     ui.shown.clear();
@@ -329,7 +329,7 @@ TEST_F(ResultListTest, TeamResultGroupsTeamMembersAndDropsYachtsWithoutTeam)
     series[0].tPunkte = 8;
     series[0].tPlatz = 1;
     options.listType = ListTeamErgebnis;
-    const QString page = Run(ListOutput::Html).pageText;
+    const QString page = PageText(Run(ListOutput::Html));
     EXPECT_TRUE(page.contains("<P align=\"center\" class=\"big\">Team<br>wettfahrt 1-3</P>"));
     EXPECT_EQ(page.count("<b>Nord</b>"), 1);
     EXPECT_TRUE(page.contains("<TD align=\"center\" class=\"normal\"><b>8,00</b></TD>"));
@@ -340,7 +340,7 @@ TEST_F(ResultListTest, ScratchSheetsGiveOneSheetPerRow)
 {
     options.listType = ListScratchSheets;
     rf->Setkey("STAMMDATEN", "yachtclub", 0, 0, "YC <See>");
-    QString page = Run(ListOutput::Html).pageText;
+    QString page = PageText(Run(ListOutput::Html));
     EXPECT_EQ(calls, QStringList{"|specialcalculation_handicapsonly|1"});
     EXPECT_EQ(page.count("Scratch Sheet for "), 3);
     EXPECT_TRUE(page.contains("Scratch Sheet for GER      7, M&ouml;we, "));
@@ -349,7 +349,7 @@ TEST_F(ResultListTest, ScratchSheetsGiveOneSheetPerRow)
 
     raceHeader.gesamtzahl = 0;
     race.clear();
-    page = Run(ListOutput::Html).pageText;
+    page = PageText(Run(ListOutput::Html));
     EXPECT_FALSE(page.contains("Scratch Sheet for"));
     EXPECT_TRUE(page.contains("<HR width=\"50%\" ALIGN=\"center\">"));
 }
@@ -368,7 +368,7 @@ TEST_F(ResultListTest, ProtocolOnlyWithFinishOrCourseLength)
     ASSERT_GE(at, 0);
     EXPECT_TRUE(lines.mid(at).contains("Erster:: 10:15:00"));
     EXPECT_TRUE(lines.mid(at).contains("Wetter:: sonnig"));
-    EXPECT_TRUE(Run(ListOutput::Html).pageText.contains("<CAPTION align=\"left\" class=\"klein\"><b>Protokoll::</b></CAPTION>"));
+    EXPECT_TRUE(PageText(Run(ListOutput::Html)).contains("<CAPTION align=\"left\" class=\"klein\"><b>Protokoll::</b></CAPTION>"));
 }
 
 // The engine's own series of a one-design group with two discards, a DNF and a redress.
@@ -478,6 +478,31 @@ TEST_F(SeriesRowsTest, EveryCellIsTheLineOfItsRulesAfterTheSameTextsWereCopied)
     EXPECT_TRUE(text.contains("<span style=\"text-decoration: line-through;\">0,33</span>"));
 }
 
+TEST_F(SeriesRowsTest, APlaceWithManyPointsShowsEachRacesOwnPoints)
+{
+    // One place with more points than the lines kept beside it, struck and not, then the same again
+    // from the kept lines: every race shows its own points.
+    const float points[] = {2, 2.5f, 3, 1.75f, 4, 5, 6.25f};
+    gErgType rows;
+    for (int round = 0; round < 2; ++round)
+        for (const float p : points)
+            for (const bool struck : {false, true})
+                rows.append(SeriesRow("M 1", p, 1, {RaceSlot(2, p, {}, struck), RaceSlot(2, p + 1, {}, !struck)}));
+    SeriesRowWriter writer;
+    ResultFootnotes quickFlags;
+    const ResultCellContext context = Context(quickFlags);
+    writer.SetColumns(context, columns, labels);
+    EntryKeyValues entries(*rf);
+    entries.PrepareFor(rows.size());
+    ResultFootnotes ruleFlags;
+    for (const gErgInhType& r : rows) {
+        SCOPED_TRACE(std::to_string(r.gPunkte) + (r.wErgs[0].gestrichen == _ja ? " struck" : ""));
+        std::u16string lines;
+        writer.AppendCells(lines, context, r, labels, entries);
+        EXPECT_EQ(QString::fromStdU16String(lines), LinesOfTheRules(r, ruleFlags));
+    }
+}
+
 TEST_F(SeriesRowsTest, EachTableIsWrittenWithItsOwnColumnsAndRaces)
 {
     const gErgInhType row = SeriesRow("M 1", 3.5f, 1, {RaceSlot(1, 1), RaceSlot(3, 2.5f, {}, true)});
@@ -584,7 +609,7 @@ TEST(ResultListWithEngine, SeriesPageOfAOneDesignGroup)
     options.platz = true;
     options.punkte = true;
     const GeneratedList list = CreateResultList(options, rf, ListOutput::Html);
-    const QString page = list.pageText;
+    const QString page = PageText(list);
     EXPECT_FALSE(page.contains("ERROR")) << page.toStdString();
     EXPECT_TRUE(page.contains("Wettfahrten: 1.Wf, 2.Wf, 3.Wf, 4.Wf, 5.Wf  (2 Streicher:)"));
     EXPECT_TRUE(page.contains("class=\"normalhead\">PKT(5.Wf)</TD>"));

@@ -153,7 +153,7 @@ TEST_F(RoadTest, FinishesEnteredRaceByRaceGiveTheSeriesPageInTheBrowser)
     const GeneratedList list = GenerateList(SeriesOptions(), *rf, ListOutput::Html);
     ASSERT_TRUE(list.available);
     ASSERT_FALSE(list.pageFileName.isEmpty());
-    ASSERT_FALSE(list.pageText.contains("ERROR")) << list.pageText.toStdString();
+    ASSERT_FALSE(PageText(list).contains("ERROR")) << PageText(list).toStdString();
     ASSERT_EQ(list.gerg.size(), 4);
     const QString page = SaveGeneratedPage(list, rf->s_programpath);
 
