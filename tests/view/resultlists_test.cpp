@@ -415,6 +415,24 @@ protected:
         return lines;
     }
 
+    // Writes `rows` one after the other with one row writer (its footnotes in `quickFlags`) and holds
+    // each row's cells against the lines of the rules (their footnotes in `ruleFlags`).
+    void ExpectEachRowAsItsRules(const gErgType& rows, ResultFootnotes& quickFlags, ResultFootnotes& ruleFlags)
+    {
+        SeriesRowWriter writer;
+        const ResultCellContext context = Context(quickFlags);
+        writer.SetColumns(context, columns, labels);
+        EntryKeyValues entries(*rf);
+        entries.PrepareFor(rows.size());
+        for (const gErgInhType& r : rows) {
+            SCOPED_TRACE(r.ID.toStdString() + ", place " + std::to_string(r.gPlatz) + ", points "
+                         + std::to_string(r.gPunkte) + (r.wErgs[0].gestrichen == _ja ? ", struck" : ""));
+            std::u16string lines;
+            writer.AppendCells(lines, context, r, labels, entries);
+            EXPECT_EQ(QString::fromStdU16String(lines), LinesOfTheRules(r, ruleFlags));
+        }
+    }
+
     // The row's cells as a list of its own writes them: its own writer, footnotes and entry keys.
     QString CellsOfAListOfItsOwn(const gErgInhType& row, ResultFootnotes& flags)
     {
@@ -452,26 +470,15 @@ TEST_F(SeriesRowsTest, EveryCellIsTheLineOfItsRulesAfterTheSameTextsWereCopied)
         SeriesRow("M 2", 8, 3, {RaceSlot(4, 4, "DNF", true), RaceSlot(4, 4, "DNF")}),
         SeriesRow("M 3", 9, 4, {RaceSlot(4, 4, "DNF"), RaceSlot(2, 2, "DNF", true)}),
     };
-    SeriesRowWriter writer;
     ResultFootnotes quickFlags;
-    const ResultCellContext context = Context(quickFlags);
-    writer.SetColumns(context, columns, labels);
-    EntryKeyValues entries(*rf);
-    entries.PrepareFor(rows.size());
     ResultFootnotes ruleFlags;
-    for (const gErgInhType& r : rows) {
-        SCOPED_TRACE(r.ID.toStdString() + " " + std::to_string(r.gPlatz));
-        std::u16string lines;
-        writer.AppendCells(lines, context, r, labels, entries);
-        EXPECT_EQ(QString::fromStdU16String(lines), LinesOfTheRules(r, ruleFlags));
-    }
+    ExpectEachRowAsItsRules(rows, quickFlags, ruleFlags);
     EXPECT_TRUE(quickFlags.scp);
     EXPECT_EQ(quickFlags.scp, ruleFlags.scp);
     EXPECT_EQ(quickFlags.notScored, ruleFlags.notScored);
     // What the lines hold, in a few words: the strike, the points in the locale, escaping and entities.
-    std::u16string second;
-    writer.AppendCells(second, context, rows[1], labels, entries);
-    const QString text = QString::fromStdU16String(second);
+    ResultFootnotes flags;
+    const QString text = CellsOfAListOfItsOwn(rows[1], flags);
     EXPECT_TRUE(text.contains("<TD align=\"center\" class=\"normal\">3</TD>\r\n"));
     EXPECT_TRUE(text.contains("<TD align=\"center\" class=\"normal\">2,50</TD>\r\n"));
     EXPECT_TRUE(text.contains("<TD align=\"left\" class=\"normal\">M&ouml;we &amp; Co</TD>\r\n"));
@@ -488,19 +495,9 @@ TEST_F(SeriesRowsTest, APlaceWithManyPointsShowsEachRacesOwnPoints)
         for (const float p : points)
             for (const bool struck : {false, true})
                 rows.append(SeriesRow("M 1", p, 1, {RaceSlot(2, p, {}, struck), RaceSlot(2, p + 1, {}, !struck)}));
-    SeriesRowWriter writer;
     ResultFootnotes quickFlags;
-    const ResultCellContext context = Context(quickFlags);
-    writer.SetColumns(context, columns, labels);
-    EntryKeyValues entries(*rf);
-    entries.PrepareFor(rows.size());
     ResultFootnotes ruleFlags;
-    for (const gErgInhType& r : rows) {
-        SCOPED_TRACE(std::to_string(r.gPunkte) + (r.wErgs[0].gestrichen == _ja ? " struck" : ""));
-        std::u16string lines;
-        writer.AppendCells(lines, context, r, labels, entries);
-        EXPECT_EQ(QString::fromStdU16String(lines), LinesOfTheRules(r, ruleFlags));
-    }
+    ExpectEachRowAsItsRules(rows, quickFlags, ruleFlags);
 }
 
 TEST_F(SeriesRowsTest, EachTableIsWrittenWithItsOwnColumnsAndRaces)
