@@ -158,15 +158,23 @@ private:
     std::array<WriterKey, size_t(1) << kWriterKeyBits> m_writerKeys;
     EntryWriterRoom m_writerRoom;
     qsizetype m_newEntriesAhead = 0; // see NewEntriesAhead
+    bool m_countersMayWait = false;  // while a NewEntriesAhead lives
+    void EndNewEntries();
 
 public:
     // While one lives, about `count` new entries follow, each written by an entry writer of a new ID (an
     // import's rows): the first one's section sets the room the document makes for all of them, so that
-    // taking them in does not copy what is there each time its text and lines grow.
+    // taking them in does not copy what is there each time its text and lines grow. The record counter
+    // is written once when it ends (however it ends), not once per number: while it lives, the document
+    // is changed only through the store and nothing reads the counter but NewID.
     class NewEntriesAhead {
     public:
-        NewEntriesAhead(TData_RaceFile& rf, qsizetype count) : m_rf(rf) { m_rf.m_newEntriesAhead = count; }
-        ~NewEntriesAhead() { m_rf.m_newEntriesAhead = 0; }
+        NewEntriesAhead(TData_RaceFile& rf, qsizetype count) : m_rf(rf)
+        {
+            m_rf.m_newEntriesAhead = count;
+            m_rf.m_countersMayWait = true;
+        }
+        ~NewEntriesAhead() { m_rf.EndNewEntries(); }
         NewEntriesAhead(const NewEntriesAhead&) = delete;
         NewEntriesAhead& operator=(const NewEntriesAhead&) = delete;
 
@@ -464,7 +472,12 @@ private:
         // was written, and after nothing but the section of that number was taken in since (an import's
         // row), so the next number needs no read of the counter.
         quint64 counterRevision = 0;
+        // The counter's line still holds the number before `lastNumber`, written with as many digits: the
+        // write waits for the end of an import's new entries (see NewEntriesAhead), or for a change of the
+        // document other than the sections of the new IDs.
+        bool counterWaits = false;
     };
+    void WriteWaitingCounter(IdScan& scan, const QString& counterKey, const QString& prefix);
     IdScan m_entryIdScan, m_groupIdScan;
     std::unique_ptr<DerivedState> m_seriesState;
     quint64 m_seriesStateRevision = ~quint64(0);

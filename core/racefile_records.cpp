@@ -10,6 +10,10 @@
 namespace {
 
 const QString kCounter = QStringLiteral("Counter");
+const QString kEntryCounter = QStringLiteral("Meldungen");
+const QString kEntryPrefix = QStringLiteral("M ");
+const QString kGroupCounter = QStringLiteral("Gruppen");
+const QString kGroupPrefix = QStringLiteral("G ");
 const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
 const QString kClasses = QStringLiteral("ClassesAssignedToYacht");
 const QString kIncludes = QStringLiteral("includes");
@@ -192,9 +196,12 @@ void RemoveFromEntry(TData_RaceFile& rf, const QString& MeldungsID, const QStrin
 QString TData_RaceFile::NewID(IdScan& scan, const QString& counterKey, const QString& prefix)
 {
     int last = 0;
-    if (scan.counterRevision != 0 && scan.counterRevision == MemIniFile.Revision()) {
+    const bool counterKnown = scan.counterRevision != 0 && scan.counterRevision == MemIniFile.Revision();
+    if (counterKnown) {
         last = scan.lastNumber;
     } else {
+        // The document changed otherwise since the last number: the write that waited comes first.
+        WriteWaitingCounter(scan, counterKey, prefix);
         // The counter's line is kept between calls: an import asks for a number per row.
         const QStringView counter = MemIniFile.ReadView(scan.counter, kCounter, counterKey);
         if (!ReadPlainDigits(counter, last))
@@ -232,7 +239,10 @@ QString TData_RaceFile::NewID(IdScan& scan, const QString& counterKey, const QSt
             id = RecordID(prefix, n, number);
         }
     }
-    MemIniFile.WriteString(scan.counter, kCounter, counterKey, number.View());
+    // An import's next number, as long as the last: its line is written when the import's rows end.
+    scan.counterWaits = m_countersMayWait && counterKnown && number.length == scan.lastID.size() - prefix.size();
+    if (!scan.counterWaits)
+        MemIniFile.WriteString(scan.counter, kCounter, counterKey, number.View());
     MarkChanged();
     scan.lastID = id;
     scan.lastNumber = n;
@@ -241,9 +251,32 @@ QString TData_RaceFile::NewID(IdScan& scan, const QString& counterKey, const QSt
     return id;
 }
 
+void TData_RaceFile::WriteWaitingCounter(IdScan& scan, const QString& counterKey, const QString& prefix)
+{
+    if (!scan.counterWaits)
+        return;
+    scan.counterWaits = false;
+    const quint64 before = MemIniFile.Revision();
+    MemIniFile.WriteString(scan.counter, kCounter, counterKey, QStringView(scan.lastID).sliced(prefix.size()));
+    // The write changes no other counter and makes no section: what stood before it stands.
+    for (IdScan* other : {&m_entryIdScan, &m_groupIdScan})
+        if (other->counterRevision == before)
+            other->counterRevision = MemIniFile.Revision();
+    if (m_newIDRevision == before)
+        m_newIDRevision = MemIniFile.Revision();
+}
+
+void TData_RaceFile::EndNewEntries()
+{
+    m_newEntriesAhead = 0;
+    m_countersMayWait = false;
+    WriteWaitingCounter(m_entryIdScan, kEntryCounter, kEntryPrefix);
+    WriteWaitingCounter(m_groupIdScan, kGroupCounter, kGroupPrefix);
+}
+
 QString TData_RaceFile::NewMeldungID()
 {
-    return NewID(m_entryIdScan, QStringLiteral("Meldungen"), QStringLiteral("M "));
+    return NewID(m_entryIdScan, kEntryCounter, kEntryPrefix);
 }
 
 void TData_RaceFile::WriteNewSection(const QString& ID, std::span<const IniDocument::EntryView> lines)
@@ -319,7 +352,7 @@ QList<TData_RaceFile::SectionValue> TData_RaceFile::SectionValuesWithPrefix(QStr
 
 QString TData_RaceFile::NewWertungsgruppeID()
 {
-    return NewID(m_groupIdScan, QStringLiteral("Gruppen"), QStringLiteral("G "));
+    return NewID(m_groupIdScan, kGroupCounter, kGroupPrefix);
 }
 
 void TData_RaceFile::DeleteID(const QString& ID)
