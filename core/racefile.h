@@ -486,12 +486,13 @@ private:
     QString NewID(IdScan& scan, const QString& counterKey, const QString& prefix);
     // The last ID handed out and the document's revision right after: while the revision holds, that
     // ID's section does not exist, so a writer of its first values need not look for it.
-    QString m_newID;
+    // It is the `lastID` of its scan, whose share keeps its characters where they are.
+    const QChar* m_newIDAt = nullptr;
+    qsizetype m_newIDSize = 0;
     quint64 m_newIDRevision = 0;
     bool IsFreshID(const QString& ID) const
     {
-        return m_newIDRevision == MemIniFile.Revision() && ID.constData() == m_newID.constData()
-               && ID.size() == m_newID.size();
+        return m_newIDRevision == MemIniFile.Revision() && ID.constData() == m_newIDAt && ID.size() == m_newIDSize;
     }
     // Tells the store that the section of the fresh ID was taken into the document and nothing else
     // changed, so the counter that handed the ID out still holds it.
