@@ -130,9 +130,7 @@ IniDocument::Section& IniDocument::SectionForWriting(const QString& section)
         s.asWrittenAt = kNone;
         return s;
     }
-    Section& added = m_sections.emplace_back();
-    added.name = section;
-    return added;
+    return m_sections.emplace_back(section); // the name shared where the section is made
 }
 
 bool IniDocument::SectionExists(const QString& section) const
