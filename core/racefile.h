@@ -472,9 +472,9 @@ private:
         // was written, and after nothing but the section of that number was taken in since (an import's
         // row), so the next number needs no read of the counter.
         quint64 counterRevision = 0;
-        // The counter's line still holds the number before `lastNumber`, written with as many digits: the
-        // write waits for the end of an import's new entries (see NewEntriesAhead), or for a change of the
-        // document other than the sections of the new IDs.
+        // `lastNumber` is still to be written: the counter's line holds an earlier number of this scan with
+        // as many digits, so the write changes that line alone. It waits for the end of an import's new
+        // entries (see NewEntriesAhead), or for a change of the document other than the new IDs' sections.
         bool counterWaits = false;
     };
     void WriteWaitingCounter(IdScan& scan, const QString& counterKey, const QString& prefix);
