@@ -202,7 +202,9 @@ public:
     // calls nothing else may change the section.
     class EntryWriter {
     public:
-        EntryWriter(TData_RaceFile& rf, const QString& ID);
+        EntryWriter(TData_RaceFile& rf, const QString& ID) : EntryWriter(rf, QString(ID)) {}
+        // The ID taken over, as an import's row hands over a new one: no share of it made and dropped.
+        EntryWriter(TData_RaceFile& rf, QString&& ID);
         ~EntryWriter() { Flush(); }
         EntryWriter(const EntryWriter&) = delete;
         EntryWriter& operator=(const EntryWriter&) = delete;
