@@ -130,9 +130,7 @@ IniDocument::Section& IniDocument::SectionForWriting(const QString& section)
         s.asWrittenAt = kNone;
         return s;
     }
-    Section& added = m_sections.emplace_back();
-    added.name = section;
-    return added;
+    return m_sections.emplace_back(section); // the name shared where the section is made
 }
 
 bool IniDocument::SectionExists(const QString& section) const
@@ -230,7 +228,7 @@ namespace {
 // Writes `text` at `out` and returns its end. Keys and values are a few characters long: up to 16 of
 // them are copied by two moves of a fixed size that may overlap (each a single load and store), not by
 // a call of the C library.
-char16_t* PutText(char16_t* out, QStringView text)
+[[gnu::always_inline]] inline char16_t* PutText(char16_t* out, QStringView text)
 {
     const char16_t* in = text.utf16();
     const size_t n = size_t(text.size());
@@ -291,12 +289,11 @@ bool IniDocument::TakeInAsRead(Section& section, const Entries& entries)
     *out++ = u']';
     place += static_cast<quint32>(section.name.size()) + 2;
     const size_t first = m_fileLines.size();
-    m_fileLines.resize(first + std::size(entries));
-    Line* line = m_fileLines.data() + first;
+    // Each line made where it goes: a resize would first clear the lines it adds.
     for (const auto& entry : entries) {
         const quint32 keyLength = static_cast<quint32>(entry.key.size());
         const quint32 valueLength = static_cast<quint32>(entry.value.size());
-        *line++ = Line{place + 2, keyLength, place + 3 + keyLength, valueLength, kNone};
+        m_fileLines.push_back(Line{place + 2, keyLength, place + 3 + keyLength, valueLength, kNone});
         place += 3 + keyLength + valueLength;
         *out++ = u'\r';
         *out++ = u'\n';

@@ -158,15 +158,23 @@ private:
     std::array<WriterKey, size_t(1) << kWriterKeyBits> m_writerKeys;
     EntryWriterRoom m_writerRoom;
     qsizetype m_newEntriesAhead = 0; // see NewEntriesAhead
+    bool m_countersMayWait = false;  // while a NewEntriesAhead lives
+    void EndNewEntries();
 
 public:
     // While one lives, about `count` new entries follow, each written by an entry writer of a new ID (an
     // import's rows): the first one's section sets the room the document makes for all of them, so that
-    // taking them in does not copy what is there each time its text and lines grow.
+    // taking them in does not copy what is there each time its text and lines grow. The record counter
+    // is written once when it ends (however it ends), not once per number: while it lives, the document
+    // is changed only through the store and nothing reads the counter but NewID.
     class NewEntriesAhead {
     public:
-        NewEntriesAhead(TData_RaceFile& rf, qsizetype count) : m_rf(rf) { m_rf.m_newEntriesAhead = count; }
-        ~NewEntriesAhead() { m_rf.m_newEntriesAhead = 0; }
+        NewEntriesAhead(TData_RaceFile& rf, qsizetype count) : m_rf(rf)
+        {
+            m_rf.m_newEntriesAhead = count;
+            m_rf.m_countersMayWait = true;
+        }
+        ~NewEntriesAhead() { m_rf.EndNewEntries(); }
         NewEntriesAhead(const NewEntriesAhead&) = delete;
         NewEntriesAhead& operator=(const NewEntriesAhead&) = delete;
 
@@ -194,7 +202,9 @@ public:
     // calls nothing else may change the section.
     class EntryWriter {
     public:
-        EntryWriter(TData_RaceFile& rf, const QString& ID);
+        EntryWriter(TData_RaceFile& rf, const QString& ID) : EntryWriter(rf, QString(ID)) {}
+        // The ID taken over, as an import's row hands over a new one: no share of it made and dropped.
+        EntryWriter(TData_RaceFile& rf, QString&& ID);
         ~EntryWriter() { Flush(); }
         EntryWriter(const EntryWriter&) = delete;
         EntryWriter& operator=(const EntryWriter&) = delete;
@@ -464,7 +474,12 @@ private:
         // was written, and after nothing but the section of that number was taken in since (an import's
         // row), so the next number needs no read of the counter.
         quint64 counterRevision = 0;
+        // `lastNumber` is still to be written: the counter's line holds an earlier number of this scan with
+        // as many digits, so the write changes that line alone. It waits for the end of an import's new
+        // entries (see NewEntriesAhead), or for a change of the document other than the new IDs' sections.
+        bool counterWaits = false;
     };
+    void WriteWaitingCounter(IdScan& scan, const QString& counterKey, const QString& prefix);
     IdScan m_entryIdScan, m_groupIdScan;
     std::unique_ptr<DerivedState> m_seriesState;
     quint64 m_seriesStateRevision = ~quint64(0);
@@ -473,12 +488,13 @@ private:
     QString NewID(IdScan& scan, const QString& counterKey, const QString& prefix);
     // The last ID handed out and the document's revision right after: while the revision holds, that
     // ID's section does not exist, so a writer of its first values need not look for it.
-    QString m_newID;
+    // It is the `lastID` of its scan, whose share keeps its characters where they are.
+    const QChar* m_newIDAt = nullptr;
+    qsizetype m_newIDSize = 0;
     quint64 m_newIDRevision = 0;
     bool IsFreshID(const QString& ID) const
     {
-        return m_newIDRevision == MemIniFile.Revision() && ID.constData() == m_newID.constData()
-               && ID.size() == m_newID.size();
+        return m_newIDRevision == MemIniFile.Revision() && ID.constData() == m_newIDAt && ID.size() == m_newIDSize;
     }
     // Tells the store that the section of the fresh ID was taken into the document and nothing else
     // changed, so the counter that handed the ID out still holds it.

@@ -60,9 +60,9 @@ TData_RaceFile::WriterColumn::WriterColumn(const QString& key)
 {
 }
 
-TData_RaceFile::EntryWriter::EntryWriter(TData_RaceFile& rf, const QString& ID)
+TData_RaceFile::EntryWriter::EntryWriter(TData_RaceFile& rf, QString&& ID)
     // The number just handed out (an import's row) is neither blank nor the master data.
-    : m_rf(rf), m_ID(ID), m_plainID(rf.IsFreshID(ID) || (!IsBlankText(ID) && ID != kStammdaten))
+    : m_rf(rf), m_ID(std::move(ID)), m_plainID(rf.IsFreshID(m_ID) || (!IsBlankText(m_ID) && m_ID != kStammdaten))
 {
 }
 

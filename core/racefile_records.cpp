@@ -10,6 +10,10 @@
 namespace {
 
 const QString kCounter = QStringLiteral("Counter");
+const QString kEntryCounter = QStringLiteral("Meldungen");
+const QString kEntryPrefix = QStringLiteral("M ");
+const QString kGroupCounter = QStringLiteral("Gruppen");
+const QString kGroupPrefix = QStringLiteral("G ");
 const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
 const QString kClasses = QStringLiteral("ClassesAssignedToYacht");
 const QString kIncludes = QStringLiteral("includes");
@@ -40,48 +44,41 @@ bool MayEqualOtherwiseWritten(const QString& name, const QString& prefix)
     return name.startsWith(prefix, Qt::CaseInsensitive);
 }
 
-// The ID of number `n` and, in `number`, its digits: an import asks for one per row, so the ID is
-// written straight into its string and the digits stay on the stack.
-struct RecordNumber {
-    char16_t digits[10];
-    qsizetype length = 0;
-    QStringView View() const { return QStringView(digits, length); }
-};
-QString IdOfDigits(const QString& prefix, const RecordNumber& number)
-{
-    QString id(prefix.size() + number.length, Qt::Uninitialized);
-    std::copy(number.digits, number.digits + number.length, std::copy(prefix.cbegin(), prefix.cend(), id.data()));
-    return id;
-}
-QString RecordID(const QString& prefix, int n, RecordNumber& number)
+// The ID of number `n`: the prefix and the number's digits.
+QString RecordID(const QString& prefix, int n)
 {
     char16_t reversed[10];
-    number.length = 0;
-    for (unsigned v = unsigned(n); number.length == 0 || v != 0; v /= 10)
-        reversed[number.length++] = char16_t(u'0' + v % 10);
-    for (qsizetype i = 0; i < number.length; ++i)
-        number.digits[i] = reversed[number.length - 1 - i];
-    return IdOfDigits(prefix, number);
+    qsizetype length = 0;
+    for (unsigned v = unsigned(n); length == 0 || v != 0; v /= 10)
+        reversed[length++] = char16_t(u'0' + v % 10);
+    QString id(prefix.size() + length, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(id.data());
+    for (const QChar c : prefix)
+        *out++ = c.unicode();
+    while (length > 0)
+        *out++ = reversed[--length];
+    return id;
 }
 
-// RecordID(prefix, n, number) for the n that follows the number of `previous`, an ID that RecordID made
-// with the same prefix: its digits counted on by one, as an import asks for one number after the other.
-QString NextRecordID(const QString& previous, const QString& prefix, RecordNumber& number)
+// RecordID(prefix, n) for the n that follows the number of `previous`, an ID that RecordID made with a
+// prefix of `prefixSize` characters: its digits counted on by one, as an import asks for one number after
+// the other, and written straight into the new ID.
+QString NextRecordID(const QString& previous, qsizetype prefixSize)
 {
-    const QStringView digits = QStringView(previous).sliced(prefix.size());
-    number.length = digits.size();
-    std::copy(digits.utf16(), digits.utf16() + digits.size(), number.digits);
-    qsizetype i = number.length - 1;
-    for (; i >= 0 && number.digits[i] == u'9'; --i)
-        number.digits[i] = u'0';
-    if (i >= 0) {
-        ++number.digits[i];
-    } else { // 99 to 100: a digit more in front
-        std::copy_backward(number.digits, number.digits + number.length, number.digits + number.length + 1);
-        number.digits[0] = u'1';
-        ++number.length;
-    }
-    return IdOfDigits(prefix, number);
+    const char16_t* const old = reinterpret_cast<const char16_t*>(previous.constData());
+    const qsizetype size = previous.size();
+    qsizetype kept = size - 1; // the digits in front of the nines at the end, which become zeros
+    while (kept >= prefixSize && old[kept] == u'9')
+        --kept;
+    const bool longer = kept < prefixSize; // 99 to 100: a digit more in front
+    QString id(size + (longer ? 1 : 0), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(id.data());
+    for (qsizetype i = 0; i < (longer ? prefixSize : kept); ++i)
+        *out++ = old[i];
+    *out++ = longer ? u'1' : char16_t(old[kept] + 1);
+    for (qsizetype i = kept + 1; i < size; ++i)
+        *out++ = u'0';
+    return id;
 }
 
 // The number of elements a stored value really holds; counts read from a file are clamped to it so
@@ -192,9 +189,12 @@ void RemoveFromEntry(TData_RaceFile& rf, const QString& MeldungsID, const QStrin
 QString TData_RaceFile::NewID(IdScan& scan, const QString& counterKey, const QString& prefix)
 {
     int last = 0;
-    if (scan.counterRevision != 0 && scan.counterRevision == MemIniFile.Revision()) {
+    const bool counterKnown = scan.counterRevision != 0 && scan.counterRevision == MemIniFile.Revision();
+    if (counterKnown) {
         last = scan.lastNumber;
     } else {
+        // The document changed otherwise since the last number: the write that waited comes first.
+        WriteWaitingCounter(scan, counterKey, prefix);
         // The counter's line is kept between calls: an import asks for a number per row.
         const QStringView counter = MemIniFile.ReadView(scan.counter, kCounter, counterKey);
         if (!ReadPlainDigits(counter, last))
@@ -221,29 +221,55 @@ QString TData_RaceFile::NewID(IdScan& scan, const QString& counterKey, const QSt
     }
     last = std::max(last, scan.highest);
     int n = last < INT_MAX ? last + 1 : 1;
-    RecordNumber number;
     const bool following = scan.lastNumber > 0 && scan.lastNumber < INT_MAX && n == scan.lastNumber + 1;
-    QString id = following ? NextRecordID(scan.lastID, prefix, number) : RecordID(prefix, n, number);
+    QString id = following ? NextRecordID(scan.lastID, prefix.size()) : RecordID(prefix, n);
     // Above the highest number written with the prefix, only a name written otherwise can take it.
     // Only a counter at the very end of the number range gets here with a taken number.
     if (scan.otherCase || n <= scan.highest) {
         while (MemIniFile.SectionExists(id)) {
             n = n < INT_MAX ? n + 1 : 1;
-            id = RecordID(prefix, n, number);
+            id = RecordID(prefix, n);
         }
     }
-    MemIniFile.WriteString(scan.counter, kCounter, counterKey, number.View());
+    // An import's next number, as long as the last: its line is written when the import's rows end.
+    scan.counterWaits = m_countersMayWait && counterKnown && id.size() == scan.lastID.size();
+    if (!scan.counterWaits)
+        MemIniFile.WriteString(scan.counter, kCounter, counterKey, QStringView(id).sliced(prefix.size()));
     MarkChanged();
     scan.lastID = id;
     scan.lastNumber = n;
-    m_newID = id;
+    m_newIDAt = scan.lastID.constData();
+    m_newIDSize = scan.lastID.size();
     m_newIDRevision = scan.counterRevision = MemIniFile.Revision();
     return id;
 }
 
+void TData_RaceFile::WriteWaitingCounter(IdScan& scan, const QString& counterKey, const QString& prefix)
+{
+    if (!scan.counterWaits)
+        return;
+    scan.counterWaits = false;
+    const quint64 before = MemIniFile.Revision();
+    MemIniFile.WriteString(scan.counter, kCounter, counterKey, QStringView(scan.lastID).sliced(prefix.size()));
+    // The write changes no other counter and makes no section: what stood before it stands.
+    for (IdScan* other : {&m_entryIdScan, &m_groupIdScan})
+        if (other->counterRevision == before)
+            other->counterRevision = MemIniFile.Revision();
+    if (m_newIDRevision == before)
+        m_newIDRevision = MemIniFile.Revision();
+}
+
+void TData_RaceFile::EndNewEntries()
+{
+    m_newEntriesAhead = 0;
+    m_countersMayWait = false;
+    WriteWaitingCounter(m_entryIdScan, kEntryCounter, kEntryPrefix);
+    WriteWaitingCounter(m_groupIdScan, kGroupCounter, kGroupPrefix);
+}
+
 QString TData_RaceFile::NewMeldungID()
 {
-    return NewID(m_entryIdScan, QStringLiteral("Meldungen"), QStringLiteral("M "));
+    return NewID(m_entryIdScan, kEntryCounter, kEntryPrefix);
 }
 
 void TData_RaceFile::WriteNewSection(const QString& ID, std::span<const IniDocument::EntryView> lines)
@@ -319,7 +345,7 @@ QList<TData_RaceFile::SectionValue> TData_RaceFile::SectionValuesWithPrefix(QStr
 
 QString TData_RaceFile::NewWertungsgruppeID()
 {
-    return NewID(m_groupIdScan, QStringLiteral("Gruppen"), QStringLiteral("G "));
+    return NewID(m_groupIdScan, kGroupCounter, kGroupPrefix);
 }
 
 void TData_RaceFile::DeleteID(const QString& ID)

@@ -3,9 +3,12 @@
 #include "core/keyedvalues.h"
 #include "support/testsupport.h"
 
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -285,4 +288,70 @@ TEST_F(RaceFileRecordsTest, ANewIdFollowsTheCounterWhateverChangedIt)
     EXPECT_EQ(Get(id, "Bootsname"), "Zora");
     EXPECT_EQ(Get(id, "Segelnr"), "7");
     EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+namespace {
+
+// What a run of rows leaves: the IDs handed out, the document, and the ID that follows. Rows: 'W' a new
+// entry with a value, 'E' a new entry without one, 'X' an existing entry written, '!' the import fails.
+struct RowsLeft {
+    QStringList ids;
+    QString document; // as the file holds it
+    QString next;
+};
+
+RowsLeft RunRows(const char* rows, bool asImport)
+{
+    TempProgramDir dir;
+    RecordingUi ui;
+    TData_RaceFile rf(dir.path(), QStringList(), ui);
+    rf.Setkey("M 1", "Segelnr", 0, 0, "1");
+    rf.MemIniFile.WriteString("Counter", "Meldungen", "7"); // the numbers pass from one digit to two
+    RowsLeft left;
+    try {
+        std::optional<TData_RaceFile::NewEntriesAhead> ahead;
+        if (asImport)
+            ahead.emplace(rf, qsizetype(std::strlen(rows)));
+        for (const char* row = rows; *row; ++row) {
+            if (*row == '!')
+                throw std::runtime_error("import failed");
+            const QString id = *row == 'X' ? QStringLiteral("M 1") : rf.NewMeldungID();
+            if (*row != 'X')
+                left.ids.append(id);
+            TData_RaceFile::EntryWriter entry(rf, id);
+            if (*row != 'E')
+                entry.Setkey("Bootsname", 0, 0, QString::number(left.ids.size()));
+        }
+    } catch (const std::runtime_error&) {
+    }
+    left.document = QString::fromLatin1(rf.MemIniFile.ToBytes());
+    left.next = rf.NewMeldungID();
+    return left;
+}
+
+} // namespace
+
+// An import writes the record counter once, when its rows end: the numbers, the document and the next
+// number are those of a counter written with every number, however the rows end.
+TEST(RaceFileImportCounterTest, AnImportsCounterEndsAsIfWrittenWithEveryNumber)
+{
+    const struct {
+        const char* name;
+        const char* rows;
+    } cases[] = {
+        {"new entries one after the other", "WWWWW"},
+        {"a new entry without values among them", "WEWW"},
+        {"the last new entry without values", "WWE"},
+        {"an existing entry written after one without values", "WEXWW"},
+        {"an existing entry written between new ones", "WXWX"},
+        {"the import fails half-way", "WWW!W"},
+        {"the import fails after a new entry without values", "WWE!"},
+    };
+    for (const auto& c : cases) {
+        const RowsLeft each = RunRows(c.rows, false);
+        const RowsLeft import = RunRows(c.rows, true);
+        EXPECT_EQ(import.ids, each.ids) << c.name;
+        EXPECT_EQ(import.document, each.document) << c.name;
+        EXPECT_EQ(import.next, each.next) << c.name;
+    }
 }
