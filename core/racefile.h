@@ -498,10 +498,13 @@ private:
     }
     // Tells the store that the section of the fresh ID was taken into the document and nothing else
     // changed, so the counter that handed the ID out still holds it.
-    void TookFreshSection()
+    void TookFreshSection() { CountersStillKnown(m_newIDRevision); }
+    // The document changed since revision `before` only in what the counters' scans already account for:
+    // the counters known then are known still.
+    void CountersStillKnown(quint64 before)
     {
         for (IdScan* scan : {&m_entryIdScan, &m_groupIdScan})
-            if (scan->counterRevision == m_newIDRevision)
+            if (scan->counterRevision == before)
                 scan->counterRevision = MemIniFile.Revision();
     }
 };

@@ -252,9 +252,7 @@ void TData_RaceFile::WriteWaitingCounter(IdScan& scan, const QString& counterKey
     const quint64 before = MemIniFile.Revision();
     MemIniFile.WriteString(scan.counter, kCounter, counterKey, QStringView(scan.lastID).sliced(prefix.size()));
     // The write changes no other counter and makes no section: what stood before it stands.
-    for (IdScan* other : {&m_entryIdScan, &m_groupIdScan})
-        if (other->counterRevision == before)
-            other->counterRevision = MemIniFile.Revision();
+    CountersStillKnown(before);
     if (m_newIDRevision == before)
         m_newIDRevision = MemIniFile.Revision();
 }
