@@ -19,6 +19,23 @@ namespace {
 
 const QString kWorkingCopyQuestionStart = QString::fromUtf8("Es wurden temporäre Daten zur OstrelNG-Datei gefunden.\r");
 
+// Section `id` of `doc` holds the keys and values of section `twin`.
+void ExpectSameSection(const IniDocument& doc, const QString& id, const QString& twin)
+{
+    ASSERT_EQ(doc.ReadSection(id), doc.ReadSection(twin)) << id.toStdString();
+    for (const QString& key : doc.ReadSection(twin))
+        EXPECT_EQ(doc.ReadString(id, key), doc.ReadString(twin, key)) << id.toStdString() << " " << key.toStdString();
+}
+
+// What a save of `doc` writes reads back with each written section (first) as its twin (second).
+void ExpectSavedSectionsAlike(const IniDocument& doc, const std::vector<std::pair<QString, QString>>& written)
+{
+    IniDocument saved;
+    saved.LoadFromBytes(doc.ToBytes());
+    for (const auto& [id, twin] : written)
+        ASSERT_NO_FATAL_FAILURE(ExpectSameSection(saved, id, twin));
+}
+
 class RaceFileTest : public ::testing::Test {
 protected:
     std::unique_ptr<TData_RaceFile> Open(const QStringList& args = {})
@@ -303,9 +320,7 @@ TEST_F(RaceFileTest, EntryWriterLeavesTheSectionAsItsSetkeyCallsWould)
                 << step.key;
         }
     }
-    ASSERT_EQ(rf->MemIniFile.ReadSection(all), rf->MemIniFile.ReadSection(one));
-    for (const QString& key : rf->MemIniFile.ReadSection(one))
-        EXPECT_EQ(rf->MemIniFile.ReadString(all, key), rf->MemIniFile.ReadString(one, key)) << key.toStdString();
+    ASSERT_NO_FATAL_FAILURE(ExpectSameSection(rf->MemIniFile, all, one));
 
     // A section is made by a stored value only, and stays when its values are cleared again.
     {
@@ -411,9 +426,7 @@ TEST_F(RaceFileTest, EntryWriterGivesWhatSetkeyGivesOnRandomRows)
                 EXPECT_EQ(writer.Getkey(key, 0, 0), rf->Getkey(one, key, 0, 0)) << key.toStdString();
             }
         }
-        ASSERT_EQ(rf->MemIniFile.ReadSection(id), rf->MemIniFile.ReadSection(one)) << round;
-        for (const QString& key : rf->MemIniFile.ReadSection(one))
-            EXPECT_EQ(rf->MemIniFile.ReadString(id, key), rf->MemIniFile.ReadString(one, key)) << key.toStdString();
+        ASSERT_NO_FATAL_FAILURE(ExpectSameSection(rf->MemIniFile, id, one)) << round;
         written.emplace_back(id, one);
     }
     EXPECT_TRUE(ui.shown.isEmpty());
@@ -421,13 +434,7 @@ TEST_F(RaceFileTest, EntryWriterGivesWhatSetkeyGivesOnRandomRows)
     EXPECT_FALSE(notStorable[0].empty());
     // A new entry's section goes into the document's text as a save writes it, apart from its lines as
     // they are read: what a save writes of it must read back as Setkey's section does.
-    IniDocument saved;
-    saved.LoadFromBytes(rf->MemIniFile.ToBytes());
-    for (const auto& [id, one] : written) {
-        ASSERT_EQ(saved.ReadSection(id), saved.ReadSection(one)) << id.toStdString();
-        for (const QString& key : saved.ReadSection(one))
-            EXPECT_EQ(saved.ReadString(id, key), saved.ReadString(one, key)) << id.toStdString() << key.toStdString();
-    }
+    ExpectSavedSectionsAlike(rf->MemIniFile, written);
 }
 
 // An import settles its columns once and hands the writer a row's values together: what it writes must be
@@ -486,19 +493,11 @@ TEST_F(RaceFileTest, EntryWriterColumnsAndRowsGiveWhatSetkeyGivesOnRandomRows)
             }
             writer.SetkeyRow(row);
         }
-        ASSERT_EQ(rf->MemIniFile.ReadSection(id), rf->MemIniFile.ReadSection(one)) << round;
-        for (const QString& key : rf->MemIniFile.ReadSection(one))
-            EXPECT_EQ(rf->MemIniFile.ReadString(id, key), rf->MemIniFile.ReadString(one, key)) << key.toStdString();
+        ASSERT_NO_FATAL_FAILURE(ExpectSameSection(rf->MemIniFile, id, one)) << round;
         written.emplace_back(id, one);
     }
     EXPECT_TRUE(ui.shown.isEmpty());
-    IniDocument saved;
-    saved.LoadFromBytes(rf->MemIniFile.ToBytes());
-    for (const auto& [id, one] : written) {
-        ASSERT_EQ(saved.ReadSection(id), saved.ReadSection(one)) << id.toStdString();
-        for (const QString& key : saved.ReadSection(one))
-            EXPECT_EQ(saved.ReadString(id, key), saved.ReadString(one, key)) << id.toStdString() << key.toStdString();
-    }
+    ExpectSavedSectionsAlike(rf->MemIniFile, written);
 }
 
 TEST_F(RaceFileTest, ControlCharactersInAnyValueSurviveAReload)

@@ -276,6 +276,15 @@ TEST(SeriesScoringPaths, RecordsOfAnEarlierSeriesAreMadeOverInPlace)
     EXPECT_GT(compared, 20);
 }
 
+// The yachts of a series in the order of its records.
+QStringList IDsOf(const gErgType& rows)
+{
+    QStringList IDs;
+    for (const gErgInhType& row : rows)
+        IDs << row.ID;
+    return IDs;
+}
+
 // The records of the last calculation stand in the order of that ranking: after a yacht's results
 // change, the series is ranked afresh and comes out as in fresh records.
 TEST(SeriesScoringPaths, RecordsOfAnEarlierRankingAreRankedAfresh)
@@ -290,12 +299,7 @@ TEST(SeriesScoringPaths, RecordsOfAnEarlierRankingAreRankedAfresh)
         const QString races = QStringLiteral("1-%1").arg(regatta.races);
         Scored reused;
         ScoreInto(reused, *rf, races, QString(), mode, SeriesRaceScoring::FlatWherePossible);
-        const QStringList before = [&] {
-            QStringList IDs;
-            for (const gErgInhType& row : reused.rows)
-                IDs << row.ID;
-            return IDs;
-        }();
+        const QStringList before = IDsOf(reused.rows);
         // The first yacht of the ranking finishes every race first, the last one not at all.
         if (reused.rows.size() < 2)
             continue;
@@ -311,10 +315,7 @@ TEST(SeriesScoringPaths, RecordsOfAnEarlierRankingAreRankedAfresh)
         ExpectSameSeries(reused, fresh, QStringLiteral("seed %1").arg(seed).toStdString());
         if (testing::Test::HasFatalFailure())
             return;
-        QStringList after;
-        for (const gErgInhType& row : fresh.rows)
-            after << row.ID;
-        reranked += fresh.errText.isEmpty() && reused.racesFlat > 0 && after != before;
+        reranked += fresh.errText.isEmpty() && reused.racesFlat > 0 && IDsOf(fresh.rows) != before;
     }
     EXPECT_GT(reranked, 20);
 }
