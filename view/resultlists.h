@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <functional>
 #include <map>
@@ -134,6 +135,9 @@ QString SeriesColumnValue(const ResultCellContext& context, const SeriesColumnPl
 // The text of a series row's total points ("G-PKT"), as SeriesColumnValue gives it: the list's number
 // text, or one made into `scratch` without a number cache.
 const QString& SeriesTotalPointsText(const ResultCellContext& context, const gErgInhType& row, QString& scratch);
+// A discarded race's cell text on an HTML page stands between these two.
+inline constexpr QStringView kStruckOpening = u"<span style=\"text-decoration: line-through;\">";
+inline constexpr QStringView kStruckClosing = u"</span>";
 // Whether a race's status (not empty) shows as itself in the place column of a series, setting no
 // footnote: then the cell's text depends on the status (and the strike) alone.
 bool PlainStatusPlace(const QString& status);

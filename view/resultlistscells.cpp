@@ -369,8 +369,11 @@ QString SeriesPlaceText(const ResultCellContext& c, const gErgWfErg& race)
 // A discarded race's cell text, struck through on the page.
 QString Struck(const ResultCellContext& c, const gErgWfErg& race, const QString& text)
 {
-    if (race.gestrichen == _ja && !c.csv)
-        return QStringLiteral("<span style=\"text-decoration: line-through;\">") + text + QStringLiteral("</span>");
+    if (race.gestrichen == _ja && !c.csv) {
+        QString struck;
+        struck.reserve(kStruckOpening.size() + text.size() + kStruckClosing.size());
+        return struck.append(kStruckOpening).append(text).append(kStruckClosing);
+    }
     return text;
 }
 

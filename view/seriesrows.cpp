@@ -151,8 +151,22 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
         auto lines = std::find_if(known.begin(), known.end(), [&](const FrameLines& lines) {
             return lines.entities == column.frame.entities && lines.open == column.frame.open;
         });
-        if (lines == known.end())
-            lines = known.insert(known.end(), {column.frame.open, column.frame.entities, {}, {}, {}, {}, {}, {}});
+        if (lines == known.end()) {
+            lines = known.emplace(known.end());
+            lines->open = column.frame.open;
+            lines->entities = column.frame.entities;
+            // A cell's line is its frame, its shown text and its end; a discarded race's text is struck
+            // through. Whether a line is of that shape is checked line by line (MiddlesOf).
+            for (const bool struck : {false, true}) {
+                QByteArray opening;
+                QByteArray closing;
+                AppendPageBytes(opening, QString(column.frame.open).append(struck ? kStruckOpening : QStringView()),
+                                m_encoding);
+                AppendPageBytes(closing, (struck ? kStruckClosing : QStringView()).toString().append(kCellEnd), m_encoding);
+                lines->opening[struck] = opening.toStdString();
+                lines->closing[struck] = closing.toStdString();
+            }
+        }
         column.frameLines = &*lines;
         planColumns.push_back(std::move(column));
     }
@@ -199,6 +213,20 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
             pairs = known.emplace(known.end());
             pairs->place = placeFrame;
             pairs->points = pointsFrame;
+            // The pieces' bytes, with kSpare to spare, in a store that never moves them.
+            const auto piece = [&pairs](const std::string& bytes) {
+                std::string& kept = pairs->pieceBytes.emplace_back(bytes);
+                kept.append(kSpare, ' '); // never shown
+                return PairLines::Piece{kept.data(), std::uint32_t(bytes.size())};
+            };
+            PairLines::Pieces& pieces = pairs->pieces;
+            for (const std::size_t struck : {0, 1}) {
+                pieces.opening[struck] = piece(placeFrame->opening[struck]);
+                pieces.between[struck] = piece(placeFrame->closing[struck] + pointsFrame->opening[struck]);
+                pieces.closing[struck] = piece(pointsFrame->closing[struck]);
+                for (const std::size_t next : {0, 1})
+                    pieces.joint[struck][next] = piece(pointsFrame->closing[struck] + placeFrame->opening[next]);
+            }
         }
         place.op = Step::PlaceAndPoints;
         place.pairs = &*pairs;
@@ -235,6 +263,48 @@ const SeriesRowWriter::PairLine& SeriesRowWriter::PairLines::Insert(std::uint64_
     ++used;
     slots[at] = {key, line};
     return slots[at].line;
+}
+
+std::pair<const SeriesRowWriter::Middle*, const SeriesRowWriter::Middle*>
+SeriesRowWriter::MiddlesOf(const Step& pair, const gErgWfErg& race, const ResultCellContext& context,
+                           const gErgInhType& row, const QStringList& raceLabels)
+{
+    const std::uint32_t place = std::uint32_t(race.wPlatz);
+    const qsizetype quarters = QuarterIndex(race.wPunkte);
+    if (!race.wStatus.isEmpty() || place >= std::uint32_t(kPlaces) || quarters < 0)
+        return {nullptr, nullptr};
+    const std::size_t struck = race.gestrichen == _ja ? 1 : 0;
+    const Step& points = (&pair)[1];
+    // The middle of a line, taken from the line itself: so the middles give the line's bytes whatever
+    // the cell's rules made of it, or the line has none.
+    const auto middleOf = [struck](Middle& middle, const Line& line, const FrameLines& frame) {
+        if (middle.size != kUnknownMiddle)
+            return;
+        const std::string& opening = frame.opening[struck];
+        const std::string& closing = frame.closing[struck];
+        const std::size_t fixed = opening.size() + closing.size();
+        middle.size = kNoMiddle;
+        if (line.size < fixed || line.size - fixed > kMiddleBytes
+            || std::memcmp(line.text, opening.data(), opening.size()) != 0
+            || std::memcmp(line.text + line.size - closing.size(), closing.data(), closing.size()) != 0)
+            return;
+        const std::size_t size = line.size - fixed;
+        std::memcpy(middle.text, line.text + opening.size(), size);
+        middle.size = std::uint8_t(size);
+    };
+    const std::size_t placeAt = std::size_t(place) * 2 + struck;
+    const std::size_t pointsAt = std::size_t(quarters) * 2 + struck;
+    const Line& placeLine = KeptAt(*pair.lines, placeAt, context, *pair.column, row, raceLabels);
+    const Line& pointsLine = KeptAt(*points.lines, pointsAt, context, *points.column, row, raceLabels);
+    FrameLines& placeFrame = *pair.column->frameLines;
+    FrameLines& pointsFrame = *points.column->frameLines;
+    Middle& placeMiddle = *LineAt(placeFrame.placeMiddles, placeAt);
+    middleOf(placeMiddle, placeLine, placeFrame);
+    Middle& pointsMiddle = *LineAt(pointsFrame.pointsMiddles, pointsAt);
+    middleOf(pointsMiddle, pointsLine, pointsFrame);
+    if (placeMiddle.size > kMiddleBytes || pointsMiddle.size > kMiddleBytes)
+        return {nullptr, nullptr};
+    return {&placeMiddle, &pointsMiddle};
 }
 
 const SeriesRowWriter::PairLine& SeriesRowWriter::MadePairLine(const Step& pair, std::uint64_t key,
@@ -568,15 +638,45 @@ __attribute__((target_clones("avx2", "default"))) void SeriesRowWriter::WriteRow
     char* out = m_out; // the quick copies write here; m_out follows before anything else writes the row
     const Step* const stepsEnd = steps.data() + steps.size();
     // The races of a run written as pairs for as long as each has its kept line; the number written.
-    const auto putPairs = [&out](const Step& first, const gErgWfErg* race) {
+    // Inlined, so that it is built for the processor of each clone as the row loop is.
+    const auto putPairs = [&out](const Step& first, const gErgWfErg* race) __attribute__((always_inline)) {
         const PlacePair* const byPlace = first.byPlace;
         const PairLines& pairs = *first.pairs;
+        // Locals: the row's bytes could be anything to the compiler, which would read members afresh
+        // after every copy.
+        const Middle* const placeMiddles = pairs.place->placeMiddles.data();
+        const std::size_t placeMiddleCount = pairs.place->placeMiddles.size();
+        const Middle* const pointsMiddles = pairs.points->pointsMiddles.data();
+        const std::size_t pointsMiddleCount = pairs.points->pointsMiddles.size();
+        const PairLines::Pieces pieces = pairs.pieces;
+        // The strike of the pair of middles written last without its closing, which the next pair of
+        // middles joins to; -1: none.
+        int open = -1;
         std::uint32_t written = 0;
         for (; written < first.run; ++written, ++race) {
             const std::uint32_t place = std::uint32_t(race->wPlatz);
             if (!race->wStatus.isEmpty() || place >= std::uint32_t(kPlaces))
                 break;
             const std::uint32_t struck = race->gestrichen == _ja ? 1 : 0;
+            // By the middles of the two cells where both are known (a points index of -1 is beyond them).
+            const std::size_t placeAt = std::size_t(place) * 2 + struck;
+            const std::size_t pointsAt = std::size_t(QuarterIndex(race->wPunkte)) * 2 + struck;
+            if (placeAt < placeMiddleCount && pointsAt < pointsMiddleCount) {
+                const Middle& placeMiddle = placeMiddles[placeAt];
+                const Middle& pointsMiddle = pointsMiddles[pointsAt];
+                if (placeMiddle.size <= kMiddleBytes && pointsMiddle.size <= kMiddleBytes) {
+                    out = PutPiece(out, open < 0 ? pieces.opening[struck] : pieces.joint[open][struck]);
+                    out = PutMiddle(out, placeMiddle);
+                    out = PutPiece(out, pieces.between[struck]);
+                    out = PutMiddle(out, pointsMiddle);
+                    open = int(struck);
+                    continue;
+                }
+            }
+            if (open >= 0) {
+                out = PutPiece(out, pieces.closing[open]);
+                open = -1;
+            }
             const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race->wPunkte);
             const PlacePair& direct = byPlace[place * 2 + struck];
             if (direct.text && direct.pointsBits == pointsBits) {
@@ -588,6 +688,8 @@ __attribute__((target_clones("avx2", "default"))) void SeriesRowWriter::WriteRow
                 break; // made or written cell by cell below
             out = CopyBlocks(out, line->text, line->size);
         }
+        if (open >= 0)
+            out = PutPiece(out, pieces.closing[open]);
         return written;
     };
     for (const Step* next = steps.data(); next != stepsEnd; ++next) {
@@ -609,6 +711,18 @@ __attribute__((target_clones("avx2", "default"))) void SeriesRowWriter::WriteRow
                 const std::uint32_t place = std::uint32_t(race.wPlatz);
                 if (race.wStatus.isEmpty() && place < std::uint32_t(kPlaces)) {
                     const std::uint32_t struck = race.gestrichen == _ja ? 1 : 0;
+                    // The middles of the two cells, made where they are not yet.
+                    const auto [placeMiddle, pointsMiddle] = MiddlesOf(step, race, context, row, raceLabels);
+                    if (placeMiddle) {
+                        const PairLines::Pieces& pieces = step.pairs->pieces;
+                        out = PutPiece(out, pieces.opening[struck]);
+                        out = PutMiddle(out, *placeMiddle);
+                        out = PutPiece(out, pieces.between[struck]);
+                        out = PutMiddle(out, *pointsMiddle);
+                        out = PutPiece(out, pieces.closing[struck]);
+                        ++next; // the points cell is in the line
+                        continue;
+                    }
                     const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race.wPunkte);
                     const PlacePair& byPlace = step.byPlace[place * 2 + struck];
                     if (byPlace.text && byPlace.pointsBits == pointsBits) {

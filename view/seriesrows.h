@@ -108,6 +108,19 @@ private:
         // Any other status: by place, redress and strike (its cell shows nothing else).
         QHash<quint64, FootnotedLine> footnoted;
     };
+    // A place's or a race's points' cell line as the few bytes between the fixed opening and closing of
+    // its cells (FrameLines::opening, closing): by place and by points in quarters like the lines
+    // themselves, 16 bytes each, so that the texts of every place and points of a long table stay in
+    // the cache while the page and the records stream past (the whole lines of a table of 500 places no
+    // longer did).
+    static constexpr std::size_t kMiddleBytes = 15;
+    static constexpr std::uint8_t kUnknownMiddle = 0xFF; // the line not looked at yet
+    static constexpr std::uint8_t kNoMiddle = 0xFE;      // a line of another shape, or longer
+    struct Middle {
+        char text[kMiddleBytes] = {};
+        std::uint8_t size = kUnknownMiddle; // up to kMiddleBytes: the bytes of `text` the line has
+    };
+    static_assert(sizeof(Middle) == 16); // copied whole
     // The lines of the most repeated cells of the columns sharing one frame, by place or by points in
     // quarters (race points as they stand and struck through, by index * 2 + struck), and the totals.
     struct FrameLines {
@@ -115,6 +128,12 @@ private:
         bool entities = false;
         std::vector<Line> places;
         std::vector<Line> points;
+        // The bytes every line of a cell of the frame begins and ends with, as it stands and struck
+        // through, and the lines' middles (see Middle), by the index of `places` and `points`.
+        std::string opening[2];
+        std::string closing[2];
+        std::vector<Middle> placeMiddles;
+        std::vector<Middle> pointsMiddles;
         std::vector<Line> totals;
         std::vector<StatusLines> statuses; // the few statuses of the places
         // Race points that are no whole quarter or beyond the table, by their bits and the strike; totals
@@ -145,6 +164,22 @@ private:
     struct PairLines {
         const FrameLines* place = nullptr; // the frames of the two cells
         const FrameLines* points = nullptr;
+        // A pair line of two middles (see Middle) is `opening`, the place's middle, `between`, the
+        // points' middle and `closing`, by whether it is struck through; the pairs of a run one after
+        // the other join with `joint` (the closing of one, by its strike, and the opening of the next).
+        // Each with kSpare bytes to spare behind it, for the block copy.
+        struct Piece {
+            const char* bytes = nullptr;
+            std::uint32_t size = 0;
+        };
+        struct Pieces {
+            Piece opening[2];
+            Piece between[2];
+            Piece closing[2];
+            Piece joint[2][2];
+        };
+        Pieces pieces;
+        std::deque<std::string> pieceBytes; // what `pieces` point at
         std::unique_ptr<PlacePair[]> byPlace = std::make_unique<PlacePair[]>(kPlacePairs); // never moves
         std::vector<PairSlot> slots = std::vector<PairSlot>(64); // a power of two, at most half used
         std::size_t used = 0;
@@ -204,6 +239,22 @@ private:
     {
         return (std::uint64_t(place) << 33) | (std::uint64_t(pointsBits) << 1) | struck;
     }
+    // A piece of a pair line copied to `out`; the end of what it wrote.
+    [[gnu::always_inline]] static char* PutPiece(char* out, PairLines::Piece piece)
+    {
+        return CopyBlocks(out, piece.bytes, piece.size);
+    }
+    [[gnu::always_inline]] static char* PutMiddle(char* out, const Middle& middle)
+    {
+        std::memcpy(out, &middle, sizeof middle); // the text first
+        return out + middle.size;
+    }
+    // The middles of the place and the points cell of `race` for the PlaceAndPoints step `pair`, their
+    // lines made first where they are not yet; null where the race has none (a status, a place beyond
+    // the kept lines, points that are no whole quarter) or a line is of another shape.
+    std::pair<const Middle*, const Middle*> MiddlesOf(const Step& pair, const gErgWfErg& race,
+                                                      const ResultCellContext& context, const gErgInhType& row,
+                                                      const QStringList& raceLabels);
     // The line of `pair` (a PlaceAndPoints step) for `key`, made from the kept lines of its two cells.
     const PairLine& MadePairLine(const Step& pair, std::uint64_t key, const ResultCellContext& context,
                                  const gErgInhType& row, const QStringList& raceLabels);
@@ -261,7 +312,7 @@ private:
     // The blocks may run past the end of the text and of the copy, by less than kSpare bytes, which the
     // text and the room at `out` have to spare. Local pointers: a copy through the members would reload
     // them at every block.
-    static char* CopyBlocks(char* out, const char* text, std::size_t size)
+    [[gnu::always_inline]] static char* CopyBlocks(char* out, const char* text, std::size_t size)
     {
         char* const end = out + size;
         if (size <= kShort) {

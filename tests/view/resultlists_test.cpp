@@ -500,6 +500,28 @@ TEST_F(SeriesRowsTest, APlaceWithManyPointsShowsEachRacesOwnPoints)
     ExpectEachRowAsItsRules(rows, quickFlags, ruleFlags);
 }
 
+TEST_F(SeriesRowsTest, RacesOfWholeQuartersAndOfOtherPointsFollowEachOtherInAnyOrder)
+{
+    // The place and points of a race with points in whole quarters are written from short kept texts
+    // between fixed pieces, joined to those of the race before; other points have whole lines. Both
+    // kinds one after the other in either order, struck and not, each row twice: first as the lines
+    // are made, then from the kept ones.
+    const float third = 1.0f / 3;
+    gErgType rows;
+    for (int round = 0; round < 2; ++round) {
+        rows.append(SeriesRow("M 1", 5, 1, {RaceSlot(2, 2), RaceSlot(3, 3 + third)}));
+        rows.append(SeriesRow("M 2", 5, 2, {RaceSlot(4, 4 + third), RaceSlot(5, 5)}));
+        rows.append(SeriesRow("M 3", 5, 3, {RaceSlot(6, 6, {}, true), RaceSlot(7, 7 + third, {}, true)}));
+        rows.append(SeriesRow("M 1", 5, 4, {RaceSlot(8, 8 + third, {}, true), RaceSlot(9, 9.25f)}));
+        rows.append(SeriesRow("M 2", 5, 5, {RaceSlot(2, 2, {}, true), RaceSlot(3, 3)}));
+        rows.append(SeriesRow("M 3", 5, 6, {RaceSlot(2, 2), RaceSlot(3, 3, {}, true)}));
+        rows.append(SeriesRow("M 1", 5, 7, {RaceSlot(2, 2), RaceSlot(1, 4, "DNF")}));
+    }
+    ResultFootnotes quickFlags;
+    ResultFootnotes ruleFlags;
+    ExpectEachRowAsItsRules(rows, quickFlags, ruleFlags);
+}
+
 TEST_F(SeriesRowsTest, EachTableIsWrittenWithItsOwnColumnsAndRaces)
 {
     const gErgInhType row = SeriesRow("M 1", 3.5f, 1, {RaceSlot(1, 1), RaceSlot(3, 2.5f, {}, true)});
