@@ -507,7 +507,12 @@ void TResultListWriter::WriteTable(const QString& mode)
     const QString rowOpen[2] = {QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color2) + QStringLiteral("\">"),
                                 QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">")};
     const QString rowOpening[2] = {rowOpen[0] + QStringLiteral("\r\n"), rowOpen[1] + QStringLiteral("\r\n")}; // as whole lines
-    const bool rowOpeningAscii = OredCharacters(rowOpening[0]) < 0x80 && OredCharacters(rowOpening[1]) < 0x80;
+    // The series rows take their opening and end as the page's bytes.
+    QByteArray rowOpeningBytes[2];
+    if (seriesRows)
+        for (int i = 0; i < 2; ++i)
+            AppendPageBytes(rowOpeningBytes[i], rowOpening[i], m_page.encoding());
+    static constexpr QByteArrayView kRowEnd = "</TR>\r\n";
     const int count = series ? qMin<int>(m_gdata.gesamtzahl, m_gerg.size()) : qMin<int>(m_wdata.gesamtzahl, m_werg.size());
     m_entryValues.PrepareFor(count);
     for (int index = 0; index < count; ++index) {
@@ -537,8 +542,8 @@ void TResultListWriter::WriteTable(const QString& mode)
             const qsizetype before = m_page.Size();
             if (index + 1 < count)
                 SeriesRowWriter::PrefetchRaces(m_gerg.at(index + 1));
-            m_seriesRows.Row(m_page, rowOpened ? QStringView() : QStringView(rowOpening[index % 2]), u"</TR>\r\n",
-                             rowOpeningAscii, context, m_gerg.at(index), m_raceLabels, m_entryValues);
+            m_seriesRows.Row(m_page, rowOpened ? QByteArrayView() : QByteArrayView(rowOpeningBytes[index % 2]), kRowEnd,
+                             context, m_gerg.at(index), m_raceLabels, m_entryValues);
             // The rows of a table are much alike: after the first the page makes room for the rest.
             if (index == 0)
                 m_page.Reserve((m_page.Size() - before + 64) * count);

@@ -618,7 +618,7 @@ const SeriesRowWriter::Line& SeriesRowWriter::PointsLine(const Step& step, const
     return line.text ? line : Kept(line, context, *step.column, row, raceLabels);
 }
 
-__attribute__((target_clones("avx2", "default"))) void SeriesRowWriter::WriteRow(QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
+__attribute__((target_clones("avx2", "default"))) void SeriesRowWriter::WriteRow(QByteArrayView before, QByteArrayView after, const ResultCellContext& context,
                                const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
 {
     const int sonderzeichen = context.options.sonderzeichen;
@@ -629,7 +629,7 @@ __attribute__((target_clones("avx2", "default"))) void SeriesRowWriter::WriteRow
     const std::vector<Step>& steps = m_plan->steps;
     const std::size_t rowRoom = steps.size() * kFastLine + std::size_t(after.size());
     Room(std::size_t(before.size()) + rowRoom);
-    Put(before, framesAscii);
+    PutBytes(before.data(), std::size_t(before.size()));
     qsizetype position = -2; // the entry's place in the entry columns' answers, found at the first
     // The kept entry lines are of the state of the file they were made in.
     const bool entryLinesKept = m_pageState && m_entryRevision == context.rf.MemIniFile.Revision();
@@ -809,10 +809,10 @@ __attribute__((target_clones("avx2", "default"))) void SeriesRowWriter::WriteRow
         out = m_out;
     }
     m_out = out;
-    Put(after, framesAscii);
+    PutBytes(after.data(), std::size_t(after.size()));
 }
 
-void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView after, bool framesAscii,
+void SeriesRowWriter::Row(TListWriter& page, QByteArrayView before, QByteArrayView after,
                           const ResultCellContext& context, const gErgInhType& row, const QStringList& raceLabels,
                           EntryKeyValues& entries)
 {
@@ -829,7 +829,7 @@ void SeriesRowWriter::Row(TListWriter& page, QStringView before, QStringView aft
         m_stretch = page.InPlaceStretch();
     }
     const qsizetype start = m_out - m_base;
-    WriteRow(before, after, framesAscii, context, row, raceLabels, entries);
+    WriteRow(before, after, context, row, raceLabels, entries);
     const qsizetype written = m_out - m_base;
     m_lastRow = written - start;
     page.MarkInPlace(written);
@@ -841,7 +841,7 @@ bool SeriesRowWriter::AppendCells(std::u16string& lines, const ResultCellContext
     m_page = nullptr; // the row goes to m_row
     m_base = m_out = m_row.data();
     m_end = m_base + m_row.size();
-    WriteRow({}, {}, true, context, row, raceLabels, entries);
+    WriteRow({}, {}, context, row, raceLabels, entries);
     const QString cells = PageBytesText(QByteArrayView(m_base, m_out), m_encoding);
     lines += cells.toStdU16String();
     return OredCharacters(cells) >= 0x80;

@@ -46,9 +46,10 @@ public:
     // the rows of each table.
     void SetColumns(const ResultCellContext& context, const ResultColumns& columns, const QStringList& raceLabels);
     // Writes the lines of `row` to the end of `page`, in place: `before`, the cells (the same lines each
-    // cell's rules give) and `after`; `framesAscii`: the caller knows that `before` and `after` hold no
-    // character beyond ASCII. The entry keys the columns show as stored are read through `entries`.
-    void Row(TListWriter& page, QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
+    // cell's rules give) and `after`, these two as the page's bytes (the same for the rows of a table,
+    // so the caller encodes them once). The entry keys the columns show as stored are read through
+    // `entries`.
+    void Row(TListWriter& page, QByteArrayView before, QByteArrayView after, const ResultCellContext& context,
              const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries);
     // Asks for the races of `row` from memory, for a caller that writes it next: a long table's rows no
     // longer stay in the cache, and their races are then at hand when the row is written.
@@ -274,7 +275,7 @@ private:
     Line* StatusLine(const ResultCellContext& context, const Column& column, const gErgInhType& row,
                      const gErgWfErg& race, std::size_t struck, const QStringList& raceLabels);
     // The row's lines written at m_out.
-    void WriteRow(QStringView before, QStringView after, bool framesAscii, const ResultCellContext& context,
+    void WriteRow(QByteArrayView before, QByteArrayView after, const ResultCellContext& context,
                   const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries);
     // Room for `length` more bytes at m_out, and kSpare behind them.
     void Room(std::size_t length)
