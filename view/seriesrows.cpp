@@ -298,9 +298,9 @@ SeriesRowWriter::MiddlesOf(const Step& pair, const gErgWfErg& race, const Result
     const Line& pointsLine = KeptAt(*points.lines, pointsAt, context, *points.column, row, raceLabels);
     FrameLines& placeFrame = *pair.column->frameLines;
     FrameLines& pointsFrame = *points.column->frameLines;
-    Middle& placeMiddle = *LineAt(placeFrame.placeMiddles, placeAt);
+    Middle& placeMiddle = *LineAt(placeFrame.placeMiddles[struck], place);
     middleOf(placeMiddle, placeLine, placeFrame);
-    Middle& pointsMiddle = *LineAt(pointsFrame.pointsMiddles, pointsAt);
+    Middle& pointsMiddle = *LineAt(pointsFrame.pointsMiddles[struck], std::size_t(quarters));
     middleOf(pointsMiddle, pointsLine, pointsFrame);
     if (placeMiddle.size > kMiddleBytes || pointsMiddle.size > kMiddleBytes)
         return {nullptr, nullptr};
@@ -644,10 +644,12 @@ __attribute__((target_clones("avx2", "default"))) void SeriesRowWriter::WriteRow
         const PairLines& pairs = *first.pairs;
         // Locals: the row's bytes could be anything to the compiler, which would read members afresh
         // after every copy.
-        const Middle* const placeMiddles = pairs.place->placeMiddles.data();
-        const std::size_t placeMiddleCount = pairs.place->placeMiddles.size();
-        const Middle* const pointsMiddles = pairs.points->pointsMiddles.data();
-        const std::size_t pointsMiddleCount = pairs.points->pointsMiddles.size();
+        const Middle* const placeMiddles[2] = {pairs.place->placeMiddles[0].data(), pairs.place->placeMiddles[1].data()};
+        const std::size_t placeMiddleCount[2] = {pairs.place->placeMiddles[0].size(), pairs.place->placeMiddles[1].size()};
+        const Middle* const pointsMiddles[2] = {pairs.points->pointsMiddles[0].data(),
+                                                pairs.points->pointsMiddles[1].data()};
+        const std::size_t pointsMiddleCount[2] = {pairs.points->pointsMiddles[0].size(),
+                                                  pairs.points->pointsMiddles[1].size()};
         const PairLines::Pieces pieces = pairs.pieces;
         // The strike of the pair of middles written last without its closing, which the next pair of
         // middles joins to; -1: none.
@@ -659,11 +661,10 @@ __attribute__((target_clones("avx2", "default"))) void SeriesRowWriter::WriteRow
                 break;
             const std::uint32_t struck = race->gestrichen == _ja ? 1 : 0;
             // By the middles of the two cells where both are known (a points index of -1 is beyond them).
-            const std::size_t placeAt = std::size_t(place) * 2 + struck;
-            const std::size_t pointsAt = std::size_t(QuarterIndex(race->wPunkte)) * 2 + struck;
-            if (placeAt < placeMiddleCount && pointsAt < pointsMiddleCount) {
-                const Middle& placeMiddle = placeMiddles[placeAt];
-                const Middle& pointsMiddle = pointsMiddles[pointsAt];
+            const std::size_t quarters = std::size_t(QuarterIndex(race->wPunkte));
+            if (place < placeMiddleCount[struck] && quarters < pointsMiddleCount[struck]) {
+                const Middle& placeMiddle = placeMiddles[struck][place];
+                const Middle& pointsMiddle = pointsMiddles[struck][quarters];
                 if (placeMiddle.size <= kMiddleBytes && pointsMiddle.size <= kMiddleBytes) {
                     out = PutPiece(out, open < 0 ? pieces.opening[struck] : pieces.joint[open][struck]);
                     out = PutMiddle(out, placeMiddle);

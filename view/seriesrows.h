@@ -130,11 +130,12 @@ private:
         std::vector<Line> places;
         std::vector<Line> points;
         // The bytes every line of a cell of the frame begins and ends with, as it stands and struck
-        // through, and the lines' middles (see Middle), by the index of `places` and `points`.
+        // through, and the lines' middles (see Middle), as they stand and struck through, by place and
+        // by points in quarters: apart, so that those of the most cells lie closer together.
         std::string opening[2];
         std::string closing[2];
-        std::vector<Middle> placeMiddles;
-        std::vector<Middle> pointsMiddles;
+        std::vector<Middle> placeMiddles[2];
+        std::vector<Middle> pointsMiddles[2];
         std::vector<Line> totals;
         std::vector<StatusLines> statuses; // the few statuses of the places
         // Race points that are no whole quarter or beyond the table, by their bits and the strike; totals
