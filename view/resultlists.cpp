@@ -51,6 +51,17 @@ public:
 
 private:
     void Pass(int lineIndex, bool groupListChosen);
+    // Whether the pass of the group line at `lineIndex` writes a table (or an error block).
+    bool PassRuns(int lineIndex, bool groupListChosen) const;
+    QString PassGroupID(int lineIndex) const;
+    // The series or team result of a pass into `rows` and `header`, the engine's message in `errText`
+    // (empty when there is none); `rows` come in as what a series that makes over its rows may use.
+    void ScoreSeries(const QString& groupID, const QString& mode, gErgType& rows, gDataType& header,
+                     QString& errText) const;
+    // Every pass's series scored before the first table is written: one after the other they find what
+    // they read still in the cache, which the writing of a table pushes out; each is handed the records
+    // its group's series left in the series list before, which mostly stand in its ranking already.
+    void ScoreEverySeriesFirst();
     void WriteErrorBlock(int lineIndex, bool groupListChosen, const QString& errText);
     void WriteSheet(const QString& mode, const QString& scratchID);
     void WriteHeading(const QString& mode);
@@ -93,6 +104,15 @@ private:
     wDataType m_wdata;
     gErgType m_gerg;
     gDataType m_gdata;
+    // ScoreEverySeriesFirst's results by group line, taken by the passes.
+    struct PassSeries {
+        bool scored = false;
+        gErgType rows;
+        gDataType header;
+        QString errText;
+        std::exception_ptr failure;
+    };
+    std::vector<PassSeries> m_passSeries;
     QStringList m_raceLabels;
     Twettfahrtenliste m_labelledRaces; // the races of m_raceLabels, in the file's state of m_labelsRevision
     quint64 m_labelsRevision = 0;
@@ -127,6 +147,8 @@ GeneratedList TResultListWriter::Run()
         m_page.WriteMemoTopLines(m_csv);
 
     m_vorgezogen = m_options.vorgezogeneWertung;
+    if (type == ListGesamtergebnis && m_engine.seriesMakesRowsOver)
+        ScoreEverySeriesFirst();
     if (!m_groupItemSelected) {
         Pass(0, false);
     } else {
@@ -134,6 +156,17 @@ GeneratedList TResultListWriter::Run()
             Pass(i, true);
     }
 
+    if (!m_passSeries.empty()) {
+        // Each group's records for the series of the next list; a failed series leaves none.
+        std::vector<std::pair<QString, gErgType>> kept;
+        for (std::size_t i = 0; i < m_passSeries.size(); ++i) {
+            PassSeries& pass = m_passSeries[i];
+            if (pass.scored && pass.errText.isEmpty() && !pass.failure)
+                kept.emplace_back(PassGroupID(int(i)), std::move(pass.rows));
+        }
+        m_passSeries.clear();
+        SeriesRowWriter::KeepSeriesRecords(m_rf, std::move(kept));
+    }
     if (type != ListScratchSheets && m_options.memo)
         m_page.WriteMemoButtonLines(m_csv);
     if (!m_csv) {
@@ -150,14 +183,75 @@ GeneratedList TResultListWriter::Run()
     return list;
 }
 
+bool TResultListWriter::PassRuns(int lineIndex, bool groupListChosen) const
+{
+    const QList<ViewGroupLine>& lines = m_options.groupLines;
+    return !(groupListChosen && lines.size() > 1 && !lines.at(lineIndex).checked);
+}
+
+QString TResultListWriter::PassGroupID(int lineIndex) const
+{
+    const QList<ViewGroupLine>& lines = m_options.groupLines;
+    return m_groupItemSelected && lineIndex < lines.size() ? TextBeforeSemicolon(lines.at(lineIndex).text) : QString();
+}
+
+void TResultListWriter::ScoreSeries(const QString& groupID, const QString& mode, gErgType& rows, gDataType& header,
+                                    QString& errText) const
+{
+    const int type = m_options.listType;
+    const auto& calculation = type == ListGesamtergebnis ? m_engine.series : m_engine.team;
+    const auto calculate = [&] {
+        header = gDataType();
+        calculation(m_rf, groupID, mode, m_options.raceSet, rows, header, errText);
+    };
+    // A series that makes over the rows it is handed gets the rows it may use again; a pass that fails
+    // is scored once more from no rows, so that what it leaves never depends on them.
+    const bool reuse = type == ListGesamtergebnis && m_engine.seriesMakesRowsOver && !rows.isEmpty();
+    bool failed = false;
+    if (reuse) {
+        try {
+            calculate();
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        failed = failed || !errText.isEmpty();
+    }
+    if (!reuse || failed) {
+        rows.clear();
+        errText.clear();
+        calculate();
+    }
+}
+
+void TResultListWriter::ScoreEverySeriesFirst()
+{
+    const bool groupListChosen = m_groupItemSelected;
+    const int passes = groupListChosen ? int(m_options.groupLines.size()) : 1;
+    m_passSeries.assign(std::size_t(passes), {});
+    for (int i = 0; i < passes; ++i) {
+        if (!PassRuns(i, groupListChosen))
+            continue;
+        const QString groupID = PassGroupID(i);
+        PassSeries& pass = m_passSeries[std::size_t(i)];
+        pass.rows = SeriesRowWriter::TakeSeriesRecords(m_rf, groupID);
+        try {
+            ScoreSeries(groupID, ResultPassMode(m_rf, m_options.listType, m_groupItemSelected, groupID), pass.rows,
+                        pass.header, pass.errText);
+        } catch (const std::exception&) {
+            pass.failure = std::current_exception(); // the pass reports it as it would its own
+        }
+        pass.scored = true;
+    }
+}
+
 void TResultListWriter::Pass(int lineIndex, bool groupListChosen)
 {
     m_flags = ResultFootnotes();
     const QList<ViewGroupLine>& lines = m_options.groupLines;
-    if (groupListChosen && lines.size() > 1 && !lines.at(lineIndex).checked)
+    if (!PassRuns(lineIndex, groupListChosen))
         return;
     m_groupLineText = lineIndex < lines.size() ? lines.at(lineIndex).text : QString();
-    m_groupID = m_groupItemSelected ? TextBeforeSemicolon(m_groupLineText) : QString();
+    m_groupID = PassGroupID(lineIndex);
     const int type = m_options.listType;
     const QString mode = ResultPassMode(m_rf, type, m_groupItemSelected, m_groupID);
     bool preliminary = m_vorgezogen;
@@ -167,28 +261,16 @@ void TResultListWriter::Pass(int lineIndex, bool groupListChosen)
     QString errText;
     try {
         if (type == ListGesamtergebnis || type == ListTeamErgebnis) {
-            const auto& calculation = type == ListGesamtergebnis ? m_engine.series : m_engine.team;
-            const auto calculate = [&] {
-                m_gdata = gDataType();
-                calculation(m_rf, m_groupID, mode, m_options.raceSet, m_gerg, m_gdata, errText);
-            };
-            // A series that makes over the rows it is handed gets the rows of the pass before, whose
-            // memory it uses again; a pass that fails is scored once more from no rows, so that what it
-            // leaves never depends on the pass before.
-            const bool reuse = type == ListGesamtergebnis && m_engine.seriesMakesRowsOver && !m_gerg.isEmpty();
-            bool failed = false;
-            if (reuse) {
-                try {
-                    calculate();
-                } catch (const std::exception&) {
-                    failed = true;
-                }
-                failed = failed || !errText.isEmpty();
-            }
-            if (!reuse || failed) {
-                m_gerg.clear();
-                errText.clear();
-                calculate();
+            if (std::size_t(lineIndex) < m_passSeries.size() && m_passSeries[std::size_t(lineIndex)].scored) {
+                PassSeries& scored = m_passSeries[std::size_t(lineIndex)];
+                m_gerg = scored.rows; // shared: the list's records go back to the file's state at the end
+                m_gdata = std::move(scored.header);
+                errText = std::move(scored.errText);
+                if (scored.failure)
+                    std::rethrow_exception(scored.failure);
+            } else {
+                // A series that makes over the rows it is handed gets those of the pass before.
+                ScoreSeries(m_groupID, mode, m_gerg, m_gdata, errText);
             }
             m_hasSeries = true;
             // The passes of a list mostly score the same races: their labels stay while the file does.

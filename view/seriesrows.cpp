@@ -525,12 +525,7 @@ void SeriesRowWriter::SettleEntries(const ResultCellContext& context, EntryKeyVa
         return; // a small table of a large file: each cell is read on its own
     m_entryState = EntryListStateOf(context.rf);
     m_entryRevision = context.rf.MemIniFile.Revision();
-    m_pageState = dynamic_cast<PageState*>(m_entryState->PageState());
-    if (!m_pageState) {
-        auto made = std::make_unique<PageState>();
-        m_pageState = made.get();
-        m_entryState->KeepPageState(std::move(made));
-    }
+    m_pageState = &PageStateOf(*m_entryState);
     const int sonderzeichen = context.options.sonderzeichen;
     const std::size_t entryCount = std::size_t(m_entryState->IDs().size());
     for (Column& column : m_plan->columns) {
@@ -554,6 +549,32 @@ void SeriesRowWriter::SettleEntries(const ResultCellContext& context, EntryKeyVa
         }
         column.entryLines = &*lines;
     }
+}
+
+SeriesRowWriter::PageState& SeriesRowWriter::PageStateOf(EntryListState& state)
+{
+    if (auto* kept = dynamic_cast<PageState*>(state.PageState()))
+        return *kept;
+    auto made = std::make_unique<PageState>();
+    PageState& pageState = *made;
+    state.KeepPageState(std::move(made));
+    return pageState;
+}
+
+gErgType SeriesRowWriter::TakeSeriesRecords(TData_RaceFile& rf, const QString& groupID)
+{
+    const std::shared_ptr<EntryListState> state = EntryListStateOf(rf);
+    std::vector<std::pair<QString, gErgType>>& kept = PageStateOf(*state).seriesRecords;
+    for (auto& [group, records] : kept)
+        if (group == groupID)
+            return std::exchange(records, gErgType());
+    return {};
+}
+
+void SeriesRowWriter::KeepSeriesRecords(TData_RaceFile& rf, std::vector<std::pair<QString, gErgType>> records)
+{
+    const std::shared_ptr<EntryListState> state = EntryListStateOf(rf);
+    PageStateOf(*state).seriesRecords = std::move(records);
 }
 
 qsizetype SeriesRowWriter::EntryPosition(const QString& ID, EntryKeyValues& entries, bool stateKept) const

@@ -19,6 +19,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // How a column's cells open and whether their text gets the umlaut entities, settled once per table.
@@ -60,6 +61,13 @@ public:
         for (; at < end; at += 64) // a cache line
             __builtin_prefetch(at);
     }
+    // The records each group's series left in the last series list of the race file's present state,
+    // kept with the lines of that state for the next list's series of the group: a series makes over
+    // the records it is handed, and its own group's mostly stand in its ranking already. Taken out:
+    // none are left behind for the group.
+    static gErgType TakeSeriesRecords(TData_RaceFile& rf, const QString& groupID);
+    // Keeps `records` (by group) in place of those kept before.
+    static void KeepSeriesRecords(TData_RaceFile& rf, std::vector<std::pair<QString, gErgType>> records);
     // The cell lines of `row` appended to `lines`, as the text of the page's bytes; true when a line
     // holds a character beyond ASCII.
     bool AppendCells(std::u16string& lines, const ResultCellContext& context, const gErgInhType& row,
@@ -212,7 +220,10 @@ private:
     struct PageState : TData_RaceFile::DerivedState {
         std::deque<EntryLines> columns;
         KeptBytes kept; // the lines' bytes
+        std::vector<std::pair<QString, gErgType>> seriesRecords; // by group (KeepSeriesRecords)
     };
+    // The page state kept with `state`, made where there is none.
+    static PageState& PageStateOf(EntryListState& state);
     struct Column {
         ResultCellFrame frame;
         QByteArray open;              // the frame's opening and kSpare bytes more, for the block copy

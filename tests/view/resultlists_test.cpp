@@ -250,14 +250,15 @@ TEST_F(ResultListTest, EngineErrorIsAnEscapedHelpLinkAndOtherPassesGoOn)
     EXPECT_TRUE(page.contains("<TD align=\"left\" class=\"normal\">GER      7</TD>"));
 }
 
-// The program's series makes over the rows it is handed, so each pass gets those of the pass before; a
-// pass that fails is scored again from no rows, and what it leaves is what it leaves when listed alone.
-TEST_F(ResultListTest, SeriesPassesShareTheirRowsAndAFailedPassStartsFromNone)
+// The program's series makes over the rows it is handed: each group's series gets the records its
+// group's series left in the list before (of the same state of the file), a pass that fails is scored
+// again from no rows, and what it leaves is what it leaves when listed alone and nothing for the next
+// list; a change of the file drops what was kept.
+TEST_F(ResultListTest, EachGroupsSeriesGetsTheRecordsItLeftInTheListBefore)
 {
     options.listType = ListGesamtergebnis;
     options.entryMode = ModeNachWertungsgruppen;
     options.groupLines = {{"G 1", "G 1;Opti (Class)", true}, {"G 2", "G 2;Laser (Class)", true}};
-    errors.insert("G 2", "[E:657] Status von GER 12 in 1. Wettfahrt");
     ResultListEngine engine = Engine();
     engine.seriesMakesRowsOver = true;
     engine.series = [this](TData_RaceFile&, const QString& group, const QString&, const QString&, gErgType& rows,
@@ -269,12 +270,28 @@ TEST_F(ResultListTest, SeriesPassesShareTheirRowsAndAFailedPassStartsFromNone)
             header = seriesHeader;
         }
     };
-    const GeneratedList list =
-        CreateResultList(options, *rf, ListOutput::Html, engine, QDateTime(QDate(2024, 5, 1), QTime(18, 0)));
-    EXPECT_EQ(calls, (QStringList{"G 1|0", "G 2|3", "G 2|0"}));
-    EXPECT_TRUE(list.hasSeriesResult);
-    EXPECT_TRUE(list.gerg.isEmpty()); // not the rows of G 1
-    EXPECT_TRUE(PageText(list).contains("documentation/errors.html#[E:657]"));
+    const auto listCalls = [&] {
+        calls.clear();
+        const GeneratedList list =
+            CreateResultList(options, *rf, ListOutput::Html, engine, QDateTime(QDate(2024, 5, 1), QTime(18, 0)));
+        EXPECT_TRUE(list.hasSeriesResult);
+        return std::pair(calls, list);
+    };
+    const QString failure = "[E:657] Status von GER 12 in 1. Wettfahrt";
+    errors.insert("G 2", failure);
+    auto [first, firstList] = listCalls();
+    EXPECT_EQ(first, (QStringList{"G 1|0", "G 2|0"}));
+    EXPECT_TRUE(firstList.gerg.isEmpty()); // not the rows of G 1
+    EXPECT_TRUE(PageText(firstList).contains("documentation/errors.html#[E:657]"));
+    EXPECT_EQ(listCalls().first, (QStringList{"G 1|3", "G 2|0"}));
+    errors.remove("G 2");
+    EXPECT_EQ(listCalls().first, (QStringList{"G 1|3", "G 2|0"}));
+    errors.insert("G 2", failure);
+    auto [failed, failedList] = listCalls();
+    EXPECT_EQ(failed, (QStringList{"G 1|3", "G 2|3", "G 2|0"}));
+    EXPECT_TRUE(failedList.gerg.isEmpty());
+    rf->Setkey("M 1", "Bootsname", 0, 0, "Neu");
+    EXPECT_EQ(listCalls().first, (QStringList{"G 1|0", "G 2|0"}));
 }
 
 // The passes of a list mostly score the same races, whose heading is then made once; a group scored
