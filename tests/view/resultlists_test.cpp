@@ -261,15 +261,20 @@ TEST_F(ResultListTest, EachGroupsSeriesGetsTheRecordsItLeftInTheListBefore)
     options.groupLines = {{"G 1", "G 1;Opti (Class)", true}, {"G 2", "G 2;Laser (Class)", true}};
     ResultListEngine engine = Engine();
     engine.seriesMakesRowsOver = true;
-    engine.series = [this](TData_RaceFile&, const QString& group, const QString&, const QString&, gErgType& rows,
-                           gDataType& header, QString& err) {
-        calls << group + '|' + QString::number(rows.size());
+    // Each group's records told apart by their first yacht: G 2 ranks the yachts the other way round.
+    gErgType reversed(series.rbegin(), series.rend());
+    engine.series = [&](TData_RaceFile&, const QString& group, const QString&, const QString&, gErgType& rows,
+                        gDataType& header, QString& err) {
+        calls << group + '|' + (rows.isEmpty() ? QStringLiteral("none") : rows.first().ID);
         err = errors.value(group);
         if (err.isEmpty()) { // a failing pass leaves the rows as they came
-            rows = series;
+            rows = group == "G 2" ? reversed : series;
             header = seriesHeader;
         }
     };
+    const QString first = "G 1|" + series.first().ID;
+    const QString second = "G 2|" + reversed.first().ID;
+    ASSERT_NE(series.first().ID, reversed.first().ID);
     const auto listCalls = [&] {
         calls.clear();
         const GeneratedList list =
@@ -279,19 +284,24 @@ TEST_F(ResultListTest, EachGroupsSeriesGetsTheRecordsItLeftInTheListBefore)
     };
     const QString failure = "[E:657] Status von GER 12 in 1. Wettfahrt";
     errors.insert("G 2", failure);
-    auto [first, firstList] = listCalls();
-    EXPECT_EQ(first, (QStringList{"G 1|0", "G 2|0"}));
+    auto [firstCalls, firstList] = listCalls();
+    EXPECT_EQ(firstCalls, (QStringList{"G 1|none", "G 2|none"}));
     EXPECT_TRUE(firstList.gerg.isEmpty()); // not the rows of G 1
     EXPECT_TRUE(PageText(firstList).contains("documentation/errors.html#[E:657]"));
-    EXPECT_EQ(listCalls().first, (QStringList{"G 1|3", "G 2|0"}));
+    EXPECT_EQ(listCalls().first, (QStringList{first, "G 2|none"}));
     errors.remove("G 2");
-    EXPECT_EQ(listCalls().first, (QStringList{"G 1|3", "G 2|0"}));
+    EXPECT_EQ(listCalls().first, (QStringList{first, "G 2|none"}));
+    EXPECT_EQ(listCalls().first, (QStringList{first, second}));
+    options.groupLines[0].checked = false; // a list of G 2 alone gets G 2's records, and keeps only those
+    EXPECT_EQ(listCalls().first, (QStringList{second}));
+    options.groupLines[0].checked = true;
+    EXPECT_EQ(listCalls().first, (QStringList{"G 1|none", second}));
     errors.insert("G 2", failure);
-    auto [failed, failedList] = listCalls();
-    EXPECT_EQ(failed, (QStringList{"G 1|3", "G 2|3", "G 2|0"}));
+    auto [failedCalls, failedList] = listCalls();
+    EXPECT_EQ(failedCalls, (QStringList{first, second, "G 2|none"}));
     EXPECT_TRUE(failedList.gerg.isEmpty());
     rf->Setkey("M 1", "Bootsname", 0, 0, "Neu");
-    EXPECT_EQ(listCalls().first, (QStringList{"G 1|0", "G 2|0"}));
+    EXPECT_EQ(listCalls().first, (QStringList{"G 1|none", "G 2|none"}));
 }
 
 // The passes of a list mostly score the same races, whose heading is then made once; a group scored
