@@ -130,7 +130,7 @@ IniDocument::Section& IniDocument::SectionForWriting(const QString& section)
         s.asWrittenAt = kNone;
         return s;
     }
-    return m_sections.emplace_back(section); // the name shared where the section is made
+    return m_sections.emplace_back(Section{section}); // the name shared where the section is made
 }
 
 bool IniDocument::SectionExists(const QString& section) const

@@ -107,7 +107,7 @@ bool TzrgTeam::event(QEvent* e)
 
 void TzrgTeam::closeEvent(QCloseEvent* e)
 {
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_rf.ui());
     try {
         m_rf.flushfile();
     } catch (const EZrgError& error) {

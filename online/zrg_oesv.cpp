@@ -302,7 +302,7 @@ void TZRGOeSV::changeEvent(QEvent* event)
 
 void TZRGOeSV::closeEvent(QCloseEvent* event)
 {
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_rf.ui());
     try {
         m_rf.flushfile();
     } catch (const std::exception& e) {

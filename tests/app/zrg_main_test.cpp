@@ -543,6 +543,24 @@ TEST_F(MainWindowTest, AFailingWindowIsReportedUnderItsLabelAndTheRestOfTheComma
     EXPECT_TRUE(ui.shown[1].startsWith(u"Create ZRGView: kein Speicher"));
 }
 
+TEST_F(MainWindowTest, ListenWithABrowserEngineThatCannotStartIsAMessageAndTheProgramGoesOn)
+{
+    TZRGMain& w = OpenCup();
+    const QByteArray helper = qgetenv("QTWEBENGINE_PROCESS_PATH");
+    qputenv("QTWEBENGINE_PROCESS_PATH", "/nonexistent/QtWebEngineProcess");
+    w.MenuListen->trigger();
+    if (helper.isEmpty())
+        qunsetenv("QTWEBENGINE_PROCESS_PATH");
+    else
+        qputenv("QTWEBENGINE_PROCESS_PATH", helper);
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].startsWith(u"Die Listenansicht kann nicht geöffnet werden: Das Hilfsprogramm des Browsers"))
+        << ui.shown[0].toStdString();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && window->objectName() == u"ZRGView");
+    EXPECT_TRUE(w.isVisible());
+}
+
 TEST_F(MainWindowTest, CommandTableRunsFlushBeforeAndFlushOrRefreshAfter)
 {
     TZRGMain& w = OpenCup();

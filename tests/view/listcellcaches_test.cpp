@@ -5,6 +5,7 @@
 #include "view/resultlists.h"
 #include "support/generatedracefile.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -15,18 +16,17 @@ namespace {
 
 TEST(ListNumberCacheAcrossLists, TextsFollowTheLocaleOfTheList)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    LocaleGuard locale(QLocale(QLocale::German, QLocale::Germany));
     {
         ListNumberCache numbers;
         EXPECT_EQ(numbers.Text(1234.5, 5, 2), "1.234,50");
     }
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    locale.SetLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     {
         ListNumberCache numbers; // a later list in another locale
         EXPECT_EQ(numbers.Text(1234.5, 5, 2), "1,234.50");
         EXPECT_EQ(numbers.Text(1234.5, 6, 1), "1,234.5");
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 // A series page of every group, as the results window asks for it.
@@ -101,7 +101,7 @@ TEST(SeriesPageAcrossStatesOfTheFile, AChangeOfTheFileShowsOnTheNextPage)
          },
          "class=\"normalhead\">PL(4.Wf)</TD>", nullptr, 4},
     };
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const LocaleGuard locale(QLocale(QLocale::German, QLocale::Germany));
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         SmallGeneratedFile file;
@@ -121,7 +121,6 @@ TEST(SeriesPageAcrossStatesOfTheFile, AChangeOfTheFileShowsOnTheNextPage)
             EXPECT_FALSE(after.contains(change.shownBefore));
         }
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(SeriesPageAcrossLists, EachPageShowsTheColumnsOfItsOwnOptions)
