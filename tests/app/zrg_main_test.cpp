@@ -81,7 +81,7 @@ TEST_F(MainWindowTest, StartsWithTheFileNamedOnTheCommandLine)
     EXPECT_EQ(w.LabelDatum->text(), u"01.09.2024 - 02.09.2024");
     EXPECT_EQ(w.LabelAnzTln->text(), u"gemeldete Teilnehmer: 2");
     EXPECT_EQ(w.StatusPanels[2]->text(), u"Union Yacht Club Attersee - OeSV");
-    EXPECT_EQ(w.StatusPanels[0]->text(), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    EXPECT_EQ(w.StatusPanels[0]->text(), u"17.12.26"); // the program's clock, in German
     EXPECT_EQ(w.StatusPanels[3]->text(), QString());
     EXPECT_EQ(w.RecentFile(1), u"C:\\Segeln\\R&D.zrg");
     EXPECT_EQ(w.File[0]->text(), u"C:\\Segeln\\R&&D.zrg"); // shown with its "&", opened by its real name

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The moment every page names as generated: pages compared with each other never differ by the clock.
+const QDateTime kPageTime(QDate(2024, 5, 1), QTime(18, 0, 5));
+
 TEST(ListNumberCacheAcrossLists, TextsFollowTheLocaleOfTheList)
 {
     LocaleGuard locale(QLocale(QLocale::German, QLocale::Germany));
@@ -107,15 +110,15 @@ TEST(SeriesPageAcrossStatesOfTheFile, AChangeOfTheFileShowsOnTheNextPage)
         SmallGeneratedFile file;
         TData_RaceFile* const rf = file.rf.get();
         const ViewOptions options = SeriesPageOptions(file.shape.groups, change.races);
-        const QString before = PageText(CreateResultList(options, *rf, ListOutput::Html));
+        const QString before = PageText(CreateResultList(options, *rf, ListOutput::Html, ResultListEngine::Default(), kPageTime));
         ASSERT_FALSE(before.isEmpty());
         if (change.shownBefore) {
             EXPECT_TRUE(before.contains(change.shownBefore));
         }
         EXPECT_FALSE(before.contains(change.shown));
-        EXPECT_EQ(PageText(CreateResultList(options, *rf, ListOutput::Html)), before); // the same state, the same page
+        EXPECT_EQ(PageText(CreateResultList(options, *rf, ListOutput::Html, ResultListEngine::Default(), kPageTime)), before); // the same state, the same page
         change.apply(*rf);
-        const QString after = PageText(CreateResultList(options, *rf, ListOutput::Html));
+        const QString after = PageText(CreateResultList(options, *rf, ListOutput::Html, ResultListEngine::Default(), kPageTime));
         EXPECT_TRUE(after.contains(change.shown));
         if (change.shownBefore) {
             EXPECT_FALSE(after.contains(change.shownBefore));
@@ -149,7 +152,7 @@ TEST(SeriesPageAcrossLists, EachPageShowsTheColumnsOfItsOwnOptions)
         ViewOptions options = SeriesPageOptions(shape.groups, shape.races);
         options.nurSegelnr = page.nurSegelnr;
         options.bootsname = page.bootsname;
-        const QString text = PageText(CreateResultList(options, *rf, ListOutput::Html));
+        const QString text = PageText(CreateResultList(options, *rf, ListOutput::Html, ResultListEngine::Default(), kPageTime));
         EXPECT_TRUE(text.contains(page.shown));
         EXPECT_FALSE(text.contains(page.notShown));
     }
