@@ -4,6 +4,7 @@
 #include "core/memoryreuse.h"
 #include "gui/messageboxui.h"
 #include "gui/translations.h"
+#include "gui/webenginesetup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,8 @@
 int main(int argc, char** argv)
 {
     KeepFreedMemoryForReuse();
+    // The results window's browser engine reads its switches when it starts; as root it needs the sandbox off.
+    PrepareWebEngineForThisUser();
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle());
     InstallGermanQtTranslations(app);

@@ -35,7 +35,7 @@ TSplashScreen::TSplashScreen(QWidget* parent) : QWidget(parent, Qt::SplashScreen
     auto* panelLayout = new QVBoxLayout(panel);
     ProgressBar = new QProgressBar(panel);
     ProgressBar->setTextVisible(false);
-    LabelLoading = new QLabel(QStringLiteral("Loading"), panel);
+    LabelLoading = new QLabel(QStringLiteral("Wird geladen"), panel);
     LabelLoading->setAlignment(Qt::AlignCenter);
     panelLayout->addWidget(ProgressBar);
     panelLayout->addWidget(LabelLoading);
@@ -51,8 +51,8 @@ void TSplashScreen::FillMemo()
 {
     Memo->clear();
     for (const QString& line : {QString(), QStringLiteral("Ostrel Regatta Scoring"), QString(),
-                                QStringLiteral("Regatta scoring for race officers, with thanks to every club that "
-                                               "tried it on the water")}) {
+                                QString::fromUtf8("Regattaauswertung für Wettfahrtleiter, mit Dank an jeden Verein, "
+                                                 "der sie auf dem Wasser erprobt hat")}) {
         Memo->appendPlainText(line);
     }
     // Centred lines, as the memo shows them.

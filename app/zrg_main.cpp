@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/meldeliste.h"
+#include "core/programclock.h"
 #include "core/racefile.h"
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
@@ -85,7 +86,7 @@ TZRGMain::TZRGMain(const QString& programPath, const QStringList& arguments, Cor
     m_placementTimer.setSingleShot(true);
     m_placementTimer.setInterval(300);
     // A drag resizes many times a second; the placement is written once it has come to rest.
-    connect(&m_placementTimer, &QTimer::timeout, this, [this] { SaveFormPlacement(this); });
+    connect(&m_placementTimer, &QTimer::timeout, this, [this] { SaveFormPlacement(this, m_ui); });
 
     SetProgramFolder(programPath);
     const ZrgSettings settings;
@@ -94,7 +95,7 @@ TZRGMain::TZRGMain(const QString& programPath, const QStringList& arguments, Cor
     m_racefile = std::make_unique<TData_RaceFile>(programPath, arguments, m_ui);
     Racefile = m_racefile.get();
 
-    StatusPanels[0]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    StatusPanels[0]->setText(GermanShortDate(ProgramToday()));
     StatusPanels[2]->setText(StatusBarClubText(*m_racefile));
     StatusPanels[3]->clear();
 
@@ -197,8 +198,9 @@ void TZRGMain::RefreshMainWindow()
         m_meldeliste->GetMeldeliste(QString(), QString(), QString(), QString(), false, QStringLiteral("Segelnr"),
                                     0, 0);
         entries = m_meldeliste->anzahl();
-    } catch (const std::exception&) {
-        // The label says so; the rest of the refresh goes on.
+    } catch (const EZrgError& error) {
+        // The label says the count is missing; the rest of the refresh goes on.
+        m_ui.ErrorBox(error.message());
     }
     const MainWindowState state = ComputeMainWindowState(*m_racefile, entries);
 
@@ -234,7 +236,7 @@ void TZRGMain::CloseOtherForms()
 
 bool TZRGMain::FormCloseQuery()
 {
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_ui);
     if (!m_racefile)
         return true;
     if (m_racefile->b_filechanged) {

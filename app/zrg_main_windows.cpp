@@ -31,6 +31,7 @@
 #include "gui/helppages.h"
 #include "gui/translations.h"
 #include "gui/urlopener.h"
+#include "gui/webenginesetup.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 
@@ -120,6 +121,11 @@ void TZRGMain::BindWindowOpeners()
     });
     // Every request opens a new results window; earlier ones stay open.
     SetOpener(ActionListen, [this] {
+        // A browser engine that cannot start would end the program with all unsaved work.
+        if (const QString problem = WebEngineStartProblem(); !problem.isEmpty()) {
+            m_ui.ErrorBox(problem);
+            return;
+        }
         auto* w = new TZRGView(*m_racefile);
         ZRGView = w;
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };

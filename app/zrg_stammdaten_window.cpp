@@ -2,6 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/programclock.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "gui/enhedit.h"
@@ -164,7 +165,7 @@ void TRegattaDayEdit::OpenCalendar()
         shown = ReadShortDate(Edit->text());
     if (!shown.isValid() && CalendarStart)
         shown = CalendarStart();
-    Calendar->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
+    Calendar->setSelectedDate(shown.isValid() ? shown : ProgramToday());
     Calendar->move(mapToGlobal(QPoint(0, height())));
     Calendar->show();
 }
@@ -745,6 +746,6 @@ void TZRGStammdaten::closeEvent(QCloseEvent* e)
 {
     SaveSplitters();
     FormDeactivate();
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_raceFile.ui());
     QWidget::closeEvent(e);
 }

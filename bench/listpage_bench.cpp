@@ -4,6 +4,7 @@
 // series scored before, so that its writing is measured on its own.
 
 #include "bench/benchracefile.h"
+#include "core/programclock.h"
 #include "scoring/zrg_racecalculation.h"
 #include "view/listgenerator.h"
 #include "view/resultlists.h"
@@ -80,7 +81,7 @@ void BM_SeriesListPageWriting(benchmark::State& state)
     const ViewOptions options = SeriesListOptions();
     TData_RaceFile& rf = *File(entries).rf;
     for (auto _ : state) {
-        const GeneratedList list = CreateResultList(options, rf, ListOutput::Html, engine);
+        const GeneratedList list = CreateResultList(options, rf, ListOutput::Html, engine, ProgramNow());
         if (list.pageBytes.isEmpty()) {
             state.SkipWithError("no page");
             return;

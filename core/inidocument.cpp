@@ -130,7 +130,9 @@ IniDocument::Section& IniDocument::SectionForWriting(const QString& section)
         s.asWrittenAt = kNone;
         return s;
     }
-    return m_sections.emplace_back(section); // the name shared where the section is made
+    Section& made = m_sections.emplace_back();
+    made.name = section; // the name shared where the section is made
+    return made;
 }
 
 bool IniDocument::SectionExists(const QString& section) const

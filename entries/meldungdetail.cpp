@@ -5,6 +5,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/meldeliste.h"
+#include "core/programclock.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
@@ -192,7 +193,7 @@ QWidget* TMeldungDetailEditor::CreateHelmColumn()
     EditMeldedatum->installEventFilter(this);
     DateTimePicker = Named(new QDateEdit, QStringLiteral("DateTimePicker"));
     DateTimePicker->setCalendarPopup(true);
-    DateTimePicker->setDate(QDate::currentDate());
+    DateTimePicker->setDate(ProgramToday());
     DateTimePicker->installEventFilter(this);
     // Only a date the user chose counts: leaving the picker untouched must not overwrite the entry date.
     connect(DateTimePicker, &QDateEdit::dateChanged, this, [this] { m_pickerDateChosen = true; });

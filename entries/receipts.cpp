@@ -3,6 +3,7 @@
 #include "core/ansicodepage.h"
 #include "core/inidocument.h"
 #include "core/localesettings.h"
+#include "core/programclock.h"
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
 
@@ -100,7 +101,7 @@ TReceiptEntryData ReceiptEntryData(TData_RaceFile& rf, const QString& ID, const 
     d.meldegeld = NormalizeDecimalText(get("Meldung_AmountPaid"));
     // Each entry's words come from its own amount, wherever the amount stands in the template.
     d.betragInWorten = AmountTextInWords(d.meldegeld);
-    d.datum = QLocale().toString(today, QLocale::ShortFormat);
+    d.datum = GermanShortDate(today);
     d.rechnr = get("Meldedatum", 0, 3);
     d.segelnummer = get("Nat+Segelnr");
     return d;

@@ -1,6 +1,9 @@
 #include "entries/teamrules.h"
 
+#include "core/programclock.h"
 #include "core/racefile.h"
+
+#include <QCollator>
 
 #include <algorithm>
 
@@ -28,9 +31,20 @@ QStringList TeamNames(TData_RaceFile& rf, const QStringList& entryIDs, const QSt
         if (!team.isEmpty())
             names.append(team);
     }
-    std::sort(names.begin(), names.end());
+    std::sort(names.begin(), names.end(), TeamNameOrder());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
+}
+
+TeamNameOrder::TeamNameOrder() : m_collator(std::make_shared<QCollator>(GermanLocale()))
+{
+    m_collator->setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+bool TeamNameOrder::operator()(const QString& a, const QString& b) const
+{
+    const int order = m_collator->compare(a, b);
+    return order != 0 ? order < 0 : a < b;
 }
 
 bool IsTeamMember(const QString& entryTeam, const QString& team)

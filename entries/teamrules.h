@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class QCollator;
 class TData_RaceFile;
 
 namespace TeamTexte {
@@ -21,8 +23,18 @@ inline const QString YachtenProErgebnis = QStringLiteral("Zentral_MannschaftenYa
 
 // The entry-list sort key of a choice of the sort box (0 "Segelnummer" also for no choice).
 QString TeamSortKey(int choice);
-// The entries' team names and `newTeams` (made in the window, held by no entry yet), sorted by
-// character codes, equal names (case included) once.
+// The order of the team list, the same on every desktop: German collation without regard to case
+// ("Äpfel", "Blau", "blau", "Rot"), names that differ only in case by character codes.
+class TeamNameOrder {
+public:
+    TeamNameOrder();
+    bool operator()(const QString& a, const QString& b) const;
+
+private:
+    std::shared_ptr<QCollator> m_collator;
+};
+// The entries' team names and `newTeams` (made in the window, held by no entry yet) in TeamNameOrder,
+// equal names (case included) once.
 QStringList TeamNames(TData_RaceFile& rf, const QStringList& entryIDs, const QStringList& newTeams = {});
 // Whether an entry with team `entryTeam` belongs to `team`; case does not count.
 bool IsTeamMember(const QString& entryTeam, const QString& team);

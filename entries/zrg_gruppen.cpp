@@ -337,7 +337,7 @@ void TZRGGruppen::EnableSubWindowButtons()
 
 void TZRGGruppen::closeEvent(QCloseEvent* e)
 {
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_rf.ui());
     const QString untyped = m_rules.LastGroupWithoutWertungsart();
     // Closed for good by a file change or the program's end, the window goes whatever the answer: no
     // question is asked that would be ignored. Closed by the user, a No keeps it open.

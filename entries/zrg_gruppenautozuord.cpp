@@ -160,7 +160,7 @@ bool TZRGGruppenAutoZuord::event(QEvent* e)
 void TZRGGruppenAutoZuord::closeEvent(QCloseEvent* e)
 {
     // Closing hides the window; the chosen group stays for the next opening.
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_rf.ui());
     FlushFile();
     QWidget::closeEvent(e);
 }

@@ -90,7 +90,7 @@ bool TZRGMeldegeld::event(QEvent* e)
 
 void TZRGMeldegeld::closeEvent(QCloseEvent* e)
 {
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_rf.ui());
     FlushFile();
     QWidget::closeEvent(e);
 }

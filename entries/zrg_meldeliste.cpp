@@ -2,6 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/programclock.h"
 #include "core/racefile.h"
 #include "entries/entrylistsplitters.h"
 #include "entries/entrysettingspage.h"
@@ -316,7 +317,7 @@ void TZRGMeldeliste::showEvent(QShowEvent* e)
 
 void TZRGMeldeliste::closeEvent(QCloseEvent* e)
 {
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_rf.ui());
     FlushPending();
     QWidget::closeEvent(e);
 }
@@ -598,7 +599,7 @@ void TZRGMeldeliste::SpeedButtonNeuClick()
 {
     PageControlTeilnehmer->setCurrentWidget(TabSheetMeldeliste);
     try {
-        rechteMeldeID = m_model.NewBlankEntry(QDate::currentDate());
+        rechteMeldeID = m_model.NewBlankEntry(ProgramToday());
     } catch (const EZrgError& error) {
         ReportError(error.message());
         return;

@@ -4,6 +4,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/programclock.h"
 #include "core/racefile.h"
 #include "entries/entrylinks.h"
 #include "entries/entrysettingspage.h"
@@ -177,7 +178,7 @@ QString TZRGMeldeliste::NewFile_Drucken(const QString& templatePath, int wer)
     }
     const bool series =
         ReceiptPrinting::Series(wer, CheckBoxQuittungSeriendruck->isChecked(), CheckBoxHaftungSeriendruck->isChecked());
-    const QDate today = QDate::currentDate();
+    const QDate today = ProgramToday();
     QList<TReceiptEntryData> entries;
     if (series) {
         // Each entry is shown in turn; the last one stays shown.

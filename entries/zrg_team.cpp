@@ -57,7 +57,6 @@ TzrgTeam::TzrgTeam(TData_RaceFile& raceFile, QWidget* parent)
     lists->addWidget(new QLabel(QStringLiteral("Team"), this), 0, 0);
     lists->addWidget(new QLabel(QStringLiteral("Meldungen"), this), 0, 1);
     ListBoxTeams = new QListWidget(this);
-    ListBoxTeams->setSortingEnabled(true);
     lists->addWidget(ListBoxTeams, 1, 0);
     CheckListBoxMeldungen = new QTreeWidget(this);
     CheckListBoxMeldungen->setRootIsDecorated(false);
@@ -107,7 +106,7 @@ bool TzrgTeam::event(QEvent* e)
 
 void TzrgTeam::closeEvent(QCloseEvent* e)
 {
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_rf.ui());
     try {
         m_rf.flushfile();
     } catch (const EZrgError& error) {
@@ -193,5 +192,10 @@ void TzrgTeam::ButtonNeuClick()
     if (!InputQuery(QStringLiteral("Team"), QStringLiteral("Team"), name))
         return;
     m_newTeams.append(name);
-    ListBoxTeams->addItem(name);
+    // In its place in the list's one order (the list widget does not sort).
+    const TeamNameOrder order;
+    int row = 0;
+    while (row < ListBoxTeams->count() && order(ListBoxTeams->item(row)->text(), name))
+        ++row;
+    ListBoxTeams->insertItem(row, name);
 }

@@ -9,7 +9,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QRegularExpression>
+#include <clocale>
 #include <cmath>
+#include <locale.h>
 #include <cstdio>
 #include <limits>
 
@@ -20,8 +22,13 @@ constexpr int kMaxDigits = 18;
 
 QString PrintF(const char* format, int decimals, double value)
 {
+    // Always with ".": the application takes the desktop's locale into the C library, whose printf
+    // would write a German "," here.
+    static const locale_t numbersInC = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+    const locale_t before = uselocale(numbersInC);
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, format, decimals, value);
+    uselocale(before);
     return QString::fromLatin1(buffer);
 }
 

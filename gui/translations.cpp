@@ -1,4 +1,5 @@
 #include "gui/translations.h"
+#include "core/programclock.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -29,5 +30,5 @@ QTranslator* InstallGermanQtTranslations(QCoreApplication& app)
 
 QLocale ProgramLocale()
 {
-    return QLocale(QLocale::German, QLocale::Germany);
+    return GermanLocale();
 }

@@ -1,5 +1,6 @@
 #include "gui/windowhelpers.h"
 
+#include "core/coreui.h"
 #include "core/errors.h"
 #include "gui/zrgsettings.h"
 
@@ -11,6 +12,7 @@
 #include <QTableWidget>
 #include <QTreeView>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -260,7 +262,7 @@ void SetFirstPlacementAnchor(QWidget* bar)
     CascadeCount() = 0;
 }
 
-bool SaveFormPlacement(QWidget* Form)
+QString WriteFormPlacement(QWidget* Form)
 {
     const QString name = Form->objectName();
     const QRect frame = Form->frameGeometry();
@@ -272,10 +274,42 @@ bool SaveFormPlacement(QWidget* Form)
     settings.WriteInteger(kFontSize, name, FormFontSize(Form));
     try {
         settings.UpdateFile();
-    } catch (const EZrgError&) {
-        return false;
+    } catch (const EZrgError& error) {
+        return error.message();
     }
-    return true;
+    return QString();
+}
+
+namespace {
+
+bool& SettingsNotWritableTold()
+{
+    static bool told = false;
+    return told;
+}
+
+} // namespace
+
+void TellSettingsNotWritable(CoreUi& ui, const QString& failure)
+{
+    if (std::exchange(SettingsNotWritableTold(), true))
+        return;
+    ui.ErrorBox(failure + QStringLiteral("\nFensterpositionen und Einstellungen in \"zrg.ini\" werden in diesem "
+                                         "Programmlauf nicht gespeichert."));
+}
+
+void ForgetSettingsNotWritableTold()
+{
+    SettingsNotWritableTold() = false;
+}
+
+bool SaveFormPlacement(QWidget* Form, CoreUi& ui)
+{
+    const QString failure = WriteFormPlacement(Form);
+    if (failure.isEmpty())
+        return true;
+    TellSettingsNotWritable(ui, failure);
+    return false;
 }
 
 void RestoreFormPlacement(QWidget* Form, FirstPlacement first)

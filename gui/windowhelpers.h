@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <optional>
 
+class CoreUi;
+
 class QFont;
 class QScrollArea;
 class QTableView;
@@ -93,8 +95,16 @@ QRect FitToWorkArea(QRect placement, const QRect& workArea);
 
 // Writes the frame's height, width, left and top and the font size (points) of `Form` under its object
 // name into the sections "ScreenHIGH", "ScreenWIDTH", "ScreenLEFT", "ScreenTOP" and "ScreenFontSize" of
-// "zrg.ini". False when "zrg.ini" cannot be written: a lost placement is no reason to keep a window open.
-bool SaveFormPlacement(QWidget* Form);
+// "zrg.ini". Empty when written, else the message of the failed write (the file and the reason).
+[[nodiscard]] QString WriteFormPlacement(QWidget* Form);
+// WriteFormPlacement, and a failed write told through `ui` by TellSettingsNotWritable. False when
+// "zrg.ini" cannot be written: a lost placement is no reason to keep a window open.
+bool SaveFormPlacement(QWidget* Form, CoreUi& ui);
+// Tells the user once per program run that "zrg.ini" cannot be written, with `failure` (the message of the
+// failed write); later failures in the same run are not told again.
+void TellSettingsNotWritable(CoreUi& ui, const QString& failure);
+// Back to the state of a program start: the next failure is told again.
+void ForgetSettingsNotWritableTold();
 // Reads the five values and places the window by `PlaceWindow` on the screens there are now, then sets
 // the font size. A window without stored values opens as `first` says.
 void RestoreFormPlacement(QWidget* Form, FirstPlacement first = FirstPlacement::Cascade);

@@ -349,7 +349,7 @@ void TZRGImport::PageControlChange()
 
 void TZRGImport::BitBtnImportClick()
 {
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_rf.ui());
     QWidget* page = PageControl->currentWidget();
     bool close = true;
     if (page == TabSheetText)

@@ -161,7 +161,7 @@ void TZRGImportWFNET::done(int result)
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());
     }
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_rf.ui());
     QDialog::done(result);
 }
 

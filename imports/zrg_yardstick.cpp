@@ -2,6 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/programclock.h"
 #include "core/racefile.h"
 #include "gui/choicerefill.h"
 #include "gui/filedialogs.h"
@@ -333,7 +334,7 @@ void TZRGYardstick::done(int result)
     // A list that arrives after the window closed is not wanted any more.
     CancelDownload();
     FormDeactivate();
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_rf.ui());
     QDialog::done(result);
 }
 
@@ -670,7 +671,7 @@ void TZRGYardstick::FederationListArrived(int code, const QList<TYardstickDownlo
         return;
 
     const QString keyword =
-        YardstickFederationKeyword(listName, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+        YardstickFederationKeyword(listName, GermanShortDate(ProgramToday()));
     EditKeywort->setText(keyword);
     StringGridImport->clear();
     StringGridImport->setColumnCount(3);

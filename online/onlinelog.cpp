@@ -1,4 +1,5 @@
 #include "online/onlinelog.h"
+#include "core/programclock.h"
 
 #include <QLocale>
 #include <QLoggingCategory>
@@ -34,5 +35,5 @@ void WriteOnlineLogLine(const QString& line)
 QString OnlineLogTimeText()
 {
     // The locale's long time format carries the time zone on some systems; the lines want the clock only.
-    return QLocale().toString(QTime::currentTime(), QStringLiteral("HH:mm:ss"));
+    return ProgramNow().time().toString(QStringLiteral("HH:mm:ss"));
 }

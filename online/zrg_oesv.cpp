@@ -1,5 +1,6 @@
 #include "online/zrg_oesv.h"
 
+#include "core/programclock.h"
 #include "core/coreui.h"
 #include "core/racefile.h"
 #include "core/textlistfile.h"
@@ -302,7 +303,7 @@ void TZRGOeSV::changeEvent(QEvent* event)
 
 void TZRGOeSV::closeEvent(QCloseEvent* event)
 {
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_rf.ui());
     try {
         m_rf.flushfile();
     } catch (const std::exception& e) {
@@ -336,7 +337,7 @@ void TZRGOeSV::FormActivate()
         if (cache.exists()) {
             guard->MemoInfo->appendPlainText(
                 QStringLiteral("OeSV Kalender ist offline verfügbar (..\\oesv\\OeSVKalender.csv).[Datum der Datei:") +
-                QLocale().toString(cache.lastModified().date(), QLocale::ShortFormat) + u']');
+                GermanShortDate(cache.lastModified().date()) + u']');
             guard->ActionKalExecute();
         } else {
             guard->MemoInfo->appendPlainText(

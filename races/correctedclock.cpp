@@ -1,5 +1,7 @@
 #include "races/correctedclock.h"
 
+#include "core/programclock.h"
+
 #include "gui/zrgsettings.h"
 
 namespace {
@@ -67,7 +69,7 @@ QDateTime ClockCorrection::KorrigierteUhrzeit()
 ClockCorrection& UhrKorrektur()
 {
     static ClockCorrection correction([] { return ZrgIniFileName(); },
-                                      [] { return QDateTime::currentDateTime(); });
+                                      [] { return ProgramNow(); });
     return correction;
 }
 

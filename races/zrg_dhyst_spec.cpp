@@ -163,7 +163,7 @@ void Tzrg_Spez_DHYST::FillRaceList(int keepRace)
 void Tzrg_Spez_DHYST::closeEvent(QCloseEvent* event)
 {
     m_writeAllowed = false;
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_rf.ui());
     QWidget::closeEvent(event);
 }
 

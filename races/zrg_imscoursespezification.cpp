@@ -260,7 +260,7 @@ void TZRGIMSCourseSpez::FormActivate()
 
 void TZRGIMSCourseSpez::closeEvent(QCloseEvent* event)
 {
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_rf.ui());
     TCourseSpecWindow::closeEvent(event);
 }
 

@@ -361,7 +361,7 @@ void TZRGWettfahrt::closeEvent(QCloseEvent* e)
 {
     WriteSetting(kSettingSort, ComboBoxSort->currentIndex());
     WriteSetting(kSettingWf, ComboBoxWettfahrt->currentIndex());
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_rf.ui());
     FlushFile();
     Timer.stop();
     e->accept();

@@ -171,6 +171,6 @@ void TZRGWettfahrtDef::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_rf.ui());
     e->accept();
 }

@@ -6,6 +6,7 @@
 #include "view/flagpicture.h"
 #include "view/listwriter.h"
 #include "core/entrykeyvalues.h"
+#include "core/programclock.h"
 #include "view/listwritertext.h"
 #include "view/resultlists.h"
 
@@ -768,7 +769,7 @@ QString EntryListPreparationMessage()
 
 GeneratedList CreateEntryList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output)
 {
-    return CreateEntryList(options, racefile, output, QDateTime::currentDateTime());
+    return CreateEntryList(options, racefile, output, ProgramNow());
 }
 
 GeneratedList CreateEntryList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output, const QDateTime& now)

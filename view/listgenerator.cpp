@@ -3,6 +3,7 @@
 #include "core/ansicodepage.h"
 #include "core/errors.h"
 #include "core/meldeliste.h"
+#include "core/programclock.h"
 #include "core/racefile.h"
 #include "view/listwritertext.h"
 
@@ -42,13 +43,16 @@ GeneratedList GenerateList(const ViewOptions& options, TData_RaceFile& racefile,
     if (!HasListWriter(options.listType))
         return {};
     GeneratedList list;
+    // The moment the page names as generated comes from the program's clock.
+    const QDateTime now = ProgramNow();
+    Q_UNUSED(now);
 #if ZRG_HAVE_ENTRY_LIST_WRITER
     if (options.listType == ListMeldeliste)
-        list = CreateEntryList(options, racefile, output);
+        list = CreateEntryList(options, racefile, output, now);
 #endif
 #if ZRG_HAVE_RESULT_LIST_WRITER
     if (options.listType != ListMeldeliste)
-        list = CreateResultList(options, racefile, output);
+        list = CreateResultList(options, racefile, output, ResultListEngine::Default(), now);
 #endif
     Q_UNUSED(racefile);
     Q_UNUSED(output);

@@ -3,6 +3,7 @@
 #include "view/listwritertext.h"
 
 #include "core/globals.h"
+#include "core/programclock.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_tools.h"
@@ -265,7 +266,7 @@ QString TListWriter::Html(const QString& value) const
 
 QString TListWriter::DateText() const
 {
-    return QLocale::system().toString(m_now.date(), QLocale::ShortFormat);
+    return GermanShortDate(m_now.date());
 }
 
 QString TListWriter::TimeText() const

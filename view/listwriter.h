@@ -55,7 +55,7 @@ class TListWriter {
 public:
     // `settings` is "zrg.ini" (logos, club address). `now` is the moment the page names as generated.
     TListWriter(const ViewOptions& options, TData_RaceFile& rf, const IniDocument& settings,
-                ListOutput output, const QDateTime& now = QDateTime::currentDateTime());
+                ListOutput output, const QDateTime& now);
 
     bool csv() const { return m_output == ListOutput::Csv; }
     const ViewOptions& options() const { return m_options; }

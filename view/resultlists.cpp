@@ -5,6 +5,7 @@
 
 #include "view/listwritertext.h"
 #include "core/entrykeyvalues.h"
+#include "core/programclock.h"
 #include "view/seriesrows.h"
 
 #include "core/coreui.h"
@@ -291,8 +292,10 @@ void TResultListWriter::Pass(int lineIndex, bool groupListChosen)
             m_engine.singleRace(m_rf, m_groupID, mode, QString::number(m_options.race), preliminary, m_werg, m_wdata,
                                 errText);
         }
-    } catch (const std::exception&) {
-        errText = QStringLiteral("Calculation Error by try except 1") + errText;
+    } catch (const EZrgError& error) {
+        errText = QStringLiteral("Calculation Error by try except 1: ") + error.message() + errText;
+    } catch (const std::exception& error) {
+        errText = QStringLiteral("Calculation Error by try except 1: ") + QString::fromLocal8Bit(error.what()) + errText;
     }
     if (!errText.isEmpty()) {
         WriteErrorBlock(lineIndex, groupListChosen, errText);
@@ -855,7 +858,7 @@ QString ResultPassMode(TData_RaceFile& racefile, int listType, bool groupItemSel
 
 GeneratedList CreateResultList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output)
 {
-    return CreateResultList(options, racefile, output, ResultListEngine::Default());
+    return CreateResultList(options, racefile, output, ResultListEngine::Default(), ProgramNow());
 }
 
 GeneratedList CreateResultList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output,

@@ -43,10 +43,10 @@ struct ResultListEngine {
 // List types 1 to 6 as HTML ("tempE.html") or CSV lines. Nothing is written (an empty page name and no
 // CSV lines) when no group is ticked ("Keine Gruppe selektiert !") or the list type is no result list;
 // the message goes through the race file's CoreUi.
+// The page names `now` as its generation time; without it the program's clock is read.
 GeneratedList CreateResultList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output);
 GeneratedList CreateResultList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output,
-                               const ResultListEngine& engine,
-                               const QDateTime& now = QDateTime::currentDateTime());
+                               const ResultListEngine& engine, const QDateTime& now);
 
 // True when no line of the group check list is ticked.
 bool NoGroupChecked(const ViewOptions& options);

@@ -11,6 +11,17 @@
 #include <cmath>
 #include <cstring>
 
+// The row writer is built twice where the compiler and the target can pick a version when the program
+// loads (x86-64 ELF): once for AVX2, once for any processor. Elsewhere it is built once.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define ZRG_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef ZRG_ROW_CLONES
+#define ZRG_ROW_CLONES
+#endif
+
 namespace {
 
 // The columns whose cells are left-aligned with umlaut entities; "Segelnr", "Club" and "Zielzeit" have
@@ -639,7 +650,7 @@ const SeriesRowWriter::Line& SeriesRowWriter::PointsLine(const Step& step, const
     return line.text ? line : Kept(line, context, *step.column, row, raceLabels);
 }
 
-__attribute__((target_clones("avx2", "default"))) void SeriesRowWriter::WriteRow(QByteArrayView before, QByteArrayView after, const ResultCellContext& context,
+ZRG_ROW_CLONES void SeriesRowWriter::WriteRow(QByteArrayView before, QByteArrayView after, const ResultCellContext& context,
                                const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
 {
     const int sonderzeichen = context.options.sonderzeichen;

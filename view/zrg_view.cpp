@@ -126,7 +126,7 @@ void TZRGView::showEvent(QShowEvent* e)
 void TZRGView::closeEvent(QCloseEvent* e)
 {
     FormDeactivate();
-    SaveFormPlacement(this);
+    SaveFormPlacement(this, m_racefile.ui());
     QWidget::closeEvent(e);
 }
 

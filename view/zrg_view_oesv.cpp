@@ -5,6 +5,7 @@
 #include "view/zrg_view.h"
 
 #include "core/coreui.h"
+#include "core/programclock.h"
 #include "core/racefile.h"
 #include "online/oesvresultsxml.h"
 #include "online/zrg_oesv.h"
@@ -50,7 +51,7 @@ void TZRGView::ActionSendtoOeSVExecute()
         const QString path = WriteOeSVResultsXml(m_racefile.s_programpath + QStringLiteral("oesv"),
                                                  m_racefile.s_workfilename.isEmpty() ? m_racefile.s_filename
                                                                                      : m_racefile.s_workfilename,
-                                                 QDateTime::currentDateTime(), xml.Lines);
+                                                 ProgramNow(), xml.Lines);
         xmlDateiName = path;
         m_racefile.flushfile();
         TZRGOeSV* w = FindOrCreateOeSVWindow(m_racefile);

@@ -5,6 +5,7 @@
 #include "view/zrg_view.h"
 
 #include "core/coreui.h"
+#include "core/programclock.h"
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
 #include "gui/protectedlogin.h"
@@ -200,7 +201,7 @@ void TZRGView::BitBtnSendClick()
     }
 
     auto memo = [this](const QString& line) { MemoSend->appendPlainText(line); };
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = ProgramNow();
     memo(QStringLiteral("START  Daten analysieren"));
     const QStringList head = RaceOfficeResultHead(RaceOfficeHeaderFor(m_racefile, choice, int(gerg.size()), now));
     MemoErgebnis->setPlainText(head.join(u'\n'));

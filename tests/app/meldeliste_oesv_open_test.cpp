@@ -11,6 +11,7 @@
 #include "online/zrg_oesv.h"
 #include "support/testhttpsserver.h"
 #include "support/testsupport.h"
+#include "support/closedport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,8 +41,9 @@ protected:
     void SetUp() override
     {
         dir.write(QStringLiteral("Cup.zrg"), kRegatta);
-        // The online test only ever knocks at a closed port of this computer.
-        dir.write(QStringLiteral("zrg.ini"), "[OeSV]\r\nHost=127.0.0.1:1\r\n");
+        // The online test only ever knocks at a port of this computer that the test holds closed.
+        ASSERT_NE(closed.port(), 0);
+        dir.write(QStringLiteral("zrg.ini"), "[OeSV]\r\nHost=127.0.0.1:" + QByteArray::number(closed.port()) + "\r\n");
         main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
     }
     void TearDown() override
@@ -54,6 +56,7 @@ protected:
         SetProgramFolder(QString());
     }
 
+    ClosedPort closed;
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TZRGMain> main;

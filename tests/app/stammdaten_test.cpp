@@ -6,9 +6,12 @@
 #include "gui/enhedit.h"
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -26,14 +29,14 @@ protected:
     void SetUp() override
     {
         SetProgramFolder(dir.path());
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        locale.SetLocale(QLocale(QLocale::German, QLocale::Germany));
     }
     void TearDown() override
     {
         delete window;
-        QLocale::setDefault(QLocale::c());
         SetProgramFolder(QString());
     }
+    LocaleGuard locale;
 
     // Opens `stammdaten` (lines of the STAMMDATEN section) plus `more` sections, and activates the window.
     void Open(const char* stammdaten, const char* more = "")
@@ -294,7 +297,7 @@ TEST_F(StammdatenWindowTest, PickingADayWritesItInTheShortDateFormat)
 
 TEST(ShortDateTest, FourDigitYearsAndTheUsualStoredForms)
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const LocaleGuard locale(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(ShortDateText(QDate(2025, 7, 5)), QStringLiteral("7/5/2025"));
     const struct {
         const char* text;
@@ -304,7 +307,6 @@ TEST(ShortDateTest, FourDigitYearsAndTheUsualStoredForms)
                  {"", QDate()},                    {"morgen", QDate()}};
     for (const auto& c : cases)
         EXPECT_EQ(ReadShortDate(QString::fromUtf8(c.text)), c.date) << c.text;
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(StammdatenWindowTest, ClosingKeepsTheSplitterPositions)
@@ -313,8 +315,9 @@ TEST_F(StammdatenWindowTest, ClosingKeepsTheSplitterPositions)
     window->show();
     window->SplitterSpalten->setSizes({420, 600});
     const int left = window->SplitterSpalten->sizes().first();
-    window->close(); // deletes itself
+    window->close(); // deletes itself once control is back in the event loop
     window = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ZrgSettings settings;
     EXPECT_EQ(settings.ReadInteger("ZRG_Stamm", "oben", 0), left);
     EXPECT_GT(settings.ReadInteger("ZRG_Stamm", "unten", 0), 0);

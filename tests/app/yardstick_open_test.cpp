@@ -103,7 +103,7 @@ TEST_F(MainWindowYardstickFederation, ClosingTheWindowWhileTheAnswerIsLateEndsTh
 {
     service.answer("getyardstick", "<Klassen><Yardstick><YS_Klasse>Pirat</YS_Klasse><YS_Tiefwasser>113"
                                    "</YS_Tiefwasser><YS_Neusiedlersee>112</YS_Neusiedlersee></Yardstick></Klassen>");
-    service.answers["getyardstick"].delayMs = 1500;
+    service.answers["getyardstick"].held = true;
     OpenOnFederationPage();
     ui.answers = {CoreUi::Answer::Yes, CoreUi::Answer::Yes};
     // The user closes the window as soon as the service has the request, while its answer is still due.
@@ -120,8 +120,11 @@ TEST_F(MainWindowYardstickFederation, ClosingTheWindowWhileTheAnswerIsLateEndsTh
     QTest::mouseClick(ZRGYardstick->SpeedButton2, Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([] { return ZRGYardstick.isNull(); }, 15000));
     EXPECT_TRUE(progressShown);
-    // Past the moment the answer would have come: nothing follows the closed window.
-    WaitUntil([] { return false; }, 2000);
+    // The download ended with the window: the service sees its client hang up. The answer sent now
+    // reaches nobody, and nothing follows the closed window.
+    EXPECT_TRUE(WaitUntil([&] { return service.heldWaiting() == 0; }, 15000));
+    service.ReleaseHeld();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();
     EXPECT_FALSE(dir.read("yardstick/Ostrelngystdb.csv").contains("Pirat"));
 }

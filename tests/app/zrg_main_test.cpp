@@ -81,7 +81,7 @@ TEST_F(MainWindowTest, StartsWithTheFileNamedOnTheCommandLine)
     EXPECT_EQ(w.LabelDatum->text(), u"01.09.2024 - 02.09.2024");
     EXPECT_EQ(w.LabelAnzTln->text(), u"gemeldete Teilnehmer: 2");
     EXPECT_EQ(w.StatusPanels[2]->text(), u"Union Yacht Club Attersee - OeSV");
-    EXPECT_EQ(w.StatusPanels[0]->text(), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    EXPECT_EQ(w.StatusPanels[0]->text(), u"17.12.26"); // the program's clock, in German
     EXPECT_EQ(w.StatusPanels[3]->text(), QString());
     EXPECT_EQ(w.RecentFile(1), u"C:\\Segeln\\R&D.zrg");
     EXPECT_EQ(w.File[0]->text(), u"C:\\Segeln\\R&&D.zrg"); // shown with its "&", opened by its real name
@@ -541,6 +541,24 @@ TEST_F(MainWindowTest, AFailingWindowIsReportedUnderItsLabelAndTheRestOfTheComma
     w.MenuListen->trigger(); // the top item "Listen" runs the same command
     ASSERT_EQ(ui.shown.size(), 2);
     EXPECT_TRUE(ui.shown[1].startsWith(u"Create ZRGView: kein Speicher"));
+}
+
+TEST_F(MainWindowTest, ListenWithABrowserEngineThatCannotStartIsAMessageAndTheProgramGoesOn)
+{
+    TZRGMain& w = OpenCup();
+    const QByteArray helper = qgetenv("QTWEBENGINE_PROCESS_PATH");
+    qputenv("QTWEBENGINE_PROCESS_PATH", "/nonexistent/QtWebEngineProcess");
+    w.MenuListen->trigger();
+    if (helper.isEmpty())
+        qunsetenv("QTWEBENGINE_PROCESS_PATH");
+    else
+        qputenv("QTWEBENGINE_PROCESS_PATH", helper);
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].startsWith(u"Die Listenansicht kann nicht geöffnet werden: Das Hilfsprogramm des Browsers"))
+        << ui.shown[0].toStdString();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && window->objectName() == u"ZRGView");
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(MainWindowTest, CommandTableRunsFlushBeforeAndFlushOrRefreshAfter)

@@ -4,6 +4,7 @@
 #include "core/localesettings.h"
 #include "core/racefile.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -124,12 +125,10 @@ TEST_F(EntryListGroupFilterTest, NumbersSortByTheDecimalSeparatorInForceWhenTheL
     rf->Setkey("M 1", "TCFScoringFactor", 0, 0, "1.5");
     rf->Setkey("M 2", "TCFScoringFactor", 0, 0, middleDot);
     rf->Setkey("M 3", "TCFScoringFactor", 0, 0, "1.1");
-    const QChar before = LocaleDecimalSeparator();
-    SetLocaleDecimalSeparator(u'.');
+    LocaleGuard locale(QChar(u'.'));
     const QStringList point = Ids("G 1", QString(), "TCFScoringFactor");
-    SetLocaleDecimalSeparator(QChar(0x00B7));
+    locale.SetDecimalSeparator(QChar(0x00B7));
     const QStringList dot = Ids("G 1", QString(), "TCFScoringFactor");
-    SetLocaleDecimalSeparator(before);
     EXPECT_EQ(point, QStringList({"M 3", "M 1", "M 2"})); // no number under "."
     EXPECT_EQ(dot, QStringList({"M 3", "M 2", "M 1"}));
 }

@@ -1,22 +1,13 @@
 #include "core/numberparsers.h"
 
 #include "core/localesettings.h"
+#include "support/localeguard.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 
 namespace {
-
-// Runs a test under one decimal separator and restores the previous one afterwards.
-class DecimalSeparator {
-public:
-    explicit DecimalSeparator(QChar c) : m_previous(LocaleDecimalSeparator()) { SetLocaleDecimalSeparator(c); }
-    ~DecimalSeparator() { SetLocaleDecimalSeparator(m_previous); }
-
-private:
-    QChar m_previous;
-};
 
 struct RealCase {
     const char16_t* text;
@@ -41,7 +32,7 @@ void ExpectReals(const RealCase* begin, const RealCase* end)
 
 TEST(TextToReal, ReportsTheFirstBadPositionUnderACommaLocale)
 {
-    DecimalSeparator comma(u',');
+    LocaleGuard comma(QChar(u','));
     const RealCase cases[] = {
         {u"", 1, 0},         {u"  ", 1, 0},       {u"3,25", 0, 3.25},   {u"3.25", 0, 3.25},
         {u" 1,5 ", 0, 1.5},  {u"1,5,0", 4, 0},    {u"1.000,5", 6, 0},   {u"-", 2, 0},
@@ -54,14 +45,14 @@ TEST(TextToReal, ReportsTheFirstBadPositionUnderACommaLocale)
 
 TEST(TextToReal, TakesACommaAsABadCharacterUnderAPointLocale)
 {
-    DecimalSeparator point(u'.');
+    LocaleGuard point(QChar(u'.'));
     const RealCase cases[] = {{u"3,25", 2, 0}, {u"3.25", 0, 3.25}, {u"1.5.0", 4, 0}, {u"", 1, 0}};
     ExpectReals(std::begin(cases), std::end(cases));
 }
 
 TEST(TextToReal, NumbersBeyondTheRangeFailInsteadOfGivingInfinity)
 {
-    DecimalSeparator point(u'.');
+    LocaleGuard point(QChar(u'.'));
     float f = -1;
     double d = -1;
     EXPECT_EQ(TextToSingle(QStringLiteral("1e50"), f), 1);

@@ -2,6 +2,7 @@
 
 #include "core/localesettings.h"
 #include "core/zrg_datetime.h"
+#include "support/localeguard.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(TypedInput, ATypedTimeIsOutOfRangeWhenNoClockShowsIt)
 
 TEST(TypedInput, NumbersAndNumbersOnTheirWay)
 {
-    SetLocaleDecimalSeparator(u',');
+    LocaleGuard locale(QChar(u','));
     // The race file stores "," as ".", so either separator gives the number.
     for (const char* number : {"1", "1,5", "1.5", "-2", " 3 ", "1,"})
         EXPECT_TRUE(IsTypedNumber(number)) << number;
@@ -56,6 +57,6 @@ TEST(TypedInput, NumbersAndNumbersOnTheirWay)
         EXPECT_TRUE(IsTypedPercentage(percentage)) << percentage;
     for (const char* other : {"", "12,5", "-5", "zwanzig"})
         EXPECT_FALSE(IsTypedPercentage(other)) << other;
-    SetLocaleDecimalSeparator(u'.');
+    locale.SetDecimalSeparator(u'.');
     EXPECT_TRUE(IsTypedNumber("7,5"));
 }

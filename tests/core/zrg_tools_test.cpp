@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/localesettings.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,16 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs a case under the given locale decimal separator and restores the one before.
-class DecimalSeparator {
-public:
-    explicit DecimalSeparator(QChar c) : m_previous(LocaleDecimalSeparator()) { SetLocaleDecimalSeparator(c); }
-    ~DecimalSeparator() { SetLocaleDecimalSeparator(m_previous); }
-
-private:
-    QChar m_previous;
-};
 
 TEST(Base64, TextIsEncodedAsSevenBitAscii)
 {
@@ -106,24 +97,24 @@ TEST(NormalizeDecimalText, PreparesTheTextForTheLocaleConversion)
         {u'.', "1,5", "1,5"},     {u'.', " ", "0"},
     };
     for (const Case& c : cases) {
-        const DecimalSeparator locale(c.separator);
+        const LocaleGuard locale(c.separator);
         EXPECT_EQ(NormalizeDecimalText(QString::fromLatin1(c.text)), QString::fromLatin1(c.expected))
             << c.text << " under " << char(c.separator.unicode());
     }
     // The point becomes the locale's own separator, whichever it is, so the conversion reads it back.
-    const DecimalSeparator arabic(QChar(0x066B));
+    const LocaleGuard arabic(QChar(0x066B));
     EXPECT_EQ(NormalizeDecimalText(QStringLiteral("1.5")), QStringLiteral("1") + QChar(0x066B) + u'5');
 }
 
 TEST(FloatToFixedText, RightAlignsWithTheLocaleSeparator)
 {
     {
-        const DecimalSeparator locale(u',');
+        const LocaleGuard locale(QChar(u','));
         EXPECT_EQ(FloatToFixedText(8, 2, 3.14159), u"    3,14");
         EXPECT_EQ(FloatToFixedText(2, 3, -12.5), u"-12,500"); // wider than Width: nothing is cut
         EXPECT_EQ(FloatToFixedText(0, 0, 2.4), u"2");
     }
-    const DecimalSeparator locale(u'.');
+    const LocaleGuard locale(QChar(u'.'));
     EXPECT_EQ(FloatToFixedText(8, 2, 3.14159), u"    3.14");
 }
 

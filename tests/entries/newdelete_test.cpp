@@ -89,7 +89,7 @@ TEST_F(NewDeleteTest, NewEntryGetsDefaultNationAndTodayAndStandsOnTopWithoutText
     window->ActionNeu->trigger();
     EXPECT_EQ(window->rechteMeldeID, "M 4");
     EXPECT_EQ(rf->Getkey("M 4", "Nation", 0, 0), "AUT");
-    EXPECT_EQ(rf->Getkey("M 4", "Meldedatum", 0, 0), QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(rf->Getkey("M 4", "Meldedatum", 0, 0), "2026-12-17");
     EXPECT_EQ(rf->MemIniFile.ReadString("Counter", "Meldungen", ""), "4");
     EXPECT_EQ(RowIDs(), (QStringList{"M 4", "M 1", "M 2", "M 3"}));
     EXPECT_EQ(window->ListBox->item(0)->text(), "");

@@ -13,6 +13,7 @@
 #include "gui/urlopener.h"
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -132,10 +133,10 @@ TEST(AmountInWords, GermanWordsWithCents)
 
 TEST(AmountInWords, AmountTextFollowsTheLocaleAndRefusesNonNumbers)
 {
-    SetLocaleDecimalSeparator(u',');
+    LocaleGuard locale(QChar(u','));
     EXPECT_EQ(AmountTextInWords("12,30"), QString::fromUtf8("zwölf 30/100"));
     EXPECT_EQ(AmountTextInWords("zwölf"), u"---");
-    SetLocaleDecimalSeparator(u'.');
+    locale.SetDecimalSeparator(u'.');
     EXPECT_EQ(AmountTextInWords("12.30"), QString::fromUtf8("zwölf 30/100"));
 }
 
@@ -147,7 +148,7 @@ protected:
     void SetUp() override
     {
         SetProgramFolder(dir.path());
-        SetLocaleDecimalSeparator(u',');
+        locale.SetDecimalSeparator(u',');
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
         rf->Setkey(kStamm, "regatta", 0, 0, "Herbstpreis");
         const char* entries[][4] = {{"AUT", "9", "Zeller", "10"}, {"GER", "12", "Albers", "25.5"}, {"GER", "7", "Meier", "113"}};
@@ -188,6 +189,7 @@ protected:
         window->RefreshFromRaceFile();
     }
 
+    LocaleGuard locale;
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;

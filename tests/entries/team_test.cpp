@@ -4,6 +4,7 @@
 #include "gui/zrgsettings.h"
 #include "scoring/zrg_racecalculation.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTest>
+#include <QLocale>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -201,11 +203,31 @@ TEST_F(TeamWindowTest, ANewTeamStaysListedWhileTheWindowIsOpenAlsoWithoutEntries
     EXPECT_EQ(Teams(), QStringList({"Blau"}));
 }
 
+// One order on every desktop, whatever collation the desktop's locale has: German, case aside, and
+// names equal but for case by character codes. A team made in the window goes to its place in it.
+TEST_F(TeamWindowTest, TeamsAreListedInGermanOrderWithoutRegardToCaseOnEveryDesktop)
+{
+    int sail = 0;
+    for (const char* team : {"Zander", "blau", "Rot", "\xc3\x84pfel", "Blau", "apfel"})
+        AddEntry(QString::number(++sail), QString::fromUtf8(team));
+    for (const QLocale& desktop : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                   QLocale(QLocale::German, QLocale::Germany)}) {
+        const LocaleGuard locale(desktop);
+        delete window.data();
+        Open();
+        EXPECT_EQ(Teams(), QStringList({"apfel", QString::fromUtf8("\xc3\x84pfel"), "Blau", "blau", "Rot", "Zander"}))
+            << desktop.name().toStdString();
+    }
+    answer = "gelb";
+    QTest::mouseClick(window->ButtonNeu, Qt::LeftButton);
+    EXPECT_EQ(Teams(), QStringList({"apfel", QString::fromUtf8("\xc3\x84pfel"), "Blau", "blau", "gelb", "Rot", "Zander"}));
+}
+
 TEST_F(TeamWindowTest, ChoosingATeamTicksItsEntriesIgnoringCaseAndWritesNothing)
 {
     const QString a = AddEntry("1", "Blau"), b = AddEntry("2", "blau"), c = AddEntry("3", "Rot");
     Open();
-    EXPECT_EQ(Teams(), QStringList({"Blau", "Rot", "blau"}));
+    EXPECT_EQ(Teams(), QStringList({"Blau", "blau", "Rot"}));
     ClickTeam("blau");
     EXPECT_EQ(Ticked(), QStringList({"1", "2"}));
     ClickTeam("Rot");

@@ -1,5 +1,7 @@
 #include "gui/connectiontest.h"
 
+#include "support/closedport.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpServer>
@@ -27,8 +29,9 @@ TEST(IsInternetConnectedAsync, AnswersOnTheEventLoopWithTheOutcome)
     ASSERT_TRUE(server.listen(QHostAddress(QHostAddress::LocalHost), 0));
     const quint16 port = server.serverPort();
     EXPECT_EQ(RunAsync({QStringLiteral("127.0.0.1"), port, 2000}, &context), true);
-    server.close();
-    EXPECT_EQ(RunAsync({QStringLiteral("127.0.0.1"), port, 2000}, &context), false);
+    const ClosedPort closed; // held by the test, so no other program listens there meanwhile
+    ASSERT_NE(closed.port(), 0);
+    EXPECT_EQ(RunAsync({QStringLiteral("127.0.0.1"), closed.port(), 2000}, &context), false);
     EXPECT_EQ(RunAsync({QString(), port, 2000}, &context), false);
 }
 

@@ -1,5 +1,7 @@
 #include "gui/connectiontest.h"
 
+#include "support/closedport.h"
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QUrl>
@@ -14,8 +16,9 @@ TEST(IsInternetConnected, TrueWhileTheTargetAcceptsConnections)
     const quint16 port = server.serverPort();
     EXPECT_TRUE(IsInternetConnected({QStringLiteral("127.0.0.1"), port, 2000}));
 
-    server.close(); // nobody listens on that port any more
-    EXPECT_FALSE(IsInternetConnected({QStringLiteral("127.0.0.1"), port, 2000}));
+    const ClosedPort closed; // held by the test, so no other program listens there meanwhile
+    ASSERT_NE(closed.port(), 0);
+    EXPECT_FALSE(IsInternetConnected({QStringLiteral("127.0.0.1"), closed.port(), 2000}));
     EXPECT_FALSE(IsInternetConnected({QString(), port, 2000}));
     EXPECT_FALSE(IsInternetConnected({QStringLiteral("127.0.0.1"), 0, 2000}));
 }

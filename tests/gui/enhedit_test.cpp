@@ -1,6 +1,7 @@
 #include "gui/enhedit.h"
 
 #include "core/localesettings.h"
+#include "support/localeguard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,19 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs a test under one decimal separator and puts the previous one back afterwards.
-class SeparatorScope {
-public:
-    explicit SeparatorScope(QChar separator) : m_previous(LocaleDecimalSeparator())
-    {
-        SetLocaleDecimalSeparator(separator);
-    }
-    ~SeparatorScope() { SetLocaleDecimalSeparator(m_previous); }
-
-private:
-    QChar m_previous;
-};
 
 void TypeInto(TEnhancedEdit& edit, const QString& text)
 {
@@ -45,7 +33,7 @@ class TypedTextTest : public ::testing::TestWithParam<TypedCase> {};
 TEST_P(TypedTextTest, ReadsValueAndWholeNumberAndKeepsTheText)
 {
     const TypedCase& c = GetParam();
-    const SeparatorScope scope{QChar(c.separator)};
+    const LocaleGuard scope{QChar(c.separator)};
     TEnhancedEdit edit;
     edit.setText(QStringLiteral("99"));
     TypeInto(edit, QString::fromUtf8(c.typed));
@@ -67,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnhancedEdit, UserDecimalSeparatorIsReadAsTheLocaleOne)
 {
-    const SeparatorScope scope{QChar(u',')};
+    const LocaleGuard scope{QChar(u',')};
     TEnhancedEdit edit;
     edit.SetDecSeparator(u'\'');
     TypeInto(edit, QStringLiteral("4'25"));
@@ -88,7 +76,7 @@ class FormatTest : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(FormatTest, FormatsAsTheFieldShowsIt)
 {
     const FormatCase& c = GetParam();
-    const SeparatorScope scope{QChar(c.separator)};
+    const LocaleGuard scope{QChar(c.separator)};
     EXPECT_EQ(FormatFloatText(c.value, c.format, c.precision, c.digits), QString::fromUtf8(c.shown));
 }
 
@@ -107,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EnhancedEdit, SettingValuesFormatsTheTextAndReadsItBack)
 {
     for (const QChar separator : {QChar(u','), QChar(u'.')}) {
-        const SeparatorScope scope{separator};
+        const LocaleGuard scope{separator};
         TEnhancedEdit edit;
         edit.SetValue(1234.5);
         EXPECT_DOUBLE_EQ(edit.Value(), 1234.5) << edit.text().toStdString();
@@ -124,7 +112,7 @@ TEST(EnhancedEdit, SettingValuesFormatsTheTextAndReadsItBack)
 
 TEST(EnhancedEdit, ChangingDigitsReformatsFromTheValue)
 {
-    const SeparatorScope scope{QChar(u',')};
+    const LocaleGuard scope{QChar(u',')};
     TEnhancedEdit edit;
     edit.SetValue(2.5);
     EXPECT_EQ(edit.text(), u"2,50");

@@ -3,6 +3,7 @@
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -177,6 +178,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {30, 40, 408, 328},
                   {400, 300}}));
 
+TEST_F(ProgramFolderTest, AZrgIniThatCannotBeWrittenIsToldOncePerRunWithTheReason)
+{
+    // A folder where "zrg.ini" should be: no user, root included, can write the file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("zrg.ini")));
+    ForgetSettingsNotWritableTold();
+    RecordingUi ui;
+    QWidget form;
+    form.setObjectName(QStringLiteral("ZRGTestForm"));
+    EXPECT_FALSE(SaveFormPlacement(&form, ui));
+    EXPECT_FALSE(SaveFormPlacement(&form, ui));
+    ForgetSettingsNotWritableTold();
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: ")
+                                           .arg(dir.file(QStringLiteral("zrg.ini")))))
+        << ui.shown[0].toStdString();
+    // The reason follows the file name, then what it means for the run.
+    EXPECT_GT(ui.shown[0].indexOf(u'\n'), ui.shown[0].indexOf(QStringLiteral(": ")) + 2);
+    EXPECT_TRUE(ui.shown[0].endsWith(QStringLiteral("werden in diesem Programmlauf nicht gespeichert.")));
+}
+
 TEST_F(ProgramFolderTest, PlacementAndFontSizeComeBackFromZrgIni)
 {
     const QRect area = WorkArea();
@@ -185,7 +206,7 @@ TEST_F(ProgramFolderTest, PlacementAndFontSizeComeBackFromZrgIni)
     saved.resize(area.width() / 2, area.height() / 2);
     saved.move(area.left() + 5, area.top() + 7);
     SetFormFontSize(&saved, 13);
-    ASSERT_TRUE(SaveFormPlacement(&saved));
+    ASSERT_EQ(WriteFormPlacement(&saved), QString());
 
     const ZrgSettings ini;
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("ScreenHIGH"), QStringLiteral("ZRGTestForm"), 0), area.height() / 2);
@@ -244,7 +265,7 @@ TEST_F(ProgramFolderTest, FirstOpenedWindowsCascadeFromBelowTheButtonBar)
     // A window with a stored placement goes there, not into the cascade: its frame where the frame was,
     // its client area as large as it was.
     first.show();
-    ASSERT_TRUE(SaveFormPlacement(&first));
+    ASSERT_EQ(WriteFormPlacement(&first), QString());
     QWidget again;
     again.setObjectName(QStringLiteral("ZRGFirst"));
     again.resize(50, 50);

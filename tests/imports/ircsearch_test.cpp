@@ -6,6 +6,7 @@
 #include "core/racefile.h"
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -100,22 +101,19 @@ TEST(IrcSearchText, FollowsTheLocaleBeyondPlainAsciiAndKeepsInnerTabs)
         {QLocale::German, u"\u00a0kiel\u00a0", u"KIEL"},
         {QLocale::Turkish, u"izmir 1", u"\u0130ZM\u0130R1"},
     };
-    const QLocale saved;
+    const LocaleGuard locale;
     for (const auto& c : cases) {
-        QLocale::setDefault(QLocale(c.language));
+        LocaleGuard::SetLocale(QLocale(c.language));
         EXPECT_EQ(CleanIrcSearchText(QString::fromUtf16(c.text)), QString::fromUtf16(c.cleaned))
             << QString::fromUtf16(c.text).toStdString();
     }
-    QLocale::setDefault(saved);
 }
 
 TEST(IrcSearch, ATurkishLocaleMatchesDottedCapitalsOnly)
 {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::Turkish));
+    const LocaleGuard locale(QLocale(QLocale::Turkish));
     const QStringList lines{Line("Izmir", "TUR 1", "1"), Line("izmir", "TUR 2", "2")};
     EXPECT_EQ(SearchIrcLines(lines, {"", "", "izmir", false}), QList<int>{1});
-    QLocale::setDefault(saved);
 }
 
 class IrcSearchWindowTest : public ::testing::Test {

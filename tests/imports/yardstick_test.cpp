@@ -335,8 +335,7 @@ TEST_F(YardstickWindowTest, FederationDownloadFromStartRowTwoLeavesOutTheFirstCl
     QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
     EXPECT_EQ(seenUser, "user");
     EXPECT_EQ(seenPassword, "secret");
-    const QString keyword =
-        "ÖSV-YS Tiefwasser(" + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + ")";
+    const QString keyword = "ÖSV-YS Tiefwasser(17.12.26)"; // the program's clock, in German
     EXPECT_EQ(TableLines(), kTable + (QStringList{keyword + ";Pirat;1180", keyword + ";Korsar;1050", ""}));
     EXPECT_EQ(ui.shown.last(), "Import erfolgreich!");
 

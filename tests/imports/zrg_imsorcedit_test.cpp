@@ -6,6 +6,7 @@
 #include "imports/orccertificateform.h"
 #include "imports/rmsfixture.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,7 +24,7 @@ class ImsOrcEditTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetLocaleDecimalSeparator(u',');
+        locale.SetDecimalSeparator(u',');
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
         RmsFixtureLine line;
         line.nat = "GER";
@@ -40,7 +41,6 @@ protected:
         rf->Setkey(id, "Imsbrief_HandicapOlympic", 0, 1, "600.1");
         rf->Setkey(id, "Imsbrief_HandicapOlympic", 0, 2, "580");
     }
-    void TearDown() override { SetLocaleDecimalSeparator(u'.'); }
     std::unique_ptr<TzrgIMSORCEdit> Open(bool view)
     {
         auto w = std::make_unique<TzrgIMSORCEdit>(*rf);
@@ -57,6 +57,7 @@ protected:
         return keys;
     }
 
+    LocaleGuard locale;
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;
@@ -159,14 +160,13 @@ TEST_F(ImsOrcEditTest, ViewModeAndNoCertificateChoiceWriteNothing)
 
 TEST(OrcCertificateFormTest, NumberForms)
 {
-    SetLocaleDecimalSeparator(u',');
+    const LocaleGuard locale(QChar(u','));
     EXPECT_EQ(DecimalPointForm(" 1,5 "), "1.5");
     EXPECT_EQ(DecimalPointForm("1,5,6"), "1,5,6");
     EXPECT_EQ(OneDecimalForm(""), "0");
     EXPECT_EQ(OneDecimalForm("3,24"), "3.2");
     EXPECT_EQ(OneDecimalForm("n/a"), "n/a");
     EXPECT_EQ(OrcControlSum({"1,5", "", "x", "2", "", "", ""}), "    3,5");
-    SetLocaleDecimalSeparator(u'.');
 }
 
 } // namespace

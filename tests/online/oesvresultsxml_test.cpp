@@ -2,6 +2,7 @@
 
 #include "core/racefile.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QDir>
 #include <QLocale>
@@ -215,15 +216,13 @@ TEST_F(OeSVResultsXmlTest, MasterDataWithoutDaysWritesTheHeadingDayOnly)
 
 TEST(OeSVResultsXml, PointsIgnoreTheLocale)
 {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Austria));
+    const LocaleGuard locale(QLocale(QLocale::German, QLocale::Austria));
     const struct {
         double points;
         const char* text;
     } cases[] = {{12.5, "12.50"}, {1234.5, "1234.50"}, {0, "0.00"}, {123456.7, "123460.00"}, {1.23456, "1.23"}};
     for (const auto& c : cases)
         EXPECT_EQ(OeSVPointsText(c.points), QString(c.text)) << c.points;
-    QLocale::setDefault(saved);
 }
 
 TEST(OeSVResultsXml, BytesAreLatin1WithReferencesAndNoControlCharacters)

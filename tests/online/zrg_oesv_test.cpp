@@ -180,7 +180,9 @@ TEST_F(OeSVWindowTest, ClosingItsOwnMessageBoxesNeverStartsTheFetchAgain)
     rf->Setkey("STAMMDATEN", "OeSV_PW", 0, 0, "geheim");
     Open();
     ASSERT_TRUE(WaitUntil([&] { return closed.contains("OeSV Kalender ist aktualisiert!"); }, 15000));
-    QTest::qWait(300);
+    // The activation that follows the box: a fetch it started would keep the window busy now.
+    ASSERT_TRUE(WaitUntil([&] { return window && window->isActiveWindow(); }, 5000));
+    QCoreApplication::processEvents();
     WaitUntil([&] { return !window->Busy(); }, 15000);
     EXPECT_EQ(service.operations().count("getregatten"), 1) << closed.join('\n').toStdString();
 
@@ -192,7 +194,9 @@ TEST_F(OeSVWindowTest, ClosingItsOwnMessageBoxesNeverStartsTheFetchAgain)
     window->activateWindow();
     EXPECT_TRUE(WaitUntil([&] { return service.operations().count("getregatten") == 2; }, 15000));
     WaitUntil([&] { return !window->Busy() && closed.size() >= 2; }, 15000);
-    QTest::qWait(300);
+    ASSERT_TRUE(WaitUntil([&] { return window && window->isActiveWindow(); }, 5000));
+    QCoreApplication::processEvents();
+    WaitUntil([&] { return !window->Busy(); }, 15000);
     EXPECT_EQ(service.operations().count("getregatten"), 2) << closed.join('\n').toStdString();
 }
 

@@ -158,7 +158,7 @@ TEST_F(MemberSearchTest, RefusedLoginAndUnreachableServiceHaveTheirOwnMessages)
 TEST_F(MemberSearchTest, ClosingTheDialogDuringASearchEndsIt)
 {
     service.answer("searchperson", kTwo);
-    service.answers["searchperson"].delayMs = 1500;
+    service.answers["searchperson"].held = true;
     QTest::keyClicks(dialog->EditSuchName, "Muster");
     QTest::mouseClick(dialog->BitBtnSuch, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return service.operations().contains("searchperson"); }, 15000));
@@ -167,7 +167,11 @@ TEST_F(MemberSearchTest, ClosingTheDialogDuringASearchEndsIt)
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(dialog->Searching());
     EXPECT_FALSE(dialog->ProgressBarSuche->isVisible());
-    WaitUntil([] { return false; }, 2000); // past the answer's time
+    // The search ended with the dialog: the service sees its client hang up, and the answer sent now
+    // reaches nobody.
+    EXPECT_TRUE(WaitUntil([&] { return service.heldWaiting() == 0; }, 15000));
+    service.ReleaseHeld();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();
     EXPECT_FALSE(dialog->Result().has_value());
     EXPECT_EQ(dialog->StringGridOeSV->rowCount(), 0);

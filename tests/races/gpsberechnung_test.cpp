@@ -6,6 +6,7 @@
 #include "gui/zrgsettings.h"
 #include "races/courseleggrid.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,7 +44,7 @@ protected:
     void SetUp() override
     {
         SetProgramFolder(dir.path());
-        SetLocaleDecimalSeparator(u'.');
+        locale.SetDecimalSeparator(u'.');
         SetFileDialogs(&dialogs);
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
     }
@@ -103,6 +104,7 @@ protected:
         Type(7, 2, "180");
     }
 
+    LocaleGuard locale;
     TempProgramDir dir;
     RecordingUi ui;
     ScriptedDialogs dialogs;

@@ -2,6 +2,7 @@
 
 #include "core/localesettings.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -195,7 +196,7 @@ TEST(PositionTexts, FormattedPositionsReadBack)
 
 TEST(ParseAngle, BringsDegreesIntoTheCircleAndGivesRadians)
 {
-    SetLocaleDecimalSeparator(u'.');
+    const LocaleGuard locale(QChar(u'.'));
     struct Case {
         const char* text;
         double radians;
@@ -220,7 +221,7 @@ TEST(ParseAngle, BringsDegreesIntoTheCircleAndGivesRadians)
 
 TEST(ParseNonNegative, RefusesNegativeNumbersAndPassesParserErrors)
 {
-    SetLocaleDecimalSeparator(u',');
+    const LocaleGuard locale(QChar(u','));
     double value = 0;
     EXPECT_EQ(ParseNonNegative(QStringLiteral("2,5"), value), 0);
     EXPECT_EQ(value, 2.5);
@@ -228,18 +229,16 @@ TEST(ParseNonNegative, RefusesNegativeNumbersAndPassesParserErrors)
     EXPECT_EQ(value, 2.25);
     EXPECT_EQ(ParseNonNegative(QStringLiteral("-1"), value), -1);
     EXPECT_GT(ParseNonNegative(QStringLiteral("1x"), value), 0);
-    SetLocaleDecimalSeparator(u'.');
 }
 
 TEST(NumberTexts, UseAPointAndAtLeastThreeCharacters)
 {
-    SetLocaleDecimalSeparator(u',');
+    const LocaleGuard locale(QChar(u','));
     EXPECT_EQ(FormatLaenge(1.23456), u"1.235");
     EXPECT_EQ(FormatLaenge(0), u"0.000");
     EXPECT_EQ(FormatWinkel(5), u"  5");
     EXPECT_EQ(FormatWinkel(224.6), u"225");
     EXPECT_EQ(FormatWinkel(45), u" 45");
-    SetLocaleDecimalSeparator(u'.');
 }
 
 TEST(DigitValue, OnlyTheTenDigits)

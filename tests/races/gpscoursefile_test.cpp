@@ -3,6 +3,7 @@
 
 #include "core/localesettings.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ TCourseDefinition OneLegCourse()
 
 class CourseTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetLocaleDecimalSeparator(u'.'); }
+    LocaleGuard locale{QChar(u'.')};
     TempProgramDir dir;
 };
 

@@ -10,6 +10,7 @@
 #include "scoring/zrg_racecalculation.h"
 #include "support/testsupport.h"
 #include "races/coursespec_support.h"
+#include "support/localeguard.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -85,7 +86,7 @@ protected:
     void SetUp() override
     {
         SetProgramFolder(dir.path());
-        SetLocaleDecimalSeparator(u'.');
+        locale.SetDecimalSeparator(u'.');
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
         BuildRegatta(*rf);
     }
@@ -135,6 +136,7 @@ protected:
         QTest::mouseClick(window->ButtonCalculateGPS, Qt::LeftButton);
     }
 
+    LocaleGuard locale;
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;

@@ -10,6 +10,7 @@
 #include "races/orcclubcoursespec.h"
 #include "scoring/zrg_racecalculation.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -88,7 +89,7 @@ protected:
     void SetUp() override
     {
         SetProgramFolder(dir.path());
-        SetLocaleDecimalSeparator(u'.');
+        locale.SetDecimalSeparator(u'.');
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
     }
     void TearDown() override
@@ -122,6 +123,7 @@ protected:
         return rf->Getkey(group, QString::fromUtf8(key), race, idx2);
     }
 
+    LocaleGuard locale;
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;
@@ -318,7 +320,7 @@ TEST_F(CourseSpezTest, YardstickMethodAndItsTwoFields)
 
 TEST_F(CourseSpezTest, YardstickTimeOnDistanceTypedWithACommaScoresAsTheKeysSetDirectly)
 {
-    SetLocaleDecimalSeparator(u',');
+    locale.SetDecimalSeparator(u',');
     OpenYS();
     Choose(ys->ComboBoxArt, "time-on-distance");
     EXPECT_EQ(Key("G 1", "YS_Spez_Berechnungsart", 2), u"time-on-distance");
@@ -337,7 +339,6 @@ TEST_F(CourseSpezTest, YardstickTimeOnDistanceTypedWithACommaScoresAsTheKeysSetD
     ASSERT_EQ(viaWindow.size(), 2);
     EXPECT_GT(viaWindow[0], 0);
     EXPECT_EQ(viaWindow, direct);
-    SetLocaleDecimalSeparator(u'.');
 }
 
 TEST_F(CourseSpezTest, YardstickGroupClickedShowsItsOwnRacesAndWritesOnlyThere)

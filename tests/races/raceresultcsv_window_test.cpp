@@ -10,6 +10,7 @@
 #include "races/correctedclock.h"
 #include "races/raceresultcsv.h"
 #include "support/testsupport.h"
+#include "core/programclock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,7 +59,7 @@ protected:
     {
         delete window.data();
         SetFileDialogs(nullptr);
-        UhrKorrektur().SetNowFunction([] { return QDateTime::currentDateTime(); });
+        UhrKorrektur().SetNowFunction([] { return ProgramNow(); });
         UhrKorrektur().Forget();
         SetProgramFolder(QString());
     }

@@ -4,6 +4,7 @@
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -30,7 +31,6 @@ protected:
     }
     void TearDown() override
     {
-        SetLocaleDecimalSeparator(u'.');
         EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
     }
     TResultCorrection For(const QString& id, int wf = 1)
@@ -49,6 +49,7 @@ protected:
     }
     QString Key(const QString& id, const char* key, int race = 1) { return rf->Getkey(id, key, race, 0); }
 
+    LocaleGuard locale;
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;
@@ -146,7 +147,7 @@ TEST(Zeitkorrektur, StoredTextToTheDialogAndBack)
 
 TEST_F(ResultCorrectionTest, EachPenaltyStatusStoresItsDetails)
 {
-    SetLocaleDecimalSeparator(u',');
+    locale.SetDecimalSeparator(u',');
     rf->Setkey("M 1", "DPI-Points", 1, 0, "7");
     struct Case {
         const char* status;

@@ -5,6 +5,7 @@
 #include "races/correctedclock.h"
 #include "races/raceprotocoltabs.h"
 #include "support/testsupport.h"
+#include "core/programclock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +45,7 @@ protected:
     void TearDown() override
     {
         delete window.data();
-        UhrKorrektur().SetNowFunction([] { return QDateTime::currentDateTime(); });
+        UhrKorrektur().SetNowFunction([] { return ProgramNow(); });
         UhrKorrektur().Forget();
         SetProgramFolder(QString());
         EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();

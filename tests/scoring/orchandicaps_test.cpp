@@ -5,6 +5,7 @@
 #include "core/racefile.h"
 #include "scoring/racecalculationerror.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@ protected:
         rf->Setkey(id, "Segelnr", 0, 0, "1234");
         rf->Setkey(id, "Imsbrief_Version", 0, 0, "ORC1.1");
     }
-    void TearDown() override { SetLocaleDecimalSeparator(separator); }
     void Set(const char* key, const QString& value, int idx1 = 0) { rf->Setkey(id, key, idx1, 0, value); }
     // The message of the error `call` raises; empty when it returns.
     static QString ErrorOf(const std::function<void()>& call)
@@ -36,11 +36,11 @@ protected:
         return QString();
     }
 
+    LocaleGuard locale;
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;
     const QString id = QStringLiteral("M 1");
-    const QChar separator = LocaleDecimalSeparator();
 };
 
 } // namespace
@@ -191,7 +191,7 @@ TEST_F(OrcHandicapTest, NonSpiReadsTimeOnDistanceOnlyInMode1)
 TEST_F(OrcHandicapTest, StoredPointIsReadUnderACommaLocale)
 {
     Set("Imsbrief_tmf", "1.0234");
-    SetLocaleDecimalSeparator(u',');
+    locale.SetDecimalSeparator(u',');
     EXPECT_FLOAT_EQ(ORCTimeOnTimeHandicap(*rf, id, false, 1), 1.0234f);
 }
 

@@ -4,6 +4,7 @@
 #include "core/localesettings.h"
 #include "core/racefile.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <gtest/gtest.h>
 #include <array>
@@ -60,7 +61,6 @@ protected:
     }
     void TearDown() override
     {
-        SetLocaleDecimalSeparator(separator);
         EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
     }
 
@@ -111,6 +111,7 @@ protected:
         throw std::runtime_error("no row");
     }
 
+    LocaleGuard locale;
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;
@@ -118,7 +119,6 @@ protected:
     wDataType header;
     gErgType series;
     gDataType seriesHeader;
-    const QChar separator = LocaleDecimalSeparator();
 };
 
 struct ScoringCase {
@@ -313,7 +313,7 @@ TEST_F(HandicapRace, BazIsReadWithEitherDecimalSeparator)
     Score("B.A.Z.");
     SetYachts({{"B.A.Z.", 0, 0, {"105", "95.5", "110"}}});
     for (const QChar separator : {QChar(','), QChar('.')}) {
-        SetLocaleDecimalSeparator(separator);
+        locale.SetDecimalSeparator(separator);
         ASSERT_EQ(Race(), "") << QString(separator).toStdString();
         EXPECT_FLOAT_EQ(Row(1).handicaps[0], 95.5f);
         EXPECT_EQ(Row(1).berZeit, 3874);

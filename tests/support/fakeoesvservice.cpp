@@ -96,6 +96,7 @@ FakeOesvService::FakeOesvService() : server(TrustedTestCertificate())
         const FakeOesvAnswer answer = answers.value(call.operation);
         TestHttpResponse response;
         response.delayMs = answer.delayMs;
+        response.held = answer.held;
         response.trickleMs = answer.trickleMs;
         response.headers = {{"Content-Type", "text/xml; charset=utf-8"}};
         if (!answer.fault.isEmpty()) {

@@ -25,6 +25,7 @@ struct FakeOesvAnswer {
     QString fault{};       // non-empty: a SOAP fault with this faultstring (HTTP 500)
     int httpStatus = 200;  // another status without a SOAP body
     int delayMs = 0;
+    bool held = false;     // the answer waits until the test calls ReleaseHeld
     int trickleMs = 0;     // the answer goes out one byte each this many milliseconds
     bool asCdata = false;  // the string in a CDATA section instead of escaped text
 };
@@ -47,6 +48,9 @@ public:
     QList<FakeOesvCall> calls;
     int wsdlFetches() const { return server.countFor("/service/oesv.wsdl"); }
     QStringList operations() const;
+    // Held answers whose client still waits for them, and the release of all of them.
+    int heldWaiting() const { return server.heldWaiting(); }
+    void ReleaseHeld() { server.ReleaseHeld(); }
 
     TestHttpsServer server;
 };

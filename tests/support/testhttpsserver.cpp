@@ -1,5 +1,8 @@
 #include "support/testhttpsserver.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -148,11 +151,32 @@ void TestHttpsServer::Serve(QSslSocket* socket)
             });
             trickle->start(response.trickleMs);
         };
-        if (response.delayMs > 0)
+        if (response.held) {
+            auto held = std::make_shared<HeldAnswer>(HeldAnswer{socket, send});
+            connect(socket, &QSslSocket::disconnected, this, [held] { held->hungUp = true; });
+            m_held.append(held);
+        } else if (response.delayMs > 0) {
             QTimer::singleShot(response.delayMs, socket, send);
-        else
+        } else {
             send();
+        }
     });
+}
+
+int TestHttpsServer::heldWaiting() const
+{
+    return static_cast<int>(std::count_if(m_held.begin(), m_held.end(), [](const std::shared_ptr<HeldAnswer>& held) {
+        return held->socket && !held->hungUp;
+    }));
+}
+
+void TestHttpsServer::ReleaseHeld()
+{
+    const QList<std::shared_ptr<HeldAnswer>> held = std::exchange(m_held, {});
+    for (const std::shared_ptr<HeldAnswer>& answer : held) {
+        if (answer->socket && !answer->hungUp)
+            answer->send();
+    }
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)

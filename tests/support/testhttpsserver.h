@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A self-signed certificate for 127.0.0.1, made with the openssl tool in a temporary folder.
@@ -41,6 +42,7 @@ struct TestHttpResponse {
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     int delayMs = 0;          // the answer starts this much later
+    bool held = false;        // the answer waits until the test calls ReleaseHeld
     int trickleMs = 0;        // the body goes out one byte each this many milliseconds
     bool closeWithoutAnswer = false;
 };
@@ -59,9 +61,19 @@ public:
     void on(const QByteArray& path, std::function<TestHttpResponse(const TestHttpRequest&)> handler);
     QList<TestHttpRequest> requests;
     int countFor(const QByteArray& path) const;
+    // Held answers whose client is still connected; one whose client hung up counts no more.
+    int heldWaiting() const;
+    // Sends every held answer whose client is still there.
+    void ReleaseHeld();
 
 private:
+    struct HeldAnswer {
+        QPointer<QSslSocket> socket;
+        std::function<void()> send;
+        bool hungUp = false;
+    };
     void Serve(QSslSocket* socket);
+    QList<std::shared_ptr<HeldAnswer>> m_held;
     QSslServer m_server;
     QHash<QByteArray, std::function<TestHttpResponse(const TestHttpRequest&)>> m_handlers;
 };

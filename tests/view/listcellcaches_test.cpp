@@ -5,6 +5,7 @@
 #include "view/resultlists.h"
 #include "support/generatedracefile.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -13,20 +14,22 @@
 
 namespace {
 
+// The moment every page names as generated: pages compared with each other never differ by the clock.
+const QDateTime kPageTime(QDate(2024, 5, 1), QTime(18, 0, 5));
+
 TEST(ListNumberCacheAcrossLists, TextsFollowTheLocaleOfTheList)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    LocaleGuard locale(QLocale(QLocale::German, QLocale::Germany));
     {
         ListNumberCache numbers;
         EXPECT_EQ(numbers.Text(1234.5, 5, 2), "1.234,50");
     }
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    locale.SetLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     {
         ListNumberCache numbers; // a later list in another locale
         EXPECT_EQ(numbers.Text(1234.5, 5, 2), "1,234.50");
         EXPECT_EQ(numbers.Text(1234.5, 6, 1), "1,234.5");
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 // A series page of every group, as the results window asks for it.
@@ -101,27 +104,26 @@ TEST(SeriesPageAcrossStatesOfTheFile, AChangeOfTheFileShowsOnTheNextPage)
          },
          "class=\"normalhead\">PL(4.Wf)</TD>", nullptr, 4},
     };
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const LocaleGuard locale(QLocale(QLocale::German, QLocale::Germany));
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         SmallGeneratedFile file;
         TData_RaceFile* const rf = file.rf.get();
         const ViewOptions options = SeriesPageOptions(file.shape.groups, change.races);
-        const QString before = PageText(CreateResultList(options, *rf, ListOutput::Html));
+        const QString before = PageText(CreateResultList(options, *rf, ListOutput::Html, ResultListEngine::Default(), kPageTime));
         ASSERT_FALSE(before.isEmpty());
         if (change.shownBefore) {
             EXPECT_TRUE(before.contains(change.shownBefore));
         }
         EXPECT_FALSE(before.contains(change.shown));
-        EXPECT_EQ(PageText(CreateResultList(options, *rf, ListOutput::Html)), before); // the same state, the same page
+        EXPECT_EQ(PageText(CreateResultList(options, *rf, ListOutput::Html, ResultListEngine::Default(), kPageTime)), before); // the same state, the same page
         change.apply(*rf);
-        const QString after = PageText(CreateResultList(options, *rf, ListOutput::Html));
+        const QString after = PageText(CreateResultList(options, *rf, ListOutput::Html, ResultListEngine::Default(), kPageTime));
         EXPECT_TRUE(after.contains(change.shown));
         if (change.shownBefore) {
             EXPECT_FALSE(after.contains(change.shownBefore));
         }
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(SeriesPageAcrossLists, EachPageShowsTheColumnsOfItsOwnOptions)
@@ -150,7 +152,7 @@ TEST(SeriesPageAcrossLists, EachPageShowsTheColumnsOfItsOwnOptions)
         ViewOptions options = SeriesPageOptions(shape.groups, shape.races);
         options.nurSegelnr = page.nurSegelnr;
         options.bootsname = page.bootsname;
-        const QString text = PageText(CreateResultList(options, *rf, ListOutput::Html));
+        const QString text = PageText(CreateResultList(options, *rf, ListOutput::Html, ResultListEngine::Default(), kPageTime));
         EXPECT_TRUE(text.contains(page.shown));
         EXPECT_FALSE(text.contains(page.notShown));
     }

@@ -8,6 +8,7 @@
 
 #include "core/racefile.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -65,7 +66,7 @@ class ListPageBytesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        locale.SetLocale(QLocale(QLocale::German, QLocale::Germany));
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("bytes.zrg")}, ui);
         rf->Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Klasse");
         for (int i = 1; i <= 2; ++i) {
@@ -76,7 +77,6 @@ protected:
             rf->Setkey(id, "Bootsname", 0, 0, (i == 1 ? kName : kName.first(kName.indexOf(u'&'))) + QString::number(i));
         }
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     QByteArray Saved(const GeneratedList& list)
     {
@@ -115,6 +115,7 @@ protected:
         return Saved(CreateResultList(options, *rf, ListOutput::Html, engine, QDateTime(QDate(2024, 5, 1), QTime(18, 0))));
     }
 
+    LocaleGuard locale;
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;

@@ -12,6 +12,7 @@
 #include "view/resultlists.h"
 #include "support/generatedracefile.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -210,14 +211,13 @@ QStringList PageDigests(const ListedFile& file)
 
 TEST(ListPagesOfGeneratedFiles, EveryPageIsUnchanged)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const LocaleGuard locale(QLocale(QLocale::German, QLocale::Germany));
     // The varied file with entry data of every kind, and the file of the list-page benchmark.
     const ListedFile files[] = {{QStringLiteral("varied.zrg"), {48, 8, 4, true}, true},
                                 {QStringLiteral("bench.zrg"), {500, 20, 4, false}, false}};
     QStringList actual;
     for (const ListedFile& file : files)
         actual << PageDigests(file);
-    QLocale::setDefault(QLocale::c());
     const QString folder = qEnvironmentVariable("ZRG_WRITE_LIST_PAGES");
     if (!folder.isEmpty()) {
         QFile out(QDir(folder).filePath(kDigestsFile));

@@ -2,6 +2,7 @@
 #include "view/listwritertext.h"
 
 #include "core/racefile.h"
+#include "support/localeguard.h"
 #include "support/testsupport.h"
 
 #include <algorithm>
@@ -9,6 +10,9 @@
 #include <memory>
 
 namespace {
+
+// The moment a page names as generated.
+const QDateTime kListTime(QDate(2024, 5, 1), QTime(10, 0));
 
 class ListWriterTest : public ::testing::Test {
 protected:
@@ -56,6 +60,14 @@ TEST_F(ListWriterTest, MissingFontChoicesAreSettledBeforeTheHead)
     EXPECT_TRUE(lines.contains("</HEAD>"));
 }
 
+TEST_F(ListWriterTest, ThePageDateIsGermanWhateverTheDesktopsLocale)
+{
+    for (const QLocale& desktop : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        const LocaleGuard locale(desktop);
+        EXPECT_TRUE(Head().contains("<META NAME=\"GENDATE\" CONTENT=\"01.05.24\">")) << desktop.name().toStdString();
+    }
+}
+
 TEST_F(ListWriterTest, PageIsDeclaredAndEncodedInOneCharset)
 {
     struct Case {
@@ -70,7 +82,7 @@ TEST_F(ListWriterTest, PageIsDeclaredAndEncodedInOneCharset)
     rf->Setkey("STAMMDATEN", "yachtclub", 0, 0, QString::fromUtf8("Segelclub € Süd"));
     for (const Case& c : cases) {
         options.charset = c.typed;
-        TListWriter writer(options, *rf, ini, ListOutput::Html);
+        TListWriter writer(options, *rf, ini, ListOutput::Html, kListTime);
         writer.htmkopf(1);
         const GeneratedList list = writer.Result();
         EXPECT_TRUE(PageText(list).contains(QStringLiteral("charset=") + c.declared + "\">")) << c.typed;
@@ -157,7 +169,7 @@ TEST_F(ListWriterTest, ScratchSheetHeadEndsAtBody)
 
 TEST_F(ListWriterTest, CellsEscapeValuesAndConvertUmlauts)
 {
-    TListWriter writer(options, *rf, ini, ListOutput::Html);
+    TListWriter writer(options, *rf, ini, ListOutput::Html, kListTime);
     writer.WriteTableCell(QString::fromUtf8("Müller"), "1", "left");
     writer.WriteTableCell("<b>Bold</b> & co", "normalhead", "center");
     writer.WriteTableCell("  ", "1", "left");
@@ -167,7 +179,7 @@ TEST_F(ListWriterTest, CellsEscapeValuesAndConvertUmlauts)
     EXPECT_EQ(lines.at(2), "<TD ALIGN=\"left\" class=\"normal\">&nbsp;</TD>");
 
     options.sonderzeichen = 1;
-    TListWriter original(options, *rf, ini, ListOutput::Html);
+    TListWriter original(options, *rf, ini, ListOutput::Html, kListTime);
     original.WriteTableCell(QString::fromUtf8("Müller"), "1", "left");
     EXPECT_TRUE(PageText(original.Result()).contains(QString::fromUtf8(">Müller<")));
 }
@@ -190,7 +202,7 @@ TEST(CsvFieldText, QuotesFieldsThatWouldBreakTheRecord)
 TEST_F(ListWriterTest, MemoBlocksAndFooter)
 {
     options.memoTop = QStringList{"Hinweis <1>", "Zeile 2"};
-    TListWriter writer(options, *rf, ini, ListOutput::Html);
+    TListWriter writer(options, *rf, ini, ListOutput::Html, kListTime);
     writer.WriteMemoTopLines(false);
     writer.WriteHtmlFooter(0);
     const QStringList lines = PageText(writer.Result()).split("\r\n");
@@ -198,7 +210,7 @@ TEST_F(ListWriterTest, MemoBlocksAndFooter)
     EXPECT_TRUE(lines.contains("<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Hinweis &lt;1&gt;<br></TD>"));
     EXPECT_TRUE(lines.contains("</body></html>"));
 
-    TListWriter csv(options, *rf, ini, ListOutput::Csv);
+    TListWriter csv(options, *rf, ini, ListOutput::Csv, kListTime);
     csv.WriteMemoTopLines(true);
     EXPECT_EQ(csv.Result().csvLines, options.memoTop);
 }
@@ -206,7 +218,7 @@ TEST_F(ListWriterTest, MemoBlocksAndFooter)
 TEST_F(ListWriterTest, ResultHeadRowNamesRacesByLabel)
 {
     const ResultColumns columns = {{"ID"}, {"Laufende Nr"}, {"PL(1.Wf)"}, {"PKT(1.Wf)"}, {"G-PKT"}};
-    TListWriter writer(options, *rf, ini, ListOutput::Html);
+    TListWriter writer(options, *rf, ini, ListOutput::Html, kListTime);
     writer.WriteResultTableHead(columns, QStringList{"1.Wf"});
     const QStringList lines = PageText(writer.Result()).split("\r\n");
     EXPECT_EQ(lines.at(0), "<TABLE BORDER=\"0\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">");
@@ -216,7 +228,7 @@ TEST_F(ListWriterTest, ResultHeadRowNamesRacesByLabel)
     EXPECT_EQ(lines.at(4), "<TD align=\"center\" valign=\"top\" class=\"normalhead\">PKT(1.Wf)</TD>");
     EXPECT_EQ(lines.at(6), "</TR>");
 
-    TListWriter csv(options, *rf, ini, ListOutput::Csv);
+    TListWriter csv(options, *rf, ini, ListOutput::Csv, kListTime);
     csv.WriteResultTableHead(columns, QStringList{"1.Wf"});
     EXPECT_EQ(csv.Result().csvLines.first(), "LAUFENDE NR;1.Wf;1.Wf;G-PKT;");
 }
@@ -227,7 +239,7 @@ TEST_F(ListWriterTest, ALongPageKeepsEveryLineAndReferencesWhatItsCodePageLacks)
 {
     // Megabytes of lines, written every way a writer can, some with a character Latin-1 lacks.
     options.charset = "ISO-8859-1";
-    TListWriter writer(options, *rf, ini, ListOutput::Html);
+    TListWriter writer(options, *rf, ini, ListOutput::Html, kListTime);
     QString expected;
     const QString filler(40, u'-');
     for (int i = 0; i < 30000; ++i) {
@@ -271,10 +283,10 @@ TEST_F(ListWriterTest, EachResultHeadNamesItsOwnColumnsAndRaces)
         const ResultColumns& columns;
         QStringList labels;
     } tables[] = {{series, {"1.Wf"}}, {series, {"1.Wf"}}, {series, {"2.Wf"}}, {other, {"2.Wf"}}, {series, {"2.Wf"}}};
-    TListWriter page(options, *rf, ini, ListOutput::Html);
+    TListWriter page(options, *rf, ini, ListOutput::Html, kListTime);
     QString expected;
     for (const auto& table : tables) {
-        TListWriter alone(options, *rf, ini, ListOutput::Html);
+        TListWriter alone(options, *rf, ini, ListOutput::Html, kListTime);
         EXPECT_EQ(page.WriteResultTableHead(table.columns, table.labels), alone.WriteResultTableHead(table.columns, table.labels));
         expected += PageText(alone.Result());
         page.Line("<TR><TD>row</TD></TR>");

@@ -78,7 +78,7 @@ TEST_F(MemoLinesTest, AnEmptyLineAndAnIndentSurviveTheRaceFileAndReachThePage)
     ViewOptions options;
     options.memoTop = ReadMemoLines(*rf, "memoTop");
     IniDocument ini;
-    TListWriter writer(options, *rf, ini, ListOutput::Html);
+    TListWriter writer(options, *rf, ini, ListOutput::Html, QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
     writer.WriteMemoTopLines(false);
     const QString page = PageText(writer.Result());
     EXPECT_EQ(page.count("<TR valign=top>"), 3);

@@ -3,8 +3,10 @@
 #include "core/entrykeyvalues.h"
 #include "view/seriesrows.h"
 
+#include "core/errors.h"
 #include "core/racefile.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +54,7 @@ class ResultListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        locale.SetLocale(QLocale(QLocale::German, QLocale::Germany));
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("series.zrg")}, ui);
         rf->Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Klasse");
         const QStringList sails = {"12", "7", "301"};
@@ -87,7 +89,6 @@ protected:
         raceHeader.gezeitet = 2;
         race = {RaceRow("M 2", 1, 1), RaceRow("M 1", 2, 2), RaceRow("M 3", 4, 4, "DNF")};
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     ResultListEngine Engine()
     {
@@ -114,6 +115,7 @@ protected:
         return CreateResultList(options, *rf, output, Engine(), QDateTime(QDate(2024, 5, 1), QTime(18, 0)));
     }
 
+    LocaleGuard locale;
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;
@@ -175,7 +177,7 @@ TEST_F(ResultListTest, SeriesPageInAnEightBitCharsetReferencesWhatItCannotHold)
 // character beyond ASCII (the French group separator), the two cells show it all the same.
 TEST_F(ResultListTest, SeriesPointsBeyondAsciiShowAsTheLocaleWritesThem)
 {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    locale.SetLocale(QLocale(QLocale::French, QLocale::France));
     const QString separator = QLocale().groupSeparator();
     ASSERT_GT(separator.size(), 0);
     ASSERT_GE(separator.at(0).unicode(), 0x80);
@@ -248,6 +250,27 @@ TEST_F(ResultListTest, EngineErrorIsAnEscapedHelpLinkAndOtherPassesGoOn)
     EXPECT_FALSE(page.contains("<X>"));
     EXPECT_TRUE(page.contains("Laser (Class)"));
     EXPECT_TRUE(page.contains("<TD align=\"left\" class=\"normal\">GER      7</TD>"));
+}
+
+TEST_F(ResultListTest, AnExceptionInAPassShowsItsOwnMessageAndOtherPassesGoOn)
+{
+    options.listType = ListWettfahrtergebnis;
+    options.entryMode = ModeNachWertungsgruppen;
+    options.groupLines = {{"G 1", "G 1;Opti (Class)", true}, {"G 2", "G 2;Laser (Class)", true}};
+    ResultListEngine engine = Engine();
+    const auto scored = engine.singleRace;
+    engine.singleRace = [&scored](TData_RaceFile& rf, const QString& group, const QString& mode, const QString& race,
+                                  bool preliminary, wErgType& rows, wDataType& header, QString& err) {
+        if (group == u"G 1")
+            throw EZrgError(QStringLiteral("Wertung <G 1> fehlt"));
+        if (group == u"G 2")
+            throw std::runtime_error("kein Speicher");
+        scored(rf, group, mode, race, preliminary, rows, header, err);
+    };
+    const QString page =
+        PageText(CreateResultList(options, *rf, ListOutput::Html, engine, QDateTime(QDate(2024, 5, 1), QTime(18, 0))));
+    EXPECT_TRUE(page.contains("Calculation Error by try except 1: Wertung &lt;G 1&gt; fehlt")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Calculation Error by try except 1: kein Speicher")) << page.toStdString();
 }
 
 // The program's series makes over the rows it is handed: each group's series gets the records its
@@ -404,7 +427,7 @@ class SeriesRowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        locale.SetLocale(QLocale(QLocale::German, QLocale::Germany));
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("series.zrg")}, ui);
         for (int i = 1; i <= 3; ++i) {
             rf->Setkey(QStringLiteral("M %1").arg(i), "Nation", 0, 0, "GER");
@@ -418,7 +441,6 @@ protected:
         columns = {{"ID", 1}, {"G-PL", 1}, {"Segelnr", 1}, {"Bootsname", 1}, {"PL(1)", 1}, {"PKT(1)", 1},
                    {"PL(2)", 1}, {"PKT(2)", 1}, {"PL/PKT(2)", 1}, {"G-PKT", 1}};
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     ResultCellContext Context(ResultFootnotes& flags)
     {
@@ -473,6 +495,7 @@ protected:
         return QString::fromStdU16String(lines);
     }
 
+    LocaleGuard locale;
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;
@@ -594,7 +617,7 @@ TEST_F(SeriesRowsTest, EachListsLinesAreThoseOfItsOwnNumberFormat)
     };
     for (const List& list : lists) {
         SCOPED_TRACE(list.locale.name().toStdString());
-        QLocale::setDefault(list.locale);
+        locale.SetLocale(list.locale);
         numbers = std::make_unique<ListNumberCache>();
         ResultFootnotes quickFlags;
         const QString lines = CellsOfAListOfItsOwn(row, quickFlags);
@@ -640,7 +663,7 @@ TEST_F(SeriesRowsTest, AFootnotedCellSetsItsFootnotesInEveryListThatShowsIt)
 
 TEST(ResultListWithEngine, SeriesPageOfAOneDesignGroup)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const LocaleGuard locale(QLocale(QLocale::German, QLocale::Germany));
     TempProgramDir dir;
     RecordingUi ui;
     QFile source(TestDataFile("series_discards.zrg"));
@@ -668,7 +691,6 @@ TEST(ResultListWithEngine, SeriesPageOfAOneDesignGroup)
     // Race 5 counts double: its first place is worth 2 points.
     const QStringList csv = CreateResultList(options, rf, ListOutput::Csv).csvLines;
     EXPECT_TRUE(csv.contains("1;GER    102;2;2,00;1;1,00;1;1,00;3;3,00;1;2,00;4,00;1;")) << csv.join('\n').toStdString();
-    QLocale::setDefault(QLocale::c());
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 

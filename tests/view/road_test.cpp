@@ -10,6 +10,7 @@
 #include "view/pagerequestfilter.h"
 
 #include "browsertests.h"
+#include "support/localeguard.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -85,7 +86,7 @@ protected:
     {
         if (BrowserTestsLeftOut())
             GTEST_SKIP() << "ZRG_SKIP_WEBENGINE is set";
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        locale.SetLocale(QLocale(QLocale::German, QLocale::Germany));
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("road.zrg")}, ui);
         rf->Setkey(kStamm, "regatta", 0, 0, "Frühjahrspreis");
         rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
@@ -106,7 +107,6 @@ protected:
     }
     void TearDown() override
     {
-        QLocale::setDefault(QLocale::c());
         EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
     }
     ViewOptions SeriesOptions() const
@@ -130,6 +130,7 @@ protected:
         return browser.WaitReady(60000);
     }
 
+    LocaleGuard locale;
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;

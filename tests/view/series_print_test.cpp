@@ -8,6 +8,7 @@
 #include "browsertests.h"
 #include "core/racefile.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -249,12 +250,14 @@ TEST_P(SeriesPrintTest, ATwentyRaceSeriesIsPrintedWithinThePageWidth)
 {
     if (BrowserTestsLeftOut())
         GTEST_SKIP() << "ZRG_SKIP_WEBENGINE is set";
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     TempProgramDir dir;
     RecordingUi ui;
     TData_RaceFile rf(dir.path(), QStringList{dir.file("series.zrg")}, ui);
-    const QString page = WriteSeriesPage(rf, dir.path(), GetParam().ausrichtung);
-    QLocale::setDefault(QLocale::c());
+    QString page;
+    {
+        const LocaleGuard locale(QLocale(QLocale::German, QLocale::Germany));
+        page = WriteSeriesPage(rf, dir.path(), GetParam().ausrichtung);
+    }
 
     QWidget host;
     WebEngineBrowser browser(&host);
