@@ -162,35 +162,51 @@ void WebEngineBrowser::SetDocumentZoom(qreal zoom, int timeoutMs)
     RunScript(QStringLiteral("document.documentElement.style.zoom='%1';").arg(value), timeoutMs);
 }
 
+void WebEngineBrowser::FollowPrinterOrientation(const QPrinter& printer, int timeoutMs)
+{
+    // The page head asks for the orientation the list was made with; the printer's own choice (the page
+    // set-up's) is what prints, so a sheet of that orientation goes last in the page's styles for the
+    // print. The page itself, as saved, keeps its head.
+    const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    RunScript(QStringLiteral("(function(){var s=document.getElementById('zrgPrintOrientation');"
+                             "if(!s){s=document.createElement('style');s.id='zrgPrintOrientation';"
+                             "(document.head||document.documentElement).appendChild(s);}"
+                             "s.textContent='@page {size:%1;}';})()")
+                  .arg(landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")),
+              timeoutMs);
+}
+
+void WebEngineBrowser::DropPrinterOrientation(int timeoutMs)
+{
+    RunScript(QStringLiteral("(function(){var s=document.getElementById('zrgPrintOrientation');"
+                             "if(s)s.parentNode.removeChild(s);})()"),
+              timeoutMs);
+}
+
 bool WebEngineBrowser::PrintTo(QPrinter& printer, int timeoutMs)
 {
+    FollowPrinterOrientation(printer, timeoutMs);
     m_lastPrintZoom = FitPageWidth(PrintableCssWidth(printer), timeoutMs);
     bool finished = false;
     bool success = false;
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        // A PDF file is written by the engine itself, as drawn text and lines on pages of the printer's
-        // layout. Through a printer it would get each page as a picture, which Qt draws scaled to the
-        // paper from the margin on, so its right and bottom edges would run off the paper.
-        QWebEnginePage* page = m_view->page();
-        const auto connection =
-            connect(page, &QWebEnginePage::pdfPrintingFinished, this, [&](const QString&, bool ok) {
-                finished = true;
-                success = ok;
-            });
-        page->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
-        WaitForSignal(page, &QWebEnginePage::pdfPrintingFinished, timeoutMs, finished);
-        disconnect(connection);
-    } else {
-        const auto connection = connect(m_view, &QWebEngineView::printFinished, this, [&](bool ok) {
-            finished = true;
-            success = ok;
-        });
-        m_view->print(&printer);
-        WaitForSignal(m_view.data(), &QWebEngineView::printFinished, timeoutMs, finished);
-        disconnect(connection);
-    }
+    // One way for every printer, the preview's and a PDF file's included: the engine lays the page out
+    // on the printer's page layout (paper, orientation, margins) and hands over each page whole, paper
+    // edge to paper edge. Drawn from the paper's corner, it lies on the paper as laid out; drawn from
+    // the margin on (the printer's usual origin), its right and bottom edges would run off the paper.
+    // A preview's printer paints into the preview only, so looking at a list never writes a file.
+    const bool fullPage = printer.fullPage();
+    printer.setFullPage(true);
+    const auto connection = connect(m_view, &QWebEngineView::printFinished, this, [&](bool ok) {
+        finished = true;
+        success = ok;
+    });
+    m_view->print(&printer);
+    WaitForSignal(m_view.data(), &QWebEngineView::printFinished, timeoutMs, finished);
+    disconnect(connection);
+    printer.setFullPage(fullPage);
     if (m_lastPrintZoom != 1.0)
         SetDocumentZoom(1.0, timeoutMs); // the screen shows the page as it was
+    DropPrinterOrientation(timeoutMs);
     return finished && success;
 }
 

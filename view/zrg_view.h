@@ -377,6 +377,7 @@ private:
     // The settings as loaded last, for those whose control shows a stand-in (the list font): loaded
     // values go back unchanged, so a save never replaces them with defaults.
     ViewOptions m_kept;
+    bool m_printerOrientationSet = false; // the printer took "Ausrichtung Drucker" at the first load
 };
 
 // The newest results window.

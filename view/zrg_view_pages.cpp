@@ -572,6 +572,9 @@ QWidget* TZRGView::CreateKopfFusszeilePage()
     b.newGroup(QStringLiteral("Ausrichtung Drucker"));
     b.choice(RadioGroupAusrichtung, QString(), {QStringLiteral("Hochformat"), QStringLiteral("Querformat")},
            &ViewOptions::ausrichtung);
+    // The user's choice here sets the printer's orientation, which the page set-up may change again.
+    connect(RadioGroupAusrichtung, &QComboBox::activated, this,
+            [this](int index) { m_browser->SetLandscape(index == 1); });
     b.newGroup(QStringLiteral("Seitenumbruch"));
     b.choice(RadioGroupSeitenumbruch, QString(),
            {QStringLiteral("kein Seitenumbruch"), QStringLiteral("nach jeder Gruppe")}, &ViewOptions::seitenumbruch);

@@ -233,7 +233,7 @@ TEST_F(FileSplitUnsavedTest, YesSavesTheSourceFirstSoNoResultIsLost)
     // The source opened again holds the result, on disk and on screen.
     EXPECT_EQ(Racefile->filename(), dir.file("Cup.zrg"));
     EXPECT_EQ(Racefile->Getkey("M 3", "Zielplatz", 1, 0), "7");
-    EXPECT_TRUE(QString::fromLatin1(dir.read("Cup.zrg")).contains("Zielplatz=\xFF" "7"));
+    EXPECT_TRUE(dir.read("Cup.zrg").contains(QByteArray("Zielplatz=\xFF" "7"))) << dir.read("Cup.zrg").toStdString();
     EXPECT_TRUE(dir.exists("Gesamt.zrg"));
 }
 

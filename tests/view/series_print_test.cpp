@@ -9,6 +9,7 @@
 #include "core/racefile.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -16,8 +17,13 @@
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QElapsedTimer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 #include <QTransform>
 #include <gtest/gtest.h>
 #include <memory>
@@ -287,8 +293,67 @@ TEST_P(SeriesPrintTest, ATwentyRaceSeriesIsPrintedWithinThePageWidth)
     EXPECT_GE(reach.rightmost, expected.width() * 0.6) << GetParam().what;
 }
 
+// The printer's orientation prints, whatever the page head asks for: the page set-up's choice wins
+// over the view's "Ausrichtung Drucker".
 INSTANTIATE_TEST_SUITE_P(Pages, SeriesPrintTest,
                          ::testing::Values(PageCase{"A4 portrait", QPageLayout::Portrait, 0},
-                                           PageCase{"A4 landscape from the page set-up", QPageLayout::Landscape, 1}));
+                                           PageCase{"A4 landscape from the page set-up", QPageLayout::Landscape, 1},
+                                           PageCase{"landscape set up, the view says portrait", QPageLayout::Landscape, 0},
+                                           PageCase{"portrait set up, the view says landscape", QPageLayout::Portrait, 1}));
+
+// The preview draws the page on the preview's own pages: a PDF printed before with the same printer
+// stays as it was.
+TEST(SeriesPrintPreview, APreviewWritesNoFile)
+{
+    if (BrowserTestsLeftOut())
+        GTEST_SKIP() << "ZRG_SKIP_WEBENGINE is set";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TempProgramDir dir;
+    RecordingUi ui;
+    TData_RaceFile rf(dir.path(), QStringList{dir.file("series.zrg")}, ui);
+    const QString page = WriteSeriesPage(rf, dir.path(), 0);
+    QLocale::setDefault(QLocale::c());
+
+    QWidget host;
+    WebEngineBrowser browser(&host);
+    host.resize(1000, 700);
+    host.show();
+    browser.Navigate(page);
+    ASSERT_TRUE(browser.WaitReady(60000));
+
+    // "In PDF-Datei drucken" for the notice board, with the window's own printer.
+    QPrinter& printer = browser.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file("aushang.pdf"));
+    ASSERT_TRUE(browser.PrintTo(printer, 60000));
+    const QByteArray printed = dir.read("aushang.pdf");
+    ASSERT_TRUE(printed.startsWith("%PDF-"));
+
+    // Another list shown, then "Drucken" opens the preview; it is closed with Esc once it has painted.
+    dir.write("andere.html", "<!DOCTYPE html><HTML><BODY><P>Meldeliste</P></BODY></HTML>");
+    browser.Navigate(dir.file("andere.html"));
+    ASSERT_TRUE(browser.WaitReady(60000));
+    int previewPages = 0;
+    bool closed = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview || closed)
+            return;
+        const auto* pages = preview->findChild<QPrintPreviewWidget*>();
+        previewPages = pages ? pages->pageCount() : 0;
+        if (previewPages > 0 || waited.elapsed() > 60000) {
+            closed = true;
+            QTest::keyClick(preview, Qt::Key_Escape);
+        }
+    });
+    poll.start(50);
+    browser.PrintPreview(60000);
+    poll.stop();
+    EXPECT_GT(previewPages, 0) << "the preview never painted";
+    EXPECT_EQ(dir.read("aushang.pdf"), printed);
+}
 
 } // namespace
