@@ -67,6 +67,11 @@ public:
     // printer's orientation is the one printed; content wider than its page is scaled down to the
     // page width.
     bool PrintTo(QPrinter& printer, int timeoutMs);
+    // The two ways a page is printed: the engine writes a PDF file itself, or draws its pages on a
+    // printer (a paper printer, the preview, or a printer writing a PDF file of those pictures). The
+    // preview always takes the printer's way, whatever file its printer names.
+    enum class PrintWay { PdfFile, Printer };
+    bool PrintTo(QPrinter& printer, int timeoutMs, PrintWay way);
     // The scale the last print used (1 when the page fitted).
     qreal LastPrintZoom() const { return m_lastPrintZoom; }
     QWebEngineView* view() const { return m_view; }

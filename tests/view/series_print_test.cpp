@@ -189,8 +189,10 @@ qreal InkedShare(const QByteArray& jpeg, const QSize& size)
     QBuffer buffer;
     buffer.setData(jpeg);
     QImageReader reader(&buffer, "jpeg");
-    // A page at printer resolution is large: a twelfth of it tells the edge well enough.
-    reader.setScaledSize(size / 12);
+    // A page at a high printer resolution is large: read at about 150 dots per inch (an A4 page's
+    // 1240 pixels across), it still tells the edge well enough, thin text included.
+    const int shrink = std::max(1, size.width() / 1240);
+    reader.setScaledSize(size / shrink);
     const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
         return -1;
@@ -269,8 +271,9 @@ TEST_P(SeriesPrintTest, ATwentyRaceSeriesIsPrintedWithinThePageWidth)
     browser.Navigate(page);
     ASSERT_TRUE(browser.WaitReady(60000)) << "the web engine did not load a local page headless within 60 s";
 
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(150); // the pages come as pictures at the printer's resolution
     // As the page set-up dialog leaves it: paper, margins, orientation.
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
@@ -291,6 +294,19 @@ TEST_P(SeriesPrintTest, ATwentyRaceSeriesIsPrintedWithinThePageWidth)
     EXPECT_LE(reach.rightmost, expected.width() - 27.0) << GetParam().what;
     // And scaled to the width, not shrunk to a corner.
     EXPECT_GE(reach.rightmost, expected.width() * 0.6) << GetParam().what;
+
+    // A paper printer and the preview get the engine's pages as pictures: every one lies on the paper,
+    // in the printer's orientation (here a printer writing a PDF file of those pictures).
+    printer.setOutputFileName(dir.file("drucker.pdf"));
+    ASSERT_TRUE(browser.PrintTo(printer, 60000, WebEngineBrowser::PrintWay::Printer));
+    QFile printed(dir.file("drucker.pdf"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const PdfPageReach paper = ReadFirstPage(printed.readAll());
+    EXPECT_NEAR(paper.mediaBox.width(), expected.width(), 1.0) << GetParam().what;
+    EXPECT_NEAR(paper.mediaBox.height(), expected.height(), 1.0) << GetParam().what;
+    ASSERT_GT(paper.rightmost, 0.0) << "nothing drawn found";
+    EXPECT_LE(paper.rightmost, expected.width()) << GetParam().what << ": ink off the paper";
+    EXPECT_GE(paper.rightmost, expected.width() * 0.6) << GetParam().what;
 }
 
 // The printer's orientation prints, whatever the page head asks for: the page set-up's choice wins

@@ -37,9 +37,12 @@ TEST_F(ViewSettingsStoreTest, LoadShowsTheFilesNumDiscardsAndChangesNothing)
     };
     const Case cases[] = {{"2", nullptr, 2}, {"1", "3", 1}, {"7", nullptr, 3}, {nullptr, "2", 2},
                           {nullptr, "-1", 0}, {"x", nullptr, 0}, {nullptr, nullptr, 0}, {"2", "0", 2}};
+    int n = 0;
     for (const Case& c : cases) {
+        ++n;
         const QString what = QStringLiteral("NumDiscards %1, kept %2").arg(c.numDiscards ? c.numDiscards : "-", c.kept ? c.kept : "-");
-        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("view.zrg")}, ui);
+        rf.reset();
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("view%1.zrg").arg(n))}, ui);
         rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
         rf->i_AnzWf = 3;
         if (c.numDiscards)

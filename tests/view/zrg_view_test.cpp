@@ -397,7 +397,10 @@ TEST_F(ViewTest, EachWindowSavesAndCutsItsOwnListWhateverTheOtherWroteSince)
     window->pageBytes = own + "<HR >\r\n";
     window->Selection().listType = ListScratchSheets;
     window->ActionDruckenExecute();
-    EXPECT_EQ(dir.read("tempE1.html"), own + "<HR >\r\n");
+    const QList<QByteArray> pieces = ScratchSheetPieces(window->pageBytes);
+    ASSERT_FALSE(pieces.isEmpty());
+    EXPECT_EQ(dir.read("tempE1.html"), pieces.first());
+    EXPECT_EQ(dir.read(QStringLiteral("tempE%1.html").arg(pieces.size())), pieces.last());
     delete other.data();
 }
 
@@ -500,7 +503,7 @@ TEST(WebEngineBrowserSmoke, LoadsAPageAndPrintsItToPdf)
     ASSERT_TRUE(browser.WaitReady(60000)) << "the web engine did not load a local page headless within 60 s";
     EXPECT_NE(browser.view()->title(), "ran"); // scripts are off
 
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("liste.pdf"));
     ASSERT_TRUE(browser.PrintTo(printer, 60000));
