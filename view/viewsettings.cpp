@@ -209,9 +209,8 @@ ViewSettingsVisibility LoadViewSettings(ViewOptions& options, TData_RaceFile& rf
         options.race = 1; // a stored position beyond the races chooses the first
     options.raceSet = Element(rf, 1, 0);
     // The discards are the regatta's own "NumDiscards", which the scoring reads too: where the window's
-    // kept copy says otherwise (or is not there), the file's number stands.
-    const QString numDiscards = rf.Getkey(kStammdaten, QStringLiteral("NumDiscards"), 0, 0).trimmed();
-    options.discards = TrimmedStrToIntDef(numDiscards.isEmpty() ? Element(rf, 2, 0) : numDiscards, 0);
+    // kept copy (element 2) says otherwise, the file's number stands.
+    options.discards = TrimmedStrToIntDef(rf.Getkey(kStammdaten, QStringLiteral("NumDiscards"), 0, 0), 0);
 
     const QString name = ini.ReadString(QStringLiteral("Default0"), QStringLiteral("LastSaveString"), QStringLiteral("Default0"));
     const QChar last = name.isEmpty() ? QChar() : name.back();

@@ -26,8 +26,8 @@ protected:
     std::unique_ptr<TData_RaceFile> rf;
 };
 
-// The discards field shows the file's "NumDiscards", bounded by the races; the window's kept copy
-// (DialogDataWerte element 2) counts only where the file has no number. A load never writes.
+// The discards field shows the file's "NumDiscards" (0 when the file has none), bounded by the races,
+// whatever the window's kept copy (DialogDataWerte element 2) says. A load never writes.
 TEST_F(ViewSettingsStoreTest, LoadShowsTheFilesNumDiscardsAndChangesNothing)
 {
     struct Case {
@@ -35,8 +35,8 @@ TEST_F(ViewSettingsStoreTest, LoadShowsTheFilesNumDiscardsAndChangesNothing)
         const char* kept;        // nullptr: no view settings stored
         int shown;
     };
-    const Case cases[] = {{"2", nullptr, 2}, {"1", "3", 1}, {"7", nullptr, 3}, {nullptr, "2", 2},
-                          {nullptr, "-1", 0}, {"x", nullptr, 0}, {nullptr, nullptr, 0}, {"2", "0", 2}};
+    const Case cases[] = {{"2", nullptr, 2}, {"1", "3", 1}, {"7", nullptr, 3}, {nullptr, "2", 0},
+                          {"-1", "2", 0}, {"x", nullptr, 0}, {nullptr, nullptr, 0}, {"2", "0", 2}};
     int n = 0;
     for (const Case& c : cases) {
         ++n;

@@ -395,9 +395,9 @@ TEST_F(ViewTest, EachWindowSavesAndCutsItsOwnListWhateverTheOtherWroteSince)
 
     // Its scratch sheets too are cut from its own page.
     window->pageBytes = own + "<HR >\r\n";
+    const QList<QByteArray> pieces = ScratchSheetPieces(window->pageBytes);
     window->Selection().listType = ListScratchSheets;
     window->ActionDruckenExecute();
-    const QList<QByteArray> pieces = ScratchSheetPieces(window->pageBytes);
     ASSERT_FALSE(pieces.isEmpty());
     EXPECT_EQ(dir.read("tempE1.html"), pieces.first());
     EXPECT_EQ(dir.read(QStringLiteral("tempE%1.html").arg(pieces.size())), pieces.last());
