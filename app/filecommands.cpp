@@ -26,6 +26,8 @@ const QString kNeueRegattaEroeffnet = QStringLiteral("Neue Regatta eröffnet: ")
 const QString kFrageUeberschreiben = QStringLiteral("Soll Datei überschrieben werden ?");
 const QString kGespeichertAls = QStringLiteral("Datei gespeichert als :");
 const QString kNichtGespeichert = QStringLiteral("Datei konnte nicht gespeichert werden!");
+const QString kAndernortsGeoeffnet =
+    QStringLiteral("Die Datei ist zur Zeit durch einen anderen Benutzer geöffnet und wird nicht überschrieben:");
 
 QString ExistiertNichtMehr(const QString& fileName)
 {
@@ -174,9 +176,10 @@ bool TFileCommands::Neu()
         m_ui.InfoBox(kNeueRegattaNichtGeoeffnet);
         return true;
     }
-    m_ui.InfoBox(kNeueRegattaEroeffnet + fileName);
-    // The list in "zrg.ini" stays as it was until "Öffnen" or a recent-file click writes all four.
-    m_recentFiles.PushTop(fileName);
+    m_ui.InfoBox(kNeueRegattaEroeffnet + m_raceFile.s_filename);
+    // The list in "zrg.ini" stays as it was until "Öffnen" or a recent-file click writes all four. It
+    // names the file that opened: a left-over working copy answered "Nein" opens a fresh unnamed file.
+    m_recentFiles.PushTop(m_raceFile.s_filename);
     WriteSettings([&](ZrgSettings& s) { s.WriteString(kPfade, kArbeit, FolderOf(m_recentFiles.Item(1))); });
     return true;
 }
@@ -192,7 +195,8 @@ bool TFileCommands::Oeffnen()
     m_closeOtherForms();
     if (!OpenFile(fileName))
         return true;
-    m_recentFiles.PushTop(fileName);
+    // The file that opened: a left-over working copy answered "Nein" opens a fresh unnamed file instead.
+    m_recentFiles.PushTop(m_raceFile.s_filename);
     WriteSettings([&](ZrgSettings& s) {
         m_recentFiles.Write(s);
         s.WriteString(kPfade, kArbeit, FolderOf(m_recentFiles.Item(1)));
@@ -226,6 +230,14 @@ bool TFileCommands::SpeichernUnter()
         {TFileDialogRequest::Kind::SaveAs, kTitleSpeichernAls, WorkingFolder(), kFilter, kSuffix});
     if (fileName.isEmpty())
         return false;
+    // A working copy beside the target holds what another user types into it: writing over the file
+    // would end in two programs writing one working copy. Our own working copy (saving onto the open
+    // file) is no such sign.
+    const QString targetWorkFile = ChangeFileExt(fileName, QStringLiteral(".~zrg"));
+    if (QFileInfo::exists(targetWorkFile) && QFileInfo(targetWorkFile) != QFileInfo(m_raceFile.s_workfilename)) {
+        m_ui.ErrorBox(kAndernortsGeoeffnet + u'\r' + fileName);
+        return false;
+    }
     if (QFileInfo::exists(fileName) && !m_ui.WarningYesNo(kFrageUeberschreiben + u'\r' + fileName))
         return false;
     QString reason;

@@ -14,6 +14,12 @@ inline QString Existiert(const QString& path)
 {
     return QStringLiteral("Datei existiert bereits!\r") + path;
 }
+// Asked before a split of a file with unsaved changes: Yes saves them first, No splits without them
+// (the source opens again as last saved), Cancel leaves everything.
+inline QString FrageSpeichern(const QString& path)
+{
+    return QStringLiteral("Möchten Sie die Änderungen speichern?\r") + path;
+}
 } // namespace FileSplitTexte
 
 // The file the split writes: `folder` + `newName` with the extension ".zrg", as saving under another

@@ -23,7 +23,9 @@ TRaceOfficials TRaceOfficials::Read(TData_RaceFile& raceFile)
 {
     TRaceOfficials table;
     const int n = StoredCount(raceFile);
-    if (n < 1) {
+    // The single texts are taken over once, while the table was never written: a table the user emptied
+    // keeps its count of 0, and what was deleted stays deleted.
+    if (raceFile.Getkey(kStammdaten, Organisation, 0, 1).trimmed().isEmpty()) {
         const struct {
             const char16_t* task;
             QString key;
@@ -35,7 +37,7 @@ TRaceOfficials TRaceOfficials::Read(TData_RaceFile& raceFile)
         for (const auto& single : singles)
             table.ROplus(QString::fromUtf16(single.task), QString(),
                          raceFile.Getkey(kStammdaten, single.key, single.idx1, 0), QString(), QString());
-        // Nothing converted leaves the file as it is: a count of 0 would be read as "not converted" anyway.
+        // Nothing converted leaves the file as it is.
         if (table.count() > 0)
             table.Write(raceFile);
         return table;

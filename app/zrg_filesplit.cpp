@@ -122,6 +122,24 @@ void TZRGFileSplit::ButtonSplitClick()
     }
     if (CloseWorkWindows && !CloseWorkWindows())
         return;
+    // The split reopens a file from disk: changes not saved yet would be gone from the source, and the
+    // results of the other groups would end up in no file at all.
+    if (m_rf.b_filechanged) {
+        switch (m_rf.ui().QuestionYesNoCancel(FileSplitTexte::FrageSpeichern(m_rf.filename()))) {
+        case CoreUi::Answer::Cancel:
+            return;
+        case CoreUi::Answer::Yes:
+            try {
+                m_rf.savefile();
+            } catch (const EZrgError& e) {
+                m_rf.ui().ErrorBox(e.message());
+                return;
+            }
+            break;
+        case CoreUi::Answer::No:
+            break;
+        }
+    }
     try {
         const QString message =
             SplitRaceFile(m_rf, EditAktuelleDatei->text(), target, ChosenGroupID(), CheckBoxOeffnen->isChecked());

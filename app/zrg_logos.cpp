@@ -138,8 +138,11 @@ QString TzrgLogos::ChooseLogoFile()
 void TzrgLogos::ChoosePicture(int place)
 {
     const PlaceControls& c = m_places[place];
-    // Cancelling empties the place: the path always shows the last choice.
-    c.path->setText(ChooseLogoFile());
+    const QString chosen = ChooseLogoFile();
+    // A cancelled dialog keeps the logo the place had.
+    if (chosen.isEmpty())
+        return;
+    c.path->setText(chosen);
     if (!c.path->text().isEmpty() && QFileInfo(c.path->text()).isFile()) {
         ShowPicture(place, true);
     } else {

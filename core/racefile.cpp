@@ -239,7 +239,8 @@ bool TData_RaceFile::savefile()
 
 bool TData_RaceFile::savefileAs(const QString& NewFileName)
 {
-    flushfile();
+    // The document goes to its new name first: the old working copy is not flushed, since its folder
+    // may be gone (a stick pulled out), and that must never stop a save somewhere else.
     const QString name = ChangeFileExt(NewFileName, QStringLiteral(".zrg"));
     MemIniFile.SetFileName(name);
     try {

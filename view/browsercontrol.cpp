@@ -45,6 +45,9 @@ bool WaitForSignal(Sender* sender, Signal signal, int timeoutMs, bool& arrived)
 WebEngineBrowser::WebEngineBrowser(QWidget* parent)
     : QObject(parent), m_view(new QWebEngineView(parent)), m_printer(std::make_unique<QPrinter>())
 {
+    // The engine hands each page over as a picture at the printer's resolution: sharp on paper, and
+    // still small enough for a long list.
+    m_printer->setResolution(300);
     m_view->setObjectName(QStringLiteral("WebBrowserOstrel"));
     // A profile of its own (kept in memory only) carries the request filter, so the guard holds for this
     // view whatever other views of the program do.
@@ -162,15 +165,42 @@ void WebEngineBrowser::SetDocumentZoom(qreal zoom, int timeoutMs)
     RunScript(QStringLiteral("document.documentElement.style.zoom='%1';").arg(value), timeoutMs);
 }
 
+void WebEngineBrowser::FollowPrinterOrientation(const QPrinter& printer, int timeoutMs)
+{
+    // The page head asks for the orientation the list was made with; the printer's own choice (the page
+    // set-up's) is what prints, so a sheet of the printer's orientation goes last in the page's styles
+    // for the print. The page itself, as saved, keeps its head.
+    const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    RunScript(QStringLiteral("(function(){var s=document.getElementById('zrgPrintOrientation');"
+                             "if(!s){s=document.createElement('style');s.id='zrgPrintOrientation';"
+                             "(document.head||document.documentElement).appendChild(s);}"
+                             "s.textContent='@page {size:%1;}';})()")
+                  .arg(landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")),
+              timeoutMs);
+}
+
+void WebEngineBrowser::DropPrinterOrientation(int timeoutMs)
+{
+    RunScript(QStringLiteral("(function(){var s=document.getElementById('zrgPrintOrientation');"
+                             "if(s)s.parentNode.removeChild(s);})()"),
+              timeoutMs);
+}
+
 bool WebEngineBrowser::PrintTo(QPrinter& printer, int timeoutMs)
 {
+    const bool file = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    return PrintTo(printer, timeoutMs, file ? PrintWay::PdfFile : PrintWay::Printer);
+}
+
+bool WebEngineBrowser::PrintTo(QPrinter& printer, int timeoutMs, PrintWay way)
+{
+    FollowPrinterOrientation(printer, timeoutMs);
     m_lastPrintZoom = FitPageWidth(PrintableCssWidth(printer), timeoutMs);
     bool finished = false;
     bool success = false;
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    if (way == PrintWay::PdfFile) {
         // A PDF file is written by the engine itself, as drawn text and lines on pages of the printer's
-        // layout. Through a printer it would get each page as a picture, which Qt draws scaled to the
-        // paper from the margin on, so its right and bottom edges would run off the paper.
+        // layout, margins included.
         QWebEnginePage* page = m_view->page();
         const auto connection =
             connect(page, &QWebEnginePage::pdfPrintingFinished, this, [&](const QString&, bool ok) {
@@ -181,16 +211,25 @@ bool WebEngineBrowser::PrintTo(QPrinter& printer, int timeoutMs)
         WaitForSignal(page, &QWebEnginePage::pdfPrintingFinished, timeoutMs, finished);
         disconnect(connection);
     } else {
+        // The engine hands each page over as a picture scaled to the paper and draws it at the printer's
+        // origin; from the margin on (the usual origin) its right and bottom edges would run off the
+        // paper. The origin goes to the paper's corner once the engine has taken the page layout, before
+        // the first page is drawn, so every page lies on the paper. A preview's printer paints into the
+        // preview only: looking at a list never writes a file.
+        const bool fullPage = printer.fullPage();
         const auto connection = connect(m_view, &QWebEngineView::printFinished, this, [&](bool ok) {
             finished = true;
             success = ok;
         });
         m_view->print(&printer);
+        printer.setFullPage(true);
         WaitForSignal(m_view.data(), &QWebEngineView::printFinished, timeoutMs, finished);
         disconnect(connection);
+        printer.setFullPage(fullPage);
     }
     if (m_lastPrintZoom != 1.0)
         SetDocumentZoom(1.0, timeoutMs); // the screen shows the page as it was
+    DropPrinterOrientation(timeoutMs);
     return finished && success;
 }
 
@@ -206,7 +245,7 @@ void WebEngineBrowser::PrintPreview(int timeoutMs)
 {
     QPrintPreviewDialog dialog(m_printer.get(), m_view);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this, timeoutMs](QPrinter* printer) { PrintTo(*printer, timeoutMs); });
+            [this, timeoutMs](QPrinter* printer) { PrintTo(*printer, timeoutMs, PrintWay::Printer); });
     dialog.exec();
 }
 

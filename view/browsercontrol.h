@@ -33,7 +33,8 @@ public:
     virtual bool Print(int timeoutMs) = 0;
     // The print preview with its own dialog.
     virtual void PrintPreview(int timeoutMs) = 0;
-    // Orientation of the following prints ("Ausrichtung Drucker").
+    // The orientation the printer starts from ("Ausrichtung Drucker"); the page set-up may change it, and
+    // the printer's orientation is what prints.
     virtual void SetLandscape(bool landscape) = 0;
 };
 
@@ -62,12 +63,20 @@ public:
     void PrintPreview(int timeoutMs) override;
     void SetLandscape(bool landscape) override;
 
-    // Prints the page shown on `printer` without a dialog (a PDF printer writes a file); bounded. Content
-    // wider than the page (its page set-up says portrait or landscape) is scaled down to the page width.
+    // Prints the page shown on `printer` without a dialog (a PDF printer writes a file); bounded. The
+    // printer's orientation is the one printed; content wider than its page is scaled down to the
+    // page width.
     bool PrintTo(QPrinter& printer, int timeoutMs);
+    // The two ways a page is printed: the engine writes a PDF file itself, or draws its pages on a
+    // printer (a paper printer, the preview, or a printer writing a PDF file of those pictures). The
+    // preview always takes the printer's way, whatever file its printer names.
+    enum class PrintWay { PdfFile, Printer };
+    bool PrintTo(QPrinter& printer, int timeoutMs, PrintWay way);
     // The scale the last print used (1 when the page fitted).
     qreal LastPrintZoom() const { return m_lastPrintZoom; }
     QWebEngineView* view() const { return m_view; }
+    // The printer the page set-up, the print dialog and the preview work with.
+    QPrinter& Printer() { return *m_printer; }
     // The guard of the page's requests (for tests: what it blocked).
     const TPageRequestFilter& RequestFilter() const { return *m_filter; }
 
@@ -75,6 +84,8 @@ private:
     QVariant RunScript(const QString& script, int timeoutMs);
     qreal FitPageWidth(qreal pageWidth, int timeoutMs);
     void SetDocumentZoom(qreal zoom, int timeoutMs);
+    void FollowPrinterOrientation(const QPrinter& printer, int timeoutMs);
+    void DropPrinterOrientation(int timeoutMs);
 
     QPointer<QWebEngineView> m_view;
     QWebEngineProfile* m_profile = nullptr;

@@ -8,6 +8,7 @@
 #include "view/listwritertext.h"
 
 #include <QSaveFile>
+#include <exception>
 
 // The writers join the program one after the other; until a writer's header is there, its list types
 // have no page at all.
@@ -57,6 +58,33 @@ GeneratedList GenerateList(const ViewOptions& options, TData_RaceFile& racefile,
     Q_UNUSED(racefile);
     Q_UNUSED(output);
     return list;
+}
+
+ScoredSeries ScoreSeriesNow(const ViewOptions& options, TData_RaceFile& racefile, const QString& groupID)
+{
+    ScoredSeries scored;
+#if ZRG_HAVE_RESULT_LIST_WRITER
+    const ResultListEngine engine = ResultListEngine::Default();
+    const QString mode =
+        ResultPassMode(racefile, ListGesamtergebnis, options.entryMode != ModeAlleMeldungen, groupID);
+    try {
+        engine.series(racefile, groupID, mode, options.raceSet, scored.gerg, scored.gdata, scored.errText);
+    } catch (const std::exception& e) {
+        scored.errText = QString::fromUtf8(e.what());
+        if (scored.errText.isEmpty())
+            scored.errText = QStringLiteral("Calculation Error");
+    }
+    if (!scored.errText.isEmpty()) {
+        scored.gerg.clear();
+        scored.gdata = gDataType();
+    }
+#else
+    Q_UNUSED(options);
+    Q_UNUSED(racefile);
+    Q_UNUSED(groupID);
+    scored.errText = NoListWriterMessage(ListGesamtergebnis);
+#endif
+    return scored;
 }
 
 QString PageText(const GeneratedList& list)

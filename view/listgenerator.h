@@ -62,6 +62,16 @@ QString PageText(const GeneratedList& list);
 // Dispatches to the writer of `options.listType` (0: entry list, 1 to 6: result lists).
 GeneratedList GenerateList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output);
 
+// The overall result of one group (empty `groupID`: every entry) over the races of `options`, scored
+// now as the overall result list scores that pass. What the window sends or deals out is made from
+// this one pass, never from records of an earlier list of other groups or of an older state.
+struct ScoredSeries {
+    gErgType gerg;
+    gDataType gdata;
+    QString errText; // the engine's message; empty when the series was scored
+};
+ScoredSeries ScoreSeriesNow(const ViewOptions& options, TData_RaceFile& racefile, const QString& groupID);
+
 // True when the program has a writer for the list type, so the window can say so before it tries.
 bool HasListWriter(int listType);
 

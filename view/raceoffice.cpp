@@ -86,6 +86,18 @@ TRaceOfficeHeader RaceOfficeHeaderFor(TData_RaceFile& racefile, const TRaceOffic
 TRaceOfficeFile WriteRaceOfficeFile(const QString& folder, const QString& fileName, const QStringList& headLines,
                                     const QString& pageFile, const std::function<void(const QString&)>& progress)
 {
+    QFile page(pageFile);
+    if (!page.open(QIODevice::ReadOnly)) {
+        TRaceOfficeFile result;
+        result.error = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(pageFile, page.errorString());
+        return result;
+    }
+    return WriteRaceOfficeFile(folder, fileName, headLines, page.readAll(), progress);
+}
+
+TRaceOfficeFile WriteRaceOfficeFile(const QString& folder, const QString& fileName, const QStringList& headLines,
+                                    const QByteArray& page, const std::function<void(const QString&)>& progress)
+{
     TRaceOfficeFile result;
     progress(QStringLiteral("Verzeichnis prüfen: ") + folder);
     if (!QFileInfo(folder).isDir()) {
@@ -118,7 +130,7 @@ TRaceOfficeFile WriteRaceOfficeFile(const QString& folder, const QString& fileNa
     progress(QStringLiteral("START  Datei anlegen (") + file + u')');
     try {
         QStringList lines = headLines;
-        lines.append(Base64EncodeFile(pageFile));
+        lines.append(QString::fromLatin1(page.toBase64()));
         progress(QStringLiteral("START  Datei Umgewandelt (") + file + u')');
         QSaveFile out(file);
         if (!out.open(QIODevice::WriteOnly) || out.write(ToAnsi(lines.join(QStringLiteral("\r\n")) + "\r\n")) < 0 ||

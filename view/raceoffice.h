@@ -6,6 +6,7 @@
 
 #include "online/raceofficeresult.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -60,3 +61,6 @@ struct TRaceOfficeFile {
 // half written.
 TRaceOfficeFile WriteRaceOfficeFile(const QString& folder, const QString& fileName, const QStringList& headLines,
                                     const QString& pageFile, const std::function<void(const QString&)>& progress);
+// The same with the page's bytes as the window generated them.
+TRaceOfficeFile WriteRaceOfficeFile(const QString& folder, const QString& fileName, const QStringList& headLines,
+                                    const QByteArray& page, const std::function<void(const QString&)>& progress);

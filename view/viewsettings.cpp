@@ -208,7 +208,9 @@ ViewSettingsVisibility LoadViewSettings(ViewOptions& options, TData_RaceFile& rf
     if (options.race < 1 || options.race > qMax(rf.AnzWf(), 1))
         options.race = 1; // a stored position beyond the races chooses the first
     options.raceSet = Element(rf, 1, 0);
-    options.discards = TrimmedStrToIntDef(Element(rf, 2, 0), 0);
+    // The discards are the regatta's own "NumDiscards", which the scoring reads too: where the window's
+    // kept copy (element 2) says otherwise, the file's number stands.
+    options.discards = TrimmedStrToIntDef(rf.Getkey(kStammdaten, QStringLiteral("NumDiscards"), 0, 0), 0);
 
     const QString name = ini.ReadString(QStringLiteral("Default0"), QStringLiteral("LastSaveString"), QStringLiteral("Default0"));
     const QChar last = name.isEmpty() ? QChar() : name.back();
@@ -324,8 +326,9 @@ ViewPageSwitches ReadViewPageSwitches(TData_RaceFile& rf)
 ViewSettingsVisibility ViewSettingsStore::Load(ViewOptions& options)
 {
     const ViewSettingsVisibility shown = LoadViewSettings(options, m_rf);
+    // Shown within the field's range; the file keeps its number until the user changes the field, so
+    // looking at lists never changes the file.
     options.discards = qBound(0, options.discards, qMax(0, m_rf.AnzWf()));
-    StoreDiscards(options.discards);
     // A hidden box cannot be unticked by the user, so it must not add its column unseen.
     if (!ReadViewPageSwitches(m_rf).teilnahmen)
         options.teilnahmen = false;

@@ -46,8 +46,9 @@ class ViewSettingsStore {
 public:
     explicit ViewSettingsStore(TData_RaceFile& rf) : m_rf(rf) {}
 
-    // The load of an activation: both stores as LoadViewSettings reads them, the discards within 0 to the
-    // number of races and "NumDiscards" in step with them, and "Wettfahrten" unticked where it is hidden.
+    // The load of an activation: both stores as LoadViewSettings reads them, the discards ("NumDiscards"
+    // first) shown within 0 to the number of races, and "Wettfahrten" unticked where it is hidden. The
+    // race file is only read.
     // EZrgError when "zrg.ini" cannot be read.
     ViewSettingsVisibility Load(ViewOptions& options);
     // Both stores; EFileWriteError when "zrg.ini" cannot be written (the race-file memory is written).

@@ -244,7 +244,10 @@ void TZRGView::ShowSelection()
             SetItemEnabled(item, s.modeEnabled[i]);
             item->setCheckState(s.modeTicked[i] ? Qt::Checked : Qt::Unchecked);
         }
-        CheckListBoxMeldungen->item(0)->setText(s.firstModeCaption);
+        if (CheckListBoxMeldungen->item(0)->text() != s.firstModeCaption) {
+            CheckListBoxMeldungen->item(0)->setText(s.firstModeCaption);
+            FitListPanelWidth();
+        }
         if (s.entryMode >= 0)
             CheckListBoxMeldungen->setCurrentRow(s.entryMode);
     }

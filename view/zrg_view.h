@@ -13,6 +13,7 @@
 #include "view/viewoptions.h"
 #include "view/viewsettings.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -30,6 +31,7 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QSplitter;
 class QTabWidget;
@@ -39,6 +41,7 @@ class TActivationWatch;
 class TZRGSelectWfs;
 class CHttpUploader;
 struct TRaceOfficeChoice;
+struct GeneratedList;
 
 // The ticked groups of every results window, each as its ID followed by ";".
 QString& SelectedClasses();
@@ -63,8 +66,11 @@ public:
     std::function<int(TZRGSelectWfs& dialog)> RunSelectWfsDialog;
     void UpdateCommandStates();
 
-    // Working fields of the writers and of the later outputs.
+    // Working fields of the writers and of the later outputs. `htmlDateiName` is the file the page was
+    // written to and shown from; every results window writes the same file, so what this window
+    // prints, saves, cuts and uploads is its own page as it generated it, `pageBytes`.
     QString htmlDateiName;
+    QByteArray pageBytes;
     QString xmlDateiName;
     std::unique_ptr<TData_Meldeliste> Meldeliste;
     std::unique_ptr<TData_Wertungsgruppenliste> Gruppenliste;
@@ -153,6 +159,7 @@ public:
     QToolButton* SpeedButtonSendtoOeSV = nullptr; // shown only with the federation data; the menu keeps its entry
 
     QSplitter* Splitter1 = nullptr;
+    QScrollArea* ScrollBoxLeft = nullptr; // the list panel, holding PageControlSelect
     QTabWidget* PageControlSelect = nullptr;
     QWidget* TabSheetStandard = nullptr;
     QWidget* TabSheetSpezial = nullptr;
@@ -344,12 +351,16 @@ private:
     void SpinEditWfSpezialChange();
     void ComboBoxSortMeldungenChange();
     bool GenerateAndShow(int listType);
+    // Generates `listType` for the current choice into `list` and makes it the window's page (its file
+    // and bytes); false when there is no page.
+    bool MakePage(int listType, GeneratedList& list);
     void WaitForBrowser();
     bool BrowserReady();
     void PrintScratchSheets();
     QString RaceFileValue(const QString& key, int idx1 = 0, int idx2 = 0) const;
 
     void ShowPageSwitches();
+    void FitListPanelWidth();
     void SetCheckBoxHeights();
 
     TData_RaceFile& m_racefile;
@@ -366,6 +377,7 @@ private:
     // The settings as loaded last, for those whose control shows a stand-in (the list font): loaded
     // values go back unchanged, so a save never replaces them with defaults.
     ViewOptions m_kept;
+    bool m_printerOrientationSet = false; // the printer took "Ausrichtung Drucker" at the first load
 };
 
 // The newest results window.

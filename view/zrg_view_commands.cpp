@@ -37,9 +37,15 @@ const QString kMsgBrowserTimeout =
 // Generates the list in HTML and writes its page; false when there is no page to show.
 bool TZRGView::GenerateAndShow(int listType)
 {
+    GeneratedList list;
+    return MakePage(listType, list);
+}
+
+bool TZRGView::MakePage(int listType, GeneratedList& list)
+{
     ViewOptions options = CurrentOptions();
     options.listType = listType;
-    const GeneratedList list = GenerateList(options, m_racefile, ListOutput::Html);
+    list = GenerateList(options, m_racefile, ListOutput::Html);
     if (!list.available) {
         m_racefile.ui().InfoBox(NoListWriterMessage(listType));
         return false;
@@ -48,6 +54,7 @@ bool TZRGView::GenerateAndShow(int listType)
     if (list.pageFileName.isEmpty())
         return false;
     htmlDateiName = SaveGeneratedPage(list, m_racefile.s_programpath);
+    pageBytes = list.pageBytes;
     if (!list.entryIDs.isEmpty() || listType == ListMeldeliste)
         MeldelisteIDs = list.entryIDs;
     if (list.hasSeriesResult) {
@@ -124,18 +131,17 @@ void TZRGView::ActionDruckenExecute()
         PrintScratchSheets();
         return;
     }
-    if (!htmlDateiName.isEmpty() && QFileInfo::exists(htmlDateiName))
+    // The browser shows this window's own page, whatever another results window wrote since.
+    if (!htmlDateiName.isEmpty() && !pageBytes.isEmpty())
         m_browser->PrintPreview(BrowserTimeoutMilliseconds);
 }
 
 void TZRGView::PrintScratchSheets()
 {
     try {
-        QFile page(htmlDateiName);
-        if (htmlDateiName.isEmpty() || !page.open(QIODevice::ReadOnly))
-            throw EZrgError(QStringLiteral("Die Seite \"%1\" kann nicht gelesen werden.").arg(htmlDateiName));
-        const QList<QByteArray> pieces = ScratchSheetPieces(page.readAll());
-        page.close();
+        if (htmlDateiName.isEmpty() || pageBytes.isEmpty())
+            throw EZrgError(QStringLiteral("Es wurde noch keine Liste erzeugt."));
+        const QList<QByteArray> pieces = ScratchSheetPieces(pageBytes);
         QStringList names;
         for (int k = 1; k <= pieces.size(); ++k) {
             const QString name = ScratchSheetPieceName(htmlDateiName, k);
@@ -168,7 +174,7 @@ void TZRGView::ActionhtmlExecute()
     const QString target = FileDialogs().ChooseFile(request);
     if (target.isEmpty())
         return;
-    if (htmlDateiName.isEmpty()) {
+    if (htmlDateiName.isEmpty() || pageBytes.isEmpty()) {
         m_racefile.ui().ErrorBox(QStringLiteral("Es wurde noch keine Liste erzeugt."));
         return;
     }
@@ -178,7 +184,7 @@ void TZRGView::ActionhtmlExecute()
     logos.unten = options.logoUnten;
     logos.links = options.logoLinks;
     logos.rechts = options.logoRechts;
-    const SaveAsHtmlResult result = SavePageAs(htmlDateiName, target, logos, m_racefile.SettingsFileName());
+    const SaveAsHtmlResult result = SavePageAs(pageBytes, target, logos, m_racefile.SettingsFileName());
     if (!result.savedPage.isEmpty())
         m_racefile.ui().InfoBox(SaveAsHtmlNote(result, m_racefile.s_programpath));
     if (!result.failures.isEmpty())

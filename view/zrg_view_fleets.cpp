@@ -2,6 +2,7 @@
 // handlers; the dealing rules live in fleets.h.
 
 #include "view/fleets.h"
+#include "view/listgenerator.h"
 #include "view/listselection.h"
 #include "view/zrg_view.h"
 
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -140,9 +142,33 @@ void TZRGView::ButtonMeldungClick()
     for (int i = 0; i < Meldeliste->anzahl(); ++i)
         allEntryIDs.append(Meldeliste->id(i));
     QStringList resultIDs;
-    for (const auto& row : gerg)
-        resultIDs.append(row.ID);
-    const QStringList yachts = FleetYachts(source, MeldelisteIDs, allEntryIDs, resultIDs, int(gdata.gesamtzahl));
+    int ranked = 0;
+    // From the results: a results list must have been made, and the ranking is that of the group the
+    // list panel names (every entry, or the one ticked group), scored now, so the fleets follow the
+    // results as they stand.
+    if (source != FleetsFromEntryList && gdata.gesamtzahl > 0) {
+        QString groupID;
+        if (m_selection.entryMode != ModeAlleMeldungen) {
+            QStringList ticked;
+            for (int i = 0; i < CheckListBoxgruppen->count(); ++i)
+                if (CheckListBoxgruppen->item(i)->checkState() == Qt::Checked)
+                    ticked.append(LineID(CheckListBoxgruppen->item(i)->data(Qt::UserRole).toString()));
+            if (ticked.size() != 1) {
+                m_racefile.ui().InfoBox(QStringLiteral("Es darf nur einen Gruppe markiert sein!"));
+                return;
+            }
+            groupID = ticked.first();
+        }
+        const ScoredSeries series = ScoreSeriesNow(CurrentOptions(), m_racefile, groupID);
+        if (!series.errText.isEmpty()) {
+            m_racefile.ui().ErrorBox(series.errText);
+            return;
+        }
+        for (const auto& row : series.gerg)
+            resultIDs.append(row.ID);
+        ranked = int(series.gdata.gesamtzahl);
+    }
+    const QStringList yachts = FleetYachts(source, MeldelisteIDs, allEntryIDs, resultIDs, ranked);
     if (yachts.isEmpty()) {
         m_racefile.ui().InfoBox(FleetYachtsMissingMessage(source));
         return;

@@ -1,6 +1,6 @@
-// The results window's "zum OeSV senden": the federation results XML written beside the page, and the
-// federation window opened on its send page. The page path stays the page's, so printing, saving and
-// the RaceOffice upload keep using the list page.
+// The results window's "zum OeSV senden": the federation results XML of the series scored as it is sent,
+// written beside the page, and the federation window opened on its send page. The page path stays the
+// page's, so printing, saving and the RaceOffice upload keep using the list page.
 
 #include "view/zrg_view.h"
 
@@ -9,6 +9,7 @@
 #include "core/racefile.h"
 #include "online/oesvresultsxml.h"
 #include "online/zrg_oesv.h"
+#include "view/listgenerator.h"
 #include "view/viewoptions.h"
 
 #include <QDateTime>
@@ -47,7 +48,18 @@ void TZRGView::ActionSendtoOeSVExecute()
             return;
     }
     try {
-        const TOeSVResultsXml xml = BuildOeSVResultsXml(m_racefile, source, gdata, gerg);
+        // The group named is scored now: the window's last list may have been of other groups, or of
+        // results edited since.
+        const ScoredSeries series = ScoreSeriesNow(CurrentOptions(), m_racefile, source.GroupID);
+        if (!series.errText.isEmpty()) {
+            ui.ErrorBox(QStringLiteral("Create OeSV Info-View\n") + series.errText);
+            return;
+        }
+        if (series.gdata.gesamtzahl == 0) {
+            ui.InfoBox(QStringLiteral("Bitte zuerste eine Ergebnisliste erzeugen!"));
+            return;
+        }
+        const TOeSVResultsXml xml = BuildOeSVResultsXml(m_racefile, source, series.gdata, series.gerg);
         const QString path = WriteOeSVResultsXml(m_racefile.s_programpath + QStringLiteral("oesv"),
                                                  m_racefile.s_workfilename.isEmpty() ? m_racefile.s_filename
                                                                                      : m_racefile.s_workfilename,

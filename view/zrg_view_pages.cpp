@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -112,7 +113,8 @@ void TZRGView::CreateLayout()
     // The choices on the left and the settings pages are taller than a small screen: they scroll, and
     // the window fits the screen.
     PageControlSelect = new QTabWidget;
-    Splitter1->addWidget(InScrollArea(PageControlSelect));
+    ScrollBoxLeft = InScrollArea(PageControlSelect);
+    Splitter1->addWidget(ScrollBoxLeft);
     TabSheetStandard = CreateListenPage();
     TabSheetSpezial = CreateSpezialPage();
     PageControlSelect->addTab(TabSheetStandard, QStringLiteral("Listen"));
@@ -151,6 +153,25 @@ void TZRGView::CreateLayout()
     });
     Splitter1->setStretchFactor(1, 1);
     outer->addWidget(Splitter1, 1);
+    FitListPanelWidth();
+}
+
+// The list panel is at least as wide as its longest list and entry-mode line with the tick box, so no
+// name is cut and the panel never scrolls sideways; the splitter can still widen it.
+void TZRGView::FitListPanelWidth()
+{
+    int widest = 0;
+    for (QListWidget* list : {CheckListBoxlisten, CheckListBoxMeldungen}) {
+        list->setMinimumWidth(0);
+        const int needed = list->sizeHintForColumn(0) + 2 * list->frameWidth()
+                           + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        list->setMinimumWidth(needed);
+        widest = qMax(widest, needed);
+    }
+    PageControlSelect->setMinimumWidth(0);
+    const int panel = qMax(PageControlSelect->minimumSizeHint().width(), widest + 24);
+    ScrollBoxLeft->setMinimumWidth(panel + ScrollBoxLeft->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                                               ScrollBoxLeft));
 }
 
 QWidget* TZRGView::CreateListenPage()
@@ -551,6 +572,9 @@ QWidget* TZRGView::CreateKopfFusszeilePage()
     b.newGroup(QStringLiteral("Ausrichtung Drucker"));
     b.choice(RadioGroupAusrichtung, QString(), {QStringLiteral("Hochformat"), QStringLiteral("Querformat")},
            &ViewOptions::ausrichtung);
+    // The user's choice here sets the printer's orientation, which the page set-up may change again.
+    connect(RadioGroupAusrichtung, &QComboBox::activated, this,
+            [this](int index) { m_browser->SetLandscape(index == 1); });
     b.newGroup(QStringLiteral("Seitenumbruch"));
     b.choice(RadioGroupSeitenumbruch, QString(),
            {QStringLiteral("kein Seitenumbruch"), QStringLiteral("nach jeder Gruppe")}, &ViewOptions::seitenumbruch);

@@ -5,6 +5,7 @@
 #include "view/zrg_view.h"
 
 #include "core/coreui.h"
+#include "core/errors.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
@@ -12,6 +13,7 @@
 #include "gui/transferprogress.h"
 #include "online/httploader.h"
 #include "online/raceofficeresult.h"
+#include "view/listgenerator.h"
 #include "view/raceoffice.h"
 #include "view/listwriter.h"
 #include "view/viewoptions.h"
@@ -199,16 +201,35 @@ void TZRGView::BitBtnSendClick()
         ui.InfoBox(refusal);
         return;
     }
+    // What goes is the overall result of the group chosen now, scored now, and the window shows it: the
+    // page and its number of starters come from this one list.
+    GeneratedList list;
+    try {
+        if (!MakePage(ListGesamtergebnis, list))
+            return;
+    } catch (const EZrgError& e) {
+        ui.ErrorBox(QStringLiteral("Fehler beim Erzeugen der Ansichten !\n") + e.message());
+        return;
+    }
+    ShowGeneratedFile();
+    input.hasResult = list.hasSeriesResult && !list.gerg.isEmpty();
+    input.pageFile = htmlDateiName;
+    const QString resultRefusal = RaceOfficeSendRefusal(input, choice);
+    if (!resultRefusal.isEmpty()) {
+        ui.InfoBox(resultRefusal);
+        return;
+    }
 
     auto memo = [this](const QString& line) { MemoSend->appendPlainText(line); };
     const QDateTime now = ProgramNow();
     memo(QStringLiteral("START  Daten analysieren"));
-    const QStringList head = RaceOfficeResultHead(RaceOfficeHeaderFor(m_racefile, choice, int(gerg.size()), now));
+    const QStringList head =
+        RaceOfficeResultHead(RaceOfficeHeaderFor(m_racefile, choice, int(list.gerg.size()), now));
     MemoErgebnis->setPlainText(head.join(u'\n'));
     memo(QStringLiteral("FERTIG Daten analysieren erledigt"));
 
     const TRaceOfficeFile file = WriteRaceOfficeFile(
-        RaceOfficeFolder(), RaceOfficeResultFileName(m_racefile.s_workfilename, now), head, htmlDateiName, memo);
+        RaceOfficeFolder(), RaceOfficeResultFileName(m_racefile.s_workfilename, now), head, list.pageBytes, memo);
     if (!file.written) {
         if (!file.error.isEmpty())
             ui.ErrorBox(file.error);

@@ -98,6 +98,12 @@ void TZRGView::LoadViewSettings()
         EditFreiesfeld[i]->setText(o.freiesFeld.at(i));
     SpinEditLinieAb->setValue(o.linieAbWert);
     SpinEditLinieAb->setEnabled(o.liniePlatz);
+    // "Ausrichtung Drucker" is where the printer starts; a later activation leaves what the page set-up
+    // chose since.
+    if (!m_printerOrientationSet) {
+        m_browser->SetLandscape(o.ausrichtung == 1);
+        m_printerOrientationSet = true;
+    }
     SpinEditNormierung->setValue(o.normierungWert);
     ButtonSchriftart->setText(o.schriftart);
     {

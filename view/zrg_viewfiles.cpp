@@ -52,6 +52,27 @@ QString ScratchSheetPieceName(const QString& pagePath, int k)
     return info.dir().filePath(base + QString::number(k) + (suffix.isEmpty() ? QString() : u'.' + suffix));
 }
 
+namespace {
+
+void CopyLogos(SaveAsHtmlResult& result, const QString& target, const LogoChoice& logos, const QString& settingsFile);
+
+} // namespace
+
+SaveAsHtmlResult SavePageAs(const QByteArray& page, const QString& target, const LogoChoice& logos,
+                            const QString& settingsFile)
+{
+    SaveAsHtmlResult result;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(page) != page.size() || !out.commit()) {
+        result.failures.append(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
+                                   .arg(target, out.errorString()));
+        return result;
+    }
+    result.savedPage = target;
+    CopyLogos(result, target, logos, settingsFile);
+    return result;
+}
+
 SaveAsHtmlResult SavePageAs(const QString& sourcePage, const QString& target, const LogoChoice& logos,
                             const QString& settingsFile)
 {
@@ -71,7 +92,14 @@ SaveAsHtmlResult SavePageAs(const QString& sourcePage, const QString& target, co
     }
     if (result.savedPage.isEmpty())
         return result;
+    CopyLogos(result, target, logos, settingsFile);
+    return result;
+}
 
+namespace {
+
+void CopyLogos(SaveAsHtmlResult& result, const QString& target, const LogoChoice& logos, const QString& settingsFile)
+{
     const ZrgSettings settings(settingsFile);
     const QDir folder = QFileInfo(target).absoluteDir();
     const std::pair<bool, const char*> places[] = {
@@ -91,8 +119,9 @@ SaveAsHtmlResult SavePageAs(const QString& sourcePage, const QString& target, co
         else
             result.failures.append(failure);
     }
-    return result;
 }
+
+} // namespace
 
 QString SaveAsHtmlNote(const SaveAsHtmlResult& result, const QString& programPath)
 {

@@ -31,6 +31,9 @@ struct LogoChoice {
 // a temporary file, so a failed copy leaves what was there.
 SaveAsHtmlResult SavePageAs(const QString& sourcePage, const QString& target, const LogoChoice& logos,
                             const QString& settingsFile);
+// The same with the page's bytes: `page` is written to `target` as it stands.
+SaveAsHtmlResult SavePageAs(const QByteArray& page, const QString& target, const LogoChoice& logos,
+                            const QString& settingsFile);
 // The note of what must travel with the saved page.
 QString SaveAsHtmlNote(const SaveAsHtmlResult& result, const QString& programPath);
 

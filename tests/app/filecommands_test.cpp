@@ -372,6 +372,26 @@ TEST_F(FileCommandsTest, OeffnenWithALeftOverWorkingCopyAsksWhetherToLoadIt)
     EXPECT_TRUE(Racefile->b_filechanged);
 }
 
+TEST_F(FileCommandsTest, OeffnenWithALeftOverWorkingCopyAnsweredNoListsTheFileThatOpened)
+{
+    const QString other = dir.file(QStringLiteral("Other.zrg"));
+    dir.write(QStringLiteral("Other.~zrg"), RaceFileText("Anderer Benutzer"));
+    WriteRecentList("1=/r/eins.zrg\r\n[Pfade]\r\nArbeit=/r/\r\n");
+    TZRGMain& w = Open();
+    dialogs.names = {other};
+    ui.answers = {CoreUi::Answer::No}; // the file is open elsewhere
+    w.ActionOeffnen->trigger();
+
+    const QString opened = dir.file(QStringLiteral("noname.zrg"));
+    ASSERT_EQ(Racefile->s_filename, opened);
+    EXPECT_EQ(w.RecentFile(1), opened);
+    EXPECT_EQ(IniFile(1), opened);
+    EXPECT_EQ(IniFile(2), u"/r/eins.zrg");
+    EXPECT_EQ(IniArbeit(), dir.path());
+    // The other user's working copy is left alone.
+    EXPECT_EQ(dir.read(QStringLiteral("Other.~zrg")), RaceFileText("Anderer Benutzer"));
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Recent files
 
@@ -503,6 +523,58 @@ TEST_F(FileCommandsTest, AFailedSpeichernUnterIsReportedAndTheOldFileStaysOpen)
     EXPECT_TRUE(Racefile->b_filechanged);
     EXPECT_EQ(Club(), u"Ungespeichert");
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Ostrel Regatta Scoring: ") + dir.file(QStringLiteral("Cup.zrg")));
+}
+
+TEST_F(FileCommandsTest, SpeichernUnterOntoAFileOpenElsewhereIsRefused)
+{
+    TZRGMain& w = Open();
+    Change(QStringLiteral("Nicht hierhin"));
+    const QString other = dir.file(QStringLiteral("Other.zrg"));
+    dir.write(QStringLiteral("Other.~zrg"), RaceFileText("Anderer Benutzer"));
+    dialogs.names = {other};
+    ui.answers = {CoreUi::Answer::Yes}; // an overwrite question would be answered Yes
+    w.MenuItemSpeichernUnter->trigger();
+
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].startsWith(u"Die Datei ist zur Zeit durch einen anderen Benutzer geöffnet")) << ui.shown[0].toStdString();
+    EXPECT_TRUE(ui.shown[0].endsWith(other));
+    EXPECT_EQ(dir.read(QStringLiteral("Other.zrg")), RaceFileText("Other Club"));
+    EXPECT_EQ(dir.read(QStringLiteral("Other.~zrg")), RaceFileText("Anderer Benutzer"));
+    EXPECT_EQ(Racefile->s_filename, dir.file(QStringLiteral("Cup.zrg")));
+    EXPECT_TRUE(Racefile->b_filechanged);
+    EXPECT_EQ(Club(), u"Nicht hierhin");
+}
+
+TEST_F(FileCommandsTest, SpeichernUnterOntoTheOpenFileItselfIsNoRefusal)
+{
+    TZRGMain& w = Open();
+    Change(QStringLiteral("Gespeichert"));
+    const QString cup = dir.file(QStringLiteral("Cup.zrg"));
+    dialogs.names = {cup};
+    ui.answers = {CoreUi::Answer::Yes};
+    w.MenuItemSpeichernUnter->trigger();
+    EXPECT_EQ(ui.shown, (QStringList{QStringLiteral("Soll Datei überschrieben werden ?\r") + cup,
+                                     QStringLiteral("Datei gespeichert als :") + cup}));
+    EXPECT_TRUE(FromAnsi(dir.read(QStringLiteral("Cup.zrg"))).contains(u"yachtclub=Gespeichert"));
+}
+
+TEST_F(FileCommandsTest, SpeichernUnterWorksWhenTheOpenFilesFolderIsGone)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("stick")));
+    dir.write(QStringLiteral("stick/Cup.zrg"), RaceFileText("Cup Club"));
+    main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("stick/Cup.zrg"))}, ui);
+    TZRGMain& w = *main;
+    Change(QStringLiteral("Vom Stick gerettet"));
+    ASSERT_TRUE(QDir(dir.file(QStringLiteral("stick"))).removeRecursively()); // the stick is pulled out
+    const QString name = dir.file(QStringLiteral("Rettung.zrg"));
+    dialogs.names = {name};
+    w.MenuItemSpeichernUnter->trigger();
+
+    EXPECT_EQ(ui.shown, QStringList{QStringLiteral("Datei gespeichert als :") + name});
+    EXPECT_EQ(Racefile->s_filename, name);
+    EXPECT_FALSE(Racefile->b_filechanged);
+    EXPECT_TRUE(FromAnsi(dir.read(QStringLiteral("Rettung.zrg"))).contains(u"yachtclub=Vom Stick gerettet"));
+    EXPECT_TRUE(dir.exists(QStringLiteral("Rettung.~zrg")));
 }
 
 } // namespace

@@ -198,3 +198,55 @@ TEST_F(FileSplitTest, AWorkWindowThatStaysOpenCancelsTheSplit)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!ZRGGruppen || !ZRGGruppen->isVisible());
 }
+
+namespace {
+
+class FileSplitUnsavedTest : public FileSplitTest {
+protected:
+    TZRGFileSplit* OpenSplitWithUnsavedResult()
+    {
+        main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file("Cup.zrg")}, ui);
+        main->show();
+        // A result typed since the last save, for a yacht of another group than the one split off.
+        Racefile->Setkey("M 3", "Zielplatz", 1, 0, "7");
+        EXPECT_TRUE(Racefile->b_filechanged);
+        main->MenuItemDateiTeilen->trigger();
+        TZRGFileSplit* d = ZRGFileSplit;
+        EXPECT_TRUE(d);
+        d->EditNeueDatei->clear();
+        QTest::keyClicks(d->EditNeueDatei, "Gesamt");
+        return d;
+    }
+};
+
+} // namespace
+
+TEST_F(FileSplitUnsavedTest, YesSavesTheSourceFirstSoNoResultIsLost)
+{
+    TZRGFileSplit* d = OpenSplitWithUnsavedResult();
+    ASSERT_TRUE(d);
+    ui.answers = {CoreUi::Answer::Yes};
+    QTest::mouseClick(d->ButtonSplit, Qt::LeftButton);
+    ASSERT_EQ(ui.shown.size(), 2);
+    EXPECT_EQ(ui.shown[0], "Möchten Sie die Änderungen speichern?\r" + dir.file("Cup.zrg"));
+    EXPECT_TRUE(ui.shown[1].startsWith("Datei gesplitet!")) << ui.shown[1].toStdString();
+    // The source opened again holds the result, on disk and on screen.
+    EXPECT_EQ(Racefile->filename(), dir.file("Cup.zrg"));
+    EXPECT_EQ(Racefile->Getkey("M 3", "Zielplatz", 1, 0), "7");
+    EXPECT_TRUE(dir.read("Cup.zrg").contains(QByteArray("Zielplatz=\xFF" "7"))) << dir.read("Cup.zrg").toStdString();
+    EXPECT_TRUE(dir.exists("Gesamt.zrg"));
+}
+
+TEST_F(FileSplitUnsavedTest, CancelLeavesTheFileAndItsChangesAsTheyAre)
+{
+    TZRGFileSplit* d = OpenSplitWithUnsavedResult();
+    ASSERT_TRUE(d);
+    ui.answers = {CoreUi::Answer::Cancel};
+    QTest::mouseClick(d->ButtonSplit, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList{"Möchten Sie die Änderungen speichern?\r" + dir.file("Cup.zrg")});
+    EXPECT_FALSE(dir.exists("Gesamt.zrg"));
+    EXPECT_EQ(Racefile->filename(), dir.file("Cup.zrg"));
+    EXPECT_TRUE(Racefile->b_filechanged);
+    EXPECT_EQ(Racefile->Getkey("M 3", "Zielplatz", 1, 0), "7");
+    EXPECT_EQ(dir.read("Cup.zrg"), kThreeGroups);
+}

@@ -183,7 +183,7 @@ TEST_F(LogosDialogTest, ChosenPictureFillsItsOwnPlaceOnly)
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
-TEST_F(LogosDialogTest, CancelEmptiesThePlaceAndAMissingFileKeepsItsStoredSize)
+TEST_F(LogosDialogTest, CancelKeepsThePlacesLogoAndAMissingFileKeepsItsStoredSize)
 {
     const QString file = WriteJpeg("club.jpg", 40, 30);
     dir.write("zrg.ini", ("[Logos]\r\noben=" + file + "\r\nunten=" + dir.file("gone.jpg")
@@ -193,10 +193,14 @@ TEST_F(LogosDialogTest, CancelEmptiesThePlaceAndAMissingFileKeepsItsStoredSize)
         EXPECT_EQ(d.Place(3).path->palette().color(QPalette::Text), QColor(Qt::red));
         EXPECT_EQ(d.Place(3).width->text(), "");
         QTest::mouseClick(d.Place(0).choose, Qt::LeftButton); // cancelled
-        EXPECT_EQ(d.Place(0).path->text(), "");
-        EXPECT_TRUE(d.Place(0).preview->isHidden());
+        EXPECT_EQ(d.Place(0).path->text(), file);
+        EXPECT_EQ(d.Place(0).width->text(), "40");
+        EXPECT_FALSE(d.Place(0).preview->isHidden());
+        EXPECT_FALSE(d.Place(0).preview->pixmap().isNull());
     });
-    EXPECT_EQ(Ini("oben"), "");
+    ASSERT_EQ(files.requests.size(), 1);
+    EXPECT_EQ(Ini("oben"), file);
+    EXPECT_EQ(Ini("BreiteLo"), "40");
     EXPECT_EQ(Ini("unten"), dir.file("gone.jpg"));
     EXPECT_EQ(Ini("BreiteLu"), "210");
     EXPECT_EQ(Ini("HoeheLu"), "70");

@@ -192,21 +192,33 @@ TEST_F(RaceOfficialsTest, MovingSwapsRowsInTheFileAndStopsAtTheEnds)
     EXPECT_EQ(panel->Grid->item(0, 0)->text(), QStringLiteral("1"));
 }
 
-TEST_F(RaceOfficialsTest, DeletingEveryOfficialWritesCountZeroAndTheSingleTextsComeBack)
+TEST_F(RaceOfficialsTest, DeletedOfficialsStayDeletedAlsoAfterTheFileIsSavedAndOpenedAgain)
 {
-    OpenPanel("wettfahrtleiter=Max Muster\r\n");
-    ASSERT_EQ(panel->table().count(), 1);
-    EXPECT_EQ(Count(), QStringLiteral("1"));
+    OpenPanel("wettfahrtleiter=Max Muster\r\nschiedsgericht=Jury Eins\r\n");
+    ASSERT_EQ(panel->table().count(), 2);
+    EXPECT_EQ(Count(), QStringLiteral("2"));
 
-    panel->Grid->selectRow(0);
-    panel->DeleteClick();
+    for (int k = 0; k < 2; ++k) {
+        panel->Grid->selectRow(0);
+        panel->DeleteClick();
+    }
     EXPECT_EQ(Count(), QStringLiteral("0"));
     EXPECT_EQ(Stored(1).Name, QString()); // no stale row left behind
     EXPECT_EQ(OnDisk(0, 1), QStringLiteral("0"));
 
+    // Shown again, the table stays empty and the file unchanged.
+    rf->savefile();
     panel->Fill();
-    ASSERT_EQ(panel->table().count(), 1);
-    EXPECT_EQ(panel->table().rows()[0].Name, QStringLiteral("Max Muster"));
+    EXPECT_EQ(panel->table().count(), 0);
+    EXPECT_FALSE(rf->IsChanged());
+
+    panel.reset();
+    rf.reset();
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    EXPECT_EQ(TRaceOfficials::Read(*rf).count(), 0);
+    EXPECT_EQ(Count(), QStringLiteral("0"));
+    // The former single texts are still there, only no longer taken over.
+    EXPECT_EQ(rf->Getkey(S, "wettfahrtleiter", 0, 0), QStringLiteral("Max Muster"));
 }
 
 TEST_F(RaceOfficialsTest, DeletingTheMiddleRowMovesTheOthersUp)

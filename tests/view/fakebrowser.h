@@ -32,7 +32,13 @@ public:
         return true;
     }
     void PrintPreview(int) override { calls.append("preview"); }
-    void SetLandscape(bool) override {}
+    void SetLandscape(bool on) override
+    {
+        landscape = on;
+        ++landscapeSettings;
+    }
+    bool landscape = false;   // the printer's orientation as the window set it last
+    int landscapeSettings = 0;
 
 private:
     QWidget m_widget;

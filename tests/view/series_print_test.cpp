@@ -10,6 +10,7 @@
 #include "support/testsupport.h"
 #include "support/localeguard.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -17,8 +18,13 @@
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QElapsedTimer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 #include <QTransform>
 #include <gtest/gtest.h>
 #include <memory>
@@ -184,8 +190,10 @@ qreal InkedShare(const QByteArray& jpeg, const QSize& size)
     QBuffer buffer;
     buffer.setData(jpeg);
     QImageReader reader(&buffer, "jpeg");
-    // A page at printer resolution is large: a twelfth of it tells the edge well enough.
-    reader.setScaledSize(size / 12);
+    // A page at a high printer resolution is large: read at about 150 dots per inch (an A4 page's
+    // 1240 pixels across), it still tells the edge well enough, thin text included.
+    const int shrink = std::max(1, size.width() / 1240);
+    reader.setScaledSize(size / shrink);
     const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
         return -1;
@@ -266,8 +274,9 @@ TEST_P(SeriesPrintTest, ATwentyRaceSeriesIsPrintedWithinThePageWidth)
     browser.Navigate(page);
     ASSERT_TRUE(browser.WaitReady(60000)) << "the web engine did not load a local page headless within 60 s";
 
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(150); // the pages come as pictures at the printer's resolution
     // As the page set-up dialog leaves it: paper, margins, orientation.
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
@@ -288,10 +297,82 @@ TEST_P(SeriesPrintTest, ATwentyRaceSeriesIsPrintedWithinThePageWidth)
     EXPECT_LE(reach.rightmost, expected.width() - 27.0) << GetParam().what;
     // And scaled to the width, not shrunk to a corner.
     EXPECT_GE(reach.rightmost, expected.width() * 0.6) << GetParam().what;
+
+    // A paper printer and the preview get the engine's pages as pictures: every one lies on the paper,
+    // in the printer's orientation (here a printer writing a PDF file of those pictures).
+    printer.setOutputFileName(dir.file("drucker.pdf"));
+    ASSERT_TRUE(browser.PrintTo(printer, 60000, WebEngineBrowser::PrintWay::Printer));
+    QFile printed(dir.file("drucker.pdf"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const PdfPageReach paper = ReadFirstPage(printed.readAll());
+    EXPECT_NEAR(paper.mediaBox.width(), expected.width(), 1.0) << GetParam().what;
+    EXPECT_NEAR(paper.mediaBox.height(), expected.height(), 1.0) << GetParam().what;
+    ASSERT_GT(paper.rightmost, 0.0) << "nothing drawn found";
+    EXPECT_LE(paper.rightmost, expected.width()) << GetParam().what << ": ink off the paper";
+    EXPECT_GE(paper.rightmost, expected.width() * 0.6) << GetParam().what;
 }
 
+// The printer's orientation prints, whatever the page head asks for: the page set-up's choice wins
+// over the view's "Ausrichtung Drucker".
 INSTANTIATE_TEST_SUITE_P(Pages, SeriesPrintTest,
                          ::testing::Values(PageCase{"A4 portrait", QPageLayout::Portrait, 0},
-                                           PageCase{"A4 landscape from the page set-up", QPageLayout::Landscape, 1}));
+                                           PageCase{"A4 landscape from the page set-up", QPageLayout::Landscape, 1},
+                                           PageCase{"landscape set up, the view says portrait", QPageLayout::Landscape, 0},
+                                           PageCase{"portrait set up, the view says landscape", QPageLayout::Portrait, 1}));
+
+// The preview draws the page on the preview's own pages: a PDF printed before with the same printer
+// stays as it was.
+TEST(SeriesPrintPreview, APreviewWritesNoFile)
+{
+    if (BrowserTestsLeftOut())
+        GTEST_SKIP() << "ZRG_SKIP_WEBENGINE is set";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TempProgramDir dir;
+    RecordingUi ui;
+    TData_RaceFile rf(dir.path(), QStringList{dir.file("series.zrg")}, ui);
+    const QString page = WriteSeriesPage(rf, dir.path(), 0);
+    QLocale::setDefault(QLocale::c());
+
+    QWidget host;
+    WebEngineBrowser browser(&host);
+    host.resize(1000, 700);
+    host.show();
+    browser.Navigate(page);
+    ASSERT_TRUE(browser.WaitReady(60000));
+
+    // "In PDF-Datei drucken" for the notice board, with the window's own printer.
+    QPrinter& printer = browser.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file("aushang.pdf"));
+    ASSERT_TRUE(browser.PrintTo(printer, 60000));
+    const QByteArray printed = dir.read("aushang.pdf");
+    ASSERT_TRUE(printed.startsWith("%PDF-"));
+
+    // Another list shown, then "Drucken" opens the preview; it is closed with Esc once it has painted.
+    dir.write("andere.html", "<!DOCTYPE html><HTML><BODY><P>Meldeliste</P></BODY></HTML>");
+    browser.Navigate(dir.file("andere.html"));
+    ASSERT_TRUE(browser.WaitReady(60000));
+    int previewPages = 0;
+    bool closed = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview || closed)
+            return;
+        const auto* pages = preview->findChild<QPrintPreviewWidget*>();
+        previewPages = pages ? pages->pageCount() : 0;
+        if (previewPages > 0 || waited.elapsed() > 60000) {
+            closed = true;
+            QTest::keyClick(preview, Qt::Key_Escape);
+        }
+    });
+    poll.start(50);
+    browser.PrintPreview(60000);
+    poll.stop();
+    EXPECT_GT(previewPages, 0) << "the preview never painted";
+    EXPECT_EQ(dir.read("aushang.pdf"), printed);
+}
 
 } // namespace

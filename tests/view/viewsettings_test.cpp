@@ -78,6 +78,8 @@ TEST_F(ViewSettingsTest, SettingsComeBackThroughRaceFileAndProfile)
               (QStringList{"0", "0", "1"}));
     EXPECT_EQ(Element(21), "Y");
 
+    // The discards field writes the file's own number as it changes; the load shows that number.
+    rf->Setkey("STAMMDATEN", "NumDiscards", 0, 0, "1");
     ViewOptions loaded;
     loaded.groupLines = {{"G 1", "G 1;A (Class)", true}, {"G 2", "G 2;B (Class)", true}, {"G 3", "G 3;C (Class)", false}};
     LoadViewSettings(loaded, *rf, ini);

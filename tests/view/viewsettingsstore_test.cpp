@@ -26,26 +26,40 @@ protected:
     std::unique_ptr<TData_RaceFile> rf;
 };
 
-// The discards field sets "NumDiscards" whenever it is loaded, bounded by the races; the same value
-// again leaves the race file as it was, so opening the window never asks for a save.
-TEST_F(ViewSettingsStoreTest, LoadKeepsNumDiscardsInStepWithinTheRaces)
+// The discards field shows the file's "NumDiscards" (0 when the file has none), bounded by the races,
+// whatever the window's kept copy (DialogDataWerte element 2) says. A load never writes.
+TEST_F(ViewSettingsStoreTest, LoadShowsTheFilesNumDiscardsAndChangesNothing)
 {
     struct Case {
-        const char* stored;
-        int discards;
+        const char* numDiscards; // nullptr: no such line
+        const char* kept;        // nullptr: no view settings stored
+        int shown;
     };
-    for (const Case& c : {Case{"2", 2}, Case{"7", 3}, Case{"-1", 0}, Case{"x", 0}}) {
-        rf->Setkey(kStamm, "DialogDataWerte", 2, 0, c.stored);
+    const Case cases[] = {{"2", nullptr, 2}, {"1", "3", 1}, {"7", nullptr, 3}, {nullptr, "2", 0},
+                          {"-1", "2", 0}, {"x", nullptr, 0}, {nullptr, nullptr, 0}, {"2", "0", 2}};
+    int n = 0;
+    for (const Case& c : cases) {
+        ++n;
+        const QString what = QStringLiteral("NumDiscards %1, kept %2").arg(c.numDiscards ? c.numDiscards : "-", c.kept ? c.kept : "-");
+        rf.reset();
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("view%1.zrg").arg(n))}, ui);
+        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+        rf->i_AnzWf = 3;
+        if (c.numDiscards)
+            rf->Setkey(kStamm, "NumDiscards", 0, 0, c.numDiscards);
+        if (c.kept)
+            rf->Setkey(kStamm, "DialogDataWerte", 2, 0, c.kept);
+        const QString before = rf->Getkey(kStamm, "NumDiscards", 0, 0);
+        Unchanged();
         ViewOptions options;
         ViewSettingsStore(*rf).Load(options);
-        EXPECT_EQ(options.discards, c.discards) << c.stored;
-        EXPECT_EQ(rf->Getkey(kStamm, "NumDiscards", 0, 0), QString::number(c.discards)) << c.stored;
+        EXPECT_EQ(options.discards, c.shown) << what.toStdString();
+        EXPECT_EQ(rf->Getkey(kStamm, "NumDiscards", 0, 0), before) << what.toStdString();
+        EXPECT_FALSE(rf->IsChanged()) << what.toStdString();
+        EXPECT_FALSE(rf->IsChangedSinceLastFlush()) << what.toStdString();
     }
-    Unchanged();
-    ViewOptions options;
-    ViewSettingsStore(*rf).Load(options);
-    EXPECT_FALSE(rf->IsChanged());
-    ViewSettingsStore(*rf).StoreDiscards(0);
+    // The user's own change of the field is kept; the same value again changes nothing.
+    ViewSettingsStore(*rf).StoreDiscards(2);
     EXPECT_FALSE(rf->IsChanged());
     ViewSettingsStore(*rf).StoreDiscards(1);
     EXPECT_TRUE(rf->IsChanged());

@@ -114,4 +114,45 @@ TEST_F(ViewOeSVTest, TheTickedGroupIsAskedForAndWritten)
     EXPECT_TRUE(FederationWindow());
 }
 
+// The list was made for both groups (its last pass is Opti's); then only Laser stays ticked and is sent.
+// What goes is Laser's series, scored as it is sent, under Laser's number.
+TEST_F(ViewOeSVTest, TheGroupSentIsScoredWhenItIsSentNotTakenFromTheLastList)
+{
+    window = new TZRGView(*rf, std::make_unique<FakeBrowser>());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    ClickListRow(window->CheckListBoxlisten, ListGesamtergebnis);
+    ClickListRow(window->CheckListBoxMeldungen, ModeNachWertungsgruppen);
+    window->EditWfs->clear();
+    QTest::keyClicks(window->EditWfs, "1-2");
+    ASSERT_EQ(window->CheckListBoxgruppen->count(), 2);
+    QListWidgetItem* laser = window->CheckListBoxgruppen->item(0);
+    QListWidgetItem* opti = window->CheckListBoxgruppen->item(1);
+    ASSERT_TRUE(laser->text().startsWith("Laser")) << laser->text().toStdString();
+    laser->setCheckState(Qt::Checked);
+    opti->setCheckState(Qt::Checked);
+    ClickActionButton(window, window->ActionRefresh);
+    ASSERT_GT(window->gdata.gesamtzahl, 0) << ui.shown.join('\n').toStdString();
+    // The list page lies in the window, Laser's yachts on it.
+    ASSERT_TRUE(window->pageBytes.contains("Laser"));
+
+    window->CheckListBoxgruppen->item(1)->setCheckState(Qt::Unchecked);
+    ui.shown.clear();
+    ClickActionButton(window, window->ActionSendtoOeSV);
+    ASSERT_EQ(ui.shown.value(0), "Die Gruppe: Laser (Class) soll zum OeSV übertragen werden!")
+        << ui.shown.join('\n').toStdString();
+    const QStringList files = QDir(dir.file("oesv")).entryList({"*.xml"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << ui.shown.join("\n").toStdString();
+    const QString xml = QString::fromLatin1(dir.read("oesv/" + files.first()));
+    EXPECT_TRUE(xml.contains(" <RH_No>Laser-Nr</RH_No> ")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<RT_SegelNr>AUT 11</RT_SegelNr>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<RT_SegelNr>AUT 13</RT_SegelNr>"));
+    EXPECT_FALSE(xml.contains("AUT 12")) << "Opti's yachts under Laser's number";
+    EXPECT_FALSE(xml.contains("AUT 14"));
+    EXPECT_TRUE(xml.contains("<RH_NoStarters>2</RH_NoStarters>")) << xml.toStdString();
+}
+
 } // namespace

@@ -170,6 +170,33 @@ TEST_F(RaceOfficeUploadTest, OverallResultIsWrittenAndUploadedWithTheTypedLogin)
     EXPECT_TRUE(window->MemoSend->toPlainText().contains("FERTIG Prüfen Internetverbindung und Datei übertragen"));
 }
 
+// A yacht entered and finished after the list was made: the upload scores the result as it is sent,
+// and the page and its number of starters are of that one list, which the window then shows.
+TEST_F(RaceOfficeUploadTest, TheUploadIsTheResultAsItStandsWhenSent)
+{
+    server->on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    Open();
+    GenerateOverallAndOpenPanel();
+    ASSERT_FALSE(window->pageBytes.contains("99"));
+    const QString late = rf->NewMeldungID();
+    rf->Setkey(late, "Nation", 0, 0, "AUT");
+    rf->Setkey(late, "Segelnr", 0, 0, "99");
+    rf->Setkey(late, "ClassesAssignedToYacht", 0, 0, groups[0] + ";");
+    TRaceFinishing finishing(*rf);
+    for (int race = 1; race <= 2; ++race)
+        finishing.FinishByPlace(late, race, 0);
+
+    TypeLogin("trainer", "geheim");
+    SendAndWait(2);
+    ASSERT_EQ(server->requests.size(), 1) << ui.shown.join('\n').toStdString();
+    const QStringList lines = QString::fromLatin1(server->requests.first().body).split("\r\n");
+    ASSERT_GE(lines.size(), 9);
+    EXPECT_EQ(lines[3].split(';').value(9), "4");
+    const QByteArray page = QByteArray::fromBase64(lines[8].toLatin1());
+    EXPECT_TRUE(page.contains("99")) << "the page as it stood before the yacht was entered";
+    EXPECT_EQ(page, window->pageBytes);
+}
+
 TEST_F(RaceOfficeUploadTest, KeepingTheLoginStoresThePasswordProtected)
 {
     Open();

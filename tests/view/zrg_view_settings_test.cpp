@@ -242,4 +242,27 @@ TEST_F(ViewSettingsWindowTest, SettingsOfOtherPagesSurviveASave)
     EXPECT_EQ(Profile("Default", "VSchriftart"), "Verdana");
 }
 
+TEST_F(ViewSettingsWindowTest, OpeningTheWindowShowsTheFilesDiscardsAndLeavesTheFileUnchanged)
+{
+    // A regatta with two discards and no view settings kept yet, saved as it is.
+    rf->Setkey(kStamm, "NumDiscards", 0, 0, "2");
+    rf->savefile();
+    rf.reset();
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    rf->i_AnzWf = 3;
+    ASSERT_FALSE(rf->IsChanged());
+    ASSERT_TRUE(rf->Getkey(kStamm, "DialogDataWerte", 2, 0).isEmpty());
+
+    Open(*rf);
+    EXPECT_EQ(window->SpinEditstreicher->value(), 2);
+    EXPECT_EQ(rf->Getkey(kStamm, "NumDiscards", 0, 0), "2");
+    EXPECT_FALSE(rf->IsChanged());
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
+
+    // A second activation (back from another window) reads the file again and still writes nothing.
+    window->FormActivate();
+    EXPECT_EQ(window->SpinEditstreicher->value(), 2);
+    EXPECT_FALSE(rf->IsChanged());
+}
+
 } // namespace

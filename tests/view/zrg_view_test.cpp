@@ -24,6 +24,8 @@
 #include <QPageLayout>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -302,6 +304,7 @@ TEST_F(ViewTest, SaveAsHtmlCopiesPageAndTickedLogosAndNeverDeletesThePageItself)
     Open();
     dir.write("tempE.html", "<html><body>Liste</body></html>\r\n");
     window->htmlDateiName = dir.file("tempE.html");
+    window->pageBytes = "<html><body>Liste</body></html>\r\n";
     QTemporaryDir logos;
     QFile top(logos.filePath("oben.png"));
     ASSERT_TRUE(top.open(QIODevice::WriteOnly));
@@ -345,7 +348,8 @@ TEST_F(ViewTest, SaveAsHtmlCopiesPageAndTickedLogosAndNeverDeletesThePageItself)
 TEST_F(ViewTest, ScratchSheetsArePrintedPieceByPiece)
 {
     Open();
-    dir.write("tempE.html", "<html>\r\nA\r\n<HR width=\"50%\">\r\nB\r\n<HR >\r\n</html>\r\n");
+    window->pageBytes = "<html>\r\nA\r\n<HR width=\"50%\">\r\nB\r\n<HR >\r\n</html>\r\n";
+    dir.write("tempE.html", window->pageBytes);
     window->htmlDateiName = dir.file("tempE.html");
     window->Selection().listType = ListScratchSheets;
     window->ActionDruckenExecute();
@@ -356,6 +360,103 @@ TEST_F(ViewTest, ScratchSheetsArePrintedPieceByPiece)
                                                      "print", "navigate " + dir.file("tempE2.html"), "wait",
                                                      "print"}));
     EXPECT_TRUE(ScratchSheetPieces("<html>\r\n</html>\r\n").isEmpty());
+}
+
+// Two results windows write the same page file; each one's outputs are of its own list.
+TEST_F(ViewTest, EachWindowSavesAndCutsItsOwnListWhateverTheOtherWroteSince)
+{
+    if (!HasListWriter(ListZieldurchgang))
+        GTEST_SKIP() << "no result-list writer in this build";
+    Open();
+    window->CheckListBoxlistenClick(ListZieldurchgang);
+    window->CheckListBoxMeldungenClick(ModeAlleMeldungen);
+    window->ActionRefreshExecute();
+    const QByteArray own = window->pageBytes;
+    ASSERT_FALSE(own.isEmpty()) << ui.shown.join('\n').toStdString();
+    ASSERT_EQ(dir.read("tempE.html"), own);
+
+    QPointer<TZRGView> other = new TZRGView(*rf, std::make_unique<FakeBrowser>());
+    other->show();
+    QCoreApplication::processEvents();
+    other->FormActivate();
+    other->CheckListBoxlistenClick(ListWettfahrtergebnis);
+    other->CheckListBoxMeldungenClick(ModeAlleMeldungen);
+    other->ActionRefreshExecute();
+    ASSERT_FALSE(other->pageBytes.isEmpty());
+    ASSERT_NE(other->pageBytes, own);
+    ASSERT_EQ(dir.read("tempE.html"), other->pageBytes); // the shared file is the other's now
+
+    const QTemporaryDir target;
+    dialogs.names.push_back(target.filePath("aushang.html"));
+    window->ActionhtmlExecute();
+    QFile saved(target.filePath("aushang.html"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), own);
+
+    // Its scratch sheets too are cut from its own page.
+    window->pageBytes = own + "<HR >\r\n";
+    const QList<QByteArray> pieces = ScratchSheetPieces(window->pageBytes);
+    window->Selection().listType = ListScratchSheets;
+    window->ActionDruckenExecute();
+    ASSERT_FALSE(pieces.isEmpty());
+    EXPECT_EQ(dir.read("tempE1.html"), pieces.first());
+    EXPECT_EQ(dir.read(QStringLiteral("tempE%1.html").arg(pieces.size())), pieces.last());
+    delete other.data();
+}
+
+// At 1366 x 768 the list panel shows every list name whole, without scrolling sideways.
+TEST_F(ViewTest, TheListPanelOpensWideEnoughForItsLongestEntry)
+{
+    auto fake = std::make_unique<FakeBrowser>();
+    browser = fake.get();
+    window = new TZRGView(*rf, std::move(fake));
+    window->setGeometry(0, 0, 1366, 728);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->FormActivate();
+    QCoreApplication::processEvents();
+
+    for (QListWidget* list : {window->CheckListBoxlisten, window->CheckListBoxMeldungen}) {
+        const int longest = list->sizeHintForColumn(0);
+        EXPECT_GE(list->viewport()->width(), longest) << list->objectName().toStdString();
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect line = list->visualItemRect(list->item(i));
+            EXPECT_LE(line.right(), list->viewport()->width()) << list->item(i)->text().toStdString();
+        }
+    }
+    EXPECT_FALSE(window->ScrollBoxLeft->horizontalScrollBar()->isVisible());
+    EXPECT_GE(window->ScrollBoxLeft->width(), window->CheckListBoxlisten->sizeHintForColumn(0));
+    // The page keeps most of the window.
+    EXPECT_LT(window->ScrollBoxLeft->width(), window->width() / 2);
+}
+
+// "Ausrichtung Drucker" is where the printer starts: the window's first load and the user's choice set
+// it; a later activation keeps what the page set-up chose meanwhile.
+TEST_F(ViewTest, TheViewsOrientationIsWhereThePrinterStarts)
+{
+    Open();
+    EXPECT_EQ(browser->landscapeSettings, 1);
+    EXPECT_FALSE(browser->landscape);
+    window->PageControlView->setCurrentWidget(window->TabSheetEinstellungen);
+    window->PageControlEinstellungen->setCurrentIndex(1); // "Kopf & Fußzeile"
+    window->RadioGroupAusrichtung->setFocus();
+    QTest::keyClick(window->RadioGroupAusrichtung, Qt::Key_Down); // "Querformat"
+    ASSERT_EQ(window->RadioGroupAusrichtung->currentIndex(), 1);
+    EXPECT_TRUE(browser->landscape);
+
+    browser->landscape = false; // the page set-up chose portrait
+    const int settings = browser->landscapeSettings;
+    window->FormDeactivate();
+    window->FormActivate();
+    EXPECT_EQ(browser->landscapeSettings, settings);
+    EXPECT_FALSE(browser->landscape);
+
+    // A new window starts from the kept "Querformat".
+    auto fake = std::make_unique<FakeBrowser>();
+    FakeBrowser* second = fake.get();
+    TZRGView next(*rf, std::move(fake));
+    next.FormActivate();
+    EXPECT_TRUE(second->landscape);
 }
 
 TEST_F(ViewTest, MemoLinesRoundTripThroughTheRaceFile)
@@ -402,7 +503,7 @@ TEST(WebEngineBrowserSmoke, LoadsAPageAndPrintsItToPdf)
     ASSERT_TRUE(browser.WaitReady(60000)) << "the web engine did not load a local page headless within 60 s";
     EXPECT_NE(browser.view()->title(), "ran"); // scripts are off
 
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("liste.pdf"));
     ASSERT_TRUE(browser.PrintTo(printer, 60000));
