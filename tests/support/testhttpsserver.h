@@ -43,6 +43,8 @@ struct TestHttpResponse {
     int delayMs = 0;          // the answer starts this much later
     int trickleMs = 0;        // the body goes out one byte each this many milliseconds
     bool closeWithoutAnswer = false;
+    qsizetype announcedLength = -1; // the Content-Length sent, when not the body's
+    bool resetAfterBody = false;    // the connection is broken off after the body instead of closed
 };
 
 class TestHttpsServer : public QObject {
