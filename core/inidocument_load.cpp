@@ -2,6 +2,7 @@
 
 #include "core/ansicodepage.h"
 #include "core/errors.h"
+#include "core/textencoding.h"
 
 #include <QFile>
 #include <QSet>
@@ -150,6 +151,13 @@ bool IniDocument::Decode(const QByteArray& bytes, QString& text, Encoding& encod
         return true;
     }
     encoding = Encoding::Ansi;
+    // UTF-16 without a mark read in the code page would be a text with a zero between its letters; the
+    // program never writes one.
+    if (UnmarkedUtf16(bytes) != TUnmarkedUtf16::No) {
+        text.clear();
+        error = UnmarkedUtf16Text();
+        return false;
+    }
     text = FromAnsi(bytes);
     return true;
 }

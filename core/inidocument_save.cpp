@@ -1,6 +1,7 @@
 #include "core/inidocument.h"
 
 #include "core/ansicodepage.h"
+#include "core/privatefiles.h"
 #include "core/safefile.h"
 
 #include <QStringEncoder>
@@ -115,5 +116,6 @@ QByteArray IniDocument::Encode(const QString& text, Encoding encoding)
 
 void IniDocument::UpdateFile() const
 {
-    WriteFileSafely(m_fileName, ToBytes());
+    const QByteArray bytes = ToBytes();
+    WriteFileSafely(m_fileName, bytes, IsPrivateFile(m_fileName, bytes, m_encoding));
 }

@@ -362,12 +362,14 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
         AppendFreshText(result.stored, idx1, value1, escapes, typ);
         return result;
     }
-    // The stored text is read back (unescaped, through the code page) only where that changes it; it
-    // then holds nothing to escape, unless it held raw control characters.
+    // The stored text is read back (unescaped) only where that changes it; it then holds nothing to
+    // escape, unless it held raw control characters. The elements not set stay as they are: a race file
+    // in UTF-8 or UTF-16 holds characters the code page does not, and the save of a file in the code page
+    // puts every character through it anyway.
     const unsigned storedClasses = CharacterClasses(stored);
     const bool storedAsRead =
         (storedClasses & (kHash | kNotLatin1 | (typ != _strkey ? kComma | kApostrophe : 0u))) == 0;
-    const QString old = storedAsRead ? stored : ThroughAnsi(StringFromIniFileString(stored, typ));
+    const QString old = storedAsRead ? stored : StringFromIniFileString(stored, typ);
     const QString text = OptimizeKeyString(SetValueAtIndex(old, idx1, idx2, value1, valueDefault, typ, result.changed));
     const bool plainText = storedAsRead && (storedClasses & kControl) == 0 && !escapes;
     result.stored = plainText ? text : StringToIniFileString(text, typ);

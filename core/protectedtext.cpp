@@ -44,6 +44,11 @@ bool IsProtectedText(const QString& stored)
     return stored.startsWith(kPrefix);
 }
 
+QString ProtectedTextMark()
+{
+    return kPrefix;
+}
+
 QString ProtectText(const QString& plain, const QByteArray& key)
 {
     if (plain.isEmpty())

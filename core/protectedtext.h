@@ -15,3 +15,5 @@ QString ProtectText(const QString& plain, const QByteArray& key);
 QString UnprotectText(const QString& stored, const QByteArray& key);
 // Whether the stored value is in the protected form.
 bool IsProtectedText(const QString& stored);
+// The text every protected form begins with, by which a file that holds one is known.
+QString ProtectedTextMark();

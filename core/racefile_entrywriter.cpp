@@ -423,7 +423,8 @@ void TData_RaceFile::SetkeyElements(const QString& ID, const QString& key, int f
     // The list is written in one pass along the old text, element by element: a Setkey per element would
     // make and scan the whole list once per member of a large crew. Every old character is copied at most
     // once, and every element but the first brings one separator at most.
-    const QString old = ThroughAnsi(StringFromIniFileString(MemIniFile.ReadString(ID, key), def.typ));
+    // The elements not set stay as they are, as in SetkeyText.
+    const QString old = StringFromIniFileString(MemIniFile.ReadString(ID, key), def.typ);
     const qsizetype bound = old.size() + valueChars + firstIdx1 + values.size();
     QString text(bound, Qt::Uninitialized);
     QChar* const begin = text.data();

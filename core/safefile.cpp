@@ -58,13 +58,20 @@ QString WriteFailureReason(const QFileDevice& file, const QString& path)
     return systemText;
 }
 
-void WriteFileSafely(const QString& path, const QByteArray& bytes)
+void WriteFileSafely(const QString& path, const QByteArray& bytes, bool ownerOnly)
 {
     QSaveFile file(path);
     // Unbuffered, so a write that fails reports its cause at once rather than at a later flush.
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFileWriteError(path, WriteFailureReason(file, path));
+    // The temporary file becomes the file: its mode is set while it is still empty.
+    errno = 0;
+    if (ownerOnly && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        throw EFileWriteError(path, reason);
+    }
     errno = 0;
     if (file.write(bytes) != bytes.size()) {
         const QString reason = WriteFailureReason(file, path);
@@ -82,7 +89,7 @@ bool LinkFileSafely(const QString& existing, const QString& path)
     struct stat info {};
     // A symbolic link is followed: a second name of the link itself would hand the next write of `path`
     // on to the file it leads to.
-    if (::stat(from.constData(), &info) != 0 || !S_ISREG(info.st_mode)
+    if (::stat(from.constData(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0
         || ::faccessat(AT_FDCWD, from.constData(), W_OK, AT_EACCESS) != 0)
         return false;
     // The new name is made beside `path` under the pattern of a safe write's temporary file, so one

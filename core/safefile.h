@@ -8,14 +8,17 @@
 
 class QFileDevice;
 
-// Writes `bytes` to `path` through a temporary file and a rename. Throws EFileWriteError.
-void WriteFileSafely(const QString& path, const QByteArray& bytes);
+// Writes `bytes` to `path` through a temporary file and a rename. Throws EFileWriteError. The file keeps
+// the mode it had (a new one follows the umask); `ownerOnly` makes it readable and writable by its owner
+// alone (0600) before any byte is in it.
+void WriteFileSafely(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
 
 // Gives the file `existing` (a link followed to its file) the further name `path`, replacing what
 // `path` named, so both names hold the same bytes until a safe write replaces either with a new file.
 // Nothing is written or flushed: the bytes are on disk already. False, with nothing changed, where the
-// folder cannot hold a second name or `existing` is not a file this user may write: a copy under `path`
-// that refused to be replaced would fail the first write to it.
+// folder cannot hold a second name or `existing` is not a file this user may write (a copy under `path`
+// that refused to be replaced would fail the first write to it), or where others than its owner may read
+// `existing`: the second name would be as open, and the names linked are a file and its private copy.
 bool LinkFileSafely(const QString& existing, const QString& path);
 
 // The cause of the last failure of `file`, in words for the user; `path` is the file it was to write.

@@ -2,6 +2,7 @@
 
 #include "core/ansicodepage.h"
 #include "core/errors.h"
+#include "core/textencoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,25 @@ bool MayHoldLineEnd(const char16_t* p)
     for (qsizetype i = 0; i < kLineEndBlock; ++i)
         near |= char16_t(char16_t(p[i] - u'\n') < 4);
     return near != 0;
+}
+
+// No zero character and no surrogate without its partner: what UTF-16 of a text holds. The decoder
+// lets a lone surrogate through.
+bool IsWellFormedText(QStringView text)
+{
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    for (; p < end; ++p) {
+        const char16_t c = *p;
+        if (c == 0 || QChar::isLowSurrogate(c))
+            return false;
+        if (QChar::isHighSurrogate(c)) {
+            if (p + 1 == end || !QChar::isLowSurrogate(p[1]))
+                return false;
+            ++p;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -83,6 +103,30 @@ QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encodi
 bool DecodeTextChecked(const QByteArray& bytes, QString& text, IniDocument::Encoding& encoding, QString& error)
 {
     const bool little = bytes.startsWith("\xFF\xFE"), big = bytes.startsWith("\xFE\xFF");
+    if (!little && !big && !bytes.startsWith("\xEF\xBB\xBF")) {
+        // Files written by tools of today come without a mark, in UTF-16 or UTF-8: each is read as it
+        // was written (and written back with its mark). Anything else is the code page, as the files of
+        // the older program always were.
+        if (const TUnmarkedUtf16 utf16 = UnmarkedUtf16(bytes); utf16 != TUnmarkedUtf16::No) {
+            const bool le = utf16 == TUnmarkedUtf16::LittleEndian;
+            encoding = le ? IniDocument::Encoding::Utf16LE : IniDocument::Encoding::Utf16BE;
+            QStringDecoder decoder(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                                   QStringDecoder::Flag::Stateless);
+            text = decoder(bytes);
+            if (bytes.size() % 2 != 0 || decoder.hasError() || !IsWellFormedText(text)) {
+                text.clear();
+                error = QStringLiteral("Die Datei ist UTF-16-Text ohne Kennung am Anfang, enthält aber Zeichen, "
+                                       "die kein UTF-16 sind.");
+                return false;
+            }
+            return true;
+        }
+        if (IsUtf8WithMultiByteSequences(bytes)) {
+            encoding = IniDocument::Encoding::Utf8;
+            text = QString::fromUtf8(bytes);
+            return true;
+        }
+    }
     if (!little && !big)
         return IniDocument::Decode(bytes, text, encoding, error);
     // A list may be one line without a line break, which the race file's check would refuse. Text in the

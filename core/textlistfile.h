@@ -1,6 +1,8 @@
 #pragma once
-// Reference text files read whole as a list of lines: a leading byte-order mark decides the encoding,
-// else the ANSI code page; the list is written back in the encoding it was read in.
+// Reference text files read whole as a list of lines: a leading byte-order mark decides the encoding;
+// without one, UTF-16 (zero bytes between the letters) and valid UTF-8 with letters beyond ASCII are
+// read as such, anything else in the ANSI code page. The list is written back in the encoding it was read
+// in, a Unicode one with its mark.
 
 #include "core/inidocument.h"
 
@@ -17,9 +19,9 @@ struct TTextListFile {
 // The text of `bytes`: a leading byte-order mark (UTF-8, UTF-16 LE or BE) decides the encoding, else
 // the ANSI code page. Bytes that do not decode become replacement characters.
 QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encoding);
-// As DecodeTextWithBom for files the user brings: false with `error` set when the bytes do not decode in
-// the encoding their mark announces, so no replacement character ever reaches the program or a file it
-// writes back.
+// As DecodeTextWithBom for files the user brings, which without a mark may also be UTF-16 or UTF-8 (see
+// textencoding.h): false with `error` set when the bytes do not decode in the encoding their mark or
+// their zero bytes announce, so no replacement character ever reaches the program or a file it writes back.
 bool DecodeTextChecked(const QByteArray& bytes, QString& text, IniDocument::Encoding& encoding, QString& error);
 
 // The first CR or LF in [p, end), else `end`.

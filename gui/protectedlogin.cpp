@@ -4,6 +4,7 @@
 #include "core/protectedtext.h"
 #include "gui/zrgsettings.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 namespace {
@@ -18,8 +19,16 @@ QByteArray InstallationKey()
 {
     ZrgSettings settings;
     QByteArray key = QByteArray::fromHex(settings.ReadString(kSection, kKey).toLatin1());
-    if (key.size() >= 16)
+    if (key.size() >= 16) {
+        // Every write makes the file its user's alone; one written before that is made so now.
+        const QString fileName = settings.document().FileName();
+        constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                     | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                     | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        if (QFile::permissions(fileName) & kOthers)
+            QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return key;
+    }
     key.resize(kKeyWords * 4);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(key.data()), kKeyWords);
     settings.WriteString(kSection, kKey, QString::fromLatin1(key.toHex()));

@@ -135,6 +135,7 @@ bool ParseRofText(const QString& text, TRofFile& rof, QString& error)
     const Tag* openTag = nullptr;
     int openedAt = 0;
     bool headerSeen = false;
+    qsizetype headerFields = 0; // of [ENTRIES]
     QList<Section> seen;
     // The lines are views into the text, cut as TextLineViews cuts them: only the records of the small
     // sections become strings.
@@ -196,18 +197,26 @@ bool ParseRofText(const QString& text, TRofFile& rof, QString& error)
             if (!header)
                 read.classLines.append(line.toString());
             break;
-        case Section::Entries:
-            if (header)
+        case Section::Entries: {
+            const qsizetype count = RofFieldCount(line);
+            if (header) {
+                headerFields = count;
                 break;
-            if (const qsizetype count = RofFieldCount(line); count < RofEntryFieldsRead) {
+            }
+            if (count < RofEntryFieldsRead) {
                 error = LineFault(number, QStringLiteral("die Meldung hat %1 Felder, erwartet werden mindestens %2")
                                               .arg(count)
                                               .arg(RofEntryFieldsRead));
                 return false;
             }
+            if (count > headerFields) {
+                const QStringList fields = SplitRofFields(line.toString());
+                read.longRecords.append(QStringLiteral("Zeile %1 (%2)").arg(number).arg(fields.value(1).trimmed()));
+            }
             read.entryLines.BeginRow();
             read.entryLines.AddTextField(line);
             break;
+        }
         default:
             break;
         }
@@ -221,6 +230,15 @@ bool ParseRofText(const QString& text, TRofFile& rof, QString& error)
     return true;
 }
 
+QString RofLongRecordsText(const TRofFile& rof)
+{
+    if (rof.longRecords.isEmpty())
+        return QString();
+    return QStringLiteral("Diese Meldungen haben mehr Felder als die Kopfzeile (ein \";\" in einem Wert?); ihre "
+                          "Felder danach sind verschoben eingelesen: ") +
+           rof.longRecords.join(QStringLiteral(", "));
+}
+
 bool ReadRofFile(const QString& fileName, TRofFile& rof, QString& error)
 {
     if (!QFileInfo(fileName).isFile()) {
@@ -231,8 +249,8 @@ bool ReadRofFile(const QString& fileName, TRofFile& rof, QString& error)
     QString text, reason;
     IniDocument::Encoding encoding;
     if (!ReadBoundedFile(fileName, bytes, reason) || !DecodeTextChecked(bytes, text, encoding, reason)) {
-        // Named as the reading of a list names it, inside the import's own message.
-        error = RofTexte::Unlesbar.arg(fileName, RofTexte::Unlesbar.arg(fileName, reason));
+        // Named as the reading of a list names it.
+        error = RofTexte::Unlesbar.arg(fileName, reason);
         return false;
     }
     return ParseRofText(text, rof, error);

@@ -18,7 +18,14 @@ struct TRofFile {
     QString eventLine;        // the last line of [EVENT]; empty without the section
     QStringList classLines;   // the records of [CLASSES], header left out
     TPreviewCells entryLines; // the records of [ENTRIES], header left out: a row of one cell each
+    // The entry records with more fields than the header of [ENTRIES] names (a quoted value that holds
+    // a ";"): "Zeile 17 (RO-17)", each with its line and registration ID. Their fields are cut all the
+    // same, so those after the extra ";" are shifted.
+    QStringList longRecords;
 };
+
+// The import's word on the records of RofFile::longRecords; empty when there are none.
+QString RofLongRecordsText(const TRofFile& rof);
 
 // The file's text, its lines ended by CR LF, LF or CR (counted from line 1); false with `error` naming the
 // line that is wrong. Empty lines are passed over wherever they stand. The entry records stay pieces of

@@ -275,6 +275,7 @@ void TZRGImportWFNET::FinishFetch(bool ok)
 void TZRGImportWFNET::ClearGrids()
 {
     m_rows = TPreviewCells();
+    m_longRecords.clear();
     for (QTableWidget* grid : {StringGridStammdaten, StringGridGruppen, ImportGrid}) {
         grid->clear();
         grid->setRowCount(0);
@@ -291,6 +292,7 @@ void TZRGImportWFNET::ShowRof(const TRofFile& rof)
     ShowRofEvent(rof);
     ShowRofClasses(rof);
     m_rows = RofEntryRows(rof);
+    m_longRecords = RofLongRecordsText(rof);
     ShowRofEntries();
 }
 
@@ -360,7 +362,8 @@ void TZRGImportWFNET::BitBtnImportClick()
     const int made = ImportRofEntries(m_rf, m_rows, &unstorable);
     ShowRofEntries();
     BitBtnImport->hide();
-    ui.InfoBox(QString::number(made) + RofTexte::Importiert);
+    ui.InfoBox(QString::number(made) + RofTexte::Importiert +
+               (m_longRecords.isEmpty() ? QString() : QStringLiteral("\r") + m_longRecords));
     if (!unstorable.isEmpty())
         ui.ErrorBox(unstorable);
     if (m_rf.IsChangedSinceLastFlush()) {

@@ -67,6 +67,7 @@ private:
 
     TData_RaceFile& m_rf;
     TPreviewCells m_rows; // the entries grid: row 0 the column names
+    QString m_longRecords; // the file's records with more fields than its header (RofLongRecordsText)
     bool m_loginChecked = false;
     CHttpDownloader* m_downloader = nullptr;
 };

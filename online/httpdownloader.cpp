@@ -15,8 +15,7 @@ void CHttpDownloader::download(const QString& AURL, const QString& AUserEncoded,
     QNetworkReply* reply = FHttpClient->get(login.request);
     Watch(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, secrets = login.secrets, done = std::move(done)] {
-        const bool whole = FWatch->end() == TTransferEnd::Running;
         Finish(reply, secrets);
-        done(whole && FLastHttpResult == 200);
+        done(FAnswerWhole && FLastHttpResult == 200);
     });
 }

@@ -15,7 +15,7 @@ public:
     static constexpr qint64 MaxAnswerBytes = ::MaxAnswerBytes;
 
     // GETs AURL + "?user=" + AUserEncoded + "&pass=" + APassEncoded, with "&eid=" + AEId when the ID is
-    // not empty, the values percent-encoded. `done` runs once, true exactly when the service answered
+    // not empty, the values percent-encoded. `done` runs once, true exactly when the service answered whole
     // with status 200; it may run before download returns when the transfer cannot start.
     void download(const QString& AURL, const QString& AUserEncoded, const QString& APassEncoded, const QString& AEId,
                   std::function<void(bool)> done);

@@ -14,6 +14,9 @@ namespace {
 const QString kMsgOnlyHttps = QStringLiteral("Nur https-Adressen werden unterstützt.");
 const QString kMsgNoHost = QStringLiteral("Die Adresse nennt keinen Server.");
 const QString kMsgFileUnreadable = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.");
+const QString kMsgCutOff = QStringLiteral("Die Verbindung brach ab, bevor die Antwort des Servers vollständig war.");
+const QString kMsgCutOffAt =
+    QStringLiteral("Die Verbindung brach ab, bevor die Antwort des Servers vollständig war (%1 von %2 Bytes).");
 
 // Error numbers below 100 belong to the connection (refused, closed, TLS, time-out); from 100 on they
 // stand for an HTTP status, which LastHttpResult already tells.
@@ -34,6 +37,17 @@ QString Scrubbed(QString text, const QStringList& secrets)
 }
 
 } // namespace
+
+qint64 AnnouncedLength(const QNetworkReply* reply)
+{
+    // A compressed answer is counted in its compressed bytes, which the reply no longer shows.
+    const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!coding.isEmpty() && coding != "identity")
+        return -1;
+    bool number = false;
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&number);
+    return number && length >= 0 ? length : -1;
+}
 
 void httpLoaderLog(const QString& Text, int Level)
 {
@@ -102,6 +116,7 @@ bool CHttpLoader::BeginTransfer(const QString& AURL)
     FResponse.clear();
     FErrorText.clear();
     FCancelled = false;
+    FAnswerWhole = false;
     return !FReply && !CheckedAddress(AURL).isEmpty();
 }
 
@@ -140,6 +155,22 @@ void CHttpLoader::Finish(QNetworkReply* reply, const QStringList& secrets)
     FResponse = end == TTransferEnd::Running ? reply->readAll() : QByteArray();
     FCancelled = end == TTransferEnd::Cancelled;
     const QNetworkReply::NetworkError error = reply->error();
+    // An answer the connection lost before its end (a reset or close after the status line, or fewer
+    // bytes than it announced) is a failed transfer, not a short file.
+    const qint64 received = FResponse.size();
+    const qint64 announced = AnnouncedLength(reply);
+    FAnswerWhole = end == TTransferEnd::Running && !(FLastHttpResult != 0 && IsConnectionError(error))
+                   && !(announced >= 0 && received < announced);
+    if (end == TTransferEnd::Running && !FAnswerWhole) {
+        FResponse.clear();
+        FEIdSocketErrorCode = int(IsConnectionError(error) ? error : QNetworkReply::RemoteHostClosedError);
+        FErrorText = announced >= 0 ? kMsgCutOffAt.arg(received).arg(announced) : kMsgCutOff;
+        httpLoaderLog(FErrorText, 2);
+        FReply = nullptr;
+        FWatch = nullptr;
+        reply->deleteLater();
+        return;
+    }
     if (end == TTransferEnd::Cancelled)
         FEIdSocketErrorCode = int(QNetworkReply::OperationCanceledError);
     else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
@@ -181,9 +212,8 @@ void CHttpUploader::upload(const QString& AURL, const QString& AUserEncoded, con
     QNetworkReply* reply = FHttpClient->post(login.request, body);
     Watch(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, secrets = login.secrets, done = std::move(done)] {
-        const bool whole = FWatch->end() == TTransferEnd::Running;
         Finish(reply, secrets);
-        done(whole && FLastHttpResult == 200);
+        done(FAnswerWhole && FLastHttpResult == 200);
     });
 }
 

@@ -8,7 +8,8 @@
 // limit `timeOut`, and the bound on the answer's size.
 //
 // Only https is spoken, with the certificate checks of the system always on, and no redirect is
-// followed (a moved service answers with a status that is not 200, which counts as a failure). The
+// followed (a moved service answers with a status that is not 200, which counts as a failure). An answer
+// the connection loses before its end, or that is short of the length it announced, fails as well. The
 // login travels in the query as the service expects; that address is never logged or shown, and the
 // error texts of the network layer are scrubbed of it first.
 
@@ -27,6 +28,8 @@ class QNetworkAccessManager;
 // One debug line: the time, " ---------- ", the level's text ("httpLoader Error", "httpLoader Warning",
 // "httpLoader Verbose Debug" for 1 to 3, empty otherwise), ": " and the text. Every level is written.
 void httpLoaderLog(const QString& Text, int Level);
+// The length of the answer's body that the reply announced; -1 when it announced none or a compressed one.
+qint64 AnnouncedLength(const QNetworkReply* reply);
 QString HttpLoaderLevelText(int Level);
 
 class CHttpLoader : public QObject {
@@ -95,6 +98,9 @@ protected:
     int FTimeOut = 3000;
     int FDeadline = DefaultTransferDeadlineMs;
     bool FCancelled = false;
+    // The last transfer ran to its end and its answer came whole: not broken off, not cut by the
+    // connection, not short of the length it announced.
+    bool FAnswerWhole = false;
     QString FErrorText;
     QByteArray FResponse;
 };
@@ -107,7 +113,7 @@ public:
     // POSTs the bytes of ASrcFileName to AURL + "?user=" + AUserEncoded + "&pass=" + APassEncoded, with
     // "&eid=" + AEId when the ID is not empty. The values are percent-encoded on the way (a Base64 "+"
     // would otherwise reach the service as a blank). `done` runs once, true exactly when the service
-    // answered with status 200; it may run before upload returns when the transfer cannot start.
+    // answered whole with status 200; it may run before upload returns when the transfer cannot start.
     void upload(const QString& AURL, const QString& AUserEncoded, const QString& APassEncoded, const QString& AEId,
                 const QString& ASrcFileName, std::function<void(bool)> done);
     QString LastHttpReponseString() const;

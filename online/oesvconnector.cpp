@@ -192,8 +192,10 @@ int ParsePersonenXML(const QString& answer, Coesv_MitgliedListe& list)
 QString OeSVFailureMessage(int code, const QString& errorText)
 {
     const QString detail = errorText.isEmpty() ? QString() : u'\n' + errorText;
+    // The reason names its cause itself: no connection, a refused certificate, a server error with its
+    // status, a fault the server reports, an answer cut off.
     if (code == OeSVUnreachable)
-        return QStringLiteral("Keine Verbindung zum OeSV-Server:") + detail;
+        return errorText.isEmpty() ? QStringLiteral("Keine Verbindung zum OeSV-Server.") : errorText;
     if (code == OeSVUnreadable)
         return QStringLiteral("Die Antwort des OeSV-Servers ist nicht lesbar.") + detail;
     return QString();

@@ -2,6 +2,7 @@
 
 #include "gui/zrgsettings.h"
 #include "online/errlogger.h"
+#include "online/httploader.h"
 #include "online/transferwatch.h"
 
 #include <QNetworkAccessManager>
@@ -27,6 +28,16 @@ const QString kMsgNoEndpoint = QStringLiteral("Die Dienstbeschreibung des OeSV n
 const QString kMsgForeignEndpoint =
     QStringLiteral("Die Dienstbeschreibung des OeSV nennt eine fremde Adresse; sie wird nicht verwendet.");
 const QString kMsgPlainHttp = QStringLiteral("OeSV-Server über http ohne Verschlüsselung eingestellt.");
+const QString kMsgCutOff =
+    QStringLiteral("Die Verbindung zum OeSV-Server brach ab, bevor seine Antwort vollständig war.");
+const QString kMsgCertificate =
+    QStringLiteral("Das Zertifikat des OeSV-Servers wird nicht anerkannt; es wurde keine Verbindung aufgebaut.");
+const QString kMsgNoConnection = QStringLiteral("Keine Verbindung zum OeSV-Server.");
+const QString kMsgRefused = QStringLiteral("Keine Verbindung zum OeSV-Server: Er nimmt keine Verbindung an.");
+const QString kMsgHostNotFound = QStringLiteral("Keine Verbindung zum OeSV-Server: Der Server ist nicht zu finden.");
+const QString kMsgClosed =
+    QStringLiteral("Keine Verbindung zum OeSV-Server: Er hat die Verbindung ohne Antwort getrennt.");
+const QString kMsgNotXml = QStringLiteral("%1 (kein lesbares XML ab Zeile %2, Spalte %3)");
 
 // XML 1.0 has no place for most control characters; the service would refuse the whole document.
 QString XmlSafe(const QString& text)
@@ -67,12 +78,45 @@ std::optional<TSoapResult> BrokenOff(const TTransferWatch* watch)
     return result;
 }
 
-// The text of a network failure; the URLs of this service carry no login.
+// The text of a network failure before any answer, one per cause, in words of its own: the network
+// layer's texts are English.
 QString TransportError(QNetworkReply* reply)
 {
-    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+    switch (reply->error()) {
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TimeoutError:
         return QStringLiteral("Der OeSV-Server antwortet nicht rechtzeitig.");
-    return QStringLiteral("Keine Verbindung zum OeSV-Server: ") + reply->errorString();
+    case QNetworkReply::SslHandshakeFailedError:
+        return kMsgCertificate;
+    case QNetworkReply::ConnectionRefusedError:
+        return kMsgRefused;
+    case QNetworkReply::HostNotFoundError:
+        return kMsgHostNotFound;
+    case QNetworkReply::RemoteHostClosedError:
+        return kMsgClosed;
+    default:
+        return kMsgNoConnection;
+    }
+}
+
+// Error numbers below 100 belong to the connection; from 100 on they stand for an HTTP status.
+bool IsConnectionError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && int(error) < 100;
+}
+
+// Whether an answer that began (a status came) was cut by its connection or is short of the length it
+// announced.
+bool CutOff(QNetworkReply* reply, qsizetype received)
+{
+    const qint64 announced = AnnouncedLength(reply);
+    return IsConnectionError(reply->error()) || (announced >= 0 && received < announced);
+}
+
+// The XML reader's failure in words of its own: its texts are English.
+QString NotXml(const QString& what, const QXmlStreamReader& reader)
+{
+    return kMsgNotXml.arg(what).arg(reader.lineNumber()).arg(reader.columnNumber());
 }
 
 // The last hold on a proxy may be given up inside one of its own replies' signals; the proxy (and its
@@ -146,8 +190,9 @@ TSoapResult ParseSoapResponse(const QByteArray& body, int httpStatus)
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::DTD) {
-            result.errorText = kMsgDtd;
-            result.unreadable = true;
+            // A server error's page (HTML with its DOCTYPE) is told by its status.
+            result.errorText = httpStatus == 200 ? kMsgDtd : kMsgHttp.arg(httpStatus);
+            result.unreadable = httpStatus == 200;
             return result;
         }
         if (token == QXmlStreamReader::StartElement) {
@@ -191,7 +236,7 @@ TSoapResult ParseSoapResponse(const QByteArray& body, int httpStatus)
         }
     }
     if (reader.hasError()) {
-        result.errorText = httpStatus == 200 ? kMsgNoBody + u' ' + reader.errorString() : kMsgHttp.arg(httpStatus);
+        result.errorText = httpStatus == 200 ? NotXml(kMsgNoBody, reader) : kMsgHttp.arg(httpStatus);
         result.unreadable = httpStatus == 200;
         return result;
     }
@@ -241,7 +286,8 @@ QString EndpointFromWsdl(const QByteArray& wsdl, QString* error)
                 inPort = false;
         }
     }
-    *error = reader.hasError() ? reader.errorString() : kMsgNoEndpoint;
+    *error = reader.hasError() ? NotXml(QStringLiteral("Die Dienstbeschreibung des OeSV ist nicht lesbar."), reader)
+                               : kMsgNoEndpoint;
     return QString();
 }
 
@@ -386,9 +432,11 @@ void soapserverPortType::Resolve(TSoapCall* call, std::function<void(const TSoap
             resolved.errorText = TransportError(reply);
         } else if (status != 200) {
             resolved.errorText = kMsgHttp.arg(status);
+        } else if (const QByteArray wsdl = reply->readAll(); CutOff(reply, wsdl.size())) {
+            resolved.errorText = kMsgCutOff;
         } else {
             QString error;
-            const QUrl endpoint(EndpointFromWsdl(reply->readAll(), &error), QUrl::StrictMode);
+            const QUrl endpoint(EndpointFromWsdl(wsdl, &error), QUrl::StrictMode);
             if (!error.isEmpty()) {
                 resolved.errorText = error;
                 resolved.unreadable = true;
@@ -427,8 +475,10 @@ void soapserverPortType::Post(TSoapCall* call, const QString& operation, const T
                     result = *broken;
                 else if (status == 0)
                     result.errorText = TransportError(reply);
+                else if (const QByteArray body = reply->readAll(); CutOff(reply, body.size()))
+                    result.errorText = kMsgCutOff;
                 else
-                    result = ParseSoapResponse(reply->readAll(), status);
+                    result = ParseSoapResponse(body, status);
                 if (call)
                     call->Finish(result);
                 ReleaseLater(std::move(keep));

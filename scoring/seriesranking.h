@@ -52,28 +52,54 @@ inline float PointsAfterRace(float seriesPoints, float racePoints)
     return SeriesSingle(double(seriesPoints) + double(racePoints), [] { return QStringLiteral("series points"); });
 }
 
+// The redress average of points whose keys are `units` (points x 10000, PointsKey) over `count` races,
+// to one decimal with exact halves up, worked out in whole numbers: an average of values that are not
+// exact in binary (8 and 5.7 make 6.85) is a half exactly when it is one in the keys.
+inline double RedressAverageOfUnits(std::int64_t units, std::int64_t count)
+{
+    // tenths = floor(units / (count x 1000) + 1/2), with the floor of a negative quotient below it.
+    const std::int64_t divisor = 2 * count * 1000;
+    const std::int64_t dividend = 2 * units + count * 1000;
+    std::int64_t tenths = dividend / divisor;
+    if (dividend % divisor != 0 && dividend < 0)
+        --tenths;
+    return double(tenths) / 10.0;
+}
+
 // Redress a) and b): the yacht's average of the series' races (a) or of the races before (b), races
 // with such redress themselves left out, to one decimal with exact halves up. The total follows in
 // CountingTotal.
 template <typename Slot>
 void ApplyRedressAverages(Slot* slots, int raceCount, const QString& ID)
 {
+    // Beyond this a point's key would not fit 32 bits; such points are averaged in double.
+    constexpr double kLargestKeyedPoints = 200000.0;
     for (int k = 0; k < raceCount; ++k) {
         Slot& slot = slots[k];
         if (slot.RDGMode != _RDGa && slot.RDGMode != _RDGb)
             continue;
         const int end = slot.RDGMode == _RDGa ? raceCount : k;
         double sum = 0;
+        std::int64_t units = 0;
+        bool keyed = true;
         int count = 0;
         for (int j = 0; j < end; ++j) {
             const Slot& other = slots[j];
             if (other.RDGMode == _RDGa || other.RDGMode == _RDGb)
                 continue;
             sum += double(other.wPunkte);
+            if (keyed && std::fabs(double(other.wPunkte)) < kLargestKeyedPoints)
+                units += PointsKey(other.wPunkte);
+            else
+                keyed = false;
             ++count;
         }
         if (count == 0)
             continue;
+        if (keyed) {
+            slot.wPunkte = float(RedressAverageOfUnits(units, count));
+            continue;
+        }
         // Double precision on purpose: in single precision 3.25 and 6.75 would not be exact halves.
         const double tenths = sum / count * 10.0;
         if (std::fabs(tenths) < 2e9) { // rounds into 32 bits, and a tenth of that fits single precision

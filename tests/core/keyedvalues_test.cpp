@@ -139,11 +139,13 @@ TEST(KeyedValues, SetkeyTextStoresTheValueAsTheFileHoldsIt)
         {"a^b|c", 0, 0, "", "", _strkey, "^b|c", true},
         {"x", 0, 0, "", "", _strkey, "", true},
         // A stored text is read back as the file gives it before the value goes in, and written as the
-        // file must hold it: a raw control character is escaped, a comma in a number becomes a point, a
-        // character outside the code page a "?".
+        // file must hold it: a raw control character is escaped, a comma in a number becomes a point. A
+        // character outside the code page stays, as a race file in UTF-8 or UTF-16 holds it (the save of
+        // a file in the code page makes it a "?").
         {"a\tb", 1, 0, "y", "", _strkey, "a#09b|y", true},
         {"2,5|1'5", 2, 0, "3", "", _floatkey, "2.5|1.5|3", true},
-        {"Łx", 1, 0, "y", "", _strkey, "?x|y", true},
+        {"Łx", 1, 0, "y", "", _strkey, "Łx|y", true},
+        {"Łx|Anna", 1, 0, "Anne", "", _strkey, "Łx|Anne", true},
         {"", 0, 0, "7", "7", _integerkey, "", false},             // the default of a number key
     };
     for (const Case& c : cases) {

@@ -296,6 +296,8 @@ TEST_F(RaceFileOpenTest, TheWorkingCopyOfAnOpenedFileIsItsBytesUntilTheFirstFlus
     // Not in the form the store writes (LF only, blanks around "="), so a written copy would differ.
     const QByteArray content = "[STAMMDATEN]\nOrt = Kiel\n" + kUpgraded;
     dir.write("cup.zrg", content);
+    // Its user's alone, as the working copy must be.
+    QFile::setPermissions(dir.file("cup.zrg"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     rf->OpenOrNewfile(dir.file("cup.zrg"));
     ASSERT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();
     EXPECT_EQ(InodeOf(dir.file("cup.~zrg")), InodeOf(dir.file("cup.zrg")));
@@ -322,15 +324,16 @@ TEST_F(RaceFileOpenTest, TheWorkingCopyOfAnOpenedFileIsItsBytesUntilTheFirstFlus
 }
 
 // A race file reached through a symbolic link gets a second name of the file the link leads to, never
-// of the link (whose next write would go on to the race file); one this user may not write gets a working
-// copy written as a file of its own, which the flushes can replace. The race files stay as they were.
+// of the link (whose next write would go on to the race file); one this user may not write (or others may
+// read) gets a working copy written as a file of its own, which the flushes can replace. The race files
+// stay as they were.
 TEST_F(RaceFileOpenTest, AWorkingCopyIsASecondNameOnlyOfAFileItsWritesCannotReach)
 {
     const QByteArray content = "[STAMMDATEN]\nOrt=Kiel\n" + kUpgraded;
     const auto everyone = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     dir.write("real.zrg", content);
-    QFile::setPermissions(dir.file("real.zrg"), everyone | QFileDevice::WriteOwner | QFileDevice::WriteGroup
-                                                    | QFileDevice::WriteOther);
+    QFile::setPermissions(dir.file("real.zrg"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_EQ(::chown(QFile::encodeName(dir.file("real.zrg")).constData(), OrdinaryUserId, OrdinaryUserId), 0);
     ASSERT_TRUE(QFile::link(dir.file("real.zrg"), dir.file("linked.zrg")));
     dir.write("locked.zrg", content);
     QFile::setPermissions(dir.file("locked.zrg"), everyone);
@@ -358,4 +361,71 @@ TEST_F(RaceFileOpenTest, AWorkingCopyIsASecondNameOnlyOfAFileItsWritesCannotReac
     }
     EXPECT_EQ(dir.read("real.zrg"), content);
     EXPECT_EQ(dir.read("locked.zrg"), content);
+}
+
+namespace {
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
+
+// The umask of the test, set for the length of the object and put back after it.
+class UmaskGuard {
+public:
+    explicit UmaskGuard(mode_t mask) : m_previous(::umask(mask)) {}
+    ~UmaskGuard() { ::umask(m_previous); }
+    UmaskGuard(const UmaskGuard&) = delete;
+    UmaskGuard& operator=(const UmaskGuard&) = delete;
+
+private:
+    mode_t m_previous;
+};
+
+} // namespace
+
+// A working copy and a race file that holds a protected login are their user's alone (0600), whatever the
+// umask and whatever mode the file had; another user of the machine cannot open them. A race file without
+// a login keeps its mode, and a new one follows the umask.
+TEST_F(RaceFileOpenTest, LoginsAndWorkingCopiesAreTheUsersAlone)
+{
+    UmaskGuard mask(022);
+    const QByteArray plain = "[STAMMDATEN]\r\nOrt=Kiel\r\n" + kUpgraded;
+    dir.write("cup.zrg", plain);
+    QFile::setPermissions(dir.file("cup.zrg"), QFileDevice::Permissions(0x6640)); // 0640
+    ASSERT_EQ(ModeOf(dir.file("cup.zrg")), mode_t(0640));
+    rf->OpenOrNewfile(dir.file("cup.zrg"));
+    EXPECT_EQ(ModeOf(dir.file("cup.~zrg")), mode_t(0600));
+    EXPECT_EQ(ModeOf(dir.file("cup.zrg")), mode_t(0640)); // not shared with the working copy
+    rf->Setkey("STAMMDATEN", "Ort", 0, 0, "Laboe");
+    rf->savefile();
+    EXPECT_EQ(ModeOf(dir.file("cup.zrg")), mode_t(0640)); // no login: the mode it had
+    EXPECT_EQ(ModeOf(dir.file("cup.~zrg")), mode_t(0600));
+    rf->savefileAs(dir.file("neu.zrg"));
+    EXPECT_EQ(ModeOf(dir.file("neu.zrg")), mode_t(0644)); // new: the umask's
+    EXPECT_EQ(ModeOf(dir.file("neu.~zrg")), mode_t(0600));
+
+    // A protected login makes the race file private at its next save, and keeps it so.
+    rf->Setkey("STAMMDATEN", "OstrelUserName", 2, 0, "!P1!c2VjcmV0");
+    rf->flushfile();
+    EXPECT_EQ(ModeOf(dir.file("neu.~zrg")), mode_t(0600));
+    rf->savefile();
+    EXPECT_EQ(ModeOf(dir.file("neu.zrg")), mode_t(0600));
+    rf->savefileAs(dir.file("kopie.zrg"));
+    EXPECT_EQ(ModeOf(dir.file("kopie.zrg")), mode_t(0600));
+    if (geteuid() == 0) {
+        OrdinaryUserRights other;
+        for (const char* name : {"kopie.zrg", "kopie.~zrg"}) {
+            QFile file(dir.file(name));
+            EXPECT_FALSE(file.open(QIODevice::ReadOnly)) << name;
+        }
+    }
+
+    // In UTF-16 the login is found as well.
+    rf->MemIniFile.SetEncoding(IniDocument::Encoding::Utf16LE);
+    rf->Setkey("STAMMDATEN", "Ort", 0, 0, "Kiel");
+    rf->savefileAs(dir.file("breit.zrg"));
+    EXPECT_TRUE(dir.read("breit.zrg").startsWith("\xFF\xFE"));
+    EXPECT_EQ(ModeOf(dir.file("breit.zrg")), mode_t(0600));
 }

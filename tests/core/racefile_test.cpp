@@ -249,6 +249,46 @@ TEST_F(RaceFileTest, SetkeyStoresTheNormalForm)
     EXPECT_EQ(rf->Getkey("M 1", "Bootsname", 0, 0), QString::fromUtf8("?ód? €"));
 }
 
+// In a race file in UTF-8 or UTF-16 an element the user did not change keeps the characters the code
+// page cannot hold: setting the second crew member leaves the first one as the file has it, in memory and
+// in the file saved.
+TEST_F(RaceFileTest, SettingOneElementKeepsTheOthersOfAUnicodeFile)
+{
+    const QString fe(QChar(0xFF)); // the element separator
+    const QString text = "[STAMMDATEN]\r\nanzahl_wettfahrten=1\r\n[FormatConversions]\r\n"
+                         "ClassAndParticipationAssignments=DONE\r\nCertificatesIMSORCunificationV2=DONE\r\n"
+                         "[M 1]\r\nSegelnr=1\r\nVorschoter=" + fe + QStringLiteral("Łukasz") + fe + "Anna\r\n"
+                         "[M 2]\r\nSegelnr=2\r\nVorschoter=" + fe + QStringLiteral("Łukasz") + fe + "Anna\r\n"
+                         "[M 3]\r\nSegelnr=3\r\nVorschoter=" + fe + QStringLiteral("Łukasz") + fe + "Anna\r\n";
+    const struct {
+        const char* what;
+        IniDocument::Encoding encoding;
+    } encodings[] = {{"UTF-8", IniDocument::Encoding::Utf8}, {"UTF-16", IniDocument::Encoding::Utf16LE}};
+    for (const auto& e : encodings) {
+        SCOPED_TRACE(e.what);
+        dir.write("regatta.zrg", IniDocument::Encode(text, e.encoding));
+        auto rf = Open({dir.file("regatta.zrg")});
+        ASSERT_EQ(rf->Getkey("M 1", "Vorschoter", 1, 0), QStringLiteral("Łukasz"));
+        rf->Setkey("M 1", "Vorschoter", 2, 0, "Anne");
+        const QList<QStringView> anne{u"Anne"};
+        rf->SetkeyElements("M 2", "Vorschoter", 2, anne);
+        {
+            TData_RaceFile::EntryWriter writer(*rf, "M 3");
+            writer.Setkey("Vorschoter", 2, 0, "Anne");
+        }
+        for (const char* id : {"M 1", "M 2", "M 3"}) {
+            EXPECT_EQ(rf->Getkey(id, "Vorschoter", 1, 0), QStringLiteral("Łukasz")) << id;
+            EXPECT_EQ(rf->Getkey(id, "Vorschoter", 2, 0), "Anne") << id;
+        }
+        rf->savefile();
+        rf.reset();
+        const IniDocument saved(dir.file("regatta.zrg"));
+        EXPECT_EQ(int(saved.encoding()), int(e.encoding));
+        for (const char* id : {"M 1", "M 2", "M 3"})
+            EXPECT_EQ(saved.ReadString(id, "Vorschoter"), fe + QStringLiteral("Łukasz") + fe + "Anne") << id;
+    }
+}
+
 TEST_F(RaceFileTest, SetkeyElementsStoresWhatOneSetkeyPerElementStores)
 {
     auto rf = Open();

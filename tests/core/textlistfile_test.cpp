@@ -1,5 +1,8 @@
 #include "core/textlistfile.h"
 
+#include "core/ansicodepage.h"
+#include "core/textencoding.h"
+
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +74,103 @@ TEST(ReadBoundedFileTest, AFileWithinTheBoundIsReadWhole)
         ASSERT_TRUE(ReadBoundedFile(dir.file("file.txt"), read, error)) << size;
         EXPECT_EQ(read, bytes) << size;
     }
+}
+
+QByteArray Utf16Bytes(const QString& text, bool little)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+        bytes += little ? low : high;
+        bytes += little ? high : low;
+    }
+    return bytes;
+}
+
+// A file without a mark is read as it was written: UTF-16 (a zero beside every Latin letter) and UTF-8
+// with letters beyond ASCII as such, anything else in the code page, as the older program's files are.
+// A list read so is written back with its encoding's mark.
+TEST(DecodeTextCheckedTest, AFileWithoutAMarkIsReadAsItWasWritten)
+{
+    using Encoding = IniDocument::Encoding;
+    const QString names = QStringLiteral("Segelnr;Name\r\nAUT 12;Łódka Müller €\r\n");
+    const QString latin = QStringLiteral("Segelnr;Name\r\nAUT 12;Müller Größe\r\n");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+        Encoding encoding;
+    } cases[] = {
+        {"UTF-16 LE", Utf16Bytes(names, true), names, Encoding::Utf16LE},
+        {"UTF-16 BE", Utf16Bytes(names, false), names, Encoding::Utf16BE},
+        {"UTF-16 LE, one line", Utf16Bytes("AUT 12", true), "AUT 12", Encoding::Utf16LE},
+        {"UTF-8", names.toUtf8(), names, Encoding::Utf8},
+        {"code page", ToAnsi(latin), latin, Encoding::Ansi},
+        // Bytes of the code page that look like a UTF-8 start but go on otherwise.
+        {"code page, UTF-8 start", ToAnsi(QStringLiteral("Ã;Ä ß")), QStringLiteral("Ã;Ä ß"), Encoding::Ansi},
+        {"code page ending in a lead byte", ToAnsi(QStringLiteral("AUT Ã")), QStringLiteral("AUT Ã"), Encoding::Ansi},
+        {"ASCII", QByteArray("AUT 12;Huber\r\n"), "AUT 12;Huber\r\n", Encoding::Ansi},
+        // An overlong form and a surrogate are no UTF-8.
+        {"overlong", QByteArray("A\xC0\xAF"), FromAnsi(QByteArray("A\xC0\xAF")), Encoding::Ansi},
+        {"surrogate", QByteArray("A\xED\xA0\x80"), FromAnsi(QByteArray("A\xED\xA0\x80")), Encoding::Ansi},
+    };
+    TempProgramDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString text, error;
+        Encoding encoding = Encoding::Ansi;
+        ASSERT_TRUE(DecodeTextChecked(c.bytes, text, encoding, error)) << error.toStdString();
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(int(encoding), int(c.encoding));
+        EXPECT_FALSE(text.contains(QChar(0)));
+
+        // The reference lists take the same road, and write back what they read.
+        dir.write("list.txt", c.bytes);
+        TTextListFile list;
+        ASSERT_TRUE(ReadTextListFile(dir.file("list.txt"), list, &error)) << error.toStdString();
+        EXPECT_EQ(list.lines, SplitTextLines(c.text));
+        WriteTextListFile(dir.file("back.txt"), list);
+        TTextListFile back;
+        ASSERT_TRUE(ReadTextListFile(dir.file("back.txt"), back, &error));
+        EXPECT_EQ(back.lines, list.lines);
+        EXPECT_EQ(int(back.encoding), int(c.encoding));
+    }
+}
+
+// UTF-16 without a mark that does not decode (a lone surrogate, an odd byte at the end) is refused,
+// never read with zeros between the letters.
+TEST(DecodeTextCheckedTest, BrokenUnmarkedUtf16IsRefused)
+{
+    const QByteArray good = Utf16Bytes(QStringLiteral("Segelnr;Name\r\nAUT 12;Huber\r\n"), true);
+    const QByteArray loneSurrogate = good + QByteArray("\x00\xD8", 2) + Utf16Bytes("x", true);
+    const QByteArray odd = good + 'A';
+    for (const QByteArray& bytes : {loneSurrogate, odd}) {
+        QString text, error;
+        IniDocument::Encoding encoding;
+        EXPECT_FALSE(DecodeTextChecked(bytes, text, encoding, error));
+        EXPECT_TRUE(text.isEmpty());
+        EXPECT_EQ(error, "Die Datei ist UTF-16-Text ohne Kennung am Anfang, enthält aber Zeichen, die kein UTF-16 "
+                         "sind.");
+    }
+    // The race file's reading refuses UTF-16 without a mark whole: the program never writes one.
+    QString text, error;
+    IniDocument::Encoding encoding;
+    EXPECT_FALSE(IniDocument::Decode(Utf16Bytes("[M 1]\r\nSegelnr=1\r\n", true), text, encoding, error));
+    EXPECT_EQ(error, UnmarkedUtf16Text());
+    EXPECT_TRUE(IniDocument::Decode(ToAnsi("[M 1]\r\nName=Müller\r\n"), text, encoding, error));
+    EXPECT_EQ(text, "[M 1]\r\nName=Müller\r\n");
+}
+
+TEST(UnmarkedUtf16Test, ZerosOnOneSideOfMostPairs)
+{
+    EXPECT_EQ(UnmarkedUtf16(Utf16Bytes("AB", true)), TUnmarkedUtf16::LittleEndian);
+    EXPECT_EQ(UnmarkedUtf16(Utf16Bytes("AB", false)), TUnmarkedUtf16::BigEndian);
+    // Letters of another script beside Latin ones.
+    EXPECT_EQ(UnmarkedUtf16(Utf16Bytes(QStringLiteral("Āda Łódka Müller"), true)), TUnmarkedUtf16::LittleEndian);
+    EXPECT_EQ(UnmarkedUtf16(QByteArray("AB")), TUnmarkedUtf16::No);
+    // A zero here and there, on both sides: binary, not UTF-16.
+    EXPECT_EQ(UnmarkedUtf16(QByteArray("\0A\0BC\0D\0", 8)), TUnmarkedUtf16::No);
+    EXPECT_EQ(UnmarkedUtf16(QByteArray("ABCDEFG\0", 8)), TUnmarkedUtf16::No);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/ansicodepage.h"
 #include "core/inidocument.h"
 #include "core/racefile.h"
+#include "core/textencoding.h"
 #include "support/testsupport.h"
 
 #include "core/errors.h"
@@ -203,6 +204,7 @@ TEST_F(RaceFileImportTest, SearchReadsEntriesAsTheStoreReadsThem)
         QByteArray("\xEF\xBB\xBF") + ToAnsi("[M 1]\r\nSteuermann=Müller\r\n"),
         QByteArray("\xFE\xFF") + QByteArray("\x00[\x00M", 5),
         ToAnsi("Nation=GER\r\n; nur ein Kommentar\r\n"),
+        QByteArray(reinterpret_cast<const char*>(u"[M 1]\r\nNation=GER\r\n"), 38), // UTF-16 without a mark
         QByteArray(), // empty: no entries, no refusal
     };
     const char alphabet[] = "[]=; \t\r\nMmxA\xC4\xE4\xFF\x81";
@@ -245,6 +247,19 @@ TEST_F(RaceFileImportTest, SearchReadsEntriesAsTheStoreReadsThem)
         }
     }
     EXPECT_GE(refused, 3); // the refused seeds at least
+}
+
+// A race file in UTF-16 without a mark (a zero beside every letter) is not passed over in silence: the
+// search lists it among its problems, as the store refuses it.
+TEST(RaceFileSearchTest, UnmarkedUtf16IsListedAmongTheProblems)
+{
+    TempProgramDir dir;
+    const char16_t text[] = u"[M 1]\r\nNation=GER\r\nSegelnr=12\r\n";
+    dir.write("ohne.zrg", QByteArray(reinterpret_cast<const char*>(text), sizeof text - sizeof text[0]));
+    QStringList problems;
+    EXPECT_TRUE(SearchRaceFiles({dir.file("ohne.zrg")}, {}, &problems).isEmpty());
+    EXPECT_EQ(problems, QStringList{QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                                        .arg(dir.file("ohne.zrg"), UnmarkedUtf16Text())});
 }
 
 // The window keeps an entry's lines as "key=stored text" and hands them back for the copy: the same

@@ -158,10 +158,55 @@ TEST(RofFile, AnUndecodableFileIsNamedAsAListThatDoesNotRead)
     rof.eventLine = "vorher";
     QString error;
     EXPECT_FALSE(ReadRofFile(dir.file("entries.txt"), rof, error));
-    EXPECT_EQ(error, RofTexte::Unlesbar.arg(dir.file("entries.txt"), listError));
+    EXPECT_EQ(error, listError); // one sentence, not the first one twice
+    EXPECT_EQ(error.count("kann nicht gelesen werden"), 1);
     EXPECT_EQ(rof.eventLine, "vorher");
     EXPECT_FALSE(ReadRofFile(dir.file("fehlt.txt"), rof, error));
     EXPECT_EQ(error, RofTexte::DateiFehlt);
+}
+
+// A file without a mark is read as it was written: UTF-8 of today's tools and UTF-16 as such, the
+// older program's code page as before; never with a zero between the letters.
+TEST(RofFile, AFileWithoutAMarkIsReadInTheEncodingItWasWrittenIn)
+{
+    const QString text = FileText(FileLines()).replace("Möwe", QStringLiteral("Łódka"));
+    QByteArray utf16;
+    for (const QChar c : text)
+        utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    TempProgramDir dir;
+    for (const auto& [name, bytes] : {std::pair{"utf8.txt", text.toUtf8()}, std::pair{"utf16.txt", utf16}}) {
+        SCOPED_TRACE(name);
+        dir.write(name, bytes);
+        TRofFile rof;
+        QString error;
+        ASSERT_TRUE(ReadRofFile(dir.file(name), rof, error)) << error.toStdString();
+        ASSERT_EQ(rof.entryLines.RowCount(), 2);
+        const QList<QStringList> rows = RowTexts(RofEntryRows(rof));
+        EXPECT_EQ(rows[1].value(5), QStringLiteral("Łódka"));
+        EXPECT_EQ(rows[1].value(9), QStringLiteral("Müller"));
+        EXPECT_EQ(rof.eventLine, "1234;Spring Cup;01.05.2024;03.05.2024;");
+    }
+}
+
+// A record with more fields than the header (a quoted value with a ";") is cut as every record is; the
+// file reads, and the record is named with its line and registration ID.
+TEST(RofFile, ARecordWithMoreFieldsThanTheHeaderIsNamed)
+{
+    QStringList lines = FileLines();
+    lines[16] = Record({{1, "RO-17"}, {5, "1234"}, {6, "\"Möwe; die Zweite\""}, {19, "Müller"}});
+    TRofFile rof;
+    QString error;
+    ASSERT_TRUE(ParseRofText(FileText(lines), rof, error)) << error.toStdString();
+    ASSERT_EQ(rof.entryLines.RowCount(), 2);
+    EXPECT_EQ(rof.longRecords, QStringList{"Zeile 17 (RO-17)"});
+    const QList<QStringList> rows = RowTexts(RofEntryRows(rof));
+    EXPECT_EQ(rows[1].value(5), "\"Möwe"); // cut at the ";" as the file says
+    EXPECT_EQ(rows[1].value(9), "");        // the family name moved one field on
+    EXPECT_TRUE(RofLongRecordsText(rof).contains("Zeile 17 (RO-17)"));
+    // The file as it is: no record longer than its header.
+    ASSERT_TRUE(ParseRofText(FileText(FileLines()), rof, error));
+    EXPECT_TRUE(rof.longRecords.isEmpty());
+    EXPECT_TRUE(RofLongRecordsText(rof).isEmpty());
 }
 
 TEST(RofFile, RemoveDotsAndDashesAndRemoveQuotes)
@@ -384,6 +429,28 @@ TEST_F(ImportWFNETTest, ChosenFileIsShownAndImportedTwiceWithItsRegistrationIDs)
     ASSERT_EQ(EntryCount(), 4);
     EXPECT_EQ(Get("M 3", "Segelnr", 1), "RO-17");
     EXPECT_EQ(Get("M 4", "Segelnr", 1), "RO-18");
+}
+
+// The import's message names a record whose fields came in shifted.
+TEST_F(ImportWFNETTest, ARecordWithMoreFieldsThanTheHeaderIsNamedInTheImportsMessage)
+{
+    QStringList lines = FileLines();
+    lines[18] = Record({{1, "RO-18"}, {4, "AUT"}, {5, "77"}, {6, "\"Ida; Zwei\""}, {19, "Berg"}});
+    dir.write("lang.rof", FileBytes(lines));
+    TZRGImportWFNET& w = Open();
+    Choose("lang.rof");
+    ASSERT_TRUE(ui.shown.isEmpty()) << ui.shown.join("|").toStdString();
+    QTest::mouseClick(w.BitBtnImport, Qt::LeftButton);
+    ASSERT_EQ(ui.shown.size(), 2);
+    EXPECT_TRUE(ui.shown[1].startsWith("2  Yachten importiert !\r")) << ui.shown[1].toStdString();
+    EXPECT_TRUE(ui.shown[1].contains("Zeile 19 (RO-18)")) << ui.shown[1].toStdString();
+    EXPECT_EQ(EntryCount(), 2);
+    // A file without such a record says the count alone (see the test above); a new file forgets the old word.
+    ui.shown.clear();
+    Choose("entries.rof");
+    Activate();
+    QTest::mouseClick(w.BitBtnImport, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList({RofTexte::Warnung, "2  Yachten importiert !"}));
 }
 
 TEST_F(ImportWFNETTest, MalformedOrMissingFileShowsWhyAndImportsNothing)

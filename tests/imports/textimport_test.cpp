@@ -106,7 +106,7 @@ TEST(ImportTextSplitTest, FieldsAreCutAlikeWhereverTheyFallInTheText)
     }
 }
 
-TEST(ImportTextReadTest, EncodingFromTheByteOrderMarkElseTheCodePage)
+TEST(ImportTextReadTest, EncodingFromTheMarkOrTheBytesElseTheCodePage)
 {
     TempProgramDir dir;
     const QString text = QStringLiteral("Müller;Größe;€");
@@ -116,7 +116,10 @@ TEST(ImportTextReadTest, EncodingFromTheByteOrderMarkElseTheCodePage)
     for (QChar c : text)
         utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
     dir.write("utf16.csv", utf16);
-    for (const char* name : {"ansi.csv", "utf8.csv", "utf16.csv"}) {
+    // Without a mark: as today's tools write them.
+    dir.write("utf8-unmarked.csv", text.toUtf8());
+    dir.write("utf16-unmarked.csv", utf16.mid(2));
+    for (const char* name : {"ansi.csv", "utf8.csv", "utf16.csv", "utf8-unmarked.csv", "utf16-unmarked.csv"}) {
         QString read, error;
         ASSERT_TRUE(ReadImportText(dir.file(name), read, error)) << name;
         EXPECT_EQ(read, text) << name;

@@ -72,6 +72,50 @@ TEST_F(HttpDownloaderTest, RedirectStrangerPlainHttpAndOversizedAnswerFail)
         EXPECT_FALSE(text.contains("cGFz")) << text.toStdString();
 }
 
+// An answer the connection loses before its end, by a reset or a close short of the length it announced,
+// is a failed download with the transfer's own message, and none of it is handed on: an entry file cut at
+// a section's end would otherwise import part of its entries without a word.
+TEST_F(HttpDownloaderTest, AnAnswerCutShortIsAFailedDownload)
+{
+    const QByteArray entries = "[ENTRIES]\r\nh0;h1;\r\n1;RO-17;\r\n[/ENTRIES]\r\n";
+    const struct {
+        const char* what;
+        QByteArray body;
+        qsizetype announced;
+        bool reset;
+        bool ok;
+        const char* message;
+    } cases[] = {
+        {"reset", QByteArray(138, 'x'), 100000, true, false,
+         "Die Verbindung brach ab, bevor die Antwort des Servers vollständig war (138 von 100000 Bytes)."},
+        {"closed", entries, entries.size() + 500, false, false,
+         "Die Verbindung brach ab, bevor die Antwort des Servers vollständig war (41 von 541 Bytes)."},
+        {"whole", entries, -1, false, true, ""},
+        {"whole, then reset", entries, -1, true, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->on(kPath, [&](const TestHttpRequest&) {
+            TestHttpResponse r;
+            r.body = c.body;
+            r.announcedLength = c.announced;
+            r.resetAfterBody = c.reset;
+            return r;
+        });
+        EXPECT_EQ(Download(Url()), c.ok);
+        // How much of a broken-off answer arrives before the break is the network's affair.
+        const QString message = QString::fromUtf8(c.message);
+        if (c.reset && !c.ok)
+            EXPECT_TRUE(downloader.LastErrorText().startsWith(message.left(message.indexOf(u'(')))
+                        && downloader.LastErrorText().endsWith(" von 100000 Bytes)."))
+                << downloader.LastErrorText().toStdString();
+        else
+            EXPECT_EQ(downloader.LastErrorText(), message);
+        EXPECT_EQ(downloader.LastHttpResponseBytes(), c.ok ? c.body : QByteArray());
+        EXPECT_EQ(downloader.LastIdSocketErrorCode() != 0, !c.ok);
+    }
+}
+
 // A server that keeps sending a byte now and then never trips the silence limit; the overall deadline
 // ends the transfer all the same. A cancel ends it at once, without its answer.
 TEST_F(HttpDownloaderTest, TrickleEndsAtTheDeadlineAndCancelEndsAtOnce)

@@ -224,7 +224,7 @@ TEST_F(ConnectorTest, LoginCheckFailuresHaveTheCodeOfTheirCause)
         int code;
         const char* messageStart;
     } cases[] = {
-        {"fault", {"", "Wartung"}, 0, false, OeSVUnreachable, "Keine Verbindung zum OeSV-Server:"},
+        {"fault", {"", "Wartung"}, 0, false, OeSVUnreachable, "Der OeSV-Server meldet einen Fehler: Wartung"},
         {"oversized answer", {QString(MaxAnswerBytes + 1, u'x')}, 0, false, OeSVUnreadable,
          "Die Antwort des OeSV-Servers ist nicht lesbar."},
         {"oversized description", {"<Klassen/>"}, MaxAnswerBytes + 1, false, OeSVUnreadable,

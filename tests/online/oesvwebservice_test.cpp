@@ -1,5 +1,7 @@
 #include "online/oesvwebservice.h"
 
+#include "online/oesvconnector.h"
+
 #include "gui/zrgsettings.h"
 #include "online/onlinelog.h"
 #include "online/transferwatch.h"
@@ -147,6 +149,73 @@ TEST_F(SoapTest, FaultsStatusesGarbageAndDtdAreFailures)
         200);
     EXPECT_FALSE(dtd.ok);
     EXPECT_TRUE(dtd.errorText.contains("DTD"));
+}
+
+// Each failure is told once, in German, by its cause: a certificate refused, a connection refused, a
+// server error with its status (also when its page is HTML with a DOCTYPE), an answer cut off, an answer
+// that is no XML; never with the prefix twice, never with the English text of the network or XML layer.
+TEST_F(SoapTest, EachFailureIsToldOnceByItsCause)
+{
+    const QByteArray partial =
+        "<?xml version=\"1.0\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+        "<SOAP-ENV:Body><ns1:getklassenResponse xmlns:ns1=\"urn:x\"><return>&lt;Klassen&gt;";
+    TestHttpsServer raw(TrustedTestCertificate());
+    TestHttpsServer stranger(UntrustedTestCertificate());
+    stranger.on("/soap", [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    QString closedPort;
+    {
+        TestHttpsServer gone(TrustedTestCertificate());
+        closedPort = gone.baseUrl();
+    }
+    const struct {
+        const char* what;
+        TestHttpResponse response;
+        QString base; // empty: `raw`
+        bool wsdl;
+        const char* message;
+    } cases[] = {
+        {"certificate", {}, stranger.baseUrl(), false,
+         "Das Zertifikat des OeSV-Servers wird nicht anerkannt; es wurde keine Verbindung aufgebaut."},
+        {"refused", {}, closedPort, false, "Keine Verbindung zum OeSV-Server: Er nimmt keine Verbindung an."},
+        {"server error page",
+         {500, "Internal Server Error", {{"Content-Type", "text/html"}},
+          "<!DOCTYPE html><html><body><h1>500</h1></body></html>"},
+         {}, false, "Der OeSV-Server antwortet mit dem HTTP-Status 500."},
+        {"cut off", {200, "OK", {{"Content-Type", "text/xml"}}, partial, 0, 0, false, 100000, true}, {}, false,
+         "Die Verbindung zum OeSV-Server brach ab, bevor seine Antwort vollständig war."},
+        {"closed short", {200, "OK", {{"Content-Type", "text/xml"}}, partial, 0, 0, false, 100000, false}, {}, false,
+         "Die Verbindung zum OeSV-Server brach ab, bevor seine Antwort vollständig war."},
+        {"description cut off", {200, "OK", {}, "<definitions><service name=\"oesvService\">", 0, 0, false, 5000, true},
+         {}, true, "Die Verbindung zum OeSV-Server brach ab, bevor seine Antwort vollständig war."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        raw.on("/soap", [&](const TestHttpRequest&) { return c.response; });
+        const QString base = c.base.isEmpty() ? raw.baseUrl() : c.base;
+        auto proxy = GetsoapserverPortType(c.wsdl, base + "/soap");
+        const TSoapResult r = Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); });
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.errorText, QString::fromUtf8(c.message));
+        const int code = r.unreadable ? OeSVUnreadable : OeSVUnreachable;
+        const QString shown = OeSVFailureMessage(code, r.errorText);
+        EXPECT_EQ(shown, r.errorText);
+        EXPECT_LE(shown.count("OeSV-Server"), 1) << shown.toStdString();
+    }
+
+    // Bytes that are no XML: the reader's place in German, not its English text.
+    const QString garbage = ParseSoapResponse("no xml at all", 200).errorText;
+    EXPECT_TRUE(garbage.startsWith("Die Antwort des OeSV-Servers ist keine SOAP-Antwort. (kein lesbares XML ab Zeile 1"))
+        << garbage.toStdString();
+    EXPECT_EQ(OeSVFailureMessage(OeSVUnreadable, garbage), "Die Antwort des OeSV-Servers ist nicht lesbar.\n" + garbage);
+    const QString cut = ParseSoapResponse(partial, 200).errorText;
+    EXPECT_FALSE(cut.contains("Premature")) << cut.toStdString();
+    // A fault the server sends with its status 500 is still its fault.
+    const TSoapResult fault = ParseSoapResponse(
+        "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+        "<SOAP-ENV:Fault><faultstring>Wartung</faultstring></SOAP-ENV:Fault></SOAP-ENV:Body></SOAP-ENV:Envelope>",
+        500);
+    EXPECT_TRUE(fault.fault);
+    EXPECT_EQ(fault.errorText, "Der OeSV-Server meldet einen Fehler: Wartung");
 }
 
 TEST_F(SoapTest, SilentServiceEndsWithinTheTimeOut)

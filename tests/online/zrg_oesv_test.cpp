@@ -116,7 +116,7 @@ TEST_F(OeSVWindowTest, AFailedFetchKeepsTheOldCacheAndSaysNotUpdated)
     Open();
     // With the cause: the service's fault.
     ASSERT_FALSE(ui.shown.isEmpty());
-    EXPECT_TRUE(ui.shown[0].startsWith("OeSV ZUgriff ist nicht möglich!\nKeine Verbindung zum OeSV-Server:"))
+    EXPECT_TRUE(ui.shown[0].startsWith("OeSV ZUgriff ist nicht möglich!\nDer OeSV-Server meldet einen Fehler: kaputt"))
         << ui.shown.join('\n').toStdString();
     EXPECT_TRUE(ui.shown[0].contains("kaputt"));
     EXPECT_FALSE(ui.shown.contains("OeSV Kalender ist aktualisiert!"));
@@ -281,7 +281,7 @@ TEST_F(OeSVWindowTest, FailedLoginChecksSayWhichOfTheCausesItWas)
         const char* contains;
     } cases[] = {
         {"refused", {"LOGIN ERROR"}, "OeSV Account ungültig. Bitte melde dich bei ", "verein"},
-        {"fault", {"", "Wartung"}, "Keine Verbindung zum OeSV-Server:", "Wartung"},
+        {"fault", {"", "Wartung"}, "Der OeSV-Server meldet einen Fehler: Wartung", "Wartung"},
         {"oversized", {QString(MaxAnswerBytes + 1, u'x')}, "Die Antwort des OeSV-Servers ist nicht lesbar.",
          "zu groß"},
     };

@@ -148,8 +148,7 @@ TEST_F(MemberSearchTest, RefusedLoginAndUnreachableServiceHaveTheirOwnMessages)
     service.answers["getklassen"].fault = "Wartung";
     SearchFor("Anna", "Muster");
     ASSERT_EQ(ui.shown.size(), 1);
-    EXPECT_TRUE(ui.shown[0].startsWith("Keine Verbindung zum OeSV-Server")) << ui.shown[0].toStdString();
-    EXPECT_TRUE(ui.shown[0].contains("Wartung"));
+    EXPECT_EQ(ui.shown[0], "Der OeSV-Server meldet einen Fehler: Wartung");
     EXPECT_FALSE(ui.shown[0].contains("Account"));
     EXPECT_TRUE(dialog->BitBtnSuch->isEnabled());
 }

@@ -200,12 +200,19 @@ TEST(RankSeries, RedressAveragesToOneDecimalWithHalvesUp)
         {{6, 7, 0, 7, 7}, 2, _RDGa, 6.8f},   // 27 / 4 = 6.75
         {{2, 3, 0, 9, 9}, 2, _RDGb, 2.5f},   // only the races before
         {{5, 3, 4, 9, 9}, 0, _RDGb, 5.0f},   // no earlier race: unchanged
+        // Halves of values that are not exact in binary: in double their averages lie just below.
+        {{8, 0, 5.7f}, 1, _RDGa, 6.9f},       // 13.7 / 2 = 6.85
+        {{4.35f, 0, 4.35f}, 1, _RDGa, 4.4f},   // 4.35 itself
+        {{9.9f, 0, 3.0f}, 1, _RDGa, 6.5f},    // 12.9 / 2 = 6.45
+        {{6.3f, 6.6f, 0}, 2, _RDGb, 6.5f},    // 12.9 / 2 = 6.45, races before
+        {{2.1f, 0, 4.2f, 0.5f}, 1, _RDGa, 2.3f}, // 6.8 / 3 = 2.2667
+        {{1.5f, 1.5f, 0, 1.2f}, 2, _RDGa, 1.4f}, // 4.2 / 3 = 1.4
     };
     for (const Case& c : cases) {
-        gDataType header = SeriesHeader(5);
+        gDataType header = SeriesHeader(int(c.points.size()));
         gErgType rows = SeriesRows({{"M 1", c.points, {}, {{c.race, c.mode}}}});
         float expectedTotal = 0;
-        for (int j = 0; j < 5; ++j)
+        for (int j = 0; j < c.points.size(); ++j)
             expectedTotal += j == c.race ? c.average : c.points[j];
         RankSeries(rows, header);
         EXPECT_FLOAT_EQ(rows[0].wErgs[c.race].wPunkte, c.average) << c.race << " " << int(c.mode);

@@ -132,10 +132,19 @@ void TestHttpsServer::Serve(QSslSocket* socket)
             QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
             for (const auto& [name, value] : response.headers)
                 out += name + ": " + value + "\r\n";
-            out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+            const qsizetype announced = response.announcedLength >= 0 ? response.announcedLength : response.body.size();
+            out += "Content-Length: " + QByteArray::number(announced) + "\r\nConnection: close\r\n\r\n";
             if (response.trickleMs <= 0) {
                 guarded->write(out + response.body);
-                guarded->disconnectFromHost();
+                if (!response.resetAfterBody) {
+                    guarded->disconnectFromHost();
+                    return;
+                }
+                // Broken off once the bytes are out, without the TLS close.
+                QObject::connect(guarded, &QSslSocket::encryptedBytesWritten, guarded, [guarded] {
+                    if (guarded && guarded->encryptedBytesToWrite() == 0 && guarded->bytesToWrite() == 0)
+                        guarded->abort();
+                });
                 return;
             }
             guarded->write(out);

@@ -45,6 +45,8 @@ struct TestHttpResponse {
     bool held = false;        // the answer waits until the test calls ReleaseHeld
     int trickleMs = 0;        // the body goes out one byte each this many milliseconds
     bool closeWithoutAnswer = false;
+    qsizetype announcedLength = -1; // the Content-Length sent, when not the body's
+    bool resetAfterBody = false;    // the connection is broken off after the body instead of closed
 };
 
 class TestHttpsServer : public QObject {

@@ -1,0 +1,13 @@
+#pragma once
+// The files the program keeps for its user alone (mode 0600): the settings file "zrg.ini", which holds
+// the installation's key to the protected logins; every working copy (".~zrg"), which holds a regatta's
+// logins whenever it has any; and a race file that holds a protected login. Any other file keeps the
+// mode it had, and a new one follows the umask.
+
+#include "core/inidocument.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Whether the file `path`, to be written with `bytes` in `encoding`, is kept for its user alone.
+bool IsPrivateFile(const QString& path, const QByteArray& bytes, IniDocument::Encoding encoding);

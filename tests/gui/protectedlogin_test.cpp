@@ -1,0 +1,55 @@
+#include "gui/protectedlogin.h"
+
+#include "gui/zrgsettings.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
+
+class ProtectedLoginTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetProgramFolder(dir.path()); }
+    void TearDown() override
+    {
+        SetProgramFolder(QString());
+        ::umask(previousMask);
+    }
+
+    TempProgramDir dir;
+    mode_t previousMask = ::umask(022);
+};
+
+// "zrg.ini" holds the installation's key to the stored logins: it is written for its user alone whatever
+// the umask, and one that others could read (an older program's) is made so when the key is taken.
+TEST_F(ProtectedLoginTest, TheSettingsFileWithTheKeyIsTheUsersAlone)
+{
+    const QString password = ProtectPassword("geheim");
+    ASSERT_TRUE(dir.exists("zrg.ini"));
+    EXPECT_EQ(ModeOf(dir.file("zrg.ini")), mode_t(0600));
+    EXPECT_EQ(UnprotectPassword(password), "geheim");
+
+    // Any later write keeps it so.
+    ZrgSettings settings;
+    settings.WriteString("Files", "Actual", "x.zrg");
+    QFile::setPermissions(dir.file("zrg.ini"), QFileDevice::Permissions(0x6644));
+    settings.UpdateFile();
+    EXPECT_EQ(ModeOf(dir.file("zrg.ini")), mode_t(0600));
+
+    // Left readable by others, it is closed when the key is read.
+    QFile::setPermissions(dir.file("zrg.ini"), QFileDevice::Permissions(0x6644));
+    ASSERT_EQ(ModeOf(dir.file("zrg.ini")), mode_t(0644));
+    EXPECT_EQ(UnprotectPassword(password), "geheim");
+    EXPECT_EQ(ModeOf(dir.file("zrg.ini")), mode_t(0600));
+}
+
+} // namespace
