@@ -181,11 +181,11 @@ TEST_F(SoapTest, EachFailureIsToldOnceByItsCause)
          {500, "Internal Server Error", {{"Content-Type", "text/html"}},
           "<!DOCTYPE html><html><body><h1>500</h1></body></html>"},
          {}, false, "Der OeSV-Server antwortet mit dem HTTP-Status 500."},
-        {"cut off", {200, "OK", {{"Content-Type", "text/xml"}}, partial, 0, 0, false, 100000, true}, {}, false,
+        {"cut off", {200, "OK", {{"Content-Type", "text/xml"}}, partial, 0, false, 0, false, 100000, true}, {}, false,
          "Die Verbindung zum OeSV-Server brach ab, bevor seine Antwort vollständig war."},
-        {"closed short", {200, "OK", {{"Content-Type", "text/xml"}}, partial, 0, 0, false, 100000, false}, {}, false,
+        {"closed short", {200, "OK", {{"Content-Type", "text/xml"}}, partial, 0, false, 0, false, 100000, false}, {}, false,
          "Die Verbindung zum OeSV-Server brach ab, bevor seine Antwort vollständig war."},
-        {"description cut off", {200, "OK", {}, "<definitions><service name=\"oesvService\">", 0, 0, false, 5000, true},
+        {"description cut off", {200, "OK", {}, "<definitions><service name=\"oesvService\">", 0, false, 0, false, 5000, true},
          {}, true, "Die Verbindung zum OeSV-Server brach ab, bevor seine Antwort vollständig war."},
     };
     for (const auto& c : cases) {
