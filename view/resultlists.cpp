@@ -335,8 +335,10 @@ void TResultListWriter::WriteErrorBlock(int lineIndex, bool groupListChosen, con
     }
     if (m_groupItemSelected)
         m_page.Line(QStringLiteral("<b>Gruppe") + m_page.Html(TextAfterSemicolon(m_groupLineText)) + QStringLiteral("</b><br>"));
-    // ErrorHelpLink escapes the engine's text, which quotes entry data.
-    QString line = QStringLiteral("ERROR: ") + ErrorHelpLink(errText);
+    // ErrorHelpLink escapes the engine's text, which quotes entry data; a message without an error code
+    // (an exception's own) has no help page and shows as its escaped text.
+    const QString link = ErrorHelpLink(errText);
+    QString line = QStringLiteral("ERROR: ") + (link.isEmpty() ? m_page.Html(errText) : link);
     if (groupListChosen && m_options.groupLines.size() > 1)
         line += QStringLiteral(" [Internal:") + m_page.Html(m_groupLineText) + u']';
     m_page.Line(line + QStringLiteral("<br>"));

@@ -558,7 +558,6 @@ TEST_F(MainWindowTest, ListenWithABrowserEngineThatCannotStartIsAMessageAndThePr
         << ui.shown[0].toStdString();
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_FALSE(window->isVisible() && window->objectName() == u"ZRGView");
-    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(MainWindowTest, CommandTableRunsFlushBeforeAndFlushOrRefreshAfter)

@@ -7,6 +7,7 @@
 #include "gui/zrgsettings.h"
 #include "races/correctedclock.h"
 #include "support/testsupport.h"
+#include "support/localeguard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -84,6 +85,8 @@ protected:
     }
     QString Key(const QString& id, const char* key, int race = 1) { return rf->Getkey(id, key, race, 0); }
 
+    // The texts below are written with the decimal point, the separator of an English desktop.
+    LocaleGuard locale{QChar(u'.')};
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;

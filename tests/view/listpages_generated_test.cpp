@@ -179,7 +179,8 @@ QStringList PageDigests(const ListedFile& file)
     if (file.entryData)
         AddEntryData(*rf, file.shape.entries);
     // The date of the page head is written in the system's format; the numbers in German.
-    const QString date = QLocale::system().toString(kNow.date(), QLocale::ShortFormat);
+    // The page date is German whatever the desktop's locale; the digests hold it as "<date>".
+    const QString date = QStringLiteral("14.06.26");
     const QString folder = qEnvironmentVariable("ZRG_WRITE_LIST_PAGES");
     QStringList digests;
     for (const Page& page : Pages(file.shape.groups, file.shape.races)) {

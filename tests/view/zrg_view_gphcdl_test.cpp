@@ -7,6 +7,7 @@
 #include "support/testsupport.h"
 
 #include "fakebrowser.h"
+#include "support/localeguard.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -60,6 +61,8 @@ protected:
         window->PageControlEinstellungen->setCurrentIndex(0);
     }
 
+    // The values below show as a desktop in the C locale shows them, with the decimal point.
+    LocaleGuard locale{QLocale::c(), QChar(u'.')};
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;
