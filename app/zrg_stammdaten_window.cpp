@@ -394,7 +394,7 @@ void TZRGStammdaten::ConnectControls()
             GlobalChange(SpinWettfahrten);
     });
     for (auto [edit, element] : {std::pair{DateErsterTag, 1}, std::pair{DateLetzterTag, 2}}) {
-        connect(edit, &TRegattaDayEdit::dateChanged, this, [this, element](const QString& text) { WriteDay(element, text); });
+        connect(edit, &TRegattaDayEdit::dateChanged, this, [this, element = element](const QString& text) { WriteDay(element, text); });
         connect(edit, &TRegattaDayEdit::invalidDate, this,
                 [this](const QString& typed) { m_raceFile.ui().ErrorBox(InvalidRegattaDayMessage(typed)); });
     }
