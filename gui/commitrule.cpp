@@ -16,6 +16,8 @@ TFieldCommit::TFieldCommit(QLineEdit* field, CoreUi& ui, Stored stored, Commit c
 {
     setObjectName(QStringLiteral("TFieldCommit"));
     field->installEventFilter(this);
+    // A text the window sets shows the file's value; only what the user types waits for its commit.
+    connect(field, &QLineEdit::textChanged, this, [this] { m_pending = false; });
     connect(field, &QLineEdit::textEdited, this, [this] { m_pending = true; });
 }
 
@@ -97,8 +99,7 @@ void TCommittingDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
     const QString text = EditorText(editor);
     if (!Refusal(index, text).isEmpty())
         return;
-    Write(index, text);
-    model->setData(index, text, Qt::EditRole);
+    Write(model, index, text);
 }
 
 void TCommittingDelegate::ShowRefusal(const QString& message) const

@@ -57,8 +57,8 @@ public:
 
     // The message that refuses the editor's `text` for `index`; empty when it may be written.
     virtual QString Refusal(const QModelIndex& index, const QString& text) const = 0;
-    // Writes an accepted `text` for `index` to the file.
-    virtual void Write(const QModelIndex& index, const QString& text) const = 0;
+    // Writes an accepted `text` for `index` to the file and shows in the cell what the file now holds.
+    virtual void Write(QAbstractItemModel* model, const QModelIndex& index, const QString& text) const = 0;
     // The text the editor holds; a QLineEdit's text by default.
     virtual QString EditorText(QWidget* editor) const;
     void ShowRefusal(const QString& message) const;
