@@ -33,8 +33,8 @@ public:
     bool CommitNow();
     // Shows the stored value again and forgets what was typed.
     void Revert();
-    // Whether the field holds typed text not committed yet.
-    bool Pending() const { return m_pending; }
+    // Whether the field shows another text than the file holds (typed and not committed yet).
+    bool Pending() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,7 +44,6 @@ private:
     CoreUi& m_ui;
     Stored m_stored;
     Commit m_commit;
-    bool m_pending = false;
     bool m_refusing = false;
 };
 

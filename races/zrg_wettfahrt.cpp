@@ -282,11 +282,11 @@ QWidget* TZRGWettfahrt::CreateRacePage()
     // An entry chosen by keyboard counts as a click: the status buttons act on the list it is in. Only
     // a selection counts; the list's current row set when the focus merely passes through does not.
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (ListBox1->hasFocus() && !ListBox1->selectedItems().isEmpty())
+        if (m_keyInList && !ListBox1->selectedItems().isEmpty())
             ListBox1Click();
     });
     connect(ListBox2, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (ListBox2->hasFocus() && !ListBox2->selectedItems().isEmpty())
+        if (m_keyInList && !ListBox2->selectedItems().isEmpty())
             ListBox2Click();
     });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
@@ -398,6 +398,19 @@ void TZRGWettfahrt::resizeEvent(QResizeEvent* e)
 
 bool TZRGWettfahrt::eventFilter(QObject* watched, QEvent* e)
 {
+    // A selection the officer's key makes (not one the window sets) counts as a click.
+    // The list handles the key after this filter; the flag stands until then.
+    if (eventFilterKeys(watched, e))
+        return true;
+    if ((watched == ListBox1 || watched == ListBox2) && e->type() == QEvent::KeyPress) {
+        m_keyInList = true;
+        QTimer::singleShot(0, this, [this] { m_keyInList = false; });
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+bool TZRGWettfahrt::eventFilterKeys(QObject* watched, QEvent* e)
+{
     if (watched == ListBox1 && e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -421,7 +434,7 @@ bool TZRGWettfahrt::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, e);
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -195,6 +195,8 @@ private:
     // The list whose selection a status, a correction or a penalty acts on: the one the officer last
     // chose an entry in, by mouse or by keyboard (1 open, 2 results, 0 none).
     int m_chosenList = 0;
+    bool m_keyInList = false;
+    bool eventFilterKeys(QObject* watched, QEvent* event);
     TActivationWatch* m_activation = nullptr;
 };
 

@@ -90,12 +90,7 @@ void TZRGWettfahrt::ActionImportExecute()
     TCsvImportHandlers h;
     h.clock = UhrKorrektur().KorrigierteUhrzeit();
     h.severalDays = !m_finishing.IsOneDayRace(race);
-    h.IsEntry = [this](const QString& ID) {
-        for (int i = 0; i < m_finishing.Meldeliste.anzahl(); ++i)
-            if (m_finishing.Meldeliste.id(i) == ID)
-                return true;
-        return false;
-    };
+    h.IsEntry = [this](const QString& ID) { return ID.startsWith(u'M') && m_rf.MemIniFile.SectionExists(ID); };
     h.SelectOpenEntry = [this](const QString& ID) {
         ListBox1->clearSelection();
         for (int i = 0; i < ListBox1->count(); ++i) {

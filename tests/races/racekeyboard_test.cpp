@@ -292,6 +292,7 @@ TEST_F(RaceKeyboardTest, ARefusedStartTimeOrWeightingKeepsPageFocusAndStoredValu
 
     window->PageControl->setCurrentWidget(window->TabSheetOptionen);
     QLineEdit* weighting = window->TabSheetOptionen->EditPunktefak;
+    const QString storedWeighting = rf->Getkey(kStamm, "wettfahrtpunktefak", 1, 0);
     weighting->setFocus(Qt::TabFocusReason);
     weighting->selectAll();
     officer::Type("x");
@@ -305,7 +306,7 @@ TEST_F(RaceKeyboardTest, ARefusedStartTimeOrWeightingKeepsPageFocusAndStoredValu
     }
     EXPECT_EQ(window->PageControl->currentWidget(), window->TabSheetOptionen);
     EXPECT_TRUE(QTest::qWaitFor([&] { return weighting->hasFocus(); }));
-    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtpunktefak", 1, 0), "");
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtpunktefak", 1, 0), storedWeighting);
     // Corrected, it is stored on leaving.
     weighting->selectAll();
     officer::Type("2");
@@ -444,9 +445,10 @@ TEST_F(RaceKeyboardTest, TheResultImportTakesEachLinesOwnTime)
         window->SpeedButtonImport->setFocus(Qt::TabFocusReason);
         officer::Press(Qt::Key_Space);
         answers.WaitDone();
-        ASSERT_EQ(answers.Messages().size(), 4);
-        EXPECT_TRUE(answers.Messages()[1].startsWith("Keine gültige Uhrzeit: 25:00:00")) << answers.Messages()[1].toStdString();
-        EXPECT_EQ(answers.Messages()[2], "Done!\r1 Zeilen ohne passende ID");
+        EXPECT_EQ(answers.Messages().size(), 4) << answers.Messages().join("|").toStdString();
+        EXPECT_TRUE(answers.Messages().value(1).startsWith("Keine gültige Uhrzeit: 25:00:00"))
+            << answers.Messages().value(1).toStdString();
+        EXPECT_EQ(answers.Messages().value(2), "Done!\r1 Zeilen ohne passende ID");
         officer::ActivationComesBack(window);
     }
     UhrKorrektur().SetNowFunction([] { return QDateTime::currentDateTime(); });
