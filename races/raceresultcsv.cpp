@@ -180,7 +180,7 @@ bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& sup
     const int count = int(lines.size());
     int header = -1;
     for (int i = 0; i < count && header < 0; ++i)
-        if (lines[i].startsWith(kHeaderStart))
+        if (CsvFields(lines[i]).value(0).startsWith(kHeaderStart))
             header = i;
     const int firstData = header < 0 ? 1 : header + 1;
     const QStringList headerFields = header < 0 ? QStringList() : CsvFields(lines[header]);

@@ -123,8 +123,14 @@ int Tzrg_Spez_DHYST::Race() const
 bool Tzrg_Spez_DHYST::event(QEvent* event)
 {
     // Back from its own message box, or with the file unchanged, the window keeps group, race and fields.
-    if (event->type() == QEvent::WindowActivate && m_activation->ShouldRefresh())
-        FormActivate();
+    if (event->type() == QEvent::WindowActivate) {
+        if (m_activation->ShouldRefresh())
+            FormActivate();
+        else
+            m_writeAllowed = !m_groupIDs.isEmpty();
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        m_writeAllowed = false; // nothing is written while another window may change the file
+    }
     return QWidget::event(event);
 }
 
