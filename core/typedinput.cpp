@@ -3,6 +3,8 @@
 #include "core/numberparsers.h"
 #include "core/zrg_datetime.h"
 
+#include <QRegularExpression>
+
 bool IsTypedTimeOutOfRange(const QString& Text, bool TimeOfDay)
 {
     int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
@@ -79,4 +81,15 @@ bool IsTypedDateEmpty(const QString& Text)
 QString NotADateMessage(const QString& Text)
 {
     return QStringLiteral("Kein gültiges Datum: ") + Text.trimmed();
+}
+
+bool IsTypedTimeEmpty(const QString& Text)
+{
+    return IsTypedDateEmpty(Text);
+}
+
+bool IsTypedTimeWhole(const QString& Text)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\d{1,2}:\\d{2}:\\d{2}$"));
+    return whole.match(Text.trimmed()).hasMatch();
 }

@@ -28,3 +28,9 @@ bool ReadTypedDate(const QString& Text, QString& FileDate);
 // Whether a typed date field holds nothing but its separators and blanks.
 bool IsTypedDateEmpty(const QString& Text);
 QString NotADateMessage(const QString& Text);
+
+// Whether a typed time field holds nothing but its separators and blanks.
+bool IsTypedTimeEmpty(const QString& Text);
+// Whether a typed time has every place of "hh:mm:ss" (the hours may be one digit): a half-typed time
+// ("11:44:") is no time at all, whatever a stored-file reader would make of it.
+bool IsTypedTimeWhole(const QString& Text);

@@ -124,8 +124,6 @@ TKeptChoices::TKeptChoices(QWidget* window) : m_window(window), m_focus(QApplica
                 kept.selected << ItemKey(index);
         m_views.push_back(kept);
     }
-    for (QComboBox* box : window->findChildren<QComboBox*>())
-        m_combos.push_back({box, box->currentText()});
     for (QTabWidget* pages : window->findChildren<QTabWidget*>())
         m_pages.push_back({pages, pages->currentWidget()});
 }
@@ -139,15 +137,6 @@ TKeptChoices::~TKeptChoices()
             continue;
         const QSignalBlocker blocker(kept.pages);
         kept.pages->setCurrentWidget(kept.page);
-    }
-    for (const Combo& kept : m_combos) {
-        if (!kept.box)
-            continue;
-        const int index = kept.box->findText(kept.text);
-        if (index < 0)
-            continue;
-        const QSignalBlocker blocker(kept.box);
-        kept.box->setCurrentIndex(index);
     }
     for (const View& kept : m_views) {
         if (!kept.view || !kept.view->model() || !kept.view->selectionModel())

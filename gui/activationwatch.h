@@ -56,10 +56,11 @@ private:
     quint64 m_readRevision = 0;
 };
 
-// What a refresh keeps: the focus widget, each tab widget's page, each combo box's choice (by text) and
-// each list's current item and selection (by the first column's text, or its Qt::UserRole data where it
-// has one), where they still exist afterwards. Taken at construction, put back at destruction with the
-// signals of the boxes, pages and selections blocked, so putting back starts no handler.
+// What a refresh keeps: the focus widget, each tab widget's page and each list's current item and
+// selection (by the first column's text, or its Qt::UserRole data where it has one), where they still
+// exist afterwards. Taken at construction, put back at destruction with the signals of the pages and
+// selections blocked, so putting back starts no handler. Combo boxes keep their choice through
+// RefillKeepingChoice (gui/choicerefill.h); those that show a stored value show the file's.
 class TKeptChoices {
 public:
     explicit TKeptChoices(QWidget* window);
@@ -74,10 +75,6 @@ private:
         QStringList selected;
         bool hadCurrent = false;
     };
-    struct Combo {
-        QPointer<QComboBox> box;
-        QString text;
-    };
     struct Pages {
         QPointer<QTabWidget> pages;
         QPointer<QWidget> page;
@@ -85,6 +82,5 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_focus;
     std::vector<View> m_views;
-    std::vector<Combo> m_combos;
     std::vector<Pages> m_pages;
 };

@@ -16,7 +16,6 @@ TFieldCommit::TFieldCommit(QLineEdit* field, CoreUi& ui, Stored stored, Commit c
 {
     setObjectName(QStringLiteral("TFieldCommit"));
     field->installEventFilter(this);
-    connect(field, &QLineEdit::textEdited, this, [this] { m_pending = true; });
 }
 
 TFieldCommit* TFieldCommit::Of(QWidget* field)
@@ -27,13 +26,13 @@ TFieldCommit* TFieldCommit::Of(QWidget* field)
 
 bool TFieldCommit::CommitNow()
 {
-    if (!m_field || !m_pending || m_refusing)
+    if (!m_field || m_refusing)
         return !m_refusing;
-    const QString refusal = m_commit(m_field->text());
-    if (refusal.isEmpty()) {
-        m_pending = false;
+    if (!Pending())
         return true;
-    }
+    const QString refusal = m_commit(m_field->text());
+    if (refusal.isEmpty())
+        return true;
     m_refusing = true;
     m_ui.ErrorBox(refusal);
     m_refusing = false;
@@ -54,7 +53,11 @@ void TFieldCommit::Revert()
         return;
     m_field->setText(m_stored());
     m_field->selectAll();
-    m_pending = false;
+}
+
+bool TFieldCommit::Pending() const
+{
+    return m_field && m_field->text() != m_stored();
 }
 
 bool TFieldCommit::eventFilter(QObject* watched, QEvent* event)
@@ -63,7 +66,7 @@ bool TFieldCommit::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && m_pending) {
+        if (key->key() == Qt::Key_Escape && Pending()) {
             Revert();
             return true;
         }
@@ -97,8 +100,7 @@ void TCommittingDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
     const QString text = EditorText(editor);
     if (!Refusal(index, text).isEmpty())
         return;
-    Write(index, text);
-    model->setData(index, text, Qt::EditRole);
+    Write(model, index, text);
 }
 
 void TCommittingDelegate::ShowRefusal(const QString& message) const

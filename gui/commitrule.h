@@ -33,8 +33,8 @@ public:
     bool CommitNow();
     // Shows the stored value again and forgets what was typed.
     void Revert();
-    // Whether the field holds typed text not committed yet.
-    bool Pending() const { return m_pending; }
+    // Whether the field shows another text than the file holds (typed and not committed yet).
+    bool Pending() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,7 +44,6 @@ private:
     CoreUi& m_ui;
     Stored m_stored;
     Commit m_commit;
-    bool m_pending = false;
     bool m_refusing = false;
 };
 
@@ -57,8 +56,8 @@ public:
 
     // The message that refuses the editor's `text` for `index`; empty when it may be written.
     virtual QString Refusal(const QModelIndex& index, const QString& text) const = 0;
-    // Writes an accepted `text` for `index` to the file.
-    virtual void Write(const QModelIndex& index, const QString& text) const = 0;
+    // Writes an accepted `text` for `index` to the file and shows in the cell what the file now holds.
+    virtual void Write(QAbstractItemModel* model, const QModelIndex& index, const QString& text) const = 0;
     // The text the editor holds; a QLineEdit's text by default.
     virtual QString EditorText(QWidget* editor) const;
     void ShowRefusal(const QString& message) const;

@@ -11,6 +11,10 @@ namespace {
 QMessageBox::StandardButton Show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                  QMessageBox::StandardButtons buttons)
 {
+    // A message belongs to the window it speaks for: without a parent of its own it opens over the
+    // dialog or window in use, as its child, so it never opens beneath it.
+    if (!parent)
+        parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
     QMessageBox box(icon, ProgramTitle(), text, buttons, parent);
     KeepTitleWhole(box);
     return QMessageBox::StandardButton(ExecModal(box));

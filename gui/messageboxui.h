@@ -1,5 +1,6 @@
 #pragma once
-// The core's message boxes and questions, shown as real message boxes.
+// The core's message boxes and questions, shown as real message boxes: over the given parent, else over
+// the dialog or window in use (their child, so above it).
 
 #include "core/coreui.h"
 

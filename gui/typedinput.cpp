@@ -31,8 +31,36 @@ void TMaskedEdit::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
 }
 
+namespace {
+
+// Whether every place of `mask` takes digits only (no letter places): its fields are times and dates.
+bool MaskTakesDigitsOnly(const QString& mask)
+{
+    const QString places = mask.left(mask.indexOf(u';'));
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        const QChar c = places[i];
+        if (c == u'\\') {
+            ++i;
+            continue;
+        }
+        if (QStringView(u"AaNnXxHhBb").contains(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void TMaskedEdit::keyPressEvent(QKeyEvent* event)
 {
+    // A key no place of a digits-only mask takes is refused and leaves the field as it was: Qt would
+    // clear the selected text first, so one stray letter over a shown time would wipe it.
+    if (!inputMask().isEmpty() && event->text().size() == 1 && event->text().at(0).isPrint()
+        && !event->text().at(0).isDigit() && !inputMask().left(inputMask().indexOf(u';')).contains(event->text().at(0))
+        && MaskTakesDigitsOnly(inputMask())) {
+        event->accept();
+        return;
+    }
     // Behind the mask's last place a digit goes nowhere; right after the focus came it starts the field.
     if (m_focusJustArrived && !inputMask().isEmpty() && !hasSelectedText()
         && cursorPosition() >= displayText().size() && !event->text().isEmpty() && event->text().at(0).isPrint())

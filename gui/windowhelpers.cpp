@@ -192,8 +192,16 @@ QList<QRect> WorkAreas()
     return areas;
 }
 
+std::optional<QMargins>& WindowManagerFrame()
+{
+    static std::optional<QMargins> margins;
+    return margins;
+}
+
 QMargins MarginsOf(const QWidget* w)
 {
+    if (WindowManagerFrame())
+        return w->isVisible() && w->testAttribute(Qt::WA_Mapped) ? *WindowManagerFrame() : QMargins();
     const QRect frame = w->frameGeometry();
     const QRect client = w->geometry();
     return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
@@ -204,12 +212,27 @@ QMargins MarginsOf(const QWidget* w)
 // window already shown (the main window's) is the best guess, as all windows get the same decoration.
 QMargins KnownFrameMargins(const QWidget* Form)
 {
-    if (Form->isVisible())
+    // A window shown but not framed yet (its own show event) has no margins of its own either.
+    if (!MarginsOf(Form).isNull())
         return MarginsOf(Form);
     for (const QWidget* w : QApplication::topLevelWidgets())
         if (w != Form && w->isVisible() && w->isWindow() && !MarginsOf(w).isNull())
             return MarginsOf(w);
     return QMargins();
+}
+
+// A window not shown yet is moved by its frame: the window system puts the frame there when it shows it.
+// One on screen (framed or, in its own show event, not yet) gets its client area inside the frame given
+// by `margins`: a move by the frame of a window not framed yet would put its client area where the frame
+// belongs.
+void PlaceClient(QWidget* form, const Placement& placement, const QMargins& margins)
+{
+    if (form->isVisible()) {
+        form->setGeometry(QRect(placement.frame.topLeft() + QPoint(margins.left(), margins.top()), placement.clientSize));
+        return;
+    }
+    form->resize(placement.clientSize);
+    form->move(placement.frame.topLeft());
 }
 
 // Where no frame was known at placing, the window is placed again once the window manager has framed it,
@@ -223,8 +246,10 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The window manager's framing shows as a move (reparenting) or, where nothing moves, by the
+        // first paint after the window was mapped.
         if (watched == m_form && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-                                  event->type() == QEvent::Show)) {
+                                  event->type() == QEvent::Show || event->type() == QEvent::Paint)) {
             // A size the window was given after its placement (by its opener) stays.
             if (m_form->size() != m_client) {
                 m_form->removeEventFilter(this);
@@ -241,8 +266,7 @@ public:
                 const Placement placement = PlaceWindow(request);
                 m_form->removeEventFilter(this);
                 deleteLater();
-                m_form->resize(placement.clientSize);
-                m_form->move(placement.frame.topLeft());
+                PlaceClient(m_form, placement, margins);
             }
         }
         return false;
@@ -256,6 +280,16 @@ private:
 
 } // namespace
 
+void SetWindowManagerFrame(std::optional<QMargins> margins)
+{
+    WindowManagerFrame() = margins;
+}
+
+QMargins FrameMarginsOf(const QWidget* w)
+{
+    return MarginsOf(w);
+}
+
 void SetFirstPlacementAnchor(QWidget* bar)
 {
     FirstPlacementAnchor() = bar;
@@ -265,7 +299,7 @@ void SetFirstPlacementAnchor(QWidget* bar)
 QString WriteFormPlacement(QWidget* Form)
 {
     const QString name = Form->objectName();
-    const QRect frame = Form->frameGeometry();
+    const QRect frame = Form->geometry().marginsAdded(FrameMarginsOf(Form));
     ZrgSettings settings;
     settings.WriteInteger(kHigh, name, frame.height());
     settings.WriteInteger(kWidth, name, frame.width());
@@ -316,7 +350,7 @@ void RestoreFormPlacement(QWidget* Form, FirstPlacement first)
 {
     const QString name = Form->objectName();
     const ZrgSettings settings;
-    const QRect designFrame = Form->frameGeometry();
+    const QRect designFrame = Form->geometry().marginsAdded(FrameMarginsOf(Form));
     PlacementRequest request;
     request.frameMargins = KnownFrameMargins(Form);
     if (settings.ValueExists(kLeft, name) || settings.ValueExists(kTop, name) || settings.ValueExists(kWidth, name) ||
@@ -341,10 +375,11 @@ void RestoreFormPlacement(QWidget* Form, FirstPlacement first)
         request.cascadeStep = first == FirstPlacement::Cascade ? CascadeCount()++ : 0;
     }
     const Placement placement = PlaceWindow(request);
-    Form->resize(placement.clientSize);
-    // The position of a window is its frame's: the window manager keeps the title bar where it is put.
-    Form->move(placement.frame.topLeft());
-    if (request.storedFrame && request.frameMargins.isNull() && !Form->isVisible())
+    PlaceClient(Form, placement, request.frameMargins);
+    // Placed with no frame known (the first window of a run, or one restored in its own show event under
+    // a window manager that frames it only afterwards): placed again once framed, or the next save would
+    // count the frame into the client area and the window would creep up and grow at every opening.
+    if (request.storedFrame && request.frameMargins.isNull() && MarginsOf(Form).isNull())
         Form->installEventFilter(new FrameArrivalFilter(Form, placement.frame, placement.clientSize));
     SetFormFontSize(Form, fontSize);
 }

@@ -108,6 +108,11 @@ void ForgetSettingsNotWritableTold();
 // Reads the five values and places the window by `PlaceWindow` on the screens there are now, then sets
 // the font size. A window without stored values opens as `first` says.
 void RestoreFormPlacement(QWidget* Form, FirstPlacement first = FirstPlacement::Cascade);
+// The frame a window manager puts around every window once it is on screen (mapped), for a platform
+// without one (offscreen tests); none: the platform's own frames.
+void SetWindowManagerFrame(std::optional<QMargins> margins);
+// The frame around `w`'s client area as it is now: none before the window manager has framed it.
+QMargins FrameMarginsOf(const QWidget* w);
 // Windows opened for the first time cascade from just below `bar` (the main window's button bar).
 void SetFirstPlacementAnchor(QWidget* bar);
 

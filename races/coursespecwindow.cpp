@@ -1,6 +1,8 @@
 #include "races/coursespecwindow.h"
 
 #include "core/racefile.h"
+#include "gui/activationwatch.h"
+#include "gui/commitrule.h"
 #include "gui/enhedit.h"
 #include "gui/typedinput.h"
 #include "races/coursespecgroups.h"
@@ -29,6 +31,7 @@ TCourseSpecWindow::TCourseSpecWindow(TData_RaceFile& raceFile, const QString& co
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_rf(raceFile),
       m_courseLengthKey(courseLengthKey)
 {
+    m_activation = new TActivationWatch(this, [this] { return m_rf.MemIniFile.Revision(); });
 }
 
 QVBoxLayout* TCourseSpecWindow::CreateGroupAndRaceLists(QWidget* page, const QString& groupCaption,
@@ -154,6 +157,12 @@ void TCourseSpecWindow::LoadSelection()
 
 void TCourseSpecWindow::closeEvent(QCloseEvent* event)
 {
+    // However the window is closed (its button, the window manager), a leg or value still in its editor
+    // is written first; a refused one keeps the window open.
+    if (!CommitOpenEditor(this)) {
+        event->ignore();
+        return;
+    }
     m_writeAllowed = false;
     QWidget::closeEvent(event);
 }

@@ -18,6 +18,8 @@ class QVBoxLayout;
 class TData_RaceFile;
 class TEnhancedEdit;
 
+class TActivationWatch;
+
 class TCourseSpecWindow : public QWidget {
     Q_OBJECT
 public:
@@ -76,6 +78,8 @@ protected:
     TData_RaceFile& m_rf;
     QStringList m_groupIDs;
     bool m_writeAllowed = false;
+    // Whether an activation reads the file again (see TActivationWatch).
+    TActivationWatch* m_activation = nullptr;
 
 private:
     QString m_courseLengthKey;

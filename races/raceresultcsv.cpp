@@ -2,6 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/textlistfile.h"
+#include "core/typedinput.h"
 #include "core/zrg_datetime.h"
 
 #include <QFile>
@@ -109,9 +110,26 @@ QStringList ExportResultListLines(bool placeMode, const QList<TCsvResultRow>& ro
     return lines;
 }
 
-TCsvLine ClassifyCsvLine(const QString& line)
+QStringList CsvFields(const QString& line)
+{
+    QStringList fields = line.split(u';');
+    for (QString& field : fields) {
+        const QString trimmed = field.trimmed();
+        if (trimmed.size() >= 2 && trimmed.startsWith(u'"') && trimmed.endsWith(u'"'))
+            field = trimmed.mid(1, trimmed.size() - 2);
+    }
+    return fields;
+}
+
+TCsvLine ClassifyCsvLine(const QString& quotedLine, int timeColumn, int dayColumn)
 {
     TCsvLine result;
+    const QStringList fields = CsvFields(quotedLine);
+    const QString line = fields.join(u';');
+    if (timeColumn > 0)
+        result.time = fields.value(timeColumn).trimmed();
+    if (dayColumn > 0)
+        result.day = fields.value(dayColumn).trimmed();
     const qsizetype first = line.indexOf(u';');
     if (first < 0) {
         result.kind = line.startsWith(QStringLiteral("Bib")) ? TCsvLine::Kind::Skip : TCsvLine::Kind::Malformed;
@@ -162,15 +180,19 @@ bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& sup
     const int count = int(lines.size());
     int header = -1;
     for (int i = 0; i < count && header < 0; ++i)
-        if (lines[i].startsWith(kHeaderStart))
+        if (CsvFields(lines[i]).value(0).startsWith(kHeaderStart))
             header = i;
     const int firstData = header < 0 ? 1 : header + 1;
+    const QStringList headerFields = header < 0 ? QStringList() : CsvFields(lines[header]);
+    const int timeColumn = int(headerFields.indexOf(QStringLiteral("Result-Time")));
+    const int dayColumn = int(headerFields.indexOf(QStringLiteral("Result-Day")));
+    int unknownIDs = 0;
 
     // The refused lines are told in one message after the run, not one box per line of a long file.
     QStringList refused;
     h.StartProgress(count - 1);
     for (int i = firstData; i < count; ++i) {
-        const TCsvLine line = ClassifyCsvLine(lines[i]);
+        const TCsvLine line = ClassifyCsvLine(lines[i], timeColumn, dayColumn);
         if (line.kind == TCsvLine::Kind::Skip)
             continue;
         if (line.kind == TCsvLine::Kind::Malformed) {
@@ -179,25 +201,51 @@ bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& sup
         }
         h.Progress(i);
         // An entry with a result, outside the list's filter or not in the file at all stays as it is.
-        if (!h.SelectOpenEntry(line.ID))
+        if (!h.SelectOpenEntry(line.ID)) {
+            if (h.IsEntry && !h.IsEntry(line.ID))
+                ++unknownIDs;
             continue;
+        }
         if (line.kind == TCsvLine::Kind::Refused) {
             refused << QStringLiteral("ACHTUNG Status ") + line.result + QStringLiteral(" kann nicht importiert werden!")
                            + u'\r' + QStringLiteral("Segelnummer:") + h.SelectedText() + QStringLiteral(" (") + line.ID
                            + u')';
             continue;
         }
-        if (line.kind == TCsvLine::Kind::Status)
+        if (line.kind == TCsvLine::Kind::Status) {
             h.SetzeStatus(line.result);
-        else
-            h.Finish();
+        } else {
+            // The line's own time (and day) where it holds one, else the clock; a time or day no clock
+            // or calendar shows is refused as when typed.
+            QDateTime clock = h.clock;
+            if (!line.time.isEmpty()) {
+                if (IsTypedTimeOutOfRange(line.time, true) || !IsTypedTimeWhole(line.time)) {
+                    refused << OutOfRangeTimeMessage(line.time, true) + u'\r' + lines[i];
+                    continue;
+                }
+                int seconds = 0;
+                TimeTextToSeconds(line.time, seconds);
+                clock.setTime(QTime(0, 0).addSecs(seconds));
+            }
+            if (h.severalDays && !line.day.isEmpty()) {
+                QString day;
+                if (!ReadTypedDate(line.day, day)) {
+                    refused << NotADateMessage(line.day) + u'\r' + lines[i];
+                    continue;
+                }
+                clock.setDate(QDate::fromString(day, QStringLiteral("yyyy-MM-dd")));
+            }
+            h.Finish(clock);
+        }
         if (!lines[i].contains(kCsvTaken))
             lines[i] += u';' + kCsvTaken;
     }
     h.EndProgress();
     if (!refused.isEmpty())
         ui.ErrorBox(refused.join(u'\r'));
-    ui.InfoBox(QStringLiteral("Done!"));
+    ui.InfoBox(unknownIDs == 0 ? QStringLiteral("Done!")
+                               : QStringLiteral("Done!") + u'\r' + QString::number(unknownIDs)
+                                     + QStringLiteral(" Zeilen ohne passende ID"));
 
     if (!WriteCsvFile(fileName, text)) {
         ui.ErrorBox(QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName);

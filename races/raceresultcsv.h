@@ -9,6 +9,7 @@
 #include "races/finishing.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -66,8 +67,16 @@ struct TCsvLine {
     Kind kind = Kind::Skip;
     QString ID;
     QString result;
+    // The line's own finish, from the header's "Result-Time" and "Result-Day" columns; empty when the
+    // line has none.
+    QString time;
+    QString day;
 };
-TCsvLine ClassifyCsvLine(const QString& line);
+// One pair of quotes around a field (a spreadsheet's export) is no part of it. `timeColumn` and
+// `dayColumn` are the header's positions of "Result-Time" and "Result-Day" (-1: none).
+TCsvLine ClassifyCsvLine(const QString& line, int timeColumn = -1, int dayColumn = -1);
+// The line's fields, each without one pair of surrounding quotes.
+QStringList CsvFields(const QString& line);
 
 // The window's handlers the import works through, on the race and open list the window shows.
 struct TCsvImportHandlers {
@@ -75,8 +84,14 @@ struct TCsvImportHandlers {
     std::function<bool(const QString& ID)> SelectOpenEntry;
     // The status handler for the selected entry.
     std::function<void(const QString& code)> SetzeStatus;
-    // Finishes the selected entry as a double click does, with automatic time.
-    std::function<void()> Finish;
+    // Finishes the selected entry as a double click does: at `clock` in a race timed by clock.
+    std::function<void(const QDateTime& clock)> Finish;
+    // The clock time an entry without a time of its own in the file finishes at.
+    QDateTime clock;
+    // Whether the race runs over several days (the day of a line counts then).
+    bool severalDays = false;
+    // Whether `ID` is an entry of the race at all (with a result or without).
+    std::function<bool(const QString& ID)> IsEntry;
     // The open list's text for the selected entry (for the refusal message).
     std::function<QString()> SelectedText;
     std::function<void(int maximum)> StartProgress;

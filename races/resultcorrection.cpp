@@ -229,6 +229,15 @@ QString TResultCorrection::Eingabefehler(const TKorrekturWerte& w)
 {
     if (!w.platzModus && IsTypedTimeOutOfRange(w.zeit, true))
         return OutOfRangeTimeMessage(w.zeit, true);
+    // Only an empty time field clears the finish; a half-typed one is refused like a time no clock shows.
+    if (!w.platzModus && !IsTypedTimeEmpty(w.zeit) && !IsTypedTimeWhole(w.zeit))
+        return OutOfRangeTimeMessage(w.zeit, true);
+    // A finish on several days needs its day, one its month has.
+    if (!w.platzModus && w.mehrtaegig && (!IsTypedTimeEmpty(w.zeit) || !IsTypedDateEmpty(w.datum))) {
+        QString date;
+        if (!ReadTypedDate(w.datum, date))
+            return NotADateMessage(w.datum);
+    }
     if ((w.status == u"SCP" || w.status == u"ZFP") && !IsTypedPercentage(w.strafProzent))
         return NotAPercentageMessage(w.strafProzent);
     if (w.status == u"DPI" && !IsTypedNumber(w.dpiPunkte))
@@ -287,7 +296,8 @@ void TResultCorrection::Uebernehmen(const TKorrekturWerte& w, int maxPlatz)
         TimeTextToFileFormat(w.zeit, time);
         if (w.mehrtaegig) {
             QString date;
-            DateTextToFileFormat(w.datum, date);
+            if (!time.isEmpty())
+                ReadTypedDate(w.datum, date);
             Set(kZielzeit, (date + u' ' + time).trimmed());
         } else {
             Set(kZielzeit, time);

@@ -1,6 +1,7 @@
 #include "races/zrg_dhyst_spec.h"
 
 #include "core/racefile.h"
+#include "gui/activationwatch.h"
 #include "gui/enhedit.h"
 #include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
@@ -85,6 +86,7 @@ Tzrg_Spez_DHYST::Tzrg_Spez_DHYST(TData_RaceFile& raceFile, QWidget* parent)
             ShowHelpPage(kHelpPage);
     });
     connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
+    m_activation = new TActivationWatch(this, [this] { return m_rf.MemIniFile.Revision(); });
     FillGroupList();
     RestoreFormPlacement(this);
 }
@@ -120,15 +122,22 @@ int Tzrg_Spez_DHYST::Race() const
 
 bool Tzrg_Spez_DHYST::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        FormActivate();
-    else if (event->type() == QEvent::WindowDeactivate)
-        m_writeAllowed = false; // the next activation reloads everything
+    // Back from its own message box, or with the file unchanged, the window keeps group, race and fields.
+    if (event->type() == QEvent::WindowActivate) {
+        if (m_activation->ShouldRefresh())
+            FormActivate();
+        else
+            m_writeAllowed = !m_groupIDs.isEmpty();
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        m_writeAllowed = false; // nothing is written while another window may change the file
+    }
     return QWidget::event(event);
 }
 
 void Tzrg_Spez_DHYST::FormActivate()
 {
+    const TKeptChoices kept(this);
+    const int race = Race();
     m_writeAllowed = false;
     FillGroupList();
     {
@@ -142,7 +151,7 @@ void Tzrg_Spez_DHYST::FormActivate()
     PanelWerte->setVisible(any);
     if (!any)
         return;
-    FillRaceList(-1);
+    FillRaceList(race);
     LoadSelection();
     m_writeAllowed = true;
 }

@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class TData_RaceFile;
 class TEnhancedEdit;
+class TActivationWatch;
 
 class Tzrg_Spez_DHYST : public QWidget {
     Q_OBJECT
@@ -61,6 +62,7 @@ private:
     TData_RaceFile& m_rf;
     QStringList m_groupIDs;
     bool m_writeAllowed = false;
+    TActivationWatch* m_activation = nullptr;
 };
 
 extern QPointer<Tzrg_Spez_DHYST> zrg_Spez_DHYST;

@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "gui/activationwatch.h"
 #include "gui/enhedit.h"
 #include "gui/modaldialogs.h"
 #include "gui/typedinput.h"
@@ -244,7 +245,7 @@ void TZRGIMSCourseSpez::showEvent(QShowEvent* event)
 
 bool TZRGIMSCourseSpez::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate && m_activation->ShouldRefresh())
         FormActivate();
     return QWidget::event(event);
 }
@@ -260,8 +261,9 @@ void TZRGIMSCourseSpez::FormActivate()
 
 void TZRGIMSCourseSpez::closeEvent(QCloseEvent* event)
 {
-    SaveFormPlacement(this, m_rf.ui());
     TCourseSpecWindow::closeEvent(event);
+    if (event->isAccepted())
+        SaveFormPlacement(this, m_rf.ui());
 }
 
 void TZRGIMSCourseSpez::ShowStored(const QString& G, int r)

@@ -2,6 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/racefile.h"
+#include "gui/activationwatch.h"
 #include "gui/enhedit.h"
 #include "gui/typedinput.h"
 #include "races/coursespecgroups.h"
@@ -119,7 +120,7 @@ void TZRGORCCourseSpez::showEvent(QShowEvent* event)
 
 bool TZRGORCCourseSpez::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && isVisible())
+    if (event->type() == QEvent::WindowActivate && isVisible() && m_activation->ShouldRefresh())
         FormActivate();
     return QWidget::event(event);
 }

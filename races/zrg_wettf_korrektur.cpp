@@ -43,7 +43,8 @@ QFrame* Panel(QWidget* parent)
 } // namespace
 
 TZRGWf_Korrektur::TZRGWf_Korrektur(TData_RaceFile& raceFile, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_rf(raceFile),
+    // Modal, so above its opener; not on top of everything, which would put its own messages beneath it.
+    : QDialog(parent, Qt::Dialog), m_rf(raceFile),
       m_ownList(std::make_unique<TData_Meldeliste>(raceFile))
 {
     setObjectName(QStringLiteral("ZRGWf_Korrektur"));
@@ -175,6 +176,9 @@ void TZRGWf_Korrektur::CreateControls()
     RefillOnEntry(EditneuerStatus, [this] { FillStatusList(); });
     for (QWidget* w : {static_cast<QWidget*>(EditTime), static_cast<QWidget*>(EditneuerStatus),
                        static_cast<QWidget*>(EditneuerPlatz), static_cast<QWidget*>(ComboBoxRDG)})
+        w->installEventFilter(this);
+    // Enter applies from every field a penalty or redress is typed into, as from the time.
+    for (QWidget* w : PenaltyFields())
         w->installEventFilter(this);
 
     connect(BitBtnOK, &QPushButton::clicked, this, &TZRGWf_Korrektur::Uebernehmen);
@@ -361,7 +365,8 @@ bool TZRGWf_Korrektur::eventFilter(QObject* watched, QEvent* e)
     } else if (e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (watched == EditTime || watched == EditneuerStatus || watched == EditneuerPlatz)) {
+        const bool penaltyField = PenaltyFields().contains(static_cast<QWidget*>(watched));
+        if (enter && (watched == EditTime || watched == EditneuerStatus || watched == EditneuerPlatz || penaltyField)) {
             Uebernehmen();
             return true;
         }
@@ -373,6 +378,11 @@ bool TZRGWf_Korrektur::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QDialog::eventFilter(watched, e);
+}
+
+QList<QWidget*> TZRGWf_Korrektur::PenaltyFields() const
+{
+    return {EditSCP, EditStrafen, EditDPI, EditRDGc, EditZeitkorr, SpinEditYSZ, EditTonnen};
 }
 
 TKorrekturWerte TZRGWf_Korrektur::Werte() const

@@ -41,6 +41,8 @@ public:
     // Writes the dialog's values and closes it.
     void Uebernehmen();
     void fensterhoehe();
+    // The fields of penalties, redress and marks, from which Enter applies.
+    QList<QWidget*> PenaltyFields() const;
 
     QPlainTextEdit* Memo = nullptr;
     QFrame* PanelPlatzkor = nullptr;

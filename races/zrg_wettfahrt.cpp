@@ -7,6 +7,7 @@
 #include "core/racefile.h"
 #include "entries/zrg_gruppen.h"
 #include "gui/choicerefill.h"
+#include "gui/commitrule.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
 #include "races/correctedclock.h"
@@ -22,6 +23,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +36,7 @@
 #include <QTreeWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 QPointer<TZRGWettfahrt> ZRGWettfahrt;
 
@@ -62,6 +65,7 @@ TZRGWettfahrt::TZRGWettfahrt(TData_RaceFile& raceFile, QWidget* parent)
     CreateControls();
     CreateContextMenus();
     ApplyFontSize();
+    m_activation = new TActivationWatch(this, [this] { return m_rf.MemIniFile.Revision(); });
     Timer.setInterval(1000);
     connect(&Timer, &QTimer::timeout, this, &TZRGWettfahrt::TimerTimer);
     Timer.start();
@@ -275,6 +279,16 @@ QWidget* TZRGWettfahrt::CreateRacePage()
         FillPlatzierteMeldungen();
     });
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+    // An entry chosen by keyboard counts as a click: the status buttons act on the list it is in. Only
+    // a selection counts; the list's current row set when the focus merely passes through does not.
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_keyInList && !ListBox1->selectedItems().isEmpty())
+            ListBox1Click();
+    });
+    connect(ListBox2, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (m_keyInList && !ListBox2->selectedItems().isEmpty())
+            ListBox2Click();
+    });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
     connect(ListBox2, &QTreeWidget::itemClicked, this, [this] { ListBox2Click(); });
     connect(ListBox2, &QTreeWidget::itemDoubleClicked, this, [this] {
@@ -331,7 +345,9 @@ void TZRGWettfahrt::ApplyFontSize()
 
 bool TZRGWettfahrt::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    // The file is read again only when another window changed it; back from its own dialog or message
+    // box the window stays as the officer left it.
+    if (e->type() == QEvent::WindowActivate && m_activation->ShouldRefresh())
         FormActivate();
     else if (e->type() == QEvent::WindowDeactivate)
         FormDeactivate();
@@ -359,6 +375,12 @@ void TZRGWettfahrt::showEvent(QShowEvent* e)
 
 void TZRGWettfahrt::closeEvent(QCloseEvent* e)
 {
+    // A start, weighting or group time still in its field is written first; a refused one keeps the
+    // window open with the field in focus.
+    if (!CommitOpenEditor(this)) {
+        e->ignore();
+        return;
+    }
     WriteSetting(kSettingSort, ComboBoxSort->currentIndex());
     WriteSetting(kSettingWf, ComboBoxWettfahrt->currentIndex());
     SaveFormPlacement(this, m_rf.ui());
@@ -375,6 +397,19 @@ void TZRGWettfahrt::resizeEvent(QResizeEvent* e)
 }
 
 bool TZRGWettfahrt::eventFilter(QObject* watched, QEvent* e)
+{
+    // A selection the officer's key makes (not one the window sets) counts as a click.
+    // The list handles the key after this filter; the flag stands until then.
+    if (eventFilterKeys(watched, e))
+        return true;
+    if ((watched == ListBox1 || watched == ListBox2) && e->type() == QEvent::KeyPress) {
+        m_keyInList = true;
+        QTimer::singleShot(0, this, [this] { m_keyInList = false; });
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+bool TZRGWettfahrt::eventFilterKeys(QObject* watched, QEvent* e)
 {
     if (watched == ListBox1 && e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);
@@ -399,7 +434,7 @@ bool TZRGWettfahrt::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, e);
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -419,6 +454,9 @@ void TZRGWettfahrt::FillRaceSelector()
 
 void TZRGWettfahrt::FormActivate()
 {
+    std::optional<TKeptChoices> kept;
+    if (m_raceChosen)
+        kept.emplace(this);
     ApplyFontSize();
     m_rememberedOpenRow = m_rememberedResultRow = -1;
 
@@ -443,15 +481,17 @@ void TZRGWettfahrt::FormActivate()
         w->setVisible(shown.clock);
 
     FillRaceSelector();
-    const int stored = ZrgSettings().ReadInteger(kSettingsSection, kSettingWf, 0);
-    {
+    if (!m_raceChosen) {
+        m_raceChosen = true;
+        const int stored = ZrgSettings().ReadInteger(kSettingsSection, kSettingWf, 0);
         const QSignalBlocker blocker(ComboBoxWettfahrt);
         ComboBoxWettfahrt->setCurrentIndex(stored >= 0 && stored < ComboBoxWettfahrt->count() ? stored
                                            : ComboBoxWettfahrt->count() > 0 ? 0 : -1);
+        const QSignalBlocker pages(PageControl);
+        PageControl->setCurrentWidget(TabSheetWettfahrt);
     }
     ComboBoxWettfahrtChange();
 
-    PageControl->setCurrentWidget(TabSheetWettfahrt);
     SpeedButtonPlus1->setVisible(shown.clock);
     SpeedButtonMinus1->setVisible(shown.clock);
 }

@@ -6,6 +6,8 @@
 
 #include "races/finishing.h"
 
+#include "gui/activationwatch.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
@@ -65,7 +67,9 @@ public:
     // The chosen race, 0 when there is none.
     int Wettfahrt() const;
 
-    // Runs on every activation: reads the race file anew and shows the race of "zrg.ini" Wettfahrt/Wf.
+    // Reads the race file anew. The first time it shows the race of "zrg.ini" Wettfahrt/Wf on the
+    // "Wettfahrt" page; later (an activation after another window changed the file) it keeps the race,
+    // the page, the lists' current entries and the focus.
     void FormActivate();
     // Runs on every deactivation: keeps the chosen race and writes the working copy.
     void FormDeactivate();
@@ -187,6 +191,13 @@ private:
     int m_rememberedOpenRow = -1;
     int m_rememberedResultRow = -1;
     bool m_placementRestored = false;
+    bool m_raceChosen = false;
+    // The list whose selection a status, a correction or a penalty acts on: the one the officer last
+    // chose an entry in, by mouse or by keyboard (1 open, 2 results, 0 none).
+    int m_chosenList = 0;
+    bool m_keyInList = false;
+    bool eventFilterKeys(QObject* watched, QEvent* event);
+    TActivationWatch* m_activation = nullptr;
 };
 
 // The open race results window, if any (FindOrCreateForm keeps it here).

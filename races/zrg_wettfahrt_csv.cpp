@@ -83,12 +83,14 @@ void TZRGWettfahrt::ActionImportExecute()
     const QString fileName = ChooseCsvFile(false);
     if (fileName.isEmpty())
         return;
-    // Every entry the import finishes in a time-mode race gets the one clock time of its start.
+    // An entry whose line holds no time of its own gets the one clock time of the import's start.
     const bool pcTime = CheckBoxPCZeit->isChecked();
     CheckBoxPCZeit->setChecked(true);
-    const QDateTime clock = UhrKorrektur().KorrigierteUhrzeit();
 
     TCsvImportHandlers h;
+    h.clock = UhrKorrektur().KorrigierteUhrzeit();
+    h.severalDays = !m_finishing.IsOneDayRace(race);
+    h.IsEntry = [this](const QString& ID) { return ID.startsWith(u'M') && m_rf.MemIniFile.SectionExists(ID); };
     h.SelectOpenEntry = [this](const QString& ID) {
         ListBox1->clearSelection();
         for (int i = 0; i < ListBox1->count(); ++i) {
@@ -100,7 +102,7 @@ void TZRGWettfahrt::ActionImportExecute()
         return false;
     };
     h.SetzeStatus = [this](const QString& code) { SetzeStatus(code); };
-    h.Finish = [this, race, clock] {
+    h.Finish = [this, race](const QDateTime& clock) {
         const QString id = SelectedOpenID();
         if (m_finishing.IsPlaceMode(race))
             m_finishing.FinishByPlace(id, race, SpinEditHighPoint->value());

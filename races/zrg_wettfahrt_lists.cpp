@@ -212,7 +212,9 @@ void TZRGWettfahrt::SpeedButtonKORClick()
 {
     if (!OpenCorrectionDialog)
         return;
-    const QString id = Liste == 1 ? SelectedOpenID() : SelectedResultID();
+    // A correction opened by its button acts on the list the officer chose in last.
+    const int list = Liste != 0 ? Liste : m_chosenList;
+    const QString id = list == 1 ? SelectedOpenID() : SelectedResultID();
     if (id.isEmpty() || Wettfahrt() < 1) {
         Liste = 0;
         return;
@@ -222,6 +224,7 @@ void TZRGWettfahrt::SpeedButtonKORClick()
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(QStringLiteral("Create Wf Korr: ") + e.message());
     }
+    FlushFile();
     FillMeldungenOhneErgebnis();
     FillPlatzierteMeldungen();
 }
@@ -233,6 +236,7 @@ void TZRGWettfahrt::SpeedButtonDELClick()
     if (id.isEmpty() || race < 1)
         return;
     m_finishing.DeleteResult(id, race);
+    FlushFile();
     FillMeldungenOhneErgebnis();
     FillPlatzierteMeldungen();
 }
@@ -254,6 +258,7 @@ void TZRGWettfahrt::NudgeSelectedTime(int seconds)
     if (id.isEmpty() || race < 1 || m_finishing.IsClassOnly())
         return;
     m_finishing.NudgeTime(id, race, seconds);
+    FlushFile();
     FillPlatzierteMeldungen();
     SelectPlatzierteMeldung(id);
 }
@@ -263,6 +268,7 @@ void TZRGWettfahrt::NudgeSelectedTime(int seconds)
 
 void TZRGWettfahrt::ListBox1Click()
 {
+    m_chosenList = 1;
     ColourHeader(PanelMeldungen, kActiveHeader);
     ColourHeader(PanelPlatzierte, kInactiveHeader);
     PanelStatus->setPalette(PanelMeldungen->palette());
@@ -281,6 +287,7 @@ void TZRGWettfahrt::ListBox1Click()
 
 void TZRGWettfahrt::ListBox2Click()
 {
+    m_chosenList = 2;
     ColourHeader(PanelPlatzierte, kActiveHeader);
     ColourHeader(PanelMeldungen, kInactiveHeader);
     PanelStatus->setPalette(PanelPlatzierte->palette());

@@ -22,13 +22,16 @@ using namespace racewindow;
 
 void TZRGWettfahrt::SetzeStatus(const QString& code)
 {
-    QString id = SelectedOpenID();
-    if (id.isEmpty())
+    // The entry of the list the officer chose in last; without such a choice the open list comes first.
+    QString id = m_chosenList == 2 ? SelectedResultID() : SelectedOpenID();
+    if (id.isEmpty() && m_chosenList == 0)
         id = SelectedResultID();
     const int race = Wettfahrt();
     if (id.isEmpty() || race < 1)
         return;
     m_finishing.SetzeStatus(id, race, code);
+    // Written to the working copy at once, as a finish is: a crash must not take a status with it.
+    FlushFile();
     FillMeldungenOhneErgebnis();
     FillPlatzierteMeldungen();
     ListBox1->setFocus();

@@ -54,7 +54,11 @@ public:
             text.toInt(&ok);
             return ok ? QString() : QStringLiteral("Keine gültige Zahl: ") + text;
         }
-        void Write(const QModelIndex&, const QString& text) const override { stored = text; }
+        void Write(QAbstractItemModel* model, const QModelIndex& index, const QString& text) const override
+        {
+            stored = text;
+            model->setData(index, text);
+        }
         QString& stored;
     };
 

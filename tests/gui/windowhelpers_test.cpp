@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -430,5 +431,56 @@ TEST(TextHelpers, ColorToHtml)
 }
 
 } // namespace
+
+// Under a window manager a window is framed only once it is on screen, after its own show event, where
+// the race window restores its placement. Each close and reopen moved it up by the title bar and made it
+// taller by the frame: the frame margins went into the client size.
+TEST_F(ProgramFolderTest, AFramedWindowComesBackWhereItWasToThePixelOpeningAfterOpening)
+{
+    // The frame every window gets, put back however the test ends.
+    struct FrameGuard {
+        FrameGuard() { SetWindowManagerFrame(QMargins(4, 20, 4, 5)); }
+        ~FrameGuard() { SetWindowManagerFrame(std::nullopt); }
+    } frameGuard;
+    const QRect area = WorkArea();
+    dir.write(QStringLiteral("zrg.ini"),
+              QStringLiteral("[ScreenLEFT]\r\nZRGFramed=%1\r\n[ScreenWIDTH]\r\nZRGFramed=600\r\n[ScreenTOP]\r\n"
+                             "ZRGFramed=%2\r\n[ScreenHIGH]\r\nZRGFramed=400\r\n")
+                  .arg(area.left() + 40)
+                  .arg(area.top() + 71)
+                  .toLatin1());
+    // Restored in its show event, as the race window does.
+    class RestoredOnShow : public QWidget {
+    protected:
+        void showEvent(QShowEvent* e) override
+        {
+            RestoreFormPlacement(this);
+            QWidget::showEvent(e);
+        }
+    };
+    for (const bool mainWindowShown : {false, true}) {
+        SCOPED_TRACE(mainWindowShown);
+        QWidget main;
+        if (mainWindowShown) {
+            main.setGeometry(area.left() + 300, area.top() + 300, 200, 100);
+            main.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        }
+        for (int opening = 0; opening < 4; ++opening) {
+            RestoredOnShow w;
+            w.setObjectName(QStringLiteral("ZRGFramed"));
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w.geometry(), QRect(area.left() + 44, area.top() + 91, 592, 375)) << opening;
+            ASSERT_TRUE(SaveFormPlacement(&w));
+            const ZrgSettings ini;
+            EXPECT_EQ(ini.ReadInteger(QStringLiteral("ScreenTOP"), QStringLiteral("ZRGFramed"), 0), area.top() + 71);
+            EXPECT_EQ(ini.ReadInteger(QStringLiteral("ScreenLEFT"), QStringLiteral("ZRGFramed"), 0), area.left() + 40);
+            EXPECT_EQ(ini.ReadInteger(QStringLiteral("ScreenHIGH"), QStringLiteral("ZRGFramed"), 0), 400);
+            EXPECT_EQ(ini.ReadInteger(QStringLiteral("ScreenWIDTH"), QStringLiteral("ZRGFramed"), 0), 600);
+        }
+    }
+}
 
 #include "windowhelpers_test.moc"

@@ -114,11 +114,11 @@ TEST_F(RaceCsvWindowTest, ImportFinishesAndSetsStatusesAndReportsTheLinesItCanno
     EXPECT_EQ(window->ListBox1->count(), 1); // M 2 is still open
     EXPECT_FALSE(window->ProgressBarImport->isVisible());
 
-    // An unknown ID is passed over silently; the refused lines come in one message at the end.
+    // An unknown ID finishes nothing and is counted in the closing message; the refused lines come in one message.
     EXPECT_EQ(ui.shown, QStringList({"Einlesen ??",
                                      "ACHTUNG Status SCP kann nicht importiert werden!\rSegelnummer:GER      2 (M 2)\r"
                                      "Error in Line 7/12\rbroken line",
-                                     "Done!",
+                                     "Done!\r1 Zeilen ohne passende ID",
                                      "Import ready and result is written to file:\r" + dir.file("in.csv")}));
 
     // Only the lines taken over carry the note; the file is written back.
@@ -211,8 +211,7 @@ TEST_F(RaceCsvWindowTest, TheOpenListExportWritesTheFilteredEntriesAndTimeModeTa
     EXPECT_EQ(files.requests.first().kind, TFileDialogRequest::Kind::SaveAs);
     EXPECT_EQ(files.requests.first().defaultSuffix, "csv");
 
-    // Every entry the import finishes gets the clock time of the import's start; the times in the
-    // file are not read.
+    // Every entry the import finishes gets the time its line holds; the clock only where it has none.
     QDateTime now(QDate(2024, 6, 1), QTime(14, 0, 0));
     UhrKorrektur().SetNowFunction([&now] {
         const QDateTime shown = now;
@@ -226,8 +225,8 @@ TEST_F(RaceCsvWindowTest, TheOpenListExportWritesTheFilteredEntriesAndTimeModeTa
                             "M 2;GER 2;;10:05:00;2024-06-01"});
     ui.shown.clear();
     Import("times.csv");
-    EXPECT_TRUE(Key("M 1", "Zielzeit").startsWith("14:0")) << Key("M 1", "Zielzeit").toStdString();
-    EXPECT_EQ(Key("M 2", "Zielzeit"), Key("M 1", "Zielzeit"));
+    EXPECT_EQ(Key("M 1", "Zielzeit"), "10:00:00");
+    EXPECT_EQ(Key("M 2", "Zielzeit"), "10:05:00");
     EXPECT_FALSE(window->CheckBoxPCZeit->isChecked()); // set back
 }
 

@@ -211,8 +211,9 @@ TEST_F(ResultCorrectionTest, FinishingDayAndTimeOfAMultiDayAndOfAOneDayRace)
     multi.Uebernehmen(werte, 0);
     EXPECT_EQ(Key("M 1", "Zielzeit", 2), "2024-06-02 14:03:10");
     werte.datum = "..";  // what an emptied date field holds
+    EXPECT_EQ(TResultCorrection::Eingabefehler(werte), "Kein gültiges Datum: .."); // a finish needs its day
     multi.Uebernehmen(werte, 0);
-    EXPECT_EQ(Key("M 1", "Zielzeit", 2), "14:03:10"); // an unreadable date leaves the time
+    EXPECT_EQ(Key("M 1", "Zielzeit", 2), "2024-06-02 14:03:10");
     werte.zeit = "::";
     multi.Uebernehmen(werte, 0);
     EXPECT_EQ(Key("M 1", "Zielzeit", 2), "");

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QList>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +25,8 @@ inline QWidget* KeyTarget()
 {
     if (QWidget* focus = QApplication::focusWidget())
         return focus;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
     return QApplication::activeWindow();
 }
 
@@ -90,7 +93,7 @@ public:
     // The texts of the message boxes answered so far.
     const QStringList& Messages() const { return m_messages; }
     // Whether every step given has been used.
-    bool Done() const { return m_steps.empty() && !m_busy; }
+    bool Done() const { return m_steps.empty() && m_running == 0; }
     // Waits (the event loop running) until every step given has been used.
     void WaitDone()
     {
@@ -100,17 +103,17 @@ public:
 private:
     void Look()
     {
-        if (m_busy)
-            return;
+        // A step may open the next dialog (a message box over the dialog it types into): the timer runs
+        // on in that box's event loop, so steps nest.
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == m_last)
+        if (!modal || !modal->isVisible() || m_handled.contains(modal))
             return;
         if (m_steps.empty()) {
             // Nobody would answer it: the test would hang in its event loop.
             const auto* box = qobject_cast<QMessageBox*>(modal);
             ADD_FAILURE() << "unexpected modal window " << modal->metaObject()->className() << ": "
                           << (box ? box->text().toStdString() : std::string());
-            m_last = modal;
+            m_handled << modal;
             QTest::keyClick(modal, Qt::Key_Escape);
             return;
         }
@@ -119,21 +122,31 @@ private:
             modal->activateWindow();
             return;
         }
-        m_last = modal;
+        m_handled << modal;
         if (auto* box = qobject_cast<QMessageBox*>(modal))
             m_messages << box->text();
         Step step = std::move(m_steps.front());
         m_steps.pop_front();
-        m_busy = true;
+        // A timer does not fire again while its own slot runs: a nested dialog is looked for by another.
+        QTimer nested;
+        nested.setInterval(5);
+        QObject::connect(&nested, &QTimer::timeout, [this] { Look(); });
+        nested.start();
+        ++m_running;
         step(modal);
-        m_busy = false;
+        --m_running;
+        // The dialog under a closed message box gets the activation back, as a window manager gives it.
+        if (QWidget* under = QApplication::activeModalWidget(); under && under != modal && under->isVisible()) {
+            under->activateWindow();
+            QTest::qWaitFor([under] { return QApplication::activeWindow() == under; }, 2000);
+        }
     }
 
     QTimer m_timer;
     std::deque<Step> m_steps;
     QStringList m_messages;
-    QPointer<QWidget> m_last;
-    bool m_busy = false;
+    QList<QPointer<QWidget>> m_handled;
+    int m_running = 0;
 };
 
 // With the dialogs closed, the window under them gets the activation back as a window manager hands it

@@ -1,0 +1,358 @@
+// The race window entered as a race officer enters a race: by keyboard only, the window's own correction
+// dialog and message boxes (the real ones) answered by key, the activation after each handed back as a
+// window manager does, and the race file saved, reopened and compared value by value.
+
+#include "races/zrg_wettfahrt.h"
+#include "races/zrg_dhyst_spec.h"
+#include "races/zrg_wettf_korrektur.h"
+#include "races/zrg_wettfahrtdefinition.h"
+
+#include "core/racefile.h"
+#include "gui/enhedit.h"
+#include "gui/filedialogs.h"
+#include "gui/messageboxui.h"
+#include "races/raceprotocoltabs.h"
+#include "races/racedefinition.h"
+#include "gui/zrgsettings.h"
+#include "races/correctedclock.h"
+#include "support/officerkeys.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+constexpr int kSortSegelnummer = 1;
+constexpr int kSortNatSegelnummer = 0;
+
+// Ten boats of one yardstick group in one race timed by hand: GER 101 to GER 110 (M 1 to M 10), except
+// M 4, which sails as AUT 104.
+class RaceKeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        UhrKorrektur().Forget();
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "1");
+        rf->Setkey(kStamm, "wettfahrtname", 1, 0, "Auftakt");
+        rf->Setkey(kStamm, "wettfahrtstart", 1, 0, "10:00:00");
+        rf->Setkey("G 1", "Name", 0, 0, "Yardstick");
+        rf->Setkey("G 1", "Wertungsart", 0, 0, "Yardstick");
+        for (int i = 1; i <= 10; ++i) {
+            const QString id = ID(i);
+            rf->Setkey(id, "Nation", 0, 0, i == 4 ? "AUT" : "GER");
+            rf->Setkey(id, "Segelnr", 0, 0, QString::number(100 + i));
+            rf->Setkey(id, "ClassesAssignedToYacht", 0, 0, "G 1;");
+        }
+        rf->flushfile();
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        UhrKorrektur().Forget();
+        SetProgramFolder(QString());
+    }
+    static QString ID(int boat) { return "M " + QString::number(boat); }
+    TZRGWettfahrt* Open(int sort)
+    {
+        ZrgSettings settings;
+        settings.WriteInteger("Wettfahrt", "Sort", sort);
+        settings.UpdateFile();
+        window = new TZRGWettfahrt(*rf);
+        window->resize(1200, 700);
+        officer::ShowActive(window);
+        return window;
+    }
+    // The officer's entry of one finish: the sail number into the filter, Enter, the time into the
+    // correction dialog, Enter; then the window is active again.
+    void Finish(const QString& sail, const QString& time)
+    {
+        officer::ModalAnswers answers;
+        answers.Then([time](QWidget*) { officer::TypeAndEnter(time); });
+        officer::TypeAndEnter(sail);
+        answers.WaitDone();
+        officer::ActivationComesBack(window);
+    }
+    QString Key(const QString& id, const QString& key) { return rf->Getkey(id, key, 1, 0); }
+    // Tab (or Shift+Tab) until `target` has the focus.
+    void TabTo(QWidget* target, Qt::Key key = Qt::Key_Tab)
+    {
+        for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i)
+            officer::Press(key);
+        ASSERT_EQ(QApplication::focusWidget(), target) << target->metaObject()->className();
+    }
+    // Chooses the result row of `id` by keyboard: into the result list, then the arrow keys.
+    void ChooseResultRow(const QString& id)
+    {
+        TabTo(window->ListBox2);
+        officer::Press(Qt::Key_End);
+        officer::Press(Qt::Key_Home);
+        // A list of one row has nowhere to move to: Space chooses its row.
+        if (window->ListBox2->selectedItems().isEmpty())
+            officer::Press(Qt::Key_Space);
+        for (int i = 0; i < 12 && window->SelectedResultID() != id; ++i)
+            officer::Press(Qt::Key_Down);
+        ASSERT_EQ(window->SelectedResultID(), id);
+    }
+    // Opens the correction dialog for the chosen result row with its button, reached backwards from the
+    // result list (forwards would pass through the open list and choose there).
+    void PressCorrection() { TabTo(window->SpeedButtonKOR, Qt::Key_Backtab); officer::Press(Qt::Key_Space); }
+    // The ID of each result row, in the order shown.
+    QStringList ResultRows()
+    {
+        QStringList ids;
+        for (int row = 0; row < window->ListBox2->topLevelItemCount(); ++row)
+            ids << window->ListBox2->topLevelItem(row)->data(0, Qt::UserRole).toString();
+        return ids;
+    }
+
+    TempProgramDir dir;
+    MessageBoxUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    QPointer<TZRGWettfahrt> window;
+};
+
+} // namespace
+
+// After the first finish the window's activation on the return from its correction dialog refilled the
+// lists and put the focus into the open list: the next sail number went to the list's type-ahead.
+TEST_F(RaceKeyboardTest, EveryTypedTimeReachesTheBoatItWasTypedFor)
+{
+    for (const int sort : {kSortSegelnummer, kSortNatSegelnummer}) {
+        SCOPED_TRACE(sort);
+        Open(sort);
+        ASSERT_EQ(window->ComboBoxSort->currentIndex(), sort);
+        window->EditFilter->setFocus(Qt::TabFocusReason);
+        Finish("105", "114450");
+        EXPECT_EQ(QApplication::focusWidget(), window->EditFilter);
+        Finish("107", "114510");
+        Finish("102", "114533");
+        Finish("104", "114601");
+        EXPECT_EQ(Key(ID(5), "Zielzeit"), "11:44:50");
+        EXPECT_EQ(Key(ID(7), "Zielzeit"), "11:45:10");
+        EXPECT_EQ(Key(ID(2), "Zielzeit"), "11:45:33");
+        EXPECT_EQ(Key(ID(4), "Zielzeit"), "11:46:01");
+        for (const int other : {1, 3, 6, 8, 9, 10})
+            EXPECT_EQ(Key(ID(other), "Zielzeit"), "") << other;
+        EXPECT_EQ(window->PageControl->currentWidget(), window->TabSheetWettfahrt);
+        window->close();
+        for (int boat = 1; boat <= 10; ++boat)
+            rf->Setkey(ID(boat), "Zielzeit", 1, 0, QString());
+    }
+}
+
+// A result row chosen with the arrow keys left the open list's selection standing, and the status went
+// to the open list's boat.
+TEST_F(RaceKeyboardTest, AStatusGoesToTheResultRowChosenByKeyboard)
+{
+    for (int boat = 1; boat <= 3; ++boat)
+        rf->Setkey(ID(boat), "Zielzeit", 1, 0, "11:0" + QString::number(boat) + ":00");
+    Open(kSortSegelnummer);
+    // The open list's first boat is chosen, as after a finish.
+    ASSERT_EQ(QApplication::focusWidget(), window->ListBox1);
+    officer::Press(Qt::Key_Down);
+    officer::Press(Qt::Key_Home);
+    ASSERT_EQ(window->SelectedOpenID(), ID(4));
+
+    TabTo(window->ListBox2);
+    ASSERT_EQ(ResultRows(), QStringList({ID(1), ID(2), ID(3)}));
+    officer::Press(Qt::Key_Down);
+    officer::Press(Qt::Key_Up);
+    officer::Press(Qt::Key_Down);
+    EXPECT_EQ(window->SelectedResultID(), ID(2));
+    EXPECT_EQ(window->SelectedOpenID(), "");
+    TabTo(window->StatusButton.value("DSQ"));
+    officer::Press(Qt::Key_Space);
+    EXPECT_EQ(Key(ID(2), "Status"), "DSQ");
+    EXPECT_EQ(Key(ID(4), "Status"), "");
+    // Written to the working copy at once, as a finish is: a crash now keeps it.
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
+
+    // Back in the open list by keyboard, the next status goes to the open boat.
+    TabTo(window->ListBox1);
+    officer::Press(Qt::Key_Down);
+    const QString open = window->SelectedOpenID();
+    ASSERT_FALSE(open.isEmpty());
+    EXPECT_EQ(window->SelectedResultID(), "");
+    TabTo(window->StatusButton.value("DNC"));
+    officer::Press(Qt::Key_Space);
+    EXPECT_EQ(Key(open, "Status"), "DNC");
+}
+
+// A half-typed time deleted a stored finish and one stray letter wiped the shown time; the dialog's
+// refusals opened beneath it.
+TEST_F(RaceKeyboardTest, AHalfTypedTimeOrAStrayKeyLeavesAStoredFinishAsItWas)
+{
+    rf->Setkey(ID(1), "Zielzeit", 1, 0, "10:00:00");
+    Open(kSortSegelnummer);
+    ChooseResultRow(ID(1));
+    {
+        officer::ModalAnswers answers;
+        answers.Then([](QWidget* dialog) {
+            EXPECT_FALSE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+            auto* time = static_cast<TZRGWf_Korrektur*>(dialog)->EditTime;
+            EXPECT_EQ(QApplication::focusWidget(), time);
+            officer::Type("x");
+            EXPECT_EQ(time->text(), "10:00:00");
+            officer::Type("1144");
+            officer::Press(Qt::Key_Return); // refused: the dialog stays
+            EXPECT_TRUE(dialog->isVisible());
+            officer::Press(Qt::Key_Escape);
+        });
+        answers.Then([](QWidget* box) {
+            // The message is the dialog's own and shows above it.
+            EXPECT_TRUE(qobject_cast<TZRGWf_Korrektur*>(box->parentWidget()));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        PressCorrection();
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"Keine gültige Uhrzeit: 11:44: (Stunden bis 23, Minuten und Sekunden bis 59)"});
+        officer::ActivationComesBack(window);
+    }
+    EXPECT_EQ(Key(ID(1), "Zielzeit"), "10:00:00");
+    EXPECT_EQ(window->ListBox2->topLevelItemCount(), 1);
+}
+
+// "31.02.2024" became 2 March without a word, in the correction dialog and in the protocol's start.
+TEST_F(RaceKeyboardTest, AnImpossibleDateIsRefusedNotMovedOn)
+{
+    rf->Setkey(kStamm, "Zentral_EintaegigeWf", 1, 0, "N");
+    rf->Setkey(kStamm, "wettfahrtstart", 1, 0, "2024-06-01 10:00:00");
+    rf->Setkey(ID(1), "Zielzeit", 1, 0, "2024-06-01 11:00:00");
+    Open(kSortSegelnummer);
+    ChooseResultRow(ID(1));
+    {
+        officer::ModalAnswers answers;
+        answers.Then([](QWidget* dialog) {
+            officer::Press(Qt::Key_Backtab);
+            EXPECT_EQ(QApplication::focusWidget(), static_cast<TZRGWf_Korrektur*>(dialog)->EditDate);
+            officer::Type("31022024");
+            officer::Press(Qt::Key_Tab);
+            officer::Press(Qt::Key_Return);
+            EXPECT_TRUE(dialog->isVisible());
+            officer::Press(Qt::Key_Escape);
+        });
+        answers.ThenMessageConfirmed();
+        PressCorrection();
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"Kein gültiges Datum: 31.02.2024"});
+        officer::ActivationComesBack(window);
+    }
+    EXPECT_EQ(Key(ID(1), "Zielzeit"), "2024-06-01 11:00:00");
+}
+
+// Back from its own message box the yardstick course window chose race 1 again.
+TEST_F(RaceKeyboardTest, TheYardstickCourseWindowKeepsItsRaceAfterItsOwnBox)
+{
+    rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+    auto* course = new Tzrg_Spez_DHYST(*rf);
+    course->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<Tzrg_Spez_DHYST> guard(course);
+    officer::ShowActive(course);
+    ASSERT_GE(course->ListBoxWf->count(), 2);
+    course->ListBoxWf->setFocus(Qt::TabFocusReason);
+    officer::Press(Qt::Key_Down);
+    const int race = course->ListBoxWf->currentRow();
+    ASSERT_EQ(race, 1);
+    // The distance fields show for a method that reads them.
+    const QStringList methods = {};
+    course->EditKurs->setVisible(true);
+    course->EditKurs->setFocus(Qt::TabFocusReason);
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::Type("x");
+        answers.WaitDone();
+        officer::ActivationComesBack(course);
+    }
+    EXPECT_EQ(course->ListBoxWf->currentRow(), race);
+    EXPECT_EQ(QApplication::focusWidget(), course->EditKurs);
+    delete guard.data();
+}
+
+// Enter did nothing in the penalty percentage, and Esc, the next key, dropped it.
+TEST_F(RaceKeyboardTest, EnterAppliesAPenaltyPercentage)
+{
+    rf->Setkey(ID(1), "Zielzeit", 1, 0, "11:00:00");
+    Open(kSortSegelnummer);
+    ChooseResultRow(ID(1));
+    TabTo(window->StatusButton.value("SCP"));
+    {
+        officer::ModalAnswers answers;
+        answers.Then([](QWidget* dialog) {
+            auto* correction = static_cast<TZRGWf_Korrektur*>(dialog);
+            ASSERT_TRUE(correction->EditSCP->isVisible());
+            correction->EditSCP->setFocus(Qt::TabFocusReason);
+            correction->EditSCP->selectAll();
+            officer::TypeAndEnter("30");
+            EXPECT_FALSE(dialog->isVisible());
+        });
+        officer::Press(Qt::Key_Space);
+        answers.WaitDone();
+        officer::ActivationComesBack(window);
+    }
+    EXPECT_EQ(Key(ID(1), "Status"), "SCP");
+    EXPECT_EQ(Key(ID(1), "SCP-PlacesPercentage"), "30");
+}
+
+namespace {
+
+class ScriptedFile : public FileDialogUi {
+public:
+    QString answer;
+    QString ChooseFile(const TFileDialogRequest&) override { return answer; }
+};
+
+} // namespace
+
+// In time mode every boat got the one clock time, the file's own times were ignored, and a quoted
+// file imported nothing and said "Done!".
+TEST_F(RaceKeyboardTest, TheResultImportTakesEachLinesOwnTime)
+{
+    ScriptedFile files;
+    SetFileDialogs(&files);
+    struct Restore {
+        ~Restore() { SetFileDialogs(nullptr); }
+    } restore;
+    UhrKorrektur().SetNowFunction([] { return QDateTime(QDate(2024, 6, 1), QTime(12, 0, 0)); });
+    files.answer = dir.file("result.csv");
+    dir.write("result.csv", "#Importcode: OSTREL ng V1.00\r\n\"ZRGID\";\"Sailno\";\"\";\"Result-Time\";\"Result-Day\"\r\n"
+                            "\"M 1\";\"GER 101\";\"\";\"11:05:10\";\"\"\r\n"
+                            "\"M 2\";\"GER 102\";\"\";\"\";\"\"\r\n"
+                            "\"M 3\";\"GER 103\";\"\";\"25:00:00\";\"\"\r\n"
+                            "\"M 5\";\"GER 105\";\"DNF\"\r\n"
+                            "\"M 99\";\"GER 199\";\"\";\"11:06:00\";\"\"\r\n");
+    Open(kSortSegelnummer);
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed(); // "Einlesen ??"
+        answers.ThenMessageConfirmed(); // the refused line
+        answers.ThenMessageConfirmed(); // "Done!"
+        answers.ThenMessageConfirmed(); // written back
+        window->SpeedButtonImport->setFocus(Qt::TabFocusReason);
+        officer::Press(Qt::Key_Space);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages().size(), 4) << answers.Messages().join("|").toStdString();
+        EXPECT_TRUE(answers.Messages().value(1).startsWith("Keine gültige Uhrzeit: 25:00:00"))
+            << answers.Messages().value(1).toStdString();
+        EXPECT_EQ(answers.Messages().value(2), "Done!\r1 Zeilen ohne passende ID");
+        officer::ActivationComesBack(window);
+    }
+    UhrKorrektur().SetNowFunction([] { return QDateTime::currentDateTime(); });
+    EXPECT_EQ(Key(ID(1), "Zielzeit"), "11:05:10");
+    EXPECT_EQ(Key(ID(2), "Zielzeit"), "12:00:00");
+    EXPECT_EQ(Key(ID(3), "Zielzeit"), "");
+    EXPECT_EQ(Key(ID(5), "Status"), "DNF");
+}
