@@ -5,7 +5,9 @@
 #include "core/racefile.h"
 #include "entries/entrylistsplitters.h"
 #include "entries/entrysettingspage.h"
+#include "entries/feerules.h"
 #include "entries/meldungdetail.h"
+#include "entries/meldungdetailrules.h"
 #include "imports/zrg_import.h"
 #include "imports/zrg_swisssailing.h"
 #include "imports/zrg_yardstick.h"
@@ -311,6 +313,7 @@ void TZRGMeldeliste::showEvent(QShowEvent* e)
 {
     PageControlTeilnehmer->setCurrentWidget(TabSheetMeldeliste);
     ShowBarButton(ToolButtonRO, m_model.RaceOfficeOn());
+    m_editor->Editkat->setToolTip(FeeCategoryHint(m_rf));
     QWidget::showEvent(e);
 }
 
@@ -365,6 +368,8 @@ void TZRGMeldeliste::RefreshFromRaceFile()
     ActionNeuORC->setEnabled(bool(SearchOrcCertificate) && m_model.OrcClubOn());
     SubNeuIMS->setEnabled(bool(SearchOrcCertificate));
     BitBtnHelp->setEnabled(bool(ShowHelpPage));
+    // The fee rules may have changed in their window meanwhile.
+    m_editor->Editkat->setToolTip(FeeCategoryHint(m_rf));
     PageControlTlnChange();
     m_refreshing = false;
 }
@@ -424,7 +429,8 @@ void TZRGMeldeliste::ApplyCentralSettings()
     ActionRefresh->setEnabled(bool(RefreshCertificates));
     ShowBarButton(ToolButtonHandicaps, m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_ZRGTyp"), 0, 0) != u"Klasse");
     m_settingsPage->ShowCentralSwitches();
-    m_editor->ScrollBoxBoot->setVisible(m_model.BootdatenOn());
+    // A group scored by handicap needs the boat's data, whatever the settings tab's "Bootdaten" says.
+    m_editor->ScrollBoxBoot->setVisible(m_model.BootdatenOn() || TGroupFieldNeeds::Read(m_rf).boatData);
     m_editor->ApplyRegattaSystems();
     m_editor->ApplySettingsSlots([this](int slot) { return m_model.SettingsSlotOn(slot); },
                                  m_model.FeePanelOn());

@@ -230,6 +230,8 @@ private:
     void CreateReceiptSettings();
     void CreateLinks();
     void ReadReceiptSettings();
+    // The settings tab's "Link zum Video" labels: the page in the browser.
+    void LinkzumVideoClick();
     void EnablePrintCommands();
     void PrintDocument(int wer);
     void ChooseTemplate(QLineEdit* edit, const QString& key);

@@ -3,11 +3,13 @@
 #include "core/racefile.h"
 #include "entries/meldelistemodel.h"
 #include "entries/meldungdetail.h"
+#include "gui/enhedit.h"
 #include "gui/zrgsettings.h"
 #include "support/taborder.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QCoreApplication>
@@ -463,4 +465,73 @@ TEST(MeldelisteModelRules, OnlyKeysTheCurrentItemShowsOrSortsByRefillTheList)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TMeldelisteModel::KeyAffectsList(c.key, c.item), c.refill) << c.key << " / " << c.item;
+}
+
+namespace {
+
+// Types `text` into `w` key by key, letters without a key of their own (like "Ł") as the text of a key.
+void TypeText(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, char(c.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+// The names of `w` and its ancestors up to `window` that are hidden.
+QString HiddenAncestors(QWidget* w, QWidget* window)
+{
+    QStringList hidden;
+    for (; w && w != window; w = w->parentWidget())
+        if (w->isHidden())
+            hidden.append(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    return hidden.join(u',');
+}
+
+} // namespace
+
+// A new regatta with a yardstick group and none of the settings tab's fields ticked: the yardstick, the
+// boat class and the boat name are there all the same, and what is typed into them is saved. The entry
+// date's caption goes with its field.
+TEST_F(MeldelisteWindowTest, AYardstickGroupShowsTheFieldsItsScoringReads)
+{
+    rf->Setkey(kStamm, kSettings, 11, 0, "");
+    OpenWindow();
+    window->resize(1400, 1000);
+    MakeActiveWindow(window);
+    window->ListBox->setCurrentRow(0);
+    TMeldungDetailEditor* editor = window->DetailEditor();
+    EXPECT_FALSE(editor->EditYSZ->isVisibleTo(window));
+    EXPECT_FALSE(editor->EditBootsname->isVisibleTo(window));
+    EXPECT_FALSE(editor->LabelMeldedatum->isVisibleTo(window));
+
+    const QString group = rf->NewWertungsgruppeID();
+    rf->Setkey(group, "Name", 0, 0, "Yardstick");
+    rf->Setkey(group, "Wertungsart", 0, 0, "Yardstick");
+    window->RefreshFromRaceFile();
+    const QString id = window->rechteMeldeID;
+    ASSERT_FALSE(id.isEmpty());
+    for (QWidget* field : {static_cast<QWidget*>(editor->EditYSZ), static_cast<QWidget*>(editor->EditClass),
+                           static_cast<QWidget*>(editor->EditBootsname)})
+        EXPECT_TRUE(field->isVisibleTo(window)) << HiddenAncestors(field, window).toStdString();
+    EXPECT_FALSE(editor->LabelMeldedatum->isVisibleTo(window));
+    EXPECT_FALSE(editor->EditMeldedatum->isVisibleTo(window));
+
+    editor->EditYSZ->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), "107");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    editor->EditBootsname->setFocus(Qt::TabFocusReason);
+    editor->EditBootsname->selectAll();
+    TypeText(QApplication::focusWidget(), QStringLiteral("Möwe"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    delete window.data();
+    ASSERT_TRUE(rf->savefile());
+    rf.reset();
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    EXPECT_EQ(rf->Getkey(id, "Yardstick", 0, 0), "107");
+    EXPECT_EQ(rf->Getkey(id, "Bootsname", 0, 0), "Möwe");
 }
