@@ -51,3 +51,32 @@ QString NotAPercentageMessage(const QString& Text)
 {
     return QStringLiteral("Der Prozentsatz muss eine ganze Zahl ab 0 sein: \"") + Text.trimmed() + u'"';
 }
+
+bool ReadTypedDate(const QString& Text, QString& FileDate)
+{
+    FileDate.clear();
+    const QString text = Text.trimmed();
+    if (IsTypedDateEmpty(text) || !DayFitsItsMonth(text))
+        return false;
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+    if (ParseDateTimeParts(text, day, month, year, hour, minute, second) != 0 || day < 1 || month < 1 || month > 12)
+        return false;
+    QString normalized;
+    if (DateTextToFileFormat(text, normalized) != 0)
+        return false;
+    FileDate = normalized;
+    return true;
+}
+
+bool IsTypedDateEmpty(const QString& Text)
+{
+    for (const QChar c : Text)
+        if (c.isLetterOrNumber())
+            return false;
+    return true;
+}
+
+QString NotADateMessage(const QString& Text)
+{
+    return QStringLiteral("Kein gültiges Datum: ") + Text.trimmed();
+}

@@ -20,3 +20,11 @@ QString NotANumberMessage(const QString& Text);
 // A whole number from 0 on, as the penalty percentages are read.
 bool IsTypedPercentage(const QString& Text);
 QString NotAPercentageMessage(const QString& Text);
+
+// The one reading of a typed date for every window. True, with `FileDate` in the file's form
+// ("yyyy-mm-dd"), when `Text` is a date whose day its month has; false for any other text, an impossible
+// day ("31.02.2024") included, which the stored readers would count on into the next month.
+bool ReadTypedDate(const QString& Text, QString& FileDate);
+// Whether a typed date field holds nothing but its separators and blanks.
+bool IsTypedDateEmpty(const QString& Text);
+QString NotADateMessage(const QString& Text);

@@ -1,8 +1,13 @@
 #include "gui/activationwatch.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
+#include <QTabWidget>
 #include <QWidget>
 #include <QWindow>
 
@@ -21,7 +26,8 @@ QWidget* WidgetOf(QWindow* window)
 
 } // namespace
 
-TActivationWatch::TActivationWatch(QWidget* window) : QObject(window), m_window(window)
+TActivationWatch::TActivationWatch(QWidget* window, std::function<quint64()> revision)
+    : QObject(window), m_window(window), m_revision(std::move(revision))
 {
     window->installEventFilter(this);
     // The order of the focus window's change and the window's deactivation differs between platforms:
@@ -29,11 +35,28 @@ TActivationWatch::TActivationWatch(QWidget* window) : QObject(window), m_window(
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) { Note(WidgetOf(now)); });
 }
 
+bool TActivationWatch::ShouldRefresh()
+{
+    const bool own = ReturnFromOwnDialog();
+    const bool changed = !m_read || Revision() != m_readRevision;
+    NoteRead();
+    return !own && changed;
+}
+
+void TActivationWatch::NoteRead()
+{
+    m_read = true;
+    m_readRevision = Revision();
+}
+
 bool TActivationWatch::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::WindowDeactivate) {
         m_deactivated = true;
         m_otherWindowActive = false;
+        // What the window shows now includes its own writes.
+        if (m_read)
+            NoteRead();
         Note(QApplication::activeWindow());
     }
     return false;
@@ -50,4 +73,99 @@ void TActivationWatch::Note(QWidget* active)
     const bool own = active->isModal() || m_window->isAncestorOf(active);
     if (!own)
         m_otherWindowActive = true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+namespace {
+
+QString ItemKey(const QModelIndex& index)
+{
+    const QModelIndex first = index.siblingAtColumn(0);
+    const QVariant data = first.data(Qt::UserRole);
+    return data.isValid() && !data.toString().isEmpty() ? data.toString() : first.data(Qt::DisplayRole).toString();
+}
+
+QModelIndex FindItem(QAbstractItemModel* model, const QString& key)
+{
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (ItemKey(index) == key)
+            return index;
+    }
+    return {};
+}
+
+bool IsComboList(QAbstractItemView* view)
+{
+    for (QObject* p = view->parent(); p; p = p->parent())
+        if (qobject_cast<QComboBox*>(p))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TKeptChoices::TKeptChoices(QWidget* window) : m_window(window), m_focus(QApplication::focusWidget())
+{
+    if (m_focus && m_focus->window() != window)
+        m_focus = nullptr;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (IsComboList(view) || !view->model())
+            continue;
+        View kept{view, {}, {}, false};
+        const QModelIndex current = view->currentIndex();
+        if (current.isValid()) {
+            kept.hadCurrent = true;
+            kept.current = ItemKey(current);
+        }
+        if (view->selectionModel())
+            for (const QModelIndex& index : view->selectionModel()->selectedRows(0))
+                kept.selected << ItemKey(index);
+        m_views.push_back(kept);
+    }
+    for (QComboBox* box : window->findChildren<QComboBox*>())
+        m_combos.push_back({box, box->currentText()});
+    for (QTabWidget* pages : window->findChildren<QTabWidget*>())
+        m_pages.push_back({pages, pages->currentWidget()});
+}
+
+TKeptChoices::~TKeptChoices()
+{
+    if (!m_window)
+        return;
+    for (const Pages& kept : m_pages) {
+        if (!kept.pages || !kept.page || kept.pages->indexOf(kept.page) < 0)
+            continue;
+        const QSignalBlocker blocker(kept.pages);
+        kept.pages->setCurrentWidget(kept.page);
+    }
+    for (const Combo& kept : m_combos) {
+        if (!kept.box)
+            continue;
+        const int index = kept.box->findText(kept.text);
+        if (index < 0)
+            continue;
+        const QSignalBlocker blocker(kept.box);
+        kept.box->setCurrentIndex(index);
+    }
+    for (const View& kept : m_views) {
+        if (!kept.view || !kept.view->model() || !kept.view->selectionModel())
+            continue;
+        QAbstractItemModel* model = kept.view->model();
+        QItemSelectionModel* selection = kept.view->selectionModel();
+        const QSignalBlocker blocker(selection);
+        const QModelIndex current = kept.hadCurrent ? FindItem(model, kept.current) : QModelIndex();
+        if (current.isValid())
+            selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        selection->clearSelection();
+        for (const QString& key : kept.selected) {
+            const QModelIndex index = FindItem(model, key);
+            if (index.isValid())
+                selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        kept.view->viewport()->update();
+    }
+    if (m_focus && m_focus->isVisible() && m_focus->isEnabled())
+        m_focus->setFocus(Qt::OtherFocusReason);
 }

@@ -59,3 +59,38 @@ TEST(TypedInput, NumbersAndNumbersOnTheirWay)
     SetLocaleDecimalSeparator(u'.');
     EXPECT_TRUE(IsTypedNumber("7,5"));
 }
+
+namespace {
+
+struct TypedDateCase {
+    const char* text;
+    const char* stored; // nullptr: refused
+};
+
+const TypedDateCase kTypedDates[] = {
+    {"01.06.2024", "2024-06-01"},
+    {"29.02.2024", "2024-02-29"},
+    {"2024-06-01", "2024-06-01"},
+    {"31.02.2024", nullptr}, // the stored readers make it 2 March
+    {"29.02.2023", nullptr},
+    {"31.04.2024", nullptr},
+    {"01.13.2024", nullptr},
+    {"00.06.2024", nullptr},
+    {"..", nullptr},
+    {"", nullptr},
+    {"Montag", nullptr},
+};
+
+} // namespace
+
+TEST(TypedInput, ATypedDateIsReadOnlyWhenItsDayFitsItsMonth)
+{
+    for (const TypedDateCase& c : kTypedDates) {
+        QString stored = QStringLiteral("left over");
+        EXPECT_EQ(ReadTypedDate(QString::fromLatin1(c.text), stored), c.stored != nullptr) << c.text;
+        EXPECT_EQ(stored, c.stored ? QString::fromLatin1(c.stored) : QString()) << c.text;
+    }
+    EXPECT_TRUE(IsTypedDateEmpty(" . . "));
+    EXPECT_FALSE(IsTypedDateEmpty("3.."));
+    EXPECT_EQ(NotADateMessage(" 31.02.2024"), "Kein gültiges Datum: 31.02.2024");
+}

@@ -1,0 +1,196 @@
+// The commit rule and the activation rule every window follows, on a small window of their own, with real
+// message boxes closed by key.
+
+#include "gui/activationwatch.h"
+#include "gui/commitrule.h"
+#include "gui/messageboxui.h"
+
+#include "support/officerkeys.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with two number fields, a list and a grid whose cells are numbers; `file` stands for the
+// race file.
+class NumberWindow : public QWidget {
+public:
+    explicit NumberWindow(QString& stored) : m_stored(stored), ui(this)
+    {
+        auto* layout = new QVBoxLayout(this);
+        first = new QLineEdit(this);
+        second = new QLineEdit(this);
+        list = new QListWidget(this);
+        list->addItems({"a", "b", "c"});
+        grid = new QTableWidget(1, 1, this);
+        grid->setItem(0, 0, new QTableWidgetItem("7"));
+        grid->setItemDelegate(new Delegate(ui, grid, gridStored));
+        grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+        for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(second), static_cast<QWidget*>(list),
+                           static_cast<QWidget*>(grid)})
+            layout->addWidget(w);
+        first->setText(m_stored);
+        new TFieldCommit(first, ui, [this] { return m_stored; }, [this](const QString& text) {
+            bool ok = false;
+            text.toInt(&ok);
+            if (!ok && !text.isEmpty())
+                return QStringLiteral("Keine gültige Zahl: ") + text;
+            m_stored = text;
+            ++writes;
+            return QString();
+        });
+    }
+
+    struct Delegate : TCommittingDelegate {
+        Delegate(CoreUi& ui, QObject* parent, QString& stored) : TCommittingDelegate(ui, parent), stored(stored) {}
+        QString Refusal(const QModelIndex&, const QString& text) const override
+        {
+            bool ok = false;
+            text.toInt(&ok);
+            return ok ? QString() : QStringLiteral("Keine gültige Zahl: ") + text;
+        }
+        void Write(const QModelIndex&, const QString& text) const override { stored = text; }
+        QString& stored;
+    };
+
+    QString& m_stored;
+    QString gridStored = "7";
+    int writes = 0;
+    MessageBoxUi ui;
+    QLineEdit* first = nullptr;
+    QLineEdit* second = nullptr;
+    QListWidget* list = nullptr;
+    QTableWidget* grid = nullptr;
+};
+
+} // namespace
+
+TEST(CommitRule, ATypedValueReachesTheFileOnEnterOrLeavingOnlyWhenValid)
+{
+    QString file = "10";
+    NumberWindow window(file);
+    officer::ShowActive(&window);
+    window.first->setFocus(Qt::TabFocusReason);
+    window.first->selectAll();
+    officer::Type("12");
+    EXPECT_EQ(file, "10"); // nothing while typing
+    officer::Press(Qt::Key_Return);
+    EXPECT_EQ(file, "12");
+
+    // Refused on leaving: the message names the text, the field keeps the focus and the file its value.
+    window.first->selectAll();
+    officer::Type("1x");
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::Press(Qt::Key_Tab);
+        answers.WaitDone();
+        officer::ActivationComesBack(&window);
+        EXPECT_EQ(answers.Messages(), QStringList{"Keine gültige Zahl: 1x"});
+    }
+    EXPECT_EQ(file, "12");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.first->hasFocus(); }));
+
+    // Esc shows the stored value again; the next Tab writes nothing.
+    officer::Press(Qt::Key_Escape);
+    EXPECT_EQ(window.first->text(), "12");
+    const int writes = window.writes;
+    officer::Press(Qt::Key_Tab);
+    EXPECT_EQ(window.writes, writes);
+    EXPECT_TRUE(window.second->hasFocus());
+}
+
+TEST(CommitRule, AGridCellKeepsItsStoredValueOnEscAndRefusesAnInvalidText)
+{
+    QString file;
+    NumberWindow window(file);
+    officer::ShowActive(&window);
+    window.grid->setFocus(Qt::TabFocusReason);
+    window.grid->setCurrentCell(0, 0);
+    officer::Type("45");
+    officer::Press(Qt::Key_Escape);
+    EXPECT_EQ(window.gridStored, "7");
+    EXPECT_EQ(window.grid->item(0, 0)->text(), "7");
+
+    officer::Type("4y");
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::Press(Qt::Key_Return);
+        answers.WaitDone();
+        officer::ActivationComesBack(&window);
+        EXPECT_EQ(answers.Messages(), QStringList{"Keine gültige Zahl: 4y"});
+    }
+    EXPECT_EQ(window.gridStored, "7");
+    EXPECT_TRUE(window.grid->indexWidget(window.grid->currentIndex()));
+    officer::Press(Qt::Key_Backspace);
+    officer::Press(Qt::Key_Return);
+    EXPECT_EQ(window.gridStored, "4");
+    EXPECT_EQ(window.grid->item(0, 0)->text(), "4");
+
+    // Closing the window commits the open editor.
+    window.grid->setFocus();
+    officer::Type("99");
+    ASSERT_TRUE(window.grid->indexWidget(window.grid->currentIndex()));
+    EXPECT_TRUE(CommitOpenEditor(&window));
+    EXPECT_EQ(window.gridStored, "99");
+}
+
+TEST(ActivationRule, AWindowRefreshesOnlyWhenTheFileChangedAndNeverAfterItsOwnBox)
+{
+    quint64 revision = 1;
+    QString file = "1";
+    NumberWindow window(file);
+    TActivationWatch watch(&window, [&revision] { return revision; });
+    officer::ShowActive(&window);
+    EXPECT_TRUE(watch.ShouldRefresh()); // the first activation reads the file
+    EXPECT_FALSE(watch.ShouldRefresh());
+
+    // The window's own message box, even one after which the file changed.
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        window.ui.InfoBox("Hinweis");
+        ++revision;
+        officer::ActivationComesBack(&window);
+    }
+    EXPECT_FALSE(watch.ShouldRefresh());
+
+    // Another window, nothing changed; then another window that changed the file.
+    officer::VisitAnotherWindow(&window);
+    EXPECT_FALSE(watch.ShouldRefresh());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }));
+    ++revision;
+    other.close();
+    officer::ActivationComesBack(&window);
+    EXPECT_TRUE(watch.ShouldRefresh());
+}
+
+TEST(ActivationRule, ARefreshKeepsPageListItemSelectionAndFocus)
+{
+    QString file;
+    NumberWindow window(file);
+    officer::ShowActive(&window);
+    window.list->setFocus(Qt::TabFocusReason);
+    window.list->setCurrentRow(2);
+    {
+        TKeptChoices kept(&window);
+        // A refresh that refills the list and moves the focus.
+        window.list->clear();
+        window.list->addItems({"c", "a", "b", "d"});
+        window.list->setCurrentRow(0);
+        window.first->setFocus();
+    }
+    EXPECT_EQ(window.list->currentItem()->text(), "c");
+    ASSERT_EQ(window.list->selectedItems().size(), 1);
+    EXPECT_EQ(window.list->selectedItems().first()->text(), "c");
+    EXPECT_TRUE(window.list->hasFocus());
+}

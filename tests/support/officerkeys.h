@@ -1,0 +1,173 @@
+#pragma once
+// Drives windows as a race officer does: keys typed into whatever has the focus, Tab, Esc and Enter, the
+// window's own modal dialogs and message boxes (the real ones) answered by key from a timer while they
+// run, and the activation that follows a dialog's close delivered as a window manager does it, once the
+// dialog has gone and control is back in the event loop.
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace officer {
+
+// The widget keys go to now: the focus widget, else the active window.
+inline QWidget* KeyTarget()
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return QApplication::activeWindow();
+}
+
+// One key to whatever has the focus, then the events it caused (a message box closing, a refresh).
+inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = KeyTarget();
+    ASSERT_TRUE(target) << "no widget has the focus";
+    QTest::keyClick(target, key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+// Types `text` key by key, each to the widget that has the focus at that moment, as a person types: the
+// focus may move between two keys and the keys follow it.
+inline void Type(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* target = KeyTarget();
+        ASSERT_TRUE(target) << "no widget has the focus";
+        QTest::keyClick(target, c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+}
+
+// Types `text` and presses Enter.
+inline void TypeAndEnter(const QString& text)
+{
+    Type(text);
+    Press(Qt::Key_Return);
+}
+
+// Answers the program's modal dialogs and message boxes as they come up, in order, each with one step
+// given in advance: the step gets the dialog (typing into it, pressing its keys). Every message box text
+// met is kept. A dialog left over at destruction is a test failure and is closed.
+class ModalAnswers {
+public:
+    using Step = std::function<void(QWidget* modal)>;
+
+    ModalAnswers()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
+        m_timer.start();
+    }
+    ~ModalAnswers()
+    {
+        m_timer.stop();
+        EXPECT_TRUE(m_steps.empty()) << m_steps.size() << " dialogs expected but not shown";
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window is still open: " << modal->metaObject()->className();
+            modal->close();
+        }
+    }
+    ModalAnswers(const ModalAnswers&) = delete;
+    ModalAnswers& operator=(const ModalAnswers&) = delete;
+
+    // The next modal window gets `step`.
+    void Then(Step step) { m_steps.push_back(std::move(step)); }
+    // The next one is a message box closed with Enter (its default button).
+    void ThenMessageConfirmed() { Then([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }); }
+    // The next one is a message box answered with Esc.
+    void ThenMessageEscaped() { Then([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); }); }
+
+    // The texts of the message boxes answered so far.
+    const QStringList& Messages() const { return m_messages; }
+    // Whether every step given has been used.
+    bool Done() const { return m_steps.empty() && !m_busy; }
+    // Waits (the event loop running) until every step given has been used.
+    void WaitDone()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Done(); }, 5000)) << m_steps.size() << " dialogs not shown";
+    }
+
+private:
+    void Look()
+    {
+        if (m_busy)
+            return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == m_last)
+            return;
+        if (m_steps.empty()) {
+            // Nobody would answer it: the test would hang in its event loop.
+            const auto* box = qobject_cast<QMessageBox*>(modal);
+            ADD_FAILURE() << "unexpected modal window " << modal->metaObject()->className() << ": "
+                          << (box ? box->text().toStdString() : std::string());
+            m_last = modal;
+            QTest::keyClick(modal, Qt::Key_Escape);
+            return;
+        }
+        // A window system shows the window before the user can type into it.
+        if (QApplication::activeWindow() != modal) {
+            modal->activateWindow();
+            return;
+        }
+        m_last = modal;
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            m_messages << box->text();
+        Step step = std::move(m_steps.front());
+        m_steps.pop_front();
+        m_busy = true;
+        step(modal);
+        m_busy = false;
+    }
+
+    QTimer m_timer;
+    std::deque<Step> m_steps;
+    QStringList m_messages;
+    QPointer<QWidget> m_last;
+    bool m_busy = false;
+};
+
+// With the dialogs closed, the window under them gets the activation back as a window manager hands it
+// over: from the event loop, after the handler that opened the dialog has returned.
+inline void ActivationComesBack(QWidget* window)
+{
+    QCoreApplication::processEvents();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000))
+        << window->metaObject()->className() << " got no activation back";
+    QCoreApplication::processEvents();
+}
+
+// Another window of the program is turned to and left again, as when the officer looks at the results
+// and comes back.
+inline void VisitAnotherWindow(QWidget* window)
+{
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another window"));
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&other] { return QApplication::activeWindow() == &other; }, 5000));
+    other.close();
+    ActivationComesBack(window);
+}
+
+// Opens `window` and waits until it is the active window with its focus placed.
+inline void ShowActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000))
+        << window->metaObject()->className();
+    QCoreApplication::processEvents();
+}
+
+} // namespace officer
