@@ -124,8 +124,8 @@ bool TMeldungDetailRules::Accepts(const TMeldungField& field, const QString& tex
     }
     case K::YesNo: return trimmed == u"Y" || trimmed == u"N";
     case K::Date: {
-        QString normalized;
-        return trimmed.isEmpty() || DateTextToFileFormat(trimmed, normalized) == 0;
+        QString fileDate;
+        return IsTypedDateEmpty(trimmed) || ReadTypedDate(trimmed, fileDate);
     }
     default: return true;
     }
@@ -140,7 +140,7 @@ bool TMeldungDetailRules::RefusesText(const TMeldungField& field)
 QString TMeldungDetailRules::RefusalMessage(const TMeldungField& field, const QString& text)
 {
     switch (field.kind) {
-    case K::Date: return QStringLiteral("Kein gültiges Datum: ") + TrimBlanks(text);
+    case K::Date: return NotADateMessage(text);
     case K::WholeNumber: return QStringLiteral("Keine gültige ganze Zahl: ") + TrimBlanks(text);
     default: return NotANumberMessage(text);
     }
@@ -163,10 +163,10 @@ bool TMeldungDetailRules::WriteField(const QString& ID, const TMeldungField& fie
         return false;
     QString value = text;
     if (field.kind == K::Date) {
-        QString normalized;
-        if (!TrimBlanks(text).isEmpty())
-            DateTextToFileFormat(TrimBlanks(text), normalized);
-        value = normalized;
+        // The one reading of typed dates: a day its month lacks is no date, never a day of the next month.
+        QString fileDate;
+        ReadTypedDate(TrimBlanks(text), fileDate);
+        value = fileDate;
     } else if (field.kind == K::AmountPaid) {
         value = NormalizeDecimalText(text);
     }

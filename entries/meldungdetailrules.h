@@ -16,7 +16,7 @@ class TData_RaceFile;
 // How a field's text becomes the stored value.
 enum class TMeldungFieldKind {
     Text,       // as typed (Setkey trims)
-    Date,       // "yyyy-mm-dd"; refused unless empty or a valid date
+    Date,       // "yyyy-mm-dd"; refused unless empty or a date whose day its month has
     WholeNumber,   // refused unless empty or a whole number
     DecimalNumber, // refused unless empty or a decimal number
     AmountPaid, // a decimal number, prepared by NormalizeDecimalText

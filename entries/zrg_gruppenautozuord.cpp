@@ -33,7 +33,8 @@ const QString kSearchLabel = QStringLiteral("Übereinstimmung  mit Suchtext");
 } // namespace
 
 TZRGGruppenAutoZuord::TZRGGruppenAutoZuord(TData_RaceFile& raceFile, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_rf(raceFile), m_activation(new TActivationWatch(this))
+    : QWidget(parent, Qt::Window), m_rf(raceFile),
+      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
 {
     setObjectName(QStringLiteral("ZRGGruppenAutoZuord"));
     setWindowTitle(AutoZuordTexte::Caption);
@@ -152,7 +153,7 @@ void TZRGGruppenAutoZuord::CreateControls()
 bool TZRGGruppenAutoZuord::event(QEvent* e)
 {
     // Back from its own message box the window keeps the group and the limits as typed.
-    if (e->type() == QEvent::WindowActivate && !m_activation->ReturnFromOwnDialog())
+    if (e->type() == QEvent::WindowActivate && m_activation->ShouldRefresh())
         FormActivate();
     else if (e->type() == QEvent::WindowDeactivate)
         FlushFile();

@@ -35,7 +35,8 @@ enum Column { GroupColumn, CategoryColumn, RaceColumn, LengthFromColumn, LengthT
 } // namespace
 
 TZRGMeldegeld::TZRGMeldegeld(TData_RaceFile& raceFile, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile), m_activation(new TActivationWatch(this))
+    : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile),
+      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
 {
     setObjectName(QStringLiteral("ZRGMeldegeld"));
     setWindowTitle(MeldegeldTexte::Caption);
@@ -92,7 +93,7 @@ bool TZRGMeldegeld::event(QEvent* e)
 {
     // Back from its own message box the window keeps the rows as they are: the file cannot have changed,
     // and a refused text stays in its field for correction.
-    if (e->type() == QEvent::WindowActivate && !m_activation->ReturnFromOwnDialog())
+    if (e->type() == QEvent::WindowActivate && m_activation->ShouldRefresh())
         FormActivate();
     else if (e->type() == QEvent::WindowDeactivate)
         FlushFile();

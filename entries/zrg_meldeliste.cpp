@@ -11,6 +11,7 @@
 #include "imports/zrg_import.h"
 #include "imports/zrg_swisssailing.h"
 #include "imports/zrg_yardstick.h"
+#include "gui/activationwatch.h"
 #include "gui/choicerefill.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
@@ -69,7 +70,8 @@ void ShowBarButton(QToolButton* button, bool visible)
 } // namespace
 
 TZRGMeldeliste::TZRGMeldeliste(TData_RaceFile& raceFile, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_rf(raceFile), m_model(raceFile)
+    : QWidget(parent, Qt::Window), m_rf(raceFile), m_model(raceFile),
+      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
 {
     setObjectName(QStringLiteral("ZRGMeldeliste"));
     setWindowTitle(QStringLiteral("Ostrel RS Meldungen"));
@@ -302,9 +304,18 @@ QWidget* TZRGMeldeliste::CreateListPage()
 
 bool TZRGMeldeliste::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
-        RefreshFromRaceFile();
-    else if (e->type() == QEvent::WindowDeactivate)
+    if (e->type() == QEvent::WindowActivate) {
+        // Back from its own question or dialog, or from a window that changed nothing, the window stays
+        // as it is: the participation box, say, keeps the group the next tick is meant for.
+        if (m_activation->ShouldRefresh()) {
+            {
+                const TKeptChoices kept(this);
+                RefreshFromRaceFile();
+            }
+            // The participation list follows the group its box kept.
+            m_editor->ComboBoxTeilnahmeChange();
+        }
+    } else if (e->type() == QEvent::WindowDeactivate)
         FlushPending();
     return QWidget::event(e);
 }

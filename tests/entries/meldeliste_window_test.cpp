@@ -4,7 +4,9 @@
 #include "entries/meldelistemodel.h"
 #include "entries/meldungdetail.h"
 #include "gui/enhedit.h"
+#include "gui/messageboxui.h"
 #include "gui/zrgsettings.h"
+#include "support/officerkeys.h"
 #include "support/taborder.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSplitter>
 #include <QTest>
@@ -534,4 +537,51 @@ TEST_F(MeldelisteWindowTest, AYardstickGroupShowsTheFieldsItsScoringReads)
     rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
     EXPECT_EQ(rf->Getkey(id, "Yardstick", 0, 0), "107");
     EXPECT_EQ(rf->Getkey(id, "Bootsname", 0, 0), "Möwe");
+}
+
+// "Teilnehmer löschen ?" answered "Nein" in the real message box: the activation that follows keeps the
+// participation group chosen for the entry and its list, so the next tick goes to that group.
+TEST_F(MeldelisteWindowTest, AfterItsOwnQuestionTheParticipationGroupStays)
+{
+    EnableGroups();
+    ASSERT_TRUE(rf->savefile());
+    MessageBoxUi boxes;
+    rf.reset();
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
+    OpenWindow();
+    window->resize(1400, 1000);
+    officer::ShowActive(window);
+    window->ListBox->setCurrentRow(int(RowIDs().indexOf("M 1")));
+    ASSERT_EQ(window->rechteMeldeID, "M 1");
+    TMeldungDetailEditor* editor = window->DetailEditor();
+    PickFromOpenList(editor->ComboBoxTeilnahme, 1);
+    ASSERT_EQ(editor->ComboBoxTeilnahme->currentText(), "Laser");
+    const auto rows = [editor] {
+        QStringList texts;
+        for (int i = 0; i < editor->CheckListBoxTeilnahme->count(); ++i)
+            texts << editor->CheckListBoxTeilnahme->item(i)->text()
+                         + (editor->CheckListBoxTeilnahme->item(i)->flags() & Qt::ItemIsEnabled ? "+" : "-");
+        return texts;
+    }();
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageEscaped();
+        QTest::mouseClick(window->ToolButtonLoeschenDetail, Qt::LeftButton);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"Teilnehmer löschen ?"});
+    }
+    officer::ActivationComesBack(window);
+    EXPECT_EQ(window->rechteMeldeID, "M 1");
+    EXPECT_EQ(editor->ComboBoxTeilnahme->currentText(), "Laser");
+    QStringList after;
+    for (int i = 0; i < editor->CheckListBoxTeilnahme->count(); ++i)
+        after << editor->CheckListBoxTeilnahme->item(i)->text()
+                     + (editor->CheckListBoxTeilnahme->item(i)->flags() & Qt::ItemIsEnabled ? "+" : "-");
+    EXPECT_EQ(after, rows);
+
+    // Nor does a look at another window that changed nothing.
+    officer::VisitAnotherWindow(window);
+    EXPECT_EQ(editor->ComboBoxTeilnahme->currentText(), "Laser");
+    delete window.data();
+    rf.reset();
 }

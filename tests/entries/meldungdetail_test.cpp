@@ -186,6 +186,9 @@ TEST_F(MeldungDetailTest, RefusedNumbersAndBrokenDatesAreNotStored)
         {"Editstartnr", "StartNr", 0, "3", "12a", "Keine gültige ganze Zahl: 12a"},
         {"EditBAZ", "B.A.Z.", 0, "", "x", "Keine gültige Zahl: x"},
         {"EditMeldedatum", "Meldedatum", 0, "2026-05-01", "1.5.2", "Kein gültiges Datum: 1.5.2"},
+        // A day its month lacks is no date, never a day of the next month.
+        {"EditMeldedatum", "Meldedatum", 0, "2026-05-01", "31.02.2026", "Kein gültiges Datum: 31.02.2026"},
+        {"EditMeldedatum", "Meldedatum", 0, "", "29.02.2025", "Kein gültiges Datum: 29.02.2025"},
     };
     ShowActive();
     for (const Case& c : cases) {
@@ -229,6 +232,9 @@ TEST_F(MeldungDetailTest, RefusedNumbersAndBrokenDatesAreNotStored)
     EXPECT_EQ(Key("Meldedatum"), "2026-05-01");
     QTest::keyClicks(QApplication::focusWidget(), "6");
     EXPECT_EQ(Key("Meldedatum"), "2026-04-03");
+    editor->EditMeldedatum->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "29.02.2028");
+    EXPECT_EQ(Key("Meldedatum"), "2028-02-29");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCoreApplication::processEvents();
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
