@@ -585,3 +585,15 @@ TEST_F(MeldelisteWindowTest, AfterItsOwnQuestionTheParticipationGroupStays)
     delete window.data();
     rf.reset();
 }
+
+// On the table page Tab starts at the tab bar and goes through the page's boxes, the table and its
+// buttons in reading order.
+TEST_F(MeldelisteWindowTest, TabOnTheTablePageFollowsReadingOrder)
+{
+    EnableGroups();
+    OpenWindow();
+    window->resize(1400, 1000);
+    MakeActiveWindow(window);
+    ClickTab(window->PageControlTeilnehmer, window->TabSheetTabelle);
+    ExpectTabOrderInReadingOrder(window, window->PageControlTeilnehmer->tabBar());
+}

@@ -553,3 +553,48 @@ TEST(EntryEditorSwitchesTest, ReadFromTheRegattaData)
 }
 
 } // namespace
+
+// Each kind of field typed as the user does (the field entered with Tab's focus, its text replaced,
+// left with Tab), the race file saved and read anew: a fresh editor shows what was typed.
+TEST_F(MeldungDetailTest, TypedFieldsComeBackAfterSavingAndReopening)
+{
+    const DecimalPoint point;
+    struct Case {
+        const char* control;
+        const char* typed;
+        const char* shown; // after reopening
+    } cases[] = {
+        {"EditNation", "aut", "AUT"},
+        {"EditSegelnrText", "4711", "4711"},
+        {"EditSteuermann", "Meier", "Meier"},
+        {"EditVorname", "Anna", "Anna"},
+        {"EditBootsname", "Seeschwalbe", "Seeschwalbe"},
+        {"EditClass", "Laser", "Laser"},
+        {"EditYSZ", "105", "105"},
+        {"EditTCF", "1.025", "1.025"},
+        {"Editstartnr", "7", "7"},
+        {"EditMeldedatum", "03.04.2026", "03.04.2026"},
+        {"Editkat", "Jugend", "Jugend"},
+        {"EditNotiz", "bar", "bar"},
+    };
+    ShowActive();
+    Show();
+    for (const Case& c : cases) {
+        auto* field = editor->findChild<QLineEdit*>(c.control);
+        ASSERT_TRUE(field) << c.control;
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    editor.reset();
+    ASSERT_TRUE(rf->savefile());
+    rf.reset();
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    editor = std::make_unique<TMeldungDetailEditor>(*rf);
+    Show();
+    for (const Case& c : cases)
+        EXPECT_EQ(editor->findChild<QLineEdit*>(c.control)->text(), QString::fromUtf8(c.shown)) << c.control;
+}
