@@ -598,3 +598,35 @@ TEST_F(MeldungDetailTest, TypedFieldsComeBackAfterSavingAndReopening)
     for (const Case& c : cases)
         EXPECT_EQ(editor->findChild<QLineEdit*>(c.control)->text(), QString::fromUtf8(c.shown)) << c.control;
 }
+
+// A race file held in UTF-8 or UTF-16 stores such a letter as it was typed, says nothing, and keeps it
+// through saving and reading anew.
+TEST_F(MeldungDetailTest, AUnicodeRaceFileStoresEveryLetterAsTyped)
+{
+    const QString text = QStringLiteral("[STAMMDATEN]\r\nanzahl_wettfahrten=3\r\n");
+    const QByteArray utf8 = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    for (const QByteArray& bytes : {utf8, utf16}) {
+        SCOPED_TRACE(bytes.left(2).toHex().toStdString());
+        editor.reset();
+        rf.reset();
+        dir.write("unicode.zrg", bytes);
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("unicode.zrg")}, ui);
+        entry = rf->NewMeldungID();
+        editor = std::make_unique<TMeldungDetailEditor>(*rf);
+        ShowActive();
+        Show();
+        editor->EditVorname->setFocus(Qt::TabFocusReason);
+        TypeText(QApplication::focusWidget(), QStringLiteral("Łukasz"));
+        EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+        EXPECT_EQ(Key("Steuermann", 1), QStringLiteral("Łukasz"));
+        EXPECT_TRUE(editor->EditVorname->styleSheet().isEmpty());
+        editor.reset();
+        ASSERT_TRUE(rf->savefile());
+        rf.reset();
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("unicode.zrg")}, ui);
+        EXPECT_EQ(Key("Steuermann", 1), QStringLiteral("Łukasz"));
+        editor = std::make_unique<TMeldungDetailEditor>(*rf);
+    }
+}
