@@ -5,6 +5,7 @@
 #include "core/texthelpers.h"
 
 #include <QLocale>
+#include <algorithm>
 
 using namespace StammdatenKeys;
 
@@ -87,8 +88,12 @@ QDate ReadRegattaDay(const QString& text, const QString& dateFormat)
 {
     const QString trimmed = TrimBlanks(text);
     const bool dayFirst = DateFormatIndex(dateFormat) == 1;
-    const QStringList formats = dayFirst ? QStringList{QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy")}
-                                         : QStringList{QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy-M-d")};
+    QStringList formats = dayFirst ? QStringList{QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy")}
+                                   : QStringList{QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy-M-d")};
+    // Eight digits spell a date as the time fields read "114450": in the field's own order first.
+    if (trimmed.size() == 8 && std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isDigit(); }))
+        formats = dayFirst ? QStringList{QStringLiteral("ddMMyyyy"), QStringLiteral("yyyyMMdd")}
+                           : QStringList{QStringLiteral("yyyyMMdd"), QStringLiteral("ddMMyyyy")};
     // QDate::fromString checks the day against its month: 31 February gives no date.
     for (const QString& format : formats) {
         const QDate date = QDate::fromString(trimmed, format);

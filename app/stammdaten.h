@@ -80,8 +80,9 @@ QDate ReadShortDate(const QString& text);
 // The regatta's days as the master-data window types and shows them: in the race file's "DateFormat"
 // ("dd.mm.yyyy" exactly gives day.month.year, anything else year-month-day), as a Qt date format.
 QString RegattaDayFormat(const QString& dateFormat);
-// A typed day in that format (day and month also without their leading zero). Invalid for a day the
-// calendar does not have ("31.02.2026"): it is never carried over into the next month.
+// A typed day in that format (day and month also without their leading zero), or as eight digits
+// ("19092026", read in the format's order first). Invalid for a day the calendar does not have
+// ("31.02.2026"): it is never carried over into the next month.
 QDate ReadRegattaDay(const QString& text, const QString& dateFormat);
 // A stored day text shown in the race file's format; a text that reads as no date is shown as stored.
 QString RegattaDayToDisplay(const QString& stored, const QString& dateFormat);

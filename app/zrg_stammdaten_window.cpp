@@ -27,6 +27,8 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -89,11 +91,26 @@ TRegattaDayEdit::TRegattaDayEdit(QWidget* parent) : QWidget(parent)
     connect(Calendar, &QCalendarWidget::activated, this, &TRegattaDayEdit::PickDate);
     // Enter and leaving the field both take the typed text; the second of the two finds nothing new.
     connect(Edit, &QLineEdit::editingFinished, this, &TRegattaDayEdit::TakeTypedText);
+    connect(Edit, &QLineEdit::textEdited, this, [this] { m_refusedSaid.clear(); });
+    Edit->installEventFilter(this);
     // The clear button empties the field without a key press: that is a choice as well.
     connect(Edit, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.isEmpty() && !m_shown.isEmpty() && !Edit->hasFocus())
             TakeTypedText();
     });
+}
+
+bool TRegattaDayEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // Esc takes a typed text back: the field shows the stored day again, which nothing typed changed.
+    if (watched == Edit && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && Edit->text() != m_shown) {
+        const QSignalBlocker blocker(Edit);
+        Edit->setText(m_shown);
+        m_refusedSaid.clear();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TRegattaDayEdit::SetDateFormat(const QString& dateFormat)
@@ -143,11 +160,15 @@ void TRegattaDayEdit::TakeTypedText()
     }
     const QDate date = ReadRegattaDay(typed, m_dateFormat);
     if (!date.isValid()) {
-        {
-            const QSignalBlocker blocker(Edit);
-            Edit->setText(m_shown);
-        }
-        Q_EMIT invalidDate(typed);
+        // Said once (Enter and then leaving the field find the same text), after the focus has settled;
+        // the typed text stays for correction in the field, which takes the focus back.
+        if (typed == m_refusedSaid)
+            return;
+        m_refusedSaid = typed;
+        QTimer::singleShot(0, this, [this, typed] {
+            Q_EMIT invalidDate(typed);
+            Edit->setFocus(Qt::OtherFocusReason);
+        });
         return;
     }
     m_shown = date.toString(RegattaDayFormat(m_dateFormat));

@@ -49,12 +49,16 @@ Q_SIGNALS:
     void dateChanged(const QString& text);
     void invalidDate(const QString& typed);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OpenCalendar();
     void TakeTypedText();
 
     QString m_dateFormat;
     QString m_shown; // the text of the last day shown or taken
+    QString m_refusedSaid; // the refused text the user was told about
 };
 
 // The windows this one opens that live in other areas. A button whose window is not given stays

@@ -328,7 +328,7 @@ QString OptimizeKeyString(const QString& s)
 }
 
 TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString& value, const QString& valueDefault,
-                       KEYTYP_type typ)
+                       KEYTYP_type typ, bool codePage)
 {
     TSetkeyText result;
     // One look at the value: its blanks at both ends, and whether a character of it is a separator or
@@ -342,7 +342,7 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
         value1 = trimmed.size() == value.size() ? value : trimmed.toString();
     } else {
         QString cleared = ClearDelimitersInString(TrimBlanks(value));
-        value1 = ThroughAnsi(cleared);
+        value1 = codePage ? ThroughAnsi(cleared) : cleared;
         if (value1 != cleared) {
             result.storedAsGiven = false;
             result.given = std::move(cleared);

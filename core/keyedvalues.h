@@ -30,8 +30,8 @@ QString TruncateAtIndex(const QString& s, int idx1, int idx2, bool& changed);
 QString OptimizeKeyString(const QString& s);
 
 // Setting `value` at (idx1, idx2) of a key whose stored text (escaped, as the file holds it) is `stored`:
-// the value trimmed, its separators made blanks, passed through the code page and set into the text,
-// which is optimised and escaped again.
+// the value trimmed, its separators made blanks, passed through the code page (unless the file is held
+// in UTF-8 or UTF-16: `codePage` false) and set into the text, which is optimised and escaped again.
 struct TSetkeyText {
     QString stored;            // the key's new stored text; empty when the key is to go
     bool changed = false;      // the addressed value changed (typed comparison)
@@ -39,7 +39,7 @@ struct TSetkeyText {
     QString given;             // then the value as asked for, trimmed and without separators
 };
 TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString& value, const QString& valueDefault,
-                       KEYTYP_type typ);
+                       KEYTYP_type typ, bool codePage = true);
 
 // SetkeyText(stored, idx1, 0, value, ...) where that appends to the stored text, as an import writes a
 // new entry: a key not stored yet, or element idx1 beyond a plain stored list (a first name after the

@@ -615,7 +615,8 @@ void TData_RaceFile::Setkey(const QString& ID, const QString& key, int idx1, int
         return;
     // The value passes through the code page before the comparison, so a character it lacks is no change.
     const TSetkeyText set =
-        SetkeyText(MemIniFile.ReadString(ID, key), idx1, idx2, value, KeyDefault(row), RaceFileKeyTable[row].typ);
+        SetkeyText(MemIniFile.ReadString(ID, key), idx1, idx2, value, KeyDefault(row), RaceFileKeyTable[row].typ,
+                   MemIniFile.encoding() == IniDocument::Encoding::Ansi);
     if (ValueNotStorable && !set.storedAsGiven)
         ValueNotStorable(ID, key, set.given);
     if (set.changed)

@@ -299,7 +299,8 @@ void TData_RaceFile::EntryWriter::Set(WriterKeyRules rules, const QString& key, 
         }
     }
     const TSetkeyText set = SetkeyText(at >= 0 ? ValueOf(m_room.pending[size_t(at)]).toString() : QString(), idx1,
-                                       idx2, value.toString(), *rules.valueDefault, rules.typ);
+                                       idx2, value.toString(), *rules.valueDefault, rules.typ,
+                                       m_rf.MemIniFile.encoding() == IniDocument::Encoding::Ansi);
     if (m_rf.ValueNotStorable && !set.storedAsGiven)
         m_rf.ValueNotStorable(m_ID, key, set.given);
     if (set.changed)
@@ -412,7 +413,9 @@ void TData_RaceFile::SetkeyElements(const QString& ID, const QString& key, int f
         QStringView value1 = TrimBlanksView(values[i]);
         if (!StoresAsItStands(value1)) {
             const QString withoutSeparators = ClearDelimitersInString(TrimBlanksView(values[i]).toString());
-            changedValues.push_back(ThroughAnsi(withoutSeparators));
+            // A file in UTF-8 or UTF-16 keeps every character; only the code page loses some.
+            const bool codePage = MemIniFile.encoding() == IniDocument::Encoding::Ansi;
+            changedValues.push_back(codePage ? ThroughAnsi(withoutSeparators) : withoutSeparators);
             if (ValueNotStorable && changedValues.back() != withoutSeparators)
                 ValueNotStorable(ID, key, withoutSeparators);
             value1 = changedValues.back();

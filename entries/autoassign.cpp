@@ -112,6 +112,12 @@ float AutoAssignLimit(const QString& text)
     return ReadNumber(text, value) ? value : -1;
 }
 
+bool IsAutoAssignLimitRefused(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && trimmed != AutoZuordTexte::Alle && AutoAssignLimit(trimmed) == -1;
+}
+
 QString AutoAssignLimitText(const QString& stored, float& limit)
 {
     limit = AutoAssignLimit(stored);

@@ -17,6 +17,12 @@ inline const QString LogKopf = QStringLiteral("Log data:");
 inline const QString LogNochDrin = QStringLiteral("still in :  ");
 inline const QString LogZugeordnet = QStringLiteral("Assigned:   ");
 inline const QString LogEntfernt = QStringLiteral("Unassigned: ");
+inline QString GrenzeKeineZahl(const QString& text)
+{
+    return QStringLiteral("Die Grenze \"%1\" ist keine Zahl. Bitte eine Zahl eingeben oder das Feld leer lassen "
+                          "(keine Grenze). Es wurde nichts zugeordnet.")
+        .arg(text.trimmed());
+}
 } // namespace AutoZuordTexte
 
 struct TAutoAssignSettings {
@@ -36,6 +42,9 @@ struct TAutoAssignSettings {
 
 // A limit text as the window reads it: the number, or -1 when it is no number (an empty text or "<all>").
 float AutoAssignLimit(const QString& text);
+// A typed limit that is neither empty, "<all>" nor a number: running with it as "no limit" would assign
+// entries the user meant to keep out, so the run refuses it.
+bool IsAutoAssignLimitRefused(const QString& text);
 // The limit text the window shows for a stored limit, and the limit it stands for: a limit that is no
 // number shows as "<all>".
 QString AutoAssignLimitText(const QString& stored, float& limit);

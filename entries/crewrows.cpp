@@ -1,6 +1,7 @@
 #include "entries/crewrows.h"
 
 #include "core/racefile.h"
+#include "entries/storabletext.h"
 #include "gui/windowhelpers.h"
 #include "imports/clublists.h"
 
@@ -283,7 +284,14 @@ void TCrewRows::FieldEdited(int n, TCrewField field)
         return;
     if (field == TCrewField::ClubNumber)
         m_clubNumberChanged = true;
-    m_rules.WriteField(m_id, n, field, m_rows[n - 1].edits[int(field)]->text());
+    QLineEdit* edit = m_rows[n - 1].edits[int(field)];
+    QString lost;
+    {
+        const TStoredTextWatch watch(m_rf);
+        m_rules.WriteField(m_id, n, field, edit->text());
+        lost = watch.Lost();
+    }
+    MarkNotStorableText(edit, lost, m_rf.ui());
     Q_EMIT crewWritten();
 }
 

@@ -3,11 +3,46 @@
 #include "core/keyedvalues.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
+#include "core/typedinput.h"
 
 #include <algorithm>
 #include <limits>
 
 using namespace MeldegeldKeys;
+
+bool IsFeeNumberKey(const QString& key)
+{
+    return key == LengthFrom || key == LengthTo || key == Amount || key == AdditionalCharge;
+}
+
+QString FeeNumberToStore(const QString& text)
+{
+    QString stored = text.trimmed();
+    stored.replace(u',', u'.').replace(u'\'', u'.');
+    return stored;
+}
+
+QString FeeNumberRefusal(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return QString();
+    if (!IsTypedNumber(text))
+        return NotANumberMessage(text);
+    float value = 0;
+    TextToSingle(FeeNumberToStore(text), value);
+    // "-0" is 0, and no fee is lowered by it.
+    return value < 0 ? MeldegeldTexte::NieNegativ(text) : QString();
+}
+
+QString FeeCategoryHint(TData_RaceFile& rf)
+{
+    QString hint = QStringLiteral("Kategorien mit Leerzeichen trennen.");
+    const TFeeRules rules(rf);
+    const int n = rules.Count();
+    for (int j = 0; j < n; ++j)
+        hint += u'\n' + rules.Value(j, Category).trimmed().toUpper();
+    return hint;
+}
 
 int RegattaNumRaces(TData_RaceFile& rf)
 {

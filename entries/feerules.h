@@ -24,6 +24,11 @@ inline QString ZaehlerBegrenzt(int counter, int shown)
         .arg(counter)
         .arg(shown);
 }
+// A fee rule's amount or length below 0.
+inline QString NieNegativ(const QString& text)
+{
+    return QStringLiteral("Ein Betrag oder eine Länge ist nie negativ: ") + text.trimmed();
+}
 } // namespace MeldegeldTexte
 
 namespace MeldegeldKeys {
@@ -39,6 +44,18 @@ inline const QString AdditionalCharge = QStringLiteral("fee_additionalcharge");
 // The seven rule keys in column order.
 inline const QStringList RuleKeys = {Group, Category, Race, LengthFrom, LengthTo, Amount, AdditionalCharge};
 } // namespace MeldegeldKeys
+
+// The four number columns (lengths, amount, surcharge) hold nothing or a number from 0 on: an entry's
+// amount due reads any other text as 0, and a negative amount would lower every other fee.
+bool IsFeeNumberKey(const QString& key);
+// Why the typed text cannot be stored in such a column; empty when it can.
+QString FeeNumberRefusal(const QString& text);
+// The text stored for an accepted one: the decimal separator as the engine reads it.
+QString FeeNumberToStore(const QString& text);
+
+// The hint of an entry's fee category: how categories are typed, then the category of every fee rule
+// (trimmed, in capitals), one a line.
+QString FeeCategoryHint(TData_RaceFile& rf);
 
 // STAMMDATEN "anzahl_wettfahrten", 0 when it is no whole number.
 int RegattaNumRaces(TData_RaceFile& rf);

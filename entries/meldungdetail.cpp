@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,14 @@ T* Named(T* widget, const QString& name)
 {
     widget->setObjectName(name);
     return widget;
+}
+
+// An editable box whose text is written as typed: Return adds no item and no completion fills in text
+// the user did not type (the completed text would show while the typed one is written).
+void KeepTypedTextAsShown(QComboBox* box)
+{
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
 }
 
 QScrollArea* ScrollColumn(QWidget* content, const QString& name)
@@ -180,6 +189,7 @@ QWidget* TMeldungDetailEditor::CreateHelmColumn()
     EditNation->installEventFilter(this);
     EditSegelnr = Named(new QComboBox, QStringLiteral("EditSegelnr"));
     EditSegelnr->setEditable(true);
+    KeepTypedTextAsShown(EditSegelnr);
     EditSegelnr->lineEdit()->setObjectName(QStringLiteral("EditSegelnrText"));
     Bind(EditSegelnr);
     EditSegelnr->installEventFilter(this);
@@ -197,8 +207,8 @@ QWidget* TMeldungDetailEditor::CreateHelmColumn()
     DateTimePicker->installEventFilter(this);
     // Only a date the user chose counts: leaving the picker untouched must not overwrite the entry date.
     connect(DateTimePicker, &QDateEdit::dateChanged, this, [this] { m_pickerDateChosen = true; });
-    AddRow(column, QString(), NamedLabel(QStringLiteral("LabelMeldedatum"), QStringLiteral("Meldedatum")),
-           {EditMeldedatum, DateTimePicker});
+    LabelMeldedatum = NamedLabel(QStringLiteral("LabelMeldedatum"), QStringLiteral("Meldedatum"));
+    AddRow(column, QString(), LabelMeldedatum, {EditMeldedatum, DateTimePicker});
 
     EditSteuermann = Named(new QLineEdit, QStringLiteral("EditSteuermann"));
     Bind(EditSteuermann);
@@ -248,6 +258,7 @@ QWidget* TMeldungDetailEditor::CreateHelmColumn()
                               NamedLabel(QString(), QStringLiteral("Clubname (lang)")), {EditVereinsname});
     EditHome = Named(new QComboBox, QStringLiteral("EditHome"));
     EditHome->setEditable(true);
+    KeepTypedTextAsShown(EditHome);
     Bind(EditHome);
     PanelHome = AddRow(column, QStringLiteral("PanelHome"), NamedLabel(QString(), QStringLiteral("Region/Heimat/Home")),
                        {EditHome});
@@ -435,6 +446,7 @@ QWidget* TMeldungDetailEditor::CreateGroupsColumn()
 void TMeldungDetailEditor::Bind(QLineEdit* edit)
 {
     m_bindings.insert(edit, TMeldungDetailRules::FieldOfControl(edit->objectName()));
+    edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { GlobalChange(edit); });
 }
 
@@ -448,6 +460,7 @@ void TMeldungDetailEditor::Bind(QComboBox* box)
 void TMeldungDetailEditor::Bind(TEnhancedEdit* edit)
 {
     m_bindings.insert(edit, TMeldungDetailRules::FieldOfControl(edit->objectName()));
+    edit->installEventFilter(this);
     connect(edit, &TEnhancedEdit::Edited, this, [this, edit] { GlobalChange(edit); });
 }
 
@@ -459,6 +472,14 @@ void TMeldungDetailEditor::Bind(QCheckBox* box)
 
 bool TMeldungDetailEditor::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::FocusOut && m_bindings.contains(watched))
+        BoundControlLeft(watched, static_cast<QFocusEvent*>(e)->reason());
+    // Esc over a refused text shows the stored value again, which the refusal left as it was.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape
+        && watched->property("zrgRefused").toBool() && m_bindings.value(watched) && !rechteMeldeID.isEmpty()) {
+        SetControlText(watched, m_rules.ShownText(rechteMeldeID, *m_bindings.value(watched)));
+        return true;
+    }
     if (watched == EditClubNr) {
         if (e->type() == QEvent::FocusIn)
             EditClubNrEnter();

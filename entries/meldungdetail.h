@@ -167,6 +167,7 @@ public:
     QLineEdit* EditNation = nullptr;
     QComboBox* EditSegelnr = nullptr;
     QLabel* ImageLand = nullptr;
+    QLabel* LabelMeldedatum = nullptr;
     QLineEdit* EditMeldedatum = nullptr;
     QDateEdit* DateTimePicker = nullptr;
     QLineEdit* EditSteuermann = nullptr;
@@ -317,7 +318,12 @@ private:
     QString ControlText(QObject* control) const;
     void SetControlText(QObject* control, const QString& text);
     void MarkRefused(QObject* control, bool refused);
+    // `lost`: the characters of the control's text the race file cannot hold; named when new.
+    void MarkNotStorable(QObject* control, const QString& lost);
+    static void ShowMarks(QWidget* widget);
     void WriteBoundControl(QObject* control);
+    // A number or date field left with a refused text: said once, and the field keeps the focus.
+    void BoundControlLeft(QObject* control, Qt::FocusReason reason);
     void FillGroupsAndParticipation();
     QString SelectedParticipationGroup(bool& unknownGroup) const;
     void WriteAddress(bool owner);
@@ -326,6 +332,8 @@ private:
     TData_RaceFile& m_rf;
     TMeldungDetailRules m_rules;
     QHash<QObject*, const TMeldungField*> m_bindings;
+    // Per number or date field being edited, the key's value before the edit began.
+    QHash<QObject*, QString> m_valueBeforeEdit;
     QStringList m_groupIDs;
     QString rechteMeldeID;
     bool SaveChange = false;

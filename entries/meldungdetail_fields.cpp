@@ -9,6 +9,7 @@
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "entries/meldegeld.h"
+#include "entries/storabletext.h"
 #include "gui/enhedit.h"
 #include "gui/windowhelpers.h"
 #include "imports/clublists.h"
@@ -24,6 +25,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
+
+namespace {
+// The refused text the user was told about: leaving the field again says nothing new.
+const char* const kRefusalSaid = "zrgRefusalSaid";
+// The characters the file cannot hold that the user was told about for the field's present text.
+const char* const kNotStorableSaid = "zrgNotStorableSaid";
+} // namespace
 
 QString TMeldungDetailEditor::ControlText(QObject* control) const
 {
@@ -46,6 +55,8 @@ void TMeldungDetailEditor::SetControlText(QObject* control, const QString& text)
     else if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->setText(text);
     MarkRefused(control, false);
+    MarkNotStorable(control, QString());
+    m_valueBeforeEdit.remove(control);
 }
 
 void TMeldungDetailEditor::MarkRefused(QObject* control, bool refused)
@@ -54,8 +65,31 @@ void TMeldungDetailEditor::MarkRefused(QObject* control, bool refused)
     if (!widget || widget->property("zrgRefused").toBool() == refused)
         return;
     widget->setProperty("zrgRefused", refused);
-    // A refused text stays visible, light red, until it is a value again; the key keeps the last value.
-    widget->setStyleSheet(refused ? QStringLiteral("background-color: rgb(255,187,187);") : QString());
+    ShowMarks(widget);
+}
+
+void TMeldungDetailEditor::MarkNotStorable(QObject* control, const QString& lost)
+{
+    auto* widget = qobject_cast<QWidget*>(control);
+    if (!widget)
+        return;
+    const QString said = widget->property(kNotStorableSaid).toString();
+    widget->setProperty(kNotStorableSaid, lost);
+    if (widget->property("zrgNotStorable").toBool() != !lost.isEmpty()) {
+        widget->setProperty("zrgNotStorable", !lost.isEmpty());
+        ShowMarks(widget);
+    }
+    // Named at once, and once: the next keystrokes of the same word bring no new box.
+    if (!lost.isEmpty() && CharactersOutsideCodePage(said + lost) != said)
+        m_rf.ui().ErrorBox(NotStorableMessage(lost));
+}
+
+void TMeldungDetailEditor::ShowMarks(QWidget* widget)
+{
+    // A refused text stays visible, light red, until it is a value again; the key keeps the value from
+    // before the edit. A text with characters the file cannot hold stays marked the same way.
+    const bool marked = widget->property("zrgRefused").toBool() || widget->property("zrgNotStorable").toBool();
+    widget->setStyleSheet(marked ? QStringLiteral("background-color: rgb(255,187,187);") : QString());
 }
 
 void TMeldungDetailEditor::GlobalChange(QObject* sender)
@@ -83,8 +117,26 @@ void TMeldungDetailEditor::WriteBoundControl(QObject* control)
         ClubNumberChanged = true;
     if (field->listShowsIt)
         CHANGE = true;
-    const bool written = m_rules.WriteField(rechteMeldeID, *field, ControlText(control));
+    const bool refusable = TMeldungDetailRules::RefusesText(*field);
+    // What the key held before the edit began: a refused text leaves it there, never a value typed on
+    // the way (the "1.234" of "1.234,50").
+    if (refusable && !m_valueBeforeEdit.contains(control))
+        m_valueBeforeEdit.insert(control, m_rules.StoredValue(rechteMeldeID, *field));
+    control->setProperty(kRefusalSaid, QVariant());
+    QString lost;
+    bool written = false;
+    {
+        const TStoredTextWatch watch(m_rf);
+        written = m_rules.WriteField(rechteMeldeID, *field, ControlText(control));
+        lost = watch.Lost();
+    }
     MarkRefused(control, !written);
+    MarkNotStorable(control, lost);
+    if (!written && refusable) {
+        const QString before = m_valueBeforeEdit.value(control);
+        written = m_rules.StoredValue(rechteMeldeID, *field) != before;
+        m_rules.RestoreValue(rechteMeldeID, *field, before);
+    }
     if (written) {
         Q_EMIT meldungWritten();
         if (field->listShowsIt)
@@ -93,6 +145,34 @@ void TMeldungDetailEditor::WriteBoundControl(QObject* control)
             EditMeldegeldChange();
     }
     CHANGE = false;
+}
+
+void TMeldungDetailEditor::BoundControlLeft(QObject* control, Qt::FocusReason reason)
+{
+    const TMeldungField* field = m_bindings.value(control);
+    if (!field || !TMeldungDetailRules::RefusesText(*field))
+        return;
+    // Another window or the field's own list taking the focus does not leave the field.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    if (!control->property("zrgRefused").toBool() || rechteMeldeID.isEmpty()) {
+        m_valueBeforeEdit.remove(control);
+        return;
+    }
+    const QString text = ControlText(control);
+    if (control->property(kRefusalSaid).toString() == text)
+        return;
+    control->setProperty(kRefusalSaid, text);
+    auto* widget = qobject_cast<QWidget*>(control);
+    if (!widget)
+        return;
+    // Said once the focus has settled, not inside its move; the refused text stays for correction, in
+    // the field that takes the focus back.
+    const QString message = TMeldungDetailRules::RefusalMessage(*field, text);
+    QTimer::singleShot(0, widget, [this, widget, message] {
+        m_rf.ui().ErrorBox(message);
+        widget->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void TMeldungDetailEditor::EditMeldegeldChange()

@@ -117,6 +117,7 @@ void TMeldungDetailEditor::ApplySettingsSlots(const std::function<bool(int slot)
     PanelMeldegeld2->setVisible(showFeePanel);
     LabelStartnr->setVisible(on(0));
     Editstartnr->setVisible(on(0));
+    LabelMeldedatum->setVisible(on(1));
     EditMeldedatum->setVisible(on(1));
     DateTimePicker->setVisible(on(1));
     LabelClubKz->setVisible(on(3));
@@ -147,8 +148,10 @@ void TMeldungDetailEditor::ApplySettingsSlots(const std::function<bool(int slot)
     PanelSchiffLabel->setVisible(ship);
     PanelSchiffEdit->setVisible(ship);
     PanelEigner->setVisible(on(8));
-    PanelBootsklasse->setVisible(on(9));
-    PanelBootsname->setVisible(on(11));
+    // A group scored by handicap reads the boat's class (its yardstick, say) and names the boat.
+    const bool boatData = TGroupFieldNeeds::Read(m_rf).boatData;
+    PanelBootsklasse->setVisible(on(9) || boatData);
+    PanelBootsname->setVisible(on(11) || boatData);
 }
 
 void TMeldungDetailEditor::ApplyCrewColumns()

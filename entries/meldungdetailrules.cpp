@@ -2,9 +2,11 @@
 
 #include "core/keyedvalues.h"
 #include "core/localesettings.h"
+#include "core/meldeliste.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
+#include "core/typedinput.h"
 #include "core/zrg_datetime.h"
 #include "core/zrg_nationletters.h"
 #include "core/zrg_tools.h"
@@ -121,8 +123,38 @@ bool TMeldungDetailRules::Accepts(const TMeldungField& field, const QString& tex
         return trimmed.isEmpty() || TextToDouble(trimmed, value) == 0;
     }
     case K::YesNo: return trimmed == u"Y" || trimmed == u"N";
+    case K::Date: {
+        QString fileDate;
+        return IsTypedDateEmpty(trimmed) || ReadTypedDate(trimmed, fileDate);
+    }
     default: return true;
     }
+}
+
+bool TMeldungDetailRules::RefusesText(const TMeldungField& field)
+{
+    return field.kind == K::Date || field.kind == K::WholeNumber || field.kind == K::DecimalNumber
+           || field.kind == K::AmountPaid;
+}
+
+QString TMeldungDetailRules::RefusalMessage(const TMeldungField& field, const QString& text)
+{
+    switch (field.kind) {
+    case K::Date: return NotADateMessage(text);
+    case K::WholeNumber: return QStringLiteral("Keine gültige ganze Zahl: ") + TrimBlanks(text);
+    default: return NotANumberMessage(text);
+    }
+}
+
+QString TMeldungDetailRules::StoredValue(const QString& ID, const TMeldungField& field)
+{
+    return m_rf.Getkey(ID, Key(field), field.idx1, field.idx2);
+}
+
+void TMeldungDetailRules::RestoreValue(const QString& ID, const TMeldungField& field, const QString& value)
+{
+    if (!ID.isEmpty() && StoredValue(ID, field) != value)
+        m_rf.Setkey(ID, Key(field), field.idx1, field.idx2, value);
 }
 
 bool TMeldungDetailRules::WriteField(const QString& ID, const TMeldungField& field, const QString& text)
@@ -131,10 +163,10 @@ bool TMeldungDetailRules::WriteField(const QString& ID, const TMeldungField& fie
         return false;
     QString value = text;
     if (field.kind == K::Date) {
-        QString normalized;
-        if (DateTextToFileFormat(text, normalized) != 0)
-            normalized.clear();
-        value = normalized;
+        // The one reading of typed dates: a day its month lacks is no date, never a day of the next month.
+        QString fileDate;
+        ReadTypedDate(TrimBlanks(text), fileDate);
+        value = fileDate;
     } else if (field.kind == K::AmountPaid) {
         value = NormalizeDecimalText(text);
     }
@@ -339,6 +371,24 @@ bool TClubCompletion::CompleteShown(TClubFields& fields, bool& numberChanged)
     return !fields.name.isEmpty();
 }
 
+TGroupFieldNeeds TGroupFieldNeeds::Read(TData_RaceFile& rf)
+{
+    TGroupFieldNeeds needs;
+    TData_Wertungsgruppenliste groups(rf);
+    groups.GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
+    for (int i = 0; i < groups.anzahl(); ++i) {
+        const QString type = TrimBlanks(rf.Getkey(groups.id(i), QStringLiteral("Wertungsart"), 0, 0));
+        needs.yardstick |= type == u"Yardstick";
+        needs.federationYardstick |= type == u"Yardstick ÖSV";
+        needs.baz |= type == u"B.A.Z.";
+        needs.tcf |= type == u"TCF";
+        needs.orcPage |= type == u"ORC" || type == u"IMS";
+        needs.ircPage |= type == u"IRC";
+        needs.boatData |= !type.isEmpty() && type != u"Class" && type != u"PickUp";
+    }
+    return needs;
+}
+
 THandicapSwitches THandicapSwitches::Read(TData_RaceFile& rf)
 {
     const auto on = [&rf](const char* key, int idx2) {
@@ -352,6 +402,7 @@ THandicapSwitches THandicapSwitches::Read(TData_RaceFile& rf)
                         && !rf.Getkey(kStammdaten, QStringLiteral("OeSV_PW"), 0, 0).isEmpty();
     s.baz = on("Zentral_BAZFunktionen", 0);
     s.tcf = on("Zentral_TCFFunktionen", 0);
+    s.groups = TGroupFieldNeeds::Read(rf);
     return s;
 }
 
@@ -377,40 +428,44 @@ TEntryEditorSwitches TEntryEditorSwitches::Read(TData_RaceFile& rf)
     s.birthYear = value("Zentral_Jahrgang") != u"N";
     s.team = on("Zentral_Mannschaften");
     s.crew = on("Zentral_Vorschoter");
+    s.groupNeeds = TGroupFieldNeeds::Read(rf);
     return s;
 }
 
 TEntryEditorShown EntryEditorShown(const TEntryEditorSwitches& s)
 {
     TEntryEditorShown shown;
-    shown.orcPage = !s.classOnly && (s.ims || s.orc);
-    shown.ircPage = !s.classOnly && s.irc;
+    shown.orcPage = (!s.classOnly && (s.ims || s.orc)) || s.groupNeeds.orcPage;
+    shown.ircPage = (!s.classOnly && s.irc) || s.groupNeeds.ircPage;
     shown.memberSearch = s.federationMembers;
     shown.groups = s.groups;
     shown.participations = s.participationLimited;
     shown.birthYear = s.birthYear;
     shown.team = s.team;
     shown.crewPage = s.crew;
-    shown.pages = s.crew || !s.classType;
+    shown.pages = s.crew || !s.classType || shown.orcPage || shown.ircPage;
     return shown;
 }
 
 THandicapFieldsShown HandicapFieldsShown(const THandicapSwitches& s, THandicapFieldsMoment moment)
 {
     THandicapFieldsShown shown;
-    shown.yardstick = s.yardstick;
+    const TGroupFieldNeeds& need = s.groups;
+    shown.yardstick = s.yardstick || need.yardstick;
     // The B.A.Z. comes from the yardstick table, so the table's search button shows with it.
-    shown.yardstickSearch = (s.yardstick || s.baz) && !(s.classOnly && moment == THandicapFieldsMoment::Activation);
-    shown.federationYardstick = s.federationYardstick && s.federationLogin;
-    shown.baz = s.baz;
-    shown.tcf = s.tcf;
+    shown.yardstickSearch = ((s.yardstick || s.baz) && !(s.classOnly && moment == THandicapFieldsMoment::Activation))
+                            || need.yardstick || need.baz;
+    shown.federationYardstick = (s.federationYardstick && s.federationLogin) || need.federationYardstick;
+    shown.baz = s.baz || need.baz;
+    shown.tcf = s.tcf || need.tcf;
+    const bool groupNeedsPanel = need.yardstick || need.federationYardstick || need.baz || need.tcf;
     switch (moment) {
     case THandicapFieldsMoment::Activation:
         // The B.A.Z. field lives in the panel too: a regatta scored by B.A.Z. alone needs it shown.
-        shown.panel = !s.classOnly && (s.yardstick || s.federationYardstick || s.tcf || s.baz);
+        shown.panel = (!s.classOnly && (s.yardstick || s.federationYardstick || s.tcf || s.baz)) || groupNeedsPanel;
         break;
     case THandicapFieldsMoment::PageChange:
-        shown.panel = !s.classOnly;
+        shown.panel = !s.classOnly || groupNeedsPanel;
         break;
     case THandicapFieldsMoment::CertificatePage:
         break;

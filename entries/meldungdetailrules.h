@@ -16,7 +16,7 @@ class TData_RaceFile;
 // How a field's text becomes the stored value.
 enum class TMeldungFieldKind {
     Text,       // as typed (Setkey trims)
-    Date,       // "yyyy-mm-dd"; a text that is no valid date empties the key
+    Date,       // "yyyy-mm-dd"; refused unless empty or a date whose day its month has
     WholeNumber,   // refused unless empty or a whole number
     DecimalNumber, // refused unless empty or a decimal number
     AmountPaid, // a decimal number, prepared by NormalizeDecimalText
@@ -59,6 +59,13 @@ public:
     // refused: a number field holding no number keeps the last number typed.
     bool WriteField(const QString& ID, const TMeldungField& field, const QString& text);
     static bool Accepts(const TMeldungField& field, const QString& text);
+    // Fields whose text must be a value (numbers, dates): a refused text is said, and the key keeps the
+    // value it held before the edit began.
+    static bool RefusesText(const TMeldungField& field);
+    static QString RefusalMessage(const TMeldungField& field, const QString& text);
+    // The key's value as the file holds it now.
+    QString StoredValue(const QString& ID, const TMeldungField& field);
+    void RestoreValue(const QString& ID, const TMeldungField& field, const QString& value);
 
     // A helm name typed as one text into the surname with an empty first name: "Meier, Hans" splits at
     // the first comma, "Hans Meier" at the first blank (the first word stays the surname). True when it
@@ -103,6 +110,20 @@ private:
     TData_RaceFile& m_rf;
 };
 
+// The entry values the scoring of the file's groups reads, whatever the regatta's switches and the
+// settings tab say: a group's entries must be enterable while such a group exists.
+struct TGroupFieldNeeds {
+    bool yardstick = false;          // a "Yardstick" group
+    bool federationYardstick = false; // a "Yardstick ÖSV" group
+    bool baz = false;                // a "B.A.Z." group
+    bool tcf = false;                // a "TCF" group
+    bool orcPage = false;            // an "ORC" or "IMS" group: the certificate page
+    bool ircPage = false;            // an "IRC" group
+    bool boatData = false;           // any group scored by handicap: the boat class and the boat name
+
+    static TGroupFieldNeeds Read(TData_RaceFile& raceFile);
+};
+
 // The regatta's switches behind the editor's handicap fields.
 struct THandicapSwitches {
     bool classOnly = false;           // STAMMDATEN "Zentral_ZRGTyp" "Klasse"
@@ -111,6 +132,7 @@ struct THandicapSwitches {
     bool federationLogin = false;     // "OeSV_Account" and "OeSV_PW" both set
     bool baz = false;                 // "Zentral_BAZFunktionen"
     bool tcf = false;                 // "Zentral_TCFFunktionen"
+    TGroupFieldNeeds groups;          // what the file's groups need, shown in any case
 
     static THandicapSwitches Read(TData_RaceFile& raceFile);
 };
@@ -149,6 +171,7 @@ struct TEntryEditorSwitches {
     bool birthYear = true;          // "Zentral_Jahrgang" not "N"
     bool team = false;              // "Zentral_Mannschaften"
     bool crew = false;              // "Zentral_Vorschoter"
+    TGroupFieldNeeds groupNeeds;    // the certificate pages the file's groups need
 
     static TEntryEditorSwitches Read(TData_RaceFile& raceFile);
     // The federation's member search needs the federation club and its ID.

@@ -6,6 +6,7 @@
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
+#include "gui/helppages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -228,4 +229,13 @@ bool ReceiptPrinting::AsksFirst(int wer, bool receiptSeries)
 bool ReceiptPrinting::HasEntry(int rows, int listed, const QString& shownID)
 {
     return rows > 0 && listed > 0 && !shownID.isEmpty();
+}
+
+QUrl ReceiptVideoUrl(const QString& programPath, const QString& setting)
+{
+    // Only a web address: a setting is text, and no text becomes a file or a command to start.
+    const QUrl url(setting.trimmed(), QUrl::StrictMode);
+    if (url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http") && !url.host().isEmpty())
+        return url;
+    return HelpPageUrl(programPath, QStringLiteral("yachts.htm#receipts"));
 }

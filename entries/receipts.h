@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class TData_RaceFile;
 
@@ -76,3 +77,7 @@ bool AsksFirst(int wer, bool receiptSeries);
 // Something to print: entries listed and one of them shown.
 bool HasEntry(int rows, int listed, const QString& shownID);
 } // namespace ReceiptPrinting
+
+// The page the settings tab's "Link zum Video" labels open: "zrg.ini" [Links] "Video" when it holds a
+// web address, else the program's own help page on receipts and waivers.
+QUrl ReceiptVideoUrl(const QString& programPath, const QString& setting);

@@ -5,6 +5,7 @@
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "entries/autoassign.h"
+#include "gui/activationwatch.h"
 #include "gui/windowhelpers.h"
 
 #include <QButtonGroup>
@@ -32,7 +33,8 @@ const QString kSearchLabel = QStringLiteral("Übereinstimmung  mit Suchtext");
 } // namespace
 
 TZRGGruppenAutoZuord::TZRGGruppenAutoZuord(TData_RaceFile& raceFile, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_rf(raceFile)
+    : QWidget(parent, Qt::Window), m_rf(raceFile),
+      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
 {
     setObjectName(QStringLiteral("ZRGGruppenAutoZuord"));
     setWindowTitle(AutoZuordTexte::Caption);
@@ -150,7 +152,8 @@ void TZRGGruppenAutoZuord::CreateControls()
 
 bool TZRGGruppenAutoZuord::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    // Back from its own message box the window keeps the group and the limits as typed.
+    if (e->type() == QEvent::WindowActivate && m_activation->ShouldRefresh())
         FormActivate();
     else if (e->type() == QEvent::WindowDeactivate)
         FlushFile();
@@ -263,6 +266,13 @@ void TZRGGruppenAutoZuord::ButtonGoClick()
     Memo->appendPlainText(AutoZuordTexte::LogKopf);
     EditBoatType->setText(EditBoatType->text().trimmed().toUpper());
     EditClub->setText(EditClub->text().trimmed().toUpper());
+    for (QLineEdit* limit : {EditVonBereich, EditBisBereich}) {
+        if (limit->isVisible() && IsAutoAssignLimitRefused(limit->text())) {
+            m_rf.ui().ErrorBox(AutoZuordTexte::GrenzeKeineZahl(limit->text()));
+            limit->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     LoadGroupLimits();
     if (actualClassID.trimmed().isEmpty() || ComboBoxClass->currentIndex() < 0) {
         m_rf.ui().ErrorBox(AutoZuordTexte::KeineGruppe);

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class TActivationWatch;
 class TData_RaceFile;
 
 class TZRGGruppenAutoZuord : public QWidget {
@@ -68,6 +69,7 @@ private:
     void FlushFile();
 
     TData_RaceFile& m_rf;
+    TActivationWatch* m_activation;
     QStringList ActualGruppenliste; // group IDs in group order, row i of the group box
     float ThisVonBereich = -1;
     float ThisBisBereich = -1;

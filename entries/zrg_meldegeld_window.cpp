@@ -4,6 +4,8 @@
 #include "core/errors.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
+#include "entries/storabletext.h"
+#include "gui/activationwatch.h"
 #include "gui/windowhelpers.h"
 #include "scoring/racelabels.h"
 
@@ -11,22 +13,30 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QPointer<TZRGMeldegeld> ZRGMeldegeld;
 
 namespace {
 const char* const kRowProperty = "feeRow";
+const char* const kKeyProperty = "feeKey";
+// The rule's value when the focus came into the field: what a refused or abandoned text leaves stored.
+const char* const kValueAtEntryProperty = "feeValueAtEntry";
+// The refused text the user was told about, so that leaving the field again does not say it twice.
+const char* const kRefusalSaidProperty = "feeRefusalSaid";
 enum Column { GroupColumn, CategoryColumn, RaceColumn, LengthFromColumn, LengthToColumn, AmountColumn, ChargeColumn };
 } // namespace
 
 TZRGMeldegeld::TZRGMeldegeld(TData_RaceFile& raceFile, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile)
+    : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile),
+      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
 {
     setObjectName(QStringLiteral("ZRGMeldegeld"));
     setWindowTitle(MeldegeldTexte::Caption);
@@ -81,7 +91,9 @@ TZRGMeldegeld::~TZRGMeldegeld() = default;
 
 bool TZRGMeldegeld::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    // Back from its own message box the window keeps the rows as they are: the file cannot have changed,
+    // and a refused text stays in its field for correction.
+    if (e->type() == QEvent::WindowActivate && m_activation->ShouldRefresh())
         FormActivate();
     else if (e->type() == QEvent::WindowDeactivate)
         FlushFile();
@@ -110,6 +122,19 @@ bool TZRGMeldegeld::eventFilter(QObject* watched, QEvent* e)
         const QVariant row = watched->property(kRowProperty);
         if (row.isValid())
             m_enteredRow = row.toInt();
+        if (row.isValid() && qobject_cast<QLineEdit*>(watched))
+            watched->setProperty(kValueAtEntryProperty,
+                                 m_rules.Value(row.toInt(), watched->property(kKeyProperty).toString()));
+    } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        // Esc takes the typed text back: the field and the rule show the value from before the edit.
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && edit->property(kRowProperty).isValid()) {
+            const QString before = edit->property(kValueAtEntryProperty).toString();
+            StoreIfChanged(edit->property(kRowProperty).toInt(), edit->property(kKeyProperty).toString(), before);
+            const QSignalBlocker blocker(edit);
+            edit->setText(before);
+            MarkRefused(edit, false);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -167,6 +192,7 @@ void TZRGMeldegeld::CreateFeeRow(int j)
     const auto track = [this, j](QWidget* w, const QString& name) {
         w->setObjectName(name + QStringLiteral("__") + QString::number(j));
         w->setProperty(kRowProperty, j);
+        w->setProperty(kKeyProperty, name);
         w->installEventFilter(this);
     };
     auto* group = new QComboBox;
@@ -181,9 +207,18 @@ void TZRGMeldegeld::CreateFeeRow(int j)
         auto* edit = new QLineEdit;
         const QString key = MeldegeldKeys::RuleKeys[column];
         track(edit, key);
-        connect(edit, &QLineEdit::textEdited, this, [this, j, key](const QString& text) {
-            m_rules.SetValue(j, key, text);
-        });
+        if (IsFeeNumberKey(key)) {
+            connect(edit, &QLineEdit::textEdited, this, [this, j, key, edit](const QString& text) {
+                NumberEdited(j, key, edit, text);
+            });
+            connect(edit, &QLineEdit::editingFinished, this, [this, edit] { NumberFinished(edit); });
+        } else {
+            connect(edit, &QLineEdit::textEdited, this, [this, j, key, edit](const QString& text) {
+                const TStoredTextWatch watch(m_rf);
+                m_rules.SetValue(j, key, text);
+                MarkNotStorableText(edit, watch.Lost(), m_rf.ui());
+            });
+        }
         ScrollBox->setCellWidget(j, column, edit);
     }
 }
@@ -221,7 +256,46 @@ void TZRGMeldegeld::ReadFeeRow(int j)
         QLineEdit* edit = RowEdit(j, column);
         const QSignalBlocker blocker(edit);
         edit->setText(m_rules.Value(j, MeldegeldKeys::RuleKeys[column]));
+        MarkRefused(edit, false);
     }
+}
+
+void TZRGMeldegeld::NumberEdited(int j, const QString& key, QLineEdit* edit, const QString& text)
+{
+    // Each number is written as it is typed, so every entry's amount due follows it; a text that is no
+    // number (yet) leaves the rule as it was before the edit, never with the number typed on the way.
+    edit->setProperty(kRefusalSaidProperty, QVariant());
+    const bool accepted = FeeNumberRefusal(text).isEmpty();
+    StoreIfChanged(j, key, accepted ? FeeNumberToStore(text) : edit->property(kValueAtEntryProperty).toString());
+    MarkRefused(edit, false);
+}
+
+void TZRGMeldegeld::NumberFinished(QLineEdit* edit)
+{
+    const QString text = edit->text();
+    const QString refusal = FeeNumberRefusal(text);
+    if (refusal.isEmpty() || edit->property(kRefusalSaidProperty).toString() == text)
+        return;
+    edit->setProperty(kRefusalSaidProperty, text);
+    MarkRefused(edit, true);
+    // Said once the focus has settled, not inside its move; then the refused text stays for correction
+    // in the field, which takes the focus back.
+    QTimer::singleShot(0, edit, [this, edit, refusal] {
+        m_rf.ui().ErrorBox(refusal);
+        edit->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void TZRGMeldegeld::StoreIfChanged(int j, const QString& key, const QString& value)
+{
+    // The value read at entry may be the key's default: putting it back must not mark the file changed.
+    if (m_rules.Value(j, key) != value)
+        m_rules.SetValue(j, key, value);
+}
+
+void TZRGMeldegeld::MarkRefused(QLineEdit* edit, bool refused)
+{
+    edit->setStyleSheet(refused ? QStringLiteral("background-color: rgb(255,187,187);") : QString());
 }
 
 void TZRGMeldegeld::ComboBoxGroupChange(int j)

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class TActivationWatch;
 class TData_RaceFile;
 
 class TZRGMeldegeld : public QWidget {
@@ -55,10 +56,17 @@ private:
     void DeleteButtonClick();
     void ComboBoxGroupChange(int j);
     void ComboBoxRaceChange(int j);
+    // The four number columns: written while typed as long as the text is a number from 0 on, refused
+    // with a message when the field is left with any other text.
+    void NumberEdited(int j, const QString& key, QLineEdit* edit, const QString& text);
+    void NumberFinished(QLineEdit* edit);
+    void StoreIfChanged(int j, const QString& key, const QString& value);
+    static void MarkRefused(QLineEdit* edit, bool refused);
     void FlushFile();
 
     TData_RaceFile& m_rf;
     TFeeRules m_rules;
+    TActivationWatch* m_activation;
     QStringList Gruppenliste; // group IDs in group order: item i + 1 of a group box
     int NumRaces = 0;
     int m_enteredRow = -1;   // the row whose control last had the focus; -1 after activation or a deletion

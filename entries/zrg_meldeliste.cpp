@@ -6,10 +6,13 @@
 #include "core/racefile.h"
 #include "entries/entrylistsplitters.h"
 #include "entries/entrysettingspage.h"
+#include "entries/feerules.h"
 #include "entries/meldungdetail.h"
+#include "entries/meldungdetailrules.h"
 #include "imports/zrg_import.h"
 #include "imports/zrg_swisssailing.h"
 #include "imports/zrg_yardstick.h"
+#include "gui/activationwatch.h"
 #include "gui/choicerefill.h"
 #include "gui/windowhelpers.h"
 #include "gui/zrgsettings.h"
@@ -68,7 +71,8 @@ void ShowBarButton(QToolButton* button, bool visible)
 } // namespace
 
 TZRGMeldeliste::TZRGMeldeliste(TData_RaceFile& raceFile, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_rf(raceFile), m_model(raceFile)
+    : QWidget(parent, Qt::Window), m_rf(raceFile), m_model(raceFile),
+      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
 {
     setObjectName(QStringLiteral("ZRGMeldeliste"));
     setWindowTitle(QStringLiteral("Ostrel RS Meldungen"));
@@ -301,9 +305,18 @@ QWidget* TZRGMeldeliste::CreateListPage()
 
 bool TZRGMeldeliste::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
-        RefreshFromRaceFile();
-    else if (e->type() == QEvent::WindowDeactivate)
+    if (e->type() == QEvent::WindowActivate) {
+        // Back from its own question or dialog, or from a window that changed nothing, the window stays
+        // as it is: the participation box, say, keeps the group the next tick is meant for.
+        if (m_activation->ShouldRefresh()) {
+            {
+                const TKeptChoices kept(this);
+                RefreshFromRaceFile();
+            }
+            // The participation list follows the group its box kept.
+            m_editor->ComboBoxTeilnahmeChange();
+        }
+    } else if (e->type() == QEvent::WindowDeactivate)
         FlushPending();
     return QWidget::event(e);
 }
@@ -312,6 +325,7 @@ void TZRGMeldeliste::showEvent(QShowEvent* e)
 {
     PageControlTeilnehmer->setCurrentWidget(TabSheetMeldeliste);
     ShowBarButton(ToolButtonRO, m_model.RaceOfficeOn());
+    m_editor->Editkat->setToolTip(FeeCategoryHint(m_rf));
     QWidget::showEvent(e);
 }
 
@@ -366,6 +380,8 @@ void TZRGMeldeliste::RefreshFromRaceFile()
     ActionNeuORC->setEnabled(bool(SearchOrcCertificate) && m_model.OrcClubOn());
     SubNeuIMS->setEnabled(bool(SearchOrcCertificate));
     BitBtnHelp->setEnabled(bool(ShowHelpPage));
+    // The fee rules may have changed in their window meanwhile.
+    m_editor->Editkat->setToolTip(FeeCategoryHint(m_rf));
     PageControlTlnChange();
     m_refreshing = false;
 }
@@ -425,7 +441,8 @@ void TZRGMeldeliste::ApplyCentralSettings()
     ActionRefresh->setEnabled(bool(RefreshCertificates));
     ShowBarButton(ToolButtonHandicaps, m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_ZRGTyp"), 0, 0) != u"Klasse");
     m_settingsPage->ShowCentralSwitches();
-    m_editor->ScrollBoxBoot->setVisible(m_model.BootdatenOn());
+    // A group scored by handicap needs the boat's data, whatever the settings tab's "Bootdaten" says.
+    m_editor->ScrollBoxBoot->setVisible(m_model.BootdatenOn() || TGroupFieldNeeds::Read(m_rf).boatData);
     m_editor->ApplyRegattaSystems();
     m_editor->ApplySettingsSlots([this](int slot) { return m_model.SettingsSlotOn(slot); },
                                  m_model.FeePanelOn());

@@ -34,6 +34,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TData_RaceFile;
+class TActivationWatch;
 class TMeldungDetailEditor;
 enum class TImportPage : int;
 
@@ -230,6 +231,8 @@ private:
     void CreateReceiptSettings();
     void CreateLinks();
     void ReadReceiptSettings();
+    // The settings tab's "Link zum Video" labels: the page in the browser.
+    void LinkzumVideoClick();
     void EnablePrintCommands();
     void PrintDocument(int wer);
     void ChooseTemplate(QLineEdit* edit, const QString& key);
@@ -250,6 +253,7 @@ private:
     TData_RaceFile& m_rf;
     TMeldelisteModel m_model;
     TMeldungDetailEditor* m_editor = nullptr;
+    TActivationWatch* m_activation = nullptr;
     QTimer* m_splitterTimer = nullptr;
     bool m_refreshing = false;
     QList<TListRow> m_rows; // the rows of ListBox, in order

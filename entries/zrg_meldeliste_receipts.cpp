@@ -12,6 +12,7 @@
 #include "entries/receiptprinter.h"
 #include "entries/receipts.h"
 #include "gui/filedialogs.h"
+#include "gui/helppages.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
 #include "imports/zrg_ircsearch.h"
@@ -92,6 +93,12 @@ void TZRGMeldeliste::CreateReceiptSettings()
         series = new QCheckBox(seriesText);
         series->setObjectName(seriesName);
         layout->addWidget(series);
+        auto* video = new QLabel(QStringLiteral("<a href=\"video\">Link zum Video</a>"));
+        video->setObjectName(editName == u"EditQuittung" ? QStringLiteral("LinkzumVideoQuittung")
+                                                         : QStringLiteral("LinkzumVideoHaftung"));
+        video->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        connect(video, &QLabel::linkActivated, this, [this] { LinkzumVideoClick(); });
+        layout->addWidget(video);
         m_settingsPage->RightColumn->addWidget(box);
         return layout;
     };
@@ -121,6 +128,13 @@ void TZRGMeldeliste::CreateReceiptSettings()
     connect(CheckBoxHaftung, &QCheckBox::clicked, this, [this](bool on) {
         WriteIni(m_rf, kHaftung, kVorschau, on ? QStringLiteral("1") : QStringLiteral("0"));
     });
+}
+
+void TZRGMeldeliste::LinkzumVideoClick()
+{
+    const ZrgSettings settings;
+    if (!OpenUrl(ReceiptVideoUrl(m_rf.s_programpath, settings.ReadString(QStringLiteral("Links"), QStringLiteral("Video")))))
+        ReportError(NoBrowserMessage());
 }
 
 void TZRGMeldeliste::ReadReceiptSettings()

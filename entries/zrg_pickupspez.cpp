@@ -145,6 +145,14 @@ void TZRGPickUpSpez::BuildPickUpRaceLists()
         m_listsLayout->insertWidget(int(CheckListBoxes.size()), list);
         CheckListBoxes.append(list);
     }
+    // The lists are made after the buttons; Tab reaches them in reading order all the same.
+    QWidget* previous = ComboBoxGruppe;
+    for (QListWidget* list : CheckListBoxes) {
+        setTabOrder(previous, list);
+        previous = list;
+    }
+    setTabOrder(previous, BitBtnHelp);
+    setTabOrder(BitBtnHelp, BitBtnClose);
 }
 
 void TZRGPickUpSpez::CheckListBoxClickCheck(int race)

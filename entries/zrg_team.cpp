@@ -154,10 +154,8 @@ void TzrgTeam::FillLists()
     const QString stored = m_rf.Getkey(kStammdaten, TeamKeys::YachtenProErgebnis, 0, 0);
     SpinEditTeam->setValue(stored.toInt());
     m_filling = false;
-    // An empty or out-of-range count shows as the nearest allowed one; the team result must use what
-    // the field shows, not fail on what it hides.
-    if (stored != SpinEditTeam->text())
-        m_rf.Setkey(kStammdaten, TeamKeys::YachtenProErgebnis, 0, 0, SpinEditTeam->text());
+    // An empty or out-of-range count shows as the nearest allowed one. Showing it writes nothing, so an
+    // unchanged file stays unchanged; the count shown is stored with the user's first team change.
     ChooseTeam();
 }
 
@@ -184,6 +182,9 @@ void TzrgTeam::EntryTicked(QTreeWidgetItem* item)
     meldungID = item->data(0, kIdRole).toString();
     m_rf.Setkey(meldungID, TeamKeys::Team, 0, 0,
                 item->checkState(0) == Qt::Checked ? SelectedTeam() : QString());
+    // The team result counts what the field shows, not an empty or out-of-range count it hides.
+    if (m_rf.Getkey(kStammdaten, TeamKeys::YachtenProErgebnis, 0, 0) != SpinEditTeam->text())
+        m_rf.Setkey(kStammdaten, TeamKeys::YachtenProErgebnis, 0, 0, SpinEditTeam->text());
 }
 
 void TzrgTeam::ButtonNeuClick()

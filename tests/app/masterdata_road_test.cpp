@@ -130,12 +130,34 @@ TEST_F(MasterDataRoadTest, DaysAreTypedClearedAndShownInTheDateFormatAndAnImposs
     EXPECT_EQ(Get("ueberschrift", 2), "21.06.2026");
     EXPECT_EQ(main->LabelDatum->text(), "20.06.2026 - 21.06.2026");
 
-    // 31 February is refused with a message; the field and the race file keep the day before.
+    // 31 February is refused with a message, once; the race file keeps the day before, the field the
+    // typed text for correction, and it keeps the focus. Esc shows the stored day again.
     TypeInto(last, "31.02.2026");
+    QCoreApplication::processEvents();
     EXPECT_EQ(ui.shown, QStringList{InvalidRegattaDayMessage("31.02.2026")});
-    EXPECT_EQ(last->text(), "21.06.2026");
+    EXPECT_EQ(last->text(), "31.02.2026");
+    EXPECT_EQ(QApplication::focusWidget(), last);
     EXPECT_EQ(Get("ueberschrift", 2), "21.06.2026");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.shown.size(), 1);
+    last->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(last->text(), "21.06.2026");
     ui.shown.clear();
+
+    // A mistyped day stays in the field to be put right: "19062026" then reads as the day it spells.
+    TypeInto(last, "21.06.202x");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.shown, QStringList{InvalidRegattaDayMessage("21.06.202x")});
+    ui.shown.clear();
+    last->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "22062026");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    EXPECT_EQ(last->text(), "22.06.2026");
+    EXPECT_EQ(Get("ueberschrift", 2), "22.06.2026");
 
     // Cleared by deleting the text, then the calendar of the empty last day opens at the first day.
     TypeInto(last, "");
@@ -158,6 +180,11 @@ TEST_F(MasterDataRoadTest, DaysAreTypedClearedAndShownInTheDateFormatAndAnImposs
     EXPECT_EQ(first->text(), "2026-06-20");
     TypeInto(first, "2026-06-19");
     EXPECT_EQ(Get("ueberschrift", 1), "2026-06-19");
+    TypeInto(first, "20260618");
+    EXPECT_EQ(first->text(), "2026-06-18");
+    EXPECT_EQ(Get("ueberschrift", 1), "2026-06-18");
+    TypeInto(first, "19092026"); // no year 1909 with month 20: the digits read day first
+    EXPECT_EQ(Get("ueberschrift", 1), "2026-09-19");
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
 }
 

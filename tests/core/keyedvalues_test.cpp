@@ -160,6 +160,10 @@ TEST(KeyedValues, SetkeyTextStoresTheValueAsTheFileHoldsIt)
     EXPECT_FALSE(lost.storedAsGiven);
     EXPECT_EQ(lost.given, QString::fromUtf8("Łódź"));
     EXPECT_TRUE(SetkeyText("", 0, 0, QString::fromUtf8("€ 5"), "", _strkey).storedAsGiven); // in the code page
+    // A file held in UTF-8 or UTF-16 keeps it.
+    const TSetkeyText kept = SetkeyText("", 1, 0, QString::fromUtf8(" Łódź "), "", _strkey, false);
+    EXPECT_EQ(kept.stored, V("|Łódź"));
+    EXPECT_TRUE(kept.storedAsGiven);
 }
 
 // The writer's ways of growing a stored text must give what SetkeyText gives wherever they decide, and

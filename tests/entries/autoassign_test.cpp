@@ -6,6 +6,7 @@
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -303,4 +304,35 @@ TEST_F(AutoAssignTest, RunWithoutGroupSaysSo)
     Open(QString());
     EXPECT_FALSE(window->ButtonGo->isEnabled());
     EXPECT_TRUE(window->Memo->isHidden());
+}
+
+// "1OO" (letters O) is no limit: the run is refused with a message naming it, nothing is assigned, and
+// the field keeps what was typed for correction.
+TEST_F(AutoAssignTest, AMistypedLimitRefusesTheRunAndAssignsNothing)
+{
+    const QString ys = AddGroup("YS", "Yardstick");
+    const QString a = AddEntry("1", {{"Yardstick", "100"}});
+    const QString b = AddEntry("2", {{"Yardstick", "105"}});
+    Open(ys);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->EditBisBereich->setFocus();
+    window->EditBisBereich->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "1OO");
+    QTest::mouseClick(window->ButtonGo, Qt::LeftButton);
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].contains("\"1OO\"")) << ui.shown[0].toStdString();
+    EXPECT_EQ(Assigned(a), "");
+    EXPECT_EQ(Assigned(b), "");
+    EXPECT_EQ(window->EditBisBereich->text(), "1OO");
+    EXPECT_EQ(QApplication::focusWidget(), window->EditBisBereich);
+
+    ui.shown.clear();
+    window->EditBisBereich->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "100");
+    QTest::mouseClick(window->ButtonGo, Qt::LeftButton);
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    EXPECT_EQ(Assigned(a), ys + ";");
+    EXPECT_EQ(Assigned(b), "");
+    EXPECT_EQ(window->EditBisBereich->text(), "100");
 }

@@ -6,6 +6,7 @@
 #include "support/taborder.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -56,6 +57,15 @@ protected:
         rf->Setkey(kFees, "fee_group", j, 0, group);
         rf->Setkey(kFees, "fee_amount", j, 0, amount);
     }
+    // Saved, the store closed and the file read anew, as at the next start of the program.
+    void SaveAndReopen()
+    {
+        delete window.data();
+        ASSERT_TRUE(rf->savefile());
+        rf.reset();
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    }
+    static QWidget* Focus() { return QApplication::focusWidget(); }
     QString Fee(const char* key, int j) { return rf->Getkey(kFees, key, j, 0); }
     static void Pick(QComboBox* box, int item)
     {
@@ -230,4 +240,71 @@ TEST_F(MeldegeldWindowTest, TabVisitsTheShownControlsInReadingOrder)
     Rule(1, "", "30");
     Open();
     ExpectTabOrderInReadingOrder(window);
+}
+
+// Each number column: a number from 0 on is stored as the engine reads it and comes back after saving;
+// any other text is refused with a message when the field is left, stays shown for correction, and the
+// rule keeps the value it had before the edit, never the number typed on the way.
+TEST_F(MeldegeldWindowTest, NumberColumnsStoreNumbersFromZeroOnAndRefuseAnyOtherTextWithAMessage)
+{
+    struct Case {
+        int column;
+        const char* key;
+        const char* typed;
+        const char* stored; // null: refused
+    };
+    const Case cases[] = {
+        {LaengeVon, "fee_lengthfrom", "8,5", "8.5"},
+        {LaengeBis, "fee_lengthto", "12", "12"},
+        {Betrag, "fee_amount", "1234,50", "1234.50"},
+        {Nachmeldung, "fee_additionalcharge", "0,25", "0.25"},
+        {Betrag, "fee_amount", "1.234,50", nullptr},
+        {Betrag, "fee_amount", "50 EUR", nullptr},
+        {Betrag, "fee_amount", "abc", nullptr},
+        {Betrag, "fee_amount", "-20", nullptr},
+        {Nachmeldung, "fee_additionalcharge", "-5", nullptr},
+        {LaengeVon, "fee_lengthfrom", "-1", nullptr},
+        {LaengeBis, "fee_lengthto", "1OO", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        rf->Setkey(kFees, "fee_counter", 0, 0, "2");
+        Rule(0, "", "40");
+        Rule(1, "", "10");
+        rf->Setkey(kFees, "fee_lengthto", 0, 0, "20");
+        rf->Setkey(kFees, "fee_additionalcharge", 0, 0, "5");
+        rf->Setkey(entry, "Meldung_AdditionalCharge", 0, 0, "Y");
+        const QString before = Fee(c.key, 0);
+        const float dueBefore = MeldegeldAmountDue(*rf, entry);
+        Open();
+        QLineEdit* field = window->RowEdit(0, c.column);
+        Type(field, c.typed);
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        if (!c.stored) {
+            ASSERT_EQ(ui.shown.size(), 1);
+            EXPECT_TRUE(ui.shown[0].contains(QString::fromLatin1(c.typed))) << ui.shown[0].toStdString();
+            ui.shown.clear();
+            EXPECT_EQ(Focus(), field);
+            EXPECT_EQ(field->text(), c.typed);
+            EXPECT_EQ(Fee(c.key, 0), before);
+            EXPECT_EQ(MeldegeldAmountDue(*rf, entry), dueBefore);
+            // Leaving it again says nothing new; Esc shows the kept value again.
+            QTest::keyClick(Focus(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(ui.shown.isEmpty());
+            field->setFocus();
+            QTest::keyClick(Focus(), Qt::Key_Escape);
+            EXPECT_EQ(field->text(), before);
+            EXPECT_EQ(Fee(c.key, 0), before);
+        } else {
+            EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+            EXPECT_NE(Focus(), field);
+        }
+        SaveAndReopen();
+        EXPECT_EQ(Fee(c.key, 0), c.stored ? QString::fromLatin1(c.stored) : before);
+        Open();
+        EXPECT_EQ(window->RowEdit(0, c.column)->text(), c.stored ? QString::fromLatin1(c.stored) : before);
+        delete window.data();
+    }
 }

@@ -3,17 +3,22 @@
 #include "core/racefile.h"
 #include "entries/meldelistemodel.h"
 #include "entries/meldungdetail.h"
+#include "gui/enhedit.h"
+#include "gui/messageboxui.h"
 #include "gui/zrgsettings.h"
+#include "support/officerkeys.h"
 #include "support/taborder.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSplitter>
 #include <QTest>
@@ -463,4 +468,132 @@ TEST(MeldelisteModelRules, OnlyKeysTheCurrentItemShowsOrSortsByRefillTheList)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TMeldelisteModel::KeyAffectsList(c.key, c.item), c.refill) << c.key << " / " << c.item;
+}
+
+namespace {
+
+// Types `text` into `w` key by key, letters without a key of their own (like "Ł") as the text of a key.
+void TypeText(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, char(c.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+// The names of `w` and its ancestors up to `window` that are hidden.
+QString HiddenAncestors(QWidget* w, QWidget* window)
+{
+    QStringList hidden;
+    for (; w && w != window; w = w->parentWidget())
+        if (w->isHidden())
+            hidden.append(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    return hidden.join(u',');
+}
+
+} // namespace
+
+// A new regatta with a yardstick group and none of the settings tab's fields ticked: the yardstick, the
+// boat class and the boat name are there all the same, and what is typed into them is saved. The entry
+// date's caption goes with its field.
+TEST_F(MeldelisteWindowTest, AYardstickGroupShowsTheFieldsItsScoringReads)
+{
+    rf->Setkey(kStamm, kSettings, 11, 0, "");
+    OpenWindow();
+    window->resize(1400, 1000);
+    MakeActiveWindow(window);
+    window->ListBox->setCurrentRow(0);
+    TMeldungDetailEditor* editor = window->DetailEditor();
+    EXPECT_FALSE(editor->EditYSZ->isVisibleTo(window));
+    EXPECT_FALSE(editor->EditBootsname->isVisibleTo(window));
+    EXPECT_FALSE(editor->LabelMeldedatum->isVisibleTo(window));
+
+    const QString group = rf->NewWertungsgruppeID();
+    rf->Setkey(group, "Name", 0, 0, "Yardstick");
+    rf->Setkey(group, "Wertungsart", 0, 0, "Yardstick");
+    window->RefreshFromRaceFile();
+    const QString id = window->rechteMeldeID;
+    ASSERT_FALSE(id.isEmpty());
+    for (QWidget* field : {static_cast<QWidget*>(editor->EditYSZ), static_cast<QWidget*>(editor->EditClass),
+                           static_cast<QWidget*>(editor->EditBootsname)})
+        EXPECT_TRUE(field->isVisibleTo(window)) << HiddenAncestors(field, window).toStdString();
+    EXPECT_FALSE(editor->LabelMeldedatum->isVisibleTo(window));
+    EXPECT_FALSE(editor->EditMeldedatum->isVisibleTo(window));
+
+    editor->EditYSZ->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), "107");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    editor->EditBootsname->setFocus(Qt::TabFocusReason);
+    editor->EditBootsname->selectAll();
+    TypeText(QApplication::focusWidget(), QStringLiteral("Möwe"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    delete window.data();
+    ASSERT_TRUE(rf->savefile());
+    rf.reset();
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    EXPECT_EQ(rf->Getkey(id, "Yardstick", 0, 0), "107");
+    EXPECT_EQ(rf->Getkey(id, "Bootsname", 0, 0), "Möwe");
+}
+
+// "Teilnehmer löschen ?" answered "Nein" in the real message box: the activation that follows keeps the
+// participation group chosen for the entry and its list, so the next tick goes to that group.
+TEST_F(MeldelisteWindowTest, AfterItsOwnQuestionTheParticipationGroupStays)
+{
+    EnableGroups();
+    ASSERT_TRUE(rf->savefile());
+    MessageBoxUi boxes;
+    rf.reset();
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
+    OpenWindow();
+    window->resize(1400, 1000);
+    officer::ShowActive(window);
+    window->ListBox->setCurrentRow(int(RowIDs().indexOf("M 1")));
+    ASSERT_EQ(window->rechteMeldeID, "M 1");
+    TMeldungDetailEditor* editor = window->DetailEditor();
+    PickFromOpenList(editor->ComboBoxTeilnahme, 1);
+    ASSERT_EQ(editor->ComboBoxTeilnahme->currentText(), "Laser");
+    const auto rows = [editor] {
+        QStringList texts;
+        for (int i = 0; i < editor->CheckListBoxTeilnahme->count(); ++i)
+            texts << editor->CheckListBoxTeilnahme->item(i)->text()
+                         + (editor->CheckListBoxTeilnahme->item(i)->flags() & Qt::ItemIsEnabled ? "+" : "-");
+        return texts;
+    }();
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageEscaped();
+        QTest::mouseClick(window->ToolButtonLoeschenDetail, Qt::LeftButton);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"Teilnehmer löschen ?"});
+    }
+    officer::ActivationComesBack(window);
+    EXPECT_EQ(window->rechteMeldeID, "M 1");
+    EXPECT_EQ(editor->ComboBoxTeilnahme->currentText(), "Laser");
+    QStringList after;
+    for (int i = 0; i < editor->CheckListBoxTeilnahme->count(); ++i)
+        after << editor->CheckListBoxTeilnahme->item(i)->text()
+                     + (editor->CheckListBoxTeilnahme->item(i)->flags() & Qt::ItemIsEnabled ? "+" : "-");
+    EXPECT_EQ(after, rows);
+
+    // Nor does a look at another window that changed nothing.
+    officer::VisitAnotherWindow(window);
+    EXPECT_EQ(editor->ComboBoxTeilnahme->currentText(), "Laser");
+    delete window.data();
+    rf.reset();
+}
+
+// On the table page Tab starts at the tab bar and goes through the page's boxes, the table and its
+// buttons in reading order.
+TEST_F(MeldelisteWindowTest, TabOnTheTablePageFollowsReadingOrder)
+{
+    EnableGroups();
+    OpenWindow();
+    window->resize(1400, 1000);
+    MakeActiveWindow(window);
+    ClickTab(window->PageControlTeilnehmer, window->TabSheetTabelle);
+    ExpectTabOrderInReadingOrder(window, window->PageControlTeilnehmer->tabBar());
 }

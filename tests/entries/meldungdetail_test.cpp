@@ -1,12 +1,14 @@
 #include "entries/meldungdetail.h"
 
 #include "core/ansicodepage.h"
+#include "core/localesettings.h"
 #include "core/racefile.h"
 #include "entries/meldungdetailrules.h"
 #include "gui/enhedit.h"
 #include "gui/zrgsettings.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,6 +26,29 @@ namespace {
 
 const QString kStamm = QStringLiteral("STAMMDATEN");
 
+// "." as the decimal separator for the length of a test, whatever the system's locale.
+class DecimalPoint {
+public:
+    DecimalPoint() : m_before(LocaleDecimalSeparator()) { SetLocaleDecimalSeparator(u'.'); }
+    ~DecimalPoint() { SetLocaleDecimalSeparator(m_before); }
+
+private:
+    QChar m_before;
+};
+
+// Types `text` into `w` key by key, letters without a key of their own (like "Ł") as the text of a key.
+void TypeText(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, char(c.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
 class MeldungDetailTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -40,6 +65,14 @@ protected:
     {
         editor.reset();
         SetProgramFolder(QString());
+    }
+    // The editor on the screen, in the active window, so that the focus moves as the user moves it.
+    void ShowActive()
+    {
+        editor->resize(1200, 900);
+        editor->show();
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
     }
     QString Key(const QString& key, int idx1 = 0, int idx2 = 0) { return rf->Getkey(entry, key, idx1, idx2); }
     void Show()
@@ -133,20 +166,133 @@ TEST_F(MeldungDetailTest, EachKindOfFieldIsWrittenKeyByKeyAsTyped)
     EXPECT_EQ(Key("ZuordnungAdresse"), "1");
 }
 
+// A number or date field holding a refused text leaves the key as it was before the edit began, never
+// with a value typed on the way; the user is told once, on leaving the field, which keeps the focus;
+// Esc shows the stored value again.
 TEST_F(MeldungDetailTest, RefusedNumbersAndBrokenDatesAreNotStored)
 {
+    const DecimalPoint point;
+    struct Case {
+        const char* control;
+        const char* key;
+        int idx2;
+        const char* stored; // before the edit
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"Editbezahlt", "Meldung_AmountPaid", 0, "10", "1.234,50", "Keine gültige Zahl: 1.234,50"},
+        {"Editbezahlt", "Meldung_AmountPaid", 0, "10", "50 EUR", "Keine gültige Zahl: 50 EUR"},
+        {"EditYSZ", "Yardstick", 0, "", "105,5", "Keine gültige ganze Zahl: 105,5"},
+        {"Editstartnr", "StartNr", 0, "3", "12a", "Keine gültige ganze Zahl: 12a"},
+        {"EditBAZ", "B.A.Z.", 0, "", "x", "Keine gültige Zahl: x"},
+        {"EditMeldedatum", "Meldedatum", 0, "2026-05-01", "1.5.2", "Kein gültiges Datum: 1.5.2"},
+        // A day its month lacks is no date, never a day of the next month.
+        {"EditMeldedatum", "Meldedatum", 0, "2026-05-01", "31.02.2026", "Kein gültiges Datum: 31.02.2026"},
+        {"EditMeldedatum", "Meldedatum", 0, "", "29.02.2025", "Kein gültiges Datum: 29.02.2025"},
+    };
+    ShowActive();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        rf->Setkey(entry, c.key, 0, c.idx2, c.stored);
+        Show();
+        const QString before = Key(c.key, 0, c.idx2);
+        auto* field = editor->findChild<QLineEdit*>(c.control);
+        ASSERT_TRUE(field);
+        const QString shownBefore = field->text();
+        editor->EditNation->setFocus(Qt::TabFocusReason);
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        EXPECT_EQ(Key(c.key, 0, c.idx2), before);
+        EXPECT_TRUE(field->property("zrgRefused").toBool());
+        EXPECT_TRUE(ui.shown.isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.shown, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(Key(c.key, 0, c.idx2), before);
+        // Leaving again says nothing new; Esc shows the stored value.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.shown.size(), 1);
+        ui.shown.clear();
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(field->text(), shownBefore);
+        EXPECT_FALSE(field->property("zrgRefused").toBool());
+        EXPECT_EQ(Key(c.key, 0, c.idx2), before);
+    }
+    // A date typed character by character keeps the stored one until it is a date.
+    rf->Setkey(entry, "Meldedatum", 0, 0, "2026-05-01");
     Show();
-    QSignalSpy listed(editor.get(), &TMeldungDetailEditor::listFieldWritten);
-    Type(editor->Editstartnr, "12a");
-    EXPECT_EQ(Key("StartNr"), "12"); // "12a" refused, the last number stays
-    EXPECT_TRUE(editor->Editstartnr->property("zrgRefused").toBool());
-    EXPECT_EQ(listed.count(), 2);
-    EXPECT_EQ(listed.first().first().toString(), "StartNr");
-    Type(editor->EditBAZ, "x");
-    EXPECT_EQ(Key("B.A.Z."), "");
-    // A date typed character by character is empty until it is a date.
-    Type(editor->EditMeldedatum, "03.04.202");
-    EXPECT_EQ(Key("Meldedatum"), "");
+    editor->EditMeldedatum->setFocus(Qt::TabFocusReason);
+    editor->EditMeldedatum->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "03.04.202");
+    EXPECT_EQ(Key("Meldedatum"), "2026-05-01");
+    QTest::keyClicks(QApplication::focusWidget(), "6");
+    EXPECT_EQ(Key("Meldedatum"), "2026-04-03");
+    editor->EditMeldedatum->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "29.02.2028");
+    EXPECT_EQ(Key("Meldedatum"), "2028-02-29");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+// "1234" + Return on one entry, then "12" + Tab on the next: each box shows and stores what was typed,
+// no item is added and no completion fills in the rest.
+TEST_F(MeldungDetailTest, EditableBoxesStoreTheTextTheyShow)
+{
+    const QString second = rf->NewMeldungID();
+    ShowActive();
+    for (QComboBox* box : {editor->EditSegelnr, editor->EditHome}) {
+        const char* key = box == editor->EditSegelnr ? "Segelnr" : "Herkunft";
+        const QString first = box == editor->EditSegelnr ? "1234" : "Bodensee";
+        const QString prefix = box == editor->EditSegelnr ? "12" : "Bo";
+        SCOPED_TRACE(key);
+        editor->SetMeldung(entry);
+        box->setFocus(Qt::TabFocusReason);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), first);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(rf->Getkey(entry, key, 0, 0), first);
+        editor->SetMeldung(second);
+        box->setFocus(Qt::TabFocusReason);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), prefix);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(box->currentText(), prefix);
+        EXPECT_EQ(rf->Getkey(second, key, 0, 0), prefix);
+        EXPECT_EQ(box->count(), 0);
+        editor->SetMeldung(entry);
+        EXPECT_EQ(box->currentText(), first);
+    }
+}
+
+// A letter the race file's code page lacks is named the moment it is typed, once, and the field stays
+// marked while its text holds it.
+TEST_F(MeldungDetailTest, ALetterTheFileCannotHoldIsNamedAtOnce)
+{
+    ShowActive();
+    Show();
+    editor->EditVorname->setFocus(Qt::TabFocusReason);
+    TypeText(QApplication::focusWidget(), QStringLiteral("Łukasz"));
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].startsWith(QStringLiteral("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden")))
+        << ui.shown[0].toStdString();
+    EXPECT_EQ(Key("Steuermann", 1), "?ukasz");
+    EXPECT_FALSE(editor->EditVorname->styleSheet().isEmpty());
+    ui.shown.clear();
+    editor->EditVorname->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lukasz"));
+    EXPECT_TRUE(ui.shown.isEmpty());
+    EXPECT_EQ(Key("Steuermann", 1), "Lukasz");
+    EXPECT_TRUE(editor->EditVorname->styleSheet().isEmpty());
+    // Letters of the code page ("ü", "€") are no loss.
+    editor->EditSteuermann->setFocus(Qt::TabFocusReason);
+    TypeText(QApplication::focusWidget(), QStringLiteral("Müller €"));
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
 }
 
 TEST_F(MeldungDetailTest, HelmNameTypedAsOneTextIsSplitWhenShown)
@@ -407,3 +553,80 @@ TEST(EntryEditorSwitchesTest, ReadFromTheRegattaData)
 }
 
 } // namespace
+
+// Each kind of field typed as the user does (the field entered with Tab's focus, its text replaced,
+// left with Tab), the race file saved and read anew: a fresh editor shows what was typed.
+TEST_F(MeldungDetailTest, TypedFieldsComeBackAfterSavingAndReopening)
+{
+    const DecimalPoint point;
+    struct Case {
+        const char* control;
+        const char* typed;
+        const char* shown; // after reopening
+    } cases[] = {
+        {"EditNation", "aut", "AUT"},
+        {"EditSegelnrText", "4711", "4711"},
+        {"EditSteuermann", "Meier", "Meier"},
+        {"EditVorname", "Anna", "Anna"},
+        {"EditBootsname", "Seeschwalbe", "Seeschwalbe"},
+        {"EditClass", "Laser", "Laser"},
+        {"EditYSZ", "105", "105"},
+        {"EditTCF", "1.025", "1.025"},
+        {"Editstartnr", "7", "7"},
+        {"EditMeldedatum", "03.04.2026", "03.04.2026"},
+        {"Editkat", "Jugend", "Jugend"},
+        {"EditNotiz", "bar", "bar"},
+    };
+    ShowActive();
+    Show();
+    for (const Case& c : cases) {
+        auto* field = editor->findChild<QLineEdit*>(c.control);
+        ASSERT_TRUE(field) << c.control;
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    editor.reset();
+    ASSERT_TRUE(rf->savefile());
+    rf.reset();
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    editor = std::make_unique<TMeldungDetailEditor>(*rf);
+    Show();
+    for (const Case& c : cases)
+        EXPECT_EQ(editor->findChild<QLineEdit*>(c.control)->text(), QString::fromUtf8(c.shown)) << c.control;
+}
+
+// A race file held in UTF-8 or UTF-16 stores such a letter as it was typed, says nothing, and keeps it
+// through saving and reading anew.
+TEST_F(MeldungDetailTest, AUnicodeRaceFileStoresEveryLetterAsTyped)
+{
+    const QString text = QStringLiteral("[STAMMDATEN]\r\nanzahl_wettfahrten=3\r\n");
+    const QByteArray utf8 = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    for (const QByteArray& bytes : {utf8, utf16}) {
+        SCOPED_TRACE(bytes.left(2).toHex().toStdString());
+        editor.reset();
+        rf.reset();
+        dir.write("unicode.zrg", bytes);
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("unicode.zrg")}, ui);
+        entry = rf->NewMeldungID();
+        editor = std::make_unique<TMeldungDetailEditor>(*rf);
+        ShowActive();
+        Show();
+        editor->EditVorname->setFocus(Qt::TabFocusReason);
+        TypeText(QApplication::focusWidget(), QStringLiteral("Łukasz"));
+        EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+        EXPECT_EQ(Key("Steuermann", 1), QStringLiteral("Łukasz"));
+        EXPECT_TRUE(editor->EditVorname->styleSheet().isEmpty());
+        editor.reset();
+        ASSERT_TRUE(rf->savefile());
+        rf.reset();
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("unicode.zrg")}, ui);
+        EXPECT_EQ(Key("Steuermann", 1), QStringLiteral("Łukasz"));
+        editor = std::make_unique<TMeldungDetailEditor>(*rf);
+    }
+}

@@ -3,9 +3,12 @@
 #include "core/racefile.h"
 #include "gui/zrgsettings.h"
 #include "scoring/pickup.h"
+#include "support/taborder.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
@@ -158,4 +161,26 @@ TEST_F(PickUpSpezTest, ActivationKeepsTheChosenGroupAndItsTicksAndDropsStaleIDs)
     EXPECT_EQ(Picked(2), "G 2;G 9;G 4;");
     Toggle(race2, "G 1; Laser");
     EXPECT_EQ(Picked(2), "G 1;G 4;");
+}
+
+// The race lists are made when a group is chosen, after the buttons: Tab still goes from the group box
+// through the lists to "Hilfe" and "Schließen".
+TEST_F(PickUpSpezTest, TabVisitsTheGroupTheRaceListsAndThenTheButtons)
+{
+    FourGroups();
+    Open();
+    MakeActiveWindow(window);
+    PickFromOpenList(window->ComboBoxGruppe, 1);
+    ASSERT_EQ(window->CheckListBoxes.size(), 4);
+    ExpectTabOrderInReadingOrder(window, window->ComboBoxGruppe);
+    window->ComboBoxGruppe->setFocus(Qt::MouseFocusReason);
+    QStringList visited;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName().isEmpty()
+                           ? qobject_cast<QPushButton*>(QApplication::focusWidget())->text()
+                           : QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(visited, QStringList({"CheckListBox__0", "CheckListBox__1", "CheckListBox__2", "CheckListBox__3",
+                                    "&Hilfe", "Schließen"}));
 }

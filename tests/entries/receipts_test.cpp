@@ -9,6 +9,7 @@
 #include "core/ansicodepage.h"
 #include "core/localesettings.h"
 #include "core/racefile.h"
+#include "gui/helppages.h"
 #include "gui/protectedlogin.h"
 #include "gui/urlopener.h"
 #include "gui/zrgsettings.h"
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -582,3 +584,38 @@ TEST_F(MemberSearchTest, CancelledHelmSearchTakesNothingOver)
 }
 
 } // namespace
+
+// Both "Link zum Video" labels of the settings tab open the page "zrg.ini" names, or the program's help
+// page on receipts when it names no web address.
+TEST_F(ReceiptFixture, VideoLinksOpenTheSetPageOrTheHelpPage)
+{
+    QList<QUrl> opened;
+    SetUrlOpener([&opened](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    OpenWindow();
+    for (const char* name : {"LinkzumVideoQuittung", "LinkzumVideoHaftung"}) {
+        auto* label = window->findChild<QLabel*>(name);
+        ASSERT_TRUE(label) << name;
+        EXPECT_EQ(label->text().contains("Link zum Video"), true);
+        Q_EMIT label->linkActivated(QStringLiteral("video"));
+    }
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], HelpPageUrl(dir.path(), "yachts.htm#receipts"));
+    EXPECT_EQ(opened[1], opened[0]);
+
+    EXPECT_EQ(ReceiptVideoUrl(dir.path(), " https://example.org/video "), QUrl("https://example.org/video"));
+    EXPECT_EQ(ReceiptVideoUrl(dir.path(), "file:///etc/passwd"), HelpPageUrl(dir.path(), "yachts.htm#receipts"));
+    EXPECT_EQ(ReceiptVideoUrl(dir.path(), "rm -rf /"), HelpPageUrl(dir.path(), "yachts.htm#receipts"));
+}
+
+// The category field's hint says how categories are typed and lists the fee rules' categories.
+TEST_F(ReceiptFixture, CategoryHintListsTheFeeRulesCategories)
+{
+    rf->Setkey("MELDEGELD", "fee_counter", 0, 0, "2");
+    rf->Setkey("MELDEGELD", "fee_category", 0, 0, " jugend ");
+    rf->Setkey("MELDEGELD", "fee_category", 1, 0, "Damen");
+    OpenWindow();
+    EXPECT_EQ(window->DetailEditor()->Editkat->toolTip(), "Kategorien mit Leerzeichen trennen.\nJUGEND\nDAMEN");
+}

@@ -5,6 +5,7 @@
 #include "scoring/zrg_racecalculation.h"
 #include "support/testsupport.h"
 #include "support/localeguard.h"
+#include "support/widgetclicks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -312,4 +313,36 @@ TEST_F(TeamWindowTest, ThreeEntriesAssignedGiveTheTeamResult)
         result.append(QStringLiteral("%1 %2/%3").arg(row.ID).arg(double(row.tPunkte)).arg(row.tPlatz));
     // One yacht counts per team: Rot has the winner, Gelb the second.
     EXPECT_EQ(result, QStringList({ids[0] + " 1/1", ids[2] + " 1/1", ids[1] + " 2/2"}));
+}
+
+// Opening the window on a saved file with no count stored shows 1 and leaves the file unchanged; the
+// count reaches the file when the user steps it.
+TEST_F(TeamWindowTest, OpeningWritesNoCountAndSteppingItWritesIt)
+{
+    AddEntry("1", "Rot");
+    ASSERT_TRUE(rf->savefile());
+    ASSERT_FALSE(rf->IsChanged());
+    Open();
+    MakeActiveWindow(window);
+    EXPECT_EQ(window->SpinEditTeam->text(), "1");
+    EXPECT_FALSE(rf->IsChanged());
+    EXPECT_EQ(rf->MemIniFile.ReadString("STAMMDATEN", "Zentral_MannschaftenYachtenProErgebnis"), "");
+
+    window->SpinEditTeam->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "Zentral_MannschaftenYachtenProErgebnis", 0, 0), "2");
+    EXPECT_TRUE(rf->IsChanged());
+}
+
+// A team change of the user stores the count the field shows with it, so the team result counts it.
+TEST_F(TeamWindowTest, TheFirstTeamChangeStoresTheCountShown)
+{
+    AddEntry("1", "");
+    Open();
+    answer = "Rot";
+    QTest::mouseClick(window->ButtonNeu, Qt::LeftButton);
+    ClickTeam("Rot");
+    EXPECT_EQ(rf->MemIniFile.ReadString("STAMMDATEN", "Zentral_MannschaftenYachtenProErgebnis"), "");
+    Toggle("1");
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "Zentral_MannschaftenYachtenProErgebnis", 0, 0), "1");
 }

@@ -473,7 +473,7 @@ TEST_F(ProgramFolderTest, AFramedWindowComesBackWhereItWasToThePixelOpeningAfter
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
             QCoreApplication::processEvents();
             EXPECT_EQ(w.geometry(), QRect(area.left() + 44, area.top() + 91, 592, 375)) << opening;
-            ASSERT_TRUE(SaveFormPlacement(&w));
+            ASSERT_TRUE(WriteFormPlacement(&w).isEmpty());
             const ZrgSettings ini;
             EXPECT_EQ(ini.ReadInteger(QStringLiteral("ScreenTOP"), QStringLiteral("ZRGFramed"), 0), area.top() + 71);
             EXPECT_EQ(ini.ReadInteger(QStringLiteral("ScreenLEFT"), QStringLiteral("ZRGFramed"), 0), area.left() + 40);
