@@ -281,29 +281,69 @@ inline bool SafePointsKey(float points, std::int32_t sign, std::int32_t& key)
     return true;
 }
 
-// Places and points as PlaceAndScoreRace gives them, by row into `work.place` and `work.points` (the
-// points factor is applied as the series takes the race). `facts` as for ReadOtherRows.
-void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
-                           const SeriesRaceInputs::PlainRaceFacts& raceFacts,
-                           const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work, wDataType& header)
-{
-    const int n = int(work.rows.size());
-    CountRaceRows(c, n, header);
-    SizeTo(work.place, std::size_t(n));
-    SizeTo(work.points, std::size_t(n));
-    if (n == 0)
-        return;
-    const FlatRaceRow* rows = work.rows.data();
-    const SeriesRaceInputs::PlainRaceFacts::Row* plainRows = facts ? facts->rows.data() : nullptr;
-    const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
-    const auto isPlain = [plainRows](std::int32_t row) { return plainRows && plainRows[row].elapsed >= 0; };
+// What the steps of PlaceAndScoreFlatRace share: the race and its facts (`facts` as for ReadOtherRows),
+// the work the places and points go into by row, and what the steps before have found.
+struct FlatRacePlacing {
+    const RaceEvaluationContext& c;
+    const SeriesRaceInputs::PlainRaceFacts* facts;
+    FlatRaceWork& work;
+    wDataType& header;
+    int n = 0;
+    const FlatRaceRow* rows = nullptr;
+    const SeriesRaceInputs::PlainRaceFacts::Row* plainRows = nullptr;
+    const std::vector<int>* entryNumbers = nullptr;
+    std::size_t plainCount = 0;
+    int placed = 0; // the positions placed by the corrected time, the first ones in its order
+    std::int32_t sign = 1;
+    PointSystemKind system = PointSystemKind::LowPoint;
+    bool lowPoint = false;
+    std::int32_t* place = nullptr;
+    float* points = nullptr;
+    bool plainFirst = false;
+    // Under Low-Point the plain rows' positions are read from the facts where they come first, and
+    // copied into the work's order only where all positions are gone through (CopyPlainPositions); the
+    // placed positions are read through `placedOrder` and `placedPlaceAt`, whichever holds them.
+    bool plainPositionsCopied = true;
+    const std::int32_t* placedOrder = nullptr;
+    const std::int32_t* placedPlaceAt = nullptr;
+    // Whether every points key of the runs and statuses was made where it cannot fail, and the largest
+    // size of any points value, for the points factor's check.
+    bool keysSafe = true;
+    float largest = 0;
+};
 
-    // The order of the corrected time: the plain rows come in it, the others are sorted and merged in.
-    // The order of equal keys does not matter: they share a place and the mean of its points.
+inline bool IsPlain(const FlatRacePlacing& s, std::int32_t row)
+{
+    return s.plainRows && s.plainRows[row].elapsed >= 0;
+}
+
+inline const QString& StatusOf(const FlatRacePlacing& s, std::int32_t row)
+{
+    return IsPlain(s, row) ? kNoStatus : *s.rows[row].status;
+}
+
+inline qint64 StatusKeyOf(const FlatRacePlacing& s, std::int32_t row)
+{
+    return IsPlain(s, row) ? StatusSortKeyOfNumber((*s.entryNumbers)[std::size_t(row)], kNoStatus)
+                           : s.rows[row].statusKey;
+}
+
+void CopyPlainPositions(FlatRacePlacing& s)
+{
+    if (s.plainPositionsCopied)
+        return;
+    std::copy(s.facts->rowsByTime.begin(), s.facts->rowsByTime.end(), s.work.order.begin());
+    std::copy(s.facts->placeByPosition.begin(), s.facts->placeByPosition.end(), s.work.positionPlace.begin());
+    s.plainPositionsCopied = true;
+}
+
+// The rows read one by one in the order of their time keys, to be merged into the plain rows' order.
+// The order of equal keys does not matter: they share a place and the mean of its points.
+void SortOtherRows(FlatRacePlacing& s)
+{
+    const SeriesRaceInputs::PlainRaceFacts* const facts = s.facts;
+    FlatRaceWork& work = s.work;
     std::vector<TimeOrderRow>& others = work.others;
-    const std::size_t plainCount = facts ? facts->byTime.size() : 0;
-    if (plainCount + others.size() != std::size_t(n))
-        throw EInternalCalculationError(QStringLiteral("flat race rows out of order"));
     // Rows taken as status-only from the facts come in the order of their keys through the facts'.
     const std::vector<std::int32_t>* const othersByKey = facts ? &facts->otherRowsByKey : nullptr;
     if (work.usualStatusRows) {
@@ -317,109 +357,167 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     } else {
         std::sort(others.begin(), others.end(), [](const TimeOrderRow& a, const TimeOrderRow& b) { return a.key < b.key; });
     }
-    const int placed = n - c.statusOnlyRows;
+}
+
+// The point system and what it needs before the places: the work's arrays sized for the race.
+void SettleScoring(FlatRacePlacing& s)
+{
+    FlatRaceWork& work = s.work;
+    const int n = s.n;
+    const int placed = n - s.c.statusOnlyRows;
+    s.placed = placed;
     // Low-Point scores a place with its number: the points of an untied place are known with the
     // place, and the mean of tied places a to b is (a + b) / 2, exact in double as the sum of their
     // points would be, and in single precision below 2^22 places. Other systems work out the points of
     // each place first.
-    const std::int32_t sign = header.pktsystemSign;
-    SettlePointSystem(header, work);
+    const std::int32_t sign = s.header.pktsystemSign;
+    s.sign = sign;
+    SettlePointSystem(s.header, work);
     const PointSystemKind system = work.system;
+    s.system = system;
     const bool lowPoint = system == PointSystemKind::LowPoint && sign == 1 && placed < (1 << 22);
+    s.lowPoint = lowPoint;
     std::vector<float>& placePoints = work.placePoints;
     if (!lowPoint)
-        PointsOfPlaces(header, placed, placePoints);
-    std::vector<std::int32_t>& order = work.order;
-    SizeTo(order, std::size_t(n));
-    std::vector<std::int32_t>& placeAt = work.positionPlace;
-    SizeTo(placeAt, std::size_t(n));
-    std::int32_t* const place = work.place.data();
-    float* const points = work.points.data();
-    std::vector<std::pair<std::int32_t, std::int32_t>>& tiedRuns = work.tiedRuns;
-    tiedRuns.clear();
+        PointsOfPlaces(s.header, placed, placePoints);
+    SizeTo(work.order, std::size_t(n));
+    SizeTo(work.positionPlace, std::size_t(n));
+    s.place = work.place.data();
+    s.points = work.points.data();
+    work.tiedRuns.clear();
+}
+
+// The order of the corrected time without the usual race's shortcut: each other row merged in after
+// the plain rows of a time up to its own, every position taken with its place (TakeRow).
+void MergeIntoPlainRows(FlatRacePlacing& s)
+{
+    const SeriesRaceInputs::PlainRaceFacts* const facts = s.facts;
+    const std::vector<TimeOrderRow>& others = s.work.others;
+    const std::size_t plainCount = s.plainCount;
+    const int placed = s.placed;
+    const bool lowPoint = s.lowPoint;
+    TimeOrderCursor cursor;
+    const TimeOrderArrays arrays{s.work.order.data(), s.work.positionPlace.data(), s.place, s.points, &s.work.tiedRuns};
+    const auto take = [&](std::int32_t row, std::int64_t key, bool notFinished) {
+        TakeRow(row, key, notFinished, placed, lowPoint, arrays, cursor);
+    };
+    // The plain rows from `from` to `to`, those that come before the status-only positions at once.
+    const std::uint64_t* plain = facts ? facts->byTime.data() : nullptr;
+    std::size_t nextTiedRun = 0;
+    const auto takePlain = [&](std::size_t from, std::size_t to) {
+        if (from == to)
+            return; // always so without facts
+        const std::size_t placedTo = std::min(to, from + std::size_t(std::max(placed - cursor.at, 0)));
+        if (lowPoint)
+            TakePlacedPlainRows<true>(*facts, from, placedTo - from, arrays, cursor, nextTiedRun);
+        else
+            TakePlacedPlainRows<false>(*facts, from, placedTo - from, arrays, cursor, nextTiedRun);
+        for (std::size_t k = placedTo; k < to; ++k)
+            take(std::int32_t(plain[k] & 0xFFFFFFFFu), std::int64_t(plain[k] >> 32), false);
+    };
+    // Each other row after the plain rows of a time up to its own.
+    std::size_t taken = 0;
+    // A status comes after every time: most other rows follow the last plain one.
+    const std::int64_t lastPlainKey = plainCount > 0 ? std::int64_t(plain[plainCount - 1] >> 32) : 0;
+    for (const TimeOrderRow& other : others) {
+        const std::size_t before =
+            taken == plainCount || other.key >= lastPlainKey
+                ? plainCount
+                : std::size_t(std::upper_bound(plain + taken, plain + plainCount, other.key,
+                                               [](std::int64_t key, std::uint64_t timeAndRow) {
+                                                   return key < std::int64_t(timeAndRow >> 32);
+                                               })
+                              - plain);
+        takePlain(taken, before);
+        taken = before;
+        take(other.row, other.key, other.notFinished);
+    }
+    takePlain(taken, plainCount);
+}
+
+// The order of the corrected time: the plain rows come in it, the others are merged in.
+void OrderByCorrectedTime(FlatRacePlacing& s)
+{
+    const SeriesRaceInputs::PlainRaceFacts* const facts = s.facts;
+    const std::vector<TimeOrderRow>& others = s.work.others;
+    const std::size_t plainCount = s.plainCount;
+    const int n = s.n;
     // The usual race: every row read one by one has a status that replaces time and place and comes
     // after every time. The plain rows then hold the first positions in the facts' order, with their
     // places among the plain rows, and the others follow in their own order. Under Low-Point the
     // facts hold each plain row's place and points by row too (the runs of ties are the facts' own,
     // so none is noted for the means below).
-    const bool plainFirst = facts && std::size_t(placed) == plainCount
+    const bool plainFirst = facts && std::size_t(s.placed) == plainCount
                             && facts->placeByRow.size() == std::size_t(n)
                             && (others.empty() || plainCount == 0
                                 || others.front().key >= std::int64_t(facts->byTime[plainCount - 1] >> 32));
-    // Under Low-Point the plain rows' positions are then read from the facts, and copied into the
-    // work's order only where all positions are gone through (copyPlainPositions); the placed
-    // positions are read through `placedOrder` and `placedPlaceAt`, whichever holds them.
-    bool plainPositionsCopied = true;
-    const auto copyPlainPositions = [&] {
-        if (plainPositionsCopied)
-            return;
-        std::copy(facts->rowsByTime.begin(), facts->rowsByTime.end(), order.begin());
-        std::copy(facts->placeByPosition.begin(), facts->placeByPosition.end(), placeAt.begin());
-        plainPositionsCopied = true;
-    };
+    s.plainFirst = plainFirst;
     if (plainFirst) {
-        plainPositionsCopied = false;
-        if (lowPoint) {
-            std::copy(facts->placeByRow.begin(), facts->placeByRow.end(), place);
-            std::copy(facts->meanPlaceByRow.begin(), facts->meanPlaceByRow.end(), points);
+        std::vector<std::int32_t>& order = s.work.order;
+        std::vector<std::int32_t>& placeAt = s.work.positionPlace;
+        s.plainPositionsCopied = false;
+        if (s.lowPoint) {
+            std::copy(facts->placeByRow.begin(), facts->placeByRow.end(), s.place);
+            std::copy(facts->meanPlaceByRow.begin(), facts->meanPlaceByRow.end(), s.points);
         } else {
-            copyPlainPositions();
+            CopyPlainPositions(s);
         }
         for (std::size_t k = 0; k < others.size(); ++k) {
             order[plainCount + k] = others[k].row;
             placeAt[plainCount + k] = -1;
         }
     } else {
-        TimeOrderCursor cursor;
-        const TimeOrderArrays arrays{order.data(), placeAt.data(), place, points, &tiedRuns};
-        const auto take = [&](std::int32_t row, std::int64_t key, bool notFinished) {
-            TakeRow(row, key, notFinished, placed, lowPoint, arrays, cursor);
-        };
-        // The plain rows from `from` to `to`, those that come before the status-only positions at once.
-        const std::uint64_t* plain = facts ? facts->byTime.data() : nullptr;
-        std::size_t nextTiedRun = 0;
-        const auto takePlain = [&](std::size_t from, std::size_t to) {
-            if (from == to)
-                return; // always so without facts
-            const std::size_t placedTo = std::min(to, from + std::size_t(std::max(placed - cursor.at, 0)));
-            if (lowPoint)
-                TakePlacedPlainRows<true>(*facts, from, placedTo - from, arrays, cursor, nextTiedRun);
-            else
-                TakePlacedPlainRows<false>(*facts, from, placedTo - from, arrays, cursor, nextTiedRun);
-            for (std::size_t k = placedTo; k < to; ++k)
-                take(std::int32_t(plain[k] & 0xFFFFFFFFu), std::int64_t(plain[k] >> 32), false);
-        };
-        // Each other row after the plain rows of a time up to its own.
-        std::size_t taken = 0;
-        // A status comes after every time: most other rows follow the last plain one.
-        const std::int64_t lastPlainKey = plainCount > 0 ? std::int64_t(plain[plainCount - 1] >> 32) : 0;
-        for (const TimeOrderRow& other : others) {
-            const std::size_t before =
-                taken == plainCount || other.key >= lastPlainKey
-                    ? plainCount
-                    : std::size_t(std::upper_bound(plain + taken, plain + plainCount, other.key,
-                                                   [](std::int64_t key, std::uint64_t timeAndRow) {
-                                                       return key < std::int64_t(timeAndRow >> 32);
-                                                   })
-                                  - plain);
-            takePlain(taken, before);
-            taken = before;
-            take(other.row, other.key, other.notFinished);
-        }
-        takePlain(taken, plainCount);
+        MergeIntoPlainRows(s);
     }
+    s.placedOrder = plainFirst ? facts->rowsByTime.data() : s.work.order.data();
+    s.placedPlaceAt = plainFirst ? facts->placeByPosition.data() : s.work.positionPlace.data();
+}
 
-    const std::int32_t* const placedOrder = plainFirst ? facts->rowsByTime.data() : order.data();
-    const std::int32_t* const placedPlaceAt = plainFirst ? facts->placeByPosition.data() : placeAt.data();
+// The position after the run of tied places that starts at `from`.
+inline int RunEnd(const std::vector<std::int32_t>& placeAt, int placed, int from)
+{
+    int end = from + 1;
+    while (end < placed && placeAt[std::size_t(end)] == placeAt[std::size_t(from)])
+        ++end;
+    return end;
+}
 
-    // Each run of tied places shares the mean of the points of the places it covers. Under Low-Point
-    // only the runs of two or more are looked at again.
-    const auto runEnd = [&](int from) {
-        int end = from + 1;
-        while (end < placed && placeAt[std::size_t(end)] == placeAt[std::size_t(from)])
-            ++end;
-        return end;
-    };
+// The runs with their points and, where it cannot fail, their points keys (else made below, after
+// the status points, as the sort by points would), into `work.tied`.
+void NoteRuns(FlatRacePlacing& s)
+{
+    CopyPlainPositions(s);
+    const int placed = s.placed;
+    const std::int32_t sign = s.sign;
+    const std::vector<std::int32_t>& order = s.work.order;
+    const std::vector<std::int32_t>& placeAt = s.work.positionPlace;
+    const float* const points = s.points;
+    std::vector<TiedPlaces>& tied = s.work.tied;
+    bool keysSafe = s.keysSafe;
+    float largest = s.largest;
+    for (int from = 0, end = 0; from < placed; from = end) {
+        end = RunEnd(placeAt, placed, from);
+        TiedPlaces run{end, points[order[std::size_t(from)]], 0};
+        keysSafe = keysSafe && SafePointsKey(run.points, sign, run.pointsKey);
+        largest = std::max(largest, std::fabs(run.points));
+        tied.push_back(run);
+    }
+    s.keysSafe = keysSafe;
+    s.largest = largest;
+}
+
+// The places and points of the placed positions: each run of tied places shares the mean of the
+// points of the places it covers. Under Low-Point only the runs of two or more are looked at again.
+void ScorePlacedRuns(FlatRacePlacing& s)
+{
+    const int placed = s.placed;
+    const bool lowPoint = s.lowPoint;
+    const std::int32_t sign = s.sign;
+    const std::vector<std::int32_t>& order = s.work.order;
+    const std::vector<std::int32_t>& placeAt = s.work.positionPlace;
+    const std::vector<float>& placePoints = s.work.placePoints;
+    std::int32_t* const place = s.place;
+    float* const points = s.points;
     const auto meanOf = [&](int from, int end) {
         // Under Low-Point the sum of places a to b divided by their number is (a + b) / 2 exactly, a
         // half below 2^22, which single precision holds.
@@ -430,24 +528,9 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
             sum += placePoints[std::size_t(k)];
         return CheckedSingle(sum / (end - from), kPointsOfTiedPlaces);
     };
-    // The runs with their points and, where it cannot fail, their points keys (else made below, after
-    // the status points, as the sort by points would).
-    std::vector<TiedPlaces>& tied = work.tied;
-    tied.clear();
-    bool keysSafe = true;
-    float largest = 0; // the largest size of any points value, for the points factor's check
-    const auto noteRuns = [&] {
-        copyPlainPositions();
-        for (int from = 0, end = 0; from < placed; from = end) {
-            end = runEnd(from);
-            TiedPlaces run{end, points[order[std::size_t(from)]], 0};
-            keysSafe = keysSafe && SafePointsKey(run.points, sign, run.pointsKey);
-            largest = std::max(largest, std::fabs(run.points));
-            tied.push_back(run);
-        }
-    };
+    s.work.tied.clear();
     if (lowPoint) {
-        for (const auto& [from, end] : tiedRuns) {
+        for (const auto& [from, end] : s.work.tiedRuns) {
             const float mean = meanOf(from, end);
             for (int k = from; k < end; ++k)
                 points[order[std::size_t(k)]] = mean;
@@ -456,16 +539,16 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         // greatest points, size and key, and no other run shares its key (the means differ by 1/2 at
         // least). The runs are noted only where that key could fail or all of them are asked for.
         if (placed > 0) {
-            const float lastPoints = points[placedOrder[std::size_t(placed) - 1]];
+            const float lastPoints = points[s.placedOrder[std::size_t(placed) - 1]];
             std::int32_t lastKey = 0;
             if (SafePointsKey(lastPoints, sign, lastKey))
-                largest = lastPoints;
+                s.largest = lastPoints;
             else
-                noteRuns();
+                NoteRuns(s);
         }
     } else {
         for (int from = 0, end = 0; from < placed; from = end) {
-            end = runEnd(from);
+            end = RunEnd(placeAt, placed, from);
             const float mean = meanOf(from, end);
             for (int k = from; k < end; ++k) {
                 const std::int32_t row = order[std::size_t(k)];
@@ -473,21 +556,33 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                 points[row] = mean;
             }
         }
-        noteRuns();
+        NoteRuns(s);
     }
+}
 
-    // Then the status rows. Every yacht of one status scores the same in a race: each status is worked
-    // out once, in the order the positions meet them.
+// Then the status rows. Every yacht of one status scores the same in a race: each status is worked
+// out once, in the order the positions meet them, into `work.statusPoints` and `work.statusPointValues`,
+// and each position's status into `work.statusAt`.
+void ScoreStatusRows(FlatRacePlacing& s, TData_RaceFile& rf, const SeriesRaceInputs::PlainRaceFacts& raceFacts)
+{
+    const RaceEvaluationContext& c = s.c;
+    FlatRaceWork& work = s.work;
+    wDataType& header = s.header;
+    const int n = s.n;
+    const int placed = s.placed;
+    const std::int32_t sign = s.sign;
+    const PointSystemKind system = s.system;
+    const std::vector<std::int32_t>& order = work.order;
+    std::int32_t* const place = s.place;
+    float* const points = s.points;
+    bool keysSafe = s.keysSafe;
+    float largest = s.largest;
     const StatusReferences ref =
         system == PointSystemKind::ZurichLC
             ? ReadStatusReferences(rf, c.race, header, n, c.notTakingPart, c.dncRows)
             : StatusReferencesOf(system, work.dncAccA9, header, raceFacts.fixedDNFGiven, raceFacts.fixedDNFPoints, n,
                                  c.notTakingPart, c.dncRows);
     const bool dncAccA9 = work.dncAccA9;
-    const auto statusOf = [&](std::int32_t row) -> const QString& { return isPlain(row) ? kNoStatus : *rows[row].status; };
-    const auto statusKeyOf = [&](std::int32_t row) {
-        return isPlain(row) ? StatusSortKeyOfNumber(entryNumbers[std::size_t(row)], kNoStatus) : rows[row].statusKey;
-    };
     auto& statusPoints = work.statusPoints;
     std::vector<float>& statusValues = work.statusPointValues;
     statusPoints.clear();
@@ -509,10 +604,10 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         keysSafe = keysSafe && SafePointsKey(statusValues.back(), sign, statusPoints.back().second.points);
         largest = std::max(largest, std::fabs(statusValues.back()));
     };
-    if (work.usualStatusRows && plainFirst) {
+    if (work.usualStatusRows && s.plainFirst) {
         // The positions from `placed` on hold the other rows in the order of the UsualRace's: its
         // statuses are met in the order it holds them.
-        const SeriesRaceInputs::PlainRaceFacts::UsualRace& usual = facts->usual;
+        const SeriesRaceInputs::PlainRaceFacts::UsualRace& usual = s.facts->usual;
         for (const QString* status : usual.statuses)
             addStatus(*status);
         for (int i = placed; i < n; ++i) {
@@ -526,7 +621,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         std::array<StatusSlot, std::size_t(1) << kSlotBits> slots{};
         for (int i = placed; i < n; ++i) {
             const std::int32_t row = order[std::size_t(i)];
-            const QString& status = statusOf(row);
+            const QString& status = StatusOf(s, row);
             StatusSlot& slot =
                 slots[std::size_t((std::uint64_t(quintptr(&status)) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits))];
             std::size_t known = slot.entry;
@@ -550,11 +645,30 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
             points[row] = statusValues[known];
         }
     }
+    s.keysSafe = keysSafe;
+    s.largest = largest;
+}
 
-    // The positions without a place follow the last placed one in the order of the points keys; each
-    // new points value takes the next place. The keys in position order, as the sort by points makes
-    // them: a run of tied places has one, and so has each status.
-    if (!keysSafe) {
+// The last placed position in the order of the points keys: its key (the greatest points key, of
+// those the greatest status key) and its place, -1 where no position is placed.
+struct LastPlaced {
+    PointsOrderKey key;
+    int place = -1;
+};
+
+// The points keys in position order, as the sort by points makes them (a run of tied places has one,
+// and so has each status), and the last placed position in that order.
+LastPlaced LastPlacedOf(FlatRacePlacing& s)
+{
+    FlatRaceWork& work = s.work;
+    const int placed = s.placed;
+    const std::int32_t sign = s.sign;
+    const std::int32_t* const placedOrder = s.placedOrder;
+    const std::int32_t* const placedPlaceAt = s.placedPlaceAt;
+    std::vector<TiedPlaces>& tied = work.tied;
+    auto& statusPoints = work.statusPoints;
+    const std::vector<float>& statusValues = work.statusPointValues;
+    if (!s.keysSafe) {
         for (TiedPlaces& run : tied)
             run.pointsKey = CheckedMultiply(PointsKey(run.points), sign, kPointsSortKey);
         for (std::size_t k = 0; k < statusPoints.size(); ++k)
@@ -565,16 +679,16 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     int lastPlace = -1;
     const auto lastOfRun = [&](std::size_t from, std::size_t end) {
         for (std::size_t k = from; k < end; ++k) {
-            const qint64 statusKey = statusKeyOf(placedOrder[k]);
+            const qint64 statusKey = StatusKeyOf(s, placedOrder[k]);
             if (statusKey > last.status) {
                 last.status = statusKey;
                 lastPlace = placedPlaceAt[from];
             }
         }
     };
-    if (lowPoint && tied.empty()) {
+    if (s.lowPoint && tied.empty()) {
         if (placed > 0) {
-            SafePointsKey(points[placedOrder[std::size_t(placed) - 1]], sign, last.points);
+            SafePointsKey(s.points[placedOrder[std::size_t(placed) - 1]], sign, last.points);
             lastOfRun(std::size_t(placedPlaceAt[std::size_t(placed) - 1]) - 1, std::size_t(placed));
         }
     } else {
@@ -585,9 +699,21 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                 lastOfRun(from, std::size_t(tied[r].end));
         }
     }
-    // Whether every position without a place comes after the last placed one in that order: decided by
-    // the statuses' points keys (each met by a position), and where one equals the last placed
-    // one's, by the status keys of its positions.
+    return {last, lastPlace};
+}
+
+// Whether every position without a place comes after the last placed one in the order of the points
+// keys: decided by the statuses' points keys (each met by a position), and where one equals the last
+// placed one's, by the status keys of its positions.
+bool StatusesFollowPlaced(const FlatRacePlacing& s, const LastPlaced& lastPlaced)
+{
+    const PointsOrderKey last = lastPlaced.key;
+    const int lastPlace = lastPlaced.place;
+    const int n = s.n;
+    const int placed = s.placed;
+    const std::vector<std::int32_t>& order = s.work.order;
+    const auto& statusPoints = s.work.statusPoints;
+    const std::vector<std::int32_t>& statusAt = s.work.statusAt;
     bool placedFirst = true;
     bool tiesLastPlaced = false;
     for (std::size_t k = 0; lastPlace >= 0 && k < statusPoints.size(); ++k) {
@@ -598,67 +724,130 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     for (int i = placed; placedFirst && tiesLastPlaced && i < n; ++i) {
         const std::int32_t row = order[std::size_t(i)];
         const SortedRow<PointsOrderKey> key{{statusPoints[std::size_t(statusAt[std::size_t(i - placed)])].second.points,
-                                             statusKeyOf(row)},
+                                             StatusKeyOf(s, row)},
                                             row};
         placedFirst = PointsBefore({last, -1}, key);
     }
-    if (placedFirst) {
-        // Only the positions without a place need their places: along the order of the points keys a
-        // new points value takes the next place, so every yacht of one status, sharing its points,
-        // shares its place. The statuses are few: they are put in that order, not the yachts.
-        std::vector<std::int32_t>& byKey = work.statusesByKey;
-        const std::size_t statusCount = statusPoints.size();
-        AtLeast(byKey, statusCount);
-        for (std::size_t k = 0; k < statusCount; ++k) {
-            std::size_t j = k;
-            for (; j > 0 && statusPoints[std::size_t(byKey[j - 1])].second.points > statusPoints[k].second.points; --j)
-                byKey[j] = byKey[j - 1];
-            byKey[j] = std::int32_t(k);
-        }
-        std::vector<std::int32_t>& statusPlace = work.statusPlace;
-        AtLeast(statusPlace, statusCount);
-        int running = lastPlace < 0 ? 1 : lastPlace;
-        for (std::size_t k = 0; k < statusCount; ++k) {
-            const std::int32_t key = statusPoints[std::size_t(byKey[k])].second.points;
-            const std::int32_t keyBefore = k > 0 ? statusPoints[std::size_t(byKey[k - 1])].second.points : last.points;
-            if ((k > 0 || lastPlace >= 0) && key != keyBefore)
-                running = CheckedAdd(running, 1, kRacePlace);
-            statusPlace[std::size_t(byKey[k])] = running;
-        }
-        for (int i = placed; i < n; ++i)
-            place[order[std::size_t(i)]] = statusPlace[std::size_t(statusAt[std::size_t(i - placed)])];
-    } else {
-        // A status scores better than some place: the whole order of the points keys decides (the runs
-        // noted, the plain positions are in the work's order).
-        if (tied.empty())
-            noteRuns(); // Low-Point: every key is safe, as the last one is
-        std::vector<SortedRow<PointsOrderKey>>& byPoints = work.byPoints;
-        byPoints.resize(std::size_t(n));
-        std::size_t run = 0;
-        for (int i = 0; i < n; ++i) {
-            const std::int32_t row = order[std::size_t(i)];
-            while (i < placed && tied[run].end <= i)
-                ++run;
-            const std::int32_t pointsKey =
-                i < placed ? tied[run].pointsKey
-                           : statusPoints[std::size_t(statusAt[std::size_t(i - placed)])].second.points;
-            byPoints[std::size_t(i)] = {{pointsKey, statusKeyOf(row)}, i};
-        }
-        PlaceByPoints(byPoints, placed, placeAt);
-        for (int i = 0; i < n; ++i)
-            place[order[std::size_t(i)]] = placeAt[std::size_t(i)];
-    }
+    return placedFirst;
+}
 
-    // The points factor, which the series applies, must leave every race's points in single precision:
-    // the largest value decides, and where it fails, the positions in order say which.
-    const double factor = c.pointsFactor;
-    if (!(std::fabs(double(largest) * factor) <= double(std::numeric_limits<float>::max()))) {
-        copyPlainPositions();
-        for (int i = 0; i < n; ++i)
-            CheckedSingle(double(points[order[std::size_t(i)]]) * factor, kRacePoints);
+// Only the positions without a place need their places: along the order of the points keys a new
+// points value takes the next place, so every yacht of one status, sharing its points, shares its
+// place. The statuses are few: they are put in that order, not the yachts.
+void PlaceStatusesAfterPlaced(FlatRacePlacing& s, const LastPlaced& lastPlaced)
+{
+    FlatRaceWork& work = s.work;
+    const PointsOrderKey last = lastPlaced.key;
+    const int lastPlace = lastPlaced.place;
+    const int n = s.n;
+    const int placed = s.placed;
+    const std::vector<std::int32_t>& order = work.order;
+    std::int32_t* const place = s.place;
+    const auto& statusPoints = work.statusPoints;
+    const std::vector<std::int32_t>& statusAt = work.statusAt;
+    std::vector<std::int32_t>& byKey = work.statusesByKey;
+    const std::size_t statusCount = statusPoints.size();
+    AtLeast(byKey, statusCount);
+    for (std::size_t k = 0; k < statusCount; ++k) {
+        std::size_t j = k;
+        for (; j > 0 && statusPoints[std::size_t(byKey[j - 1])].second.points > statusPoints[k].second.points; --j)
+            byKey[j] = byKey[j - 1];
+        byKey[j] = std::int32_t(k);
     }
+    std::vector<std::int32_t>& statusPlace = work.statusPlace;
+    AtLeast(statusPlace, statusCount);
+    int running = lastPlace < 0 ? 1 : lastPlace;
+    for (std::size_t k = 0; k < statusCount; ++k) {
+        const std::int32_t key = statusPoints[std::size_t(byKey[k])].second.points;
+        const std::int32_t keyBefore = k > 0 ? statusPoints[std::size_t(byKey[k - 1])].second.points : last.points;
+        if ((k > 0 || lastPlace >= 0) && key != keyBefore)
+            running = CheckedAdd(running, 1, kRacePlace);
+        statusPlace[std::size_t(byKey[k])] = running;
+    }
+    for (int i = placed; i < n; ++i)
+        place[order[std::size_t(i)]] = statusPlace[std::size_t(statusAt[std::size_t(i - placed)])];
+}
+
+// A status scores better than some place: the whole order of the points keys decides (the runs
+// noted, the plain positions are in the work's order).
+void PlaceByWholeOrder(FlatRacePlacing& s)
+{
+    FlatRaceWork& work = s.work;
+    std::vector<TiedPlaces>& tied = work.tied;
+    if (tied.empty())
+        NoteRuns(s); // Low-Point: every key is safe, as the last one is
+    const int n = s.n;
+    const int placed = s.placed;
+    const std::vector<std::int32_t>& order = work.order;
+    std::vector<std::int32_t>& placeAt = work.positionPlace;
+    std::int32_t* const place = s.place;
+    const auto& statusPoints = work.statusPoints;
+    const std::vector<std::int32_t>& statusAt = work.statusAt;
+    std::vector<SortedRow<PointsOrderKey>>& byPoints = work.byPoints;
+    byPoints.resize(std::size_t(n));
+    std::size_t run = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::int32_t row = order[std::size_t(i)];
+        while (i < placed && tied[run].end <= i)
+            ++run;
+        const std::int32_t pointsKey =
+            i < placed ? tied[run].pointsKey
+                       : statusPoints[std::size_t(statusAt[std::size_t(i - placed)])].second.points;
+        byPoints[std::size_t(i)] = {{pointsKey, StatusKeyOf(s, row)}, i};
+    }
+    PlaceByPoints(byPoints, placed, placeAt);
+    for (int i = 0; i < n; ++i)
+        place[order[std::size_t(i)]] = placeAt[std::size_t(i)];
+}
+
+// The points factor, which the series applies, must leave every race's points in single precision:
+// the largest value decides, and where it fails, the positions in order say which.
+void CheckPointsFactor(FlatRacePlacing& s)
+{
+    const double factor = s.c.pointsFactor;
+    if (!(std::fabs(double(s.largest) * factor) <= double(std::numeric_limits<float>::max()))) {
+        CopyPlainPositions(s);
+        const std::vector<std::int32_t>& order = s.work.order;
+        for (int i = 0; i < s.n; ++i)
+            CheckedSingle(double(s.points[order[std::size_t(i)]]) * factor, kRacePoints);
+    }
+}
+
+// Places and points as PlaceAndScoreRace gives them, by row into `work.place` and `work.points` (the
+// points factor is applied as the series takes the race). `facts` as for ReadOtherRows.
+void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
+                           const SeriesRaceInputs::PlainRaceFacts& raceFacts,
+                           const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work, wDataType& header)
+{
+    const int n = int(work.rows.size());
+    CountRaceRows(c, n, header);
+    SizeTo(work.place, std::size_t(n));
+    SizeTo(work.points, std::size_t(n));
+    if (n == 0)
+        return;
+    FlatRacePlacing s{c, facts, work, header};
+    s.n = n;
+    s.rows = work.rows.data();
+    s.plainRows = facts ? facts->rows.data() : nullptr;
+    s.entryNumbers = &c.inputs->entryNumbers;
+    s.plainCount = facts ? facts->byTime.size() : 0;
+    if (s.plainCount + work.others.size() != std::size_t(n))
+        throw EInternalCalculationError(QStringLiteral("flat race rows out of order"));
+    SortOtherRows(s);
+    SettleScoring(s);
+    OrderByCorrectedTime(s);
+    ScorePlacedRuns(s);
+    ScoreStatusRows(s, rf, raceFacts);
+    // The positions without a place follow the last placed one in the order of the points keys; each
+    // new points value takes the next place.
+    const LastPlaced last = LastPlacedOf(s);
+    if (StatusesFollowPlaced(s, last))
+        PlaceStatusesAfterPlaced(s, last);
+    else
+        PlaceByWholeOrder(s);
+    CheckPointsFactor(s);
     work.pointsFactor = c.pointsFactor;
-    work.plainRows = plainRows;
+    work.plainRows = s.plainRows;
     work.raceDiscardable = c.raceDiscardable;
     work.noStatus = &kNoStatus;
 }
