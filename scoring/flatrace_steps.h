@@ -1,7 +1,7 @@
 #pragma once
-// The steps of a flat race (FlatRaceEvaluation) that its three files share: classifying the race and its
-// rows (scoring/flatrace_rows.cpp), making the race's plain facts (scoring/flatrace_facts.cpp), and
-// placing and scoring (scoring/flatrace.cpp).
+// The steps of a flat race (FlatRaceEvaluation) that its files share: classifying the race and its rows
+// (scoring/flatrace_rows.cpp), making the race's plain facts (scoring/flatrace_facts.cpp), the order of
+// the corrected time (scoring/flatrace_timeorder.cpp), and placing and scoring (scoring/flatrace.cpp).
 
 #include "scoring/flatrace.h"
 #include "scoring/pointsystems.h"
@@ -37,6 +37,13 @@ SeriesRaceInputs::PlainRaceFacts::OtherRow StatusOnlyFactsOf(const RaceEvaluatio
 // The rows outside the facts' plain rows (every row where there are no facts), read into `work`.
 void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const PlainRaceRows& plainRows, const QStringList& IDs,
                    const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work);
+
+// The order of the corrected time where the usual race's shortcut does not hold: each of `work.others`
+// (in the order of their keys) merged in after the facts' plain rows of a time up to its own, every
+// position taken with its place into `work.order` and `work.positionPlace`, the first `placed` of them
+// placed. Under Low-Point (`lowPoint`) the placed rows' places and points by row go into `work.place`
+// and `work.points` with the runs of ties into `work.tiedRuns`.
+void MergeIntoPlainRows(const SeriesRaceInputs::PlainRaceFacts* facts, int placed, bool lowPoint, FlatRaceWork& work);
 
 // The facts of the race's rows that its settings do not change, made at its first flat scoring for the
 // inputs.
