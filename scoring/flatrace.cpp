@@ -3,7 +3,6 @@
 #include "core/meldeliste.h"
 #include "core/numberparsers.h"
 #include "scoring/calculationarithmetic.h"
-#include "scoring/calculationmodes.h"
 #include "scoring/flatrace_steps.h"
 #include "scoring/pointsystems.h"
 #include "scoring/racecalculationerror.h"
