@@ -3,7 +3,7 @@
 #include "core/meldeliste.h"
 #include "core/numberparsers.h"
 #include "scoring/calculationarithmetic.h"
-#include "scoring/calculationmodes.h"
+#include "scoring/flatrace_steps.h"
 #include "scoring/pointsystems.h"
 #include "scoring/racecalculationerror.h"
 #include "scoring/raceplaces.h"
@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace FlatRaceSteps;
+
 namespace {
 
 using namespace FlatRaceOrder;
@@ -24,8 +26,6 @@ const QString kRacePlace = QStringLiteral("race place");
 const QString kPointsOfTiedPlaces = QStringLiteral("points of tied places");
 const QString kPointsSortKey = QStringLiteral("points sort key");
 const QString kRacePoints = QStringLiteral("race points");
-// The status of a row without one; the series table points to it.
-const QString kNoStatus;
 
 // v.resize(size) with the usual case, a work array of the race before that has the size already, decided
 // inline: the library's resize is a call.
@@ -116,114 +116,6 @@ void PlaceByPoints(std::vector<SortedRow<PointsOrderKey>>& byPoints, int placed,
     }
 }
 
-bool IsPenaltyOrRedressC(const QString& status, int redress)
-{
-    return status == QLatin1StringView("ZFP") || status == QLatin1StringView("SCP")
-           || status == QLatin1StringView("DPI") || (status == RaceStatus::RDG && redress != _RDGa && redress != _RDGb);
-}
-
-// Whether the race's settings let it be scored flat; its rows decide then (RowsFitFlat).
-bool SettingsFitFlatRace(const RaceEvaluationContext& c, const wDataType& header, const SeriesRaceInputs& inputs,
-                         int rowCount)
-{
-    using namespace CalculationMode;
-    return c.plainMode() && c.mode != HandicapsOnly && c.mode != FinishingTimes && c.raceValues && c.inputs == &inputs
-           && inputs.distinctEntryNumbers && inputs.rowCount == rowCount
-           && inputs.entryNumbers.size() == std::size_t(rowCount) && c.raceIndex >= 0
-           && c.raceIndex < inputs.races.size()
-           && (header.wertungsart.isEmpty() || SameText(header.wertungsart, ScoringType::Class));
-}
-
-// Whether no row's decoded values send the race the general way (a status read as text, a penalty,
-// redress c).
-bool RowsFitFlat(const RowRaceValues* raceValues, int rowCount)
-{
-    // Per decoded status: 1 for a status read as text or a penalty, 2 for redress (its type decides).
-    // The accepted statuses are few: any higher number is none of them. Made once, as every race asks.
-    constexpr int kStatuses = 24;
-    static const std::array<std::uint8_t, kStatuses> general = [] {
-        std::array<std::uint8_t, kStatuses> kinds{};
-        for (int status = 0; status < kStatuses; ++status) {
-            const QString* text = AcceptedStatusOfDecoded(std::uint8_t(status));
-            kinds[status] = !text || IsPenaltyOrRedressC(*text, _KeinRDG) ? 1 : 0;
-            if (text && *text == RaceStatus::RDG)
-                kinds[status] = 2;
-        }
-        return kinds;
-    }();
-    for (int i = 0; i < rowCount; ++i) {
-        const RowRaceValues& decoded = raceValues[i];
-        const std::uint8_t kind = decoded.status < kStatuses ? general[decoded.status] : 1;
-        if (kind == 1 || (kind == 2 && decoded.redress != _RDGa && decoded.redress != _RDGb))
-            return false;
-    }
-    return true;
-}
-
-// What a row of each decoded status (RowRaceValues::status) of a yacht that sails is, for
-// StatusOnlyFactsOf: made once, as every status row of every race asks.
-struct StatusOnlyKind {
-    bool statusOnly = false;     // IsStatusOnly, "NochNichtDurchsZiel" aside
-    bool neverDiscarded = false; // "DNE", "DGM"
-    bool dns = false;
-    bool dnc = false;
-    bool redress = false; // "RDG": status-only when a timed race gives it no finish
-};
-
-const std::array<StatusOnlyKind, 18>& StatusOnlyKinds()
-{
-    static const std::array<StatusOnlyKind, 18> kinds = [] {
-        std::array<StatusOnlyKind, 18> made{};
-        for (std::size_t i = 1; i < made.size(); ++i) {
-            const QString* accepted = AcceptedStatusOfDecoded(std::uint8_t(i));
-            if (!accepted)
-                continue;
-            const QString& text = *accepted;
-            made[i] = {IsStatusOnly(text) && text != RaceStatus::NochNichtDurchsZiel,
-                       text == QLatin1StringView("DNE") || text == QLatin1StringView("DGM"), text == RaceStatus::DNS,
-                       text == RaceStatus::DNC, text == RaceStatus::RDG};
-        }
-        return made;
-    }();
-    return kinds;
-}
-
-// StatusPointsKindOf, for the program's own texts (the accepted statuses, "NimmtNichtTeil") found by
-// their addresses in a table made once: every status of every race asks.
-StatusPointsKind PointsKindOfStatus(const QString& status, bool dncAccA9)
-{
-    using Kinds = std::array<StatusPointsKind, 2>; // without and with "DNCA9"
-    const auto kindsOf = [](const QString& text) -> Kinds {
-        return {StatusPointsKindOf(text, false), StatusPointsKindOf(text, true)};
-    };
-    static const std::array<Kinds, 18> accepted = [&kindsOf] {
-        std::array<Kinds, 18> made{};
-        for (std::size_t decoded = 1; decoded < made.size(); ++decoded) {
-            if (const QString* text = AcceptedStatusOfDecoded(std::uint8_t(decoded)))
-                made[decoded] = kindsOf(*text);
-        }
-        return made;
-    }();
-    static const Kinds notTakingPart = kindsOf(RaceStatus::NimmtNichtTeil);
-    const int with = dncAccA9 ? 1 : 0;
-    if (const std::uint8_t decoded = DecodedOfAcceptedStatus(&status); decoded > 0 && decoded < accepted.size())
-        return accepted[decoded][with];
-    if (&status == &RaceStatus::NimmtNichtTeil)
-        return notTakingPart[with];
-    return StatusPointsKindOf(status, dncAccA9);
-}
-
-// Whether `a` and `b`, texts of different objects, may still hold the same status: not when both are
-// statuses of the program other than none, one object per text.
-bool MaySpellTheSame(const QString* a, const QString* b)
-{
-    const auto distinct = [](const QString* text) {
-        return DecodedOfAcceptedStatus(text) > 1 || text == &RaceStatus::NimmtNichtTeil
-               || text == &RaceStatus::NochNichtDurchsZiel;
-    };
-    return !distinct(a) || !distinct(b);
-}
-
 // Whether two texts are the same object (the same characters, then).
 inline bool SameTextObject(const QString& a, const QString& b)
 {
@@ -244,434 +136,6 @@ void SettlePointSystem(const wDataType& header, FlatRaceWork& work)
     }
 }
 
-// What the decoded values and the participation table alone say of the row at `rowIndex`: whether it
-// is a yacht with a status that replaces time and place (IsStatusOnly, "NochNichtDurchsZiel" aside),
-// one with redress a or b and no finishing time (status-only in a race that reads times), or one that
-// does not sail the race, and then its status as ReadRaceRow gives it (a text that lives as long as
-// the program) with its sort key. Nothing here depends on the race's switches.
-SeriesRaceInputs::PlainRaceFacts::OtherRow StatusOnlyFactsOf(const RaceEvaluationContext& c, int rowIndex)
-{
-    SeriesRaceInputs::PlainRaceFacts::OtherRow other;
-    other.row = rowIndex;
-    // As ReadRow takes such a row: ReadStatus, ReadRedressAndDiscardable, the status-only count; the
-    // finish, time correction and marks are not read for it.
-    if (!c.raceValues || !c.inputs || rowIndex < 0 || rowIndex >= c.inputs->rowCount)
-        return other;
-    const SeriesParticipation& participation = c.inputs->starts.Participation();
-    if (!participation.Holds(rowIndex))
-        return other;
-    const RowRaceValues& decoded = c.raceValues[rowIndex];
-    other.sails = participation.Participates(rowIndex, c.raceIndex, c.groupID);
-    // Not sailing is status-only and may be discarded like any status.
-    if (other.sails) {
-        const std::array<StatusOnlyKind, 18>& kinds = StatusOnlyKinds();
-        if (decoded.status >= kinds.size())
-            return other; // read as text
-        const StatusOnlyKind& kind = kinds[decoded.status];
-        other.untimedRedress = kind.redress && (decoded.redress == _RDGa || decoded.redress == _RDGb)
-                               && decoded.finishTime == RowRaceValues::kNoFinishTime;
-        if (!kind.statusOnly && !other.untimedRedress)
-            return other; // no status, one that is timed, or read as text (0)
-        other.redress = other.untimedRedress ? RDGModeType(decoded.redress) : _KeinRDG;
-        other.neverDiscarded = kind.neverDiscarded;
-        other.dns = kind.dns;
-        other.dnc = kind.dnc;
-    }
-    other.discardable = decoded.discardable;
-    other.statusOnly = other.sails ? AcceptedStatusOfDecoded(decoded.status) : &RaceStatus::NimmtNichtTeil;
-    other.statusKey = StatusSortKeyOfNumber(c.inputs->entryNumbers[std::size_t(rowIndex)], *other.statusOnly);
-    return other;
-}
-
-// Whether the row `other` tells of is taken as status-only in the race of `c`: then its discardable
-// flag as ReadRaceRow gives it, and the context's counts of such rows are kept as ReadRaceRow keeps
-// them. False, with nothing counted, for every other row; ReadRaceRow then reads it.
-bool TakeStatusOnlyRow(RaceEvaluationContext& c, const SeriesRaceInputs::PlainRaceFacts::OtherRow& other,
-                       bool& discardable)
-{
-    if (!other.statusOnly || (other.untimedRedress && (c.classOnly || c.kangarooStart)))
-        return false; // a race of finishing places reads the redress yacht's place
-    const bool neverDiscarded = !c.raceDiscardable || other.neverDiscarded;
-    if (!neverDiscarded && other.discardable < 0)
-        return false; // read as text
-    discardable = !neverDiscarded && other.discardable == 1;
-    if (!other.sails)
-        ++c.notTakingPart;
-    c.dnsRows += other.dns;
-    c.dncRows += other.dnc;
-    ++c.statusOnlyRows;
-    return true;
-}
-
-// Whether a race of `c`'s switches is the usual race of the facts (PlainRaceFacts::UsualRace).
-bool IsUsualRace(const RaceEvaluationContext& c)
-{
-    return c.raceDiscardable && !c.classOnly && !c.kangarooStart;
-}
-
-// The facts' UsualRace, as TakeStatusOnlyRow takes the other rows in such a race one by one.
-void NoteUsualRace(SeriesRaceInputs::PlainRaceFacts& facts)
-{
-    SeriesRaceInputs::PlainRaceFacts::UsualRace& usual = facts.usual;
-    usual = {};
-    if (facts.otherRowsByKey.size() != facts.otherRows.size())
-        return;
-    for (const SeriesRaceInputs::PlainRaceFacts::OtherRow& other : facts.otherRows) {
-        if (!other.neverDiscarded && other.discardable < 0)
-            return; // read as text
-        usual.notTakingPart += !other.sails;
-        usual.dnsRows += other.dns;
-        usual.dncRows += other.dnc;
-    }
-    usual.statusByKey.reserve(facts.otherRows.size());
-    for (const std::int32_t j : facts.otherRowsByKey) {
-        const QString* status = facts.otherRows[std::size_t(j)].statusOnly;
-        const auto known = std::find(usual.statuses.begin(), usual.statuses.end(), status);
-        usual.statusByKey.push_back(std::int32_t(known - usual.statuses.begin()));
-        if (known == usual.statuses.end())
-            usual.statuses.push_back(status);
-    }
-    usual.takesEveryRow = true;
-}
-
-// The facts of the race's rows that its settings do not change, made at its first flat scoring for
-// the inputs (the settings must fit, SettingsFitFlatRace): nothing here depends on the mode, the
-// points or the race's switches, so every series of the inputs' state shares them.
-const SeriesRaceInputs::PlainRaceFacts& PlainFactsOf(TData_RaceFile& rf, SeriesRaceInputs& inputs,
-                                                     const RaceEvaluationContext& c)
-{
-    if (qsizetype(inputs.plainRaces.size()) != inputs.races.size())
-        inputs.plainRaces.assign(inputs.races.size(), {});
-    SeriesRaceInputs::PlainRaceFacts& facts = inputs.plainRaces[std::size_t(c.raceIndex)];
-    if (facts.made && SameText(facts.groupID, c.groupID))
-        return facts;
-    const int n = inputs.rowCount;
-    facts = {};
-    facts.groupID = c.groupID;
-    facts.rowsFitFlat = RowsFitFlat(c.raceValues, n);
-    facts.fixedDNFGiven = ReadFixedDNFPoints(rf, c.race, facts.fixedDNFPoints);
-    // A single-day race that may be discarded, of the plain kind: a row plain there is plain in every
-    // race of those settings, with the same elapsed time (only its discardable flag follows the race).
-    RaceEvaluationContext plain;
-    plain.groupID = c.groupID;
-    plain.race = c.race;
-    plain.inputs = &inputs;
-    plain.raceIndex = c.raceIndex;
-    plain.raceValues = c.raceValues;
-    const PlainRaceRows plainRows(plain);
-    facts.rows.assign(std::size_t(n), {});
-    facts.byTime.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) {
-        int elapsed = 0;
-        bool discardable = false;
-        if (!plainRows.Read(i, elapsed, discardable)) {
-            facts.otherRows.push_back(StatusOnlyFactsOf(plain, i));
-            continue;
-        }
-        facts.rows[std::size_t(i)] = {elapsed, discardable};
-        facts.byTime.push_back((std::uint64_t(std::uint32_t(elapsed)) << 32) | std::uint32_t(i));
-    }
-    std::sort(facts.byTime.begin(), facts.byTime.end());
-    if (std::all_of(facts.otherRows.begin(), facts.otherRows.end(),
-                    [](const SeriesRaceInputs::PlainRaceFacts::OtherRow& other) { return other.statusOnly != nullptr; })) {
-        facts.otherRowsByKey.resize(facts.otherRows.size());
-        for (std::size_t j = 0; j < facts.otherRows.size(); ++j)
-            facts.otherRowsByKey[j] = std::int32_t(j);
-        std::sort(facts.otherRowsByKey.begin(), facts.otherRowsByKey.end(), [&facts](std::int32_t a, std::int32_t b) {
-            return facts.otherRows[std::size_t(a)].statusKey < facts.otherRows[std::size_t(b)].statusKey;
-        });
-    }
-    NoteUsualRace(facts);
-    const std::size_t plainCount = facts.byTime.size();
-    facts.rowsByTime.resize(plainCount);
-    for (std::size_t k = 0; k < plainCount; ++k)
-        facts.rowsByTime[k] = std::int32_t(facts.byTime[k] & 0xFFFFFFFFu);
-    facts.runStart.resize(plainCount);
-    for (std::size_t k = 0; k < plainCount; ++k) {
-        const bool sameTime = k > 0 && (facts.byTime[k] >> 32) == (facts.byTime[k - 1] >> 32);
-        facts.runStart[k] = sameTime ? facts.runStart[k - 1] : std::int32_t(k);
-        if (sameTime && facts.runStart[k] == std::int32_t(k) - 1)
-            facts.tiedRuns.push_back({std::int32_t(k) - 1, std::int32_t(k) + 1});
-        else if (sameTime)
-            facts.tiedRuns.back().second = std::int32_t(k) + 1;
-    }
-    facts.placeByPosition.resize(plainCount);
-    for (std::size_t k = 0; k < plainCount; ++k)
-        facts.placeByPosition[k] = facts.runStart[k] + 1;
-    facts.placeByRow.assign(std::size_t(n), -1);
-    facts.meanPlaceByRow.assign(std::size_t(n), 0.0f);
-    for (std::size_t first = 0, end = 0; first < plainCount; first = end) {
-        end = first + 1;
-        while (end < plainCount && facts.runStart[end] == std::int32_t(first))
-            ++end;
-        // The mean of places a to b is (a + b) / 2, as the race works it out for a run of ties.
-        const float mean = float((double(first) + 1 + double(end)) / 2);
-        for (std::size_t k = first; k < end; ++k) {
-            const std::size_t row = std::size_t(facts.rowsByTime[k]);
-            facts.placeByRow[row] = std::int32_t(first) + 1;
-            facts.meanPlaceByRow[row] = mean;
-        }
-    }
-    facts.made = true;
-    return facts;
-}
-
-// The text of the program equal to `status` where it is a status that is not empty (an accepted one,
-// "NimmtNichtTeil" or "NochNichtDurchsZiel"), else null.
-const QString* LastingStatus(const QString& status)
-{
-    // Compared in place: the library's comparison call costs more than these few characters.
-    const auto same = [&status](const QString& text) {
-        return text.size() == status.size() && std::equal(text.cbegin(), text.cend(), status.cbegin());
-    };
-    if (status.isEmpty())
-        return nullptr;
-    if (same(RaceStatus::NimmtNichtTeil))
-        return &RaceStatus::NimmtNichtTeil;
-    if (same(RaceStatus::NochNichtDurchsZiel))
-        return &RaceStatus::NochNichtDurchsZiel;
-    for (int decoded = 1; const QString* accepted = AcceptedStatusOfDecoded(std::uint8_t(decoded)); ++decoded) {
-        if (same(*accepted))
-            return accepted;
-    }
-    return nullptr;
-}
-
-// The facts' other rows in the usual race, whose UsualRace takes every one as status-only: the rows
-// and the counts as TakeStatusOnlyRow takes them one by one, each row straight into the order of the
-// keys.
-void TakeUsualStatusRows(RaceEvaluationContext& c, const SeriesRaceInputs::PlainRaceFacts& facts, FlatRaceWork& work)
-{
-    const SeriesRaceInputs::PlainRaceFacts::UsualRace& usual = facts.usual;
-    c.notTakingPart += usual.notTakingPart;
-    c.dnsRows += usual.dnsRows;
-    c.dncRows += usual.dncRows;
-    c.statusOnlyRows += int(facts.otherRows.size());
-    for (const std::int32_t j : facts.otherRowsByKey) {
-        const SeriesRaceInputs::PlainRaceFacts::OtherRow& other = facts.otherRows[std::size_t(j)];
-        FlatRaceRow& flat = work.rows[std::size_t(other.row)];
-        flat = FlatRaceRow();
-        flat.status = other.statusOnly; // no times, place or points yet
-        flat.timeKey = other.statusKey; // as CorrectedTimeSortKey
-        flat.statusKey = other.statusKey;
-        flat.statusOnly = true;
-        flat.discardable = !other.neverDiscarded && other.discardable == 1;
-        flat.redress = other.redress;
-        work.others.push_back({other.statusKey, other.row, false});
-    }
-    work.othersFromFacts = false; // in their order already
-    work.usualStatusRows = true;
-}
-
-// The rows outside the facts' plain rows (every row where there are no facts), in list order, as the
-// general way reads them into a result row; each with its time key into `work.others`. `plainRows` are
-// those of `c`.
-void ReadOtherRows(TData_RaceFile& rf, RaceEvaluationContext& c, const PlainRaceRows& plainRows, const QStringList& IDs,
-                   const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work)
-{
-    // The facts were made for a race that may be discarded: in such a race none of their other rows is
-    // plain.
-    const bool mayBePlain = !facts || !c.raceDiscardable;
-    const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
-    work.others.clear();
-    work.usualStatusRows = false;
-    if (facts && facts->usual.takesEveryRow && IsUsualRace(c)) {
-        TakeUsualStatusRows(c, *facts, work);
-        return;
-    }
-    work.othersFromFacts = facts != nullptr;
-    // Inlined, as it runs for every row read one by one.
-    const auto read = [&](const SeriesRaceInputs::PlainRaceFacts::OtherRow& other) __attribute__((always_inline)) {
-        const int i = other.row;
-        FlatRaceRow& flat = work.rows[std::size_t(i)];
-        flat = FlatRaceRow();
-        int elapsed = 0;
-        bool discardable = false;
-        if (mayBePlain && plainRows.Read(i, elapsed, discardable)) {
-            flat.status = &kNoStatus;
-            flat.gesZeit = flat.berZeit = elapsed; // one-design: the corrected time is the elapsed time
-            flat.timeKey = elapsed;                // no marks to go
-            flat.statusKey = StatusSortKeyOfNumber(entryNumbers[std::size_t(i)], kNoStatus);
-            flat.discardable = discardable;
-            work.othersFromFacts = false;
-        } else if (TakeStatusOnlyRow(c, other, discardable)) {
-            flat.status = other.statusOnly; // no times, place or points yet, no redress
-            flat.timeKey = other.statusKey; // as CorrectedTimeSortKey
-            flat.statusKey = flat.timeKey;
-            flat.statusOnly = true;
-            flat.discardable = discardable;
-            flat.redress = other.redress;
-        } else {
-            work.othersFromFacts = false;
-            wErgInhType& row = work.scratch;
-            row = wErgInhType();
-            row.ID = IDs[i];
-            ReadRaceRow(rf, c, i, row);
-            const bool notFinished = row.status == RaceStatus::NochNichtDurchsZiel;
-            if (!row.flag_StatusOnlyNoTimes && !notFinished)
-                row.berZeit = row.gesZeit;
-            // An accepted status is pointed to where it lives for the program; any other text is
-            // held by the work (and by the series table, as the next race reuses the work).
-            flat.status = LastingStatus(row.status);
-            if (!flat.status) {
-                work.heldStatus[std::size_t(i)] = row.status;
-                flat.status = &work.heldStatus[std::size_t(i)];
-            }
-            flat.gesZeit = row.gesZeit;
-            flat.berZeit = row.berZeit;
-            flat.timeKey = CorrectedTimeSortKey(row);
-            // A status-only or unfinished row's time key is its status key already.
-            flat.statusKey = row.flag_StatusOnlyNoTimes || notFinished
-                                 ? flat.timeKey
-                                 : StatusSortKeyOfNumber(entryNumbers[std::size_t(i)], row.status);
-            flat.redress = row.RDGMode;
-            flat.statusOnly = row.flag_StatusOnlyNoTimes;
-            flat.notFinished = notFinished;
-            flat.discardable = row.flag_discardable;
-        }
-        work.others.push_back({flat.timeKey, i, flat.notFinished});
-    };
-    if (facts) {
-        for (const SeriesRaceInputs::PlainRaceFacts::OtherRow& other : facts->otherRows)
-            read(other);
-    } else {
-        for (int i = 0; i < int(IDs.size()); ++i)
-            read(StatusOnlyFactsOf(c, i));
-    }
-}
-
-// The place of the position `at` along the order of the corrected time, the position before it having
-// `keyBefore`, `notFinishedBefore` and `placeBefore`: equal corrected times share the better place and
-// the next is skipped, the not yet finished share one, and the positions from `placed` on (the
-// status-only rows) have none yet.
-inline std::int32_t PlaceAt(int at, int placed, std::int64_t key, bool notFinished, std::int64_t keyBefore,
-                            bool notFinishedBefore, std::int32_t placeBefore)
-{
-    if (at >= placed)
-        return -1;
-    if (at == 0)
-        return 1;
-    if (notFinished)
-        return notFinishedBefore ? placeBefore : at + 1;
-    return key > keyBefore ? at + 1 : placeBefore;
-}
-
-// Where the order of the corrected time has come to, with what the next position's place needs.
-struct TimeOrderCursor {
-    int at = 0;
-    std::int64_t keyBefore = 0;
-    bool notFinishedBefore = false;
-    std::int32_t placeBefore = -1;
-    std::int32_t tiedPlace = 0; // Low-Point: the place of the last run of ties noted
-};
-
-// What the order of the corrected time is written into: by position the row and its place; by row
-// (under Low-Point, for the placed positions) the place and the points of an untied place; and the
-// first position of each run of ties with the position after its last.
-struct TimeOrderArrays {
-    std::int32_t* order;
-    std::int32_t* placeAt;
-    std::int32_t* place;
-    float* points;
-    std::vector<std::pair<std::int32_t, std::int32_t>>* tiedRuns;
-};
-
-// Notes a tie of the position at `cursor` with the one before: a place is its run's first position + 1,
-// and a run takes the positions of its place one after the other.
-inline void NoteTie(std::int32_t atPlace, const TimeOrderArrays& arrays, TimeOrderCursor& cursor)
-{
-    if (atPlace != cursor.placeBefore)
-        return;
-    if (atPlace != cursor.tiedPlace) {
-        cursor.tiedPlace = atPlace;
-        arrays.tiedRuns->push_back({atPlace - 1, cursor.at + 1});
-    } else {
-        arrays.tiedRuns->back().second = cursor.at + 1;
-    }
-}
-
-// The row at the next position.
-inline void TakeRow(std::int32_t row, std::int64_t key, bool notFinished, int placed, bool lowPoint,
-                    const TimeOrderArrays& arrays, TimeOrderCursor& cursor)
-{
-    const int at = cursor.at;
-    const std::int32_t atPlace =
-        PlaceAt(at, placed, key, notFinished, cursor.keyBefore, cursor.notFinishedBefore, cursor.placeBefore);
-    arrays.order[at] = row;
-    arrays.placeAt[at] = atPlace;
-    if (lowPoint && at < placed) {
-        arrays.place[row] = atPlace;
-        arrays.points[row] = float(atPlace);
-        NoteTie(atPlace, arrays, cursor);
-    }
-    cursor.keyBefore = key;
-    cursor.notFinishedBefore = notFinished;
-    cursor.placeBefore = atPlace;
-    cursor.at = at + 1;
-}
-
-// TakeRow for the plain rows `from` to `from + count` of the facts (positions in their time order),
-// whose positions all come before the status-only ones: the loop every yacht of every race goes
-// through. No other row falls inside a run of equal times (each is merged in after every plain row of
-// its time or less), so a plain row's place is its run's first position among the plain rows, moved
-// by the rows merged in before it; under Low-Point the runs of ties are the facts' own.
-// `nextTiedRun` is the first of the facts' runs not yet noted.
-template <bool kLowPoint>
-void TakePlacedPlainRows(const SeriesRaceInputs::PlainRaceFacts& facts, std::size_t from, std::size_t count,
-                         const TimeOrderArrays& arrays, TimeOrderCursor& cursor, std::size_t& nextTiedRun)
-{
-    if (count == 0)
-        return;
-    const std::uint64_t* const plain = facts.byTime.data();
-    const std::int32_t* const runStart = facts.runStart.data();
-    const std::int32_t* const rows = facts.rowsByTime.data();
-    // Held apart, as the stores through them might otherwise be taken to change them.
-    std::int32_t* const order = arrays.order + (cursor.at - std::ptrdiff_t(from));
-    std::int32_t* const placeAt = arrays.placeAt + (cursor.at - std::ptrdiff_t(from));
-    std::int32_t* const place = arrays.place;
-    float* const points = arrays.points;
-    const std::int32_t placeShift = std::int32_t(cursor.at - std::ptrdiff_t(from)) + 1;
-    const std::size_t to = from + count;
-    // The positions' rows and places in loops of their own, which the compiler makes vector loops;
-    // then the places and points by row.
-    std::copy(rows + from, rows + to, order + from);
-    for (std::size_t k = from; k < to; ++k)
-        placeAt[k] = runStart[k] + placeShift;
-    if constexpr (kLowPoint) {
-#pragma GCC unroll 4
-        for (std::size_t k = from; k < to; ++k) {
-            const std::int32_t row = rows[k];
-            const std::int32_t atPlace = placeAt[k];
-            place[row] = atPlace;
-            points[row] = float(atPlace);
-        }
-    }
-    if constexpr (kLowPoint) {
-        // A run is noted once its second position is taken, as NoteTie notes it, up to the last
-        // position taken here.
-        const auto& runs = facts.tiedRuns;
-        while (nextTiedRun < runs.size() && std::size_t(runs[nextTiedRun].first) < from)
-            ++nextTiedRun;
-        std::size_t last = nextTiedRun;
-        while (last < runs.size() && std::size_t(runs[last].first) + 1 < to)
-            ++last;
-        if (last > nextTiedRun) {
-            const std::int32_t shift = placeShift - 1;
-            auto& noted = *arrays.tiedRuns;
-            const std::size_t before = noted.size();
-            noted.resize(before + (last - nextTiedRun));
-            for (std::size_t r = nextTiedRun; r < last; ++r)
-                noted[before + (r - nextTiedRun)] = {runs[r].first + shift, std::min(runs[r].second, std::int32_t(to)) + shift};
-            cursor.tiedPlace = runs[last - 1].first + shift + 1;
-            nextTiedRun = last;
-        }
-    }
-    cursor.keyBefore = std::int64_t(plain[to - 1] >> 32);
-    cursor.placeBefore = runStart[to - 1] + placeShift;
-    cursor.notFinishedBefore = false;
-    cursor.at += int(count);
-}
-
 // The points sort's key of `points` when it cannot fail (well inside 32 bits, the sign one of +1 and
 // -1): false otherwise, and the keys are then made where the general way makes them.
 inline bool SafePointsKey(float points, std::int32_t sign, std::int32_t& key)
@@ -684,29 +148,69 @@ inline bool SafePointsKey(float points, std::int32_t sign, std::int32_t& key)
     return true;
 }
 
-// Places and points as PlaceAndScoreRace gives them, by row into `work.place` and `work.points` (the
-// points factor is applied as the series takes the race). `facts` as for ReadOtherRows.
-void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
-                           const SeriesRaceInputs::PlainRaceFacts& raceFacts,
-                           const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work, wDataType& header)
-{
-    const int n = int(work.rows.size());
-    CountRaceRows(c, n, header);
-    SizeTo(work.place, std::size_t(n));
-    SizeTo(work.points, std::size_t(n));
-    if (n == 0)
-        return;
-    const FlatRaceRow* rows = work.rows.data();
-    const SeriesRaceInputs::PlainRaceFacts::Row* plainRows = facts ? facts->rows.data() : nullptr;
-    const std::vector<int>& entryNumbers = c.inputs->entryNumbers;
-    const auto isPlain = [plainRows](std::int32_t row) { return plainRows && plainRows[row].elapsed >= 0; };
+// What the steps of PlaceAndScoreFlatRace share: the race and its facts (`facts` as for ReadOtherRows),
+// the work the places and points go into by row, and what the steps before have found.
+struct FlatRacePlacing {
+    const RaceEvaluationContext& c;
+    const SeriesRaceInputs::PlainRaceFacts* facts;
+    FlatRaceWork& work;
+    wDataType& header;
+    int n = 0;
+    const FlatRaceRow* rows = nullptr;
+    const SeriesRaceInputs::PlainRaceFacts::Row* plainRows = nullptr;
+    const std::vector<int>* entryNumbers = nullptr;
+    std::size_t plainCount = 0;
+    int placed = 0; // the positions placed by the corrected time, the first ones in its order
+    std::int32_t sign = 1;
+    PointSystemKind system = PointSystemKind::LowPoint;
+    bool lowPoint = false;
+    std::int32_t* place = nullptr;
+    float* points = nullptr;
+    bool plainFirst = false;
+    // Under Low-Point the plain rows' positions are read from the facts where they come first, and
+    // copied into the work's order only where all positions are gone through (CopyPlainPositions); the
+    // placed positions are read through `placedOrder` and `placedPlaceAt`, whichever holds them.
+    bool plainPositionsCopied = true;
+    const std::int32_t* placedOrder = nullptr;
+    const std::int32_t* placedPlaceAt = nullptr;
+    // Whether every points key of the runs and statuses was made where it cannot fail, and the largest
+    // size of any points value, for the points factor's check.
+    bool keysSafe = true;
+    float largest = 0;
+};
 
-    // The order of the corrected time: the plain rows come in it, the others are sorted and merged in.
-    // The order of equal keys does not matter: they share a place and the mean of its points.
+inline bool IsPlain(const FlatRacePlacing& s, std::int32_t row)
+{
+    return s.plainRows && s.plainRows[row].elapsed >= 0;
+}
+
+inline const QString& StatusOf(const FlatRacePlacing& s, std::int32_t row)
+{
+    return IsPlain(s, row) ? kNoStatus : *s.rows[row].status;
+}
+
+inline qint64 StatusKeyOf(const FlatRacePlacing& s, std::int32_t row)
+{
+    return IsPlain(s, row) ? StatusSortKeyOfNumber((*s.entryNumbers)[std::size_t(row)], kNoStatus)
+                           : s.rows[row].statusKey;
+}
+
+void CopyPlainPositions(FlatRacePlacing& s)
+{
+    if (s.plainPositionsCopied)
+        return;
+    std::copy(s.facts->rowsByTime.begin(), s.facts->rowsByTime.end(), s.work.order.begin());
+    std::copy(s.facts->placeByPosition.begin(), s.facts->placeByPosition.end(), s.work.positionPlace.begin());
+    s.plainPositionsCopied = true;
+}
+
+// The rows read one by one in the order of their time keys, to be merged into the plain rows' order.
+// The order of equal keys does not matter: they share a place and the mean of its points.
+void SortOtherRows(FlatRacePlacing& s)
+{
+    const SeriesRaceInputs::PlainRaceFacts* const facts = s.facts;
+    FlatRaceWork& work = s.work;
     std::vector<TimeOrderRow>& others = work.others;
-    const std::size_t plainCount = facts ? facts->byTime.size() : 0;
-    if (plainCount + others.size() != std::size_t(n))
-        throw EInternalCalculationError(QStringLiteral("flat race rows out of order"));
     // Rows taken as status-only from the facts come in the order of their keys through the facts'.
     const std::vector<std::int32_t>* const othersByKey = facts ? &facts->otherRowsByKey : nullptr;
     if (work.usualStatusRows) {
@@ -720,109 +224,119 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     } else {
         std::sort(others.begin(), others.end(), [](const TimeOrderRow& a, const TimeOrderRow& b) { return a.key < b.key; });
     }
-    const int placed = n - c.statusOnlyRows;
+}
+
+// The point system and what it needs before the places: the work's arrays sized for the race.
+void SettleScoring(FlatRacePlacing& s)
+{
+    FlatRaceWork& work = s.work;
+    const int n = s.n;
+    const int placed = n - s.c.statusOnlyRows;
+    s.placed = placed;
     // Low-Point scores a place with its number: the points of an untied place are known with the
     // place, and the mean of tied places a to b is (a + b) / 2, exact in double as the sum of their
     // points would be, and in single precision below 2^22 places. Other systems work out the points of
     // each place first.
-    const std::int32_t sign = header.pktsystemSign;
-    SettlePointSystem(header, work);
+    const std::int32_t sign = s.header.pktsystemSign;
+    s.sign = sign;
+    SettlePointSystem(s.header, work);
     const PointSystemKind system = work.system;
+    s.system = system;
     const bool lowPoint = system == PointSystemKind::LowPoint && sign == 1 && placed < (1 << 22);
+    s.lowPoint = lowPoint;
     std::vector<float>& placePoints = work.placePoints;
     if (!lowPoint)
-        PointsOfPlaces(header, placed, placePoints);
-    std::vector<std::int32_t>& order = work.order;
-    SizeTo(order, std::size_t(n));
-    std::vector<std::int32_t>& placeAt = work.positionPlace;
-    SizeTo(placeAt, std::size_t(n));
-    std::int32_t* const place = work.place.data();
-    float* const points = work.points.data();
-    std::vector<std::pair<std::int32_t, std::int32_t>>& tiedRuns = work.tiedRuns;
-    tiedRuns.clear();
+        PointsOfPlaces(s.header, placed, placePoints);
+    SizeTo(work.order, std::size_t(n));
+    SizeTo(work.positionPlace, std::size_t(n));
+    s.place = work.place.data();
+    s.points = work.points.data();
+    work.tiedRuns.clear();
+}
+
+// The order of the corrected time: the plain rows come in it, the others are merged in.
+void OrderByCorrectedTime(FlatRacePlacing& s)
+{
+    const SeriesRaceInputs::PlainRaceFacts* const facts = s.facts;
+    const std::vector<TimeOrderRow>& others = s.work.others;
+    const std::size_t plainCount = s.plainCount;
+    const int n = s.n;
     // The usual race: every row read one by one has a status that replaces time and place and comes
     // after every time. The plain rows then hold the first positions in the facts' order, with their
     // places among the plain rows, and the others follow in their own order. Under Low-Point the
     // facts hold each plain row's place and points by row too (the runs of ties are the facts' own,
     // so none is noted for the means below).
-    const bool plainFirst = facts && std::size_t(placed) == plainCount
+    const bool plainFirst = facts && std::size_t(s.placed) == plainCount
                             && facts->placeByRow.size() == std::size_t(n)
                             && (others.empty() || plainCount == 0
                                 || others.front().key >= std::int64_t(facts->byTime[plainCount - 1] >> 32));
-    // Under Low-Point the plain rows' positions are then read from the facts, and copied into the
-    // work's order only where all positions are gone through (copyPlainPositions); the placed
-    // positions are read through `placedOrder` and `placedPlaceAt`, whichever holds them.
-    bool plainPositionsCopied = true;
-    const auto copyPlainPositions = [&] {
-        if (plainPositionsCopied)
-            return;
-        std::copy(facts->rowsByTime.begin(), facts->rowsByTime.end(), order.begin());
-        std::copy(facts->placeByPosition.begin(), facts->placeByPosition.end(), placeAt.begin());
-        plainPositionsCopied = true;
-    };
+    s.plainFirst = plainFirst;
     if (plainFirst) {
-        plainPositionsCopied = false;
-        if (lowPoint) {
-            std::copy(facts->placeByRow.begin(), facts->placeByRow.end(), place);
-            std::copy(facts->meanPlaceByRow.begin(), facts->meanPlaceByRow.end(), points);
+        std::vector<std::int32_t>& order = s.work.order;
+        std::vector<std::int32_t>& placeAt = s.work.positionPlace;
+        s.plainPositionsCopied = false;
+        if (s.lowPoint) {
+            std::copy(facts->placeByRow.begin(), facts->placeByRow.end(), s.place);
+            std::copy(facts->meanPlaceByRow.begin(), facts->meanPlaceByRow.end(), s.points);
         } else {
-            copyPlainPositions();
+            CopyPlainPositions(s);
         }
         for (std::size_t k = 0; k < others.size(); ++k) {
             order[plainCount + k] = others[k].row;
             placeAt[plainCount + k] = -1;
         }
     } else {
-        TimeOrderCursor cursor;
-        const TimeOrderArrays arrays{order.data(), placeAt.data(), place, points, &tiedRuns};
-        const auto take = [&](std::int32_t row, std::int64_t key, bool notFinished) {
-            TakeRow(row, key, notFinished, placed, lowPoint, arrays, cursor);
-        };
-        // The plain rows from `from` to `to`, those that come before the status-only positions at once.
-        const std::uint64_t* plain = facts ? facts->byTime.data() : nullptr;
-        std::size_t nextTiedRun = 0;
-        const auto takePlain = [&](std::size_t from, std::size_t to) {
-            if (from == to)
-                return; // always so without facts
-            const std::size_t placedTo = std::min(to, from + std::size_t(std::max(placed - cursor.at, 0)));
-            if (lowPoint)
-                TakePlacedPlainRows<true>(*facts, from, placedTo - from, arrays, cursor, nextTiedRun);
-            else
-                TakePlacedPlainRows<false>(*facts, from, placedTo - from, arrays, cursor, nextTiedRun);
-            for (std::size_t k = placedTo; k < to; ++k)
-                take(std::int32_t(plain[k] & 0xFFFFFFFFu), std::int64_t(plain[k] >> 32), false);
-        };
-        // Each other row after the plain rows of a time up to its own.
-        std::size_t taken = 0;
-        // A status comes after every time: most other rows follow the last plain one.
-        const std::int64_t lastPlainKey = plainCount > 0 ? std::int64_t(plain[plainCount - 1] >> 32) : 0;
-        for (const TimeOrderRow& other : others) {
-            const std::size_t before =
-                taken == plainCount || other.key >= lastPlainKey
-                    ? plainCount
-                    : std::size_t(std::upper_bound(plain + taken, plain + plainCount, other.key,
-                                                   [](std::int64_t key, std::uint64_t timeAndRow) {
-                                                       return key < std::int64_t(timeAndRow >> 32);
-                                                   })
-                                  - plain);
-            takePlain(taken, before);
-            taken = before;
-            take(other.row, other.key, other.notFinished);
-        }
-        takePlain(taken, plainCount);
+        MergeIntoPlainRows(facts, s.placed, s.lowPoint, s.work);
     }
+    s.placedOrder = plainFirst ? facts->rowsByTime.data() : s.work.order.data();
+    s.placedPlaceAt = plainFirst ? facts->placeByPosition.data() : s.work.positionPlace.data();
+}
 
-    const std::int32_t* const placedOrder = plainFirst ? facts->rowsByTime.data() : order.data();
-    const std::int32_t* const placedPlaceAt = plainFirst ? facts->placeByPosition.data() : placeAt.data();
+// The position after the run of tied places that starts at `from`.
+inline int RunEnd(const std::vector<std::int32_t>& placeAt, int placed, int from)
+{
+    int end = from + 1;
+    while (end < placed && placeAt[std::size_t(end)] == placeAt[std::size_t(from)])
+        ++end;
+    return end;
+}
 
-    // Each run of tied places shares the mean of the points of the places it covers. Under Low-Point
-    // only the runs of two or more are looked at again.
-    const auto runEnd = [&](int from) {
-        int end = from + 1;
-        while (end < placed && placeAt[std::size_t(end)] == placeAt[std::size_t(from)])
-            ++end;
-        return end;
-    };
+// The runs with their points and, where it cannot fail, their points keys (else made below, after
+// the status points, as the sort by points would), into `work.tied`.
+void NoteRuns(FlatRacePlacing& s)
+{
+    CopyPlainPositions(s);
+    const int placed = s.placed;
+    const std::int32_t sign = s.sign;
+    const std::vector<std::int32_t>& order = s.work.order;
+    const std::vector<std::int32_t>& placeAt = s.work.positionPlace;
+    const float* const points = s.points;
+    std::vector<TiedPlaces>& tied = s.work.tied;
+    bool keysSafe = s.keysSafe;
+    float largest = s.largest;
+    for (int from = 0, end = 0; from < placed; from = end) {
+        end = RunEnd(placeAt, placed, from);
+        TiedPlaces run{end, points[order[std::size_t(from)]], 0};
+        keysSafe = keysSafe && SafePointsKey(run.points, sign, run.pointsKey);
+        largest = std::max(largest, std::fabs(run.points));
+        tied.push_back(run);
+    }
+    s.keysSafe = keysSafe;
+    s.largest = largest;
+}
+
+// The places and points of the placed positions: each run of tied places shares the mean of the
+// points of the places it covers. Under Low-Point only the runs of two or more are looked at again.
+void ScorePlacedRuns(FlatRacePlacing& s)
+{
+    const int placed = s.placed;
+    const bool lowPoint = s.lowPoint;
+    const std::int32_t sign = s.sign;
+    const std::vector<std::int32_t>& order = s.work.order;
+    const std::vector<std::int32_t>& placeAt = s.work.positionPlace;
+    const std::vector<float>& placePoints = s.work.placePoints;
+    std::int32_t* const place = s.place;
+    float* const points = s.points;
     const auto meanOf = [&](int from, int end) {
         // Under Low-Point the sum of places a to b divided by their number is (a + b) / 2 exactly, a
         // half below 2^22, which single precision holds.
@@ -833,24 +347,9 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
             sum += placePoints[std::size_t(k)];
         return CheckedSingle(sum / (end - from), kPointsOfTiedPlaces);
     };
-    // The runs with their points and, where it cannot fail, their points keys (else made below, after
-    // the status points, as the sort by points would).
-    std::vector<TiedPlaces>& tied = work.tied;
-    tied.clear();
-    bool keysSafe = true;
-    float largest = 0; // the largest size of any points value, for the points factor's check
-    const auto noteRuns = [&] {
-        copyPlainPositions();
-        for (int from = 0, end = 0; from < placed; from = end) {
-            end = runEnd(from);
-            TiedPlaces run{end, points[order[std::size_t(from)]], 0};
-            keysSafe = keysSafe && SafePointsKey(run.points, sign, run.pointsKey);
-            largest = std::max(largest, std::fabs(run.points));
-            tied.push_back(run);
-        }
-    };
+    s.work.tied.clear();
     if (lowPoint) {
-        for (const auto& [from, end] : tiedRuns) {
+        for (const auto& [from, end] : s.work.tiedRuns) {
             const float mean = meanOf(from, end);
             for (int k = from; k < end; ++k)
                 points[order[std::size_t(k)]] = mean;
@@ -859,16 +358,16 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         // greatest points, size and key, and no other run shares its key (the means differ by 1/2 at
         // least). The runs are noted only where that key could fail or all of them are asked for.
         if (placed > 0) {
-            const float lastPoints = points[placedOrder[std::size_t(placed) - 1]];
+            const float lastPoints = points[s.placedOrder[std::size_t(placed) - 1]];
             std::int32_t lastKey = 0;
             if (SafePointsKey(lastPoints, sign, lastKey))
-                largest = lastPoints;
+                s.largest = lastPoints;
             else
-                noteRuns();
+                NoteRuns(s);
         }
     } else {
         for (int from = 0, end = 0; from < placed; from = end) {
-            end = runEnd(from);
+            end = RunEnd(placeAt, placed, from);
             const float mean = meanOf(from, end);
             for (int k = from; k < end; ++k) {
                 const std::int32_t row = order[std::size_t(k)];
@@ -876,21 +375,33 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                 points[row] = mean;
             }
         }
-        noteRuns();
+        NoteRuns(s);
     }
+}
 
-    // Then the status rows. Every yacht of one status scores the same in a race: each status is worked
-    // out once, in the order the positions meet them.
+// Then the status rows. Every yacht of one status scores the same in a race: each status is worked
+// out once, in the order the positions meet them, into `work.statusPoints` and `work.statusPointValues`,
+// and each position's status into `work.statusAt`.
+void ScoreStatusRows(FlatRacePlacing& s, TData_RaceFile& rf, const SeriesRaceInputs::PlainRaceFacts& raceFacts)
+{
+    const RaceEvaluationContext& c = s.c;
+    FlatRaceWork& work = s.work;
+    wDataType& header = s.header;
+    const int n = s.n;
+    const int placed = s.placed;
+    const std::int32_t sign = s.sign;
+    const PointSystemKind system = s.system;
+    const std::vector<std::int32_t>& order = work.order;
+    std::int32_t* const place = s.place;
+    float* const points = s.points;
+    bool keysSafe = s.keysSafe;
+    float largest = s.largest;
     const StatusReferences ref =
         system == PointSystemKind::ZurichLC
             ? ReadStatusReferences(rf, c.race, header, n, c.notTakingPart, c.dncRows)
             : StatusReferencesOf(system, work.dncAccA9, header, raceFacts.fixedDNFGiven, raceFacts.fixedDNFPoints, n,
                                  c.notTakingPart, c.dncRows);
     const bool dncAccA9 = work.dncAccA9;
-    const auto statusOf = [&](std::int32_t row) -> const QString& { return isPlain(row) ? kNoStatus : *rows[row].status; };
-    const auto statusKeyOf = [&](std::int32_t row) {
-        return isPlain(row) ? StatusSortKeyOfNumber(entryNumbers[std::size_t(row)], kNoStatus) : rows[row].statusKey;
-    };
     auto& statusPoints = work.statusPoints;
     std::vector<float>& statusValues = work.statusPointValues;
     statusPoints.clear();
@@ -912,10 +423,10 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         keysSafe = keysSafe && SafePointsKey(statusValues.back(), sign, statusPoints.back().second.points);
         largest = std::max(largest, std::fabs(statusValues.back()));
     };
-    if (work.usualStatusRows && plainFirst) {
+    if (work.usualStatusRows && s.plainFirst) {
         // The positions from `placed` on hold the other rows in the order of the UsualRace's: its
         // statuses are met in the order it holds them.
-        const SeriesRaceInputs::PlainRaceFacts::UsualRace& usual = facts->usual;
+        const SeriesRaceInputs::PlainRaceFacts::UsualRace& usual = s.facts->usual;
         for (const QString* status : usual.statuses)
             addStatus(*status);
         for (int i = placed; i < n; ++i) {
@@ -929,7 +440,7 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
         std::array<StatusSlot, std::size_t(1) << kSlotBits> slots{};
         for (int i = placed; i < n; ++i) {
             const std::int32_t row = order[std::size_t(i)];
-            const QString& status = statusOf(row);
+            const QString& status = StatusOf(s, row);
             StatusSlot& slot =
                 slots[std::size_t((std::uint64_t(quintptr(&status)) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits))];
             std::size_t known = slot.entry;
@@ -953,11 +464,30 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
             points[row] = statusValues[known];
         }
     }
+    s.keysSafe = keysSafe;
+    s.largest = largest;
+}
 
-    // The positions without a place follow the last placed one in the order of the points keys; each
-    // new points value takes the next place. The keys in position order, as the sort by points makes
-    // them: a run of tied places has one, and so has each status.
-    if (!keysSafe) {
+// The last placed position in the order of the points keys: its key (the greatest points key, of
+// those the greatest status key) and its place, -1 where no position is placed.
+struct LastPlaced {
+    PointsOrderKey key;
+    int place = -1;
+};
+
+// The points keys in position order, as the sort by points makes them (a run of tied places has one,
+// and so has each status), and the last placed position in that order.
+LastPlaced LastPlacedOf(FlatRacePlacing& s)
+{
+    FlatRaceWork& work = s.work;
+    const int placed = s.placed;
+    const std::int32_t sign = s.sign;
+    const std::int32_t* const placedOrder = s.placedOrder;
+    const std::int32_t* const placedPlaceAt = s.placedPlaceAt;
+    std::vector<TiedPlaces>& tied = work.tied;
+    auto& statusPoints = work.statusPoints;
+    const std::vector<float>& statusValues = work.statusPointValues;
+    if (!s.keysSafe) {
         for (TiedPlaces& run : tied)
             run.pointsKey = CheckedMultiply(PointsKey(run.points), sign, kPointsSortKey);
         for (std::size_t k = 0; k < statusPoints.size(); ++k)
@@ -968,16 +498,16 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     int lastPlace = -1;
     const auto lastOfRun = [&](std::size_t from, std::size_t end) {
         for (std::size_t k = from; k < end; ++k) {
-            const qint64 statusKey = statusKeyOf(placedOrder[k]);
+            const qint64 statusKey = StatusKeyOf(s, placedOrder[k]);
             if (statusKey > last.status) {
                 last.status = statusKey;
                 lastPlace = placedPlaceAt[from];
             }
         }
     };
-    if (lowPoint && tied.empty()) {
+    if (s.lowPoint && tied.empty()) {
         if (placed > 0) {
-            SafePointsKey(points[placedOrder[std::size_t(placed) - 1]], sign, last.points);
+            SafePointsKey(s.points[placedOrder[std::size_t(placed) - 1]], sign, last.points);
             lastOfRun(std::size_t(placedPlaceAt[std::size_t(placed) - 1]) - 1, std::size_t(placed));
         }
     } else {
@@ -988,9 +518,21 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
                 lastOfRun(from, std::size_t(tied[r].end));
         }
     }
-    // Whether every position without a place comes after the last placed one in that order: decided by
-    // the statuses' points keys (each met by a position), and where one equals the last placed
-    // one's, by the status keys of its positions.
+    return {last, lastPlace};
+}
+
+// Whether every position without a place comes after the last placed one in the order of the points
+// keys: decided by the statuses' points keys (each met by a position), and where one equals the last
+// placed one's, by the status keys of its positions.
+bool StatusesFollowPlaced(const FlatRacePlacing& s, const LastPlaced& lastPlaced)
+{
+    const PointsOrderKey last = lastPlaced.key;
+    const int lastPlace = lastPlaced.place;
+    const int n = s.n;
+    const int placed = s.placed;
+    const std::vector<std::int32_t>& order = s.work.order;
+    const auto& statusPoints = s.work.statusPoints;
+    const std::vector<std::int32_t>& statusAt = s.work.statusAt;
     bool placedFirst = true;
     bool tiesLastPlaced = false;
     for (std::size_t k = 0; lastPlace >= 0 && k < statusPoints.size(); ++k) {
@@ -1001,67 +543,130 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
     for (int i = placed; placedFirst && tiesLastPlaced && i < n; ++i) {
         const std::int32_t row = order[std::size_t(i)];
         const SortedRow<PointsOrderKey> key{{statusPoints[std::size_t(statusAt[std::size_t(i - placed)])].second.points,
-                                             statusKeyOf(row)},
+                                             StatusKeyOf(s, row)},
                                             row};
         placedFirst = PointsBefore({last, -1}, key);
     }
-    if (placedFirst) {
-        // Only the positions without a place need their places: along the order of the points keys a
-        // new points value takes the next place, so every yacht of one status, sharing its points,
-        // shares its place. The statuses are few: they are put in that order, not the yachts.
-        std::vector<std::int32_t>& byKey = work.statusesByKey;
-        const std::size_t statusCount = statusPoints.size();
-        AtLeast(byKey, statusCount);
-        for (std::size_t k = 0; k < statusCount; ++k) {
-            std::size_t j = k;
-            for (; j > 0 && statusPoints[std::size_t(byKey[j - 1])].second.points > statusPoints[k].second.points; --j)
-                byKey[j] = byKey[j - 1];
-            byKey[j] = std::int32_t(k);
-        }
-        std::vector<std::int32_t>& statusPlace = work.statusPlace;
-        AtLeast(statusPlace, statusCount);
-        int running = lastPlace < 0 ? 1 : lastPlace;
-        for (std::size_t k = 0; k < statusCount; ++k) {
-            const std::int32_t key = statusPoints[std::size_t(byKey[k])].second.points;
-            const std::int32_t keyBefore = k > 0 ? statusPoints[std::size_t(byKey[k - 1])].second.points : last.points;
-            if ((k > 0 || lastPlace >= 0) && key != keyBefore)
-                running = CheckedAdd(running, 1, kRacePlace);
-            statusPlace[std::size_t(byKey[k])] = running;
-        }
-        for (int i = placed; i < n; ++i)
-            place[order[std::size_t(i)]] = statusPlace[std::size_t(statusAt[std::size_t(i - placed)])];
-    } else {
-        // A status scores better than some place: the whole order of the points keys decides (the runs
-        // noted, the plain positions are in the work's order).
-        if (tied.empty())
-            noteRuns(); // Low-Point: every key is safe, as the last one is
-        std::vector<SortedRow<PointsOrderKey>>& byPoints = work.byPoints;
-        byPoints.resize(std::size_t(n));
-        std::size_t run = 0;
-        for (int i = 0; i < n; ++i) {
-            const std::int32_t row = order[std::size_t(i)];
-            while (i < placed && tied[run].end <= i)
-                ++run;
-            const std::int32_t pointsKey =
-                i < placed ? tied[run].pointsKey
-                           : statusPoints[std::size_t(statusAt[std::size_t(i - placed)])].second.points;
-            byPoints[std::size_t(i)] = {{pointsKey, statusKeyOf(row)}, i};
-        }
-        PlaceByPoints(byPoints, placed, placeAt);
-        for (int i = 0; i < n; ++i)
-            place[order[std::size_t(i)]] = placeAt[std::size_t(i)];
-    }
+    return placedFirst;
+}
 
-    // The points factor, which the series applies, must leave every race's points in single precision:
-    // the largest value decides, and where it fails, the positions in order say which.
-    const double factor = c.pointsFactor;
-    if (!(std::fabs(double(largest) * factor) <= double(std::numeric_limits<float>::max()))) {
-        copyPlainPositions();
-        for (int i = 0; i < n; ++i)
-            CheckedSingle(double(points[order[std::size_t(i)]]) * factor, kRacePoints);
+// Only the positions without a place need their places: along the order of the points keys a new
+// points value takes the next place, so every yacht of one status, sharing its points, shares its
+// place. The statuses are few: they are put in that order, not the yachts.
+void PlaceStatusesAfterPlaced(FlatRacePlacing& s, const LastPlaced& lastPlaced)
+{
+    FlatRaceWork& work = s.work;
+    const PointsOrderKey last = lastPlaced.key;
+    const int lastPlace = lastPlaced.place;
+    const int n = s.n;
+    const int placed = s.placed;
+    const std::vector<std::int32_t>& order = work.order;
+    std::int32_t* const place = s.place;
+    const auto& statusPoints = work.statusPoints;
+    const std::vector<std::int32_t>& statusAt = work.statusAt;
+    std::vector<std::int32_t>& byKey = work.statusesByKey;
+    const std::size_t statusCount = statusPoints.size();
+    AtLeast(byKey, statusCount);
+    for (std::size_t k = 0; k < statusCount; ++k) {
+        std::size_t j = k;
+        for (; j > 0 && statusPoints[std::size_t(byKey[j - 1])].second.points > statusPoints[k].second.points; --j)
+            byKey[j] = byKey[j - 1];
+        byKey[j] = std::int32_t(k);
     }
+    std::vector<std::int32_t>& statusPlace = work.statusPlace;
+    AtLeast(statusPlace, statusCount);
+    int running = lastPlace < 0 ? 1 : lastPlace;
+    for (std::size_t k = 0; k < statusCount; ++k) {
+        const std::int32_t key = statusPoints[std::size_t(byKey[k])].second.points;
+        const std::int32_t keyBefore = k > 0 ? statusPoints[std::size_t(byKey[k - 1])].second.points : last.points;
+        if ((k > 0 || lastPlace >= 0) && key != keyBefore)
+            running = CheckedAdd(running, 1, kRacePlace);
+        statusPlace[std::size_t(byKey[k])] = running;
+    }
+    for (int i = placed; i < n; ++i)
+        place[order[std::size_t(i)]] = statusPlace[std::size_t(statusAt[std::size_t(i - placed)])];
+}
+
+// A status scores better than some place: the whole order of the points keys decides (the runs
+// noted, the plain positions are in the work's order).
+void PlaceByWholeOrder(FlatRacePlacing& s)
+{
+    FlatRaceWork& work = s.work;
+    std::vector<TiedPlaces>& tied = work.tied;
+    if (tied.empty())
+        NoteRuns(s); // Low-Point: every key is safe, as the last one is
+    const int n = s.n;
+    const int placed = s.placed;
+    const std::vector<std::int32_t>& order = work.order;
+    std::vector<std::int32_t>& placeAt = work.positionPlace;
+    std::int32_t* const place = s.place;
+    const auto& statusPoints = work.statusPoints;
+    const std::vector<std::int32_t>& statusAt = work.statusAt;
+    std::vector<SortedRow<PointsOrderKey>>& byPoints = work.byPoints;
+    byPoints.resize(std::size_t(n));
+    std::size_t run = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::int32_t row = order[std::size_t(i)];
+        while (i < placed && tied[run].end <= i)
+            ++run;
+        const std::int32_t pointsKey =
+            i < placed ? tied[run].pointsKey
+                       : statusPoints[std::size_t(statusAt[std::size_t(i - placed)])].second.points;
+        byPoints[std::size_t(i)] = {{pointsKey, StatusKeyOf(s, row)}, i};
+    }
+    PlaceByPoints(byPoints, placed, placeAt);
+    for (int i = 0; i < n; ++i)
+        place[order[std::size_t(i)]] = placeAt[std::size_t(i)];
+}
+
+// The points factor, which the series applies, must leave every race's points in single precision:
+// the largest value decides, and where it fails, the positions in order say which.
+void CheckPointsFactor(FlatRacePlacing& s)
+{
+    const double factor = s.c.pointsFactor;
+    if (!(std::fabs(double(s.largest) * factor) <= double(std::numeric_limits<float>::max()))) {
+        CopyPlainPositions(s);
+        const std::vector<std::int32_t>& order = s.work.order;
+        for (int i = 0; i < s.n; ++i)
+            CheckedSingle(double(s.points[order[std::size_t(i)]]) * factor, kRacePoints);
+    }
+}
+
+// Places and points as PlaceAndScoreRace gives them, by row into `work.place` and `work.points` (the
+// points factor is applied as the series takes the race). `facts` as for ReadOtherRows.
+void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
+                           const SeriesRaceInputs::PlainRaceFacts& raceFacts,
+                           const SeriesRaceInputs::PlainRaceFacts* facts, FlatRaceWork& work, wDataType& header)
+{
+    const int n = int(work.rows.size());
+    CountRaceRows(c, n, header);
+    SizeTo(work.place, std::size_t(n));
+    SizeTo(work.points, std::size_t(n));
+    if (n == 0)
+        return;
+    FlatRacePlacing s{c, facts, work, header};
+    s.n = n;
+    s.rows = work.rows.data();
+    s.plainRows = facts ? facts->rows.data() : nullptr;
+    s.entryNumbers = &c.inputs->entryNumbers;
+    s.plainCount = facts ? facts->byTime.size() : 0;
+    if (s.plainCount + work.others.size() != std::size_t(n))
+        throw EInternalCalculationError(QStringLiteral("flat race rows out of order"));
+    SortOtherRows(s);
+    SettleScoring(s);
+    OrderByCorrectedTime(s);
+    ScorePlacedRuns(s);
+    ScoreStatusRows(s, rf, raceFacts);
+    // The positions without a place follow the last placed one in the order of the points keys; each
+    // new points value takes the next place.
+    const LastPlaced last = LastPlacedOf(s);
+    if (StatusesFollowPlaced(s, last))
+        PlaceStatusesAfterPlaced(s, last);
+    else
+        PlaceByWholeOrder(s);
+    CheckPointsFactor(s);
     work.pointsFactor = c.pointsFactor;
-    work.plainRows = plainRows;
+    work.plainRows = s.plainRows;
     work.raceDiscardable = c.raceDiscardable;
     work.noStatus = &kNoStatus;
 }

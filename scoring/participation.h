@@ -162,6 +162,16 @@ private:
     const EntryStart& StartOf(int r, int entryIndex) const;
     // Fills m_plainOffset once the races are in place.
     void MakePlainOffsets(const QStringList& entryIDs);
+    // The steps of the constructor (scoring/participation.cpp).
+    struct Assigned;
+    struct EntryAssignments;
+    struct GroupStartReads;
+    RaceStarts* AddRace(TData_RaceFile& rf, int race);
+    void IndexRaces();
+    void ReadAssignments(TData_RaceFile& rf, const QStringList& entryIDs, const QStringList& listings,
+                         EntryAssignments& read);
+    void ReadRaceStarts(TData_RaceFile& rf, const QStringList& entryIDs, GroupStartReads& groupReads, int raceIndex,
+                        int race, EntryAssignments& read);
 
     bool m_ownGroupStarts = true;
     SeriesParticipation m_participation;
