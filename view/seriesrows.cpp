@@ -257,25 +257,6 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
     }
 }
 
-const SeriesRowWriter::PairLine& SeriesRowWriter::PairLines::Insert(std::uint64_t key, const PairLine& line)
-{
-    if (2 * (used + 1) > slots.size()) {
-        std::vector<PairSlot> old(2 * slots.size());
-        old.swap(slots);
-        used = 0;
-        for (const PairSlot& slot : old)
-            if (slot.key != kNoPair)
-                Insert(slot.key, slot.line);
-    }
-    const std::size_t mask = slots.size() - 1;
-    std::size_t at = Hash(key) & mask;
-    while (slots[at].key != kNoPair)
-        at = (at + 1) & mask;
-    ++used;
-    slots[at] = {key, line};
-    return slots[at].line;
-}
-
 std::pair<const SeriesRowWriter::Middle*, const SeriesRowWriter::Middle*>
 SeriesRowWriter::MiddlesOf(const Step& pair, const gErgWfErg& race, const ResultCellContext& context,
                            const gErgInhType& row, const QStringList& raceLabels)
@@ -338,32 +319,6 @@ const SeriesRowWriter::PairLine& SeriesRowWriter::MadePairLine(const Step& pair,
             byPlace = {both.text, both.size, std::uint32_t(key >> 1)};
     }
     return pair.pairs->Insert(key, both);
-}
-
-char* SeriesRowWriter::KeptBytes::Take(std::size_t size)
-{
-    if (size > m_left) {
-        const std::size_t block = std::max(kBlockSize, size + kSpare);
-        m_blocks.push_back(std::make_unique<char[]>(block)); // the spare bytes are never shown
-        m_free = m_blocks.back().get();
-        m_left = block - kSpare;
-    }
-    char* const text = m_free;
-    m_free += size;
-    m_left -= size;
-    ++m_lines;
-    return text;
-}
-
-const char* SeriesRowWriter::KeptBytes::Keep(const char* first, std::size_t firstSize, const char* second,
-                                             std::size_t secondSize)
-{
-    char* const text = Take(firstSize + secondSize);
-    if (firstSize > 0)
-        std::memcpy(text, first, firstSize);
-    if (secondSize > 0)
-        std::memcpy(text + firstSize, second, secondSize);
-    return text;
 }
 
 std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCellContext& context,
