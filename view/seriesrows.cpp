@@ -605,10 +605,151 @@ const SeriesRowWriter::Line& SeriesRowWriter::PointsLine(const Step& step, const
     return line.text ? line : Kept(line, context, *step.column, row, raceLabels);
 }
 
+inline std::uint32_t SeriesRowWriter::PutPairRun(char*& out, const Step& first, const gErgWfErg* race)
+{
+    const PlacePair* const byPlace = first.byPlace;
+    const PairLines& pairs = *first.pairs;
+    // Locals: the row's bytes could be anything to the compiler, which would read members afresh
+    // after every copy.
+    const Middle* const placeMiddles[2] = {pairs.place->placeMiddles[0].data(), pairs.place->placeMiddles[1].data()};
+    const std::size_t placeMiddleCount[2] = {pairs.place->placeMiddles[0].size(), pairs.place->placeMiddles[1].size()};
+    const Middle* const pointsMiddles[2] = {pairs.points->pointsMiddles[0].data(),
+                                            pairs.points->pointsMiddles[1].data()};
+    const std::size_t pointsMiddleCount[2] = {pairs.points->pointsMiddles[0].size(),
+                                              pairs.points->pointsMiddles[1].size()};
+    const PairLines::Pieces pieces = pairs.pieces;
+    // The strike of the pair of middles written last without its closing, which the next pair of
+    // middles joins to; -1: none.
+    int open = -1;
+    std::uint32_t written = 0;
+    for (; written < first.run; ++written, ++race) {
+        const std::uint32_t place = std::uint32_t(race->wPlatz);
+        if (!race->wStatus.isEmpty() || place >= std::uint32_t(kPlaces))
+            break;
+        const std::uint32_t struck = race->gestrichen == _ja ? 1 : 0;
+        // By the middles of the two cells where both are known (a points index of -1 is beyond them).
+        const std::size_t quarters = std::size_t(QuarterIndex(race->wPunkte));
+        if (place < placeMiddleCount[struck] && quarters < pointsMiddleCount[struck]) {
+            const Middle& placeMiddle = placeMiddles[struck][place];
+            const Middle& pointsMiddle = pointsMiddles[struck][quarters];
+            if (placeMiddle.size <= kMiddleBytes && pointsMiddle.size <= kMiddleBytes) {
+                out = PutPiece(out, open < 0 ? pieces.opening[struck] : pieces.joint[open][struck]);
+                out = PutMiddle(out, placeMiddle);
+                out = PutPiece(out, pieces.between[struck]);
+                out = PutMiddle(out, pointsMiddle);
+                open = int(struck);
+                continue;
+            }
+        }
+        if (open >= 0) {
+            out = PutPiece(out, pieces.closing[open]);
+            open = -1;
+        }
+        const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race->wPunkte);
+        const PlacePair& direct = byPlace[place * 2 + struck];
+        if (direct.text && direct.pointsBits == pointsBits) {
+            out = CopyBlocks(out, direct.text, direct.size);
+            continue;
+        }
+        const PairLine* const line = pairs.Find(PairKey(place, pointsBits, struck));
+        if (!line || !line->text)
+            break; // made or written cell by cell below
+        out = CopyBlocks(out, line->text, line->size);
+    }
+    if (open >= 0)
+        out = PutPiece(out, pieces.closing[open]);
+    return written;
+}
+
+inline bool SeriesRowWriter::PutPlaceAndPoints(char*& out, const Step& step, const gErgWfErg& race,
+                                               const ResultCellContext& context, const gErgInhType& row,
+                                               const QStringList& raceLabels)
+{
+    const std::uint32_t place = std::uint32_t(race.wPlatz);
+    if (!race.wStatus.isEmpty() || place >= std::uint32_t(kPlaces))
+        return false;
+    const std::uint32_t struck = race.gestrichen == _ja ? 1 : 0;
+    // The middles of the two cells, made where they are not yet.
+    const auto [placeMiddle, pointsMiddle] = MiddlesOf(step, race, context, row, raceLabels);
+    if (placeMiddle) {
+        const PairLines::Pieces& pieces = step.pairs->pieces;
+        out = PutPiece(out, pieces.opening[struck]);
+        out = PutMiddle(out, *placeMiddle);
+        out = PutPiece(out, pieces.between[struck]);
+        out = PutMiddle(out, *pointsMiddle);
+        out = PutPiece(out, pieces.closing[struck]);
+        return true;
+    }
+    const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race.wPunkte);
+    const PlacePair& byPlace = step.byPlace[place * 2 + struck];
+    if (byPlace.text && byPlace.pointsBits == pointsBits) {
+        out = CopyBlocks(out, byPlace.text, byPlace.size);
+        return true;
+    }
+    const std::uint64_t key = PairKey(place, pointsBits, struck);
+    const PairLine* pair = step.pairs->Find(key);
+    if (!pair)
+        pair = &MadePairLine(step, key, context, row, raceLabels);
+    if (!pair->text) // longer than kFastLine: cell by cell
+        return false;
+    out = CopyBlocks(out, pair->text, pair->size);
+    return true;
+}
+
+const SeriesRowWriter::Line* SeriesRowWriter::TotalPointsLine(const Step& step, const ResultCellContext& context,
+                                                              const gErgInhType& row, const QStringList& raceLabels)
+{
+    const qsizetype index = QuarterIndex(row.gPunkte, kTotalQuarters);
+    if (index >= 0)
+        return &KeptAt(*step.lines, std::size_t(index), context, *step.column, row, raceLabels);
+    Line& other = step.column->frameLines->otherTotals[std::bit_cast<quint32>(row.gPunkte)];
+    return other.text ? &other : &Kept(other, context, *step.column, row, raceLabels);
+}
+
+SeriesRowWriter::EntryLines* SeriesRowWriter::KeptEntryLines(const Column& column, qsizetype position,
+                                                             bool entryLinesKept)
+{
+    return entryLinesKept && position >= 0 && column.entryLines && std::size_t(position) < column.entryLines->lines.size()
+               ? column.entryLines
+               : nullptr;
+}
+
+char* SeriesRowWriter::PutEntryCell(char* out, const Column& column, EntryLines* kept, const ResultCellContext& context,
+                                    const gErgInhType& row, EntryKeyValues& entries, qsizetype position,
+                                    std::size_t rowRoom)
+{
+    const int sonderzeichen = context.options.sonderzeichen;
+    m_out = out;
+    const qsizetype cell = m_out - m_base;
+    const bool umlautEntities = column.frame.entities && sonderzeichen <= 0;
+    // The answers of a column stay while the document is in the state they were read from.
+    const bool stateKept = column.entry.revision == context.rf.MemIniFile.Revision();
+    if (!stateKept || !PutStoredEntry(column, row, position, umlautEntities)) {
+        const QStringView value = entries.Value(column.entry, row.ID, position, m_scratch);
+        PutShown(column.frame, value, sonderzeichen, true);
+    }
+    if (kept)
+        KeepEntryLine(*kept, position, cell);
+    Room(rowRoom);
+    return m_out;
+}
+
+char* SeriesRowWriter::PutLongCell(char* out, const Step& step, const Line* line, const ResultCellContext& context,
+                                   const gErgInhType& row, const QStringList& raceLabels, std::size_t rowRoom)
+{
+    m_out = out;
+    if (line)
+        PutBlocks(line->text, line->size);
+    else // made by the cell's rules
+        PutMade(step.column->frame, SeriesColumnValue(context, step.column->plan, row, raceLabels),
+                context.options.sonderzeichen);
+    Room(rowRoom);
+    return m_out;
+}
+
 ZRG_ROW_CLONES void SeriesRowWriter::WriteRow(QByteArrayView before, QByteArrayView after, const ResultCellContext& context,
                                const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
 {
-    const int sonderzeichen = context.options.sonderzeichen;
     if (!m_entriesSettled)
         SettleEntries(context, entries);
     // Room for the whole row at once: a kept line up to kFastLine characters is then copied without a
@@ -624,66 +765,10 @@ ZRG_ROW_CLONES void SeriesRowWriter::WriteRow(QByteArrayView before, QByteArrayV
     const gErgWfErg* const races = row.wErgs.constData();
     char* out = m_out; // the quick copies write here; m_out follows before anything else writes the row
     const Step* const stepsEnd = steps.data() + steps.size();
-    // The races of a run written as pairs for as long as each has its kept line; the number written.
-    // Inlined, so that it is built for the processor of each clone as the row loop is.
-    const auto putPairs = [&out](const Step& first, const gErgWfErg* race) __attribute__((always_inline)) {
-        const PlacePair* const byPlace = first.byPlace;
-        const PairLines& pairs = *first.pairs;
-        // Locals: the row's bytes could be anything to the compiler, which would read members afresh
-        // after every copy.
-        const Middle* const placeMiddles[2] = {pairs.place->placeMiddles[0].data(), pairs.place->placeMiddles[1].data()};
-        const std::size_t placeMiddleCount[2] = {pairs.place->placeMiddles[0].size(), pairs.place->placeMiddles[1].size()};
-        const Middle* const pointsMiddles[2] = {pairs.points->pointsMiddles[0].data(),
-                                                pairs.points->pointsMiddles[1].data()};
-        const std::size_t pointsMiddleCount[2] = {pairs.points->pointsMiddles[0].size(),
-                                                  pairs.points->pointsMiddles[1].size()};
-        const PairLines::Pieces pieces = pairs.pieces;
-        // The strike of the pair of middles written last without its closing, which the next pair of
-        // middles joins to; -1: none.
-        int open = -1;
-        std::uint32_t written = 0;
-        for (; written < first.run; ++written, ++race) {
-            const std::uint32_t place = std::uint32_t(race->wPlatz);
-            if (!race->wStatus.isEmpty() || place >= std::uint32_t(kPlaces))
-                break;
-            const std::uint32_t struck = race->gestrichen == _ja ? 1 : 0;
-            // By the middles of the two cells where both are known (a points index of -1 is beyond them).
-            const std::size_t quarters = std::size_t(QuarterIndex(race->wPunkte));
-            if (place < placeMiddleCount[struck] && quarters < pointsMiddleCount[struck]) {
-                const Middle& placeMiddle = placeMiddles[struck][place];
-                const Middle& pointsMiddle = pointsMiddles[struck][quarters];
-                if (placeMiddle.size <= kMiddleBytes && pointsMiddle.size <= kMiddleBytes) {
-                    out = PutPiece(out, open < 0 ? pieces.opening[struck] : pieces.joint[open][struck]);
-                    out = PutMiddle(out, placeMiddle);
-                    out = PutPiece(out, pieces.between[struck]);
-                    out = PutMiddle(out, pointsMiddle);
-                    open = int(struck);
-                    continue;
-                }
-            }
-            if (open >= 0) {
-                out = PutPiece(out, pieces.closing[open]);
-                open = -1;
-            }
-            const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race->wPunkte);
-            const PlacePair& direct = byPlace[place * 2 + struck];
-            if (direct.text && direct.pointsBits == pointsBits) {
-                out = CopyBlocks(out, direct.text, direct.size);
-                continue;
-            }
-            const PairLine* const line = pairs.Find(PairKey(place, pointsBits, struck));
-            if (!line || !line->text)
-                break; // made or written cell by cell below
-            out = CopyBlocks(out, line->text, line->size);
-        }
-        if (open >= 0)
-            out = PutPiece(out, pieces.closing[open]);
-        return written;
-    };
     for (const Step* next = steps.data(); next != stepsEnd; ++next) {
         if (next->op == Step::PlaceAndPoints && next->race + next->run <= raceCount) {
             const std::uint32_t run = next->run;
-            const std::uint32_t written = putPairs(*next, races + next->race);
+            const std::uint32_t written = PutPairRun(out, *next, races + next->race);
             next += 2 * written; // the place and points steps of the races written
             if (written == run) {
                 --next; // the loop moves past the last points step
@@ -694,40 +779,9 @@ ZRG_ROW_CLONES void SeriesRowWriter::WriteRow(QByteArrayView before, QByteArrayV
         const Line* line = nullptr;
         switch (step.op) {
         case Step::PlaceAndPoints:
-            if (step.race < raceCount) {
-                const gErgWfErg& race = races[step.race];
-                const std::uint32_t place = std::uint32_t(race.wPlatz);
-                if (race.wStatus.isEmpty() && place < std::uint32_t(kPlaces)) {
-                    const std::uint32_t struck = race.gestrichen == _ja ? 1 : 0;
-                    // The middles of the two cells, made where they are not yet.
-                    const auto [placeMiddle, pointsMiddle] = MiddlesOf(step, race, context, row, raceLabels);
-                    if (placeMiddle) {
-                        const PairLines::Pieces& pieces = step.pairs->pieces;
-                        out = PutPiece(out, pieces.opening[struck]);
-                        out = PutMiddle(out, *placeMiddle);
-                        out = PutPiece(out, pieces.between[struck]);
-                        out = PutMiddle(out, *pointsMiddle);
-                        out = PutPiece(out, pieces.closing[struck]);
-                        ++next; // the points cell is in the line
-                        continue;
-                    }
-                    const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race.wPunkte);
-                    const PlacePair& byPlace = step.byPlace[place * 2 + struck];
-                    if (byPlace.text && byPlace.pointsBits == pointsBits) {
-                        out = CopyBlocks(out, byPlace.text, byPlace.size);
-                        ++next; // the points cell is in the line
-                        continue;
-                    }
-                    const std::uint64_t key = PairKey(place, pointsBits, struck);
-                    const PairLine* pair = step.pairs->Find(key);
-                    if (!pair)
-                        pair = &MadePairLine(step, key, context, row, raceLabels);
-                    if (pair->text) { // ASCII, within the room of the two cells
-                        out = CopyBlocks(out, pair->text, pair->size);
-                        ++next; // the points cell is in the line
-                        continue;
-                    }
-                }
+            if (step.race < raceCount && PutPlaceAndPoints(out, step, races[step.race], context, row, raceLabels)) {
+                ++next; // the points cell is in the line
+                continue;
             }
             [[fallthrough]]; // the place on its own, the points step follows
         case Step::Place:
@@ -744,41 +798,18 @@ ZRG_ROW_CLONES void SeriesRowWriter::WriteRow(QByteArrayView before, QByteArrayV
             if (std::uint32_t(row.gPlatz) < std::uint32_t(kPlaces))
                 line = &KeptAt(*step.lines, std::size_t(row.gPlatz) * 2, context, *step.column, row, raceLabels);
             break;
-        case Step::TotalPoints: {
-            const qsizetype index = QuarterIndex(row.gPunkte, kTotalQuarters);
-            if (index >= 0) {
-                line = &KeptAt(*step.lines, std::size_t(index), context, *step.column, row, raceLabels);
-            } else {
-                Line& other = step.column->frameLines->otherTotals[std::bit_cast<quint32>(row.gPunkte)];
-                line = other.text ? &other : &Kept(other, context, *step.column, row, raceLabels);
-            }
+        case Step::TotalPoints:
+            line = TotalPointsLine(step, context, row, raceLabels);
             break;
-        }
         case Step::Entry: {
-            const Column& column = *step.column;
             if (position == -2)
                 position = EntryPosition(row.ID, entries, entryLinesKept);
-            EntryLines* const kept = entryLinesKept && position >= 0 && column.entryLines
-                                             && std::size_t(position) < column.entryLines->lines.size()
-                                         ? column.entryLines
-                                         : nullptr;
+            EntryLines* const kept = KeptEntryLines(*step.column, position, entryLinesKept);
             if (kept && kept->lines[std::size_t(position)].text) {
                 line = &kept->lines[std::size_t(position)];
                 break;
             }
-            m_out = out;
-            const qsizetype cell = m_out - m_base;
-            const bool umlautEntities = column.frame.entities && sonderzeichen <= 0;
-            // The answers of a column stay while the document is in the state they were read from.
-            const bool stateKept = column.entry.revision == context.rf.MemIniFile.Revision();
-            if (!stateKept || !PutStoredEntry(column, row, position, umlautEntities)) {
-                const QStringView value = entries.Value(column.entry, row.ID, position, m_scratch);
-                PutShown(column.frame, value, sonderzeichen, true);
-            }
-            if (kept)
-                KeepEntryLine(*kept, position, cell);
-            Room(rowRoom);
-            out = m_out;
+            out = PutEntryCell(out, *step.column, kept, context, row, entries, position, rowRoom);
             continue;
         }
         case Step::Made:
@@ -788,13 +819,7 @@ ZRG_ROW_CLONES void SeriesRowWriter::WriteRow(QByteArrayView before, QByteArrayV
             out = CopyBlocks(out, line->text, line->size);
             continue;
         }
-        m_out = out;
-        if (line)
-            PutBlocks(line->text, line->size);
-        else // made by the cell's rules
-            PutMade(step.column->frame, SeriesColumnValue(context, step.column->plan, row, raceLabels), sonderzeichen);
-        Room(rowRoom);
-        out = m_out;
+        out = PutLongCell(out, step, line, context, row, raceLabels, rowRoom);
     }
     m_out = out;
     PutBytes(after.data(), std::size_t(after.size()));

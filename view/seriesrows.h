@@ -245,7 +245,30 @@ private:
     // The kept line of a place with a status; the footnotes its rules set are set in `context`.
     Line* StatusLine(const ResultCellContext& context, const Column& column, const gErgInhType& row,
                      const gErgWfErg& race, std::size_t struck, const QStringList& raceLabels);
-    // The row's lines written at m_out.
+    // The places and points of the races of the run starting at `first` (a PlaceAndPoints step of
+    // `race`) copied to `out` as pairs, for as long as each has its kept pair line; the number of
+    // races written. Inlined, so that it is built for the processor of each clone of WriteRow.
+    [[gnu::always_inline]] static std::uint32_t PutPairRun(char*& out, const Step& first, const gErgWfErg* race);
+    // The place and points cells of `race` for the PlaceAndPoints step `step` as one line at `out`,
+    // the line made first where it is not yet; false (nothing written) where the race has none (a
+    // status, a place beyond the kept lines, a pair longer than kFastLine). Inlined as PutPairRun.
+    [[gnu::always_inline]] bool PutPlaceAndPoints(char*& out, const Step& step, const gErgWfErg& race,
+                                                  const ResultCellContext& context, const gErgInhType& row,
+                                                  const QStringList& raceLabels);
+    // The kept line of the row's total points.
+    const Line* TotalPointsLine(const Step& step, const ResultCellContext& context, const gErgInhType& row,
+                                const QStringList& raceLabels);
+    // The kept lines of an entry column where they hold the entry at `position`, else null.
+    static EntryLines* KeptEntryLines(const Column& column, qsizetype position, bool entryLinesKept);
+    // The cell of an entry key written the long way at `out` (and kept in `kept`, where not null),
+    // with room for `rowRoom` more behind it; the end of the row.
+    char* PutEntryCell(char* out, const Column& column, EntryLines* kept, const ResultCellContext& context,
+                       const gErgInhType& row, EntryKeyValues& entries, qsizetype position, std::size_t rowRoom);
+    // A cell written at `out` the long way: `line` (longer than kFastLine) or, where null, made by the
+    // cell's rules; with room for `rowRoom` more behind it. The end of the row.
+    char* PutLongCell(char* out, const Step& step, const Line* line, const ResultCellContext& context,
+                      const gErgInhType& row, const QStringList& raceLabels, std::size_t rowRoom);
+    // The row's lines written at m_out, step by step of the table's plan.
     void WriteRow(QByteArrayView before, QByteArrayView after, const ResultCellContext& context,
                   const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries);
     // Room for `length` more bytes at m_out, and kSpare behind them.
