@@ -12,8 +12,12 @@
 #include <cstring>
 
 // The row writer is built twice where the compiler and the target can pick a version when the program
-// loads (x86-64 ELF): once for AVX2, once for any processor. Elsewhere it is built once.
-#if defined(__x86_64__) && defined(__ELF__) && defined(__has_attribute)
+// loads (x86-64 ELF with the C library's indirect functions, as glibc has them; g++ and clang++ both
+// build the clones): once for AVX2, once for any processor. Elsewhere (another compiler, processor or C
+// library, or ZRG_NO_ROW_CLONES defined) it is built once, for the processor the build is for; the
+// pages are the same either way.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GLIBC__) && defined(__has_attribute) \
+    && !defined(ZRG_NO_ROW_CLONES)
 #if __has_attribute(target_clones)
 #define ZRG_ROW_CLONES __attribute__((target_clones("avx2", "default")))
 #endif

@@ -59,8 +59,13 @@ public:
     {
         const char* at = reinterpret_cast<const char*>(row.wErgs.constData());
         const char* const end = reinterpret_cast<const char*>(row.wErgs.constData() + row.wErgs.size());
+#if defined(__GNUC__) || defined(__clang__)
         for (; at < end; at += 64) // a cache line
             __builtin_prefetch(at);
+#else
+        (void)at; // a hint only: without it the races are read when the row is written
+        (void)end;
+#endif
     }
     // The records each group's series left in the last series list of the race file's present state,
     // kept with the lines of that state for the next list's series of the group: a series makes over
