@@ -373,51 +373,12 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
 {
 }
 
-GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races,
-                                 SeriesParticipation entriesParticipation)
-    : m_participation(std::move(entriesParticipation))
-{
-    m_ownGroupStarts = OwnGroupStarts(rf);
-    // The race start of every race, read and parsed once. Without own group starts the table holds
-    // nothing else; a negative race is then left to YachtStartTime, whose read of it the store reports.
-    const auto addRace = [&](int race) {
-        RaceStarts& table = m_races.emplace_back();
-        table.race = race;
-        table.raceStart = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), race, 0);
-        table.dated.valid = ParseRaceStart(table.raceStart, false, table.dated.seconds);
-        table.singleDay.valid = ParseRaceStart(table.raceStart, true, table.singleDay.seconds);
-        return &table;
-    };
-    const auto indexRaces = [&] {
-        m_indexOfRace.assign(MaxRaces + 1, -1);
-        for (int i = 0; i < int(m_races.size()); ++i) {
-            const int race = m_races[i].race;
-            if (race >= 0 && race <= MaxRaces)
-                m_indexOfRace[std::size_t(race)] = i;
-        }
-    };
-    if (!m_ownGroupStarts) {
-        for (const int race : races) {
-            if (race >= 0 && RaceIndex(race) < 0)
-                addRace(race);
-        }
-        indexRaces();
-        MakePlainOffsets(entryIDs);
-        return;
-    }
-    TData_Wertungsgruppenliste groups(rf);
-    groups.GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
+// The groups and the entries' assigned groups, read once for every race of the table.
+struct GroupStartTable::Assignments {
     // Each group's listing (itself and the groups it takes in), read once for every race.
     QStringList groupIDs;
     QStringList listings;
-    for (int g = 0; g < groups.anzahl(); ++g) {
-        groupIDs.append(groups.id(g));
-        QString listing;
-        rf.AddGroupListingRecursive(groups.id(g), listing);
-        listings.append(u';' + listing);
-    }
-    std::vector<TData_RaceFile::KeyHandle> groupStarts(std::size_t(groupIDs.size()));
-
+    std::vector<TData_RaceFile::KeyHandle> groupStarts;
     // Each distinct "ClassesAssignedToYacht" once (the entries of a group share theirs): its groups (the
     // text after the last ";" is no group), each with the groups whose listing holds it.
     struct Assigned {
@@ -426,16 +387,88 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
     };
     std::vector<std::vector<Assigned>> assignments;
     QHash<QString, int> assignmentOfText;
-    std::vector<int> assignmentOfEntry(std::size_t(entryIDs.size()));
-    m_assignmentOfEntry.assign(std::size_t(entryIDs.size()), -1);
+    std::vector<int> assignmentOfEntry;
     // The entries the participation table does not hold are read from the store race by race, so the
     // store reports their addresses where it always did. For each of their assigned groups: the group's
     // participation element as MeldungSegeltGruppeInEinerWettfahrt finds it, 0 without one.
-    std::vector<TData_RaceFile::KeyHandle> participations(std::size_t(entryIDs.size()));
-    std::vector<std::vector<int>> elementsOfEntry(std::size_t(entryIDs.size()));
+    std::vector<TData_RaceFile::KeyHandle> participations;
+    std::vector<std::vector<int>> elementsOfEntry;
+};
+
+GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& races,
+                                 SeriesParticipation entriesParticipation)
+    : m_participation(std::move(entriesParticipation))
+{
+    m_ownGroupStarts = OwnGroupStarts(rf);
+    // The race start of every race, read and parsed once. Without own group starts the table holds
+    // nothing else; a negative race is then left to YachtStartTime, whose read of it the store reports.
+    if (!m_ownGroupStarts) {
+        for (const int race : races) {
+            if (race >= 0 && RaceIndex(race) < 0)
+                AddRace(rf, race);
+        }
+        IndexRaces();
+        MakePlainOffsets(entryIDs);
+        return;
+    }
+    Assignments assignments;
+    ReadGroupListings(rf, assignments);
+    AssignEntries(rf, entryIDs, assignments);
+    for (int raceIndex = 0; raceIndex < int(races.size()); ++raceIndex)
+        AddGroupStarts(rf, entryIDs, raceIndex, races[raceIndex], assignments);
+    IndexRaces();
+    MakePlainOffsets(entryIDs);
+}
+
+GroupStartTable::RaceStarts& GroupStartTable::AddRace(TData_RaceFile& rf, int race)
+{
+    RaceStarts& table = m_races.emplace_back();
+    table.race = race;
+    table.raceStart = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), race, 0);
+    table.dated.valid = ParseRaceStart(table.raceStart, false, table.dated.seconds);
+    table.singleDay.valid = ParseRaceStart(table.raceStart, true, table.singleDay.seconds);
+    return table;
+}
+
+void GroupStartTable::IndexRaces()
+{
+    m_indexOfRace.assign(MaxRaces + 1, -1);
+    for (int i = 0; i < int(m_races.size()); ++i) {
+        const int race = m_races[i].race;
+        if (race >= 0 && race <= MaxRaces)
+            m_indexOfRace[std::size_t(race)] = i;
+    }
+}
+
+void GroupStartTable::ReadGroupListings(TData_RaceFile& rf, Assignments& assignments)
+{
+    QStringList& groupIDs = assignments.groupIDs;
+    QStringList& listings = assignments.listings;
+    TData_Wertungsgruppenliste groups(rf);
+    groups.GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
+    for (int g = 0; g < groups.anzahl(); ++g) {
+        groupIDs.append(groups.id(g));
+        QString listing;
+        rf.AddGroupListingRecursive(groups.id(g), listing);
+        listings.append(u';' + listing);
+    }
+    assignments.groupStarts.resize(std::size_t(groupIDs.size()));
+}
+
+void GroupStartTable::AssignEntries(TData_RaceFile& rf, const QStringList& entryIDs, Assignments& assignments)
+{
+    using Assigned = Assignments::Assigned;
+    const QStringList& listings = assignments.listings;
+    QHash<QString, int>& assignmentOfText = assignments.assignmentOfText;
+    std::vector<int>& assignmentOfEntry = assignments.assignmentOfEntry;
+    std::vector<std::vector<int>>& elementsOfEntry = assignments.elementsOfEntry;
+    assignmentOfEntry.assign(std::size_t(entryIDs.size()), 0);
+    m_assignmentOfEntry.assign(std::size_t(entryIDs.size()), -1);
+    assignments.participations.resize(std::size_t(entryIDs.size()));
+    elementsOfEntry.resize(std::size_t(entryIDs.size()));
     // Element `k`, race `r` of the entry's participation, compared before the next read.
     const auto participation = [&](qsizetype e, int k, int r) {
-        return rf.GetkeyView(participations[std::size_t(e)], entryIDs[e], kParticipations, k, r);
+        return rf.GetkeyView(assignments.participations[std::size_t(e)], entryIDs[e], kParticipations, k, r);
     };
     for (qsizetype e = 0; e < entryIDs.size(); ++e) {
         const QString text = rf.Getkey(entryIDs[e], QStringLiteral("ClassesAssignedToYacht"), 0, 0);
@@ -455,8 +488,8 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
                 }
                 assigned.push_back(std::move(a));
             }
-            assignments.push_back(std::move(assigned));
-            known = assignmentOfText.insert(text, int(assignments.size()) - 1);
+            assignments.assignments.push_back(std::move(assigned));
+            known = assignmentOfText.insert(text, int(assignments.assignments.size()) - 1);
         }
         assignmentOfEntry[std::size_t(e)] = *known;
         // Without an element of its own for any group, an entry that sails a race sails it in every
@@ -465,7 +498,7 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
             m_assignmentOfEntry[std::size_t(e)] = *known;
         if (m_participation.Holds(int(e)))
             continue;
-        for (const Assigned& a : assignments[std::size_t(*known)]) {
+        for (const Assigned& a : assignments.assignments[std::size_t(*known)]) {
             int element = 0;
             for (int k = 1;; ++k) {
                 const QStringView listed = participation(e, k, 0);
@@ -479,100 +512,109 @@ GroupStartTable::GroupStartTable(TData_RaceFile& rf, const QStringList& entryIDs
             elementsOfEntry[std::size_t(e)].push_back(element);
         }
     }
+}
 
-    for (int raceIndex = 0; raceIndex < int(races.size()); ++raceIndex) {
-        const int race = races[raceIndex];
-        if (RaceIndex(race) >= 0)
-            continue; // named again: the first time answers
-        RaceStarts& table = *addRace(race);
-        // The groups with a valid start in the race; start index per group index, -1 without.
-        std::vector<int> startOfGroup(groupIDs.size(), -1);
-        for (int g = 0; g < int(groupIDs.size()); ++g) {
-            const QString time = TrimBlanks(
-                rf.GetkeyElement(groupStarts[std::size_t(g)], groupIDs[g], QStringLiteral("RelStartzeit"), race));
-            int seconds = 0;
-            if (time.isEmpty() || TimeTextToSeconds(time, seconds) != 0)
+void GroupStartTable::AddGroupStarts(TData_RaceFile& rf, const QStringList& entryIDs, int raceIndex, int race,
+                                     Assignments& groups)
+{
+    using Assigned = Assignments::Assigned;
+    const QStringList& groupIDs = groups.groupIDs;
+    std::vector<TData_RaceFile::KeyHandle>& groupStarts = groups.groupStarts;
+    const std::vector<std::vector<Assigned>>& assignments = groups.assignments;
+    const std::vector<int>& assignmentOfEntry = groups.assignmentOfEntry;
+    const std::vector<std::vector<int>>& elementsOfEntry = groups.elementsOfEntry;
+    // Element `k`, race `r` of the entry's participation, compared before the next read.
+    const auto participation = [&](qsizetype e, int k, int r) {
+        return rf.GetkeyView(groups.participations[std::size_t(e)], entryIDs[e], kParticipations, k, r);
+    };
+    if (RaceIndex(race) >= 0)
+        return; // named again: the first time answers
+    RaceStarts& table = AddRace(rf, race);
+    // The groups with a valid start in the race; start index per group index, -1 without.
+    std::vector<int> startOfGroup(groupIDs.size(), -1);
+    for (int g = 0; g < int(groupIDs.size()); ++g) {
+        const QString time = TrimBlanks(
+            rf.GetkeyElement(groupStarts[std::size_t(g)], groupIDs[g], QStringLiteral("RelStartzeit"), race));
+        int seconds = 0;
+        if (time.isEmpty() || TimeTextToSeconds(time, seconds) != 0)
+            continue;
+        startOfGroup[g] = int(table.starts.size());
+        table.starts.push_back({groupIDs[g], time, seconds});
+    }
+    if (table.starts.empty()) {
+        table.entries.resize(entryIDs.size()); // no group starts in the race: nobody is in a line
+        return;
+    }
+    // The entry list's race filter over this race alone: the race itself, or nothing for a number
+    // that is no race, which filters nothing. For a race the participation table answers.
+    const QList<int> raceOnly = ParseRaceList(QString::number(race));
+    table.participationIndex = raceOnly.isEmpty() ? -1 : raceIndex;
+
+    // The start of an entry from the assigned groups it sails the race in: the lines of every group
+    // whose listing holds one of them, in group order, as YachtStartTime meets them.
+    std::vector<char> member(table.starts.size());
+    const auto startOf = [&](const std::vector<Assigned>& assigned, const auto& sails) {
+        std::fill(member.begin(), member.end(), 0);
+        for (std::size_t i = 0; i < assigned.size(); ++i) {
+            if (!sails(i))
                 continue;
-            startOfGroup[g] = int(table.starts.size());
-            table.starts.push_back({groupIDs[g], time, seconds});
+            for (const int g : assigned[i].inListingOf) {
+                if (startOfGroup[g] >= 0)
+                    member[startOfGroup[g]] = 1;
+            }
         }
-        if (table.starts.empty()) {
-            table.entries.resize(entryIDs.size()); // no group starts in the race: nobody is in a line
+        EntryStart start;
+        for (int s = 0; s < int(member.size()); ++s) {
+            if (!member[s])
+                continue;
+            if (start.first < 0) {
+                start.first = s;
+            } else if (table.starts[s].seconds != table.starts[start.first].seconds) {
+                start.conflict = s;
+                break;
+            }
+        }
+        return start;
+    };
+    if (table.participationIndex >= 0) {
+        table.ofAssignment.reserve(assignments.size());
+        for (const std::vector<Assigned>& assigned : assignments)
+            table.ofAssignment.push_back(startOf(assigned, [](std::size_t) { return true; }));
+    }
+
+    // The entries whose start does not follow from their assignment alone, one by one.
+    for (qsizetype e = 0; e < entryIDs.size(); ++e) {
+        if (table.participationIndex >= 0 && m_assignmentOfEntry[std::size_t(e)] >= 0)
+            continue;
+        if (table.entries.empty())
+            table.entries.resize(entryIDs.size());
+        const std::vector<Assigned>& assigned = assignments[std::size_t(assignmentOfEntry[std::size_t(e)])];
+        if (m_participation.Holds(int(e))) {
+            if (table.participationIndex < 0) {
+                // No race number: the race filter lets every entry in, in every group.
+                table.entries[std::size_t(e)] = startOf(assigned, [](std::size_t) { return true; });
+            } else if (m_participation.SailsRace(int(e), raceIndex)) {
+                // An entry that sails none of the races is in no line.
+                table.entries[std::size_t(e)] = startOf(assigned, [&](std::size_t i) {
+                    return m_participation.Participates(int(e), raceIndex, assigned[i].group);
+                });
+            }
             continue;
         }
-        // The entry list's race filter over this race alone: the race itself, or nothing for a number
-        // that is no race, which filters nothing. For a race the participation table answers.
-        const QList<int> raceOnly = ParseRaceList(QString::number(race));
-        table.participationIndex = raceOnly.isEmpty() ? -1 : raceIndex;
-
-        // The start of an entry from the assigned groups it sails the race in: the lines of every group
-        // whose listing holds one of them, in group order, as YachtStartTime meets them.
-        std::vector<char> member(table.starts.size());
-        const auto startOf = [&](const std::vector<Assigned>& assigned, const auto& sails) {
-            std::fill(member.begin(), member.end(), 0);
-            for (std::size_t i = 0; i < assigned.size(); ++i) {
-                if (!sails(i))
-                    continue;
-                for (const int g : assigned[i].inListingOf) {
-                    if (startOfGroup[g] >= 0)
-                        member[startOfGroup[g]] = 1;
-                }
-            }
-            EntryStart start;
-            for (int s = 0; s < int(member.size()); ++s) {
-                if (!member[s])
-                    continue;
-                if (start.first < 0) {
-                    start.first = s;
-                } else if (table.starts[s].seconds != table.starts[start.first].seconds) {
-                    start.conflict = s;
-                    break;
-                }
-            }
-            return start;
-        };
-        if (table.participationIndex >= 0) {
-            table.ofAssignment.reserve(assignments.size());
-            for (const std::vector<Assigned>& assigned : assignments)
-                table.ofAssignment.push_back(startOf(assigned, [](std::size_t) { return true; }));
-        }
-
-        // The entries whose start does not follow from their assignment alone, one by one.
-        for (qsizetype e = 0; e < entryIDs.size(); ++e) {
-            if (table.participationIndex >= 0 && m_assignmentOfEntry[std::size_t(e)] >= 0)
-                continue;
-            if (table.entries.empty())
-                table.entries.resize(entryIDs.size());
-            const std::vector<Assigned>& assigned = assignments[std::size_t(assignmentOfEntry[std::size_t(e)])];
-            if (m_participation.Holds(int(e))) {
-                if (table.participationIndex < 0) {
-                    // No race number: the race filter lets every entry in, in every group.
-                    table.entries[std::size_t(e)] = startOf(assigned, [](std::size_t) { return true; });
-                } else if (m_participation.SailsRace(int(e), raceIndex)) {
-                    // An entry that sails none of the races is in no line.
-                    table.entries[std::size_t(e)] = startOf(assigned, [&](std::size_t i) {
-                        return m_participation.Participates(int(e), raceIndex, assigned[i].group);
-                    });
-                }
-                continue;
-            }
-            if (!raceOnly.isEmpty() && std::none_of(raceOnly.begin(), raceOnly.end(), [&](int r) {
-                    return participation(e, 0, r) != QStringView(u"N");
-                }))
-                continue;
-            // MeldungSegeltGruppeInEinerWettfahrt with the element found above.
-            const std::vector<int>& elements = elementsOfEntry[std::size_t(e)];
-            table.entries[std::size_t(e)] = startOf(assigned, [&](std::size_t i) {
-                return raceOnly.isEmpty() || elements[i] == 0
-                       || std::any_of(raceOnly.begin(), raceOnly.end(), [&](int r) {
-                              return participation(e, 0, r) != QStringView(u"N")
-                                     && participation(e, elements[i], r) != QStringView(u"N");
-                          });
-            });
-        }
+        if (!raceOnly.isEmpty() && std::none_of(raceOnly.begin(), raceOnly.end(), [&](int r) {
+                return participation(e, 0, r) != QStringView(u"N");
+            }))
+            continue;
+        // MeldungSegeltGruppeInEinerWettfahrt with the element found above.
+        const std::vector<int>& elements = elementsOfEntry[std::size_t(e)];
+        table.entries[std::size_t(e)] = startOf(assigned, [&](std::size_t i) {
+            return raceOnly.isEmpty() || elements[i] == 0
+                   || std::any_of(raceOnly.begin(), raceOnly.end(), [&](int r) {
+                          return participation(e, 0, r) != QStringView(u"N")
+                                 && participation(e, elements[i], r) != QStringView(u"N");
+                      });
+        });
     }
-    indexRaces();
-    MakePlainOffsets(entryIDs);
 }
 
 int GroupStartTable::SearchRace(int Race) const

@@ -160,6 +160,16 @@ private:
     int SearchRace(int Race) const;
     // The start lines of the entry in the race at `r` of m_races (with own group starts).
     const EntryStart& StartOf(int r, int entryIndex) const;
+    // The steps of the table: a race with its race start, the races indexed; with own group starts
+    // the groups' listings, each entry's assigned groups, and each race's group starts and the lines
+    // of its entries.
+    struct Assignments;
+    RaceStarts& AddRace(TData_RaceFile& rf, int race);
+    void IndexRaces();
+    static void ReadGroupListings(TData_RaceFile& rf, Assignments& assignments);
+    void AssignEntries(TData_RaceFile& rf, const QStringList& entryIDs, Assignments& assignments);
+    void AddGroupStarts(TData_RaceFile& rf, const QStringList& entryIDs, int raceIndex, int race,
+                        Assignments& groups);
     // Fills m_plainOffset once the races are in place.
     void MakePlainOffsets(const QStringList& entryIDs);
 
