@@ -1,5 +1,7 @@
 // The entry and start lists: all entries, per scoring group, per start group with start times, the
 // entries of a race, the signature list and the kangaroo start list.
+// Over 800 lines on purpose: one writer class, file-local, whose passes, tables and cells share its
+// state (page, options, kept entry values, the kangaroo start's factor); its functions are short steps.
 
 #include "view/entrylists.h"
 
@@ -108,7 +110,29 @@ public:
 
 private:
     void Prepare(QList<int>& passes);
+    // Each column's cells are settled once for the table: the entry key a column shows as stored,
+    // and the frame of its cells.
+    struct ColumnPlan {
+        bool stored = false;
+        QString key;
+        EntryKeyValues::Column entry; // settled in PlanColumns, once the table's size is known
+        TListWriter::BodyCellFrame frame;
+    };
+    // One group line of the options (-1: the list without groups): its heading, table and end.
     void Pass(int lineIndex);
+    // The pass's steps: the line naming the group (or the count of entries, or the kangaroo start),
+    // the table (false where the list ends at an error), and the rule and page break after it.
+    void WriteGroupLine(const QString& groupID, int mode, int race, int count);
+    bool WriteTable(const TData_Meldeliste& meldeliste, const QStringList& columns, const QString& groupID, int race,
+                    int mode);
+    void EndPass(int count);
+    // The table's steps: the head row, the columns' plans, the entries' rows (false where the list ends at
+    // an error; `due` and `paid` summed over them) and the fees' totals where the options ask for them.
+    void WriteHeadRow(const QStringList& columns);
+    std::vector<ColumnPlan> PlanColumns(const QStringList& columns, int count);
+    bool WriteRows(const TData_Meldeliste& meldeliste, const QStringList& columns, const std::vector<ColumnPlan>& plans,
+                   const QString& groupID, int race, int mode, double& due, double& paid);
+    void WriteFeeTotals(const QStringList& columns, double due, double paid);
     QStringList FixedColumns() const;
     QStringList GroupColumns(const QString& groupID, int mode) const;
     QString Cell(const QString& column, const QString& id, int index, const QString& groupID, int race, int mode);
@@ -303,7 +327,14 @@ void TEntryListWriter::Pass(int lineIndex)
     const QStringList columns = FixedColumns() + GroupColumns(groupID, mode);
     const int count = meldeliste.anzahl();
 
-    // The group line.
+    WriteGroupLine(groupID, mode, race, count);
+    if ((count > 0 || m_csv) && !WriteTable(meldeliste, columns, groupID, race, mode))
+        return; // the list ends at its error
+    EndPass(count);
+}
+
+void TEntryListWriter::WriteGroupLine(const QString& groupID, int mode, int race, int count)
+{
     if (m_options.kaenguruh) {
         if (!m_csv)
             m_page.Line(QStringLiteral("<P align=\"left\" class=\"normal\">"));
@@ -346,179 +377,204 @@ void TEntryListWriter::Pass(int lineIndex)
         if (!m_csv && !startWritten)
             m_page.Line(QStringLiteral("</P>"));
     }
+}
 
-    if (count > 0 || m_csv) {
-        if (!m_csv) {
-            m_page.Line(m_options.gitter ? QStringLiteral("<TABLE BORDER=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">")
-                                         : QStringLiteral("<TABLE BORDER=\"0\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">"));
-            m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">"));
-        }
-        for (const QString& column : columns) {
-            if (column == u"ID")
-                continue;
-            QString heading = column;
-            for (QChar& c : heading)
-                if (c >= u'a' && c <= u'z')
-                    c = QChar(c.unicode() - 32);
-            if (m_csv) {
-                m_page.WriteCsvField(heading);
-            } else {
-                QString markup = m_page.Html(heading);
-                if (column == u"Steuermann/-frau" && m_options.vorschoterL)
-                    markup += QStringLiteral("<br>CREW");
-                m_page.WriteTableCellMarkup(markup, QStringLiteral("normalhead"),
-                                            column == u"Fällig" || column == u"Bezahlt" ? QStringLiteral("center") : QStringLiteral("left"));
-            }
-        }
-        m_csv ? m_page.EndCsvRecord() : m_page.Line(QStringLiteral("</TR>"));
+bool TEntryListWriter::WriteTable(const TData_Meldeliste& meldeliste, const QStringList& columns, const QString& groupID,
+                                  int race, int mode)
+{
+    const int count = meldeliste.anzahl();
+    WriteHeadRow(columns);
+    if (m_options.kaenguruh && count > 0 && m_options.wfDauer.trimmed().isEmpty()) {
+        m_page.Line(QStringLiteral("ERROR - Race duration missing")); // the list ends here
+        return false;
+    }
+    const std::vector<ColumnPlan> plans = PlanColumns(columns, count);
+    double due = 0;
+    double paid = 0;
+    if (!WriteRows(meldeliste, columns, plans, groupID, race, mode, due, paid))
+        return false;
+    WriteFeeTotals(columns, due, paid);
+    if (!m_csv)
+        m_page.Line(QStringLiteral("</TABLE>"));
+    return true;
+}
 
-        if (m_options.kaenguruh && count > 0 && m_options.wfDauer.trimmed().isEmpty()) {
-            m_page.Line(QStringLiteral("ERROR - Race duration missing")); // the list ends here
-            return;
+void TEntryListWriter::WriteHeadRow(const QStringList& columns)
+{
+    if (!m_csv) {
+        m_page.Line(m_options.gitter ? QStringLiteral("<TABLE BORDER=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">")
+                                     : QStringLiteral("<TABLE BORDER=\"0\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">"));
+        m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">"));
+    }
+    for (const QString& column : columns) {
+        if (column == u"ID")
+            continue;
+        QString heading = column;
+        for (QChar& c : heading)
+            if (c >= u'a' && c <= u'z')
+                c = QChar(c.unicode() - 32);
+        if (m_csv) {
+            m_page.WriteCsvField(heading);
+        } else {
+            QString markup = m_page.Html(heading);
+            if (column == u"Steuermann/-frau" && m_options.vorschoterL)
+                markup += QStringLiteral("<br>CREW");
+            m_page.WriteTableCellMarkup(markup, QStringLiteral("normalhead"),
+                                        column == u"Fällig" || column == u"Bezahlt" ? QStringLiteral("center") : QStringLiteral("left"));
         }
-        // Each column's cells are settled once for the table: the entry key a column shows as stored,
-        // and the frame of its cells.
-        struct ColumnPlan {
-            bool stored = false;
-            QString key;
-            EntryKeyValues::Column entry; // settled below, once the table's size is known
-            TListWriter::BodyCellFrame frame;
-        };
-        std::vector<ColumnPlan> plans;
-        plans.reserve(std::size_t(columns.size()));
-        for (const QString& column : columns) {
-            ColumnPlan plan;
-            if (const QString* key = PlainEntryKey(column)) {
-                plan.stored = true;
-                plan.key = *key;
-            } else if (column == u"Segelnr") {
-                plan.stored = true;
-                plan.key = m_options.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr");
-            }
-            if (!m_csv)
-                plan.frame = m_page.BodyCell(CentredColumn(column) ? QStringLiteral("center") : QStringLiteral("left"));
-            plans.push_back(plan);
-        }
-        m_entryValues.PrepareFor(count);
-        for (ColumnPlan& plan : plans)
-            if (plan.stored)
-                plan.entry = m_entryValues.ColumnOf(plan.key);
-        const bool byTeam = m_sortKey == u"Mannschaftskennung";
-        const QString rowOpen[2] = {QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color2) + QStringLiteral("\">"),
-                                    QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">")};
-        if (!m_csv) {
-            // Room for the table's rows at once, from their tags and some text per cell.
-            qsizetype rowLength = rowOpen[0].size() + 7;
-            for (const ColumnPlan& plan : plans)
-                rowLength += plan.frame.open.size() + 32;
-            m_page.Reserve(rowLength * count);
-        }
-        double due = 0;
-        double paid = 0;
-        // The cells that show a stored value go to the page a row at a time; the row so far goes before
-        // anything else is written.
-        RowLines row;
-        for (int i = 0; i < count; ++i) {
-            const QString id = meldeliste.id(i);
-            const QString team = byTeam ? m_rf.Getkey(id, QStringLiteral("Mannschaftskennung"), 0, 0) : QString();
-            if (byTeam && team.isEmpty())
-                continue;
-            m_ids << id;
-            if (!m_csv)
-                row.Line(rowOpen[i % 2]);
-            if (byTeam && team != m_previousTeam) {
-                row.WriteTo(m_page);
-                if (m_csv) {
-                    m_page.WriteCsvField(team);
-                    m_page.EndCsvRecord();
-                } else {
-                    m_page.WriteTableCellMarkup(QStringLiteral("<b>") + m_page.Html(team) + QStringLiteral("</b>"), QStringLiteral("1"),
-                                                QStringLiteral("right"));
-                    m_page.Line(QStringLiteral("</TR>"));
-                }
-                m_previousTeam = team;
-            }
-            int crewColumn = 0;
-            // The entry's place in the stored columns' answers, as the list found it.
-            const qsizetype position = meldeliste.Position(i);
-            for (qsizetype c = 0; c < columns.size(); ++c) {
-                const QString& column = columns[c];
-                const ColumnPlan& plan = plans[std::size_t(c)];
-                if (column == u"ID")
-                    continue;
-                if (plan.stored && !m_csv) {
-                    const QStringView stored = m_entryValues.Value(plan.entry, id, position, m_scratch);
-                    bool beyondAscii = false;
-                    if (CellShowsAsStored(stored, m_options.sonderzeichen <= 0, beyondAscii)) {
-                        row.Cell(plan.frame.open, stored, beyondAscii);
-                    } else {
-                        row.WriteTo(m_page);
-                        m_page.WriteTableCellMarkup(HtmlValue(stored.toString()), plan.frame);
-                    }
-                    continue;
-                }
-                row.WriteTo(m_page);
-                QString value;
-                if (column.startsWith(u"Mann")) {
-                    value = V(m_rf.Getkey(id, QStringLiteral("Vorschoter"), ++crewColumn, 0));
-                } else if (column == u"Känguruh") {
-                    bool stop = false;
-                    value = KangarooCell(id, i, stop);
-                    if (stop) {
-                        m_page.Line(QStringLiteral("ERROR - Race duration missing"));
-                        return;
-                    }
-                } else {
-                    value = Cell(column, id, i, groupID, race, mode);
-                }
-                if (column == u"Fällig")
-                    due += MeldegeldAmountDue(m_rf, id);
-                if (column == u"Bezahlt") {
-                    bool ok = false;
-                    const double amount = QLocale().toDouble(NormalizeDecimalText(m_rf.Getkey(id, QStringLiteral("Meldung_AmountPaid"), 0, 0)), &ok);
-                    paid += ok ? amount : 0;
-                }
-                if (m_csv) {
-                    // The helm cell adds fields on purpose (crew, address, telephone): each is quoted alone.
-                    for (const QString& field : value.split(CsvFieldBreak))
-                        m_page.WriteCsvField(field);
-                } else {
-                    m_page.WriteTableCellMarkup(value, plan.frame);
-                }
-            }
-            if (m_csv) {
-                m_page.EndCsvRecord();
-            } else {
-                row.Line(u"</TR>");
-                row.WriteTo(m_page);
-            }
-        }
-        if (m_options.meldegeldSumme) {
-            const QLocale locale;
-            int firstFee = static_cast<int>(columns.size());
-            for (int c = 1; c < columns.size(); ++c)
-                if (columns.at(c) == u"Fällig" || columns.at(c) == u"Bezahlt") {
-                    firstFee = c;
-                    break;
-                }
-            if (!m_csv)
-                m_page.Line(QStringLiteral("<TR valign=top BGCOLOR=\"") + StandardColorHtml(m_options.color1)
-                            + QStringLiteral("\" font color=\"#FFFFFF\">"));
-            for (int c = 1; c < columns.size(); ++c) {
-                QString value = QStringLiteral(" ");
-                if (c == firstFee - 1)
-                    value = QStringLiteral("Total");
-                else if (columns.at(c) == u"Fällig")
-                    value = locale.toCurrencyString(due, locale.currencySymbol(), 2);
-                else if (columns.at(c) == u"Bezahlt")
-                    value = locale.toCurrencyString(paid, locale.currencySymbol(), 2);
-                m_csv ? m_page.WriteCsvField(value) : m_page.WriteTableCell(value, QStringLiteral("1"), QStringLiteral("center"));
-            }
-            m_csv ? m_page.EndCsvRecord() : m_page.Line(QStringLiteral("</TR>"));
+    }
+    m_csv ? m_page.EndCsvRecord() : m_page.Line(QStringLiteral("</TR>"));
+}
+
+std::vector<TEntryListWriter::ColumnPlan> TEntryListWriter::PlanColumns(const QStringList& columns, int count)
+{
+    std::vector<ColumnPlan> plans;
+    plans.reserve(std::size_t(columns.size()));
+    for (const QString& column : columns) {
+        ColumnPlan plan;
+        if (const QString* key = PlainEntryKey(column)) {
+            plan.stored = true;
+            plan.key = *key;
+        } else if (column == u"Segelnr") {
+            plan.stored = true;
+            plan.key = m_options.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr");
         }
         if (!m_csv)
-            m_page.Line(QStringLiteral("</TABLE>"));
+            plan.frame = m_page.BodyCell(CentredColumn(column) ? QStringLiteral("center") : QStringLiteral("left"));
+        plans.push_back(plan);
     }
+    m_entryValues.PrepareFor(count);
+    for (ColumnPlan& plan : plans)
+        if (plan.stored)
+            plan.entry = m_entryValues.ColumnOf(plan.key);
+    return plans;
+}
+
+bool TEntryListWriter::WriteRows(const TData_Meldeliste& meldeliste, const QStringList& columns,
+                                 const std::vector<ColumnPlan>& plans, const QString& groupID, int race, int mode,
+                                 double& due, double& paid)
+{
+    const int count = meldeliste.anzahl();
+    const bool byTeam = m_sortKey == u"Mannschaftskennung";
+    const QString rowOpen[2] = {QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color2) + QStringLiteral("\">"),
+                                QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">")};
+    if (!m_csv) {
+        // Room for the table's rows at once, from their tags and some text per cell.
+        qsizetype rowLength = rowOpen[0].size() + 7;
+        for (const ColumnPlan& plan : plans)
+            rowLength += plan.frame.open.size() + 32;
+        m_page.Reserve(rowLength * count);
+    }
+    // The cells that show a stored value go to the page a row at a time; the row so far goes before
+    // anything else is written.
+    RowLines row;
+    for (int i = 0; i < count; ++i) {
+        const QString id = meldeliste.id(i);
+        const QString team = byTeam ? m_rf.Getkey(id, QStringLiteral("Mannschaftskennung"), 0, 0) : QString();
+        if (byTeam && team.isEmpty())
+            continue;
+        m_ids << id;
+        if (!m_csv)
+            row.Line(rowOpen[i % 2]);
+        if (byTeam && team != m_previousTeam) {
+            row.WriteTo(m_page);
+            if (m_csv) {
+                m_page.WriteCsvField(team);
+                m_page.EndCsvRecord();
+            } else {
+                m_page.WriteTableCellMarkup(QStringLiteral("<b>") + m_page.Html(team) + QStringLiteral("</b>"), QStringLiteral("1"),
+                                            QStringLiteral("right"));
+                m_page.Line(QStringLiteral("</TR>"));
+            }
+            m_previousTeam = team;
+        }
+        int crewColumn = 0;
+        // The entry's place in the stored columns' answers, as the list found it.
+        const qsizetype position = meldeliste.Position(i);
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            const QString& column = columns[c];
+            const ColumnPlan& plan = plans[std::size_t(c)];
+            if (column == u"ID")
+                continue;
+            if (plan.stored && !m_csv) {
+                const QStringView stored = m_entryValues.Value(plan.entry, id, position, m_scratch);
+                bool beyondAscii = false;
+                if (CellShowsAsStored(stored, m_options.sonderzeichen <= 0, beyondAscii)) {
+                    row.Cell(plan.frame.open, stored, beyondAscii);
+                } else {
+                    row.WriteTo(m_page);
+                    m_page.WriteTableCellMarkup(HtmlValue(stored.toString()), plan.frame);
+                }
+                continue;
+            }
+            row.WriteTo(m_page);
+            QString value;
+            if (column.startsWith(u"Mann")) {
+                value = V(m_rf.Getkey(id, QStringLiteral("Vorschoter"), ++crewColumn, 0));
+            } else if (column == u"Känguruh") {
+                bool stop = false;
+                value = KangarooCell(id, i, stop);
+                if (stop) {
+                    m_page.Line(QStringLiteral("ERROR - Race duration missing"));
+                    return false;
+                }
+            } else {
+                value = Cell(column, id, i, groupID, race, mode);
+            }
+            if (column == u"Fällig")
+                due += MeldegeldAmountDue(m_rf, id);
+            if (column == u"Bezahlt") {
+                bool ok = false;
+                const double amount = QLocale().toDouble(NormalizeDecimalText(m_rf.Getkey(id, QStringLiteral("Meldung_AmountPaid"), 0, 0)), &ok);
+                paid += ok ? amount : 0;
+            }
+            if (m_csv) {
+                // The helm cell adds fields on purpose (crew, address, telephone): each is quoted alone.
+                for (const QString& field : value.split(CsvFieldBreak))
+                    m_page.WriteCsvField(field);
+            } else {
+                m_page.WriteTableCellMarkup(value, plan.frame);
+            }
+        }
+        if (m_csv) {
+            m_page.EndCsvRecord();
+        } else {
+            row.Line(u"</TR>");
+            row.WriteTo(m_page);
+        }
+    }
+    return true;
+}
+
+void TEntryListWriter::WriteFeeTotals(const QStringList& columns, double due, double paid)
+{
+    if (m_options.meldegeldSumme) {
+        const QLocale locale;
+        int firstFee = static_cast<int>(columns.size());
+        for (int c = 1; c < columns.size(); ++c)
+            if (columns.at(c) == u"Fällig" || columns.at(c) == u"Bezahlt") {
+                firstFee = c;
+                break;
+            }
+        if (!m_csv)
+            m_page.Line(QStringLiteral("<TR valign=top BGCOLOR=\"") + StandardColorHtml(m_options.color1)
+                        + QStringLiteral("\" font color=\"#FFFFFF\">"));
+        for (int c = 1; c < columns.size(); ++c) {
+            QString value = QStringLiteral(" ");
+            if (c == firstFee - 1)
+                value = QStringLiteral("Total");
+            else if (columns.at(c) == u"Fällig")
+                value = locale.toCurrencyString(due, locale.currencySymbol(), 2);
+            else if (columns.at(c) == u"Bezahlt")
+                value = locale.toCurrencyString(paid, locale.currencySymbol(), 2);
+            m_csv ? m_page.WriteCsvField(value) : m_page.WriteTableCell(value, QStringLiteral("1"), QStringLiteral("center"));
+        }
+        m_csv ? m_page.EndCsvRecord() : m_page.Line(QStringLiteral("</TR>"));
+    }
+}
+
+void TEntryListWriter::EndPass(int count)
+{
     if (!m_csv) {
         if (!m_options.gitter)
             m_page.Line(kRule);

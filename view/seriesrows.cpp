@@ -12,8 +12,12 @@
 #include <cstring>
 
 // The row writer is built twice where the compiler and the target can pick a version when the program
-// loads (x86-64 ELF): once for AVX2, once for any processor. Elsewhere it is built once.
-#if defined(__x86_64__) && defined(__ELF__) && defined(__has_attribute)
+// loads (x86-64 ELF with the C library's indirect functions, as glibc has them; g++ and clang++ both
+// build the clones): once for AVX2, once for any processor. Elsewhere (another compiler, processor or C
+// library, or ZRG_NO_ROW_CLONES defined) it is built once, for the processor the build is for; the
+// pages are the same either way.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GLIBC__) && defined(__has_attribute) \
+    && !defined(ZRG_NO_ROW_CLONES)
 #if __has_attribute(target_clones)
 #define ZRG_ROW_CLONES __attribute__((target_clones("avx2", "default")))
 #endif
@@ -257,25 +261,6 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
     }
 }
 
-const SeriesRowWriter::PairLine& SeriesRowWriter::PairLines::Insert(std::uint64_t key, const PairLine& line)
-{
-    if (2 * (used + 1) > slots.size()) {
-        std::vector<PairSlot> old(2 * slots.size());
-        old.swap(slots);
-        used = 0;
-        for (const PairSlot& slot : old)
-            if (slot.key != kNoPair)
-                Insert(slot.key, slot.line);
-    }
-    const std::size_t mask = slots.size() - 1;
-    std::size_t at = Hash(key) & mask;
-    while (slots[at].key != kNoPair)
-        at = (at + 1) & mask;
-    ++used;
-    slots[at] = {key, line};
-    return slots[at].line;
-}
-
 std::pair<const SeriesRowWriter::Middle*, const SeriesRowWriter::Middle*>
 SeriesRowWriter::MiddlesOf(const Step& pair, const gErgWfErg& race, const ResultCellContext& context,
                            const gErgInhType& row, const QStringList& raceLabels)
@@ -338,32 +323,6 @@ const SeriesRowWriter::PairLine& SeriesRowWriter::MadePairLine(const Step& pair,
             byPlace = {both.text, both.size, std::uint32_t(key >> 1)};
     }
     return pair.pairs->Insert(key, both);
-}
-
-char* SeriesRowWriter::KeptBytes::Take(std::size_t size)
-{
-    if (size > m_left) {
-        const std::size_t block = std::max(kBlockSize, size + kSpare);
-        m_blocks.push_back(std::make_unique<char[]>(block)); // the spare bytes are never shown
-        m_free = m_blocks.back().get();
-        m_left = block - kSpare;
-    }
-    char* const text = m_free;
-    m_free += size;
-    m_left -= size;
-    ++m_lines;
-    return text;
-}
-
-const char* SeriesRowWriter::KeptBytes::Keep(const char* first, std::size_t firstSize, const char* second,
-                                             std::size_t secondSize)
-{
-    char* const text = Take(firstSize + secondSize);
-    if (firstSize > 0)
-        std::memcpy(text, first, firstSize);
-    if (secondSize > 0)
-        std::memcpy(text + firstSize, second, secondSize);
-    return text;
 }
 
 std::shared_ptr<SeriesRowWriter::Store> SeriesRowWriter::StoreFor(const ResultCellContext& context,
@@ -519,104 +478,6 @@ bool SeriesRowWriter::PutStoredEntry(const Column& column, const gErgInhType& ro
     return true;
 }
 
-void SeriesRowWriter::SettleEntries(const ResultCellContext& context, EntryKeyValues& entries)
-{
-    m_entriesSettled = true;
-    m_entryState.reset();
-    m_pageState = nullptr;
-    bool everyEntry = false; // some key is read for every entry
-    for (Column& column : m_plan->columns) {
-        column.entryLines = nullptr;
-        if (column.plan.kind != SeriesColumnPlan::EntryKey)
-            continue;
-        column.entry = entries.ColumnOf(column.plan.key);
-        everyEntry = everyEntry || column.entry.values;
-    }
-    if (!everyEntry)
-        return; // a small table of a large file: each cell is read on its own
-    m_entryState = EntryListStateOf(context.rf);
-    m_entryRevision = context.rf.MemIniFile.Revision();
-    m_pageState = &PageStateOf(*m_entryState);
-    const int sonderzeichen = context.options.sonderzeichen;
-    const std::size_t entryCount = std::size_t(m_entryState->IDs().size());
-    for (Column& column : m_plan->columns) {
-        if (column.plan.kind != SeriesColumnPlan::EntryKey || !column.entry.values)
-            continue;
-        // A line depends on the entry's values, the key, the cell's frame and "Sonderzeichen".
-        std::deque<EntryLines>& known = m_pageState->columns;
-        auto lines = std::find_if(known.begin(), known.end(), [&](const EntryLines& lines) {
-            return lines.key == column.plan.key && lines.open == column.frame.open
-                   && lines.entities == column.frame.entities && lines.sonderzeichen == sonderzeichen
-                   && lines.encoding == m_encoding;
-        });
-        if (lines == known.end()) {
-            lines = known.emplace(known.end());
-            lines->key = column.plan.key;
-            lines->open = column.frame.open;
-            lines->entities = column.frame.entities;
-            lines->sonderzeichen = sonderzeichen;
-            lines->encoding = m_encoding;
-            lines->lines.resize(entryCount);
-        }
-        column.entryLines = &*lines;
-    }
-}
-
-SeriesRowWriter::PageState& SeriesRowWriter::PageStateOf(EntryListState& state)
-{
-    if (auto* kept = dynamic_cast<PageState*>(state.PageState()))
-        return *kept;
-    auto made = std::make_unique<PageState>();
-    PageState& pageState = *made;
-    state.KeepPageState(std::move(made));
-    return pageState;
-}
-
-gErgType SeriesRowWriter::TakeSeriesRecords(TData_RaceFile& rf, const QString& groupID)
-{
-    const std::shared_ptr<EntryListState> state = EntryListStateOf(rf);
-    std::vector<std::pair<QString, gErgType>>& kept = PageStateOf(*state).seriesRecords;
-    for (auto& [group, records] : kept)
-        if (group == groupID)
-            return std::exchange(records, gErgType());
-    return {};
-}
-
-void SeriesRowWriter::KeepSeriesRecords(TData_RaceFile& rf, std::vector<std::pair<QString, gErgType>> records)
-{
-    const std::shared_ptr<EntryListState> state = EntryListStateOf(rf);
-    PageStateOf(*state).seriesRecords = std::move(records);
-}
-
-qsizetype SeriesRowWriter::EntryPosition(const QString& ID, EntryKeyValues& entries, bool stateKept) const
-{
-    // An entry "M n" is mostly the n-th of the file's entries: that place is taken when it holds the ID.
-    if (stateKept && m_entryState->IDsUnique() && ID.size() > 2 && ID.size() <= 11 && ID[0] == u'M'
-        && ID[1] == u' ') {
-        qsizetype number = 0;
-        for (qsizetype i = 2; i < ID.size(); ++i) {
-            const char16_t digit = ID[i].unicode();
-            if (digit < u'0' || digit > u'9')
-                return entries.PositionOf(ID);
-            number = number * 10 + (digit - u'0');
-        }
-        const QStringList& IDs = m_entryState->IDs();
-        if (number >= 1 && number <= IDs.size()) {
-            // The rows take their IDs from the file's sections: mostly the same characters.
-            const QString& at = IDs[number - 1];
-            if ((at.constData() == ID.constData() && at.size() == ID.size()) || at == ID)
-                return number - 1;
-        }
-    }
-    return entries.PositionOf(ID);
-}
-
-void SeriesRowWriter::KeepEntryLine(EntryLines& lines, qsizetype position, qsizetype cell)
-{
-    const std::size_t size = std::size_t(m_out - (m_base + cell));
-    lines.lines[std::size_t(position)] = {m_pageState->kept.Keep(m_base + cell, size), std::uint32_t(size)};
-}
-
 const SeriesRowWriter::Line& SeriesRowWriter::KeptAt(std::vector<Line>& lines, std::size_t at,
                                                       const ResultCellContext& context, const Column& column,
                                                       const gErgInhType& row, const QStringList& raceLabels)
@@ -650,10 +511,131 @@ const SeriesRowWriter::Line& SeriesRowWriter::PointsLine(const Step& step, const
     return line.text ? line : Kept(line, context, *step.column, row, raceLabels);
 }
 
+inline std::uint32_t SeriesRowWriter::PutPairRun(char*& out, const Step& first, const gErgWfErg* race)
+{
+    const PlacePair* const byPlace = first.byPlace;
+    const PairLines& pairs = *first.pairs;
+    // Locals: the row's bytes could be anything to the compiler, which would read members afresh
+    // after every copy.
+    const Middle* const placeMiddles[2] = {pairs.place->placeMiddles[0].data(), pairs.place->placeMiddles[1].data()};
+    const std::size_t placeMiddleCount[2] = {pairs.place->placeMiddles[0].size(), pairs.place->placeMiddles[1].size()};
+    const Middle* const pointsMiddles[2] = {pairs.points->pointsMiddles[0].data(),
+                                            pairs.points->pointsMiddles[1].data()};
+    const std::size_t pointsMiddleCount[2] = {pairs.points->pointsMiddles[0].size(),
+                                              pairs.points->pointsMiddles[1].size()};
+    const PairLines::Pieces pieces = pairs.pieces;
+    // The strike of the pair of middles written last without its closing, which the next pair of
+    // middles joins to; -1: none.
+    int open = -1;
+    std::uint32_t written = 0;
+    for (; written < first.run; ++written, ++race) {
+        const std::uint32_t place = std::uint32_t(race->wPlatz);
+        if (!race->wStatus.isEmpty() || place >= std::uint32_t(kPlaces))
+            break;
+        const std::uint32_t struck = race->gestrichen == _ja ? 1 : 0;
+        // By the middles of the two cells where both are known (a points index of -1 is beyond them).
+        const std::size_t quarters = std::size_t(QuarterIndex(race->wPunkte));
+        if (place < placeMiddleCount[struck] && quarters < pointsMiddleCount[struck]) {
+            const Middle& placeMiddle = placeMiddles[struck][place];
+            const Middle& pointsMiddle = pointsMiddles[struck][quarters];
+            if (placeMiddle.size <= kMiddleBytes && pointsMiddle.size <= kMiddleBytes) {
+                out = PutPiece(out, open < 0 ? pieces.opening[struck] : pieces.joint[open][struck]);
+                out = PutMiddle(out, placeMiddle);
+                out = PutPiece(out, pieces.between[struck]);
+                out = PutMiddle(out, pointsMiddle);
+                open = int(struck);
+                continue;
+            }
+        }
+        if (open >= 0) {
+            out = PutPiece(out, pieces.closing[open]);
+            open = -1;
+        }
+        const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race->wPunkte);
+        const PlacePair& direct = byPlace[place * 2 + struck];
+        if (direct.text && direct.pointsBits == pointsBits) {
+            out = CopyBlocks(out, direct.text, direct.size);
+            continue;
+        }
+        const PairLine* const line = pairs.Find(PairKey(place, pointsBits, struck));
+        if (!line || !line->text)
+            break; // made or written cell by cell below
+        out = CopyBlocks(out, line->text, line->size);
+    }
+    if (open >= 0)
+        out = PutPiece(out, pieces.closing[open]);
+    return written;
+}
+
+inline bool SeriesRowWriter::PutPlaceAndPoints(char*& out, const Step& step, const gErgWfErg& race,
+                                               const ResultCellContext& context, const gErgInhType& row,
+                                               const QStringList& raceLabels)
+{
+    const std::uint32_t place = std::uint32_t(race.wPlatz);
+    if (!race.wStatus.isEmpty() || place >= std::uint32_t(kPlaces))
+        return false;
+    const std::uint32_t struck = race.gestrichen == _ja ? 1 : 0;
+    // The middles of the two cells, made where they are not yet.
+    const auto [placeMiddle, pointsMiddle] = MiddlesOf(step, race, context, row, raceLabels);
+    if (placeMiddle) {
+        const PairLines::Pieces& pieces = step.pairs->pieces;
+        out = PutPiece(out, pieces.opening[struck]);
+        out = PutMiddle(out, *placeMiddle);
+        out = PutPiece(out, pieces.between[struck]);
+        out = PutMiddle(out, *pointsMiddle);
+        out = PutPiece(out, pieces.closing[struck]);
+        return true;
+    }
+    const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race.wPunkte);
+    const PlacePair& byPlace = step.byPlace[place * 2 + struck];
+    if (byPlace.text && byPlace.pointsBits == pointsBits) {
+        out = CopyBlocks(out, byPlace.text, byPlace.size);
+        return true;
+    }
+    const std::uint64_t key = PairKey(place, pointsBits, struck);
+    const PairLine* pair = step.pairs->Find(key);
+    if (!pair)
+        pair = &MadePairLine(step, key, context, row, raceLabels);
+    if (!pair->text) // longer than kFastLine: cell by cell
+        return false;
+    out = CopyBlocks(out, pair->text, pair->size);
+    return true;
+}
+
+const SeriesRowWriter::Line* SeriesRowWriter::TotalPointsLine(const Step& step, const ResultCellContext& context,
+                                                              const gErgInhType& row, const QStringList& raceLabels)
+{
+    const qsizetype index = QuarterIndex(row.gPunkte, kTotalQuarters);
+    if (index >= 0)
+        return &KeptAt(*step.lines, std::size_t(index), context, *step.column, row, raceLabels);
+    Line& other = step.column->frameLines->otherTotals[std::bit_cast<quint32>(row.gPunkte)];
+    return other.text ? &other : &Kept(other, context, *step.column, row, raceLabels);
+}
+
+SeriesRowWriter::EntryLines* SeriesRowWriter::KeptEntryLines(const Column& column, qsizetype position,
+                                                             bool entryLinesKept)
+{
+    return entryLinesKept && position >= 0 && column.entryLines && std::size_t(position) < column.entryLines->lines.size()
+               ? column.entryLines
+               : nullptr;
+}
+
+char* SeriesRowWriter::PutLongCell(char* out, const Step& step, const Line* line, const ResultCellContext& context,
+                                   const gErgInhType& row, const QStringList& raceLabels, std::size_t rowRoom)
+{
+    m_out = out;
+    if (line)
+        PutBlocks(line->text, line->size);
+    else // made by the cell's rules
+        PutMade(step.column->frame, SeriesColumnValue(context, step.column->plan, row, raceLabels),
+                context.options.sonderzeichen);
+    Room(rowRoom);
+    return m_out;
+}
+
 ZRG_ROW_CLONES void SeriesRowWriter::WriteRow(QByteArrayView before, QByteArrayView after, const ResultCellContext& context,
                                const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries)
 {
-    const int sonderzeichen = context.options.sonderzeichen;
     if (!m_entriesSettled)
         SettleEntries(context, entries);
     // Room for the whole row at once: a kept line up to kFastLine characters is then copied without a
@@ -669,66 +651,10 @@ ZRG_ROW_CLONES void SeriesRowWriter::WriteRow(QByteArrayView before, QByteArrayV
     const gErgWfErg* const races = row.wErgs.constData();
     char* out = m_out; // the quick copies write here; m_out follows before anything else writes the row
     const Step* const stepsEnd = steps.data() + steps.size();
-    // The races of a run written as pairs for as long as each has its kept line; the number written.
-    // Inlined, so that it is built for the processor of each clone as the row loop is.
-    const auto putPairs = [&out](const Step& first, const gErgWfErg* race) __attribute__((always_inline)) {
-        const PlacePair* const byPlace = first.byPlace;
-        const PairLines& pairs = *first.pairs;
-        // Locals: the row's bytes could be anything to the compiler, which would read members afresh
-        // after every copy.
-        const Middle* const placeMiddles[2] = {pairs.place->placeMiddles[0].data(), pairs.place->placeMiddles[1].data()};
-        const std::size_t placeMiddleCount[2] = {pairs.place->placeMiddles[0].size(), pairs.place->placeMiddles[1].size()};
-        const Middle* const pointsMiddles[2] = {pairs.points->pointsMiddles[0].data(),
-                                                pairs.points->pointsMiddles[1].data()};
-        const std::size_t pointsMiddleCount[2] = {pairs.points->pointsMiddles[0].size(),
-                                                  pairs.points->pointsMiddles[1].size()};
-        const PairLines::Pieces pieces = pairs.pieces;
-        // The strike of the pair of middles written last without its closing, which the next pair of
-        // middles joins to; -1: none.
-        int open = -1;
-        std::uint32_t written = 0;
-        for (; written < first.run; ++written, ++race) {
-            const std::uint32_t place = std::uint32_t(race->wPlatz);
-            if (!race->wStatus.isEmpty() || place >= std::uint32_t(kPlaces))
-                break;
-            const std::uint32_t struck = race->gestrichen == _ja ? 1 : 0;
-            // By the middles of the two cells where both are known (a points index of -1 is beyond them).
-            const std::size_t quarters = std::size_t(QuarterIndex(race->wPunkte));
-            if (place < placeMiddleCount[struck] && quarters < pointsMiddleCount[struck]) {
-                const Middle& placeMiddle = placeMiddles[struck][place];
-                const Middle& pointsMiddle = pointsMiddles[struck][quarters];
-                if (placeMiddle.size <= kMiddleBytes && pointsMiddle.size <= kMiddleBytes) {
-                    out = PutPiece(out, open < 0 ? pieces.opening[struck] : pieces.joint[open][struck]);
-                    out = PutMiddle(out, placeMiddle);
-                    out = PutPiece(out, pieces.between[struck]);
-                    out = PutMiddle(out, pointsMiddle);
-                    open = int(struck);
-                    continue;
-                }
-            }
-            if (open >= 0) {
-                out = PutPiece(out, pieces.closing[open]);
-                open = -1;
-            }
-            const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race->wPunkte);
-            const PlacePair& direct = byPlace[place * 2 + struck];
-            if (direct.text && direct.pointsBits == pointsBits) {
-                out = CopyBlocks(out, direct.text, direct.size);
-                continue;
-            }
-            const PairLine* const line = pairs.Find(PairKey(place, pointsBits, struck));
-            if (!line || !line->text)
-                break; // made or written cell by cell below
-            out = CopyBlocks(out, line->text, line->size);
-        }
-        if (open >= 0)
-            out = PutPiece(out, pieces.closing[open]);
-        return written;
-    };
     for (const Step* next = steps.data(); next != stepsEnd; ++next) {
         if (next->op == Step::PlaceAndPoints && next->race + next->run <= raceCount) {
             const std::uint32_t run = next->run;
-            const std::uint32_t written = putPairs(*next, races + next->race);
+            const std::uint32_t written = PutPairRun(out, *next, races + next->race);
             next += 2 * written; // the place and points steps of the races written
             if (written == run) {
                 --next; // the loop moves past the last points step
@@ -739,40 +665,9 @@ ZRG_ROW_CLONES void SeriesRowWriter::WriteRow(QByteArrayView before, QByteArrayV
         const Line* line = nullptr;
         switch (step.op) {
         case Step::PlaceAndPoints:
-            if (step.race < raceCount) {
-                const gErgWfErg& race = races[step.race];
-                const std::uint32_t place = std::uint32_t(race.wPlatz);
-                if (race.wStatus.isEmpty() && place < std::uint32_t(kPlaces)) {
-                    const std::uint32_t struck = race.gestrichen == _ja ? 1 : 0;
-                    // The middles of the two cells, made where they are not yet.
-                    const auto [placeMiddle, pointsMiddle] = MiddlesOf(step, race, context, row, raceLabels);
-                    if (placeMiddle) {
-                        const PairLines::Pieces& pieces = step.pairs->pieces;
-                        out = PutPiece(out, pieces.opening[struck]);
-                        out = PutMiddle(out, *placeMiddle);
-                        out = PutPiece(out, pieces.between[struck]);
-                        out = PutMiddle(out, *pointsMiddle);
-                        out = PutPiece(out, pieces.closing[struck]);
-                        ++next; // the points cell is in the line
-                        continue;
-                    }
-                    const std::uint32_t pointsBits = std::bit_cast<std::uint32_t>(race.wPunkte);
-                    const PlacePair& byPlace = step.byPlace[place * 2 + struck];
-                    if (byPlace.text && byPlace.pointsBits == pointsBits) {
-                        out = CopyBlocks(out, byPlace.text, byPlace.size);
-                        ++next; // the points cell is in the line
-                        continue;
-                    }
-                    const std::uint64_t key = PairKey(place, pointsBits, struck);
-                    const PairLine* pair = step.pairs->Find(key);
-                    if (!pair)
-                        pair = &MadePairLine(step, key, context, row, raceLabels);
-                    if (pair->text) { // ASCII, within the room of the two cells
-                        out = CopyBlocks(out, pair->text, pair->size);
-                        ++next; // the points cell is in the line
-                        continue;
-                    }
-                }
+            if (step.race < raceCount && PutPlaceAndPoints(out, step, races[step.race], context, row, raceLabels)) {
+                ++next; // the points cell is in the line
+                continue;
             }
             [[fallthrough]]; // the place on its own, the points step follows
         case Step::Place:
@@ -789,41 +684,18 @@ ZRG_ROW_CLONES void SeriesRowWriter::WriteRow(QByteArrayView before, QByteArrayV
             if (std::uint32_t(row.gPlatz) < std::uint32_t(kPlaces))
                 line = &KeptAt(*step.lines, std::size_t(row.gPlatz) * 2, context, *step.column, row, raceLabels);
             break;
-        case Step::TotalPoints: {
-            const qsizetype index = QuarterIndex(row.gPunkte, kTotalQuarters);
-            if (index >= 0) {
-                line = &KeptAt(*step.lines, std::size_t(index), context, *step.column, row, raceLabels);
-            } else {
-                Line& other = step.column->frameLines->otherTotals[std::bit_cast<quint32>(row.gPunkte)];
-                line = other.text ? &other : &Kept(other, context, *step.column, row, raceLabels);
-            }
+        case Step::TotalPoints:
+            line = TotalPointsLine(step, context, row, raceLabels);
             break;
-        }
         case Step::Entry: {
-            const Column& column = *step.column;
             if (position == -2)
                 position = EntryPosition(row.ID, entries, entryLinesKept);
-            EntryLines* const kept = entryLinesKept && position >= 0 && column.entryLines
-                                             && std::size_t(position) < column.entryLines->lines.size()
-                                         ? column.entryLines
-                                         : nullptr;
+            EntryLines* const kept = KeptEntryLines(*step.column, position, entryLinesKept);
             if (kept && kept->lines[std::size_t(position)].text) {
                 line = &kept->lines[std::size_t(position)];
                 break;
             }
-            m_out = out;
-            const qsizetype cell = m_out - m_base;
-            const bool umlautEntities = column.frame.entities && sonderzeichen <= 0;
-            // The answers of a column stay while the document is in the state they were read from.
-            const bool stateKept = column.entry.revision == context.rf.MemIniFile.Revision();
-            if (!stateKept || !PutStoredEntry(column, row, position, umlautEntities)) {
-                const QStringView value = entries.Value(column.entry, row.ID, position, m_scratch);
-                PutShown(column.frame, value, sonderzeichen, true);
-            }
-            if (kept)
-                KeepEntryLine(*kept, position, cell);
-            Room(rowRoom);
-            out = m_out;
+            out = PutEntryCell(out, *step.column, kept, context, row, entries, position, rowRoom);
             continue;
         }
         case Step::Made:
@@ -833,13 +705,7 @@ ZRG_ROW_CLONES void SeriesRowWriter::WriteRow(QByteArrayView before, QByteArrayV
             out = CopyBlocks(out, line->text, line->size);
             continue;
         }
-        m_out = out;
-        if (line)
-            PutBlocks(line->text, line->size);
-        else // made by the cell's rules
-            PutMade(step.column->frame, SeriesColumnValue(context, step.column->plan, row, raceLabels), sonderzeichen);
-        Room(rowRoom);
-        out = m_out;
+        out = PutLongCell(out, step, line, context, row, raceLabels, rowRoom);
     }
     m_out = out;
     PutBytes(after.data(), std::size_t(after.size()));

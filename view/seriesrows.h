@@ -6,6 +6,7 @@
 
 #include "core/entrykeyvalues.h"
 #include "core/entryliststate.h"
+#include "view/keptlines.h"
 #include "view/listwriter.h"
 #include "view/listwritertext.h"
 #include "view/resultlists.h"
@@ -58,8 +59,13 @@ public:
     {
         const char* at = reinterpret_cast<const char*>(row.wErgs.constData());
         const char* const end = reinterpret_cast<const char*>(row.wErgs.constData() + row.wErgs.size());
+#if defined(__GNUC__) || defined(__clang__)
         for (; at < end; at += 64) // a cache line
             __builtin_prefetch(at);
+#else
+        (void)at; // a hint only: without it the races are read when the row is written
+        (void)end;
+#endif
     }
     // The records each group's series left in the last series list of the race file's present state,
     // kept with the lines of that state for the next list's series of the group: a series makes over
@@ -84,27 +90,8 @@ private:
     static constexpr std::size_t kShort = 2 * kBlock; // most cell lines are shorter: copied in one go
     static constexpr std::size_t kPair = 4 * kBlock;  // most place-and-points lines are shorter: the same
     static constexpr std::size_t kSpare = kPair;
+    static_assert(KeptBytes::kSpare >= kSpare); // the kept lines are copied in whole blocks too
     static constexpr std::size_t kFastLine = 256; // a kept line up to this long is copied without a room check
-    // The bytes of kept lines, one after the other in blocks that never move: a row copies lines from
-    // all over the store, which then lie close together instead of each in a block of its own with its
-    // own spare bytes (at 2000 entries the lines no longer stayed in the cache). The bytes behind a line
-    // are the next line's, and each block has kSpare bytes to spare.
-    class KeptBytes {
-    public:
-        // The room of a line of `size` bytes, for the caller to fill.
-        char* Take(std::size_t size);
-        // `first` and `second` kept one after the other, as one line.
-        const char* Keep(const char* first, std::size_t firstSize, const char* second = nullptr,
-                         std::size_t secondSize = 0);
-        std::size_t Lines() const { return m_lines; }
-
-    private:
-        static constexpr std::size_t kBlockSize = 65536; // bytes
-        std::vector<std::unique_ptr<char[]>> m_blocks;
-        char* m_free = nullptr;
-        std::size_t m_left = 0; // bytes at m_free, the spare ones left out
-        std::size_t m_lines = 0;
-    };
     // A cell whose rules set footnotes, and the footnotes they set.
     struct FootnotedLine {
         Line line;
@@ -153,16 +140,8 @@ private:
     };
     // A race's place and points cells side by side, for a race without status: one line for both, by
     // place, the points' bits and strike (PairKey), found in an open-addressed table (a pair of cells
-    // longer than kFastLine has no line and is written cell by cell).
-    static constexpr std::uint64_t kNoPair = ~std::uint64_t(0);
-    struct PairLine {
-        const char* text = nullptr; // null: written cell by cell
-        std::uint32_t size = 0;
-    };
-    struct PairSlot {
-        std::uint64_t key = kNoPair;
-        PairLine line;
-    };
+    // longer than kFastLine has no line and is written cell by cell): the table is KeptLineTable.
+    using PairLine = KeptLine; // text null: written cell by cell
     // The line of a place (struck through or not) with the points seen first with it, which are mostly
     // the only ones: the row loop finds it by the place alone and compares the points' bits.
     struct PlacePair {
@@ -171,7 +150,7 @@ private:
         std::uint32_t pointsBits = 0;
     };
     static constexpr std::size_t kPlacePairs = 2 * 4096; // by place * 2 + struck, places below 4096
-    struct PairLines {
+    struct PairLines : KeptLineTable {
         const FrameLines* place = nullptr; // the frames of the two cells
         const FrameLines* points = nullptr;
         // A pair line of two middles (see Middle) is `opening`, the place's middle, `between`, the
@@ -191,21 +170,6 @@ private:
         Pieces pieces;
         std::deque<std::string> pieceBytes; // what `pieces` point at
         std::unique_ptr<PlacePair[]> byPlace = std::make_unique<PlacePair[]>(kPlacePairs); // never moves
-        std::vector<PairSlot> slots = std::vector<PairSlot>(64); // a power of two, at most half used
-        std::size_t used = 0;
-        static std::size_t Hash(std::uint64_t key) { return std::size_t((key * 0x9E3779B97F4A7C15u) >> 32); }
-        const PairLine* Find(std::uint64_t key) const
-        {
-            const std::size_t mask = slots.size() - 1;
-            for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
-                const PairSlot& slot = slots[at];
-                if (slot.key == key)
-                    return &slot.line;
-                if (slot.key == kNoPair)
-                    return nullptr;
-            }
-        }
-        const PairLine& Insert(std::uint64_t key, const PairLine& line);
     };
     // The cell lines of an entry column by the entry's place among the file's entries, each made at the
     // entry's first row and kept with the state of the file they were read from.
@@ -286,7 +250,30 @@ private:
     // The kept line of a place with a status; the footnotes its rules set are set in `context`.
     Line* StatusLine(const ResultCellContext& context, const Column& column, const gErgInhType& row,
                      const gErgWfErg& race, std::size_t struck, const QStringList& raceLabels);
-    // The row's lines written at m_out.
+    // The places and points of the races of the run starting at `first` (a PlaceAndPoints step of
+    // `race`) copied to `out` as pairs, for as long as each has its kept pair line; the number of
+    // races written. Inlined, so that it is built for the processor of each clone of WriteRow.
+    [[gnu::always_inline]] static std::uint32_t PutPairRun(char*& out, const Step& first, const gErgWfErg* race);
+    // The place and points cells of `race` for the PlaceAndPoints step `step` as one line at `out`,
+    // the line made first where it is not yet; false (nothing written) where the race has none (a
+    // status, a place beyond the kept lines, a pair longer than kFastLine). Inlined as PutPairRun.
+    [[gnu::always_inline]] bool PutPlaceAndPoints(char*& out, const Step& step, const gErgWfErg& race,
+                                                  const ResultCellContext& context, const gErgInhType& row,
+                                                  const QStringList& raceLabels);
+    // The kept line of the row's total points.
+    const Line* TotalPointsLine(const Step& step, const ResultCellContext& context, const gErgInhType& row,
+                                const QStringList& raceLabels);
+    // The kept lines of an entry column where they hold the entry at `position`, else null.
+    static EntryLines* KeptEntryLines(const Column& column, qsizetype position, bool entryLinesKept);
+    // The cell of an entry key written the long way at `out` (and kept in `kept`, where not null),
+    // with room for `rowRoom` more behind it; the end of the row.
+    char* PutEntryCell(char* out, const Column& column, EntryLines* kept, const ResultCellContext& context,
+                       const gErgInhType& row, EntryKeyValues& entries, qsizetype position, std::size_t rowRoom);
+    // A cell written at `out` the long way: `line` (longer than kFastLine) or, where null, made by the
+    // cell's rules; with room for `rowRoom` more behind it. The end of the row.
+    char* PutLongCell(char* out, const Step& step, const Line* line, const ResultCellContext& context,
+                      const gErgInhType& row, const QStringList& raceLabels, std::size_t rowRoom);
+    // The row's lines written at m_out, step by step of the table's plan.
     void WriteRow(QByteArrayView before, QByteArrayView after, const ResultCellContext& context,
                   const gErgInhType& row, const QStringList& raceLabels, EntryKeyValues& entries);
     // Room for `length` more bytes at m_out, and kSpare behind them.
