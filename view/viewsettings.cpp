@@ -5,6 +5,7 @@
 #include "core/texthelpers.h"
 #include "view/listselection.h"
 
+#include <QFileInfo>
 #include <variant>
 
 namespace {
@@ -295,8 +296,11 @@ ViewSettingsVisibility LoadViewSettings(ViewOptions& options, TData_RaceFile& rf
 void SaveViewSettings(const ViewOptions& options, TData_RaceFile& rf, const QString& profile)
 {
     IniDocument ini(rf.SettingsFileName());
+    const quint64 loaded = ini.Revision();
     SaveViewSettings(options, rf, ini, profile);
-    ini.UpdateFile();
+    // Settings that are all as stored leave the file as it is: a refresh writes nothing.
+    if (ini.Revision() != loaded || !QFileInfo::exists(rf.SettingsFileName()))
+        ini.UpdateFile();
 }
 
 ViewSettingsVisibility LoadViewSettings(ViewOptions& options, TData_RaceFile& rf)
