@@ -47,22 +47,20 @@ bool HasFinished(TData_RaceFile& rf, const QString& ID, int Race)
     return marks == 0;
 }
 
-// The finishing time of the entry in seconds and as shown; false when it cannot be read.
-bool ReadFinishTime(TData_RaceFile& rf, const QString& ID, int Race, bool singleDay, int& seconds,
-                    QString& shown)
+// The finishing time `text` of an entry in seconds; false when it cannot be read.
+bool FinishSeconds(const QString& text, bool singleDay, int& seconds)
 {
-    const QString text = rf.Getkey(ID, kFinishTime, Race, 0);
-    if (singleDay) {
-        const QString time = ExtractTimeToken(text);
-        if (TimeTextToSeconds(time, seconds) != 0)
-            return false;
-        shown = TimeTextToDisplay(time);
-        return true;
-    }
-    if (DateTimeTextToSeconds(text, seconds) != 0)
-        return false;
-    shown = DateTimeTextToDisplay(text, RegattaDateFormat(rf));
-    return true;
+    if (singleDay)
+        return TimeTextToSeconds(ExtractTimeToken(text), seconds) == 0;
+    return DateTimeTextToSeconds(text, seconds) == 0;
+}
+
+// A finishing time as lists show it (`text` could be read by FinishSeconds).
+QString ShownFinish(TData_RaceFile& rf, const QString& text, bool singleDay)
+{
+    if (singleDay)
+        return TimeTextToDisplay(ExtractTimeToken(text));
+    return DateTimeTextToDisplay(text, RegattaDateFormat(rf));
 }
 
 } // namespace
@@ -99,49 +97,67 @@ QString RaceGroupLabel(TData_RaceFile& rf, int Race, int languageIndex)
 
 void FirstAndLastFinish(TData_RaceFile& rf, int Race, const QString& GroupID, QString& First, QString& Last)
 {
-    First.clear();
-    Last.clear();
-    // A race below 1 has no per-race values to read.
-    if (Race < 1)
-        return;
-    // Class-only regattas and kangaroo starts record finishing places, not times.
-    if (rf.b_NurKlassenwertungen || SwitchOn(rf, kKangarooStart, Race))
-        return;
-    const bool singleDay = SwitchOn(rf, kSingleDay, Race);
+    const FirstAndLast finish = FirstAndLastFinishes(rf, {Race}, GroupID).value(0);
+    First = finish.first;
+    Last = finish.last;
+}
 
-    TData_Meldeliste entries(rf);
-    entries.GetMeldeliste(GroupID, QString(), QString(), QString(), false, QString(), 0, 0);
-    bool found = false;
-    int firstSeconds = 0;
-    int lastSeconds = 0;
-    for (int i = 0; i < entries.anzahl(); ++i) {
-        const QString ID = entries.id(i);
-        if (!HasFinished(rf, ID, Race))
+QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& races, const QString& GroupID)
+{
+    QList<FirstAndLast> finishes(races.size());
+    TData_Meldeliste entries(rf); // the group's entries, made at the first race that reads times
+    bool listed = false;
+    for (qsizetype r = 0; r < races.size(); ++r) {
+        const int Race = races[r];
+        // A race below 1 has no per-race values to read. Class-only regattas and kangaroo starts
+        // record finishing places, not times.
+        if (Race < 1 || rf.b_NurKlassenwertungen || SwitchOn(rf, kKangarooStart, Race))
             continue;
-        int seconds = 0;
-        QString shown;
-        if (!ReadFinishTime(rf, ID, Race, singleDay, seconds, shown))
+        const bool singleDay = SwitchOn(rf, kSingleDay, Race);
+        if (!listed) {
+            entries.GetMeldeliste(GroupID, QString(), QString(), QString(), false, QString(), 0, 0);
+            listed = true;
+        }
+        // The times are compared in seconds; only the two that are shown are made texts.
+        bool found = false;
+        int firstSeconds = 0;
+        int lastSeconds = 0;
+        QString firstText;
+        QString lastText;
+        for (int i = 0; i < entries.anzahl(); ++i) {
+            const QString& ID = entries.id(i);
+            if (!HasFinished(rf, ID, Race))
+                continue;
+            const QString text = rf.Getkey(ID, kFinishTime, Race, 0);
+            int seconds = 0;
+            if (!FinishSeconds(text, singleDay, seconds))
+                continue;
+            // Strict comparisons keep the earlier entry of the list on equal times.
+            if (!found || seconds < firstSeconds) {
+                firstSeconds = seconds;
+                firstText = text;
+            }
+            if (!found || seconds > lastSeconds) {
+                lastSeconds = seconds;
+                lastText = text;
+            }
+            found = true;
+        }
+        if (!found)
             continue;
-        // Strict comparisons keep the earlier entry of the list on equal times.
-        if (!found || seconds < firstSeconds) {
-            firstSeconds = seconds;
-            First = shown;
+        FirstAndLast& finish = finishes[r];
+        // Single-day races store times of day; the race start's date, when it has one, dates them.
+        int raceDay = 0;
+        if (singleDay && DateTextToSeconds(ExtractDateToken(rf.Getkey(kStammdaten, kRaceStart, Race, 0)), raceDay) == 0) {
+            const QString dateFormat = RegattaDateFormat(rf);
+            finish.first = SecondsToDisplayDateTime(raceDay + firstSeconds, dateFormat);
+            finish.last = SecondsToDisplayDateTime(raceDay + lastSeconds, dateFormat);
+        } else {
+            finish.first = ShownFinish(rf, firstText, singleDay);
+            finish.last = ShownFinish(rf, lastText, singleDay);
         }
-        if (!found || seconds > lastSeconds) {
-            lastSeconds = seconds;
-            Last = shown;
-        }
-        found = true;
     }
-    if (!found || !singleDay)
-        return;
-    // Single-day races store times of day; the race start's date, when it has one, dates them.
-    int raceDay = 0;
-    if (DateTextToSeconds(ExtractDateToken(rf.Getkey(kStammdaten, kRaceStart, Race, 0)), raceDay) != 0)
-        return;
-    const QString dateFormat = RegattaDateFormat(rf);
-    First = SecondsToDisplayDateTime(raceDay + firstSeconds, dateFormat);
-    Last = SecondsToDisplayDateTime(raceDay + lastSeconds, dateFormat);
+    return finishes;
 }
 
 void CourseSpeedCalculation(TData_RaceFile& rf, const QString& GroupID, int Race, float& MaxSpeed,
