@@ -28,6 +28,23 @@ public:
         Twettfahrtenliste races;
     };
     std::vector<Races> races;
+
+    bool Absorb(TData_RaceFile& rf, const std::vector<IniDocument::ValueChange>& changes) override
+    {
+        for (const IniDocument::ValueChange& change : changes) {
+            RowKey key = RowKey::Count;
+            // Only a result of an entry's race is followed: every other key may be read by any part of
+            // a series, or decide which entries it lists.
+            if (!SeriesRaceInputs::DecodedKeyNamed(change.key, key) || !change.section.startsWith(u"M ", Qt::CaseInsensitive))
+                return false;
+            for (const Kept& k : kept)
+                if (!k.state->TakeInChange(rf, change.section, key))
+                    return false;
+        }
+        for (const Kept& k : kept)
+            k.state->BringToRevision(rf.MemIniFile.Revision());
+        return true;
+    }
 };
 
 SeriesFileState& FileStateOf(TData_RaceFile& rf)
@@ -75,6 +92,25 @@ SeriesRaceInputs& SeriesGroupState::InputsFor(TData_RaceFile& rf, const Twettfah
     m_inputs = std::move(made);
     m_inputsKept = true;
     return m_inputs;
+}
+
+bool SeriesGroupState::TakeInChange(TData_RaceFile& rf, const QString& ID, RowKey key)
+{
+    const QStringList& IDs = EntryIDs();
+    for (int row = 0; row < int(IDs.size()); ++row) {
+        if (!IniDocument::SameKey(IDs[row], ID))
+            continue;
+        m_last.reset();
+        if (m_inputsKept && !m_inputs.TakeInChangedRow(rf, row, IDs[row], key))
+            return false;
+    }
+    return true;
+}
+
+void SeriesGroupState::BringToRevision(quint64 present)
+{
+    if (m_inputsKept)
+        m_inputs.BringToRevision(present);
 }
 
 Twettfahrtenliste SeriesRaces(TData_RaceFile& rf, const QString& raceListText)
