@@ -8,6 +8,8 @@
 #include "scoring/calculationmodes.h"
 #include "scoring/zrg_racecalculation.h"
 
+#include <vector>
+
 namespace {
 
 const QString kStammdaten = QStringLiteral("STAMMDATEN");
@@ -34,6 +36,20 @@ bool SwitchOn(TData_RaceFile& rf, const QString& key, int Race)
 {
     bool on = false;
     return TextToYesNo(rf.Getkey(kStammdaten, key, Race, 0), on) == 0 && on;
+}
+
+// Whether marks-to-go `stored` (an element as Getkey gives it) says the yacht finished.
+bool FinishedByMarks(QStringView stored)
+{
+    if (stored.isEmpty() || stored == u"0")
+        return true; // as the race window stores a finish: no reading needed
+    QString text = TrimBlanks(stored.toString());
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    int marks = 0;
+    if (TextToInteger(text, marks) != 0 || marks < 0 || marks > kMarksToGoLimit)
+        return false;
+    return marks == 0;
 }
 
 bool HasFinished(TData_RaceFile& rf, const QString& ID, int Race)
@@ -105,56 +121,78 @@ void FirstAndLastFinish(TData_RaceFile& rf, int Race, const QString& GroupID, QS
 QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& races, const QString& GroupID)
 {
     QList<FirstAndLast> finishes(races.size());
-    TData_Meldeliste entries(rf); // the group's entries, made at the first race that reads times
-    bool listed = false;
+    // The races that read times, each with what its pass over the entries found so far.
+    struct Search {
+        qsizetype at = 0; // in `races`
+        bool singleDay = false;
+        bool found = false;
+        int firstSeconds = 0;
+        int lastSeconds = 0;
+        QString firstText;
+        QString lastText;
+    };
+    std::vector<Search> searches;
+    QList<int> read;
     for (qsizetype r = 0; r < races.size(); ++r) {
         const int Race = races[r];
         // A race below 1 has no per-race values to read. Class-only regattas and kangaroo starts
         // record finishing places, not times.
         if (Race < 1 || rf.b_NurKlassenwertungen || SwitchOn(rf, kKangarooStart, Race))
             continue;
-        const bool singleDay = SwitchOn(rf, kSingleDay, Race);
-        if (!listed) {
-            entries.GetMeldeliste(GroupID, QString(), QString(), QString(), false, QString(), 0, 0);
-            listed = true;
-        }
-        // The times are compared in seconds; only the two that are shown are made texts.
-        bool found = false;
-        int firstSeconds = 0;
-        int lastSeconds = 0;
-        QString firstText;
-        QString lastText;
-        for (int i = 0; i < entries.anzahl(); ++i) {
-            const QString& ID = entries.id(i);
-            if (!HasFinished(rf, ID, Race))
+        searches.push_back({r, SwitchOn(rf, kSingleDay, Race)});
+        read.append(Race);
+    }
+    if (searches.empty())
+        return finishes;
+    TData_Meldeliste entries(rf);
+    entries.GetMeldeliste(GroupID, QString(), QString(), QString(), false, QString(), 0, 0);
+    // Each entry's marks and times of every race in one read of each key; the times are compared in
+    // seconds (a plain clock time read the quick way), and only the two that are shown become texts.
+    std::vector<QStringView> marks(searches.size()), times(searches.size());
+    for (int i = 0; i < entries.anzahl(); ++i) {
+        const QString& ID = entries.id(i);
+        TData_RaceFile::KeyHandle marksHandle, timesHandle;
+        const bool viewed = rf.GetkeyElementViews(marksHandle, ID, kMarksToGo, read, marks.data(), 1)
+                            && rf.GetkeyElementViews(timesHandle, ID, kFinishTime, read, times.data(), 1);
+        for (std::size_t j = 0; j < searches.size(); ++j) {
+            Search& search = searches[j];
+            const int Race = races[search.at];
+            if (viewed ? !FinishedByMarks(marks[j]) : !HasFinished(rf, ID, Race))
                 continue;
-            const QString text = rf.Getkey(ID, kFinishTime, Race, 0);
             int seconds = 0;
-            if (!FinishSeconds(text, singleDay, seconds))
-                continue;
+            QString text;
+            if (!viewed || !search.singleDay || !PlainClockTimeToSeconds(times[j], seconds)) {
+                text = viewed ? times[j].toString() : rf.Getkey(ID, kFinishTime, Race, 0);
+                if (!FinishSeconds(text, search.singleDay, seconds))
+                    continue;
+            }
             // Strict comparisons keep the earlier entry of the list on equal times.
-            if (!found || seconds < firstSeconds) {
-                firstSeconds = seconds;
-                firstText = text;
+            if (!search.found || seconds < search.firstSeconds) {
+                search.firstSeconds = seconds;
+                search.firstText = text.isNull() ? times[j].toString() : text;
             }
-            if (!found || seconds > lastSeconds) {
-                lastSeconds = seconds;
-                lastText = text;
+            if (!search.found || seconds > search.lastSeconds) {
+                search.lastSeconds = seconds;
+                search.lastText = text.isNull() ? times[j].toString() : text;
             }
-            found = true;
+            search.found = true;
         }
-        if (!found)
+    }
+    for (const Search& search : searches) {
+        if (!search.found)
             continue;
-        FirstAndLast& finish = finishes[r];
+        const int Race = races[search.at];
+        FirstAndLast& finish = finishes[search.at];
         // Single-day races store times of day; the race start's date, when it has one, dates them.
         int raceDay = 0;
-        if (singleDay && DateTextToSeconds(ExtractDateToken(rf.Getkey(kStammdaten, kRaceStart, Race, 0)), raceDay) == 0) {
+        if (search.singleDay
+            && DateTextToSeconds(ExtractDateToken(rf.Getkey(kStammdaten, kRaceStart, Race, 0)), raceDay) == 0) {
             const QString dateFormat = RegattaDateFormat(rf);
-            finish.first = SecondsToDisplayDateTime(raceDay + firstSeconds, dateFormat);
-            finish.last = SecondsToDisplayDateTime(raceDay + lastSeconds, dateFormat);
+            finish.first = SecondsToDisplayDateTime(raceDay + search.firstSeconds, dateFormat);
+            finish.last = SecondsToDisplayDateTime(raceDay + search.lastSeconds, dateFormat);
         } else {
-            finish.first = ShownFinish(rf, firstText, singleDay);
-            finish.last = ShownFinish(rf, lastText, singleDay);
+            finish.first = ShownFinish(rf, search.firstText, search.singleDay);
+            finish.last = ShownFinish(rf, search.lastText, search.singleDay);
         }
     }
     return finishes;

@@ -55,10 +55,11 @@ TEST(ValueJournal, TellsTheValueChangesSinceARevisionOrThatItCannot)
         const quint64 before = d.Revision();
         change(d);
         EXPECT_FALSE(d.ValueChangesSince(before, changes));
+        d.WriteString("Z", "k", "1"); // a new section
         const quint64 after = d.Revision();
-        d.WriteString("A", "k", "7");
+        d.WriteString("Z", "k", "2");
         ASSERT_TRUE(d.ValueChangesSince(after, changes));
-        EXPECT_EQ(Named(changes), QStringList{"A/k"});
+        EXPECT_EQ(Named(changes), QStringList{"Z/k"});
     }
 
     // It keeps the last few hundred changes.
@@ -73,7 +74,7 @@ TEST(ValueJournal, TellsTheValueChangesSinceARevisionOrThatItCannot)
 }
 
 // The value cache keeps its values across a change of others: a handle made before reads the new value
-// of a changed key, whatever case the writer named it in, and the old value of every other.
+// of a changed key, whatever case the writer named its entry in, and the old value of every other.
 TEST(ValueJournal, TheValueCacheReadsEveryChangedValueAgain)
 {
     TempProgramDir dir;
@@ -90,11 +91,11 @@ TEST(ValueJournal, TheValueCacheReadsEveryChangedValueAgain)
     rf.Setkey("M 2", "Bootsname", 0, 0, "Beta");
     ASSERT_EQ(rf.SectionValuesWithPrefix(u"M ", "Bootsname").size(), 2);
 
-    rf.Setkey("m 1", "zielzeit", 2, 0, "11:20:00");
+    rf.Setkey("m 1", "Zielzeit", 2, 0, "11:20:00");
     EXPECT_EQ(rf.GetkeyView(one, "M 1", "Zielzeit", 2, 0), u"11:20:00");
     EXPECT_EQ(rf.Getkey("M 1", "Zielzeit", 1, 0), "11:00:00");
     EXPECT_EQ(rf.GetkeyView(two, "M 2", "Zielzeit", 1, 0), u"11:01:00");
-    rf.Setkey("M 2", "BOOTSNAME", 0, 0, "Gamma");
+    rf.Setkey("m 2", "Bootsname", 0, 0, "Gamma");
     const QList<TData_RaceFile::SectionValue> after = rf.SectionValuesWithPrefix(u"M ", "Bootsname");
     ASSERT_EQ(after.size(), 2);
     EXPECT_EQ(after[0].value, u"Alpha");

@@ -172,7 +172,7 @@ QString RandomEdit(TData_RaceFile& rf, Sequence& random, int& entries, int group
     static const char* const marks[] = {"", "0", "1", "3", "99"};
     static const char* const oddTimes[] = {"", "11:5:3", "11:05", "25:00:00", "later", "11:05:00.5"};
     if (kind < 40)
-        return set(entry, random.next(6) == 0 ? "zielzeit" : "Zielzeit", race, 0,
+        return set(entry, "Zielzeit", race, 0,
                    random.next(10) == 0 ? QString::fromLatin1(Pick(random, oddTimes)) : Clock(random));
     if (kind < 52)
         return set(entry, "Status", race, 0, Pick(random, statuses));

@@ -428,6 +428,7 @@ TEST_F(ViewActivationTest, KangarooRaceStaysChosenAcrossActivations)
 TEST_F(ViewActivationTest, RefreshWithoutAChangeWritesNothing)
 {
     Open();
+    ClickRefresh(); // the first saves the groups that the refresh lists
     ClickRefresh();
     const quint64 revision = rf->MemIniFile.Revision();
     const bool changed = rf->IsChanged();
