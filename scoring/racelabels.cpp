@@ -6,6 +6,7 @@
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "scoring/calculationmodes.h"
+#include "scoring/seriesstate.h"
 #include "scoring/zrg_racecalculation.h"
 
 #include <vector>
@@ -120,6 +121,9 @@ void FirstAndLastFinish(TData_RaceFile& rf, int Race, const QString& GroupID, QS
 
 QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& races, const QString& GroupID)
 {
+    // An unchanged state of the file has the same finishes.
+    if (const KeptFinishes* kept = KeptFinishesOf(rf, races, GroupID))
+        return kept->finishes;
     QList<FirstAndLast> finishes(races.size());
     // The races that read times, each with what its pass over the entries found so far.
     struct Search {
@@ -149,11 +153,13 @@ QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& r
     // Each entry's marks and times of every race in one read of each key; the times are compared in
     // seconds (a plain clock time read the quick way), and only the two that are shown become texts.
     std::vector<QStringView> marks(searches.size()), times(searches.size());
+    bool everyViewed = true;
     for (int i = 0; i < entries.anzahl(); ++i) {
         const QString& ID = entries.id(i);
         TData_RaceFile::KeyHandle marksHandle, timesHandle;
         const bool viewed = rf.GetkeyElementViews(marksHandle, ID, kMarksToGo, read, marks.data(), 1)
                             && rf.GetkeyElementViews(timesHandle, ID, kFinishTime, read, times.data(), 1);
+        everyViewed = everyViewed && viewed;
         for (std::size_t j = 0; j < searches.size(); ++j) {
             Search& search = searches[j];
             const int Race = races[search.at];
@@ -195,6 +201,10 @@ QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& r
             finish.last = ShownFinish(rf, search.lastText, search.singleDay);
         }
     }
+    // Kept only where every entry could be read: the store repeats its message about an address it
+    // refuses at every read.
+    if (everyViewed)
+        KeepFinishes(rf, {GroupID, races, entries.ids(), finishes});
     return finishes;
 }
 

@@ -28,6 +28,8 @@ public:
         Twettfahrtenliste races;
     };
     std::vector<Races> races;
+    // First and last finishes of the state (KeptFinishesOf).
+    std::vector<KeptFinishes> finishes;
 
     bool Absorb(TData_RaceFile& rf, const std::vector<IniDocument::ValueChange>& changes) override
     {
@@ -40,6 +42,10 @@ public:
             for (const Kept& k : kept)
                 if (!k.state->TakeInChange(rf, change.section, key))
                     return false;
+            // Finishes that read the changed entry are found anew; the others stay.
+            std::erase_if(finishes, [&change](const KeptFinishes& f) {
+                return f.entryIDs.contains(change.section, Qt::CaseInsensitive);
+            });
         }
         for (const Kept& k : kept)
             k.state->BringToRevision(rf.MemIniFile.Revision());
@@ -124,6 +130,26 @@ Twettfahrtenliste SeriesRaces(TData_RaceFile& rf, const QString& raceListText)
         kept.erase(kept.begin());
     kept.push_back({raceListText, RacesOnce(raceListText)});
     return kept.back().races;
+}
+
+const KeptFinishes* KeptFinishesOf(TData_RaceFile& rf, const QList<int>& races, const QString& groupID)
+{
+    const SeriesFileState& fileState = FileStateOf(rf);
+    for (const KeptFinishes& kept : fileState.finishes)
+        if (kept.groupID == groupID && kept.races == races)
+            return &kept;
+    return nullptr;
+}
+
+void KeepFinishes(TData_RaceFile& rf, KeptFinishes finishes)
+{
+    // Kept only for the state they were found in.
+    auto* fileState = dynamic_cast<SeriesFileState*>(rf.SeriesState());
+    if (!fileState)
+        fileState = &static_cast<SeriesFileState&>(rf.KeepSeriesState(std::make_unique<SeriesFileState>()));
+    if (fileState->finishes.size() >= SeriesFileState::kMostKept)
+        fileState->finishes.erase(fileState->finishes.begin());
+    fileState->finishes.push_back(std::move(finishes));
 }
 
 std::shared_ptr<SeriesGroupState> SeriesGroupStateOf(TData_RaceFile& rf, const QString& groupID,

@@ -11,6 +11,7 @@
 #include "core/meldeliste.h"
 #include "core/racelist.h"
 #include "scoring/flatrace.h"
+#include "scoring/racelabels.h"
 #include "scoring/racesettings.h"
 #include "scoring/resultrecords.h"
 
@@ -20,6 +21,19 @@
 #include <optional>
 
 class TData_RaceFile;
+
+// The first and last finish of each race of a group as FirstAndLastFinishes found them (scoring/racelabels.h),
+// kept with the series states of the file's present state. A change of a result of one of the entries
+// read forgets them; every other change drops them with the series states.
+struct KeptFinishes {
+    QString groupID;
+    QList<int> races;
+    QStringList entryIDs; // the entries read
+    QList<FirstAndLast> finishes;
+};
+// The finishes kept for these arguments, else null; valid until the next change or keeping.
+const KeptFinishes* KeptFinishesOf(TData_RaceFile& rf, const QList<int>& races, const QString& groupID);
+void KeepFinishes(TData_RaceFile& rf, KeptFinishes finishes);
 
 class SeriesGroupState {
 public:

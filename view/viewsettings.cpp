@@ -147,9 +147,11 @@ QString Element(TData_RaceFile& rf, int element, int sub)
     return rf.Getkey(kStammdaten, kDialogData, element, sub);
 }
 
+// An element that reads as `value` already is left as it is: a save of unchanged settings costs reads.
 void SetElement(TData_RaceFile& rf, int element, int sub, const QString& value)
 {
-    rf.Setkey(kStammdaten, kDialogData, element, sub, value);
+    if (rf.Getkey(kStammdaten, kDialogData, element, sub) != value)
+        rf.Setkey(kStammdaten, kDialogData, element, sub, value);
 }
 
 } // namespace
