@@ -5,11 +5,9 @@
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "view/listwritertext.h"
+#include "view/pagefile.h"
 
 #include <QSaveFile>
-#include <QTemporaryFile>
-#include <filesystem>
-#include <map>
 
 // The writers join the program one after the other; until a writer's header is there, its list types
 // have no page at all.
@@ -79,52 +77,6 @@ void WriteWhole(const QString& path, const QByteArray& bytes)
         throw EFileWriteError(path, file.errorString());
 }
 
-// A page shown by the browser: written beside its place and put there whole by a rename, so the browser
-// never reads half a page, but not forced to the disk. The page is made again at every refresh; what
-// a failure of the machine could cost is a page, never the race file.
-void WritePage(const QString& path, const QByteArray& bytes)
-{
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(true);
-    if (!file.open())
-        throw EFileWriteError(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw EFileWriteError(path, file.errorString());
-    file.close();
-    // As an ordinary new file, not the private one a temporary file starts as.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), error);
-    if (error)
-        throw EFileWriteError(path, QString::fromStdString(error.message()));
-    file.setAutoRemove(false); // it is the page now
-}
-
-// The last page written to each path, with the file's size and time of change right after: a file that
-// still shows both holds those bytes.
-struct WrittenPage {
-    QByteArray bytes;
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type changed;
-};
-std::map<QString, WrittenPage>& WrittenPages()
-{
-    static std::map<QString, WrittenPage> pages;
-    return pages;
-}
-
-bool StillWritten(const QString& path, const WrittenPage& page)
-{
-    std::error_code error;
-    const std::filesystem::path file(path.toStdU16String());
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size != page.size)
-        return false;
-    const std::filesystem::file_time_type changed = std::filesystem::last_write_time(file, error);
-    return !error && changed == page.changed;
-}
-
 } // namespace
 
 QString SaveGeneratedPage(const GeneratedList& list, const QString& programPath)
@@ -133,20 +85,7 @@ QString SaveGeneratedPage(const GeneratedList& list, const QString& programPath)
         throw EFileWriteError(list.pageFileName, QStringLiteral("kein gültiger Seitenname"));
     const QString path = programPath + list.pageFileName;
     // A refresh that makes the page the file holds leaves the file as it is.
-    auto& pages = WrittenPages();
-    const auto written = pages.find(path);
-    if (written != pages.end() && written->second.bytes == list.pageBytes && StillWritten(path, written->second))
-        return path;
-    if (written != pages.end())
-        pages.erase(written);
-    WritePage(path, list.pageBytes); // encoded where each line entered the page
-    std::error_code error;
-    const std::filesystem::path file(path.toStdU16String());
-    WrittenPage page{list.pageBytes, std::filesystem::file_size(file, error), {}};
-    if (!error)
-        page.changed = std::filesystem::last_write_time(file, error);
-    if (!error)
-        pages.emplace(path, std::move(page));
+    WritePageFile(path, list.pageBytes); // encoded where each line entered the page
     return path;
 }
 
