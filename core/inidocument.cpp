@@ -358,7 +358,9 @@ void IniDocument::WriteString(KeyPlace& place, const QString& section, const QSt
         WriteString(section, key, rawValue.toString()); // the next use finds the new line by name
         return;
     }
-    m_revision = NextRevision();
+    if (Holds(*line, rawValue))
+        return; // no change: the revision and what readers derived from it stay
+    NoteValueChange(section, key);
     m_sections[static_cast<size_t>(place.section)].asWrittenAt = kNone;
     QString& value = m_strings[StringsFor(*line)].value;
     if (line->valueAt == kOwn && value.size() == rawValue.size()) {
@@ -373,6 +375,21 @@ void IniDocument::WriteString(KeyPlace& place, const QString& section, const QSt
     line->valueAt = kOwn;
 }
 
+bool IniDocument::Holds(const Line& line, QStringView rawValue) const
+{
+    if (line.valueAt == kNoValue)
+        return false; // a key without "=": writing any value adds one
+    const QStringView stored = ValueViewOf(line);
+    if (stored.size() != rawValue.size())
+        return false;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QChar c = rawValue[i] == u'\r' || rawValue[i] == u'\n' ? QChar(u' ') : rawValue[i];
+        if (stored[i] != c)
+            return false;
+    }
+    return true;
+}
+
 IniDocument::Line IniDocument::OwnedLine(QString key, QString value)
 {
     Line line{kOwn, 0, kOwn, 0, kNone};
@@ -384,7 +401,14 @@ IniDocument::Line IniDocument::OwnedLine(QString key, QString value)
 
 void IniDocument::WriteString(const QString& section, const QString& key, const QString& rawValue)
 {
-    m_revision = NextRevision();
+    if (const Section* known = FindSection(section)) {
+        const int i = Find(*known, key);
+        if (i >= 0 && Holds(LinesOf(*known)[size_t(i)], rawValue))
+            return; // no change: the revision and what readers derived from it stay
+        NoteValueChange(section, key);
+    } else {
+        m_revision = NextRevision(); // a new section
+    }
     QString value = StorableValue(rawValue);
     Section& s = SectionForWriting(section);
     const int i = Find(s, key);
@@ -400,12 +424,12 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
 
 void IniDocument::DeleteKey(const QString& section, const QString& key)
 {
-    m_revision = NextRevision();
     Section* s = FindSection(section);
     if (!s)
         return;
     const int i = Find(*s, key);
     if (i >= 0) {
+        NoteValueChange(section, key);
         std::vector<Line>& lines = OwnLines(*s);
         Release(lines[size_t(i)]);
         lines.erase(lines.begin() + i);
@@ -415,10 +439,10 @@ void IniDocument::DeleteKey(const QString& section, const QString& key)
 
 void IniDocument::EraseSection(const QString& section)
 {
-    m_revision = NextRevision();
     const int removed = m_sectionIndex.Erase(section, SectionNameAt());
     if (removed < 0)
         return;
+    m_revision = NextRevision();
     m_sectionOrderRevision = m_revision;
     for (const Line& line : LinesOf(m_sections[size_t(removed)]))
         Release(line);
@@ -477,4 +501,35 @@ void IniDocument::Clear()
     m_freeStrings.clear();
     m_text.clear();
     m_textLength = 0;
+}
+
+void IniDocument::NoteValueChange(const QString& section, const QString& key)
+{
+    if (m_journalRevision != m_revision) {
+        // Changed since the last note in more than values: the journal starts afresh from here.
+        m_journal.clear();
+        m_journalFrom = m_revision;
+    }
+    m_revision = NextRevision();
+    if (m_journal.size() >= kJournalLength) {
+        const std::size_t dropped = kJournalLength / 2;
+        m_journalFrom = m_journal[dropped - 1].revision;
+        m_journal.erase(m_journal.begin(), m_journal.begin() + std::ptrdiff_t(dropped));
+    }
+    m_journal.push_back(ValueChange{m_revision, section, key});
+    m_journalRevision = m_revision;
+}
+
+bool IniDocument::ValueChangesSince(quint64 revision, std::vector<ValueChange>& changes) const
+{
+    changes.clear();
+    if (revision == m_revision)
+        return true;
+    if (m_journalRevision != m_revision || revision < m_journalFrom || revision > m_revision)
+        return false;
+    // The journal is in the order of its revisions.
+    auto first = std::upper_bound(m_journal.begin(), m_journal.end(), revision,
+                                  [](quint64 r, const ValueChange& change) { return r < change.revision; });
+    changes.assign(first, m_journal.end());
+    return true;
 }

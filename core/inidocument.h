@@ -61,7 +61,9 @@ public:
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
     QString ReadString(const QString& section, const QString& key, const QString& def = QString()) const;
-    // Overwrites in place or appends at the end of the section; a new section goes to the end.
+    // Overwrites in place or appends at the end of the section; a new section goes to the end. A write
+    // of the value the key holds, a delete of a key or section that is not there, changes nothing, not
+    // even the revision.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void DeleteKey(const QString& section, const QString& key);
     void EraseSection(const QString& section);
@@ -82,6 +84,20 @@ public:
     // values are unique among all documents of the process: a revision stands for one state of one
     // document.
     quint64 Revision() const { return m_revision; }
+
+    // A value the document changed: the key written or deleted, named as the writer named it, and the
+    // revision the change made.
+    struct ValueChange {
+        quint64 revision = 0;
+        QString section;
+        QString key;
+    };
+    // Sets `changes` to the value changes since `revision` (a revision of this document), in order, so
+    // that a reader can bring what it derived up to date; a key may be named more than once. False when
+    // the document changed since then in more than values of sections it had (a section added, erased
+    // or replaced, a load, a clear), or when the changes reach back further than the document keeps
+    // them (the last few hundred).
+    bool ValueChangesSince(quint64 revision, std::vector<ValueChange>& changes) const;
 
     struct Entry {
         QString key;
@@ -207,6 +223,8 @@ private:
     quint32 StringsFor(Line& line) const; // the line's entry in the side table, made when it has none
     void Release(const Line& line);      // gives the line's entry in the side table back
     Line OwnedLine(QString key, QString value); // a line of strings of its own
+    // Whether the line's value is what a write of `rawValue` would store: such a write changes nothing.
+    bool Holds(const Line& line, QStringView rawValue) const;
     int Find(const Section& section, QStringView key) const; // -1 when the section has no such key
     static QString Fold(const QString& name);
     // The place's line, looked up again where it no longer holds the key; null when there is no such key.
@@ -258,4 +276,12 @@ private:
     quint64 m_sectionOrderRevision = FreshRevision();
     QStringList m_dropped;
     int m_droppedBeyondList = 0;
+    // The value changes since `m_journalFrom`, while `m_journalRevision` is the document's revision:
+    // every other change moves the revision past it without a note, which ends what the journal tells.
+    static constexpr std::size_t kJournalLength = 512;
+    std::vector<ValueChange> m_journal;
+    quint64 m_journalFrom = 0;
+    quint64 m_journalRevision = 0;
+    // Moves the revision for a change of the value of `key` in the existing section `section`.
+    void NoteValueChange(const QString& section, const QString& key);
 };

@@ -408,16 +408,51 @@ void TData_RaceFile::AddCachedValueSlot(CachedValue* value)
     m_valueSlots[slot] = value;
 }
 
-TData_RaceFile::CachedValue* TData_RaceFile::CachedValueOf(const QString& ID, const QString& key, int idx1, int idx2)
+void TData_RaceFile::BringValueCacheUpToDate()
 {
     constexpr std::size_t kFirstSlots = 64;
-    if (m_valueCacheRevision != MemIniFile.Revision() || m_valueSlots.empty()) {
-        if (!m_cachedValues.empty() || m_valueSlots.size() != kFirstSlots) {
-            m_cachedValues.clear();
-            m_valueSlots.assign(kFirstSlots, nullptr);
+    // Past this many changes, reading every value again as it is asked for costs less than finding them.
+    constexpr std::size_t kMostChangesTakenIn = 32;
+    if (m_valueCacheRevision == MemIniFile.Revision() && !m_valueSlots.empty())
+        return;
+    std::vector<IniDocument::ValueChange> changes;
+    if (!m_valueSlots.empty() && MemIniFile.ValueChangesSince(m_valueCacheRevision, changes)
+        && changes.size() <= kMostChangesTakenIn) {
+        // A value is cached under the names it was asked by, which may differ in case from the writer's.
+        const auto changed = [&changes](const CachedValue& value) {
+            return std::any_of(changes.begin(), changes.end(), [&value](const IniDocument::ValueChange& change) {
+                return IniDocument::SameKey(value.key, change.key) && IniDocument::SameKey(value.section, change.section);
+            });
+        };
+        for (CachedValue& value : m_cachedValues) {
+            if (!changed(value))
+                continue;
+            value.text = StringFromIniFileString(MemIniFile.ReadString(value.section, value.key, *value.defaultValue),
+                                                 RaceFileKeyTable[value.row].typ);
+            value.index.reset();
+        }
+        // An answer over a changed key holds views of values read again; every other answer stays.
+        for (SectionValues& answer : m_sectionValues) {
+            const bool current = answer.revision == m_valueCacheRevision;
+            const bool overChanged = std::any_of(changes.begin(), changes.end(), [&answer](const IniDocument::ValueChange& change) {
+                return IniDocument::SameKey(answer.key, change.key);
+            });
+            answer.revision = current && !overChanged ? MemIniFile.Revision() : 0;
         }
         m_valueCacheRevision = MemIniFile.Revision();
+        return;
     }
+    if (!m_cachedValues.empty() || m_valueSlots.size() != kFirstSlots) {
+        m_cachedValues.clear();
+        m_valueSlots.assign(kFirstSlots, nullptr);
+    }
+    m_valueCacheRevision = MemIniFile.Revision();
+}
+
+TData_RaceFile::CachedValue* TData_RaceFile::CachedValueOf(const QString& ID, const QString& key, int idx1, int idx2)
+{
+    if (m_valueCacheRevision != MemIniFile.Revision() || m_valueSlots.empty())
+        BringValueCacheUpToDate();
     // A value read before was checked then: only the indexes are new. (Only checked IDs are cached,
     // so a blank one is never found here.)
     const std::size_t hash = ValueHash(ID, key);

@@ -372,11 +372,22 @@ public:
 
     // What the scoring derives from one state of the document for its series (each group's entry list,
     // the entries' decoded race values, starts and participation), kept here so that every series of that
-    // state shares it: the groups one after the other, the class overall, a list page's series. It is
-    // dropped as a whole as soon as the document's revision moves on, so no change can leave it stale.
+    // state shares it: the groups one after the other, the class overall, a list page's series. When
+    // the document's revision moves on, the state is handed the value changes since it was made or last
+    // brought up to date (IniDocument::ValueChangesSince); it is dropped as a whole where it does not take
+    // them in, or the document changed in more than values, so no change can leave it stale.
     class DerivedState {
     public:
         virtual ~DerivedState() = default;
+        // Brings the state up to the document's present state from these changes (the value cache is
+        // already); false when it cannot, and is then dropped. A state that takes in none is dropped at
+        // every change.
+        virtual bool Absorb(TData_RaceFile& rf, const std::vector<IniDocument::ValueChange>& changes)
+        {
+            (void)rf;
+            (void)changes;
+            return false;
+        }
     };
     // The kept state when it was made for the document's current revision, else null.
     DerivedState* SeriesState();
@@ -481,6 +492,12 @@ private:
     };
     void WriteWaitingCounter(IdScan& scan, const QString& counterKey, const QString& prefix);
     IdScan m_entryIdScan, m_groupIdScan;
+    // Brings the value cache to the document's state: each changed value read again (its place stays,
+    // so handles find it), or every value dropped where the document changed in more than values.
+    void BringValueCacheUpToDate();
+    // Whether `state`, made for `revision`, takes in the changes since; then `revision` is the document's.
+    bool BringUpToDate(DerivedState& state, quint64& revision);
+    std::vector<IniDocument::ValueChange> m_changes; // room for the changes handed to a state
     std::unique_ptr<DerivedState> m_seriesState;
     quint64 m_seriesStateRevision = ~quint64(0);
     std::shared_ptr<DerivedState> m_entryListsState;

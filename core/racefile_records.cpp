@@ -283,9 +283,21 @@ QStringList TData_RaceFile::SectionsWithPrefix(QStringView prefix) const
     return MemIniFile.ReadSectionsWithPrefix(prefix);
 }
 
+bool TData_RaceFile::BringUpToDate(DerivedState& state, quint64& revision)
+{
+    if (!MemIniFile.ValueChangesSince(revision, m_changes))
+        return false;
+    BringValueCacheUpToDate(); // what the state reads again reads the present values
+    if (!state.Absorb(*this, m_changes))
+        return false;
+    revision = MemIniFile.Revision();
+    return true;
+}
+
 TData_RaceFile::DerivedState* TData_RaceFile::SeriesState()
 {
-    if (m_seriesStateRevision != MemIniFile.Revision())
+    if (m_seriesState && m_seriesStateRevision != MemIniFile.Revision()
+        && !BringUpToDate(*m_seriesState, m_seriesStateRevision))
         m_seriesState.reset(); // made from values the document no longer holds
     return m_seriesState.get();
 }
@@ -299,7 +311,8 @@ TData_RaceFile::DerivedState& TData_RaceFile::KeepSeriesState(std::unique_ptr<De
 
 std::shared_ptr<TData_RaceFile::DerivedState> TData_RaceFile::EntryListsState()
 {
-    if (m_entryListsStateRevision != MemIniFile.Revision())
+    if (m_entryListsState && m_entryListsStateRevision != MemIniFile.Revision()
+        && !BringUpToDate(*m_entryListsState, m_entryListsStateRevision))
         m_entryListsState.reset(); // made from values the document no longer holds
     return m_entryListsState;
 }

@@ -6,7 +6,10 @@
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "scoring/calculationmodes.h"
+#include "scoring/seriesstate.h"
 #include "scoring/zrg_racecalculation.h"
+
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,20 @@ bool SwitchOn(TData_RaceFile& rf, const QString& key, int Race)
     return TextToYesNo(rf.Getkey(kStammdaten, key, Race, 0), on) == 0 && on;
 }
 
+// Whether marks-to-go `stored` (an element as Getkey gives it) says the yacht finished.
+bool FinishedByMarks(QStringView stored)
+{
+    if (stored.isEmpty() || stored == u"0")
+        return true; // as the race window stores a finish: no reading needed
+    QString text = TrimBlanks(stored.toString());
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    int marks = 0;
+    if (TextToInteger(text, marks) != 0 || marks < 0 || marks > kMarksToGoLimit)
+        return false;
+    return marks == 0;
+}
+
 bool HasFinished(TData_RaceFile& rf, const QString& ID, int Race)
 {
     QString text = TrimBlanks(rf.Getkey(ID, kMarksToGo, Race, 0));
@@ -47,22 +64,20 @@ bool HasFinished(TData_RaceFile& rf, const QString& ID, int Race)
     return marks == 0;
 }
 
-// The finishing time of the entry in seconds and as shown; false when it cannot be read.
-bool ReadFinishTime(TData_RaceFile& rf, const QString& ID, int Race, bool singleDay, int& seconds,
-                    QString& shown)
+// The finishing time `text` of an entry in seconds; false when it cannot be read.
+bool FinishSeconds(const QString& text, bool singleDay, int& seconds)
 {
-    const QString text = rf.Getkey(ID, kFinishTime, Race, 0);
-    if (singleDay) {
-        const QString time = ExtractTimeToken(text);
-        if (TimeTextToSeconds(time, seconds) != 0)
-            return false;
-        shown = TimeTextToDisplay(time);
-        return true;
-    }
-    if (DateTimeTextToSeconds(text, seconds) != 0)
-        return false;
-    shown = DateTimeTextToDisplay(text, RegattaDateFormat(rf));
-    return true;
+    if (singleDay)
+        return TimeTextToSeconds(ExtractTimeToken(text), seconds) == 0;
+    return DateTimeTextToSeconds(text, seconds) == 0;
+}
+
+// A finishing time as lists show it (`text` could be read by FinishSeconds).
+QString ShownFinish(TData_RaceFile& rf, const QString& text, bool singleDay)
+{
+    if (singleDay)
+        return TimeTextToDisplay(ExtractTimeToken(text));
+    return DateTimeTextToDisplay(text, RegattaDateFormat(rf));
 }
 
 } // namespace
@@ -99,49 +114,98 @@ QString RaceGroupLabel(TData_RaceFile& rf, int Race, int languageIndex)
 
 void FirstAndLastFinish(TData_RaceFile& rf, int Race, const QString& GroupID, QString& First, QString& Last)
 {
-    First.clear();
-    Last.clear();
-    // A race below 1 has no per-race values to read.
-    if (Race < 1)
-        return;
-    // Class-only regattas and kangaroo starts record finishing places, not times.
-    if (rf.b_NurKlassenwertungen || SwitchOn(rf, kKangarooStart, Race))
-        return;
-    const bool singleDay = SwitchOn(rf, kSingleDay, Race);
+    const FirstAndLast finish = FirstAndLastFinishes(rf, {Race}, GroupID).value(0);
+    First = finish.first;
+    Last = finish.last;
+}
 
+QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& races, const QString& GroupID)
+{
+    // An unchanged state of the file has the same finishes.
+    if (const KeptFinishes* kept = KeptFinishesOf(rf, races, GroupID))
+        return kept->finishes;
+    QList<FirstAndLast> finishes(races.size());
+    // The races that read times, each with what its pass over the entries found so far.
+    struct Search {
+        qsizetype at = 0; // in `races`
+        bool singleDay = false;
+        bool found = false;
+        int firstSeconds = 0;
+        int lastSeconds = 0;
+        QString firstText;
+        QString lastText;
+    };
+    std::vector<Search> searches;
+    QList<int> read;
+    for (qsizetype r = 0; r < races.size(); ++r) {
+        const int Race = races[r];
+        // A race below 1 has no per-race values to read. Class-only regattas and kangaroo starts
+        // record finishing places, not times.
+        if (Race < 1 || rf.b_NurKlassenwertungen || SwitchOn(rf, kKangarooStart, Race))
+            continue;
+        searches.push_back({r, SwitchOn(rf, kSingleDay, Race)});
+        read.append(Race);
+    }
+    if (searches.empty())
+        return finishes;
     TData_Meldeliste entries(rf);
     entries.GetMeldeliste(GroupID, QString(), QString(), QString(), false, QString(), 0, 0);
-    bool found = false;
-    int firstSeconds = 0;
-    int lastSeconds = 0;
+    // Each entry's marks and times of every race in one read of each key; the times are compared in
+    // seconds (a plain clock time read the quick way), and only the two that are shown become texts.
+    std::vector<QStringView> marks(searches.size()), times(searches.size());
+    bool everyViewed = true;
     for (int i = 0; i < entries.anzahl(); ++i) {
-        const QString ID = entries.id(i);
-        if (!HasFinished(rf, ID, Race))
-            continue;
-        int seconds = 0;
-        QString shown;
-        if (!ReadFinishTime(rf, ID, Race, singleDay, seconds, shown))
-            continue;
-        // Strict comparisons keep the earlier entry of the list on equal times.
-        if (!found || seconds < firstSeconds) {
-            firstSeconds = seconds;
-            First = shown;
+        const QString& ID = entries.id(i);
+        TData_RaceFile::KeyHandle marksHandle, timesHandle;
+        const bool viewed = rf.GetkeyElementViews(marksHandle, ID, kMarksToGo, read, marks.data(), 1)
+                            && rf.GetkeyElementViews(timesHandle, ID, kFinishTime, read, times.data(), 1);
+        everyViewed = everyViewed && viewed;
+        for (std::size_t j = 0; j < searches.size(); ++j) {
+            Search& search = searches[j];
+            const int Race = races[search.at];
+            if (viewed ? !FinishedByMarks(marks[j]) : !HasFinished(rf, ID, Race))
+                continue;
+            int seconds = 0;
+            QString text;
+            if (!viewed || !search.singleDay || !PlainClockTimeToSeconds(times[j], seconds)) {
+                text = viewed ? times[j].toString() : rf.Getkey(ID, kFinishTime, Race, 0);
+                if (!FinishSeconds(text, search.singleDay, seconds))
+                    continue;
+            }
+            // Strict comparisons keep the earlier entry of the list on equal times.
+            if (!search.found || seconds < search.firstSeconds) {
+                search.firstSeconds = seconds;
+                search.firstText = text.isNull() ? times[j].toString() : text;
+            }
+            if (!search.found || seconds > search.lastSeconds) {
+                search.lastSeconds = seconds;
+                search.lastText = text.isNull() ? times[j].toString() : text;
+            }
+            search.found = true;
         }
-        if (!found || seconds > lastSeconds) {
-            lastSeconds = seconds;
-            Last = shown;
-        }
-        found = true;
     }
-    if (!found || !singleDay)
-        return;
-    // Single-day races store times of day; the race start's date, when it has one, dates them.
-    int raceDay = 0;
-    if (DateTextToSeconds(ExtractDateToken(rf.Getkey(kStammdaten, kRaceStart, Race, 0)), raceDay) != 0)
-        return;
-    const QString dateFormat = RegattaDateFormat(rf);
-    First = SecondsToDisplayDateTime(raceDay + firstSeconds, dateFormat);
-    Last = SecondsToDisplayDateTime(raceDay + lastSeconds, dateFormat);
+    for (const Search& search : searches) {
+        if (!search.found)
+            continue;
+        const int Race = races[search.at];
+        FirstAndLast& finish = finishes[search.at];
+        // Single-day races store times of day; the race start's date, when it has one, dates them.
+        int raceDay = 0;
+        if (search.singleDay
+            && DateTextToSeconds(ExtractDateToken(rf.Getkey(kStammdaten, kRaceStart, Race, 0)), raceDay) == 0) {
+            const QString dateFormat = RegattaDateFormat(rf);
+            finish.first = SecondsToDisplayDateTime(raceDay + search.firstSeconds, dateFormat);
+            finish.last = SecondsToDisplayDateTime(raceDay + search.lastSeconds, dateFormat);
+        } else {
+            finish.first = ShownFinish(rf, search.firstText, search.singleDay);
+            finish.last = ShownFinish(rf, search.lastText, search.singleDay);
+        }
+    }
+    // Kept only where every entry could be read: the store repeats its message about an address it
+    // refuses at every read.
+    if (everyViewed)
+        KeepFinishes(rf, {GroupID, races, entries.ids(), finishes});
+    return finishes;
 }
 
 void CourseSpeedCalculation(TData_RaceFile& rf, const QString& GroupID, int Race, float& MaxSpeed,

@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 
+#include <QList>
 #include <QString>
 
 class TData_RaceFile;
@@ -23,6 +24,12 @@ QString RaceGroupLabel(TData_RaceFile& rf, int Race, int languageIndex = Languag
 // for a class-only regatta, a kangaroo start, or when no finished yacht has a readable time. Under the
 // single-day option the times of day are shown with the date of the race start when it has one.
 void FirstAndLastFinish(TData_RaceFile& rf, int Race, const QString& GroupID, QString& First, QString& Last);
+// The same for each of `races` (in that order), the group's entries listed once for all.
+struct FirstAndLast {
+    QString first;
+    QString last;
+};
+QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& races, const QString& GroupID);
 
 // The highest, mean and lowest speed in knots over the course length ("wettfahrtbahnl", nautical miles)
 // of the finished yachts of GroupID in Race, and the number of yachts not yet finished. ErrorText is

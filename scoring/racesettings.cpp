@@ -518,15 +518,91 @@ std::uint8_t SeriesRaceInputs::ReadKey(TData_RaceFile& rf, int row, const QStrin
     return read;
 }
 
+namespace {
+
+constexpr RowKey kDecodedKeys[] = {RowKey::Status,     RowKey::RedressType,    RowKey::Discardable,
+                                   RowKey::FinishTime, RowKey::TimeCorrection, RowKey::MarksToGo};
+constexpr qsizetype kDecodedKeyCount = qsizetype(std::size(kDecodedKeys));
+
+// Whether the decoded value of `key` leaves its reading to the text.
+bool ReadAsText(const RowRaceValues& v, RowKey key)
+{
+    switch (key) {
+    case RowKey::Status: return v.status == 0;
+    case RowKey::RedressType: return v.redress < 0;
+    case RowKey::Discardable: return v.discardable < 0;
+    case RowKey::FinishTime: return v.finishTime == -1;
+    case RowKey::TimeCorrection: return !v.noCorrection;
+    case RowKey::MarksToGo: return !v.noMarks;
+    default: return true;
+    }
+}
+
+bool SameDecoded(const RowRaceValues& a, const RowRaceValues& b)
+{
+    return a.finishTime == b.finishTime && a.status == b.status && a.discardable == b.discardable
+           && a.redress == b.redress && a.noCorrection == b.noCorrection && a.noMarks == b.noMarks;
+}
+
+} // namespace
+
+bool SeriesRaceInputs::DecodedKeyNamed(QStringView name, RowKey& key)
+{
+    for (const RowKey k : kDecodedKeys) {
+        if (IniDocument::SameKey(name, RowKeyName(k))) {
+            key = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SeriesRaceInputs::DecodeRow(TData_RaceFile& rf, int row, const QString& ID, std::vector<QStringView>& views)
+{
+    const std::size_t rows = std::size_t(rowCount);
+    constexpr qsizetype keyCount = kDecodedKeyCount;
+    bool read = true;
+    bool redressRead = false;
+    for (qsizetype k = 0; read && k < keyCount; ++k) {
+        const RowKey key = kDecodedKeys[k];
+        if (key == RowKey::RedressType) {
+            // Only a row with redress in some race reads its type: most have none.
+            bool redress = false;
+            for (qsizetype i = 0; !redress && i < races.size(); ++i)
+                redress = views[std::size_t(i * keyCount)] == QLatin1StringView("RDG"); // the status
+            if (!redress)
+                continue;
+            redressRead = true;
+        }
+        TData_RaceFile::KeyHandle handle; // read once: the decoded values are kept, not the handle
+        read = rf.GetkeyElementViews(handle, ID, RowKeyName(key), races, views.data() + k, keyCount);
+    }
+    if (!read)
+        return false; // refused by the store, which said so: the race reads give its answer
+    for (int i = 0; i < int(races.size()); ++i) {
+        const QStringView* v = views.data() + i * keyCount;
+        RowRaceValues& d = decoded[std::size_t(i) * rows + std::size_t(row)];
+        d = RowRaceValues();
+        d.status = std::uint8_t(AcceptedStatusIndex(v[0]) + 1);
+        d.redress = std::int8_t(redressRead ? RedressModeOf(v[1]) : -1);
+        d.discardable = std::int8_t(PlainYesNo(v[2]));
+        int finish = 0;
+        if (v[3].isEmpty())
+            d.finishTime = RowRaceValues::kNoFinishTime;
+        else if (PlainClockTimeToSeconds(v[3], finish))
+            d.finishTime = finish;
+        d.noCorrection = v[4].isEmpty();
+        d.noMarks = IsOneCharacter(v[5], u'0');
+    }
+    return true;
+}
+
 void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entryIDs)
 {
     const std::size_t rows = std::size_t(rowCount);
     decoded.assign(std::size_t(races.size()) * rows, RowRaceValues());
-    static constexpr RowKey decodedKeys[] = {RowKey::Status,         RowKey::RedressType, RowKey::Discardable,
-                                             RowKey::FinishTime,     RowKey::TimeCorrection, RowKey::MarksToGo};
-    constexpr qsizetype keyCount = qsizetype(std::size(decodedKeys));
     // One entry's views at a time, [race index][key]: the decoded values are all that is kept.
-    std::vector<QStringView> views(std::size_t(races.size() * keyCount));
+    std::vector<QStringView> views(std::size_t(races.size() * kDecodedKeyCount));
     m_everyRowRead = true;
     for (int row = 0; row < int(rows); ++row) {
         if (!starts.Participation().Holds(row))
@@ -537,42 +613,36 @@ void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entry
             m_everyRowRead = false;
             continue;
         }
-        bool read = true;
-        bool redressRead = false;
-        for (qsizetype k = 0; read && k < keyCount; ++k) {
-            const RowKey key = decodedKeys[k];
-            if (key == RowKey::RedressType) {
-                // Only a row with redress in some race reads its type: most have none.
-                bool redress = false;
-                for (qsizetype i = 0; !redress && i < races.size(); ++i)
-                    redress = views[std::size_t(i * keyCount)] == QLatin1StringView("RDG"); // the status
-                if (!redress)
-                    continue;
-                redressRead = true;
-            }
-            TData_RaceFile::KeyHandle handle; // read once: the decoded values are kept, not the handle
-            read = rf.GetkeyElementViews(handle, ID, RowKeyName(key), races,
-                                         views.data() + k, keyCount);
-        }
-        if (!read) {
+        if (!DecodeRow(rf, row, ID, views))
             m_everyRowRead = false;
-            continue; // refused by the store, which said so: the race reads give its answer
-        }
-        for (int i = 0; i < int(races.size()); ++i) {
-            const QStringView* v = views.data() + i * keyCount;
-            RowRaceValues& d = decoded[std::size_t(i) * rows + std::size_t(row)];
-            d.status = std::uint8_t(AcceptedStatusIndex(v[0]) + 1);
-            d.redress = std::int8_t(redressRead ? RedressModeOf(v[1]) : -1);
-            d.discardable = std::int8_t(PlainYesNo(v[2]));
-            int finish = 0;
-            if (v[3].isEmpty())
-                d.finishTime = RowRaceValues::kNoFinishTime;
-            else if (PlainClockTimeToSeconds(v[3], finish))
-                d.finishTime = finish;
-            d.noCorrection = v[4].isEmpty();
-            d.noMarks = IsOneCharacter(v[5], u'0');
-        }
     }
+}
+
+bool SeriesRaceInputs::TakeInChangedRow(TData_RaceFile& rf, int row, const QString& ID, RowKey key)
+{
+    if (row < 0 || row >= rowCount || decoded.empty() || IsBlankText(ID))
+        return false;
+    const std::size_t rows = std::size_t(rowCount);
+    std::vector<RowRaceValues> before(std::size_t(races.size()));
+    for (std::size_t i = 0; i < before.size(); ++i)
+        before[i] = decoded[i * rows + std::size_t(row)];
+    std::vector<QStringView> views(std::size_t(races.size() * kDecodedKeyCount));
+    if (!DecodeRow(rf, row, ID, views))
+        return false;
+    for (std::size_t i = 0; i < before.size() && i < plainRaces.size(); ++i) {
+        const RowRaceValues& now = decoded[i * rows + std::size_t(row)];
+        if (!SameDecoded(before[i], now) || ReadAsText(before[i], key) || ReadAsText(now, key))
+            plainRaces[i].made = false;
+    }
+    return true;
+}
+
+void SeriesRaceInputs::BringToRevision(quint64 present)
+{
+    // The views point into values the store may have read again.
+    values.clear();
+    valuesRead.clear();
+    revision = present;
 }
 
 SeriesRaceInputs::SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& seriesRaces)

@@ -211,11 +211,23 @@ struct SeriesRaceInputs {
     // or a negative race is refused with a message at every read).
     bool EveryRowRead() const { return m_everyRowRead; }
 
+    // The decoded key of `name` (one of those DecodeValues reads), else false.
+    static bool DecodedKeyNamed(QStringView name, RowKey& key);
+    // Takes in a change of the entry's (row `row`) decoded key `key`: the row decoded again, and the
+    // facts of each race where its values differ, or where the key's value is read as text, made
+    // anew at the race's next flat scoring. False when the store refuses the row now.
+    bool TakeInChangedRow(TData_RaceFile& rf, int row, const QString& ID, RowKey key);
+    // The inputs made valid for the document's present state after their changes were taken in: the
+    // values read the long way are read again, the kept settings stay.
+    void BringToRevision(quint64 present);
+
 private:
     RowKeyHandles m_keys;
     bool m_everyRowRead = false;
     std::vector<int> m_indexOfRace; // by race number: the first place of the race in `races`, else -1
     void DecodeValues(TData_RaceFile& rf, const QStringList& entryIDs);
+    // Row `row`'s values of every race into `decoded`, `views` the room for them; false when refused.
+    bool DecodeRow(TData_RaceFile& rf, int row, const QString& ID, std::vector<QStringView>& views);
 };
 
 namespace ScoringType {

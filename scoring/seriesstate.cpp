@@ -28,6 +28,29 @@ public:
         Twettfahrtenliste races;
     };
     std::vector<Races> races;
+    // First and last finishes of the state (KeptFinishesOf).
+    std::vector<KeptFinishes> finishes;
+
+    bool Absorb(TData_RaceFile& rf, const std::vector<IniDocument::ValueChange>& changes) override
+    {
+        for (const IniDocument::ValueChange& change : changes) {
+            RowKey key = RowKey::Count;
+            // Only a result of an entry's race is followed: every other key may be read by any part of
+            // a series, or decide which entries it lists.
+            if (!SeriesRaceInputs::DecodedKeyNamed(change.key, key) || !change.section.startsWith(u"M ", Qt::CaseInsensitive))
+                return false;
+            for (const Kept& k : kept)
+                if (!k.state->TakeInChange(rf, change.section, key))
+                    return false;
+            // Finishes that read the changed entry are found anew; the others stay.
+            std::erase_if(finishes, [&change](const KeptFinishes& f) {
+                return f.entryIDs.contains(change.section, Qt::CaseInsensitive);
+            });
+        }
+        for (const Kept& k : kept)
+            k.state->BringToRevision(rf.MemIniFile.Revision());
+        return true;
+    }
 };
 
 SeriesFileState& FileStateOf(TData_RaceFile& rf)
@@ -77,6 +100,25 @@ SeriesRaceInputs& SeriesGroupState::InputsFor(TData_RaceFile& rf, const Twettfah
     return m_inputs;
 }
 
+bool SeriesGroupState::TakeInChange(TData_RaceFile& rf, const QString& ID, RowKey key)
+{
+    const QStringList& IDs = EntryIDs();
+    for (int row = 0; row < int(IDs.size()); ++row) {
+        if (!IniDocument::SameKey(IDs[row], ID))
+            continue;
+        m_last.reset();
+        if (m_inputsKept && !m_inputs.TakeInChangedRow(rf, row, IDs[row], key))
+            return false;
+    }
+    return true;
+}
+
+void SeriesGroupState::BringToRevision(quint64 present)
+{
+    if (m_inputsKept)
+        m_inputs.BringToRevision(present);
+}
+
 Twettfahrtenliste SeriesRaces(TData_RaceFile& rf, const QString& raceListText)
 {
     std::vector<SeriesFileState::Races>& kept = FileStateOf(rf).races;
@@ -88,6 +130,26 @@ Twettfahrtenliste SeriesRaces(TData_RaceFile& rf, const QString& raceListText)
         kept.erase(kept.begin());
     kept.push_back({raceListText, RacesOnce(raceListText)});
     return kept.back().races;
+}
+
+const KeptFinishes* KeptFinishesOf(TData_RaceFile& rf, const QList<int>& races, const QString& groupID)
+{
+    const SeriesFileState& fileState = FileStateOf(rf);
+    for (const KeptFinishes& kept : fileState.finishes)
+        if (kept.groupID == groupID && kept.races == races)
+            return &kept;
+    return nullptr;
+}
+
+void KeepFinishes(TData_RaceFile& rf, KeptFinishes finishes)
+{
+    // Kept only for the state they were found in.
+    auto* fileState = dynamic_cast<SeriesFileState*>(rf.SeriesState());
+    if (!fileState)
+        fileState = &static_cast<SeriesFileState&>(rf.KeepSeriesState(std::make_unique<SeriesFileState>()));
+    if (fileState->finishes.size() >= SeriesFileState::kMostKept)
+        fileState->finishes.erase(fileState->finishes.begin());
+    fileState->finishes.push_back(std::move(finishes));
 }
 
 std::shared_ptr<SeriesGroupState> SeriesGroupStateOf(TData_RaceFile& rf, const QString& groupID,

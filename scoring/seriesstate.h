@@ -2,19 +2,38 @@
 // What a series reads from the race file that its own options (mode, discards, points) do not change:
 // its entry list and the entries' decoded race values, starts and participation. They are made once
 // per state of the file and shared by every series of that state (the groups one after the other, the
-// class overall, the series of a list page, the results window's recalculations); the race file drops
-// them as a whole when its document changes. The scoring itself runs afresh on every call.
+// class overall, the series of a list page, the results window's recalculations). A change of an
+// entry's race result (a key the inputs decode) is taken in: that entry's values decoded again, the
+// facts of the races where they changed made anew, the last records of its groups forgotten. Every
+// other change drops the states as a whole. The scoring itself runs afresh wherever a group's entries
+// changed since its last series of the same arguments.
 
 #include "core/meldeliste.h"
 #include "core/racelist.h"
 #include "scoring/flatrace.h"
+#include "scoring/racelabels.h"
 #include "scoring/racesettings.h"
+#include "scoring/resultrecords.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class TData_RaceFile;
+
+// The first and last finish of each race of a group as FirstAndLastFinishes found them (scoring/racelabels.h),
+// kept with the series states of the file's present state. A change of a result of one of the entries
+// read forgets them; every other change drops them with the series states.
+struct KeptFinishes {
+    QString groupID;
+    QList<int> races;
+    QStringList entryIDs; // the entries read
+    QList<FirstAndLast> finishes;
+};
+// The finishes kept for these arguments, else null; valid until the next change or keeping.
+const KeptFinishes* KeptFinishesOf(TData_RaceFile& rf, const QList<int>& races, const QString& groupID);
+void KeepFinishes(TData_RaceFile& rf, KeptFinishes finishes);
 
 class SeriesGroupState {
 public:
@@ -38,6 +57,29 @@ public:
     // between series but the header a race made whole (FlatRaceWork::keptHeaderIn), which a series
     // clears before its first race.
     FlatRaceWork& FlatWork() { return m_flatWork; }
+    // Whether the kept inputs serve the series (InputsFor did not make fresh ones).
+    bool InputsKept() const { return m_inputsKept; }
+
+    // The records of the last series of the state, for a series of the same arguments on the same
+    // values of its entries: every change of a value an entry of the state's reads forgets them.
+    struct LastSeries {
+        QString mode;
+        int scoring = 0;
+        gErgType results;
+        gDataType header;
+        int racesFlat = 0;
+    };
+    const LastSeries* Last(const QString& mode, int scoring) const
+    {
+        return m_last && m_last->scoring == scoring && m_last->mode == mode ? &*m_last : nullptr;
+    }
+    void KeepLast(LastSeries last) { m_last = std::move(last); }
+
+    // Takes in a change of a key the inputs decode (SeriesRaceInputs::DecodedKeyNamed) of the entry
+    // `ID` (in any case): false when the state cannot follow it and is to be dropped.
+    bool TakeInChange(TData_RaceFile& rf, const QString& ID, RowKey key);
+    // The state made valid for the document's present state once its changes are taken in.
+    void BringToRevision(quint64 present);
 
 private:
     TData_Meldeliste m_entries;
@@ -45,6 +87,7 @@ private:
     bool m_inputsKept = false;
     SeriesRaceInputs m_inputs;
     FlatRaceWork m_flatWork;
+    std::optional<LastSeries> m_last;
 };
 
 // The races of `raceListText` as a series counts them: in the order named, a race named twice ("1-3,3")

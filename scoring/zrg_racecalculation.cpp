@@ -89,6 +89,8 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
     int racesFlat = 0;
     errText.clear();
     InitGDataType(header);
+    // The state whose last records these will be, when the series is scored afresh on kept inputs.
+    std::shared_ptr<SeriesGroupState> keepIn;
     errText = CatchCalculationErrors([&] { return CallPlace(groupID, mode, raceListText); }, [&] {
         // The group's scoring type, read once: a pick-up class, or whether a race may be scored flat.
         const QString groupType = groupID.isEmpty() ? QString() : rf.Getkey(groupID, kWertungsart, 0, 0);
@@ -105,6 +107,15 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
         // The entry list and what the races read of its entries, shared with every series of the file's
         // present state; held here, so that a change during the calculation cannot take it away.
         const std::shared_ptr<SeriesGroupState> state = SeriesGroupStateOf(rf, groupID, raceListText, teamFlag);
+        // A series of the same arguments on the same entries' values gives the same records.
+        if (!pickUp) {
+            if (const SeriesGroupState::LastSeries* last = state->Last(mode, int(scoring))) {
+                results = last->results;
+                header = last->header;
+                racesFlat = last->racesFlat;
+                return;
+            }
+        }
         const TData_Meldeliste& entries = state->Entries();
         // The races name the group by the state's text object, which what they keep for it holds too.
         const QString& raceGroupID = state->GroupID();
@@ -149,6 +160,8 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
                     series.AddRace(i, raceRows, raceHeader, *seriesRows, header);
                 }
                 series.Rank(header, results);
+                if (state->InputsKept())
+                    keepIn = state;
             } catch (...) {
                 InitSeriesRows(state->EntryIDs(), races.size(), results);
                 series.WriteUnranked(results);
@@ -176,7 +189,11 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
                 AddRaceToSeries(i, raceRows, raceHeader, false, results, header); // an ID listed twice
         }
         RankSeries(results, header);
+        if (!pickUp && state->InputsKept())
+            keepIn = state;
     });
+    if (keepIn && errText.isEmpty())
+        keepIn->KeepLast({mode, int(scoring), results, header, racesFlat});
     return racesFlat;
 }
 

@@ -6,6 +6,7 @@
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "view/listwritertext.h"
+#include "view/pagefile.h"
 
 #include <QSaveFile>
 #include <exception>
@@ -115,7 +116,8 @@ QString SaveGeneratedPage(const GeneratedList& list, const QString& programPath)
     if (list.pageFileName.isEmpty() || list.pageFileName.contains(u'/') || list.pageFileName.contains(u'\\'))
         throw EFileWriteError(list.pageFileName, QStringLiteral("kein gültiger Seitenname"));
     const QString path = programPath + list.pageFileName;
-    WriteWhole(path, list.pageBytes); // encoded where each line entered the page
+    // A refresh that makes the page the file holds leaves the file as it is.
+    WritePageFile(path, list.pageBytes); // encoded where each line entered the page
     return path;
 }
 

@@ -777,15 +777,21 @@ void TResultListWriter::WriteProtocol()
                 return GroupStartText(r);
             }, QString());
         const bool classOnly = m_rf.NurKlassenwertungen();
+        // Both rows' times of every race, found in one pass over the group's entries.
+        QList<FirstAndLast> finishes;
+        bool finishesMade = false;
         auto finish = [&, classOnly](bool first) {
-            return [this, classOnly, first, key](int r) {
+            return [this, classOnly, first, key, &finishes, &finishesMade](int r) {
                 if (classOnly)
                     return DateTimeTextToDisplay(first ? key(QStringLiteral("ClassWettfahrterster"), QStringLiteral("wettfahrterster"), r)
                                                        : key(QStringLiteral("ClassWettfahrtende"), QStringLiteral("wettfahrtende"), r));
-                QString firstText;
-                QString lastText;
-                FirstAndLastFinish(m_rf, r, m_groupItemSelected ? m_groupID : QString(), firstText, lastText);
-                return first ? firstText : lastText;
+                if (!finishesMade) {
+                    finishes = FirstAndLastFinishes(m_rf, m_gdata.wettfahrtnummern, m_groupItemSelected ? m_groupID : QString());
+                    finishesMade = true;
+                }
+                const qsizetype at = m_gdata.wettfahrtnummern.indexOf(r);
+                const FirstAndLast times = finishes.value(at);
+                return first ? times.first : times.last;
             };
         };
         if (o.protoErster)

@@ -5,6 +5,7 @@
 #include "core/texthelpers.h"
 #include "view/listselection.h"
 
+#include <QFileInfo>
 #include <variant>
 
 namespace {
@@ -146,9 +147,11 @@ QString Element(TData_RaceFile& rf, int element, int sub)
     return rf.Getkey(kStammdaten, kDialogData, element, sub);
 }
 
+// An element that reads as `value` already is left as it is: a save of unchanged settings costs reads.
 void SetElement(TData_RaceFile& rf, int element, int sub, const QString& value)
 {
-    rf.Setkey(kStammdaten, kDialogData, element, sub, value);
+    if (rf.Getkey(kStammdaten, kDialogData, element, sub) != value)
+        rf.Setkey(kStammdaten, kDialogData, element, sub, value);
 }
 
 } // namespace
@@ -297,8 +300,11 @@ ViewSettingsVisibility LoadViewSettings(ViewOptions& options, TData_RaceFile& rf
 void SaveViewSettings(const ViewOptions& options, TData_RaceFile& rf, const QString& profile)
 {
     IniDocument ini(rf.SettingsFileName());
+    const quint64 loaded = ini.Revision();
     SaveViewSettings(options, rf, ini, profile);
-    ini.UpdateFile();
+    // Settings that are all as stored leave the file as it is: a refresh writes nothing.
+    if (ini.Revision() != loaded || !QFileInfo::exists(rf.SettingsFileName()))
+        ini.UpdateFile();
 }
 
 ViewSettingsVisibility LoadViewSettings(ViewOptions& options, TData_RaceFile& rf)

@@ -544,3 +544,46 @@ TEST(IniDocument, EverySectionIsFoundAfterSectionsWereAddedAndErased)
     }
     EXPECT_FALSE(doc.SectionExists("M 2"));
 }
+
+// A write that stores what the key holds changes nothing, not even the revision, so what readers
+// derived from the document stays valid; every real change still moves it.
+TEST(IniDocument, AWriteOfTheHeldValueLeavesTheRevision)
+{
+    IniDocument doc;
+    doc.LoadFromBytes(kRaceFile);
+    const QByteArray bytes = doc.ToBytes();
+    const quint64 loaded = doc.Revision();
+    IniDocument::KeyPlace place;
+    const std::function<void()> unchanged[] = {
+        [&] { doc.WriteString("STAMMDATEN", "regatta", QString::fromUtf8("Herbst € Cup")); },
+        [&] { doc.WriteString("stammdaten", "REGATTA", QString::fromUtf8("Herbst € Cup")); },
+        [&] { doc.WriteString(place, "STAMMDATEN", "yachtclub", QString::fromUtf8("Segelclub München")); },
+        [&] { doc.DeleteKey("STAMMDATEN", "missing"); },
+        [&] { doc.DeleteKey("missing", "regatta"); },
+        [&] { doc.EraseSection("missing"); },
+    };
+    for (const auto& write : unchanged) {
+        write();
+        EXPECT_EQ(doc.Revision(), loaded);
+        EXPECT_EQ(doc.ToBytes(), bytes);
+    }
+    const std::function<void()> changes[] = {
+        [&] { doc.WriteString("STAMMDATEN", "OldFiles", ""); }, // a key without "=" gets one
+        [&] { doc.WriteString("STAMMDATEN", "regatta", "Herbst\nCup"); },
+        [&] { doc.WriteString(place, "STAMMDATEN", "yachtclub", QStringLiteral("SCM")); },
+        [&] { doc.WriteString("M 1", "Nation", ""); }, // a new key, empty
+        [&] { doc.WriteString("M 2", "Nation", "GER"); },
+        [&] { doc.DeleteKey("M 1", "Segelnr"); },
+        [&] { doc.EraseSection("M 2"); },
+    };
+    quint64 before = doc.Revision();
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        EXPECT_GT(doc.Revision(), before) << i;
+        before = doc.Revision();
+    }
+    EXPECT_EQ(doc.ReadString("STAMMDATEN", "regatta"), "Herbst Cup");
+    EXPECT_EQ(doc.ReadString("STAMMDATEN", "OldFiles", "def"), "");
+    doc.WriteString("STAMMDATEN", "regatta", "Herbst\rCup"); // stored as the line break's blank: as it is
+    EXPECT_EQ(doc.Revision(), before);
+}

@@ -191,3 +191,33 @@ TEST_F(RaceLabelsTest, CourseSpeedsOfTheFinishedYachts)
 }
 
 } // namespace
+
+// The times of several races at once, as a series list's protocol rows ask for them: each race as it
+// gives them alone, in the order asked, whatever kind of race it is.
+TEST_F(RaceLabelsTest, FinishTimesOfSeveralRacesAtOnce)
+{
+    rf->Setkey(kStamm, "Zentral_EintaegigeWf", 2, 0, "N");
+    rf->Setkey(kStamm, "KanguruhStart", 3, 0, "Y");
+    rf->Setkey(kStamm, "wettfahrtstart", 4, 0, "2024-06-14 10:00:00");
+    Entry("M 1", "G 1", "14:51:00", 1);
+    Entry("M 2", "G 1", "14:03:10", 1);
+    Entry("M 3", "G 1", "14:03:10", 1); // a tie goes to the earlier entry
+    Entry("M 1", "G 1", "2024-06-15 11:00:00", 2);
+    Entry("M 2", "G 1", "2024-06-15 10:40:00", 2);
+    Entry("M 1", "G 1", "13:00:00", 3);
+    Entry("M 1", "G 1", "12:00:00", 4);
+    Entry("M 2", "G 1", "12:30:00", 4);
+    rf->Setkey("M 2", "TonnenBisZumZiel", 4, 0, "1");
+    const QList<int> races = {4, 1, 2, 3, 5, -1, 1};
+    const QList<FirstAndLast> all = FirstAndLastFinishes(*rf, races, "G 1");
+    ASSERT_EQ(all.size(), races.size());
+    QStringList together, alone;
+    for (qsizetype i = 0; i < races.size(); ++i) {
+        together << all[i].first + " | " + all[i].last;
+        alone << Finish(races[i]);
+    }
+    EXPECT_EQ(together, alone);
+    EXPECT_EQ(together, QStringList({"14.06.2024 12:00:00 | 14.06.2024 12:00:00", "14:03:10 | 14:51:00",
+                                     "15.06.2024 10:40:00 | 15.06.2024 11:00:00", " | ", " | ", " | ",
+                                     "14:03:10 | 14:51:00"}));
+}

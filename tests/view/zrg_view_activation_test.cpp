@@ -421,3 +421,30 @@ TEST_F(ViewActivationTest, KangarooRaceStaysChosenAcrossActivations)
 }
 
 } // namespace
+
+// "Aktualisieren" saves the settings first; settings as they are stored change neither the race file
+// (its revision stays, so everything derived from it is kept) nor "zrg.ini" (which is not written
+// again). A changed setting is still saved to both.
+TEST_F(ViewActivationTest, RefreshWithoutAChangeWritesNothing)
+{
+    Open();
+    ClickRefresh(); // the first saves the groups that the refresh lists
+    ClickRefresh();
+    const quint64 revision = rf->MemIniFile.Revision();
+    const bool changed = rf->IsChanged();
+    dir.write("zrg.ini", dir.read("zrg.ini") + "; kept as it is\r\n");
+    const QByteArray settings = dir.read("zrg.ini");
+    ClickRefresh();
+    ClickRefresh();
+    EXPECT_EQ(rf->MemIniFile.Revision(), revision);
+    EXPECT_EQ(rf->IsChanged(), changed);
+    EXPECT_EQ(dir.read("zrg.ini"), settings);
+
+    ShowDatenfelder();
+    Click(window->CheckBoxBootsnameL);
+    ClickRefresh();
+    EXPECT_GT(rf->MemIniFile.Revision(), revision);
+    EXPECT_NE(dir.read("zrg.ini"), settings);
+    EXPECT_FALSE(dir.read("zrg.ini").contains("; kept as it is"));
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}

@@ -1,0 +1,124 @@
+// Not a benchmark: how long the web engine takes to show the series list page of the results window's
+// "Aktualisieren" (the real window and its real browser, offscreen), against the same engine loading
+// the same bytes from a file of their own (the floor: what any page of these bytes costs to show).
+// Wall times, the median of a few rounds each, at 500 and 2000 entries; then the peak memory of this
+// program and of the engine's renderer processes.
+//
+//   QTWEBENGINE_DISABLE_SANDBOX=1 build/bench/pageshow_timing [rounds]
+
+#include "bench/benchracefile.h"
+#include "bench/refreshwindow.h"
+#include "core/memoryreuse.h"
+#include "view/browsercontrol.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// "VmHWM" of /proc/<pid>/status in MB, 0 when it cannot be read.
+double PeakMB(const QString& pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("VmHWM:\\s*(\\d+) kB")).match(QString::fromLatin1(status.readAll()));
+    return m.hasMatch() ? m.captured(1).toDouble() / 1024 : 0;
+}
+
+QString ParentOf(const QString& pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QString();
+    const QString text = QString::fromLatin1(stat.readAll());
+    const QStringList fields = text.mid(text.lastIndexOf(u')') + 2).split(u' ');
+    return fields.value(1);
+}
+
+// The highest peak among the renderer processes this program started (children of children too); 0
+// where the engine runs its renderer inside the program.
+double RendererPeakMB()
+{
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    double peak = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (pid.toInt() <= 0)
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        const QByteArray command = cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll() : QByteArray();
+        if (!command.contains("QtWebEngineProcess") || !command.contains("--type=renderer"))
+            continue;
+        for (QString up = ParentOf(pid); !up.isEmpty() && up != QStringLiteral("1") && up != QStringLiteral("0"); up = ParentOf(up)) {
+            if (up == self) {
+                peak = std::max(peak, PeakMB(pid));
+                break;
+            }
+        }
+    }
+    return peak;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    KeepFreedMemoryForReuse();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    std::printf("%8s %12s %12s %8s %10s\n", "entries", "refresh s", "floor s", "ratio", "page MB");
+    for (const int entries : {500, 2000}) {
+        BenchFile& file = File(entries);
+        auto engine = std::make_unique<WebEngineBrowser>();
+        WebEngineBrowser* real = engine.get();
+        RefreshWindow w(*file.rf, std::move(engine));
+        w.Refresh(); // the engine started once before the rounds
+        QString page;
+        std::vector<double> refresh, floor;
+        for (int round = 0; round < rounds; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            w.Refresh();
+            refresh.push_back(timer.nsecsElapsed() / 1e9);
+        }
+        // The page the window saved and showed, copied to a file of its own for the floor.
+        const QString shown = file.dir.path() + QStringLiteral("/floor.html");
+        for (const QString& name : QDir(file.dir.path()).entryList({QStringLiteral("temp*.html")}, QDir::Files, QDir::Time))
+            if (page.isEmpty())
+                page = file.dir.path() + u'/' + name;
+        QFile::remove(shown);
+        QFile::copy(page, shown);
+        WebEngineBrowser bare;
+        bare.widget()->resize(real->widget()->size());
+        bare.widget()->show();
+        bare.Navigate(shown);
+        bare.WaitReady(BrowserTimeoutMilliseconds);
+        for (int round = 0; round < rounds; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            bare.Navigate(shown);
+            bare.WaitReady(BrowserTimeoutMilliseconds);
+            floor.push_back(timer.nsecsElapsed() / 1e9);
+        }
+        const double ours = Median(refresh), base = Median(floor);
+        std::printf("%8d %12.3f %12.3f %8.2f %10.1f\n", entries, ours, base, base > 0 ? ours / base : 0,
+                    QFileInfo(shown).size() / 1048576.0);
+        std::fflush(stdout);
+    }
+    std::printf("peak memory: program %.0f MB, renderer %.0f MB\n", PeakMB(QStringLiteral("self")), RendererPeakMB());
+    return 0;
+}

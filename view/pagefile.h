@@ -1,0 +1,12 @@
+#pragma once
+// The page file the browser shows: written only where it does not hold the page already.
+
+#include <QByteArray>
+#include <QString>
+
+// Writes `bytes` to `path` unless the file still holds them from this function's last write there (its
+// size and time of change as they were right after it); a file changed by anyone since is written.
+// The new page is written beside its place and put there whole by a rename, so the browser never reads
+// half a page, but it is not forced to the disk: the page is made again at every refresh, and what a
+// failure of the machine could cost is that page, never the race file. EFileWriteError on failure.
+void WritePageFile(const QString& path, const QByteArray& bytes);
