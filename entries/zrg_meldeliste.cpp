@@ -316,8 +316,12 @@ bool TZRGMeldeliste::event(QEvent* e)
             // The participation list follows the group its box kept.
             m_editor->ComboBoxTeilnahmeChange();
         }
-    } else if (e->type() == QEvent::WindowDeactivate)
+    } else if (e->type() == QEvent::WindowDeactivate) {
+        // The watch notes its read before this handler runs: the pending writes flushed here are the
+        // window's own and show already, so they are no change to refresh for on the way back.
         FlushPending();
+        m_activation->NoteRead();
+    }
     return QWidget::event(e);
 }
 
