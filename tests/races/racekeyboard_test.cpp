@@ -251,6 +251,107 @@ TEST_F(RaceKeyboardTest, AnImpossibleDateIsRefusedNotMovedOn)
         officer::ActivationComesBack(window);
     }
     EXPECT_EQ(Key(ID(1), "Zielzeit"), "2024-06-01 11:00:00");
+
+    window->PageControl->setCurrentWidget(window->TabSheetProtokoll);
+    window->TabSheetProtokoll->EditStartDate->setFocus(Qt::TabFocusReason);
+    officer::Type("31022024");
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::Press(Qt::Key_Tab);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"Kein gültiges Datum: 31.02.2024"});
+        officer::ActivationComesBack(window);
+    }
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtstart", 1, 0), "2024-06-01 10:00:00");
+    EXPECT_EQ(window->PageControl->currentWidget(), window->TabSheetProtokoll);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->TabSheetProtokoll->EditStartDate->hasFocus(); }));
+}
+
+// After its own message box the race window jumped to "Wettfahrt", and the start time was stored
+// empty while it was typed.
+TEST_F(RaceKeyboardTest, ARefusedStartTimeOrWeightingKeepsPageFocusAndStoredValue)
+{
+    Open(kSortSegelnummer);
+    window->PageControl->setCurrentWidget(window->TabSheetProtokoll);
+    QLineEdit* start = window->TabSheetProtokoll->EditStartTime;
+    start->setFocus(Qt::TabFocusReason);
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::Type("126");
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages().size(), 1);
+        officer::ActivationComesBack(window);
+    }
+    EXPECT_EQ(window->PageControl->currentWidget(), window->TabSheetProtokoll);
+    EXPECT_EQ(QApplication::focusWidget(), start);
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtstart", 1, 0), "10:00:00");
+    officer::Press(Qt::Key_Escape);
+    EXPECT_EQ(start->text(), "10:00:00");
+
+    window->PageControl->setCurrentWidget(window->TabSheetOptionen);
+    QLineEdit* weighting = window->TabSheetOptionen->EditPunktefak;
+    const QString storedWeighting = rf->Getkey(kStamm, "wettfahrtpunktefak", 1, 0);
+    weighting->setFocus(Qt::TabFocusReason);
+    weighting->selectAll();
+    officer::Type("x");
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::Press(Qt::Key_Tab);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"Keine gültige Zahl: x"});
+        officer::ActivationComesBack(window);
+    }
+    EXPECT_EQ(window->PageControl->currentWidget(), window->TabSheetOptionen);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return weighting->hasFocus(); }));
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtpunktefak", 1, 0), storedWeighting);
+    // Corrected, it is stored on leaving.
+    weighting->selectAll();
+    officer::Type("2");
+    officer::Press(Qt::Key_Tab);
+    EXPECT_EQ(ReadProtocolField(*rf, 1, TProtocolField::Weighting), "2");
+}
+
+// Esc in the race definition grid and in the protocol's group grid kept the half-typed value in the file.
+TEST_F(RaceKeyboardTest, EscInAGridLeavesCellAndFileAsTheyWere)
+{
+    Open(kSortSegelnummer);
+    window->ActionWfDefExecute();
+    QPointer<TZRGWettfahrtDef> definition = ZRGWettfahrtDef;
+    ASSERT_TRUE(definition);
+    officer::ShowActive(definition);
+    QTableWidget* grid = definition->StringGridWettfahrtDaten;
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(0, ColStartZeit);
+    officer::Type("103000");
+    officer::Press(Qt::Key_Escape);
+    EXPECT_EQ(grid->item(0, ColStartZeit)->text(), "10:00:00");
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtstart", 1, 0), "10:00:00");
+    grid->setCurrentCell(0, ColName);
+    officer::Type("Lang");
+    officer::Press(Qt::Key_Escape);
+    EXPECT_EQ(grid->item(0, ColName)->text(), "Auftakt");
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtname", 1, 0), "Auftakt");
+    // Typed and committed, the name is stored; closed with an editor open, its text is stored first.
+    officer::TypeAndEnter("Lang");
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtname", 1, 0), "Lang");
+    grid->setCurrentCell(0, ColKuerzel);
+    officer::Type("L");
+    definition->close();
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtgruppenkennzeichen", 1, 0), "L");
+    officer::ActivationComesBack(window);
+
+    window->PageControl->setCurrentWidget(window->TabSheetProtokoll);
+    QTableWidget* groups = window->TabSheetProtokoll->GridStartzeiten;
+    ASSERT_GE(groups->columnCount(), 2);
+    const QString before = rf->Getkey("G 1", "ClassWettfahrtstart", 1, 0);
+    groups->setFocus(Qt::TabFocusReason);
+    groups->setCurrentCell(6, 1);
+    officer::Type("0106202410300");
+    officer::Press(Qt::Key_Escape);
+    EXPECT_EQ(rf->Getkey("G 1", "ClassWettfahrtstart", 1, 0), before);
 }
 
 // Back from its own message box the yardstick course window chose race 1 again.
