@@ -1,6 +1,7 @@
 #include "races/racedefinition.h"
 
 #include "core/racefile.h"
+#include "core/typedinput.h"
 #include "core/zrg_datetime.h"
 #include "races/editmasks.h"
 
@@ -109,7 +110,7 @@ QString RaceDefSetCell(TData_RaceFile& rf, int race, int column, const QString& 
     case ColStartZeit: {
         // A part counts only when it reads back as typed: "31.02.2024" is no date, not 2 March.
         QString date, time;
-        if (DateTextToFileFormat(dateText, date) != 0
+        if (!ReadTypedDate(dateText, date)
             || DateTextToDisplay(date, RegattaDateFormat(rf)) != dateText.trimmed())
             date.clear();
         if (TimeTextToFileFormat(timeText, time) != 0 || TimeTextToDisplay(time) != timeText.trimmed())
@@ -140,4 +141,15 @@ int RaceDefInvalidRow(TData_RaceFile& rf, const QList<QStringList>& rows, int& c
     }
     column = -1;
     return -1;
+}
+
+QString RaceDefCellRefusal(int column, const QString& text)
+{
+    if (column == ColStartZeit && !IsTypedTimeEmpty(text)
+        && (IsTypedTimeOutOfRange(text, true) || !IsTypedTimeWhole(text)))
+        return OutOfRangeTimeMessage(text, true);
+    QString date;
+    if (column == ColStartDatum && !IsTypedDateEmpty(text) && !ReadTypedDate(text, date))
+        return NotADateMessage(text);
+    return QString();
 }

@@ -27,6 +27,9 @@ QString RaceDefEditMask(TData_RaceFile& rf, int column);
 // the row's start cells (the start is stored from both).
 QString RaceDefSetCell(TData_RaceFile& rf, int race, int column, const QString& text, const QString& dateText,
                        const QString& timeText);
+// The message that refuses a typed cell of `column`, empty when it may be stored: a start time must be
+// empty or a whole time a clock shows, a start date empty or a date whose day its month has.
+QString RaceDefCellRefusal(int column, const QString& text);
 // The first row (from 0) whose start date or time is not shown exactly as the regatta shows a valid value,
 // with the failing column; -1 when every row passes. A cell without digits counts as empty.
 int RaceDefInvalidRow(TData_RaceFile& rf, const QList<QStringList>& rows, int& column);

@@ -3,6 +3,7 @@
 #include "core/localesettings.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
+#include "core/typedinput.h"
 #include "core/zrg_datetime.h"
 #include "scoring/racelabels.h"
 
@@ -135,10 +136,27 @@ QString RepairDateTimeText(const QString& text, bool isDate)
     return repaired;
 }
 
+QString ProtocolStartRefusal(TData_RaceFile& rf, int race, const QString& dateText, const QString& timeText,
+                             bool typedDate)
+{
+    if (!typedDate) {
+        if (!IsTypedTimeEmpty(timeText) && (IsTypedTimeOutOfRange(timeText, true) || !IsTypedTimeWhole(timeText)))
+            return OutOfRangeTimeMessage(timeText, true);
+        return QString();
+    }
+    QString date;
+    if (!IsTypedDateEmpty(dateText) && !ReadTypedDate(dateText, date))
+        return NotADateMessage(dateText);
+    const bool severalDays = ReadProtocolField(rf, race, TProtocolField::OneDay) == u"N";
+    if (severalDays && IsTypedDateEmpty(dateText) && !IsTypedTimeEmpty(timeText))
+        return NotADateMessage(dateText);
+    return QString();
+}
+
 QString JoinDateTime(const QString& dateText, const QString& timeText)
 {
     QString date, time;
-    DateTextToFileFormat(dateText, date);
+    ReadTypedDate(dateText, date);
     TimeTextToFileFormat(timeText, time);
     return (date + u' ' + time).trimmed();
 }

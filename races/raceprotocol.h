@@ -41,6 +41,12 @@ QString JoinDateTime(const QString& dateText, const QString& timeText);
 QString StoredDatePart(TData_RaceFile& rf, const QString& stored);
 QString StoredTimePart(const QString& stored);
 
+// The message that refuses a typed part of a start or finish, empty when the pair may be stored: a time
+// empty or whole and one a clock shows; a date empty or one whose day its month has, and not empty in a
+// race of several days while the time is set. `typedDate` tells which part was typed.
+QString ProtocolStartRefusal(TData_RaceFile& rf, int race, const QString& dateText, const QString& timeText,
+                             bool typedDate);
+
 // The weighting as the options tab shows it: two decimals, 1 when it is no number.
 QString WeightingText(const QString& stored);
 

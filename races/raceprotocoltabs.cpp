@@ -5,6 +5,7 @@
 #include "core/racefile.h"
 #include "core/typedinput.h"
 #include "core/zrg_datetime.h"
+#include "gui/commitrule.h"
 #include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
 #include "races/editmasks.h"
@@ -40,20 +41,15 @@ QString DateMask(TData_RaceFile& rf)
                             u'.');
 }
 
-// The grid's editor: a line edit with the date-and-time mask; the committed text goes to the tab.
-class GroupTimeDelegate : public QStyledItemDelegate {
+// The grid's editor: a line edit with the date-and-time mask. The typed time is stored when the cell is
+// left or Enter is pressed, and only a time a clock shows; Esc leaves cell and file as they were.
+class GroupTimeDelegate : public TCommittingDelegate {
 public:
-    explicit GroupTimeDelegate(TRaceProtocolTab* tab) : QStyledItemDelegate(tab), m_tab(tab) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    GroupTimeDelegate(TRaceProtocolTab* tab, CoreUi& ui) : TCommittingDelegate(ui, tab), m_tab(tab) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         auto* edit = new TMaskedEdit(FormMaskToQtMask(QStringLiteral("00.00.0000 00:00:00;1;_")), parent);
         edit->setFrame(false);
-        // Every change of the cell is stored at once, not only when the editor closes.
-        TRaceProtocolTab* tab = m_tab;
-        const int row = index.row(), column = index.column();
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [tab, row, column](const QString& text) {
-            tab->GridStartzeitenSetEditText(row, column, text, false);
-        });
         return edit;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -63,9 +59,13 @@ public:
         edit->setCursorPosition(0);
         m_tab->GridStartzeitenEditStarted(index.row(), index.column());
     }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    QString Refusal(const QModelIndex&, const QString& text) const override
     {
-        m_tab->GridStartzeitenSetEditText(index.row(), index.column(), static_cast<QLineEdit*>(editor)->text());
+        return IsTypedTimeOutOfRange(text, true) ? OutOfRangeTimeMessage(text, true) : QString();
+    }
+    void Write(QAbstractItemModel*, const QModelIndex& index, const QString& text) const override
+    {
+        m_tab->GridStartzeitenSetEditText(index.row(), index.column(), text);
     }
 
 private:
@@ -121,7 +121,6 @@ TRaceProtocolTab::TRaceProtocolTab(TData_RaceFile& rf, QWidget* parent) : QWidge
     EditWinds = new QLineEdit(this);
     EditWetter = new QLineEdit(this);
     EditBahnl = new QLineEdit(this);
-    KeepTypedNumber(EditBahnl);
     SpinEditFixDNF = new QSpinBox(this);
     SpinEditFixDNF->setRange(INT_MIN, INT_MAX);
     LabelFixDNF = new QLabel(QStringLiteral("fester Wert (DNF, DNS, DSQ,,...)"), this);
@@ -148,20 +147,77 @@ TRaceProtocolTab::TRaceProtocolTab(TData_RaceFile& rf, QWidget* parent) : QWidge
     GridStartzeiten = new QTableWidget(PanelGruppen);
     GridStartzeiten->horizontalHeader()->setVisible(false);
     GridStartzeiten->verticalHeader()->setVisible(false);
-    GridStartzeiten->setItemDelegate(new GroupTimeDelegate(this));
+    GridStartzeiten->setItemDelegate(new GroupTimeDelegate(this, rf.ui()));
     GridStartzeiten->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                      | QAbstractItemView::AnyKeyPressed);
     groups->addWidget(GridStartzeiten);
     layout->addWidget(PanelGruppen, 1);
 
-    for (QLineEdit* edit : {EditStartDate, EditStartTime, EditFirstDate, EditFirstTime, EditLastDate, EditLastTime,
-                            EditWindr, EditWinds, EditWetter, EditBahnl})
+    // Plain texts are stored as typed, so the file always holds what the field shows; dates, times and the
+    // course length when the field is left or Enter is pressed, and only when they are valid.
+    for (QLineEdit* edit : {EditWindr, EditWinds, EditWetter})
         connect(edit, &QLineEdit::textEdited, this, [this, edit] { GlobalChange(edit); });
+    for (QLineEdit* edit : {EditStartDate, EditStartTime, EditFirstDate, EditFirstTime, EditLastDate, EditLastTime})
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] { GlobalChange(edit); });
+    CommitOnLeaving(EditStartDate, TProtocolField::Start, true);
+    CommitOnLeaving(EditStartTime, TProtocolField::Start, false);
+    CommitOnLeaving(EditFirstDate, TProtocolField::FirstFinish, true);
+    CommitOnLeaving(EditFirstTime, TProtocolField::FirstFinish, false);
+    CommitOnLeaving(EditLastDate, TProtocolField::LastFinish, true);
+    CommitOnLeaving(EditLastTime, TProtocolField::LastFinish, false);
+    new TFieldCommit(
+        EditBahnl, rf.ui(),
+        [this] {
+            const QString length = m_race < 1 ? QString() : ReadProtocolField(m_rf, m_race, TProtocolField::CourseLength);
+            return length.isEmpty() ? QString() : ZahlAnzeigen(length);
+        },
+        [this](const QString& text) {
+            if (!text.trimmed().isEmpty() && !IsTypedNumber(text))
+                return NotANumberMessage(text);
+            if (m_race >= 1) {
+                try {
+                    WriteProtocolField(m_rf, m_race, TProtocolField::CourseLength, ZahlSpeichern(text));
+                } catch (const EZrgError& e) {
+                    return e.message();
+                }
+                BitBtnGeschwindigkeitClick();
+            }
+            return QString();
+        });
     connect(SpinEditFixDNF, &QSpinBox::valueChanged, this, [this] {
         if (SpinEditFixDNF->hasFocus())
             GlobalChange(SpinEditFixDNF);
     });
     connect(BitBtnGeschwindigkeit, &QPushButton::clicked, this, &TRaceProtocolTab::BitBtnGeschwindigkeitClick);
+}
+
+void TRaceProtocolTab::CommitOnLeaving(QLineEdit* field, TProtocolField key, bool isDate)
+{
+    new TFieldCommit(
+        field, m_rf.ui(),
+        [this, key, isDate] {
+            const QString stored = m_race < 1 ? QString() : ReadProtocolField(m_rf, m_race, key);
+            return isDate ? StoredDatePart(m_rf, stored) : StoredTimePart(stored);
+        },
+        [this, key, isDate](const QString& text) { return CommitPart(key, isDate, text); });
+}
+
+QString TRaceProtocolTab::CommitPart(TProtocolField key, bool isDate, const QString& text)
+{
+    if (m_race < 1 || (key != TProtocolField::Start && !ProtocolFinishesEditable(m_rf, m_race)))
+        return QString();
+    const QString stored = ReadProtocolField(m_rf, m_race, key);
+    QString dateText = StoredDatePart(m_rf, stored), timeText = StoredTimePart(stored);
+    (isDate ? dateText : timeText) = text;
+    const QString refusal = ProtocolStartRefusal(m_rf, m_race, dateText, timeText, isDate);
+    if (!refusal.isEmpty())
+        return refusal;
+    try {
+        WriteProtocolField(m_rf, m_race, key, JoinDateTime(dateText, timeText));
+    } catch (const EZrgError& e) {
+        return e.message();
+    }
+    return QString();
 }
 
 void TRaceProtocolTab::PageControlChanging(int race)
@@ -337,30 +393,19 @@ void TRaceProtocolTab::GlobalChange(QWidget* field)
             set(TProtocolField::WindSpeed, EditWinds->text());
         } else if (field == EditWetter) {
             set(TProtocolField::Weather, EditWetter->text());
-        } else if (field == EditBahnl) {
-            if (!AcceptTypedNumber(EditBahnl, m_rf.ui()))
-                return;
-            set(TProtocolField::CourseLength, ZahlSpeichern(EditBahnl->text()));
-            BitBtnGeschwindigkeitClick();
         } else if (field == SpinEditFixDNF) {
             set(TProtocolField::FixDNF, QString::number(SpinEditFixDNF->value()));
         } else if (field == EditStartDate || field == EditStartTime) {
             const bool isDate = field == EditStartDate;
+            // Stored when the field is left (CommitPart); a keystroke no clock can show is taken back.
             repaired(static_cast<QLineEdit*>(field), isDate);
-            if (!isDate && refusedTime(field))
-                return;
-            set(TProtocolField::Start, JoinDateTime(EditStartDate->text(), EditStartTime->text()));
+            if (!isDate)
+                refusedTime(field);
         } else if (field == EditFirstDate || field == EditFirstTime || field == EditLastDate || field == EditLastTime) {
             const bool isDate = field == EditFirstDate || field == EditLastDate;
             repaired(static_cast<QLineEdit*>(field), isDate);
-            if (!ProtocolFinishesEditable(m_rf, m_race))
-                return;
-            if (!isDate && refusedTime(field))
-                return;
-            if (field == EditFirstDate || field == EditFirstTime)
-                set(TProtocolField::FirstFinish, JoinDateTime(EditFirstDate->text(), EditFirstTime->text()));
-            else
-                set(TProtocolField::LastFinish, JoinDateTime(EditLastDate->text(), EditLastTime->text()));
+            if (ProtocolFinishesEditable(m_rf, m_race) && !isDate)
+                refusedTime(field);
         }
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());
@@ -378,7 +423,26 @@ TRaceOptionsTab::TRaceOptionsTab(TData_RaceFile& rf, QWidget* parent) : QWidget(
     ComboBoxStreichbar = YesNoCombo(this);
     ComboBoxKanguruh = YesNoCombo(this);
     EditPunktefak = new QLineEdit(this);
-    KeepTypedNumber(EditPunktefak);
+    // The series reads the weighting as a number: it is stored when the field is left, only as one.
+    new TFieldCommit(
+        EditPunktefak, rf.ui(),
+        [this] { return WeightingText(m_race < 1 ? QString() : ReadProtocolField(m_rf, m_race, TProtocolField::Weighting)); },
+        [this](const QString& text) {
+            const QString typed = text.trimmed().isEmpty() ? QStringLiteral("1") : text;
+            if (!IsTypedNumber(typed))
+                return NotANumberMessage(text);
+            if (m_race >= 1) {
+                try {
+                    // Stored as typed (with a decimal point), so the series weights the race exactly so.
+                    WriteProtocolField(m_rf, m_race, TProtocolField::Weighting, ZahlSpeichern(typed));
+                } catch (const EZrgError& e) {
+                    return e.message();
+                }
+            }
+            if (typed != text)
+                EditPunktefak->setText(typed);
+            return QString();
+        });
     EditKennzeichen = new QLineEdit(this);
     EditKennzeichen->setMaxLength(5);
     auto* box = new QGroupBox(QStringLiteral("weitere Optionen"), this);
@@ -397,8 +461,7 @@ TRaceOptionsTab::TRaceOptionsTab(TData_RaceFile& rf, QWidget* parent) : QWidget(
     form->addRow(box);
     for (QComboBox* combo : {ComboBoxEintaegig, ComboBoxTonnenwertung, ComboBoxStreichbar, ComboBoxKanguruh})
         connect(combo, &QComboBox::activated, this, [this, combo] { GlobalChange(combo); });
-    for (QLineEdit* edit : {EditPunktefak, EditKennzeichen})
-        connect(edit, &QLineEdit::textEdited, this, [this, edit] { GlobalChange(edit); });
+    connect(EditKennzeichen, &QLineEdit::textEdited, this, [this] { GlobalChange(EditKennzeichen); });
 }
 
 void TRaceOptionsTab::TabSheetOptionenEnter(int race)
@@ -436,15 +499,7 @@ void TRaceOptionsTab::GlobalChange(QWidget* field)
             set(TProtocolField::Kangaroo, yesNo(ComboBoxKanguruh));
         else if (field == EditKennzeichen)
             set(TProtocolField::ShortName, EditKennzeichen->text());
-        else if (field == EditPunktefak) {
-            if (EditPunktefak->text().trimmed().isEmpty())
-                EditPunktefak->setText(QStringLiteral("1"));
-            // The series reads the weighting as a number: other text is refused and nothing stored.
-            if (!AcceptTypedNumber(EditPunktefak, m_rf.ui()))
-                return;
-            // Stored as typed (with a decimal point), so the series weights the race exactly so.
-            set(TProtocolField::Weighting, ZahlSpeichern(EditPunktefak->text()));
-        }
+
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());
     }

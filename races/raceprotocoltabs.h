@@ -4,6 +4,8 @@
 // short name). Each field writes its STAMMDATEN key of the race as soon as the user changes it; the
 // rules live in raceprotocol.h.
 
+#include "races/raceprotocol.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -55,6 +57,10 @@ public:
 private:
     void GlobalChange(QWidget* field);
     void FillGrid();
+    // The commit rule for a date or time field of the start, first or last finish (`date`/`time` the
+    // pair): checks the typed part and stores it with the other part as the file holds it.
+    void CommitOnLeaving(QLineEdit* field, TProtocolField key, bool isDate);
+    QString CommitPart(TProtocolField key, bool isDate, const QString& text);
 
     TData_RaceFile& m_rf;
     int m_race = 0;

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "gui/activationwatch.h"
+#include "gui/commitrule.h"
 #include "gui/enhedit.h"
 #include "gui/modaldialogs.h"
 #include "gui/typedinput.h"
@@ -15,6 +16,7 @@
 #include "races/gpscoursefile.h"
 #include "races/orcintcoursespec.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -261,6 +263,16 @@ void TZRGIMSCourseSpez::FormActivate()
 
 void TZRGIMSCourseSpez::closeEvent(QCloseEvent* event)
 {
+    // The leg grid writes when it is left; a window closed with the focus in it (its button, Alt+F4)
+    // hands the open editor's text to the grid and writes the grid first.
+    QWidget* focus = QApplication::focusWidget();
+    const bool inGrid = focus && (focus == StringGridSchenkelDef || StringGridSchenkelDef->isAncestorOf(focus));
+    if (!CommitOpenEditor(this)) {
+        event->ignore();
+        return;
+    }
+    if (inGrid)
+        WriteGrid();
     TCourseSpecWindow::closeEvent(event);
     if (event->isAccepted())
         SaveFormPlacement(this, m_rf.ui());

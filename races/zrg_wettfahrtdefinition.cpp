@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "core/typedinput.h"
+#include "gui/commitrule.h"
 #include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
 #include "races/racedefinition.h"
@@ -24,31 +25,31 @@ namespace {
 
 const QString kHelpPage = QStringLiteral("settings.htm#race");
 
-// The cell editor: the column's mask, and every keystroke goes to the window at once.
-class RaceDefDelegate : public QStyledItemDelegate {
+// The cell editor: the column's mask; the typed text is checked and stored when the cell is left or
+// Enter is pressed, and Esc leaves the cell and the file as they were.
+class RaceDefDelegate : public TCommittingDelegate {
 public:
-    RaceDefDelegate(TZRGWettfahrtDef* window, TData_RaceFile& rf) : QStyledItemDelegate(window), m_window(window), m_rf(rf) {}
+    RaceDefDelegate(TZRGWettfahrtDef* window, TData_RaceFile& rf)
+        : TCommittingDelegate(rf.ui(), window), m_window(window), m_rf(rf)
+    {
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* edit = new TMaskedEdit(RaceDefEditMask(m_rf, index.column()), parent);
         edit->setFrame(false);
-        const int row = index.row(), column = index.column();
-        TZRGWettfahrtDef* window = m_window;
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [window, edit, row, column](const QString& text) {
-            const QString shown = window->StringGridWettfahrtDatenSetEditText(row, column, text, false);
-            if (shown != text)
-                edit->setText(shown);
-        });
         return edit;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         static_cast<QLineEdit*>(editor)->setText(index.data().toString());
     }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    QString Refusal(const QModelIndex& index, const QString& text) const override
     {
-        m_window->StringGridWettfahrtDatenSetEditText(index.row(), index.column(),
-                                                      static_cast<QLineEdit*>(editor)->text());
+        return RaceDefCellRefusal(index.column(), text);
+    }
+    void Write(QAbstractItemModel*, const QModelIndex& index, const QString& text) const override
+    {
+        m_window->StringGridWettfahrtDatenSetEditText(index.row(), index.column(), text);
     }
 
 private:
@@ -151,9 +152,11 @@ QString TZRGWettfahrtDef::StringGridWettfahrtDatenSetEditText(int row, int colum
 
 void TZRGWettfahrtDef::closeEvent(QCloseEvent* e)
 {
-    // An open cell editor hands its text over first.
-    if (QWidget* editor = StringGridWettfahrtDaten->focusWidget(); editor && editor != StringGridWettfahrtDaten)
-        StringGridWettfahrtDaten->setFocus();
+    // An open cell editor hands its text over first; a refused one keeps the window open.
+    if (!CommitOpenEditor(this)) {
+        e->ignore();
+        return;
+    }
     QList<QStringList> rows;
     for (int row = 0; row < StringGridWettfahrtDaten->rowCount(); ++row) {
         QStringList cells;

@@ -309,6 +309,31 @@ TEST_F(IMSCourseSpezTest, TypedLegsLandPerGroupRaceAndLeg)
     EXPECT_EQ(window->StringGridSchenkelDef->item(4, 1)->text(), U("N 47°01.500'"));
 }
 
+// A leg typed and the window closed by the window manager (a close event, no Enter, no leaving the
+// cell) was lost: the open editor's text was never handed to the grid.
+TEST_F(IMSCourseSpezTest, ALegTypedAndTheWindowClosedIsInTheFile)
+{
+    Open();
+    TypeTwoLegCourse();
+    TCourseLegGrid* g = window->StringGridSchenkelDef;
+    g->setFocus();
+    g->setCurrentCell(5, 1);
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "2.5");
+    EXPECT_EQ(Key("G 1", "IMS_Spez_schenkel_laenge", 3, 2), u"1.5");
+    EXPECT_TRUE(window->close()); // as Alt+F4 does: a QCloseEvent to the window
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Key("G 1", "IMS_Spez_schenkel_laenge", 3, 2), u"2.5");
+
+    // Reopened, the window shows it.
+    Open();
+    ClickRow(window->ListBoxRace, 1);
+    EXPECT_EQ(window->StringGridSchenkelDef->item(5, 1)->text(), u"2.5");
+}
+
 TEST_F(IMSCourseSpezTest, RotatingAndScalingMoveTheMarks)
 {
     Open();

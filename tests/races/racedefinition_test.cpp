@@ -73,6 +73,7 @@ protected:
             editor->clear();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view commits the editor's text from the event loop
     }
     QString Cell(int row, int column) { return window->StringGridWettfahrtDaten->item(row, column)->text(); }
     QString Key(const char* key, int race) { return rf->Getkey(kStamm, key, race, 0); }
@@ -142,19 +143,22 @@ TEST_F(RaceDefinitionWindowTest, AnInvalidStartDateKeepsTheWindowOpen)
 {
     Open();
     Type(0, ColStartDatum, "31022024");
-    EXPECT_EQ(Key("wettfahrtstart", 1), "10:30:00"); // only the valid part
+    EXPECT_EQ(ui.shown, QStringList({"Kein gültiges Datum: 31.02.2024"}));
+    EXPECT_EQ(Key("wettfahrtstart", 1), "2024-06-01 10:30:00"); // refused: the stored start stays
     window->close();
     QCoreApplication::processEvents();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(ui.shown, QStringList({"Kein gültiges Zeitformat!"}));
+    EXPECT_EQ(ui.shown.size(), 2); // refused again on closing
     EXPECT_EQ(window->StringGridWettfahrtDaten->currentRow(), 0);
     EXPECT_EQ(window->StringGridWettfahrtDaten->currentColumn(), int(ColStartDatum));
 
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
     Type(0, ColStartDatum, "28022024");
     EXPECT_EQ(Key("wettfahrtstart", 1), "2024-02-28 10:30:00");
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(ui.shown.size(), 1);
+    EXPECT_EQ(ui.shown.size(), 2);
 }
 
 TEST_F(RaceDefinitionWindowTest, AStartTimeNoClockShowsIsRefusedAndTheStoredStartStays)
@@ -165,6 +169,9 @@ TEST_F(RaceDefinitionWindowTest, AStartTimeNoClockShowsIsRefusedAndTheStoredStar
     EXPECT_EQ(ui.shown, QStringList({"Keine gültige Uhrzeit: 25:99:99 (Stunden bis 23, Minuten und Sekunden bis 59)"}));
     EXPECT_EQ(Cell(0, ColStartZeit), "10:30:00");
     EXPECT_EQ(Key("wettfahrtstart", 1), "2024-06-01 10:30:00");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // the refused text stays in its editor until Esc
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Cell(0, ColStartZeit), "10:30:00");
     EXPECT_TRUE(window->close());
     EXPECT_EQ(ui.shown.size(), 1);
 }

@@ -251,6 +251,107 @@ TEST_F(RaceKeyboardTest, AnImpossibleDateIsRefusedNotMovedOn)
         officer::ActivationComesBack(window);
     }
     EXPECT_EQ(Key(ID(1), "Zielzeit"), "2024-06-01 11:00:00");
+
+    window->PageControl->setCurrentWidget(window->TabSheetProtokoll);
+    window->TabSheetProtokoll->EditStartDate->setFocus(Qt::TabFocusReason);
+    officer::Type("31022024");
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::Press(Qt::Key_Tab);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"Kein gültiges Datum: 31.02.2024"});
+        officer::ActivationComesBack(window);
+    }
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtstart", 1, 0), "2024-06-01 10:00:00");
+    EXPECT_EQ(window->PageControl->currentWidget(), window->TabSheetProtokoll);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->TabSheetProtokoll->EditStartDate->hasFocus(); }));
+}
+
+// After its own message box the race window jumped to "Wettfahrt", and the start time was stored
+// empty while it was typed.
+TEST_F(RaceKeyboardTest, ARefusedStartTimeOrWeightingKeepsPageFocusAndStoredValue)
+{
+    Open(kSortSegelnummer);
+    window->PageControl->setCurrentWidget(window->TabSheetProtokoll);
+    QLineEdit* start = window->TabSheetProtokoll->EditStartTime;
+    start->setFocus(Qt::TabFocusReason);
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::Type("126");
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages().size(), 1);
+        officer::ActivationComesBack(window);
+    }
+    EXPECT_EQ(window->PageControl->currentWidget(), window->TabSheetProtokoll);
+    EXPECT_EQ(QApplication::focusWidget(), start);
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtstart", 1, 0), "10:00:00");
+    officer::Press(Qt::Key_Escape);
+    EXPECT_EQ(start->text(), "10:00:00");
+
+    window->PageControl->setCurrentWidget(window->TabSheetOptionen);
+    QLineEdit* weighting = window->TabSheetOptionen->EditPunktefak;
+    const QString storedWeighting = rf->Getkey(kStamm, "wettfahrtpunktefak", 1, 0);
+    weighting->setFocus(Qt::TabFocusReason);
+    weighting->selectAll();
+    officer::Type("x");
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::Press(Qt::Key_Tab);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"Keine gültige Zahl: x"});
+        officer::ActivationComesBack(window);
+    }
+    EXPECT_EQ(window->PageControl->currentWidget(), window->TabSheetOptionen);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return weighting->hasFocus(); }));
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtpunktefak", 1, 0), storedWeighting);
+    // Corrected, it is stored on leaving.
+    weighting->selectAll();
+    officer::Type("2");
+    officer::Press(Qt::Key_Tab);
+    EXPECT_EQ(ReadProtocolField(*rf, 1, TProtocolField::Weighting), "2");
+}
+
+// Esc in the race definition grid and in the protocol's group grid kept the half-typed value in the file.
+TEST_F(RaceKeyboardTest, EscInAGridLeavesCellAndFileAsTheyWere)
+{
+    Open(kSortSegelnummer);
+    window->ActionWfDefExecute();
+    QPointer<TZRGWettfahrtDef> definition = ZRGWettfahrtDef;
+    ASSERT_TRUE(definition);
+    officer::ShowActive(definition);
+    QTableWidget* grid = definition->StringGridWettfahrtDaten;
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(0, ColStartZeit);
+    officer::Type("103000");
+    officer::Press(Qt::Key_Escape);
+    EXPECT_EQ(grid->item(0, ColStartZeit)->text(), "10:00:00");
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtstart", 1, 0), "10:00:00");
+    grid->setCurrentCell(0, ColName);
+    officer::Type("Lang");
+    officer::Press(Qt::Key_Escape);
+    EXPECT_EQ(grid->item(0, ColName)->text(), "Auftakt");
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtname", 1, 0), "Auftakt");
+    // Typed and committed, the name is stored; closed with an editor open, its text is stored first.
+    officer::TypeAndEnter("Lang");
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtname", 1, 0), "Lang");
+    grid->setCurrentCell(0, ColKuerzel);
+    officer::Type("L");
+    definition->close();
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtgruppenkennzeichen", 1, 0), "L");
+    officer::ActivationComesBack(window);
+
+    window->PageControl->setCurrentWidget(window->TabSheetProtokoll);
+    QTableWidget* groups = window->TabSheetProtokoll->GridStartzeiten;
+    ASSERT_GE(groups->columnCount(), 2);
+    const QString before = rf->Getkey("G 1", "ClassWettfahrtstart", 1, 0);
+    groups->setFocus(Qt::TabFocusReason);
+    groups->setCurrentCell(6, 1);
+    officer::Type("0106202410300");
+    officer::Press(Qt::Key_Escape);
+    EXPECT_EQ(rf->Getkey("G 1", "ClassWettfahrtstart", 1, 0), before);
 }
 
 // Back from its own message box the yardstick course window chose race 1 again.
@@ -355,4 +456,107 @@ TEST_F(RaceKeyboardTest, TheResultImportTakesEachLinesOwnTime)
     EXPECT_EQ(Key(ID(2), "Zielzeit"), "12:00:00");
     EXPECT_EQ(Key(ID(3), "Zielzeit"), "");
     EXPECT_EQ(Key(ID(5), "Status"), "DNF");
+}
+
+// The whole race as a race officer enters it from a list of sail numbers and times: finishes with sort
+// "Segelnummer" and, after reopening, "Nat + Segelnummer", a status on an open boat chosen by keyboard,
+// an Esc in each grid; then saved, reopened and compared value by value.
+TEST_F(RaceKeyboardTest, AWholeRaceEnteredByKeyboardIsInTheSavedFile)
+{
+    Open(kSortSegelnummer);
+    window->EditFilter->setFocus(Qt::TabFocusReason);
+    Finish("105", "114450");
+    Finish("107", "114510");
+    Finish("102", "114533");
+    Finish("104", "114601");
+    Finish("101", "114622");
+    window->close();
+    delete window.data();
+
+    Open(kSortNatSegelnummer);
+    ASSERT_EQ(window->ComboBoxSort->currentIndex(), kSortNatSegelnummer);
+    window->EditFilter->setFocus(Qt::TabFocusReason);
+    Finish("108", "114700");
+    Finish("103", "114715");
+    Finish("110", "114733");
+
+    // DNC on an open boat chosen by keyboard.
+    TabTo(window->ListBox1);
+    for (int i = 0; i < 4 && window->SelectedOpenID() != ID(6); ++i)
+        officer::Press(i == 0 ? Qt::Key_Home : Qt::Key_Down);
+    ASSERT_EQ(window->SelectedOpenID(), ID(6));
+    TabTo(window->StatusButton.value("DNC"));
+    officer::Press(Qt::Key_Space);
+
+    // An Esc in the race definition grid and in the protocol's group grid changes nothing.
+    window->ActionWfDefExecute();
+    QPointer<TZRGWettfahrtDef> definition = ZRGWettfahrtDef;
+    ASSERT_TRUE(definition);
+    officer::ShowActive(definition);
+    QTableWidget* grid = definition->StringGridWettfahrtDaten;
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(0, ColStartZeit);
+    officer::Type("103000");
+    officer::Press(Qt::Key_Escape);
+    grid->setCurrentCell(0, ColName);
+    officer::Type("Lang");
+    officer::Press(Qt::Key_Escape);
+    definition->close();
+    officer::ActivationComesBack(window);
+    window->PageControl->setCurrentWidget(window->TabSheetProtokoll);
+    QTableWidget* groups = window->TabSheetProtokoll->GridStartzeiten;
+    ASSERT_GE(groups->columnCount(), 2);
+    const QString groupStart = rf->Getkey("G 1", "ClassWettfahrtstart", 1, 0);
+    groups->setFocus(Qt::TabFocusReason);
+    groups->setCurrentCell(6, 1);
+    officer::Type("0106202410300");
+    officer::Press(Qt::Key_Escape);
+    window->close();
+
+    ASSERT_TRUE(rf->savefile());
+    delete window.data();
+    rf.reset(); // the program closed: its working copy is gone
+    RecordingUi reopenedUi;
+    TData_RaceFile reopened(dir.path(), QStringList{dir.file("regatta.zrg")}, reopenedUi);
+    const auto key = [&reopened](int boat, const char* name) {
+        return reopened.Getkey(ID(boat), QString::fromUtf8(name), 1, 0);
+    };
+    const char* const finishes[] = {"11:46:22", "11:45:33", "11:47:15", "11:46:01", "11:44:50",
+                                    "",         "11:45:10", "11:47:00", "",         "11:47:33"};
+    const char* const statuses[] = {"", "", "", "", "", "DNC", "", "", "", ""};
+    for (int boat = 1; boat <= 10; ++boat) {
+        SCOPED_TRACE(boat);
+        EXPECT_EQ(key(boat, "Zielzeit"), finishes[boat - 1]);
+        EXPECT_EQ(key(boat, "Status"), statuses[boat - 1]);
+    }
+    EXPECT_EQ(reopened.Getkey(kStamm, "wettfahrtstart", 1, 0), "10:00:00");
+    EXPECT_EQ(reopened.Getkey(kStamm, "wettfahrtname", 1, 0), "Auftakt");
+    EXPECT_EQ(reopened.Getkey("G 1", "ClassWettfahrtstart", 1, 0), groupStart);
+    EXPECT_TRUE(reopenedUi.shown.isEmpty()) << reopenedUi.shown.join('\n').toStdString();
+}
+
+// After eight finishes the result list no longer follows the arrow keys: the current row moves but the
+// selection stays on (or jumps to) the first row, so a status or correction chosen by keyboard cannot
+// reach GER 103 or GER 107. Still open; the test shows it.
+TEST_F(RaceKeyboardTest, DISABLED_AStatusAndACorrectionOnResultRowsChosenByKeyboardAfterManyFinishes)
+{
+    Open(kSortNatSegelnummer);
+    window->EditFilter->setFocus(Qt::TabFocusReason);
+    for (const auto& [sail, time] : {std::pair{"105", "114450"}, {"107", "114510"}, {"102", "114533"},
+                                     {"104", "114601"}, {"101", "114622"}, {"108", "114700"},
+                                     {"103", "114715"}, {"110", "114733"}})
+        Finish(sail, time);
+    ChooseResultRow(ID(3));
+    TabTo(window->StatusButton.value("DSQ"));
+    officer::Press(Qt::Key_Space);
+    EXPECT_EQ(Key(ID(3), "Status"), "DSQ");
+    ChooseResultRow(ID(7));
+    {
+        officer::ModalAnswers answers;
+        answers.Then([](QWidget*) { officer::TypeAndEnter("114511"); });
+        PressCorrection();
+        answers.WaitDone();
+        officer::ActivationComesBack(window);
+    }
+    EXPECT_EQ(Key(ID(7), "Zielzeit"), "11:45:11");
 }

@@ -149,15 +149,18 @@ TEST_F(RaceProtocolTest, OpeningTheProtocolShowsAndStoresEachGroupsFinishes)
     EXPECT_TRUE(tab->Geschwindigkeit->isVisible());
     EXPECT_EQ(tab->Geschwindigkeit->text().size(), 5);
 
-    // Typed fields land in their keys; an invalid start time is repaired and stored without its time.
+    // Typed fields land in their keys: plain texts as typed, a time on Enter.
     QTest::keyClicks(tab->EditWindr, "SW");
     EXPECT_EQ(Key(kStamm, "wettfahrtwindr"), "SW");
     tab->EditStartTime->setFocus();
     tab->EditStartTime->setCursorPosition(0);
-    QTest::keyClicks(tab->EditStartTime, "11");
+    QTest::keyClicks(tab->EditStartTime, "110000");
+    QTest::keyClick(tab->EditStartTime, Qt::Key_Return);
     EXPECT_EQ(Key(kStamm, "wettfahrtstart"), "11:00:00");
+    tab->EditBahnl->setFocus();
     tab->EditBahnl->clear();
     QTest::keyClicks(tab->EditBahnl, "0");
+    QTest::keyClick(tab->EditBahnl, Qt::Key_Return);
     EXPECT_FALSE(tab->Geschwindigkeit->isVisible()); // no course length
 }
 
@@ -177,6 +180,7 @@ TEST_F(RaceProtocolTest, AClassOnlyRegattaStoresTheTypedFinishesAndGroupTimes)
     tab->EditFirstTime->setFocus();
     tab->EditFirstTime->setCursorPosition(0);
     QTest::keyClicks(tab->EditFirstTime, "120000");
+    QTest::keyClick(tab->EditFirstTime, Qt::Key_Return);
     EXPECT_EQ(Key(kStamm, "wettfahrterster"), "2024-06-01 12:00:00");
 
     // Row 8 of a group column edits the group's last finish.
@@ -189,6 +193,7 @@ TEST_F(RaceProtocolTest, AClassOnlyRegattaStoresTheTypedFinishesAndGroupTimes)
     editor->setCursorPosition(0);
     QTest::keyClicks(editor, "01062024123000");
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the view commits the editor's data from the event loop
     EXPECT_EQ(Key("G 1", "ClassWettfahrtende"), "2024-06-01 12:30:00");
     EXPECT_FALSE(grid->item(3, 1)->flags() & Qt::ItemIsEditable);
 }
@@ -209,11 +214,14 @@ TEST_F(RaceProtocolTest, TheOptionsWriteTheirOwnKeys)
     EXPECT_EQ(Key(kStamm, "KanguruhStart"), "Y");
     QTest::keyClicks(tab->EditKennzeichen, "ABCDEFG");
     EXPECT_EQ(Key(kStamm, "wettfahrtgruppenkennzeichen"), "ABCDE");
+    tab->EditPunktefak->setFocus();
     tab->EditPunktefak->clear();
     QTest::keyClicks(tab->EditPunktefak, "9.99");
+    QTest::keyClick(tab->EditPunktefak, Qt::Key_Return);
     EXPECT_EQ(Key(kStamm, "wettfahrtpunktefak"), "9.99");
     tab->EditPunktefak->selectAll();
     QTest::keyClick(tab->EditPunktefak, Qt::Key_Backspace);
+    QTest::keyClick(tab->EditPunktefak, Qt::Key_Return);
     EXPECT_EQ(tab->EditPunktefak->text(), "1");
     EXPECT_EQ(Key(kStamm, "wettfahrtpunktefak"), "1.00"); // the default
     // Race 2 keeps its own values.
@@ -235,6 +243,7 @@ TEST_F(RaceProtocolTest, TimesTypedRightAfterTheFocusComesAreStoredOrRefused)
         QTest::keyClicks(QApplication::focusWidget(), keys);
     };
     typeAfterFocus(tab->EditStartTime, "114450");
+    QTest::keyClick(tab->EditStartTime, Qt::Key_Return);
     EXPECT_EQ(tab->EditStartTime->text(), "11:44:50");
     EXPECT_EQ(Key(kStamm, "wettfahrtstart"), "11:44:50");
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
@@ -245,12 +254,14 @@ TEST_F(RaceProtocolTest, TimesTypedRightAfterTheFocusComesAreStoredOrRefused)
     EXPECT_EQ(ui.shown, QStringList({"Keine gültige Uhrzeit: 11:6_:__ (Stunden bis 23, Minuten und Sekunden bis 59)"}));
     EXPECT_EQ(tab->EditStartTime->displayText(), "11:__:__");
     QTest::keyClicks(tab->EditStartTime, "4450");
+    QTest::keyClick(tab->EditStartTime, Qt::Key_Return);
     EXPECT_EQ(Key(kStamm, "wettfahrtstart"), "11:44:50");
     ui.shown.clear();
     tab->EditWindr->setFocus();
     typeAfterFocus(tab->EditFirstTime, "25");
     EXPECT_EQ(ui.shown, QStringList({"Keine gültige Uhrzeit: 25:__:__ (Stunden bis 23, Minuten und Sekunden bis 59)"}));
     QTest::keyClicks(tab->EditFirstTime, "30000");
+    QTest::keyClick(tab->EditFirstTime, Qt::Key_Return);
     EXPECT_EQ(Key(kStamm, "wettfahrterster"), "23:00:00");
     ui.shown.clear();
 
@@ -283,9 +294,12 @@ TEST_F(RaceProtocolTest, AWeightingOrCourseLengthThatIsNoNumberIsRefusedAndNothi
     options->EditPunktefak->setFocus();
     QTest::keyClick(options->EditPunktefak, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(options->EditPunktefak, "abc");
-    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Zahl: a", "Keine gültige Zahl: 2.00b", "Keine gültige Zahl: 2.00c"}));
-    EXPECT_EQ(options->EditPunktefak->text(), "2.00");
+    QTest::keyClick(options->EditPunktefak, Qt::Key_Return);
+    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Zahl: abc"}));
+    EXPECT_EQ(QApplication::focusWidget(), options->EditPunktefak);
     EXPECT_EQ(Key(kStamm, "wettfahrtpunktefak"), weighting);
+    QTest::keyClick(options->EditPunktefak, Qt::Key_Escape);
+    EXPECT_EQ(options->EditPunktefak->text(), "2.00");
     ui.shown.clear();
     // A number on its way is not refused; the finished one is stored.
     QTest::keyClick(options->EditPunktefak, Qt::Key_A, Qt::ControlModifier);
@@ -294,6 +308,7 @@ TEST_F(RaceProtocolTest, AWeightingOrCourseLengthThatIsNoNumberIsRefusedAndNothi
     EXPECT_EQ(Key(kStamm, "wettfahrtpunktefak"), weighting);
     QTest::keyClick(options->EditPunktefak, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(options->EditPunktefak, "1.5");
+    QTest::keyClick(options->EditPunktefak, Qt::Key_Return);
     EXPECT_EQ(Key(kStamm, "wettfahrtpunktefak").toDouble(), 1.5);
 
     ShowTab(1);
@@ -302,7 +317,10 @@ TEST_F(RaceProtocolTest, AWeightingOrCourseLengthThatIsNoNumberIsRefusedAndNothi
     protocol->EditBahnl->setFocus();
     QTest::keyClick(protocol->EditBahnl, Qt::Key_End);
     QTest::keyClicks(protocol->EditBahnl, "sm");
-    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Zahl: 4.5s", "Keine gültige Zahl: 4.5m"}));
+    QTest::keyClick(protocol->EditBahnl, Qt::Key_Return);
+    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Zahl: 4.5sm"}));
+    EXPECT_EQ(Key(kStamm, "wettfahrtbahnl"), length);
+    QTest::keyClick(protocol->EditBahnl, Qt::Key_Escape);
     EXPECT_EQ(protocol->EditBahnl->text(), "4.5");
     EXPECT_EQ(Key(kStamm, "wettfahrtbahnl"), length);
     ui.shown.clear();
