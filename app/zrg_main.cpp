@@ -32,7 +32,7 @@
 #include "gui/translations.h"
 #include "gui/urlopener.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QApplication>
 #include <QCloseEvent>

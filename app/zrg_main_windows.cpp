@@ -33,7 +33,7 @@
 #include "gui/urlopener.h"
 #include "gui/webenginesetup.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -12,7 +12,7 @@
 #include "imports/zrg_yardstick.h"
 #include "gui/choicerefill.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QAction>
 #include <QCloseEvent>

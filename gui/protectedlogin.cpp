@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "core/protectedtext.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QFile>
 #include <QRandomGenerator>

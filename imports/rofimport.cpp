@@ -4,7 +4,7 @@
 #include "core/textlistfile.h"
 #include "core/zrg_tools.h"
 #include "gui/protectedlogin.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "imports/importtext.h"
 #include "imports/importvalues.h"
 #include "imports/previewfields.h"

@@ -8,7 +8,7 @@
 #include "entries/zrg_gruppen.h"
 #include "gui/choicerefill.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "races/correctedclock.h"
 #include "races/raceprotocoltabs.h"
 #include "races/raceselector.h"

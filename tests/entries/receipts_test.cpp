@@ -11,7 +11,7 @@
 #include "core/racefile.h"
 #include "gui/protectedlogin.h"
 #include "gui/urlopener.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 #include "support/localeguard.h"
 

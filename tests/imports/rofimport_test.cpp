@@ -6,7 +6,7 @@
 #include "core/zrg_tools.h"
 #include "gui/filedialogs.h"
 #include "gui/protectedlogin.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "imports/zrg_importwfnet.h"
 #include "support/testhttpsserver.h"
 #include "support/testsupport.h"

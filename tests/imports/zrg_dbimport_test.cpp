@@ -2,7 +2,7 @@
 
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "imports/clublists.h"
 #include "support/testsupport.h"
 

@@ -6,7 +6,7 @@
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
 #include "gui/protectedlogin.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "races/finishing.h"
 #include "support/testhttpsserver.h"
 #include "support/resultswindowtest.h"
