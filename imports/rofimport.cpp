@@ -3,7 +3,7 @@
 #include "core/racefile.h"
 #include "core/textlistfile.h"
 #include "core/zrg_tools.h"
-#include "gui/protectedlogin.h"
+#include "core/protectedlogin.h"
 #include "core/zrgsettings.h"
 #include "imports/importtext.h"
 #include "imports/importvalues.h"

@@ -3,7 +3,7 @@
 
 #include "app/zrg_raceofficials_window.h"
 
-#include "gui/protectedlogin.h"
+#include "core/protectedlogin.h"
 #include "core/zrgsettings.h"
 #include "online/oesvconnector.h"
 #include "online/zrg_oesvsuchemitglied.h"

@@ -5,7 +5,7 @@
 
 #include "core/racefile.h"
 #include "entries/crewrows.h"
-#include "gui/protectedlogin.h"
+#include "core/protectedlogin.h"
 #include "core/zrgsettings.h"
 #include "online/oesvconnector.h"
 #include "support/fakeoesvservice.h"

@@ -9,7 +9,7 @@
 #include "core/ansicodepage.h"
 #include "core/localesettings.h"
 #include "core/racefile.h"
-#include "gui/protectedlogin.h"
+#include "core/protectedlogin.h"
 #include "gui/urlopener.h"
 #include "core/zrgsettings.h"
 #include "support/testsupport.h"

@@ -5,7 +5,7 @@
 #include "core/textlistfile.h"
 #include "core/zrg_tools.h"
 #include "gui/filedialogs.h"
-#include "gui/protectedlogin.h"
+#include "core/protectedlogin.h"
 #include "core/zrgsettings.h"
 #include "imports/zrg_importwfnet.h"
 #include "support/testhttpsserver.h"

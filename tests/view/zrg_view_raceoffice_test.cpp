@@ -5,7 +5,7 @@
 
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
-#include "gui/protectedlogin.h"
+#include "core/protectedlogin.h"
 #include "core/zrgsettings.h"
 #include "races/finishing.h"
 #include "support/testhttpsserver.h"

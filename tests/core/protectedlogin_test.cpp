@@ -1,4 +1,4 @@
-#include "gui/protectedlogin.h"
+#include "core/protectedlogin.h"
 
 #include "core/zrgsettings.h"
 #include "support/testsupport.h"
