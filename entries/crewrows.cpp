@@ -2,7 +2,7 @@
 
 #include "core/racefile.h"
 #include "gui/windowhelpers.h"
-#include "imports/clublists.h"
+#include "core/clublists.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

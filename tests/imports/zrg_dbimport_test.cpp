@@ -3,7 +3,7 @@
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
-#include "imports/clublists.h"
+#include "core/clublists.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
