@@ -1,7 +1,6 @@
 #include "app/zrg_main.h"
 
 #include "app/entrywindows.h"
-#include "app/shellwindows.h"
 #include "app/zrg_shelldialogs.h"
 #include "app/federationyardsticks.h"
 #include "app/mainwindowstate.h"

@@ -150,7 +150,12 @@ void TZRGMain::BindWindowOpeners()
     SetOpener(ActionMeldegeld, [this] { ShowMeldegeldWindow(*m_racefile, nullptr); });
     SetOpener(ActionTeam, [this] { ShowTeamWindow(*m_racefile, nullptr); });
     SetOpener(ActionInfo, [this] { RunAboutBox(FormFontSize(this)); });
-    SetOpener(MenuItemDateiTeilen, [this] { ShowFileSplitWindow(*m_racefile, this); });
+    SetOpener(MenuItemDateiTeilen, [this] {
+        ShowFileSplitWindow(*m_racefile, this, [main = QPointer<TZRGMain>(this)] {
+            if (main)
+                main->RefreshMainWindow();
+        });
+    });
     SetLanguageDialog(RunLanguageDialog);
     SetScaleDialog(RunScaleDialog);
 }
