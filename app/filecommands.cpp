@@ -4,7 +4,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,6 @@
 #include "app/dialogrunner.h"
 #include "app/zrg_filesplit.h"
 #include "app/zrg_logos.h"
-#include "app/zrg_main.h"
 #include "app/zrg_vereinsdaten.h"
 #include "gui/windowhelpers.h"
 #include "view/zrg_view.h"
@@ -12,6 +11,7 @@
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <utility>
 
 void RunClubAddressDialog(const QString& clubName, int fontSize)
 {
@@ -28,7 +28,7 @@ void RunLogosDialog()
     RunModalDialog(dialog);
 }
 
-void ShowFileSplitWindow(TData_RaceFile& rf, QWidget* mainWindow)
+void ShowFileSplitWindow(TData_RaceFile& rf, QWidget* mainWindow, std::function<void()> refreshMainWindow)
 {
     TZRGFileSplit* w = FindOrCreateForm(ZRGFileSplit, rf);
     QPointer<QWidget> main(mainWindow);
@@ -44,10 +44,7 @@ void ShowFileSplitWindow(TData_RaceFile& rf, QWidget* mainWindow)
                 return false;
         return true;
     };
-    w->RaceFileChanged = [main] {
-        if (auto* mainWindow = qobject_cast<TZRGMain*>(main.data()))
-            mainWindow->RefreshMainWindow();
-    };
+    w->RaceFileChanged = std::move(refreshMainWindow);
     if (mainWindow)
         SetFormFontSize(w, FormFontSize(mainWindow));
     w->show();

@@ -3,6 +3,7 @@
 // results window's logo and font buttons.
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 class TData_RaceFile;
@@ -12,7 +13,8 @@ class TZRGView;
 void RunClubAddressDialog(const QString& clubName, int fontSize);
 // Runs the logo dialog modally at its designed font size.
 void RunLogosDialog();
-// Shows the split dialog (not modal); `mainWindow` is kept open and refreshed after a split.
-void ShowFileSplitWindow(TData_RaceFile& rf, QWidget* mainWindow);
+// Shows the split dialog (not modal); `mainWindow` is kept open, and `refreshMainWindow` runs after a
+// split (the main window hands it in, so this file never needs the main window's class).
+void ShowFileSplitWindow(TData_RaceFile& rf, QWidget* mainWindow, std::function<void()> refreshMainWindow);
 // The results window's logo and font buttons.
 void LinkResultsWindow(TZRGView& window);

@@ -5,7 +5,7 @@
 #include "gui/enhedit.h"
 #include "gui/filedialogs.h"
 #include "app/dialogrunner.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QFileInfo>
 #include <QGridLayout>

@@ -1,7 +1,6 @@
 #include "app/zrg_main.h"
 
 #include "app/entrywindows.h"
-#include "app/shellwindows.h"
 #include "app/zrg_shelldialogs.h"
 #include "app/federationyardsticks.h"
 #include "app/mainwindowstate.h"
@@ -32,7 +31,7 @@
 #include "gui/translations.h"
 #include "gui/urlopener.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QApplication>
 #include <QCloseEvent>

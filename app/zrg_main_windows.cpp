@@ -33,7 +33,7 @@
 #include "gui/urlopener.h"
 #include "gui/webenginesetup.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -150,7 +150,12 @@ void TZRGMain::BindWindowOpeners()
     SetOpener(ActionMeldegeld, [this] { ShowMeldegeldWindow(*m_racefile, nullptr); });
     SetOpener(ActionTeam, [this] { ShowTeamWindow(*m_racefile, nullptr); });
     SetOpener(ActionInfo, [this] { RunAboutBox(FormFontSize(this)); });
-    SetOpener(MenuItemDateiTeilen, [this] { ShowFileSplitWindow(*m_racefile, this); });
+    SetOpener(MenuItemDateiTeilen, [this] {
+        ShowFileSplitWindow(*m_racefile, this, [main = QPointer<TZRGMain>(this)] {
+            if (main)
+                main->RefreshMainWindow();
+        });
+    });
     SetLanguageDialog(RunLanguageDialog);
     SetScaleDialog(RunScaleDialog);
 }

@@ -4,7 +4,7 @@
 #include "app/mainwindowstate.h"
 #include "gui/urlopener.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QApplication>
 #include <QButtonGroup>

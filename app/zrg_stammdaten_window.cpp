@@ -8,7 +8,7 @@
 #include "gui/enhedit.h"
 #include "gui/translations.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

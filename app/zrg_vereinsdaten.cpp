@@ -3,7 +3,7 @@
 #include "core/errors.h"
 #include "app/dialogrunner.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

@@ -11,7 +11,7 @@
 #include "core/racefile.h"
 #include "core/textlistfile.h"
 #include "imports/certificaterefresh.h"
-#include "imports/clublists.h"
+#include "core/clublists.h"
 #include "imports/importtext.h"
 #include "imports/ircsearch.h"
 #include "imports/portalimport.h"

@@ -149,30 +149,39 @@ QString TooLargeFileText()
     return QStringLiteral("Die Datei ist zu groß (mehr als %1 MB).").arg(MaxTextFileBytes / (1024 * 1024));
 }
 
-bool ReadBoundedFile(const QString& fileName, QByteArray& bytes, QString& error)
+bool OpenBoundedFile(QFile& file, QString& error)
 {
-    bytes.clear();
-    QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
         return false;
     }
+    if (file.size() > MaxTextFileBytes) {
+        error = TooLargeFileText();
+        return false;
+    }
+    return true;
+}
+
+bool ReadBoundedFile(const QString& fileName, QByteArray& bytes, QString& error)
+{
+    bytes.clear();
+    QFile file(fileName);
+    if (!OpenBoundedFile(file, error))
+        return false;
     // One byte past the bound tells a file of exactly the bound from a larger one, also where the size
     // is not known beforehand. The size the file has is asked for first, and one byte more: a read of the
     // bound at once would take a buffer of the bound's size for every file. Only a file that grows
     // meanwhile (or has no size) is read on.
-    if (file.size() <= MaxTextFileBytes) {
-        const qint64 known = file.isSequential() ? 0 : file.size();
-        bytes = file.read(known + 1);
-        if (bytes.size() > known && file.error() == QFileDevice::NoError)
-            bytes += file.read(MaxTextFileBytes + 1 - bytes.size());
-    }
+    const qint64 known = file.isSequential() ? 0 : file.size();
+    bytes = file.read(known + 1);
+    if (bytes.size() > known && file.error() == QFileDevice::NoError)
+        bytes += file.read(MaxTextFileBytes + 1 - bytes.size());
     if (file.error() != QFileDevice::NoError) {
         error = file.errorString();
         bytes.clear();
         return false;
     }
-    if (file.size() > MaxTextFileBytes || bytes.size() > MaxTextFileBytes) {
+    if (bytes.size() > MaxTextFileBytes) {
         error = TooLargeFileText();
         bytes.clear();
         return false;

@@ -11,6 +11,8 @@
 #include <QStringView>
 #include <QStringList>
 
+class QFile;
+
 struct TTextListFile {
     QStringList lines;
     IniDocument::Encoding encoding = IniDocument::Encoding::Ansi;
@@ -51,6 +53,9 @@ QStringList SplitTextLines(QStringView text);
 inline constexpr qint64 MaxTextFileBytes = 64 * 1024 * 1024;
 // "Die Datei ist zu groß (mehr als 64 MB).", the reason a larger file is refused.
 QString TooLargeFileText();
+// Opens `file` for reading; false with `error` set when it cannot be opened or is already larger than
+// MaxTextFileBytes. A reader that takes the file in pieces checks the bound on what it reads as well.
+bool OpenBoundedFile(QFile& file, QString& error);
 // The whole file, at most MaxTextFileBytes; false with `error` set when it cannot be read or is larger.
 bool ReadBoundedFile(const QString& fileName, QByteArray& bytes, QString& error);
 

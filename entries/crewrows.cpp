@@ -3,7 +3,7 @@
 #include "core/racefile.h"
 #include "entries/storabletext.h"
 #include "gui/windowhelpers.h"
-#include "imports/clublists.h"
+#include "core/clublists.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

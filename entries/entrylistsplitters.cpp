@@ -1,6 +1,6 @@
 #include "entries/entrylistsplitters.h"
 
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QString>
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "entries/meldegeld.h"
 #include "gui/enhedit.h"
 #include "gui/windowhelpers.h"
-#include "imports/clublists.h"
+#include "core/clublists.h"
 #include "imports/zrg_dbimport.h"
 
 #include <QButtonGroup>

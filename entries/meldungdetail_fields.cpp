@@ -12,7 +12,7 @@
 #include "entries/storabletext.h"
 #include "gui/enhedit.h"
 #include "gui/windowhelpers.h"
-#include "imports/clublists.h"
+#include "core/clublists.h"
 #include "imports/zrg_dbimport.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "entries/crewrows.h"
 #include "entries/entrylinks.h"
 #include "entries/meldungdetailrules.h"
-#include "imports/clublists.h"
+#include "core/clublists.h"
 #include "online/zrg_oesvsuchemitglied.h"
 #include "gui/enhedit.h"
 

@@ -18,7 +18,7 @@
 #include "imports/zrg_ircsearch.h"
 #include "imports/zrg_yardstick.h"
 #include "gui/urlopener.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QAction>
 #include <QCheckBox>

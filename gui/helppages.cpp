@@ -2,7 +2,7 @@
 
 #include "core/coreui.h"
 #include "gui/urlopener.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 QUrl HelpPageUrl(const QString& programFolder, const QString& Page)
 {

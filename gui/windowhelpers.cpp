@@ -2,7 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -28,14 +28,8 @@ void SaveRmsFileList(IniDocument& ini, const QStringList& paths)
 bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::function<void(QByteArrayView)>& take)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+    if (!OpenBoundedFile(file, error))
         return false;
-    }
-    if (file.size() > MaxTextFileBytes) {
-        error = TooLargeFileText();
-        return false;
-    }
     // In pieces of 1 MB: the lines of a certificate file, decoded (twice its bytes), are what a search
     // holds, and the file's bytes beside them would take the working set beyond what the C library keeps
     // for reuse, so every search would fault it in afresh. A piece holds the unfinished line of the one

@@ -4,7 +4,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "gui/localesortedtreeitem.h"
-#include "imports/clublists.h"
+#include "core/clublists.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 // The club database window: searches the club lists, takes a club over for the helm or a crew member of
-// an entry, and edits the individual club list. The list reading and writing live in clublists.h; this
+// an entry, and edits the individual club list. The list reading and writing live in core/clublists.h; this
 // file holds the layout and the handlers. The opener sets AssignToPerson, then AssignToID, may fill
 // EditNr and EditKz, shows the window modally and frees it; the window writes the chosen club itself.
 

@@ -7,7 +7,7 @@
 #include "gui/localesortedtreeitem.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "imports/racefileimport.h"
 #include "imports/zrg_zrgfiles.h"
 

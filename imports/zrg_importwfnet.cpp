@@ -7,7 +7,7 @@
 #include "gui/filedialogs.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "gui/transferprogress.h"
 #include "online/httpdownloader.h"
 

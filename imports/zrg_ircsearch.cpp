@@ -6,7 +6,7 @@
 #include "core/racefile.h"
 #include "core/textlistfile.h"
 #include "gui/filedialogs.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "gui/localesortedtreeitem.h"
 #include "imports/ircsearch.h"
 

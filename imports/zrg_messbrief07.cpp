@@ -7,7 +7,7 @@
 #include "gui/modaldialogs.h"
 #include "gui/urlopener.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "gui/localesortedtreeitem.h"
 #include "imports/zrg_rmsfileaddremove.h"
 

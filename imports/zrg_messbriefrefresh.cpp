@@ -5,7 +5,7 @@
 #include "core/racefile.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "imports/certificaterefresh.h"
 #include "imports/rmssearch.h"
 #include "imports/zrg_rmsfileaddremove.h"

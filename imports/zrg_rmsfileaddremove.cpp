@@ -5,7 +5,7 @@
 #include "gui/filedialogs.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "imports/rmssearch.h"
 
 #include <QHBoxLayout>

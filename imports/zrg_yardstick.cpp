@@ -9,7 +9,7 @@
 #include "gui/modaldialogs.h"
 #include "gui/transferprogress.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "imports/yardsticktable.h"
 #include "online/oesvconnector.h"
 

@@ -3,7 +3,7 @@
 #include "core/errors.h"
 #include "gui/filedialogs.h"
 #include "core/coreui.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "imports/racefileimport.h"
 
 #include <QGroupBox>

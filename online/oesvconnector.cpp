@@ -1,7 +1,7 @@
 #include "online/oesvconnector.h"
 
 #include "core/protectedtext.h"
-#include "gui/protectedlogin.h"
+#include "core/protectedlogin.h"
 #include "online/errlogger.h"
 #include "online/oesvxml.h"
 

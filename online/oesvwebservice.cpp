@@ -1,6 +1,6 @@
 #include "online/oesvwebservice.h"
 
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "online/errlogger.h"
 #include "online/httploader.h"
 #include "online/transferwatch.h"

@@ -1,6 +1,6 @@
 #include "online/raceofficeresult.h"
 
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QDir>
 #include <QFileInfo>

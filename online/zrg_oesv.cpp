@@ -4,7 +4,7 @@
 #include "core/coreui.h"
 #include "core/racefile.h"
 #include "core/textlistfile.h"
-#include "gui/connectiontest.h"
+#include "online/connectiontest.h"
 #include "gui/transferprogress.h"
 #include "gui/windowhelpers.h"
 #include "online/oesvcalendar.h"

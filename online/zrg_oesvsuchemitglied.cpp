@@ -2,7 +2,7 @@
 
 #include "core/coreui.h"
 #include "gui/transferprogress.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "online/oesvconnector.h"
 #include "online/oesvmembersearch.h"
 

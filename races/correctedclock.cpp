@@ -2,7 +2,7 @@
 
 #include "core/programclock.h"
 
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gui/choicerefill.h"
 #include "gui/commitrule.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "races/correctedclock.h"
 #include "races/raceprotocoltabs.h"
 #include "races/raceselector.h"

@@ -11,7 +11,6 @@
 #include "scoring/pointsystems.h"
 #include "scoring/racecalculationerror.h"
 #include "scoring/raceevaluation.h"
-#include "scoring/raceplaces.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,7 +5,8 @@
 // several faults always reports the same one first.
 //
 // The evaluation itself (RaceEvaluation, raceevaluation.h) runs: ReadRaceSettings, ReadRaceRows,
-// the handicap step (RaceHandicaps below), then the places and points (raceplaces.h).
+// the handicap step (RaceHandicaps below), then the places and points (PlaceAndScoreRace below, made in
+// raceplaces.cpp, which depends on this header and never the other way round).
 
 #include "scoring/calculationmodes.h"
 #include "scoring/participation.h"
@@ -399,6 +400,11 @@ void RaceHandicaps(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEval
 // winner's-wind pass. The scratch line of a real ORCint scratch yacht is made by the settings step.
 void RaceHandicapsAndCorrectedTimes(TData_RaceFile& rf, const TData_Meldeliste& entries,
                                     RaceEvaluationContext& context, wErgType& rows, wDataType& header);
+
+// The last step of a race evaluation: the header's counts, the order of the rows, places with equal
+// places for ties, every row's points by the point system, places for the rows without one, and the
+// race's points factor (raceplaces.cpp).
+void PlaceAndScoreRace(TData_RaceFile& rf, const RaceEvaluationContext& context, wErgType& rows, wDataType& header);
 
 // The entry with the lowest positive GPH among every entry of the race file (in file order, the earlier
 // on equal values), with its GPH; an entry whose certificate cannot be read counts as having none.

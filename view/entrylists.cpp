@@ -22,7 +22,7 @@
 #include "core/zrg_tools.h"
 #include "entries/meldegeld.h"
 #include "gui/supportcontact.h"
-#include "imports/clublists.h"
+#include "core/clublists.h"
 #include "scoring/orchandicaps.h"
 #include "scoring/racecalculationerror.h"
 

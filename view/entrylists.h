@@ -3,7 +3,7 @@
 // groups' start times, the entries of one race, the signature list and the kangaroo start list, written
 // through the page frame (listwriter.h) as "tempM.html" or as CSV lines.
 
-#include "view/listgenerator.h"
+#include "view/generatedlist.h"
 #include "view/viewoptions.h"
 
 #include <QDateTime>

@@ -2,7 +2,6 @@
 
 #include "core/ansicodepage.h"
 #include "core/errors.h"
-#include "core/meldeliste.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "view/listwritertext.h"
@@ -88,11 +87,6 @@ ScoredSeries ScoreSeriesNow(const ViewOptions& options, TData_RaceFile& racefile
     return scored;
 }
 
-QString PageText(const GeneratedList& list)
-{
-    return PageBytesText(list.pageBytes, list.pageEncoding);
-}
-
 namespace {
 
 void WriteWhole(const QString& path, const QByteArray& bytes)
@@ -127,20 +121,6 @@ void SaveCsvFile(const GeneratedList& list, const QString& path)
     for (const QString& line : list.csvLines)
         text += line + QStringLiteral("\r\n");
     WriteWhole(path, ToAnsi(text));
-}
-
-int MaxCrewIndex(TData_RaceFile& racefile, TData_Meldeliste& meldeliste)
-{
-    meldeliste.GetMeldeliste(QString(), QString(), QString(), QString(), false, QString(), 0, 0);
-    int highest = 0;
-    for (int i = 0; i < meldeliste.anzahl(); ++i) {
-        const QString id = meldeliste.id(i);
-        int crew = 0;
-        while (crew < 1000 && !racefile.Getkey(id, QStringLiteral("Vorschoter"), crew + 1, 0).isEmpty())
-            ++crew;
-        highest = qMax(highest, crew);
-    }
-    return highest;
 }
 
 bool KangarooDataComplete(const ViewOptions& options, bool raceChosen)

@@ -3,6 +3,7 @@
 #include "view/listwritertext.h"
 
 #include "core/globals.h"
+#include "core/meldeliste.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
@@ -782,4 +783,18 @@ QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QS
             last.names.append(column.Name);
     }
     return tableTag;
+}
+
+int MaxCrewIndex(TData_RaceFile& racefile, TData_Meldeliste& meldeliste)
+{
+    meldeliste.GetMeldeliste(QString(), QString(), QString(), QString(), false, QString(), 0, 0);
+    int highest = 0;
+    for (int i = 0; i < meldeliste.anzahl(); ++i) {
+        const QString id = meldeliste.id(i);
+        int crew = 0;
+        while (crew < 1000 && !racefile.Getkey(id, QStringLiteral("Vorschoter"), crew + 1, 0).isEmpty())
+            ++crew;
+        highest = qMax(highest, crew);
+    }
+    return highest;
 }

@@ -9,7 +9,7 @@
 // struck-through races) are composed with HtmlValue first and handed in as markup.
 
 #include "gui/supportcontact.h"
-#include "view/listgenerator.h"
+#include "view/generatedlist.h"
 #include "view/viewoptions.h"
 
 #include "core/inidocument.h"
@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+class TData_Meldeliste;
 class TData_RaceFile;
 
 // The captions of the list types, by number.
@@ -50,6 +51,10 @@ using ResultColumns = std::vector<ResultColumn>;
 
 // The product's web page, linked in the page foot.
 QString ProductWebPage();
+
+// The highest crew number in use over every entry of the race file, for the writers' crew columns:
+// `meldeliste` is filled with every entry (file order) and keeps that content afterwards.
+int MaxCrewIndex(TData_RaceFile& racefile, TData_Meldeliste& meldeliste);
 
 class TListWriter {
 public:

@@ -3,7 +3,7 @@
 // so they are escaped into HTML and quoted into CSV here, and only the writers add markup. The page is
 // encoded in the character set its META line declares.
 
-#include "view/listgenerator.h"
+#include "view/generatedlist.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -4,7 +4,7 @@
 // (listwriter.h). The writer asks the engine once per pass (all entries, or each ticked scoring group)
 // and shows an engine error of a pass as the link to its help page, the other passes going on.
 
-#include "view/listgenerator.h"
+#include "view/generatedlist.h"
 #include "view/listwriter.h"
 #include "view/viewoptions.h"
 

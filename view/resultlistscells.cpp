@@ -6,7 +6,7 @@
 #include "view/listwritertext.h"
 
 #include "core/racefile.h"
-#include "imports/clublists.h"
+#include "core/clublists.h"
 #include "core/zrg_datetime.h"
 #include "scoring/orchandicaps.h"
 #include "scoring/racecalculationerror.h"

@@ -12,6 +12,7 @@
 #include "gui/windowhelpers.h"
 #include "view/browsercontrol.h"
 #include "view/listgenerator.h"
+#include "view/listwriter.h"
 #include "view/listselection.h"
 #include "view/zrg_selectwf.h"
 #include "view/viewsettings.h"

@@ -9,7 +9,7 @@
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
-#include "gui/protectedlogin.h"
+#include "core/protectedlogin.h"
 #include "gui/transferprogress.h"
 #include "online/httploader.h"
 #include "online/raceofficeresult.h"

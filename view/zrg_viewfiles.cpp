@@ -3,7 +3,7 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_tools.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "entries/grouprules.h"
 #include "entries/zrg_gruppen.h"
 
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #include "app/zrg_main.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "core/globals.h"
 #include "core/racefile.h"
 #include "races/zrg_dhyst_spec.h"

@@ -9,7 +9,7 @@
 #include "entries/zrg_pickupspez.h"
 #include "entries/zrg_team.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "entries/grouprules.h"
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>

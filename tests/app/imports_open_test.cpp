@@ -4,7 +4,7 @@
 #include "core/racefile.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "imports/zrg_import.h"
 #include "imports/zrg_importwfnet.h"
 #include "imports/zrg_messbrief07.h"

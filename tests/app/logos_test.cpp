@@ -5,7 +5,7 @@
 
 #include "gui/enhedit.h"
 #include "gui/filedialogs.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QBuffer>

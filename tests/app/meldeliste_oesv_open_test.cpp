@@ -7,7 +7,7 @@
 #include "core/racefile.h"
 #include "entries/zrg_meldeliste.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "online/zrg_oesv.h"
 #include "support/testhttpsserver.h"
 #include "support/testsupport.h"

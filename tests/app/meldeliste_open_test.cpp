@@ -4,7 +4,7 @@
 #include "core/racefile.h"
 #include "entries/zrg_meldeliste.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 
 #include "app/zrg_raceofficials_window.h"
 
-#include "gui/protectedlogin.h"
-#include "gui/zrgsettings.h"
+#include "core/protectedlogin.h"
+#include "core/zrgsettings.h"
 #include "online/oesvconnector.h"
 #include "online/zrg_oesvsuchemitglied.h"
 #include "support/fakeoesvservice.h"

@@ -8,7 +8,7 @@
 #include "core/racefile.h"
 #include "gui/urlopener.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/taborder.h"
 #include "support/testsupport.h"
 

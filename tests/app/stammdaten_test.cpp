@@ -4,7 +4,7 @@
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
 #include "gui/enhedit.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 #include "support/localeguard.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/globals.h"
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QAction>

@@ -39,7 +39,7 @@
 #include "view/zrg_selectwf.h"
 #include "view/zrg_view.h"
 
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "core/racefile.h"
 #include "entries/meldungdetail.h"
 #include "entries/zrg_meldeliste.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "online/oesvconnector.h"
 #include "support/fakeoesvservice.h"
 #include "support/federationtest.h"

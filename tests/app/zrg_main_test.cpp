@@ -12,7 +12,7 @@
 #include "core/ansicodepage.h"
 #include "core/globals.h"
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "entries/zrg_gruppenautozuord.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

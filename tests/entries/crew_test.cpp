@@ -5,7 +5,7 @@
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
 #include "gui/windowhelpers.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

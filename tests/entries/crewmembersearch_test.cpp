@@ -5,8 +5,8 @@
 
 #include "core/racefile.h"
 #include "entries/crewrows.h"
-#include "gui/protectedlogin.h"
-#include "gui/zrgsettings.h"
+#include "core/protectedlogin.h"
+#include "core/zrgsettings.h"
 #include "online/oesvconnector.h"
 #include "support/fakeoesvservice.h"
 #include "support/testsupport.h"

@@ -3,7 +3,7 @@
 
 #include "core/racefile.h"
 #include "gui/enhedit.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
 

@@ -8,7 +8,7 @@
 #include "core/racefile.h"
 #include "gui/enhedit.h"
 #include "gui/modaldialogs.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "imports/zrg_ircsearch.h"
 #include "imports/zrg_yardstick.h"
 #include "support/testsupport.h"

@@ -3,7 +3,7 @@
 #include "core/racefile.h"
 #include "entries/meldungdetail.h"
 #include "entries/zrg_meldeliste.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>

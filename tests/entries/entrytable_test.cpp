@@ -5,7 +5,7 @@
 #include "entries/zrg_meldeliste.h"
 
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
 

@@ -3,7 +3,7 @@
 #include "core/racefile.h"
 #include "entries/grouprules.h"
 #include "gui/enhedit.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/taborder.h"
 #include "support/testsupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/racefile.h"
 #include "entries/meldegeld.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/taborder.h"
 #include "support/testsupport.h"
 

@@ -3,7 +3,7 @@
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
 #include "gui/modaldialogs.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "imports/zrg_import.h"
 #include "imports/zrg_swisssailing.h"
 #include "support/testsupport.h"

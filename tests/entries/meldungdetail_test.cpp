@@ -5,7 +5,7 @@
 #include "core/racefile.h"
 #include "entries/meldungdetailrules.h"
 #include "gui/enhedit.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

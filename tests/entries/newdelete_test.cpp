@@ -3,7 +3,7 @@
 #include "core/racefile.h"
 #include "entries/meldelistemodel.h"
 #include "entries/meldungdetail.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "entries/zrg_pickupspez.h"
 
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "scoring/pickup.h"
 #include "support/taborder.h"
 #include "support/testsupport.h"

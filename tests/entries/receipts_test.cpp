@@ -9,10 +9,10 @@
 #include "core/ansicodepage.h"
 #include "core/localesettings.h"
 #include "core/racefile.h"
+#include "core/protectedlogin.h"
 #include "gui/helppages.h"
-#include "gui/protectedlogin.h"
 #include "gui/urlopener.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 #include "support/localeguard.h"
 

@@ -3,7 +3,7 @@
 #include "core/racefile.h"
 #include "core/zrg_datetime.h"
 #include "entries/zrg_gruppen.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "entries/zrg_team.h"
 
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "scoring/zrg_racecalculation.h"
 #include "support/testsupport.h"
 #include "support/localeguard.h"

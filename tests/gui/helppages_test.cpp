@@ -1,7 +1,7 @@
 #include "gui/helppages.h"
 
 #include "gui/urlopener.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QDir>

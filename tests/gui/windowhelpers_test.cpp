@@ -1,6 +1,6 @@
 #include "gui/windowhelpers.h"
 
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QDir>

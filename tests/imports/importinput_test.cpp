@@ -4,7 +4,7 @@
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
 #include "core/textlistfile.h"
-#include "imports/clublists.h"
+#include "core/clublists.h"
 #include "imports/importtext.h"
 #include "imports/portalimport.h"
 #include "imports/racefileimport.h"

@@ -2,7 +2,7 @@
 
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "imports/importtext.h"
 #include "imports/zrg_import.h"
 #include "support/testsupport.h"

@@ -2,8 +2,8 @@
 
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
-#include "imports/clublists.h"
+#include "core/zrgsettings.h"
+#include "core/clublists.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
 #include "gui/modaldialogs.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "imports/zrg_zrgfiles.h"
 #include "support/testsupport.h"
 

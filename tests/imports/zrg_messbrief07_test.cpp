@@ -5,7 +5,7 @@
 #include "gui/filedialogs.h"
 #include "gui/modaldialogs.h"
 #include "gui/urlopener.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "imports/rmsfixture.h"
 #include "imports/zrg_rmsfileaddremove.h"
 #include "support/testsupport.h"

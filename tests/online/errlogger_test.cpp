@@ -1,6 +1,6 @@
 #include "online/errlogger.h"
 
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "online/onlinelog.h"
 #include "support/testsupport.h"
 

@@ -3,7 +3,7 @@
 #include "online/onlinelog.h"
 #include "online/transferwatch.h"
 #include "support/fakeoesvservice.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "online/oesvconnector.h"
 
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "online/onlinelog.h"
 #include "online/transferwatch.h"
 #include "support/fakeoesvservice.h"

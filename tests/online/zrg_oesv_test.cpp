@@ -5,7 +5,7 @@
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "gui/messageboxui.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "online/transferwatch.h"
 #include "support/federationtest.h"
 #include "support/testsupport.h"

@@ -2,7 +2,7 @@
 
 #include "online/zrg_oesvsuchemitglied.h"
 
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "online/oesvconnector.h"
 #include "support/fakeoesvservice.h"
 #include "support/testsupport.h"

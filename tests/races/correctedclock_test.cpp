@@ -1,6 +1,6 @@
 #include "races/correctedclock.h"
 
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>

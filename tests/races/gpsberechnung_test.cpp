@@ -3,7 +3,7 @@
 #include "core/localesettings.h"
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "races/courseleggrid.h"
 #include "support/testsupport.h"
 #include "support/localeguard.h"

@@ -3,7 +3,7 @@
 #include "core/localesettings.h"
 #include "core/racefile.h"
 #include "gui/enhedit.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "races/courseleggrid.h"
 #include "races/coursespecgroups.h"
 #include "races/orcintcoursespec.h"

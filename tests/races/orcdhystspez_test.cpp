@@ -4,7 +4,7 @@
 #include "core/localesettings.h"
 #include "core/racefile.h"
 #include "gui/enhedit.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "races/coursespec_support.h"
 #include "races/coursespecgroups.h"
 #include "races/orcclubcoursespec.h"

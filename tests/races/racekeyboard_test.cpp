@@ -13,7 +13,7 @@
 #include "gui/messageboxui.h"
 #include "races/raceprotocoltabs.h"
 #include "races/racedefinition.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "races/correctedclock.h"
 #include "support/officerkeys.h"
 #include "support/testsupport.h"

@@ -4,7 +4,7 @@
 
 #include "core/localesettings.h"
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "races/correctedclock.h"
 #include "support/testsupport.h"
 #include "support/localeguard.h"

@@ -6,7 +6,7 @@
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
 #include "gui/supportcontact.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "races/correctedclock.h"
 #include "races/raceresultcsv.h"
 #include "support/testsupport.h"

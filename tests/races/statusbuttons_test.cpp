@@ -5,7 +5,7 @@
 #include "races/zrg_wettf_korrektur.h"
 
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "races/correctedclock.h"
 #include "races/resultcorrection.h"
 #include "scoring/zrg_racecalculation.h"

@@ -1,7 +1,7 @@
 #include "races/zrg_wettfahrt.h"
 
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "races/correctedclock.h"
 #include "races/raceprotocoltabs.h"
 #include "support/testsupport.h"

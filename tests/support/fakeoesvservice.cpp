@@ -1,6 +1,6 @@
 #include "support/fakeoesvservice.h"
 
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QXmlStreamReader>
 

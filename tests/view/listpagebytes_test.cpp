@@ -3,6 +3,7 @@
 // are those the program wrote when a page was still composed as text and encoded at the end.
 
 #include "view/entrylists.h"
+#include "view/listgenerator.h"
 #include "view/listwriter.h"
 #include "view/resultlists.h"
 

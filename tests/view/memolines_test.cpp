@@ -4,7 +4,7 @@
 
 #include "core/inidocument.h"
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 #include "view/listwriter.h"
 #include "view/viewoptions.h"

@@ -1,7 +1,7 @@
 #include "view/zrg_selectwf.h"
 
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QListWidget>

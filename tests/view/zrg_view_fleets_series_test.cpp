@@ -4,7 +4,7 @@
 #include "view/zrg_view.h"
 
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "races/finishing.h"
 #include "support/testsupport.h"
 

@@ -3,7 +3,7 @@
 #include "view/zrg_view.h"
 
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include "fakebrowser.h"

@@ -3,7 +3,7 @@
 #include "view/zrg_view.h"
 
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "online/zrg_oesv.h"
 #include "races/finishing.h"
 #include "support/testsupport.h"

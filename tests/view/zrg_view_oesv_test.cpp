@@ -5,7 +5,7 @@
 
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "online/zrg_oesv.h"
 #include "races/finishing.h"
 #include "support/federationtest.h"

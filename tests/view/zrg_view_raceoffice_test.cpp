@@ -5,8 +5,8 @@
 
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
-#include "gui/protectedlogin.h"
-#include "gui/zrgsettings.h"
+#include "core/protectedlogin.h"
+#include "core/zrgsettings.h"
 #include "races/finishing.h"
 #include "support/testhttpsserver.h"
 #include "support/resultswindowtest.h"

@@ -2,7 +2,7 @@
 
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 #include "view/browsercontrol.h"
 #include "view/listgenerator.h"

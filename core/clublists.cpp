@@ -1,4 +1,4 @@
-#include "imports/clublists.h"
+#include "core/clublists.h"
 
 #include "core/ansicodepage.h"
 #include "core/coreui.h"
@@ -104,35 +104,15 @@ TClubLine SplitClubLine(TClubList list, const QString& line)
 
 namespace {
 
-// The file's text in the race file's code page. False with the error text when the file cannot be opened
-// or read; `text` then holds what was read up to the error.
+// The file's text in the race file's code page, read whole within the bound of every read file. False
+// with the error text (and no text) when the file cannot be opened or read or is too large.
 bool ReadClubListText(const QString& fileName, QString& text, QString& error)
 {
     text.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+    QByteArray bytes;
+    if (!ReadBoundedFile(fileName, bytes, error))
         return false;
-    }
-    if (file.size() > MaxTextFileBytes) {
-        error = TooLargeFileText();
-        return false;
-    }
-    // One read at the file's size (and a byte more, for a file that grows meanwhile, up to the bound).
-    const qint64 known = file.size();
-    QByteArray bytes = file.read(known + 1);
-    if (bytes.size() > known && file.error() == QFileDevice::NoError)
-        bytes += file.read(MaxTextFileBytes + 1 - bytes.size());
     text = FromAnsi(bytes);
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return false;
-    }
-    if (bytes.size() > MaxTextFileBytes) {
-        text.clear();
-        error = TooLargeFileText();
-        return false;
-    }
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "imports/clublists.h"
+#include "core/clublists.h"
 
 #include "core/ansicodepage.h"
 #include "support/testsupport.h"

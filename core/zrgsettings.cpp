@@ -1,4 +1,4 @@
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include "core/texthelpers.h"
 

@@ -1,6 +1,6 @@
-#include "gui/protectedlogin.h"
+#include "core/protectedlogin.h"
 
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
 #include <QFile>

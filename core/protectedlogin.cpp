@@ -1,8 +1,8 @@
-#include "gui/protectedlogin.h"
+#include "core/protectedlogin.h"
 
 #include "core/errors.h"
 #include "core/protectedtext.h"
-#include "gui/zrgsettings.h"
+#include "core/zrgsettings.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "gui/connectiontest.h"
+#include "online/connectiontest.h"
 
 #include "support/closedport.h"
 
