@@ -1,6 +1,7 @@
 #include "app/stammdaten.h"
 
 #include "core/coreui.h"
+#include "core/programclock.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 
@@ -49,17 +50,26 @@ QString RegattaTypeValue(int index)
     return index == 1 ? QStringLiteral("Klasse") : QStringLiteral("Mixed");
 }
 
-QString ShortDateFormat()
+namespace {
+
+QString FourDigitYears(QString format)
 {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
     if (!format.contains(u"yyyy"))
         format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     return format;
 }
 
+} // namespace
+
+// Days are shown German whatever the desktop's locale, as every other date of the program.
+QString ShortDateFormat()
+{
+    return FourDigitYears(GermanLocale().dateFormat(QLocale::ShortFormat));
+}
+
 QString ShortDateText(const QDate& date)
 {
-    return QLocale().toString(date, ShortDateFormat());
+    return GermanLocale().toString(date, ShortDateFormat());
 }
 
 QDate ReadShortDate(const QString& text)
@@ -67,9 +77,10 @@ QDate ReadShortDate(const QString& text)
     const QString trimmed = TrimBlanks(text);
     if (trimmed.isEmpty())
         return {};
-    // Files come from other machines too: besides the user's own form, the two forms the day texts
-    // usually have.
-    const QStringList formats = {ShortDateFormat(), QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"),
+    // Files come from other machines too: besides the program's own form, the desktop's short form and
+    // the two forms the day texts usually have.
+    const QStringList formats = {ShortDateFormat(), FourDigitYears(QLocale().dateFormat(QLocale::ShortFormat)),
+                                 QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"),
                                  QStringLiteral("yyyy-MM-dd")};
     for (const QString& format : formats) {
         const QDate date = QLocale().toDate(trimmed, format);

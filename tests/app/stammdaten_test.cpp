@@ -295,10 +295,10 @@ TEST_F(StammdatenWindowTest, PickingADayWritesItInTheShortDateFormat)
     EXPECT_EQ(refreshes, 2);
 }
 
-TEST(ShortDateTest, FourDigitYearsAndTheUsualStoredForms)
+TEST(ShortDateTest, GermanWhateverTheDesktopAndTheUsualStoredFormsRead)
 {
     const LocaleGuard locale(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(ShortDateText(QDate(2025, 7, 5)), QStringLiteral("7/5/2025"));
+    EXPECT_EQ(ShortDateText(QDate(2025, 7, 5)), QStringLiteral("05.07.2025"));
     const struct {
         const char* text;
         QDate date;
