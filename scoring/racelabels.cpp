@@ -55,13 +55,7 @@ bool FinishedByMarks(QStringView stored)
 
 bool HasFinished(TData_RaceFile& rf, const QString& ID, int Race)
 {
-    QString text = TrimBlanks(rf.Getkey(ID, kMarksToGo, Race, 0));
-    if (text.isEmpty())
-        text = QStringLiteral("0");
-    int marks = 0;
-    if (TextToInteger(text, marks) != 0 || marks < 0 || marks > kMarksToGoLimit)
-        return false;
-    return marks == 0;
+    return FinishedByMarks(rf.Getkey(ID, kMarksToGo, Race, 0));
 }
 
 // The finishing time `text` of an entry in seconds; false when it cannot be read.
