@@ -111,7 +111,7 @@ TEST(IrcSearchText, FollowsTheLocaleBeyondPlainAsciiAndKeepsInnerTabs)
 
 TEST(IrcSearch, ATurkishLocaleMatchesDottedCapitalsOnly)
 {
-    const LocaleGuard locale(QLocale(QLocale::Turkish));
+    const LocaleGuard locale{QLocale(QLocale::Turkish)};
     const QStringList lines{Line("Izmir", "TUR 1", "1"), Line("izmir", "TUR 2", "2")};
     EXPECT_EQ(SearchIrcLines(lines, {"", "", "izmir", false}), QList<int>{1});
 }

@@ -7,6 +7,7 @@
 #include "races/zrg_wettf_korrektur.h"
 #include "races/zrg_wettfahrtdefinition.h"
 
+#include "core/programclock.h"
 #include "core/racefile.h"
 #include "gui/enhedit.h"
 #include "gui/filedialogs.h"
@@ -451,7 +452,7 @@ TEST_F(RaceKeyboardTest, TheResultImportTakesEachLinesOwnTime)
         EXPECT_EQ(answers.Messages().value(2), "Done!\r1 Zeilen ohne passende ID");
         officer::ActivationComesBack(window);
     }
-    UhrKorrektur().SetNowFunction([] { return QDateTime::currentDateTime(); });
+    UhrKorrektur().SetNowFunction([] { return ProgramNow(); });
     EXPECT_EQ(Key(ID(1), "Zielzeit"), "11:05:10");
     EXPECT_EQ(Key(ID(2), "Zielzeit"), "12:00:00");
     EXPECT_EQ(Key(ID(3), "Zielzeit"), "");
