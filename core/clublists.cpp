@@ -16,16 +16,6 @@
 
 namespace {
 
-// Upper-cases the letters a to z only: a file's club key is compared this way, so "ö" in a list stays "ö".
-QString UpperAsciiLetters(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return out;
-}
-
 bool ListChosen(const QString& listChoice, TClubList list)
 {
     for (TClubList known : AllClubLists)

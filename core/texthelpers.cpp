@@ -81,6 +81,16 @@ QString TrimBlanks(const QString& text)
     return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
+QString UpperAsciiLetters(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    }
+    return result;
+}
+
 QString RemoveBlanks(const QString& text)
 {
     QString out = text;

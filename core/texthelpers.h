@@ -22,6 +22,10 @@ bool IsBlankText(QStringView text);
 // anything looks at single characters.
 char16_t OredCharacters(QStringView text);
 
+// The letters a to z upper-cased, every other character as it is: codes and keys are compared this way,
+// so the comparison never depends on the locale's idea of upper case (no "ß" to "SS", "ö" stays "ö").
+QString UpperAsciiLetters(const QString& text);
+
 // The text with every blank (U+0020) removed; other white space stays. Club numbers are compared this way.
 QString RemoveBlanks(const QString& text);
 

@@ -1,5 +1,7 @@
 #include "core/zrg_nationletters.h"
 
+#include "core/texthelpers.h"
+
 namespace {
 
 constexpr TNationRow kNations[] = {
@@ -126,17 +128,6 @@ constexpr TNationRow kNations[] = {
 };
 
 static_assert(std::size(kNations) == 120);
-
-// Only a to z: the code comparison must not depend on the locale's idea of upper case (no "ß" to "SS").
-QString UpperAsciiLetters(const QString& text)
-{
-    QString result = text;
-    for (QChar& c : result) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    }
-    return result;
-}
 
 } // namespace
 

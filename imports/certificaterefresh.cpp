@@ -3,6 +3,7 @@
 #include "core/ansicodepage.h"
 #include "core/certificates.h"
 #include "core/racefile.h"
+#include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "imports/rmssearch.h"
 
@@ -13,16 +14,6 @@
 #include <utility>
 
 namespace {
-
-// Upper case of the letters a to z only, as the identifications are compared.
-QString UpperAZ(const QString& text)
-{
-    QString upper = text;
-    for (QChar& c : upper)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return upper;
-}
 
 // The columns a line is read in for its identification and date: nation, certificate number and file ID
 // lead the line, the date and time end at column 292.
@@ -73,9 +64,9 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
     for (const QString& id : rf.SectionsWithPrefix(u"M ")) {
         if (rf.Getkey(id, QStringLiteral("Imsbrief_Version"), 0, 0).isEmpty())
             continue;
-        const QString nat = UpperAZ(rf.Getkey(id, QStringLiteral("Imsbrief_nat"), 0, 0)).trimmed();
-        const QString certnr = UpperAZ(rf.Getkey(id, QStringLiteral("Imsbrief_certnr"), 0, 0)).trimmed();
-        const QString fileID = UpperAZ(rf.Getkey(id, QStringLiteral("Imsbrief_fileID"), 0, 0)).trimmed();
+        const QString nat = UpperAsciiLetters(rf.Getkey(id, QStringLiteral("Imsbrief_nat"), 0, 0)).trimmed();
+        const QString certnr = UpperAsciiLetters(rf.Getkey(id, QStringLiteral("Imsbrief_certnr"), 0, 0)).trimmed();
+        const QString fileID = UpperAsciiLetters(rf.Getkey(id, QStringLiteral("Imsbrief_fileID"), 0, 0)).trimmed();
         const QString yacht = rf.Getkey(id, QStringLiteral("Nat+Segelnr"), 0, 0);
         CertificateToCheckType record;
         record.id = id;
@@ -124,10 +115,10 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
         QString error;
         const bool fileRead = ReadRmsFileLineBytes(path, error, [&](QByteArrayView bytes) {
             const QString head = FromAnsi(QByteArray::fromRawData(bytes.data(), std::min(bytes.size(), kHeadBytes)));
-            const QString nat = UpperAZ(RMSField(head, &RMSdatatype::nat).trimmed());
-            const QString key1 = nat + UpperAZ(RMSField(head, &RMSdatatype::fileID).trimmed());
+            const QString nat = UpperAsciiLetters(RMSField(head, &RMSdatatype::nat).trimmed());
+            const QString key1 = nat + UpperAsciiLetters(RMSField(head, &RMSdatatype::fileID).trimmed());
             const QString key2 =
-                nat == u"GER" ? nat + UpperAZ(RMSField(head, &RMSdatatype::certnr).trimmed()) : QString();
+                nat == u"GER" ? nat + UpperAsciiLetters(RMSField(head, &RMSdatatype::certnr).trimmed()) : QString();
             int lineDate = 0;
             // A date that does not exist (31 February, 25:61) is no issue date: it would count on into
             // another day and could pass for a newer certificate.

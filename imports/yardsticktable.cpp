@@ -39,11 +39,7 @@ QString YardstickField(const QString& line, int field)
 
 QString YardstickUpper(const QString& text)
 {
-    QString upper = text;
-    for (QChar& c : upper)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    return upper;
+    return UpperAsciiLetters(text);
 }
 
 namespace {

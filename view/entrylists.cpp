@@ -409,10 +409,7 @@ void TEntryListWriter::WriteHeadRow(const QStringList& columns)
     for (const QString& column : columns) {
         if (column == u"ID")
             continue;
-        QString heading = column;
-        for (QChar& c : heading)
-            if (c >= u'a' && c <= u'z')
-                c = QChar(c.unicode() - 32);
+        const QString heading = UpperAsciiLetters(column);
         if (m_csv) {
             m_page.WriteCsvField(heading);
         } else {

@@ -754,10 +754,7 @@ QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QS
         } else if (name == u"G-PKT" || name == u"G-PL" || name == u"T-PL" || name == u"YS" || name == u"YS-ÖSV") {
             heading(name, true);
         } else {
-            QString upper = name;
-            for (QChar& c : upper)
-                if (c >= u'a' && c <= u'z')
-                    c = QChar(c.unicode() - 32);
+            QString upper = UpperAsciiLetters(name);
             if (name == u"Steuermann/-frau" && m_options.vorschoterL)
                 upper += csv() ? QStringLiteral("/CREW") : QString(); // the HTML break follows below
             const bool centred = name == u"ges.Zeit" || name == u"ber.Zeit" || name.startsWith(u"PL");
