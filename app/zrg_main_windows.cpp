@@ -69,7 +69,7 @@ void TZRGMain::BindWindowOpeners()
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         LinkEntryListWindow(*w, *m_racefile, this, [this] { ActionMeldegeldExecute(); });
         LinkEntryListCertificates(*w, *m_racefile);
-        w->RequestYardstick = RequestFederationYardsticks;
+        LinkEntryListImports(*w, *m_racefile, RequestFederationYardsticks);
         SetFormFontSize(w, FormFontSize(this));
         w->Neustart = false;
         w->show();

@@ -9,9 +9,7 @@
 #include "entries/feerules.h"
 #include "entries/meldungdetail.h"
 #include "entries/meldungdetailrules.h"
-#include "imports/zrg_import.h"
-#include "imports/zrg_swisssailing.h"
-#include "imports/zrg_yardstick.h"
+#include "imports/importpage.h"
 #include "gui/activationwatch.h"
 #include "gui/choicerefill.h"
 #include "gui/windowhelpers.h"
@@ -87,7 +85,7 @@ TZRGMeldeliste::~TZRGMeldeliste()
 {
     // The yardstick table kept for the next search works on this window's race file: it goes with the
     // window, so no later opener finds it holding a race file that is gone.
-    delete m_yardstick.data();
+    delete YardstickTable.data();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -747,14 +745,17 @@ bool TZRGMeldeliste::eventFilter(QObject* watched, QEvent* e)
 // Not modal, and nothing to do afterwards: the import window writes into the race file itself.
 void TZRGMeldeliste::ActionImportSwissExecute()
 {
-    ShowSwissSailingWindow(m_rf);
+    if (OpenSwissSailingImport)
+        OpenSwissSailingImport();
 }
 
 void TZRGMeldeliste::SpeedButtonImportClick(TImportPage page)
 {
+    if (!OpenImport)
+        return;
     try {
         m_rf.flushfile();
-        OpenImportWindow(m_rf, page, FormFontSize(this), ShowHelpPage);
+        OpenImport(page);
         m_rf.flushfile();
     } catch (const EZrgError& error) {
         ReportError(QStringLiteral("Create Import: ") + error.message());

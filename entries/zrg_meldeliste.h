@@ -7,8 +7,8 @@
 
 #include "entries/entrytable.h"
 #include "entries/meldelistemodel.h"
-#include "imports/zrg_yardstick.h"
 
+#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -36,6 +36,7 @@ class QToolButton;
 class TData_RaceFile;
 class TActivationWatch;
 class TMeldungDetailEditor;
+class TZRGYardstick;
 enum class TImportPage : int;
 
 class TZRGMeldeliste : public QWidget {
@@ -118,12 +119,15 @@ public:
 
     // Links to other windows and programs.
     void SpeedButtonMaitoClick();
-    // Runs the yardstick table modally (exec while unset; tests answer it); the table stays for the
-    // next search.
+    // Runs the yardstick table modally (exec while unset; tests answer it); the yardstick search its
+    // opener gives the editor runs it through this.
     std::function<int(TZRGYardstick& window)> RunYardstickDialog;
-    // Set by the opener: the request of the federation's yardstick list for the yardstick table's
-    // download (as `TZRGYardstick::RequestYardstick`); the table's download button stays disabled while unset.
-    TYardstickRequest RequestYardstick;
+    // The yardstick table its opener keeps for the next search; it goes with this window.
+    QPointer<QDialog> YardstickTable;
+    // Set by the opener: the entry import window on `page`, modal. The import commands do nothing while unset.
+    std::function<void(TImportPage page)> OpenImport;
+    // Set by the opener: the SwissSailing import, not modal.
+    std::function<void()> OpenSwissSailingImport;
     void ActionRaceOfficeExecute();
     void ActionImportSwissExecute();
 
@@ -267,7 +271,6 @@ private:
     // The team column shows from choosing the sort item "Team" on.
     bool m_showTeamColumn = false;
     TReceiptPrinter* m_receiptPrinter = nullptr;
-    QPointer<TZRGYardstick> m_yardstick;
 };
 
 // The open entry-list window, if any (FindOrCreateForm keeps it here).

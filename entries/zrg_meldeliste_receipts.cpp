@@ -15,8 +15,6 @@
 #include "gui/helppages.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
-#include "imports/zrg_ircsearch.h"
-#include "imports/zrg_yardstick.h"
 #include "gui/urlopener.h"
 #include "core/zrgsettings.h"
 
@@ -262,29 +260,6 @@ void TZRGMeldeliste::SpeedButtonMaitoClick()
 
 void TZRGMeldeliste::CreateLinks()
 {
-    m_editor->YardstickSearch = [this](const QString& klasse) {
-        FindOrCreateForm(m_yardstick, m_rf);
-        m_yardstick->RequestYardstick = RequestYardstick;
-        if (!klasse.isEmpty())
-            m_yardstick->EditSuchen->setText(klasse);
-        const int result = RunYardstickDialog ? RunYardstickDialog(*m_yardstick) : m_yardstick->exec();
-        // Row 0 is the list's heading and never a record.
-        if (result != QDialog::Accepted || m_yardstick->SelectedIndex() <= 0)
-            return QString();
-        return m_yardstick->SelectedRecord();
-    };
-    m_editor->IrcCertificateSearch = [this](const TIrcSearchRequest& request) {
-        TZRGIRCSearch* w = FindOrCreateForm(ZRGIRCSearch, m_rf);
-        w->EditCertno->setText(request.certNo);
-        w->EditSailno->setText(request.sailNo);
-        w->EditBoatname->setText(request.boatName);
-        TIrcSearchResult result;
-        result.applied = ExecModal(*w) == QDialog::Accepted;
-        if (result.applied)
-            result.line = w->IRCLineOutput;
-        delete w;
-        return result;
-    };
     // Further certificates chosen in the IRC search became entries: the main window counts them.
     connect(m_editor, &TMeldungDetailEditor::entriesCreated, this, &TZRGMeldeliste::RefreshMain);
 }

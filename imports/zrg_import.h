@@ -4,6 +4,7 @@
 // file at once; the opener writes the working copy afterwards. The readers and writers live in
 // textimport.h, portalimport.h and racefileimport.h; this file holds the layout and the handlers.
 
+#include "imports/importpage.h"
 #include "imports/portalimport.h"
 #include "imports/textimport.h"
 
@@ -126,9 +127,6 @@ private:
 
 // The open import window, if any (FindOrCreateForm keeps it here).
 extern QPointer<TZRGImport> ZRGImport;
-
-// The import window's pages an opener can ask for.
-enum class TImportPage : int { First, Text, Portal, RaceFiles };
 
 // The openers' common road: creates the window through FindOrCreateForm, turns to `page`, gives it the
 // font size, shows it modally (ExecModal) and frees it. The caller writes the working copy before and

@@ -11,6 +11,7 @@
 #include "core/zrgsettings.h"
 #include "imports/zrg_ircsearch.h"
 #include "imports/zrg_yardstick.h"
+#include "support/programopeners.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ protected:
         }
         rf->flushfile();
         window = std::make_unique<TZRGMeldeliste>(*rf);
+        SetProgramOpeners(*window, *rf);
         window->RefreshMainWindow = [this] { ++mainRefreshes; };
         window->show();
         QCoreApplication::processEvents();
@@ -257,11 +259,11 @@ TEST_F(EntryListLookupTest, TheEntryListsYardstickTableDownloadsTheFederationLis
     rf->Setkey("STAMMDATEN", "OeSV_Account", 0, 0, "verein");
     rf->Setkey("STAMMDATEN", "OeSV_PW", 0, 0, "geheim");
     QString askedUser;
-    window->RequestYardstick = [&](const QString& user, const QString&, TYardstickDownloadDone done) {
+    SetProgramOpeners(*window, *rf, [&](const QString& user, const QString&, TYardstickDownloadDone done) {
         askedUser = user;
         done(0, {{"Korsar", 105, 104}, {"Pirat", 113, 112}});
         return TSoapCallHandle();
-    };
+    });
     ShowEntry("M 1");
     bool downloadEnabled = false;
     window->RunYardstickDialog = [&](TZRGYardstick& w) {

@@ -6,6 +6,7 @@
 #include "core/zrgsettings.h"
 #include "imports/zrg_import.h"
 #include "imports/zrg_swisssailing.h"
+#include "support/programopeners.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@ protected:
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
         rf->Setkey("M 1", "Segelnr", 0, 0, "1");
         window = std::make_unique<TZRGMeldeliste>(*rf);
+        SetProgramOpeners(*window, *rf);
         window->show();
         window->RefreshFromRaceFile();
     }
