@@ -3,6 +3,9 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "entries/crewrows.h"
+#include "entries/entrylinks.h"
+#include "entries/meldungdetail.h"
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_gruppenautozuord.h"
 #include "entries/zrg_meldegeld_window.h"
@@ -10,11 +13,16 @@
 #include "entries/zrg_pickupspez.h"
 #include "entries/zrg_team.h"
 #include "gui/helppages.h"
+#include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
+#include "imports/zrg_dbimport.h"
 #include "online/zrg_oesv.h"
+#include "online/zrg_oesvsuchemitglied.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -138,4 +146,45 @@ void LinkEntryListWindow(TZRGMeldeliste& window, TData_RaceFile& rf, QWidget* ma
                     [&] { ShowFederationUpdate(rf, main, list->Model().Meldeliste()); });
     });
     window.ToolButtonOeSVUpdate->setEnabled(true);
+}
+
+TCrewMemberSearch FederationCrewMemberSearch()
+{
+    return [](CoreUi& ui, const QString& user, const QString& password) {
+        return RunOeSVMemberSearch(ui, QApplication::activeWindow(), user, password);
+    };
+}
+
+void LinkEntryEditor(TMeldungDetailEditor& editor, TData_RaceFile& rf)
+{
+    QPointer<TMeldungDetailEditor> shown(&editor);
+    editor.MemberSearch = [&rf, shown](const TMemberSearchRequest& request, TMember& member) {
+        const std::optional<TOeSVMember> found = RunOeSVMemberSearch(
+            rf.ui(), shown, request.user, request.password,
+            {request.kv, request.steuermann, request.suchVorname, request.suchName});
+        if (!found)
+            return false;
+        member = {found->Vorname, found->Name, found->KV, found->Jahrgang, found->ClubKz};
+        return true;
+    };
+    AttachCrewMemberSearch(*editor.CrewRows, rf, FederationCrewMemberSearch());
+    editor.OpenClubWindow = [&rf, shown](const QString& ID, int person) {
+        QPointer<TZRGDBImport> window;
+        FindOrCreateForm(window, rf);
+        window->proc_AssignToPerson(person);
+        if (person == 0) {
+            window->EditNr->setText(rf.Getkey(ID, QStringLiteral("Club"), 0, 0));
+            window->EditKz->setText(rf.Getkey(ID, QStringLiteral("ClubKz"), 0, 0));
+        } else {
+            window->EditNr->setText(rf.Getkey(ID, QStringLiteral("VorschoterClub"), person, 0));
+            window->EditKz->setText(rf.Getkey(ID, QStringLiteral("VorschoterClubKz"), person, 0));
+        }
+        window->proc_AssignToID(ID);
+        window->BitBtnUebernehmenClub->setVisible(true);
+        window->BitBtnUebernehmenYardstick->setVisible(false);
+        if (shown)
+            SetFormFontSize(window, FormFontSize(shown));
+        ExecModal(*window);
+        delete window;
+    };
 }

@@ -3,11 +3,15 @@
 // fee rules and teams. Every opener finds the window or creates it, gives it the main window's font size
 // and shows it; the scoring-group, master-data and entry-list windows get their buttons for them here.
 
+#include "entries/crewmembersearch.h"
+
 #include <QString>
 #include <functional>
 
 class QWidget;
+class TCrewRows;
 class TData_Meldeliste;
+class TMeldungDetailEditor;
 class TData_RaceFile;
 class TZRGGruppen;
 class TZRGMeldeliste;
@@ -30,3 +34,10 @@ void LinkGroupWindow(TZRGGruppen& window, TData_RaceFile& rf, QWidget* mainWindo
 // its "OeSV Update" the federation window's participant comparison.
 void LinkEntryListWindow(TZRGMeldeliste& window, TData_RaceFile& rf, QWidget* mainWindow,
                          const std::function<void()>& feeCommand);
+
+// The federation's member search window for the crew tab's "OeSV Segler suchen und hinzufügen", over
+// the active window.
+TCrewMemberSearch FederationCrewMemberSearch();
+// The entry editor's windows of other areas: the helm's federation member search, the crew tab's, and
+// the club window. Linking again replaces what was set.
+void LinkEntryEditor(TMeldungDetailEditor& editor, TData_RaceFile& rf);

@@ -70,6 +70,7 @@ void TZRGMain::BindWindowOpeners()
         LinkEntryListWindow(*w, *m_racefile, this, [this] { ActionMeldegeldExecute(); });
         LinkEntryListCertificates(*w, *m_racefile);
         LinkEntryListImports(*w, *m_racefile, RequestFederationYardsticks);
+        LinkEntryEditor(*w->DetailEditor(), *m_racefile);
         SetFormFontSize(w, FormFontSize(this));
         w->Neustart = false;
         w->show();

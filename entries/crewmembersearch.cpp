@@ -8,7 +8,6 @@
 #include "entries/entrylinks.h"
 #include "online/oesvconnector.h"
 
-#include <QApplication>
 #include <QToolButton>
 
 namespace {
@@ -39,11 +38,8 @@ void WriteCrewMember(TData_RaceFile& raceFile, const QString& ID, int n, const T
 
 void AttachCrewMemberSearch(TCrewRows& rows, TData_RaceFile& raceFile, TCrewMemberSearch search)
 {
-    if (!search)
-        search = [](CoreUi& ui, const QString& user, const QString& password) {
-            return RunOeSVMemberSearch(ui, QApplication::activeWindow(), user, password);
-        };
     rows.SpeedButtonOeSV2->setEnabled(true);
+    QObject::disconnect(rows.SpeedButtonOeSV2, &QToolButton::clicked, &rows, nullptr);
     QObject::connect(rows.SpeedButtonOeSV2, &QToolButton::clicked, &rows, [&rows, &raceFile, search] {
         const QString ID = rows.MeldungID();
         if (ID.isEmpty() || (rows.WritesAllowed && !rows.WritesAllowed()))

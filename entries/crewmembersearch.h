@@ -3,20 +3,23 @@
 // search runs with the regatta's federation login, and a member taken over fills that new row. A
 // cancelled or failed search writes nothing.
 
-#include "online/zrg_oesvsuchemitglied.h"
+#include "online/oesvmembersearch.h"
+
+#include <QString>
 
 #include <functional>
 #include <optional>
 
+class CoreUi;
 class TCrewRows;
 class TData_RaceFile;
 
-// The search, given the login; by default the modal member search window.
+// The search, given the login: the modal member search window its opener gives.
 using TCrewMemberSearch =
     std::function<std::optional<TOeSVMember>(CoreUi& ui, const QString& user, const QString& password)>;
 
-// Enables the crew tab's search button and connects it.
-void AttachCrewMemberSearch(TCrewRows& rows, TData_RaceFile& raceFile, TCrewMemberSearch search = {});
+// Enables the crew tab's search button and connects it to `search`, in place of a search connected before.
+void AttachCrewMemberSearch(TCrewRows& rows, TData_RaceFile& raceFile, TCrewMemberSearch search);
 
 // Writes the member into crew row n of entry ID: the name as first name, a blank and name, the member
 // number, the birth year (the date's last four characters, nothing without a date), the club.

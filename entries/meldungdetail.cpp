@@ -9,13 +9,11 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
-#include "entries/crewmembersearch.h"
 #include "entries/crewrows.h"
 #include "entries/meldegeld.h"
 #include "gui/enhedit.h"
 #include "gui/windowhelpers.h"
 #include "core/clublists.h"
-#include "imports/zrg_dbimport.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -105,7 +103,6 @@ TMeldungDetailEditor::TMeldungDetailEditor(TData_RaceFile& raceFile, QWidget* pa
     CreateControls();
     for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
         m_controlsByName.insert(it.key()->objectName(), it.key());
-    UseFederationMemberSearch();
     PanelTlnDaten->hide();
 }
 
@@ -142,7 +139,6 @@ void TMeldungDetailEditor::CreateControls()
     CrewRows->WritesAllowed = [this] { return SaveChange && !rechteMeldeID.isEmpty(); };
     CrewRows->CrewMinimum = [this] { return TCrewRules::CrewMinimumSetting(m_rf); };
     CrewRows->OpenClubDatabase = [this](int member) { OpenClubDatabase(member); };
-    AttachCrewMemberSearch(*CrewRows, m_rf);
     connect(CrewRows, &TCrewRows::crewWritten, this, &TMeldungDetailEditor::meldungWritten);
     crewLayout->addWidget(CrewRows);
     PageControlTlnDaten->addTab(TabSheetCrew, QStringLiteral("Crew"));

@@ -35,7 +35,6 @@ class QTabWidget;
 class QToolButton;
 class TData_RaceFile;
 class TEnhancedEdit;
-class TZRGDBImport;
 class TCrewRows;
 
 class TMeldungDetailEditor : public QWidget {
@@ -129,8 +128,8 @@ public:
     std::function<bool()> DuplicateCheckOn;
     // The entry selected in the list, which the duplicate check compares with; the shown entry when empty.
     QString linkeMeldeID;
-    // The federation's member search for the helm: true when a member was chosen; the member search
-    // window by default. Tests replace it.
+    // Set by the opener: the federation's member search for the helm, true when a member was chosen.
+    // The search button stays disabled while unset. Tests replace it.
     std::function<bool(const TMemberSearchRequest& request, TMember& member)> MemberSearch;
     // The yardstick table, started with the boat class: gives the chosen row, empty when none was. The
     // search buttons stay disabled while unset.
@@ -143,8 +142,9 @@ public:
     // The ORC certificate dialog for entry `ID` with its caption, only viewing or editing. "View" and
     // "Edit" stay disabled while unset.
     std::function<void(const QString& ID, const QString& caption, bool view)> OrcCertificateEditor;
-    // Runs the club window modally; `exec` while unset. Tests replace it so nothing blocks.
-    std::function<void(TZRGDBImport& window)> RunClubDialog;
+    // Set by the opener: the club window, modal, for club member `person` of entry `ID` (0 the helm);
+    // the club buttons do nothing while unset.
+    std::function<void(const QString& ID, int person)> OpenClubWindow;
 
     // True from an edit of the helm's club number until the field is entered again.
     bool ClubNumberChanged = false;
@@ -310,7 +310,6 @@ private:
     QWidget* CreateIrcPage();
     void ShowCertificates(const QString& ID);
     void ApplyCrewColumns();
-    void UseFederationMemberSearch();
     void Bind(QLineEdit* edit);
     void Bind(QComboBox* box);
     void Bind(TEnhancedEdit* edit);

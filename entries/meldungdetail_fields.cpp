@@ -13,7 +13,6 @@
 #include "gui/enhedit.h"
 #include "gui/windowhelpers.h"
 #include "core/clublists.h"
-#include "imports/zrg_dbimport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -276,28 +275,10 @@ void TMeldungDetailEditor::ButtonDB_ClubsClick()
 
 void TMeldungDetailEditor::OpenClubDatabase(int person)
 {
-    if (rechteMeldeID.isEmpty() || person < 0)
+    if (rechteMeldeID.isEmpty() || person < 0 || !OpenClubWindow)
         return;
     FlushFile();
-    QPointer<TZRGDBImport> window;
-    FindOrCreateForm(window, m_rf);
-    window->proc_AssignToPerson(person);
-    if (person == 0) {
-        window->EditNr->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("Club"), 0, 0));
-        window->EditKz->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("ClubKz"), 0, 0));
-    } else {
-        window->EditNr->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("VorschoterClub"), person, 0));
-        window->EditKz->setText(m_rf.Getkey(rechteMeldeID, QStringLiteral("VorschoterClubKz"), person, 0));
-    }
-    window->proc_AssignToID(rechteMeldeID);
-    window->BitBtnUebernehmenClub->setVisible(true);
-    window->BitBtnUebernehmenYardstick->setVisible(false);
-    SetFormFontSize(window, FormFontSize(this));
-    if (RunClubDialog)
-        RunClubDialog(*window);
-    else
-        window->exec();
-    delete window;
+    OpenClubWindow(rechteMeldeID, person);
     FlushFile();
     ShowEntry();
     Q_EMIT meldungWritten();

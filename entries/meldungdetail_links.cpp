@@ -8,7 +8,6 @@
 #include "entries/entrylinks.h"
 #include "entries/meldungdetailrules.h"
 #include "core/clublists.h"
-#include "online/zrg_oesvsuchemitglied.h"
 #include "gui/enhedit.h"
 
 #include <QLineEdit>
@@ -54,19 +53,6 @@ void TMeldungDetailEditor::SetAllParticipations(bool ticked)
         CheckListBoxTeilnahme->setCurrentRow(row);
         CheckListBoxTeilnahmeClickCheck(row);
     }
-}
-
-void TMeldungDetailEditor::UseFederationMemberSearch()
-{
-    MemberSearch = [this](const TMemberSearchRequest& request, TMember& member) {
-        const std::optional<TOeSVMember> found = RunOeSVMemberSearch(
-            m_rf.ui(), this, request.user, request.password,
-            {request.kv, request.steuermann, request.suchVorname, request.suchName});
-        if (!found)
-            return false;
-        member = {found->Vorname, found->Name, found->KV, found->Jahrgang, found->ClubKz};
-        return true;
-    };
 }
 
 void TMeldungDetailEditor::SpeedButtonOeSV1Click()

@@ -1,11 +1,22 @@
 #pragma once
 // What the federation's member search shows of an answer: the result line under the search and the
-// grid row of each member found. Plain functions, so every answer code can be checked without a window.
+// grid row of each member found, and the member it hands back. Plain functions, so every answer code
+// can be checked without a window.
 
 #include "online/oesvdataobjects.h"
 
 #include <QString>
 #include <QStringList>
+
+// What "Übernehmen" hands back; texts as the dialog shows them.
+struct TOeSVMember {
+    QString Name;     // surname
+    QString Vorname;
+    QString KV;       // federation member number (address ID)
+    QString Jahrgang; // birth date in the short date format; empty when the federation has none
+    QString ClubKz;   // club short name
+    QString Lizenzen;
+};
 
 // The result line for the answer `code` with `found` members; `good` lines show green, the others red.
 struct TMemberSearchLine {

@@ -5,6 +5,7 @@
 // the opener's fields as they were. The search runs without blocking the dialog and shows its
 // progress; closing the dialog ends it.
 
+#include "online/oesvmembersearch.h"
 #include "online/oesvwebservice.h"
 
 #include <QDialog>
@@ -18,16 +19,6 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QWidget;
-
-// What "Übernehmen" hands back; texts as the dialog shows them.
-struct TOeSVMember {
-    QString Name;     // surname
-    QString Vorname;
-    QString KV;       // federation member number (address ID)
-    QString Jahrgang; // birth date in the short date format; empty when the federation has none
-    QString ClubKz;   // club short name
-    QString Lizenzen;
-};
 
 // The support contact of the invalid-login message ("zrg.ini" section "OeSV", key "Support").
 QString OeSVSupportContact();

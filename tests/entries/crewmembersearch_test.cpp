@@ -8,7 +8,9 @@
 #include "core/protectedlogin.h"
 #include "core/zrgsettings.h"
 #include "online/oesvconnector.h"
+#include "online/zrg_oesvsuchemitglied.h"
 #include "support/fakeoesvservice.h"
+#include "support/programopeners.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -52,7 +54,7 @@ protected:
         id = rf->NewMeldungID();
         rf->Setkey(id, "Vorschoter", 1, 0, "Max Vorn");
         rows = std::make_unique<TCrewRows>(*rf, clubNumberChanged);
-        AttachCrewMemberSearch(*rows, *rf);
+        SetProgramOpeners(*rows, *rf);
         rows->BuildCrewRows(id);
         rows->show();
     }

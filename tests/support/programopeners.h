@@ -5,10 +5,16 @@
 #include "app/federationyardsticks.h"
 #include "imports/zrg_yardstick.h"
 
+class TCrewRows;
 class TData_RaceFile;
+class TMeldungDetailEditor;
 class TZRGMeldeliste;
 
-// The entry list's import window, SwissSailing import, yardstick table and IRC search. A test that
-// answers the federation's yardstick list itself gives its own `requestYardstick`.
+// The entry list's import window, SwissSailing import, yardstick table and IRC search, and its entry
+// editor's. A test that answers the federation's yardstick list itself gives its own `requestYardstick`.
 void SetProgramOpeners(TZRGMeldeliste& window, TData_RaceFile& rf,
                        const TYardstickRequest& requestYardstick = RequestFederationYardsticks);
+// The entry editor's federation member searches and club window.
+void SetProgramOpeners(TMeldungDetailEditor& editor, TData_RaceFile& rf);
+// The crew tab's federation member search.
+void SetProgramOpeners(TCrewRows& rows, TData_RaceFile& rf);
