@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace {
@@ -98,6 +99,15 @@ void ShowFederationUpdate(TData_RaceFile& rf, QWidget* mainWindow, const TData_M
 void ShowTeamWindow(TData_RaceFile& rf, QWidget* mainWindow)
 {
     Show(FindOrCreateForm(zrgTeam, rf), mainWindow);
+}
+
+void ShowGroupStartTimes(TData_RaceFile& rf, int fontSize)
+{
+    TZRGGruppen* window = FindOrCreateForm(ZRGGruppen, rf);
+    window->PageControlGruppen->setCurrentWidget(window->TabSheetStartzeit);
+    if (fontSize > 0)
+        SetFormFontSize(window, fontSize);
+    window->show();
 }
 
 void LinkGroupWindow(TZRGGruppen& window, TData_RaceFile& rf, QWidget* mainWindow)

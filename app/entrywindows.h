@@ -21,6 +21,9 @@ void ShowPickUpWindow(TData_RaceFile& rf, QWidget* mainWindow);
 void ShowAutoAssignWindow(TData_RaceFile& rf, QWidget* mainWindow, const QString& groupID);
 void ShowMeldegeldWindow(TData_RaceFile& rf, QWidget* mainWindow);
 void ShowTeamWindow(TData_RaceFile& rf, QWidget* mainWindow);
+// The scoring-group window on its start-time page, as the race window's "Start Gruppen" opens it; a
+// `fontSize` of 0 leaves the window's own.
+void ShowGroupStartTimes(TData_RaceFile& rf, int fontSize);
 // The federation window on its calendar page; a take-over goes to `wospeichern` ("Stammdaten" or
 // "Gruppe" with `groupID`).
 void ShowFederationCalendar(TData_RaceFile& rf, QWidget* mainWindow, const QString& search,

@@ -82,6 +82,7 @@ void TZRGMain::BindWindowOpeners()
         w->OpenIMSCourseSpez = [this] { OpenIMSCourseSpezWindow(*m_racefile, CourseSpecLinks()); };
         w->OpenORCCourseSpez = [this] { OpenORCCourseSpezWindow(*m_racefile, CourseSpecLinks()); };
         w->OpenYSCourseSpez = [this] { OpenYSCourseSpezWindow(*m_racefile, CourseSpecLinks()); };
+        w->OpenGroupStartTimes = [this] { ShowGroupStartTimes(*m_racefile, FormFontSize(this)); };
         w->MainFontSize = [main = QPointer<TZRGMain>(this)] { return main ? FormFontSize(main) : 0; };
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         SetFormFontSize(w, FormFontSize(this));

@@ -5,7 +5,6 @@
 #include "core/errors.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
-#include "entries/zrg_gruppen.h"
 #include "gui/choicerefill.h"
 #include "gui/commitrule.h"
 #include "gui/windowhelpers.h"
@@ -471,6 +470,7 @@ void TZRGWettfahrt::FormActivate()
     SpeedButtonKOR->setEnabled(bool(OpenCorrectionDialog));
     SpeedButtonHelp->setEnabled(bool(ShowHelpPage));
     BitBtnGruppen->setVisible(shown.groups);
+    BitBtnGruppen->setEnabled(bool(OpenGroupStartTimes));
 
     Gruppenliste->GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
     TabSheetProtokoll->Gruppenliste.clear();
@@ -578,13 +578,7 @@ void TZRGWettfahrt::OpenSubWindow(const QString& label, const std::function<void
 
 void TZRGWettfahrt::BitBtnGruppenClick()
 {
-    OpenSubWindow(QStringLiteral("Create Gruppen:"), [this] {
-        TZRGGruppen* window = FindOrCreateForm(ZRGGruppen, m_rf);
-        window->PageControlGruppen->setCurrentWidget(window->TabSheetStartzeit);
-        if (MainFontSize && MainFontSize() > 0)
-            SetFormFontSize(window, MainFontSize());
-        window->show();
-    });
+    OpenSubWindow(QStringLiteral("Create Gruppen:"), OpenGroupStartTimes);
 }
 
 void TZRGWettfahrt::FlushFile()

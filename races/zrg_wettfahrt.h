@@ -57,6 +57,8 @@ public:
     std::function<void()> OpenIMSCourseSpez;
     std::function<void()> OpenORCCourseSpez;
     std::function<void()> OpenYSCourseSpez;
+    // "Start Gruppen": the scoring-group window on its start-time page.
+    std::function<void()> OpenGroupStartTimes;
 
     // Where the correction dialog takes its entry from: 1 the open list, else the result list.
     int Liste = 0;

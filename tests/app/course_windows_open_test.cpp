@@ -2,6 +2,7 @@
 #include "core/zrgsettings.h"
 #include "core/globals.h"
 #include "core/racefile.h"
+#include "entries/zrg_gruppen.h"
 #include "races/zrg_dhyst_spec.h"
 #include "races/zrg_gpsberechnung.h"
 #include "races/zrg_orccoursespezification.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -136,5 +138,25 @@ TEST_F(CourseWindowsOpenTest, TheRaceWindowOpensTheORCClubAndYardstickWindows)
     ASSERT_FALSE(ZRGORCCourseSpez.isNull());
     EXPECT_TRUE(ZRGORCCourseSpez->isVisible());
     ZRGORCCourseSpez->close();
+    ZRGWettfahrt->close();
+}
+
+TEST_F(CourseWindowsOpenTest, TheRaceWindowsStartGroupsOpensTheGroupWindowOnItsStartTimes)
+{
+    Racefile->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, "1");
+    Racefile->Setkey("STAMMDATEN", "Zentral_Gruppen", 0, 0, "Y");
+    Racefile->Setkey("G 1", "Name", 0, 0, "Alpha");
+    Racefile->Setkey("G 1", "Wertungsart", 0, 0, "Yardstick");
+    main->ActionWettfahrt->trigger();
+    ASSERT_FALSE(ZRGWettfahrt.isNull());
+    QCoreApplication::processEvents();
+    ZRGWettfahrt->FormActivate();
+    ASSERT_TRUE(ZRGWettfahrt->BitBtnGruppen->isVisible());
+    ASSERT_TRUE(ZRGWettfahrt->BitBtnGruppen->isEnabled());
+    QTest::mouseClick(ZRGWettfahrt->BitBtnGruppen, Qt::LeftButton);
+    ASSERT_FALSE(ZRGGruppen.isNull());
+    EXPECT_TRUE(ZRGGruppen->isVisible());
+    EXPECT_EQ(ZRGGruppen->PageControlGruppen->currentWidget(), ZRGGruppen->TabSheetStartzeit);
+    ZRGGruppen->close();
     ZRGWettfahrt->close();
 }
