@@ -18,6 +18,7 @@
 #include "imports/zrg_dbimport.h"
 #include "online/zrg_oesv.h"
 #include "online/zrg_oesvsuchemitglied.h"
+#include "view/zrg_view.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -94,6 +95,21 @@ void ShowFederationUpdate(TData_RaceFile& rf, QWidget* mainWindow, const TData_M
     w->OnShowUpdateTeilnehmer(list);
     Show(w, mainWindow);
     w->ShowAgainAfterActivation();
+}
+
+void ShowFederationSend(TData_RaceFile& rf, const QString& path, bool withoutNumber)
+{
+    TZRGOeSV* w = FindOrCreateOeSVWindow(rf);
+    w->SetSendFile(path, withoutNumber);
+    w->OnShowSendenErgebnis();
+    w->show();
+}
+
+void LinkResultsWindowFederation(TZRGView& window, TData_RaceFile& rf)
+{
+    window.OpenFederationSend = [&rf](const QString& path, bool withoutNumber) {
+        ShowFederationSend(rf, path, withoutNumber);
+    };
 }
 
 void ShowTeamWindow(TData_RaceFile& rf, QWidget* mainWindow)

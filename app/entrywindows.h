@@ -15,6 +15,7 @@ class TMeldungDetailEditor;
 class TData_RaceFile;
 class TZRGGruppen;
 class TZRGMeldeliste;
+class TZRGView;
 
 // `mainWindow` gives the font size.
 void ShowPickUpWindow(TData_RaceFile& rf, QWidget* mainWindow);
@@ -28,6 +29,10 @@ void ShowGroupStartTimes(TData_RaceFile& rf, int fontSize);
 // "Gruppe" with `groupID`).
 void ShowFederationCalendar(TData_RaceFile& rf, QWidget* mainWindow, const QString& search,
                             const QString& wospeichern, const QString& groupID);
+// The federation window on its send page with the results XML at `path`, beside the results window.
+void ShowFederationSend(TData_RaceFile& rf, const QString& path, bool withoutNumber);
+// The results window's "zum OeSV senden" shows the federation window.
+void LinkResultsWindowFederation(TZRGView& window, TData_RaceFile& rf);
 // The federation window's participant comparison for the entries of `list` (the entry list's own).
 void ShowFederationUpdate(TData_RaceFile& rf, QWidget* mainWindow, const TData_Meldeliste& list);
 

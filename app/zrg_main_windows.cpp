@@ -133,6 +133,7 @@ void TZRGMain::BindWindowOpeners()
         w->ShowHelpPage = [this](const QString& page) { ShowHelpPage(page, m_ui); };
         w->LanguageDialog = m_languageDialog;
         LinkResultsWindow(*w);
+        LinkResultsWindowFederation(*w, *m_racefile);
         w->UpdateCommandStates();
         SetFormFontSize(w, FormFontSize(this));
         w->show();

@@ -8,7 +8,6 @@
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "online/oesvresultsxml.h"
-#include "online/zrg_oesv.h"
 #include "view/listgenerator.h"
 #include "view/viewoptions.h"
 
@@ -66,10 +65,8 @@ void TZRGView::ActionSendtoOeSVExecute()
                                                  ProgramNow(), xml.Lines);
         xmlDateiName = path;
         m_racefile.flushfile();
-        TZRGOeSV* w = FindOrCreateOeSVWindow(m_racefile);
-        w->SetSendFile(path, xml.RH_NULL);
-        w->OnShowSendenErgebnis();
-        w->show();
+        if (OpenFederationSend)
+            OpenFederationSend(path, xml.RH_NULL);
     } catch (const std::exception& e) {
         ui.ErrorBox(QStringLiteral("Create OeSV Info-View\n") + QString::fromUtf8(e.what()));
     }

@@ -19,3 +19,8 @@ void SetProgramOpeners(TCrewRows& rows, TData_RaceFile& rf)
 {
     AttachCrewMemberSearch(rows, rf, FederationCrewMemberSearch());
 }
+
+void SetProgramOpeners(TZRGView& window, TData_RaceFile& rf)
+{
+    LinkResultsWindowFederation(window, rf);
+}

@@ -9,6 +9,7 @@ class TCrewRows;
 class TData_RaceFile;
 class TMeldungDetailEditor;
 class TZRGMeldeliste;
+class TZRGView;
 
 // The entry list's import window, SwissSailing import, yardstick table and IRC search, and its entry
 // editor's. A test that answers the federation's yardstick list itself gives its own `requestYardstick`.
@@ -18,3 +19,5 @@ void SetProgramOpeners(TZRGMeldeliste& window, TData_RaceFile& rf,
 void SetProgramOpeners(TMeldungDetailEditor& editor, TData_RaceFile& rf);
 // The crew tab's federation member search.
 void SetProgramOpeners(TCrewRows& rows, TData_RaceFile& rf);
+// The results window's federation window for "zum OeSV senden".
+void SetProgramOpeners(TZRGView& window, TData_RaceFile& rf);

@@ -6,6 +6,7 @@
 #include "core/zrgsettings.h"
 #include "online/zrg_oesv.h"
 #include "races/finishing.h"
+#include "support/programopeners.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
 
@@ -84,6 +85,7 @@ protected:
 TEST_F(ViewOeSVTest, TheTickedGroupIsAskedForAndWritten)
 {
     window = new TZRGView(*rf, std::make_unique<FakeBrowser>());
+    SetProgramOpeners(*window, *rf);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->activateWindow();
@@ -119,6 +121,7 @@ TEST_F(ViewOeSVTest, TheTickedGroupIsAskedForAndWritten)
 TEST_F(ViewOeSVTest, TheGroupSentIsScoredWhenItIsSentNotTakenFromTheLastList)
 {
     window = new TZRGView(*rf, std::make_unique<FakeBrowser>());
+    SetProgramOpeners(*window, *rf);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->activateWindow();

@@ -10,6 +10,7 @@
 #include "races/finishing.h"
 #include "support/federationtest.h"
 #include "support/resultswindowtest.h"
+#include "support/programopeners.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
 #include "view/listgenerator.h"
@@ -80,6 +81,7 @@ protected:
     void Open()
     {
         window = new TZRGView(*rf, std::make_unique<FakeBrowser>());
+    SetProgramOpeners(*window, *rf);
         ShowResultsWindow(window);
     }
     void GenerateOverall()
