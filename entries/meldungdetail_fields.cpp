@@ -11,7 +11,6 @@
 #include "entries/meldegeld.h"
 #include "entries/storabletext.h"
 #include "gui/enhedit.h"
-#include "gui/windowhelpers.h"
 #include "core/clublists.h"
 
 #include <QCheckBox>

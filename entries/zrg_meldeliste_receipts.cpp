@@ -13,8 +13,6 @@
 #include "entries/receipts.h"
 #include "gui/filedialogs.h"
 #include "gui/helppages.h"
-#include "gui/modaldialogs.h"
-#include "gui/windowhelpers.h"
 #include "gui/urlopener.h"
 #include "core/zrgsettings.h"
 
