@@ -147,14 +147,19 @@ void TZRGMeldeliste::CreateControls()
 
 QToolButton* TZRGMeldeliste::AddBarButton(const QString& caption, QAction* action)
 {
-    auto* button = new QToolButton(ToolBar);
+    return AddBarButton(ToolBar, caption, action);
+}
+
+QToolButton* TZRGMeldeliste::AddBarButton(QToolBar* bar, const QString& caption, QAction* action)
+{
+    auto* button = new QToolButton(bar);
     if (action)
         button->setDefaultAction(action);
     else
         button->setEnabled(false); // opens a window of later work
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ToolBar->addWidget(button);
+    bar->addWidget(button);
     return button;
 }
 

@@ -34,19 +34,6 @@ const QString kStamm = QStringLiteral("STAMMDATEN");
 // Column widths are measured on the header and the first rows only, at constant cost for long lists.
 constexpr int kMeasuredRows = 10;
 
-QToolButton* TableBarButton(QToolBar* bar, const QString& caption, QAction* action)
-{
-    auto* button = new QToolButton(bar);
-    if (action)
-        button->setDefaultAction(action);
-    else
-        button->setEnabled(false); // opens a window of later work
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(button);
-    return button;
-}
-
 } // namespace
 
 QWidget* TZRGMeldeliste::CreateTablePage()
@@ -58,13 +45,13 @@ QWidget* TZRGMeldeliste::CreateTablePage()
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     layout->addWidget(ToolBar1);
     ActionRefresh = new QAction(QStringLiteral("Refresh"), this);
-    ToolButtonNeu = TableBarButton(ToolBar1, QStringLiteral("Neu"), ActionNeu);
+    ToolButtonNeu = AddBarButton(ToolBar1, QStringLiteral("Neu"), ActionNeu);
     ToolButtonNeu->setMenu(PopupMenuNeu);
     ToolButtonNeu->setPopupMode(QToolButton::MenuButtonPopup);
-    ToolButtonLoeschen = TableBarButton(ToolBar1, QStringLiteral("Löschen"), ActionLoeschen);
-    ToolButtonMeldegeld2 = TableBarButton(ToolBar1, QStringLiteral("Meldegeld"), nullptr);
-    ToolButtonautoGr = TableBarButton(ToolBar1, QStringLiteral("Auto Gruppen"), nullptr);
-    ToolButtonrefreshCertificate = TableBarButton(ToolBar1, QStringLiteral("Refresh"), ActionRefresh);
+    ToolButtonLoeschen = AddBarButton(ToolBar1, QStringLiteral("Löschen"), ActionLoeschen);
+    ToolButtonMeldegeld2 = AddBarButton(ToolBar1, QStringLiteral("Meldegeld"), nullptr);
+    ToolButtonautoGr = AddBarButton(ToolBar1, QStringLiteral("Auto Gruppen"), nullptr);
+    ToolButtonrefreshCertificate = AddBarButton(ToolBar1, QStringLiteral("Refresh"), ActionRefresh);
 
     PopupMenuHandicaps = new QMenu(this);
     auto addTick = [this](const QString& caption, const QString& name) {
