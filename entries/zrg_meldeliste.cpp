@@ -14,6 +14,7 @@
 #include "imports/zrg_yardstick.h"
 #include "gui/activationwatch.h"
 #include "gui/choicerefill.h"
+#include "gui/helpclosebar.h"
 #include "gui/windowhelpers.h"
 #include "core/zrgsettings.h"
 
@@ -23,7 +24,6 @@
 #include <QDate>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,20 +121,13 @@ void TZRGMeldeliste::CreateControls()
     });
     layout->addWidget(PageControlTeilnehmer, 1);
 
-    auto* bottom = new QHBoxLayout;
-    BitBtnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnSchliessen = new QPushButton(QStringLiteral("&Schließen"), this);
-    bottom->addWidget(BitBtnHelp);
-    bottom->addStretch(1);
-    bottom->addWidget(BitBtnSchliessen);
-    layout->addLayout(bottom);
+    const HelpCloseBar bottom = AddHelpCloseBar(layout, this, {.close = QStringLiteral("&Schließen")});
+    BitBtnHelp = bottom.help;
+    BitBtnSchliessen = bottom.close;
     BitBtnHelp->setEnabled(false);
 
     connect(BitBtnSchliessen, &QPushButton::clicked, this, &QWidget::close);
-    connect(BitBtnHelp, &QPushButton::clicked, this, [this] {
-        if (ShowHelpPage)
-            ShowHelpPage(QStringLiteral("yachts.htm"));
-    });
+    ConnectHelpPage(BitBtnHelp, ShowHelpPage, QStringLiteral("yachts.htm"));
 
     auto* search = new QAction(this);
     search->setShortcut(QKeySequence(Qt::Key_F3));

@@ -6,6 +6,7 @@
 #include "core/racefile.h"
 #include "gui/choicerefill.h"
 #include "gui/filedialogs.h"
+#include "gui/helpclosebar.h"
 #include "gui/modaldialogs.h"
 #include "gui/transferprogress.h"
 #include "gui/windowhelpers.h"
@@ -116,19 +117,15 @@ void TZRGYardstick::CreateControls()
     PageControl->addTab(TabSheetOeSV, QStringLiteral("OeSV Import"));
     layout->addWidget(PageControl, 1);
 
-    auto* bottom = new QHBoxLayout;
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"));
+    const HelpCloseBar bottom = AddHelpCloseBar(layout, this);
+    BitBtnHilfe = bottom.help;
     BitBtnHilfe->setAutoDefault(false);
     BitBtnHilfe->setEnabled(false); // no help page belongs to this window
-    BitBtnClose = new QPushButton(QStringLiteral("Schließen"));
+    BitBtnClose = bottom.close;
     BitBtnClose->setAutoDefault(false);
-    BitBtnOK = new QPushButton(QStringLiteral("Übernehmen"));
+    BitBtnOK = new QPushButton(QStringLiteral("Übernehmen"), this);
     BitBtnOK->setDefault(true);
-    bottom->addWidget(BitBtnHilfe);
-    bottom->addStretch();
-    bottom->addWidget(BitBtnClose);
-    bottom->addWidget(BitBtnOK);
-    layout->addLayout(bottom);
+    bottom.row->addWidget(BitBtnOK);
     resize(1060, 560);
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { RefreshTab(); });
