@@ -51,14 +51,6 @@ int RegattaNumRaces(TData_RaceFile& rf)
     return races;
 }
 
-int StoredFeeRules(TData_RaceFile& rf)
-{
-    qsizetype stored = 0;
-    for (const QString& key : RuleKeys)
-        stored = std::max(stored, rf.MemIniFile.ReadString(Section, key).count(QChar(ElementSeparator)) + 1);
-    return int(std::min<qsizetype>(stored, std::numeric_limits<int>::max()));
-}
-
 int TFeeRules::StoredCounter() const
 {
     int n = 0;

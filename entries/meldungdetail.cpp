@@ -11,7 +11,7 @@
 #include "core/zrg_datetime.h"
 #include "entries/crewmembersearch.h"
 #include "entries/crewrows.h"
-#include "entries/meldegeld.h"
+#include "core/meldegeld.h"
 #include "gui/enhedit.h"
 #include "gui/windowhelpers.h"
 #include "core/clublists.h"

@@ -20,7 +20,7 @@
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "core/zrg_tools.h"
-#include "entries/meldegeld.h"
+#include "core/meldegeld.h"
 #include "gui/supportcontact.h"
 #include "core/clublists.h"
 #include "scoring/orchandicaps.h"
