@@ -1,6 +1,7 @@
 #include "entries/feerules.h"
 
 #include "core/keyedvalues.h"
+#include "core/keynames.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "core/typedinput.h"
@@ -47,7 +48,7 @@ QString FeeCategoryHint(TData_RaceFile& rf)
 int RegattaNumRaces(TData_RaceFile& rf)
 {
     int races = 0;
-    TextToInteger(rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("anzahl_wettfahrten"), 0, 0), races);
+    TextToInteger(rf.Getkey(kStammdaten, QStringLiteral("anzahl_wettfahrten"), 0, 0), races);
     return races;
 }
 

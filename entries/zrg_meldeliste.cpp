@@ -2,6 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "entries/entrylistsplitters.h"
@@ -441,7 +442,7 @@ void TZRGMeldeliste::ApplyCentralSettings()
     ShowBarButton(ToolButtonautoGr, m_model.GruppenOn());
     ShowBarButton(ToolButtonrefreshCertificate, m_model.OrcOn());
     ActionRefresh->setEnabled(bool(RefreshCertificates));
-    ShowBarButton(ToolButtonHandicaps, m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_ZRGTyp"), 0, 0) != u"Klasse");
+    ShowBarButton(ToolButtonHandicaps, m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_ZRGTyp"), 0, 0) != u"Klasse");
     m_settingsPage->ShowCentralSwitches();
     // A group scored by handicap needs the boat's data, whatever the settings tab's "Bootdaten" says.
     m_editor->ScrollBoxBoot->setVisible(m_model.BootdatenOn() || TGroupFieldNeeds::Read(m_rf).boatData);
@@ -465,7 +466,7 @@ void TZRGMeldeliste::ApplyCentralSettings()
 
 bool TZRGMeldeliste::CrewOn() const
 {
-    return m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_Vorschoter"), 0, 0) == u"Y";
+    return m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_Vorschoter"), 0, 0) == u"Y";
 }
 
 void TZRGMeldeliste::SaveSplitterPosition()

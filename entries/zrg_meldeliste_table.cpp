@@ -4,6 +4,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "entries/entrysettingspage.h"
 #include "entries/meldungdetail.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 // Column widths are measured on the header and the first rows only, at constant cost for long lists.
 constexpr int kMeasuredRows = 10;
 
@@ -212,7 +212,7 @@ void TZRGMeldeliste::ComboBoxSort2Change()
 
 void TZRGMeldeliste::PopupMenuHandicapsPopup()
 {
-    auto off = [this](const char* key) { return m_rf.Getkey(kStamm, QString::fromLatin1(key), 0, 0) == u"N"; };
+    auto off = [this](const char* key) { return m_rf.Getkey(kStammdaten, QString::fromLatin1(key), 0, 0) == u"N"; };
     const std::pair<const char*, std::vector<QAction*>> systems[] = {
         {"Zentral_IMSFunktionen", {IMSGP, IMSILCGA}}, {"Zentral_ORCFunktionen", {ORCGP}},
         {"Zentral_YSZFunktionen", {MenuYardstick}},   {"Zentral_IRCFunktionen", {MenuIRC}},
@@ -318,7 +318,7 @@ void TZRGMeldeliste::LoadEntryDialogSettings()
     m_settingsPage->SetSettings(settings);
     m_editor->PageControlTlnDaten->setTabVisible(
         m_editor->PageControlTlnDaten->indexOf(m_editor->TabSheetORC),
-        m_rf.Getkey(kStamm, QStringLiteral("Zentral_ZRGTyp"), 0, 0) != u"Klasse" && m_model.OrcOn());
+        m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_ZRGTyp"), 0, 0) != u"Klasse" && m_model.OrcOn());
     ApplyHandicapMenuSlots(settings);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "gui/helpclosebar.h"
 #include "gui/localesortedtreeitem.h"
@@ -27,7 +28,6 @@ QPointer<TZRGDBImport> ZRGDBImport;
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kDbLand = QStringLiteral("dbland");
 const QString kAll = QStringLiteral("All");
 

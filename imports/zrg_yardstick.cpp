@@ -2,6 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "gui/choicerefill.h"
@@ -47,7 +48,6 @@ namespace {
 const QString kSettings = QStringLiteral("YardstickDB");
 const QString kFilter = QStringLiteral("Filter");
 const QString kEditImport = QStringLiteral("EditImport");
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kNoFilter = QStringLiteral("no");
 const QString kAllFields = QStringLiteral("all");
 const QString kImportDone = QStringLiteral("Import erfolgreich!");
