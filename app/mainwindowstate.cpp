@@ -1,6 +1,7 @@
 #include "app/mainwindowstate.h"
 
 #include "core/ansicodepage.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 
 #include <QFile>
@@ -9,8 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 
 // A switch counts as on exactly when its stored value is "Y".
 bool SwitchOn(TData_RaceFile& racefile, const QString& key, int idx1 = 0)

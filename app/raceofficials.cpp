@@ -1,13 +1,12 @@
 #include "app/raceofficials.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 
 using namespace RaceOfficialsKeys;
 
 namespace {
-
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 
 // Element of each column in "organisation"; the row is the sub-element.
 enum Column { ColAufgabe = 1, ColVorname, ColName, ColClub, ColLizenznr };

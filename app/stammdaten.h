@@ -3,6 +3,8 @@
 // window edits them: the value lists of its choice fields and the rules that tie switches together.
 // No widgets here: the window reads and writes through this class, so every rule is testable alone.
 
+#include "core/keynames.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,7 @@
 class TData_RaceFile;
 
 namespace StammdatenKeys {
-inline const QString Section = QStringLiteral("STAMMDATEN");
+inline const QString& Section = kStammdaten;
 inline const QString Yachtclub = QStringLiteral("yachtclub");
 inline const QString Verband = QStringLiteral("Verband");
 inline const QString VerbandID = QStringLiteral("Zentral_VerbandID");     // [0,0] club short form, [1,0] portal switch

@@ -6,6 +6,7 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "gui/enhedit.h"
+#include "gui/helpclosebar.h"
 #include "gui/translations.h"
 #include "gui/windowhelpers.h"
 #include "core/zrgsettings.h"
@@ -363,17 +364,12 @@ void TZRGStammdaten::BuildLayout()
     SplitterUnten->setHandleWidth(4);
     SplitterUnten->setStyleSheet(QStringLiteral("QSplitter::handle { background: red; }"));
 
-    ButtonHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    ButtonClose = new QPushButton(QStringLiteral("Schließen"), this);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(ButtonHilfe);
-    bottom->addStretch();
-    bottom->addWidget(ButtonClose);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(SplitterUnten, 1);
-    layout->addLayout(bottom);
+    const HelpCloseBar bottom = AddHelpCloseBar(layout, this);
+    ButtonHilfe = bottom.help;
+    ButtonClose = bottom.close;
 
     m_textBindings = {
         {EditClub, Yachtclub, 0, 0},         {EditOeSVRegattaID, Regatta, 2, 0},
@@ -445,10 +441,7 @@ void TZRGStammdaten::ConnectControls()
     });
     connect(ButtonRMS, &QPushButton::clicked, this,
             [this] { OpenLinked(QStringLiteral("Create Add/Remove IMS Files:"), m_links.RmsFiles); });
-    connect(ButtonHilfe, &QPushButton::clicked, this, [this] {
-        if (m_links.ShowHelpPage)
-            m_links.ShowHelpPage(kHelpPage);
-    });
+    ConnectHelpPage(ButtonHilfe, m_links.ShowHelpPage, kHelpPage);
     connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -4,6 +4,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/keyedvalues.h"
+#include "core/keynames.h"
 #include "core/racelist.h"
 #include "core/safefile.h"
 #include "core/texthelpers.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
 // The keys whose writes change the entry's classes and participation.
 const QString kTeilnahme = QStringLiteral("Teilnahme");

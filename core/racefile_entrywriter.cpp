@@ -3,6 +3,7 @@
 #include "core/ansicodepage.h"
 #include "core/coreui.h"
 #include "core/keyedvalues.h"
+#include "core/keynames.h"
 #include "core/texthelpers.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
 // The keys whose writes change the entry's classes and participation.
 const QString kTeilnahme = QStringLiteral("Teilnahme");

@@ -1,12 +1,12 @@
 #include "core/racefile.h"
 
+#include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kRelStartzeit = QStringLiteral("RelStartzeit");
 const QString kSortierkriterium = QStringLiteral("GruppenSortierkriterium");
 

@@ -1,6 +1,7 @@
 #include "core/racefile.h"
 
 #include "core/keyedvalues.h"
+#include "core/keynames.h"
 #include "core/texthelpers.h"
 
 #include <QStringList>
@@ -393,7 +394,7 @@ QString TData_RaceFile::TeilnahmeUebersicht(const QString& MeldungsID, const QSt
             continue;
         if (k > 0 && Getkey(MeldungsID, kParticipations, k, r) == u"N")
             continue;
-        const QString code = TrimBlanks(Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("wettfahrtgruppenkennzeichen"), r, 0));
+        const QString code = TrimBlanks(Getkey(kStammdaten, QStringLiteral("wettfahrtgruppenkennzeichen"), r, 0));
         if (code.isEmpty())
             tokens.append(QString::number(r));
         else if (!tokens.contains(code)) // whole codes: "A" is not already there because "BA" is

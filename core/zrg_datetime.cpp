@@ -1,6 +1,7 @@
 #include "core/zrg_datetime.h"
 
 #include "core/globals.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 
 #include <cstdint>
@@ -422,7 +423,7 @@ QString DateTextToDisplay(const QString& Text) { return DateTextToDisplay(Text, 
 
 QString RegattaDateFormat(TData_RaceFile& raceFile)
 {
-    return raceFile.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("DateFormat"), 0, 0);
+    return raceFile.Getkey(kStammdaten, QStringLiteral("DateFormat"), 0, 0);
 }
 
 QString RegattaDateFormat()

@@ -1,6 +1,7 @@
 #include "entries/crewrules.h"
 
 #include "core/keyedvalues.h"
+#include "core/keynames.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 
@@ -54,7 +55,7 @@ QString TCrewMember::Value(TCrewField field) const
 int TCrewRules::CrewMinimumSetting(TData_RaceFile& raceFile)
 {
     int minimum = 0;
-    const QString stored = raceFile.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("DiaDataYachtsDiologSettings"), 24, 0);
+    const QString stored = raceFile.Getkey(kStammdaten, QStringLiteral("DiaDataYachtsDiologSettings"), 24, 0);
     if (stored.isEmpty() || TextToInteger(stored, minimum) != 0)
         return 0;
     return qBound(0, minimum, 5);

@@ -1,5 +1,6 @@
 #include "entries/entrylinks.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "online/oesvconnector.h"
 
@@ -71,9 +72,8 @@ TYardstickTakeOver YardstickTakeOver(const QString& row, bool federation, const 
 
 TFederationLogin StoredFederationLogin(TData_RaceFile& rf)
 {
-    const QString stamm = QStringLiteral("STAMMDATEN");
-    return {rf.Getkey(stamm, QStringLiteral("OeSV_Account"), 0, 0),
-            OeSVStoredPassword(rf.Getkey(stamm, QStringLiteral("OeSV_PW"), 0, 0))};
+    return {rf.Getkey(kStammdaten, QStringLiteral("OeSV_Account"), 0, 0),
+            OeSVStoredPassword(rf.Getkey(kStammdaten, QStringLiteral("OeSV_PW"), 0, 0))};
 }
 
 QList<TFieldText> HelmTakeOver(const TMember& member, const QString& clubAbbreviation, const QString& clubName)

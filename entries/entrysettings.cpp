@@ -1,11 +1,11 @@
 #include "entries/entrysettings.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 const QString kSettings = QStringLiteral("DiaDataYachtsDiologSettings");
 
 int WholeNumberOrZero(const QString& stored)
@@ -17,17 +17,17 @@ int WholeNumberOrZero(const QString& stored)
 
 void WriteSwitch(TData_RaceFile& rf, int idx1, int idx2, bool on)
 {
-    if (!on && rf.Getkey(kStamm, kSettings, idx1, idx2).isEmpty())
+    if (!on && rf.Getkey(kStammdaten, kSettings, idx1, idx2).isEmpty())
         return;
-    rf.Setkey(kStamm, kSettings, idx1, idx2, on ? QStringLiteral("Y") : QStringLiteral("N"));
+    rf.Setkey(kStammdaten, kSettings, idx1, idx2, on ? QStringLiteral("Y") : QStringLiteral("N"));
 }
 
 // An empty slot reads as 0, so 0 is not written over it.
 void WriteNumber(TData_RaceFile& rf, int idx1, int value)
 {
-    if (value == 0 && rf.Getkey(kStamm, kSettings, idx1, 0).isEmpty())
+    if (value == 0 && rf.Getkey(kStammdaten, kSettings, idx1, 0).isEmpty())
         return;
-    rf.Setkey(kStamm, kSettings, idx1, 0, QString::number(value));
+    rf.Setkey(kStammdaten, kSettings, idx1, 0, QString::number(value));
 }
 
 } // namespace
@@ -48,14 +48,14 @@ bool TEntryDialogSettings::IsSwitchSlot(int slot)
 void TEntryDialogSettings::Load(TData_RaceFile& rf)
 {
     for (int slot = 0; slot < EntrySettingsSlot::Count; ++slot)
-        on[slot] = IsSwitchSlot(slot) && rf.Getkey(kStamm, kSettings, slot, 0) == u"Y";
-    meldegeld = rf.Getkey(kStamm, kSettings, EntrySettingsSlot::Meldedatum, 1) == u"Y";
-    bootdaten = rf.Getkey(kStamm, kSettings, EntrySettingsSlot::Bootsklasse, 1) == u"Y";
-    nation = rf.Getkey(kStamm, kSettings, EntrySettingsSlot::Nation, 0);
-    sortIndex = WholeNumberOrZero(rf.Getkey(kStamm, kSettings, EntrySettingsSlot::Sort, 0));
+        on[slot] = IsSwitchSlot(slot) && rf.Getkey(kStammdaten, kSettings, slot, 0) == u"Y";
+    meldegeld = rf.Getkey(kStammdaten, kSettings, EntrySettingsSlot::Meldedatum, 1) == u"Y";
+    bootdaten = rf.Getkey(kStammdaten, kSettings, EntrySettingsSlot::Bootsklasse, 1) == u"Y";
+    nation = rf.Getkey(kStammdaten, kSettings, EntrySettingsSlot::Nation, 0);
+    sortIndex = WholeNumberOrZero(rf.Getkey(kStammdaten, kSettings, EntrySettingsSlot::Sort, 0));
     if (sortIndex < -1)
         sortIndex = 0;
-    crewMinimum = qBound(0, WholeNumberOrZero(rf.Getkey(kStamm, kSettings, EntrySettingsSlot::CrewMinimum, 0)), 5);
+    crewMinimum = qBound(0, WholeNumberOrZero(rf.Getkey(kStammdaten, kSettings, EntrySettingsSlot::CrewMinimum, 0)), 5);
 }
 
 void TEntryDialogSettings::Save(TData_RaceFile& rf) const
@@ -65,7 +65,7 @@ void TEntryDialogSettings::Save(TData_RaceFile& rf) const
             WriteSwitch(rf, slot, 0, on[slot]);
     WriteSwitch(rf, EntrySettingsSlot::Meldedatum, 1, meldegeld);
     WriteSwitch(rf, EntrySettingsSlot::Bootsklasse, 1, bootdaten);
-    rf.Setkey(kStamm, kSettings, EntrySettingsSlot::Nation, 0, nation);
+    rf.Setkey(kStammdaten, kSettings, EntrySettingsSlot::Nation, 0, nation);
     {
         const TViewChoiceWrites viewChoice(rf);
         WriteNumber(rf, EntrySettingsSlot::Sort, sortIndex);

@@ -1,5 +1,6 @@
 #include "entries/entrysettingspage.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "gui/windowhelpers.h"
 
@@ -14,7 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kStamm = QStringLiteral("STAMMDATEN");
 
 QLabel* Heading(const QString& text)
 {
@@ -118,7 +118,7 @@ QCheckBox* TEntrySettingsPage::AddSwitch(QVBoxLayout* column, const char* name, 
     column->addWidget(box);
     const QString stammKey = QString::fromLatin1(key);
     connect(box, &QCheckBox::clicked, this, [this, box, stammKey] {
-        m_rf.Setkey(kStamm, stammKey, 0, 0, box->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+        m_rf.Setkey(kStammdaten, stammKey, 0, 0, box->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
         Q_EMIT centralSwitchChanged();
     });
     return box;
@@ -160,7 +160,7 @@ void TEntrySettingsPage::ShowCentralSwitches()
                                                            {CheckBoxTeam, "Zentral_Mannschaften"}};
     for (const auto& [box, key] : switches) {
         const QSignalBlocker blocker(box);
-        box->setChecked(m_rf.Getkey(kStamm, QString::fromLatin1(key), 0, 0) == u"Y");
+        box->setChecked(m_rf.Getkey(kStammdaten, QString::fromLatin1(key), 0, 0) == u"Y");
     }
 }
 

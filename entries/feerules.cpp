@@ -1,6 +1,7 @@
 #include "entries/feerules.h"
 
 #include "core/keyedvalues.h"
+#include "core/keynames.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "core/typedinput.h"
@@ -47,16 +48,8 @@ QString FeeCategoryHint(TData_RaceFile& rf)
 int RegattaNumRaces(TData_RaceFile& rf)
 {
     int races = 0;
-    TextToInteger(rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("anzahl_wettfahrten"), 0, 0), races);
+    TextToInteger(rf.Getkey(kStammdaten, QStringLiteral("anzahl_wettfahrten"), 0, 0), races);
     return races;
-}
-
-int StoredFeeRules(TData_RaceFile& rf)
-{
-    qsizetype stored = 0;
-    for (const QString& key : RuleKeys)
-        stored = std::max(stored, rf.MemIniFile.ReadString(Section, key).count(QChar(ElementSeparator)) + 1);
-    return int(std::min<qsizetype>(stored, std::numeric_limits<int>::max()));
 }
 
 int TFeeRules::StoredCounter() const

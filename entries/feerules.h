@@ -2,6 +2,8 @@
 // The fee rules of the race file's section "MELDEGELD", edited rule by rule without a screen: rule j is
 // element j of each rule key, and "fee_counter" says how many there are. Every change is written at once.
 
+#include "core/meldegeld.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,20 +33,6 @@ inline QString NieNegativ(const QString& text)
 }
 } // namespace MeldegeldTexte
 
-namespace MeldegeldKeys {
-inline const QString Section = QStringLiteral("MELDEGELD");
-inline const QString Counter = QStringLiteral("fee_counter");
-inline const QString Group = QStringLiteral("fee_group");
-inline const QString Category = QStringLiteral("fee_category");
-inline const QString Race = QStringLiteral("fee_race");
-inline const QString LengthFrom = QStringLiteral("fee_lengthfrom");
-inline const QString LengthTo = QStringLiteral("fee_lengthto");
-inline const QString Amount = QStringLiteral("fee_amount");
-inline const QString AdditionalCharge = QStringLiteral("fee_additionalcharge");
-// The seven rule keys in column order.
-inline const QStringList RuleKeys = {Group, Category, Race, LengthFrom, LengthTo, Amount, AdditionalCharge};
-} // namespace MeldegeldKeys
-
 // The four number columns (lengths, amount, surcharge) hold nothing or a number from 0 on: an entry's
 // amount due reads any other text as 0, and a negative amount would lower every other fee.
 bool IsFeeNumberKey(const QString& key);
@@ -59,10 +47,6 @@ QString FeeCategoryHint(TData_RaceFile& rf);
 
 // STAMMDATEN "anzahl_wettfahrten", 0 when it is no whole number.
 int RegattaNumRaces(TData_RaceFile& rf);
-
-// The rules the file stores: the most elements any rule key holds (an absent key counts as one). The
-// counter comes from the file too, and a damaged one must drive no loop beyond these.
-int StoredFeeRules(TData_RaceFile& rf);
 
 class TFeeRules {
 public:

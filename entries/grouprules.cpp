@@ -1,12 +1,12 @@
 #include "entries/grouprules.h"
 
+#include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kYes = QStringLiteral("Y");
 const QString kNo = QStringLiteral("N");
 

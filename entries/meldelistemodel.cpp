@@ -1,6 +1,7 @@
 #include "entries/meldelistemodel.h"
 
 #include "core/coreui.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "entries/entrysettings.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 const QString kSettings = QStringLiteral("DiaDataYachtsDiologSettings");
 constexpr int kSortSlot = 23;
 constexpr int kNationSlot = 14;
@@ -31,7 +31,7 @@ TMeldelisteModel::TMeldelisteModel(TData_RaceFile& raceFile)
 
 bool TMeldelisteModel::SwitchOn(const QString& key, int idx1, int idx2) const
 {
-    return m_rf.Getkey(kStamm, key, idx1, idx2) == u"Y";
+    return m_rf.Getkey(kStammdaten, key, idx1, idx2) == u"Y";
 }
 
 bool TMeldelisteModel::GruppenOn() const
@@ -41,7 +41,7 @@ bool TMeldelisteModel::GruppenOn() const
 
 bool TMeldelisteModel::TeilnahmenShown() const
 {
-    return m_rf.Getkey(kStamm, QStringLiteral("keine teilnahmen Beschraenkung"), 0, 0) != u"N";
+    return m_rf.Getkey(kStammdaten, QStringLiteral("keine teilnahmen Beschraenkung"), 0, 0) != u"N";
 }
 
 bool TMeldelisteModel::OrcIntOn() const
@@ -187,7 +187,7 @@ bool TMeldelisteModel::KeyAffectsList(const QString& key, const QString& itemTex
 TSortSlot TMeldelisteModel::ReadSortSlot(int itemCount) const
 {
     TSortSlot slot;
-    slot.stored = m_rf.Getkey(kStamm, kSettings, kSortSlot, 0);
+    slot.stored = m_rf.Getkey(kStammdaten, kSettings, kSortSlot, 0);
     if (TrimBlanks(slot.stored).isEmpty())
         return slot;
     bool ok = false;
@@ -205,7 +205,7 @@ TSortSlot TMeldelisteModel::ReadSortSlot(int itemCount) const
 void TMeldelisteModel::WriteSortSlot(int index)
 {
     const TViewChoiceWrites viewChoice(m_rf);
-    m_rf.Setkey(kStamm, kSettings, kSortSlot, 0, QString::number(index));
+    m_rf.Setkey(kStammdaten, kSettings, kSortSlot, 0, QString::number(index));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -294,7 +294,7 @@ QString TMeldelisteModel::NewBlankEntry(const QDate& today)
 {
     const QString id = m_rf.NewMeldungID();
     // The nation edit shows upper case only, so that is what it stores.
-    const QString nation = m_rf.Getkey(kStamm, kSettings, kNationSlot, 0).toUpper();
+    const QString nation = m_rf.Getkey(kStammdaten, kSettings, kNationSlot, 0).toUpper();
     m_rf.Setkey(id, QStringLiteral("Nation"), 0, 0, nation);
     m_rf.Setkey(id, QStringLiteral("Meldedatum"), 0, 0, today.toString(QStringLiteral("yyyy-MM-dd")));
     return id;

@@ -10,7 +10,7 @@
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "entries/crewrows.h"
-#include "entries/meldegeld.h"
+#include "core/meldegeld.h"
 #include "gui/enhedit.h"
 #include "gui/windowhelpers.h"
 #include "core/clublists.h"

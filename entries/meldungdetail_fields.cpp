@@ -8,7 +8,7 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
-#include "entries/meldegeld.h"
+#include "core/meldegeld.h"
 #include "entries/storabletext.h"
 #include "gui/enhedit.h"
 #include "core/clublists.h"

@@ -1,6 +1,7 @@
 #include "entries/meldungdetailrules.h"
 
 #include "core/keyedvalues.h"
+#include "core/keynames.h"
 #include "core/localesettings.h"
 #include "core/meldeliste.h"
 #include "core/numberparsers.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kClasses = QStringLiteral("ClassesAssignedToYacht");
 const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
 const QString kRaceGroupCode = QStringLiteral("wettfahrtgruppenkennzeichen");

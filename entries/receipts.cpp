@@ -2,6 +2,7 @@
 
 #include "core/ansicodepage.h"
 #include "core/inidocument.h"
+#include "core/keynames.h"
 #include "core/localesettings.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
@@ -89,8 +90,8 @@ TReceiptEntryData ReceiptEntryData(TData_RaceFile& rf, const QString& ID, const 
         return rf.Getkey(ID, QString::fromLatin1(key), idx1, idx2);
     };
     TReceiptEntryData d;
-    d.verein = rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("yachtclub"), 0, 0);
-    d.regatta = rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("regatta"), 0, 0);
+    d.verein = rf.Getkey(kStammdaten, QStringLiteral("yachtclub"), 0, 0);
+    d.regatta = rf.Getkey(kStammdaten, QStringLiteral("regatta"), 0, 0);
     d.nachname = get("Steuermann");
     d.vorname = get("Steuermann", 1);
     d.jahrgang = get("SteuermannJG");

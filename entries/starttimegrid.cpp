@@ -1,5 +1,6 @@
 #include "entries/starttimegrid.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/typedinput.h"
 #include "core/zrg_datetime.h"
@@ -8,10 +9,8 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kWettfahrtstart = QStringLiteral("wettfahrtstart");
 const QString kWettfahrtname = QStringLiteral("wettfahrtname");
-const QString kEintaegigeWf = QStringLiteral("Zentral_EintaegigeWf");
 const QString kDateFormat = QStringLiteral("DateFormat");
 const QString kRelStartzeit = QStringLiteral("RelStartzeit");
 const QString kDayMonthYear = QStringLiteral("dd.mm.yyyy");

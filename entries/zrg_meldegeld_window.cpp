@@ -6,6 +6,7 @@
 #include "core/racefile.h"
 #include "entries/storabletext.h"
 #include "gui/activationwatch.h"
+#include "gui/helpclosebar.h"
 #include "gui/windowhelpers.h"
 #include "scoring/racelabels.h"
 
@@ -66,23 +67,16 @@ TZRGMeldegeld::TZRGMeldegeld(TData_RaceFile& raceFile, QWidget* parent)
     ScrollBox->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(ScrollBox, 1);
 
-    auto* bottom = new QHBoxLayout;
-    BitBtnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
+    const HelpCloseBar bottom = AddHelpCloseBar(layout, this);
+    BitBtnHelp = bottom.help;
     LabelVideo = new QLabel(QStringLiteral("<u>Link zum Video</u>"), this);
     LabelVideo->setStyleSheet(QStringLiteral("color: palette(link);"));
-    BitBtnClose = new QPushButton(QStringLiteral("Schließen"), this);
-    bottom->addWidget(BitBtnHelp);
-    bottom->addWidget(LabelVideo);
-    bottom->addStretch(1);
-    bottom->addWidget(BitBtnClose);
-    layout->addLayout(bottom);
+    bottom.row->insertWidget(1, LabelVideo);
+    BitBtnClose = bottom.close;
 
     connect(NewButton, &QPushButton::clicked, this, [this] { NewButtonClick(); });
     connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
-    connect(BitBtnHelp, &QPushButton::clicked, this, [this] {
-        if (ShowHelpPage)
-            ShowHelpPage(QStringLiteral("settings.htm#registrationfee"));
-    });
+    ConnectHelpPage(BitBtnHelp, ShowHelpPage, QStringLiteral("settings.htm#registrationfee"));
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     RestoreFormPlacement(this);
 }

@@ -2,6 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "entries/entrylistsplitters.h"
@@ -12,6 +13,7 @@
 #include "imports/importpage.h"
 #include "gui/activationwatch.h"
 #include "gui/choicerefill.h"
+#include "gui/helpclosebar.h"
 #include "gui/windowhelpers.h"
 #include "core/zrgsettings.h"
 
@@ -21,7 +23,6 @@
 #include <QDate>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,20 +120,13 @@ void TZRGMeldeliste::CreateControls()
     });
     layout->addWidget(PageControlTeilnehmer, 1);
 
-    auto* bottom = new QHBoxLayout;
-    BitBtnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnSchliessen = new QPushButton(QStringLiteral("&Schließen"), this);
-    bottom->addWidget(BitBtnHelp);
-    bottom->addStretch(1);
-    bottom->addWidget(BitBtnSchliessen);
-    layout->addLayout(bottom);
+    const HelpCloseBar bottom = AddHelpCloseBar(layout, this, {.close = QStringLiteral("&Schließen")});
+    BitBtnHelp = bottom.help;
+    BitBtnSchliessen = bottom.close;
     BitBtnHelp->setEnabled(false);
 
     connect(BitBtnSchliessen, &QPushButton::clicked, this, &QWidget::close);
-    connect(BitBtnHelp, &QPushButton::clicked, this, [this] {
-        if (ShowHelpPage)
-            ShowHelpPage(QStringLiteral("yachts.htm"));
-    });
+    ConnectHelpPage(BitBtnHelp, ShowHelpPage, QStringLiteral("yachts.htm"));
 
     auto* search = new QAction(this);
     search->setShortcut(QKeySequence(Qt::Key_F3));
@@ -145,14 +139,19 @@ void TZRGMeldeliste::CreateControls()
 
 QToolButton* TZRGMeldeliste::AddBarButton(const QString& caption, QAction* action)
 {
-    auto* button = new QToolButton(ToolBar);
+    return AddBarButton(ToolBar, caption, action);
+}
+
+QToolButton* TZRGMeldeliste::AddBarButton(QToolBar* bar, const QString& caption, QAction* action)
+{
+    auto* button = new QToolButton(bar);
     if (action)
         button->setDefaultAction(action);
     else
         button->setEnabled(false); // opens a window of later work
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ToolBar->addWidget(button);
+    bar->addWidget(button);
     return button;
 }
 
@@ -441,7 +440,7 @@ void TZRGMeldeliste::ApplyCentralSettings()
     ShowBarButton(ToolButtonautoGr, m_model.GruppenOn());
     ShowBarButton(ToolButtonrefreshCertificate, m_model.OrcOn());
     ActionRefresh->setEnabled(bool(RefreshCertificates));
-    ShowBarButton(ToolButtonHandicaps, m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_ZRGTyp"), 0, 0) != u"Klasse");
+    ShowBarButton(ToolButtonHandicaps, m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_ZRGTyp"), 0, 0) != u"Klasse");
     m_settingsPage->ShowCentralSwitches();
     // A group scored by handicap needs the boat's data, whatever the settings tab's "Bootdaten" says.
     m_editor->ScrollBoxBoot->setVisible(m_model.BootdatenOn() || TGroupFieldNeeds::Read(m_rf).boatData);
@@ -465,7 +464,7 @@ void TZRGMeldeliste::ApplyCentralSettings()
 
 bool TZRGMeldeliste::CrewOn() const
 {
-    return m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_Vorschoter"), 0, 0) == u"Y";
+    return m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_Vorschoter"), 0, 0) == u"Y";
 }
 
 void TZRGMeldeliste::SaveSplitterPosition()

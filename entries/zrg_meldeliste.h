@@ -242,6 +242,8 @@ private:
     void ChooseTemplate(QLineEdit* edit, const QString& key);
     QWidget* CreateListPage();
     QToolButton* AddBarButton(const QString& caption, QAction* action = nullptr);
+    // A text button on a tool bar: it triggers the action, or stays disabled without one.
+    static QToolButton* AddBarButton(QToolBar* bar, const QString& caption, QAction* action);
     void FillSortBox();
     void FillGroupFilter();
     void ShowEntry();

@@ -4,6 +4,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "entries/entrylinks.h"
@@ -247,8 +248,8 @@ void TZRGMeldeliste::SpeedButtonMaitoClick()
     const QString mail = m_editor->EditMail->text();
     if (mail.trimmed().isEmpty())
         return;
-    const QUrl url = BuildMailto(mail, m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("regatta"), 0, 0),
-                                 m_rf.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("regatta"), 0, 1));
+    const QUrl url = BuildMailto(mail, m_rf.Getkey(kStammdaten, QStringLiteral("regatta"), 0, 0),
+                                 m_rf.Getkey(kStammdaten, QStringLiteral("regatta"), 0, 1));
     if (url.isEmpty()) {
         ReportError(EntryLinkTexts::AdresseUngueltig.arg(mail));
         return;

@@ -4,6 +4,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "entries/entrysettingspage.h"
 #include "entries/meldungdetail.h"
@@ -30,22 +31,8 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 // Column widths are measured on the header and the first rows only, at constant cost for long lists.
 constexpr int kMeasuredRows = 10;
-
-QToolButton* TableBarButton(QToolBar* bar, const QString& caption, QAction* action)
-{
-    auto* button = new QToolButton(bar);
-    if (action)
-        button->setDefaultAction(action);
-    else
-        button->setEnabled(false); // opens a window of later work
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(button);
-    return button;
-}
 
 } // namespace
 
@@ -58,13 +45,13 @@ QWidget* TZRGMeldeliste::CreateTablePage()
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     layout->addWidget(ToolBar1);
     ActionRefresh = new QAction(QStringLiteral("Refresh"), this);
-    ToolButtonNeu = TableBarButton(ToolBar1, QStringLiteral("Neu"), ActionNeu);
+    ToolButtonNeu = AddBarButton(ToolBar1, QStringLiteral("Neu"), ActionNeu);
     ToolButtonNeu->setMenu(PopupMenuNeu);
     ToolButtonNeu->setPopupMode(QToolButton::MenuButtonPopup);
-    ToolButtonLoeschen = TableBarButton(ToolBar1, QStringLiteral("Löschen"), ActionLoeschen);
-    ToolButtonMeldegeld2 = TableBarButton(ToolBar1, QStringLiteral("Meldegeld"), nullptr);
-    ToolButtonautoGr = TableBarButton(ToolBar1, QStringLiteral("Auto Gruppen"), nullptr);
-    ToolButtonrefreshCertificate = TableBarButton(ToolBar1, QStringLiteral("Refresh"), ActionRefresh);
+    ToolButtonLoeschen = AddBarButton(ToolBar1, QStringLiteral("Löschen"), ActionLoeschen);
+    ToolButtonMeldegeld2 = AddBarButton(ToolBar1, QStringLiteral("Meldegeld"), nullptr);
+    ToolButtonautoGr = AddBarButton(ToolBar1, QStringLiteral("Auto Gruppen"), nullptr);
+    ToolButtonrefreshCertificate = AddBarButton(ToolBar1, QStringLiteral("Refresh"), ActionRefresh);
 
     PopupMenuHandicaps = new QMenu(this);
     auto addTick = [this](const QString& caption, const QString& name) {
@@ -225,7 +212,7 @@ void TZRGMeldeliste::ComboBoxSort2Change()
 
 void TZRGMeldeliste::PopupMenuHandicapsPopup()
 {
-    auto off = [this](const char* key) { return m_rf.Getkey(kStamm, QString::fromLatin1(key), 0, 0) == u"N"; };
+    auto off = [this](const char* key) { return m_rf.Getkey(kStammdaten, QString::fromLatin1(key), 0, 0) == u"N"; };
     const std::pair<const char*, std::vector<QAction*>> systems[] = {
         {"Zentral_IMSFunktionen", {IMSGP, IMSILCGA}}, {"Zentral_ORCFunktionen", {ORCGP}},
         {"Zentral_YSZFunktionen", {MenuYardstick}},   {"Zentral_IRCFunktionen", {MenuIRC}},
@@ -331,7 +318,7 @@ void TZRGMeldeliste::LoadEntryDialogSettings()
     m_settingsPage->SetSettings(settings);
     m_editor->PageControlTlnDaten->setTabVisible(
         m_editor->PageControlTlnDaten->indexOf(m_editor->TabSheetORC),
-        m_rf.Getkey(kStamm, QStringLiteral("Zentral_ZRGTyp"), 0, 0) != u"Klasse" && m_model.OrcOn());
+        m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_ZRGTyp"), 0, 0) != u"Klasse" && m_model.OrcOn());
     ApplyHandicapMenuSlots(settings);
 }
 

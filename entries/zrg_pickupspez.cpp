@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "gui/helpclosebar.h"
 #include "gui/windowhelpers.h"
 #include "scoring/racelabels.h"
 
@@ -52,19 +53,12 @@ TZRGPickUpSpez::TZRGPickUpSpez(TData_RaceFile& raceFile, QWidget* parent)
     ScrollBox1->setWidget(m_lists);
     layout->addWidget(ScrollBox1, 1);
 
-    auto* bottom = new QHBoxLayout;
-    BitBtnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnClose = new QPushButton(QStringLiteral("Schließen"), this);
-    bottom->addWidget(BitBtnHelp);
-    bottom->addStretch(1);
-    bottom->addWidget(BitBtnClose);
-    layout->addLayout(bottom);
+    const HelpCloseBar bottom = AddHelpCloseBar(layout, this);
+    BitBtnHelp = bottom.help;
+    BitBtnClose = bottom.close;
 
     connect(ComboBoxGruppe, &QComboBox::activated, this, [this] { BuildPickUpRaceLists(); });
-    connect(BitBtnHelp, &QPushButton::clicked, this, [this] {
-        if (ShowHelpPage)
-            ShowHelpPage(QStringLiteral("groups.htm#pickupscoring"));
-    });
+    ConnectHelpPage(BitBtnHelp, ShowHelpPage, QStringLiteral("groups.htm#pickupscoring"));
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     RestoreFormPlacement(this);
 }

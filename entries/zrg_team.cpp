@@ -2,6 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "entries/teamrules.h"
@@ -24,7 +25,6 @@ QPointer<TzrgTeam> zrgTeam;
 
 namespace {
 constexpr int kIdRole = Qt::UserRole;
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 } // namespace
 
 TzrgTeam::TzrgTeam(TData_RaceFile& raceFile, QWidget* parent)

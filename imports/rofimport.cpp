@@ -1,5 +1,6 @@
 #include "imports/rofimport.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/textlistfile.h"
 #include "core/zrg_tools.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kLoginKey = QStringLiteral("OstrelUserName");
 const QString kEntriesPath = QStringLiteral("/webservices/ostrel/2016/eventlist.php");
 

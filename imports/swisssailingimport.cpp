@@ -1,6 +1,7 @@
 #include "imports/swisssailingimport.h"
 
 #include "core/coreui.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/textlistfile.h"
 #include "imports/importvalues.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kRegattaTag = QStringLiteral("swissSailingRegattaID");
 const QString kEntryTag = QStringLiteral("YachtImportFromSwissSailingRegattaID");
 

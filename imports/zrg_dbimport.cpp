@@ -2,7 +2,9 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
+#include "gui/helpclosebar.h"
 #include "gui/localesortedtreeitem.h"
 #include "core/clublists.h"
 
@@ -26,7 +28,6 @@ QPointer<TZRGDBImport> ZRGDBImport;
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kDbLand = QStringLiteral("dbland");
 const QString kAll = QStringLiteral("All");
 
@@ -116,16 +117,12 @@ void TZRGDBImport::CreateControls()
     editLayout->addWidget(OstrelMemo);
     PageControl->addTab(TabSheetEditClub, QStringLiteral("Club Liste bearbeiten"));
 
-    auto* bottom = new QHBoxLayout;
-    BitBtnHelp = new QPushButton(QStringLiteral("&Hilfe"));
+    const HelpCloseBar bottom = AddHelpCloseBar(layout, this, {.close = QStringLiteral("&Schließen")});
+    BitBtnHelp = bottom.help;
     BitBtnHelp->setAutoDefault(false);
     BitBtnHelp->setEnabled(false);
-    BitBtnClose = new QPushButton(QStringLiteral("&Schließen"));
+    BitBtnClose = bottom.close;
     BitBtnClose->setAutoDefault(false);
-    bottom->addWidget(BitBtnHelp);
-    bottom->addStretch();
-    bottom->addWidget(BitBtnClose);
-    layout->addLayout(bottom);
 
     connect(ComboBoxClubDatabase, &QComboBox::activated, this, [this] { ComboBoxClubDatabaseChange(); });
     connect(BitBtnAktualisierenClub, &QPushButton::clicked, this, [this] { BitBtnAktualisierenClubClick(); });
@@ -143,10 +140,7 @@ void TZRGDBImport::CreateControls()
     connect(SpeedButtonADD, &QToolButton::clicked, this, [this] { SpeedButtonADDClick(); });
     connect(BitBtnSave, &QPushButton::clicked, this, [this] { BitBtnSaveClick(); });
     connect(BitBtnClose, &QPushButton::clicked, this, [this] { reject(); });
-    connect(BitBtnHelp, &QPushButton::clicked, this, [this] {
-        if (ShowHelpPage)
-            ShowHelpPage(QStringLiteral("yachts.htm#dbimport"));
-    });
+    ConnectHelpPage(BitBtnHelp, ShowHelpPage, QStringLiteral("yachts.htm#dbimport"));
 }
 
 void TZRGDBImport::FillListChoice()

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
+#include "gui/helpclosebar.h"
 #include "gui/localesortedtreeitem.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
@@ -96,24 +97,19 @@ void TZRGImport::CreateControls()
     PageControl->addTab(TabSheetZRG, QStringLiteral("OstrelNG (*.ZRG)"));
     layout->addWidget(PageControl, 1);
 
-    auto* bottom = new QHBoxLayout;
-    BitBtnHelp = Button(QStringLiteral("&Hilfe"));
-    BitBtnHelp->setEnabled(false);
     BitBtnImport = Button(QStringLiteral("Import"));
-    BitBtnClose = Button(QStringLiteral("&Schließen"));
-    bottom->addWidget(BitBtnHelp);
-    bottom->addStretch();
-    bottom->addWidget(BitBtnImport);
-    bottom->addWidget(BitBtnClose);
-    layout->addLayout(bottom);
+    const HelpCloseBar bottom =
+        AddHelpCloseBar(layout, this, {.close = QStringLiteral("&Schließen")}, {BitBtnImport});
+    BitBtnHelp = bottom.help;
+    BitBtnClose = bottom.close;
+    for (QPushButton* button : {BitBtnHelp, BitBtnClose})
+        button->setAutoDefault(false);
+    BitBtnHelp->setEnabled(false);
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     connect(BitBtnImport, &QPushButton::clicked, this, [this] { BitBtnImportClick(); });
     connect(BitBtnClose, &QPushButton::clicked, this, [this] { reject(); });
-    connect(BitBtnHelp, &QPushButton::clicked, this, [this] {
-        if (ShowHelpPage)
-            ShowHelpPage(QStringLiteral("yachts.htm#import"));
-    });
+    ConnectHelpPage(BitBtnHelp, ShowHelpPage, QStringLiteral("yachts.htm#import"));
 }
 
 QWidget* TZRGImport::CreateTextPage()

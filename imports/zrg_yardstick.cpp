@@ -2,10 +2,12 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "gui/choicerefill.h"
 #include "gui/filedialogs.h"
+#include "gui/helpclosebar.h"
 #include "gui/modaldialogs.h"
 #include "gui/transferprogress.h"
 #include "gui/windowhelpers.h"
@@ -46,7 +48,6 @@ namespace {
 const QString kSettings = QStringLiteral("YardstickDB");
 const QString kFilter = QStringLiteral("Filter");
 const QString kEditImport = QStringLiteral("EditImport");
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kNoFilter = QStringLiteral("no");
 const QString kAllFields = QStringLiteral("all");
 const QString kImportDone = QStringLiteral("Import erfolgreich!");
@@ -116,19 +117,15 @@ void TZRGYardstick::CreateControls()
     PageControl->addTab(TabSheetOeSV, QStringLiteral("OeSV Import"));
     layout->addWidget(PageControl, 1);
 
-    auto* bottom = new QHBoxLayout;
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"));
+    const HelpCloseBar bottom = AddHelpCloseBar(layout, this);
+    BitBtnHilfe = bottom.help;
     BitBtnHilfe->setAutoDefault(false);
     BitBtnHilfe->setEnabled(false); // no help page belongs to this window
-    BitBtnClose = new QPushButton(QStringLiteral("Schließen"));
+    BitBtnClose = bottom.close;
     BitBtnClose->setAutoDefault(false);
-    BitBtnOK = new QPushButton(QStringLiteral("Übernehmen"));
+    BitBtnOK = new QPushButton(QStringLiteral("Übernehmen"), this);
     BitBtnOK->setDefault(true);
-    bottom->addWidget(BitBtnHilfe);
-    bottom->addStretch();
-    bottom->addWidget(BitBtnClose);
-    bottom->addWidget(BitBtnOK);
-    layout->addLayout(bottom);
+    bottom.row->addWidget(BitBtnOK);
     resize(1060, 560);
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { RefreshTab(); });

@@ -1,6 +1,7 @@
 #include "online/oesvcalendar.h"
 
 #include "core/inidocument.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/textlistfile.h"
@@ -11,7 +12,6 @@
 #include <QSaveFile>
 
 namespace {
-const QString S = QStringLiteral("STAMMDATEN");
 // A cache larger than any calendar is not read: it cannot come from a fetch.
 constexpr qint64 kMaxCacheBytes = 16 * 1024 * 1024;
 } // namespace
@@ -108,22 +108,24 @@ void TakeOverCalendarRow(TData_RaceFile& rf, const QString& Wospeichern, const Q
     const QString number = field(0), name = field(1), club = field(2), from = field(3), to = field(4),
                   boatClass = field(5), type = field(6);
     if (Wospeichern == u"Stammdaten") {
-        rf.Setkey(S, QStringLiteral("regatta"), 2, 0, number);
-        rf.Setkey(S, QStringLiteral("OeSVSettings"), 0, 0, number);
-        rf.Setkey(S, QStringLiteral("regatta"), 0, 0, name);
-        rf.Setkey(S, QStringLiteral("Zentral_Verbandsclub"), 0, 0, club);
-        rf.Setkey(S, QStringLiteral("ueberschrift"), 1, 0, from);
-        rf.Setkey(S, QStringLiteral("ueberschrift"), 2, 0, to);
-        rf.Setkey(S, QStringLiteral("OeSVSettings"), 8, 0, boatClass);
-        rf.Setkey(S, QStringLiteral("HeaderBoatType"), 0, 0, boatClass);
+        rf.Setkey(kStammdaten, QStringLiteral("regatta"), 2, 0, number);
+        rf.Setkey(kStammdaten, QStringLiteral("OeSVSettings"), 0, 0, number);
+        rf.Setkey(kStammdaten, QStringLiteral("regatta"), 0, 0, name);
+        rf.Setkey(kStammdaten, QStringLiteral("Zentral_Verbandsclub"), 0, 0, club);
+        rf.Setkey(kStammdaten, QStringLiteral("ueberschrift"), 1, 0, from);
+        rf.Setkey(kStammdaten, QStringLiteral("ueberschrift"), 2, 0, to);
+        rf.Setkey(kStammdaten, QStringLiteral("OeSVSettings"), 8, 0, boatClass);
+        rf.Setkey(kStammdaten, QStringLiteral("HeaderBoatType"), 0, 0, boatClass);
     } else if (Wospeichern == u"Gruppe" && !grID.isEmpty()) {
         const QStringList values = {number, number, name, club, from, to, boatClass, boatClass};
         for (int i = 0; i < values.size(); ++i)
             rf.Setkey(grID, QStringLiteral("Name"), 0, i + 1, values[i]);
     }
     const bool yardstick = type == u"YST";
-    rf.Setkey(S, QStringLiteral("Zentral_ZRGTyp"), 0, 0, yardstick ? QStringLiteral("Mixed") : QStringLiteral("Klasse"));
-    rf.Setkey(S, QStringLiteral("Zentral_YSZFunktionen"), 0, 1, yardstick ? QStringLiteral("Y") : QStringLiteral("N"));
-    rf.Setkey(S, QStringLiteral("DiaDataYachtsDiologSettings"), 9, 1,
+    rf.Setkey(kStammdaten, QStringLiteral("Zentral_ZRGTyp"), 0, 0,
+              yardstick ? QStringLiteral("Mixed") : QStringLiteral("Klasse"));
+    rf.Setkey(kStammdaten, QStringLiteral("Zentral_YSZFunktionen"), 0, 1,
+              yardstick ? QStringLiteral("Y") : QStringLiteral("N"));
+    rf.Setkey(kStammdaten, QStringLiteral("DiaDataYachtsDiologSettings"), 9, 1,
               yardstick ? QStringLiteral("Y") : QStringLiteral("N"));
 }

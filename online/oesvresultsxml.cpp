@@ -1,6 +1,7 @@
 #include "online/oesvresultsxml.h"
 
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString S = QStringLiteral("STAMMDATEN");
 const QString kProgram = QStringLiteral("Ostrel Regatta Scoring");
 // More rows than a race-officials table ever holds: a broken count must not drive the search.
 constexpr int kMaxOfficials = 1000;
@@ -51,15 +51,15 @@ struct ChiefJudge {
 ChiefJudge FindChiefJudge(TData_RaceFile& rf)
 {
     ChiefJudge judge;
-    const int n = std::clamp(TrimmedStrToIntDef(rf.Getkey(S, QStringLiteral("organisation"), 0, 1), 0), 0,
+    const int n = std::clamp(TrimmedStrToIntDef(rf.Getkey(kStammdaten, QStringLiteral("organisation"), 0, 1), 0), 0,
                              kMaxOfficials);
     for (int r = 1; r <= n; ++r) {
-        if (rf.Getkey(S, QStringLiteral("organisation"), 1, r) != u"Schiedsobmann")
+        if (rf.Getkey(kStammdaten, QStringLiteral("organisation"), 1, r) != u"Schiedsobmann")
             continue;
         judge.found = true;
-        judge.firstName = rf.Getkey(S, QStringLiteral("organisation"), 2, r);
-        judge.name = rf.Getkey(S, QStringLiteral("organisation"), 3, r);
-        judge.licence = rf.Getkey(S, QStringLiteral("organisation"), 5, r);
+        judge.firstName = rf.Getkey(kStammdaten, QStringLiteral("organisation"), 2, r);
+        judge.name = rf.Getkey(kStammdaten, QStringLiteral("organisation"), 3, r);
+        judge.licence = rf.Getkey(kStammdaten, QStringLiteral("organisation"), 5, r);
         break;
     }
     return judge;
@@ -90,26 +90,26 @@ TOeSVResultsXml BuildOeSVResultsXml(TData_RaceFile& rf, const TOeSVResultsSource
       << QStringLiteral("<info>") << El(QString(), "User", kProgram) << El(QString(), "Programm", kProgram)
       << QStringLiteral("</info>") << QStringLiteral("<regatta>") << QStringLiteral("<rh_header>");
 
-    const QString number = groupMode ? group(1) : rf.Getkey(S, QStringLiteral("regatta"), 2, 0);
+    const QString number = groupMode ? group(1) : rf.Getkey(kStammdaten, QStringLiteral("regatta"), 2, 0);
     xml.RH_NULL = number.isEmpty();
     L << El(QStringLiteral(" "), "RH_No", xml.RH_NULL ? QStringLiteral("NULL") : number) + u' ';
-    const QString name = (groupMode ? group(3) : rf.Getkey(S, QStringLiteral("regatta"), 0, 0)).left(30);
+    const QString name = (groupMode ? group(3) : rf.Getkey(kStammdaten, QStringLiteral("regatta"), 0, 0)).left(30);
     L << QStringLiteral(" <RH_RTKBez>+") + Esc(name) + QStringLiteral("</RH_RTKBez>");
     if (groupMode) {
         L << El(QStringLiteral(" "), "RH_Datvon", group(5)) << El(QStringLiteral(" "), "RH_Datbis", group(6));
     } else {
-        const QString from = rf.Getkey(S, QStringLiteral("ueberschrift"), 1, 0);
-        const QString to = rf.Getkey(S, QStringLiteral("ueberschrift"), 2, 0);
+        const QString from = rf.Getkey(kStammdaten, QStringLiteral("ueberschrift"), 1, 0);
+        const QString to = rf.Getkey(kStammdaten, QStringLiteral("ueberschrift"), 2, 0);
         if (from.isEmpty() && to.isEmpty())
-            L << El(QStringLiteral(" "), "RH_Datvon", rf.Getkey(S, QStringLiteral("ueberschrift"), 0, 0));
+            L << El(QStringLiteral(" "), "RH_Datvon", rf.Getkey(kStammdaten, QStringLiteral("ueberschrift"), 0, 0));
         else
             L << El(QStringLiteral(" "), "RH_Datvon", from) << El(QStringLiteral(" "), "RH_Datbis", to);
     }
-    L << El(QStringLiteral(" "), "RH_YCKBez", rf.Getkey(S, QStringLiteral("Zentral_Verbandsclub"), 0, 0));
+    L << El(QStringLiteral(" "), "RH_YCKBez", rf.Getkey(kStammdaten, QStringLiteral("Zentral_Verbandsclub"), 0, 0));
     L << El(QStringLiteral(" "), "RH_Bezeichnung", name);
     L << El(QStringLiteral(" "), "RH_KLKBez",
-            groupMode ? group(7) : rf.Getkey(S, QStringLiteral("HeaderBoatType"), 0, 0));
-    if (!rf.Getkey(S, QStringLiteral("regatta"), 2, 0).isEmpty())
+            groupMode ? group(7) : rf.Getkey(kStammdaten, QStringLiteral("HeaderBoatType"), 0, 0));
+    if (!rf.Getkey(kStammdaten, QStringLiteral("regatta"), 2, 0).isEmpty())
         L << QStringLiteral(" <RH_Freigabeno></RH_Freigabeno>");
     L << El(QStringLiteral(" "), "RH_Type", classOnly ? QStringLiteral("KR") : QStringLiteral("YST"));
     L << El(QStringLiteral(" "), "RH_NoRaces", QString::number(gdata.wettfahrtanzahl));
@@ -177,7 +177,7 @@ TOeSVResultsXml BuildOeSVResultsXml(TData_RaceFile& rf, const TOeSVResultsSource
             // A series over some of the races (2 to 4, say) names each block by the race it holds.
             const int number = gdata.wettfahrtnummern.value(r - 1, r);
             L << QStringLiteral("   <rw-wettfahrt>");
-            opt(QStringLiteral("    "), "Name", rf.Getkey(S, QStringLiteral("wettfahrtname"), number, 0));
+            opt(QStringLiteral("    "), "Name", rf.Getkey(kStammdaten, QStringLiteral("wettfahrtname"), number, 0));
             L << El(QStringLiteral("    "), "Number", QString::number(number));
             if (!classOnly)
                 L << El(QStringLiteral("    "), "WR_Zeit", SecondsToTimeText(race.wGesZeit));

@@ -1,5 +1,6 @@
 #include "online/zrg_oesv.h"
 
+#include "core/keynames.h"
 #include "core/programclock.h"
 #include "core/coreui.h"
 #include "core/racefile.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-const QString S = QStringLiteral("STAMMDATEN");
 // The service answers with every regatta from this day on.
 const QDate kCalendarFrom(2024, 1, 1);
 const QString kNoInternet = QStringLiteral("Keine Internetverbindung! Abgleich nicht möglich");
@@ -343,7 +343,7 @@ void TZRGOeSV::FormActivate()
             guard->MemoInfo->appendPlainText(
                 QStringLiteral("OeSV Kalender ist nicht verfügbar und muss aktualisiert werden."));
         }
-        guard->EditSuchen->setText(guard->m_rf.Getkey(S, QStringLiteral("Zentral_VerbandID"), 0, 0));
+        guard->EditSuchen->setText(guard->m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_VerbandID"), 0, 0));
         if (guard->m_showAgain) {
             guard->m_showAgain = false;
             if (!guard->EditSuchen->text().isEmpty())
@@ -391,8 +391,8 @@ QString TZRGOeSV::OfflineMessage() const
 
 void TZRGOeSV::WhenCredentialsChecked(std::function<void(int code, const QString& errorText)> then)
 {
-    OeSVUser = m_rf.Getkey(S, QStringLiteral("OeSV_Account"), 0, 0);
-    OeSVPW = OeSVStoredPassword(m_rf.Getkey(S, QStringLiteral("OeSV_PW"), 0, 0));
+    OeSVUser = m_rf.Getkey(kStammdaten, QStringLiteral("OeSV_Account"), 0, 0);
+    OeSVPW = OeSVStoredPassword(m_rf.Getkey(kStammdaten, QStringLiteral("OeSV_PW"), 0, 0));
     ++m_busy;
     QPointer<TZRGOeSV> guard(this);
     Follow(std::make_shared<COeSVConnector>(OeSVUser, OeSVPW)
@@ -544,7 +544,7 @@ void TZRGOeSV::SpeedButtonRegattaUebernehmenClick()
         const QTableWidgetItem* item = row >= 0 ? StringGridKal->item(row, c) : nullptr;
         return item ? item->text() : QString();
     };
-    const QString club = m_rf.Getkey(S, QStringLiteral("Zentral_Verbandsclub"), 0, 0);
+    const QString club = m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_Verbandsclub"), 0, 0);
     if (club.toUpper() != cell(2).toUpper()) {
         Message(QStringLiteral("Du kannst nur Deinen Club (") + club + QStringLiteral(") auswählen!"));
         return;

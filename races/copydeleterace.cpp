@@ -1,16 +1,15 @@
 #include "races/copydeleterace.h"
 
 #include "core/coreui.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 QString Item(TData_RaceFile& rf, int race)
 {
-    QString item = QString::number(race) + u':' + rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), race, 0);
-    const QString shortName = rf.Getkey(kStamm, QStringLiteral("wettfahrtgruppenkennzeichen"), race, 0);
+    QString item = QString::number(race) + u':' + rf.Getkey(kStammdaten, QStringLiteral("wettfahrtname"), race, 0);
+    const QString shortName = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtgruppenkennzeichen"), race, 0);
     if (!shortName.isEmpty())
         item += QStringLiteral(" (") + shortName + u')';
     return item;

@@ -1,11 +1,11 @@
 #include "races/coursespecgroups.h"
 
+#include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 constexpr QChar kElementSeparator = QChar(0x00FF);
 
 } // namespace
@@ -28,7 +28,7 @@ QList<TRaceItem> ReleasedRaceItems(TData_RaceFile& rf, const QString& groupID)
     for (int r = 1; r <= rf.AnzWf(); ++r)
         if (rf.Getkey(groupID, QStringLiteral("freigabe"), r, 0) == u"Y")
             items.append({r, u'(' + QString::number(r) + QStringLiteral(") ")
-                                 + rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), r, 0)});
+                                 + rf.Getkey(kStammdaten, QStringLiteral("wettfahrtname"), r, 0)});
     return items;
 }
 
@@ -45,7 +45,7 @@ int WettfahrtNummerAusEintrag(const QString& item)
 
 bool ScoringAtMarks(TData_RaceFile& rf, int race)
 {
-    return rf.Getkey(kStamm, QStringLiteral("Zentral_Tonnenwertung"), race, 0) == u"Y";
+    return rf.Getkey(kStammdaten, QStringLiteral("Zentral_Tonnenwertung"), race, 0) == u"Y";
 }
 
 int CourseLengthMark(bool markShown, int mark)

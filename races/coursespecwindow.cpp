@@ -4,13 +4,13 @@
 #include "gui/activationwatch.h"
 #include "gui/commitrule.h"
 #include "gui/enhedit.h"
+#include "gui/helpclosebar.h"
 #include "gui/typedinput.h"
 #include "races/coursespecgroups.h"
 #include "races/coursespeclists.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,17 +92,10 @@ QTableWidget* TCourseSpecWindow::CreateOverviewGrid(QWidget* page, const QString
 
 void TCourseSpecWindow::AddHelpAndClose(QVBoxLayout* layout)
 {
-    auto* bottom = new QHBoxLayout();
-    ButtonHelp = new QPushButton(QStringLiteral("Help"), this);
-    ButtonClose = new QPushButton(QStringLiteral("Close"), this);
-    bottom->addWidget(ButtonHelp);
-    bottom->addStretch();
-    bottom->addWidget(ButtonClose);
-    layout->addLayout(bottom);
-    connect(ButtonHelp, &QPushButton::clicked, this, [this] {
-        if (ShowHelpPage)
-            ShowHelpPage(kHelpPage);
-    });
+    const HelpCloseBar bottom = AddHelpCloseBar(layout, this, {QStringLiteral("Help"), QStringLiteral("Close")});
+    ButtonHelp = bottom.help;
+    ButtonClose = bottom.close;
+    ConnectHelpPage(ButtonHelp, ShowHelpPage, kHelpPage);
     connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -1,6 +1,7 @@
 #include "races/finishing.h"
 
 #include "core/keyedvalues.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 const QString kZielplatz = QStringLiteral("Zielplatz");
 const QString kZielzeit = QStringLiteral("Zielzeit");
 const QString kStatus = QStringLiteral("Status");
@@ -30,7 +30,6 @@ const QString kClubKz = QStringLiteral("ClubKz");
 const QString kKanguruhStart = QStringLiteral("KanguruhStart");
 const QString kWertungssystem = QStringLiteral("wertungssystem");
 const QString kHighPoint = QStringLiteral("High Point");
-const QString kEintaegig = QStringLiteral("Zentral_EintaegigeWf");
 const QString kTonnenwertung = QStringLiteral("Zentral_Tonnenwertung");
 
 constexpr int kSecondsPerDay = 86400;
@@ -92,12 +91,12 @@ bool TRaceFinishing::IsClassOnly() const
 
 bool TRaceFinishing::IsHighPoint() const
 {
-    return Key(kStamm, kWertungssystem) == kHighPoint;
+    return Key(kStammdaten, kWertungssystem) == kHighPoint;
 }
 
 bool TRaceFinishing::IsKangarooStart(int race) const
 {
-    return race >= 1 && Key(kStamm, kKanguruhStart, race) == u"Y";
+    return race >= 1 && Key(kStammdaten, kKanguruhStart, race) == u"Y";
 }
 
 bool TRaceFinishing::IsPlaceMode(int race) const
@@ -107,12 +106,12 @@ bool TRaceFinishing::IsPlaceMode(int race) const
 
 bool TRaceFinishing::IsOneDayRace(int race) const
 {
-    return Key(kStamm, kEintaegig, race) != u"N";
+    return Key(kStammdaten, kEintaegigeWf, race) != u"N";
 }
 
 bool TRaceFinishing::ScoresAtMarks(int race) const
 {
-    return Key(kStamm, kTonnenwertung, race) == u"Y";
+    return Key(kStammdaten, kTonnenwertung, race) == u"Y";
 }
 
 bool TRaceFinishing::HasResult(const QString& ID, int race) const

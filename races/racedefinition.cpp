@@ -1,13 +1,12 @@
 #include "races/racedefinition.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/typedinput.h"
 #include "core/zrg_datetime.h"
 #include "races/editmasks.h"
 
 namespace {
-
-const QString kStamm = QStringLiteral("STAMMDATEN");
 
 const char* const kKeys[RaceDefColumnCount] = {"",           "wettfahrtname",  "wettfahrtgruppenkennzeichen",
                                                "Zentral_EintaegigeWf", "Zentral_Tonnenwertung", "wettfahrtstart",
@@ -52,7 +51,7 @@ QString YesNoRuleB(const QString& text) { return YesNo(text, QStringLiteral("N")
 bool HandicapSystemInUse(TData_RaceFile& rf)
 {
     const auto on = [&rf](const char* key, int idx2) {
-        return rf.Getkey(kStamm, QString::fromLatin1(key), 0, idx2) != u"N";
+        return rf.Getkey(kStammdaten, QString::fromLatin1(key), 0, idx2) != u"N";
     };
     return on("Zentral_YSZFunktionen", 0) || on("Zentral_YSZFunktionen", 1) || on("Zentral_BAZFunktionen", 0)
            || on("Zentral_CATFunktionen", 0) || on("Zentral_ORCFunktionen", 0) || on("Zentral_IMSFunktionen", 0)
@@ -61,7 +60,7 @@ bool HandicapSystemInUse(TData_RaceFile& rf)
 
 QStringList RaceDefRow(TData_RaceFile& rf, int race)
 {
-    const auto stamm = [&](int column) { return rf.Getkey(kStamm, Key(column), race, 0); };
+    const auto stamm = [&](int column) { return rf.Getkey(kStammdaten, Key(column), race, 0); };
     QString name = stamm(ColName);
     if (name.trimmed().isEmpty())
         name = QString::number(race) + QStringLiteral(".Wettfahrt");
@@ -97,7 +96,7 @@ QString RaceDefSetCell(TData_RaceFile& rf, int race, int column, const QString& 
     switch (column) {
     case ColName:
     case ColKuerzel:
-    case ColGewichtung: rf.Setkey(kStamm, Key(column), race, 0, text); return shown;
+    case ColGewichtung: rf.Setkey(kStammdaten, Key(column), race, 0, text); return shown;
     case ColDayRace:
     case ColStreichbar: shown = YesNoRuleA(text); break;
     case ColTonnenwertung:
@@ -115,12 +114,12 @@ QString RaceDefSetCell(TData_RaceFile& rf, int race, int column, const QString& 
             date.clear();
         if (TimeTextToFileFormat(timeText, time) != 0 || TimeTextToDisplay(time) != timeText.trimmed())
             time.clear();
-        rf.Setkey(kStamm, Key(ColStartDatum), race, 0, (date + u' ' + time).trimmed());
+        rf.Setkey(kStammdaten, Key(ColStartDatum), race, 0, (date + u' ' + time).trimmed());
         return shown;
     }
     default: return shown;
     }
-    rf.Setkey(kStamm, Key(column), race, 0, shown);
+    rf.Setkey(kStammdaten, Key(column), race, 0, shown);
     return shown;
 }
 

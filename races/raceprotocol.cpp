@@ -1,5 +1,6 @@
 #include "races/raceprotocol.h"
 
+#include "core/keynames.h"
 #include "core/localesettings.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
@@ -9,13 +10,12 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 const QString kNotInRace = QStringLiteral("***");
 constexpr int kSecondsPerDay = 86400;
 
 QString Stamm(TData_RaceFile& rf, const char* key, int race)
 {
-    return rf.Getkey(kStamm, QString::fromLatin1(key), race, 0);
+    return rf.Getkey(kStammdaten, QString::fromLatin1(key), race, 0);
 }
 
 bool PlaceScored(TData_RaceFile& rf, int race)
@@ -193,7 +193,7 @@ QString ProtocolFieldKey(TProtocolField field)
     case TProtocolField::WindDirection: return QStringLiteral("wettfahrtwindr");
     case TProtocolField::WindSpeed: return QStringLiteral("wettfahrtwinds");
     case TProtocolField::Weather: return QStringLiteral("wettfahrtwetter");
-    case TProtocolField::OneDay: return QStringLiteral("Zentral_EintaegigeWf");
+    case TProtocolField::OneDay: return kEintaegigeWf;
     case TProtocolField::MarkScoring: return QStringLiteral("Zentral_Tonnenwertung");
     case TProtocolField::Discardable: return QStringLiteral("Zentral_RaceDiscardable");
     case TProtocolField::Kangaroo: return QStringLiteral("KanguruhStart");
@@ -205,10 +205,10 @@ QString ProtocolFieldKey(TProtocolField field)
 
 QString ReadProtocolField(TData_RaceFile& rf, int race, TProtocolField field)
 {
-    return rf.Getkey(QStringLiteral("STAMMDATEN"), ProtocolFieldKey(field), race, 0);
+    return rf.Getkey(kStammdaten, ProtocolFieldKey(field), race, 0);
 }
 
 void WriteProtocolField(TData_RaceFile& rf, int race, TProtocolField field, const QString& value)
 {
-    rf.Setkey(QStringLiteral("STAMMDATEN"), ProtocolFieldKey(field), race, 0, value);
+    rf.Setkey(kStammdaten, ProtocolFieldKey(field), race, 0, value);
 }

@@ -2,6 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/typedinput.h"
 #include "core/zrg_datetime.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 constexpr int kFirstEditableRow = 6;
 constexpr int kIdRow = 1;
 
@@ -245,7 +245,7 @@ void TRaceProtocolTab::PageControlChanging(int race)
         const QSignalBlocker blocker(SpinEditFixDNF);
         SpinEditFixDNF->setValue(int(stamm(TProtocolField::FixDNF).toDouble()));
     }
-    const bool groupSailing = m_rf.Getkey(kStamm, QStringLiteral("StammdatenDataGruppensegeln"), 0, 0) == u"Y";
+    const bool groupSailing = m_rf.Getkey(kStammdaten, QStringLiteral("StammdatenDataGruppensegeln"), 0, 0) == u"Y";
     LabelFixDNF->setVisible(groupSailing);
     SpinEditFixDNF->setVisible(groupSailing);
     const QString start = stamm(TProtocolField::Start);

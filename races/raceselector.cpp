@@ -1,21 +1,16 @@
 #include "races/raceselector.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "races/finishing.h"
-
-namespace {
-
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
-} // namespace
 
 QStringList RaceSelectorItems(TData_RaceFile& rf)
 {
     QStringList items;
     for (int race = 1; race <= rf.AnzWf(); ++race) {
         QString item = u'(' + QString::number(race) + QStringLiteral(") ")
-                       + rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), race, 0);
-        const QString shortName = rf.Getkey(kStamm, QStringLiteral("wettfahrtgruppenkennzeichen"), race, 0);
+                       + rf.Getkey(kStammdaten, QStringLiteral("wettfahrtname"), race, 0);
+        const QString shortName = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtgruppenkennzeichen"), race, 0);
         if (!shortName.isEmpty())
             item += QStringLiteral(" (") + shortName + u')';
         items.append(item);
@@ -25,7 +20,7 @@ QStringList RaceSelectorItems(TData_RaceFile& rf)
 
 TRaceWindowButtons RaceWindowButtons(TData_RaceFile& rf, const TRaceFinishing& finishing, int race)
 {
-    const auto on = [&rf](const QString& key, int idx2) { return rf.Getkey(kStamm, key, 0, idx2) == u"Y"; };
+    const auto on = [&rf](const QString& key, int idx2) { return rf.Getkey(kStammdaten, key, 0, idx2) == u"Y"; };
     TRaceWindowButtons b;
     const bool classOnly = finishing.IsClassOnly();
     b.clock = !classOnly;

@@ -1,5 +1,6 @@
 #include "races/resultcorrection.h"
 
+#include "core/keynames.h"
 #include "core/localesettings.h"
 #include "core/meldeliste.h"
 #include "core/numberparsers.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 const QString kZielplatz = QStringLiteral("Zielplatz");
 const QString kZielzeit = QStringLiteral("Zielzeit");
 const QString kStatus = QStringLiteral("Status");
@@ -121,10 +121,10 @@ TKorrekturWerte TResultCorrection::Lesen(const QString& preselected) const
     if (ID.isEmpty())
         return w;
     w.klassenwertung = m_rf.b_NurKlassenwertungen;
-    w.platzModus = w.klassenwertung || m_rf.Getkey(kStamm, QStringLiteral("KanguruhStart"), wf, 0) == kYes;
-    w.mehrtaegig = m_rf.Getkey(kStamm, QStringLiteral("Zentral_EintaegigeWf"), wf, 0) == u"N";
-    w.tonnenwertung = m_rf.Getkey(kStamm, QStringLiteral("Zentral_Tonnenwertung"), wf, 0) == kYes;
-    w.streichbarZeigen = m_rf.Getkey(kStamm, QStringLiteral("UserModifiedDiscards"), 0, 0) == kYes;
+    w.platzModus = w.klassenwertung || m_rf.Getkey(kStammdaten, QStringLiteral("KanguruhStart"), wf, 0) == kYes;
+    w.mehrtaegig = m_rf.Getkey(kStammdaten, kEintaegigeWf, wf, 0) == u"N";
+    w.tonnenwertung = m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_Tonnenwertung"), wf, 0) == kYes;
+    w.streichbarZeigen = m_rf.Getkey(kStammdaten, QStringLiteral("UserModifiedDiscards"), 0, 0) == kYes;
 
     w.memo << QString();
     const auto entry = [this](const char* key, int idx1 = 0) {

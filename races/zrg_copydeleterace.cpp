@@ -4,6 +4,7 @@
 #include "core/coreui.h"
 #include "core/racefile.h"
 #include "gui/choicerefill.h"
+#include "gui/helpclosebar.h"
 #include "races/copydeleterace.h"
 
 #include <QButtonGroup>
@@ -52,13 +53,9 @@ TZRGcopydeleteRace::TZRGcopydeleteRace(TData_RaceFile& raceFile, QWidget* parent
     work->addRow(actions);
     layout->addWidget(PanelWork);
 
-    auto* bar = new QHBoxLayout;
-    BitBtnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnClose = new QPushButton(QStringLiteral("Schließen"), this);
-    bar->addWidget(BitBtnHelp);
-    bar->addStretch();
-    bar->addWidget(BitBtnClose);
-    layout->addLayout(bar);
+    const HelpCloseBar bar = AddHelpCloseBar(layout, this);
+    BitBtnHelp = bar.help;
+    BitBtnClose = bar.close;
     for (QPushButton* b : {BitBtnDelete, BitBtncopy, BitBtnHelp, BitBtnClose})
         b->setAutoDefault(false);
 

@@ -3,6 +3,7 @@
 #include "core/racefile.h"
 #include "gui/activationwatch.h"
 #include "gui/enhedit.h"
+#include "gui/helpclosebar.h"
 #include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
 #include "races/coursespecgroups.h"
@@ -64,13 +65,10 @@ Tzrg_Spez_DHYST::Tzrg_Spez_DHYST(TData_RaceFile& raceFile, QWidget* parent)
     values->addWidget(MemoSeeMeilenInfo);
     row->addWidget(PanelWerte, 1);
     layout->addLayout(row);
-    auto* bottom = new QHBoxLayout();
-    ButtonHilfe = new QPushButton(QStringLiteral("Hilfe"), this);
-    ButtonSchliessen = new QPushButton(QStringLiteral("Schliessen"), this);
-    bottom->addWidget(ButtonHilfe);
-    bottom->addStretch();
-    bottom->addWidget(ButtonSchliessen);
-    layout->addLayout(bottom);
+    const HelpCloseBar bottom =
+        AddHelpCloseBar(layout, this, {QStringLiteral("Hilfe"), QStringLiteral("Schliessen")});
+    ButtonHilfe = bottom.help;
+    ButtonSchliessen = bottom.close;
 
     // Another group sails other races: its own race list first, so no value lands on a race it does not sail.
     connect(ListBoxGruppen, &QListWidget::currentRowChanged, this, [this] {
@@ -81,10 +79,7 @@ Tzrg_Spez_DHYST::Tzrg_Spez_DHYST(TData_RaceFile& raceFile, QWidget* parent)
     connect(ComboBoxArt, &QComboBox::activated, this, [this] { GlobalChange(ComboBoxArt); });
     connect(EditSeeMeilenfaktor, &TEnhancedEdit::Edited, this, [this] { GlobalChange(EditSeeMeilenfaktor); });
     connect(EditKurs, &TEnhancedEdit::Edited, this, [this] { GlobalChange(EditKurs); });
-    connect(ButtonHilfe, &QPushButton::clicked, this, [this] {
-        if (ShowHelpPage)
-            ShowHelpPage(kHelpPage);
-    });
+    ConnectHelpPage(ButtonHilfe, ShowHelpPage, kHelpPage);
     connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
     m_activation = new TActivationWatch(this, [this] { return m_rf.MemIniFile.Revision(); });
     FillGroupList();

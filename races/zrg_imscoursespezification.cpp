@@ -2,6 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "gui/activationwatch.h"
 #include "gui/commitrule.h"
@@ -42,7 +43,6 @@ using namespace IMSKeys;
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 const QString kNoClasses = QStringLiteral("No ORCint classes defined!");
 const QString kNoFunction = QStringLiteral("No copy-function choosen");
 const QString kDone = QStringLiteral("Done.");
@@ -531,7 +531,7 @@ void TZRGIMSCourseSpez::BuildOverview()
     FillCourseOverview(StringGridIMS, m_rf, m_groupIDs, [this](const QString& G, int race) {
         return QStringList{G,
                            m_rf.Getkey(G, QStringLiteral("Name"), 0, 0),
-                           m_rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), race, 0),
+                           m_rf.Getkey(kStammdaten, QStringLiteral("wettfahrtname"), race, 0),
                            m_rf.Getkey(G, kHandicap, race, 0),
                            m_rf.Getkey(G, kMethod, race, 0),
                            m_rf.Getkey(G, kWind, race, 0),
@@ -556,7 +556,7 @@ void TZRGIMSCourseSpez::OverviewDoubleClick(int row)
     const QList<TRaceItem> races = ReleasedRaceItems(m_rf, idItem->text());
     int raceRow = 0;
     for (int i = 0; i < races.size(); ++i)
-        if (m_rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), races[i].race, 0) == raceItem->text()) {
+        if (m_rf.Getkey(kStammdaten, QStringLiteral("wettfahrtname"), races[i].race, 0) == raceItem->text()) {
             raceRow = i;
             break;
         }

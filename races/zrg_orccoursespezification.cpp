@@ -1,6 +1,7 @@
 #include "races/zrg_orccoursespezification.h"
 
 #include "core/coreui.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "gui/activationwatch.h"
 #include "gui/enhedit.h"
@@ -30,7 +31,6 @@ QPointer<TZRGORCCourseSpez> ZRGORCCourseSpez;
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 const QString kHandicap = QStringLiteral("ORC_Handicap");
 const QString kMethod = QStringLiteral("ORC_Calculation_Method");
 const QString kWindRange = QStringLiteral("ORC-TriNum-Wind");
@@ -217,7 +217,7 @@ void TZRGORCCourseSpez::BuildOverview()
     FillCourseOverview(StringGridORC, m_rf, m_groupIDs, [this](const QString& G, int race) {
         return QStringList{G,
                            m_rf.Getkey(G, QStringLiteral("Name"), 0, 0),
-                           m_rf.Getkey(kStamm, QStringLiteral("wettfahrtname"), race, 0),
+                           m_rf.Getkey(kStammdaten, QStringLiteral("wettfahrtname"), race, 0),
                            m_rf.Getkey(G, kHandicap, race, 0),
                            m_rf.Getkey(G, kMethod, race, 0),
                            m_rf.Getkey(G, kCourseLength, race, 0) + QStringLiteral(" n.m."),

@@ -5,12 +5,12 @@
 #include "core/racefile.h"
 #include "core/typedinput.h"
 #include "gui/commitrule.h"
+#include "gui/helpclosebar.h"
 #include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
 #include "races/racedefinition.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,18 +74,11 @@ TZRGWettfahrtDef::TZRGWettfahrtDef(TData_RaceFile& raceFile, QWidget* parent)
     StringGridWettfahrtDaten->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                               | QAbstractItemView::AnyKeyPressed);
     layout->addWidget(StringGridWettfahrtDaten, 1);
-    auto* bar = new QHBoxLayout;
-    BitBtnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnClose = new QPushButton(QStringLiteral("Schließen"), this);
-    bar->addWidget(BitBtnHelp);
-    bar->addStretch();
-    bar->addWidget(BitBtnClose);
-    layout->addLayout(bar);
+    const HelpCloseBar bar = AddHelpCloseBar(layout, this);
+    BitBtnHelp = bar.help;
+    BitBtnClose = bar.close;
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(BitBtnHelp, &QPushButton::clicked, this, [this] {
-        if (ShowHelpPage)
-            ShowHelpPage(kHelpPage);
-    });
+    ConnectHelpPage(BitBtnHelp, ShowHelpPage, kHelpPage);
     resize(900, 400);
     RestoreFormPlacement(this, FirstPlacement::Centred);
 }

@@ -1,5 +1,6 @@
 #include "scoring/calculationmodes.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 
 bool SingleRaceArgumentsFit(const QString& groupID, const QString& mode)
@@ -31,9 +32,8 @@ QString ScoringTypeOfCalculation(TData_RaceFile& rf, const QString& groupID, con
     if (mode == ClassOverall)
         return QStringLiteral("Class");
     if (mode == YardOverall) {
-        const QString stammdaten = QStringLiteral("STAMMDATEN");
-        const bool federation = !rf.Getkey(stammdaten, QStringLiteral("OeSV_Account"), 0, 0).isEmpty()
-                                && !rf.Getkey(stammdaten, QStringLiteral("OeSV_PW"), 0, 0).isEmpty();
+        const bool federation = !rf.Getkey(kStammdaten, QStringLiteral("OeSV_Account"), 0, 0).isEmpty()
+                                && !rf.Getkey(kStammdaten, QStringLiteral("OeSV_PW"), 0, 0).isEmpty();
         return federation ? QStringLiteral("Yardstick ÖSV") : QStringLiteral("Yardstick");
     }
     return QString();

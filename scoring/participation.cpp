@@ -1,5 +1,6 @@
 #include "scoring/participation.h"
 
+#include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "core/racelist.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
 constexpr int kSecondsPerDay = 86400;
 

@@ -1,5 +1,6 @@
 #include "scoring/pointsystems.h"
 
+#include "core/keynames.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "scoring/calculationarithmetic.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kYacht = QStringLiteral("Nat+Segelnr");
 
 // The points of the last starter's place under "BSVb Formel" (the square root of 100): no place beyond

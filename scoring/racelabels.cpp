@@ -1,5 +1,6 @@
 #include "scoring/racelabels.h"
 
+#include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
@@ -13,11 +14,9 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kRaceName = QStringLiteral("wettfahrtname");
 const QString kRaceGroupCode = QStringLiteral("wettfahrtgruppenkennzeichen");
 const QString kKangarooStart = QStringLiteral("KanguruhStart");
-const QString kSingleDay = QStringLiteral("Zentral_EintaegigeWf");
 const QString kRaceStart = QStringLiteral("wettfahrtstart");
 const QString kCourseLength = QStringLiteral("wettfahrtbahnl");
 const QString kMarksToGo = QStringLiteral("TonnenBisZumZiel");
@@ -137,7 +136,7 @@ QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& r
         // record finishing places, not times.
         if (Race < 1 || rf.b_NurKlassenwertungen || SwitchOn(rf, kKangarooStart, Race))
             continue;
-        searches.push_back({r, SwitchOn(rf, kSingleDay, Race)});
+        searches.push_back({r, SwitchOn(rf, kEintaegigeWf, Race)});
         read.append(Race);
     }
     if (searches.empty())

@@ -1,5 +1,6 @@
 #include "scoring/racesettings.h"
 
+#include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QChar kQuote = u'"';
 constexpr int kSecondsPerDay = 86400;
 

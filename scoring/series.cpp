@@ -1,5 +1,6 @@
 #include "scoring/series.h"
 
+#include "core/keynames.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "core/racelist.h"
@@ -24,7 +25,6 @@ using namespace SeriesRanking;
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kNumDiscards = QStringLiteral("NumDiscards");
 const QString kDiscardsRacesRestrictions = QStringLiteral("DiscardsRacesRestrictions");
 const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");

@@ -1,5 +1,6 @@
 #include "scoring/teams.h"
 
+#include "core/keynames.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kYachtsPerResult = QStringLiteral("Zentral_MannschaftenYachtenProErgebnis");
 const QString kMannschaftskennung = QStringLiteral("Mannschaftskennung");
 const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");

@@ -8,6 +8,7 @@
 #include "view/flagpicture.h"
 #include "view/listwriter.h"
 #include "core/entrykeyvalues.h"
+#include "core/keynames.h"
 #include "core/programclock.h"
 #include "view/listwritertext.h"
 #include "view/resultlists.h"
@@ -20,7 +21,7 @@
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "core/zrg_tools.h"
-#include "entries/meldegeld.h"
+#include "core/meldegeld.h"
 #include "gui/supportcontact.h"
 #include "core/clublists.h"
 #include "scoring/orchandicaps.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kRule = QStringLiteral("<HR width=\"50%\" ALIGN=\"center\">");
 
 QString SortKeyOf(const QString& choice, const QString& previous)

@@ -1,11 +1,11 @@
 #include "view/listselection.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "view/viewoptions.h"
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QChar kElementSeparator(0x00FF);
 
 bool IsY(TData_RaceFile& racefile, const QString& key, int idx2 = 0)

@@ -3,6 +3,7 @@
 #include "view/listwritertext.h"
 
 #include "core/globals.h"
+#include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kLogos = QStringLiteral("Logos");
 const QString kVereinsdaten = QStringLiteral("Vereinsdaten");
 const QString kRule = QStringLiteral("<HR width=\"50%\" ALIGN=\"center\">");

@@ -2,6 +2,7 @@
 
 #include "core/ansicodepage.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
 #include "gui/supportcontact.h"
@@ -13,8 +14,6 @@
 #include <QSaveFile>
 
 namespace {
-
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 
 const QString kMsgNurGesamtergebnis = QStringLiteral("Bitte wähle Gesamtergebnisliste für die Übertragung zu %1!");
 const QString kMsgEineGruppe =

@@ -5,6 +5,7 @@
 
 #include "view/listwritertext.h"
 #include "core/entrykeyvalues.h"
+#include "core/keynames.h"
 #include "core/programclock.h"
 #include "view/seriesrows.h"
 
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kRule = QStringLiteral("<HR width=\"50%\" ALIGN=\"center\">");
 const QString kRowOpen = QStringLiteral("<TR valign=top><TD align=\"left\" class=\"normal\">");
 

@@ -5,6 +5,7 @@
 #include "view/flagpicture.h"
 #include "view/listwritertext.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/clublists.h"
 #include "core/zrg_datetime.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kNochNicht = QStringLiteral("NochNichtDurchsZiel");
 const QString kNimmtNicht = QStringLiteral("NimmtNichtTeil");
 
@@ -73,7 +73,7 @@ QString Separator(const ResultCellContext& c)
 
 bool OneDayRace(const ResultCellContext& c, int race)
 {
-    return c.rf.Getkey(kStammdaten, QStringLiteral("Zentral_EintaegigeWf"), race, 0) == u"Y";
+    return c.rf.Getkey(kStammdaten, kEintaegigeWf, race, 0) == u"Y";
 }
 
 // Further elements of a key (crew birth years, crew clubs), each after the separator, up to the first

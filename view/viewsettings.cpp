@@ -1,6 +1,7 @@
 #include "view/viewsettings.h"
 
 #include "core/inidocument.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "view/listselection.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 const QString kDialogData = QStringLiteral("DialogDataWerte");
 
 // Which store decides on load: the race-file element (an empty element counts as not ticked / empty),

@@ -1,5 +1,6 @@
 #include "view/zrg_selectwf.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/racelist.h"
 
@@ -12,7 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 }
 
 QStringList SelectWfsLines(TData_RaceFile& racefile)

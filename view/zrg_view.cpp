@@ -6,6 +6,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "gui/activationwatch.h"
 #include "gui/choicerefill.h"
@@ -45,8 +46,6 @@ QString& SelectedClasses()
 }
 
 namespace {
-
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 
 void SetItemEnabled(QListWidgetItem* item, bool enabled)
 {

@@ -1,5 +1,6 @@
 #include "view/zrg_viewfiles.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_tools.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString kStammdaten = QStringLiteral("STAMMDATEN");
 constexpr int kMaxMemoLines = 250;
 
 bool SameFile(const QString& a, const QString& b)

@@ -1,5 +1,7 @@
 #include "core/keytable.h"
 
+#include "core/keynames.h"
+
 #include <gtest/gtest.h>
 
 TEST(KeyTable, RowsAreFoundByExactName)
@@ -44,4 +46,13 @@ TEST(KeyTable, HoldsTheListedTypesAndDefaults)
 TEST(KeyTable, NamesAreUniqueWithoutRegardToCase)
 {
     EXPECT_TRUE(DoublyDefinedKeys().isEmpty());
+}
+
+// The shared key names are keys of the table, spelt as the file stores them.
+TEST(KeyTable, SharedKeyNamesAreRowsOfTheTable)
+{
+    const int singleDay = GetKeyID(kEintaegigeWf);
+    ASSERT_GT(singleDay, 0);
+    EXPECT_EQ(QString::fromUtf16(RaceFileKeyTable[singleDay].def), u"Y");
+    EXPECT_EQ(kStammdaten, u"STAMMDATEN");
 }

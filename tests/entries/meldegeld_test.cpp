@@ -1,4 +1,4 @@
-#include "entries/meldegeld.h"
+#include "core/meldegeld.h"
 
 #include "core/racefile.h"
 #include "entries/meldungdetail.h"

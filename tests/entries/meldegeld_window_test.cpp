@@ -1,7 +1,7 @@
 #include "entries/zrg_meldegeld_window.h"
 
 #include "core/racefile.h"
-#include "entries/meldegeld.h"
+#include "core/meldegeld.h"
 #include "core/zrgsettings.h"
 #include "support/taborder.h"
 #include "support/testsupport.h"

@@ -1,5 +1,5 @@
 // A rule counter read from a damaged file drives no loop beyond the rules the file holds.
-#include "entries/meldegeld.h"
+#include "core/meldegeld.h"
 
 #include "core/racefile.h"
 #include "support/testsupport.h"

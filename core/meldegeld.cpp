@@ -1,14 +1,17 @@
-#include "entries/meldegeld.h"
+#include "core/meldegeld.h"
 
 #include "core/keyedvalues.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
-#include "entries/feerules.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
+
+using MeldegeldKeys::RuleKeys;
+using MeldegeldKeys::Section;
 
 const QString kFeeSection = QStringLiteral("MELDEGELD");
 const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
@@ -96,6 +99,14 @@ bool Matches(TData_RaceFile& rf, const QString& ID, const EntryValues& entry, co
 }
 
 } // namespace
+
+int StoredFeeRules(TData_RaceFile& rf)
+{
+    qsizetype stored = 0;
+    for (const QString& key : RuleKeys)
+        stored = std::max(stored, rf.MemIniFile.ReadString(Section, key).count(QChar(ElementSeparator)) + 1);
+    return int(std::min<qsizetype>(stored, std::numeric_limits<int>::max()));
+}
 
 float MeldegeldAmountDue(TData_RaceFile& rf, const QString& ID)
 {
