@@ -108,16 +108,19 @@ bool IsComboList(QAbstractItemView* view)
 
 TKeptChoices::TKeptChoices(QWidget* window) : m_window(window), m_focus(QApplication::focusWidget())
 {
-    if (m_focus && m_focus->window() != window)
-        m_focus = nullptr;
+    // While the window's activation is handled the application may not have handed it its focus back
+    // yet: then the widget the window gives the focus to is the one the user left.
+    if (!m_focus || m_focus->window() != window)
+        m_focus = window->focusWidget();
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
         if (IsComboList(view) || !view->model())
             continue;
-        View kept{view, {}, {}, false};
+        View kept{view, {}, 0, {}, false};
         const QModelIndex current = view->currentIndex();
         if (current.isValid()) {
             kept.hadCurrent = true;
             kept.current = ItemKey(current);
+            kept.currentColumn = current.column();
         }
         if (view->selectionModel())
             for (const QModelIndex& index : view->selectionModel()->selectedRows(0))
@@ -144,7 +147,11 @@ TKeptChoices::~TKeptChoices()
         QAbstractItemModel* model = kept.view->model();
         QItemSelectionModel* selection = kept.view->selectionModel();
         const QSignalBlocker blocker(selection);
-        const QModelIndex current = kept.hadCurrent ? FindItem(model, kept.current) : QModelIndex();
+        // The current cell comes back in its own column: a view whose first column is hidden would
+        // otherwise have its current cell off the screen, and the arrow keys select from there.
+        QModelIndex current = kept.hadCurrent ? FindItem(model, kept.current) : QModelIndex();
+        if (current.isValid() && kept.currentColumn < model->columnCount(current.parent()))
+            current = current.siblingAtColumn(kept.currentColumn);
         if (current.isValid())
             selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
         selection->clearSelection();

@@ -72,6 +72,7 @@ private:
     struct View {
         QPointer<QAbstractItemView> view;
         QString current;
+        int currentColumn = 0;
         QStringList selected;
         bool hadCurrent = false;
     };

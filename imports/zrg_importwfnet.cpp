@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
+#include "gui/activationwatch.h"
 #include "gui/filedialogs.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
@@ -58,6 +59,7 @@ TZRGImportWFNET::TZRGImportWFNET(TData_RaceFile& raceFile, QWidget* parent) : QD
 {
     setObjectName(QStringLiteral("ZRGImportWFNET"));
     setWindowTitle(QStringLiteral("Ostrel RS Import RaceOffice"));
+    m_activation = new TActivationWatch(this);
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget;
     TabSheetEvent = new QWidget;
@@ -149,7 +151,9 @@ void TZRGImportWFNET::showEvent(QShowEvent* e)
 
 bool TZRGImportWFNET::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    // The return from its own message boxes is no new activation: the import button the import hid
+    // stays hidden, so the entries just imported are not offered for import again at once.
+    if (e->type() == QEvent::WindowActivate && !m_activation->ReturnFromOwnDialog())
         FormActivate();
     return QDialog::event(e);
 }

@@ -16,6 +16,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class TActivationWatch;
 class TData_RaceFile;
 
 class TZRGImportWFNET : public QDialog {
@@ -70,6 +71,7 @@ private:
     QString m_longRecords; // the file's records with more fields than its header (RofLongRecordsText)
     bool m_loginChecked = false;
     CHttpDownloader* m_downloader = nullptr;
+    TActivationWatch* m_activation = nullptr;
 };
 
 extern QPointer<TZRGImportWFNET> ZRGImportWFNET;

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "core/textlistfile.h"
+#include "gui/activationwatch.h"
 #include "gui/filedialogs.h"
 #include "core/zrgsettings.h"
 #include "gui/localesortedtreeitem.h"
@@ -113,11 +114,14 @@ void TZRGIRCSearch::CreateControls()
     connect(BitBtnApply, &QPushButton::clicked, this, [this] { BitBtnApplyClick(); });
     connect(ListViewCertificateSearch->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { ListViewColumnClick(column); });
+    m_activation = new TActivationWatch(this);
 }
 
 bool TZRGIRCSearch::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    // The search runs again when the window comes up or back from another window, never on the return
+    // from its own message box: that would replace the list shown with one for texts not yet searched.
+    if (e->type() == QEvent::WindowActivate && !m_activation->ReturnFromOwnDialog())
         FormActivate();
     return QDialog::event(e);
 }
@@ -223,7 +227,7 @@ void TZRGIRCSearch::BitBtnClearSearchClick()
 void TZRGIRCSearch::BitBtnApplyClick()
 {
     IRCLineOutput.clear();
-    // The rows chosen now, in list order: the refresh after the question below may rebuild the list.
+    // The rows chosen now, in list order.
     QStringList chosen;
     for (int row = 0; row < ListViewCertificateSearch->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = ListViewCertificateSearch->topLevelItem(row);

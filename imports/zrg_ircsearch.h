@@ -13,6 +13,7 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
+class TActivationWatch;
 class TData_RaceFile;
 
 class TZRGIRCSearch : public QDialog {
@@ -55,6 +56,7 @@ private:
     void ListViewColumnClick(int column);
 
     TData_RaceFile& m_rf;
+    TActivationWatch* m_activation = nullptr;
     QStringList StringList;
     bool ShowAll = false;
     int ColumnToSort = -1;

@@ -6,6 +6,7 @@
 #include "core/racefile.h"
 #include "core/textlistfile.h"
 #include "online/connectiontest.h"
+#include "gui/activationwatch.h"
 #include "gui/transferprogress.h"
 #include "gui/windowhelpers.h"
 #include "online/oesvcalendar.h"
@@ -36,7 +37,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -199,12 +199,9 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     connect(BitBtnAbbrechen, &QPushButton::clicked, this, &TZRGOeSV::BitBtnAbbrechenClick);
     connect(BitBtnsenden, &QPushButton::clicked, this, &TZRGOeSV::BitBtnsendenClick);
     connect(SpeedButtonStart, &QPushButton::clicked, this, &TZRGOeSV::SpeedButtonStartClick);
-    // The activation may not come straight back after a message box (the user went to another window
-    // meanwhile): then a later return to this window is a new activation.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-        if (focus && focus != windowHandle() && !m_inMessage && !QApplication::activeModalWidget())
-            m_backFromMessage = false;
-    });
+    // What the calendar shows comes from the federation, not from the race file: every return from another
+    // window of the program fetches it again, a return from the window's own message boxes never does.
+    m_activation = new TActivationWatch(this);
     RestoreFormPlacement(this);
 }
 
@@ -215,12 +212,10 @@ QString TZRGOeSV::CalendarFolder() const
 
 void TZRGOeSV::Message(const QString& text, bool error)
 {
-    m_inMessage = true;
     if (error)
         m_rf.ui().ErrorBox(text);
     else
         m_rf.ui().InfoBox(text);
-    m_inMessage = false;
 }
 
 void TZRGOeSV::OnShowRegattaKalender()
@@ -284,20 +279,10 @@ void TZRGOeSV::ShowAgainAfterActivation()
 void TZRGOeSV::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
         return;
-    if (!isActiveWindow()) {
-        // One of our own message boxes took the activation: getting it back is no new activation.
-        if (m_inMessage)
-            m_backFromMessage = true;
-        return;
-    }
-    if (m_backFromMessage) {
-        m_backFromMessage = false;
-        return;
-    }
     // A fetch still waiting for its answer is not started a second time.
-    if (!m_inMessage && m_busy == 0 && !QApplication::activeModalWidget())
+    if (!m_activation->ReturnFromOwnDialog() && m_busy == 0 && !QApplication::activeModalWidget())
         FormActivate();
 }
 

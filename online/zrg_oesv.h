@@ -21,6 +21,7 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTabWidget;
+class TActivationWatch;
 class TData_RaceFile;
 
 class TZRGOeSV : public QWidget {
@@ -92,7 +93,7 @@ private:
     // Compares the entries from `index` on, one request after the other, in list order.
     void CompareFrom(int index);
     void SetComparisonColumn(int column, const QStringList& cells);
-    // Messages go through here, so that closing one never counts as a new activation of the window.
+    // The window's messages, as boxes of its own.
     void Message(const QString& text, bool error = false);
     // The connection test and the login check, counted as busy while they run; `then` runs only while
     // the window still exists.
@@ -113,9 +114,8 @@ private:
     QString OeSVUser;
     QString OeSVPW;
     int m_busy = 0;
-    bool m_inMessage = false;
-    bool m_backFromMessage = false;
     bool m_showAgain = false;
+    TActivationWatch* m_activation = nullptr;
     TSoapCallHandle m_transfer;
 };
 

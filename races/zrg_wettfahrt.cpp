@@ -288,6 +288,20 @@ QWidget* TZRGWettfahrt::CreateRacePage()
         if (m_keyInList && !ListBox2->selectedItems().isEmpty())
             ListBox2Click();
     });
+    // The result list's first columns (status mark and ID) are hidden, and choosing a row by its item
+    // makes the current cell one of them. A current cell that is not on the screen has no place there:
+    // the arrow keys then select the row at the top of the list, not the row they move to. The current
+    // cell is kept in the first column shown.
+    connect(ListBox2->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (!current.isValid() || !ListBox2->isColumnHidden(current.column()))
+            return;
+        for (int c = 0; c < ListBox2->columnCount(); ++c) {
+            if (!ListBox2->isColumnHidden(c)) {
+                ListBox2->selectionModel()->setCurrentIndex(current.siblingAtColumn(c), QItemSelectionModel::NoUpdate);
+                return;
+            }
+        }
+    });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
     connect(ListBox2, &QTreeWidget::itemClicked, this, [this] { ListBox2Click(); });
     connect(ListBox2, &QTreeWidget::itemDoubleClicked, this, [this] {

@@ -61,7 +61,7 @@ TZRGView::TZRGView(TData_RaceFile& racefile, std::unique_ptr<BrowserControl> bro
 {
     setObjectName(QStringLiteral("ZRGView"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_activationWatch = new TActivationWatch(this);
+    m_activationWatch = new TActivationWatch(this, [this] { return m_racefile.MemIniFile.Revision(); });
     if (!m_browser)
         m_browser = std::make_unique<WebEngineBrowser>(this);
     Meldeliste = std::make_unique<TData_Meldeliste>(m_racefile);
@@ -105,11 +105,17 @@ void TZRGView::UpdateCommandStates()
 
 bool TZRGView::event(QEvent* e)
 {
-    // Back from its own dialog or message box the window keeps its page and the choices just made.
-    if (e->type() == QEvent::WindowActivate && !m_activationWatch->ReturnFromOwnDialog())
+    // The stored settings and the regatta's switches are read again only when another window changed
+    // the race file; back from its own dialog or message box the window keeps its page and the choices
+    // just made.
+    if (e->type() == QEvent::WindowActivate && m_activationWatch->ShouldRefresh()) {
         FormActivate();
-    else if (e->type() == QEvent::WindowDeactivate)
+    } else if (e->type() == QEvent::WindowDeactivate) {
+        // The watch notes its read before this handler runs: the settings saved here are the window's
+        // own, no change to read again for on the way back.
         FormDeactivate();
+        m_activationWatch->NoteRead();
+    }
     return QWidget::event(e);
 }
 

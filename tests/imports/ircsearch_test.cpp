@@ -5,6 +5,8 @@
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
+#include "gui/messageboxui.h"
+#include "support/officerkeys.h"
 #include "support/testsupport.h"
 #include "support/localeguard.h"
 
@@ -228,6 +230,39 @@ TEST_F(IrcSearchWindowTest, AMissingFileIsReportedAtTheSearch)
     QTest::mouseClick(window->BitBtnSearch, Qt::LeftButton);
     EXPECT_EQ(ui.shown, QStringList{"File not found: " + dir.file("gone.csv")});
     EXPECT_EQ(window->ListViewCertificateSearch->topLevelItemCount(), 0);
+}
+
+// A sail number typed but not searched yet, then "Apply" without a row: back from the window's own message
+// the list is the one shown before, the typed text and the focus stay; the search runs when asked for.
+TEST_F(IrcSearchWindowTest, ItsOwnMessageAnsweredByKeyLeavesListAndTypedTextAsTheyWere)
+{
+    MessageBoxUi boxes;
+    window.reset();
+    rf.reset();
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
+    window = std::make_unique<TZRGIRCSearch>(*rf);
+    officer::ShowActive(window.get());
+    ASSERT_EQ(Column(0).size(), 5);
+    window->EditSailno->setFocus(Qt::TabFocusReason);
+    officer::Type("GBR 1234");
+    window->BitBtnApply->setFocus(Qt::TabFocusReason);
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::Press(Qt::Key_Space);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"No certificate was selected."});
+        officer::ActivationComesBack(window.get());
+    }
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Column(0).size(), 5);
+    EXPECT_EQ(window->EditSailno->text(), "GBR 1234");
+    EXPECT_EQ(QApplication::focusWidget(), window->BitBtnApply);
+    window->BitBtnSearch->setFocus(Qt::TabFocusReason);
+    officer::Press(Qt::Key_Space);
+    EXPECT_EQ(Column(2), (QStringList{"Blitz", "Donner"}));
+    window.reset();
+    rf.reset();
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "core/textlistfile.h"
 #include "core/zrg_tools.h"
 #include "gui/filedialogs.h"
+#include "gui/messageboxui.h"
 #include "core/protectedlogin.h"
 #include "core/zrgsettings.h"
 #include "imports/zrg_importwfnet.h"
+#include "support/officerkeys.h"
 #include "support/testhttpsserver.h"
 #include "support/testsupport.h"
 
@@ -429,6 +431,42 @@ TEST_F(ImportWFNETTest, ChosenFileIsShownAndImportedTwiceWithItsRegistrationIDs)
     ASSERT_EQ(EntryCount(), 4);
     EXPECT_EQ(Get("M 3", "Segelnr", 1), "RO-17");
     EXPECT_EQ(Get("M 4", "Segelnr", 1), "RO-18");
+}
+
+// The import's own messages answered by key: back from them the import button stays hidden, so the
+// entries just imported are not offered again; the file shown and the focus stay.
+TEST_F(ImportWFNETTest, BackFromItsOwnMessagesTheImportIsNotOfferedAgain)
+{
+    MessageBoxUi boxes;
+    rf.reset();
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
+    {
+        ZrgSettings settings;
+        settings.WriteString("IMPORTPORTAL", "WFNET (CSV)", dir.file("entries.rof"));
+        settings.UpdateFile();
+    }
+    window = std::make_unique<TZRGImportWFNET>(*rf);
+    officer::ShowActive(window.get());
+    ASSERT_EQ(window->EditDateiWFNET->text(), dir.file("entries.rof"));
+    window->BitBtnDateiWFNET_aktuell->setFocus(Qt::TabFocusReason);
+    officer::Press(Qt::Key_Space);
+    ASSERT_EQ(window->ImportGrid->rowCount(), 3);
+    window->BitBtnImport->setFocus(Qt::TabFocusReason);
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        answers.ThenMessageConfirmed();
+        officer::Press(Qt::Key_Space);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList({RofTexte::Warnung, "2  Yachten importiert !"}));
+        officer::ActivationComesBack(window.get());
+    }
+    EXPECT_TRUE(window->BitBtnImport->isHidden());
+    EXPECT_EQ(EntryCount(), 2);
+    EXPECT_EQ(window->EditDateiWFNET->text(), dir.file("entries.rof"));
+    EXPECT_EQ(window->ImportGrid->item(1, 1)->text(), RofTexte::Eingelesen);
+    window.reset();
+    rf.reset();
 }
 
 // The import's message names a record whose fields came in shifted.

@@ -8,6 +8,7 @@
 #include "core/zrgsettings.h"
 #include "online/transferwatch.h"
 #include "support/federationtest.h"
+#include "support/officerkeys.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -198,6 +199,64 @@ TEST_F(OeSVWindowTest, ClosingItsOwnMessageBoxesNeverStartsTheFetchAgain)
     QCoreApplication::processEvents();
     WaitUntil([&] { return !window->Busy(); }, 15000);
     EXPECT_EQ(service.operations().count("getregatten"), 2) << closed.join('\n').toStdString();
+}
+
+// The officer's own refusal answered by key: the window keeps the regatta chosen, the search and the focus,
+// and fetches nothing; a return from another window fetches the calendar again.
+TEST_F(OeSVWindowTest, ItsOwnRefusalAnsweredByKeyKeepsTheRegattaChosen)
+{
+    MessageBoxUi boxes;
+    rf.reset();
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("u.zrg")}, boxes);
+    rf->Setkey("STAMMDATEN", "OeSV_Account", 0, 0, "verein");
+    rf->Setkey("STAMMDATEN", "OeSV_PW", 0, 0, "geheim");
+    rf->Setkey("STAMMDATEN", "Zentral_Verbandsclub", 0, 0, "uycx");
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        window = new TZRGOeSV(*rf);
+        window->Wospeichern = "Stammdaten";
+        window->OnShowRegattaKalender();
+        officer::ShowActive(window);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"OeSV Kalender ist aktualisiert!"});
+        officer::ActivationComesBack(window);
+        ASSERT_TRUE(WaitUntil([&] { return !window->Busy(); }, 15000));
+    }
+    QTableWidget* grid = window->StringGridKal;
+    ASSERT_EQ(grid->rowCount(), 2);
+
+    // "Herbst" is another club's: chosen by key, refused, the box closed with Enter.
+    grid->setFocus(Qt::TabFocusReason);
+    officer::Press(Qt::Key_Down);
+    ASSERT_EQ(grid->currentRow(), 1);
+    window->SpeedButtonRegattaUebernehmen->setFocus(Qt::TabFocusReason);
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::Press(Qt::Key_Space);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"Du kannst nur Deinen Club (uycx) auswählen!"});
+        officer::ActivationComesBack(window);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->Busy());
+    EXPECT_EQ(service.operations().count("getregatten"), 1);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), window->SpeedButtonRegattaUebernehmen);
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "regatta", 2, 0), "");
+
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::VisitAnotherWindow(window);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"OeSV Kalender ist aktualisiert!"});
+        officer::ActivationComesBack(window);
+        ASSERT_TRUE(WaitUntil([&] { return !window->Busy(); }, 15000));
+    }
+    EXPECT_EQ(service.operations().count("getregatten"), 2);
 }
 
 TEST_F(OeSVWindowTest, UpdatePageComparesEachHelmsmanWithTheMemberOfHisNumber)

@@ -460,8 +460,9 @@ TEST_F(RaceKeyboardTest, TheResultImportTakesEachLinesOwnTime)
 }
 
 // The whole race as a race officer enters it from a list of sail numbers and times: finishes with sort
-// "Segelnummer" and, after reopening, "Nat + Segelnummer", a status on an open boat chosen by keyboard,
-// an Esc in each grid; then saved, reopened and compared value by value.
+// "Segelnummer" and, after reopening, "Nat + Segelnummer", a status on an open boat and one on a result
+// row chosen by keyboard, a correction, an Esc in each grid; then saved, reopened and compared value by
+// value.
 TEST_F(RaceKeyboardTest, AWholeRaceEnteredByKeyboardIsInTheSavedFile)
 {
     Open(kSortSegelnummer);
@@ -488,6 +489,19 @@ TEST_F(RaceKeyboardTest, AWholeRaceEnteredByKeyboardIsInTheSavedFile)
     ASSERT_EQ(window->SelectedOpenID(), ID(6));
     TabTo(window->StatusButton.value("DNC"));
     officer::Press(Qt::Key_Space);
+
+    // DSQ on a result row and a correction of another, both rows chosen by keyboard.
+    ChooseResultRow(ID(3));
+    TabTo(window->StatusButton.value("DSQ"));
+    officer::Press(Qt::Key_Space);
+    ChooseResultRow(ID(7));
+    {
+        officer::ModalAnswers answers;
+        answers.Then([](QWidget*) { officer::TypeAndEnter("114511"); });
+        PressCorrection();
+        answers.WaitDone();
+        officer::ActivationComesBack(window);
+    }
 
     // An Esc in the race definition grid and in the protocol's group grid changes nothing.
     window->ActionWfDefExecute();
@@ -523,8 +537,8 @@ TEST_F(RaceKeyboardTest, AWholeRaceEnteredByKeyboardIsInTheSavedFile)
         return reopened.Getkey(ID(boat), QString::fromUtf8(name), 1, 0);
     };
     const char* const finishes[] = {"11:46:22", "11:45:33", "11:47:15", "11:46:01", "11:44:50",
-                                    "",         "11:45:10", "11:47:00", "",         "11:47:33"};
-    const char* const statuses[] = {"", "", "", "", "", "DNC", "", "", "", ""};
+                                    "",         "11:45:11", "11:47:00", "",         "11:47:33"};
+    const char* const statuses[] = {"", "", "DSQ", "", "", "DNC", "", "", "", ""};
     for (int boat = 1; boat <= 10; ++boat) {
         SCOPED_TRACE(boat);
         EXPECT_EQ(key(boat, "Zielzeit"), finishes[boat - 1]);
@@ -536,10 +550,10 @@ TEST_F(RaceKeyboardTest, AWholeRaceEnteredByKeyboardIsInTheSavedFile)
     EXPECT_TRUE(reopenedUi.shown.isEmpty()) << reopenedUi.shown.join('\n').toStdString();
 }
 
-// After eight finishes the result list no longer follows the arrow keys: the current row moves but the
-// selection stays on (or jumps to) the first row, so a status or correction chosen by keyboard cannot
-// reach GER 103 or GER 107. Still open; the test shows it.
-TEST_F(RaceKeyboardTest, DISABLED_AStatusAndACorrectionOnResultRowsChosenByKeyboardAfterManyFinishes)
+// A result row chosen by the item made the list's current cell one of its hidden first columns; the arrow
+// keys then selected the row at the top of the list while the current row moved, so a status or a
+// correction chosen by keyboard went to the first boat. The same after a refresh that kept the choice.
+TEST_F(RaceKeyboardTest, AStatusAndACorrectionOnResultRowsChosenByKeyboardAfterManyFinishes)
 {
     Open(kSortNatSegelnummer);
     window->EditFilter->setFocus(Qt::TabFocusReason);
@@ -560,4 +574,19 @@ TEST_F(RaceKeyboardTest, DISABLED_AStatusAndACorrectionOnResultRowsChosenByKeybo
         officer::ActivationComesBack(window);
     }
     EXPECT_EQ(Key(ID(7), "Zielzeit"), "11:45:11");
+
+    // Another window times GER 109 meanwhile: back in the race window the lists are read again, the
+    // chosen row and the focus stay, and the arrow keys go on from that row.
+    ChooseResultRow(ID(2));
+    officer::ChangeInAnotherWindow(window, [this] { rf->Setkey(ID(9), "Zielzeit", 1, 0, "11:48:00"); });
+    ASSERT_EQ(ResultRows().size(), 9);
+    ASSERT_EQ(QApplication::focusWidget(), window->ListBox2);
+    EXPECT_EQ(window->SelectedResultID(), ID(2));
+    officer::Press(Qt::Key_Down);
+    EXPECT_EQ(window->SelectedResultID(), ID(4));
+    TabTo(window->StatusButton.value("DNF"));
+    officer::Press(Qt::Key_Space);
+    EXPECT_EQ(Key(ID(4), "Status"), "DNF");
+    for (const int other : {1, 2, 5, 7, 8, 9, 10})
+        EXPECT_EQ(Key(ID(other), "Status"), "") << other;
 }

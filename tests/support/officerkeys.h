@@ -173,6 +173,20 @@ inline void VisitAnotherWindow(QWidget* window)
     ActivationComesBack(window);
 }
 
+// Another window of the program is turned to, `change` is made there (as that window writes the race
+// file), and the officer comes back to `window`.
+inline void ChangeInAnotherWindow(QWidget* window, const std::function<void()>& change)
+{
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another window"));
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&other] { return QApplication::activeWindow() == &other; }, 5000));
+    change();
+    other.close();
+    ActivationComesBack(window);
+}
+
 // Opens `window` and waits until it is the active window with its focus placed.
 inline void ShowActive(QWidget* window)
 {

@@ -5,8 +5,10 @@
 
 #include "core/inidocument.h"
 #include "core/racefile.h"
+#include "gui/messageboxui.h"
 #include "gui/windowhelpers.h"
 #include "core/zrgsettings.h"
+#include "support/officerkeys.h"
 #include "support/taborder.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
@@ -43,7 +45,7 @@ protected:
     void SetUp() override
     {
         SetProgramFolder(dir.path());
-        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, WindowUi());
         rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
         rf->i_AnzWf = 3;
         rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Yardstick");
@@ -69,6 +71,8 @@ protected:
         delete window.data();
         SetProgramFolder(QString());
     }
+    // Where the window's messages go: recorded here, shown as the real boxes in a test that answers them.
+    virtual CoreUi& WindowUi() { return ui; }
 
     // A new results window, shown and made the active window as the main window's lists command does.
     void Open(int fontSize = 0)
@@ -91,10 +95,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
     // The user goes to another window and comes back: the window loses activation, then gets it again.
-    void Reactivate()
+    // `change` is what that window changes in the race file meanwhile.
+    void Reactivate(const std::function<void()>& change = {})
     {
         MakeActive(&other);
         ASSERT_FALSE(window->isActiveWindow());
+        if (change)
+            change();
         MakeActive(window);
     }
     static void ClickTab(QTabWidget* tabs, QWidget* page)
@@ -141,7 +148,7 @@ protected:
 };
 
 // Back from its own race selection dialog or a message box the window keeps its page and the races just
-// chosen; only a return from another window reloads the stored settings, which its deactivation saved.
+// chosen; only a return from another window that changed the race file reloads the stored settings.
 TEST_F(ViewActivationTest, BackFromItsOwnDialogTheWindowKeepsItsPageAndTheRacesChosen)
 {
     Open();
@@ -176,7 +183,11 @@ TEST_F(ViewActivationTest, BackFromItsOwnDialogTheWindowKeepsItsPageAndTheRacesC
     EXPECT_EQ(window->PageControlView->currentWidget(), window->TabSheetEinstellungen);
     EXPECT_EQ(window->EditWfs->text(), "2,3");
 
+    // Another window that changed nothing leaves it as it was too; one that changed the race file makes
+    // it read again the stored settings, which its deactivation saved.
     Reactivate();
+    EXPECT_EQ(window->PageControlView->currentWidget(), window->TabSheetEinstellungen);
+    Reactivate([this] { rf->Setkey(kStamm, "wettfahrtname", 1, 0, "Auftakt"); });
     EXPECT_EQ(window->PageControlView->currentWidget(), window->TabSheetView);
     EXPECT_EQ(window->EditWfs->text(), "2,3");
     EXPECT_EQ(window->CurrentOptions().raceSet, "2,3");
@@ -191,7 +202,8 @@ TEST_F(ViewActivationTest, TabVisitsTheShownControlsInReadingOrder)
     ExpectTabOrderInReadingOrder(window);
 }
 
-// Each switch of the regatta shows or hides its boxes at the next activation, in a window already open.
+// Each switch of the regatta, changed in another window, shows or hides its boxes when the window already
+// open becomes active again.
 TEST_F(ViewActivationTest, RegattaSwitchesShowAndHideTheirBoxesAtEveryActivation)
 {
     Open();
@@ -209,19 +221,21 @@ TEST_F(ViewActivationTest, RegattaSwitchesShowAndHideTheirBoxesAtEveryActivation
     EXPECT_TRUE(Shown(window->CheckBoxNormierung->parentWidget()));
     EXPECT_TRUE(Shown(window->CheckBoxTeilnahmen));
 
-    rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "Y");
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
-    Reactivate();
+    Reactivate([this] {
+        rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "Y");
+        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    });
     ShowDatenfelder();
     for (QWidget* w : orc)
         EXPECT_TRUE(Shown(w)) << w->objectName().toStdString();
     for (QWidget* w : times)
         EXPECT_FALSE(Shown(w)) << w->objectName().toStdString();
 
-    rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "N");
-    rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, "Y");
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Yardstick");
-    Reactivate();
+    Reactivate([this] {
+        rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "N");
+        rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, "Y");
+        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Yardstick");
+    });
     ShowDatenfelder();
     for (QWidget* w : orc)
         EXPECT_TRUE(Shown(w)) << w->objectName().toStdString();
@@ -238,8 +252,7 @@ TEST_F(ViewActivationTest, ParticipationBoxIsUntickedWhereParticipationIsNotUser
     ShowDatenfelder();
     EXPECT_TRUE(window->CheckBoxTeilnahmen->isChecked()); // the profile's default for such a regatta
 
-    rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "N");
-    Reactivate();
+    Reactivate([this] { rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "N"); });
     ShowDatenfelder();
     EXPECT_FALSE(Shown(window->CheckBoxTeilnahmen));
     EXPECT_FALSE(window->CheckBoxTeilnahmen->isChecked());
@@ -412,9 +425,10 @@ TEST_F(ViewActivationTest, KangarooRaceStaysChosenAcrossActivations)
 
     ClickRefresh();
     EXPECT_EQ(ui.shown, QStringList{"Missing Data: Kanguru"});
-    rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "4");
-    rf->i_AnzWf = 4;
-    Reactivate();
+    Reactivate([this] {
+        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "4");
+        rf->i_AnzWf = 4;
+    });
     EXPECT_EQ(window->ComboBoxWfSpezial->count(), 4);
     EXPECT_EQ(window->ComboBoxWfSpezial->currentIndex(), 2);
     EXPECT_EQ(window->CurrentOptions().kaenguruhRace, 3);
@@ -447,4 +461,50 @@ TEST_F(ViewActivationTest, RefreshWithoutAChangeWritesNothing)
     EXPECT_NE(dir.read("zrg.ini"), settings);
     EXPECT_FALSE(dir.read("zrg.ini").contains("; kept as it is"));
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+namespace {
+
+// The results window with its real message boxes, answered by key.
+class ViewOwnBoxTest : public ViewActivationTest {
+protected:
+    CoreUi& WindowUi() override { return boxes; }
+    MessageBoxUi boxes;
+};
+
+} // namespace
+
+// Back from its own message box, and from another window that changed nothing, the results window keeps
+// the page, the box just unticked and the focus; a change another window made is read on the way back.
+TEST_F(ViewOwnBoxTest, ItsOwnMessageBoxAnsweredByKeyLeavesPageAndFocus)
+{
+    Open();
+    ShowKopfFusszeile();
+    QCheckBox* logo = window->CheckBoxQX;
+    logo->setFocus(Qt::TabFocusReason);
+    officer::Press(Qt::Key_Space);
+    ASSERT_TRUE(logo->isChecked());
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::Press(Qt::Key_Space);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(),
+                  QStringList{"Bitte unterstütz mit dem Banner unsere Arbeit.\n\nDanke Dein Ostrel Regatta Team"});
+        officer::ActivationComesBack(window);
+    }
+    EXPECT_FALSE(logo->isChecked());
+    EXPECT_EQ(window->PageControlView->currentWidget(), window->TabSheetEinstellungen);
+    EXPECT_EQ(QApplication::focusWidget(), logo);
+
+    officer::VisitAnotherWindow(window);
+    EXPECT_FALSE(logo->isChecked());
+    EXPECT_EQ(window->PageControlView->currentWidget(), window->TabSheetEinstellungen);
+    EXPECT_EQ(QApplication::focusWidget(), logo);
+
+    ASSERT_FALSE(window->CheckBoxgesZeit->isHidden());
+    officer::ChangeInAnotherWindow(window, [this] { rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse"); });
+    EXPECT_EQ(window->PageControlView->currentWidget(), window->TabSheetView);
+    EXPECT_TRUE(window->CheckBoxgesZeit->isHidden());
+    EXPECT_FALSE(logo->isChecked());
 }
