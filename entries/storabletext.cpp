@@ -61,3 +61,27 @@ void MarkNotStorableText(QWidget* field, const QString& lost, CoreUi& ui)
     if (!lost.isEmpty() && CharactersOutsideCodePage(said + lost) != said)
         ui.ErrorBox(NotStorableMessage(lost));
 }
+
+void WriteMarkingNotStorable(TData_RaceFile& rf, QWidget* field, const std::function<void()>& write)
+{
+    QString lost;
+    {
+        const TStoredTextWatch watch(rf);
+        write();
+        lost = watch.Lost();
+    }
+    MarkNotStorableText(field, lost, rf.ui());
+}
+
+QString WriteNamingNotStorable(TData_RaceFile& rf, const std::function<void()>& write)
+{
+    QString lost;
+    {
+        const TStoredTextWatch watch(rf);
+        write();
+        lost = watch.Lost();
+    }
+    if (!lost.isEmpty())
+        rf.ui().ErrorBox(NotStorableMessage(lost));
+    return lost;
+}

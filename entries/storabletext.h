@@ -36,3 +36,10 @@ QString NotStorableMessage(const QString& characters);
 // For a field just written whose text lost `lost` (empty: nothing): marks the field light red while its
 // text holds such characters and names each new one at once, once per field.
 void MarkNotStorableText(QWidget* field, const QString& lost, CoreUi& ui);
+
+// Runs `write`, which stores the text `field` shows, and marks and names what the race file could not
+// hold of it as MarkNotStorableText does.
+void WriteMarkingNotStorable(TData_RaceFile& rf, QWidget* field, const std::function<void()>& write);
+// Runs `write`, which stores a text from a dialog that has closed or a cell whose editor has closed, and
+// names at once what the race file could not hold of it; gives those characters (empty: nothing lost).
+QString WriteNamingNotStorable(TData_RaceFile& rf, const std::function<void()>& write);
