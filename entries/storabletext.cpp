@@ -38,6 +38,11 @@ QString CharactersOutsideCodePage(const QString& text)
     return lost;
 }
 
+QString NotStorableInRaceFile(const TData_RaceFile& rf, const QString& text)
+{
+    return rf.MemIniFile.encoding() == IniDocument::Encoding::Ansi ? CharactersOutsideCodePage(text) : QString();
+}
+
 QString NotStorableMessage(const QString& characters)
 {
     QString named;

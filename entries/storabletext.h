@@ -30,6 +30,8 @@ private:
 
 // The characters of `text` that read back otherwise from the race file's code page, each once.
 QString CharactersOutsideCodePage(const QString& text);
+// The characters of `text` the race file cannot hold: none in a file held in UTF-8 or UTF-16.
+QString NotStorableInRaceFile(const TData_RaceFile& rf, const QString& text);
 // "„Ł“ kann in dieser Regattadatei nicht gespeichert werden …" for the characters given.
 QString NotStorableMessage(const QString& characters);
 
