@@ -5,11 +5,13 @@
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
+#include "gui/activationwatch.h"
 #include "gui/enhedit.h"
 #include "gui/helpclosebar.h"
 #include "gui/translations.h"
 #include "gui/windowhelpers.h"
 #include "core/zrgsettings.h"
+#include "entries/storabletext.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -195,7 +197,8 @@ void TRegattaDayEdit::OpenCalendar()
 // ---------------------------------------------------------------------------------------------------------
 
 TZRGStammdaten::TZRGStammdaten(TData_RaceFile& raceFile, QWidget* parent)
-    : QWidget(parent), m_raceFile(raceFile), m_stammdaten(raceFile)
+    : QWidget(parent), m_raceFile(raceFile), m_stammdaten(raceFile),
+      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
 {
     setObjectName(QStringLiteral("ZRGStammdaten"));
     setWindowTitle(QStringLiteral("Ostrel RS Einstellungen"));
@@ -483,10 +486,18 @@ void TZRGStammdaten::OpenLinked(const QString& label, const std::function<void()
 
 bool TZRGStammdaten::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
-        FormActivate();
-    else if (e->type() == QEvent::WindowDeactivate)
+    if (e->type() == QEvent::WindowActivate) {
+        // Back from its own message box or dialog, or from a window that changed nothing, the window
+        // stays as it is: a refused day stays for correction, the officials' row stays chosen.
+        if (m_activation->ShouldRefresh()) {
+            const TKeptChoices kept(this);
+            FormActivate();
+        }
+    } else if (e->type() == QEvent::WindowDeactivate) {
         FormDeactivate();
+        // The writes just flushed are the window's own and show already.
+        m_activation->NoteRead();
+    }
     return QWidget::event(e);
 }
 
@@ -580,6 +591,10 @@ void TZRGStammdaten::FillFields()
     CheckBAZ->setChecked(false);
     CheckTeilnahmen->setChecked(s.IsOn(Teilnahmen));
 
+    // What the fields show now is what the file holds: no mark of a letter it could not keep.
+    for (const TextBinding& binding : m_textBindings)
+        MarkNotStorableText(binding.edit, QString(), m_raceFile.ui());
+
     const QFontMetrics metrics(LabelWettfahrten->font());
     LabelWettfahrten->setMinimumWidth(metrics.horizontalAdvance(LabelWettfahrten->text()) + 30);
 }
@@ -663,7 +678,9 @@ void TZRGStammdaten::GlobalChange(QObject* sender)
     TStammdaten& s = m_stammdaten;
     for (const TextBinding& binding : m_textBindings) {
         if (binding.edit == sender) {
-            s.Set(binding.key, binding.idx1, binding.idx2, binding.edit->text());
+            // A letter the race file's code page lacks is named as it is typed and the field stays marked.
+            WriteMarkingNotStorable(m_raceFile, binding.edit,
+                                    [&] { s.Set(binding.key, binding.idx1, binding.idx2, binding.edit->text()); });
             Q_EMIT masterDataChanged();
             return;
         }
@@ -724,8 +741,10 @@ void TZRGStammdaten::showEvent(QShowEvent* e)
 {
     // A window opened from a menu gets no activation while the menu still holds the focus: it is filled
     // when it is shown, whichever way it was opened.
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         FormActivate();
+        m_activation->NoteRead();
+    }
     const ZrgSettings settings;
     const int left = settings.ReadInteger(kSettingsSection, kSplitterLeft, 500);
     const int bottom = settings.ReadInteger(kSettingsSection, kSplitterBottom, 300);

@@ -2,7 +2,8 @@
 // The regatta's master-data window: organising club, federation data, regatta name and days, boat class,
 // date format, ranking points, point system, regatta type, number of races, central switches and rules,
 // the handicap systems in use and the race officials. There is no OK or Cancel: every change the user
-// makes is written to the race file at once; each activation re-reads everything and writes nothing.
+// makes is written to the race file at once; an activation re-reads everything, and writes nothing, when
+// the race file changed since the window last read it (never on the return from its own boxes and dialogs).
 
 #include "app/stammdaten.h"
 #include "app/zrg_raceofficials_window.h"
@@ -21,6 +22,7 @@ class QPushButton;
 class QSpinBox;
 class QSplitter;
 class QToolButton;
+class TActivationWatch;
 class TData_RaceFile;
 class TEnhancedEdit;
 
@@ -189,5 +191,6 @@ private:
     TStammdatenLinks m_links;
     std::vector<TextBinding> m_textBindings;
     std::vector<SwitchBinding> m_switchBindings;
+    TActivationWatch* m_activation = nullptr;
     bool m_filling = false;
 };

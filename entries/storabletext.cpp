@@ -38,6 +38,11 @@ QString CharactersOutsideCodePage(const QString& text)
     return lost;
 }
 
+QString NotStorableInRaceFile(const TData_RaceFile& rf, const QString& text)
+{
+    return rf.MemIniFile.encoding() == IniDocument::Encoding::Ansi ? CharactersOutsideCodePage(text) : QString();
+}
+
 QString NotStorableMessage(const QString& characters)
 {
     QString named;
@@ -60,4 +65,28 @@ void MarkNotStorableText(QWidget* field, const QString& lost, CoreUi& ui)
         field->setStyleSheet(lost.isEmpty() ? QString() : QStringLiteral("background-color: rgb(255,187,187);"));
     if (!lost.isEmpty() && CharactersOutsideCodePage(said + lost) != said)
         ui.ErrorBox(NotStorableMessage(lost));
+}
+
+void WriteMarkingNotStorable(TData_RaceFile& rf, QWidget* field, const std::function<void()>& write)
+{
+    QString lost;
+    {
+        const TStoredTextWatch watch(rf);
+        write();
+        lost = watch.Lost();
+    }
+    MarkNotStorableText(field, lost, rf.ui());
+}
+
+QString WriteNamingNotStorable(TData_RaceFile& rf, const std::function<void()>& write)
+{
+    QString lost;
+    {
+        const TStoredTextWatch watch(rf);
+        write();
+        lost = watch.Lost();
+    }
+    if (!lost.isEmpty())
+        rf.ui().ErrorBox(NotStorableMessage(lost));
+    return lost;
 }

@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "entries/storabletext.h"
 #include "gui/enhedit.h"
 #include "gui/modaldialogs.h"
 #include "gui/typedinput.h"
@@ -522,7 +523,9 @@ void TZRGGruppen::SpeedButtonNeuClick()
     if (!InputQuery(GruppenTexte::CaptionNeu, QString(), answer))
         answer.clear();
     QString id;
-    const QString message = m_rules.CreateGroup(answer, id);
+    QString message;
+    // A letter the race file's code page lacks is named as soon as the name is taken.
+    WriteNamingNotStorable(m_rf, [&] { message = m_rules.CreateGroup(answer, id); });
     if (!message.isEmpty()) {
         m_rf.ui().InfoBox(message);
         return;
@@ -546,7 +549,8 @@ void TZRGGruppen::SpeedButtonAendernClick()
     const QString id = GroupIDOfRow(row);
     QString answer = m_rules.GroupName(id);
     InputQuery(GruppenTexte::CaptionAendern, QStringLiteral("Name"), answer); // cancelled keeps the name
-    const QString message = m_rules.RenameGroup(id, answer);
+    QString message;
+    WriteNamingNotStorable(m_rf, [&] { message = m_rules.RenameGroup(id, answer); });
     if (!message.isEmpty()) {
         m_rf.ui().InfoBox(message);
         return;

@@ -1,10 +1,12 @@
 #include "entries/zrg_team.h"
 
+#include "core/ansicodepage.h"
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
+#include "entries/storabletext.h"
 #include "entries/teamrules.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
@@ -192,6 +194,12 @@ void TzrgTeam::ButtonNeuClick()
     QString name;
     if (!InputQuery(QStringLiteral("Team"), QStringLiteral("Team"), name))
         return;
+    // A letter the race file's code page lacks is named at once, and the team is listed as the file
+    // will hold it on its entries.
+    if (const QString lost = NotStorableInRaceFile(m_rf, name); !lost.isEmpty()) {
+        m_rf.ui().ErrorBox(NotStorableMessage(lost));
+        name = ThroughAnsi(name);
+    }
     m_newTeams.append(name);
     // In its place in the list's one order (the list widget does not sort).
     const TeamNameOrder order;

@@ -4,12 +4,14 @@
 #include "core/errors.h"
 #include "core/keynames.h"
 #include "core/racefile.h"
+#include "gui/activationwatch.h"
 #include "gui/helpclosebar.h"
 #include "gui/localesortedtreeitem.h"
 #include "core/clublists.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QShowEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,6 +39,7 @@ TZRGDBImport::TZRGDBImport(TData_RaceFile& raceFile, QWidget* parent) : QDialog(
 {
     setObjectName(QStringLiteral("ZRGDBImport"));
     setWindowTitle(QStringLiteral("Ostrel RS Clubs"));
+    m_activation = new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); });
     CreateControls();
     PageControl->setCurrentIndex(0);
     FillListChoice();
@@ -283,16 +286,28 @@ void TZRGDBImport::FlushFile()
 
 bool TZRGDBImport::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
-        FormActivate();
-    else if (e->type() == QEvent::WindowDeactivate)
+    if (e->type() == QEvent::WindowActivate) {
+        // Back from its own message the window stays as it is: the list chosen, the rows found.
+        if (m_activation->ShouldRefresh()) {
+            const TKeptChoices kept(this);
+            FormActivate();
+        }
+    } else if (e->type() == QEvent::WindowDeactivate) {
         FlushFile();
+        // What was flushed is the window's own writing, which it shows already.
+        m_activation->NoteRead();
+    }
     return QDialog::event(e);
 }
 
 void TZRGDBImport::showEvent(QShowEvent* e)
 {
     BitBtnHelp->setEnabled(bool(ShowHelpPage));
+    // Each opening starts from the entry it is opened for and the race file as they are now.
+    if (!e->spontaneous()) {
+        FormActivate();
+        m_activation->NoteRead();
+    }
     QDialog::showEvent(e);
 }
 

@@ -18,6 +18,7 @@ class QTableWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TActivationWatch;
 class TData_RaceFile;
 
 class TZRGDBImport : public QDialog {
@@ -35,7 +36,8 @@ public:
     // "&Hilfe" with the help page; the button stays disabled while unset.
     std::function<void(const QString& page)> ShowHelpPage;
 
-    // Activation: runs whenever the window becomes active; public so that openers and tests can run it.
+    // Activation: runs when the window becomes active for the first time and when the race file changed
+    // since, never on the return from its own boxes; public so that openers and tests can run it.
     void FormActivate();
     // "Aktualisieren": the list anew from the chosen club lists and the three search texts.
     void BitBtnAktualisierenClubClick();
@@ -88,6 +90,7 @@ private:
     int i_AssignToPerson = 0;
     QString s_AssignToIDOld;
     int i_AssignToPersonOld = 0;
+    TActivationWatch* m_activation = nullptr;
 };
 
 // The open club database window, if any (FindOrCreateForm keeps it here).

@@ -5,6 +5,7 @@
 #include "core/keynames.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
+#include "gui/activationwatch.h"
 #include "gui/choicerefill.h"
 #include "gui/filedialogs.h"
 #include "gui/helpclosebar.h"
@@ -16,6 +17,7 @@
 #include "online/oesvconnector.h"
 
 #include <QApplication>
+#include <QShowEvent>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDate>
@@ -98,6 +100,7 @@ TZRGYardstick::TZRGYardstick(TData_RaceFile& raceFile, QWidget* parent) : QDialo
     setObjectName(QStringLiteral("ZRGYardstick"));
     setWindowTitle(QStringLiteral("Ostrel RS Yardstick"));
     InputQuery = InputBoxOver(this);
+    m_activation = new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); });
     CreateControls();
     RestoreFormPlacement(this);
 }
@@ -298,10 +301,17 @@ QWidget* TZRGYardstick::CreateFederationTab()
 
 bool TZRGYardstick::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
-        FormActivate();
-    else if (e->type() == QEvent::WindowDeactivate)
+    if (e->type() == QEvent::WindowActivate) {
+        // Back from its own question, message or input box the window stays as it is: the keyword
+        // chosen stays chosen, the search found stays found.
+        if (m_activation->ShouldRefresh()) {
+            const TKeptChoices kept(this);
+            FormActivate();
+        }
+    } else if (e->type() == QEvent::WindowDeactivate) {
         FormDeactivate();
+        m_activation->NoteRead();
+    }
     return QDialog::event(e);
 }
 
@@ -311,6 +321,11 @@ void TZRGYardstick::showEvent(QShowEvent* e)
     {
         const QSignalBlocker blocker(PageControl);
         PageControl->setCurrentWidget(TabSheetSuchen);
+    }
+    // Each opening starts from the table and the settings as they are now.
+    if (!e->spontaneous()) {
+        FormActivate();
+        m_activation->NoteRead();
     }
     QDialog::showEvent(e);
 }

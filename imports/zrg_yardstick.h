@@ -26,6 +26,7 @@ class QTabWidget;
 class QTableWidget;
 class QToolButton;
 class QWidget;
+class TActivationWatch;
 class TData_RaceFile;
 class TYardstickTable;
 
@@ -123,6 +124,7 @@ private:
     QString m_importText; // the chosen file's text, cut into lines as it is shown and imported
     QChar m_importSeparator = u'\t';
     TSoapCallHandle m_download;
+    TActivationWatch* m_activation = nullptr;
 };
 
 // The open yardstick window, if any (FindOrCreateForm keeps it here).

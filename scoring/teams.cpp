@@ -136,8 +136,9 @@ void SortTeamResult(gErgType& rows, QStringList& teamTexts, int sign, int Lo, in
 void TeamRanking(TData_RaceFile& rf, gErgType& rows, gDataType& header)
 {
     const QString yachtsText = rf.Getkey(kStammdaten, kYachtsPerResult, 0, 0);
-    int yachtsPerResult = 0;
-    if (TextToInteger(yachtsText, yachtsPerResult) != 0)
+    // An empty count is the 1 the team window shows for it, so what the window shows is what is scored.
+    int yachtsPerResult = 1;
+    if (!TrimBlanks(yachtsText).isEmpty() && TextToInteger(yachtsText, yachtsPerResult) != 0)
         throw ERaceCalculationError(QStringLiteral("[E:711] Invalid setting for number of minumum yachts per team: \"")
                                     + yachtsText);
 

@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/keynames.h"
 #include "core/racefile.h"
+#include "entries/storabletext.h"
 #include "gui/activationwatch.h"
 #include "gui/choicerefill.h"
 #include "gui/windowhelpers.h"
@@ -179,6 +180,8 @@ void TZRGView::FormActivate()
         m_filling = true;
         MemoTop->setPlainText(ReadMemoLines(m_racefile, QStringLiteral("memoTop")).join(u'\n'));
         MemoButton->setPlainText(ReadMemoLines(m_racefile, QStringLiteral("memoBottom")).join(u'\n'));
+        for (QWidget* memo : {static_cast<QWidget*>(MemoTop), static_cast<QWidget*>(MemoButton)})
+            MarkNotStorableText(memo, QString(), m_racefile.ui());
         m_filling = false;
     }
     SpeedButtonSendtoOeSV->setVisible(switches.federation);
@@ -437,8 +440,11 @@ void TZRGView::GlobalChange(QPlainTextEdit* memo)
 {
     if (m_filling)
         return;
-    WriteMemoLines(m_racefile, memo == MemoTop ? QStringLiteral("memoTop") : QStringLiteral("memoBottom"),
-                   MemoTextLines(memo->toPlainText()));
+    // A letter the race file's code page lacks is named as it is typed and the memo stays marked.
+    WriteMarkingNotStorable(m_racefile, memo, [&] {
+        WriteMemoLines(m_racefile, memo == MemoTop ? QStringLiteral("memoTop") : QStringLiteral("memoBottom"),
+                       MemoTextLines(memo->toPlainText()));
+    });
 }
 
 void TZRGView::SpinEditWfSpezialChange()

@@ -165,6 +165,43 @@ TEST_F(TeamWindowTest, NewTeamExistsOnceEntriesAreTicked)
     EXPECT_EQ(Ticked(), QStringList({"1", "3"}));
 }
 
+// A team name with a letter the race file's code page lacks is named as soon as it is given, and the team
+// is listed, ticked and saved as the file holds it; a UTF-8 race file keeps the letter as typed.
+TEST_F(TeamWindowTest, ALetterOfATeamNameTheFileCannotHoldIsNamedAtOnce)
+{
+    for (const bool unicode : {false, true}) {
+        SCOPED_TRACE(unicode ? "UTF-8" : "code page");
+        delete window.data();
+        rf.reset();
+        dir.write("team.zrg", unicode ? QByteArray("\xEF\xBB\xBF[STAMMDATEN]\r\n") : QByteArray("[STAMMDATEN]\r\n"));
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("team.zrg")}, ui);
+        const QString a = AddEntry("1");
+        Open();
+        answer = QStringLiteral("Łódz");
+        QTest::mouseClick(window->ButtonNeu, Qt::LeftButton);
+        const QString shown = unicode ? QStringLiteral("Łódz") : QStringLiteral("?ódz");
+        if (unicode) {
+            EXPECT_TRUE(ui.shown.isEmpty());
+        } else {
+            ASSERT_EQ(ui.shown.size(), 1);
+            EXPECT_TRUE(ui.shown[0].startsWith(QStringLiteral("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden")));
+        }
+        ui.shown.clear();
+        EXPECT_EQ(Teams(), QStringList{shown});
+        ClickTeam(shown);
+        Toggle("1");
+        EXPECT_EQ(Team(a), shown);
+        window->FormActivate();
+        EXPECT_EQ(Teams(), QStringList{shown});
+        EXPECT_EQ(Ticked(), QStringList{"1"});
+        delete window.data();
+        ASSERT_TRUE(rf->savefile());
+        rf.reset();
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("team.zrg")}, ui);
+        EXPECT_EQ(Team(a), shown);
+    }
+}
+
 TEST_F(TeamWindowTest, ANewTeamStaysListedWhileTheWindowIsOpenAlsoWithoutEntries)
 {
     const QString a = AddEntry("1", "Rot");

@@ -4,7 +4,9 @@
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
+#include "gui/messageboxui.h"
 #include "core/zrgsettings.h"
+#include "support/officerkeys.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -366,3 +368,40 @@ TEST_F(YardstickWindowTest, FederationFailuresLeaveTheTableAlone)
 }
 
 } // namespace
+
+// After its own question answered "Nein" by key the window keeps the keyword chosen, so the next
+// "Löschen" asks about that keyword and, answered "Ja", deletes that group and no other.
+TEST_F(YardstickWindowTest, AfterItsOwnQuestionTheChosenKeywordStays)
+{
+    window.reset();
+    rf.reset();
+    MessageBoxUi boxes;
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
+    window = std::make_unique<TZRGYardstick>(*rf);
+    officer::ShowActive(window.get());
+    window->PageControl->setCurrentWidget(window->TabSheetVerwalten);
+    ASSERT_EQ(Rows(window->ListBoxKeys), (QStringList{"Bodensee", "Yst", "Yst2005"}));
+    ClickRow(window->ListBoxKeys, 1);
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageEscaped();
+        QTest::mouseClick(window->SpeedButtonLoeschen, Qt::LeftButton);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"Sollen alle Einträge mit gelöscht werden ?"});
+    }
+    officer::ActivationComesBack(window.get());
+    ASSERT_TRUE(window->ListBoxKeys->currentItem());
+    EXPECT_EQ(window->ListBoxKeys->currentItem()->text(), "Yst");
+    EXPECT_EQ(TableLines(), kTable + QStringList{""});
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        QTest::mouseClick(window->SpeedButtonLoeschen, Qt::LeftButton);
+        answers.WaitDone();
+    }
+    officer::ActivationComesBack(window.get());
+    EXPECT_EQ(TableLines(), (QStringList{kTable[0], kTable[3], ""}));
+    EXPECT_EQ(Rows(window->ListBoxKeys), (QStringList{"Bodensee", "Yst2005"}));
+    window.reset();
+    rf.reset();
+}

@@ -4,13 +4,17 @@
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "core/clublists.h"
+#include "gui/messageboxui.h"
+#include "support/officerkeys.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -118,6 +122,38 @@ TEST_F(DBImportTest, EditedIndividualListSavesCompleteRowsAndShowsTheSameCellsAg
     ASSERT_EQ(window->StringGridClub->rowCount(), 3);
     EXPECT_EQ(window->StringGridClub->item(2, 0)->text(), "2");
     EXPECT_EQ(window->StringGridClub->item(2, 3)->text(), "Beta");
+}
+
+// A race file that names no club list: the first search shows "All" in the list choice. After the
+// window's own "ready!" the choice, the page and the focus stay as they were.
+TEST_F(DBImportTest, AfterItsOwnMessageTheListChoicePageAndFocusStay)
+{
+    window.reset();
+    rf.reset();
+    MessageBoxUi boxes;
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
+    window = std::make_unique<TZRGDBImport>(*rf);
+    officer::ShowActive(window.get());
+    window->EditName->setFocus(Qt::TabFocusReason);
+    officer::TypeAndEnter("Hafen");
+    ASSERT_EQ(window->ComboBoxClubDatabase->currentText(), "All");
+
+    window->PageControl->setCurrentWidget(window->TabSheetEditClub);
+    window->BitBtnSave->setFocus(Qt::TabFocusReason);
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::Press(Qt::Key_Space);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"ready!"});
+    }
+    officer::ActivationComesBack(window.get());
+    EXPECT_EQ(window->PageControl->currentWidget(), window->TabSheetEditClub);
+    EXPECT_EQ(QApplication::focusWidget(), window->BitBtnSave);
+    EXPECT_EQ(window->ComboBoxClubDatabase->currentText(), "All");
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "dbland", 0, 0), "");
+    window.reset();
+    rf.reset();
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(TeamTest, BadSettingsAndTeamsAreReported)
     };
     const Case cases[] = {
         // The text keeps the original's wording and has no closing quote.
-        {"", {{"M 1", 1}}, "[E:711] Invalid setting for number of minumum yachts per team: \""},
+        {"x", {{"M 1", 1}}, "[E:711] Invalid setting for number of minumum yachts per team: \"x"},
         {"2.5", {{"M 1", 1}}, "[E:711] Invalid setting for number of minumum yachts per team: \"2.5"},
         {"3", {{"M 1", 1}, {"M 2", 2}}, "[E:713] Too few yachts in team BLUE (2/3)"},
         {"1", {{"M 1", 1}, {"M 3", 2}}, "[E:712] No team assigned to yacht \"AUT      3\""},
@@ -106,6 +106,22 @@ TEST_F(TeamTest, BadSettingsAndTeamsAreReported)
         rf->Setkey("STAMMDATEN", "Zentral_MannschaftenYachtenProErgebnis", 0, 0, c.yachtsPerResult);
         gErgType rows = SeriesRows(c.rows);
         EXPECT_EQ(Ranking(rows), c.error) << c.yachtsPerResult;
+    }
+}
+
+// The team window shows 1 for an empty count and writes nothing until the user changes it: an empty
+// count is scored as that 1, the first yacht of each team alone.
+TEST_F(TeamTest, AnEmptyCountIsScoredAsTheOneTheTeamWindowShows)
+{
+    Entry("M 1", "Red");
+    Entry("M 2", "Blue");
+    Entry("M 3", "red");
+    const QStringList one = {"M 1 3/1", "M 3 3/1", "M 2 5/2"};
+    for (const char* count : {"1", "", " "}) {
+        rf->Setkey("STAMMDATEN", "Zentral_MannschaftenYachtenProErgebnis", 0, 0, count);
+        gErgType rows = SeriesRows({{"M 1", 3}, {"M 2", 5}, {"M 3", 7}});
+        ASSERT_EQ(Ranking(rows), "") << '"' << count << '"';
+        EXPECT_EQ(Result(rows), one) << '"' << count << '"';
     }
 }
 

@@ -98,3 +98,45 @@ TEST_F(MemoLinesTest, LinesWrittenBeforeReadAsBefore)
     WriteMemoLines(*rf, "memoBottom", {"¦ Liste ¦"});
     EXPECT_EQ(ReadMemoLines(*rf, "memoBottom"), QStringList{"¦ Liste ¦"});
 }
+
+// A letter the race file's code page lacks is named the moment it is typed into a memo, once, and the
+// memo stays marked while it holds it; a UTF-8 race file keeps it as typed and says nothing.
+TEST_F(MemoLinesTest, ALetterTheFileCannotHoldIsNamedAtOnce)
+{
+    const auto typeLetters = [](QWidget* target, const QString& text) {
+        for (const QChar c : text) {
+            QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    };
+    for (const bool unicode : {false, true}) {
+        SCOPED_TRACE(unicode ? "UTF-8" : "code page");
+        delete window.data();
+        rf.reset();
+        dir.write("memo.zrg", (unicode ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + "[STAMMDATEN]\r\nanzahl_wettfahrten=1\r\n");
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("memo.zrg")}, ui);
+        Open();
+        for (QPlainTextEdit* memo : {window->MemoTop, window->MemoButton}) {
+            ui.shown.clear();
+            memo->setFocus();
+            typeLetters(memo, QStringLiteral("Łeba"));
+            QTest::keyClick(memo, Qt::Key_Return);
+            typeLetters(memo, QStringLiteral("Łódz"));
+            if (unicode) {
+                EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+            } else {
+                ASSERT_EQ(ui.shown.size(), 1);
+                EXPECT_TRUE(ui.shown[0].startsWith("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden"));
+            }
+            EXPECT_EQ(memo->styleSheet().isEmpty(), unicode);
+        }
+        const QStringList stored = unicode ? QStringList{"Łeba", "Łódz"} : QStringList{"?eba", "?ódz"};
+        EXPECT_EQ(ReadMemoLines(*rf, "memoTop"), stored);
+        delete window.data();
+        ASSERT_TRUE(rf->savefile());
+        rf.reset();
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("memo.zrg")}, ui);
+        EXPECT_EQ(ReadMemoLines(*rf, "memoBottom"), stored);
+    }
+    ui.shown.clear();
+}

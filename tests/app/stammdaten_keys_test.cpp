@@ -1,0 +1,246 @@
+// The master data typed by keys through the real window: its own message boxes and the race officials'
+// dialog answered by key, the activation that follows them, then the race file saved and read anew.
+#include "app/zrg_raceofficials_window.h"
+#include "app/zrg_stammdaten_window.h"
+
+#include "core/ansicodepage.h"
+#include "core/racefile.h"
+#include "core/zrgsettings.h"
+#include "gui/messageboxui.h"
+#include "support/officerkeys.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString S = QStringLiteral("STAMMDATEN");
+const QString kNotStorable = QStringLiteral("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden");
+
+const QString kRegatta = QStringLiteral("[STAMMDATEN]\r\n"
+                                        "yachtclub=Segelclub Seewinkel\r\n"
+                                        "anzahl_wettfahrten=3\r\n"
+                                        "DateFormat=dd.mm.yyyy\r\n");
+
+// Each character as the keyboard sends it, letters beyond Latin-1 as their text.
+void TypeLetters(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* target = officer::KeyTarget();
+        ASSERT_TRUE(target);
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCoreApplication::processEvents();
+    }
+}
+
+class StammdatenKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetProgramFolder(dir.path()); }
+    void TearDown() override
+    {
+        Close();
+        rf.reset();
+        SetProgramFolder(QString());
+    }
+
+    void Open(const QByteArray& bytes)
+    {
+        dir.write("regatta.zrg", bytes);
+        Reopen();
+        // Two officials, so that a row other than the first can be chosen.
+        const char* const officials[2][3] = {{"Wettfahrtleiter", "Anna", "Maier"}, {"Schiedsrichter", "Bernd", "Huber"}};
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 1; c <= 3; ++c)
+                rf->Setkey(S, "organisation", c, r, officials[r - 1][c - 1]);
+        rf->Setkey(S, "organisation", 0, 1, "2");
+        window = new TZRGStammdaten(*rf);
+        officer::ShowActive(window);
+    }
+    void Reopen()
+    {
+        rf.reset();
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
+    }
+    void Close()
+    {
+        if (window)
+            delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Closes the window, saves the race file and reads it anew.
+    void SaveAndReopen()
+    {
+        Close();
+        ASSERT_TRUE(rf->savefile());
+        Reopen();
+    }
+    QString Get(const QString& key, int idx1 = 0, int idx2 = 0) { return rf->Getkey(S, key, idx1, idx2); }
+
+    TempProgramDir dir;
+    MessageBoxUi boxes;
+    std::unique_ptr<TData_RaceFile> rf;
+    QPointer<TZRGStammdaten> window;
+};
+
+struct TextField {
+    QLineEdit* TZRGStammdaten::*edit;
+    const char* key;
+    int idx1, idx2;
+};
+const TextField kTextFields[] = {
+    {&TZRGStammdaten::EditClub, "yachtclub", 0, 0},
+    {&TZRGStammdaten::EditRegatta1, "regatta", 0, 0},
+    {&TZRGStammdaten::EditRegatta2, "regatta", 0, 1},
+    {&TZRGStammdaten::EditBeschreibung, "ausgesch_wf", 0, 0},
+    {&TZRGStammdaten::EditBootsklasse, "HeaderBoatType", 0, 0},
+};
+
+} // namespace
+
+// In a race file held in the code page, a letter it lacks is named the moment it is typed, in its real
+// message box; afterwards the field keeps its text, its mark and the focus, and the next keys go on in it.
+// Letters of the code page are no loss. What the file holds after saving is the "?" it was told about.
+TEST_F(StammdatenKeysTest, ALetterTheFileCannotHoldIsNamedAtOnceInEveryTextField)
+{
+    Open(ToAnsi(kRegatta));
+    for (const TextField& f : kTextFields) {
+        SCOPED_TRACE(f.key);
+        QLineEdit* edit = window->*f.edit;
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        {
+            officer::ModalAnswers answers;
+            answers.ThenMessageConfirmed();
+            TypeLetters(QStringLiteral("Ł"));
+            answers.WaitDone();
+            ASSERT_EQ(answers.Messages().size(), 1);
+            EXPECT_TRUE(answers.Messages()[0].startsWith(kNotStorable)) << answers.Messages()[0].toStdString();
+        }
+        officer::ActivationComesBack(window);
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        TypeLetters(QStringLiteral("ódz Müller €"));
+        EXPECT_EQ(edit->text(), QStringLiteral("Łódz Müller €"));
+        EXPECT_FALSE(edit->styleSheet().isEmpty());
+        EXPECT_EQ(Get(f.key, f.idx1, f.idx2), QStringLiteral("?ódz Müller €"));
+    }
+
+    // The race officials' dialog: the letter is named when the dialog's row is taken, and the table
+    // shows what the file holds.
+    {
+        officer::ModalAnswers answers;
+        answers.Then([](QWidget* dialog) {
+            auto* form = qobject_cast<TFormRaceOffice*>(dialog);
+            ASSERT_TRUE(form);
+            officer::Type(QStringLiteral("Jury"));
+            officer::Press(Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), form->EditVorname);
+            TypeLetters(QStringLiteral("Łukasz"));
+            officer::Press(Qt::Key_Return);
+        });
+        answers.ThenMessageConfirmed();
+        window->RaceOfficials->ButtonAdd->setFocus(Qt::TabFocusReason);
+        officer::Press(Qt::Key_Space);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages().size(), 1);
+        EXPECT_TRUE(answers.Messages().value(0).startsWith(kNotStorable));
+    }
+    officer::ActivationComesBack(window);
+    QTableWidget* grid = window->RaceOfficials->Grid;
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(2, 2)->text(), QStringLiteral("?ukasz"));
+
+    SaveAndReopen();
+    for (const TextField& f : kTextFields)
+        EXPECT_EQ(Get(f.key, f.idx1, f.idx2), QStringLiteral("?ódz Müller €")) << f.key;
+    EXPECT_EQ(rf->Getkey(S, "organisation", 2, 3), QStringLiteral("?ukasz"));
+}
+
+// A race file held in UTF-8 or UTF-16 stores such letters as typed and says nothing.
+TEST_F(StammdatenKeysTest, AUnicodeRaceFileStoresTheLettersAsTyped)
+{
+    const QByteArray utf8 = QByteArray("\xEF\xBB\xBF") + kRegatta.toUtf8();
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(kRegatta.utf16()), kRegatta.size() * 2);
+    for (const QByteArray& bytes : {utf8, utf16}) {
+        SCOPED_TRACE(bytes.left(2).toHex().toStdString());
+        Open(bytes);
+        officer::ModalAnswers answers; // none expected
+        for (const TextField& f : kTextFields) {
+            QLineEdit* edit = window->*f.edit;
+            edit->setFocus(Qt::TabFocusReason);
+            edit->selectAll();
+            TypeLetters(QStringLiteral("Łódź"));
+            EXPECT_TRUE(edit->styleSheet().isEmpty()) << f.key;
+        }
+        EXPECT_TRUE(answers.Messages().isEmpty());
+        SaveAndReopen();
+        for (const TextField& f : kTextFields)
+            EXPECT_EQ(Get(f.key, f.idx1, f.idx2), QStringLiteral("Łódź")) << f.key;
+    }
+}
+
+// After its own message box and its own dialog the window stays as the user had it: a refused day stays
+// in its field for correction with the focus, the chosen official stays chosen. A window that changed
+// nothing leaves it so too; one that changed the race file brings its values in.
+TEST_F(StammdatenKeysTest, AfterItsOwnBoxesTheWindowKeepsWhatTheUserHad)
+{
+    Open(ToAnsi(kRegatta));
+    QTableWidget* grid = window->RaceOfficials->Grid;
+    // The second official, clicked.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 2)).center());
+    ASSERT_EQ(grid->selectedRanges().value(0).topRow(), 1);
+
+    QLineEdit* day = window->DateErsterTag->Edit;
+    day->setFocus(Qt::TabFocusReason);
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::Type(QStringLiteral("31.02.2026"));
+        officer::Press(Qt::Key_Tab);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages().size(), 1);
+    }
+    officer::ActivationComesBack(window);
+    EXPECT_EQ(day->text(), QStringLiteral("31.02.2026"));
+    EXPECT_EQ(QApplication::focusWidget(), day);
+    EXPECT_EQ(Get("ueberschrift", 1, 0), QString());
+    EXPECT_EQ(grid->selectedRanges().value(0).topRow(), 1);
+
+    // The official's dialog, cancelled by Esc.
+    {
+        officer::ModalAnswers answers;
+        answers.Then([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        window->RaceOfficials->ButtonEdit->setFocus(Qt::TabFocusReason);
+        officer::Press(Qt::Key_Space);
+        answers.WaitDone();
+    }
+    officer::ActivationComesBack(window);
+    EXPECT_EQ(grid->selectedRanges().value(0).topRow(), 1);
+    EXPECT_EQ(day->text(), QStringLiteral("31.02.2026"));
+
+    officer::VisitAnotherWindow(window);
+    EXPECT_EQ(day->text(), QStringLiteral("31.02.2026"));
+
+    // Another window changes the race file while this one is in the background.
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&other] { return QApplication::activeWindow() == &other; }, 5000));
+        rf->Setkey(S, "yachtclub", 0, 0, "Yachtclub Anderswo");
+        other.close();
+    }
+    officer::ActivationComesBack(window);
+    EXPECT_EQ(window->EditClub->text(), QStringLiteral("Yachtclub Anderswo"));
+    EXPECT_EQ(grid->selectedRanges().value(0).topRow(), 1);
+}

@@ -1,0 +1,117 @@
+// Group names typed by keys into the groups window's own name box, its message boxes answered by key,
+// then the race file saved and read anew.
+#include "entries/zrg_gruppen.h"
+
+#include "core/ansicodepage.h"
+#include "core/racefile.h"
+#include "core/zrgsettings.h"
+#include "gui/messageboxui.h"
+#include "support/officerkeys.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kRegatta = QStringLiteral("[STAMMDATEN]\r\nanzahl_wettfahrten=2\r\n");
+
+// Each character as the keyboard sends it, letters beyond Latin-1 as their text.
+void TypeLetters(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* target = officer::KeyTarget();
+        ASSERT_TRUE(target);
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The name box answered: its text replaced by `name`, then Enter.
+officer::ModalAnswers::Step Answer(const QString& name)
+{
+    return [name](QWidget* dialog) {
+        ASSERT_TRUE(qobject_cast<QInputDialog*>(dialog));
+        officer::Press(Qt::Key_A, Qt::ControlModifier);
+        TypeLetters(name);
+        officer::Press(Qt::Key_Return);
+    };
+}
+
+} // namespace
+
+// A group's new name, and a name changed, with a letter the race file's code page lacks: the letter is
+// named as soon as the name is taken and the list shows what the file holds. A race file in UTF-8 or
+// UTF-16 keeps the letters as typed and says nothing.
+TEST(GruppenKeysTest, ALetterOfAGroupNameTheFileCannotHoldIsNamed)
+{
+    const QByteArray utf8 = QByteArray("\xEF\xBB\xBF") + kRegatta.toUtf8();
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(kRegatta.utf16()), kRegatta.size() * 2);
+    const struct {
+        QByteArray bytes;
+        bool unicode;
+    } cases[] = {{ToAnsi(kRegatta), false}, {utf8, true}, {utf16, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.left(3).toHex().toStdString());
+        TempProgramDir dir;
+        SetProgramFolder(dir.path());
+        dir.write("regatta.zrg", c.bytes);
+        MessageBoxUi boxes;
+        auto rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
+        QPointer<TZRGGruppen> window = new TZRGGruppen(*rf);
+        officer::ShowActive(window);
+        // The group page's tool bar entry of `action`, clicked.
+        const auto click = [&](QAction* action) {
+            for (QToolBar* bar : window->findChildren<QToolBar*>())
+                if (QWidget* button = bar->widgetForAction(action))
+                    return QTest::mouseClick(button, Qt::LeftButton);
+            ADD_FAILURE() << action->text().toStdString() << " has no tool bar entry";
+        };
+        const QString named = c.unicode ? QString() : QStringLiteral("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden");
+        const QString stored = c.unicode ? QStringLiteral("Łódz Cup") : QStringLiteral("?ódz Cup");
+        const QString renamed = c.unicode ? QStringLiteral("Łeba Open") : QStringLiteral("?eba Open");
+        {
+            officer::ModalAnswers answers;
+            answers.Then(Answer(QStringLiteral("Łódz Cup")));
+            if (!c.unicode)
+                answers.ThenMessageConfirmed();
+            click(window->ActionNeu);
+            answers.WaitDone();
+            EXPECT_EQ(answers.Messages().size(), c.unicode ? 0 : 1);
+            EXPECT_TRUE(answers.Messages().value(0).startsWith(named)) << answers.Messages().value(0).toStdString();
+        }
+        officer::ActivationComesBack(window);
+        ASSERT_EQ(window->ListBoxGruppen->count(), 1);
+        EXPECT_EQ(window->ListBoxGruppen->item(0)->text(), stored);
+
+        window->ListBoxGruppen->setCurrentRow(0);
+        {
+            officer::ModalAnswers answers;
+            answers.Then(Answer(QStringLiteral("Łeba Open")));
+            if (!c.unicode)
+                answers.ThenMessageConfirmed();
+            click(window->ActionAendern);
+            answers.WaitDone();
+            EXPECT_EQ(answers.Messages().size(), c.unicode ? 0 : 1);
+        }
+        officer::ActivationComesBack(window);
+        EXPECT_EQ(window->ListBoxGruppen->item(0)->text(), renamed);
+
+        delete window.data();
+        ASSERT_TRUE(rf->savefile());
+        rf.reset();
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
+        EXPECT_EQ(rf->Getkey(QStringLiteral("G 1"), QStringLiteral("Name"), 0, 0), renamed);
+        rf.reset();
+        SetProgramFolder(QString());
+    }
+}

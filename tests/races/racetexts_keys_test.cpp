@@ -1,0 +1,169 @@
+// The race window's texts typed by keys (the protocol and options tabs, the race definition's names), its
+// message boxes answered by key, the activation after each handed back, then saved and read anew.
+#include "races/zrg_wettfahrt.h"
+#include "races/zrg_wettfahrtdefinition.h"
+
+#include "core/ansicodepage.h"
+#include "core/racefile.h"
+#include "core/zrgsettings.h"
+#include "gui/messageboxui.h"
+#include "races/racedefinition.h"
+#include "races/raceprotocol.h"
+#include "races/raceprotocoltabs.h"
+#include "races/correctedclock.h"
+#include "support/officerkeys.h"
+#include "support/testsupport.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kStamm = QStringLiteral("STAMMDATEN");
+const QString kRegatta = QStringLiteral("[STAMMDATEN]\r\nanzahl_wettfahrten=1\r\nwettfahrtname=Auftakt\r\n"
+                                        "wettfahrtstart=10:00:00\r\n[G 1]\r\nName=Laser\r\nWertungsart=Class\r\n");
+const QString kNamed = QStringLiteral("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden");
+
+// Each character as the keyboard sends it, letters beyond Latin-1 as their text.
+void TypeLetters(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* target = officer::KeyTarget();
+        ASSERT_TRUE(target);
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCoreApplication::processEvents();
+    }
+}
+
+class RaceTextsKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        UhrKorrektur().Forget();
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        rf.reset();
+        UhrKorrektur().Forget();
+        SetProgramFolder(QString());
+    }
+    void Open(const QByteArray& bytes)
+    {
+        rf.reset();
+        dir.write("regatta.zrg", bytes);
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        window = new TZRGWettfahrt(*rf);
+        window->resize(1200, 700);
+        officer::ShowActive(window);
+    }
+    void SaveAndReopen()
+    {
+        delete window.data();
+        ASSERT_TRUE(rf->savefile());
+        rf.reset();
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    }
+    // Types `first` (with `said` expected from it: the named letter's box, or nothing), then `rest`.
+    void TypeNamed(QWidget* under, const QString& first, bool said, const QString& rest)
+    {
+        {
+            officer::ModalAnswers answers;
+            if (said)
+                answers.ThenMessageConfirmed();
+            TypeLetters(first);
+            answers.WaitDone();
+            EXPECT_EQ(answers.Messages().size(), said ? 1 : 0);
+            EXPECT_TRUE(answers.Messages().value(0).startsWith(said ? kNamed : QString()));
+        }
+        if (said)
+            officer::ActivationComesBack(under);
+        TypeLetters(rest);
+    }
+
+    TempProgramDir dir;
+    MessageBoxUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    QPointer<TZRGWettfahrt> window;
+};
+
+} // namespace
+
+// Wind, weather and the race's short name, and a race's name in the race definition: a letter the code
+// page lacks is named the moment it is typed, the field stays marked and keeps the focus, and the file
+// holds the "?" it was told about; a UTF-8 or UTF-16 race file keeps the letter as typed.
+TEST_F(RaceTextsKeysTest, ALetterTheFileCannotHoldIsNamedInEveryRaceText)
+{
+    const QByteArray utf8 = QByteArray("\xEF\xBB\xBF") + kRegatta.toUtf8();
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(kRegatta.utf16()), kRegatta.size() * 2);
+    const struct {
+        QByteArray bytes;
+        bool unicode;
+    } files[] = {{ToAnsi(kRegatta), false}, {utf8, true}, {utf16, true}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.bytes.left(3).toHex().toStdString());
+        Open(file.bytes);
+        const bool said = !file.unicode;
+        const QString stored = file.unicode ? QStringLiteral("Łeba Süd") : QStringLiteral("?eba Süd");
+        const struct {
+            QWidget* page;
+            QLineEdit* edit;
+            TProtocolField field;
+        } fields[] = {
+            {window->TabSheetProtokoll, window->TabSheetProtokoll->EditWindr, TProtocolField::WindDirection},
+            {window->TabSheetProtokoll, window->TabSheetProtokoll->EditWinds, TProtocolField::WindSpeed},
+            {window->TabSheetProtokoll, window->TabSheetProtokoll->EditWetter, TProtocolField::Weather},
+            {window->TabSheetOptionen, window->TabSheetOptionen->EditKennzeichen, TProtocolField::ShortName},
+        };
+        for (const auto& f : fields) {
+            window->PageControl->setCurrentWidget(f.page);
+            f.edit->setFocus(Qt::TabFocusReason);
+            f.edit->selectAll();
+            // The short name holds five characters.
+            const bool shortName = f.edit->maxLength() < 8;
+            TypeNamed(window, QStringLiteral("Ł"), said, shortName ? QStringLiteral("eba") : QStringLiteral("eba Süd"));
+            EXPECT_EQ(window->PageControl->currentWidget(), f.page);
+            EXPECT_EQ(QApplication::focusWidget(), f.edit);
+            EXPECT_EQ(f.edit->text(), shortName ? QStringLiteral("Łeba") : QStringLiteral("Łeba Süd"));
+            EXPECT_EQ(f.edit->styleSheet().isEmpty(), file.unicode);
+            EXPECT_EQ(ReadProtocolField(*rf, 1, f.field), shortName ? stored.left(4) : stored);
+        }
+
+        // The race's name in the race definition grid, taken with Enter.
+        window->ActionWfDefExecute();
+        QPointer<TZRGWettfahrtDef> definition = ZRGWettfahrtDef;
+        ASSERT_TRUE(definition);
+        officer::ShowActive(definition);
+        QTableWidget* grid = definition->StringGridWettfahrtDaten;
+        grid->setFocus(Qt::TabFocusReason);
+        grid->setCurrentCell(0, ColName);
+        TypeLetters(QStringLiteral("Łeba Süd"));
+        {
+            officer::ModalAnswers answers;
+            if (said)
+                answers.ThenMessageConfirmed();
+            officer::Press(Qt::Key_Return);
+            answers.WaitDone();
+            EXPECT_EQ(answers.Messages().size(), said ? 1 : 0);
+            EXPECT_TRUE(answers.Messages().value(0).startsWith(said ? kNamed : QString()));
+        }
+        officer::ActivationComesBack(definition);
+        EXPECT_EQ(grid->item(0, ColName)->text(), stored);
+        EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtname", 1, 0), stored);
+        definition->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        SaveAndReopen();
+        for (const auto& f : {TProtocolField::WindDirection, TProtocolField::WindSpeed, TProtocolField::Weather,
+                              TProtocolField::Name})
+            EXPECT_EQ(ReadProtocolField(*rf, 1, f), stored) << int(f);
+        EXPECT_EQ(ReadProtocolField(*rf, 1, TProtocolField::ShortName), stored.left(4));
+    }
+}
