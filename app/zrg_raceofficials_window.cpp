@@ -4,7 +4,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
-#include "entries/storabletext.h"
+#include "gui/storabletext.h"
 #include "gui/windowhelpers.h"
 #include "online/oesvconnector.h"
 #include "online/zrg_oesvsuchemitglied.h"

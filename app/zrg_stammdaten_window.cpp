@@ -11,7 +11,7 @@
 #include "gui/translations.h"
 #include "gui/windowhelpers.h"
 #include "core/zrgsettings.h"
-#include "entries/storabletext.h"
+#include "gui/storabletext.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

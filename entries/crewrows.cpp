@@ -1,7 +1,7 @@
 #include "entries/crewrows.h"
 
 #include "core/racefile.h"
-#include "entries/storabletext.h"
+#include "gui/storabletext.h"
 #include "gui/windowhelpers.h"
 #include "core/clublists.h"
 

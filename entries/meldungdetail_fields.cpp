@@ -9,7 +9,7 @@
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "core/meldegeld.h"
-#include "entries/storabletext.h"
+#include "gui/storabletext.h"
 #include "gui/enhedit.h"
 #include "core/clublists.h"
 

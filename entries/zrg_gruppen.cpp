@@ -3,7 +3,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
-#include "entries/storabletext.h"
+#include "gui/storabletext.h"
 #include "gui/enhedit.h"
 #include "gui/modaldialogs.h"
 #include "gui/typedinput.h"

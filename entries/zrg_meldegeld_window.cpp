@@ -4,7 +4,7 @@
 #include "core/errors.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
-#include "entries/storabletext.h"
+#include "gui/storabletext.h"
 #include "gui/activationwatch.h"
 #include "gui/helpclosebar.h"
 #include "gui/windowhelpers.h"

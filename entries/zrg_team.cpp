@@ -6,7 +6,7 @@
 #include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
-#include "entries/storabletext.h"
+#include "gui/storabletext.h"
 #include "entries/teamrules.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"

@@ -6,7 +6,7 @@
 #include "core/racefile.h"
 #include "core/typedinput.h"
 #include "core/zrg_datetime.h"
-#include "entries/storabletext.h"
+#include "gui/storabletext.h"
 #include "gui/commitrule.h"
 #include "gui/typedinput.h"
 #include "gui/windowhelpers.h"

@@ -5,7 +5,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "core/typedinput.h"
-#include "entries/storabletext.h"
+#include "gui/storabletext.h"
 #include "gui/commitrule.h"
 #include "gui/helpclosebar.h"
 #include "gui/typedinput.h"

@@ -8,7 +8,7 @@
 #include "core/errors.h"
 #include "core/keynames.h"
 #include "core/racefile.h"
-#include "entries/storabletext.h"
+#include "gui/storabletext.h"
 #include "gui/activationwatch.h"
 #include "gui/choicerefill.h"
 #include "gui/windowhelpers.h"

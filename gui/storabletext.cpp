@@ -1,4 +1,4 @@
-#include "entries/storabletext.h"
+#include "gui/storabletext.h"
 
 #include "core/ansicodepage.h"
 #include "core/coreui.h"
