@@ -7,9 +7,11 @@
 #include "view/seriesrows.h"
 #include "core/entrykeyvalues.h"
 #include "core/inidocument.h"
+#include "core/keptsettingsfile.h"
 #include "core/racelist.h"
 
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace ResultListParts {
@@ -20,7 +22,7 @@ class TResultListWriter {
 public:
     TResultListWriter(const ViewOptions& options, TData_RaceFile& rf, ListOutput output, const ResultListEngine& engine,
                       const QDateTime& now)
-        : m_options(options), m_rf(rf), m_settings(rf.SettingsFileName()), m_page(options, rf, m_settings, output, now),
+        : m_options(options), m_rf(rf), m_settings(KeptSettingsFile(rf.SettingsFileName())), m_page(options, rf, *m_settings, output, now),
           m_engine(engine), m_csv(output == ListOutput::Csv)
     {
     }
@@ -71,7 +73,7 @@ private:
 
     const ViewOptions& m_options;
     TData_RaceFile& m_rf;
-    IniDocument m_settings;
+    std::shared_ptr<const IniDocument> m_settings; // read before the page, which reads it
     TListWriter m_page;
     const ResultListEngine& m_engine;
     bool m_csv;

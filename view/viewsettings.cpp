@@ -1,6 +1,7 @@
 #include "view/viewsettings.h"
 
 #include "core/inidocument.h"
+#include "core/keptsettingsfile.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "view/listselection.h"
@@ -299,12 +300,12 @@ ViewSettingsVisibility LoadViewSettings(ViewOptions& options, TData_RaceFile& rf
 
 void SaveViewSettings(const ViewOptions& options, TData_RaceFile& rf, const QString& profile)
 {
-    IniDocument ini(rf.SettingsFileName());
-    const quint64 loaded = ini.Revision();
-    SaveViewSettings(options, rf, ini, profile);
+    const std::shared_ptr<IniDocument> ini = KeptSettingsFile(rf.SettingsFileName());
+    const quint64 loaded = ini->Revision();
+    SaveViewSettings(options, rf, *ini, profile);
     // Settings that are all as stored leave the file as it is: a refresh writes nothing.
-    if (ini.Revision() != loaded || !QFileInfo::exists(rf.SettingsFileName()))
-        ini.UpdateFile();
+    if (ini->Revision() != loaded || !QFileInfo::exists(rf.SettingsFileName()))
+        WriteKeptSettingsFile(rf.SettingsFileName(), *ini);
 }
 
 ViewSettingsVisibility LoadViewSettings(ViewOptions& options, TData_RaceFile& rf)
