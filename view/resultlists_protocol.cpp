@@ -99,7 +99,11 @@ void TResultListWriter::WriteSeriesProtocolRows()
     const ViewOptions& o = m_options;
     auto key = [this](const QString& groupKey, const QString& stammKey, int r) { return ProtocolKey(groupKey, stammKey, r); };
     WriteSeriesProtocolRow(QStringLiteral("Wettfahrt:"), [this](int r) {
-        const QString text = RaceGroupLabel(m_rf, r);
+        // The same for every pass of the list, and each looks at the codes of every race.
+        auto label = m_protocolRaceLabels.find(r);
+        if (label == m_protocolRaceLabels.end())
+            label = m_protocolRaceLabels.emplace(r, RaceGroupLabel(m_rf, r)).first;
+        const QString& text = label->second;
         return text.isEmpty() ? QString::number(r) : text;
     }, QString(), true);
     if (o.protoStart)

@@ -11,6 +11,7 @@
 #include "core/racelist.h"
 
 #include <exception>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,7 @@ private:
     quint64 m_labelsRevision = 0;
     bool m_labelsMade = false;
     QString m_shownLabels; // m_raceLabels as the series heading shows them
+    std::map<int, QString> m_protocolRaceLabels; // RaceGroupLabel by race, as the protocol shows them
     bool m_shownLabelsMade = false;
     int m_maxCrew = -1;
     ListNumberCache m_numbers;
