@@ -1,12 +1,52 @@
 #include "core/entryliststate.h"
 
+#include "core/keyedvalues.h"
+
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
 const QString kAssignedGroups = QStringLiteral("ClassesAssignedToYacht");
 
+// The keys of an entry's race results, which no entry list reads unless a sort or a column names them.
+bool IsRaceResultKey(QStringView key)
+{
+    static const QString keys[] = {QStringLiteral("Status"),    QStringLiteral("RDG-Type"),
+                                   QStringLiteral("StreichenErlaubt"), QStringLiteral("Zielzeit"),
+                                   QStringLiteral("Zielplatz"), QStringLiteral("Zeitkorr"),
+                                   QStringLiteral("TonnenBisZumZiel")};
+    return std::any_of(std::begin(keys), std::end(keys), [key](const QString& k) { return IniDocument::SameKey(key, k); });
+}
+
+// Whether the sort text of a kept order (TData_Meldeliste::SharedOrder: numbers, then each sort name
+// after an element separator) names `key`.
+bool SortNames(const QString& sort, QStringView key)
+{
+    const QStringView text(sort);
+    for (qsizetype from = text.indexOf(QChar(ElementSeparator)); from >= 0;) {
+        const qsizetype next = text.indexOf(QChar(ElementSeparator), from + 1);
+        const QStringView name = text.sliced(from + 1, (next < 0 ? text.size() : next) - from - 1);
+        if (IniDocument::SameKey(name, key))
+            return true;
+        from = next;
+    }
+    return false;
+}
+
 } // namespace
+
+bool EntryListState::Absorb(TData_RaceFile& rf, const std::vector<IniDocument::ValueChange>& changes)
+{
+    for (const IniDocument::ValueChange& change : changes) {
+        if (!IsRaceResultKey(change.key) || PositionOf(change.section) < 0)
+            return false;
+        std::erase_if(m_orders, [&change](const KeptOrder& kept) { return SortNames(kept.sort, change.key); });
+    }
+    if (m_pageState && !m_pageState->Absorb(rf, changes))
+        m_pageState.reset();
+    return true;
+}
 
 EntryListState::EntryListState(TData_RaceFile& rf) : m_IDs(rf.SectionsWithPrefix(u"M "))
 {

@@ -3,8 +3,8 @@
 // list of that state (the groups of a start list one after the other, the entry list, the series'
 // entry lists, the cells that show stored values): the entries in file order and the place of each,
 // the groups each is assigned, and the sorted orders of every entry asked for so far. The race file
-// holds it and drops it as a whole when its document changes, so no list of another file or of an
-// earlier state can meet it.
+// holds it; a change of an entry's race result is taken in, any other change drops it as a whole, so
+// no list of another file or of an earlier state can meet it.
 
 #include "core/racefile.h"
 
@@ -18,6 +18,11 @@
 class EntryListState : public TData_RaceFile::DerivedState {
 public:
     explicit EntryListState(TData_RaceFile& rf);
+
+    // Takes in changes of an entry's race results (status, redress, discard switch, finishing time and
+    // place, time correction, marks to go): no entry list reads them but a sort or a page column that
+    // names such a key, whose kept order or lines are forgotten. Any other change drops the state.
+    bool Absorb(TData_RaceFile& rf, const std::vector<IniDocument::ValueChange>& changes) override;
 
     // The entries ("M n") in file order, the order of every answer of SectionValuesWithPrefix.
     const QStringList& IDs() const { return m_IDs; }

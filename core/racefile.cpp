@@ -424,12 +424,36 @@ void TData_RaceFile::BringValueCacheUpToDate()
                 return IniDocument::SameKey(value.key, change.key) && IniDocument::SameKey(value.section, change.section);
             });
         };
-        for (CachedValue& value : m_cachedValues) {
+        const auto readAgain = [&](CachedValue& value) {
             if (!changed(value))
-                continue;
+                return;
             value.text = StringFromIniFileString(MemIniFile.ReadString(value.section, value.key, *value.defaultValue),
                                                  RaceFileKeyTable[value.row].typ);
             value.index.reset();
+        };
+        // The values named by a change in ASCII are those of its folded hash (or of a name beyond ASCII):
+        // their hashes are compared in one run over an array, the names of those alone.
+        bool everyValue = false;
+        std::vector<std::size_t> changedHashes;
+        for (const IniDocument::ValueChange& change : changes) {
+            const std::size_t folded = FoldedNameHash(change.section, change.key);
+            everyValue = everyValue || folded == 0;
+            changedHashes.push_back(folded);
+        }
+        const std::size_t* folded = m_foldedNameHashes.data();
+        const std::size_t count = m_foldedNameHashes.size();
+        if (everyValue) {
+            for (CachedValue& value : m_cachedValues)
+                readAgain(value);
+        } else if (changedHashes.size() == 1) {
+            const std::size_t wanted = changedHashes[0];
+            for (std::size_t i = 0; i < count; ++i)
+                if (folded[i] == wanted || folded[i] == 0)
+                    readAgain(m_cachedValues[i]);
+        } else {
+            for (std::size_t i = 0; i < count; ++i)
+                if (folded[i] == 0 || std::find(changedHashes.begin(), changedHashes.end(), folded[i]) != changedHashes.end())
+                    readAgain(m_cachedValues[i]);
         }
         // An answer over a changed key holds views of values read again; every other answer stays.
         for (SectionValues& answer : m_sectionValues) {
@@ -444,9 +468,29 @@ void TData_RaceFile::BringValueCacheUpToDate()
     }
     if (!m_cachedValues.empty() || m_valueSlots.size() != kFirstSlots) {
         m_cachedValues.clear();
+        m_foldedNameHashes.clear();
         m_valueSlots.assign(kFirstSlots, nullptr);
     }
     m_valueCacheRevision = MemIniFile.Revision();
+}
+
+std::size_t TData_RaceFile::FoldedNameHash(QStringView ID, QStringView key)
+{
+    constexpr std::uint64_t kFactor = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = 0;
+    for (const QStringView text : {ID, key}) {
+        for (const QChar c : text) {
+            char16_t u = c.unicode();
+            if (u >= 0x80)
+                return 0;
+            if (u >= u'A' && u <= u'Z')
+                u = char16_t(u + (u'a' - u'A'));
+            hash = (hash ^ u) * kFactor;
+            hash ^= hash >> 29;
+        }
+        hash = (hash ^ 0x10000u) * kFactor; // where the section ends
+    }
+    return hash == 0 ? 1 : std::size_t(hash);
 }
 
 TData_RaceFile::CachedValue* TData_RaceFile::CachedValueOf(const QString& ID, const QString& key, int idx1, int idx2)
@@ -470,6 +514,7 @@ TData_RaceFile::CachedValue* TData_RaceFile::CachedValueOf(const QString& ID, co
     const int row = CheckAddress(Operation::Get, ID, key, idx1, idx2);
     if (row == 0)
         return nullptr;
+    m_foldedNameHashes.push_back(FoldedNameHash(ID, key));
     CachedValue& value = m_cachedValues.emplace_back();
     value.section = ID;
     value.key = key;

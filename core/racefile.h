@@ -457,6 +457,12 @@ private:
     static std::size_t ValueHash(QStringView ID, QStringView key);
     void AddCachedValueSlot(CachedValue* value);
     std::deque<CachedValue> m_cachedValues;
+    // Per cached value, in the same order: its section and key folded to lower case (FoldedNameHash),
+    // so that the values of a changed key are found without comparing the names of every value.
+    std::vector<std::size_t> m_foldedNameHashes;
+    // The hash of `ID` and `key` with the letters A to Z folded to lower case; 0 where either holds a
+    // character beyond ASCII (whose case only the full comparison of names can tell).
+    static std::size_t FoldedNameHash(QStringView ID, QStringView key);
     std::vector<CachedValue*> m_valueSlots;
     quint64 m_valueCacheRevision = ~quint64(0);
     // The answers of SectionValuesWithPrefix, each for the value cache's state `revision`.

@@ -322,10 +322,20 @@ int DateTextToSeconds(const QString& Text, int& Seconds)
 
 QString SecondsToTimeText(int Seconds)
 {
+    // Every part has two digits: the text is made in place, as lists show many of them.
     const std::int64_t a = std::llabs(std::int64_t(Seconds));
-    const QString time = IntToZeroPaddedText(int(a / 3600 % 24), 2) + u':' + IntToZeroPaddedText(int(a / 60 % 60), 2)
-                         + u':' + IntToZeroPaddedText(int(a % 60), 2);
-    return Seconds < 0 ? u'-' + time : time;
+    const int parts[3] = {int(a / 3600 % 24), int(a / 60 % 60), int(a % 60)};
+    QString time(Seconds < 0 ? 9 : 8, Qt::Uninitialized);
+    QChar* out = time.data();
+    if (Seconds < 0)
+        *out++ = u'-';
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            *out++ = u':';
+        *out++ = QChar(char16_t(u'0' + parts[i] / 10));
+        *out++ = QChar(char16_t(u'0' + parts[i] % 10));
+    }
+    return time;
 }
 
 QString SecondsToDurationText(int Seconds)

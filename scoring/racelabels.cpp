@@ -112,11 +112,123 @@ void FirstAndLastFinish(TData_RaceFile& rf, int Race, const QString& GroupID, QS
     Last = finish.last;
 }
 
+namespace {
+
+// One entry's finish in the read races of `kept` from its stored marks and times: false when the store
+// refuses a key (then nothing is kept).
+bool ReadEntryFinishes(TData_RaceFile& rf, const QString& ID, KeptFinishes& kept, int* seconds,
+                       std::vector<QStringView>& marks, std::vector<QStringView>& times)
+{
+    TData_RaceFile::KeyHandle marksHandle, timesHandle;
+    const bool viewed = rf.GetkeyElementViews(marksHandle, ID, kMarksToGo, kept.readRaces, marks.data(), 1)
+                        && rf.GetkeyElementViews(timesHandle, ID, kFinishTime, kept.readRaces, times.data(), 1);
+    if (!viewed)
+        return false;
+    for (std::size_t j = 0; j < kept.read.size(); ++j) {
+        seconds[j] = KeptFinishes::kNoFinish;
+        if (!FinishedByMarks(marks[j]))
+            continue;
+        const bool singleDay = kept.read[j].singleDay;
+        int finish = 0;
+        if (!singleDay || !PlainClockTimeToSeconds(times[j], finish)) {
+            if (!FinishSeconds(times[j].toString(), singleDay, finish))
+                continue;
+        }
+        seconds[j] = finish;
+    }
+    return true;
+}
+
+// The stored finishing time of entry `row` in read race `j`, as the entries' pass read it (every entry
+// of kept finishes could be read so).
+QString StoredFinish(TData_RaceFile& rf, const KeptFinishes& kept, int row, std::size_t j)
+{
+    TData_RaceFile::KeyHandle handle;
+    QStringView view;
+    const QList<int> race{kept.readRaces[qsizetype(j)]};
+    rf.GetkeyElementViews(handle, kept.entryIDs[row], kFinishTime, race, &view, 1);
+    return view.toString();
+}
+
+// The first and last finish of each read race found again in the kept table, and the texts of the
+// races whose first or last changed made again, as FirstAndLastFinishes makes them. Strict comparisons
+// keep the earlier entry of the list on equal times.
+void FindFirstAndLast(TData_RaceFile& rf, KeptFinishes& kept)
+{
+    const std::size_t count = kept.read.size();
+    const int rows = int(kept.entryIDs.size());
+    for (std::size_t j = 0; j < count; ++j) {
+        KeptFinishes::ReadRace& race = kept.read[j];
+        KeptFinishes::ReadRace found = race;
+        found.found = false;
+        for (int row = 0; row < rows; ++row) {
+            const int seconds = kept.seconds[std::size_t(row) * count + j];
+            if (seconds == KeptFinishes::kNoFinish)
+                continue;
+            if (!found.found || seconds < found.firstSeconds) {
+                found.firstSeconds = seconds;
+                found.firstRow = row;
+            }
+            if (!found.found || seconds > found.lastSeconds) {
+                found.lastSeconds = seconds;
+                found.lastRow = row;
+            }
+            found.found = true;
+        }
+        if (found.found == race.found
+            && (!found.found
+                || (found.firstRow == race.firstRow && found.lastRow == race.lastRow
+                    && found.firstSeconds == race.firstSeconds && found.lastSeconds == race.lastSeconds)))
+            continue;
+        race = found;
+        FirstAndLast& finish = kept.finishes[race.at];
+        finish = FirstAndLast();
+        if (!race.found)
+            continue;
+        const int Race = kept.readRaces[qsizetype(j)];
+        // Single-day races store times of day; the race start's date, when it has one, dates them.
+        int raceDay = 0;
+        if (race.singleDay
+            && DateTextToSeconds(ExtractDateToken(rf.Getkey(kStammdaten, kRaceStart, Race, 0)), raceDay) == 0) {
+            const QString dateFormat = RegattaDateFormat(rf);
+            finish.first = SecondsToDisplayDateTime(raceDay + race.firstSeconds, dateFormat);
+            finish.last = SecondsToDisplayDateTime(raceDay + race.lastSeconds, dateFormat);
+        } else {
+            finish.first = ShownFinish(rf, StoredFinish(rf, kept, race.firstRow, j), race.singleDay);
+            finish.last = ShownFinish(rf, StoredFinish(rf, kept, race.lastRow, j), race.singleDay);
+        }
+    }
+}
+
+// The kept finishes brought up to date with the entries whose marks or times changed; false when one
+// of them could not be read.
+bool TakeInChangedFinishes(TData_RaceFile& rf, KeptFinishes& kept)
+{
+    std::vector<QStringView> marks(kept.read.size()), times(kept.read.size());
+    for (const int row : kept.changedRows) {
+        if (!ReadEntryFinishes(rf, kept.entryIDs[row], kept, kept.seconds.data() + std::size_t(row) * kept.read.size(),
+                               marks, times))
+            return false;
+    }
+    kept.changedRows.clear();
+    FindFirstAndLast(rf, kept);
+    return true;
+}
+
+} // namespace
+
 QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& races, const QString& GroupID)
 {
-    // An unchanged state of the file has the same finishes.
-    if (const KeptFinishes* kept = KeptFinishesOf(rf, races, GroupID))
-        return kept->finishes;
+    // An unchanged state of the file has the same finishes; a change of some entries' marks or times
+    // is taken in.
+    if (KeptFinishes* kept = KeptFinishesOf(rf, races, GroupID)) {
+        if (kept->changedRows.empty() || TakeInChangedFinishes(rf, *kept))
+            return kept->finishes;
+        ForgetFinishes(rf, races, GroupID);
+    }
+    KeptFinishes made;
+    made.groupID = GroupID;
+    made.races = races;
     QList<FirstAndLast> finishes(races.size());
     // The races that read times, each with what its pass over the entries found so far.
     struct Search {
@@ -125,24 +237,31 @@ QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& r
         bool found = false;
         int firstSeconds = 0;
         int lastSeconds = 0;
+        int firstRow = 0;
+        int lastRow = 0;
         QString firstText;
         QString lastText;
     };
     std::vector<Search> searches;
-    QList<int> read;
+    QList<int>& read = made.readRaces;
     for (qsizetype r = 0; r < races.size(); ++r) {
         const int Race = races[r];
         // A race below 1 has no per-race values to read. Class-only regattas and kangaroo starts
         // record finishing places, not times.
         if (Race < 1 || rf.b_NurKlassenwertungen || SwitchOn(rf, kKangarooStart, Race))
             continue;
-        searches.push_back({r, SwitchOn(rf, kEintaegigeWf, Race)});
+        Search search;
+        search.at = r;
+        search.singleDay = SwitchOn(rf, kEintaegigeWf, Race);
+        searches.push_back(search);
         read.append(Race);
     }
     if (searches.empty())
         return finishes;
     TData_Meldeliste entries(rf);
     entries.GetMeldeliste(GroupID, QString(), QString(), QString(), false, QString(), 0, 0);
+    // Each entry's finish in seconds, kept for taking in later changes.
+    made.seconds.assign(std::size_t(entries.anzahl()) * searches.size(), KeptFinishes::kNoFinish);
     // Each entry's marks and times of every race in one read of each key; the times are compared in
     // seconds (a plain clock time read the quick way), and only the two that are shown become texts.
     std::vector<QStringView> marks(searches.size()), times(searches.size());
@@ -165,19 +284,24 @@ QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& r
                 if (!FinishSeconds(text, search.singleDay, seconds))
                     continue;
             }
+            made.seconds[std::size_t(i) * searches.size() + j] = seconds;
             // Strict comparisons keep the earlier entry of the list on equal times.
             if (!search.found || seconds < search.firstSeconds) {
                 search.firstSeconds = seconds;
+                search.firstRow = i;
                 search.firstText = text.isNull() ? times[j].toString() : text;
             }
             if (!search.found || seconds > search.lastSeconds) {
                 search.lastSeconds = seconds;
+                search.lastRow = i;
                 search.lastText = text.isNull() ? times[j].toString() : text;
             }
             search.found = true;
         }
     }
     for (const Search& search : searches) {
+        made.read.push_back({search.at, search.singleDay, search.found, search.firstSeconds, search.lastSeconds,
+                             search.firstRow, search.lastRow});
         if (!search.found)
             continue;
         const int Race = races[search.at];
@@ -196,8 +320,11 @@ QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& r
     }
     // Kept only where every entry could be read: the store repeats its message about an address it
     // refuses at every read.
-    if (everyViewed)
-        KeepFinishes(rf, {GroupID, races, entries.ids(), finishes});
+    if (everyViewed) {
+        made.entryIDs = entries.ids();
+        made.finishes = finishes;
+        KeepFinishes(rf, std::move(made));
+    }
     return finishes;
 }
 

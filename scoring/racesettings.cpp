@@ -1,3 +1,6 @@
+// A row of a race read for its evaluation: its status, finish, time correction and marks to go, the
+// row's participation and start, and the store reads behind them.
+
 #include "scoring/racesettings.h"
 
 #include "core/keynames.h"
@@ -12,6 +15,7 @@
 #include "scoring/pointsystems.h"
 #include "scoring/racecalculationerror.h"
 #include "scoring/raceevaluation.h"
+#include "scoring/racesettings_steps.h"
 
 #include <algorithm>
 #include <utility>
@@ -21,6 +25,26 @@ namespace {
 const QChar kQuote = u'"';
 constexpr int kSecondsPerDay = 86400;
 
+// The accepted status equal to `status` (the empty text for none), or null when it is none of them.
+// Rows share the list's texts instead of each making its own.
+// The accepted statuses, none (the empty text) first. "NSC" (did not sail the course) is offered by
+// the race window and scored as "DNF". Literals: rows copy these texts for every race, and a literal's
+// copy counts no references.
+const std::array<QString, kAcceptedStatusCount>& AcceptedStatuses()
+{
+    static const std::array<QString, kAcceptedStatusCount> accepted = {
+        QString(),             QStringLiteral("DNC"), QStringLiteral("DNS"), QStringLiteral("OCS"),
+        QStringLiteral("UFD"), QStringLiteral("ZFP"), QStringLiteral("BFD"), QStringLiteral("DNF"),
+        QStringLiteral("NSC"), QStringLiteral("RAF"), QStringLiteral("RET"), QStringLiteral("SCP"),
+        QStringLiteral("DPI"), QStringLiteral("DSQ"), QStringLiteral("DNE"), QStringLiteral("DGM"),
+        QStringLiteral("RDG")};
+    return accepted;
+}
+
+} // namespace
+
+namespace RaceSettingsSteps {
+
 QString InRace(int race)
 {
     return QStringLiteral(" in race ") + QString::number(race);
@@ -29,36 +53,6 @@ QString InRace(int race)
 QString Quoted(const QString& value)
 {
     return kQuote + value + kQuote;
-}
-
-// A race switch: only "Y" and "N" count; the message names the option and ends with the race, or
-// without a race for a regatta switch (race 0).
-bool ReadSwitch(TData_RaceFile& rf, const QString& key, int race, const QString& message)
-{
-    const QString value = rf.Getkey(kStammdaten, key, race, 0);
-    bool on = false;
-    if (TextToYesNo(value, on) != 0)
-        throw ERaceCalculationError(message + Quoted(value) + (race > 0 ? InRace(race) : QString()));
-    return on;
-}
-
-// A text of one to six digits, optionally followed by a point and zeros (the points factor is "1.00"
-// nearly always), as TextToSingle reads it under any decimal separator; false for every other text,
-// which TextToSingle reads.
-bool PlainWholeNumber(QStringView text, float& value)
-{
-    const qsizetype point = text.indexOf(u'.');
-    const QStringView whole = point < 0 ? text : text.first(point);
-    int number = 0;
-    if (whole.size() > 6 || !ReadPlainDigits(whole, number))
-        return false;
-    if (point >= 0) {
-        const QStringView zeros = text.sliced(point + 1);
-        if (zeros.isEmpty() || !std::all_of(zeros.begin(), zeros.end(), [](QChar c) { return c == u'0'; }))
-            return false;
-    }
-    value = float(number);
-    return true;
 }
 
 // A time of day (single-day race) or a date and time, in seconds; false when it cannot be read.
@@ -77,22 +71,6 @@ bool ReadClockTime(const QString& text, bool singleDay, int& seconds)
         && hour >= 24)
         return false;
     return TimeTextToSeconds(time, seconds) == 0;
-}
-
-// The accepted status equal to `status` (the empty text for none), or null when it is none of them.
-// Rows share the list's texts instead of each making its own.
-// The accepted statuses, none (the empty text) first. "NSC" (did not sail the course) is offered by
-// the race window and scored as "DNF". Literals: rows copy these texts for every race, and a literal's
-// copy counts no references.
-const std::array<QString, kAcceptedStatusCount>& AcceptedStatuses()
-{
-    static const std::array<QString, kAcceptedStatusCount> accepted = {
-        QString(),             QStringLiteral("DNC"), QStringLiteral("DNS"), QStringLiteral("OCS"),
-        QStringLiteral("UFD"), QStringLiteral("ZFP"), QStringLiteral("BFD"), QStringLiteral("DNF"),
-        QStringLiteral("NSC"), QStringLiteral("RAF"), QStringLiteral("RET"), QStringLiteral("SCP"),
-        QStringLiteral("DPI"), QStringLiteral("DSQ"), QStringLiteral("DNE"), QStringLiteral("DGM"),
-        QStringLiteral("RDG")};
-    return accepted;
 }
 
 // The place of `status` among the accepted statuses, -1 for any other text. Every yacht's status of
@@ -123,16 +101,6 @@ int PlainYesNo(QStringView text)
     return IsOneCharacter(text, u'Y') ? 1 : IsOneCharacter(text, u'N') ? 0 : -1;
 }
 
-// A stored "Y" or "N" as TextToYesNo reads it; other texts go through TextToYesNo itself.
-int ViewToYesNo(QStringView text, bool& value)
-{
-    if (const int plain = PlainYesNo(text); plain >= 0) {
-        value = plain == 1;
-        return 0;
-    }
-    return TextToYesNo(text.toString(), value);
-}
-
 // "RDGa", "RDGb" or "RDGc" as its redress mode; -1 for every other text.
 int RedressModeOf(QStringView type)
 {
@@ -145,11 +113,29 @@ int RedressModeOf(QStringView type)
     return -1;
 }
 
-bool IsKnownScoringType(const QString& type)
+const QString& RowKeyName(RowKey key)
 {
-    using namespace ScoringType;
-    static const QStringList known = {Class, Yardstick, YardstickOeSV, BAZ, IRC, TCF, Catstick, DH, ORC, IMS};
-    return known.contains(type);
+    static const std::array<QString, int(RowKey::Count)> names = {
+        QStringLiteral("ParticipationsOfYacht"), QStringLiteral("Status"),   QStringLiteral("RDG-Type"),
+        QStringLiteral("StreichenErlaubt"),      QStringLiteral("Zielplatz"), QStringLiteral("Zielzeit"),
+        QStringLiteral("Zeitkorr"),              QStringLiteral("TonnenBisZumZiel")};
+    return names[std::size_t(key)];
+}
+
+} // namespace RaceSettingsSteps
+
+using namespace RaceSettingsSteps;
+
+namespace {
+
+// A stored "Y" or "N" as TextToYesNo reads it; other texts go through TextToYesNo itself.
+int ViewToYesNo(QStringView text, bool& value)
+{
+    if (const int plain = PlainYesNo(text); plain >= 0) {
+        value = plain == 1;
+        return 0;
+    }
+    return TextToYesNo(text.toString(), value);
 }
 
 QString OfYacht(const QString& label)
@@ -457,19 +443,6 @@ int RaceEvaluationContext::YachtStart(TData_RaceFile& rf, int rowIndex, const QS
     return inputs->starts.YachtStartTime(rf, rowIndex, ID, race, singleDay, groupID.isEmpty());
 }
 
-namespace {
-
-const QString& RowKeyName(RowKey key)
-{
-    static const std::array<QString, int(RowKey::Count)> names = {
-        QStringLiteral("ParticipationsOfYacht"), QStringLiteral("Status"),   QStringLiteral("RDG-Type"),
-        QStringLiteral("StreichenErlaubt"),      QStringLiteral("Zielplatz"), QStringLiteral("Zielzeit"),
-        QStringLiteral("Zeitkorr"),              QStringLiteral("TonnenBisZumZiel")};
-    return names[std::size_t(key)];
-}
-
-} // namespace
-
 const QString& RaceEvaluationContext::RowText(TData_RaceFile& rf, int rowIndex, const QString& ID, RowKey key, int idx1)
 {
     if (!inputs || rowIndex < 0 || rowIndex >= inputs->rowCount)
@@ -490,190 +463,6 @@ QStringView RaceEvaluationContext::RowView(TData_RaceFile& rf, int rowIndex, con
             return inputs->View(raceIndex, rowIndex, key);
     }
     return rf.GetkeyView(inputs->Handle(rowIndex, key), ID, RowKeyName(key), idx1, idx2);
-}
-
-TData_RaceFile::KeyHandle& SeriesRaceInputs::Handle(int row, RowKey key)
-{
-    if (m_keys.empty())
-        m_keys.resize(std::size_t(rowCount));
-    return m_keys[std::size_t(row)][std::size_t(key)];
-}
-
-std::uint8_t SeriesRaceInputs::ReadKey(TData_RaceFile& rf, int row, const QString& ID, RowKey key)
-{
-    constexpr std::size_t keyCount = std::size_t(RowKey::Count);
-    if (valuesRead.empty()) {
-        values.resize(std::size_t(rowCount) * keyCount * std::size_t(races.size()));
-        valuesRead.resize(std::size_t(rowCount) * keyCount, 0);
-    }
-    std::uint8_t& read = valuesRead[std::size_t(row) * keyCount + std::size_t(key)];
-    if (read == 0) {
-        QStringView* first = values.data() + std::size_t(row) * keyCount + std::size_t(key);
-        read = rf.GetkeyElementViews(Handle(row, key), ID, RowKeyName(key), races, first,
-                                     qsizetype(std::size_t(rowCount) * keyCount))
-                   ? 1
-                   : 2;
-    }
-    return read;
-}
-
-namespace {
-
-constexpr RowKey kDecodedKeys[] = {RowKey::Status,     RowKey::RedressType,    RowKey::Discardable,
-                                   RowKey::FinishTime, RowKey::TimeCorrection, RowKey::MarksToGo};
-constexpr qsizetype kDecodedKeyCount = qsizetype(std::size(kDecodedKeys));
-
-// Whether the decoded value of `key` leaves its reading to the text.
-bool ReadAsText(const RowRaceValues& v, RowKey key)
-{
-    switch (key) {
-    case RowKey::Status: return v.status == 0;
-    case RowKey::RedressType: return v.redress < 0;
-    case RowKey::Discardable: return v.discardable < 0;
-    case RowKey::FinishTime: return v.finishTime == -1;
-    case RowKey::TimeCorrection: return !v.noCorrection;
-    case RowKey::MarksToGo: return !v.noMarks;
-    default: return true;
-    }
-}
-
-bool SameDecoded(const RowRaceValues& a, const RowRaceValues& b)
-{
-    return a.finishTime == b.finishTime && a.status == b.status && a.discardable == b.discardable
-           && a.redress == b.redress && a.noCorrection == b.noCorrection && a.noMarks == b.noMarks;
-}
-
-} // namespace
-
-bool SeriesRaceInputs::DecodedKeyNamed(QStringView name, RowKey& key)
-{
-    for (const RowKey k : kDecodedKeys) {
-        if (IniDocument::SameKey(name, RowKeyName(k))) {
-            key = k;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool SeriesRaceInputs::DecodeRow(TData_RaceFile& rf, int row, const QString& ID, std::vector<QStringView>& views)
-{
-    const std::size_t rows = std::size_t(rowCount);
-    constexpr qsizetype keyCount = kDecodedKeyCount;
-    bool read = true;
-    bool redressRead = false;
-    for (qsizetype k = 0; read && k < keyCount; ++k) {
-        const RowKey key = kDecodedKeys[k];
-        if (key == RowKey::RedressType) {
-            // Only a row with redress in some race reads its type: most have none.
-            bool redress = false;
-            for (qsizetype i = 0; !redress && i < races.size(); ++i)
-                redress = views[std::size_t(i * keyCount)] == QLatin1StringView("RDG"); // the status
-            if (!redress)
-                continue;
-            redressRead = true;
-        }
-        TData_RaceFile::KeyHandle handle; // read once: the decoded values are kept, not the handle
-        read = rf.GetkeyElementViews(handle, ID, RowKeyName(key), races, views.data() + k, keyCount);
-    }
-    if (!read)
-        return false; // refused by the store, which said so: the race reads give its answer
-    for (int i = 0; i < int(races.size()); ++i) {
-        const QStringView* v = views.data() + i * keyCount;
-        RowRaceValues& d = decoded[std::size_t(i) * rows + std::size_t(row)];
-        d = RowRaceValues();
-        d.status = std::uint8_t(AcceptedStatusIndex(v[0]) + 1);
-        d.redress = std::int8_t(redressRead ? RedressModeOf(v[1]) : -1);
-        d.discardable = std::int8_t(PlainYesNo(v[2]));
-        int finish = 0;
-        if (v[3].isEmpty())
-            d.finishTime = RowRaceValues::kNoFinishTime;
-        else if (PlainClockTimeToSeconds(v[3], finish))
-            d.finishTime = finish;
-        d.noCorrection = v[4].isEmpty();
-        d.noMarks = IsOneCharacter(v[5], u'0');
-    }
-    return true;
-}
-
-void SeriesRaceInputs::DecodeValues(TData_RaceFile& rf, const QStringList& entryIDs)
-{
-    const std::size_t rows = std::size_t(rowCount);
-    decoded.assign(std::size_t(races.size()) * rows, RowRaceValues());
-    // One entry's views at a time, [race index][key]: the decoded values are all that is kept.
-    std::vector<QStringView> views(std::size_t(races.size() * kDecodedKeyCount));
-    m_everyRowRead = true;
-    for (int row = 0; row < int(rows); ++row) {
-        if (!starts.Participation().Holds(row))
-            m_everyRowRead = false;
-        // A blank ID is read the long way, where the store reports it as often as it is read.
-        const QString& ID = entryIDs[row];
-        if (IsBlankText(ID)) {
-            m_everyRowRead = false;
-            continue;
-        }
-        if (!DecodeRow(rf, row, ID, views))
-            m_everyRowRead = false;
-    }
-}
-
-bool SeriesRaceInputs::TakeInChangedRow(TData_RaceFile& rf, int row, const QString& ID, RowKey key)
-{
-    if (row < 0 || row >= rowCount || decoded.empty() || IsBlankText(ID))
-        return false;
-    const std::size_t rows = std::size_t(rowCount);
-    std::vector<RowRaceValues> before(std::size_t(races.size()));
-    for (std::size_t i = 0; i < before.size(); ++i)
-        before[i] = decoded[i * rows + std::size_t(row)];
-    std::vector<QStringView> views(std::size_t(races.size() * kDecodedKeyCount));
-    if (!DecodeRow(rf, row, ID, views))
-        return false;
-    for (std::size_t i = 0; i < before.size() && i < plainRaces.size(); ++i) {
-        const RowRaceValues& now = decoded[i * rows + std::size_t(row)];
-        if (!SameDecoded(before[i], now) || ReadAsText(before[i], key) || ReadAsText(now, key))
-            plainRaces[i].made = false;
-    }
-    return true;
-}
-
-void SeriesRaceInputs::BringToRevision(quint64 present)
-{
-    // The views point into values the store may have read again.
-    values.clear();
-    valuesRead.clear();
-    revision = present;
-}
-
-SeriesRaceInputs::SeriesRaceInputs(TData_RaceFile& rf, const QStringList& entryIDs, const QList<int>& seriesRaces)
-    : starts(rf, entryIDs, seriesRaces),
-      races(seriesRaces),
-      rowCount(int(entryIDs.size())),
-      revision(rf.MemIniFile.Revision())
-{
-    std::vector<char> numberSeen(8192, 0);
-    entryNumbers.reserve(entryIDs.size());
-    distinctEntryNumbers = true;
-    for (const QString& ID : entryIDs) {
-        const int number = StatusSortKeyNumber(ID);
-        entryNumbers.push_back(number);
-        if (std::exchange(numberSeen[std::size_t(number)], char(1)))
-            distinctEntryNumbers = false;
-    }
-    // Race numbers from the race lists are positive; anything else is read race by race.
-    if (std::any_of(races.begin(), races.end(), [](int r) { return r < 0; })) {
-        races.clear();
-        return;
-    }
-    for (int i = 0; i < int(races.size()); ++i) {
-        const std::size_t race = std::size_t(races[i]);
-        if (race > std::size_t(MaxRaces))
-            continue; // beyond every race list: looked up in the list
-        if (m_indexOfRace.size() <= race)
-            m_indexOfRace.resize(race + 1, -1);
-        if (m_indexOfRace[race] < 0)
-            m_indexOfRace[race] = i;
-    }
-    DecodeValues(rf, entryIDs);
 }
 
 bool RaceEvaluationContext::Participates(TData_RaceFile& rf, int rowIndex, const QString& ID)
@@ -699,191 +488,6 @@ QString YachtLabel(TData_RaceFile& rf, const QString& ID)
     return rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0);
 }
 
-void RaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,
-                    const QString& mode, int race, bool preliminary, wErgType& rows, wDataType& header,
-                    SeriesRaceInputs* inputs)
-{
-    if (rows.size() != entries.anzahl())
-        throw EInternalCalculationError(QStringLiteral("race result list not sized to the entry list"));
-    const QStringList& IDs = entries.ids();
-    wErgInhType* data = rows.data(); // one check for a shared list, not one per row
-    for (int i = 0; i < int(rows.size()); ++i) {
-        data[i] = wErgInhType();
-        data[i].ID = IDs[i];
-    }
-    RaceEvaluationContext context;
-    context.groupID = groupID;
-    context.mode = mode;
-    context.race = race;
-    context.preliminary = preliminary;
-
-    AtCalculationPlace([&] { return CalculationPlace(groupID, race, QString()); }, [&] {
-        ReadRaceSettings(rf, entries, context, rows, header, inputs);
-        ReadRaceRows(rf, context, rows);
-        RaceHandicaps(rf, entries, context, rows, header);
-        PlaceAndScoreRace(rf, context, rows, header);
-    });
-}
-
-namespace {
-
-// The race's kept settings in the series' inputs, when they were kept for this group and mode in the
-// document's present state.
-SeriesRaceInputs::KeptRaceSettings* KeptSettingsOf(TData_RaceFile& rf, const RaceEvaluationContext& c)
-{
-    SeriesRaceInputs* inputs = c.inputs;
-    if (!inputs || inputs == c.ownInputs.get() || c.raceIndex < 0 || inputs->revision != rf.MemIniFile.Revision())
-        return nullptr;
-    if (inputs->raceSettings.size() != std::size_t(inputs->races.size()))
-        inputs->raceSettings.resize(std::size_t(inputs->races.size()));
-    return &inputs->raceSettings[std::size_t(c.raceIndex)];
-}
-
-// The race's kept settings, with the context's switches and points factor set from them; null where
-// none were kept for the context's group and mode.
-const SeriesRaceInputs::KeptRaceSettings* RestoreKeptSwitches(TData_RaceFile& rf, RaceEvaluationContext& c)
-{
-    const SeriesRaceInputs::KeptRaceSettings* kept = KeptSettingsOf(rf, c);
-    if (!kept || !kept->kept || !SameText(kept->mode, c.mode) || !SameText(kept->groupID, c.groupID))
-        return nullptr;
-    c.singleDay = kept->singleDay;
-    c.scoringAtMarks = kept->scoringAtMarks;
-    c.raceDiscardable = kept->raceDiscardable;
-    c.kangarooStart = kept->kangarooStart;
-    c.assumeA9 = kept->assumeA9;
-    c.classOnly = kept->classOnly;
-    c.pointsFactor = kept->pointsFactor;
-    return kept;
-}
-
-bool RestoreKeptRaceSettings(TData_RaceFile& rf, RaceEvaluationContext& c, wDataType& header)
-{
-    const SeriesRaceInputs::KeptRaceSettings* kept = RestoreKeptSwitches(rf, c);
-    if (kept)
-        header = kept->header;
-    return kept;
-}
-
-// The context takes the series' inputs where they hold the race and its rows.
-bool TakeSeriesInputs(TData_RaceFile& rf, RaceEvaluationContext& c, qsizetype rowCount, SeriesRaceInputs* inputs)
-{
-    if (!inputs || !inputs->starts.HoldsRace(c.race) || inputs->rowCount != rowCount)
-        return false;
-    c.inputs = inputs;
-    c.raceIndex = inputs->IndexOfRace(c.race);
-    if (c.raceIndex >= 0 && !c.inputs->decoded.empty() && c.inputs->revision == rf.MemIniFile.Revision())
-        c.raceValues = c.inputs->decoded.data() + std::size_t(c.raceIndex) * std::size_t(c.inputs->rowCount);
-    return true;
-}
-
-// Keeps what ReadRaceSettings gave where nothing else came of it: one-design scoring or none reads no
-// settings of its own into the context or the rows. The points factor is kept only when it was read
-// without the number format of the system (which may change while the file does not).
-void KeepRaceSettings(TData_RaceFile& rf, const RaceEvaluationContext& c, const wDataType& header)
-{
-    SeriesRaceInputs::KeptRaceSettings* kept = KeptSettingsOf(rf, c);
-    if (!kept || (!header.wertungsart.isEmpty() && header.wertungsart != ScoringType::Class))
-        return;
-    float factor = 0;
-    if (c.plainMode() && !PlainWholeNumber(rf.Getkey(kStammdaten, QStringLiteral("wettfahrtpunktefak"), c.race, 0), factor))
-        return;
-    *kept = {true,           c.groupID,        c.mode,          header,      c.singleDay, c.scoringAtMarks,
-             c.raceDiscardable, c.kangarooStart, c.assumeA9, c.classOnly, c.pointsFactor};
-    // One-design scoring named by the program's own text: the races that restore the header then
-    // know it by its address.
-    if (kept->header.wertungsart == ScoringType::Class)
-        kept->header.wertungsart = ScoringType::Class;
-}
-
-} // namespace
-
-void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c,
-                      wErgType& rows, wDataType& header, SeriesRaceInputs* inputs)
-{
-    using namespace CalculationMode;
-    if (!TakeSeriesInputs(rf, c, rows.size(), inputs)) {
-        // Only the evaluated entries' starts: a group's series would otherwise read every other
-        // group's entries in each of its races.
-        QStringList entryIDs;
-        entryIDs.reserve(entries.anzahl());
-        for (int i = 0; i < entries.anzahl(); ++i)
-            entryIDs.append(entries.id(i));
-        c.ownInputs = std::make_unique<SeriesRaceInputs>(rf, entryIDs, QList<int>{c.race});
-        c.inputs = c.ownInputs.get();
-        c.raceIndex = int(c.ownInputs->races.indexOf(c.race));
-        if (c.raceIndex >= 0 && !c.inputs->decoded.empty() && c.inputs->revision == rf.MemIniFile.Revision())
-            c.raceValues = c.inputs->decoded.data() + std::size_t(c.raceIndex) * std::size_t(c.inputs->rowCount);
-    }
-    // The kept header is the whole header, race number included.
-    if (RestoreKeptRaceSettings(rf, c, header))
-        return;
-    InitWDataType(header);
-    header.wettfahrtnummer = c.race;
-    c.classOnly = rf.b_NurKlassenwertungen;
-
-    c.singleDay = ReadSwitch(rf, QStringLiteral("Zentral_EintaegigeWf"), c.race,
-                             QStringLiteral("[E:626] Invalid boolean data for <single-day-race>-option: "));
-    c.scoringAtMarks = ReadSwitch(rf, QStringLiteral("Zentral_Tonnenwertung"), c.race,
-                                  QStringLiteral("[E:627] Invalid boolean data for <score-at-various-marks>-option: "));
-    c.raceDiscardable = ReadSwitch(rf, QStringLiteral("Zentral_RaceDiscardable"), c.race,
-                                   QStringLiteral("[E:628] Invalid boolean data for <race discardable>-option: "));
-    c.assumeA9 = ReadSwitch(rf, QStringLiteral("AssumeA9ifNotScored"), 0,
-                            QStringLiteral("[E:629] Invalid boolean data for <assume A9 if not scored>-option: "));
-
-    if (c.mode != HandicapsOnly && c.mode != FinishingTimes && c.mode != CourseSpeed) {
-        CheckPointSystem(rf, header);
-        const QString factor = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtpunktefak"), c.race, 0);
-        if (!PlainWholeNumber(factor, c.pointsFactor) && TextToSingle(factor, c.pointsFactor) != 0)
-            throw ERaceCalculationError(QStringLiteral("[E:630] Invalid point factor: ") + Quoted(factor) + InRace(c.race));
-        if (!c.classOnly) {
-            // Only checked here; the yachts' starts are worked out from it with their groups' offsets.
-            const QString start = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), c.race, 0);
-            int seconds = 0;
-            if (!ReadClockTime(start, c.singleDay, seconds) || !DayFitsItsMonth(start))
-                throw ERaceCalculationError(QStringLiteral("[E:608] Invalid time of race start: ") + Quoted(start)
-                                            + InRace(c.race));
-        }
-    }
-
-    if (c.mode != CourseSpeed) {
-        header.wertungsart = ScoringTypeOfCalculation(rf, c.groupID, c.mode);
-        if (c.mode != FinishingTimes && !IsKnownScoringType(header.wertungsart))
-            throw ERaceCalculationError(QStringLiteral("[E:632] Invalid scoring type: ") + Quoted(header.wertungsart));
-    }
-    c.kangarooStart = ReadSwitch(rf, QStringLiteral("KanguruhStart"), c.race,
-                                 QStringLiteral("[E:633] Invalid boolean data for Australian start option: "));
-    if (c.mode != CourseSpeed && !header.wertungsart.isEmpty())
-        ReadScoringTypeSettings(rf, entries, c, rows, header);
-    KeepRaceSettings(rf, c, header);
-}
-
-const wDataType* KeptRaceSettings(TData_RaceFile& rf, RaceEvaluationContext& c, qsizetype rowCount,
-                                  SeriesRaceInputs& inputs)
-{
-    if (!TakeSeriesInputs(rf, c, rowCount, &inputs))
-        return nullptr;
-    const SeriesRaceInputs::KeptRaceSettings* kept = RestoreKeptSwitches(rf, c);
-    return kept ? &kept->header : nullptr;
-}
-
-void SetKeptRaceHeader(wDataType& header, const wDataType& kept)
-{
-    const auto assign = [](QString& to, const QString& from) {
-        if (to.isNull() != from.isNull() || to.constData() != from.constData() || to.size() != from.size())
-            to = from;
-    };
-    header.wettfahrtnummer = kept.wettfahrtnummer;
-    assign(header.pktsystem, kept.pktsystem);
-    header.pktsystemSign = kept.pktsystemSign;
-    assign(header.DNFbetterDNS, kept.DNFbetterDNS);
-    assign(header.DNCaccA9, kept.DNCaccA9);
-    assign(header.wertungsart, kept.wertungsart);
-    header.gesamtzahl = kept.gesamtzahl;
-    header.gemeldet = kept.gemeldet;
-    header.gestartet = kept.gestartet;
-    header.gezeitet = kept.gezeitet;
-}
-
 void ReadRaceRows(TData_RaceFile& rf, RaceEvaluationContext& c, wErgType& rows)
 {
     // The handicaps-only list shows every listed entry's handicaps and reads nothing of the race.
@@ -891,22 +495,4 @@ void ReadRaceRows(TData_RaceFile& rf, RaceEvaluationContext& c, wErgType& rows)
         return;
     for (int i = 0; i < int(rows.size()); ++i)
         ReadRaceRow(rf, c, i, rows[i]);
-}
-
-void RaceHandicaps(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c, wErgType& rows,
-                   wDataType& header)
-{
-    for (wErgInhType& row : rows)
-        row.handicaps.fill(0.0f);
-    if (!header.wertungsart.isEmpty() && header.wertungsart != ScoringType::Class) {
-        RaceHandicapsAndCorrectedTimes(rf, entries, c, rows, header);
-        return;
-    }
-    // One-design: no handicap, the corrected time is the elapsed time (or the place).
-    if (!c.plainMode())
-        return;
-    for (wErgInhType& row : rows) {
-        if (!row.flag_StatusOnlyNoTimes && row.status != RaceStatus::NochNichtDurchsZiel)
-            row.berZeit = row.gesZeit;
-    }
 }

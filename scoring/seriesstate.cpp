@@ -42,10 +42,13 @@ public:
             for (const Kept& k : kept)
                 if (!k.state->TakeInChange(rf, change.section, key))
                     return false;
-            // Finishes that read the changed entry are found anew; the others stay.
-            std::erase_if(finishes, [&change](const KeptFinishes& f) {
-                return f.entryIDs.contains(change.section, Qt::CaseInsensitive);
-            });
+            // Finishes read only marks to go and finishing times: their entry's row is read again.
+            if (key == RowKey::FinishTime || key == RowKey::MarksToGo) {
+                for (KeptFinishes& f : finishes)
+                    for (int row = 0; row < int(f.entryIDs.size()); ++row)
+                        if (IniDocument::SameKey(f.entryIDs[row], change.section))
+                            f.changedRows.push_back(row);
+            }
         }
         for (const Kept& k : kept)
             k.state->BringToRevision(rf.MemIniFile.Revision());
@@ -132,13 +135,20 @@ Twettfahrtenliste SeriesRaces(TData_RaceFile& rf, const QString& raceListText)
     return kept.back().races;
 }
 
-const KeptFinishes* KeptFinishesOf(TData_RaceFile& rf, const QList<int>& races, const QString& groupID)
+KeptFinishes* KeptFinishesOf(TData_RaceFile& rf, const QList<int>& races, const QString& groupID)
 {
-    const SeriesFileState& fileState = FileStateOf(rf);
-    for (const KeptFinishes& kept : fileState.finishes)
+    SeriesFileState& fileState = FileStateOf(rf);
+    for (KeptFinishes& kept : fileState.finishes)
         if (kept.groupID == groupID && kept.races == races)
             return &kept;
     return nullptr;
+}
+
+void ForgetFinishes(TData_RaceFile& rf, const QList<int>& races, const QString& groupID)
+{
+    if (auto* fileState = dynamic_cast<SeriesFileState*>(rf.SeriesState()))
+        std::erase_if(fileState->finishes,
+                      [&](const KeptFinishes& kept) { return kept.groupID == groupID && kept.races == races; });
 }
 
 void KeepFinishes(TData_RaceFile& rf, KeptFinishes finishes)

@@ -17,23 +17,41 @@
 
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <memory>
 #include <optional>
 
 class TData_RaceFile;
 
 // The first and last finish of each race of a group as FirstAndLastFinishes found them (scoring/racelabels.h),
-// kept with the series states of the file's present state. A change of a result of one of the entries
-// read forgets them; every other change drops them with the series states.
+// kept with the series states of the file's present state, with each entry's finish in seconds: a
+// change of the marks or finishing time of one of the entries read notes its row, whose finishes are
+// read again at the next call; every other change drops them with the series states.
 struct KeptFinishes {
+    static constexpr int kNoFinish = std::numeric_limits<int>::min(); // not finished, or no time read
+    // A race whose times were read, with what was found in it.
+    struct ReadRace {
+        qsizetype at = 0; // in `races`
+        bool singleDay = false;
+        bool found = false;
+        int firstSeconds = 0;
+        int lastSeconds = 0;
+        int firstRow = 0;
+        int lastRow = 0;
+    };
     QString groupID;
     QList<int> races;
     QStringList entryIDs; // the entries read
     QList<FirstAndLast> finishes;
+    std::vector<ReadRace> read;
+    QList<int> readRaces; // the races of `read`
+    std::vector<int> seconds; // [entry row][read race]
+    std::vector<int> changedRows; // rows whose marks or times changed since
 };
 // The finishes kept for these arguments, else null; valid until the next change or keeping.
-const KeptFinishes* KeptFinishesOf(TData_RaceFile& rf, const QList<int>& races, const QString& groupID);
+KeptFinishes* KeptFinishesOf(TData_RaceFile& rf, const QList<int>& races, const QString& groupID);
 void KeepFinishes(TData_RaceFile& rf, KeptFinishes finishes);
+void ForgetFinishes(TData_RaceFile& rf, const QList<int>& races, const QString& groupID);
 
 class SeriesGroupState {
 public:

@@ -16,6 +16,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/inidocument.h"
+#include "core/keptsettingsfile.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
@@ -96,7 +97,7 @@ const QString* PlainEntryKey(QStringView column)
 class TEntryListWriter {
 public:
     TEntryListWriter(const ViewOptions& options, TData_RaceFile& rf, ListOutput output, const QDateTime& now)
-        : m_options(options), m_rf(rf), m_settings(rf.SettingsFileName()), m_page(m_options, rf, m_settings, output, now),
+        : m_options(options), m_rf(rf), m_settings(KeptSettingsFile(rf.SettingsFileName())), m_page(m_options, rf, *m_settings, output, now),
           m_csv(output == ListOutput::Csv)
     {
         // Without crews the crew boxes count as unticked, whatever the window shows.
@@ -153,7 +154,7 @@ private:
 
     ViewOptions m_options;
     TData_RaceFile& m_rf;
-    IniDocument m_settings;
+    std::shared_ptr<const IniDocument> m_settings; // read before the page, which reads it
     TListWriter m_page;
     bool m_csv;
     EntryKeyValues m_entryValues{m_rf};

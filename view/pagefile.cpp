@@ -2,14 +2,34 @@
 
 #include "core/errors.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <filesystem>
 #include <map>
 
 namespace {
 
+// A page file there already is written over in place: replacing it by another file costs the file
+// system the old file's removal and, on some, the new one's blocks forced out at the rename, on every
+// refresh after an edit. The browser reads the page only when it is handed the file, after this write.
+bool OverwritePage(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.exists() || !QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
+        return false;
+    if (!file.open(QIODevice::ReadWrite))
+        return false; // not ours to write: replaced as a new file
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.resize(bytes.size()))
+        throw EFileWriteError(path, file.errorString());
+    file.close();
+    return true;
+}
+
 void WritePage(const QString& path, const QByteArray& bytes)
 {
+    if (OverwritePage(path, bytes))
+        return;
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
     file.setAutoRemove(true);
     if (!file.open())

@@ -6,7 +6,8 @@
 
 // Writes `bytes` to `path` unless the file still holds them from this function's last write there (its
 // size and time of change as they were right after it); a file changed by anyone since is written.
-// The new page is written beside its place and put there whole by a rename, so the browser never reads
-// half a page, but it is not forced to the disk: the page is made again at every refresh, and what a
-// failure of the machine could cost is that page, never the race file. EFileWriteError on failure.
+// A page file that is there is written over in place (the browser reads it only when handed it, after
+// the write); a new one is written beside its place and put there by a rename. Neither is forced to the
+// disk: the page is made again at every refresh, and what a failure of the machine could cost is that
+// page, never the race file. EFileWriteError on failure.
 void WritePageFile(const QString& path, const QByteArray& bytes);

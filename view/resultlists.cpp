@@ -3,6 +3,7 @@
 
 #include "view/resultlists.h"
 
+#include "view/resultlists_writer.h"
 #include "view/listwritertext.h"
 #include "core/entrykeyvalues.h"
 #include "core/keynames.h"
@@ -39,92 +40,9 @@ QString TextBeforeSemicolon(const QString& text)
     return semicolon < 0 ? QString() : text.left(semicolon);
 }
 
-class TResultListWriter {
-public:
-    TResultListWriter(const ViewOptions& options, TData_RaceFile& rf, ListOutput output, const ResultListEngine& engine,
-                      const QDateTime& now)
-        : m_options(options), m_rf(rf), m_settings(rf.SettingsFileName()), m_page(options, rf, m_settings, output, now),
-          m_engine(engine), m_csv(output == ListOutput::Csv)
-    {
-    }
+} // namespace
 
-    GeneratedList Run();
-
-private:
-    void Pass(int lineIndex, bool groupListChosen);
-    // Whether the pass of the group line at `lineIndex` writes a table (or an error block).
-    bool PassRuns(int lineIndex, bool groupListChosen) const;
-    QString PassGroupID(int lineIndex) const;
-    // The series or team result of a pass into `rows` and `header`, the engine's message in `errText`
-    // (empty when there is none); `rows` come in as what a series that makes over its rows may use.
-    void ScoreSeries(const QString& groupID, const QString& mode, gErgType& rows, gDataType& header,
-                     QString& errText) const;
-    // Every pass's series scored before the first table is written: one after the other they find what
-    // they read still in the cache, which the writing of a table pushes out; each is handed the records
-    // its group's series left in the series list before, which mostly stand in its ranking already.
-    void ScoreEverySeriesFirst();
-    void WriteErrorBlock(int lineIndex, bool groupListChosen, const QString& errText);
-    void WriteSheet(const QString& mode, const QString& scratchID);
-    void WriteHeading(const QString& mode);
-    void WriteScoringSettings();
-    void WriteTable(const QString& mode);
-    void WriteRowCells(const std::vector<ResultCellFrame>& frames, const std::function<QString(int column)>& value);
-    void WriteTeamRow(const ResultColumns& columns, const gErgInhType& row, const QString& team);
-    void WriteLegends();
-    void WriteProtocol();
-    void WriteCourseLegs();
-    void WriteSeriesProtocolRow(const QString& label, const std::function<QString(int race)>& value, const QString& suffix,
-                                bool leftAligned = false);
-    QString GroupStartText(int race) const;
-    QString Stamm(const QString& key, int idx1 = 0, int idx2 = 0) const { return m_rf.Getkey(kStammdaten, key, idx1, idx2); }
-    ResultCellContext Context()
-    {
-        return {m_options, m_rf, m_csv, m_groupID, m_groupItemSelected, m_wdata, m_gdata, m_flags, m_buoyFlag};
-    }
-    bool SeriesList() const
-    {
-        return m_options.listType == ListGesamtergebnis || m_options.listType == ListTeamErgebnis;
-    }
-
-    const ViewOptions& m_options;
-    TData_RaceFile& m_rf;
-    IniDocument m_settings;
-    TListWriter m_page;
-    const ResultListEngine& m_engine;
-    bool m_csv;
-
-    bool m_groupItemSelected = false;
-    bool m_vorgezogen = false;
-    QString m_groupID;
-    QString m_groupLineText;
-    ResultFootnotes m_flags;
-    bool m_buoyFlag = false;
-    QString m_lastTeam;
-    bool m_hasSeries = false;
-    wErgType m_werg;
-    wDataType m_wdata;
-    gErgType m_gerg;
-    gDataType m_gdata;
-    // ScoreEverySeriesFirst's results by group line, taken by the passes.
-    struct PassSeries {
-        bool scored = false;
-        gErgType rows;
-        gDataType header;
-        QString errText;
-        std::exception_ptr failure;
-    };
-    std::vector<PassSeries> m_passSeries;
-    QStringList m_raceLabels;
-    Twettfahrtenliste m_labelledRaces; // the races of m_raceLabels, in the file's state of m_labelsRevision
-    quint64 m_labelsRevision = 0;
-    bool m_labelsMade = false;
-    QString m_shownLabels; // m_raceLabels as the series heading shows them
-    bool m_shownLabelsMade = false;
-    int m_maxCrew = -1;
-    ListNumberCache m_numbers;
-    SeriesRowWriter m_seriesRows; // keeps its cell lines from table to table
-    EntryKeyValues m_entryValues{m_rf};
-};
+namespace ResultListParts {
 
 GeneratedList TResultListWriter::Run()
 {
@@ -703,135 +621,9 @@ void TResultListWriter::WriteLegends()
     }
 }
 
-void TResultListWriter::WriteProtocol()
-{
-    const ViewOptions& o = m_options;
-    if (!o.protoErster && !o.protoLetzter && !o.protoBahnlaenge)
-        return;
-    const int race = o.race;
-    const int recordRace = m_wdata.wettfahrtnummer;
-    // The group's key with a group item selected, else the regatta's.
-    auto key = [this](const QString& groupKey, const QString& stammKey, int r) {
-        return m_groupItemSelected ? m_rf.Getkey(m_groupID, groupKey, r, 0) : Stamm(stammKey, r);
-    };
-    const int start = m_rf.GetWertungsgruppenStartzeit(m_groupID, race);
-    const QString shownStart = GroupStartText(race);
-    if (m_csv) {
-        m_page.Line(QStringLiteral("Protokoll::"));
-        if (o.protoStart)
-            m_page.Line(start == -1 ? QStringLiteral("Startzeit: ")
-                        : shownStart.isEmpty() ? QString()
-                                               : QStringLiteral("Startzeit:  ") + shownStart + u' ');
-        if (o.protoErster)
-            m_page.WriteCsvTextLine(QStringLiteral("Erster:: ") + key(QStringLiteral("ClassWettfahrterster"), QStringLiteral("wettfahrterster"), recordRace));
-        if (o.protoLetzter)
-            m_page.WriteCsvTextLine(QStringLiteral("letzer:: ") + key(QStringLiteral("ClassWettfahrtende"), QStringLiteral("wettfahrtende"), recordRace));
-        if (o.protoBahnlaenge)
-            m_page.WriteCsvTextLine(QStringLiteral("Bahnlänge:: ") + key(QStringLiteral("ClassWettfahrtbahnl"), QStringLiteral("wettfahrtbahnl"), recordRace)
-                        + QStringLiteral(" sm"));
-        if (o.protoStaerke)
-            m_page.WriteCsvTextLine(QStringLiteral("Windst:: ") + key(QStringLiteral("ClassWettfahrtwinds"), QStringLiteral("wettfahrtwinds"), recordRace));
-        if (o.protoWindrichtung)
-            m_page.WriteCsvTextLine(QStringLiteral("Windrichtung:: ") + key(QStringLiteral("ClassWettfahrtwindr"), QStringLiteral("wettfahrtwindr"), recordRace));
-        if (o.protoWetter)
-            m_page.WriteCsvTextLine(QStringLiteral("Wetter:: ") + key(QStringLiteral("ClassWettfahrtwetter"), QStringLiteral("wettfahrtwetter"), recordRace));
-        return;
-    }
-    const QString label = QStringLiteral("<TR valign=top><TD align=\"left\" class=\"klein\">");
-    m_page.Line(QStringLiteral("<div style=\"text-align:left;margin:0px;padding:0px;\">"));
-    m_page.Line(QStringLiteral("<TABLE Border=0>"));
-    m_page.Line(QStringLiteral("<CAPTION align=\"left\" class=\"klein\"><b>Protokoll::</b></CAPTION>"));
-    if (!SeriesList()) {
-        auto row = [&](const QString& name, const QString& value) {
-            m_page.Line(label + name + QStringLiteral("</TD><TD class=\"klein\">") + m_page.Html(value) + QStringLiteral("</TD></TR>"));
-        };
-        if (o.protoStart) {
-            QString value;
-            if (!m_groupItemSelected)
-                value = u' ' + Stamm(QStringLiteral("wettfahrtstart"), race);
-            else if (start != -1 && !shownStart.isEmpty())
-                value = u' ' + shownStart + u' ';
-            row(QStringLiteral("Startzeit:"), value);
-        }
-        if (o.protoErster)
-            row(QStringLiteral("Erster::"), DateTimeTextToDisplay(key(QStringLiteral("ClassWettfahrterster"), QStringLiteral("wettfahrterster"), recordRace)));
-        if (o.protoLetzter)
-            row(QStringLiteral("Letzter::"), DateTimeTextToDisplay(key(QStringLiteral("ClassWettfahrtende"), QStringLiteral("wettfahrtende"), recordRace)));
-        if (o.protoBahnlaenge)
-            row(QStringLiteral("Bahnlänge::"), Stamm(QStringLiteral("wettfahrtbahnl"), recordRace) + QStringLiteral(" sm"));
-        if (o.protoStaerke)
-            row(QStringLiteral("Windst::"), Stamm(QStringLiteral("wettfahrtwinds"), recordRace));
-        if (o.protoWindrichtung)
-            row(QStringLiteral("Windrichtung::"), Stamm(QStringLiteral("wettfahrtwindr"), race));
-        if (o.protoWetter)
-            row(QStringLiteral("Wetter::"), Stamm(QStringLiteral("wettfahrtwetter"), race));
-    } else {
-        WriteSeriesProtocolRow(QStringLiteral("Wettfahrt:"), [this](int r) {
-            const QString text = RaceGroupLabel(m_rf, r);
-            return text.isEmpty() ? QString::number(r) : text;
-        }, QString(), true);
-        if (o.protoStart)
-            WriteSeriesProtocolRow(QStringLiteral("Startzeit"), [this](int r) {
-                if (!m_groupItemSelected)
-                    return Stamm(QStringLiteral("wettfahrtstart"), r);
-                return GroupStartText(r);
-            }, QString());
-        const bool classOnly = m_rf.NurKlassenwertungen();
-        // Both rows' times of every race, found in one pass over the group's entries.
-        QList<FirstAndLast> finishes;
-        bool finishesMade = false;
-        auto finish = [&, classOnly](bool first) {
-            return [this, classOnly, first, key, &finishes, &finishesMade](int r) {
-                if (classOnly)
-                    return DateTimeTextToDisplay(first ? key(QStringLiteral("ClassWettfahrterster"), QStringLiteral("wettfahrterster"), r)
-                                                       : key(QStringLiteral("ClassWettfahrtende"), QStringLiteral("wettfahrtende"), r));
-                if (!finishesMade) {
-                    finishes = FirstAndLastFinishes(m_rf, m_gdata.wettfahrtnummern, m_groupItemSelected ? m_groupID : QString());
-                    finishesMade = true;
-                }
-                const qsizetype at = m_gdata.wettfahrtnummern.indexOf(r);
-                const FirstAndLast times = finishes.value(at);
-                return first ? times.first : times.last;
-            };
-        };
-        if (o.protoErster)
-            WriteSeriesProtocolRow(QStringLiteral("Erster::"), finish(true), QString());
-        if (o.protoLetzter)
-            WriteSeriesProtocolRow(QStringLiteral("letzer::"), finish(false), QString());
-        // The group's value of a race, else the regatta's.
-        auto fallback = [this](const QString& groupKey, const QString& stammKey) {
-            return [this, groupKey, stammKey](int r) {
-                const QString value = m_groupItemSelected ? m_rf.Getkey(m_groupID, groupKey, r, 0) : QString();
-                return value.isEmpty() ? Stamm(stammKey, r) : value;
-            };
-        };
-        if (o.protoBahnlaenge)
-            WriteSeriesProtocolRow(QStringLiteral("Bahnlänge::"), fallback(QStringLiteral("ClassWettfahrtbahnl"), QStringLiteral("wettfahrtbahnl")),
-                                   QStringLiteral(" sm"));
-        if (o.protoStaerke)
-            WriteSeriesProtocolRow(QStringLiteral("Windst::"), fallback(QStringLiteral("ClassWettfahrtwinds"), QStringLiteral("wettfahrtwinds")), QString());
-        if (o.protoWindrichtung)
-            WriteSeriesProtocolRow(QStringLiteral("Windrichtung::"), fallback(QStringLiteral("ClassWettfahrtwindr"), QStringLiteral("wettfahrtwindr")),
-                                   QString());
-        if (o.protoWetter)
-            WriteSeriesProtocolRow(QStringLiteral("Wetter::"), fallback(QStringLiteral("ClassWettfahrtwetter"), QStringLiteral("wettfahrtwetter")),
-                                   QString());
-    }
-    m_page.Line(QStringLiteral("</TABLE>"));
-    m_page.Line(QStringLiteral("</div>"));
-}
+} // namespace ResultListParts
 
-void TResultListWriter::WriteSeriesProtocolRow(const QString& label, const std::function<QString(int race)>& value,
-                                               const QString& suffix, bool leftAligned)
-{
-    QString row = QStringLiteral("<TR valign=top><TD align=\"left\" class=\"klein\">") + label + QStringLiteral("</TD>");
-    const QString cell = leftAligned ? QStringLiteral("<TD align=\"left\" class=\"klein\">") : QStringLiteral("<TD class=\"klein\">");
-    for (int race : m_gdata.wettfahrtnummern)
-        row += cell + m_page.Html(value(race)) + suffix + QStringLiteral("</TD>");
-    m_page.Line(row + QStringLiteral("</TR>"));
-}
-
-} // namespace
+using ResultListParts::TResultListWriter;
 
 ResultListEngine ResultListEngine::Default()
 {
@@ -859,7 +651,7 @@ QString ResultPassMode(TData_RaceFile& racefile, int listType, bool groupItemSel
         return QStringLiteral("specialcalculation_handicapsonly");
     if (groupItemSelected)
         return groupID.isEmpty() ? QStringLiteral("specialcalculation_classoverall") : QString();
-    return racefile.Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Zentral_ZRGTyp"), 0, 0) == u"Klasse"
+    return racefile.Getkey(kStammdaten, QStringLiteral("Zentral_ZRGTyp"), 0, 0) == u"Klasse"
                ? QStringLiteral("specialcalculation_classoverall")
                : QStringLiteral("specialcalculation_yardoverall");
 }

@@ -717,6 +717,10 @@ SeriesColumnPlan PlanSeriesColumn(const ResultCellContext& c, const QString& col
     } else if (column == u"Segelnr") {
         plan.kind = SeriesColumnPlan::EntryKey;
         plan.key = c.options.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr");
+    } else if (column == u"YS" && c.options.listType != ListWettfahrtergebnis) {
+        // The yardstick as stored: only a race result list adds a correction (YardstickWithCorrection).
+        plan.kind = SeriesColumnPlan::EntryKey;
+        plan.key = QStringLiteral("Yardstick");
     } else if (column == u"G-PKT") {
         plan.kind = SeriesColumnPlan::TotalPoints;
     } else if (column == u"G-PL") {

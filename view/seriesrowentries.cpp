@@ -51,6 +51,16 @@ void SeriesRowWriter::SettleEntries(const ResultCellContext& context, EntryKeyVa
     }
 }
 
+bool SeriesRowWriter::PageState::Absorb(TData_RaceFile& rf, const std::vector<IniDocument::ValueChange>& changes)
+{
+    (void)rf;
+    for (const IniDocument::ValueChange& change : changes)
+        for (EntryLines& column : columns)
+            if (IniDocument::SameKey(column.key, change.key))
+                std::fill(column.lines.begin(), column.lines.end(), Line());
+    return true;
+}
+
 SeriesRowWriter::PageState& SeriesRowWriter::PageStateOf(EntryListState& state)
 {
     if (auto* kept = dynamic_cast<PageState*>(state.PageState()))

@@ -185,6 +185,10 @@ private:
         std::deque<EntryLines> columns;
         KeptBytes kept; // the lines' bytes
         std::vector<std::pair<QString, gErgType>> seriesRecords; // by group (KeepSeriesRecords)
+        // The entry list state takes in changes of race results: a column of a changed key is made
+        // again (its lines stay in place, unused, as every line a list may still point at); the
+        // records stay, as any records are valid input of a series.
+        bool Absorb(TData_RaceFile& rf, const std::vector<IniDocument::ValueChange>& changes) override;
     };
     // The page state kept with `state`, made where there is none.
     static PageState& PageStateOf(EntryListState& state);

@@ -30,6 +30,7 @@ struct ViewGroupLine {
     QString id;   // "G n"
     QString text; // the whole line: ID, ";", name, " (", shown scoring type, ")"
     bool checked = false;
+    bool operator==(const ViewGroupLine&) const = default;
 };
 
 struct ViewOptions {
@@ -159,4 +160,6 @@ struct ViewOptions {
     int gsListe = 0;                 // 100
     int gsRichtung = 0;              // 101
     int gsAnz = 2;                   // 102 number of fleets
+
+    bool operator==(const ViewOptions&) const = default;
 };

@@ -2,11 +2,15 @@
 
 #include "core/inidocument.h"
 #include "core/keynames.h"
+#include "core/keptsettingsfile.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "view/listselection.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <memory>
+#include <vector>
 #include <variant>
 
 namespace {
@@ -297,14 +301,57 @@ ViewSettingsVisibility LoadViewSettings(ViewOptions& options, TData_RaceFile& rf
     return shown;
 }
 
+namespace {
+
+// The last save of the view settings. The same settings saved again for the same race file, while
+// neither the kept "zrg.ini" nor the race file's settings elements changed since, would write nothing.
+struct LastViewSave {
+    const TData_RaceFile* rf = nullptr; // only compared
+    quint64 revision = 0; // the race file's after the save
+    std::shared_ptr<IniDocument> ini;
+    quint64 iniRevision = 0;
+    QString fileName;
+    QString profile;
+    ViewOptions options;
+};
+
+LastViewSave& LastSave()
+{
+    static LastViewSave last;
+    return last;
+}
+
+bool SavedAlready(const ViewOptions& options, TData_RaceFile& rf, const std::shared_ptr<IniDocument>& ini,
+                  const QString& profile)
+{
+    const LastViewSave& last = LastSave();
+    if (last.rf != &rf || last.ini != ini || last.iniRevision != ini->Revision() || last.profile != profile
+        || last.fileName != rf.SettingsFileName() || !(last.options == options))
+        return false;
+    std::vector<IniDocument::ValueChange> changes;
+    if (!rf.MemIniFile.ValueChangesSince(last.revision, changes))
+        return false; // more than values changed
+    return std::none_of(changes.begin(), changes.end(), [](const IniDocument::ValueChange& change) {
+        return IniDocument::SameKey(change.section, kStammdaten) && IniDocument::SameKey(change.key, kDialogData);
+    });
+}
+
+} // namespace
+
 void SaveViewSettings(const ViewOptions& options, TData_RaceFile& rf, const QString& profile)
 {
-    IniDocument ini(rf.SettingsFileName());
-    const quint64 loaded = ini.Revision();
-    SaveViewSettings(options, rf, ini, profile);
+    std::shared_ptr<IniDocument> ini = KeptSettingsFile(rf.SettingsFileName());
+    if (SavedAlready(options, rf, ini, profile))
+        return;
+    LastSave() = LastViewSave();
+    const quint64 loaded = ini->Revision();
+    SaveViewSettings(options, rf, *ini, profile);
     // Settings that are all as stored leave the file as it is: a refresh writes nothing.
-    if (ini.Revision() != loaded || !QFileInfo::exists(rf.SettingsFileName()))
-        ini.UpdateFile();
+    if (ini->Revision() != loaded || !QFileInfo::exists(rf.SettingsFileName())) {
+        WriteKeptSettingsFile(rf.SettingsFileName(), *ini);
+        ini = KeptSettingsFile(rf.SettingsFileName());
+    }
+    LastSave() = {&rf, rf.MemIniFile.Revision(), ini, ini->Revision(), rf.SettingsFileName(), profile, options};
 }
 
 ViewSettingsVisibility LoadViewSettings(ViewOptions& options, TData_RaceFile& rf)

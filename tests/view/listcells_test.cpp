@@ -50,8 +50,11 @@ protected:
             rows = race;
             header = raceHeader;
         };
-        engine.series = [this](TData_RaceFile&, const QString&, const QString&, const QString&, gErgType&,
-                               gDataType& header, QString&) { header = seriesHeader; };
+        engine.series = [this](TData_RaceFile&, const QString&, const QString&, const QString&, gErgType& rows,
+                               gDataType& header, QString&) {
+            rows = seriesRows;
+            header = seriesHeader;
+        };
         return CreateResultList(options, *rf, output, engine, QDateTime(QDate(2024, 5, 1), QTime(18, 0)));
     }
     static QString Text(const GeneratedList& list, ListOutput output)
@@ -66,6 +69,7 @@ protected:
     wErgType race;
     wDataType raceHeader;
     gDataType seriesHeader;
+    gErgType seriesRows;
 };
 
 // The helm's club under its long name, and with crew on further lines each crew member's club as the
@@ -158,9 +162,17 @@ TEST_F(ListCellsTest, YardstickCellShowsACorrectionInYardstickPointsOnly)
         EXPECT_TRUE(lines.contains(QStringLiteral("1;GER     10;%1;").arg(c.cell))) << c.correction << "\n"
                                                                                    << lines.join('\n').toStdString();
     }
-    // The entry list shows the yardstick as it is stored.
+    // The entry list and the series show the yardstick as it is stored, the series page's cell escaped.
     rf->Setkey("M 1", "Zeitkorr", 1, 0, "2Y");
     EXPECT_TRUE(Entries(ListOutput::Csv).csvLines.contains("GER     10;110;"));
+    rf->Setkey("M 1", "Yardstick", 0, 0, "110<&>ü");
+    gErgInhType row;
+    row.ID = "M 1";
+    row.gPlatz = 1;
+    seriesRows = {row};
+    seriesHeader.gesamtzahl = 1;
+    const QString page = PageText(Results(ListOutput::Html, ListGesamtergebnis));
+    EXPECT_TRUE(page.contains(QStringLiteral(">110&lt;&amp;&gt;&uuml;<"))) << page.toStdString();
 }
 
 // Each race's ORC Club cell shows the certificate value of the handicap that race is scored with.

@@ -1,5 +1,5 @@
-// The page file a refresh writes: the same page leaves the file as it is, another page replaces it
-// whole, and a file changed by anyone else since is written again.
+// The page file a refresh writes: the same page leaves the file as it is, another page is written over
+// it whole, and a file changed by anyone else since is written again.
 
 #include "view/listgenerator.h"
 
@@ -22,7 +22,7 @@ GeneratedList Page(const QByteArray& bytes)
     return list;
 }
 
-// The file's identity on its disk: a page written again is a new file put in the old one's place.
+// The file's identity on its disk.
 ino_t FileNumber(const QString& path)
 {
     struct stat info {};
@@ -50,7 +50,13 @@ TEST(SavedPageTest, TheSamePageIsNotWrittenAgainAnotherOneOrAFileChangedSinceIs)
 
     SaveGeneratedPage(Page("<HTML>zwei</HTML>"), dir.path());
     EXPECT_EQ(dir.read("tempM.html"), QByteArray("<HTML>zwei</HTML>"));
-    EXPECT_NE(FileNumber(path), first);
+    EXPECT_EQ(FileNumber(path), first) << "another page is written over the file in place";
+
+    // A shorter page leaves nothing of the longer one, a longer one is whole.
+    SaveGeneratedPage(Page("<HTML>4</HTML>"), dir.path());
+    EXPECT_EQ(dir.read("tempM.html"), QByteArray("<HTML>4</HTML>"));
+    SaveGeneratedPage(Page("<HTML>zwei</HTML>"), dir.path());
+    EXPECT_EQ(dir.read("tempM.html"), QByteArray("<HTML>zwei</HTML>"));
 
     // Someone else writes the file (same size, other bytes): the next refresh's page is written.
     dir.write("tempM.html", "<HTML>drei</HTML>");

@@ -101,6 +101,36 @@ TEST_F(ViewSettingsTest, SettingsComeBackThroughRaceFileAndProfile)
     EXPECT_TRUE(loaded.groupLines.at(2).checked);
 }
 
+// The same settings saved again skip their writes only while nothing they wrote changed: an element
+// of the race file set by someone else, the settings file changed on disk, or other settings.
+TEST_F(ViewSettingsTest, ASaveOfTheSameSettingsRestoresWhatOthersChangedSince)
+{
+    ViewOptions saved;
+    saved.listType = ListGesamtergebnis;
+    saved.raceSet = "1-3";
+    saved.bootsname = true;
+    const QString profile = ViewProfileName(saved.listType);
+    const QString zrgIni = rf->SettingsFileName();
+    SaveViewSettings(saved, *rf, profile);
+    ASSERT_EQ(Element(1), "1-3");
+    ASSERT_EQ(IniDocument(zrgIni).ReadString("Default3", "VBootsname"), "1");
+
+    rf->Setkey("STAMMDATEN", "Zielzeit", 1, 0, "11:00:00"); // a value no setting reads
+    rf->Setkey("STAMMDATEN", "DialogDataWerte", 1, 0, "2");
+    SaveViewSettings(saved, *rf, profile);
+    EXPECT_EQ(Element(1), "1-3");
+
+    IniDocument other(zrgIni);
+    other.WriteString("Default3", "VBootsname", "0");
+    other.UpdateFile();
+    SaveViewSettings(saved, *rf, profile);
+    EXPECT_EQ(IniDocument(zrgIni).ReadString("Default3", "VBootsname"), "1");
+
+    saved.bootsname = false;
+    SaveViewSettings(saved, *rf, profile);
+    EXPECT_EQ(IniDocument(zrgIni).ReadString("Default3", "VBootsname"), "0");
+}
+
 TEST_F(ViewSettingsTest, ProfileNameGivesTheListType)
 {
     ViewOptions entryList;
