@@ -2,8 +2,8 @@
 // The scoring-group window: groups with their names, scoring types, released races, included groups,
 // place offset and order on the tab "Gruppendefinition", and the start-time grid on the tab
 // "Startzeitdefinition". Every edit is written to the race file at once; the window keeps no copy of
-// the data and reads the race file anew each time it is activated. The rules live in TGruppenRules and
-// TStartTimeGrid; this file holds the layout and the handlers.
+// the data and reads the race file anew when it is activated after another window changed it. The
+// rules live in TGruppenRules and TStartTimeGrid; this file holds the layout and the handlers.
 
 #include "entries/grouprules.h"
 #include "entries/starttimegrid.h"

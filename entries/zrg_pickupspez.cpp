@@ -121,7 +121,7 @@ void TZRGPickUpSpez::RefreshKeepingChoices()
 
 void TZRGPickUpSpez::closeEvent(QCloseEvent* e)
 {
-    // Closing hides the window; the next activation rebuilds it.
+    // Closing hides the window; shown again, it reads the race file if another window changed it.
     FlushFile();
     QWidget::closeEvent(e);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The pick-up window: choose a pick-up group, then tick for every race the groups it picks its yachts
 // from. Each tick stores the race's whole list at once. The lists are rebuilt from the race file at every
-// activation and every change of the chosen group. The rules live in TPickUpRules.
+// change of the chosen group, and at an activation after another window changed the file. The rules
+// live in TPickUpRules.
 
 #include "entries/pickuprules.h"
 
