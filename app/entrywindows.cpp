@@ -110,6 +110,7 @@ void LinkResultsWindowFederation(TZRGView& window, TData_RaceFile& rf)
     window.OpenFederationSend = [&rf](const QString& path, bool withoutNumber) {
         ShowFederationSend(rf, path, withoutNumber);
     };
+    window.UpdateCommandStates();
 }
 
 void ShowTeamWindow(TData_RaceFile& rf, QWidget* mainWindow)
@@ -213,4 +214,5 @@ void LinkEntryEditor(TMeldungDetailEditor& editor, TData_RaceFile& rf)
         ExecModal(*window);
         delete window;
     };
+    editor.EnableClubButtons();
 }

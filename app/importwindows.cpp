@@ -52,6 +52,7 @@ void LinkEntryListImports(TZRGMeldeliste& window, TData_RaceFile& rf, const TYar
     };
     // Not modal, and nothing to do afterwards: the import window writes into the race file itself.
     window.OpenSwissSailingImport = [&rf] { ShowSwissSailingWindow(rf); };
+    window.EnableImportCommands();
     window.DetailEditor()->YardstickSearch = [&rf, list, requestYardstick](const QString& klasse) {
         if (!list)
             return QString();

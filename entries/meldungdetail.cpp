@@ -138,7 +138,6 @@ void TMeldungDetailEditor::CreateControls()
     CrewRows = new TCrewRows(m_rf, ClubNumberChanged, TabSheetCrew);
     CrewRows->WritesAllowed = [this] { return SaveChange && !rechteMeldeID.isEmpty(); };
     CrewRows->CrewMinimum = [this] { return TCrewRules::CrewMinimumSetting(m_rf); };
-    CrewRows->OpenClubDatabase = [this](int member) { OpenClubDatabase(member); };
     connect(CrewRows, &TCrewRows::crewWritten, this, &TMeldungDetailEditor::meldungWritten);
     crewLayout->addWidget(CrewRows);
     PageControlTlnDaten->addTab(TabSheetCrew, QStringLiteral("Crew"));
@@ -228,6 +227,7 @@ QWidget* TMeldungDetailEditor::CreateHelmColumn()
     ButtonDB_Clubs->setText(QStringLiteral("Club"));
     ButtonDB_Clubs->setToolTip(QStringLiteral("Club auswählen / suchen"));
     connect(ButtonDB_Clubs, &QToolButton::clicked, this, [this] { ButtonDB_ClubsClick(); });
+    ButtonDB_Clubs->setEnabled(false); // until the club window's opener is set (EnableClubButtons)
     LabelClubKz = NamedLabel(QStringLiteral("LabelClubKz"), QStringLiteral("Club"));
     LabelClubNr = NamedLabel(QStringLiteral("LabelClubNr"), QStringLiteral("Club-Nr."));
     LabelKV = NamedLabel(QStringLiteral("LabelKV"), QStringLiteral("VerbandsID"));

@@ -145,6 +145,9 @@ public:
     // Set by the opener: the club window, modal, for club member `person` of entry `ID` (0 the helm);
     // the club buttons do nothing while unset.
     std::function<void(const QString& ID, int person)> OpenClubWindow;
+    // The club buttons of the helm and of each crew member enabled while OpenClubWindow is set; the
+    // opener calls it once it set it.
+    void EnableClubButtons();
 
     // True from an edit of the helm's club number until the field is entered again.
     bool ClubNumberChanged = false;

@@ -92,6 +92,7 @@ void TMeldungDetailEditor::ApplyRegattaSystems()
     PageControlTlnDaten->setTabVisible(PageControlTlnDaten->indexOf(TabSheetORC), shown.orcPage);
     ApplyHandicapFields(HandicapFieldsShown(THandicapSwitches::Read(m_rf), THandicapFieldsMoment::Activation));
     ButtonSuchenYSZ->setEnabled(bool(YardstickSearch));
+    EnableClubButtons();
     SpeedButtonOeSV1->setVisible(shown.memberSearch);
     CrewRows->SpeedButtonOeSV2->setVisible(shown.memberSearch);
     SpeedButtonOeSV1->setEnabled(bool(MemberSearch));
@@ -152,6 +153,17 @@ void TMeldungDetailEditor::ApplySettingsSlots(const std::function<bool(int slot)
     const bool boatData = TGroupFieldNeeds::Read(m_rf).boatData;
     PanelBootsklasse->setVisible(on(9) || boatData);
     PanelBootsname->setVisible(on(11) || boatData);
+}
+
+void TMeldungDetailEditor::EnableClubButtons()
+{
+    // The club window is another part's: until the opener is set the club buttons stay disabled.
+    ButtonDB_Clubs->setEnabled(bool(OpenClubWindow));
+    if (OpenClubWindow)
+        CrewRows->OpenClubDatabase = [this](int member) { OpenClubDatabase(member); };
+    else
+        CrewRows->OpenClubDatabase = nullptr;
+    ApplyCrewColumns();
 }
 
 void TMeldungDetailEditor::ApplyCrewColumns()

@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "gui/activationwatch.h"
 #include "gui/storabletext.h"
 #include "gui/enhedit.h"
 #include "gui/modaldialogs.h"
@@ -17,6 +18,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,7 +81,8 @@ QFrame* Panel(QWidget* parent)
 } // namespace
 
 TZRGGruppen::TZRGGruppen(TData_RaceFile& raceFile, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile)
+    : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile),
+      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
 {
     setObjectName(QStringLiteral("ZRGGruppen"));
     setWindowTitle(QStringLiteral("Ostrel RS Gruppen"));
@@ -285,9 +288,25 @@ QWidget* TZRGGruppen::CreateStartTimePage()
 
 bool TZRGGruppen::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
-        RefreshFromRaceFile();
+    // Read again only when another window changed the race file: back from its own name box or message
+    // the window stays as the officer left it, on the group and the grid cell being edited.
+    if (e->type() == QEvent::WindowActivate && m_activation->ShouldRefresh())
+        RefreshKeepingChoices();
     return QWidget::event(e);
+}
+
+void TZRGGruppen::RefreshKeepingChoices()
+{
+    {
+        const TKeptChoices kept(this);
+        RefreshFromRaceFile();
+    }
+    // The rebuilt grid gets its current cell back unselected: the cell is shown chosen as before.
+    const QModelIndex cell = StringGridStartzeit->currentIndex();
+    if (cell.isValid() && m_grid.IsEditable(cell.row(), cell.column())) {
+        const QSignalBlocker blocker(StringGridStartzeit->selectionModel());
+        StringGridStartzeit->selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
+    }
 }
 
 void TZRGGruppen::showEvent(QShowEvent* e)
@@ -399,7 +418,11 @@ void TZRGGruppen::RefreshGroupList()
         CheckListBoxVerknuepfung->clear();
         return;
     }
+    // The group chosen stays chosen where another window moved it; in place of one gone, its row.
     int row = ListBoxGruppen->currentRow();
+    if (const QListWidgetItem* chosen = ListBoxGruppen->currentItem();
+        chosen && Gruppenliste.contains(chosen->data(kIdRole).toString()))
+        row = int(Gruppenliste.indexOf(chosen->data(kIdRole).toString()));
     ListBoxGruppen->clear();
     CheckListBoxVerknuepfung->clear();
     for (const QString& id : Gruppenliste) {
@@ -733,8 +756,11 @@ void TZRGGruppen::StringGridStartzeitSetEditText(int row, int column, const QStr
 {
     const bool accepted = m_grid.CommitCell(row, column, text);
     GlobalChange(StringGridStartzeit);
-    if (!accepted)
+    if (!accepted) {
         m_rf.ui().ErrorBox(m_grid.RefusalMessage(row, text));
+        // The cell's editor closes behind the message: the officer stays in the grid, on the cell refused.
+        StringGridStartzeit->setFocus(Qt::OtherFocusReason);
+    }
     RefreshGridCells();
 }
 

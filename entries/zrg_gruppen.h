@@ -2,8 +2,8 @@
 // The scoring-group window: groups with their names, scoring types, released races, included groups,
 // place offset and order on the tab "Gruppendefinition", and the start-time grid on the tab
 // "Startzeitdefinition". Every edit is written to the race file at once; the window keeps no copy of
-// the data and reads the race file anew each time it is activated. The rules live in TGruppenRules and
-// TStartTimeGrid; this file holds the layout and the handlers.
+// the data and reads the race file anew when it is activated after another window changed it. The
+// rules live in TGruppenRules and TStartTimeGrid; this file holds the layout and the handlers.
 
 #include "entries/grouprules.h"
 #include "entries/starttimegrid.h"
@@ -24,6 +24,7 @@ class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QToolButton;
+class TActivationWatch;
 class TData_RaceFile;
 class TEnhancedEdit;
 
@@ -48,7 +49,8 @@ public:
     // The label of a race in the grid's first row.
     std::function<QString(int race)> RaceLabel;
 
-    // Activation: reads everything anew (groups, types, the grid); runs whenever the window becomes active.
+    // Reads everything anew (groups, types, the grid). The activation runs it, keeping the officer's
+    // choices, only when another window changed the race file.
     void RefreshFromRaceFile();
     // Rebuilds the start-time grid from the race file.
     void TabSheetStartzeitShow();
@@ -114,6 +116,7 @@ protected:
 
 private:
     void CreateControls();
+    void RefreshKeepingChoices();
     QWidget* CreateGroupPage();
     QWidget* CreateStartTimePage();
     void RefreshGroupList();
@@ -132,6 +135,7 @@ private:
 
     TData_RaceFile& m_rf;
     TGruppenRules m_rules;
+    TActivationWatch* m_activation = nullptr;
     QAction* m_oesvBarEntry = nullptr;
     TStartTimeGrid m_grid;
     QStringList Gruppenliste; // group IDs in group order, row i of both lists is position i

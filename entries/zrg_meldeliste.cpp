@@ -246,6 +246,7 @@ QWidget* TZRGMeldeliste::CreateListPage()
     connect(ActionImportSwiss, &QAction::triggered, this, &TZRGMeldeliste::ActionImportSwissExecute);
     ToolButtonImport->setMenu(importMenu);
     ToolButtonImport->setPopupMode(QToolButton::MenuButtonPopup);
+    EnableImportCommands();
     connect(ActionImport, &QAction::triggered, this, [this] { SpeedButtonImportClick(TImportPage::First); });
     connect(csvImport1, &QAction::triggered, this, [this] { SpeedButtonImportClick(TImportPage::Text); });
     connect(zrgImport1, &QAction::triggered, this, [this] { SpeedButtonImportClick(TImportPage::RaceFiles); });
@@ -381,6 +382,7 @@ void TZRGMeldeliste::RefreshFromRaceFile()
     ActionNeuORC->setEnabled(bool(SearchOrcCertificate) && m_model.OrcClubOn());
     SubNeuIMS->setEnabled(bool(SearchOrcCertificate));
     BitBtnHelp->setEnabled(bool(ShowHelpPage));
+    EnableImportCommands();
     // The fee rules may have changed in their window meanwhile.
     m_editor->Editkat->setToolTip(FeeCategoryHint(m_rf));
     PageControlTlnChange();
@@ -739,6 +741,14 @@ bool TZRGMeldeliste::eventFilter(QObject* watched, QEvent* e)
         return true;
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void TZRGMeldeliste::EnableImportCommands()
+{
+    // The import windows are another part's: until the opener is set their commands stay disabled.
+    for (QAction* import : {ActionImport, csvImport1, zrgImport1, ATPortal})
+        import->setEnabled(bool(OpenImport));
+    ActionImportSwiss->setEnabled(bool(OpenSwissSailingImport));
 }
 
 // Not modal, and nothing to do afterwards: the import window writes into the race file itself.

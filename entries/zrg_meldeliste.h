@@ -128,6 +128,8 @@ public:
     std::function<void(TImportPage page)> OpenImport;
     // Set by the opener: the SwissSailing import, not modal.
     std::function<void()> OpenSwissSailingImport;
+    // The import commands enabled while their openers are set; the opener calls it once it set them.
+    void EnableImportCommands();
     void ActionRaceOfficeExecute();
     void ActionImportSwissExecute();
 

@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "gui/activationwatch.h"
 #include "gui/helpclosebar.h"
 #include "gui/windowhelpers.h"
 #include "scoring/racelabels.h"
@@ -25,7 +26,8 @@ constexpr int kListWidth = 149;
 } // namespace
 
 TZRGPickUpSpez::TZRGPickUpSpez(TData_RaceFile& raceFile, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile)
+    : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile),
+      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
 {
     setObjectName(QStringLiteral("ZRGPickUpSpez"));
     setWindowTitle(PickUpTexte::Caption);
@@ -65,16 +67,61 @@ TZRGPickUpSpez::TZRGPickUpSpez(TData_RaceFile& raceFile, QWidget* parent)
 
 bool TZRGPickUpSpez::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
-        FormActivate();
-    else if (e->type() == QEvent::WindowDeactivate)
+    // Rebuilt only when another window changed the race file: back from its own message, or from a
+    // window that changed nothing, the lists stay as the officer left them.
+    if (e->type() == QEvent::WindowActivate && m_activation->ShouldRefresh()) {
+        RefreshKeepingChoices();
+    } else if (e->type() == QEvent::WindowDeactivate) {
+        // The ticks flushed here are the window's own and show already: no change to rebuild for.
         FlushFile();
+        m_activation->NoteRead();
+    }
     return QWidget::event(e);
+}
+
+void TZRGPickUpSpez::RefreshKeepingChoices()
+{
+    // The race lists are made anew: each race's list gets its current group back, and the focus goes
+    // to the list of the race it was in.
+    struct KeptList {
+        QString group; // empty: the race's label row
+        bool hadCurrent = false;
+    };
+    QList<KeptList> kept;
+    int focusRace = -1;
+    for (int i = 0; i < CheckListBoxes.size(); ++i) {
+        const QListWidgetItem* current = CheckListBoxes[i]->currentItem();
+        kept.append({current ? current->data(kIdRole).toString() : QString(), current != nullptr});
+        if (focusWidget() == CheckListBoxes[i])
+            focusRace = i;
+    }
+    {
+        const TKeptChoices keptChoices(this);
+        FormActivate();
+    }
+    for (int i = 0; i < CheckListBoxes.size() && i < kept.size(); ++i) {
+        if (!kept[i].hadCurrent)
+            continue;
+        QListWidget* list = CheckListBoxes[i];
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->data(kIdRole).toString() == kept[i].group) {
+                const QSignalBlocker blocker(list);
+                list->setCurrentRow(row);
+                break;
+            }
+        }
+    }
+    // A list laid into the shown window comes up from the event loop; the activation hands the focus on
+    // before that, so the one that gets the focus is shown at once.
+    if (focusRace >= 0 && focusRace < CheckListBoxes.size()) {
+        CheckListBoxes[focusRace]->show();
+        CheckListBoxes[focusRace]->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TZRGPickUpSpez::closeEvent(QCloseEvent* e)
 {
-    // Closing hides the window; the next activation rebuilds it.
+    // Closing hides the window; shown again, it reads the race file if another window changed it.
     FlushFile();
     QWidget::closeEvent(e);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The pick-up window: choose a pick-up group, then tick for every race the groups it picks its yachts
 // from. Each tick stores the race's whole list at once. The lists are rebuilt from the race file at every
-// activation and every change of the chosen group. The rules live in TPickUpRules.
+// change of the chosen group, and at an activation after another window changed the file. The rules
+// live in TPickUpRules.
 
 #include "entries/pickuprules.h"
 
@@ -16,6 +17,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QScrollArea;
+class TActivationWatch;
 class TData_RaceFile;
 
 class TZRGPickUpSpez : public QWidget {
@@ -26,7 +28,9 @@ public:
     // "&Hilfe" with the help page's file name.
     std::function<void(const QString& page)> ShowHelpPage;
 
-    // Activation: refills the group box (keeping the chosen pick-up group) and rebuilds the race lists.
+    // Refills the group box (keeping the chosen pick-up group) and rebuilds the race lists. The
+    // activation runs it, keeping each list's current group and the focus, only when another window
+    // changed the race file.
     void FormActivate();
     // The chosen pick-up group's ID, empty when none is chosen.
     QString SelectedPickUpID() const;
@@ -43,12 +47,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void RefreshKeepingChoices();
     void BuildPickUpRaceLists();
     void CheckListBoxClickCheck(int race);
     void FlushFile();
 
     TData_RaceFile& m_rf;
     TPickUpRules m_rules;
+    TActivationWatch* m_activation = nullptr;
     QWidget* m_lists = nullptr;
     QHBoxLayout* m_listsLayout = nullptr;
     int NumRaces = 0;

@@ -8,6 +8,7 @@
 #include "core/racefile.h"
 #include "gui/storabletext.h"
 #include "entries/teamrules.h"
+#include "gui/activationwatch.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
 
@@ -30,7 +31,8 @@ constexpr int kIdRole = Qt::UserRole;
 } // namespace
 
 TzrgTeam::TzrgTeam(TData_RaceFile& raceFile, QWidget* parent)
-    : QWidget(parent, Qt::Window), Meldeliste(std::make_unique<TData_Meldeliste>(raceFile)), m_rf(raceFile)
+    : QWidget(parent, Qt::Window), Meldeliste(std::make_unique<TData_Meldeliste>(raceFile)), m_rf(raceFile),
+      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
 {
     setObjectName(QStringLiteral("zrgTeam"));
     setWindowTitle(TeamTexte::Caption);
@@ -101,8 +103,12 @@ TzrgTeam::~TzrgTeam() = default;
 
 bool TzrgTeam::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    // Read again only when another window changed the race file: back from its own name box the window
+    // stays on the team and the entry the officer was at.
+    if (e->type() == QEvent::WindowActivate && m_activation->ShouldRefresh()) {
+        const TKeptChoices kept(this);
         FormActivate();
+    }
     return QWidget::event(e);
 }
 

@@ -15,6 +15,7 @@ class QPushButton;
 class QSpinBox;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TActivationWatch;
 class TData_Meldeliste;
 class TData_RaceFile;
 
@@ -27,7 +28,8 @@ public:
     // The name box of "Neu": caption, prompt and the text to start with; false when cancelled.
     std::function<bool(const QString& caption, const QString& prompt, QString& text)> InputQuery;
 
-    // Activation: fills both lists and the spin field from the race file.
+    // Fills both lists and the spin field from the race file. The activation runs it, keeping the
+    // chosen team, the current entry and the focus, only when another window changed the race file.
     void FormActivate();
     // The selected team's name, empty when none is selected.
     QString SelectedTeam() const;
@@ -53,6 +55,7 @@ private:
     void ButtonNeuClick();
 
     TData_RaceFile& m_rf;
+    TActivationWatch* m_activation = nullptr;
     bool m_filling = false;
     // Teams made with "Neu": a team exists in the race file only once an entry is ticked for it, so
     // the window keeps them listed itself until it closes.

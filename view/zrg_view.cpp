@@ -98,7 +98,7 @@ void TZRGView::UpdateCommandStates()
     ButtonLogos->setEnabled(bool(LogosDialog));
     ButtonSchriftart->setEnabled(bool(FontDialog));
     ActionSenttoRO->setEnabled(true);
-    ActionSendtoOeSV->setEnabled(true);
+    ActionSendtoOeSV->setEnabled(bool(OpenFederationSend));
 }
 
 // ---------------------------------------------------------------------------------------------------------

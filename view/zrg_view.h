@@ -63,7 +63,8 @@ public:
     // The font dialog: starts with the named font; true and the chosen font's name when confirmed.
     std::function<bool(QString& fontName)> FontDialog;
     // "zum OeSV senden" after the results XML is written: the federation window on its send page with
-    // the file at `path` (`withoutNumber`: the regatta has no federation number). Unset, only the XML is written.
+    // the file at `path` (`withoutNumber`: the regatta has no federation number). Unset, the command stays disabled;
+    // the opener calls UpdateCommandStates once it set it.
     std::function<void(const QString& path, bool withoutNumber)> OpenFederationSend;
     // Runs a modal dialog of this window; tests put a scripted run here.
     std::function<int(TZRGSelectWfs& dialog)> RunSelectWfsDialog;

@@ -3,9 +3,12 @@
 #include "core/racefile.h"
 #include "entries/grouprules.h"
 #include "gui/enhedit.h"
+#include "gui/messageboxui.h"
 #include "core/zrgsettings.h"
+#include "support/officerkeys.h"
 #include "support/taborder.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -495,4 +498,73 @@ TEST_F(GruppenTest, TabVisitsTheShownControlsInReadingOrder)
     AddGroup("Opti", "Class");
     OpenWindow();
     ExpectTabOrderInReadingOrder(window);
+}
+
+namespace {
+
+// The window with its real message boxes, answered by key.
+class GruppenOwnBoxTest : public GruppenTest {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
+        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+        rf->Setkey(kStamm, "DateFormat", 0, 0, "dd.mm.yyyy");
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        rf.reset();
+        GruppenTest::TearDown();
+    }
+    QString CellText(int row, int column) const { return window->StringGridStartzeit->item(row, column)->text(); }
+    std::pair<int, int> CurrentCell() const
+    {
+        return {window->StringGridStartzeit->currentRow(), window->StringGridStartzeit->currentColumn()};
+    }
+
+    MessageBoxUi boxes;
+};
+
+} // namespace
+
+// A start day its month does not have is refused with the window's own message, answered by key: the
+// activation that follows leaves the officer on that cell of the start-time page. A change another window
+// made is read on the way back, and the cell stays.
+TEST_F(GruppenOwnBoxTest, BackFromItsOwnMessageTheGridCellStaysAndAnotherWindowsChangeIsRead)
+{
+    AddGroup("Laser");
+    AddGroup("Opti");
+    OpenWindow();
+    officer::ShowActive(window);
+    ClickTab(window->PageControlGruppen, window->TabSheetStartzeit);
+    QTableWidget* grid = window->StringGridStartzeit;
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(CurrentCell(), std::make_pair(int(TStartTimeGrid::kTimeRow), 1));
+    officer::Press(Qt::Key_Up);
+    officer::Press(Qt::Key_Right);
+    ASSERT_EQ(CurrentCell(), std::make_pair(int(TStartTimeGrid::kDateRow), 2));
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::TypeAndEnter("31022026");
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"Kein gültiges Datum: 31.02.2026"});
+    }
+    officer::ActivationComesBack(window);
+    EXPECT_EQ(window->PageControlGruppen->currentWidget(), window->TabSheetStartzeit);
+    EXPECT_EQ(CurrentCell(), std::make_pair(int(TStartTimeGrid::kDateRow), 2));
+    EXPECT_EQ(CellText(TStartTimeGrid::kDateRow, 2), "31.02.2026"); // kept for correction, marked
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(Key(kStamm, "wettfahrtstart", 2), "");
+
+    officer::ChangeInAnotherWindow(window, [this] { rf->Setkey("G 2", "RelStartzeit", 3, 0, "00:10:00"); });
+    EXPECT_EQ(CellText(TStartTimeGrid::kFirstGroupRow + 1, 3), "00:10:00");
+    EXPECT_EQ(window->PageControlGruppen->currentWidget(), window->TabSheetStartzeit);
+    EXPECT_EQ(CurrentCell(), std::make_pair(int(TStartTimeGrid::kDateRow), 2));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    // The arrow keys go on from the cell kept.
+    officer::Press(Qt::Key_Down);
+    EXPECT_EQ(CurrentCell(), std::make_pair(int(TStartTimeGrid::kTimeRow), 2));
 }

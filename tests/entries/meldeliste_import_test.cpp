@@ -4,6 +4,9 @@
 #include "core/racefile.h"
 #include "gui/modaldialogs.h"
 #include "core/zrgsettings.h"
+#include "entries/crewrows.h"
+#include "entries/meldungdetail.h"
+#include "imports/zrg_dbimport.h"
 #include "imports/zrg_import.h"
 #include "imports/zrg_swisssailing.h"
 #include "support/programopeners.h"
@@ -11,6 +14,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -104,6 +108,51 @@ TEST_F(MeldelisteImportTest, ImportSwissShowsTheSwissSailingWindowBesideTheListA
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(ZRGSwissSailing.isNull());
     EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+// The import commands and the club buttons open windows of other parts of the program: a list made
+// without their openers offers them disabled, and once the openers are set they open the real windows.
+TEST_F(MeldelisteImportTest, ImportCommandsAndClubButtonsStayDisabledUntilTheirOpenersAreSet)
+{
+    rf->Setkey("M 1", "Vorschoter", 1, 0, "Anna");
+    rf->Setkey("M 1", "VorschoterClub", 1, 0, "Alter Club");
+    auto bare = std::make_unique<TZRGMeldeliste>(*rf);
+    bare->show();
+    bare->RefreshFromRaceFile();
+    bare->ListBox->setCurrentRow(0);
+    ASSERT_EQ(bare->rechteMeldeID, "M 1");
+    TMeldungDetailEditor& editor = *bare->DetailEditor();
+    editor.ApplySettingsSlots([](int slot) { return slot == 4; }, false); // "Club-Nr." shown
+    const QList<QAction*> imports{bare->ActionImport, bare->csvImport1, bare->zrgImport1, bare->ATPortal,
+                                  bare->ActionImportSwiss};
+    const auto enabled = [&] {
+        QStringList on;
+        for (QAction* action : imports)
+            on << action->text() + (action->isEnabled() ? "+" : "-");
+        on << QStringLiteral("Import button") + (bare->ToolButtonImport->isEnabled() ? "+" : "-");
+        on << QStringLiteral("Club") + (editor.ButtonDB_Clubs->isEnabled() ? "+" : "-");
+        QPushButton* crewClub = editor.CrewRows->ButtonVorschoterDB(1);
+        on << QStringLiteral("Crew club") + (crewClub && crewClub->isEnabled() ? "+" : "-");
+        return on;
+    };
+    EXPECT_EQ(enabled(), (QStringList{"Import-", "csv Import-", "zrg Import-", "AT-Portal-", "Import Swiss-",
+                                      "Import button-", "Club-", "Crew club-"}));
+
+    SetProgramOpeners(*bare, *rf);
+    EXPECT_EQ(enabled(), (QStringList{"Import+", "csv Import+", "zrg Import+", "AT-Portal+", "Import Swiss+",
+                                      "Import button+", "Club+", "Crew club+"}));
+    QStringList opened;
+    SetModalRunner([&](QDialog& dialog) {
+        if (auto* import = qobject_cast<TZRGImport*>(&dialog))
+            opened << QStringLiteral("import ") + import->PageControl->currentWidget()->objectName();
+        else if (auto* club = qobject_cast<TZRGDBImport*>(&dialog))
+            opened << QStringLiteral("club %1 %2").arg(club->AssignToPerson()).arg(club->EditNr->text());
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(bare->ToolButtonImport, Qt::LeftButton);
+    QTest::mouseClick(editor.CrewRows->ButtonVorschoterDB(1), Qt::LeftButton);
+    SetModalRunner({});
+    EXPECT_EQ(opened, (QStringList{"import TabSheetText", "club 1 Alter Club"}));
 }
 
 } // namespace

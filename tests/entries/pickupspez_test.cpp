@@ -2,11 +2,14 @@
 
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
+#include "gui/messageboxui.h"
 #include "scoring/pickup.h"
+#include "support/officerkeys.h"
 #include "support/taborder.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QListWidget>
@@ -183,4 +186,88 @@ TEST_F(PickUpSpezTest, TabVisitsTheGroupTheRaceListsAndThenTheButtons)
     }
     EXPECT_EQ(visited, QStringList({"CheckListBox__0", "CheckListBox__1", "CheckListBox__2", "CheckListBox__3",
                                     "&Hilfe", "Schließen"}));
+}
+
+namespace {
+
+// The window with its real message boxes, answered by key.
+class PickUpOwnBoxTest : public PickUpSpezTest {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
+        rf->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, "4");
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        rf.reset();
+        PickUpSpezTest::TearDown();
+    }
+    static Qt::CheckState State(const QListWidget* list, const QString& text)
+    {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        return found.size() == 1 ? found.first()->checkState() : Qt::PartiallyChecked;
+    }
+
+    MessageBoxUi boxes;
+};
+
+} // namespace
+
+// Turning to another window writes the ticks; where the folder of the working copy is gone the window says
+// so in its own message, answered by key. Back in the window the officer is still in the race list and on
+// the group just ticked; a change another window made is read, and the list and group stay.
+TEST_F(PickUpOwnBoxTest, BackFromItsOwnMessageTheListsStayAndAnotherWindowsChangeIsRead)
+{
+    FourGroups();
+    Open();
+    officer::ShowActive(window);
+    PickFromOpenList(window->ComboBoxGruppe, 1);
+    ASSERT_EQ(window->SelectedPickUpID(), "G 3");
+    ASSERT_EQ(window->CheckListBoxes.size(), 4);
+    window->ComboBoxGruppe->setFocus(Qt::TabFocusReason);
+    officer::Press(Qt::Key_Tab);
+    officer::Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window->CheckListBoxes[1]);
+    officer::Press(Qt::Key_End);
+    officer::Press(Qt::Key_Space);
+    ASSERT_EQ(Picked(2), "G 4;");
+
+    const QString workFile = rf->MemIniFile.FileName();
+    const QString gone = dir.file("gone/regatta.~zrg");
+    rf->MemIniFile.SetFileName(gone);
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("another window"));
+        other.show();
+        other.activateWindow();
+        answers.WaitDone();
+        ASSERT_EQ(answers.Messages().size(), 1);
+        EXPECT_TRUE(answers.Messages().first().contains(gone)) << answers.Messages().first().toStdString();
+        other.close();
+    }
+    officer::ActivationComesBack(window);
+    ASSERT_EQ(window->CheckListBoxes.size(), 4);
+    QListWidget* race2 = window->CheckListBoxes[1];
+    EXPECT_EQ(QApplication::focusWidget(), race2);
+    ASSERT_TRUE(race2->currentItem());
+    EXPECT_EQ(race2->currentItem()->text(), "G 4; Opti");
+    EXPECT_EQ(State(race2, "G 4; Opti"), Qt::Checked);
+
+    rf->MemIniFile.SetFileName(workFile);
+    officer::ChangeInAnotherWindow(window, [this] { rf->Setkey("G 3", "PickUp_Spez_GroupsToPick", 3, 0, "G 2;"); });
+    EXPECT_EQ(window->SelectedPickUpID(), "G 3");
+    ASSERT_EQ(window->CheckListBoxes.size(), 4);
+    EXPECT_EQ(State(window->CheckListBoxes[2], "G 2; Yardstick A"), Qt::Checked);
+    race2 = window->CheckListBoxes[1];
+    EXPECT_EQ(QApplication::focusWidget(), race2);
+    ASSERT_TRUE(race2->currentItem());
+    EXPECT_EQ(race2->currentItem()->text(), "G 4; Opti");
+    // The next key acts on the group kept: Space unticks it again.
+    officer::Press(Qt::Key_Space);
+    EXPECT_EQ(Picked(2), "");
 }

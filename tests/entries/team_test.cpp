@@ -3,6 +3,7 @@
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "scoring/zrg_racecalculation.h"
+#include "support/officerkeys.h"
 #include "support/testsupport.h"
 #include "support/localeguard.h"
 #include "support/widgetclicks.h"
@@ -382,4 +383,57 @@ TEST_F(TeamWindowTest, TheFirstTeamChangeStoresTheCountShown)
     EXPECT_EQ(rf->MemIniFile.ReadString("STAMMDATEN", "Zentral_MannschaftenYachtenProErgebnis"), "");
     Toggle("1");
     EXPECT_EQ(rf->Getkey("STAMMDATEN", "Zentral_MannschaftenYachtenProErgebnis", 0, 0), "1");
+}
+
+// "Neu" answered in the window's own name box, by key: back in the window the officer is still on the team
+// and the entry chosen before, with the focus on "Neu". A change another window made is read on the way
+// back, and the team and entry stay, so the next key acts on that entry.
+TEST_F(TeamWindowTest, BackFromItsOwnNameBoxTheTeamAndEntryStayAndAnotherWindowsChangeIsRead)
+{
+    AddEntry("1", "Rot");
+    AddEntry("2", "Blau");
+    const QString third = AddEntry("3");
+    AddEntry("4", "Blau");
+    window = new TzrgTeam(*rf);
+    officer::ShowActive(window);
+    ASSERT_EQ(Teams(), QStringList({"Blau", "Rot"}));
+    window->ListBoxTeams->setFocus(Qt::TabFocusReason);
+    officer::Press(Qt::Key_Down);
+    ASSERT_EQ(window->SelectedTeam(), "Rot");
+    officer::Press(Qt::Key_Tab);
+    officer::Press(Qt::Key_End);
+    officer::Press(Qt::Key_Up);
+    const auto currentEntry = [this] {
+        const QTreeWidgetItem* item = window->CheckListBoxMeldungen->currentItem();
+        return item ? item->data(0, Qt::UserRole).toString() : QString();
+    };
+    ASSERT_EQ(currentEntry(), third);
+    for (int i = 0; i < 4; ++i)
+        officer::Press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), window->ButtonNeu);
+    {
+        officer::ModalAnswers answers;
+        answers.Then([](QWidget*) { officer::TypeAndEnter("Gelb"); });
+        officer::Press(Qt::Key_Space);
+        answers.WaitDone();
+    }
+    officer::ActivationComesBack(window);
+    EXPECT_EQ(Teams(), QStringList({"Blau", "Gelb", "Rot"}));
+    EXPECT_EQ(window->SelectedTeam(), "Rot");
+    EXPECT_EQ(Ticked(), QStringList({"1"}));
+    EXPECT_EQ(currentEntry(), third);
+    EXPECT_EQ(QApplication::focusWidget(), window->ButtonNeu);
+
+    officer::ChangeInAnotherWindow(window, [this, third] { rf->Setkey(third, "Mannschaftskennung", 0, 0, "Rot"); });
+    EXPECT_EQ(Teams(), QStringList({"Blau", "Gelb", "Rot"}));
+    EXPECT_EQ(window->SelectedTeam(), "Rot");
+    EXPECT_EQ(Ticked(), QStringList({"1", "3"}));
+    EXPECT_EQ(currentEntry(), third);
+    EXPECT_EQ(QApplication::focusWidget(), window->ButtonNeu);
+    for (int i = 0; i < 4; ++i)
+        officer::Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window->CheckListBoxMeldungen);
+    officer::Press(Qt::Key_Space);
+    EXPECT_EQ(Team(third), "");
+    EXPECT_EQ(Ticked(), QStringList({"1"}));
 }

@@ -3,6 +3,7 @@
 #include "core/inidocument.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
+#include "support/programopeners.h"
 #include "support/testsupport.h"
 
 #include "fakebrowser.h"
@@ -85,6 +86,7 @@ TEST_F(ViewButtonsTest, SendButtonsAreHiddenWithoutTheirSwitchesAndTheMenuKeepsT
         rf->Setkey("STAMMDATEN", "Zentral_VerbandID", 1, 0, on ? "Y" : "N");
         delete window.data();
         window = new TZRGView(*rf, std::make_unique<FakeBrowser>());
+        SetProgramOpeners(*window, *rf);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -107,4 +109,16 @@ TEST_F(ViewButtonsTest, SendButtonsAreHiddenWithoutTheirSwitchesAndTheMenuKeepsT
         EXPECT_EQ(offered, QStringList({"html", "csv", "zum OeSV senden"})) << on;
         window->ExportMenu->close();
     }
+}
+
+// "zum OeSV senden" ends in the federation window, which the main window's opener shows: without it the
+// command would write the results XML for nothing, so it waits for the opener (the federation send tests
+// click it through the program's opener).
+TEST_F(ViewButtonsTest, FederationSendStaysDisabledUntilItsOpenerIsSet)
+{
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->ActionSendtoOeSV->isEnabled());
+    SetProgramOpeners(*window, *rf);
+    EXPECT_TRUE(window->ActionSendtoOeSV->isEnabled());
 }
