@@ -31,18 +31,6 @@ const QString kRegatta = QStringLiteral("[STAMMDATEN]\r\n"
                                         "anzahl_wettfahrten=3\r\n"
                                         "DateFormat=dd.mm.yyyy\r\n");
 
-// Each character as the keyboard sends it, letters beyond Latin-1 as their text.
-void TypeLetters(const QString& text)
-{
-    for (const QChar c : text) {
-        QWidget* target = officer::KeyTarget();
-        ASSERT_TRUE(target);
-        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QCoreApplication::processEvents();
-    }
-}
-
 class StammdatenKeysTest : public ::testing::Test {
 protected:
     void SetUp() override { SetProgramFolder(dir.path()); }
@@ -121,14 +109,14 @@ TEST_F(StammdatenKeysTest, ALetterTheFileCannotHoldIsNamedAtOnceInEveryTextField
         {
             officer::ModalAnswers answers;
             answers.ThenMessageConfirmed();
-            TypeLetters(QStringLiteral("Ł"));
+            officer::TypeLetters(QStringLiteral("Ł"));
             answers.WaitDone();
             ASSERT_EQ(answers.Messages().size(), 1);
             EXPECT_TRUE(answers.Messages()[0].startsWith(kNotStorable)) << answers.Messages()[0].toStdString();
         }
         officer::ActivationComesBack(window);
         EXPECT_EQ(QApplication::focusWidget(), edit);
-        TypeLetters(QStringLiteral("ódz Müller €"));
+        officer::TypeLetters(QStringLiteral("ódz Müller €"));
         EXPECT_EQ(edit->text(), QStringLiteral("Łódz Müller €"));
         EXPECT_FALSE(edit->styleSheet().isEmpty());
         EXPECT_EQ(Get(f.key, f.idx1, f.idx2), QStringLiteral("?ódz Müller €"));
@@ -144,7 +132,7 @@ TEST_F(StammdatenKeysTest, ALetterTheFileCannotHoldIsNamedAtOnceInEveryTextField
             officer::Type(QStringLiteral("Jury"));
             officer::Press(Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), form->EditVorname);
-            TypeLetters(QStringLiteral("Łukasz"));
+            officer::TypeLetters(QStringLiteral("Łukasz"));
             officer::Press(Qt::Key_Return);
         });
         answers.ThenMessageConfirmed();
@@ -168,9 +156,8 @@ TEST_F(StammdatenKeysTest, ALetterTheFileCannotHoldIsNamedAtOnceInEveryTextField
 // A race file held in UTF-8 or UTF-16 stores such letters as typed and says nothing.
 TEST_F(StammdatenKeysTest, AUnicodeRaceFileStoresTheLettersAsTyped)
 {
-    const QByteArray utf8 = QByteArray("\xEF\xBB\xBF") + kRegatta.toUtf8();
-    QByteArray utf16("\xFF\xFE");
-    utf16.append(reinterpret_cast<const char*>(kRegatta.utf16()), kRegatta.size() * 2);
+    const QByteArray utf8 = Utf8RaceFile(kRegatta);
+    const QByteArray utf16 = Utf16RaceFile(kRegatta);
     for (const QByteArray& bytes : {utf8, utf16}) {
         SCOPED_TRACE(bytes.left(2).toHex().toStdString());
         Open(bytes);
@@ -179,7 +166,7 @@ TEST_F(StammdatenKeysTest, AUnicodeRaceFileStoresTheLettersAsTyped)
             QLineEdit* edit = window->*f.edit;
             edit->setFocus(Qt::TabFocusReason);
             edit->selectAll();
-            TypeLetters(QStringLiteral("Łódź"));
+            officer::TypeLetters(QStringLiteral("Łódź"));
             EXPECT_TRUE(edit->styleSheet().isEmpty()) << f.key;
         }
         EXPECT_TRUE(answers.Messages().isEmpty());

@@ -23,25 +23,13 @@ namespace {
 
 const QString kRegatta = QStringLiteral("[STAMMDATEN]\r\nanzahl_wettfahrten=2\r\n");
 
-// Each character as the keyboard sends it, letters beyond Latin-1 as their text.
-void TypeLetters(const QString& text)
-{
-    for (const QChar c : text) {
-        QWidget* target = officer::KeyTarget();
-        ASSERT_TRUE(target);
-        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QCoreApplication::processEvents();
-    }
-}
-
 // The name box answered: its text replaced by `name`, then Enter.
 officer::ModalAnswers::Step Answer(const QString& name)
 {
     return [name](QWidget* dialog) {
         ASSERT_TRUE(qobject_cast<QInputDialog*>(dialog));
         officer::Press(Qt::Key_A, Qt::ControlModifier);
-        TypeLetters(name);
+        officer::TypeLetters(name);
         officer::Press(Qt::Key_Return);
     };
 }
@@ -53,9 +41,8 @@ officer::ModalAnswers::Step Answer(const QString& name)
 // UTF-16 keeps the letters as typed and says nothing.
 TEST(GruppenKeysTest, ALetterOfAGroupNameTheFileCannotHoldIsNamed)
 {
-    const QByteArray utf8 = QByteArray("\xEF\xBB\xBF") + kRegatta.toUtf8();
-    QByteArray utf16("\xFF\xFE");
-    utf16.append(reinterpret_cast<const char*>(kRegatta.utf16()), kRegatta.size() * 2);
+    const QByteArray utf8 = Utf8RaceFile(kRegatta);
+    const QByteArray utf16 = Utf16RaceFile(kRegatta);
     const struct {
         QByteArray bytes;
         bool unicode;

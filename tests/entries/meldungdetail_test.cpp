@@ -604,9 +604,8 @@ TEST_F(MeldungDetailTest, TypedFieldsComeBackAfterSavingAndReopening)
 TEST_F(MeldungDetailTest, AUnicodeRaceFileStoresEveryLetterAsTyped)
 {
     const QString text = QStringLiteral("[STAMMDATEN]\r\nanzahl_wettfahrten=3\r\n");
-    const QByteArray utf8 = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    QByteArray utf16("\xFF\xFE");
-    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const QByteArray utf8 = Utf8RaceFile(text);
+    const QByteArray utf16 = Utf16RaceFile(text);
     for (const QByteArray& bytes : {utf8, utf16}) {
         SCOPED_TRACE(bytes.left(2).toHex().toStdString());
         editor.reset();

@@ -28,18 +28,6 @@ const QString kRegatta = QStringLiteral("[STAMMDATEN]\r\nanzahl_wettfahrten=1\r\
                                         "wettfahrtstart=10:00:00\r\n[G 1]\r\nName=Laser\r\nWertungsart=Class\r\n");
 const QString kNamed = QStringLiteral("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden");
 
-// Each character as the keyboard sends it, letters beyond Latin-1 as their text.
-void TypeLetters(const QString& text)
-{
-    for (const QChar c : text) {
-        QWidget* target = officer::KeyTarget();
-        ASSERT_TRUE(target);
-        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QCoreApplication::processEvents();
-    }
-}
-
 class RaceTextsKeysTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,14 +65,14 @@ protected:
             officer::ModalAnswers answers;
             if (said)
                 answers.ThenMessageConfirmed();
-            TypeLetters(first);
+            officer::TypeLetters(first);
             answers.WaitDone();
             EXPECT_EQ(answers.Messages().size(), said ? 1 : 0);
             EXPECT_TRUE(answers.Messages().value(0).startsWith(said ? kNamed : QString()));
         }
         if (said)
             officer::ActivationComesBack(under);
-        TypeLetters(rest);
+        officer::TypeLetters(rest);
     }
 
     TempProgramDir dir;
@@ -100,9 +88,8 @@ protected:
 // holds the "?" it was told about; a UTF-8 or UTF-16 race file keeps the letter as typed.
 TEST_F(RaceTextsKeysTest, ALetterTheFileCannotHoldIsNamedInEveryRaceText)
 {
-    const QByteArray utf8 = QByteArray("\xEF\xBB\xBF") + kRegatta.toUtf8();
-    QByteArray utf16("\xFF\xFE");
-    utf16.append(reinterpret_cast<const char*>(kRegatta.utf16()), kRegatta.size() * 2);
+    const QByteArray utf8 = Utf8RaceFile(kRegatta);
+    const QByteArray utf16 = Utf16RaceFile(kRegatta);
     const struct {
         QByteArray bytes;
         bool unicode;
@@ -144,7 +131,7 @@ TEST_F(RaceTextsKeysTest, ALetterTheFileCannotHoldIsNamedInEveryRaceText)
         QTableWidget* grid = definition->StringGridWettfahrtDaten;
         grid->setFocus(Qt::TabFocusReason);
         grid->setCurrentCell(0, ColName);
-        TypeLetters(QStringLiteral("Łeba Süd"));
+        officer::TypeLetters(QStringLiteral("Łeba Süd"));
         {
             officer::ModalAnswers answers;
             if (said)

@@ -51,6 +51,19 @@ inline void Type(const QString& text)
     }
 }
 
+// Types `text` as the keyboard sends each character, letters beyond Latin-1 as their text, each to the
+// widget that has the focus at that moment.
+inline void TypeLetters(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* target = KeyTarget();
+        ASSERT_TRUE(target) << "no widget has the focus";
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCoreApplication::processEvents();
+    }
+}
+
 // Types `text` and presses Enter.
 inline void TypeAndEnter(const QString& text)
 {

@@ -16,6 +16,18 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
+// A race file's text as UTF-8 with its byte order mark, and as UTF-16 little endian with its mark.
+inline QByteArray Utf8RaceFile(const QString& text)
+{
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+inline QByteArray Utf16RaceFile(const QString& text)
+{
+    QByteArray bytes("\xFF\xFE");
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return bytes;
+}
+
 class RecordingUi : public CoreUi {
 public:
     // Every text shown, in order, whatever kind of box.
