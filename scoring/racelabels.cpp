@@ -139,6 +139,19 @@ bool ReadEntryFinishes(TData_RaceFile& rf, const QString& ID, KeptFinishes& kept
     return true;
 }
 
+// A single-day race stores times of day; when its start has a date, that date dates its first and last
+// finish, and this gives their texts. False where the stored finishes are shown as they stand.
+bool ShowDatedFinishes(TData_RaceFile& rf, int Race, const KeptFinishes::ReadRace& race, FirstAndLast& finish)
+{
+    int raceDay = 0;
+    if (!race.singleDay || DateTextToSeconds(ExtractDateToken(rf.Getkey(kStammdaten, kRaceStart, Race, 0)), raceDay) != 0)
+        return false;
+    const QString dateFormat = RegattaDateFormat(rf);
+    finish.first = SecondsToDisplayDateTime(raceDay + race.firstSeconds, dateFormat);
+    finish.last = SecondsToDisplayDateTime(raceDay + race.lastSeconds, dateFormat);
+    return true;
+}
+
 // The stored finishing time of entry `row` in read race `j`, as the entries' pass read it (every entry
 // of kept finishes could be read so).
 QString StoredFinish(TData_RaceFile& rf, const KeptFinishes& kept, int row, std::size_t j)
@@ -185,15 +198,7 @@ void FindFirstAndLast(TData_RaceFile& rf, KeptFinishes& kept)
         finish = FirstAndLast();
         if (!race.found)
             continue;
-        const int Race = kept.readRaces[qsizetype(j)];
-        // Single-day races store times of day; the race start's date, when it has one, dates them.
-        int raceDay = 0;
-        if (race.singleDay
-            && DateTextToSeconds(ExtractDateToken(rf.Getkey(kStammdaten, kRaceStart, Race, 0)), raceDay) == 0) {
-            const QString dateFormat = RegattaDateFormat(rf);
-            finish.first = SecondsToDisplayDateTime(raceDay + race.firstSeconds, dateFormat);
-            finish.last = SecondsToDisplayDateTime(raceDay + race.lastSeconds, dateFormat);
-        } else {
+        if (!ShowDatedFinishes(rf, kept.readRaces[qsizetype(j)], race, finish)) {
             finish.first = ShownFinish(rf, StoredFinish(rf, kept, race.firstRow, j), race.singleDay);
             finish.last = ShownFinish(rf, StoredFinish(rf, kept, race.lastRow, j), race.singleDay);
         }
@@ -231,14 +236,7 @@ QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& r
     made.races = races;
     QList<FirstAndLast> finishes(races.size());
     // The races that read times, each with what its pass over the entries found so far.
-    struct Search {
-        qsizetype at = 0; // in `races`
-        bool singleDay = false;
-        bool found = false;
-        int firstSeconds = 0;
-        int lastSeconds = 0;
-        int firstRow = 0;
-        int lastRow = 0;
+    struct Search : KeptFinishes::ReadRace {
         QString firstText;
         QString lastText;
     };
@@ -300,20 +298,11 @@ QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& r
         }
     }
     for (const Search& search : searches) {
-        made.read.push_back({search.at, search.singleDay, search.found, search.firstSeconds, search.lastSeconds,
-                             search.firstRow, search.lastRow});
+        made.read.push_back(search);
         if (!search.found)
             continue;
-        const int Race = races[search.at];
         FirstAndLast& finish = finishes[search.at];
-        // Single-day races store times of day; the race start's date, when it has one, dates them.
-        int raceDay = 0;
-        if (search.singleDay
-            && DateTextToSeconds(ExtractDateToken(rf.Getkey(kStammdaten, kRaceStart, Race, 0)), raceDay) == 0) {
-            const QString dateFormat = RegattaDateFormat(rf);
-            finish.first = SecondsToDisplayDateTime(raceDay + search.firstSeconds, dateFormat);
-            finish.last = SecondsToDisplayDateTime(raceDay + search.lastSeconds, dateFormat);
-        } else {
+        if (!ShowDatedFinishes(rf, races[search.at], search, finish)) {
             finish.first = ShownFinish(rf, search.firstText, search.singleDay);
             finish.last = ShownFinish(rf, search.lastText, search.singleDay);
         }
