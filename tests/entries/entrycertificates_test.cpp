@@ -246,11 +246,11 @@ struct HandicapFieldsCase {
 
 // Switches: classOnly, yardstick, federationYardstick, federationLogin, baz, tcf.
 constexpr THandicapSwitches kNone{};
-constexpr THandicapSwitches kBazOnly{false, false, false, false, true, false};
-constexpr THandicapSwitches kYardstickTcf{false, true, false, false, false, true};
-constexpr THandicapSwitches kFederationNoLogin{false, false, true, false, false, false};
-constexpr THandicapSwitches kFederation{false, false, true, true, false, false};
-constexpr THandicapSwitches kClassOnly{true, true, false, false, true, false};
+constexpr THandicapSwitches kBazOnly{false, false, false, false, true, false, {}};
+constexpr THandicapSwitches kYardstickTcf{false, true, false, false, false, true, {}};
+constexpr THandicapSwitches kFederationNoLogin{false, false, true, false, false, false, {}};
+constexpr THandicapSwitches kFederation{false, false, true, true, false, false, {}};
+constexpr THandicapSwitches kClassOnly{true, true, false, false, true, false, {}};
 
 using M = THandicapFieldsMoment;
 

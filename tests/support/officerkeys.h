@@ -151,7 +151,8 @@ private:
         // The dialog under a closed message box gets the activation back, as a window manager gives it.
         if (QWidget* under = QApplication::activeModalWidget(); under && under != modal && under->isVisible()) {
             under->activateWindow();
-            QTest::qWaitFor([under] { return QApplication::activeWindow() == under; }, 2000);
+            // Where it does not come back, the step that looks for it next says so.
+            static_cast<void>(QTest::qWaitFor([under] { return QApplication::activeWindow() == under; }, 2000));
         }
     }
 
