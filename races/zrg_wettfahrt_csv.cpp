@@ -101,7 +101,16 @@ void TZRGWettfahrt::ActionImportExecute()
         }
         return false;
     };
-    h.SetzeStatus = [this](const QString& code) { SetzeStatus(code); };
+    // A line's status goes to the boat its ID chose in the open list, whatever list the officer chose in
+    // before the import; the import writes the file once at its end.
+    h.SetzeStatus = [this, race](const QString& code) {
+        const QString id = SelectedOpenID();
+        if (id.isEmpty())
+            return;
+        m_finishing.SetzeStatus(id, race, code);
+        FillMeldungenOhneErgebnis();
+        FillPlatzierteMeldungen();
+    };
     h.Finish = [this, race](const QDateTime& clock) {
         const QString id = SelectedOpenID();
         if (m_finishing.IsPlaceMode(race))

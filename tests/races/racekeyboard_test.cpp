@@ -431,12 +431,17 @@ TEST_F(RaceKeyboardTest, TheResultImportTakesEachLinesOwnTime)
     UhrKorrektur().SetNowFunction([] { return QDateTime(QDate(2024, 6, 1), QTime(12, 0, 0)); });
     files.answer = dir.file("result.csv");
     dir.write("result.csv", "#Importcode: OSTREL ng V1.00\r\n\"ZRGID\";\"Sailno\";\"\";\"Result-Time\";\"Result-Day\"\r\n"
+                            "\"M 5\";\"GER 105\";\"DNF\"\r\n"
                             "\"M 1\";\"GER 101\";\"\";\"11:05:10\";\"\"\r\n"
                             "\"M 2\";\"GER 102\";\"\";\"\";\"\"\r\n"
                             "\"M 3\";\"GER 103\";\"\";\"25:00:00\";\"\"\r\n"
-                            "\"M 5\";\"GER 105\";\"DNF\"\r\n"
                             "\"M 99\";\"GER 199\";\"\";\"11:06:00\";\"\"\r\n");
     Open(kSortSegelnummer);
+    // A result row chosen last before the import: the file's statuses go to the boats of their lines.
+    window->EditFilter->setFocus(Qt::TabFocusReason);
+    Finish("104", "110000");
+    Finish("106", "110100");
+    ChooseResultRow(ID(4));
     {
         officer::ModalAnswers answers;
         answers.ThenMessageConfirmed(); // "Einlesen ??"
@@ -457,6 +462,9 @@ TEST_F(RaceKeyboardTest, TheResultImportTakesEachLinesOwnTime)
     EXPECT_EQ(Key(ID(2), "Zielzeit"), "12:00:00");
     EXPECT_EQ(Key(ID(3), "Zielzeit"), "");
     EXPECT_EQ(Key(ID(5), "Status"), "DNF");
+    EXPECT_EQ(Key(ID(4), "Status"), "");
+    EXPECT_EQ(Key(ID(4), "Zielzeit"), "11:00:00");
+    EXPECT_EQ(Key(ID(6), "Status"), "");
 }
 
 // The whole race as a race officer enters it from a list of sail numbers and times: finishes with sort
