@@ -198,7 +198,7 @@ void TRegattaDayEdit::OpenCalendar()
 
 TZRGStammdaten::TZRGStammdaten(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent), m_raceFile(raceFile), m_stammdaten(raceFile),
-      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
+      m_activation(new TActivationWatch(this, raceFile))
 {
     setObjectName(QStringLiteral("ZRGStammdaten"));
     setWindowTitle(QStringLiteral("Ostrel RS Einstellungen"));

@@ -82,7 +82,7 @@ QFrame* Panel(QWidget* parent)
 
 TZRGGruppen::TZRGGruppen(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile),
-      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
+      m_activation(new TActivationWatch(this, raceFile))
 {
     setObjectName(QStringLiteral("ZRGGruppen"));
     setWindowTitle(QStringLiteral("Ostrel RS Gruppen"));

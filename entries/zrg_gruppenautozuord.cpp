@@ -34,7 +34,7 @@ const QString kSearchLabel = QStringLiteral("Übereinstimmung  mit Suchtext");
 
 TZRGGruppenAutoZuord::TZRGGruppenAutoZuord(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent, Qt::Window), m_rf(raceFile),
-      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
+      m_activation(new TActivationWatch(this, raceFile))
 {
     setObjectName(QStringLiteral("ZRGGruppenAutoZuord"));
     setWindowTitle(AutoZuordTexte::Caption);

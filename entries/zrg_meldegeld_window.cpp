@@ -37,7 +37,7 @@ enum Column { GroupColumn, CategoryColumn, RaceColumn, LengthFromColumn, LengthT
 
 TZRGMeldegeld::TZRGMeldegeld(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile),
-      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
+      m_activation(new TActivationWatch(this, raceFile))
 {
     setObjectName(QStringLiteral("ZRGMeldegeld"));
     setWindowTitle(MeldegeldTexte::Caption);

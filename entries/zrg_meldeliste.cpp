@@ -71,7 +71,7 @@ void ShowBarButton(QToolButton* button, bool visible)
 
 TZRGMeldeliste::TZRGMeldeliste(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent, Qt::Window), m_rf(raceFile), m_model(raceFile),
-      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
+      m_activation(new TActivationWatch(this, raceFile))
 {
     setObjectName(QStringLiteral("ZRGMeldeliste"));
     setWindowTitle(QStringLiteral("Ostrel RS Meldungen"));

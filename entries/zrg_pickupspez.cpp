@@ -27,7 +27,7 @@ constexpr int kListWidth = 149;
 
 TZRGPickUpSpez::TZRGPickUpSpez(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile),
-      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
+      m_activation(new TActivationWatch(this, raceFile))
 {
     setObjectName(QStringLiteral("ZRGPickUpSpez"));
     setWindowTitle(PickUpTexte::Caption);

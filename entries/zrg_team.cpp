@@ -32,7 +32,7 @@ constexpr int kIdRole = Qt::UserRole;
 
 TzrgTeam::TzrgTeam(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent, Qt::Window), Meldeliste(std::make_unique<TData_Meldeliste>(raceFile)), m_rf(raceFile),
-      m_activation(new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); }))
+      m_activation(new TActivationWatch(this, raceFile))
 {
     setObjectName(QStringLiteral("zrgTeam"));
     setWindowTitle(TeamTexte::Caption);

@@ -1,5 +1,7 @@
 #include "gui/activationwatch.h"
 
+#include "core/racefile.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -33,6 +35,11 @@ TActivationWatch::TActivationWatch(QWidget* window, std::function<quint64()> rev
     // The order of the focus window's change and the window's deactivation differs between platforms:
     // both are looked at.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) { Note(WidgetOf(now)); });
+}
+
+TActivationWatch::TActivationWatch(QWidget* window, TData_RaceFile& raceFile)
+    : TActivationWatch(window, [&raceFile] { return raceFile.MemIniFile.Revision(); })
+{
 }
 
 bool TActivationWatch::ShouldRefresh()

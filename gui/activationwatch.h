@@ -16,6 +16,7 @@
 
 class QWidget;
 class QWindow;
+class TData_RaceFile;
 class QAbstractItemView;
 class QComboBox;
 class QTabWidget;
@@ -25,6 +26,8 @@ public:
     // Watches `window` (and becomes its child). `revision` gives the store's revision; without it only
     // the return from the window's own dialogs is told apart.
     explicit TActivationWatch(QWidget* window, std::function<quint64()> revision = {});
+    // Watches `window` for changes of `raceFile`, which outlives the window.
+    TActivationWatch(QWidget* window, TData_RaceFile& raceFile);
 
     // True when, since the window's last deactivation, only its own dialogs and message boxes (modal
     // windows, or windows it is the parent of) and drop-down lists were active. False at the first

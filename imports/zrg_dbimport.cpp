@@ -39,7 +39,7 @@ TZRGDBImport::TZRGDBImport(TData_RaceFile& raceFile, QWidget* parent) : QDialog(
 {
     setObjectName(QStringLiteral("ZRGDBImport"));
     setWindowTitle(QStringLiteral("Ostrel RS Clubs"));
-    m_activation = new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); });
+    m_activation = new TActivationWatch(this, raceFile);
     CreateControls();
     PageControl->setCurrentIndex(0);
     FillListChoice();

@@ -100,7 +100,7 @@ TZRGYardstick::TZRGYardstick(TData_RaceFile& raceFile, QWidget* parent) : QDialo
     setObjectName(QStringLiteral("ZRGYardstick"));
     setWindowTitle(QStringLiteral("Ostrel RS Yardstick"));
     InputQuery = InputBoxOver(this);
-    m_activation = new TActivationWatch(this, [&raceFile] { return raceFile.MemIniFile.Revision(); });
+    m_activation = new TActivationWatch(this, raceFile);
     CreateControls();
     RestoreFormPlacement(this);
 }

@@ -31,7 +31,7 @@ TCourseSpecWindow::TCourseSpecWindow(TData_RaceFile& raceFile, const QString& co
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_rf(raceFile),
       m_courseLengthKey(courseLengthKey)
 {
-    m_activation = new TActivationWatch(this, [this] { return m_rf.MemIniFile.Revision(); });
+    m_activation = new TActivationWatch(this, m_rf);
 }
 
 QVBoxLayout* TCourseSpecWindow::CreateGroupAndRaceLists(QWidget* page, const QString& groupCaption,

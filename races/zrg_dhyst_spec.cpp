@@ -81,7 +81,7 @@ Tzrg_Spez_DHYST::Tzrg_Spez_DHYST(TData_RaceFile& raceFile, QWidget* parent)
     connect(EditKurs, &TEnhancedEdit::Edited, this, [this] { GlobalChange(EditKurs); });
     ConnectHelpPage(ButtonHilfe, ShowHelpPage, kHelpPage);
     connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
-    m_activation = new TActivationWatch(this, [this] { return m_rf.MemIniFile.Revision(); });
+    m_activation = new TActivationWatch(this, m_rf);
     FillGroupList();
     RestoreFormPlacement(this);
 }

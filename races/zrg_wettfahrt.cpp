@@ -64,7 +64,7 @@ TZRGWettfahrt::TZRGWettfahrt(TData_RaceFile& raceFile, QWidget* parent)
     CreateControls();
     CreateContextMenus();
     ApplyFontSize();
-    m_activation = new TActivationWatch(this, [this] { return m_rf.MemIniFile.Revision(); });
+    m_activation = new TActivationWatch(this, m_rf);
     Timer.setInterval(1000);
     connect(&Timer, &QTimer::timeout, this, &TZRGWettfahrt::TimerTimer);
     Timer.start();

@@ -62,7 +62,7 @@ TZRGView::TZRGView(TData_RaceFile& racefile, std::unique_ptr<BrowserControl> bro
 {
     setObjectName(QStringLiteral("ZRGView"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_activationWatch = new TActivationWatch(this, [this] { return m_racefile.MemIniFile.Revision(); });
+    m_activationWatch = new TActivationWatch(this, m_racefile);
     if (!m_browser)
         m_browser = std::make_unique<WebEngineBrowser>(this);
     Meldeliste = std::make_unique<TData_Meldeliste>(m_racefile);
