@@ -285,13 +285,7 @@ void TCrewRows::FieldEdited(int n, TCrewField field)
     if (field == TCrewField::ClubNumber)
         m_clubNumberChanged = true;
     QLineEdit* edit = m_rows[n - 1].edits[int(field)];
-    QString lost;
-    {
-        const TStoredTextWatch watch(m_rf);
-        m_rules.WriteField(m_id, n, field, edit->text());
-        lost = watch.Lost();
-    }
-    MarkNotStorableText(edit, lost, m_rf.ui());
+    WriteMarkingNotStorable(m_rf, edit, [&] { m_rules.WriteField(m_id, n, field, edit->text()); });
     Q_EMIT crewWritten();
 }
 

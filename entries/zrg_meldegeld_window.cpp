@@ -208,9 +208,7 @@ void TZRGMeldegeld::CreateFeeRow(int j)
             connect(edit, &QLineEdit::editingFinished, this, [this, edit] { NumberFinished(edit); });
         } else {
             connect(edit, &QLineEdit::textEdited, this, [this, j, key, edit](const QString& text) {
-                const TStoredTextWatch watch(m_rf);
-                m_rules.SetValue(j, key, text);
-                MarkNotStorableText(edit, watch.Lost(), m_rf.ui());
+                WriteMarkingNotStorable(m_rf, edit, [&] { m_rules.SetValue(j, key, text); });
             });
         }
         ScrollBox->setCellWidget(j, column, edit);
