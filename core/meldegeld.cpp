@@ -13,7 +13,6 @@ namespace {
 using MeldegeldKeys::RuleKeys;
 using MeldegeldKeys::Section;
 
-const QString kFeeSection = QStringLiteral("MELDEGELD");
 const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
 
 // Lengths are decimal metres typed by hand; this much slack keeps a boat of exactly the limit inside.
@@ -51,17 +50,17 @@ struct FeeRule {
 FeeRule ReadRule(TData_RaceFile& rf, int j, int numRaces)
 {
     FeeRule rule;
-    rule.group = rf.Getkey(kFeeSection, QStringLiteral("fee_group"), j, 0);
-    rule.category = TrimBlanks(rf.Getkey(kFeeSection, QStringLiteral("fee_category"), j, 0)).toUpper();
-    rule.race = IntegerOrZero(rf.Getkey(kFeeSection, QStringLiteral("fee_race"), j, 0));
+    rule.group = rf.Getkey(Section, MeldegeldKeys::Group, j, 0);
+    rule.category = TrimBlanks(rf.Getkey(Section, MeldegeldKeys::Category, j, 0)).toUpper();
+    rule.race = IntegerOrZero(rf.Getkey(Section, MeldegeldKeys::Race, j, 0));
     // A race the regatta does not have (a later race removed, or a number typed into the file) makes
     // the rule race-independent.
     if (rule.race > numRaces || rule.race < 0)
         rule.race = 0;
-    rule.lengthFrom = SingleOrZero(rf.Getkey(kFeeSection, QStringLiteral("fee_lengthfrom"), j, 0));
-    rule.lengthTo = SingleOrZero(rf.Getkey(kFeeSection, QStringLiteral("fee_lengthto"), j, 0));
-    rule.amount = SingleOrZero(rf.Getkey(kFeeSection, QStringLiteral("fee_amount"), j, 0));
-    rule.surcharge = SingleOrZero(rf.Getkey(kFeeSection, QStringLiteral("fee_additionalcharge"), j, 0));
+    rule.lengthFrom = SingleOrZero(rf.Getkey(Section, MeldegeldKeys::LengthFrom, j, 0));
+    rule.lengthTo = SingleOrZero(rf.Getkey(Section, MeldegeldKeys::LengthTo, j, 0));
+    rule.amount = SingleOrZero(rf.Getkey(Section, MeldegeldKeys::Amount, j, 0));
+    rule.surcharge = SingleOrZero(rf.Getkey(Section, MeldegeldKeys::AdditionalCharge, j, 0));
     return rule;
 }
 
@@ -119,7 +118,7 @@ float MeldegeldAmountDue(TData_RaceFile& rf, const QString& ID)
 
     // Rules beyond the stored ones hold nothing and add nothing.
     const int ruleCount =
-        std::min(IntegerOrZero(rf.Getkey(kFeeSection, QStringLiteral("fee_counter"), 0, 0)), StoredFeeRules(rf));
+        std::min(IntegerOrZero(rf.Getkey(Section, MeldegeldKeys::Counter, 0, 0)), StoredFeeRules(rf));
     float sum = 0;
     for (int j = 0; j < ruleCount; ++j) {
         const FeeRule rule = ReadRule(rf, j, numRaces);

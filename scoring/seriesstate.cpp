@@ -3,6 +3,7 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -46,7 +47,8 @@ public:
             if (key == RowKey::FinishTime || key == RowKey::MarksToGo) {
                 for (KeptFinishes& f : finishes)
                     for (int row = 0; row < int(f.entryIDs.size()); ++row)
-                        if (IniDocument::SameKey(f.entryIDs[row], change.section))
+                        if (IniDocument::SameKey(f.entryIDs[row], change.section)
+                            && std::find(f.changedRows.begin(), f.changedRows.end(), row) == f.changedRows.end())
                             f.changedRows.push_back(row);
             }
         }
@@ -154,9 +156,7 @@ void ForgetFinishes(TData_RaceFile& rf, const QList<int>& races, const QString& 
 void KeepFinishes(TData_RaceFile& rf, KeptFinishes finishes)
 {
     // Kept only for the state they were found in.
-    auto* fileState = dynamic_cast<SeriesFileState*>(rf.SeriesState());
-    if (!fileState)
-        fileState = &static_cast<SeriesFileState&>(rf.KeepSeriesState(std::make_unique<SeriesFileState>()));
+    SeriesFileState* fileState = &FileStateOf(rf);
     if (fileState->finishes.size() >= SeriesFileState::kMostKept)
         fileState->finishes.erase(fileState->finishes.begin());
     fileState->finishes.push_back(std::move(finishes));
