@@ -93,3 +93,10 @@ bool IsTypedTimeWhole(const QString& Text)
     static const QRegularExpression whole(QStringLiteral("^\\d{1,2}:\\d{2}:\\d{2}$"));
     return whole.match(Text.trimmed()).hasMatch();
 }
+
+QString TypedTimeOfDayRefusal(const QString& Text)
+{
+    if (IsTypedTimeEmpty(Text) || (!IsTypedTimeOutOfRange(Text, true) && IsTypedTimeWhole(Text)))
+        return QString();
+    return OutOfRangeTimeMessage(Text, true);
+}

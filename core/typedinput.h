@@ -34,3 +34,6 @@ bool IsTypedTimeEmpty(const QString& Text);
 // Whether a typed time has every place of "hh:mm:ss" (the hours may be one digit): a half-typed time
 // ("11:44:") is no time at all, whatever a stored-file reader would make of it.
 bool IsTypedTimeWhole(const QString& Text);
+// The refusal of a time of day typed into a field: empty for an empty field and for a whole time a clock
+// shows, else the message of a time out of range (a half-typed time is refused like one no clock shows).
+QString TypedTimeOfDayRefusal(const QString& Text);

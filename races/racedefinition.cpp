@@ -144,9 +144,8 @@ int RaceDefInvalidRow(TData_RaceFile& rf, const QList<QStringList>& rows, int& c
 
 QString RaceDefCellRefusal(int column, const QString& text)
 {
-    if (column == ColStartZeit && !IsTypedTimeEmpty(text)
-        && (IsTypedTimeOutOfRange(text, true) || !IsTypedTimeWhole(text)))
-        return OutOfRangeTimeMessage(text, true);
+    if (column == ColStartZeit)
+        return TypedTimeOfDayRefusal(text);
     QString date;
     if (column == ColStartDatum && !IsTypedDateEmpty(text) && !ReadTypedDate(text, date))
         return NotADateMessage(text);

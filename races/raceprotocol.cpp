@@ -139,11 +139,8 @@ QString RepairDateTimeText(const QString& text, bool isDate)
 QString ProtocolStartRefusal(TData_RaceFile& rf, int race, const QString& dateText, const QString& timeText,
                              bool typedDate)
 {
-    if (!typedDate) {
-        if (!IsTypedTimeEmpty(timeText) && (IsTypedTimeOutOfRange(timeText, true) || !IsTypedTimeWhole(timeText)))
-            return OutOfRangeTimeMessage(timeText, true);
-        return QString();
-    }
+    if (!typedDate)
+        return TypedTimeOfDayRefusal(timeText);
     QString date;
     if (!IsTypedDateEmpty(dateText) && !ReadTypedDate(dateText, date))
         return NotADateMessage(dateText);

@@ -227,11 +227,11 @@ QString TResultCorrection::MaxPlatzMeldung(int neuerPlatz, int maxPlatz)
 
 QString TResultCorrection::Eingabefehler(const TKorrekturWerte& w)
 {
-    if (!w.platzModus && IsTypedTimeOutOfRange(w.zeit, true))
-        return OutOfRangeTimeMessage(w.zeit, true);
     // Only an empty time field clears the finish; a half-typed one is refused like a time no clock shows.
-    if (!w.platzModus && !IsTypedTimeEmpty(w.zeit) && !IsTypedTimeWhole(w.zeit))
-        return OutOfRangeTimeMessage(w.zeit, true);
+    if (!w.platzModus) {
+        if (const QString refusal = TypedTimeOfDayRefusal(w.zeit); !refusal.isEmpty())
+            return refusal;
+    }
     // A finish on several days needs its day, one its month has.
     if (!w.platzModus && w.mehrtaegig && (!IsTypedTimeEmpty(w.zeit) || !IsTypedDateEmpty(w.datum))) {
         QString date;
