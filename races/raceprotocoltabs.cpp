@@ -58,7 +58,6 @@ public:
         auto* edit = static_cast<QLineEdit*>(editor);
         edit->setText(m_tab->GridStartzeitenEditorText(index.row(), index.column()));
         edit->setCursorPosition(0);
-        m_tab->GridStartzeitenEditStarted(index.row(), index.column());
     }
     QString Refusal(const QModelIndex&, const QString& text) const override
     {
@@ -317,16 +316,7 @@ const char* const kGroupTimeKeys[] = {"ClassWettfahrtstart", "ClassWettfahrterst
 
 } // namespace
 
-void TRaceProtocolTab::GridStartzeitenEditStarted(int row, int column)
-{
-    const QTableWidgetItem* idItem = GridStartzeiten->item(kIdRow, column);
-    m_storedBeforeEdit = m_race < 1 || row < kFirstEditableRow || column < 1 || !idItem
-                             ? QString()
-                             : m_rf.Getkey(idItem->text(), QString::fromLatin1(kGroupTimeKeys[row - kFirstEditableRow]),
-                                           m_race, 0);
-}
-
-void TRaceProtocolTab::GridStartzeitenSetEditText(int row, int column, const QString& text, bool committed)
+void TRaceProtocolTab::GridStartzeitenSetEditText(int row, int column, const QString& text)
 {
     if (m_race < 1 || row < kFirstEditableRow || column < 1)
         return;
@@ -334,26 +324,15 @@ void TRaceProtocolTab::GridStartzeitenSetEditText(int row, int column, const QSt
     if (!idItem)
         return;
     const QString key = QString::fromLatin1(kGroupTimeKeys[row - kFirstEditableRow]);
-    // A time no clock shows is refused: nothing of it is stored while it is typed, and once committed
-    // the group gets back what it had stored when the edit began; the cell keeps its text.
-    const bool refused = IsTypedTimeOutOfRange(text, true);
-    if (refused && !committed)
-        return;
+    // The cell's editor refused a time no clock shows before it hands the text over.
     QString stored;
-    if (refused) {
-        m_rf.ui().ErrorBox(OutOfRangeTimeMessage(text, true));
-        stored = m_storedBeforeEdit;
-    } else if (DateTimeTextToFileFormat(text, stored) != 0) {
+    if (DateTimeTextToFileFormat(text, stored) != 0)
         stored.clear();
-    }
     try {
         m_rf.Setkey(idItem->text(), key, m_race, 0, stored);
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());
     }
-    // While the editor is open the cell keeps its text: the view would hand it back to the editor.
-    if (!committed || refused)
-        return;
     if (QTableWidgetItem* item = GridStartzeiten->item(row, column))
         item->setText(text);
 }

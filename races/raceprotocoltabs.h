@@ -49,10 +49,8 @@ public:
     QTableWidget* GridStartzeiten = nullptr;
 
     // Stores an edited cell of rows 6 to 8 (the grid's editor calls it).
-    void GridStartzeitenSetEditText(int row, int column, const QString& text, bool committed = true);
+    void GridStartzeitenSetEditText(int row, int column, const QString& text);
     QString GridStartzeitenEditorText(int row, int column) const;
-    // The editor of a cell opens: what the group has stored there is what a refused edit puts back.
-    void GridStartzeitenEditStarted(int row, int column);
 
 private:
     void GlobalChange(QWidget* field);
@@ -65,7 +63,6 @@ private:
     TData_RaceFile& m_rf;
     int m_race = 0;
     bool m_filling = false;
-    QString m_storedBeforeEdit;
 };
 
 class TRaceOptionsTab : public QWidget {

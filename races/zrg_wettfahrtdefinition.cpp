@@ -115,8 +115,7 @@ void TZRGWettfahrtDef::FormShow()
     AutoSizeStringGrid(StringGridWettfahrtDaten, false);
 }
 
-QString TZRGWettfahrtDef::StringGridWettfahrtDatenSetEditText(int row, int column, const QString& text,
-                                                              bool committed)
+QString TZRGWettfahrtDef::StringGridWettfahrtDatenSetEditText(int row, int column, const QString& text)
 {
     const int race = row + 1;
     if (race < 1 || race > m_rf.AnzWf() || column <= ColNr || column >= RaceDefColumnCount)
@@ -125,29 +124,18 @@ QString TZRGWettfahrtDef::StringGridWettfahrtDatenSetEditText(int row, int colum
         const QTableWidgetItem* item = StringGridWettfahrtDaten->item(row, c);
         return item ? item->text() : QString();
     };
-    QString typed = text;
-    if (column == ColStartZeit && IsTypedTimeOutOfRange(text, true)) {
-        // Refused: nothing is stored while it is typed, and the committed cell keeps the time it had.
-        if (!committed)
-            return text;
-        m_rf.ui().ErrorBox(OutOfRangeTimeMessage(text, true));
-        typed = cell(ColStartZeit);
-    }
-    const QString dateText = column == ColStartDatum ? typed : cell(ColStartDatum);
-    const QString timeText = column == ColStartZeit ? typed : cell(ColStartZeit);
-    QString shown = typed;
+    // The cell's editor refused a time no clock shows before it hands the text over.
+    const QString dateText = column == ColStartDatum ? text : cell(ColStartDatum);
+    const QString timeText = column == ColStartZeit ? text : cell(ColStartZeit);
+    QString shown = text;
     try {
-        shown = RaceDefSetCell(m_rf, race, column, typed, dateText, timeText);
+        shown = RaceDefSetCell(m_rf, race, column, text, dateText, timeText);
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());
     }
-    // While the editor is open the cell keeps its text: the view would hand it back to the editor and
-    // move the cursor under the user's typing.
-    if (committed) {
-        if (QTableWidgetItem* item = StringGridWettfahrtDaten->item(row, column))
-            item->setText(shown);
-        AutoSizeStringGrid(StringGridWettfahrtDaten, false);
-    }
+    if (QTableWidgetItem* item = StringGridWettfahrtDaten->item(row, column))
+        item->setText(shown);
+    AutoSizeStringGrid(StringGridWettfahrtDaten, false);
     return shown;
 }
 

@@ -21,7 +21,7 @@ public:
     void FormShow();
     // A cell's text changed (each keystroke of the cell editor, and its commit); returns the text the
     // cell shows after the rules.
-    QString StringGridWettfahrtDatenSetEditText(int row, int column, const QString& text, bool committed = true);
+    QString StringGridWettfahrtDatenSetEditText(int row, int column, const QString& text);
 
     QTableWidget* StringGridWettfahrtDaten = nullptr;
     QPushButton* BitBtnClose = nullptr;
