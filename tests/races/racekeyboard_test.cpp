@@ -18,6 +18,7 @@
 #include "races/correctedclock.h"
 #include "support/officerkeys.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -253,7 +254,7 @@ TEST_F(RaceKeyboardTest, AnImpossibleDateIsRefusedNotMovedOn)
     }
     EXPECT_EQ(Key(ID(1), "Zielzeit"), "2024-06-01 11:00:00");
 
-    window->PageControl->setCurrentWidget(window->TabSheetProtokoll);
+    ClickTab(window->PageControl, window->TabSheetProtokoll);
     window->TabSheetProtokoll->EditStartDate->setFocus(Qt::TabFocusReason);
     officer::Type("31022024");
     {
@@ -274,7 +275,7 @@ TEST_F(RaceKeyboardTest, AnImpossibleDateIsRefusedNotMovedOn)
 TEST_F(RaceKeyboardTest, ARefusedStartTimeOrWeightingKeepsPageFocusAndStoredValue)
 {
     Open(kSortSegelnummer);
-    window->PageControl->setCurrentWidget(window->TabSheetProtokoll);
+    ClickTab(window->PageControl, window->TabSheetProtokoll);
     QLineEdit* start = window->TabSheetProtokoll->EditStartTime;
     start->setFocus(Qt::TabFocusReason);
     {
@@ -291,7 +292,7 @@ TEST_F(RaceKeyboardTest, ARefusedStartTimeOrWeightingKeepsPageFocusAndStoredValu
     officer::Press(Qt::Key_Escape);
     EXPECT_EQ(start->text(), "10:00:00");
 
-    window->PageControl->setCurrentWidget(window->TabSheetOptionen);
+    ClickTab(window->PageControl, window->TabSheetOptionen);
     QLineEdit* weighting = window->TabSheetOptionen->EditPunktefak;
     const QString storedWeighting = rf->Getkey(kStamm, "wettfahrtpunktefak", 1, 0);
     weighting->setFocus(Qt::TabFocusReason);
@@ -319,7 +320,7 @@ TEST_F(RaceKeyboardTest, ARefusedStartTimeOrWeightingKeepsPageFocusAndStoredValu
 TEST_F(RaceKeyboardTest, EscInAGridLeavesCellAndFileAsTheyWere)
 {
     Open(kSortSegelnummer);
-    window->ActionWfDefExecute();
+    QTest::mouseClick(window->SpeedButtonWfDef, Qt::LeftButton);
     QPointer<TZRGWettfahrtDef> definition = ZRGWettfahrtDef;
     ASSERT_TRUE(definition);
     officer::ShowActive(definition);
@@ -344,7 +345,7 @@ TEST_F(RaceKeyboardTest, EscInAGridLeavesCellAndFileAsTheyWere)
     EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtgruppenkennzeichen", 1, 0), "L");
     officer::ActivationComesBack(window);
 
-    window->PageControl->setCurrentWidget(window->TabSheetProtokoll);
+    ClickTab(window->PageControl, window->TabSheetProtokoll);
     QTableWidget* groups = window->TabSheetProtokoll->GridStartzeiten;
     ASSERT_GE(groups->columnCount(), 2);
     const QString before = rf->Getkey("G 1", "ClassWettfahrtstart", 1, 0);
@@ -368,9 +369,9 @@ TEST_F(RaceKeyboardTest, TheYardstickCourseWindowKeepsItsRaceAfterItsOwnBox)
     officer::Press(Qt::Key_Down);
     const int race = course->ListBoxWf->currentRow();
     ASSERT_EQ(race, 1);
-    // The distance fields show for a method that reads them.
-    const QStringList methods = {};
-    course->EditKurs->setVisible(true);
+    // The distance fields show for a method that reads them, picked in the method box's open list.
+    PickFromOpenList(course->ComboBoxArt, 1);
+    ASSERT_TRUE(course->EditKurs->isVisible());
     course->EditKurs->setFocus(Qt::TabFocusReason);
     {
         officer::ModalAnswers answers;
@@ -512,7 +513,7 @@ TEST_F(RaceKeyboardTest, AWholeRaceEnteredByKeyboardIsInTheSavedFile)
     }
 
     // An Esc in the race definition grid and in the protocol's group grid changes nothing.
-    window->ActionWfDefExecute();
+    QTest::mouseClick(window->SpeedButtonWfDef, Qt::LeftButton);
     QPointer<TZRGWettfahrtDef> definition = ZRGWettfahrtDef;
     ASSERT_TRUE(definition);
     officer::ShowActive(definition);
@@ -526,7 +527,7 @@ TEST_F(RaceKeyboardTest, AWholeRaceEnteredByKeyboardIsInTheSavedFile)
     officer::Press(Qt::Key_Escape);
     definition->close();
     officer::ActivationComesBack(window);
-    window->PageControl->setCurrentWidget(window->TabSheetProtokoll);
+    ClickTab(window->PageControl, window->TabSheetProtokoll);
     QTableWidget* groups = window->TabSheetProtokoll->GridStartzeiten;
     ASSERT_GE(groups->columnCount(), 2);
     const QString groupStart = rf->Getkey("G 1", "ClassWettfahrtstart", 1, 0);

@@ -13,6 +13,7 @@
 #include "races/correctedclock.h"
 #include "support/officerkeys.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -110,7 +111,7 @@ TEST_F(RaceTextsKeysTest, ALetterTheFileCannotHoldIsNamedInEveryRaceText)
             {window->TabSheetOptionen, window->TabSheetOptionen->EditKennzeichen, TProtocolField::ShortName},
         };
         for (const auto& f : fields) {
-            window->PageControl->setCurrentWidget(f.page);
+            ClickTab(window->PageControl, f.page);
             f.edit->setFocus(Qt::TabFocusReason);
             f.edit->selectAll();
             // The short name holds five characters.
@@ -124,7 +125,7 @@ TEST_F(RaceTextsKeysTest, ALetterTheFileCannotHoldIsNamedInEveryRaceText)
         }
 
         // The race's name in the race definition grid, taken with Enter.
-        window->ActionWfDefExecute();
+        QTest::mouseClick(window->SpeedButtonWfDef, Qt::LeftButton);
         QPointer<TZRGWettfahrtDef> definition = ZRGWettfahrtDef;
         ASSERT_TRUE(definition);
         officer::ShowActive(definition);
