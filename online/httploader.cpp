@@ -18,13 +18,6 @@ const QString kMsgCutOff = QStringLiteral("Die Verbindung brach ab, bevor die An
 const QString kMsgCutOffAt =
     QStringLiteral("Die Verbindung brach ab, bevor die Antwort des Servers vollständig war (%1 von %2 Bytes).");
 
-// Error numbers below 100 belong to the connection (refused, closed, TLS, time-out); from 100 on they
-// stand for an HTTP status, which LastHttpResult already tells.
-bool IsConnectionError(QNetworkReply::NetworkError error)
-{
-    return error != QNetworkReply::NoError && int(error) < 100;
-}
-
 // The network layer's error texts quote the whole address, login included.
 QString Scrubbed(QString text, const QStringList& secrets)
 {
@@ -37,6 +30,11 @@ QString Scrubbed(QString text, const QStringList& secrets)
 }
 
 } // namespace
+
+bool IsConnectionError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && int(error) < 100;
+}
 
 qint64 AnnouncedLength(const QNetworkReply* reply)
 {

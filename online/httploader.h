@@ -28,6 +28,9 @@ class QNetworkAccessManager;
 // One debug line: the time, " ---------- ", the level's text ("httpLoader Error", "httpLoader Warning",
 // "httpLoader Verbose Debug" for 1 to 3, empty otherwise), ": " and the text. Every level is written.
 void httpLoaderLog(const QString& Text, int Level);
+// Error numbers below 100 belong to the connection (refused, closed, TLS, time-out); from 100 on they
+// stand for an HTTP status.
+bool IsConnectionError(QNetworkReply::NetworkError error);
 // The length of the answer's body that the reply announced; -1 when it announced none or a compressed one.
 qint64 AnnouncedLength(const QNetworkReply* reply);
 QString HttpLoaderLevelText(int Level);

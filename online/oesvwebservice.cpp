@@ -99,12 +99,6 @@ QString TransportError(QNetworkReply* reply)
     }
 }
 
-// Error numbers below 100 belong to the connection; from 100 on they stand for an HTTP status.
-bool IsConnectionError(QNetworkReply::NetworkError error)
-{
-    return error != QNetworkReply::NoError && int(error) < 100;
-}
-
 // Whether an answer that began (a status came) was cut by its connection or is short of the length it
 // announced.
 bool CutOff(QNetworkReply* reply, qsizetype received)
