@@ -102,12 +102,13 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
         const Twettfahrtenliste races = SeriesRaces(rf, raceListText);
         if (races.isEmpty())
             throw ERaceCalculationError(kNoRaces);
-        ReadDiscardRules(rf, races, header);
 
         // The entry list and what the races read of its entries, shared with every series of the file's
         // present state; held here, so that a change during the calculation cannot take it away.
         const std::shared_ptr<SeriesGroupState> state = SeriesGroupStateOf(rf, groupID, raceListText, teamFlag);
-        // A series of the same arguments on the same entries' values gives the same records.
+        // A series of the same arguments on the same entries' values gives the same records, its header
+        // (discard rules included) with them: only a series scored without an error was kept, and a change
+        // of the regatta's settings drops the state.
         if (!pickUp) {
             if (const SeriesGroupState::LastSeries* last = state->Last(mode, int(scoring))) {
                 results = last->results;
@@ -116,6 +117,7 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
                 return;
             }
         }
+        ReadDiscardRules(rf, races, header);
         const TData_Meldeliste& entries = state->Entries();
         // The races name the group by the state's text object, which what they keep for it holds too.
         const QString& raceGroupID = state->GroupID();
