@@ -174,21 +174,8 @@ inline void ActivationComesBack(QWidget* window)
     QCoreApplication::processEvents();
 }
 
-// Another window of the program is turned to and left again, as when the officer looks at the results
-// and comes back.
-inline void VisitAnotherWindow(QWidget* window)
-{
-    QWidget other;
-    other.setWindowTitle(QStringLiteral("another window"));
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&other] { return QApplication::activeWindow() == &other; }, 5000));
-    other.close();
-    ActivationComesBack(window);
-}
-
-// Another window of the program is turned to, `change` is made there (as that window writes the race
-// file), and the officer comes back to `window`.
+// Another window of the program is turned to, `change` (when there is one) is made there as that window
+// writes the race file, and the officer comes back to `window`.
 inline void ChangeInAnotherWindow(QWidget* window, const std::function<void()>& change)
 {
     QWidget other;
@@ -196,9 +183,17 @@ inline void ChangeInAnotherWindow(QWidget* window, const std::function<void()>& 
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&other] { return QApplication::activeWindow() == &other; }, 5000));
-    change();
+    if (change)
+        change();
     other.close();
     ActivationComesBack(window);
+}
+
+// Another window of the program is turned to and left again, as when the officer looks at the results
+// and comes back.
+inline void VisitAnotherWindow(QWidget* window)
+{
+    ChangeInAnotherWindow(window, {});
 }
 
 // Opens `window` and waits until it is the active window with its focus placed.
