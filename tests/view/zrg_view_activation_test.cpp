@@ -94,25 +94,6 @@ protected:
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
-    // The user goes to another window and comes back: the window loses activation, then gets it again.
-    // `change` is what that window changes in the race file meanwhile.
-    void Reactivate(const std::function<void()>& change = {})
-    {
-        MakeActive(&other);
-        ASSERT_FALSE(window->isActiveWindow());
-        if (change)
-            change();
-        MakeActive(window);
-    }
-    static void ClickTab(QTabWidget* tabs, QWidget* page)
-    {
-        QTabBar* bar = tabs->findChild<QTabBar*>();
-        ASSERT_TRUE(bar);
-        const int index = tabs->indexOf(page);
-        ASSERT_GE(index, 0);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(tabs->currentWidget(), page);
-    }
     void ShowDatenfelder()
     {
         ClickTab(window->PageControlView, window->TabSheetEinstellungen);
@@ -185,9 +166,9 @@ TEST_F(ViewActivationTest, BackFromItsOwnDialogTheWindowKeepsItsPageAndTheRacesC
 
     // Another window that changed nothing leaves it as it was too; one that changed the race file makes
     // it read again the stored settings, which its deactivation saved.
-    Reactivate();
+    officer::VisitAnotherWindow(window);
     EXPECT_EQ(window->PageControlView->currentWidget(), window->TabSheetEinstellungen);
-    Reactivate([this] { rf->Setkey(kStamm, "wettfahrtname", 1, 0, "Auftakt"); });
+    officer::ChangeInAnotherWindow(window, [this] { rf->Setkey(kStamm, "wettfahrtname", 1, 0, "Auftakt"); });
     EXPECT_EQ(window->PageControlView->currentWidget(), window->TabSheetView);
     EXPECT_EQ(window->EditWfs->text(), "2,3");
     EXPECT_EQ(window->CurrentOptions().raceSet, "2,3");
@@ -221,7 +202,7 @@ TEST_F(ViewActivationTest, RegattaSwitchesShowAndHideTheirBoxesAtEveryActivation
     EXPECT_TRUE(Shown(window->CheckBoxNormierung->parentWidget()));
     EXPECT_TRUE(Shown(window->CheckBoxTeilnahmen));
 
-    Reactivate([this] {
+    officer::ChangeInAnotherWindow(window, [this] {
         rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "Y");
         rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
     });
@@ -231,7 +212,7 @@ TEST_F(ViewActivationTest, RegattaSwitchesShowAndHideTheirBoxesAtEveryActivation
     for (QWidget* w : times)
         EXPECT_FALSE(Shown(w)) << w->objectName().toStdString();
 
-    Reactivate([this] {
+    officer::ChangeInAnotherWindow(window, [this] {
         rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "N");
         rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, "Y");
         rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Yardstick");
@@ -252,7 +233,7 @@ TEST_F(ViewActivationTest, ParticipationBoxIsUntickedWhereParticipationIsNotUser
     ShowDatenfelder();
     EXPECT_TRUE(window->CheckBoxTeilnahmen->isChecked()); // the profile's default for such a regatta
 
-    Reactivate([this] { rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "N"); });
+    officer::ChangeInAnotherWindow(window, [this] { rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "N"); });
     ShowDatenfelder();
     EXPECT_FALSE(Shown(window->CheckBoxTeilnahmen));
     EXPECT_FALSE(window->CheckBoxTeilnahmen->isChecked());
@@ -425,7 +406,7 @@ TEST_F(ViewActivationTest, KangarooRaceStaysChosenAcrossActivations)
 
     ClickRefresh();
     EXPECT_EQ(ui.shown, QStringList{"Missing Data: Kanguru"});
-    Reactivate([this] {
+    officer::ChangeInAnotherWindow(window, [this] {
         rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "4");
         rf->i_AnzWf = 4;
     });
