@@ -512,10 +512,12 @@ TEST_F(MeldelisteWindowTest, AYardstickGroupShowsTheFieldsItsScoringReads)
     EXPECT_FALSE(editor->EditBootsname->isVisibleTo(window));
     EXPECT_FALSE(editor->LabelMeldedatum->isVisibleTo(window));
 
-    const QString group = rf->NewWertungsgruppeID();
-    rf->Setkey(group, "Name", 0, 0, "Yardstick");
-    rf->Setkey(group, "Wertungsart", 0, 0, "Yardstick");
-    window->RefreshFromRaceFile();
+    // The scoring group made in another window; back in the entry list the yardstick field shows.
+    officer::ChangeInAnotherWindow(window, [&] {
+        const QString group = rf->NewWertungsgruppeID();
+        rf->Setkey(group, "Name", 0, 0, "Yardstick");
+        rf->Setkey(group, "Wertungsart", 0, 0, "Yardstick");
+    });
     const QString id = window->rechteMeldeID;
     ASSERT_FALSE(id.isEmpty());
     for (QWidget* field : {static_cast<QWidget*>(editor->EditYSZ), static_cast<QWidget*>(editor->EditClass),
