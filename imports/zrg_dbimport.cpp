@@ -7,6 +7,7 @@
 #include "gui/activationwatch.h"
 #include "gui/helpclosebar.h"
 #include "gui/localesortedtreeitem.h"
+#include "gui/keyboardcommands.h"
 #include "core/clublists.h"
 
 #include <QComboBox>
@@ -49,6 +50,7 @@ void TZRGDBImport::CreateControls()
 {
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
+    SwitchPagesByKeyboard(this);
     layout->addWidget(PageControl);
 
     TabSheetClub = new QWidget;

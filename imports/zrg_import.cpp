@@ -8,6 +8,7 @@
 #include "gui/localesortedtreeitem.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 #include "core/zrgsettings.h"
 #include "imports/racefileimport.h"
 #include "imports/zrg_zrgfiles.h"
@@ -88,6 +89,7 @@ void TZRGImport::CreateControls()
     PanelSuche = CreateSearchPanel();
     layout->addWidget(PanelSuche);
     PageControl = new QTabWidget;
+    SwitchPagesByKeyboard(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     TabSheetText = CreateTextPage();
     PageControl->addTab(TabSheetText, QStringLiteral("Text/CSV"));

@@ -10,6 +10,7 @@
 #include "gui/windowhelpers.h"
 #include "core/zrgsettings.h"
 #include "gui/transferprogress.h"
+#include "gui/keyboardcommands.h"
 #include "online/httpdownloader.h"
 
 #include <QEvent>
@@ -62,6 +63,7 @@ TZRGImportWFNET::TZRGImportWFNET(TData_RaceFile& raceFile, QWidget* parent) : QD
     m_activation = new TActivationWatch(this);
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget;
+    SwitchPagesByKeyboard(this);
     TabSheetEvent = new QWidget;
     TabSheetEvent->setObjectName(QStringLiteral("TabSheetEvent"));
     auto* page = new QGridLayout(TabSheetEvent);

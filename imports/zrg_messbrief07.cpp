@@ -9,6 +9,7 @@
 #include "gui/windowhelpers.h"
 #include "core/zrgsettings.h"
 #include "gui/localesortedtreeitem.h"
+#include "gui/keyboardcommands.h"
 #include "imports/zrg_rmsfileaddremove.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ TZRGMessbrief07::TZRGMessbrief07(TData_RaceFile& raceFile, QWidget* parent) : QD
     layout->addLayout(files);
 
     PageControl = new QTabWidget;
+    SwitchPagesByKeyboard(this);
     auto* data = new QWidget;
     auto* dataLayout = new QVBoxLayout(data);
     auto* fields = new QHBoxLayout;

@@ -12,6 +12,7 @@
 #include "gui/modaldialogs.h"
 #include "gui/transferprogress.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 #include "core/zrgsettings.h"
 #include "imports/yardsticktable.h"
 #include "online/oesvconnector.h"
@@ -109,6 +110,7 @@ void TZRGYardstick::CreateControls()
 {
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget;
+    SwitchPagesByKeyboard(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     TabSheetSuchen = CreateSearchTab();
     TabSheetVerwalten = CreateManageTab();

@@ -9,6 +9,7 @@
 #include "gui/activationwatch.h"
 #include "gui/transferprogress.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 #include "online/oesvcalendar.h"
 #include "online/oesvconnector.h"
 #include "online/oesvparticipants.h"
@@ -91,6 +92,7 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     status->addStretch();
     middle->addLayout(status);
     PageControl = new QTabWidget(this);
+    SwitchPagesByKeyboard(this);
     middle->addWidget(PageControl, 1);
     layout->addLayout(middle, 1);
 
@@ -196,6 +198,7 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     connect(StringGridKal, &QTableWidget::cellDoubleClicked, this, &TZRGOeSV::SpeedButtonRegattaUebernehmenClick);
     connect(SpeedButtonRegattaUebernehmen, &QPushButton::clicked, this, &TZRGOeSV::SpeedButtonRegattaUebernehmenClick);
     connect(BitBtnclose, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(this);
     connect(BitBtnAbbrechen, &QPushButton::clicked, this, &TZRGOeSV::BitBtnAbbrechenClick);
     connect(BitBtnsenden, &QPushButton::clicked, this, &TZRGOeSV::BitBtnsendenClick);
     connect(SpeedButtonStart, &QPushButton::clicked, this, &TZRGOeSV::SpeedButtonStartClick);

@@ -10,6 +10,7 @@
 #include "gui/modaldialogs.h"
 #include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 #include "races/courseleggrid.h"
 #include "races/coursespecgroups.h"
 #include "races/coursespeclists.h"
@@ -73,6 +74,7 @@ void TZRGIMSCourseSpez::CreateControls()
 {
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
+    SwitchPagesByKeyboard(this);
     TabSheetCourse = CreateCoursePage();
     PageControl->addTab(TabSheetCourse, QStringLiteral("ORCint Course"));
     TabSheetView = new QWidget(PageControl);

@@ -10,6 +10,7 @@
 #include "races/coursespeclists.h"
 #include "races/orcclubcoursespec.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -52,6 +53,7 @@ void TZRGORCCourseSpez::CreateControls()
 {
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
+    SwitchPagesByKeyboard(this);
     TabSheetCourse = new QWidget(PageControl);
     auto* row = new QHBoxLayout(TabSheetCourse);
 

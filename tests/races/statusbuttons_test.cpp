@@ -12,6 +12,7 @@
 #include "support/taborder.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
+#include "support/menuentries.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,10 +113,7 @@ protected:
         QCoreApplication::sendEvent(viewport, &event);
         QCoreApplication::processEvents();
         ASSERT_TRUE(menu->isVisible());
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text() == caption)
-                chosen = action;
+        QAction* chosen = EntryCaptioned(menu, caption);
         ASSERT_NE(chosen, nullptr) << caption.toStdString();
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
         QCoreApplication::processEvents();
@@ -142,10 +140,7 @@ protected:
     }
     QStringList MenuCaptions(QMenu* menu)
     {
-        QStringList captions;
-        for (QAction* action : menu->actions())
-            captions << action->text();
-        return captions;
+        return EntryCaptions(menu);
     }
     // The correction dialog runs as shown by the user's steps in `steps`.
     void WhenTheDialogOpens(std::function<void(TZRGWf_Korrektur&)> steps)

@@ -20,9 +20,12 @@
 
 namespace officer {
 
-// The widget keys go to now: the focus widget, else the active window.
+// The widget keys go to now: an open menu or list (it has the keyboard while it is up), the focus widget,
+// else the active window.
 inline QWidget* KeyTarget()
 {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
     if (QWidget* focus = QApplication::focusWidget())
         return focus;
     if (QWidget* modal = QApplication::activeModalWidget())
