@@ -34,7 +34,6 @@
 #include <QTableView>
 #include <QSignalBlocker>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -108,9 +107,6 @@ void TZRGMeldeliste::CreateControls()
     PageControlTeilnehmer->addTab(TabSheetMeldeliste, QStringLiteral("&Meldeliste"));
     PageControlTeilnehmer->addTab(TabSheetEinstellungen, QStringLiteral("&Einstellungen"));
     PageControlTeilnehmer->setCurrentWidget(TabSheetMeldeliste);
-    // The tab bar is read first, the page under it after it: the pages came into the focus chain behind it.
-    if (auto* pages = PageControlTeilnehmer->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        QWidget::setTabOrder(PageControlTeilnehmer->tabBar(), pages);
     connect(PageControlTeilnehmer, &QTabWidget::currentChanged, this, &TZRGMeldeliste::PageControlTeilnehmerChange);
     m_editor->DuplicateCheckOn = [this] { return m_settingsPage->DuplicateCheckOn(); };
     CreateReceiptSettings();
@@ -228,11 +224,10 @@ QWidget* TZRGMeldeliste::CreateListPage()
     SubNeuIMS = PopupMenuNeu->addAction(QStringLiteral("Neu &ORC"));
     NeuOeSV1 = PopupMenuNeu->addAction(QStringLiteral("Neu Oe&SV"));
     NeuOeSV1->setEnabled(false); // has no command
-    // The entries show the keys of the window's commands they run; the keys belong to those commands.
-    SubNeu->setShortcut(ActionNeu->shortcut());
-    SubNeuIMS->setShortcut(ActionNeuIMS->shortcut());
-    for (QAction* entry : {SubNeu, SubNeuIMS})
-        entry->setShortcutVisibleInContextMenu(true);
+    // The entries show the keys of the window's commands they run; the keys stay those commands' own (the
+    // menu belongs to the buttons, so the same keys on its entries would make both keys ambiguous).
+    for (auto [entry, command] : {std::pair{SubNeu, ActionNeu}, std::pair{SubNeuIMS, ActionNeuIMS}})
+        entry->setText(entry->text() + u'\t' + command->shortcut().toString(QKeySequence::NativeText));
 
     ToolButtonNeu2 = AddBarButton(QStringLiteral("Neu"), ActionNeu);
     ToolButtonNeu2->setMenu(PopupMenuNeu);

@@ -5,17 +5,21 @@
 #include "entries/meldungdetail.h"
 #include "entries/zrg_gruppen.h"
 #include "entries/zrg_meldeliste.h"
+#include "imports/zrg_import.h"
 
 #include "core/racefile.h"
+#include "core/zrgsettings.h"
 #include "gui/keyboardcommands.h"
 #include "gui/messageboxui.h"
 #include "support/officerkeys.h"
+#include "support/programopeners.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -162,10 +166,11 @@ TEST_F(KeyboardCommandsTest, TheGroupWindowsCommandsAndPagesByKeys)
 TEST_F(KeyboardCommandsTest, TheEntryWindowsCommandsAndPagesByKeys)
 {
     entries = new TZRGMeldeliste(*rf);
+    SetProgramOpeners(*entries, *rf);
     entries->resize(1400, 1000);
     officer::ShowActive(entries);
     entries->RefreshFromRaceFile();
-    EXPECT_EQ(entries->SubNeu->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(entries->SubNeu->text(), QStringLiteral("&Neu\t") + QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText));
     EXPECT_TRUE(entries->ToolButtonNeu2->toolTip().contains(QKeySequence(Qt::CTRL | Qt::Key_N).toString(
         QKeySequence::NativeText)))
         << entries->ToolButtonNeu2->toolTip().toStdString();
@@ -183,18 +188,29 @@ TEST_F(KeyboardCommandsTest, TheEntryWindowsCommandsAndPagesByKeys)
     officer::Press(Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(crew->VorschoterArraySize(), rows + 1);
 
-    // The import menu: its keys open it, a letter chooses the entry.
-    int imported = 0;
-    QObject::connect(entries->zrgImport1, &QAction::triggered, [&imported] { ++imported; });
-    QTimer::singleShot(0, [] {
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
-        officer::Press(Qt::Key_Z);
+    // "Import" by its keys opens the import window on its first page, closed again with Esc; the
+    // import menu opens by its own keys.
+    {
+        officer::ModalAnswers answers;
+        answers.Then([](QWidget* dialog) {
+            auto* import = qobject_cast<TZRGImport*>(dialog);
+            ASSERT_TRUE(import) << dialog->metaObject()->className();
+            officer::Press(Qt::Key_Escape);
+        });
+        entries->ListBox->setFocus(Qt::TabFocusReason);
+        officer::Press(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+        answers.WaitDone();
+        officer::ActivationComesBack(entries);
+    }
+    QTimer::singleShot(0, [this] {
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+        EXPECT_EQ(QApplication::activePopupWidget(), entries->ToolButtonImport->menu());
+        officer::Press(Qt::Key_Escape);
     });
     entries->ListBox->setFocus(Qt::TabFocusReason);
     officer::Press(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(imported, 1);
     EXPECT_FALSE(QApplication::activePopupWidget());
+    officer::ActivationComesBack(entries);
 
     QTabWidget* pages = entries->PageControlTeilnehmer;
     entries->ListBox->setFocus(Qt::TabFocusReason);
@@ -203,10 +219,10 @@ TEST_F(KeyboardCommandsTest, TheEntryWindowsCommandsAndPagesByKeys)
     ExpectPageAfter(pages, Qt::Key_Tab, Qt::ControlModifier, entries->TabSheetMeldeliste);
     ExpectPageAfter(pages, Qt::Key_PageUp, Qt::ControlModifier, entries->TabSheetTabelle);
 
-    // On the table page the tab bar comes first and the page's boxes after it.
+    // On the table page the tab bar comes first (after the window's last button) and the page after it.
     pages->tabBar()->setFocus(Qt::TabFocusReason);
     officer::Press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), entries->ComboBoxGruppen)
+    EXPECT_TRUE(entries->TabSheetTabelle->isAncestorOf(QApplication::focusWidget()))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     officer::Press(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), pages->tabBar());

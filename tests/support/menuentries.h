@@ -8,10 +8,10 @@
 #include <QMenu>
 #include <QStringList>
 
-// The caption of `action` as its menu entry reads.
+// The caption of `action` as its menu entry reads (the keys a menu shows after a tab are not part of it).
 inline QString EntryCaption(const QAction* action)
 {
-    return WithoutMnemonic(action->text());
+    return WithoutMnemonic(action->text().section(u'\t', 0, 0));
 }
 
 // The entries of `menu` as they read, separators included as empty captions.
