@@ -439,6 +439,12 @@ bool TZRGWettfahrt::eventFilterKeys(QObject* watched, QEvent* e)
             ListBox2Delete();
             return true;
         }
+        // Enter on a result is its correction, as a double click.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && ListBox2->currentItem()) {
+            Liste = 2;
+            SpeedButtonKORClick();
+            return true;
+        }
         // Shift with plus or minus; on a German keyboard Shift turns them into "*" and "_".
         const bool shift = (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
         if (shift && (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Asterisk)) {

@@ -5,6 +5,7 @@
 // dialog has gone and control is back in the event loop.
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -39,6 +40,18 @@ inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QWidget* target = KeyTarget();
     ASSERT_TRUE(target) << "no widget has the focus";
     QTest::keyClick(target, key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+// The Menu key as the window system delivers it: a keyboard context menu for the focus widget, at the
+// place the widget names for its cursor (an item view: its current item).
+inline void PressMenuKey()
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_TRUE(target) << "no widget has the focus";
+    const QPoint pos = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, pos, target->mapToGlobal(pos));
+    QCoreApplication::sendEvent(target, &event);
     QCoreApplication::processEvents();
 }
 

@@ -133,6 +133,7 @@ TEST_F(ViewButtonsTest, TheBarsCommandsAndThePagesByKeysAndEscCloses)
 {
     QStringList helpPages;
     window->ShowHelpPage = [&helpPages](const QString& page) { helpPages << page; };
+    window->UpdateCommandStates();
     window->resize(1200, 900);
     officer::ShowActive(window);
     for (QAction* action : {window->ActionRefresh, window->ActionDrucken, window->ActionExport, window->ActionHilfe})
