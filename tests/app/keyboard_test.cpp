@@ -24,6 +24,7 @@
 #include "support/officerkeys.h"
 #include "support/testsupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -282,4 +283,53 @@ TEST_F(KeyboardTest, EveryMenuOfEveryWindowHasALetterForEachEntryNoneTwice)
         }
     EXPECT_GE(windows, 12);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Each window the main window opens beside it: Ctrl+Tab from a tab bar visits every shown page of its
+// tab widget, and a window with a close button closes on Esc (a window without one stays).
+TEST_F(KeyboardTest, EveryWindowsPagesByCtrlTabAndEscClosesAWindowWithACloseButton)
+{
+    TZRGMain& w = *main;
+    for (QAction* command : {w.ActionStammdaten, w.ActionGruppen, w.MenuItemAutoZuordnung, w.ActionPickUp,
+                             w.ActionMeldungen, w.ActionMeldegeld, w.ActionTeam, w.ActionWettfahrt,
+                             w.MenuItemWettfahrtDefinition, w.MenuItemGPSBerechnung, w.MenuItemDateiTeilen,
+                             w.ActionListen}) {
+        command->trigger();
+        QCoreApplication::processEvents();
+    }
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != &w && window->isVisible() && !qobject_cast<QMenu*>(window))
+            windows << window;
+    ASSERT_GE(windows.size(), 12);
+    for (const QPointer<QWidget>& window : windows) {
+        ASSERT_TRUE(window);
+        const std::string name = window->metaObject()->className();
+        officer::ShowActive(window);
+        for (QTabWidget* pages : window->findChildren<QTabWidget*>()) {
+            if (!pages->isVisible())
+                continue;
+            pages->tabBar()->setFocus(Qt::TabFocusReason);
+            QSet<int> visited{pages->currentIndex()};
+            for (int i = 1; i < pages->count(); ++i) {
+                officer::Press(Qt::Key_Tab, Qt::ControlModifier);
+                visited << pages->currentIndex();
+            }
+            for (int i = 0; i < pages->count(); ++i)
+                if (pages->isTabVisible(i) && pages->isTabEnabled(i))
+                    EXPECT_TRUE(visited.contains(i)) << name << ": " << WithoutMnemonic(pages->tabText(i)).toStdString();
+        }
+        bool closeButton = false;
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            closeButton = closeButton
+                          || QStringList{"schließen", "schliessen", "close"}.contains(WithoutMnemonic(button->text()).toLower());
+        if (QWidget* focus = QApplication::focusWidget(); !focus || !window->isAncestorOf(focus))
+            window->setFocus(Qt::TabFocusReason);
+        officer::Press(Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(!window || !window->isVisible(), closeButton) << name << (closeButton ? " stayed open" : " closed");
+        if (window && window->isVisible())
+            window->close();
+    }
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join(u'\n').toStdString();
 }
