@@ -120,8 +120,7 @@ QStringList MenuFaults(QWidget* window)
     };
     for (const QMenu* menu : window->findChildren<QMenu*>())
         if (!menu->actions().isEmpty() && !qtOwn(menu))
-            CollectMenuFaults(menu, name + QStringLiteral(" ") + (menu->objectName().isEmpty() ? QStringLiteral("menu") : menu->objectName()),
-                              faults);
+            CollectMenuFaults(menu, name + QStringLiteral(" menu ") + menu->objectName(), faults);
     // A tab bar is a menu of pages: a page's letter, where it has one, is its own.
     for (const QTabBar* tabs : window->findChildren<QTabBar*>()) {
         QHash<QChar, QString> seen;
@@ -130,8 +129,8 @@ QStringList MenuFaults(QWidget* window)
             if (letter.isNull())
                 continue;
             if (seen.contains(letter))
-                faults << name + QStringLiteral(" tab ") + WithoutMnemonic(tabs->tabText(i)) + QStringLiteral(": letter ") + letter + QStringLiteral(" also in ")
-                              + seen.value(letter);
+                faults << name + QStringLiteral(" tab ") + WithoutMnemonic(tabs->tabText(i))
+                              + QStringLiteral(": letter ") + letter + QStringLiteral(" also in ") + seen.value(letter);
             seen.insert(letter, WithoutMnemonic(tabs->tabText(i)));
         }
     }
@@ -317,12 +316,13 @@ TEST_F(KeyboardTest, EveryWindowsPagesByCtrlTabAndEscClosesAWindowWithACloseButt
             }
             for (int i = 0; i < pages->count(); ++i)
                 if (pages->isTabVisible(i) && pages->isTabEnabled(i))
-                    EXPECT_TRUE(visited.contains(i)) << name << ": " << WithoutMnemonic(pages->tabText(i)).toStdString();
+                    EXPECT_TRUE(visited.contains(i))
+                        << name << ": " << WithoutMnemonic(pages->tabText(i)).toStdString();
         }
         bool closeButton = false;
+        const QStringList closeCaptions{"schließen", "schliessen", "close"};
         for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
-            closeButton = closeButton
-                          || QStringList{"schließen", "schliessen", "close"}.contains(WithoutMnemonic(button->text()).toLower());
+            closeButton = closeButton || closeCaptions.contains(WithoutMnemonic(button->text()).toLower());
         if (QWidget* focus = QApplication::focusWidget(); !focus || !window->isAncestorOf(focus))
             window->setFocus(Qt::TabFocusReason);
         officer::Press(Qt::Key_Escape);

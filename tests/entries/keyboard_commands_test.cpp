@@ -91,8 +91,9 @@ TEST(KeyboardCommands, TheTooltipNamesTheKeysAndTheMnemonicIsNoPartOfTheCaption)
 {
     QAction action(QStringLiteral("&Neu"));
     GiveShortcut(&action, QKeySequence(Qt::CTRL | Qt::Key_N));
-    EXPECT_EQ(action.toolTip(), QKeySequence(QStringLiteral("Ctrl+N")).toString(QKeySequence::NativeText).prepend("Neu ("
-                                                                                                                   ).append(')'));
+    // The keys as the desktop names them (translated where the program's translations are loaded).
+    const QString ctrlN = QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText);
+    EXPECT_EQ(action.toolTip(), QStringLiteral("Neu (%1)").arg(ctrlN));
     GiveShortcut(&action, QKeySequence(Qt::Key_F2)); // given again: the keys are named once
     EXPECT_EQ(action.toolTip(), u"Neu (F2)");
     EXPECT_EQ(WithoutMnemonic(QStringLiteral("Kopf && Fuß&zeile")), u"Kopf & Fußzeile");
@@ -170,7 +171,9 @@ TEST_F(KeyboardCommandsTest, TheEntryWindowsCommandsAndPagesByKeys)
     entries->resize(1400, 1000);
     officer::ShowActive(entries);
     entries->RefreshFromRaceFile();
-    EXPECT_EQ(entries->SubNeu->text(), QStringLiteral("&Neu\t") + QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText));
+    // The menu shows the keys after the tab.
+    EXPECT_EQ(entries->SubNeu->text(),
+              QStringLiteral("&Neu\t%1").arg(QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText)));
     EXPECT_TRUE(entries->ToolButtonNeu2->toolTip().contains(QKeySequence(Qt::CTRL | Qt::Key_N).toString(
         QKeySequence::NativeText)))
         << entries->ToolButtonNeu2->toolTip().toStdString();

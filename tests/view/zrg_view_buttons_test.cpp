@@ -139,8 +139,10 @@ TEST_F(ViewButtonsTest, TheBarsCommandsAndThePagesByKeysAndEscCloses)
     for (QAction* action : {window->ActionRefresh, window->ActionDrucken, window->ActionExport, window->ActionHilfe})
         EXPECT_TRUE(action->toolTip().endsWith(u'(' + action->shortcut().toString(QKeySequence::NativeText) + u')'))
             << action->toolTip().toStdString();
+    // Its own tooltip is kept, the keys added.
     EXPECT_EQ(window->ActionSenttoRO->toolTip(),
-              QStringLiteral("Liste zu RO senden (") + window->ActionSenttoRO->shortcut().toString(QKeySequence::NativeText) + u')');
+              QStringLiteral("Liste zu RO senden (%1)")
+                  .arg(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R).toString(QKeySequence::NativeText)));
 
     officer::Press(Qt::Key_F1);
     EXPECT_EQ(helpPages, QStringList{"view.htm"});
@@ -162,7 +164,8 @@ TEST_F(ViewButtonsTest, TheBarsCommandsAndThePagesByKeysAndEscCloses)
     window->PageControlEinstellungen->tabBar()->setFocus(Qt::TabFocusReason);
     const int inner = window->PageControlEinstellungen->currentIndex();
     officer::Press(Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(window->PageControlEinstellungen->currentIndex(), (inner + 1) % window->PageControlEinstellungen->count());
+    EXPECT_EQ(window->PageControlEinstellungen->currentIndex(),
+              (inner + 1) % window->PageControlEinstellungen->count());
     EXPECT_EQ(pages->currentWidget(), window->TabSheetEinstellungen);
     // From the outer tab bar, the outer pages, every shown one in turn.
     pages->tabBar()->setFocus(Qt::TabFocusReason);
