@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -134,6 +135,29 @@ QStringList MenuFaults(QWidget* window)
             seen.insert(letter, WithoutMnemonic(tabs->tabText(i)));
         }
     }
+    // Alt and a letter anywhere in the window: the buttons, labels and tabs shown at the same time share
+    // one set of letters (a letter given twice reaches neither).
+    QHash<QChar, QString> shown;
+    const auto take = [&](const QString& caption, const QWidget* owner) {
+        const QChar letter = MnemonicOf(caption);
+        if (letter.isNull() || !owner->isVisible())
+            return;
+        if (shown.contains(letter))
+            faults << name + QStringLiteral(" Alt+") + letter + QStringLiteral(": ") + WithoutMnemonic(caption)
+                          + QStringLiteral(" and ") + shown.value(letter);
+        else
+            shown.insert(letter, WithoutMnemonic(caption));
+    };
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (!qobject_cast<const QToolButton*>(button) || !static_cast<const QToolButton*>(button)->defaultAction())
+            take(button->text(), button);
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy())
+            take(label->text(), label);
+    for (const QTabBar* tabs : window->findChildren<QTabBar*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i))
+                take(tabs->tabText(i), tabs);
     return faults;
 }
 
