@@ -96,7 +96,7 @@ void TZRGDBImport::CreateControls()
     takeOver->addWidget(BitBtnUebernehmenYardstick);
     takeOver->addStretch();
     clubLayout->addLayout(takeOver);
-    PageControl->addTab(TabSheetClub, QStringLiteral("Club Namen"));
+    PageControl->addTab(TabSheetClub, QStringLiteral("&Club Namen"));
 
     TabSheetEditClub = new QWidget;
     TabSheetEditClub->setObjectName(QStringLiteral("TabSheetEditClub"));
@@ -120,7 +120,7 @@ void TZRGDBImport::CreateControls()
     OstrelMemo->setObjectName(QStringLiteral("OstrelMemo"));
     OstrelMemo->hide();
     editLayout->addWidget(OstrelMemo);
-    PageControl->addTab(TabSheetEditClub, QStringLiteral("Club Liste bearbeiten"));
+    PageControl->addTab(TabSheetEditClub, QStringLiteral("Club &Liste bearbeiten"));
 
     const HelpCloseBar bottom = AddHelpCloseBar(layout, this, {.close = QStringLiteral("&Schließen")});
     BitBtnHelp = bottom.help;

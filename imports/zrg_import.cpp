@@ -92,11 +92,11 @@ void TZRGImport::CreateControls()
     SwitchPagesByKeyboard(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     TabSheetText = CreateTextPage();
-    PageControl->addTab(TabSheetText, QStringLiteral("Text/CSV"));
+    PageControl->addTab(TabSheetText, QStringLiteral("&Text/CSV"));
     TabSheetPortal = CreatePortalPage();
-    PageControl->addTab(TabSheetPortal, QStringLiteral("AT-Portal"));
+    PageControl->addTab(TabSheetPortal, QStringLiteral("&AT-Portal"));
     TabSheetZRG = CreateRaceFilePage();
-    PageControl->addTab(TabSheetZRG, QStringLiteral("OstrelNG (*.ZRG)"));
+    PageControl->addTab(TabSheetZRG, QStringLiteral("&OstrelNG (*.ZRG)"));
     layout->addWidget(PageControl, 1);
 
     BitBtnImport = Button(QStringLiteral("Import"));

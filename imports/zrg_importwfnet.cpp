@@ -109,7 +109,7 @@ TZRGImportWFNET::TZRGImportWFNET(TData_RaceFile& raceFile, QWidget* parent) : QD
     (new QVBoxLayout(GroupBoxMeldungen))->addWidget(ImportGrid);
     page->addWidget(GroupBoxMeldungen, 3, 0, 1, 2);
     page->setRowStretch(3, 1);
-    PageControl->addTab(TabSheetEvent, QStringLiteral("Import Meldungen RO"));
+    PageControl->addTab(TabSheetEvent, QStringLiteral("&Import Meldungen RO"));
     layout->addWidget(PageControl, 1);
 
     auto* bottom = new QHBoxLayout;

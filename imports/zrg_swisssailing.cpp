@@ -49,7 +49,7 @@ TZRGSwissSailing::TZRGSwissSailing(TData_RaceFile& raceFile, QWidget* parent) : 
     MemoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     page->addWidget(MemoLog, 1);
-    PageControl->addTab(TabSheetImportXML, QStringLiteral("Import XML"));
+    PageControl->addTab(TabSheetImportXML, QStringLiteral("&Import XML"));
     layout->addWidget(PageControl, 1);
     BitBtnClose = new QPushButton(QStringLiteral("&Schließen"));
     layout->addWidget(BitBtnClose, 0, Qt::AlignRight);

@@ -116,10 +116,10 @@ void TZRGYardstick::CreateControls()
     TabSheetVerwalten = CreateManageTab();
     TabSheetImport = CreateImportTab();
     TabSheetOeSV = CreateFederationTab();
-    PageControl->addTab(TabSheetSuchen, QStringLiteral("Suchen"));
-    PageControl->addTab(TabSheetVerwalten, QStringLiteral("Verwalten"));
-    PageControl->addTab(TabSheetImport, QStringLiteral("Import"));
-    PageControl->addTab(TabSheetOeSV, QStringLiteral("OeSV Import"));
+    PageControl->addTab(TabSheetSuchen, QStringLiteral("&Suchen"));
+    PageControl->addTab(TabSheetVerwalten, QStringLiteral("&Verwalten"));
+    PageControl->addTab(TabSheetImport, QStringLiteral("&Import"));
+    PageControl->addTab(TabSheetOeSV, QStringLiteral("O&eSV Import"));
     layout->addWidget(PageControl, 1);
 
     const HelpCloseBar bottom = AddHelpCloseBar(layout, this);

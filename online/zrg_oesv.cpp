@@ -109,7 +109,7 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     SendView = new QPlainTextEdit(TabSenden);
     SendView->setReadOnly(true);
     send->addWidget(SendView, 1);
-    PageControl->addTab(TabSenden, QStringLiteral("XML an OeSV senden"));
+    PageControl->addTab(TabSenden, QStringLiteral("&XML an OeSV senden"));
 
     TabKalender = new QWidget;
     auto* cal = new QVBoxLayout(TabKalender);
@@ -146,7 +146,7 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     cal->addWidget(StringGridKal, 1);
     LabelKeinKalender = new QLabel(QStringLiteral("Der OeSV Kalender steht nicht zur Verfügung"), TabKalender);
     cal->addWidget(LabelKeinKalender);
-    PageControl->addTab(TabKalender, QStringLiteral("OeSV Kalender"));
+    PageControl->addTab(TabKalender, QStringLiteral("OeSV &Kalender"));
 
     // Page 2: its tab is never shown; the entry list makes it the active page.
     TabUpdate = new QWidget;
@@ -174,7 +174,7 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     panel->addWidget(StringGridUpdate, 1);
     updateRow->addWidget(PanelUpdate, 2);
     update->addLayout(updateRow, 1);
-    PageControl->addTab(TabUpdate, QStringLiteral("Update Teilnehmer"));
+    PageControl->addTab(TabUpdate, QStringLiteral("&Update Teilnehmer"));
     PageControl->setTabVisible(PageControl->indexOf(TabUpdate), false);
 
     auto* buttons = new QHBoxLayout;

@@ -84,7 +84,7 @@ void TZRGGPSBerechnung::CreateControls()
     totalRow->addWidget(new QLabel(QStringLiteral("Seemeilen"), gpsPage));
     totalRow->addStretch();
     gpsLayout->addLayout(totalRow);
-    PageControl->addTab(gpsPage, QStringLiteral("GPS-Calculation"));
+    PageControl->addTab(gpsPage, QStringLiteral("&GPS-Calculation"));
 
     auto* coursePage = new QWidget(PageControl);
     auto* courseLayout = new QVBoxLayout(coursePage);
@@ -94,7 +94,7 @@ void TZRGGPSBerechnung::CreateControls()
     courseLayout->addWidget(ComboBoxKurs);
     ImageKurs = new QLabel(coursePage);
     courseLayout->addWidget(ImageKurs, 1);
-    PageControl->addTab(coursePage, QStringLiteral("Kurse"));
+    PageControl->addTab(coursePage, QStringLiteral("&Kurse"));
 
     auto* buttons = new QHBoxLayout();
     const auto button = [&](const QString& caption) {

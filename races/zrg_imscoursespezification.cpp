@@ -76,14 +76,14 @@ void TZRGIMSCourseSpez::CreateControls()
     PageControl = new QTabWidget(this);
     SwitchPagesByKeyboard(this);
     TabSheetCourse = CreateCoursePage();
-    PageControl->addTab(TabSheetCourse, QStringLiteral("ORCint Course"));
+    PageControl->addTab(TabSheetCourse, QStringLiteral("&ORCint Course"));
     TabSheetView = new QWidget(PageControl);
     auto* viewLayout = new QVBoxLayout(TabSheetView);
     StringGridIMS = CreateOverviewGrid(TabSheetView, {"ID", "Class", "Race", "Handicap", "Calc. Methode",
                                                       "Windspeed", "Scratch Boat", "Course Length / No. legs"});
     StringGridIMS->setSelectionBehavior(QAbstractItemView::SelectRows);
     viewLayout->addWidget(StringGridIMS);
-    PageControl->addTab(TabSheetView, QStringLiteral("View"));
+    PageControl->addTab(TabSheetView, QStringLiteral("&View"));
     layout->addWidget(PageControl);
 
     AddHelpAndClose(layout);

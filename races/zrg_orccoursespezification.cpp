@@ -82,14 +82,14 @@ void TZRGORCCourseSpez::CreateControls()
     copy->addWidget(ButtonCopy);
     AddCopyLists(copy, TabSheetCourse, QStringLiteral("Class(es):"));
     row->addLayout(copy);
-    PageControl->addTab(TabSheetCourse, QStringLiteral("ORC-Club Course"));
+    PageControl->addTab(TabSheetCourse, QStringLiteral("&ORC-Club Course"));
 
     TabSheetView = new QWidget(PageControl);
     auto* view = new QVBoxLayout(TabSheetView);
     StringGridORC = CreateOverviewGrid(
         TabSheetView, {"ID", "Class", "Race", "Handicap", "Calc. Methode", "Course Length", "TriNumWind"});
     view->addWidget(StringGridORC);
-    PageControl->addTab(TabSheetView, QStringLiteral("View"));
+    PageControl->addTab(TabSheetView, QStringLiteral("&View"));
     layout->addWidget(PageControl);
 
     AddHelpAndClose(layout);
