@@ -273,7 +273,8 @@ QWidget* TZRGMeldeliste::CreateListPage()
     GiveShortcut(ActionRaceOffice, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     GiveShortcut(ActionImport, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
     GiveMenuShortcut(ToolButtonImport, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-    GiveShortcut(ToolButtonOeSVUpdate, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
+    // Not Ctrl+Shift+U, which input methods take for typing a character by its number.
+    GiveShortcut(ToolButtonOeSVUpdate, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     GiveShortcut(ToolButtonMailanSegler, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
     GiveShortcut(ToolButtonGroesserKleiner, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
 
