@@ -30,7 +30,9 @@ class TActivationWatch;
 class TData_RaceFile;
 class TYardstickTable;
 
-using TYardstickDownloadDone = std::function<void(int code, const QList<TYardstickDownloadItem>& items)>;
+// `errorText`: the connector's cause of a failure (the transport's or the service's words), else empty.
+using TYardstickDownloadDone =
+    std::function<void(int code, const QString& errorText, const QList<TYardstickDownloadItem>& items)>;
 using TYardstickRequest =
     std::function<TSoapCallHandle(const QString& user, const QString& password, TYardstickDownloadDone done)>;
 
@@ -112,7 +114,7 @@ private:
     void BitBtnImportClick();
     void AppendRecords(QStringView recordLines);
     void SpeedButton2Click();
-    void FederationListArrived(int code, const QList<TYardstickDownloadItem>& items);
+    void FederationListArrived(int code, const QString& errorText, const QList<TYardstickDownloadItem>& items);
     void CancelDownload();
     QString ChosenListName() const;
 

@@ -366,10 +366,13 @@ QString SeriesPlaceText(const ResultCellContext& c, const gErgWfErg& race)
     return text + StatusSign(status, true, c.flags);
 }
 
-// A discarded race's cell text, struck through on the page.
+// A discarded race's cell text, struck through on the page; in a CSV cell, which cannot strike, in
+// brackets, as sailors write a discard.
 QString Struck(const ResultCellContext& c, const gErgWfErg& race, const QString& text)
 {
-    if (race.gestrichen == _ja && !c.csv) {
+    if (race.gestrichen == _ja && c.csv)
+        return u'(' + text.trimmed() + u')';
+    if (race.gestrichen == _ja) {
         QString struck;
         struck.reserve(kStruckOpening.size() + text.size() + kStruckClosing.size());
         return struck.append(kStruckOpening).append(text).append(kStruckClosing);
