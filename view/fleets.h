@@ -38,8 +38,13 @@ struct FleetGroupChoice {
 FleetGroupChoice FleetGroupIDs(const QStringList& choiceLines);
 QString FleetUnchosenMessage(int fleet);
 
+// Every entry the race file holds now, in the file's order.
+QStringList EntryIDsNow(TData_RaceFile& racefile);
+
 // Deals `yachts` into the fleets `fleetGroups` (see DealFleets) and writes each yacht's
-// "ClassesAssignedToYacht" (see JoinFleet). Returns one line per yacht telling what it was given.
+// "ClassesAssignedToYacht" (see JoinFleet). Returns one line per yacht telling what it was given. A
+// yacht that is no entry of the race file (deleted since the list was made) is passed over: dealing
+// never makes an entry.
 QStringList AssignFleets(TData_RaceFile& racefile, const QStringList& yachts, const QStringList& fleetGroups,
                          int source, int direction, int goldSize, bool removeFleets);
 

@@ -137,9 +137,17 @@ void TZRGView::SaveViewSettings(const QString& profile)
 {
     try {
         m_store.Save(CurrentOptions(), profile);
+        LastViewSettingsSaver() = this;
+        m_ownSettingsSaved = true;
     } catch (const EZrgError& e) {
         m_racefile.ui().ErrorBox(e.message());
     }
+}
+
+QPointer<TZRGView>& TZRGView::LastViewSettingsSaver()
+{
+    static QPointer<TZRGView> saver;
+    return saver;
 }
 
 // ---------------------------------------------------------------------------------------------------------
