@@ -21,8 +21,9 @@ QList<int> DealFleets(int count, int fleets, int source, int direction, int gold
 QString JoinFleet(const QString& classes, const QStringList& fleetGroups, const QString& fleetGroup,
                   bool removeFleets);
 
-// The yachts to deal, in the source's order: from the entry list those it showed last (all entries
-// when it has shown none yet), from a result its first `rankedCount` rows. Empty when the list to deal
+// The yachts to deal, in the source's order: from the entry list those of the entry list made last, as
+// the race file holds them now (all entries when none was made yet), from a result its first
+// `rankedCount` rows. Empty when the list to deal
 // from has not been made, which `FleetYachtsMissingMessage` then tells.
 QStringList FleetYachts(int source, const QStringList& shownEntryIDs, const QStringList& allEntryIDs,
                         const QStringList& resultIDs, int rankedCount);

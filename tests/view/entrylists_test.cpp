@@ -61,6 +61,34 @@ TEST_F(EntryListTest, CsvHelmCellAddsItsFieldsAndQuotesEachOne)
     EXPECT_EQ(lines.at(2), "GER     12;\"<b>See</b>;adler\";Berg;Berg;\"Am Hafen; 1\";;;;");
 }
 
+// A handicap column follows its system's switch in the master data, whatever box a profile kept ticked.
+TEST_F(EntryListTest, HandicapColumnsFollowTheirSwitches)
+{
+    options.handicapORC = true;
+    options.handicapIMS = true;
+    options.handicapYSZ = true;
+    const struct {
+        const char* orc;
+        const char* ims;
+        const char* ysz;
+        const char* heading;
+    } cases[] = {{"N", "N", "Y", "SEGELNR;YS;"},
+                 {"", "", "", "SEGELNR;"},
+                 {"Y", "N", "N", "SEGELNR;ORC-CLUB;"},
+                 {"Y", "Y", "Y", "SEGELNR;YS;ORC-CLUB;ORCINT;"}};
+    for (const auto& c : cases) {
+        rf->Setkey("STAMMDATEN", "Zentral_ORCFunktionen", 0, 0, c.orc);
+        rf->Setkey("STAMMDATEN", "Zentral_IMSFunktionen", 0, 0, c.ims);
+        rf->Setkey("STAMMDATEN", "Zentral_YSZFunktionen", 0, 0, c.ysz);
+        const QStringList lines = Run(ListOutput::Csv).csvLines;
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.at(1), c.heading) << c.orc << c.ims << c.ysz;
+        const QString page = PageText(Run());
+        EXPECT_EQ(page.contains(">ORC-CLUB</TD>"), QString(c.orc) == "Y") << c.orc;
+        EXPECT_EQ(page.contains(">ORCINT</TD>"), QString(c.ims) == "Y") << c.ims;
+    }
+}
+
 TEST_F(EntryListTest, KangarooStartsFromTheYardsticks)
 {
     options.kaenguruh = true;
