@@ -583,7 +583,9 @@ ResultColumns DefineResultColumns(const ResultCellContext& c, const QString& mod
             }
         }
         add(true, QStringLiteral("G-PKT"));
-        add(list == ListGesamtergebnis, QStringLiteral("G-PL"));
+        // The page repeats the place beside the points for the reader's eye; a spreadsheet has it in its
+        // first column already, and one column per heading.
+        add(list == ListGesamtergebnis && !c.csv, QStringLiteral("G-PL"));
         add(list == ListTeamErgebnis, QStringLiteral("T-PL"));
     }
     add(o.normierung, QStringLiteral("PKT-Nor.(") + QString::number(o.normierungWert) + u')');

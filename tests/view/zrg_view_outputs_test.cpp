@@ -6,12 +6,13 @@
 #include "view/zrg_view.h"
 
 #include "core/racefile.h"
+#include "core/zrgsettings.h"
 #include "gui/filedialogs.h"
 #include "races/finishing.h"
 #include "support/officerkeys.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
-#include "view/fleets.h"
+#include "core/meldeliste.h"
 
 #include "browsertests.h"
 
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPdfDocument>
@@ -88,6 +90,17 @@ QList<QStringList> SpreadsheetCells(const QString& text)
         records << cells;
     }
     return records;
+}
+
+// The entries the race file holds.
+QStringList Entries(TData_RaceFile& rf)
+{
+    TData_Meldeliste all(rf);
+    all.GetMeldeliste(QString(), QString(), QString(), QString(), false, QString(), 0, 0);
+    QStringList ids;
+    for (int i = 0; i < all.anzahl(); ++i)
+        ids << all.id(i);
+    return ids;
 }
 
 // A one-design regatta of four boats in a class group, `races` races sailed in place mode.
@@ -247,7 +260,7 @@ TEST_F(ResultsOutputsTest, FleetsFromTheEntryListAreDealtFromTheEntriesAsTheyAre
     });
 
     ClickTab(window->PageControlView, window->TabSheetGruppensegeln);
-    PickFromOpenList(window->RadioGroupListe, FleetsFromEntryList);
+    PickFromOpenList(window->RadioGroupListe, 0); // "Einteilung Meldeliste"
     for (int k = 0; k < 2; ++k)
         PickFromOpenList(window->ComboBoxGruppe[k], window->ComboBoxGruppe[k]->findText(fleets[k], Qt::MatchStartsWith));
     ASSERT_EQ(window->ComboBoxGruppe[0]->currentText().section(u';', 0, 0), fleets[0]);
@@ -257,10 +270,10 @@ TEST_F(ResultsOutputsTest, FleetsFromTheEntryListAreDealtFromTheEntriesAsTheyAre
     EXPECT_EQ(ui.shown.last(), "Gruppen neu eingeteilt!");
 
     EXPECT_FALSE(rf->MemIniFile.SectionExists(ids.at(1))) << "the deleted entry came back";
-    EXPECT_FALSE(EntryIDsNow(*rf).contains(ids.at(1)));
-    EXPECT_EQ(EntryIDsNow(*rf).size(), 4);
+    EXPECT_FALSE(Entries(*rf).contains(ids.at(1)));
+    EXPECT_EQ(Entries(*rf).size(), 4);
     QSet<QString> dealt;
-    for (const QString& id : EntryIDsNow(*rf)) {
+    for (const QString& id : Entries(*rf)) {
         const QStringList classes = rf->Getkey(id, "ClassesAssignedToYacht", 0, 0).split(u';', Qt::SkipEmptyParts);
         EXPECT_TRUE(classes.contains(fleets[0]) != classes.contains(fleets[1])) << id.toStdString() << ": "
                                                                                << classes.join(u';').toStdString();
@@ -282,7 +295,7 @@ TEST_F(ResultsOutputsTest, APdfPrintedFromThePreviewIsTextAcrossTheLandscapePage
     ClickListRow(window->CheckListBoxlisten, ListGesamtergebnis);
     TypeInto(window->EditWfs, "1-20");
     Refresh(window);
-    ASSERT_TRUE(window->pageBytes.contains("Condor"));
+    ASSERT_TRUE(window->pageBytes.contains("Steuer3"));
 
     const QString pdfPath = dir.file("aushang.pdf");
     int previewPages = 0;
@@ -331,7 +344,7 @@ TEST_F(ResultsOutputsTest, APdfPrintedFromThePreviewIsTextAcrossTheLandscapePage
     const QSizeF page = document.pagePointSize(0);
     EXPECT_GT(page.width(), page.height()) << "landscape";
     const QPdfSelection text = document.getAllText(0);
-    for (const char* wanted : {"Herbstpreis", "Condor", "AUT"})
+    for (const char* wanted : {"Herbstpreis", "Steuer3", "AUT 103"})
         EXPECT_TRUE(text.text().contains(QString::fromUtf8(wanted))) << wanted << " not in " << text.text().toStdString();
     // The widest row of twenty races fills the landscape width, not a portrait page's 595 points.
     EXPECT_GT(text.boundingRectangle().right(), page.width() * 0.85) << text.boundingRectangle().right();
