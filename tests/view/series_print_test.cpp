@@ -295,11 +295,11 @@ TEST_P(SeriesPrintTest, ATwentyRaceSeriesIsPrintedWithinThePageWidth)
     ASSERT_GT(reach.rightmost, 0.0) << "nothing drawn found";
     // Within the right margin of 10 mm (28.3 points), less a point for rounding.
     EXPECT_LE(reach.rightmost, expected.width() - 27.0) << GetParam().what;
-    // And scaled to the width, not shrunk to a corner.
-    EXPECT_GE(reach.rightmost, expected.width() * 0.6) << GetParam().what;
+    // And scaled to the width of the page, landscape too, not shrunk to a corner.
+    EXPECT_GE(reach.rightmost, (expected.width() - 28.3) * 0.9) << GetParam().what;
 
-    // A paper printer and the preview get the engine's pages as pictures: every one lies on the paper,
-    // in the printer's orientation (here a printer writing a PDF file of those pictures).
+    // A paper printer and the preview get the engine's pages as pictures: every one lies within the
+    // printer's margins, in the printer's orientation (here a printer writing a PDF file of them).
     printer.setOutputFileName(dir.file("drucker.pdf"));
     ASSERT_TRUE(browser.PrintTo(printer, 60000, WebEngineBrowser::PrintWay::Printer));
     QFile printed(dir.file("drucker.pdf"));
@@ -308,8 +308,9 @@ TEST_P(SeriesPrintTest, ATwentyRaceSeriesIsPrintedWithinThePageWidth)
     EXPECT_NEAR(paper.mediaBox.width(), expected.width(), 1.0) << GetParam().what;
     EXPECT_NEAR(paper.mediaBox.height(), expected.height(), 1.0) << GetParam().what;
     ASSERT_GT(paper.rightmost, 0.0) << "nothing drawn found";
-    EXPECT_LE(paper.rightmost, expected.width()) << GetParam().what << ": ink off the paper";
-    EXPECT_GE(paper.rightmost, expected.width() * 0.6) << GetParam().what;
+    // Within the printer's right margin, as the engine's own PDF, not only on the paper.
+    EXPECT_LE(paper.rightmost, expected.width() - 27.0) << GetParam().what << ": ink in the margin";
+    EXPECT_GE(paper.rightmost, (expected.width() - 28.3) * 0.9) << GetParam().what;
 }
 
 // The printer's orientation prints, whatever the page head asks for: the page set-up's choice wins
