@@ -215,7 +215,6 @@ void TZRGView::SetCheckBoxHeights()
 
 void TZRGView::FormDeactivate()
 {
-    m_ownSelectedClasses = SelectedClasses();
     m_store.StoreSelectedClasses(SelectedClasses());
     SaveViewSettings(CurrentProfile());
 }
