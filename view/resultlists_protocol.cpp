@@ -165,9 +165,8 @@ void TResultListWriter::WriteSeriesProtocolRow(const QString& label, const std::
 {
     if (m_csv) {
         m_page.WriteCsvField(label);
-        for (int race : m_gdata.wettfahrtnummern) {
+        for (int race : m_gdata.wettfahrtnummern)
             m_page.WriteCsvField(value(race) + suffix);
-        }
         m_page.EndCsvRecord();
         return;
     }

@@ -159,7 +159,8 @@ void TZRGView::FormActivate()
     // switches in. A new window starts from the choices saved last.
     if (m_ownSettingsSaved && LastViewSettingsSaver() != this) {
         SelectedClasses() = m_ownSelectedClasses;
-        FormDeactivate();
+        m_store.StoreSelectedClasses(SelectedClasses());
+        SaveViewSettings(CurrentProfile());
     }
     SelectedClasses() = m_store.SelectedClasses();
     LoadViewSettings();
