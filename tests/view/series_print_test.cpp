@@ -18,6 +18,8 @@
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QElapsedTimer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -320,6 +322,45 @@ INSTANTIATE_TEST_SUITE_P(Pages, SeriesPrintTest,
                                            PageCase{"A4 landscape from the page set-up", QPageLayout::Landscape, 1},
                                            PageCase{"landscape set up, the view says portrait", QPageLayout::Landscape, 0},
                                            PageCase{"portrait set up, the view says landscape", QPageLayout::Portrait, 1}));
+
+// A group's protocol under a table that ends near the foot of a page goes to the next page whole, its
+// heading with its rows.
+TEST(SeriesPrintProtocol, TheProtocolStaysWithItsHeading)
+{
+    if (BrowserTestsLeftOut())
+        GTEST_SKIP() << "ZRG_SKIP_WEBENGINE is set";
+    TempProgramDir dir;
+    // As the result writer writes it: the protocol block after the group's table.
+    QByteArray page = "<!DOCTYPE html><HTML><BODY style=\"margin:0\"><P>Gesamtergebnis</P>"
+                      "<div style=\"height:960px\"></div>"
+                      "<div style=\"text-align:left;margin:0px;padding:0px;\">\r\n<TABLE Border=0>\r\n"
+                      "<CAPTION align=\"left\" class=\"klein\"><b>Protokoll::</b></CAPTION>\r\n";
+    for (int row = 1; row <= 8; ++row)
+        page += "<TR valign=top><TD align=\"left\" class=\"klein\">Zeile" + QByteArray::number(row)
+                + "::</TD><TD class=\"klein\">12:0" + QByteArray::number(row) + ":00</TD></TR>\r\n";
+    page += "</TABLE>\r\n</div>\r\n</BODY></HTML>";
+    dir.write("protokoll.html", page);
+
+    QWidget host;
+    WebEngineBrowser browser(&host);
+    host.resize(1000, 700);
+    host.show();
+    browser.Navigate(dir.file("protokoll.html"));
+    ASSERT_TRUE(browser.WaitReady(60000));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    printer.setOutputFileName(dir.file("protokoll.pdf"));
+    ASSERT_TRUE(browser.PrintTo(printer, 60000, WebEngineBrowser::PrintWay::PdfFile));
+    QPdfDocument document;
+    ASSERT_EQ(document.load(dir.file("protokoll.pdf")), QPdfDocument::Error::None);
+    ASSERT_EQ(document.pageCount(), 2);
+    EXPECT_FALSE(document.getAllText(0).text().contains("Zeile")) << document.getAllText(0).text().toStdString();
+    const QString second = document.getAllText(1).text();
+    EXPECT_TRUE(second.contains("Protokoll::") && second.contains("Zeile1::") && second.contains("Zeile8::"))
+        << second.toStdString();
+}
 
 // The preview draws the page on the preview's own pages: a PDF printed before with the same printer
 // stays as it was.
