@@ -44,7 +44,8 @@ public:
 
     // Asks for the federation's yardstick list for the login (user, password as stored in the race
     // file); `done` hears the connector's code later, on the event loop: 0 on success with the items,
-    // OeSVCancelled after the handle's cancel, any other code a failure. The download button stays
+    // OeSVCancelled after the handle's cancel, any other code a failure, which the window shows with
+    // the connector's cause. The download button stays
     // disabled while unset and while a request runs.
     TYardstickRequest RequestYardstick;
     // The input box of the keyword rename; false when cancelled. Replaceable so that tests answer it.
