@@ -39,6 +39,11 @@ TZRGMeldegeld::TZRGMeldegeld(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile),
       m_activation(new TActivationWatch(this, raceFile))
 {
+    // Back from its own message box the window keeps the rows as they are: the file cannot have changed,
+    // and a refused text stays in its field for correction.
+    m_activation->OnActivation([this] { FormActivate(); }, TActivationWatch::RefreshWhen::FileChanged,
+                               TActivationWatch::Keep::Nothing);
+    m_activation->OnDeactivation([this] { FlushFile(); });
     setObjectName(QStringLiteral("ZRGMeldegeld"));
     setWindowTitle(MeldegeldTexte::Caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -82,17 +87,6 @@ TZRGMeldegeld::TZRGMeldegeld(TData_RaceFile& raceFile, QWidget* parent)
 }
 
 TZRGMeldegeld::~TZRGMeldegeld() = default;
-
-bool TZRGMeldegeld::event(QEvent* e)
-{
-    // Back from its own message box the window keeps the rows as they are: the file cannot have changed,
-    // and a refused text stays in its field for correction.
-    if (e->type() == QEvent::WindowActivate && m_activation->ShouldRefresh())
-        FormActivate();
-    else if (e->type() == QEvent::WindowDeactivate)
-        FlushFile();
-    return QWidget::event(e);
-}
 
 void TZRGMeldegeld::closeEvent(QCloseEvent* e)
 {
