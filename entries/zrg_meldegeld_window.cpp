@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
+#include "gui/firstinput.h"
 #include "gui/storabletext.h"
 #include "gui/activationwatch.h"
 #include "gui/helpclosebar.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,11 +110,18 @@ bool TZRGMeldegeld::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) {
         const QVariant row = watched->property(kRowProperty);
-        if (row.isValid())
+        // A row counts as entered when the officer went into it (click, Tab) or typed in it, not when the
+        // window put the focus there as it opened or came back.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (row.isValid() && (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
+                              || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason))
             m_enteredRow = row.toInt();
         if (row.isValid() && qobject_cast<QLineEdit*>(watched))
             watched->setProperty(kValueAtEntryProperty,
                                  m_rules.Value(row.toInt(), watched->property(kKeyProperty).toString()));
+    } else if (e->type() == QEvent::KeyPress && watched->property(kRowProperty).isValid()
+               && static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) {
+        m_enteredRow = watched->property(kRowProperty).toInt();
     } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
         // Esc takes the typed text back: the field and the rule show the value from before the edit.
         if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && edit->property(kRowProperty).isValid()) {
@@ -169,6 +178,12 @@ void TZRGMeldegeld::FormActivate()
         if (j >= ScrollBox->rowCount())
             CreateFeeRow(j);
         ReadFeeRow(j);
+    }
+    // The rows come with the first activation, after the window was shown: the focus goes into the
+    // first of them then, not onto "Neu", which a typed blank would press.
+    if (!m_rowsShown) {
+        m_rowsShown = true;
+        FocusFirstInputField(this);
     }
     if (report)
         m_rf.ui().ErrorBox(MeldegeldTexte::ZaehlerBegrenzt(counter, n));

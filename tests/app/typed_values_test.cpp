@@ -2,6 +2,7 @@
 // several windows open: another window clicked, "Speichern", "Ende", "Neu", "Öffnen", a refresh after a
 // change made elsewhere, the window closed. Each case ends with the saved file read anew.
 #include "app/zrg_main.h"
+#include "app/zrg_stammdaten_window.h"
 #include "races/racedefinition.h"
 #include "races/raceprotocol.h"
 #include "races/raceprotocoltabs.h"
@@ -12,6 +13,7 @@
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "gui/filedialogs.h"
+#include "gui/firstinput.h"
 #include "support/localeguard.h"
 #include "support/officerkeys.h"
 #include "support/testsupport.h"
@@ -42,6 +44,7 @@ const QByteArray kRegatta = "[STAMMDATEN]\r\n"
                             "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
                             "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
                             "[G 1]\r\nName=Laser\r\nWertungsart=Class\r\n\r\n"
+                            "[MELDEGELD]\r\nfee_counter=1\r\nfee_amount=40\r\n\r\n"
                             "[M 1]\r\nSegelnr=12\r\nNation=AUT\r\nClassesAssignedToYacht=G 1;\r\n\r\n";
 
 // The dialog of "Neu" and "Öffnen" is cancelled: the question before it is what matters here.
@@ -356,4 +359,58 @@ TEST_F(TypedValueTest, TheRaceDefinitionShowsAStartSetInTheRaceWindowAndKeepsItW
     EXPECT_EQ(Saved(Field::StartTime), "2024-06-02 12:30:00");
     EXPECT_EQ(Saved(Field::Weighting), "3");
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+// Opened from the main window, each window has the focus in its first input field: what the officer types
+// first lands there, never on a button a blank would press. (The race window puts it into its list of
+// boats, where typed sail numbers go to its filter.)
+TEST_F(TypedValueTest, EveryWindowOpensWithTheFocusInAnInputField)
+{
+    const struct {
+        const char* name;
+        QAction* TZRGMain::*action;
+    } windows[] = {
+        {"Stammdaten", &TZRGMain::ActionStammdaten},
+        {"Gruppen", &TZRGMain::ActionGruppen},
+        {"Wettfahrt Definition", &TZRGMain::MenuItemWettfahrtDefinition},
+        {"Meldegeld", &TZRGMain::ActionMeldegeld},
+        {"PickUp", &TZRGMain::ActionPickUp},
+        {"Automatische Zuordnung", &TZRGMain::MenuItemAutoZuordnung},
+        {"GPS Berechnung", &TZRGMain::MenuItemGPSBerechnung},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        (main.get()->*w.action)->trigger();
+        QCoreApplication::processEvents();
+        QWidget* opened = QApplication::activeWindow();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != main.get() && top->isVisible() && top->isWindow() && top->windowType() != Qt::Popup)
+                opened = top;
+        ASSERT_NE(opened, main.get());
+        officer::ShowActive(opened);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(IsInputField(focus)) << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+        EXPECT_EQ(focus, FirstInputField(opened));
+        opened->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        officer::ActivationComesBack(main.get());
+    }
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+// The club name typed into the master data right after opening them goes into the club field whole: no
+// blank presses "Wettfahrt Definition", no letter lands in a race's name.
+TEST_F(TypedValueTest, MasterDataTakeTheClubNameTypedRightAfterOpening)
+{
+    main->ActionStammdaten->trigger();
+    ASSERT_FALSE(ZRGStammdaten.isNull());
+    officer::ShowActive(ZRGStammdaten.data());
+    ZRGStammdaten->EditClub->clear();
+    officer::Type("Union Yacht Club");
+    EXPECT_EQ(ZRGStammdaten->EditClub->text(), "Union Yacht Club");
+    EXPECT_EQ(Racefile->Getkey(kStamm, QStringLiteral("yachtclub"), 0, 0), "Union Yacht Club");
+    EXPECT_TRUE(ZRGWettfahrtDef.isNull());
+    EXPECT_EQ(Racefile->Getkey(kStamm, QStringLiteral("wettfahrtname"), 1, 0), "Auftakt");
+    ZRGStammdaten->close();
 }
