@@ -112,6 +112,7 @@ void TActivationWatch::NoteRead()
 void TActivationWatch::OnActivation(std::function<void()> refresh, RefreshWhen when, Keep keep,
                                     std::function<void()> returned)
 {
+    m_windowClass = m_window->metaObject();
     m_refresh = std::move(refresh);
     m_when = when;
     m_keep = keep;
@@ -120,6 +121,7 @@ void TActivationWatch::OnActivation(std::function<void()> refresh, RefreshWhen w
 
 void TActivationWatch::OnDeactivation(std::function<void()> leaving)
 {
+    m_windowClass = m_window->metaObject();
     m_leaving = std::move(leaving);
 }
 
@@ -134,7 +136,7 @@ QList<TActivationWatch*> TActivationWatch::All()
 
 bool TActivationWatch::CommitTyped(bool showRefusal)
 {
-    if (!m_window)
+    if (!WindowAlive())
         return true;
     const bool stored = CommitOpenEditor(m_window, !showRefusal);
     if (stored || showRefusal)
@@ -149,9 +151,14 @@ bool TActivationWatch::IsOwn(QWidget* other) const
            || m_window->isAncestorOf(other);
 }
 
+bool TActivationWatch::WindowAlive() const
+{
+    return m_window && (!m_windowClass || m_window->metaObject()->inherits(m_windowClass));
+}
+
 void TActivationWatch::OtherWindowActivating(QWidget* other)
 {
-    if (!m_window || !m_window->isVisible() || IsOwn(other))
+    if (!WindowAlive() || !m_window->isVisible() || IsOwn(other))
         return;
     if (!CommitTyped(false))
         m_refusedAway = true;
@@ -207,7 +214,7 @@ void TActivationWatch::Deactivated()
 
 bool TActivationWatch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_window)
+    if (watched != m_window || !WindowAlive())
         return false;
     if (event->type() == QEvent::WindowDeactivate) {
         m_deactivated = true;

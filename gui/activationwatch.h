@@ -85,6 +85,7 @@ private:
     // Another window (not one of this window's own) is being activated: what was typed here goes first.
     void OtherWindowActivating(QWidget* other);
     bool IsOwn(QWidget* other) const;
+    bool WindowAlive() const;
     quint64 Revision() const { return m_revision ? m_revision() : 0; }
 
     QPointer<QWidget> m_window;
@@ -100,6 +101,9 @@ private:
     Keep m_keep = Keep::Choices;
     // A value typed here was refused while the officer was in another window.
     bool m_refusedAway = false;
+    // The window's class as it handed over its handlers: a window whose own destructor has run (Qt
+    // deactivates it while QWidget's destructor closes it) is no longer one, and nothing is run.
+    const QMetaObject* m_windowClass = nullptr;
 };
 
 // For the main window's "Speichern", "Speichern unter", "Neu", "Öffnen", "Ende" and its close: commits the
