@@ -2,6 +2,7 @@
 
 #include "app/programblock.h"
 #include "core/memoryreuse.h"
+#include "gui/firstinput.h"
 #include "gui/messageboxui.h"
 #include "gui/translations.h"
 #include "gui/webenginesetup.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle());
     InstallGermanQtTranslations(app);
+    // Every window opens with the focus in its first input field, never on a button a blank would press.
+    FocusFirstInputFieldOfEveryWindow(&app);
 
     // The program folder holds "zrg.ini" and the data folders; ZRG_PROGRAMPATH moves it (tests, portable use).
     QString programPath = qEnvironmentVariable("ZRG_PROGRAMPATH", QCoreApplication::applicationDirPath());

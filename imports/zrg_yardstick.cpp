@@ -116,6 +116,10 @@ TZRGYardstick::TZRGYardstick(TData_RaceFile& raceFile, QWidget* parent) : QDialo
     setWindowTitle(QStringLiteral("Ostrel RS Yardstick"));
     InputQuery = InputBoxOver(this);
     m_activation = new TActivationWatch(this, raceFile);
+    // Back from its own question, message or input box the window stays as it is: the keyword chosen
+    // stays chosen, the search found stays found.
+    m_activation->OnActivation([this] { FormActivate(); });
+    m_activation->OnDeactivation([this] { FormDeactivate(); });
     CreateControls();
     RestoreFormPlacement(this);
 }
@@ -313,22 +317,6 @@ QWidget* TZRGYardstick::CreateFederationTab()
     layout->addWidget(StringGridOeSV, 1);
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     return tab;
-}
-
-bool TZRGYardstick::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate) {
-        // Back from its own question, message or input box the window stays as it is: the keyword
-        // chosen stays chosen, the search found stays found.
-        if (m_activation->ShouldRefresh()) {
-            const TKeptChoices kept(this);
-            FormActivate();
-        }
-    } else if (e->type() == QEvent::WindowDeactivate) {
-        FormDeactivate();
-        m_activation->NoteRead();
-    }
-    return QDialog::event(e);
 }
 
 void TZRGYardstick::showEvent(QShowEvent* e)

@@ -51,6 +51,14 @@ TZRGWf_Korrektur::TZRGWf_Korrektur(TData_RaceFile& raceFile, QWidget* parent)
     setWindowTitle(QStringLiteral("Ostrel RS Ergebnis Details"));
     setModal(true);
     m_activationWatch = new TActivationWatch(this);
+    // An activation after another window shows the stored values again; back from its own message box
+    // the dialog keeps what the user entered.
+    m_activationWatch->OnActivation(
+        [this] {
+            if (m_shownOnce)
+                Fill();
+        },
+        TActivationWatch::RefreshWhen::OtherWindowActive, TActivationWatch::Keep::Nothing);
     Meldeliste = m_ownList.get();
     CreateControls();
 }
@@ -201,15 +209,6 @@ TResultCorrection TZRGWf_Korrektur::Logic() const
 
 // ---------------------------------------------------------------------------------------------------------
 // Filling
-
-bool TZRGWf_Korrektur::event(QEvent* e)
-{
-    // An activation after another window shows the stored values again; back from its own message box
-    // the dialog keeps what the user entered.
-    if (e->type() == QEvent::WindowActivate && m_shownOnce && !m_activationWatch->ReturnFromOwnDialog())
-        Fill();
-    return QDialog::event(e);
-}
 
 void TZRGWf_Korrektur::showEvent(QShowEvent* e)
 {

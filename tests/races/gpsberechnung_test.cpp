@@ -304,3 +304,25 @@ TEST_F(GpsBerechnungTest, ThePictureComesFromTheProgramFolder)
     ASSERT_EQ(combo->currentText(), u"Up & Down 1-2-3");
     EXPECT_EQ(window->ImageKurs->pixmap().size(), QSize(8, 6));
 }
+
+// Closed the way the window manager closes it (Alt+F4: the window has no close button in its title),
+// the leg still in its cell editor is part of the course kept.
+TEST_F(GpsBerechnungTest, ClosingWithALegStillInItsEditorKeepsIt)
+{
+    Open();
+    SetLegCount("1");
+    TCourseLegGrid* g = Grid();
+    g->setFocus();
+    g->setCurrentCell(3, 1);
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->model()->index(3, 1)));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "2.5");
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window.isNull());
+
+    Open();
+    EXPECT_EQ(Cell(3, 1), u"2.500");
+}
