@@ -130,7 +130,7 @@ QString TzrgLogos::ChooseLogoFile()
     TFileDialogRequest request;
     request.kind = TFileDialogRequest::Kind::Open;
     request.title = windowTitle();
-    request.folder = ProgramFolder() + QStringLiteral("Logos");
+    request.folder = DialogStartFolder(ProgramFolder() + QStringLiteral("Logos"));
     request.filter = QStringLiteral("All (*.jpg *.jpeg);;JPEG (*.jpg);;JPEG File (*.jpeg)");
     return FileDialogs().ChooseFile(request);
 }

@@ -2,6 +2,10 @@
 
 #include "view/pagerequestfilter.h"
 
+#include "core/errors.h"
+#include "core/safefile.h"
+
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -38,6 +42,18 @@ bool WaitForSignal(Sender* sender, Signal signal, int timeoutMs, bool& arrived)
         loop.exec();
     QObject::disconnect(connection);
     return arrived;
+}
+
+// Why a print into `path` wrote nothing: the print engine keeps its reason to itself.
+QString PrintFileFailureReason(const QString& path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("Der Ordner \"%1\" ist nicht vorhanden").arg(QDir::toNativeSeparators(folder.filePath()));
+    if (!folder.isWritable() || (QFileInfo::exists(path) && !QFileInfo(path).isWritable()))
+        return QStringLiteral("Keine Berechtigung, in den Ordner \"%1\" zu schreiben")
+            .arg(QDir::toNativeSeparators(folder.filePath()));
+    return QStringLiteral("Der Druck in die Datei ist nicht gelungen");
 }
 
 } // namespace
@@ -198,18 +214,40 @@ bool WebEngineBrowser::PrintTo(QPrinter& printer, int timeoutMs, PrintWay way)
     m_lastPrintZoom = FitPageWidth(PrintableCssWidth(printer), timeoutMs);
     bool finished = false;
     bool success = false;
+    m_printFailure.clear();
+    const QString outputFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     if (way == PrintWay::PdfFile) {
         // A PDF file is written by the engine itself, as drawn text and lines on pages of the printer's
-        // layout, margins included.
+        // layout, margins included; its bytes go to the file through the safe writer, so a file that
+        // cannot be written is told with its reason and the one that was there stays.
         QWebEnginePage* page = m_view->page();
-        const auto connection =
-            connect(page, &QWebEnginePage::pdfPrintingFinished, this, [&](const QString&, bool ok) {
+        QByteArray pdf;
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QPointer<QObject> alive(this);
+        page->printToPdf(
+            [&, alive](const QByteArray& bytes) {
+                if (!alive)
+                    return;
                 finished = true;
-                success = ok;
-            });
-        page->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
-        WaitForSignal(page, &QWebEnginePage::pdfPrintingFinished, timeoutMs, finished);
-        disconnect(connection);
+                success = !bytes.isEmpty();
+                pdf = bytes;
+                loop.quit();
+            },
+            printer.pageLayout(), printer.pageRanges());
+        timer.start(qMax(0, timeoutMs));
+        if (!finished)
+            loop.exec();
+        if (finished && success) {
+            try {
+                WriteChosenFileSafely(outputFile, pdf);
+            } catch (const EFileWriteError& e) {
+                m_printFailure = e.message();
+                success = false;
+            }
+        }
     } else {
         // The engine hands each page over as a picture scaled to the paper and draws it at the printer's
         // origin; from the margin on (the usual origin) its right and bottom edges would run off the
@@ -227,6 +265,8 @@ bool WebEngineBrowser::PrintTo(QPrinter& printer, int timeoutMs, PrintWay way)
         disconnect(connection);
         printer.setFullPage(fullPage);
     }
+    if (!(finished && success) && !outputFile.isEmpty() && m_printFailure.isEmpty())
+        m_printFailure = EFileWriteError(outputFile, PrintFileFailureReason(outputFile)).message();
     if (m_lastPrintZoom != 1.0)
         SetDocumentZoom(1.0, timeoutMs); // the screen shows the page as it was
     DropPrinterOrientation(timeoutMs);

@@ -77,6 +77,36 @@ TEST(YardstickTable, KeywordsAreDistinctWhateverTheCaseAndRenameTouchesOnlyTheir
     EXPECT_EQ(table.lines(), (QStringList{kTable[0], kTable[3], "YST;Pirat;1130;", "broken line"}));
 }
 
+// Whatever the table was read from, what the program writes back it reads again as it was; bytes that
+// hold no text (such as ba 0c 01 00, UTF-16 to look at) are refused when read, so never written back.
+TEST(YardstickTable, WhatIsReadIsWrittenBackSoThatItReadsTheSame)
+{
+    TempProgramDir dir;
+    QDir().mkpath(dir.path() + "yardstick");
+    const QByteArray inputs[] = {QByteArray("\xba\x0c\x01\x00", 4), QByteArray("Y\0s\0t\0;\0", 8),
+                                 QByteArray("\xFF\xFEY\0;\0", 6), ToAnsi("Yst;Öse;1000;"),
+                                 QByteArray("Yst;\xc3\xb6;1\r\n"), QByteArray("\0", 1)};
+    for (const QByteArray& bytes : inputs) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        dir.write("yardstick/Ostrelngystdb.csv", bytes);
+        TYardstickTable table;
+        QString error;
+        if (!table.Load(YardstickTableFileName(dir.path()), &error)) {
+            EXPECT_FALSE(error.isEmpty());
+            continue;
+        }
+        table.Save(YardstickTableFileName(dir.path()));
+        TYardstickTable again;
+        ASSERT_TRUE(again.Load(YardstickTableFileName(dir.path()), &error)) << error.toStdString();
+        EXPECT_EQ(again.lines(), table.lines());
+    }
+    dir.write("yardstick/Ostrelngystdb.csv", QByteArray("\xba\x0c\x01\x00", 4));
+    TYardstickTable table;
+    QString error;
+    EXPECT_FALSE(table.Load(YardstickTableFileName(dir.path()), &error));
+    EXPECT_TRUE(error.contains("keine Textdatei")) << error.toStdString();
+}
+
 TEST(YardstickTable, IsWrittenBackInTheEncodingItWasReadIn)
 {
     TempProgramDir dir;
