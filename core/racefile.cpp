@@ -307,17 +307,17 @@ void TData_RaceFile::OpenOrNewfile(const QString& Newfilename)
     // The new file is read and its working copy written before the open one is let go: when either
     // fails, the store stays on the file it had, working copy included, and nothing is saved under the
     // wrong name.
-    bool created = false;
+    FileIdentity created;
     if (!QFile::exists(fileName)) {
         // Through the safe writer: a link that leads nowhere is replaced by the new file, never followed.
         WriteFileSafely(fileName, " ");
-        created = true;
+        created = IdentityOf(fileName);
     }
     IniDocument opened;
     try {
         opened = LoadForOpening(fileName, workFileName, loadWorkingCopy);
     } catch (const EZrgError&) {
-        if (created)
+        if (created.exists() && IdentityOf(fileName) == created)
             QFile::remove(fileName);
         throw;
     }

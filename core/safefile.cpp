@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -316,7 +317,21 @@ void RemoveLeftOverTemporaryFiles(const QStringList& paths)
                 }
         }
     }
+    // A second name an interrupted opening left of the race file itself costs nothing to remove.
+    QList<FileIdentity> files;
+    for (const QString& path : paths)
+        files.append(IdentityOf(path));
+    const auto secondNameOfAFile = [&files](const QString& name) {
+        const FileIdentity candidate = IdentityOf(name);
+        return std::any_of(files.cbegin(), files.cend(), [&candidate](const FileIdentity& file) {
+            return file.exists() && file.device == candidate.device && file.inode == candidate.inode;
+        });
+    };
     for (const QString& name : found) {
+        if (secondNameOfAFile(name)) {
+            QFile::remove(name);
+            continue;
+        }
         // Never through a link: only a file of the writer's own is opened and removed.
         const int fd = ::open(Native(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
