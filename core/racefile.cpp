@@ -159,9 +159,9 @@ void TData_RaceFile::FreshUnnamedFile(QString& fileName, QString& workFileName) 
 IniDocument TData_RaceFile::LoadForOpening(const QString& fileName, const QString& workFileName,
                                            bool fromWorkingCopy)
 {
-    // An interrupted save leaves its temporary file beside the file it was writing.
     if (IsSymbolicLink(workFileName))
         throw EZrgError(kWorkingCopyIsLink.arg(QDir::toNativeSeparators(workFileName)));
+    // An interrupted save leaves its temporary file beside the file it was writing.
     RemoveLeftOverTemporaryFiles({fileName, workFileName});
     IniDocument document;
     document.LoadFromFileChecked(fromWorkingCopy ? workFileName : fileName);
