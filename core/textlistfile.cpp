@@ -116,16 +116,38 @@ qsizetype FirstControlCharacter(QStringView text)
     return -1;
 }
 
+QString NoTextFileText(qsizetype at, int character)
+{
+    return QStringLiteral("Die Datei ist keine Textdatei: sie enthält an Stelle %1 das Steuerzeichen %2.")
+        .arg(at + 1)
+        .arg(character);
+}
+
+// The first byte of `bytes` that is a control character other than tab, CR, LF and the zero byte,
+// which UTF-16 text holds beside its letters; -1 when there is none.
+qsizetype FirstControlByte(const QByteArray& bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b != 0 && b < 0x20 && b != '\t' && b != '\r' && b != '\n')
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 bool DecodeTextChecked(const QByteArray& bytes, QString& text, IniDocument::Encoding& encoding, QString& error)
 {
-    if (!DecodeTextOfAnyCharacters(bytes, text, encoding, error))
+    if (!DecodeTextOfAnyCharacters(bytes, text, encoding, error)) {
+        // Bytes that decode as nothing, with control bytes among them, are a picture or a workbook more
+        // likely than a text file of a broken encoding.
+        if (const qsizetype at = FirstControlByte(bytes); at >= 0)
+            error = NoTextFileText(at, static_cast<unsigned char>(bytes[at]));
         return false;
+    }
     if (const qsizetype at = FirstControlCharacter(text); at >= 0) {
-        error = QStringLiteral("Die Datei ist keine Textdatei: sie enthält an Stelle %1 das Steuerzeichen %2.")
-                    .arg(at + 1)
-                    .arg(int(text[at].unicode()));
+        error = NoTextFileText(at, int(text[at].unicode()));
         text.clear();
         return false;
     }

@@ -114,7 +114,7 @@ QByteArray CourseFileText(const TCourseDefinition& course, TLegLayout layout)
 
 void WriteCourseFile(const QString& fileName, const TCourseDefinition& course, TLegLayout layout)
 {
-    WriteChosenFileSafely(fileName, CourseFileText(course, layout));
+    WriteFileSafely(fileName, CourseFileText(course, layout));
 }
 
 TCourseFileReadResult ParseCourseFileText(const QByteArray& bytes, TLegLayout layout, TCourseDefinition& course)

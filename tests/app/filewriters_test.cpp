@@ -262,7 +262,7 @@ TEST_F(FileWritersTest, NoWriterWritesThroughALinkAtTheNameItMakesItself)
         for (const Writer& writer : Writers(dir.path())) {
             SCOPED_TRACE(std::string(writer.name) + (dangling ? ", link to nowhere" : ", link to a file"));
             if (std::strcmp(writer.name, "CSV export") == 0 || std::strcmp(writer.name, "race result CSV") == 0
-                || std::strcmp(writer.name, "page saved as html") == 0 || std::strcmp(writer.name, "GPS course file") == 0)
+                || std::strcmp(writer.name, "page saved as html") == 0)
                 continue; // a name the officer chose: a link to his file there is followed (below)
             QFile::remove(target);
             if (!dangling)
