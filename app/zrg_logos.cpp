@@ -130,7 +130,8 @@ QString TzrgLogos::ChooseLogoFile()
     TFileDialogRequest request;
     request.kind = TFileDialogRequest::Kind::Open;
     request.title = windowTitle();
-    request.folder = DialogStartFolder(ProgramFolder() + QStringLiteral("Logos"));
+    // Where the folder is missing, the dialog starts where DialogStartFolder says.
+    request.folder = ProgramFolder() + QStringLiteral("Logos");
     request.filter = QStringLiteral("All (*.jpg *.jpeg);;JPEG (*.jpg);;JPEG File (*.jpeg)");
     return FileDialogs().ChooseFile(request);
 }
