@@ -83,9 +83,9 @@ TEST(YardstickTable, WhatIsReadIsWrittenBackSoThatItReadsTheSame)
 {
     TempProgramDir dir;
     QDir().mkpath(dir.path() + "yardstick");
-    const QByteArray inputs[] = {QByteArray("\xba\x0c\x01\x00", 4), QByteArray("Y\0s\0t\0;\0", 8),
-                                 QByteArray("\xFF\xFEY\0;\0", 6), ToAnsi("Yst;Öse;1000;"),
-                                 QByteArray("Yst;\xc3\xb6;1\r\n"), QByteArray("\0", 1)};
+    const QByteArray inputs[] = {QByteArray::fromHex("ba0c0100"), QByteArray::fromHex("5900730074003b00"),
+                                 QByteArray::fromHex("fffe59003b00"), ToAnsi("Yst;Öse;1000;"),
+                                 QByteArray::fromHex("5973743bc3b6313b0d0a"), QByteArray(1, '\0')};
     for (const QByteArray& bytes : inputs) {
         SCOPED_TRACE(bytes.toHex().toStdString());
         dir.write("yardstick/Ostrelngystdb.csv", bytes);
@@ -100,7 +100,7 @@ TEST(YardstickTable, WhatIsReadIsWrittenBackSoThatItReadsTheSame)
         ASSERT_TRUE(again.Load(YardstickTableFileName(dir.path()), &error)) << error.toStdString();
         EXPECT_EQ(again.lines(), table.lines());
     }
-    dir.write("yardstick/Ostrelngystdb.csv", QByteArray("\xba\x0c\x01\x00", 4));
+    dir.write("yardstick/Ostrelngystdb.csv", QByteArray::fromHex("ba0c0100"));
     TYardstickTable table;
     QString error;
     EXPECT_FALSE(table.Load(YardstickTableFileName(dir.path()), &error));
