@@ -24,6 +24,7 @@ namespace {
 const QString kNoSpace = QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei");
 const QString kNoPermission = QStringLiteral("Keine Berechtigung, in den Ordner \"%1\" zu schreiben");
 const QString kNotAFile = QStringLiteral("Unter diesem Namen steht keine Datei");
+const QString kNoFolder = QStringLiteral("Der Ordner \"%1\" ist nicht vorhanden");
 // The mark between a file's name and the six letters of its temporary file: no person names a file so.
 const QString kTemporaryMark = QStringLiteral(".~tmp-");
 constexpr qsizetype kTemporaryLetters = 6;
@@ -111,6 +112,9 @@ QString WriteFailureReason(int error, const QString& path)
         return kNoPermission.arg(QDir::toNativeSeparators(folder));
     case EISDIR:
         return kNotAFile;
+    case ENOENT:
+    case ENOTDIR:
+        return kNoFolder.arg(QDir::toNativeSeparators(folder));
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }

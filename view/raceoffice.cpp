@@ -116,7 +116,7 @@ TRaceOfficeFile WriteRaceOfficeFile(const QString& folder, const QString& fileNa
     {
         // Asked of the folder and the file, not by opening it: an open for writing would empty it.
         const QFileInfo probe(file);
-        if (!QFileInfo(folder).isWritable() || (probe.exists() && !probe.isWritable())) {
+        if (!QFileInfo(folder).isWritable() || (probe.exists() && (!probe.isFile() || !probe.isWritable()))) {
             // Without write access there is nothing to upload.
             const QString line = QStringLiteral("Keine Schreibrechte vorhanden: (") + file + u')';
             progress(line);
