@@ -47,9 +47,8 @@ void LogDump(const QString& Text, const QString& DumpText, int Level)
     QDir().mkpath(QFileInfo(path).absolutePath());
     try {
         WriteFileSafely(path, DumpText.toUtf8());
-    } catch (const EFileWriteError& e) {
-        LogMessage(e.message(), Level);
-        return;
+    } catch (const EFileWriteError&) {
+        return; // the dump is a help for the service's support, never a failure of the program
     }
     LogMessage(Text + QStringLiteral(" abgelegt als: ") + path, Level);
 }
