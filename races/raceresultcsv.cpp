@@ -245,7 +245,7 @@ bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& sup
     try {
         WriteCsvFile(fileName, text);
     } catch (const EFileWriteError& e) {
-        ui.ErrorBox(e.message());
+        ui.ErrorBox(QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName + u'\r' + e.message());
         return true;
     }
     ui.InfoBox(QStringLiteral("Import ready and result is written to file:") + u'\r' + fileName);

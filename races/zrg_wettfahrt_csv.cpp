@@ -43,7 +43,7 @@ void TZRGWettfahrt::ExportList(const std::function<QStringList(int race, bool pl
     try {
         WriteCsvFile(fileName, text);
     } catch (const EFileWriteError& e) {
-        m_rf.ui().ErrorBox(e.message());
+        m_rf.ui().ErrorBox(QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName + u'\r' + e.message());
         return;
     }
     m_rf.ui().InfoBox(kCsvExportDone);
