@@ -309,7 +309,7 @@ void TZRGMain::LoadNews()
     MemoUpdate->clear();
     const QString programPath = m_racefile ? m_racefile->s_programpath : ProgramFolder();
     QStringList lines;
-    if (!LoadNewsLines(programPath + kNewsFile, lines)) {
+    if (!LoadNewsLines(ShippedFilePath(programPath, kNewsFile), lines)) {
         MemoUpdate->appendPlainText(kNewsFailure);
         MemoUpdate->setVisible(true);
         return;

@@ -393,7 +393,8 @@ void TZRGYardstick::RefreshTab()
 bool TZRGYardstick::LoadTable(TYardstickTable& table)
 {
     QString error;
-    if (!table.Load(YardstickTableFileName(ProgramFolder()), &error)) {
+    // The table comes with the program until the officer's own copy, written on its first change, is there.
+    if (!table.Load(ShippedFilePath(ProgramFolder(), YardstickTableFileName(QString())), &error)) {
         m_rf.ui().ErrorBox(error);
         return false;
     }
@@ -441,7 +442,7 @@ void TZRGYardstick::RefreshSearchTab()
 
 void TZRGYardstick::Search()
 {
-    const QString fileName = YardstickTableFileName(ProgramFolder());
+    const QString fileName = ShippedFilePath(ProgramFolder(), YardstickTableFileName(QString()));
     if (!QFileInfo::exists(fileName))
         return;
     TYardstickTable table;

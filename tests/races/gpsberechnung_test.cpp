@@ -234,6 +234,12 @@ TEST_F(GpsBerechnungTest, ClosingKeepsTheCourseForTheNextOpening)
 
 TEST_F(GpsBerechnungTest, SaveAndLoadThroughTheDialogsKeepTheirFolder)
 {
+    QDir().mkpath(dir.file("regatten"));
+    {
+        ZrgSettings settings;
+        settings.WriteString("Pfade", "Arbeit", dir.file("regatten/"));
+        settings.UpdateFile();
+    }
     Open();
     TypeThreeLegs();
     QDir().mkpath(dir.file("kurse"));
@@ -241,7 +247,7 @@ TEST_F(GpsBerechnungTest, SaveAndLoadThroughTheDialogsKeepTheirFolder)
     Click(window->ButtonSpeichereKurs);
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_EQ(dialogs.requests[0].kind, TFileDialogRequest::Kind::SaveAs);
-    EXPECT_EQ(dialogs.requests[0].folder, dir.path()) << "the program folder until one was chosen";
+    EXPECT_EQ(dialogs.requests[0].folder, dir.file("regatten/")) << "the working folder until one was chosen";
     EXPECT_EQ(dialogs.requests[0].filter, u"GPS course files (*.csv *.CSV)");
     EXPECT_EQ(dialogs.requests[0].defaultSuffix, u"CSV");
     ASSERT_TRUE(dir.exists("kurse/dreieck.csv"));
