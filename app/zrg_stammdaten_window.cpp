@@ -421,7 +421,7 @@ void TZRGStammdaten::ConnectControls()
     // The last day is mostly close to the first: the calendar of an empty last day opens there.
     DateLetzterTag->CalendarStart = [this] {
         const QString first = m_stammdaten.Get(Ueberschrift, 1, 0);
-        const QDate date = ReadRegattaDay(first, m_stammdaten.Get(DateFormat));
+        const QDate date = ReadRegattaDay(first, m_stammdaten.Get(kDateFormat));
         return date.isValid() ? date : ReadShortDate(first);
     };
     connect(RaceOfficials, &TRaceOfficialsPanel::federationClubKnown, this, [this](bool known) {
@@ -530,7 +530,7 @@ void TZRGStammdaten::FormDeactivate()
 
 void TZRGStammdaten::FillPointSystem()
 {
-    const QString stored = m_stammdaten.Get(Wertungssystem);
+    const QString stored = m_stammdaten.Get(kWertungssystem);
     ComboWertungssystem->clear();
     ComboWertungssystem->addItems(PointSystemNames());
     int index = PointSystemIndex(stored);
@@ -550,13 +550,13 @@ void TZRGStammdaten::FillFields()
     EditRegatta1->setText(s.Get(Regatta, 0, 0));
     EditRegatta2->setText(s.Get(Regatta, 0, 1));
     // The days are shown in the date format; an unreadable text stays visible instead of being replaced by today.
-    DateErsterTag->SetDateFormat(s.Get(DateFormat));
-    DateLetzterTag->SetDateFormat(s.Get(DateFormat));
+    DateErsterTag->SetDateFormat(s.Get(kDateFormat));
+    DateLetzterTag->SetDateFormat(s.Get(kDateFormat));
     DateErsterTag->SetStoredText(s.Get(Ueberschrift, 1, 0));
     DateLetzterTag->SetStoredText(s.Get(Ueberschrift, 2, 0));
     EditBeschreibung->setText(s.Get(Beschreibung));
     RaceOfficials->Fill();
-    ComboDateFormat->setCurrentIndex(DateFormatIndex(s.Get(DateFormat)));
+    ComboDateFormat->setCurrentIndex(DateFormatIndex(s.Get(kDateFormat)));
     EditRanglistenpunkte->setText(s.Get(Ranglistenpunkte));
     ComboZRGTyp->setCurrentIndex(RegattaTypeIndex(s.Get(ZRGTyp)));
     ApplyRegattaTypeRule(false);
@@ -586,8 +586,8 @@ void TZRGStammdaten::FillFields()
     CheckTCF->setChecked(s.IsOn(TCF));
     CheckTCF->setVisible(true);
     CheckORCClub->setChecked(s.IsOn(WertungORC));
-    CheckYardstick->setChecked(s.IsOn(YSZ, 0, 0));
-    CheckYardstickOesv->setChecked(s.IsOn(YSZ, 0, 1) && s.HasFederationLogin());
+    CheckYardstick->setChecked(s.IsOn(kZentralYSZFunktionen, 0, 0));
+    CheckYardstickOesv->setChecked(s.IsOn(kZentralYSZFunktionen, 0, 1) && s.HasFederationLogin());
     CheckBAZ->setChecked(false);
     CheckTeilnahmen->setChecked(s.IsOn(Teilnahmen));
 

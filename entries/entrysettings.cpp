@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("DiaDataYachtsDiologSettings");
-
 int WholeNumberOrZero(const QString& stored)
 {
     bool ok = false;
@@ -17,17 +15,17 @@ int WholeNumberOrZero(const QString& stored)
 
 void WriteSwitch(TData_RaceFile& rf, int idx1, int idx2, bool on)
 {
-    if (!on && rf.Getkey(kStammdaten, kSettings, idx1, idx2).isEmpty())
+    if (!on && rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, idx1, idx2).isEmpty())
         return;
-    rf.Setkey(kStammdaten, kSettings, idx1, idx2, on ? QStringLiteral("Y") : QStringLiteral("N"));
+    rf.Setkey(kStammdaten, kDiaDataYachtsDiologSettings, idx1, idx2, on ? QStringLiteral("Y") : QStringLiteral("N"));
 }
 
 // An empty slot reads as 0, so 0 is not written over it.
 void WriteNumber(TData_RaceFile& rf, int idx1, int value)
 {
-    if (value == 0 && rf.Getkey(kStammdaten, kSettings, idx1, 0).isEmpty())
+    if (value == 0 && rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, idx1, 0).isEmpty())
         return;
-    rf.Setkey(kStammdaten, kSettings, idx1, 0, QString::number(value));
+    rf.Setkey(kStammdaten, kDiaDataYachtsDiologSettings, idx1, 0, QString::number(value));
 }
 
 } // namespace
@@ -48,14 +46,14 @@ bool TEntryDialogSettings::IsSwitchSlot(int slot)
 void TEntryDialogSettings::Load(TData_RaceFile& rf)
 {
     for (int slot = 0; slot < EntrySettingsSlot::Count; ++slot)
-        on[slot] = IsSwitchSlot(slot) && rf.Getkey(kStammdaten, kSettings, slot, 0) == u"Y";
-    meldegeld = rf.Getkey(kStammdaten, kSettings, EntrySettingsSlot::Meldedatum, 1) == u"Y";
-    bootdaten = rf.Getkey(kStammdaten, kSettings, EntrySettingsSlot::Bootsklasse, 1) == u"Y";
-    nation = rf.Getkey(kStammdaten, kSettings, EntrySettingsSlot::Nation, 0);
-    sortIndex = WholeNumberOrZero(rf.Getkey(kStammdaten, kSettings, EntrySettingsSlot::Sort, 0));
+        on[slot] = IsSwitchSlot(slot) && rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, slot, 0) == u"Y";
+    meldegeld = rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::Meldedatum, 1) == u"Y";
+    bootdaten = rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::Bootsklasse, 1) == u"Y";
+    nation = rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::Nation, 0);
+    sortIndex = WholeNumberOrZero(rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::Sort, 0));
     if (sortIndex < -1)
         sortIndex = 0;
-    crewMinimum = qBound(0, WholeNumberOrZero(rf.Getkey(kStammdaten, kSettings, EntrySettingsSlot::CrewMinimum, 0)), 5);
+    crewMinimum = qBound(0, WholeNumberOrZero(rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::CrewMinimum, 0)), 5);
 }
 
 void TEntryDialogSettings::Save(TData_RaceFile& rf) const
@@ -65,7 +63,7 @@ void TEntryDialogSettings::Save(TData_RaceFile& rf) const
             WriteSwitch(rf, slot, 0, on[slot]);
     WriteSwitch(rf, EntrySettingsSlot::Meldedatum, 1, meldegeld);
     WriteSwitch(rf, EntrySettingsSlot::Bootsklasse, 1, bootdaten);
-    rf.Setkey(kStammdaten, kSettings, EntrySettingsSlot::Nation, 0, nation);
+    rf.Setkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::Nation, 0, nation);
     {
         const TViewChoiceWrites viewChoice(rf);
         WriteNumber(rf, EntrySettingsSlot::Sort, sortIndex);

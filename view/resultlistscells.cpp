@@ -11,6 +11,7 @@
 #include "core/zrg_datetime.h"
 #include "scoring/orchandicaps.h"
 #include "scoring/racecalculationerror.h"
+#include "scoring/racesettings.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -19,9 +20,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kNochNicht = QStringLiteral("NochNichtDurchsZiel");
-const QString kNimmtNicht = QStringLiteral("NimmtNichtTeil");
 
 bool IsMarkedStatus(const QString& status) // the statuses shown with a sign beside the time or place
 {
@@ -300,11 +298,11 @@ QString RaceTimeCell(const ResultCellContext& c, const QString& column, const wE
 {
     const QString& status = row.status;
     if (!status.isEmpty() && !IsMarkedStatus(status)) {
-        if (status == kNochNicht || (status == kNimmtNicht && row.RDGMode == _KeinRDG)) {
+        if (status == RaceStatus::NochNichtDurchsZiel || (status == RaceStatus::NimmtNichtTeil && row.RDGMode == _KeinRDG)) {
             c.flags.notScored = true;
             return QStringLiteral("1)");
         }
-        if (status == kNimmtNicht)
+        if (status == RaceStatus::NimmtNichtTeil)
             return QStringLiteral("RDG");
         return V(c, status);
     }
@@ -338,7 +336,7 @@ int RaceIndexOfColumn(const QString& column, const QStringList& raceLabels)
 
 bool PlainStatusPlace(const QString& status)
 {
-    return !status.isEmpty() && !IsMarkedStatus(status) && status != kNimmtNicht && status != kNochNicht;
+    return !status.isEmpty() && !IsMarkedStatus(status) && status != RaceStatus::NimmtNichtTeil && status != RaceStatus::NochNichtDurchsZiel;
 }
 
 namespace {
@@ -350,7 +348,7 @@ QString SeriesPlaceText(const ResultCellContext& c, const gErgWfErg& race)
         return c.numbers ? c.numbers->Whole(race.wPlatz) : QString::number(race.wPlatz);
     if (PlainStatusPlace(status))
         return V(c, status);
-    if (status == kNimmtNicht) {
+    if (status == RaceStatus::NimmtNichtTeil) {
         if (race.RDGMode != _KeinRDG) {
             c.flags.rdg = true;
             return QStringLiteral("RDG");
@@ -359,7 +357,7 @@ QString SeriesPlaceText(const ResultCellContext& c, const gErgWfErg& race)
         return QStringLiteral("2)");
     }
     const QString text = QString::number(race.wPlatz) + u' ';
-    if (status == kNochNicht) {
+    if (status == RaceStatus::NochNichtDurchsZiel) {
         c.flags.notScored = true;
         return text + QStringLiteral("1)");
     }
@@ -608,7 +606,7 @@ QString RaceCellValue(const ResultCellContext& c, const QString& column, const w
         return status.isEmpty() ? QString::number(row.tonne) : QString();
     }
     if (column == u"ber.Zeit") {
-        if (status == kNochNicht) {
+        if (status == RaceStatus::NochNichtDurchsZiel) {
             c.flags.notScored = true;
             return QStringLiteral("1)");
         }
@@ -617,18 +615,18 @@ QString RaceCellValue(const ResultCellContext& c, const QString& column, const w
         return SecondsToDisplayDuration(row.berZeit);
     }
     if (column == u"Punkte") {
-        if (status == kNochNicht) {
+        if (status == RaceStatus::NochNichtDurchsZiel) {
             c.flags.notScored = true;
             return QStringLiteral("1)");
         }
         return ListNumber(row.punkte, 5, 2) + StatusSign(status, false, c.flags);
     }
     if (column == u"PL") {
-        if (status == kNochNicht) {
+        if (status == RaceStatus::NochNichtDurchsZiel) {
             c.flags.notScored = true;
             return QStringLiteral("1)");
         }
-        if (status == kNimmtNicht) {
+        if (status == RaceStatus::NimmtNichtTeil) {
             if (row.RDGMode != _KeinRDG) {
                 c.flags.rdg = true;
                 return QStringLiteral("r");
