@@ -10,6 +10,7 @@
 #include "scoring/racecalculationerror.h"
 #include "scoring/racesettings.h"
 #include "scoring/seriesranking.h"
+#include "scoring/seriestiebreaks.h"
 
 #include <QHash>
 #include <algorithm>
