@@ -722,6 +722,8 @@ QString TEntryListWriter::Cell(const QString& column, const QString& id, int ind
         if (m_csv)
             return QString();
         const QString src = FlagPictureSource(m_rf.s_programpath, key(QStringLiteral("Nation")));
+        if (src.isEmpty())
+            return QString();
         return QStringLiteral("<img src='") + HtmlValue(src) + QStringLiteral("' alt =\"\">");
     }
     if (Is(column, ListColumnId::Segelnr))

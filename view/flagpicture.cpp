@@ -21,5 +21,6 @@ QString FlagPictureSource(const QString& programPath, const QString& nation)
     const QString flag = QStringLiteral("Flaggen/") + nation + QStringLiteral(".jpg");
     if (IsLetterCode(nation) && QFileInfo::exists(programPath + flag))
         return flag;
-    return QStringLiteral("Flaggen/transparent.gif");
+    const QString transparent = QStringLiteral("Flaggen/transparent.gif");
+    return QFileInfo::exists(programPath + transparent) ? transparent : QString();
 }

@@ -220,6 +220,8 @@ QString EntryCell(const ResultCellContext& c, const QString& column, const QStri
         if (c.csv)
             return QString();
         const QString src = FlagPictureSource(c.rf.s_programpath, Entry(c, id, QStringLiteral("Nation")));
+        if (src.isEmpty())
+            return QString();
         return QStringLiteral("<img src='") + HtmlValue(src) + QStringLiteral("' alt =\"\">");
     }
     if (Is(column, ListColumnId::Segelnr))
