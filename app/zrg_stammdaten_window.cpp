@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -67,6 +68,19 @@ QPushButton* BarButton(const QString& caption, const QString& hint, QWidget* par
 void SetShown(QWidget* widget, bool shown)
 {
     widget->setVisible(shown);
+}
+
+// A field the window only shows (it comes from the federation's data): no frame, the window's
+// background and out of the Tab order, so it does not look like a field to type into; its text can
+// still be selected and copied.
+void ShowAsReadOnly(QLineEdit* edit)
+{
+    edit->setReadOnly(true);
+    edit->setFrame(false);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
 }
 
 } // namespace
@@ -232,13 +246,13 @@ void TZRGStammdaten::BuildLayout()
     auto* leftForm = new QFormLayout(left);
     EditClub = new QLineEdit(left);
     EditLandesverband = new QLineEdit(left);
-    EditLandesverband->setReadOnly(true);
+    ShowAsReadOnly(EditLandesverband);
     LabelClubkuerzel = new QLabel(QStringLiteral("Clubkürzel"), left);
     EditClubkuerzel = new QLineEdit(left);
-    EditClubkuerzel->setReadOnly(true);
+    ShowAsReadOnly(EditClubkuerzel);
     LabelClubID = new QLabel(QStringLiteral("Club-ID"), left);
     EditClubID = new QLineEdit(left);
-    EditClubID->setReadOnly(true);
+    ShowAsReadOnly(EditClubID);
     LabelOeSVRegattaID = new QLabel(QStringLiteral("OeSV Regatta ID"), left);
     EditOeSVRegattaID = new QLineEdit(left);
     ButtonOeSV2 = new QToolButton(left);

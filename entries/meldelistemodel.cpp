@@ -303,7 +303,18 @@ bool TMeldelisteModel::DeleteEntry(const QString& id)
         m_rf.ui().InfoBox(MeldelisteTexte::KeinTeilnehmer);
         return false;
     }
-    if (!m_rf.ui().QuestionYesNo(MeldelisteTexte::FrageLoeschen))
+    // A finish, place or status of any race is a result the deletion takes with it.
+    QStringList races;
+    for (int race = 1; race <= m_rf.i_AnzWf; ++race)
+        for (const QString& key : {kZielzeit, kZielplatz, kStatus})
+            if (!m_rf.Getkey(id, key, race, 0).trimmed().isEmpty()) {
+                races << QString::number(race);
+                break;
+            }
+    const QString question = races.isEmpty() ? MeldelisteTexte::FrageLoeschen
+                                             : MeldelisteTexte::HatErgebnisse.arg(races.join(QStringLiteral(", "))) + u'\n'
+                                                   + MeldelisteTexte::FrageLoeschen;
+    if (!m_rf.ui().QuestionYesNo(question))
         return false;
     m_rf.DeleteID(id);
     m_rf.flushfile();

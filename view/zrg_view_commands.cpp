@@ -167,7 +167,7 @@ void TZRGView::ActionhtmlExecute()
 {
     TFileDialogRequest request;
     request.kind = TFileDialogRequest::Kind::SaveAs;
-    request.title = QStringLiteral("Save to");
+    request.title = QStringLiteral("Speichern unter");
     request.folder = m_racefile.s_programpath;
     request.filter = QStringLiteral("WEB; html (*.html)");
     request.defaultSuffix = QStringLiteral("html");
