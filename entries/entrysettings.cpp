@@ -13,9 +13,10 @@ int WholeNumberOrZero(const QString& stored)
     return ok ? value : 0;
 }
 
-void WriteSwitch(TData_RaceFile& rf, int idx1, int idx2, bool on)
+// An empty slot reads as its default, so the default is not written over it.
+void WriteSwitch(TData_RaceFile& rf, int idx1, int idx2, bool on, bool onByDefault = false)
 {
-    if (!on && rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, idx1, idx2).isEmpty())
+    if (on == onByDefault && rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, idx1, idx2).isEmpty())
         return;
     rf.Setkey(kStammdaten, kDiaDataYachtsDiologSettings, idx1, idx2, on ? QStringLiteral("Y") : QStringLiteral("N"));
 }
@@ -43,10 +44,23 @@ bool TEntryDialogSettings::IsSwitchSlot(int slot)
     return slot >= 0 && slot < Count && slot != 2 && slot != Nation && slot != Sort && slot != CrewMinimum;
 }
 
+bool TEntryDialogSettings::IsOnByDefault(int slot)
+{
+    return slot == EntrySettingsSlot::ClubKz;
+}
+
+bool TEntryDialogSettings::SlotOn(TData_RaceFile& rf, int slot)
+{
+    if (!IsSwitchSlot(slot))
+        return false;
+    const QString stored = rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, slot, 0);
+    return stored == u"Y" || (stored.isEmpty() && IsOnByDefault(slot));
+}
+
 void TEntryDialogSettings::Load(TData_RaceFile& rf)
 {
     for (int slot = 0; slot < EntrySettingsSlot::Count; ++slot)
-        on[slot] = IsSwitchSlot(slot) && rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, slot, 0) == u"Y";
+        on[slot] = SlotOn(rf, slot);
     meldegeld = rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::Meldedatum, 1) == u"Y";
     bootdaten = rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::Bootsklasse, 1) == u"Y";
     nation = rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::Nation, 0);
@@ -60,7 +74,7 @@ void TEntryDialogSettings::Save(TData_RaceFile& rf) const
 {
     for (int slot = 0; slot < EntrySettingsSlot::Count; ++slot)
         if (IsSwitchSlot(slot))
-            WriteSwitch(rf, slot, 0, on[slot]);
+            WriteSwitch(rf, slot, 0, on[slot], IsOnByDefault(slot));
     WriteSwitch(rf, EntrySettingsSlot::Meldedatum, 1, meldegeld);
     WriteSwitch(rf, EntrySettingsSlot::Bootsklasse, 1, bootdaten);
     rf.Setkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::Nation, 0, nation);

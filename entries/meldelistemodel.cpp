@@ -60,7 +60,7 @@ bool TMeldelisteModel::OrcOn() const
 
 bool TMeldelisteModel::SettingsSlotOn(int slot) const
 {
-    return SwitchOn(kDiaDataYachtsDiologSettings, slot, 0);
+    return TEntryDialogSettings::SlotOn(m_rf, slot);
 }
 
 bool TMeldelisteModel::BootdatenOn() const
