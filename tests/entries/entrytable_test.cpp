@@ -408,6 +408,7 @@ TEST_F(EntryTableWindowTest, DuplicateSailNumberCheckFollowsItsBox)
 
 TEST_F(EntryTableWindowTest, TableShowsTheEntriesAndASortItemSwitchesItsColumnOn)
 {
+    rf->Setkey(kStamm, kSettings, S::ClubKz, 0, "N"); // the club switched off: the table shows the helm last
     OpenWindow();
     ShowTab(window->TabSheetTabelle);
     ASSERT_EQ(window->StringGrid->model()->rowCount(), 3);
