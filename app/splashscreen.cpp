@@ -11,7 +11,7 @@
 TSplashScreen::TSplashScreen(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("SplashScreen"));
-    setWindowTitle(QStringLiteral("Ostrell Regatta Scoring"));
+    setWindowTitle(QStringLiteral("Ostrel Regatta Scoring"));
     QFont f(QStringLiteral("Segoe UI"));
     f.setPixelSize(15);
     setFont(f);

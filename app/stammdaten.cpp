@@ -169,8 +169,8 @@ void TStammdaten::SetRaceCount(int count)
 {
     Set(AnzahlWettfahrten, 0, 0, QString::number(count));
     for (int race = 1; race <= count; ++race)
-        if (Get(Wettfahrtname, race, 0).isEmpty())
-            Set(Wettfahrtname, race, 0, QString::number(race) + QStringLiteral(".Wettfahrt"));
+        if (Get(kWettfahrtname, race, 0).isEmpty())
+            Set(kWettfahrtname, race, 0, QString::number(race) + QStringLiteral(".Wettfahrt"));
 }
 
 bool TStammdaten::SetGruppen(bool on)
@@ -195,17 +195,17 @@ bool TStammdaten::CheckYSZ(bool oesvChecked)
 
 void TStammdaten::SetYardstick(bool on)
 {
-    SetSwitch(YSZ, 0, 0, on);
+    SetSwitch(kZentralYSZFunktionen, 0, 0, on);
     if (on)
-        SetSwitch(EntryDialogSettings, 9, 1, true);
+        SetSwitch(kDiaDataYachtsDiologSettings, 9, 1, true);
 }
 
 void TStammdaten::SetYardstickOesv(bool on)
 {
     const bool allowed = on && HasFederationLogin();
-    SetSwitch(YSZ, 0, 1, allowed);
+    SetSwitch(kZentralYSZFunktionen, 0, 1, allowed);
     if (allowed)
-        SetSwitch(EntryDialogSettings, 9, 1, true);
+        SetSwitch(kDiaDataYachtsDiologSettings, 9, 1, true);
 }
 
 void TStammdaten::SetRegattaType(int index)
@@ -215,7 +215,7 @@ void TStammdaten::SetRegattaType(int index)
 
 void TStammdaten::SetPointSystem(const QString& name)
 {
-    Set(Wertungssystem, 0, 0, name.isEmpty() ? PointSystemNames().first() : name);
+    Set(kWertungssystem, 0, 0, name.isEmpty() ? PointSystemNames().first() : name);
 }
 
 TStammdatenFollowUp TStammdaten::Change(TStammdatenField field, const TStammdatenValue& value,
@@ -224,7 +224,7 @@ TStammdatenFollowUp TStammdaten::Change(TStammdatenField field, const TStammdate
     TStammdatenFollowUp next;
     switch (field) {
     case TStammdatenField::DateFormat:
-        Set(DateFormat, 0, 0, value.text);
+        Set(kDateFormat, 0, 0, value.text);
         next.dayFormat = true;
         break;
     case TStammdatenField::PointSystem:

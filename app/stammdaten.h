@@ -13,6 +13,7 @@
 
 class TData_RaceFile;
 
+// The master data's keys only this window names; those other areas name too are in core/keynames.h.
 namespace StammdatenKeys {
 inline const QString& Section = kStammdaten;
 inline const QString Yachtclub = QStringLiteral("yachtclub");
@@ -23,12 +24,9 @@ inline const QString Regatta = QStringLiteral("regatta");                 // [0,
 inline const QString Ueberschrift = QStringLiteral("ueberschrift");       // [1,0] first day, [2,0] last day
 inline const QString Beschreibung = QStringLiteral("ausgesch_wf");
 inline const QString Bootsklasse = QStringLiteral("HeaderBoatType");
-inline const QString DateFormat = QStringLiteral("DateFormat");
 inline const QString Ranglistenpunkte = QStringLiteral("Ranglistenpunkte");
-inline const QString Wertungssystem = QStringLiteral("wertungssystem");
 inline const QString ZRGTyp = QStringLiteral("Zentral_ZRGTyp");
 inline const QString AnzahlWettfahrten = QStringLiteral("anzahl_wettfahrten");
-inline const QString Wettfahrtname = QStringLiteral("wettfahrtname");
 inline const QString Gruppen = QStringLiteral("Zentral_Gruppen");
 inline const QString Vorschoter = QStringLiteral("Zentral_Vorschoter");
 inline const QString Jahrgang = QStringLiteral("Zentral_Jahrgang");
@@ -38,14 +36,12 @@ inline const QString AssumeA9 = QStringLiteral("AssumeA9ifNotScored");
 inline const QString Teilnahmen = QStringLiteral("keine teilnahmen Beschraenkung");
 inline const QString UserDiscards = QStringLiteral("UserModifiedDiscards");
 inline const QString Gruppensegeln = QStringLiteral("StammdatenDataGruppensegeln"); // [0,0] switch, [1,0] keyword
-inline const QString YSZ = QStringLiteral("Zentral_YSZFunktionen");       // [0,0] yardstick, [0,1] federation yardstick
 inline const QString BAZ = QStringLiteral("Zentral_BAZFunktionen");
 inline const QString TCF = QStringLiteral("Zentral_TCFFunktionen");
 inline const QString WertungORC = QStringLiteral("WertungORC");
 inline const QString WertungIMS = QStringLiteral("WertungIMS");
 inline const QString ORCFunktionen = QStringLiteral("Zentral_ORCFunktionen");
 inline const QString IMSFunktionen = QStringLiteral("Zentral_IMSFunktionen");
-inline const QString EntryDialogSettings = QStringLiteral("DiaDataYachtsDiologSettings"); // [9,1] yardstick field
 inline const QString OeSVAccount = QStringLiteral("OeSV_Account");
 inline const QString OeSVPassword = QStringLiteral("OeSV_PW");
 } // namespace StammdatenKeys

@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -67,6 +68,19 @@ QPushButton* BarButton(const QString& caption, const QString& hint, QWidget* par
 void SetShown(QWidget* widget, bool shown)
 {
     widget->setVisible(shown);
+}
+
+// A field the window only shows (it comes from the federation's data): no frame, the window's
+// background and out of the Tab order, so it does not look like a field to type into; its text can
+// still be selected and copied.
+void ShowAsReadOnly(QLineEdit* edit)
+{
+    edit->setReadOnly(true);
+    edit->setFrame(false);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
 }
 
 } // namespace
@@ -236,13 +250,13 @@ void TZRGStammdaten::BuildLayout()
     auto* leftForm = new QFormLayout(left);
     EditClub = new QLineEdit(left);
     EditLandesverband = new QLineEdit(left);
-    EditLandesverband->setReadOnly(true);
+    ShowAsReadOnly(EditLandesverband);
     LabelClubkuerzel = new QLabel(QStringLiteral("Clubkürzel"), left);
     EditClubkuerzel = new QLineEdit(left);
-    EditClubkuerzel->setReadOnly(true);
+    ShowAsReadOnly(EditClubkuerzel);
     LabelClubID = new QLabel(QStringLiteral("Club-ID"), left);
     EditClubID = new QLineEdit(left);
-    EditClubID->setReadOnly(true);
+    ShowAsReadOnly(EditClubID);
     LabelOeSVRegattaID = new QLabel(QStringLiteral("OeSV Regatta ID"), left);
     EditOeSVRegattaID = new QLineEdit(left);
     ButtonOeSV2 = new QToolButton(left);
@@ -425,7 +439,7 @@ void TZRGStammdaten::ConnectControls()
     // The last day is mostly close to the first: the calendar of an empty last day opens there.
     DateLetzterTag->CalendarStart = [this] {
         const QString first = m_stammdaten.Get(Ueberschrift, 1, 0);
-        const QDate date = ReadRegattaDay(first, m_stammdaten.Get(DateFormat));
+        const QDate date = ReadRegattaDay(first, m_stammdaten.Get(kDateFormat));
         return date.isValid() ? date : ReadShortDate(first);
     };
     connect(RaceOfficials, &TRaceOfficialsPanel::federationClubKnown, this, [this](bool known) {
@@ -517,7 +531,7 @@ void TZRGStammdaten::FormDeactivate()
 
 void TZRGStammdaten::FillPointSystem()
 {
-    const QString stored = m_stammdaten.Get(Wertungssystem);
+    const QString stored = m_stammdaten.Get(kWertungssystem);
     ComboWertungssystem->clear();
     ComboWertungssystem->addItems(PointSystemNames());
     int index = PointSystemIndex(stored);
@@ -537,13 +551,13 @@ void TZRGStammdaten::FillFields()
     EditRegatta1->setText(s.Get(Regatta, 0, 0));
     EditRegatta2->setText(s.Get(Regatta, 0, 1));
     // The days are shown in the date format; an unreadable text stays visible instead of being replaced by today.
-    DateErsterTag->SetDateFormat(s.Get(DateFormat));
-    DateLetzterTag->SetDateFormat(s.Get(DateFormat));
+    DateErsterTag->SetDateFormat(s.Get(kDateFormat));
+    DateLetzterTag->SetDateFormat(s.Get(kDateFormat));
     DateErsterTag->SetStoredText(s.Get(Ueberschrift, 1, 0));
     DateLetzterTag->SetStoredText(s.Get(Ueberschrift, 2, 0));
     EditBeschreibung->setText(s.Get(Beschreibung));
     RaceOfficials->Fill();
-    ComboDateFormat->setCurrentIndex(DateFormatIndex(s.Get(DateFormat)));
+    ComboDateFormat->setCurrentIndex(DateFormatIndex(s.Get(kDateFormat)));
     EditRanglistenpunkte->setText(s.Get(Ranglistenpunkte));
     ComboZRGTyp->setCurrentIndex(RegattaTypeIndex(s.Get(ZRGTyp)));
     ApplyRegattaTypeRule(false);
@@ -573,8 +587,8 @@ void TZRGStammdaten::FillFields()
     CheckTCF->setChecked(s.IsOn(TCF));
     CheckTCF->setVisible(true);
     CheckORCClub->setChecked(s.IsOn(WertungORC));
-    CheckYardstick->setChecked(s.IsOn(YSZ, 0, 0));
-    CheckYardstickOesv->setChecked(s.IsOn(YSZ, 0, 1) && s.HasFederationLogin());
+    CheckYardstick->setChecked(s.IsOn(kZentralYSZFunktionen, 0, 0));
+    CheckYardstickOesv->setChecked(s.IsOn(kZentralYSZFunktionen, 0, 1) && s.HasFederationLogin());
     CheckBAZ->setChecked(false);
     CheckTeilnahmen->setChecked(s.IsOn(Teilnahmen));
 

@@ -1,14 +1,12 @@
 #include "core/entrykeyvalues.h"
 
 #include "core/entryliststate.h"
+#include "core/keynames.h"
 
 #include <algorithm>
 
 namespace {
 
-const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
-const QString kNation = QStringLiteral("Nation");
-const QString kSegelnr = QStringLiteral("Segelnr");
 constexpr QStringView kEntryPrefix = u"M ";
 
 } // namespace

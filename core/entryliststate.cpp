@@ -1,13 +1,12 @@
 #include "core/entryliststate.h"
 
 #include "core/keyedvalues.h"
+#include "core/keynames.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace {
-
-const QString kAssignedGroups = QStringLiteral("ClassesAssignedToYacht");
 
 // The keys of an entry's race results, which no entry list reads unless a sort or a column names them.
 bool IsRaceResultKey(QStringView key)
@@ -66,7 +65,7 @@ const EntryListState::AssignedGroups& EntryListState::Groups(TData_RaceFile& rf)
     if (m_groups)
         return *m_groups;
     auto made = std::make_unique<AssignedGroups>();
-    const QList<TData_RaceFile::SectionValue> values = rf.SectionValuesWithPrefix(u"M ", kAssignedGroups);
+    const QList<TData_RaceFile::SectionValue> values = rf.SectionValuesWithPrefix(u"M ", kClassesAssignedToYacht);
     QHash<QStringView, qsizetype> indexOf; // the views point into made->names
     made->first.reserve(std::size_t(m_IDs.size()) + 1);
     made->groups.reserve(std::size_t(m_IDs.size()));
@@ -76,7 +75,7 @@ const EntryListState::AssignedGroups& EntryListState::Groups(TData_RaceFile& rf)
         TData_RaceFile::KeyHandle handle;
         const QStringView text = i < values.size() && values[i].ID == m_IDs[i]
                                      ? values[i].value
-                                     : rf.GetkeyView(handle, m_IDs[i], kAssignedGroups, 0, 0);
+                                     : rf.GetkeyView(handle, m_IDs[i], kClassesAssignedToYacht, 0, 0);
         for (qsizetype from = 0;;) {
             const auto end = std::find(text.begin() + from, text.end(), u';');
             if (end == text.end())

@@ -1,6 +1,7 @@
 #include "core/meldegeld.h"
 
 #include "core/keyedvalues.h"
+#include "core/keynames.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
@@ -13,7 +14,6 @@ namespace {
 using MeldegeldKeys::RuleKeys;
 using MeldegeldKeys::Section;
 
-const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
 
 // Lengths are decimal metres typed by hand; this much slack keeps a boat of exactly the limit inside.
 constexpr float kLengthTolerance = 0.000001f;
@@ -67,16 +67,16 @@ FeeRule ReadRule(TData_RaceFile& rf, int j, int numRaces)
 // The entry sails the race itself and, for a group rule, in that group's participation element too.
 bool SailsRace(TData_RaceFile& rf, const QString& ID, const FeeRule& rule)
 {
-    if (rf.Getkey(ID, kParticipations, 0, rule.race) == u"N")
+    if (rf.Getkey(ID, kParticipationsOfYacht, 0, rule.race) == u"N")
         return false;
     if (rule.group.isEmpty())
         return true;
     for (int k = 1;; ++k) {
-        const QString group = rf.Getkey(ID, kParticipations, k, 0);
+        const QString group = rf.Getkey(ID, kParticipationsOfYacht, k, 0);
         if (group.isEmpty())
             return true;
         if (group == rule.group)
-            return rf.Getkey(ID, kParticipations, k, rule.race) != u"N";
+            return rf.Getkey(ID, kParticipationsOfYacht, k, rule.race) != u"N";
     }
 }
 

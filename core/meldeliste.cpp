@@ -5,6 +5,7 @@
 #include "core/entryliststate.h"
 #include "core/errors.h"
 #include "core/keyedvalues.h"
+#include "core/keynames.h"
 #include "core/keytable.h"
 #include "core/localesettings.h"
 #include "core/numberparsers.h"
@@ -19,10 +20,7 @@
 
 namespace {
 
-const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
 const QString kInvertedSorting = QStringLiteral("InvertedSorting");
-const QString kRelStartzeit = QStringLiteral("RelStartzeit");
-const QString kAssignedGroups = QStringLiteral("ClassesAssignedToYacht");
 
 // Stands for an empty value and sorts after every letter and digit.
 const QString kPlaceholder = QString(QChar(ElementSeparator));
@@ -158,20 +156,18 @@ void SortKeyWriter::AppendPerson(QString& keys, QStringView name)
 
 bool SortKeyWriter::AppendValue(QString& keys, qsizetype position, const QString& ID, const QString& name)
 {
-    static const QString nation = QStringLiteral("Nation");
-    static const QString sailNumber = QStringLiteral("Segelnr");
     const auto append = [&keys](const QString& value) {
         keys.append(value);
         return value != kPlaceholder;
     };
     if (name == u"Segelnr" || name == u"Nat+Segelnr") {
         if (name == u"Nat+Segelnr") {
-            const QStringView v = TrimBlanksView(Value(position, ID, nation, 0, 0));
+            const QStringView v = TrimBlanksView(Value(position, ID, kNation, 0, 0));
             keys.append(v);
             if (v.size() < 5)
                 keys.resize(keys.size() + 5 - v.size(), u' ');
         }
-        AppendRightJustified(keys, TrimBlanksView(Value(position, ID, sailNumber, 0, 0)), 15, u'0');
+        AppendRightJustified(keys, TrimBlanksView(Value(position, ID, kSegelnr, 0, 0)), 15, u'0');
         return true;
     }
     if (name == u"Yardstick") // idx1 1 picks the federation's yardstick number
@@ -456,7 +452,7 @@ void TData_Meldeliste::ListAndSort(bool descending, bool invert)
         spans.emplace_back(from, keys.size() - from);
     };
     if (m_groupFilter) {
-        const QList<TData_RaceFile::SectionValue> entries = rf.SectionValuesWithPrefix(u"M ", kAssignedGroups);
+        const QList<TData_RaceFile::SectionValue> entries = rf.SectionValuesWithPrefix(u"M ", kClassesAssignedToYacht);
         const quint64 revision = rf.MemIniFile.Revision();
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const TData_RaceFile::SectionValue& entry = entries[i];
@@ -466,7 +462,7 @@ void TData_Meldeliste::ListAndSort(bool descending, bool invert)
             }
             // The views went with a change of the document (a sort function that writes): read afresh.
             TData_RaceFile::KeyHandle assigned;
-            consider(i, entry.ID, rf.GetkeyView(assigned, entry.ID, kAssignedGroups, 0, 0));
+            consider(i, entry.ID, rf.GetkeyView(assigned, entry.ID, kClassesAssignedToYacht, 0, 0));
         }
     } else {
         const QStringList entries = rf.SectionsWithPrefix(u"M ");
@@ -530,7 +526,7 @@ bool TData_Meldeliste::PassesFilter(const QString& ID, qsizetype position, QStri
         return false;
     if (!m_races.isEmpty()) {
         const bool sails = std::any_of(m_races.begin(), m_races.end(), [&](int r) {
-            return rf.GetkeyView(participation, ID, kParticipations, 0, r) != u"N";
+            return rf.GetkeyView(participation, ID, kParticipationsOfYacht, 0, r) != u"N";
         });
         if (!sails)
             return false;

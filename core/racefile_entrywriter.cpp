@@ -15,10 +15,7 @@
 
 namespace {
 
-const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
 // The keys whose writes change the entry's classes and participation.
-const QString kTeilnahme = QStringLiteral("Teilnahme");
-const QString kWertungsgruppen = QStringLiteral("Wertungsgruppen");
 
 } // namespace
 

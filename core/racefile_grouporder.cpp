@@ -7,7 +7,6 @@
 
 namespace {
 
-const QString kRelStartzeit = QStringLiteral("RelStartzeit");
 const QString kSortierkriterium = QStringLiteral("GruppenSortierkriterium");
 
 // An entry's result keys of one race with the value a cleared race holds (each equal to the key's

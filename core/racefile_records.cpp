@@ -15,10 +15,6 @@ const QString kEntryCounter = QStringLiteral("Meldungen");
 const QString kEntryPrefix = QStringLiteral("M ");
 const QString kGroupCounter = QStringLiteral("Gruppen");
 const QString kGroupPrefix = QStringLiteral("G ");
-const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
-const QString kClasses = QStringLiteral("ClassesAssignedToYacht");
-const QString kIncludes = QStringLiteral("includes");
-const QString kGroupsToPick = QStringLiteral("PickUp_Spez_GroupsToPick");
 
 // The number of an ID such as "M 12"; -1 when it has none.
 int IdNumber(const QString& id, const QString& prefix)
@@ -103,7 +99,7 @@ int GroupParticipationElement(TData_RaceFile& rf, const QString& MeldungsID, QSt
     if (groupID.isEmpty())
         return 0;
     for (int k = 1;; ++k) {
-        const QStringView g = rf.GetkeyView(participation, MeldungsID, kParticipations, k, 0);
+        const QStringView g = rf.GetkeyView(participation, MeldungsID, kParticipationsOfYacht, k, 0);
         if (g.isEmpty())
             return 0;
         if (g == groupID)
@@ -154,22 +150,22 @@ void RemoveFromIncludes(TData_RaceFile& rf, const QString& groupID, const QStrin
 void RemoveFromGroupsToPick(TData_RaceFile& rf, const QString& groupID, const QString& ID)
 {
     // Stored text as it stands: the pick-up window reads and writes this key directly.
-    const QString stored = rf.MemIniFile.ReadString(groupID, kGroupsToPick);
+    const QString stored = rf.MemIniFile.ReadString(groupID, kPickUpSpezGroupsToPick);
     if (!stored.split(u';').contains(ID))
         return;
-    rf.MemIniFile.WriteString(groupID, kGroupsToPick, WithoutGroup(stored, ID));
+    rf.MemIniFile.WriteString(groupID, kPickUpSpezGroupsToPick, WithoutGroup(stored, ID));
     rf.MarkChanged();
 }
 
 void RemoveFromEntry(TData_RaceFile& rf, const QString& MeldungsID, const QString& ID)
 {
-    const QString classes = rf.Getkey(MeldungsID, kClasses, 0, 0);
+    const QString classes = rf.Getkey(MeldungsID, kClassesAssignedToYacht, 0, 0);
     if (classes.split(u';').contains(ID))
-        rf.Setkey(MeldungsID, kClasses, 0, 0, WithoutGroup(classes, ID));
+        rf.Setkey(MeldungsID, kClassesAssignedToYacht, 0, 0, WithoutGroup(classes, ID));
 
     int last = 0; // the last kept group element
     for (int k = 1;; ++k) {
-        const QString g = rf.Getkey(MeldungsID, kParticipations, k, 0);
+        const QString g = rf.Getkey(MeldungsID, kParticipationsOfYacht, k, 0);
         if (g.isEmpty())
             break;
         if (g == ID)
@@ -177,10 +173,10 @@ void RemoveFromEntry(TData_RaceFile& rf, const QString& MeldungsID, const QStrin
         ++last;
         if (last != k) {
             for (int r = 0; r <= rf.i_AnzWf; ++r)
-                rf.Setkey(MeldungsID, kParticipations, last, r, rf.Getkey(MeldungsID, kParticipations, k, r));
+                rf.Setkey(MeldungsID, kParticipationsOfYacht, last, r, rf.Getkey(MeldungsID, kParticipationsOfYacht, k, r));
         }
     }
-    rf.Truncatekey(MeldungsID, kParticipations, last + 1, 0);
+    rf.Truncatekey(MeldungsID, kParticipationsOfYacht, last + 1, 0);
 }
 
 } // namespace
@@ -390,9 +386,9 @@ QString TData_RaceFile::TeilnahmeUebersicht(const QString& MeldungsID, const QSt
     const int k = GroupParticipationElement(*this, MeldungsID, AnGruppenID);
     QStringList tokens;
     for (int r = 1; r <= i_AnzWf; ++r) {
-        if (Getkey(MeldungsID, kParticipations, 0, r) == u"N")
+        if (Getkey(MeldungsID, kParticipationsOfYacht, 0, r) == u"N")
             continue;
-        if (k > 0 && Getkey(MeldungsID, kParticipations, k, r) == u"N")
+        if (k > 0 && Getkey(MeldungsID, kParticipationsOfYacht, k, r) == u"N")
             continue;
         const QString code = TrimBlanks(Getkey(kStammdaten, QStringLiteral("wettfahrtgruppenkennzeichen"), r, 0));
         if (code.isEmpty())
@@ -409,9 +405,9 @@ QString TData_RaceFile::TeilnahmeUebersicht(const QString& MeldungsID, const QSt
 bool TData_RaceFile::MeldungNimmtTeilanGruppeBeiWettfahrt(const QString& MeldungsID, const QString& AnGruppenID, int wf)
 {
     const int k = GroupParticipationElement(*this, MeldungsID, AnGruppenID);
-    if (Getkey(MeldungsID, kParticipations, 0, wf) == u"N")
+    if (Getkey(MeldungsID, kParticipationsOfYacht, 0, wf) == u"N")
         return false;
-    return k == 0 || Getkey(MeldungsID, kParticipations, k, wf) != u"N";
+    return k == 0 || Getkey(MeldungsID, kParticipationsOfYacht, k, wf) != u"N";
 }
 
 bool TData_RaceFile::MeldungSegeltGruppeInEinerWettfahrt(const QString& MeldungsID, const QString& GruppenID,
@@ -427,8 +423,8 @@ bool TData_RaceFile::MeldungSegeltGruppeInEinerWettfahrt(KeyHandle& participatio
     // The entry lists ask this for every entry and group: one look-up of the participation serves all.
     const int k = GroupParticipationElement(*this, MeldungsID, GruppenID, participation);
     return k == 0 || std::any_of(races.begin(), races.end(), [&](int r) {
-               return GetkeyView(participation, MeldungsID, kParticipations, 0, r) != u"N"
-                      && GetkeyView(participation, MeldungsID, kParticipations, k, r) != u"N";
+               return GetkeyView(participation, MeldungsID, kParticipationsOfYacht, 0, r) != u"N"
+                      && GetkeyView(participation, MeldungsID, kParticipationsOfYacht, k, r) != u"N";
            });
 }
 

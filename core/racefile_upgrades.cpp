@@ -1,13 +1,12 @@
 #include "core/racefile.h"
 
+#include "core/keynames.h"
+
 namespace {
 
 const QString kFormatConversions = QStringLiteral("FormatConversions");
 const QString kClassAndParticipation = QStringLiteral("ClassAndParticipationAssignments");
 const QString kCertificates = QStringLiteral("CertificatesIMSORCunificationV2");
-const QString kGroupSlots = QStringLiteral("Wertungsgruppen");
-const QString kTeilnahme = QStringLiteral("Teilnahme");
-const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
 
 constexpr int kGroupSlotCount = 5;
 
@@ -34,7 +33,7 @@ void TData_RaceFile::UpdateRaceFile()
             // Only entries that still hold the older keys are rebuilt: an entry written with the newer
             // keys alone would otherwise lose its groups, and one without either reads the same after.
             if (ID.startsWith(u"M ")
-                && (MemIniFile.ValueExists(ID, kGroupSlots) || MemIniFile.ValueExists(ID, kTeilnahme)))
+                && (MemIniFile.ValueExists(ID, kWertungsgruppen) || MemIniFile.ValueExists(ID, kTeilnahme)))
                 UpdateMeldungClassAndParticipation(ID);
         }
         // The mark alone is no change to offer for saving (a new file would ask at once): it is saved
@@ -53,20 +52,20 @@ void TData_RaceFile::UpdateMeldungClassAndParticipation(const QString& ID)
 {
     const int n = i_AnzWf;
     for (int r = 1; r <= n; ++r)
-        Setkey(ID, kParticipations, 0, r, Getkey(ID, kTeilnahme, 0, r));
+        Setkey(ID, kParticipationsOfYacht, 0, r, Getkey(ID, kTeilnahme, 0, r));
     QString classes;
     int k = 0;
     for (int slot = 1; slot <= kGroupSlotCount; ++slot) {
-        const QString group = Getkey(ID, kGroupSlots, slot, 0);
+        const QString group = Getkey(ID, kWertungsgruppen, slot, 0);
         if (group.isEmpty())
             continue;
         classes += group + u';';
         ++k;
-        Setkey(ID, kParticipations, k, 0, group);
+        Setkey(ID, kParticipationsOfYacht, k, 0, group);
         for (int r = 1; r <= n; ++r)
-            Setkey(ID, kParticipations, k, r, Getkey(ID, kTeilnahme, slot, r));
+            Setkey(ID, kParticipationsOfYacht, k, r, Getkey(ID, kTeilnahme, slot, r));
     }
-    Truncatekey(ID, kParticipations, k + 1, 0);
+    Truncatekey(ID, kParticipationsOfYacht, k + 1, 0);
     Setkey(ID, QStringLiteral("ClassesAssignedToYacht"), 0, 0, classes);
 }
 

@@ -22,6 +22,12 @@ QString OutOfRangeTimeMessage(const QString& Text, bool TimeOfDay)
                         : QStringLiteral(" (Minuten und Sekunden bis 59)"));
 }
 
+QString IncompleteTimeMessage(const QString& Text)
+{
+    return QStringLiteral("Unvollständige Uhrzeit: ") + Text.trimmed()
+           + QStringLiteral(" (Stunden, Minuten und Sekunden: hh:mm:ss)");
+}
+
 bool IsTypedNumber(const QString& Text)
 {
     // Numeric keys store "," and "'" as ".", so the engine reads what is stored with a decimal point.
@@ -96,7 +102,9 @@ bool IsTypedTimeWhole(const QString& Text)
 
 QString TypedTimeOfDayRefusal(const QString& Text)
 {
-    if (IsTypedTimeEmpty(Text) || (!IsTypedTimeOutOfRange(Text, true) && IsTypedTimeWhole(Text)))
+    if (IsTypedTimeEmpty(Text))
         return QString();
-    return OutOfRangeTimeMessage(Text, true);
+    if (IsTypedTimeOutOfRange(Text, true))
+        return OutOfRangeTimeMessage(Text, true);
+    return IsTypedTimeWhole(Text) ? QString() : IncompleteTimeMessage(Text);
 }

@@ -10,6 +10,8 @@
 // over 23 (a time with a date is always one). Text that does not read as a time at all is not judged.
 bool IsTypedTimeOutOfRange(const QString& Text, bool TimeOfDay);
 QString OutOfRangeTimeMessage(const QString& Text, bool TimeOfDay);
+// The message of a time of day that lacks places of "hh:mm:ss" ("11:44:").
+QString IncompleteTimeMessage(const QString& Text);
 
 // A number as the engine reads it once stored, with "," or "." as its decimal separator.
 bool IsTypedNumber(const QString& Text);
@@ -35,5 +37,6 @@ bool IsTypedTimeEmpty(const QString& Text);
 // ("11:44:") is no time at all, whatever a stored-file reader would make of it.
 bool IsTypedTimeWhole(const QString& Text);
 // The refusal of a time of day typed into a field: empty for an empty field and for a whole time a clock
-// shows, else the message of a time out of range (a half-typed time is refused like one no clock shows).
+// shows, else the message of a time out of range or, for a time no clock refuses that only lacks places,
+// the message of an incomplete time.
 QString TypedTimeOfDayRefusal(const QString& Text);

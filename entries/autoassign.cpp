@@ -1,5 +1,6 @@
 #include "entries/autoassign.h"
 
+#include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-const QString kAssigned = QStringLiteral("ClassesAssignedToYacht");
 constexpr float kTolerance = 0.0000001f;
 
 bool ReadNumber(const QString& text, float& value)
@@ -184,7 +184,7 @@ QStringList RunAutoAssign(TData_RaceFile& rf, const QString& groupID, const TAut
         if (matches && !s.club.isEmpty())
             matches = rf.Getkey(id, QStringLiteral("Club"), 0, 0).toUpper().contains(s.club)
                       && rf.Getkey(id, QStringLiteral("ClubKz"), 0, 0).toUpper().contains(s.club);
-        const QString assigned = rf.Getkey(id, kAssigned, 0, 0);
+        const QString assigned = rf.Getkey(id, kClassesAssignedToYacht, 0, 0);
         const qsizetype position = assigned.indexOf(member);
         const QString sail = rf.Getkey(id, QStringLiteral("Nat+Segelnr"), 0, 0);
         if (matches && position < 0) {
@@ -204,7 +204,7 @@ QStringList RunAutoAssign(TData_RaceFile& rf, const QString& groupID, const TAut
     }
     for (const Change& change : changes) {
         if (change.write)
-            rf.Setkey(change.id, kAssigned, 0, 0, change.assigned);
+            rf.Setkey(change.id, kClassesAssignedToYacht, 0, 0, change.assigned);
         log.append(change.log);
     }
     log.append(QStringLiteral("Process completed.(Searched in %1 yachts)").arg(entries.anzahl()));

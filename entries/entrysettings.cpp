@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("DiaDataYachtsDiologSettings");
-
 int WholeNumberOrZero(const QString& stored)
 {
     bool ok = false;
@@ -15,19 +13,20 @@ int WholeNumberOrZero(const QString& stored)
     return ok ? value : 0;
 }
 
-void WriteSwitch(TData_RaceFile& rf, int idx1, int idx2, bool on)
+// An empty slot reads as its default, so the default is not written over it.
+void WriteSwitch(TData_RaceFile& rf, int idx1, int idx2, bool on, bool onByDefault = false)
 {
-    if (!on && rf.Getkey(kStammdaten, kSettings, idx1, idx2).isEmpty())
+    if (on == onByDefault && rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, idx1, idx2).isEmpty())
         return;
-    rf.Setkey(kStammdaten, kSettings, idx1, idx2, on ? QStringLiteral("Y") : QStringLiteral("N"));
+    rf.Setkey(kStammdaten, kDiaDataYachtsDiologSettings, idx1, idx2, on ? QStringLiteral("Y") : QStringLiteral("N"));
 }
 
 // An empty slot reads as 0, so 0 is not written over it.
 void WriteNumber(TData_RaceFile& rf, int idx1, int value)
 {
-    if (value == 0 && rf.Getkey(kStammdaten, kSettings, idx1, 0).isEmpty())
+    if (value == 0 && rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, idx1, 0).isEmpty())
         return;
-    rf.Setkey(kStammdaten, kSettings, idx1, 0, QString::number(value));
+    rf.Setkey(kStammdaten, kDiaDataYachtsDiologSettings, idx1, 0, QString::number(value));
 }
 
 } // namespace
@@ -45,27 +44,40 @@ bool TEntryDialogSettings::IsSwitchSlot(int slot)
     return slot >= 0 && slot < Count && slot != 2 && slot != Nation && slot != Sort && slot != CrewMinimum;
 }
 
+bool TEntryDialogSettings::IsOnByDefault(int slot)
+{
+    return slot == EntrySettingsSlot::ClubKz;
+}
+
+bool TEntryDialogSettings::SlotOn(TData_RaceFile& rf, int slot)
+{
+    if (!IsSwitchSlot(slot))
+        return false;
+    const QString stored = rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, slot, 0);
+    return stored == u"Y" || (stored.isEmpty() && IsOnByDefault(slot));
+}
+
 void TEntryDialogSettings::Load(TData_RaceFile& rf)
 {
     for (int slot = 0; slot < EntrySettingsSlot::Count; ++slot)
-        on[slot] = IsSwitchSlot(slot) && rf.Getkey(kStammdaten, kSettings, slot, 0) == u"Y";
-    meldegeld = rf.Getkey(kStammdaten, kSettings, EntrySettingsSlot::Meldedatum, 1) == u"Y";
-    bootdaten = rf.Getkey(kStammdaten, kSettings, EntrySettingsSlot::Bootsklasse, 1) == u"Y";
-    nation = rf.Getkey(kStammdaten, kSettings, EntrySettingsSlot::Nation, 0);
-    sortIndex = WholeNumberOrZero(rf.Getkey(kStammdaten, kSettings, EntrySettingsSlot::Sort, 0));
+        on[slot] = SlotOn(rf, slot);
+    meldegeld = rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::Meldedatum, 1) == u"Y";
+    bootdaten = rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::Bootsklasse, 1) == u"Y";
+    nation = rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::Nation, 0);
+    sortIndex = WholeNumberOrZero(rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::Sort, 0));
     if (sortIndex < -1)
         sortIndex = 0;
-    crewMinimum = qBound(0, WholeNumberOrZero(rf.Getkey(kStammdaten, kSettings, EntrySettingsSlot::CrewMinimum, 0)), 5);
+    crewMinimum = qBound(0, WholeNumberOrZero(rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::CrewMinimum, 0)), 5);
 }
 
 void TEntryDialogSettings::Save(TData_RaceFile& rf) const
 {
     for (int slot = 0; slot < EntrySettingsSlot::Count; ++slot)
         if (IsSwitchSlot(slot))
-            WriteSwitch(rf, slot, 0, on[slot]);
+            WriteSwitch(rf, slot, 0, on[slot], IsOnByDefault(slot));
     WriteSwitch(rf, EntrySettingsSlot::Meldedatum, 1, meldegeld);
     WriteSwitch(rf, EntrySettingsSlot::Bootsklasse, 1, bootdaten);
-    rf.Setkey(kStammdaten, kSettings, EntrySettingsSlot::Nation, 0, nation);
+    rf.Setkey(kStammdaten, kDiaDataYachtsDiologSettings, EntrySettingsSlot::Nation, 0, nation);
     {
         const TViewChoiceWrites viewChoice(rf);
         WriteNumber(rf, EntrySettingsSlot::Sort, sortIndex);

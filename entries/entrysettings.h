@@ -47,13 +47,19 @@ struct TEntryDialogSettings {
                                              EntrySettingsSlot::Schiffsfarbe, EntrySettingsSlot::Ukw,
                                              EntrySettingsSlot::LoA,         EntrySettingsSlot::Mmsi};
     static bool IsSwitchSlot(int slot);
+    // A switch slot that is on while nothing is stored in it: the club abbreviation, so that a new
+    // regatta's entry editor offers the club field beside the sail number and the names. Such a slot
+    // is stored "N" when switched off.
+    static bool IsOnByDefault(int slot);
+    // Whether switch slot `slot` is on in `raceFile`: "Y", or nothing stored in a slot on by default.
+    static bool SlotOn(TData_RaceFile& raceFile, int slot);
 
     // Every slot from its own element. Loading does not apply what a click on "Bootdaten" does to the
     // other boxes: that would replace the user's stored choices just by opening the window. A sort or
     // crew-minimum slot that is no whole number reads as 0.
     void Load(TData_RaceFile& raceFile);
-    // Writes every slot. A switch that is off and stored empty stays empty, so saving settings nobody
-    // changed leaves the race file unchanged. The sort slot is a view choice (TViewChoiceWrites).
+    // Writes every slot. A switch that reads as its default and is stored empty stays empty, so saving
+    // settings nobody changed leaves the race file unchanged. The sort slot is a view choice (TViewChoiceWrites).
     void Save(TData_RaceFile& raceFile) const;
 
     // The sort slot to save: the sort box's choice, or, while the box holds no items yet (the window was

@@ -120,11 +120,11 @@ QString TGruppenRules::CreateGroup(const QString& answer, QString& newID)
     const QString id = m_rf.NewWertungsgruppeID();
     if (id.isEmpty())
         return GruppenTexte::FehlerNeueID;
-    m_rf.Setkey(id, GruppenKeys::Wertungsart, 0, 0,
+    m_rf.Setkey(id, kWertungsart, 0, 0,
                 m_rf.b_NurKlassenwertungen ? QStringLiteral("Class") : QStringLiteral("Yardstick"));
     m_rf.Setkey(id, GruppenKeys::Name, 0, 0, name);
     for (int r = 1; r <= m_rf.i_AnzWf; ++r)
-        m_rf.Setkey(id, GruppenKeys::Freigabe, r, 0, kYes);
+        m_rf.Setkey(id, kFreigabe, r, 0, kYes);
     newID = id;
     return QString();
 }
@@ -174,21 +174,21 @@ QString TGruppenRules::ReleasedRaceRowText(int race) const
 
 bool TGruppenRules::IsReleased(const QString& groupID, int race) const
 {
-    return m_rf.Getkey(groupID, GruppenKeys::Freigabe, race, 0) == kYes;
+    return m_rf.Getkey(groupID, kFreigabe, race, 0) == kYes;
 }
 
 void TGruppenRules::SetReleased(const QString& groupID, int race, bool released)
 {
     if (!groupID.isEmpty() && race >= 1)
-        m_rf.Setkey(groupID, GruppenKeys::Freigabe, race, 0, released ? kYes : kNo);
+        m_rf.Setkey(groupID, kFreigabe, race, 0, released ? kYes : kNo);
 }
 
 QStringList TGruppenRules::LinkedGroupIDs(const QString& groupID) const
 {
     QStringList ids;
-    const int n = TrimmedStrToIntDef(m_rf.Getkey(groupID, GruppenKeys::Includes, 0, 0), 0);
+    const int n = TrimmedStrToIntDef(m_rf.Getkey(groupID, kIncludes, 0, 0), 0);
     for (int k = 1; k <= n; ++k)
-        ids.append(m_rf.Getkey(groupID, GruppenKeys::Includes, k, 0));
+        ids.append(m_rf.Getkey(groupID, kIncludes, k, 0));
     return ids;
 }
 
@@ -201,20 +201,20 @@ void TGruppenRules::WriteLinks(const QString& groupID, const QStringList& linked
         if (id.isEmpty() || id == groupID)
             continue;
         ++n;
-        m_rf.Setkey(groupID, GruppenKeys::Includes, n, 0, id);
+        m_rf.Setkey(groupID, kIncludes, n, 0, id);
     }
-    m_rf.Setkey(groupID, GruppenKeys::Includes, 0, 0, QString::number(n));
+    m_rf.Setkey(groupID, kIncludes, 0, 0, QString::number(n));
 }
 
 QString TGruppenRules::Wertungsart(const QString& groupID) const
 {
-    return m_rf.Getkey(groupID, GruppenKeys::Wertungsart, 0, 0);
+    return m_rf.Getkey(groupID, kWertungsart, 0, 0);
 }
 
 void TGruppenRules::SetWertungsart(const QString& groupID, const QString& shown)
 {
     if (!groupID.isEmpty())
-        m_rf.Setkey(groupID, GruppenKeys::Wertungsart, 0, 0, WertungsartStoredForm(shown));
+        m_rf.Setkey(groupID, kWertungsart, 0, 0, WertungsartStoredForm(shown));
 }
 
 QString TGruppenRules::LastGroupWithoutWertungsart() const

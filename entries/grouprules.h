@@ -26,9 +26,6 @@ inline const QString CaptionAendern = QStringLiteral("OstrelNG ng Gruppe ändern
 
 namespace GruppenKeys {
 inline const QString Name = QStringLiteral("Name");
-inline const QString Wertungsart = QStringLiteral("Wertungsart");
-inline const QString Freigabe = QStringLiteral("freigabe");
-inline const QString Includes = QStringLiteral("includes");
 inline const QString PlatzOffset = QStringLiteral("GruppenPlatzOffset");
 inline const QString Ranglistenpkte = QStringLiteral("GruppenRanglistenpkte");
 } // namespace GruppenKeys

@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("DiaDataYachtsDiologSettings");
 constexpr int kSortSlot = 23;
 constexpr int kNationSlot = 14;
 const QChar kKeySeparator = QChar(0x00FF);
@@ -61,17 +60,17 @@ bool TMeldelisteModel::OrcOn() const
 
 bool TMeldelisteModel::SettingsSlotOn(int slot) const
 {
-    return SwitchOn(kSettings, slot, 0);
+    return TEntryDialogSettings::SlotOn(m_rf, slot);
 }
 
 bool TMeldelisteModel::BootdatenOn() const
 {
-    return SwitchOn(kSettings, 9, 1);
+    return SwitchOn(kDiaDataYachtsDiologSettings, 9, 1);
 }
 
 bool TMeldelisteModel::FeePanelOn() const
 {
-    return SwitchOn(kSettings, 1, 1);
+    return SwitchOn(kDiaDataYachtsDiologSettings, 1, 1);
 }
 
 bool TMeldelisteModel::RaceOfficeOn() const
@@ -91,10 +90,9 @@ QStringList TMeldelisteModel::SortItems(bool tableView) const
     // One-design regattas score no handicaps, so nothing sorts by one.
     if (m_rf.b_NurKlassenwertungen)
         return items;
-    const QString ys = QStringLiteral("Zentral_YSZFunktionen");
-    if (SwitchOn(ys, 0, 0))
+    if (SwitchOn(kZentralYSZFunktionen, 0, 0))
         items.append(Yardstick);
-    if (SwitchOn(ys, 0, 1))
+    if (SwitchOn(kZentralYSZFunktionen, 0, 1))
         items.append(YardstickOesv);
     if (SwitchOn(QStringLiteral("Zentral_TCFFunktionen")))
         items.append(Tcf);
@@ -114,7 +112,6 @@ QStringList TMeldelisteModel::SortItems(bool tableView) const
 TSortChoice TMeldelisteModel::SortChoiceForItem(const QString& itemText)
 {
     using namespace MeldelisteTexte;
-    const QString natSegelnr = QStringLiteral("Nat+Segelnr");
     if (itemText == SegelnrItem())
         return {QStringLiteral("Segelnr"), 0, TRowText::NatSegelnr};
     if (itemText == LabelName)
@@ -139,7 +136,7 @@ TSortChoice TMeldelisteModel::SortChoiceForItem(const QString& itemText)
     if (itemText == Tcf)
         return {QStringLiteral("TCFScoringFactor"), 0, TRowText::NatSegelnr};
     // The nation item, "Yardstick-ÖSV", "IRC" and no selection.
-    return {natSegelnr, 0, TRowText::NatSegelnr};
+    return {kNatSegelnr, 0, TRowText::NatSegelnr};
 }
 
 QString TMeldelisteModel::RowText(const QString& id, TRowText rowText) const
@@ -187,7 +184,7 @@ bool TMeldelisteModel::KeyAffectsList(const QString& key, const QString& itemTex
 TSortSlot TMeldelisteModel::ReadSortSlot(int itemCount) const
 {
     TSortSlot slot;
-    slot.stored = m_rf.Getkey(kStammdaten, kSettings, kSortSlot, 0);
+    slot.stored = m_rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, kSortSlot, 0);
     if (TrimBlanks(slot.stored).isEmpty())
         return slot;
     bool ok = false;
@@ -205,7 +202,7 @@ TSortSlot TMeldelisteModel::ReadSortSlot(int itemCount) const
 void TMeldelisteModel::WriteSortSlot(int index)
 {
     const TViewChoiceWrites viewChoice(m_rf);
-    m_rf.Setkey(kStammdaten, kSettings, kSortSlot, 0, QString::number(index));
+    m_rf.Setkey(kStammdaten, kDiaDataYachtsDiologSettings, kSortSlot, 0, QString::number(index));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -294,7 +291,7 @@ QString TMeldelisteModel::NewBlankEntry(const QDate& today)
 {
     const QString id = m_rf.NewMeldungID();
     // The nation edit shows upper case only, so that is what it stores.
-    const QString nation = m_rf.Getkey(kStammdaten, kSettings, kNationSlot, 0).toUpper();
+    const QString nation = m_rf.Getkey(kStammdaten, kDiaDataYachtsDiologSettings, kNationSlot, 0).toUpper();
     m_rf.Setkey(id, QStringLiteral("Nation"), 0, 0, nation);
     m_rf.Setkey(id, QStringLiteral("Meldedatum"), 0, 0, today.toString(QStringLiteral("yyyy-MM-dd")));
     return id;
@@ -306,7 +303,18 @@ bool TMeldelisteModel::DeleteEntry(const QString& id)
         m_rf.ui().InfoBox(MeldelisteTexte::KeinTeilnehmer);
         return false;
     }
-    if (!m_rf.ui().QuestionYesNo(MeldelisteTexte::FrageLoeschen))
+    // A finish, place or status of any race is a result the deletion takes with it.
+    QStringList races;
+    for (int race = 1; race <= m_rf.i_AnzWf; ++race)
+        for (const QString& key : {kZielzeit, kZielplatz, kStatus})
+            if (!m_rf.Getkey(id, key, race, 0).trimmed().isEmpty()) {
+                races << QString::number(race);
+                break;
+            }
+    const QString question = races.isEmpty() ? MeldelisteTexte::FrageLoeschen
+                                             : MeldelisteTexte::HatErgebnisse.arg(races.join(QStringLiteral(", "))) + u'\n'
+                                                   + MeldelisteTexte::FrageLoeschen;
+    if (!m_rf.ui().QuestionYesNo(question))
         return false;
     m_rf.DeleteID(id);
     m_rf.flushfile();

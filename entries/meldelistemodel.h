@@ -34,6 +34,8 @@ inline const QString AlleGruppen = QStringLiteral("Alle(?)");
 inline const QString AnzahlMeldungen = QStringLiteral("Anzahl Meldungen.:");
 inline const QString KeinTeilnehmer = QStringLiteral("Kein Teilnehmer selektiert !");
 inline const QString FrageLoeschen = QStringLiteral("Teilnehmer löschen ?");
+// Said before the question for an entry with results: the race numbers, as "1, 3".
+inline const QString HatErgebnisse = QStringLiteral("Der Teilnehmer hat Ergebnisse in Wettfahrt %1.");
 // Shown once when the stored sort choice cannot be used; the list then sorts by the first item.
 inline const QString SortierungUngueltig =
     QStringLiteral("Die gespeicherte Sortierung \"%1\" ist ungültig. Die Meldungen werden nach Nation und "

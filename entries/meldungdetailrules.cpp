@@ -18,10 +18,6 @@
 
 namespace {
 
-const QString kClasses = QStringLiteral("ClassesAssignedToYacht");
-const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
-const QString kRaceGroupCode = QStringLiteral("wettfahrtgruppenkennzeichen");
-
 using K = TMeldungFieldKind;
 
 // The fields of the three editor columns and the one certificate field that is written.
@@ -187,7 +183,7 @@ bool TMeldungDetailRules::SplitHelmName(QString& surname, QString& firstName)
 
 bool TMeldungDetailRules::IsGroupAssigned(const QString& ID, const QString& groupID)
 {
-    return !ID.isEmpty() && !groupID.isEmpty() && m_rf.Getkey(ID, kClasses, 0, 0).contains(groupID + u';');
+    return !ID.isEmpty() && !groupID.isEmpty() && m_rf.Getkey(ID, kClassesAssignedToYacht, 0, 0).contains(groupID + u';');
 }
 
 void TMeldungDetailRules::WriteAssignedGroups(const QString& ID, const QStringList& tickedGroupIDs)
@@ -195,13 +191,13 @@ void TMeldungDetailRules::WriteAssignedGroups(const QString& ID, const QStringLi
     QString text;
     for (const QString& groupID : tickedGroupIDs)
         text += groupID + u';';
-    m_rf.Setkey(ID, kClasses, 0, 0, text);
+    m_rf.Setkey(ID, kClassesAssignedToYacht, 0, 0, text);
 }
 
 int TMeldungDetailRules::ParticipationElement(const QString& ID, const QString& groupID)
 {
     for (int k = 1;; ++k) {
-        const QString held = m_rf.Getkey(ID, kParticipations, k, 0);
+        const QString held = m_rf.Getkey(ID, kParticipationsOfYacht, k, 0);
         if (held.isEmpty() || held == groupID)
             return k;
     }
@@ -215,12 +211,12 @@ QList<TParticipationRow> TMeldungDetailRules::ParticipationRows(const QString& I
     for (int race = 1; race <= m_rf.i_AnzWf; ++race) {
         TParticipationRow row;
         row.label = raceLabel ? raceLabel(race) : RaceGroupLabel(m_rf, race);
-        const bool own = m_rf.Getkey(ID, kParticipations, 0, race) != u"N";
+        const bool own = m_rf.Getkey(ID, kParticipationsOfYacht, 0, race) != u"N";
         if (element == 0) {
             row.checked = own;
         } else {
             row.enabled = own;
-            row.checked = own && m_rf.Getkey(ID, kParticipations, element, race) != u"N";
+            row.checked = own && m_rf.Getkey(ID, kParticipationsOfYacht, element, race) != u"N";
         }
         rows.append(row);
     }
@@ -236,13 +232,13 @@ QList<int> TMeldungDetailRules::ApplyParticipationClick(const QString& ID, const
     int element = 0;
     if (!groupID.isEmpty()) {
         element = ParticipationElement(ID, groupID);
-        m_rf.Setkey(ID, kParticipations, element, 0, groupID);
+        m_rf.Setkey(ID, kParticipationsOfYacht, element, 0, groupID);
     }
-    const QString label = m_rf.Getkey(kStammdaten, kRaceGroupCode, race, 0);
+    const QString label = m_rf.Getkey(kStammdaten, kWettfahrtgruppenkennzeichen, race, 0);
     for (int r = 1; r <= m_rf.i_AnzWf; ++r) {
-        if (r != race && (label.isEmpty() || m_rf.Getkey(kStammdaten, kRaceGroupCode, r, 0) != label))
+        if (r != race && (label.isEmpty() || m_rf.Getkey(kStammdaten, kWettfahrtgruppenkennzeichen, r, 0) != label))
             continue;
-        m_rf.Setkey(ID, kParticipations, element, r, ticked ? QStringLiteral("Y") : QStringLiteral("N"));
+        m_rf.Setkey(ID, kParticipationsOfYacht, element, r, ticked ? QStringLiteral("Y") : QStringLiteral("N"));
         written.append(r);
     }
     return written;

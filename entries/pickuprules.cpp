@@ -1,14 +1,12 @@
 #include "entries/pickuprules.h"
 
+#include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "entries/feerules.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 
 namespace {
-const QString kGroupsToPick = QStringLiteral("PickUp_Spez_GroupsToPick");
-const QString kWertungsart = QStringLiteral("Wertungsart");
-const QString kFreigabe = QStringLiteral("freigabe");
 const QString kName = QStringLiteral("Name");
 } // namespace
 
@@ -49,7 +47,7 @@ int TPickUpRules::NumRaces() const
 bool TPickUpRules::IsPicked(const QString& pickUpID, int race, const QString& groupID) const
 {
     // Whole IDs only, so "G 1" is not found in "G 11;"; blanks around an ID are the engine's to ignore too.
-    const QStringList stored = m_rf.Getkey(pickUpID, kGroupsToPick, race, 0).split(u';');
+    const QStringList stored = m_rf.Getkey(pickUpID, kPickUpSpezGroupsToPick, race, 0).split(u';');
     for (const QString& id : stored)
         if (id.trimmed() == groupID)
             return true;
@@ -61,5 +59,5 @@ void TPickUpRules::SetPickedGroups(const QString& pickUpID, int race, const QStr
     QString value;
     for (const QString& id : groupIDs)
         value += id + u';';
-    m_rf.Setkey(pickUpID, kGroupsToPick, race, 0, value);
+    m_rf.Setkey(pickUpID, kPickUpSpezGroupsToPick, race, 0, value);
 }

@@ -10,10 +10,6 @@
 
 namespace {
 
-const QString kWettfahrtstart = QStringLiteral("wettfahrtstart");
-const QString kWettfahrtname = QStringLiteral("wettfahrtname");
-const QString kDateFormat = QStringLiteral("DateFormat");
-const QString kRelStartzeit = QStringLiteral("RelStartzeit");
 const QString kDayMonthYear = QStringLiteral("dd.mm.yyyy");
 const QString kDefaultStartTime = QStringLiteral("00:00:00");
 const QString kLastSecondOfDay = QStringLiteral("23:59:59");

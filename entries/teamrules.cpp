@@ -1,5 +1,6 @@
 #include "entries/teamrules.h"
 
+#include "core/keynames.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
 
@@ -27,7 +28,7 @@ QStringList TeamNames(TData_RaceFile& rf, const QStringList& entryIDs, const QSt
 {
     QStringList names = newTeams;
     for (const QString& id : entryIDs) {
-        const QString team = rf.Getkey(id, TeamKeys::Team, 0, 0);
+        const QString team = rf.Getkey(id, kMannschaftskennung, 0, 0);
         if (!team.isEmpty())
             names.append(team);
     }

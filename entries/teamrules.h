@@ -16,11 +16,6 @@ inline const QStringList SortItems = {QStringLiteral("Segelnummer"), QStringLite
                                       QStringLiteral("Club")};
 } // namespace TeamTexte
 
-namespace TeamKeys {
-inline const QString Team = QStringLiteral("Mannschaftskennung");
-inline const QString YachtenProErgebnis = QStringLiteral("Zentral_MannschaftenYachtenProErgebnis");
-} // namespace TeamKeys
-
 // The entry-list sort key of a choice of the sort box (0 "Segelnummer" also for no choice).
 QString TeamSortKey(int choice);
 // The order of the team list, the same on every desktop: German collation without regard to case

@@ -2,6 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "entries/autoassign.h"
@@ -26,7 +27,6 @@
 QPointer<TZRGGruppenAutoZuord> ZRGGruppenAutoZuord;
 
 namespace {
-const QString kWertungsart = QStringLiteral("Wertungsart");
 const QString kGrenzeLo = QStringLiteral("grenzeLo");
 const QString kGrenzeHi = QStringLiteral("grenzeHi");
 const QString kSearchLabel = QStringLiteral("Übereinstimmung  mit Suchtext");

@@ -97,7 +97,7 @@ TzrgTeam::TzrgTeam(TData_RaceFile& raceFile, QWidget* parent)
     });
     connect(SpinEditTeam, &QSpinBox::valueChanged, this, [this] {
         if (!m_filling)
-            m_rf.Setkey(kStammdaten, TeamKeys::YachtenProErgebnis, 0, 0, SpinEditTeam->text());
+            m_rf.Setkey(kStammdaten, kZentralMannschaftenYachtenProErgebnis, 0, 0, SpinEditTeam->text());
     });
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     CloseOnEscape(this);
@@ -153,7 +153,7 @@ void TzrgTeam::FillLists()
     const QList<QListWidgetItem*> kept = ListBoxTeams->findItems(previous, Qt::MatchExactly);
     if (!previous.isEmpty() && !kept.isEmpty())
         ListBoxTeams->setCurrentItem(kept.first());
-    const QString stored = m_rf.Getkey(kStammdaten, TeamKeys::YachtenProErgebnis, 0, 0);
+    const QString stored = m_rf.Getkey(kStammdaten, kZentralMannschaftenYachtenProErgebnis, 0, 0);
     SpinEditTeam->setValue(stored.toInt());
     m_filling = false;
     // An empty or out-of-range count shows as the nearest allowed one. Showing it writes nothing, so an
@@ -171,7 +171,7 @@ void TzrgTeam::ChooseTeam()
     const QString team = SelectedTeam();
     for (int i = 0; i < CheckListBoxMeldungen->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = CheckListBoxMeldungen->topLevelItem(i);
-        const QString entryTeam = m_rf.Getkey(item->data(0, kIdRole).toString(), TeamKeys::Team, 0, 0);
+        const QString entryTeam = m_rf.Getkey(item->data(0, kIdRole).toString(), kMannschaftskennung, 0, 0);
         item->setCheckState(0, IsTeamMember(entryTeam, team) ? Qt::Checked : Qt::Unchecked);
     }
     m_filling = false;
@@ -182,11 +182,11 @@ void TzrgTeam::EntryTicked(QTreeWidgetItem* item)
     if (!ListBoxTeams->currentItem())
         return;
     meldungID = item->data(0, kIdRole).toString();
-    m_rf.Setkey(meldungID, TeamKeys::Team, 0, 0,
+    m_rf.Setkey(meldungID, kMannschaftskennung, 0, 0,
                 item->checkState(0) == Qt::Checked ? SelectedTeam() : QString());
     // The team result counts what the field shows, not an empty or out-of-range count it hides.
-    if (m_rf.Getkey(kStammdaten, TeamKeys::YachtenProErgebnis, 0, 0) != SpinEditTeam->text())
-        m_rf.Setkey(kStammdaten, TeamKeys::YachtenProErgebnis, 0, 0, SpinEditTeam->text());
+    if (m_rf.Getkey(kStammdaten, kZentralMannschaftenYachtenProErgebnis, 0, 0) != SpinEditTeam->text())
+        m_rf.Setkey(kStammdaten, kZentralMannschaftenYachtenProErgebnis, 0, 0, SpinEditTeam->text());
 }
 
 void TzrgTeam::ButtonNeuClick()

@@ -4,6 +4,8 @@
 #include "gui/urlopener.h"
 #include "core/zrgsettings.h"
 
+#include <QFileInfo>
+
 QUrl HelpPageUrl(const QString& programFolder, const QString& Page)
 {
     QString page = Page.isEmpty() ? QStringLiteral("index.htm") : Page;
@@ -28,8 +30,21 @@ QString NoBrowserMessage()
     return QStringLiteral("No browser found to display help (Mozilla, Netscape or IExplorer)!");
 }
 
+QString MissingHelpPageMessage(const QString& file)
+{
+    return QStringLiteral("Die Hilfe ist nicht installiert: Die Seite \"%1\" fehlt. Die Hilfeseiten gehören in den Ordner "
+                          "\"documentation/german\" des Programmordners.")
+        .arg(file);
+}
+
 void ShowHelpPage(const QString& Page, CoreUi& ui)
 {
-    if (!OpenUrl(HelpPageUrl(ProgramFolder(), Page)))
+    const QUrl url = HelpPageUrl(ProgramFolder(), Page);
+    // The browser would show its own page for a missing file, in its own language, or nothing at all.
+    if (!QFileInfo(url.toLocalFile()).isFile()) {
+        ui.InfoBox(MissingHelpPageMessage(url.toLocalFile()));
+        return;
+    }
+    if (!OpenUrl(url))
         ui.InfoBox(NoBrowserMessage());
 }

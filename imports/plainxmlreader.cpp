@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -413,7 +414,8 @@ bool PlainXmlReader::ReadReference(QString& out)
 bool PlainXmlReader::ReadComment()
 {
     const char* const from = m_pos + 4;
-    const char* const to = std::search(from, m_end, "--", "--" + 2);
+    constexpr std::string_view kDashes = "--";
+    const char* const to = std::search(from, m_end, kDashes.begin(), kDashes.end());
     if (m_end - to < 3 || to[2] != '>' || !AppendChars(nullptr, from, to))
         return false;
     m_pos = to + 3;
@@ -424,7 +426,8 @@ bool PlainXmlReader::ReadComment()
 bool PlainXmlReader::ReadCData(QString& out)
 {
     const char* const from = m_pos + 9;
-    const char* const to = std::search(from, m_end, "]]>", "]]>" + 3);
+    constexpr std::string_view kCDataEnd = "]]>";
+    const char* const to = std::search(from, m_end, kCDataEnd.begin(), kCDataEnd.end());
     if (to == m_end || !AppendChars(&out, from, to))
         return false;
     m_pos = to + 3;

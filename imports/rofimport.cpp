@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString kLoginKey = QStringLiteral("OstrelUserName");
 const QString kEntriesPath = QStringLiteral("/webservices/ostrel/2016/eventlist.php");
 
 enum class Section { None, Event, Classes, CustomFields, Entries };
@@ -389,21 +388,21 @@ void ApplyRaceOfficeLoginRule(TData_RaceFile& rf)
     const QString formerPassword =
         settings.ReadString(QStringLiteral("RaceOffice"), QStringLiteral("FruehererPasswortSHA256")).trimmed().toLower();
     if (!formerUser.isEmpty() && login.user == formerUser)
-        rf.Setkey(kStammdaten, kLoginKey, 1, 0, QString());
+        rf.Setkey(kStammdaten, kOstrelUserName, 1, 0, QString());
     if (!formerPassword.isEmpty() && !login.password.isEmpty() && Hex256(login.password) == formerPassword)
-        rf.Setkey(kStammdaten, kLoginKey, 2, 0, QString());
-    const QString keep = rf.Getkey(kStammdaten, kLoginKey, 1, 1);
+        rf.Setkey(kStammdaten, kOstrelUserName, 2, 0, QString());
+    const QString keep = rf.Getkey(kStammdaten, kOstrelUserName, 1, 1);
     if (keep.isEmpty() || keep == u"N") {
-        rf.Setkey(kStammdaten, kLoginKey, 1, 0, QString());
-        rf.Setkey(kStammdaten, kLoginKey, 2, 0, QString());
-        rf.Setkey(kStammdaten, kLoginKey, 1, 1, QStringLiteral("N"));
+        rf.Setkey(kStammdaten, kOstrelUserName, 1, 0, QString());
+        rf.Setkey(kStammdaten, kOstrelUserName, 2, 0, QString());
+        rf.Setkey(kStammdaten, kOstrelUserName, 1, 1, QStringLiteral("N"));
     }
 }
 
 TRaceOfficeLogin StoredRaceOfficeLogin(TData_RaceFile& rf)
 {
-    return {Base64DecodeText(rf.Getkey(kStammdaten, kLoginKey, 1, 0)),
-            UnprotectPassword(rf.Getkey(kStammdaten, kLoginKey, 2, 0))};
+    return {Base64DecodeText(rf.Getkey(kStammdaten, kOstrelUserName, 1, 0)),
+            UnprotectPassword(rf.Getkey(kStammdaten, kOstrelUserName, 2, 0))};
 }
 
 QString RaceOfficeEventID(TData_RaceFile& rf)

@@ -43,7 +43,7 @@ TzrgIMSORCEdit::TzrgIMSORCEdit(TData_RaceFile& raceFile, QWidget* parent) : QDia
     setWindowTitle(QStringLiteral("Ostrel Regatta ORCint"));
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     auto* layout = new QVBoxLayout(this);
-    const auto edit = [this](QLineEdit*& field, const char* name) {
+    const auto edit = [](QLineEdit*& field, const char* name) {
         field = new QLineEdit;
         field->setObjectName(QString::fromLatin1(name));
         return field;

@@ -1,11 +1,11 @@
 #include "races/dhystcoursespec.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 
 namespace {
 
 const QString kMethod = QStringLiteral("YS_Spez_Berechnungsart");
-const QString kCourseLength = QStringLiteral("YS_Spez_Course_Length");
 const QString kFactor = QStringLiteral("YS_Seemeilenzeitfaktor");
 const QString kTimeOnTime = QStringLiteral("time-on-time");
 const QString kTimeOnDistance = QStringLiteral("time-on-distance");
@@ -30,14 +30,14 @@ TDHYSTShown ReadDHYSTSpec(TData_RaceFile& rf, const QString& groupID, int race)
     if (method == kTimeOnDistance) {
         shown.valuesLoaded = true;
         shown.factor = rf.Getkey(groupID, kFactor, race, 0);
-        shown.courseLength = rf.Getkey(groupID, kCourseLength, race, 0);
+        shown.courseLength = rf.Getkey(groupID, kYsSpezCourseLength, race, 0);
     }
     return shown;
 }
 
 void WriteDHYSTSpec(TData_RaceFile& rf, const QString& groupID, int race, TDHYSTField field, const QString& text)
 {
-    const QString& key = field == TDHYSTField::Method ? kMethod : field == TDHYSTField::CourseLength ? kCourseLength
+    const QString& key = field == TDHYSTField::Method ? kMethod : field == TDHYSTField::CourseLength ? kYsSpezCourseLength
                                                                                                       : kFactor;
     rf.Setkey(groupID, key, race, 0, text);
 }

@@ -7,29 +7,20 @@
 #include "core/zrg_datetime.h"
 #include "gui/windowhelpers.h"
 #include "races/correctedclock.h"
+#include "scoring/pointsystems.h"
 
 #include <algorithm>
 
 namespace {
 
-const QString kZielplatz = QStringLiteral("Zielplatz");
-const QString kZielzeit = QStringLiteral("Zielzeit");
-const QString kStatus = QStringLiteral("Status");
 const QString kZfpCount = QStringLiteral("ZFP-Count");
 const QString kScpCount = QStringLiteral("SCP-Count");
-const QString kTonnen = QStringLiteral("TonnenBisZumZiel");
-const QString kZeitkorr = QStringLiteral("Zeitkorr");
-const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
-const QString kSegelnr = QStringLiteral("Segelnr");
 const QString kStartNr = QStringLiteral("StartNr");
 const QString kBootsname = QStringLiteral("Bootsname");
 const QString kSteuermann = QStringLiteral("Steuermann");
 const QString kBootsklasse = QStringLiteral("Bootsklasse");
 const QString kBootsfarbe = QStringLiteral("Bootsfarbe");
 const QString kClubKz = QStringLiteral("ClubKz");
-const QString kKanguruhStart = QStringLiteral("KanguruhStart");
-const QString kWertungssystem = QStringLiteral("wertungssystem");
-const QString kHighPoint = QStringLiteral("High Point");
 const QString kTonnenwertung = QStringLiteral("Zentral_Tonnenwertung");
 
 constexpr int kSecondsPerDay = 86400;
@@ -96,7 +87,7 @@ bool TRaceFinishing::IsClassOnly() const
 
 bool TRaceFinishing::IsHighPoint() const
 {
-    return Key(kStammdaten, kWertungssystem) == kHighPoint;
+    return Key(kStammdaten, kWertungssystem) == PointSystem::HighPoint;
 }
 
 bool TRaceFinishing::IsKangarooStart(int race) const
@@ -244,7 +235,7 @@ QString TRaceFinishing::TimeCellText(const QString& ID, int race) const
     QString time = IsOneDayRace(race) ? TimeTextToDisplay(ExtractTimeToken(zielzeit))
                                       : DateTimeTextToDisplay(zielzeit, RegattaDateFormat(m_rf));
     if (ScoresAtMarks(race))
-        time += QStringLiteral(" (") + Key(ID, kTonnen, race) + u')';
+        time += QStringLiteral(" (") + Key(ID, kTonnenBisZumZiel, race) + u')';
     const QString status = StatusText(ID, race);
     if (!status.isEmpty())
         return time.isEmpty() ? status : time + u'-' + status;

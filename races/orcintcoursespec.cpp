@@ -1,5 +1,6 @@
 #include "races/orcintcoursespec.h"
 
+#include "core/keynames.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "races/gpscalculation.h"
@@ -167,7 +168,7 @@ void CopyIMSSpecification(TData_RaceFile& rf, const TIMSSpecification& spec, con
         rf.Setkey(groupID, kLegCount, race, 0, QString::number(spec.course.legCount()));
         WriteIMSCourseCells(rf, groupID, race, spec.course);
     } else {
-        rf.Setkey(groupID, kCourseLength, race, 0, spec.courseLength);
+        rf.Setkey(groupID, kImsSpezCourseLength, race, 0, spec.courseLength);
         rf.Setkey(groupID, kLegCount, race, 0, QStringLiteral("0"));
     }
 }
@@ -177,7 +178,7 @@ QString IMSOverviewLength(TData_RaceFile& rf, const QString& groupID, int race)
     const QString handicap = rf.Getkey(groupID, kHandicap, race, 0);
     if (handicap == IMSSpez::VariableCourse || handicap == IMSSpez::ConstructedCourse)
         return rf.Getkey(groupID, kLegCount, race, 0) + QStringLiteral(" legs");
-    return rf.Getkey(groupID, kCourseLength, race, 0) + QStringLiteral(" n.m.");
+    return rf.Getkey(groupID, kImsSpezCourseLength, race, 0) + QStringLiteral(" n.m.");
 }
 
 int StoredIMSLegCount(int shown)
@@ -199,5 +200,5 @@ bool KeepsTypedIMSCourseLength(int legCount)
 
 void WriteIMSCourseLength(TData_RaceFile& rf, const QString& groupID, int race, int mark, const QString& length)
 {
-    rf.Setkey(groupID, kCourseLength, race, mark, length);
+    rf.Setkey(groupID, kImsSpezCourseLength, race, mark, length);
 }

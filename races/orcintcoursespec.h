@@ -22,14 +22,14 @@ QStringList ShownHandicaps();
 QStringList WindSpeeds();
 } // namespace IMSSpez
 
-// The race file keys of a group's ORCint specification, per race (idx1); the course length per mark.
+// The race file keys of a group's ORCint specification, per race (idx1); the course length per mark is
+// kImsSpezCourseLength (core/keynames.h), which the engine reads too.
 namespace IMSKeys {
 inline const QString kHandicap = QStringLiteral("IMS-Handicap");
 inline const QString kMethod = QStringLiteral("IMS_Calculation_Method");
 inline const QString kWind = QStringLiteral("IMS_Spez_wind");
 inline const QString kWindRange = QStringLiteral("IMS-TriNum-Wind");
 inline const QString kScratchBoat = QStringLiteral("Scratch_Boat");
-inline const QString kCourseLength = QStringLiteral("IMS_Spez_Course_Length");
 inline const QString kLegCount = QStringLiteral("IMS_Spez_schenkelanzahl");
 } // namespace IMSKeys
 

@@ -45,8 +45,8 @@ const QStringList& RaceDefHeaders()
     return headers;
 }
 
-QString YesNoRuleA(const QString& text) { return YesNo(text, QStringLiteral("Y")); }
-QString YesNoRuleB(const QString& text) { return YesNo(text, QStringLiteral("N")); }
+QString YesNoOtherAsYes(const QString& text) { return YesNo(text, QStringLiteral("Y")); }
+QString YesNoOtherAsNo(const QString& text) { return YesNo(text, QStringLiteral("N")); }
 
 bool HandicapSystemInUse(TData_RaceFile& rf)
 {
@@ -98,13 +98,13 @@ QString RaceDefSetCell(TData_RaceFile& rf, int race, int column, const QString& 
     case ColKuerzel:
     case ColGewichtung: rf.Setkey(kStammdaten, Key(column), race, 0, text); return shown;
     case ColDayRace:
-    case ColStreichbar: shown = YesNoRuleA(text); break;
+    case ColStreichbar: shown = YesNoOtherAsYes(text); break;
     case ColTonnenwertung:
         if (!HandicapSystemInUse(rf))
             shown = QStringLiteral("N");
-        shown = YesNoRuleB(shown);
+        shown = YesNoOtherAsNo(shown);
         break;
-    case ColKanguruh: shown = YesNoRuleB(text); break;
+    case ColKanguruh: shown = YesNoOtherAsNo(text); break;
     case ColStartDatum:
     case ColStartZeit: {
         // A part counts only when it reads back as typed: "31.02.2024" is no date, not 2 March.

@@ -13,9 +13,10 @@ enum TRaceDefColumn {
 };
 const QStringList& RaceDefHeaders();
 
-// "J", "j", "y", "Y" give "Y", "n", "N" give "N", empty stays empty; other text "Y" (rule A) or "N" (rule B).
-QString YesNoRuleA(const QString& text);
-QString YesNoRuleB(const QString& text);
+// "J", "j", "y", "Y" give "Y", "n", "N" give "N", empty stays empty; any other text "Y"
+// (YesNoOtherAsYes: "Day-Race", "streichbare Wettfahrt") or "N" (YesNoOtherAsNo: "Tonnenwertung", "Kängeruh").
+QString YesNoOtherAsYes(const QString& text);
+QString YesNoOtherAsNo(const QString& text);
 // Whether any handicap system is switched on; scoring at marks needs one.
 bool HandicapSystemInUse(TData_RaceFile& rf);
 

@@ -225,7 +225,9 @@ bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& sup
             QDateTime clock = h.clock;
             if (!line.time.isEmpty()) {
                 if (IsTypedTimeOutOfRange(line.time, true) || !IsTypedTimeWhole(line.time)) {
-                    refused << OutOfRangeTimeMessage(line.time, true) + u'\r' + lines[i];
+                    refused << (IsTypedTimeOutOfRange(line.time, true) ? OutOfRangeTimeMessage(line.time, true)
+                                                                       : IncompleteTimeMessage(line.time))
+                                   + u'\r' + lines[i];
                     continue;
                 }
                 int seconds = 0;

@@ -15,14 +15,9 @@
 
 namespace {
 
-const QString kZielplatz = QStringLiteral("Zielplatz");
-const QString kZielzeit = QStringLiteral("Zielzeit");
-const QString kStatus = QStringLiteral("Status");
 const QString kRdgType = QStringLiteral("RDG-Type");
 const QString kRdgcPoints = QStringLiteral("RDGc-Points");
 const QString kDpiPoints = QStringLiteral("DPI-Points");
-const QString kZeitkorr = QStringLiteral("Zeitkorr");
-const QString kTonnen = QStringLiteral("TonnenBisZumZiel");
 const QString kStreichenErlaubt = QStringLiteral("StreichenErlaubt");
 const QString kYes = QStringLiteral("Y");
 
@@ -151,7 +146,7 @@ TKorrekturWerte TResultCorrection::Lesen(const QString& preselected) const
             w.memo << line;
 
     if (w.tonnenwertung)
-        w.tonnen = std::clamp(WholeNumber(Key(kTonnen)), 0, 9);
+        w.tonnen = std::clamp(WholeNumber(Key(kTonnenBisZumZiel)), 0, 9);
 
     if (w.platzModus) {
         w.alterPlatz = w.neuerPlatz = Key(kZielplatz);
@@ -379,9 +374,9 @@ void TResultCorrection::Uebernehmen(const TKorrekturWerte& w, int maxPlatz)
             Set(kZeitkorr, text);
     }
     if (w.klassenwertung)
-        Set(kTonnen, QString());
+        Set(kTonnenBisZumZiel, QString());
     else if (w.tonnenwertung)
-        Set(kTonnen, QString::number(w.tonnen));
+        Set(kTonnenBisZumZiel, QString::number(w.tonnen));
     if (w.streichbarZeigen)
         Set(kStreichenErlaubt, w.streichbar ? QStringLiteral("Y") : QStringLiteral("N"));
 

@@ -58,7 +58,7 @@ void SelectText(QComboBox* combo, const QString& text)
 } // namespace
 
 TZRGIMSCourseSpez::TZRGIMSCourseSpez(TData_RaceFile& raceFile, QWidget* parent)
-    : TCourseSpecWindow(raceFile, kCourseLength, parent)
+    : TCourseSpecWindow(raceFile, kImsSpezCourseLength, parent)
 {
     setObjectName(QStringLiteral("ZRGIMSCourseSpez"));
     setWindowTitle(QStringLiteral("Ostrel RS ORCInt Course Specification"));
@@ -293,7 +293,7 @@ void TZRGIMSCourseSpez::ShowStored(const QString& G, int r)
     }
     {
         const QSignalBlocker blocker(Editkurslaenge);
-        Editkurslaenge->setText(m_rf.Getkey(G, kCourseLength, r, SpinEditTonne->value()));
+        Editkurslaenge->setText(m_rf.Getkey(G, kImsSpezCourseLength, r, SpinEditTonne->value()));
     }
     SelectText(ComboBoxWind, m_rf.Getkey(G, kWind, r, 0));
     SelectText(ComboBoxSboat, m_rf.Getkey(G, kScratchBoat, r, 0));

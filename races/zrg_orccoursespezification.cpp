@@ -33,14 +33,12 @@ QPointer<TZRGORCCourseSpez> ZRGORCCourseSpez;
 namespace {
 
 const QString kHandicap = QStringLiteral("ORC_Handicap");
-const QString kMethod = QStringLiteral("ORC_Calculation_Method");
 const QString kWindRange = QStringLiteral("ORC-TriNum-Wind");
-const QString kCourseLength = QStringLiteral("ORC_Course_Length");
 
 } // namespace
 
 TZRGORCCourseSpez::TZRGORCCourseSpez(TData_RaceFile& raceFile, QWidget* parent)
-    : TCourseSpecWindow(raceFile, kCourseLength, parent)
+    : TCourseSpecWindow(raceFile, kOrcCourseLength, parent)
 {
     setObjectName(QStringLiteral("ZRGORCCourseSpez"));
     setWindowTitle(QStringLiteral("Ostrel Regatta ORC-Club Course Specification"));
@@ -160,10 +158,10 @@ void TZRGORCCourseSpez::ShowStored(const QString& G, int r)
             combo->setCurrentIndex(index);
     };
     select(ComboBoxHandicap, -1, m_rf.Getkey(G, kHandicap, r, 0));
-    select(ComboBoxORCCalc, 0, m_rf.Getkey(G, kMethod, r, 0));
+    select(ComboBoxORCCalc, 0, m_rf.Getkey(G, kOrcCalculationMethod, r, 0));
     select(ComboBoxWindSpec, 0, m_rf.Getkey(G, kWindRange, r, 0));
     const QSignalBlocker blocker(Editkurslaenge);
-    Editkurslaenge->setText(m_rf.Getkey(G, kCourseLength, r, SpinEditTonne->value()));
+    Editkurslaenge->setText(m_rf.Getkey(G, kOrcCourseLength, r, SpinEditTonne->value()));
 }
 
 void TZRGORCCourseSpez::UpdateFields()
@@ -190,11 +188,11 @@ void TZRGORCCourseSpez::GlobalChange(QWidget* control)
     if (control == ComboBoxHandicap)
         m_rf.Setkey(G, kHandicap, r, 0, ComboBoxHandicap->currentText());
     else if (control == ComboBoxORCCalc)
-        m_rf.Setkey(G, kMethod, r, 0, ComboBoxORCCalc->currentText());
+        m_rf.Setkey(G, kOrcCalculationMethod, r, 0, ComboBoxORCCalc->currentText());
     else if (control == ComboBoxWindSpec)
         m_rf.Setkey(G, kWindRange, r, 0, ComboBoxWindSpec->currentText());
     else if (control == Editkurslaenge && AcceptTypedNumber(Editkurslaenge, m_rf.ui()))
-        m_rf.Setkey(G, kCourseLength, r, CourseLengthMark(!SpinEditTonne->isHidden(), SpinEditTonne->value()),
+        m_rf.Setkey(G, kOrcCourseLength, r, CourseLengthMark(!SpinEditTonne->isHidden(), SpinEditTonne->value()),
                     Editkurslaenge->text());
     UpdateFields();
 }
@@ -220,8 +218,8 @@ void TZRGORCCourseSpez::BuildOverview()
                            m_rf.Getkey(G, QStringLiteral("Name"), 0, 0),
                            m_rf.Getkey(kStammdaten, QStringLiteral("wettfahrtname"), race, 0),
                            m_rf.Getkey(G, kHandicap, race, 0),
-                           m_rf.Getkey(G, kMethod, race, 0),
-                           m_rf.Getkey(G, kCourseLength, race, 0) + QStringLiteral(" n.m."),
+                           m_rf.Getkey(G, kOrcCalculationMethod, race, 0),
+                           m_rf.Getkey(G, kOrcCourseLength, race, 0) + QStringLiteral(" n.m."),
                            m_rf.Getkey(G, kWindRange, race, 0)};
     });
 }

@@ -5,6 +5,7 @@
 #include "scoring/enginequicksort.h"
 #include "scoring/racecalculationerror.h"
 #include "scoring/seriesranking.h"
+#include "scoring/seriestiebreaks.h"
 
 #include <algorithm>
 #include <array>

@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString kParticipations = QStringLiteral("ParticipationsOfYacht");
 constexpr int kSecondsPerDay = 86400;
 
 QString Quoted(const QString& value)
@@ -120,16 +119,16 @@ bool ReadRaceStart(const QString& text, bool singleDay, int& seconds)
 
 bool ParticipatesInRace(TData_RaceFile& rf, const QString& ID, int Race, const QString& GroupID)
 {
-    if (rf.Getkey(ID, kParticipations, 0, Race) == QStringView(u"N"))
+    if (rf.Getkey(ID, kParticipationsOfYacht, 0, Race) == QStringView(u"N"))
         return false;
     if (GroupID.isEmpty())
         return true;
     for (int k = 1;; ++k) {
-        const QString group = rf.Getkey(ID, kParticipations, k, 0);
+        const QString group = rf.Getkey(ID, kParticipationsOfYacht, k, 0);
         if (group.isEmpty())
             return true; // not listed under the group: nothing excludes it
         if (group == GroupID)
-            return rf.Getkey(ID, kParticipations, k, Race) != QStringView(u"N");
+            return rf.Getkey(ID, kParticipationsOfYacht, k, Race) != QStringView(u"N");
     }
 }
 
@@ -155,7 +154,7 @@ SeriesParticipation::SeriesParticipation(TData_RaceFile& rf, const QStringList& 
         TData_RaceFile::KeyHandle participation;
         // The views of element `k`, false for an address the store refuses.
         const auto read = [&](int k) {
-            return rf.GetkeySubElementViews(participation, ID, kParticipations, k, subElements, views.data());
+            return rf.GetkeySubElementViews(participation, ID, kParticipationsOfYacht, k, subElements, views.data());
         };
         const auto addRow = [&](const QString& group) {
             m_rowGroup.push_back(group);
@@ -235,7 +234,7 @@ GroupStartLines StartLines(TData_RaceFile& rf, int Race, const QStringList* cand
         // The entry list's race filter: an entry that sails none of the races is in no line.
         for (const QString& ID : *candidates) {
             if (races.isEmpty() || std::any_of(races.begin(), races.end(), [&](int r) {
-                    return rf.Getkey(ID, kParticipations, 0, r) != QStringView(u"N");
+                    return rf.Getkey(ID, kParticipationsOfYacht, 0, r) != QStringView(u"N");
                 }))
                 sailing.append(ID);
         }
@@ -474,7 +473,7 @@ void GroupStartTable::ReadAssignments(TData_RaceFile& rf, const QStringList& ent
     elementsOfEntry.assign(std::size_t(entryIDs.size()), {});
     // Element `k`, race `r` of the entry's participation, compared before the next read.
     const auto participation = [&](qsizetype e, int k, int r) {
-        return rf.GetkeyView(participations[std::size_t(e)], entryIDs[e], kParticipations, k, r);
+        return rf.GetkeyView(participations[std::size_t(e)], entryIDs[e], kParticipationsOfYacht, k, r);
     };
     for (qsizetype e = 0; e < entryIDs.size(); ++e) {
         const QString text = rf.Getkey(entryIDs[e], QStringLiteral("ClassesAssignedToYacht"), 0, 0);
@@ -533,7 +532,7 @@ void GroupStartTable::ReadRaceStarts(TData_RaceFile& rf, const QStringList& entr
     const std::vector<std::vector<int>>& elementsOfEntry = read.elementsOfEntry;
     // Element `k`, race `r` of the entry's participation, compared before the next read.
     const auto participation = [&](qsizetype e, int k, int r) {
-        return rf.GetkeyView(participations[std::size_t(e)], entryIDs[e], kParticipations, k, r);
+        return rf.GetkeyView(participations[std::size_t(e)], entryIDs[e], kParticipationsOfYacht, k, r);
     };
     RaceStarts& table = *AddRace(rf, race);
     // The groups with a valid start in the race; start index per group index, -1 without.

@@ -1,10 +1,12 @@
 #include "scoring/pickup.h"
 
+#include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "scoring/racecalculationerror.h"
 #include "scoring/raceevaluation.h"
+#include "scoring/racesettings.h"
 #include "scoring/series.h"
 
 #include <QSet>
@@ -12,11 +14,6 @@
 
 namespace {
 
-const QString kWertungsart = QStringLiteral("Wertungsart");
-const QString kPickUp = QStringLiteral("PickUp");
-const QString kGroupsToPick = QStringLiteral("PickUp_Spez_GroupsToPick");
-const QString kFreigabe = QStringLiteral("freigabe");
-const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
 const QChar kItemEnd = u';';
 
 bool ReleasedInRace(TData_RaceFile& rf, const QString& groupID, int race)
@@ -39,7 +36,7 @@ void Collect(TData_RaceFile& rf, const QString& listText, QString& collected, in
             continue;
         if (!ReleasedInRace(rf, groupID, race) || AlreadyCollected(collected, groupID))
             continue;
-        if (rf.Getkey(groupID, kWertungsart, 0, 0) != kPickUp) {
+        if (rf.Getkey(groupID, kWertungsart, 0, 0) != ScoringType::PickUp) {
             collected += groupID + kItemEnd;
             continue;
         }
@@ -48,7 +45,7 @@ void Collect(TData_RaceFile& rf, const QString& listText, QString& collected, in
         if (expandedPickUps.contains(groupID))
             continue;
         expandedPickUps.insert(groupID);
-        Collect(rf, rf.Getkey(groupID, kGroupsToPick, race, 0), collected, race, expandedPickUps);
+        Collect(rf, rf.Getkey(groupID, kPickUpSpezGroupsToPick, race, 0), collected, race, expandedPickUps);
     }
 }
 
@@ -82,7 +79,7 @@ void AddPickUpRaceToSeries(TData_RaceFile& rf, const QString& pickUpGroupID, con
     // Starting from the pick-up class itself: it must be released in the race to collect anything.
     QString collected;
     CollectPickUpGroups(rf, pickUpGroupID, collected, race);
-    header.wertungsart = kPickUp;
+    header.wertungsart = ScoringType::PickUp;
 
     for (const QString& groupID : collected.split(kItemEnd, Qt::SkipEmptyParts)) {
         if (!ReleasedInRace(rf, groupID, race))

@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kYacht = QStringLiteral("Nat+Segelnr");
-
 // The points of the last starter's place under "BSVb Formel" (the square root of 100): no place beyond
 // the starters and no status may score less.
 constexpr float kBsvbLastStarter = 10.0f;
@@ -36,7 +34,7 @@ QString Quoted(const QString& value)
 
 QString YachtInRace(TData_RaceFile& rf, const QString& ID, int race)
 {
-    return Quoted(rf.Getkey(ID, kYacht, 0, 0)) + QStringLiteral(" in race ") + QString::number(race);
+    return Quoted(rf.Getkey(ID, kNatSegelnr, 0, 0)) + QStringLiteral(" in race ") + QString::number(race);
 }
 
 bool IsKnownPointSystem(const QString& name)

@@ -3,6 +3,7 @@
 
 #include "scoring/racehandicaps.h"
 
+#include "core/keynames.h"
 #include "scoring/orchandicaps.h"
 #include "scoring/racecalculationerror.h"
 
@@ -13,7 +14,6 @@ namespace {
 const QString kTimeOnTime = QStringLiteral("time-on-time");
 const QString kTimeOnDistance = QStringLiteral("time-on-distance");
 const QString kPerformanceLine = QStringLiteral("performance-line");
-const QString kOrcCourseLength = QStringLiteral("ORC_Course_Length");
 // Seconds per mile of the reference boat of the time-on-distance allowances.
 constexpr double kReferenceAllowance = 650.0;
 

@@ -4,6 +4,7 @@
 
 #include "scoring/racehandicaps.h"
 
+#include "core/keynames.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "scoring/constructedcourse.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-const QString kCourseLength = QStringLiteral("IMS_Spez_Course_Length");
 // Seconds per mile of the reference boat of the time-on-distance allowances.
 constexpr double kReferenceAllowance = 650.0;
 
@@ -140,10 +140,10 @@ public:
         case IntValue::NonSpiToD:
         case IntValue::TripleToD: // an allowance in seconds per mile, as the single number
             return ElapsedPlusAllowance(row.gesZeit,
-                                        double(step.CourseLength(kCourseLength, row)) * (kReferenceAllowance - h1));
+                                        double(step.CourseLength(kImsSpezCourseLength, row)) * (kReferenceAllowance - h1));
         case IntValue::PerformanceLine:
             return RoundedCorrectedTime(elapsed * h1
-                                        - double(step.CourseLength(kCourseLength, row)) * double(row.handicaps[1]));
+                                        - double(step.CourseLength(kImsSpezCourseLength, row)) * double(row.handicaps[1]));
         default: // time-on-time factors, single and triple
             return RoundedCorrectedTime(elapsed * h1);
         }
@@ -177,10 +177,10 @@ private:
                                                 step.c.race, step.Yacht(row));
             return step.header.IMSVariableCourseOverAllLength;
         }
-        const float length = step.CourseLength(kCourseLength, row);
+        const float length = step.CourseLength(kImsSpezCourseLength, row);
         if (!(length > 0)) {
             const int marks = step.c.scoringAtMarks ? row.tonne : 0;
-            const QString text = step.rf.Getkey(step.c.groupID, kCourseLength, step.c.race, marks);
+            const QString text = step.rf.Getkey(step.c.groupID, kImsSpezCourseLength, step.c.race, marks);
             const QString where = u'"' + text + u'"' + step.InRace();
             if (marks > 0)
                 throw ERaceCalculationError(QStringLiteral("[E:601] Invalid course length: ") + where

@@ -7,6 +7,7 @@
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "scoring/calculationmodes.h"
+#include "scoring/racesettings.h"
 #include "scoring/seriesstate.h"
 #include "scoring/zrg_racecalculation.h"
 
@@ -14,14 +15,7 @@
 
 namespace {
 
-const QString kRaceName = QStringLiteral("wettfahrtname");
-const QString kRaceGroupCode = QStringLiteral("wettfahrtgruppenkennzeichen");
-const QString kKangarooStart = QStringLiteral("KanguruhStart");
-const QString kRaceStart = QStringLiteral("wettfahrtstart");
-const QString kCourseLength = QStringLiteral("wettfahrtbahnl");
-const QString kMarksToGo = QStringLiteral("TonnenBisZumZiel");
-const QString kFinishTime = QStringLiteral("Zielzeit");
-const QString kNotYetFinished = QStringLiteral("NochNichtDurchsZiel");
+const QString kWettfahrtbahnl = QStringLiteral("wettfahrtbahnl");
 
 // A yacht still this many marks or more from the finish is taken as an input slip, not as a mark count.
 constexpr int kMarksToGoLimit = 49;
@@ -54,7 +48,7 @@ bool FinishedByMarks(QStringView stored)
 
 bool HasFinished(TData_RaceFile& rf, const QString& ID, int Race)
 {
-    return FinishedByMarks(rf.Getkey(ID, kMarksToGo, Race, 0));
+    return FinishedByMarks(rf.Getkey(ID, kTonnenBisZumZiel, Race, 0));
 }
 
 // The finishing time `text` of an entry in seconds; false when it cannot be read.
@@ -81,7 +75,7 @@ QString RaceTitle(TData_RaceFile& rf, int Race, int languageIndex)
         return QStringLiteral("Pre-") + (German(languageIndex) ? QStringLiteral(". Wettfahrten") : QStringLiteral(". Races"));
     if (Race <= 0)
         return QString::number(Race);
-    const QString name = rf.Getkey(kStammdaten, kRaceName, Race, 0);
+    const QString name = rf.Getkey(kStammdaten, kWettfahrtname, Race, 0);
     if (!name.isEmpty())
         return name;
     return QString::number(Race) + (German(languageIndex) ? QStringLiteral(". Wettfahrt") : QStringLiteral(". Race"));
@@ -93,15 +87,15 @@ QString RaceGroupLabel(TData_RaceFile& rf, int Race, int languageIndex)
         return QStringLiteral("Pre");
     if (Race <= 0)
         return QString::number(Race);
-    const QString code = rf.Getkey(kStammdaten, kRaceGroupCode, Race, 0);
+    const QString code = rf.Getkey(kStammdaten, kWettfahrtgruppenkennzeichen, Race, 0);
     if (code.isEmpty())
         return QString::number(Race) + (German(languageIndex) ? QStringLiteral(".Wf") : QStringLiteral(".R."));
     int earlier = 0;
     for (int r = 1; r < Race; ++r)
-        earlier += rf.Getkey(kStammdaten, kRaceGroupCode, r, 0) == code ? 1 : 0;
+        earlier += rf.Getkey(kStammdaten, kWettfahrtgruppenkennzeichen, r, 0) == code ? 1 : 0;
     int later = 0;
     for (int r = Race + 1; r <= rf.i_AnzWf; ++r)
-        later += rf.Getkey(kStammdaten, kRaceGroupCode, r, 0) == code ? 1 : 0;
+        later += rf.Getkey(kStammdaten, kWettfahrtgruppenkennzeichen, r, 0) == code ? 1 : 0;
     return earlier > 0 || later > 0 ? code + QString::number(earlier + 1) : code;
 }
 
@@ -120,8 +114,8 @@ bool ReadEntryFinishes(TData_RaceFile& rf, const QString& ID, KeptFinishes& kept
                        std::vector<QStringView>& marks, std::vector<QStringView>& times)
 {
     TData_RaceFile::KeyHandle marksHandle, timesHandle;
-    const bool viewed = rf.GetkeyElementViews(marksHandle, ID, kMarksToGo, kept.readRaces, marks.data(), 1)
-                        && rf.GetkeyElementViews(timesHandle, ID, kFinishTime, kept.readRaces, times.data(), 1);
+    const bool viewed = rf.GetkeyElementViews(marksHandle, ID, kTonnenBisZumZiel, kept.readRaces, marks.data(), 1)
+                        && rf.GetkeyElementViews(timesHandle, ID, kZielzeit, kept.readRaces, times.data(), 1);
     if (!viewed)
         return false;
     for (std::size_t j = 0; j < kept.read.size(); ++j) {
@@ -144,7 +138,7 @@ bool ReadEntryFinishes(TData_RaceFile& rf, const QString& ID, KeptFinishes& kept
 bool ShowDatedFinishes(TData_RaceFile& rf, int Race, const KeptFinishes::ReadRace& race, FirstAndLast& finish)
 {
     int raceDay = 0;
-    if (!race.singleDay || DateTextToSeconds(ExtractDateToken(rf.Getkey(kStammdaten, kRaceStart, Race, 0)), raceDay) != 0)
+    if (!race.singleDay || DateTextToSeconds(ExtractDateToken(rf.Getkey(kStammdaten, kWettfahrtstart, Race, 0)), raceDay) != 0)
         return false;
     const QString dateFormat = RegattaDateFormat(rf);
     finish.first = SecondsToDisplayDateTime(raceDay + race.firstSeconds, dateFormat);
@@ -159,7 +153,7 @@ QString StoredFinish(TData_RaceFile& rf, const KeptFinishes& kept, int row, std:
     TData_RaceFile::KeyHandle handle;
     QStringView view;
     const QList<int> race{kept.readRaces[qsizetype(j)]};
-    rf.GetkeyElementViews(handle, kept.entryIDs[row], kFinishTime, race, &view, 1);
+    rf.GetkeyElementViews(handle, kept.entryIDs[row], kZielzeit, race, &view, 1);
     return view.toString();
 }
 
@@ -246,7 +240,7 @@ QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& r
         const int Race = races[r];
         // A race below 1 has no per-race values to read. Class-only regattas and kangaroo starts
         // record finishing places, not times.
-        if (Race < 1 || rf.b_NurKlassenwertungen || SwitchOn(rf, kKangarooStart, Race))
+        if (Race < 1 || rf.b_NurKlassenwertungen || SwitchOn(rf, kKanguruhStart, Race))
             continue;
         Search search;
         search.at = r;
@@ -267,8 +261,8 @@ QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& r
     for (int i = 0; i < entries.anzahl(); ++i) {
         const QString& ID = entries.id(i);
         TData_RaceFile::KeyHandle marksHandle, timesHandle;
-        const bool viewed = rf.GetkeyElementViews(marksHandle, ID, kMarksToGo, read, marks.data(), 1)
-                            && rf.GetkeyElementViews(timesHandle, ID, kFinishTime, read, times.data(), 1);
+        const bool viewed = rf.GetkeyElementViews(marksHandle, ID, kTonnenBisZumZiel, read, marks.data(), 1)
+                            && rf.GetkeyElementViews(timesHandle, ID, kZielzeit, read, times.data(), 1);
         everyViewed = everyViewed && viewed;
         for (std::size_t j = 0; j < searches.size(); ++j) {
             Search& search = searches[j];
@@ -278,7 +272,7 @@ QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& r
             int seconds = 0;
             QString text;
             if (!viewed || !search.singleDay || !PlainClockTimeToSeconds(times[j], seconds)) {
-                text = viewed ? times[j].toString() : rf.Getkey(ID, kFinishTime, Race, 0);
+                text = viewed ? times[j].toString() : rf.Getkey(ID, kZielzeit, Race, 0);
                 if (!FinishSeconds(text, search.singleDay, seconds))
                     continue;
             }
@@ -327,7 +321,7 @@ void CourseSpeedCalculation(TData_RaceFile& rf, const QString& GroupID, int Race
     ErrorText.clear();
 
     // A race below 1 has no course length of its own.
-    const QString lengthText = Race >= 1 ? rf.Getkey(kStammdaten, kCourseLength, Race, 0) : QString();
+    const QString lengthText = Race >= 1 ? rf.Getkey(kStammdaten, kWettfahrtbahnl, Race, 0) : QString();
     float length = 0;
     if (TextToSingle(lengthText, length) != 0 || !(length > 0.00001f)) {
         ErrorText = QStringLiteral("Error: RO course length=\"") + lengthText + QStringLiteral("\" in ")
@@ -343,7 +337,7 @@ void CourseSpeedCalculation(TData_RaceFile& rf, const QString& GroupID, int Race
     int counted = 0;
     if (ErrorText.isEmpty()) {
         for (const wErgInhType& row : rows) {
-            if (row.status == kNotYetFinished)
+            if (row.status == RaceStatus::NochNichtDurchsZiel)
                 ++NotFinished;
             if (row.gesZeit <= 0 || row.tonne != 0)
                 continue;

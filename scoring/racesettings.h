@@ -242,6 +242,7 @@ inline const QString Catstick = QStringLiteral("Catstick");
 inline const QString DH = QStringLiteral("DH");
 inline const QString ORC = QStringLiteral("ORC");
 inline const QString IMS = QStringLiteral("IMS");
+inline const QString PickUp = QStringLiteral("PickUp");
 } // namespace ScoringType
 
 namespace RaceStatus {

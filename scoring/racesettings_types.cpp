@@ -3,6 +3,7 @@
 
 #include "scoring/racesettings.h"
 
+#include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
@@ -144,16 +145,15 @@ void OrcClubSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, const 
                                       "Doublehanded"},
                                      QStringLiteral("[E:642-1] Invalid ORC Specification: "));
     const QString& handicap = header.ORCHandicap;
-    const QString method = QStringLiteral("ORC_Calculation_Method");
     const bool tripleNumber = handicap.startsWith(u"Triple Number");
     if (tripleNumber)
-        header.ORCBerechnungsMethode = group.oneOf(method, {kTimeOnTime, kTimeOnDistance},
+        header.ORCBerechnungsMethode = group.oneOf(kOrcCalculationMethod, {kTimeOnTime, kTimeOnDistance},
                                                    QStringLiteral("[E:642-3] Invalid ORC TriNum Specification: "));
     else if (handicap.startsWith(u"Single Number"))
-        header.ORCBerechnungsMethode = group.oneOf(method, {kTimeOnTime, kTimeOnDistance},
+        header.ORCBerechnungsMethode = group.oneOf(kOrcCalculationMethod, {kTimeOnTime, kTimeOnDistance},
                                                    QStringLiteral("[E:642-4] Invalid ORC Specification: "));
     else if (handicap == u"Doublehanded" || handicap == u"Non-Spi-NordseeWoche")
-        header.ORCBerechnungsMethode = group.oneOf(method, {kTimeOnTime, kTimeOnDistance, "performance-line"},
+        header.ORCBerechnungsMethode = group.oneOf(kOrcCalculationMethod, {kTimeOnTime, kTimeOnDistance, "performance-line"},
                                                    QStringLiteral("[E:642-2] Invalid ORC Specification: "));
     if (tripleNumber)
         header.ORCTriNumWind = group.oneOf(QStringLiteral("ORC-TriNum-Wind"), {"lo", "med", "hi"},

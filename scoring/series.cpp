@@ -8,7 +8,9 @@
 #include "scoring/calculationarithmetic.h"
 #include "scoring/enginequicksort.h"
 #include "scoring/racecalculationerror.h"
+#include "scoring/racesettings.h"
 #include "scoring/seriesranking.h"
+#include "scoring/seriestiebreaks.h"
 
 #include <QHash>
 #include <algorithm>
@@ -27,9 +29,6 @@ namespace {
 
 const QString kNumDiscards = QStringLiteral("NumDiscards");
 const QString kDiscardsRacesRestrictions = QStringLiteral("DiscardsRacesRestrictions");
-const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
-const QString kNimmtNichtTeil = QStringLiteral("NimmtNichtTeil");
-const QString kPickUp = QStringLiteral("PickUp");
 
 [[noreturn]] void BadDiscardDefinition(const QString& value)
 {
@@ -45,7 +44,7 @@ void CopyRaceRow(const wErgInhType& raceRow, gErgWfErg& slot)
     slot.wPunkte = raceRow.punkte;
     slot.wPlatz = raceRow.platz;
     slot.wStatus = raceRow.status;
-    slot.teilgenommen = raceRow.status != kNimmtNichtTeil;
+    slot.teilgenommen = raceRow.status != RaceStatus::NimmtNichtTeil;
     slot.gestrichen = raceRow.flag_discardable ? _NeinDarf : _NeinDarfNicht;
     slot.RDGMode = raceRow.RDGMode;
 }
@@ -63,7 +62,7 @@ void AddRaceCounts(int raceIndex, const wDataType& raceHeader, bool pickUp, gDat
     header.gezeitet[raceIndex] = CheckedAdd(header.gezeitet[raceIndex], raceHeader.gezeitet, what);
     header.pktsystem = raceHeader.pktsystem;
     header.pktsystemSign = raceHeader.pktsystemSign;
-    header.wertungsart = pickUp ? kPickUp : raceHeader.wertungsart;
+    header.wertungsart = pickUp ? ScoringType::PickUp : raceHeader.wertungsart;
 }
 
 // A race of the series' own entries: each race row finds its series row through `rowOf` (-1 for
@@ -400,7 +399,7 @@ inline FlatSeries::TableSlot FlatSeries::SlotOf(const FlatSeriesSlot& result)
 {
     return {result.wGesZeit,   result.wBerZeit,
             result.wPunkte,    result.wPlatz,
-            result.wflag_StatusOnlyNoTimes, *result.status != kNimmtNichtTeil,
+            result.wflag_StatusOnlyNoTimes, *result.status != RaceStatus::NimmtNichtTeil,
             result.gestrichen, result.RDGMode,
             result.status};
 }
@@ -486,7 +485,7 @@ void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QStr
     // the other rows are then taken over by what they are (the totals are the same for both kinds).
     const std::int32_t* const places = race.place.data();
     const bool raceDiscardable = race.raceDiscardable;
-    const bool plainTakesPart = *noStatus != kNimmtNichtTeil;
+    const bool plainTakesPart = *noStatus != RaceStatus::NimmtNichtTeil;
     const auto [slots, stride] = ColumnOf(raceIndex);
     float* const totals = m_points.data();
     const int rowCount = m_rowCount;

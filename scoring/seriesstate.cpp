@@ -1,5 +1,6 @@
 #include "scoring/seriesstate.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace {
-
-const QString kMannschaftskennung = QStringLiteral("Mannschaftskennung");
 
 // Every series state of one state of the race file, by its arguments.
 class SeriesFileState : public TData_RaceFile::DerivedState {

@@ -13,10 +13,6 @@
 
 namespace {
 
-const QString kYachtsPerResult = QStringLiteral("Zentral_MannschaftenYachtenProErgebnis");
-const QString kMannschaftskennung = QStringLiteral("Mannschaftskennung");
-const QString kNatSegelnr = QStringLiteral("Nat+Segelnr");
-
 // Points keys times the sign, in 64 bits: the product of a key of -2^31 and -1 does not fit 32.
 qint64 SignedKey(float points, int sign)
 {
@@ -135,7 +131,7 @@ void SortTeamResult(gErgType& rows, QStringList& teamTexts, int sign, int Lo, in
 
 void TeamRanking(TData_RaceFile& rf, gErgType& rows, gDataType& header)
 {
-    const QString yachtsText = rf.Getkey(kStammdaten, kYachtsPerResult, 0, 0);
+    const QString yachtsText = rf.Getkey(kStammdaten, kZentralMannschaftenYachtenProErgebnis, 0, 0);
     // An empty count is the 1 the team window shows for it, so what the window shows is what is scored.
     int yachtsPerResult = 1;
     if (!TrimBlanks(yachtsText).isEmpty() && TextToInteger(yachtsText, yachtsPerResult) != 0)

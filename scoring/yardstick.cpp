@@ -1,5 +1,6 @@
 #include "scoring/yardstick.h"
 
+#include "core/keynames.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "scoring/racecalculationerror.h"
@@ -10,7 +11,6 @@
 namespace {
 
 const QString kYardstick = QStringLiteral("Yardstick");
-const QString kYardstickCourseLength = QStringLiteral("YS_Spez_Course_Length");
 
 int YardstickOnScale(TData_RaceFile& rf, const QString& ID, int Race, int subElement, int lo, int hi,
                      float& Correction, QString& Letter)
@@ -109,9 +109,9 @@ float GetCourseLength(TData_RaceFile& rf, const QString& GroupID, int Race, bool
     }
     // The yardstick course length at the finish is read afresh on every call (a text that is no number
     // reads as 0 here).
-    if (Key == kYardstickCourseLength) {
+    if (Key == kYsSpezCourseLength) {
         float length = 0;
-        TextToSingle(rf.Getkey(GroupID, kYardstickCourseLength, Race, 0), length);
+        TextToSingle(rf.Getkey(GroupID, kYsSpezCourseLength, Race, 0), length);
         Courselength[0] = length;
     }
     return Courselength[MarksToGo];

@@ -1,5 +1,6 @@
 #include "scoring/zrg_racecalculation.h"
 
+#include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "core/racelist.h"
@@ -14,10 +15,6 @@
 #include <optional>
 
 namespace {
-
-const QString kWertungsart = QStringLiteral("Wertungsart");
-const QString kPickUp = QStringLiteral("PickUp");
-const QString kSortBySailNumber = QStringLiteral("Segelnr");
 
 const QString kInvalidSingleRaceParameters = QStringLiteral("[E:698] Invalid parameters in call of SingleRaceCalculation.");
 const QString kPickUpNeedsSeries = QStringLiteral("[E:699] PickUp results must be calculated using the SERIES result function.");
@@ -39,7 +36,7 @@ QString CallPlace(const QString& groupID, const QString& mode, const QString& ra
 
 bool IsPickUpGroup(TData_RaceFile& rf, const QString& groupID)
 {
-    return !groupID.isEmpty() && rf.Getkey(groupID, kWertungsart, 0, 0) == kPickUp;
+    return !groupID.isEmpty() && rf.Getkey(groupID, kWertungsart, 0, 0) == ScoringType::PickUp;
 }
 
 // The modes scored with places and points, the only ones a race may be scored flat in.
@@ -68,7 +65,7 @@ void SingleRaceCalculation(TData_RaceFile& rf, const QString& groupID, const QSt
             throw ERaceCalculationError(kInvalidRaceNumber);
 
         TData_Meldeliste entries(rf);
-        entries.GetMeldeliste(groupID, raceListText, QString(), QString(), false, kSortBySailNumber, 0, 0);
+        entries.GetMeldeliste(groupID, raceListText, QString(), QString(), false, kSegelnr, 0, 0);
         results = wErgType(entries.anzahl());
         RaceEvaluation(rf, entries, groupID, mode, races.first(), preliminary, results, header);
     });
@@ -94,7 +91,7 @@ int SeriesCalculationScored(TData_RaceFile& rf, const QString& groupID, const QS
     errText = CatchCalculationErrors([&] { return CallPlace(groupID, mode, raceListText); }, [&] {
         // The group's scoring type, read once: a pick-up class, or whether a race may be scored flat.
         const QString groupType = groupID.isEmpty() ? QString() : rf.Getkey(groupID, kWertungsart, 0, 0);
-        const bool pickUp = groupType == kPickUp;
+        const bool pickUp = groupType == ScoringType::PickUp;
         const QString scoringType = groupID.isEmpty() ? ScoringTypeOfCalculation(rf, groupID, mode) : groupType;
         if (!SeriesArgumentsFit(groupID, mode))
             throw ERaceCalculationError(kInvalidSeriesParameters);

@@ -6,6 +6,7 @@
 #include "view/entrylists.h"
 
 #include "view/flagpicture.h"
+#include "view/listcolumns.h"
 #include "view/listwriter.h"
 #include "core/entrykeyvalues.h"
 #include "core/keynames.h"
@@ -58,40 +59,10 @@ QString SortKeyOf(const QString& choice, const QString& previous)
     return previous;
 }
 
-// The columns whose cells are centred.
-bool CentredColumn(const QString& name)
+// Whether `column` is the entry list's column `id`.
+bool Is(const QString& column, ListColumnId id)
 {
-    return name == u"Flaggen" || name == u"Fällig" || name == u"Bezahlt" || name == u"QX Rechnung"
-           || name == u"Segelanweisung" || name == u"Kategorie" || name == u"Nachmeldung";
-}
-
-// The entry key a column shows as it is stored, null for the other columns.
-const QString* PlainEntryKey(QStringView column)
-{
-    static const EntryKeyColumn plain[] = {
-        {u"Startnr", QStringLiteral("StartNr")},
-        {u"Bootsname", QStringLiteral("Bootsname")},
-        {u"Imsbrief", QStringLiteral("Imsbrief_referenceNo")},
-        {u"Referenznr", QStringLiteral("Imsbrief_referenceNo")},
-        {u"Eigner", QStringLiteral("Eigner")},
-        {u"Bootsklasse", QStringLiteral("Bootsklasse")},
-        {u"LoA", QStringLiteral("Bootslaenge")},
-        {u"Schiffsfarbe", QStringLiteral("Bootsfarbe")},
-        {u"Heimat/Home", QStringLiteral("Herkunft")},
-        {u"amtl. Kz", QStringLiteral("AmtKennz")},
-        {u"amtl Kz", QStringLiteral("AmtKennz")},
-        {u"UKW", QStringLiteral("Ukw")},
-        {u"E-Mail", QStringLiteral("Email")},
-        {u"Nachmeldung", QStringLiteral("Meldung_AdditionalCharge")},
-        {u"Segelanweisung", QStringLiteral("Meldung_PickedUpInstructions")},
-        {u"Kategorie", QStringLiteral("Meldung_FeeCategory")},
-        {u"Team", QStringLiteral("Mannschaftskennung")},
-        {u"Ranglistenplatz", QStringLiteral("Qualiplatz")},
-        {u"YS", QStringLiteral("Yardstick")},
-        {u"B.A.Z.", QStringLiteral("B.A.Z.")},
-        {u"TCF", QStringLiteral("TCFScoringFactor")},
-    };
-    return EntryKeyOfColumn(plain, column);
+    return column == ListColumnOf(id).entryListName;
 }
 
 class TEntryListWriter {
@@ -223,87 +194,97 @@ void TEntryListWriter::Prepare(QList<int>& passes)
 
 QStringList TEntryListWriter::FixedColumns() const
 {
+    using C = ListColumnId;
     const ViewOptions& o = m_options;
-    QStringList columns = {QStringLiteral("ID")};
-    auto add = [&columns](bool wanted, const QString& name) {
-        if (wanted)
-            columns << name;
+    QStringList columns = {ListColumnOf(C::ID).entryListName};
+    // A column its switch turns on, where `also` holds.
+    auto addSwitched = [&columns, &o](C id, bool also = true) {
+        const ListColumn& column = ListColumnOf(id);
+        if (o.*column.option && also)
+            columns << column.entryListName;
     };
-    add(o.lfdNr, QStringLiteral("Lfnr"));
-    add(o.startnr, QStringLiteral("Startnr"));
-    add(o.flaggen, QStringLiteral("Flaggen"));
-    add(true, QStringLiteral("Segelnr"));
-    add(o.bootsname, QStringLiteral("Bootsname"));
-    add(o.orcRefNo && (Stamm(QStringLiteral("Zentral_ORCFunktionen")) == u"Y" || Stamm(QStringLiteral("Zentral_IMSFunktionen")) == u"Y"),
-        QStringLiteral("Imsbrief"));
-    add(o.steuermann, QStringLiteral("Steuermann/-frau"));
-    add(o.akkreditierung, QStringLiteral("Akkredtierng"));
-    add(o.jahrgang, QStringLiteral("Jahrgang"));
-    add(o.eigner, QStringLiteral("Eigner"));
+    addSwitched(C::LaufendeNr);
+    addSwitched(C::Startnr);
+    addSwitched(C::Flaggen);
+    columns << ListColumnOf(C::Segelnr).entryListName;
+    addSwitched(C::Bootsname);
+    addSwitched(C::Imsbrief, Stamm(QStringLiteral("Zentral_ORCFunktionen")) == u"Y" || Stamm(QStringLiteral("Zentral_IMSFunktionen")) == u"Y");
+    addSwitched(C::Steuermann);
+    addSwitched(C::Akkreditierung);
+    addSwitched(C::Jahrgang);
+    addSwitched(C::Eigner);
     if (o.mannschaftZ1)
         for (int k = 1; k <= m_maxCrew; ++k)
-            add(true, QStringLiteral("Mannschaft") + QString::number(k));
-    add(o.bootsklasse, QStringLiteral("Bootsklasse"));
-    add(o.loa, QStringLiteral("LoA"));
-    add(o.rumpffarbe, QStringLiteral("Schiffsfarbe"));
+            columns << ListColumnOf(C::Mannschaft).entryListName + QString::number(k);
+    addSwitched(C::Bootsklasse);
+    addSwitched(C::LoA);
+    addSwitched(C::Schiffsfarbe);
     return columns;
 }
 
 QStringList TEntryListWriter::GroupColumns(const QString& groupID, int mode) const
 {
+    using C = ListColumnId;
     const ViewOptions& o = m_options;
     QStringList columns;
     auto add = [&columns](bool wanted, const QString& name) {
         if (wanted)
             columns << name;
     };
+    const auto name = [](C id) -> const QString& { return ListColumnOf(id).entryListName; };
+    // A column its switch turns on, where `also` holds.
+    auto addSwitched = [&add, &o](C id, bool also = true) {
+        const ListColumn& column = ListColumnOf(id);
+        add(o.*column.option && also, column.entryListName);
+    };
     const bool withGroup = mode != ModeAlleMeldungen && !o.kaenguruh;
     const QString type = withGroup ? m_rf.Getkey(groupID, QStringLiteral("Wertungsart"), 0, 0) : QString();
-    add(o.imsRacer && !o.kaenguruh && (!withGroup || type == u"IMS"), QStringLiteral("R/C"));
+    addSwitched(C::RacerCruiserEntry, !o.kaenguruh && (!withGroup || type == u"IMS"));
     if (Stamm(QStringLiteral("Zentral_ZRGTyp")) != u"Klasse") {
         if (!withGroup) {
             // A handicap column follows its system's switch, as its box on "Datenfelder" does: a system
             // the regatta does not use has no column, whatever a profile kept ticked.
             auto on = [this](const char16_t* key, int idx2 = 0) { return Stamm(QString::fromUtf16(key), 0, idx2) == u"Y"; };
-            add((o.handicapYSZ || o.faktor) && on(u"Zentral_YSZFunktionen"), QStringLiteral("YS"));
-            add(o.handicapYSZOeSV && on(u"Zentral_YSZFunktionen", 1), QStringLiteral("YS-ÖSV"));
-            add(o.handicapBAZ && on(u"Zentral_BAZFunktionen"), QStringLiteral("B.A.Z."));
-            add(o.handicapTCF && on(u"Zentral_TCFFunktionen"), QStringLiteral("TCF"));
-            add(o.handicapORC && on(u"Zentral_ORCFunktionen"), QStringLiteral("ORC-Club"));
-            add(o.handicapIMS && on(u"Zentral_IMSFunktionen"), QStringLiteral("ORCint"));
+            add((o.handicapYSZ || o.faktor) && on(u"Zentral_YSZFunktionen"), name(C::Yardstick));
+            add(o.handicapYSZOeSV && on(u"Zentral_YSZFunktionen", 1), name(C::YardstickOesv));
+            add(o.handicapBAZ && on(u"Zentral_BAZFunktionen"), name(C::BAZ));
+            add(o.handicapTCF && on(u"Zentral_TCFFunktionen"), name(C::TCF));
+            add(o.handicapORC && on(u"Zentral_ORCFunktionen"), name(C::OrcClub));
+            add(o.handicapIMS && on(u"Zentral_IMSFunktionen"), name(C::OrcInt));
         } else {
-            static const QList<QPair<QString, QString>> byType = {
-                {"B.A.Z.", "B.A.Z."}, {"Yardstick", "YS"},   {QString::fromUtf8("Yardstick ÖSV"), QString::fromUtf8("YS-ÖSV")},
-                {"TCF", "TCF"},       {"Catstick", "Catstick"}, {"DH", "DH"}, {"IRC", "TCC"}, {"ORC", "ORC-Club"},
-                {"IMS", "ORCint"}};
+            // The handicap column of the group's scoring type.
+            static const QList<QPair<QString, C>> byType = {
+                {"B.A.Z.", C::BAZ}, {"Yardstick", C::Yardstick}, {QString::fromUtf8("Yardstick ÖSV"), C::YardstickOesv},
+                {"TCF", C::TCF},    {"Catstick", C::Catstick},   {"DH", C::DH}, {"IRC", C::TCC}, {"ORC", C::OrcClub},
+                {"IMS", C::OrcInt}};
             for (const auto& [scoring, column] : byType)
                 if (type == scoring) {
-                    add(true, column);
+                    add(true, name(column));
                     break;
                 }
         }
     }
-    add(o.clubKz, QStringLiteral("Club"));
-    add(o.clubNr, QStringLiteral("Clubno"));
-    add(o.clubname, QStringLiteral("Clubname"));
-    add(o.heimat, QStringLiteral("Heimat/Home"));
-    add(o.meldedatum, QStringLiteral("Meldedatum"));
-    add(o.amtlKz, QStringLiteral("amtl. Kz"));
-    add(o.ukw, QStringLiteral("UKW"));
-    add(o.mail, QStringLiteral("E-Mail"));
-    add(o.meldegeldFaellig, QStringLiteral("Fällig"));
-    add(o.nachmeldung, QStringLiteral("Nachmeldung"));
-    add(o.meldegeldBezahlt, QStringLiteral("Bezahlt"));
-    add(o.qxRechnung, QStringLiteral("QX Rechnung"));
-    add(o.segelanweisung, QStringLiteral("Segelanweisung"));
-    add(o.kategorie, QStringLiteral("Kategorie"));
-    add(o.teilnahmen, QStringLiteral("Wettfahrten"));
+    addSwitched(C::Club);
+    addSwitched(C::ClubNr);
+    addSwitched(C::Clubname);
+    addSwitched(C::Heimat);
+    addSwitched(C::Meldedatum);
+    addSwitched(C::AmtlKz);
+    addSwitched(C::UKW);
+    addSwitched(C::EMail);
+    addSwitched(C::Faellig);
+    addSwitched(C::Nachmeldung);
+    addSwitched(C::Bezahlt);
+    addSwitched(C::QXRechnung);
+    addSwitched(C::Segelanweisung);
+    addSwitched(C::Kategorie);
+    addSwitched(C::Wettfahrten);
     add(o.kaenguruh, QStringLiteral("Känguruh"));
-    add(o.teamzuordnung, QStringLiteral("Team"));
-    add(o.gruppenzuordnung, QStringLiteral("Gruppen"));
+    addSwitched(C::Team);
+    addSwitched(C::Gruppen);
     for (const QString& free : o.freiesFeld)
         add(!free.isEmpty(), free);
-    add(o.rngPlatz, QStringLiteral("Ranglistenplatz"));
+    addSwitched(C::Ranglistenplatz);
     add(o.haftung, QStringLiteral("Unterschrift"));
     return columns;
 }
@@ -411,17 +392,17 @@ void TEntryListWriter::WriteHeadRow(const QStringList& columns)
         m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">"));
     }
     for (const QString& column : columns) {
-        if (column == u"ID")
+        if (Is(column, ListColumnId::ID))
             continue;
         const QString heading = UpperAsciiLetters(column);
         if (m_csv) {
             m_page.WriteCsvField(heading);
         } else {
             QString markup = m_page.Html(heading);
-            if (column == u"Steuermann/-frau" && m_options.vorschoterL)
+            if (Is(column, ListColumnId::Steuermann) && m_options.vorschoterL)
                 markup += QStringLiteral("<br>CREW");
             m_page.WriteTableCellMarkup(markup, QStringLiteral("normalhead"),
-                                        column == u"Fällig" || column == u"Bezahlt" ? QStringLiteral("center") : QStringLiteral("left"));
+                                        Is(column, ListColumnId::Faellig) || Is(column, ListColumnId::Bezahlt) ? QStringLiteral("center") : QStringLiteral("left"));
         }
     }
     m_csv ? m_page.EndCsvRecord() : m_page.Line(QStringLiteral("</TR>"));
@@ -433,15 +414,15 @@ std::vector<TEntryListWriter::ColumnPlan> TEntryListWriter::PlanColumns(const QS
     plans.reserve(std::size_t(columns.size()));
     for (const QString& column : columns) {
         ColumnPlan plan;
-        if (const QString* key = PlainEntryKey(column)) {
+        if (const QString* key = EntryListStoredKey(column)) {
             plan.stored = true;
             plan.key = *key;
-        } else if (column == u"Segelnr") {
+        } else if (Is(column, ListColumnId::Segelnr)) {
             plan.stored = true;
             plan.key = m_options.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr");
         }
         if (!m_csv)
-            plan.frame = m_page.BodyCell(CentredColumn(column) ? QStringLiteral("center") : QStringLiteral("left"));
+            plan.frame = m_page.BodyCell(EntryListCentredColumn(column) ? QStringLiteral("center") : QStringLiteral("left"));
         plans.push_back(plan);
     }
     m_entryValues.PrepareFor(count);
@@ -495,7 +476,7 @@ bool TEntryListWriter::WriteRows(const TData_Meldeliste& meldeliste, const QStri
         for (qsizetype c = 0; c < columns.size(); ++c) {
             const QString& column = columns[c];
             const ColumnPlan& plan = plans[std::size_t(c)];
-            if (column == u"ID")
+            if (Is(column, ListColumnId::ID))
                 continue;
             if (plan.stored && !m_csv) {
                 const QStringView stored = m_entryValues.Value(plan.entry, id, position, m_scratch);
@@ -522,9 +503,9 @@ bool TEntryListWriter::WriteRows(const TData_Meldeliste& meldeliste, const QStri
             } else {
                 value = Cell(column, id, i, groupID, race, mode);
             }
-            if (column == u"Fällig")
+            if (Is(column, ListColumnId::Faellig))
                 due += MeldegeldAmountDue(m_rf, id);
-            if (column == u"Bezahlt") {
+            if (Is(column, ListColumnId::Bezahlt)) {
                 bool ok = false;
                 const double amount = QLocale().toDouble(NormalizeDecimalText(m_rf.Getkey(id, QStringLiteral("Meldung_AmountPaid"), 0, 0)), &ok);
                 paid += ok ? amount : 0;
@@ -665,7 +646,7 @@ QString TEntryListWriter::OrcCell(const QString& column, const QString& id, cons
     try {
         if (mode == ModeAlleMeldungen || m_options.kaenguruh)
             return gphOrCdl();
-        if (column == u"ORC-Club") {
+        if (Is(column, ListColumnId::OrcClub)) {
             const QString h = m_rf.Getkey(groupID, QStringLiteral("ORC_Handicap"), race, 0);
             if (h == u"Triple Number Offshore")
                 return triple(0);
@@ -735,34 +716,36 @@ QString TEntryListWriter::KangarooCell(const QString& id, int index, bool& stop)
 QString TEntryListWriter::Cell(const QString& column, const QString& id, int index, const QString& groupID, int race, int mode)
 {
     auto key = [this, &id](const QString& name, int idx1 = 0, int idx2 = 0) { return m_rf.Getkey(id, name, idx1, idx2); };
-    if (const QString* plainKey = PlainEntryKey(column))
+    if (const QString* plainKey = EntryListStoredKey(column))
         return V(key(*plainKey));
     const QLocale locale;
-    if (column == u"Lfnr")
+    if (Is(column, ListColumnId::LaufendeNr))
         return QString::number(index + 1);
-    if (column == u"Flaggen") {
+    if (Is(column, ListColumnId::Flaggen)) {
         if (m_csv)
             return QString();
         const QString src = FlagPictureSource(m_rf.s_programpath, key(QStringLiteral("Nation")));
+        if (src.isEmpty())
+            return QString();
         return QStringLiteral("<img src='") + HtmlValue(src) + QStringLiteral("' alt =\"\">");
     }
-    if (column == u"Segelnr")
+    if (Is(column, ListColumnId::Segelnr))
         return V(key(m_options.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr")));
-    if (column == u"Steuermann/-frau")
+    if (Is(column, ListColumnId::Steuermann))
         return HelmCell(id);
-    if (column == u"Akkredtierng" || column == u"Akkreditierung") {
+    if (Is(column, ListColumnId::Akkreditierung) || column == ListColumnOf(ListColumnId::Akkreditierung).resultListName) {
         const QString isaf = key(QStringLiteral("CrewAkreditierungenISAF"));
         const QString national = key(QStringLiteral("CrewAkreditierungen"));
         return V((isaf.isEmpty() ? national : national + QStringLiteral("/ ") + isaf).trimmed())
                + Crew(id, QStringLiteral("CrewAkreditierungen"));
     }
-    if (column == u"Jahrgang")
+    if (Is(column, ListColumnId::Jahrgang))
         return V(key(QStringLiteral("SteuermannJG"))) + Crew(id, QStringLiteral("VorschoterJG"));
-    if (column == u"Club")
+    if (Is(column, ListColumnId::Club))
         return V(key(QStringLiteral("ClubKz"))) + Crew(id, QStringLiteral("VorschoterClubKz"));
-    if (column == u"Clubno")
+    if (Is(column, ListColumnId::ClubNr))
         return V(key(QStringLiteral("Club"))) + Crew(id, QStringLiteral("VorschoterClub"));
-    if (column == u"Clubname") {
+    if (Is(column, ListColumnId::Clubname)) {
         QString own = key(QStringLiteral("ClubLangname"));
         if (own.isEmpty())
             own = ClubNameOf(key(QStringLiteral("Club")));
@@ -772,24 +755,24 @@ QString TEntryListWriter::Cell(const QString& column, const QString& id, int ind
                 out += (m_csv ? QStringLiteral("/") : QStringLiteral("<br>")) + V(ClubNameOf(key(QStringLiteral("VorschoterClub"), m)));
         return out;
     }
-    if (column == u"R/C")
+    if (Is(column, ListColumnId::RacerCruiserEntry))
         return V(key(QStringLiteral("Imsbrief_YachtTyp")).left(1));
-    if (column == u"Meldedatum")
+    if (Is(column, ListColumnId::Meldedatum))
         return V(DateTextToDisplay(key(QStringLiteral("Meldedatum"))));
-    if (column == u"Fällig")
+    if (Is(column, ListColumnId::Faellig))
         return V(locale.toCurrencyString(MeldegeldAmountDue(m_rf, id), locale.currencySymbol(), 2));
-    if (column == u"Bezahlt") {
+    if (Is(column, ListColumnId::Bezahlt)) {
         bool ok = false;
         const double amount = locale.toDouble(NormalizeDecimalText(key(QStringLiteral("Meldung_AmountPaid"))), &ok);
         return V(locale.toCurrencyString(ok ? amount : 0.0, locale.currencySymbol(), 2));
     }
-    if (column == u"QX Rechnung")
+    if (Is(column, ListColumnId::QXRechnung))
         return V(key(QStringLiteral("Meldedatum"), 0, 2) + QStringLiteral(" R-nr: ") + key(QStringLiteral("Meldedatum"), 0, 3));
-    if (column == u"Wettfahrten")
+    if (Is(column, ListColumnId::Wettfahrten))
         return V(m_rf.TeilnahmeUebersicht(id, m_options.kaenguruh ? m_options.groupLines.value(0).id
                                               : mode == ModeAlleMeldungen ? QString()
                                                                           : groupID));
-    if (column == u"Gruppen") {
+    if (Is(column, ListColumnId::Gruppen)) {
         const QString assigned = key(QStringLiteral("ClassesAssignedToYacht"));
         const QStringList groups = assigned.split(u';', Qt::SkipEmptyParts);
         QString group = groups.value(0);
@@ -801,15 +784,15 @@ QString TEntryListWriter::Cell(const QString& column, const QString& id, int ind
                 }
         return group.isEmpty() ? QString() : V(m_rf.Getkey(group, QStringLiteral("Name"), 0, 0));
     }
-    if (column == u"YS-ÖSV")
+    if (Is(column, ListColumnId::YardstickOesv))
         return V(key(QStringLiteral("Yardstick"), 0, 1));
-    if (column == u"Catstick")
+    if (Is(column, ListColumnId::Catstick))
         return V(key(QStringLiteral("Catstick"), 1) + u'/' + key(QStringLiteral("Catstick"), 2) + u'/' + key(QStringLiteral("Catstick"), 3));
-    if (column == u"DH")
+    if (Is(column, ListColumnId::DH))
         return V(key(key(QStringLiteral("DH-Berechnungsart")) == u"time-on-time" ? QStringLiteral("Dansk-TOT") : QStringLiteral("Dansk-TOD")));
-    if (column == u"TCC")
+    if (Is(column, ListColumnId::TCC))
         return V(key(key(QStringLiteral("IRC-Berechnungsart")) != u"normal" ? QStringLiteral("IRCbrief_TCCNonspi") : QStringLiteral("IRCbrief_TCC")));
-    if (column == u"ORC-Club" || column == u"ORCint")
+    if (Is(column, ListColumnId::OrcClub) || Is(column, ListColumnId::OrcInt))
         return OrcCell(column, id, groupID, race, mode);
     if (column == u"freieSpalte")
         return QString(44, u'_');

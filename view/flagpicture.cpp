@@ -30,5 +30,6 @@ QString FlagPictureSource(const QString& programPath, const QString& nation)
     const QString flag = QStringLiteral("Flaggen/") + nation + QStringLiteral(".jpg");
     if (IsLetterCode(nation) && QFileInfo::exists(ShippedFilePath(programPath, flag)))
         return source(flag);
-    return source(QStringLiteral("Flaggen/transparent.gif"));
+    const QString transparent = QStringLiteral("Flaggen/transparent.gif");
+    return QFileInfo::exists(ShippedFilePath(programPath, transparent)) ? source(transparent) : QString();
 }

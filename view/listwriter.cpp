@@ -1,5 +1,6 @@
 #include "view/listwriter.h"
 
+#include "view/listcolumns.h"
 #include "view/listwritertext.h"
 
 #include "core/globals.h"
@@ -305,11 +306,11 @@ void TListWriter::htmkopf(int mode)
     const int type = m_options.listType;
     if (mode == 1)
         Line(QStringLiteral("<TITLE>OstrelRS - Wettfahrt</TITLE>"));
-    else if (type == 2 && m_options.kaenguruh)
+    else if (type == ListWettfahrtergebnis && m_options.kaenguruh)
         Line(QStringLiteral("<TITLE>OstrelRS -MELDELISTE </TITLE>"));
-    else if (type == 4)
+    else if (type == ListORCintHandicap)
         Line(QStringLiteral("<TITLE>OstrelRS - MELDELISTE </TITLE>"));
-    else if (type != 6)
+    else if (type != ListTeamErgebnis)
         Line(QStringLiteral("<TITLE>OstrelRS - MELDELISTE</TITLE>"));
 
     const QStringList& sizes = FontSizeChoices();
@@ -731,10 +732,11 @@ QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QS
     };
     auto label = [&raceLabels](int k) { return k >= 1 && k <= raceLabels.size() ? raceLabels.at(k - 1) : QString(); };
     int k = 0;
+    const auto named = [](ListColumnId id) -> const QString& { return ListColumnOf(id).resultListName; };
     for (const ResultColumn& column : columns) {
         const QString& name = column.Name;
         const QString prefix = name.left(3);
-        if (name == u"ID" || name == u"lauf.nr")
+        if (name == named(ListColumnId::ID) || name == u"lauf.nr")
             continue;
         if (prefix == u"PL(" || prefix == u"PL/") {
             ++k;
@@ -742,19 +744,22 @@ QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QS
                 heading(name, true);
             else
                 heading(QStringLiteral("PL(") + label(k) + u')', true);
-        } else if (prefix == u"PKT" || name == u"Punkte") {
+        } else if (prefix == u"PKT" || name == named(ListColumnId::Punkte)) {
             if (k == 0 || m_options.listType == ListWettfahrtergebnis)
                 heading(name, true);
             else
                 heading(QStringLiteral("PKT(") + label(k) + u')', true);
-        } else if (name == u"G-PKT" || name == u"G-PL" || name == u"T-PL" || name == u"YS" || name == u"YS-ÖSV") {
+        } else if (name == u"G-PKT" || name == u"G-PL" || name == u"T-PL" || name == named(ListColumnId::Yardstick)
+                   || name == named(ListColumnId::YardstickOesv)) {
             heading(name, true);
         } else {
             QString upper = UpperAsciiLetters(name);
-            if (name == u"Steuermann/-frau" && m_options.vorschoterL)
+            const bool helm = name == named(ListColumnId::Steuermann);
+            if (helm && m_options.vorschoterL)
                 upper += csv() ? QStringLiteral("/CREW") : QString(); // the HTML break follows below
-            const bool centred = name == u"ges.Zeit" || name == u"ber.Zeit" || name.startsWith(u"PL");
-            if (!csv() && name == u"Steuermann/-frau" && m_options.vorschoterL)
+            const bool centred =
+                name == named(ListColumnId::GesZeit) || name == named(ListColumnId::BerZeit) || name.startsWith(u"PL");
+            if (!csv() && helm && m_options.vorschoterL)
                 Line(QStringLiteral("<TD align=\"left\" valign=\"top\" class=\"normalhead\">") + Html(upper)
                      + QStringLiteral("<br>CREW</TD>"));
             else

@@ -448,7 +448,7 @@ void TResultListWriter::WriteScoringSettings()
                 if (h == u"Variable Course")
                     text += QStringLiteral("  Courselength:") + ListNumber(w.IMSVariableCourseOverAllLength, 6, decimals)
                             + QStringLiteral(" sm");
-                else if ((m_options.listType == 1 || m_options.listType == 2) && !w.Courselength.isEmpty()
+                else if ((m_options.listType == ListZieldurchgang || m_options.listType == ListWettfahrtergebnis) && !w.Courselength.isEmpty()
                          && w.CourseLengthEintraege >= 1)
                     text += QStringLiteral("  Courselength:") + ListNumber(w.Courselength.at(0), 6, decimals)
                             + QStringLiteral(" sm");

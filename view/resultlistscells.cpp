@@ -3,6 +3,7 @@
 #include "view/resultlists.h"
 
 #include "view/flagpicture.h"
+#include "view/listcolumns.h"
 #include "view/listwritertext.h"
 
 #include "core/keynames.h"
@@ -11,6 +12,7 @@
 #include "core/zrg_datetime.h"
 #include "scoring/orchandicaps.h"
 #include "scoring/racecalculationerror.h"
+#include "scoring/racesettings.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -19,9 +21,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kNochNicht = QStringLiteral("NochNichtDurchsZiel");
-const QString kNimmtNicht = QStringLiteral("NimmtNichtTeil");
 
 bool IsMarkedStatus(const QString& status) // the statuses shown with a sign beside the time or place
 {
@@ -204,29 +203,10 @@ QString GphCell(const ResultCellContext& c, const QString& id)
     return V(c, Entry(c, id, QStringLiteral("Imsbrief_gp")));
 }
 
-// The entry key an entry column shows as it is stored, null for the other columns.
-const QString* PlainEntryKey(QStringView column)
+// Whether `column` is the result lists' column `id`.
+bool Is(const QString& column, ListColumnId id)
 {
-    static const EntryKeyColumn plain[] = {
-        {u"Startnr", QStringLiteral("StartNr")},
-        {u"Bootsname", QStringLiteral("Bootsname")},
-        {u"Imsbrief", QStringLiteral("Imsbrief_referenceNo")},
-        {u"Akkreditierung", QStringLiteral("CrewAkreditierungenISAF")},
-        {u"Eigner", QStringLiteral("Eigner")},
-        {u"Bootsklasse", QStringLiteral("Bootsklasse")},
-        {u"LoA", QStringLiteral("Bootslaenge")},
-        {u"Schiffsfarbe", QStringLiteral("Bootsfarbe")},
-        {u"amtl- Kz", QStringLiteral("AmtKennz")},
-        {u"UKW", QStringLiteral("Ukw")},
-        {u"Heimat/Home", QStringLiteral("Herkunft")},
-        {u"E-Mail", QStringLiteral("Email")},
-        {u"Team", QStringLiteral("Mannschaftskennung")},
-        {u"Ranglistenplatz", QStringLiteral("Qualiplatz")},
-        {u"B.A.Z.", QStringLiteral("B.A.Z.")},
-        {u"TCF", QStringLiteral("TCFScoringFactor")},
-        {u"DH", QStringLiteral("Dansk-TOT")},
-    };
-    return EntryKeyOfColumn(plain, column);
+    return column == ListColumnOf(id).resultListName;
 }
 
 // Entry data, the same for every list type; `handled` false when the column is no entry column.
@@ -234,30 +214,33 @@ QString EntryCell(const ResultCellContext& c, const QString& column, const QStri
 {
     handled = true;
     const ViewOptions& o = c.options;
-    if (const QString* key = PlainEntryKey(column))
+    if (const QString* key = ResultListStoredKey(column))
         return V(c, Entry(c, id, *key));
-    if (column == u"Flaggen") {
+    if (Is(column, ListColumnId::Flaggen)) {
         if (c.csv)
             return QString();
         const QString src = FlagPictureSource(c.rf.s_programpath, Entry(c, id, QStringLiteral("Nation")));
+        if (src.isEmpty())
+            return QString();
         return QStringLiteral("<img src='") + HtmlValue(src) + QStringLiteral("' alt =\"\">");
     }
-    if (column == u"Segelnr")
+    if (Is(column, ListColumnId::Segelnr))
         return V(c, Entry(c, id, o.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr")));
-    if (column == u"Steuermann/-frau")
+    if (Is(column, ListColumnId::Steuermann))
         return HelmCell(c, id);
-    if (column == u"Jahrgang")
+    if (Is(column, ListColumnId::Jahrgang))
         return V(c, Entry(c, id, QStringLiteral("SteuermannJG")))
                + (o.vorschoterL ? CrewElements(c, id, QStringLiteral("VorschoterJG")) : QString());
-    if (column.startsWith(u"Mannschaft") && column.size() > 10)
-        return V(c, Entry(c, id, QStringLiteral("Vorschoter"), column.mid(10).toInt()));
-    if (column == u"Club")
+    if (const QString& crew = ListColumnOf(ListColumnId::Mannschaft).resultListName;
+        column.startsWith(crew) && column.size() > crew.size())
+        return V(c, Entry(c, id, QStringLiteral("Vorschoter"), column.mid(crew.size()).toInt()));
+    if (Is(column, ListColumnId::Club))
         return V(c, Entry(c, id, QStringLiteral("ClubKz")))
                + (o.vorschoterL ? CrewElements(c, id, QStringLiteral("VorschoterClubKz")) : QString());
-    if (column == u"Clubnr")
+    if (Is(column, ListColumnId::ClubNr))
         return V(c, Entry(c, id, QStringLiteral("Club")))
                + (o.vorschoterL ? CrewElements(c, id, QStringLiteral("VorschoterClub")) : QString());
-    if (column == u"Clubname") {
+    if (Is(column, ListColumnId::Clubname)) {
         QString out = V(c, Entry(c, id, QStringLiteral("ClubLangname")));
         if (o.vorschoterL)
             for (int k = 1; k < 1000; ++k) {
@@ -271,25 +254,25 @@ QString EntryCell(const ResultCellContext& c, const QString& column, const QStri
             }
         return out;
     }
-    if (column == u"R/C")
+    if (Is(column, ListColumnId::RacerCruiserRace))
         return V(c, Entry(c, id, QStringLiteral("Imsbrief_YachtTyp")).left(1));
-    if (column == u"Gruppen") {
+    if (Is(column, ListColumnId::Gruppen)) {
         const QString assigned = Entry(c, id, QStringLiteral("ClassesAssignedToYacht"));
         const qsizetype semicolon = assigned.indexOf(u';');
         const QString group = semicolon < 0 ? QString() : assigned.left(semicolon);
         return group.isEmpty() ? QString() : V(c, c.rf.Getkey(group, QStringLiteral("Name"), 0, 0));
     }
-    if (column == u"YS")
+    if (Is(column, ListColumnId::Yardstick))
         return V(c, YardstickWithCorrection(c, id, Entry(c, id, QStringLiteral("Yardstick"), 0, 0)));
-    if (column == u"YS-ÖSV")
+    if (Is(column, ListColumnId::YardstickOesv))
         return V(c, YardstickWithCorrection(c, id, Entry(c, id, QStringLiteral("Yardstick"), 0, 1)));
-    if (column == u"Catstick")
+    if (Is(column, ListColumnId::Catstick))
         return V(c, Entry(c, id, QStringLiteral("Catstick"), 1));
-    if (column == u"TCC/noSpi")
+    if (Is(column, ListColumnId::TCC))
         return V(c, Entry(c, id, QStringLiteral("IRCbrief_TCC")) + u'/' + Entry(c, id, QStringLiteral("IRCbrief_TCCNonspi")));
-    if (column == u"ORC-Club")
+    if (Is(column, ListColumnId::OrcClub))
         return OrcClubCell(c, id);
-    if (column == u"GPH")
+    if (Is(column, ListColumnId::OrcInt))
         return GphCell(c, id);
     handled = false;
     return QString();
@@ -300,11 +283,11 @@ QString RaceTimeCell(const ResultCellContext& c, const QString& column, const wE
 {
     const QString& status = row.status;
     if (!status.isEmpty() && !IsMarkedStatus(status)) {
-        if (status == kNochNicht || (status == kNimmtNicht && row.RDGMode == _KeinRDG)) {
+        if (status == RaceStatus::NochNichtDurchsZiel || (status == RaceStatus::NimmtNichtTeil && row.RDGMode == _KeinRDG)) {
             c.flags.notScored = true;
             return QStringLiteral("1)");
         }
-        if (status == kNimmtNicht)
+        if (status == RaceStatus::NimmtNichtTeil)
             return QStringLiteral("RDG");
         return V(c, status);
     }
@@ -338,7 +321,7 @@ int RaceIndexOfColumn(const QString& column, const QStringList& raceLabels)
 
 bool PlainStatusPlace(const QString& status)
 {
-    return !status.isEmpty() && !IsMarkedStatus(status) && status != kNimmtNicht && status != kNochNicht;
+    return !status.isEmpty() && !IsMarkedStatus(status) && status != RaceStatus::NimmtNichtTeil && status != RaceStatus::NochNichtDurchsZiel;
 }
 
 namespace {
@@ -350,7 +333,7 @@ QString SeriesPlaceText(const ResultCellContext& c, const gErgWfErg& race)
         return c.numbers ? c.numbers->Whole(race.wPlatz) : QString::number(race.wPlatz);
     if (PlainStatusPlace(status))
         return V(c, status);
-    if (status == kNimmtNicht) {
+    if (status == RaceStatus::NimmtNichtTeil) {
         if (race.RDGMode != _KeinRDG) {
             c.flags.rdg = true;
             return QStringLiteral("RDG");
@@ -359,7 +342,7 @@ QString SeriesPlaceText(const ResultCellContext& c, const gErgWfErg& race)
         return QStringLiteral("2)");
     }
     const QString text = QString::number(race.wPlatz) + u' ';
-    if (status == kNochNicht) {
+    if (status == RaceStatus::NochNichtDurchsZiel) {
         c.flags.notScored = true;
         return text + QStringLiteral("1)");
     }
@@ -477,73 +460,79 @@ ResultColumns DefineResultColumns(const ResultCellContext& c, const QString& mod
     };
     auto stamm = [&c](const QString& key) { return c.rf.Getkey(kStammdaten, key, 0, 0); };
 
-    add(true, QStringLiteral("ID"));
-    add((list == 1 || list == 4 || list == 5) && o.lfdNr, QStringLiteral("Laufende Nr"));
-    add(list == 2, QStringLiteral("PL"));
+    const auto name = [](ListColumnId id) -> const QString& { return ListColumnOf(id).resultListName; };
+    // A column its switch turns on, where `also` holds.
+    const auto addSwitched = [&](ListColumnId id, bool also = true) {
+        const ListColumn& column = ListColumnOf(id);
+        add(o.*column.option && also, column.resultListName);
+    };
+    using C = ListColumnId;
+    const bool raceList = list == ListWettfahrtergebnis;
+
+    add(true, name(C::ID));
+    addSwitched(C::LaufendeNr, list == ListZieldurchgang || list == ListORCintHandicap || list == ListScratchSheets);
+    add(raceList, QStringLiteral("PL"));
     add(series, QStringLiteral("G-PL"));
-    add(o.flaggen, QStringLiteral("Flaggen"));
-    add(o.startnr, QStringLiteral("Startnr"));
-    add(true, QStringLiteral("Segelnr"));
-    add(o.bootsname, QStringLiteral("Bootsname"));
-    add(o.orcRefNo && (stamm(QStringLiteral("Zentral_ORCFunktionen")) == u"Y"
-                       || stamm(QStringLiteral("Zentral_IMSFunktionen")) == u"Y"),
-        QStringLiteral("Imsbrief"));
-    add(o.steuermann, QStringLiteral("Steuermann/-frau"));
-    add(o.akkreditierung, QStringLiteral("Akkreditierung"));
-    add(o.jahrgang, QStringLiteral("Jahrgang"));
-    add(o.eigner, QStringLiteral("Eigner"));
+    addSwitched(C::Flaggen);
+    addSwitched(C::Startnr);
+    add(true, name(C::Segelnr));
+    addSwitched(C::Bootsname);
+    addSwitched(C::Imsbrief, stamm(QStringLiteral("Zentral_ORCFunktionen")) == u"Y"
+                                 || stamm(QStringLiteral("Zentral_IMSFunktionen")) == u"Y");
+    addSwitched(C::Steuermann);
+    addSwitched(C::Akkreditierung);
+    addSwitched(C::Jahrgang);
+    addSwitched(C::Eigner);
     if (o.mannschaftZ1)
         for (int k = 1; k <= maxCrew; ++k)
-            add(true, QStringLiteral("Mannschaft") + QString::number(k));
-    add(o.bootsklasse, QStringLiteral("Bootsklasse"));
-    add(o.loa, QStringLiteral("LoA"));
-    add(o.rumpffarbe, QStringLiteral("Schiffsfarbe"));
-    add(o.amtlKz, QStringLiteral("amtl- Kz"));
-    add(o.ukw, QStringLiteral("UKW"));
-    add(o.clubKz, QStringLiteral("Club"));
-    add(o.clubNr, QStringLiteral("Clubnr"));
-    add(o.clubname, QStringLiteral("Clubname"));
-    add(o.heimat, QStringLiteral("Heimat/Home"));
-    add(o.mail, QStringLiteral("E-Mail"));
-    add(o.racerCruiser && list == 2 && c.raceHeader.wertungsart == u"IMS", QStringLiteral("R/C"));
+            add(true, name(C::Mannschaft) + QString::number(k));
+    addSwitched(C::Bootsklasse);
+    addSwitched(C::LoA);
+    addSwitched(C::Schiffsfarbe);
+    addSwitched(C::AmtlKz);
+    addSwitched(C::UKW);
+    addSwitched(C::Club);
+    addSwitched(C::ClubNr);
+    addSwitched(C::Clubname);
+    addSwitched(C::Heimat);
+    addSwitched(C::EMail);
+    addSwitched(C::RacerCruiserRace, raceList && c.raceHeader.wertungsart == u"IMS");
 
     const bool hasGroup = !c.groupID.isEmpty();
     const QString type = hasGroup ? c.rf.Getkey(c.groupID, QStringLiteral("Wertungsart"), 0, 0) : QString();
     auto handicaps = [&](bool classToo) {
-        add(type == u"B.A.Z." && o.handicapBAZ, QStringLiteral("B.A.Z."));
-        add((type == u"Yardstick" || (classToo && type == u"Class")) && o.handicapYSZ, QStringLiteral("YS"));
-        add((type == u"Yardstick ÖSV" || (classToo && type == u"Class")) && o.handicapYSZOeSV, QStringLiteral("YS-ÖSV"));
-        add(type == u"TCF", QStringLiteral("TCF"));
-        add(type == u"Catstick", QStringLiteral("Catstick"));
-        add(type == u"DH", QStringLiteral("DH"));
-        add(type == u"IRC", QStringLiteral("TCC/noSpi"));
-        add(type == u"ORC", QStringLiteral("ORC-Club"));
-        add(type == u"IMS", QStringLiteral("GPH"));
+        addSwitched(C::BAZ, type == u"B.A.Z.");
+        addSwitched(C::Yardstick, type == u"Yardstick" || (classToo && type == u"Class"));
+        addSwitched(C::YardstickOesv, type == u"Yardstick ÖSV" || (classToo && type == u"Class"));
+        add(type == u"TCF", name(C::TCF));
+        add(type == u"Catstick", name(C::Catstick));
+        add(type == u"DH", name(C::DH));
+        add(type == u"IRC", name(C::TCC));
+        add(type == u"ORC", name(C::OrcClub));
+        add(type == u"IMS", name(C::OrcInt));
     };
     if (o.faktor && hasGroup) {
-        if (list >= 2 && list <= 5)
+        if (list >= ListWettfahrtergebnis && list <= ListScratchSheets)
             handicaps(false);
     } else if (hasGroup) {
         handicaps(true);
     } else if (!classOnly) {
         if (o.handicapYSZOeSV)
-            add(true, QStringLiteral("YS-ÖSV"));
+            add(true, name(C::YardstickOesv));
         else if (o.handicapYSZ)
-            add(true, QStringLiteral("YS"));
+            add(true, name(C::Yardstick));
     }
 
-    add(o.gesZeit && list == 2 && !finishingTimes && !handicapsOnly && !classOnly && !kangaroo,
-        QStringLiteral("ges.Zeit"));
-    add(finishingTimes && list == 1 && !classOnly && !kangaroo, QStringLiteral("Zielzeit"));
+    addSwitched(C::GesZeit, raceList && !finishingTimes && !handicapsOnly && !classOnly && !kangaroo);
+    add(finishingTimes && list == ListZieldurchgang && !classOnly && !kangaroo, name(C::Zielzeit));
     const QString imsHandicap = hasGroup ? c.rf.Getkey(c.groupID, QStringLiteral("IMS-Handicap"), o.race, 0) : QString();
-    add(hasGroup && list == 2 && o.impwind && imsHandicap != u"Simple Offshore" && imsHandicap != u"Simple Inshore"
-            && !finishingTimes && !handicapsOnly && !classOnly && type != u"Class",
-        QStringLiteral("ImpWind"));
-    add((o.berZeit || o.gesZeit) && list == 2 && !classOnly
+    addSwitched(C::ImpWind, hasGroup && raceList && imsHandicap != u"Simple Offshore" && imsHandicap != u"Simple Inshore"
+                                && !finishingTimes && !handicapsOnly && !classOnly && type != u"Class");
+    add((o.berZeit || o.gesZeit) && raceList && !classOnly
             && c.rf.Getkey(kStammdaten, QStringLiteral("Zentral_Tonnenwertung"), o.race, 0) == u"Y",
         QStringLiteral("Tonne"));
-    add(o.berZeit && list == 2 && !classOnly && !kangaroo, QStringLiteral("ber.Zeit"));
-    add(o.punkte && list == 2 && !finishingTimes && !handicapsOnly, QStringLiteral("Punkte"));
+    addSwitched(C::BerZeit, raceList && !classOnly && !kangaroo);
+    addSwitched(C::Punkte, raceList && !finishingTimes && !handicapsOnly);
 
     if (series) {
         // A series has a few columns per race; the tables and lists one after the other name the same
@@ -589,9 +578,9 @@ ResultColumns DefineResultColumns(const ResultCellContext& c, const QString& mod
         add(list == ListTeamErgebnis, QStringLiteral("T-PL"));
     }
     add(o.normierung, QStringLiteral("PKT-Nor.(") + QString::number(o.normierungWert) + u')');
-    add(o.teamzuordnung, QStringLiteral("Team"));
-    add(o.gruppenzuordnung, QStringLiteral("Gruppen"));
-    add(o.rngPlatz, QStringLiteral("Ranglistenplatz"));
+    addSwitched(C::Team);
+    addSwitched(C::Gruppen);
+    addSwitched(C::Ranglistenplatz);
     return columns;
 }
 
@@ -613,7 +602,7 @@ QString RaceCellValue(const ResultCellContext& c, const QString& column, const w
         return status.isEmpty() ? QString::number(row.tonne) : QString();
     }
     if (column == u"ber.Zeit") {
-        if (status == kNochNicht) {
+        if (status == RaceStatus::NochNichtDurchsZiel) {
             c.flags.notScored = true;
             return QStringLiteral("1)");
         }
@@ -622,18 +611,18 @@ QString RaceCellValue(const ResultCellContext& c, const QString& column, const w
         return SecondsToDisplayDuration(row.berZeit);
     }
     if (column == u"Punkte") {
-        if (status == kNochNicht) {
+        if (status == RaceStatus::NochNichtDurchsZiel) {
             c.flags.notScored = true;
             return QStringLiteral("1)");
         }
         return ListNumber(row.punkte, 5, 2) + StatusSign(status, false, c.flags);
     }
     if (column == u"PL") {
-        if (status == kNochNicht) {
+        if (status == RaceStatus::NochNichtDurchsZiel) {
             c.flags.notScored = true;
             return QStringLiteral("1)");
         }
-        if (status == kNimmtNicht) {
+        if (status == RaceStatus::NimmtNichtTeil) {
             if (row.RDGMode != _KeinRDG) {
                 c.flags.rdg = true;
                 return QStringLiteral("r");
@@ -716,13 +705,13 @@ SeriesColumnPlan PlanSeriesColumn(const ResultCellContext& c, const QString& col
 {
     SeriesColumnPlan plan;
     plan.column = column;
-    if (const QString* key = PlainEntryKey(column)) {
+    if (const QString* key = ResultListStoredKey(column)) {
         plan.kind = SeriesColumnPlan::EntryKey;
         plan.key = *key;
-    } else if (column == u"Segelnr") {
+    } else if (Is(column, ListColumnId::Segelnr)) {
         plan.kind = SeriesColumnPlan::EntryKey;
         plan.key = c.options.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr");
-    } else if (column == u"YS" && c.options.listType != ListWettfahrtergebnis) {
+    } else if (Is(column, ListColumnId::Yardstick) && c.options.listType != ListWettfahrtergebnis) {
         // The yardstick as stored: only a race result list adds a correction (YardstickWithCorrection).
         plan.kind = SeriesColumnPlan::EntryKey;
         plan.key = QStringLiteral("Yardstick");

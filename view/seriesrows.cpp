@@ -1,6 +1,7 @@
 #include "view/seriesrows.h"
 
 #include "core/entrykeyvalues.h"
+#include "view/listcolumns.h"
 #include "view/listwritertext.h"
 
 #include "core/texthelpers.h"
@@ -27,14 +28,6 @@
 #endif
 
 namespace {
-
-// The columns whose cells are left-aligned with umlaut entities; "Segelnr", "Club" and "Zielzeit" have
-// cells of their own.
-bool NameLikeColumn(const QString& name)
-{
-    return name == u"Steuermann/-frau" || name == u"Heimat/Home" || name == u"Eigner" || name.startsWith(u"Mannschaft")
-           || name == u"Bootsklasse" || name == u"Schiffsfarbe" || name == u"Bootsname" || name == u"UKW";
-}
 
 constexpr QStringView kCellEnd = u"</TD>\r\n";
 constexpr std::string_view kCellEndBytes = "</TD>\r\n";
@@ -88,14 +81,20 @@ std::vector<ResultCellFrame> ResultCellFrames(const ResultColumns& columns)
     for (const ResultColumn& column : columns) {
         const QString& name = column.Name;
         ResultCellFrame frame;
-        frame.skip = name == u"ID";
-        if (name == u"Segelnr") {
+        const ColumnCell cell = ResultListCellOf(name);
+        frame.skip = cell == ColumnCell::Hidden;
+        switch (cell) {
+        case ColumnCell::SailNumber: frame.open = left; break;
+        case ColumnCell::Plain: frame.open = plain; break;
+        case ColumnCell::Left:
             frame.open = left;
-        } else if (name == u"Club" || name == u"Zielzeit") {
-            frame.open = plain;
-        } else {
-            frame.open = NameLikeColumn(name) ? left : centre;
             frame.entities = true;
+            break;
+        case ColumnCell::Centred:
+        case ColumnCell::Hidden:
+            frame.open = centre;
+            frame.entities = true;
+            break;
         }
         frames.push_back(frame);
     }

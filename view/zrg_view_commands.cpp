@@ -183,7 +183,7 @@ void TZRGView::ActionhtmlExecute()
 {
     TFileDialogRequest request;
     request.kind = TFileDialogRequest::Kind::SaveAs;
-    request.title = QStringLiteral("Save to");
+    request.title = QStringLiteral("Speichern unter");
     request.folder = DialogStartFolder(QString());
     request.filter = QStringLiteral("WEB; html (*.html)");
     request.defaultSuffix = QStringLiteral("html");

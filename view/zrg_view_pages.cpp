@@ -9,6 +9,7 @@
 #include "gui/windowhelpers.h"
 #include "gui/keyboardcommands.h"
 #include "view/browsercontrol.h"
+#include "view/listcolumns.h"
 #include "view/listselection.h"
 #include "view/listwriter.h"
 #include "view/viewsettings.h"
@@ -402,55 +403,55 @@ QWidget* TZRGView::CreateDatenfelderPage()
     SettingsPageBuilder b(page, m_settingBoxes, m_settingChoices, [this] { SettingsChange(); });
     b.newColumn();
     b.newGroup(QStringLiteral("Allgemein"));
-    b.box(CheckBoxLfdnr, QStringLiteral("Lfd-Nr."), &ViewOptions::lfdNr);
-    b.box(CheckBoxStartnrL, QStringLiteral("Startnr."), &ViewOptions::startnr);
+    b.box(CheckBoxLfdnr, ColumnBoxText(&ViewOptions::lfdNr), &ViewOptions::lfdNr);
+    b.box(CheckBoxStartnrL, ColumnBoxText(&ViewOptions::startnr), &ViewOptions::startnr);
     b.box(CheckBoxnurSegelnr, QStringLiteral("nur Segelnr (ohne NAT)"), &ViewOptions::nurSegelnr);
-    b.box(CheckBoxFlaggen, QStringLiteral("Flaggen"), &ViewOptions::flaggen);
-    b.box(CheckBoxGruppenzuordnung, QStringLiteral("Gruppenzuordnung"), &ViewOptions::gruppenzuordnung);
+    b.box(CheckBoxFlaggen, ColumnBoxText(&ViewOptions::flaggen), &ViewOptions::flaggen);
+    b.box(CheckBoxGruppenzuordnung, ColumnBoxText(&ViewOptions::gruppenzuordnung), &ViewOptions::gruppenzuordnung);
     b.newGroup(QStringLiteral("Crew"));
-    b.box(CheckBoxSteuermannL, QStringLiteral("Steuermann"), &ViewOptions::steuermann);
+    b.box(CheckBoxSteuermannL, ColumnBoxText(&ViewOptions::steuermann), &ViewOptions::steuermann);
     b.box(CheckBoxOverwriteSteuermann, QStringLiteral("Steuermann ersetzen"), &ViewOptions::overwriteSteuermann, 16);
-    b.box(CheckBoxEignerL, QStringLiteral("Eigner"), &ViewOptions::eigner);
-    b.box(CheckBoxJahrgangL, QStringLiteral("Jahrgang"), &ViewOptions::jahrgang);
-    b.box(CheckBoxAkkreditierung, QStringLiteral("Akkreditierung nat./ISAF"), &ViewOptions::akkreditierung);
-    b.box(CheckBoxMail, QStringLiteral("eMail"), &ViewOptions::mail);
-    b.box(CheckBoxMeldedatumL, QStringLiteral("Meldedatum"), &ViewOptions::meldedatum);
-    b.box(CheckBoxTeilnahmen, QStringLiteral("Wettfahrten"), &ViewOptions::teilnahmen);
-    b.box(CheckBoxHeimatL, QStringLiteral("Heimat"), &ViewOptions::heimat);
-    b.box(CheckBoxMannschaftZ1, QStringLiteral("Vorschoter/Mannschaft"), &ViewOptions::mannschaftZ1, 0,
+    b.box(CheckBoxEignerL, ColumnBoxText(&ViewOptions::eigner), &ViewOptions::eigner);
+    b.box(CheckBoxJahrgangL, ColumnBoxText(&ViewOptions::jahrgang), &ViewOptions::jahrgang);
+    b.box(CheckBoxAkkreditierung, ColumnBoxText(&ViewOptions::akkreditierung), &ViewOptions::akkreditierung);
+    b.box(CheckBoxMail, ColumnBoxText(&ViewOptions::mail), &ViewOptions::mail);
+    b.box(CheckBoxMeldedatumL, ColumnBoxText(&ViewOptions::meldedatum), &ViewOptions::meldedatum);
+    b.box(CheckBoxTeilnahmen, ColumnBoxText(&ViewOptions::teilnahmen), &ViewOptions::teilnahmen);
+    b.box(CheckBoxHeimatL, ColumnBoxText(&ViewOptions::heimat), &ViewOptions::heimat);
+    b.box(CheckBoxMannschaftZ1, ColumnBoxText(&ViewOptions::mannschaftZ1), &ViewOptions::mannschaftZ1, 0,
           [this] { CheckBoxMannschaftZ1Click(); });
-    b.box(CheckBoxRNGPlatz, QStringLiteral("Ranglistenplatz"), &ViewOptions::rngPlatz);
+    b.box(CheckBoxRNGPlatz, ColumnBoxText(&ViewOptions::rngPlatz), &ViewOptions::rngPlatz);
     b.newGroup(QStringLiteral("Club"));
-    b.box(CheckBoxClubKzL, QStringLiteral("Club"), &ViewOptions::clubKz);
-    b.box(CheckBoxClubNrL, QStringLiteral("Club-Nr"), &ViewOptions::clubNr);
-    b.box(CheckBoxClubnameL, QStringLiteral("Clubname (lang)"), &ViewOptions::clubname);
+    b.box(CheckBoxClubKzL, ColumnBoxText(&ViewOptions::clubKz), &ViewOptions::clubKz);
+    b.box(CheckBoxClubNrL, ColumnBoxText(&ViewOptions::clubNr), &ViewOptions::clubNr);
+    b.box(CheckBoxClubnameL, ColumnBoxText(&ViewOptions::clubname), &ViewOptions::clubname);
     b.newGroup(QStringLiteral("Schiff/Boot"));
-    b.box(CheckBoxBootsklasseL, QStringLiteral("Bootsklasse"), &ViewOptions::bootsklasse);
-    b.box(CheckBoxBootsnameL, QStringLiteral("Bootsname"), &ViewOptions::bootsname);
-    b.box(CheckBoxLoa, QStringLiteral("Loa"), &ViewOptions::loa);
-    b.box(CheckBoxUKW, QStringLiteral("UKW"), &ViewOptions::ukw);
-    b.box(CheckBoxRumpffarbe, QStringLiteral("Schiffsfarbe"), &ViewOptions::rumpffarbe);
-    b.box(CheckBoxamtlkz, QStringLiteral("Amtl Kennzeichen"), &ViewOptions::amtlKz);
+    b.box(CheckBoxBootsklasseL, ColumnBoxText(&ViewOptions::bootsklasse), &ViewOptions::bootsklasse);
+    b.box(CheckBoxBootsnameL, ColumnBoxText(&ViewOptions::bootsname), &ViewOptions::bootsname);
+    b.box(CheckBoxLoa, ColumnBoxText(&ViewOptions::loa), &ViewOptions::loa);
+    b.box(CheckBoxUKW, ColumnBoxText(&ViewOptions::ukw), &ViewOptions::ukw);
+    b.box(CheckBoxRumpffarbe, ColumnBoxText(&ViewOptions::rumpffarbe), &ViewOptions::rumpffarbe);
+    b.box(CheckBoxamtlkz, ColumnBoxText(&ViewOptions::amtlKz), &ViewOptions::amtlKz);
     b.column()->addStretch(1);
 
     b.newColumn();
     b.newGroup(QStringLiteral("Meldegeld"));
-    b.box(CheckBoxMeldegeldbezahlt, QStringLiteral("Bezahlt"), &ViewOptions::meldegeldBezahlt);
-    b.box(CheckQXRechnung, QStringLiteral("QX Rechnung"), &ViewOptions::qxRechnung);
-    b.box(CheckBoxKategorie, QStringLiteral("Kategorie"), &ViewOptions::kategorie);
-    b.box(CheckBoxSegelanw, QStringLiteral("Segelanweisung"), &ViewOptions::segelanweisung);
+    b.box(CheckBoxMeldegeldbezahlt, ColumnBoxText(&ViewOptions::meldegeldBezahlt), &ViewOptions::meldegeldBezahlt);
+    b.box(CheckQXRechnung, ColumnBoxText(&ViewOptions::qxRechnung), &ViewOptions::qxRechnung);
+    b.box(CheckBoxKategorie, ColumnBoxText(&ViewOptions::kategorie), &ViewOptions::kategorie);
+    b.box(CheckBoxSegelanw, ColumnBoxText(&ViewOptions::segelanweisung), &ViewOptions::segelanweisung);
     b.box(CheckBoxMeldegeldSumme, QStringLiteral("Summe Meldegeld"), &ViewOptions::meldegeldSumme);
-    b.box(CheckBoxNachmeldung, QStringLiteral("Nachmeldung"), &ViewOptions::nachmeldung);
-    b.box(CheckBoxMeldegeldfaellig, QStringLiteral("Fällig"), &ViewOptions::meldegeldFaellig);
+    b.box(CheckBoxNachmeldung, ColumnBoxText(&ViewOptions::nachmeldung), &ViewOptions::nachmeldung);
+    b.box(CheckBoxMeldegeldfaellig, ColumnBoxText(&ViewOptions::meldegeldFaellig), &ViewOptions::meldegeldFaellig);
     b.newGroup(QStringLiteral("Ab 2 Zeilen"));
     b.box(CheckBoxVorschoterL, QStringLiteral("Vorschoter/Mannschaft"), &ViewOptions::vorschoterL, 0,
           [this] { CheckBoxVorschoterLClick(); });
     b.box(CheckBoxAdresseL, QStringLiteral("Adresse"), &ViewOptions::adresse);
     b.box(CheckBoxTelL, QStringLiteral("Tel/Fax"), &ViewOptions::tel);
-    b.box(CheckBoxTeamzuordnung, QStringLiteral("Teamzuordnung"), &ViewOptions::teamzuordnung);
+    b.box(CheckBoxTeamzuordnung, ColumnBoxText(&ViewOptions::teamzuordnung), &ViewOptions::teamzuordnung);
     GroupBoxORC = b.newGroup(QStringLiteral("ORC "));
-    b.box(CheckBoxORCREfNo, QStringLiteral("ReferenceNo"), &ViewOptions::orcRefNo);
-    b.box(CheckBoxIMSRacer, QStringLiteral("ORCint Racer / Cruiser"), &ViewOptions::imsRacer);
+    b.box(CheckBoxORCREfNo, ColumnBoxText(&ViewOptions::orcRefNo), &ViewOptions::orcRefNo);
+    b.box(CheckBoxIMSRacer, ColumnBoxText(&ViewOptions::imsRacer), &ViewOptions::imsRacer);
     b.newGroup(QStringLiteral("Zusatzfelder (1-6)"));
     for (int i = 0; i < 6; ++i) {
         auto* edit = new QLineEdit(b.group());
@@ -465,15 +466,15 @@ QWidget* TZRGView::CreateDatenfelderPage()
     b.newGroup(QString());
     LabelHandicap = new QLabel(QStringLiteral("Handicap"), b.group());
     b.group()->layout()->addWidget(LabelHandicap);
-    b.box(CheckBoxHandicapTCF, QStringLiteral("TCF"), &ViewOptions::handicapTCF);
-    b.box(CheckBoxHandicapORC, QStringLiteral("ORC Club"), &ViewOptions::handicapORC);
-    b.box(CheckBoxHandicapIMS, QStringLiteral("ORCint"), &ViewOptions::handicapIMS);
-    b.box(CheckBoxHandicapBAZ, QStringLiteral("BAZ"), &ViewOptions::handicapBAZ);
-    b.box(CheckBoxHandicapYSZ, QStringLiteral("Yardstick"), &ViewOptions::handicapYSZ);
-    b.box(CheckBoxHandicapYSZOeSV, QStringLiteral("Yardstick-ÖSV"), &ViewOptions::handicapYSZOeSV);
+    b.box(CheckBoxHandicapTCF, ColumnBoxText(&ViewOptions::handicapTCF), &ViewOptions::handicapTCF);
+    b.box(CheckBoxHandicapORC, ColumnBoxText(&ViewOptions::handicapORC), &ViewOptions::handicapORC);
+    b.box(CheckBoxHandicapIMS, ColumnBoxText(&ViewOptions::handicapIMS), &ViewOptions::handicapIMS);
+    b.box(CheckBoxHandicapBAZ, ColumnBoxText(&ViewOptions::handicapBAZ), &ViewOptions::handicapBAZ);
+    b.box(CheckBoxHandicapYSZ, ColumnBoxText(&ViewOptions::handicapYSZ), &ViewOptions::handicapYSZ);
+    b.box(CheckBoxHandicapYSZOeSV, ColumnBoxText(&ViewOptions::handicapYSZOeSV), &ViewOptions::handicapYSZOeSV);
     b.newGroup(QStringLiteral("Wettfahrt Daten"));
     b.box(CheckBoxPlatz, QStringLiteral("Platz"), &ViewOptions::platz);
-    b.box(CheckBoxPunkte, QStringLiteral("Punkte"), &ViewOptions::punkte);
+    b.box(CheckBoxPunkte, ColumnBoxText(&ViewOptions::punkte), &ViewOptions::punkte);
     b.box(PlPkt_vertical, QStringLiteral("untereinander"), &ViewOptions::plPktVertical);
     // The title is a label of its own: a class-only regatta hides it with the race times, not the group.
     b.newGroup(QString());
@@ -485,12 +486,12 @@ QWidget* TZRGView::CreateDatenfelderPage()
     SpinEditNormierung->setRange(1, 10);
     SpinEditNormierung->setValue(5);
     b.group()->layout()->addWidget(SpinEditNormierung);
-    b.box(CheckBoxgesZeit, QStringLiteral("gesegelte Zeit"), &ViewOptions::gesZeit);
-    b.box(CheckBoxberZeit, QStringLiteral("berechnete Zeit"), &ViewOptions::berZeit);
+    b.box(CheckBoxgesZeit, ColumnBoxText(&ViewOptions::gesZeit), &ViewOptions::gesZeit);
+    b.box(CheckBoxberZeit, ColumnBoxText(&ViewOptions::berZeit), &ViewOptions::berZeit);
     b.box(CheckBoxFaktor, QStringLiteral("Handicap (je Wertungsart)"), &ViewOptions::faktor);
     GroupBoxORCint = b.newGroup(QStringLiteral("ORCint-Wettfahrten:"));
-    b.box(CheckBoxImpwind, QStringLiteral("Impwind"), &ViewOptions::impwind);
-    b.box(CheckBoxRacerCruiser, QStringLiteral("Racer/Cruiser"), &ViewOptions::racerCruiser);
+    b.box(CheckBoxImpwind, ColumnBoxText(&ViewOptions::impwind), &ViewOptions::impwind);
+    b.box(CheckBoxRacerCruiser, ColumnBoxText(&ViewOptions::racerCruiser), &ViewOptions::racerCruiser);
     // Not kept by the settings: each window starts with "GPH".
     GPHorCDL = NewChoice({QStringLiteral("GPH"), QStringLiteral("CDL")}, b.group());
     GPHorCDL->setObjectName(QStringLiteral("GPHorCDL"));

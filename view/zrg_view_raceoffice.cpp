@@ -34,8 +34,6 @@
 
 namespace {
 
-const QString kLoginKey = QStringLiteral("OstrelUserName");
-
 const QString kMsgErfolg = QStringLiteral("Ergebnis erfolgreich zu RaceOffice übertragen!");
 const QString kMsgKeinErfolg = QStringLiteral("Ergebnis nicht erfolgreich gübertragen!");
 const QString kMsgUebertragen = QStringLiteral("Ergebnisdatei ist übertragen!");
@@ -161,9 +159,9 @@ void TZRGView::GroupBoxSichtROEnter()
     const QSignalBlocker loginBlocker(EditLogin);
     const QSignalBlocker passwordBlocker(EditPW);
     const QSignalBlocker keepBlocker(CheckBoxLoginMerken);
-    EditLogin->setText(Base64DecodeText(RaceFileValue(kLoginKey, 1, 0)));
-    EditPW->setText(UnprotectPassword(RaceFileValue(kLoginKey, 2, 0)));
-    CheckBoxLoginMerken->setChecked(RaceFileValue(kLoginKey, 1, 1) == QLatin1String("Y"));
+    EditLogin->setText(Base64DecodeText(RaceFileValue(kOstrelUserName, 1, 0)));
+    EditPW->setText(UnprotectPassword(RaceFileValue(kOstrelUserName, 2, 0)));
+    CheckBoxLoginMerken->setChecked(RaceFileValue(kOstrelUserName, 1, 1) == QLatin1String("Y"));
 }
 
 // The user name is kept as typed; the password only in its protected form and only while the login is
@@ -171,16 +169,16 @@ void TZRGView::GroupBoxSichtROEnter()
 void TZRGView::EditLoginChange(QLineEdit* edit)
 {
     if (edit == EditLogin)
-        m_racefile.Setkey(kStammdaten, kLoginKey, 1, 0, Base64EncodeText(EditLogin->text()));
+        m_racefile.Setkey(kStammdaten, kOstrelUserName, 1, 0, Base64EncodeText(EditLogin->text()));
     else if (CheckBoxLoginMerken->isChecked())
-        m_racefile.Setkey(kStammdaten, kLoginKey, 2, 0, ProtectPassword(EditPW->text()));
+        m_racefile.Setkey(kStammdaten, kOstrelUserName, 2, 0, ProtectPassword(EditPW->text()));
 }
 
 void TZRGView::CheckBoxLoginMerkenClick()
 {
     const bool keep = CheckBoxLoginMerken->isChecked();
-    m_racefile.Setkey(kStammdaten, kLoginKey, 1, 1, keep ? QStringLiteral("Y") : QStringLiteral("N"));
-    m_racefile.Setkey(kStammdaten, kLoginKey, 2, 0, keep ? ProtectPassword(EditPW->text()) : QString());
+    m_racefile.Setkey(kStammdaten, kOstrelUserName, 1, 1, keep ? QStringLiteral("Y") : QStringLiteral("N"));
+    m_racefile.Setkey(kStammdaten, kOstrelUserName, 2, 0, keep ? ProtectPassword(EditPW->text()) : QString());
 }
 
 void TZRGView::BitBtnSendClick()

@@ -103,6 +103,18 @@ TEST_F(StammdatenWindowTest, ActivationShowsStoredValuesAndWritesNothing)
     EXPECT_EQ(window->RaceOfficials->table().count(), 1);
 }
 
+// "Landesverband" comes from the federation's data: it is shown, not typed, looks so and is no stop of Tab.
+TEST_F(StammdatenWindowTest, LandesverbandIsShownAsAReadOnlyText)
+{
+    Open("Verband=OESV Salzburg\r\n");
+    QLineEdit* field = window->EditLandesverband;
+    EXPECT_EQ(field->text(), u"OESV Salzburg");
+    EXPECT_TRUE(field->isReadOnly());
+    EXPECT_FALSE(field->hasFrame());
+    EXPECT_EQ(field->palette().color(QPalette::Base), field->palette().color(QPalette::Window));
+    EXPECT_FALSE(field->focusPolicy() & Qt::TabFocus);
+}
+
 TEST_F(StammdatenWindowTest, PointSystemListHoldsAllSixAndShowsAnUnknownNameAsItIs)
 {
     Open("wertungssystem=Zurich-LC\r\n");

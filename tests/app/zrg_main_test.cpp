@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "gui/urlopener.h"
 #include "gui/translations.h"
+#include "gui/helppages.h"
 #include "gui/windowhelpers.h"
 
 #include "core/ansicodepage.h"
@@ -628,6 +629,8 @@ TEST_F(MainWindowTest, YsSpezIsEnabledAndDoesNothing)
 TEST_F(MainWindowTest, HilfeOpensTheIndexPageThroughTheUrlOpener)
 {
     TZRGMain& w = OpenCup();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("documentation/german")));
+    dir.write(QStringLiteral("documentation/german/index.htm"), "<html></html>");
     QList<QUrl> opened;
     SetUrlOpener([&opened](const QUrl& url) {
         opened.append(url);
@@ -638,6 +641,20 @@ TEST_F(MainWindowTest, HilfeOpensTheIndexPageThroughTheUrlOpener)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toLocalFile(), dir.file(QStringLiteral("documentation/german/index.htm")));
     EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+TEST_F(MainWindowTest, HilfeWithoutTheHelpPagesSaysSoInsteadOfOpeningAMissingFile)
+{
+    TZRGMain& w = OpenCup();
+    int opened = 0;
+    SetUrlOpener([&opened](const QUrl&) {
+        ++opened;
+        return true;
+    });
+    w.ActionHilfe->trigger();
+    SetUrlOpener({});
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(ui.shown, QStringList{MissingHelpPageMessage(dir.file(QStringLiteral("documentation/german/index.htm")))});
 }
 
 TEST_F(MainWindowTest, LanguageChoiceIsStoredHoweverTheDialogClosed)

@@ -95,3 +95,22 @@ TEST(TypedInput, ATypedDateIsReadOnlyWhenItsDayFitsItsMonth)
     EXPECT_FALSE(IsTypedDateEmpty("3.."));
     EXPECT_EQ(NotADateMessage(" 31.02.2024"), "Kein gültiges Datum: 31.02.2024");
 }
+
+// A time that only lacks places is said to be incomplete, one no clock shows out of range.
+TEST(TypedInput, ATypedTimeOfDayIsRefusedAsIncompleteOrAsOutOfRange)
+{
+    const struct {
+        const char* typed;
+        const char* refusal; // empty: taken
+    } cases[] = {
+        {"11:44:00", ""},
+        {" : : ", ""},
+        {"", ""},
+        {"11:44:", "Unvollständige Uhrzeit: 11:44: (Stunden, Minuten und Sekunden: hh:mm:ss)"},
+        {"11:44", "Unvollständige Uhrzeit: 11:44 (Stunden, Minuten und Sekunden: hh:mm:ss)"},
+        {"9", "Unvollständige Uhrzeit: 9 (Stunden, Minuten und Sekunden: hh:mm:ss)"},
+        {"25:00:00", "Keine gültige Uhrzeit: 25:00:00 (Stunden bis 23, Minuten und Sekunden bis 59)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TypedTimeOfDayRefusal(QString::fromUtf8(c.typed)), QString::fromUtf8(c.refusal)) << c.typed;
+}

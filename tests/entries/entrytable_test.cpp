@@ -140,12 +140,12 @@ protected:
     std::unique_ptr<TData_RaceFile> rf;
 };
 
-TEST_F(EntrySettingsTest, NewFileLoadsEverythingOffAndSavingChangesNothing)
+TEST_F(EntrySettingsTest, NewFileLoadsEverythingButTheClubOffAndSavingChangesNothing)
 {
     TEntryDialogSettings s;
     s.Load(*rf);
-    for (bool on : s.on)
-        EXPECT_FALSE(on);
+    for (int slot = 0; slot < S::Count; ++slot)
+        EXPECT_EQ(s.on[std::size_t(slot)], slot == S::ClubKz) << slot;
     EXPECT_FALSE(s.bootdaten);
     EXPECT_TRUE(s.nation.isEmpty());
     EXPECT_EQ(s.sortIndex, 0);
@@ -356,6 +356,30 @@ TEST_F(EntryTableWindowTest, SettingsLoadWithoutClobberingAndSaveOnLeavingTheTab
     EXPECT_TRUE(page().SlotBox(S::Memo)->isChecked());
 }
 
+// A new regatta's entry editor offers the club beside the sail number and the names; the officer who
+// unticks "Club Abk." has it gone for good, the choice stored.
+TEST_F(EntryTableWindowTest, ANewRegattaOffersTheClubFieldUntilItIsUnticked)
+{
+    OpenWindow();
+    window->ActionNeu->trigger();
+    TMeldungDetailEditor* editor = window->DetailEditor();
+    EXPECT_TRUE(editor->EditClubKz->isVisible());
+    EXPECT_TRUE(editor->ButtonDB_Clubs->isVisible());
+    ShowTab(window->TabSheetEinstellungen);
+    EXPECT_TRUE(page().SlotBox(S::ClubKz)->isChecked());
+    Click(page().SlotBox(S::ClubKz));
+    ShowTab(window->TabSheetMeldeliste);
+    EXPECT_EQ(Slot(S::ClubKz), u"N");
+    EXPECT_FALSE(editor->EditClubKz->isVisible());
+
+    delete window.data();
+    OpenWindow();
+    window->ActionNeu->trigger();
+    EXPECT_FALSE(window->DetailEditor()->EditClubKz->isVisible());
+    ShowTab(window->TabSheetEinstellungen);
+    EXPECT_FALSE(page().SlotBox(S::ClubKz)->isChecked());
+}
+
 TEST_F(EntryTableWindowTest, CentralSwitchIsWrittenAtOnce)
 {
     rf->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "N");
@@ -425,6 +449,7 @@ TEST_F(EntryTableWindowTest, ASailNumberTypedThatAnotherBoatHasIsNamedWhenTheFie
 
 TEST_F(EntryTableWindowTest, TableShowsTheEntriesAndASortItemSwitchesItsColumnOn)
 {
+    rf->Setkey(kStamm, kSettings, S::ClubKz, 0, "N"); // the club switched off: the table shows the helm last
     OpenWindow();
     ShowTab(window->TabSheetTabelle);
     ASSERT_EQ(window->StringGrid->model()->rowCount(), 3);

@@ -191,6 +191,25 @@ TEST_F(NewDeleteTest, AnsweringNoDeletesNothing)
     EXPECT_EQ(mainRefreshes, 0);
 }
 
+// The question names the races whose results the deletion takes with it.
+TEST_F(NewDeleteTest, TheQuestionSaysInWhichRacesTheEntryHasResults)
+{
+    rf->Setkey("M 2", "Zielzeit", 2, 0, "10:20:30");
+    rf->Setkey("M 3", "Status", 1, 0, "DNF");
+    rf->Setkey("M 3", "Zielplatz", 2, 0, "4");
+    rf->flushfile();
+    OpenWindow();
+    ui.answers = {CoreUi::Answer::No, CoreUi::Answer::No, CoreUi::Answer::No};
+    for (int row : {0, 1, 2}) {
+        window->ListBox->setCurrentRow(row);
+        QTest::keyClick(window->ListBox, Qt::Key_Delete);
+    }
+    EXPECT_EQ(ui.shown, (QStringList{"Teilnehmer löschen ?",
+                                     "Der Teilnehmer hat Ergebnisse in Wettfahrt 2.\nTeilnehmer löschen ?",
+                                     "Der Teilnehmer hat Ergebnisse in Wettfahrt 1, 2.\nTeilnehmer löschen ?"}));
+    EXPECT_EQ(RowIDs(), (QStringList{"M 1", "M 2", "M 3"}));
+}
+
 TEST_F(NewDeleteTest, DeletingTheOnlyEntryLeavesNothingShownAndNothingToWriteTo)
 {
     rf->DeleteID("M 2");

@@ -46,6 +46,9 @@ protected:
 
 TEST_F(ShowHelpPageTest, OpensThePageThroughTheUrlOpener)
 {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("documentation/german")));
+    dir.write(QStringLiteral("documentation/german/index.htm"), "<html></html>");
+    dir.write(QStringLiteral("documentation/german/groups.htm"), "<html></html>");
     QList<QUrl> opened;
     SetUrlOpener([&opened](const QUrl& url) {
         opened.append(url);
@@ -56,11 +59,31 @@ TEST_F(ShowHelpPageTest, OpensThePageThroughTheUrlOpener)
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0].toLocalFile(), dir.file(QStringLiteral("documentation/german/index.htm")));
     EXPECT_EQ(opened[1].fragment(), u"pickupscoring");
-    EXPECT_TRUE(ui.shown.isEmpty()); // a missing page is the browser's to show
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
+// The help pages are not shipped: without them the program says so in German and opens nothing.
+TEST_F(ShowHelpPageTest, SaysInGermanWhenThePageIsNotInstalled)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("documentation/german")));
+    dir.write(QStringLiteral("documentation/german/index.htm"), "<html></html>");
+    int opened = 0;
+    SetUrlOpener([&opened](const QUrl&) {
+        ++opened;
+        return true;
+    });
+    ShowHelpPage(QStringLiteral("races.htm#gps"), ui);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(ui.shown, QStringList{MissingHelpPageMessage(dir.file(QStringLiteral("documentation/german/races.htm")))});
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].startsWith(u"Die Hilfe ist nicht installiert: Die Seite \""));
+    EXPECT_TRUE(ui.shown[0].endsWith(u"Die Hilfeseiten gehören in den Ordner \"documentation/german\" des Programmordners."));
 }
 
 TEST_F(ShowHelpPageTest, SaysSoWhenNoBrowserTakesThePage)
 {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("documentation/german")));
+    dir.write(QStringLiteral("documentation/german/index.htm"), "<html></html>");
     SetUrlOpener([](const QUrl&) { return false; });
     ShowHelpPage(QStringLiteral("index.htm"), ui);
     EXPECT_EQ(ui.shown, QStringList{QStringLiteral("No browser found to display help (Mozilla, Netscape or IExplorer)!")});

@@ -18,14 +18,14 @@ TEST(RaceDefinitionRules, YesNoRules)
 {
     struct Case {
         const char* typed;
-        const char* ruleA;
-        const char* ruleB;
+        const char* otherAsYes;
+        const char* otherAsNo;
     };
     const Case cases[] = {{"J", "Y", "Y"}, {"j", "Y", "Y"}, {"y", "Y", "Y"}, {"Y", "Y", "Y"}, {"n", "N", "N"},
                           {"N", "N", "N"}, {"x", "Y", "N"}, {"ja", "Y", "N"}, {"", "", ""}};
     for (const Case& c : cases) {
-        EXPECT_EQ(YesNoRuleA(c.typed), c.ruleA) << c.typed;
-        EXPECT_EQ(YesNoRuleB(c.typed), c.ruleB) << c.typed;
+        EXPECT_EQ(YesNoOtherAsYes(c.typed), c.otherAsYes) << c.typed;
+        EXPECT_EQ(YesNoOtherAsNo(c.typed), c.otherAsNo) << c.typed;
     }
 }
 

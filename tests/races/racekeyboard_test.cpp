@@ -220,7 +220,7 @@ TEST_F(RaceKeyboardTest, AHalfTypedTimeOrAStrayKeyLeavesAStoredFinishAsItWas)
         });
         PressCorrection();
         answers.WaitDone();
-        EXPECT_EQ(answers.Messages(), QStringList{"Keine gültige Uhrzeit: 11:44: (Stunden bis 23, Minuten und Sekunden bis 59)"});
+        EXPECT_EQ(answers.Messages(), QStringList{"Unvollständige Uhrzeit: 11:44: (Stunden, Minuten und Sekunden: hh:mm:ss)"});
         officer::ActivationComesBack(window);
     }
     EXPECT_EQ(Key(ID(1), "Zielzeit"), "10:00:00");

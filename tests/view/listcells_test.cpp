@@ -115,6 +115,7 @@ TEST_F(ListCellsTest, FlagsPointAtTheNationsPictureOrTheTransparentOne)
 {
     ASSERT_TRUE(QDir(dir.path()).mkpath("Flaggen"));
     dir.write("Flaggen/GER.jpg", "jpg");
+    dir.write("Flaggen/transparent.gif", "gif");
     options.flaggen = true;
     for (bool entryList : {true, false}) {
         SCOPED_TRACE(entryList);
@@ -123,6 +124,21 @@ TEST_F(ListCellsTest, FlagsPointAtTheNationsPictureOrTheTransparentOne)
         EXPECT_TRUE(page.contains("<img src='Flaggen/transparent.gif' alt =\"\">"));
         const QString csv = Text(entryList ? Entries(ListOutput::Csv) : Results(ListOutput::Csv), ListOutput::Csv);
         EXPECT_FALSE(csv.contains("Flaggen/"));
+    }
+}
+
+// The flag pictures are not shipped: a nation without its picture, and no transparent picture either,
+// gets an empty cell, never a picture the page cannot show.
+TEST_F(ListCellsTest, AMissingFlagPictureLeavesTheCellEmpty)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Flaggen"));
+    dir.write("Flaggen/GER.jpg", "jpg");
+    options.flaggen = true;
+    for (bool entryList : {true, false}) {
+        SCOPED_TRACE(entryList);
+        const QString page = PageText(entryList ? Entries(ListOutput::Html) : Results(ListOutput::Html));
+        EXPECT_EQ(page.count("<img src='Flaggen/"), 1) << page.toStdString();
+        EXPECT_TRUE(page.contains("<img src='Flaggen/GER.jpg' alt =\"\">")) << page.toStdString();
     }
 }
 
@@ -138,7 +154,6 @@ TEST_F(ListCellsTest, OnlyANationOfLettersNamesAFlagFile)
         for (bool entryList : {true, false}) {
             SCOPED_TRACE(std::string(nation) + (entryList ? " entry list" : " result list"));
             const QString page = PageText(entryList ? Entries(ListOutput::Html) : Results(ListOutput::Html));
-            EXPECT_TRUE(page.contains("<img src='Flaggen/transparent.gif' alt =\"\">")) << page.toStdString();
             EXPECT_FALSE(page.contains("<img src='Flaggen/" + QString::fromUtf8(nation))) << page.toStdString();
         }
     }

@@ -317,6 +317,8 @@ TEST_F(ViewTest, SaveAsHtmlCopiesPageAndTickedLogosAndNeverDeletesThePageItself)
     // Saving over the page itself keeps it.
     dialogs.names.push_back(dir.file("tempE.html"));
     window->ActionhtmlExecute();
+    ASSERT_FALSE(dialogs.requests.empty());
+    EXPECT_EQ(dialogs.requests.back().title, u"Speichern unter");
     EXPECT_EQ(dir.read("tempE.html"), QByteArray("<html><body>Liste</body></html>\r\n"));
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_TRUE(ui.shown[0].startsWith("HINWEIS:\nZur Weitergabe der fehlerfreien html-Seite\n"));
