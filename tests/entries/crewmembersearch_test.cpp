@@ -35,12 +35,12 @@ void WhenSearchOpens(std::function<void(TZRGoesvsuchemitglied*)> script)
             WhenSearchOpens(script);
             return;
         }
-        const QPointer<TZRGoesvsuchemitglied> open(dialog);
+        const QPointer<TZRGoesvsuchemitglied> search(dialog);
         script(dialog);
         // A script that stopped at a failed check leaves the window open: closed here, the test goes on
         // to report the failure instead of waiting for a click that never comes.
-        if (open && open->isVisible())
-            open->reject();
+        if (search && search->isVisible())
+            search->reject();
     });
 }
 
