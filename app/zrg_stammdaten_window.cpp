@@ -196,6 +196,15 @@ void TRegattaDayEdit::OpenCalendar()
 
 // ---------------------------------------------------------------------------------------------------------
 
+// QWidget takes the controls down after this part of the window is gone, and hides the window first: the
+// focus leaving a field then ("editingFinished" of the race count) must not reach a handler of a window
+// whose members no longer exist.
+TZRGStammdaten::~TZRGStammdaten()
+{
+    for (QObject* control : findChildren<QObject*>())
+        QObject::disconnect(control, nullptr, this, nullptr);
+}
+
 TZRGStammdaten::TZRGStammdaten(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent), m_raceFile(raceFile), m_stammdaten(raceFile),
       m_activation(new TActivationWatch(this, raceFile))
