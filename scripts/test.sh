@@ -15,4 +15,13 @@ scripts/build.sh "$@"
 # The program switches the browser engine's sandbox off itself when it runs as root.
 export QT_QPA_PLATFORM=offscreen
 unset QTWEBENGINE_DISABLE_SANDBOX
-ctest --test-dir "$folder" --output-on-failure --parallel "${ZRG_TEST_JOBS:-$(nproc)}" --timeout "$timeout"
+run=(ctest --test-dir "$folder" --output-on-failure --parallel "${ZRG_TEST_JOBS:-$(nproc)}" --timeout "$timeout")
+if [[ $folder == build ]]; then
+  "${run[@]}"
+  exit
+fi
+# The browser engine's tests apart, with the one check its own code trips off (see options.sh).
+status=0
+"${run[@]}" -E "$ZRG_BROWSER_TESTS" || status=1
+ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" "${run[@]}" -R "$ZRG_BROWSER_TESTS" || status=1
+exit $status
