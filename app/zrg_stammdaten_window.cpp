@@ -1,5 +1,7 @@
 #include "app/zrg_stammdaten_window.h"
 
+#include "gui/detachcontrols.h"
+
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/programclock.h"
@@ -196,13 +198,10 @@ void TRegattaDayEdit::OpenCalendar()
 
 // ---------------------------------------------------------------------------------------------------------
 
-// QWidget takes the controls down after this part of the window is gone, and hides the window first: the
-// focus leaving a field then ("editingFinished" of the race count) must not reach a handler of a window
-// whose members no longer exist.
+// The race count's "editingFinished" as the closing window hides must not reach it.
 TZRGStammdaten::~TZRGStammdaten()
 {
-    for (QObject* control : findChildren<QObject*>())
-        QObject::disconnect(control, nullptr, this, nullptr);
+    DetachControls(this);
 }
 
 TZRGStammdaten::TZRGStammdaten(TData_RaceFile& raceFile, QWidget* parent)
