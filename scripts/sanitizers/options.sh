@@ -12,4 +12,4 @@ export UBSAN_OPTIONS="suppressions=$sanitizers/ubsan.supp:print_stacktrace=1:hal
 # deletes an object through a pointer to a smaller type whenever a page goes: AddressSanitizer reports
 # "new-delete-type-mismatch" with every frame of both stacks inside that library. Its suppression files
 # cannot name that check, so these tests run with that one check off and every other one on.
-export ZRG_BROWSER_TESTS='^(RoadTest\.|WebEngineBrowserSmoke\.|SeriesPrintPreview\.|Pages/SeriesPrintTest\.)'
+export ZRG_BROWSER_TESTS='^(RoadTest\.|WebEngineBrowserSmoke\.|SeriesPrintPreview\.|Pages/SeriesPrintTest\.|ReceiptFixture\.PrintingASeries)'
