@@ -1,5 +1,7 @@
 #include "app/zrg_stammdaten_window.h"
 
+#include "gui/detachcontrols.h"
+
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/programclock.h"
@@ -209,6 +211,12 @@ void TRegattaDayEdit::OpenCalendar()
 }
 
 // ---------------------------------------------------------------------------------------------------------
+
+// The race count's "editingFinished" as the closing window hides must not reach it.
+TZRGStammdaten::~TZRGStammdaten()
+{
+    DetachControls(this);
+}
 
 TZRGStammdaten::TZRGStammdaten(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent), m_raceFile(raceFile), m_stammdaten(raceFile),

@@ -79,6 +79,7 @@ class TZRGStammdaten : public QWidget {
     Q_OBJECT
 public:
     explicit TZRGStammdaten(TData_RaceFile& raceFile, QWidget* parent = nullptr);
+    ~TZRGStammdaten() override;
 
     void SetLinks(TStammdatenLinks links);
 

@@ -13,6 +13,15 @@ QChar& Separator()
     return separator;
 }
 
+QChar& GroupSeparator()
+{
+    static QChar separator = [] {
+        const QString group = QLocale::system().groupSeparator();
+        return group.isEmpty() ? QChar(',') : group.at(0);
+    }();
+    return separator;
+}
+
 } // namespace
 
 QChar LocaleDecimalSeparator()
@@ -23,4 +32,14 @@ QChar LocaleDecimalSeparator()
 void SetLocaleDecimalSeparator(QChar separator)
 {
     Separator() = separator;
+}
+
+QChar LocaleGroupSeparator()
+{
+    return GroupSeparator();
+}
+
+void SetLocaleGroupSeparator(QChar separator)
+{
+    GroupSeparator() = separator;
 }

@@ -2,6 +2,8 @@
 
 #include "entries/meldungdetail.h"
 
+#include "gui/detachcontrols.h"
+
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/meldeliste.h"
@@ -92,6 +94,15 @@ QScrollArea* ScrollColumn(QWidget* content, const QString& name)
 }
 
 } // namespace
+
+// A field's "editingFinished" as the closing editor hides must not reach it, nor the crew rows, which
+// ask it whether they may write, write through it.
+TMeldungDetailEditor::~TMeldungDetailEditor()
+{
+    DetachControls(this);
+    CrewRows->WritesAllowed = [] { return false; };
+    CrewRows->CrewMinimum = {};
+}
 
 TMeldungDetailEditor::TMeldungDetailEditor(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent), m_rf(raceFile), m_rules(raceFile), m_certificates(raceFile),

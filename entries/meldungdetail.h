@@ -41,6 +41,7 @@ class TMeldungDetailEditor : public QWidget {
     Q_OBJECT
 public:
     explicit TMeldungDetailEditor(TData_RaceFile& raceFile, QWidget* parent = nullptr);
+    ~TMeldungDetailEditor() override;
 
     // Shows the entry `ID` ("M n"); empty hides the detail panel. Does nothing while IsChanging().
     void SetMeldung(const QString& ID);

@@ -1,5 +1,7 @@
 #include "entries/zrg_meldegeld_window.h"
 
+#include "gui/detachcontrols.h"
+
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/meldeliste.h"
@@ -88,7 +90,11 @@ TZRGMeldegeld::TZRGMeldegeld(TData_RaceFile& raceFile, QWidget* parent)
     RestoreFormPlacement(this);
 }
 
-TZRGMeldegeld::~TZRGMeldegeld() = default;
+// A fee field's "editingFinished" as the closing window hides must not reach it.
+TZRGMeldegeld::~TZRGMeldegeld()
+{
+    DetachControls(this);
+}
 
 void TZRGMeldegeld::closeEvent(QCloseEvent* e)
 {

@@ -161,6 +161,23 @@ bool ParseLocaleFloat(const QString& text, double& result)
     return ok && std::isfinite(result);
 }
 
+// A desktop that groups digits with neither "," nor "." (a French one with a narrow no-break space, a
+// Swiss one with "'") leaves both marks to the typed-separator rule, which takes only one of them. A
+// number typed with both, the German "1.234,5" or the English "1,234.5", has the decimal mark last and
+// group marks of the other kind before it: those are dropped, so it reads as typed instead of as no
+// number. Elsewhere one of the two is the desktop's own group mark and is dropped as such.
+QString WithTypedGroupMarksRemoved(const QString& text, QChar thousand)
+{
+    if (thousand == u',' || thousand == u'.' || !text.contains(u',') || !text.contains(u'.'))
+        return text;
+    const qsizetype last = std::max(text.lastIndexOf(u','), text.lastIndexOf(u'.'));
+    const QChar decimalMark = text.at(last);
+    const QString whole = text.left(last);
+    if (whole.contains(decimalMark))
+        return text; // marks of both kinds mixed: no number
+    return QString(whole).remove(decimalMark == u',' ? u'.' : u',') + text.mid(last);
+}
+
 // `fromFormatter`: the text was written by the field itself from a value, so its thousand separators are
 // known to be separators and are removed before the typed-separator rule, which would otherwise take a
 // "," group separator for a decimal separator and read the field's own text as no number.
@@ -174,6 +191,7 @@ TEditValues ReadValues(const QString& rawText, QChar decSeparator, bool fromForm
     if (fromFormatter) {
         t.remove(thousand);
     } else {
+        t = WithTypedGroupMarksRemoved(t, thousand);
         if (t.contains(u',')) {
             if (decimal != u',')
                 t[t.indexOf(u',')] = decimal;
@@ -219,8 +237,7 @@ Qt::Alignment ToQtAlignment(TAlignment alignment)
 QChar LocaleThousandSeparator()
 {
     const QChar decimal = LocaleDecimalSeparator();
-    const QString group = QLocale::system().groupSeparator();
-    const QChar candidate = group.isEmpty() ? QChar(u',') : group.at(0);
+    const QChar candidate = LocaleGroupSeparator();
     if (candidate != decimal)
         return candidate;
     return decimal == u',' ? QChar(u'.') : QChar(u',');

@@ -29,7 +29,9 @@ bool IsInternetConnected(const TConnectionTestTarget& target)
 
 void IsInternetConnectedAsync(const TConnectionTestTarget& target, QObject* context, std::function<void(bool)> done)
 {
-    auto* socket = new QTcpSocket;
+    // Owned by the asker: a window that closes ends its test with it instead of leaving a socket behind
+    // that goes on trying for the whole time-out, or for ever when the program ends first.
+    auto* socket = new QTcpSocket(context);
     auto finished = std::make_shared<bool>(false);
     QPointer<QObject> guard(context);
     auto finish = [socket, finished, guard, done = std::move(done)](bool connected) {

@@ -22,5 +22,6 @@ TConnectionTestTarget ConnectionTestTarget(const QUrl& service);
 bool IsInternetConnected(const TConnectionTestTarget& target);
 
 // The same test without waiting: `done` runs once with the outcome, on the event loop, unless `context`
-// is gone by then. Windows use this form so that they stay usable during the test.
+// is gone by then; the test belongs to `context` and ends with it. Windows use this form so that they
+// stay usable during the test.
 void IsInternetConnectedAsync(const TConnectionTestTarget& target, QObject* context, std::function<void(bool)> done);

@@ -1,6 +1,20 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (Release), in parallel.
+# Configures and builds, in parallel: into build/ (Release), or with --sanitize into build-sanitize/ with
+# AddressSanitizer and UndefinedBehaviorSanitizer (without the benchmarks). Further arguments go to CMake.
+# The compiler cache is used when ccache is installed; the build never needs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build build --parallel "$(nproc)"
+folder=build
+options=(-DCMAKE_BUILD_TYPE=Release)
+if [[ ${1:-} == --sanitize ]]; then
+  shift
+  folder=build-sanitize
+  options+=(-DZRG_SANITIZE=ON -DZRG_BUILD_BENCH=OFF)
+  # The build lists each test program's tests by running it, under the sanitizers' rules too.
+  source scripts/sanitizers/options.sh
+fi
+if command -v ccache >/dev/null; then
+  options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$folder" -G Ninja "${options[@]}" "$@" >/dev/null
+cmake --build "$folder" --parallel "${ZRG_BUILD_JOBS:-$(nproc)}"

@@ -24,10 +24,16 @@ if ((${#missing[@]})); then
   as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-# The tests run once more under a German locale.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  echo "Generating the locale de_DE.UTF-8"
-  as_root sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+# The tests run once more under German and French locales (the French one groups digits with a
+# narrow no-break space), and the stress runs under an American one as well.
+for wanted in de_DE.UTF-8 fr_FR.UTF-8 en_US.UTF-8; do
+  if ! locale -a 2>/dev/null | grep -qix "${wanted%%.*}\.utf-\?8"; then
+    echo "Generating the locale $wanted"
+    as_root sed -i "s/^# *$wanted UTF-8/$wanted UTF-8/" /etc/locale.gen
+    grep -q "^$wanted UTF-8" /etc/locale.gen || echo "$wanted UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+    generate=1
+  fi
+done
+if [[ -n ${generate:-} ]]; then
   as_root locale-gen >/dev/null
 fi

@@ -104,9 +104,10 @@ protected:
     ZrgSettings Ini() const { return ZrgSettings(dir.file(QStringLiteral("zrg.ini"))); }
     QString IniFile(int k) const { return Ini().ReadString(QStringLiteral("File"), QString::number(k)); }
     QString IniArbeit() const { return Ini().ReadString(QStringLiteral("Pfade"), QStringLiteral("Arbeit")); }
-    void WriteRecentList(const QByteArray& fileSection)
+    // Written in the code page, as the program writes "zrg.ini": a program folder with umlauts reads back.
+    void WriteRecentList(const QString& fileSection)
     {
-        dir.write(QStringLiteral("zrg.ini"), "[File]\r\n" + fileSection);
+        dir.write(QStringLiteral("zrg.ini"), ToAnsi("[File]\r\n" + fileSection));
     }
 
     TempProgramDir dir;
@@ -176,7 +177,7 @@ protected:
 
 TEST_P(UnsavedChangesTest, YesSavesTheChangedFileFirst)
 {
-    WriteRecentList("1=" + dir.file(QStringLiteral("Other.zrg")).toUtf8() + "\r\n");
+    WriteRecentList("1=" + dir.file(QStringLiteral("Other.zrg")) + "\r\n");
     TZRGMain& w = Open();
     Change(QStringLiteral("Gespeichert"));
     ui.answers = {CoreUi::Answer::Yes};
@@ -351,8 +352,8 @@ TEST_F(FileCommandsTest, OeffnenOpensTheFileAndWritesTheListAndTheWorkingFolder)
 {
     const QString other = dir.file(QStringLiteral("Other.zrg"));
     ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("r"))));
-    WriteRecentList("1=/r/eins.zrg\r\n2=/r/zwei.zrg\r\n3=" + other.toUtf8() + "\r\n4=/r/vier.zrg\r\n"
-                    "[Pfade]\r\nArbeit=" + dir.file(QStringLiteral("r/")).toUtf8() + "\r\n");
+    WriteRecentList("1=/r/eins.zrg\r\n2=/r/zwei.zrg\r\n3=" + other + "\r\n4=/r/vier.zrg\r\n"
+                    "[Pfade]\r\nArbeit=" + dir.file(QStringLiteral("r/")) + "\r\n");
     TZRGMain& w = Open();
     const QPointer<QWidget> work = OpenWorkWindow();
     dialogs.names = {other};
@@ -416,7 +417,7 @@ TEST_F(FileCommandsTest, OeffnenWithALeftOverWorkingCopyAnsweredNoListsTheFileTh
 TEST_F(FileCommandsTest, ARecentFileMovesOnTopAndTheListIsWritten)
 {
     const QString other = dir.file(QStringLiteral("Other.zrg"));
-    WriteRecentList("1=/r/eins.zrg\r\n2=/r/zwei.zrg\r\n3=" + other.toUtf8() + "\r\n[Pfade]\r\nArbeit=/r/\r\n");
+    WriteRecentList("1=/r/eins.zrg\r\n2=/r/zwei.zrg\r\n3=" + other + "\r\n[Pfade]\r\nArbeit=/r/\r\n");
     TZRGMain& w = Open();
     const QPointer<QWidget> work = OpenWorkWindow();
     w.File[2]->trigger();
@@ -435,7 +436,7 @@ TEST_F(FileCommandsTest, ARecentFileMovesOnTopAndTheListIsWritten)
 TEST_F(FileCommandsTest, AMissingRecentFileIsReportedAndStaysInTheList)
 {
     const QString missing = dir.file(QStringLiteral("Weg.zrg"));
-    WriteRecentList("1=/r/eins.zrg\r\n2=" + missing.toUtf8() + "\r\n");
+    WriteRecentList("1=/r/eins.zrg\r\n2=" + missing + "\r\n");
     TZRGMain& w = Open();
     const QPointer<QWidget> work = OpenWorkWindow();
     w.File[1]->trigger();
@@ -452,7 +453,7 @@ TEST_F(FileCommandsTest, ARecentFileWithAnAmpersandOpensThatVeryFile)
     dir.write(QStringLiteral("R&D.zrg"), RaceFileText("Forschung"));
     dir.write(QStringLiteral("RD.zrg"), RaceFileText("Falsche Datei"));
     const QString name = dir.file(QStringLiteral("R&D.zrg"));
-    WriteRecentList("1=/r/eins.zrg\r\n2=" + name.toUtf8() + "\r\n");
+    WriteRecentList("1=/r/eins.zrg\r\n2=" + name + "\r\n");
     TZRGMain& w = Open();
     EXPECT_EQ(w.File[1]->text(), QString(name).replace(u'&', QStringLiteral("&&")));
     w.File[1]->trigger();
@@ -491,7 +492,7 @@ TEST_F(FileCommandsTest, AFailedSpeichernIsReportedAndKeepsTheChangeFlag)
 
 TEST_F(FileCommandsTest, SpeichernUnterGoesOnWithTheNewFileAndLeavesWindowsAndList)
 {
-    WriteRecentList("1=/r/eins.zrg\r\n[Pfade]\r\nArbeit=" + dir.path().toUtf8() + "\r\n");
+    WriteRecentList("1=/r/eins.zrg\r\n[Pfade]\r\nArbeit=" + dir.path() + "\r\n");
     TZRGMain& w = Open();
     Change(QStringLiteral("Kopie"));
     const QPointer<QWidget> work = OpenWorkWindow();

@@ -3,6 +3,7 @@
 #include "app/shellwindows.h"
 #include "app/zrg_logos.h"
 
+#include "core/ansicodepage.h"
 #include "gui/enhedit.h"
 #include "gui/filedialogs.h"
 #include "core/zrgsettings.h"
@@ -152,7 +153,7 @@ TEST_F(LogosDialogTest, FirstStartWritesPathsAndZoomsButNoSizes)
             EXPECT_EQ(d.Place(i).zoom->value(), 100);
         }
     });
-    const QStringList lines = QString::fromLatin1(dir.read("zrg.ini")).remove(u'\r').split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines = FromAnsi(dir.read("zrg.ini")).remove(u'\r').split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines, QStringList({"[Logos]", "oben=", "rechts=", "links=", "unten=", "Zoomo=100", "ZoomOl=100",
                                   "ZoomOr=100", "ZoomU=100"}));
 }
@@ -186,8 +187,8 @@ TEST_F(LogosDialogTest, ChosenPictureFillsItsOwnPlaceOnly)
 TEST_F(LogosDialogTest, CancelKeepsThePlacesLogoAndAMissingFileKeepsItsStoredSize)
 {
     const QString file = WriteJpeg("club.jpg", 40, 30);
-    dir.write("zrg.ini", ("[Logos]\r\noben=" + file + "\r\nunten=" + dir.file("gone.jpg")
-                          + "\r\nBreiteLu=210\r\nHoeheLu=70\r\n").toUtf8());
+    dir.write("zrg.ini", ToAnsi("[Logos]\r\noben=" + file + "\r\nunten=" + dir.file("gone.jpg")
+                          + "\r\nBreiteLu=210\r\nHoeheLu=70\r\n"));
     Run([&](TzrgLogos& d) {
         EXPECT_EQ(d.Place(0).width->text(), "40");
         EXPECT_EQ(d.Place(3).path->palette().color(QPalette::Text), QColor(Qt::red));
@@ -209,7 +210,7 @@ TEST_F(LogosDialogTest, CancelKeepsThePlacesLogoAndAMissingFileKeepsItsStoredSiz
 TEST_F(LogosDialogTest, SizesTakeWholeNumbersOnlyAndRemovingClearsThePlace)
 {
     const QString file = WriteJpeg("club.jpg", 40, 30);
-    dir.write("zrg.ini", ("[Logos]\r\nlinks=" + file + "\r\n").toUtf8());
+    dir.write("zrg.ini", ToAnsi("[Logos]\r\nlinks=" + file + "\r\n"));
     Run([&](TzrgLogos& d) {
         d.Place(1).width->setFocus();
         d.Place(1).width->selectAll();

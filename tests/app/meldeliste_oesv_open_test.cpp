@@ -100,7 +100,8 @@ TEST_F(MeldelisteOeSVOpenTest, OeSVUpdateShowsTheParticipantPageForTheListedEntr
     EXPECT_EQ(federation->Meldeliste.id(0), "M 2");
     // Offline here: the activation ends at once, sets the club as the search text, and the calendar is
     // shown filtered with it.
-    ASSERT_TRUE(WaitUntil([&] { return federation->EditSuchen->text() == "YCA"; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return federation->EditSuchen->text() == "YCA"; }, 10000))
+        << "the federation window did not search for the club";
     ASSERT_EQ(federation->StringGridKal->rowCount(), 1);
     EXPECT_EQ(federation->StringGridKal->item(0, 1)->text(), "Herbst");
     EXPECT_EQ(federation->PageControl->currentWidget(), federation->TabUpdate);

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,7 +31,12 @@ void WhenSearchOpens(std::function<void(TZRGoesvsuchemitglied*)> script)
             WhenSearchOpens(script);
             return;
         }
+        const QPointer<TZRGoesvsuchemitglied> search(dialog);
         script(dialog);
+        // A script that stopped at a failed check leaves the window open: closed here, the test goes on
+        // to report the failure instead of waiting for a click that never comes.
+        if (search && search->isVisible())
+            search->reject();
     });
 }
 
@@ -73,7 +79,8 @@ TEST_F(RaceOfficialSearchTest, ChosenMemberFillsTheOfficial)
     WhenSearchOpens([&](TZRGoesvsuchemitglied* search) {
         QTest::keyClicks(search->EditSuchName, "Seefest");
         QTest::mouseClick(search->BitBtnSuch, Qt::LeftButton);
-        ASSERT_TRUE(WaitUntil([&] { return search->StringGridOeSV->rowCount() == 1; }, 15000));
+        ASSERT_TRUE(WaitUntil([&] { return search->StringGridOeSV->rowCount() == 1; }, 15000))
+            << "the search did not list the one member";
         QTableWidget* grid = search->StringGridOeSV;
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 2)).center());
         QTest::mouseClick(search->BitBtnOK, Qt::LeftButton);
@@ -94,7 +101,8 @@ TEST_F(RaceOfficialSearchTest, CancelledSearchKeepsTheFields)
     WhenSearchOpens([&](TZRGoesvsuchemitglied* search) {
         QTest::keyClicks(search->EditSuchName, "Seefest");
         QTest::mouseClick(search->BitBtnSuch, Qt::LeftButton);
-        WaitUntil([&] { return search->StringGridOeSV->rowCount() == 1; }, 15000);
+        EXPECT_TRUE(WaitUntil([&] { return search->StringGridOeSV->rowCount() == 1; }, 15000))
+            << "the search did not list the one member";
         QTest::mouseClick(search->BitBtnAbbruch, Qt::LeftButton);
     });
     QTest::mouseClick(official.SpeedButtonOeSV, Qt::LeftButton);

@@ -90,7 +90,7 @@ TEST_F(MainWindowYardstickFederation, TheDownloadGoesThroughTheFederationService
     ui.answers = {CoreUi::Answer::Yes, CoreUi::Answer::Yes};
     QTest::mouseClick(ZRGYardstick->SpeedButton2, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return ui.shown.contains("Import erfolgreich!"); }, 15000))
-        << ui.shown.join('|').toStdString();
+        << "the import did not succeed: " << ui.shown.join('|').toStdString();
     EXPECT_TRUE(service.operations().contains("getyardstick"));
     EXPECT_EQ(QString::fromLatin1(dir.read("yardstick/Ostrelngystdb.csv")).split("\r\n").size(), 3);
     EXPECT_TRUE(dir.read("yardstick/Ostrelngystdb.csv").contains(";Korsar;105"));
@@ -118,11 +118,12 @@ TEST_F(MainWindowYardstickFederation, ClosingTheWindowWhileTheAnswerIsLateEndsTh
     });
     closer.start(10);
     QTest::mouseClick(ZRGYardstick->SpeedButton2, Qt::LeftButton);
-    EXPECT_TRUE(WaitUntil([] { return ZRGYardstick.isNull(); }, 15000));
+    EXPECT_TRUE(WaitUntil([] { return ZRGYardstick.isNull(); }, 15000)) << "the yardstick window did not close";
     EXPECT_TRUE(progressShown);
     // The download ended with the window: the service sees its client hang up. The answer sent now
     // reaches nobody, and nothing follows the closed window.
-    EXPECT_TRUE(WaitUntil([&] { return service.heldWaiting() == 0; }, 15000));
+    EXPECT_TRUE(WaitUntil([&] { return service.heldWaiting() == 0; }, 15000))
+        << "the download still holds its connection after the window closed";
     service.ReleaseHeld();
     QCoreApplication::processEvents();
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();

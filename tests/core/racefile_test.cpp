@@ -74,7 +74,7 @@ TEST_F(RaceFileTest, StartFileComesFromTheArgumentThenTheSettings)
                              "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
                              "CertificatesIMSORCunificationV2=DONE\r\n");
     dir.write("last.zrg", "[STAMMDATEN]\r\nanzahl_wettfahrten=3\r\n");
-    dir.write("zrg.ini", ("[Files]\r\nActual=" + dir.file("last.zrg") + "\r\n").toUtf8());
+    dir.write("zrg.ini", ToAnsi("[Files]\r\nActual=" + dir.file("last.zrg") + "\r\n"));
 
     auto rf = Open({dir.file("regatta.txt")});
     EXPECT_EQ(rf->filename(), dir.file("regatta.zrg"));
@@ -84,7 +84,7 @@ TEST_F(RaceFileTest, StartFileComesFromTheArgumentThenTheSettings)
     EXPECT_EQ(Actual(), dir.file("regatta.zrg"));
     rf.reset();
 
-    dir.write("zrg.ini", ("[Files]\r\nActual=" + dir.file("last.zrg") + "\r\n").toUtf8());
+    dir.write("zrg.ini", ToAnsi("[Files]\r\nActual=" + dir.file("last.zrg") + "\r\n"));
     rf = Open({dir.file("missing.txt")});
     EXPECT_EQ(rf->filename(), dir.file("last.zrg"));
     EXPECT_EQ(rf->AnzWf(), 3);

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,7 +35,12 @@ void WhenSearchOpens(std::function<void(TZRGoesvsuchemitglied*)> script)
             WhenSearchOpens(script);
             return;
         }
+        const QPointer<TZRGoesvsuchemitglied> search(dialog);
         script(dialog);
+        // A script that stopped at a failed check leaves the window open: closed here, the test goes on
+        // to report the failure instead of waiting for a click that never comes.
+        if (search && search->isVisible())
+            search->reject();
     });
 }
 
@@ -70,8 +76,9 @@ protected:
         WhenSearchOpens([name, take](TZRGoesvsuchemitglied* search) {
             QTest::keyClicks(search->EditSuchName, name);
             QTest::mouseClick(search->BitBtnSuch, Qt::LeftButton);
-            WaitUntil([&] { return search->StringGridOeSV->rowCount() > 0; }, 15000);
-            if (take) {
+            const bool listed = WaitUntil([&] { return search->StringGridOeSV->rowCount() > 0; }, 15000);
+            EXPECT_TRUE(listed) << "the search listed no member";
+            if (take && listed) {
                 QTableWidget* grid = search->StringGridOeSV;
                 QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                                   grid->visualRect(grid->model()->index(0, 2)).center());

@@ -53,6 +53,40 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{'.', "2147483647", 2147483647.0, 2147483647}, TypedCase{',', " 7 ", 7, 7},
                       TypedCase{'.', "1e3", 1000, 1000}));
 
+// A desktop that groups digits with neither "," nor ".": French with a narrow no-break space and ",",
+// Swiss with "'" and ".". A number typed with both marks reads with the last one as the decimal mark;
+// one mark alone is the decimal mark as everywhere; the field shows the desktop's own group mark.
+TEST(EnhancedEdit, ADesktopGroupingWithAnotherMarkReadsNumbersTypedWithBoth)
+{
+    const struct {
+        char16_t decimal;
+        char16_t group;
+        const char* typed;
+        double value;
+    } cases[] = {
+        {u',', u'\u202F', "1.234,5", 1234.5},     {u',', u'\u202F', "1.234.567,25", 1234567.25},
+        {u',', u'\u202F', "1,234.5", 1234.5},     {u',', u'\u202F', "1.234", 1.234},
+        {u',', u'\u202F', "12,5", 12.5},          {u',', u'\u202F', "1,2.3,4", 0},
+        {u'.', u'\'', "1,234.5", 1234.5},
+        {u'.', u'\'', "1.234,5", 1234.5},         {u'.', u'\'', "1'234.5", 1234.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const LocaleGuard scope{QChar(c.decimal), QChar(c.group)};
+        TEnhancedEdit edit;
+        TypeInto(edit, QString::fromUtf8(c.typed));
+        EXPECT_DOUBLE_EQ(edit.Value(), c.value);
+        EXPECT_EQ(edit.text(), QString::fromUtf8(c.typed));
+    }
+    const LocaleGuard french{QChar(u','), QChar(u'\u202F')};
+    EXPECT_EQ(FormatFloatText(1234.5, TFloatFormat::ffNumber, 8, 2), QString::fromUtf8("1\u202F234,50"));
+    TEnhancedEdit edit;
+    edit.SetFormat(TFloatFormat::ffNumber);
+    edit.SetValue(1234.5);
+    EXPECT_EQ(edit.text(), QString::fromUtf8("1\u202F234,50"));
+    EXPECT_DOUBLE_EQ(edit.Value(), 1234.5);
+}
+
 TEST(EnhancedEdit, UserDecimalSeparatorIsReadAsTheLocaleOne)
 {
     const LocaleGuard scope{QChar(u',')};

@@ -555,7 +555,7 @@ TEST_F(ImportWFNETTest, FetchUsesTheStoredLoginAndShowsTheServicesEntries)
     TZRGImportWFNET& w = Open();
     QTest::mouseClick(w.BitBtnRaceOfficeLaden, Qt::LeftButton);
     EXPECT_TRUE(w.ProgressBarLaden->isVisible()); // while the file comes
-    ASSERT_TRUE(WaitUntil([&] { return !w.FetchRunning(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !w.FetchRunning(); })) << "the fetch did not end";
     EXPECT_FALSE(w.ProgressBarLaden->isVisible());
     ASSERT_EQ(server.requests.size(), 1);
     const TestHttpRequest& request = server.requests[0];
@@ -581,7 +581,8 @@ TEST_F(ImportWFNETTest, FetchUsesTheStoredLoginAndShowsTheServicesEntries)
         answer = f.body;
         ui.shown.clear();
         QTest::mouseClick(w.BitBtnRaceOfficeLaden, Qt::LeftButton);
-        ASSERT_TRUE(WaitUntil([&] { return !w.FetchRunning() && !ui.shown.isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !w.FetchRunning() && !ui.shown.isEmpty(); }))
+            << "the failed fetch ended without a message";
         ASSERT_EQ(ui.shown.size(), 1);
         EXPECT_TRUE(ui.shown[0].contains(f.shown)) << ui.shown[0].toStdString();
         EXPECT_FALSE(ui.shown[0].contains("4711")) << "the address with its login is never shown";

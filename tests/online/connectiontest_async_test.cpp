@@ -5,21 +5,25 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 namespace {
 
 std::optional<bool> RunAsync(const TConnectionTestTarget& target, QObject* context)
 {
-    std::optional<bool> outcome;
-    IsInternetConnectedAsync(target, context, [&](bool connected) { outcome = connected; });
+    // Kept by the callback: should the wait give up, a late outcome lands here, not in a gone frame.
+    const auto outcome = std::make_shared<std::optional<bool>>();
+    IsInternetConnectedAsync(target, context, [outcome](bool connected) { *outcome = connected; });
     // Never answered inside the call: the caller's handler has returned first.
-    EXPECT_FALSE(outcome.has_value());
+    EXPECT_FALSE(outcome->has_value());
     QDeadlineTimer deadline(5000);
-    while (!outcome && !deadline.hasExpired())
+    while (!outcome->has_value() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return outcome;
+    EXPECT_TRUE(outcome->has_value()) << "the connection test gave no outcome within 5 s";
+    return *outcome;
 }
 
 TEST(IsInternetConnectedAsync, AnswersOnTheEventLoopWithTheOutcome)
@@ -35,7 +39,8 @@ TEST(IsInternetConnectedAsync, AnswersOnTheEventLoopWithTheOutcome)
     EXPECT_EQ(RunAsync({QString(), port, 2000}, &context), false);
 }
 
-TEST(IsInternetConnectedAsync, GoneContextHearsNothing)
+// The test belongs to the object that asked: gone, it takes the test with it, and nothing is heard.
+TEST(IsInternetConnectedAsync, GoneContextEndsTheTestAndHearsNothing)
 {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress(QHostAddress::LocalHost), 0));
@@ -44,10 +49,10 @@ TEST(IsInternetConnectedAsync, GoneContextHearsNothing)
         QObject context;
         IsInternetConnectedAsync({QStringLiteral("127.0.0.1"), server.serverPort(), 2000}, &context,
                                  [&](bool) { called = true; });
+        EXPECT_EQ(context.findChildren<QTcpSocket*>().size(), 1);
     }
-    QDeadlineTimer deadline(500);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(called);
 }
 

@@ -3,7 +3,9 @@
 #include "support/httpsservertest.h"
 #include "support/testsupport.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -14,10 +16,13 @@ class HttpDownloaderTest : public HttpsServerTest {
 protected:
     std::optional<bool> Download(const QString& url)
     {
-        std::optional<bool> result;
-        downloader.download(url, "dXNlcg==", "cGFz+w==", "4711", [&](bool ok) { result = ok; });
-        EXPECT_TRUE(WaitUntil([&] { return result.has_value(); }, 15000));
-        return result;
+        // Kept by the callback: a download whose wait gives up is broken off as the function leaves, and
+        // its end may still be heard after that.
+        const auto result = std::make_shared<std::optional<bool>>();
+        downloader.download(url, "dXNlcg==", "cGFz+w==", "4711", [result](bool ok) { *result = ok; });
+        const auto stop = qScopeGuard([&] { downloader.abort(); });
+        EXPECT_TRUE(WaitUntil([&] { return result->has_value(); }, 15000)) << "the download did not end";
+        return *result;
     }
     QString Url() const { return server->baseUrl() + QString::fromLatin1(kPath); }
 
@@ -47,12 +52,14 @@ TEST_F(HttpDownloaderTest, RedirectStrangerPlainHttpAndOversizedAnswerFail)
     stranger.on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
     int status = 302;
     QByteArray body;
+    qsizetype announced = -1;
     server->on(kPath, [&](const TestHttpRequest&) {
         TestHttpResponse r;
         r.status = status;
         r.reason = "X";
         r.headers = {{"Location", Url().toLatin1()}};
         r.body = body;
+        r.announcedLength = announced;
         return r;
     });
     EXPECT_EQ(Download(Url()), false);
@@ -63,9 +70,12 @@ TEST_F(HttpDownloaderTest, RedirectStrangerPlainHttpAndOversizedAnswerFail)
     EXPECT_EQ(Download("http://" + server->hostAndPort() + QString::fromLatin1(kPath)), false);
     EXPECT_EQ(server->requests.size(), 1);
 
+    // Refused by its announced length, before the body is read.
     status = 200;
-    body = QByteArray(CHttpDownloader::MaxAnswerBytes + 1, 'x');
+    body = "klein";
+    announced = CHttpDownloader::MaxAnswerBytes + 1;
     EXPECT_EQ(Download(Url()), false);
+    EXPECT_EQ(downloader.LastErrorText(), "Die Antwort des Servers ist zu groß.");
     EXPECT_TRUE(downloader.LastHttpResponseBytes().isEmpty());
     EXPECT_FALSE(downloader.LastErrorText().isEmpty());
     for (const QString& text : log + QStringList{downloader.LastErrorText()})
@@ -138,12 +148,14 @@ TEST_F(HttpDownloaderTest, TrickleEndsAtTheDeadlineAndCancelEndsAtOnce)
     EXPECT_GT(progressed, 0); // what had come in was shown
 
     downloader.setDeadline(60000);
-    std::optional<bool> result;
-    downloader.download(Url(), "dXNlcg==", "cGFz", "", [&](bool ok) { result = ok; });
-    ASSERT_TRUE(WaitUntil([&] { return progressed > 0 && downloader.busy(); }, 15000));
+    const auto result = std::make_shared<std::optional<bool>>();
+    downloader.download(Url(), "dXNlcg==", "cGFz", "", [result](bool ok) { *result = ok; });
+    const auto stop = qScopeGuard([&] { downloader.abort(); });
+    ASSERT_TRUE(WaitUntil([&] { return progressed > 0 && downloader.busy(); }, 15000))
+        << "the trickling answer did not begin";
     downloader.abort();
-    ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }, 2000));
-    EXPECT_FALSE(*result);
+    ASSERT_TRUE(WaitUntil([&] { return result->has_value(); }, 2000)) << "the cancelled download did not end";
+    EXPECT_FALSE(**result);
     EXPECT_TRUE(downloader.LastCancelled());
     EXPECT_EQ(downloader.LastErrorText(), "Die Übertragung wurde abgebrochen.");
 }

@@ -6,7 +6,9 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -27,10 +29,13 @@ protected:
     std::optional<bool> Upload(const QString& url, const QString& user = "dXNlcg==", const QString& pass = "cGFzcw==",
                                const QString& eid = "4711")
     {
-        std::optional<bool> result;
-        uploader.upload(url, user, pass, eid, source, [&](bool ok) { result = ok; });
-        EXPECT_TRUE(WaitUntil([&] { return result.has_value(); }, 15000));
-        return result;
+        // Kept by the callback: an upload whose wait gives up is broken off as the function leaves, and
+        // its end may still be heard after that.
+        const auto result = std::make_shared<std::optional<bool>>();
+        uploader.upload(url, user, pass, eid, source, [result](bool ok) { *result = ok; });
+        const auto stop = qScopeGuard([&] { uploader.abort(); });
+        EXPECT_TRUE(WaitUntil([&] { return result->has_value(); }, 15000)) << "the upload did not end";
+        return *result;
     }
     QString Url() const { return server->baseUrl() + QString::fromLatin1(kPath); }
 
@@ -135,7 +140,7 @@ TEST_F(HttpUploaderTest, RedirectToAnotherHostIsNotFollowed)
     });
     EXPECT_EQ(Upload(Url()), false);
     EXPECT_EQ(uploader.LastHttpResult(), 302);
-    WaitUntil([] { return false; }, 200);
+    // A redirect followed would have been asked for before the upload ended.
     EXPECT_TRUE(other.requests.isEmpty());
 }
 

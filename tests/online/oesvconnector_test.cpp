@@ -2,6 +2,7 @@
 
 #include "online/onlinelog.h"
 #include "online/transferwatch.h"
+#include "support/callguard.h"
 #include "support/fakeoesvservice.h"
 #include "core/zrgsettings.h"
 #include "support/testsupport.h"
@@ -33,23 +34,24 @@ protected:
         SetOnlineLogSink(previous);
         SetProgramFolder(QString());
     }
+    // `start` starts the request with the callback it is given and hands back its call.
     template <class Reply, class Start>
     Reply Run(Start start)
     {
         std::optional<Reply> reply;
-        start([&](const Reply& r) { reply = r; });
-        EXPECT_TRUE(WaitUntil([&] { return reply.has_value(); }, 15000));
+        const CallGuard call(start([&](const Reply& r) { reply = r; }));
+        EXPECT_TRUE(WaitUntil([&] { return reply.has_value(); }, 15000)) << "the request was not answered";
         return reply.value_or(Reply());
     }
     TOeSVReply<Coesv_MitgliedListe> Search(COeSVConnector& c, const QString& first, const QString& last)
     {
-        return Run<TOeSVReply<Coesv_MitgliedListe>>([&](auto done) { c.searchPerson(first, last, done); });
+        return Run<TOeSVReply<Coesv_MitgliedListe>>([&](auto done) { return c.searchPerson(first, last, done); });
     }
     int SendRegatta(COeSVConnector& c, const QString& xml)
     {
         std::optional<int> code;
-        c.sendRegatta(xml, false, [&](int result, const QString&) { code = result; });
-        EXPECT_TRUE(WaitUntil([&] { return code.has_value(); }, 15000));
+        const CallGuard call(c.sendRegatta(xml, false, [&](int result, const QString&) { code = result; }));
+        EXPECT_TRUE(WaitUntil([&] { return code.has_value(); }, 15000)) << "the results sent were not answered";
         return code.value_or(-1);
     }
 
@@ -81,7 +83,7 @@ TEST_F(ConnectorTest, ListRequestsGiveTheirCodes)
     for (const auto& c : cases) {
         service.answer("getregatten", c.answer);
         const auto reply = Run<TOeSVReply<Coesv_RegattaListe>>(
-            [&](auto done) { connector->requestRegatten(QDate(2024, 1, 1), done); });
+            [&](auto done) { return connector->requestRegatten(QDate(2024, 1, 1), done); });
         EXPECT_EQ(reply.code, c.code) << c.answer;
         EXPECT_EQ(reply.list.size(), c.items) << c.answer;
     }
@@ -90,7 +92,7 @@ TEST_F(ConnectorTest, ListRequestsGiveTheirCodes)
 
     service.answer("getregatten", cases[4].answer);
     const auto reply = Run<TOeSVReply<Coesv_RegattaListe>>(
-        [&](auto done) { connector->requestRegatten(QDate(2024, 1, 1), done); });
+        [&](auto done) { return connector->requestRegatten(QDate(2024, 1, 1), done); });
     ASSERT_EQ(reply.list.size(), 1);
     const Coesv_RegattaDO& regatta = reply.list.at(0);
     EXPECT_EQ(regatta.RH_No, 4711);
@@ -101,21 +103,21 @@ TEST_F(ConnectorTest, ListRequestsGiveTheirCodes)
 
     service.answer("getyardstick", "<Klassen><Yardstick><YS_Klasse>Pirat</YS_Klasse><YS_Tiefwasser>113</YS_Tiefwasser>"
                                    "<YS_Neusiedlersee>112</YS_Neusiedlersee></Yardstick></Klassen>");
-    const auto yardsticks = Run<TOeSVReply<Coesv_YardStickListe>>([&](auto done) { connector->requestYardstick(done); });
+    const auto yardsticks = Run<TOeSVReply<Coesv_YardStickListe>>([&](auto done) { return connector->requestYardstick(done); });
     ASSERT_EQ(yardsticks.code, OeSVDone);
     ASSERT_EQ(yardsticks.list.size(), 1);
     EXPECT_EQ(yardsticks.list.at(0).YS_NeusiedlerSee, 112);
     service.answer("getyardstick", "<Klassen><Klasse><YS_Klasse>Pirat</YS_Klasse></Klasse></Klassen>");
-    EXPECT_EQ(Run<TOeSVReply<Coesv_YardStickListe>>([&](auto done) { connector->requestYardstick(done); }).code,
+    EXPECT_EQ(Run<TOeSVReply<Coesv_YardStickListe>>([&](auto done) { return connector->requestYardstick(done); }).code,
               OeSVUnreadable);
 
     service.answer("getklassen", "<Klassen><Klasse><KL_KLKBez>LAS</KL_KLKBez><KL_BEZ>Laser</KL_BEZ></Klasse></Klassen>");
-    const auto klassen = Run<TOeSVReply<Coesv_KlassenListe>>([&](auto done) { connector->requestKlassen(true, done); });
+    const auto klassen = Run<TOeSVReply<Coesv_KlassenListe>>([&](auto done) { return connector->requestKlassen(true, done); });
     ASSERT_EQ(klassen.list.size(), 1);
     EXPECT_EQ(klassen.list.at(0).KL_Bez, "Laser");
     EXPECT_EQ(klassen.list.at(0).KL_Oly, 0);
     EXPECT_TRUE(
-        Run<TOeSVReply<Coesv_KlassenListe>>([&](auto done) { connector->requestKlassen(false, done); }).list.isEmpty());
+        Run<TOeSVReply<Coesv_KlassenListe>>([&](auto done) { return connector->requestKlassen(false, done); }).list.isEmpty());
 }
 
 TEST_F(ConnectorTest, PersonRequestsAndTheirCodes)
@@ -154,11 +156,11 @@ TEST_F(ConnectorTest, PersonRequestsAndTheirCodes)
 
     service.answer("getperson", kPerson);
     const auto person = Run<TOeSVReply<Coesv_MitgliedListe>>(
-        [&](auto done) { connector->requestPerson(12345, "Muster", done); });
+        [&](auto done) { return connector->requestPerson(12345, "Muster", done); });
     EXPECT_EQ(person.code, OeSVDone);
     EXPECT_EQ(service.calls.last().parameterNames(), (QStringList{"adrid", "nachname"}));
     service.answer("getperson", "PARAMETER ERROR");
-    EXPECT_EQ(Run<TOeSVReply<Coesv_MitgliedListe>>([&](auto done) { connector->requestPerson(1, "X", done); }).code,
+    EXPECT_EQ(Run<TOeSVReply<Coesv_MitgliedListe>>([&](auto done) { return connector->requestPerson(1, "X", done); }).code,
               OeSVUnreadable);
 }
 
@@ -207,11 +209,11 @@ TEST_F(ConnectorTest, TransportFailuresHaveTheirOwnCode)
     gone.reset(); // its port now refuses connections
     std::optional<int> code;
     QString text;
-    getOeSVConnector()->checkUserCredentials("verein", "geheim", [&](int c, const QString& t) {
+    const CallGuard call(getOeSVConnector()->checkUserCredentials("verein", "geheim", [&](int c, const QString& t) {
         code = c;
         text = t;
-    });
-    ASSERT_TRUE(WaitUntil([&] { return code.has_value(); }, 15000));
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return code.has_value(); }, 15000)) << "the login check at a closed port did not end";
     EXPECT_EQ(*code, OeSVUnreachable);
     EXPECT_FALSE(text.isEmpty());
     for (const QString& line : log)
@@ -219,42 +221,43 @@ TEST_F(ConnectorTest, TransportFailuresHaveTheirOwnCode)
 }
 
 // The login check tells a service it could not reach from an answer it could not read, and both from
-// a cancel; each with its own code and, for the first two, the window's message.
+// a cancel; each with its own code and, for the first two, the window's message. An oversized answer or
+// description is announced by its length, which is refused before any of its body is read.
 TEST_F(ConnectorTest, LoginCheckFailuresHaveTheCodeOfTheirCause)
 {
     const struct {
         const char* what;
         FakeOesvAnswer answer;
-        qsizetype wsdlPadding;
+        qsizetype wsdlAnnouncedLength;
         bool cancel;
         int code;
         const char* messageStart;
     } cases[] = {
-        {"fault", {"", "Wartung"}, 0, false, OeSVUnreachable, "Der OeSV-Server meldet einen Fehler: Wartung"},
-        {"oversized answer", {QString(MaxAnswerBytes + 1, u'x')}, 0, false, OeSVUnreadable,
-         "Die Antwort des OeSV-Servers ist nicht lesbar."},
+        {"fault", {"", "Wartung"}, -1, false, OeSVUnreachable, "Der OeSV-Server meldet einen Fehler: Wartung"},
+        {"oversized answer", {.text = "<Klassen/>", .announcedLength = MaxAnswerBytes + 1}, -1, false,
+         OeSVUnreadable, "Die Antwort des OeSV-Servers ist nicht lesbar."},
         {"oversized description", {"<Klassen/>"}, MaxAnswerBytes + 1, false, OeSVUnreadable,
          "Die Antwort des OeSV-Servers ist nicht lesbar."},
-        {"refused", {"LOGIN ERROR"}, 0, false, OeSVLoginRefused, ""},
-        {"cancelled", {"<Klassen/>", "", 200, 5000}, 0, true, OeSVCancelled, ""},
+        {"refused", {"LOGIN ERROR"}, -1, false, OeSVLoginRefused, ""},
+        {"cancelled", {"<Klassen/>", "", 200, 5000}, -1, true, OeSVCancelled, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         service.answers["getklassen"] = c.answer;
-        service.wsdlPadding = c.wsdlPadding;
+        service.wsdlAnnouncedLength = c.wsdlAnnouncedLength;
         service.calls.clear();
         std::optional<int> code;
         QString text;
-        TSoapCallHandle call = getOeSVConnector()->checkUserCredentials("verein", "geheim", [&](int r, const QString& t) {
+        const CallGuard call(getOeSVConnector()->checkUserCredentials("verein", "geheim", [&](int r, const QString& t) {
             code = r;
             text = t;
-        });
+        }));
         if (c.cancel) {
-            ASSERT_TRUE(WaitUntil([&] { return !service.calls.isEmpty(); }, 15000));
-            ASSERT_TRUE(call);
-            call->cancel();
+            ASSERT_TRUE(WaitUntil([&] { return !service.calls.isEmpty(); }, 15000)) << "the check never called the service";
+            ASSERT_TRUE(call.call());
+            call.call()->cancel();
         }
-        ASSERT_TRUE(WaitUntil([&] { return code.has_value(); }, 15000));
+        ASSERT_TRUE(WaitUntil([&] { return code.has_value(); }, 15000)) << "the login check did not end";
         EXPECT_EQ(*code, c.code);
         const QString message = OeSVFailureMessage(*code, text);
         EXPECT_EQ(message.left(int(strlen(c.messageStart))), QString(c.messageStart)) << message.toStdString();
@@ -275,16 +278,16 @@ TEST_F(ConnectorTest, SharedConnectorFollowsTheLogin)
     const auto shared = getOeSVConnector();
     service.answer("getklassen", "LOGIN ERROR");
     std::optional<int> code;
-    shared->checkUserCredentials("fremd", "falsch", [&](int c, const QString&) { code = c; });
-    ASSERT_TRUE(WaitUntil([&] { return code.has_value(); }, 15000));
+    CallGuard call(shared->checkUserCredentials("fremd", "falsch", [&](int c, const QString&) { code = c; }));
+    ASSERT_TRUE(WaitUntil([&] { return code.has_value(); }, 15000)) << "the check of another login did not end";
     EXPECT_EQ(*code, OeSVLoginRefused);
     EXPECT_EQ(service.calls.last().parameter("username"), "fremd");
     EXPECT_EQ(getOeSVConnector(), shared);
     EXPECT_EQ(shared->userName(), "verein");
     service.answer("getklassen", "<Klassen><Klasse><KL_KLKBez>LAS</KL_KLKBez></Klasse></Klassen>");
     code.reset();
-    shared->checkUserCredentials("verein", "anders", [&](int c, const QString&) { code = c; });
-    ASSERT_TRUE(WaitUntil([&] { return code.has_value(); }, 15000));
+    call.Guard(shared->checkUserCredentials("verein", "anders", [&](int c, const QString&) { code = c; }));
+    ASSERT_TRUE(WaitUntil([&] { return code.has_value(); }, 15000)) << "the check of the changed login did not end";
     EXPECT_EQ(*code, OeSVDone);
 }
 
@@ -294,9 +297,10 @@ TEST_F(ConnectorTest, ARequestOutlivesAReplacedSharedConnector)
     service.answers["searchperson"].text = kPerson;
     service.answers["searchperson"].delayMs = 100;
     std::optional<int> code;
-    getOeSVConnector()->searchPerson("Anna", "Muster", [&](const TOeSVReply<Coesv_MitgliedListe>& r) { code = r.code; });
+    const CallGuard call(getOeSVConnector()->searchPerson(
+        "Anna", "Muster", [&](const TOeSVReply<Coesv_MitgliedListe>& r) { code = r.code; }));
     setOeSVCredentials("anderer", "login");
-    ASSERT_TRUE(WaitUntil([&] { return code.has_value(); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return code.has_value(); }, 15000)) << "the search of the replaced connector was not answered";
     EXPECT_EQ(*code, OeSVDone);
 }
 

@@ -5,6 +5,7 @@
 #include "core/zrgsettings.h"
 #include "online/onlinelog.h"
 #include "online/transferwatch.h"
+#include "support/callguard.h"
 #include "support/fakeoesvservice.h"
 #include "support/testsupport.h"
 
@@ -30,16 +31,16 @@ protected:
         SetOnlineLogSink(previous);
         SetProgramFolder(QString());
     }
-    // The result lives as long as the call: when the wait gives up first, the call's late answer
-    // must land in it, not in this function's long gone frame.
+    // `start` starts the call with the callback it is given and hands back its handle; a call whose wait
+    // gives up first is cancelled as the function leaves.
     template <class Start>
     TSoapResult Run(Start start)
     {
-        const auto result = std::make_shared<std::optional<TSoapResult>>();
-        start([result](const TSoapResult& r) { *result = r; });
-        EXPECT_FALSE(result->has_value()); // always heard later, on the event loop
-        EXPECT_TRUE(WaitUntil([&] { return result->has_value(); }, 15000));
-        return result->value_or(TSoapResult());
+        std::optional<TSoapResult> result;
+        const CallGuard call(start([&](const TSoapResult& r) { result = r; }));
+        EXPECT_FALSE(result.has_value()); // always heard later, on the event loop
+        EXPECT_TRUE(WaitUntil([&] { return result.has_value(); }, 15000)) << "the call was not answered";
+        return result.value_or(TSoapResult());
     }
 
     TempProgramDir dir;
@@ -53,25 +54,25 @@ TEST_F(SoapTest, EachOperationSendsItsElementsInOrder)
     auto proxy = GetsoapserverPortType(true);
     const struct {
         const char* operation;
-        std::function<void(TSoapCallback)> call;
+        std::function<TSoapCallHandle(TSoapCallback)> call;
         QStringList names;
         QStringList values;
     } cases[] = {
-        {"getregatten", [&](TSoapCallback cb) { proxy->getregatten("clubuser", "geh<e>im&", "2024-01-01", cb); },
+        {"getregatten", [&](TSoapCallback cb) { return proxy->getregatten("clubuser", "geh<e>im&", "2024-01-01", cb); },
          {"username", "password", "date"}, {"clubuser", "geh<e>im&", "2024-01-01"}},
-        {"getklassen", [&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); }, {"username", "password"}, {"u", "p"}},
-        {"getyardstick", [&](TSoapCallback cb) { proxy->getyardstick("u", "p", cb); }, {"username", "password"},
+        {"getklassen", [&](TSoapCallback cb) { return proxy->getklassen("u", "p", cb); }, {"username", "password"}, {"u", "p"}},
+        {"getyardstick", [&](TSoapCallback cb) { return proxy->getyardstick("u", "p", cb); }, {"username", "password"},
          {"u", "p"}},
-        {"getperson", [&](TSoapCallback cb) { proxy->getperson(1234567890123, "Müller", cb); }, {"adrid", "nachname"},
+        {"getperson", [&](TSoapCallback cb) { return proxy->getperson(1234567890123, "Müller", cb); }, {"adrid", "nachname"},
          {"1234567890123", "Müller"}},
-        {"searchperson", [&](TSoapCallback cb) { proxy->searchperson("u", "p", "Jürgen", "Öhl", cb); },
+        {"searchperson", [&](TSoapCallback cb) { return proxy->searchperson("u", "p", "Jürgen", "Öhl", cb); },
          {"username", "password", "vorname", "nachname"}, {"u", "p", "Jürgen", "Öhl"}},
-        {"importregatten", [&](TSoapCallback cb) { proxy->importregatten("u", "p", "<?xml version=\"1.0\"?><regatten/>", cb); },
+        {"importregatten", [&](TSoapCallback cb) { return proxy->importregatten("u", "p", "<?xml version=\"1.0\"?><regatten/>", cb); },
          {"username", "passwort", "xml"}, {"u", "p", "<?xml version=\"1.0\"?><regatten/>"}},
-        {"getclubs", [&](TSoapCallback cb) { proxy->getclubs("u", "p", cb); }, {"username", "password"}, {"u", "p"}},
-        {"setuser", [&](TSoapCallback cb) { proxy->setuser("u", "p", "1", "2", "x", "y", cb); },
+        {"getclubs", [&](TSoapCallback cb) { return proxy->getclubs("u", "p", cb); }, {"username", "password"}, {"u", "p"}},
+        {"setuser", [&](TSoapCallback cb) { return proxy->setuser("u", "p", "1", "2", "x", "y", cb); },
          {"username", "passwort", "userid", "useradrid", "userusername", "userpassword"}, {"u", "p", "1", "2", "x", "y"}},
-        {"getpersonen", [&](TSoapCallback cb) { proxy->getpersonen("u", "p", "2024-01-01", "A", cb); },
+        {"getpersonen", [&](TSoapCallback cb) { return proxy->getpersonen("u", "p", "2024-01-01", "A", cb); },
          {"username", "password", "date", "packages"}, {"u", "p", "2024-01-01", "A"}},
     };
     for (const auto& c : cases) {
@@ -109,9 +110,9 @@ TEST_F(SoapTest, AnswersAsEscapedTextCdataOrElements)
                              "</KL_KLKBez></Klasse></Klassen>";
     auto proxy = GetsoapserverPortType(true);
     service.answer("getklassen", document);
-    EXPECT_EQ(Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); }).answer, document);
+    EXPECT_EQ(Run([&](TSoapCallback cb) { return proxy->getklassen("u", "p", cb); }).answer, document);
     service.answers["getklassen"].asCdata = true;
-    EXPECT_EQ(Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); }).answer, document);
+    EXPECT_EQ(Run([&](TSoapCallback cb) { return proxy->getklassen("u", "p", cb); }).answer, document);
 
     const QByteArray nested =
         "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
@@ -125,7 +126,7 @@ TEST_F(SoapTest, AnswersAsEscapedTextCdataOrElements)
 TEST_F(SoapTest, FaultsStatusesGarbageAndDtdAreFailures)
 {
     auto proxy = GetsoapserverPortType(true);
-    auto run = [&] { return Run([&](TSoapCallback cb) { proxy->getyardstick("u", "p", cb); }); };
+    auto run = [&] { return Run([&](TSoapCallback cb) { return proxy->getyardstick("u", "p", cb); }); };
     service.answers["getyardstick"].fault = "Datenbank nicht erreichbar";
     TSoapResult r = run();
     EXPECT_FALSE(r.ok);
@@ -193,7 +194,7 @@ TEST_F(SoapTest, EachFailureIsToldOnceByItsCause)
         raw.on("/soap", [&](const TestHttpRequest&) { return c.response; });
         const QString base = c.base.isEmpty() ? raw.baseUrl() : c.base;
         auto proxy = GetsoapserverPortType(c.wsdl, base + "/soap");
-        const TSoapResult r = Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); });
+        const TSoapResult r = Run([&](TSoapCallback cb) { return proxy->getklassen("u", "p", cb); });
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.errorText, QString::fromUtf8(c.message));
         const int code = r.unreadable ? OeSVUnreadable : OeSVUnreachable;
@@ -223,13 +224,14 @@ TEST_F(SoapTest, SilentServiceEndsWithinTheTimeOut)
     auto proxy = GetsoapserverPortType(true);
     proxy->timeOut = 300;
     service.answers["getklassen"].delayMs = 3000;
-    const TSoapResult r = Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); });
+    const TSoapResult r = Run([&](TSoapCallback cb) { return proxy->getklassen("u", "p", cb); });
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.httpStatus, 0);
     EXPECT_FALSE(r.errorText.isEmpty());
 }
 
-// Neither an answer nor the description is taken in beyond the size limit, however it is announced.
+// Neither an answer nor the description is taken in when its announced length is beyond the size limit:
+// it is refused before its body is read.
 TEST_F(SoapTest, OversizedAnswersAndDescriptionsAreRefused)
 {
     const struct {
@@ -239,10 +241,11 @@ TEST_F(SoapTest, OversizedAnswersAndDescriptionsAreRefused)
     } cases[] = {{"answer", true, false}, {"description", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        service.answer("getklassen", c.largeAnswer ? QString(MaxAnswerBytes + 1, u'x') : QStringLiteral("klein"));
-        service.wsdlPadding = c.largeDescription ? MaxAnswerBytes + 1 : 0;
+        service.answer("getklassen", QStringLiteral("klein"));
+        service.answers["getklassen"].announcedLength = c.largeAnswer ? MaxAnswerBytes + 1 : -1;
+        service.wsdlAnnouncedLength = c.largeDescription ? MaxAnswerBytes + 1 : -1;
         auto proxy = GetsoapserverPortType(true);
-        const TSoapResult r = Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); });
+        const TSoapResult r = Run([&](TSoapCallback cb) { return proxy->getklassen("u", "p", cb); });
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.unreadable);
         EXPECT_EQ(r.errorText, "Die Antwort des Servers ist zu groß.");
@@ -257,7 +260,7 @@ TEST_F(SoapTest, TrickleEndsAtTheOverallDeadline)
     proxy->deadline = 800;
     service.answer("getklassen", QString(1000, u'k'));
     service.answers["getklassen"].trickleMs = 30;
-    const TSoapResult r = Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); });
+    const TSoapResult r = Run([&](TSoapCallback cb) { return proxy->getklassen("u", "p", cb); });
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.cancelled);
     EXPECT_EQ(r.errorText, "Die Übertragung dauert zu lange und wurde beendet.");
@@ -274,7 +277,7 @@ TEST_F(SoapTest, ACancelledCallEndsAtOnceAsCancelled)
     // Should an assertion end the test early, the call must not answer into it afterwards.
     const auto endCall = qScopeGuard([&] { if (call) call->cancel(); });
     QObject::connect(call, &TSoapCall::progress, [&](qint64 done, qint64) { progressed = done; });
-    ASSERT_TRUE(WaitUntil([&] { return !service.calls.isEmpty(); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return !service.calls.isEmpty(); }, 15000)) << "the call never reached the service";
     EXPECT_GT(progressed, 0); // the request's bytes went out
     call->cancel();
     ASSERT_TRUE(result.has_value());
@@ -292,7 +295,7 @@ TEST_F(SoapTest, EndpointOfTheDescriptionOnlyOnTheConfiguredHost)
                                     QString("https://federation.invalid/service/soapserver/")}) {
         service.wsdlLocation = location;
         auto proxy = GetsoapserverPortType(true);
-        const TSoapResult r = Run([&](TSoapCallback cb) { proxy->getklassen("u", "geheim", cb); });
+        const TSoapResult r = Run([&](TSoapCallback cb) { return proxy->getklassen("u", "geheim", cb); });
         EXPECT_FALSE(r.ok) << location.toStdString();
         EXPECT_TRUE(r.errorText.contains("fremde Adresse")) << r.errorText.toStdString();
     }
@@ -304,7 +307,7 @@ TEST_F(SoapTest, PlainEndpointTouchesNoDescription)
 {
     auto proxy = GetsoapserverPortType(false, service.server.baseUrl() + "/service/soapserver/");
     service.answer("getklassen", "x");
-    EXPECT_EQ(Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); }).answer, "x");
+    EXPECT_EQ(Run([&](TSoapCallback cb) { return proxy->getklassen("u", "p", cb); }).answer, "x");
     EXPECT_EQ(service.wsdlFetches(), 0);
     EXPECT_EQ(service.calls.size(), 1);
 }
@@ -333,7 +336,7 @@ TEST_F(SoapTest, AddressComesFromTheSettingsWithHttpsByDefault)
     }
     // Without a usable host every call ends with that message, without any contact.
     auto proxy = GetsoapserverPortType(true);
-    const TSoapResult r = Run([&](TSoapCallback cb) { proxy->getklassen("u", "p", cb); });
+    const TSoapResult r = Run([&](TSoapCallback cb) { return proxy->getklassen("u", "p", cb); });
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.errorText.contains("kein Server")) << r.errorText.toStdString();
 }

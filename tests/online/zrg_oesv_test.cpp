@@ -67,7 +67,8 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
         QTest::qWait(50);
-        WaitUntil([&] { return window && !window->Busy(); }, 15000);
+        ASSERT_TRUE(WaitUntil([&] { return window && !window->Busy(); }, 15000))
+            << "the window's first fetch did not end";
     }
 
     TempProgramDir dir;
@@ -106,7 +107,7 @@ TEST_F(OeSVWindowTest, ActivationFetchesCachesAndTheChosenRegattaIsTakenOver)
     EXPECT_EQ(ui.shown, QStringList({"Regatta wurde übernommen"}));
     EXPECT_EQ(rf->Getkey("STAMMDATEN", "regatta", 2, 0), "4711");
     EXPECT_EQ(rf->Getkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0), "Mixed");
-    EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }, 5000)) << "the window did not close after the takeover";
 }
 
 TEST_F(OeSVWindowTest, AFailedFetchKeepsTheOldCacheAndSaysNotUpdated)
@@ -133,7 +134,8 @@ TEST_F(OeSVWindowTest, SendingReportsSuccessOnlyWhenAcceptedAndNeverWithoutNumbe
     Open();
     window->SetSendFile(dir.file("oesv/r.xml"), true);
     window->OnShowSendenErgebnis();
-    ASSERT_TRUE(WaitUntil([&] { return window->BitBtnsenden->isEnabled(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return window->BitBtnsenden->isEnabled(); }, 10000))
+        << "the send button was not enabled";
     ui.shown.clear();
     QTest::mouseClick(window->BitBtnsenden, Qt::LeftButton);
     EXPECT_TRUE(ui.shown.value(0).startsWith("ACHTUNG: Datei enthält keine OeSV Regattanummer!"));
@@ -154,7 +156,7 @@ TEST_F(OeSVWindowTest, SendingReportsSuccessOnlyWhenAcceptedAndNeverWithoutNumbe
         service.answer("importregatten", c.answer);
         ui.shown.clear();
         QTest::mouseClick(window->BitBtnsenden, Qt::LeftButton);
-        ASSERT_TRUE(WaitUntil([&] { return !window->Busy(); }, 15000)) << c.answer;
+        ASSERT_TRUE(WaitUntil([&] { return !window->Busy(); }, 15000)) << "sending did not end: " << c.answer;
         ASSERT_EQ(ui.shown.size(), 1) << c.answer;
         EXPECT_EQ(ui.shown[0].contains("an den OeSV gesendet!"), c.sent) << ui.shown[0].toStdString();
         EXPECT_EQ(ui.shown[0].contains("Returncode:0"), c.sent) << ui.shown[0].toStdString();
@@ -190,24 +192,29 @@ TEST_F(OeSVWindowTest, ClosingItsOwnMessageBoxesNeverStartsTheFetchAgain)
     rf->Setkey("STAMMDATEN", "OeSV_Account", 0, 0, "verein");
     rf->Setkey("STAMMDATEN", "OeSV_PW", 0, 0, "geheim");
     Open();
-    ASSERT_TRUE(WaitUntil([&] { return closed.contains("OeSV Kalender ist aktualisiert!"); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return closed.contains("OeSV Kalender ist aktualisiert!"); }, 15000))
+        << "the calendar was not updated: " << closed.join('\n').toStdString();
     // The activation that follows the box: a fetch it started would keep the window busy now.
-    ASSERT_TRUE(WaitUntil([&] { return window && window->isActiveWindow(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window && window->isActiveWindow(); }, 5000))
+        << "the window was not active again after its box";
     QCoreApplication::processEvents();
-    WaitUntil([&] { return !window->Busy(); }, 15000);
+    ASSERT_TRUE(WaitUntil([&] { return !window->Busy(); }, 15000)) << "a fetch after the box did not end";
     EXPECT_EQ(service.operations().count("getregatten"), 1) << closed.join('\n').toStdString();
 
     // Coming back from another window is a new activation.
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(WaitUntil([&] { return other.isActiveWindow(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return other.isActiveWindow(); }, 5000)) << "the other window did not become active";
     window->activateWindow();
-    EXPECT_TRUE(WaitUntil([&] { return service.operations().count("getregatten") == 2; }, 15000));
-    WaitUntil([&] { return !window->Busy() && closed.size() >= 2; }, 15000);
-    ASSERT_TRUE(WaitUntil([&] { return window && window->isActiveWindow(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return service.operations().count("getregatten") == 2; }, 15000))
+        << "the return from another window fetched no calendar";
+    ASSERT_TRUE(WaitUntil([&] { return !window->Busy() && closed.size() >= 2; }, 15000))
+        << "the second fetch did not end with its box: " << closed.join('\n').toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return window && window->isActiveWindow(); }, 5000))
+        << "the window was not active again after its second box";
     QCoreApplication::processEvents();
-    WaitUntil([&] { return !window->Busy(); }, 15000);
+    ASSERT_TRUE(WaitUntil([&] { return !window->Busy(); }, 15000)) << "a fetch after the second box did not end";
     EXPECT_EQ(service.operations().count("getregatten"), 2) << closed.join('\n').toStdString();
 }
 
@@ -231,7 +238,7 @@ TEST_F(OeSVWindowTest, ItsOwnRefusalAnsweredByKeyKeepsTheRegattaChosen)
         answers.WaitDone();
         EXPECT_EQ(answers.Messages(), QStringList{"OeSV Kalender ist aktualisiert!"});
         officer::ActivationComesBack(window);
-        ASSERT_TRUE(WaitUntil([&] { return !window->Busy(); }, 15000));
+        ASSERT_TRUE(WaitUntil([&] { return !window->Busy(); }, 15000)) << "the first fetch did not end";
     }
     QTableWidget* grid = window->StringGridKal;
     ASSERT_EQ(grid->rowCount(), 2);
@@ -264,7 +271,7 @@ TEST_F(OeSVWindowTest, ItsOwnRefusalAnsweredByKeyKeepsTheRegattaChosen)
         answers.WaitDone();
         EXPECT_EQ(answers.Messages(), QStringList{"OeSV Kalender ist aktualisiert!"});
         officer::ActivationComesBack(window);
-        ASSERT_TRUE(WaitUntil([&] { return !window->Busy(); }, 15000));
+        ASSERT_TRUE(WaitUntil([&] { return !window->Busy(); }, 15000)) << "the fetch after the visit did not end";
     }
     EXPECT_EQ(service.operations().count("getregatten"), 2);
 }
@@ -313,7 +320,8 @@ TEST_F(OeSVWindowTest, UpdatePageComparesEachHelmsmanWithTheMemberOfHisNumber)
     auto runComparison = [&] {
         service.calls.clear();
         QTest::mouseClick(window->SpeedButtonStart, Qt::LeftButton);
-        ASSERT_TRUE(WaitUntil([&] { return !window->Busy() && window->SpeedButtonStart->isEnabled(); }, 15000));
+        ASSERT_TRUE(WaitUntil([&] { return !window->Busy() && window->SpeedButtonStart->isEnabled(); }, 15000))
+            << "the comparison did not end";
     };
     runComparison();
     EXPECT_TRUE(window->PanelUpdate->isVisible());
@@ -351,7 +359,8 @@ TEST_F(OeSVWindowTest, FailedLoginChecksSayWhichOfTheCausesItWas)
     } cases[] = {
         {"refused", {"LOGIN ERROR"}, "OeSV Account ungültig. Bitte melde dich bei ", "verein"},
         {"fault", {"", "Wartung"}, "Der OeSV-Server meldet einen Fehler: Wartung", "Wartung"},
-        {"oversized", {QString(MaxAnswerBytes + 1, u'x')}, "Die Antwort des OeSV-Servers ist nicht lesbar.",
+        {"oversized", {.text = "<Klassen/>", .announcedLength = MaxAnswerBytes + 1},
+         "Die Antwort des OeSV-Servers ist nicht lesbar.",
          "zu groß"},
     };
     for (const auto& c : cases) {
@@ -400,11 +409,13 @@ TEST_F(OeSVWindowTest, TheCancelButtonEndsAWaitingFetchAndLeavesTheCacheAlone)
     window->OnShowRegattaKalender();
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(WaitUntil([&] { return service.operations().contains("getregatten"); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return service.operations().contains("getregatten"); }, 15000))
+        << "the fetch never reached the service";
     EXPECT_TRUE(window->ProgressBarTransfer->isVisible());
     ASSERT_TRUE(window->BitBtnAbbrechen->isVisible());
     QTest::mouseClick(window->BitBtnAbbrechen, Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return !window->Busy() && !window->BitBtnAbbrechen->isVisible(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !window->Busy() && !window->BitBtnAbbrechen->isVisible(); }, 2000))
+        << "the cancelled fetch did not end";
     EXPECT_FALSE(window->ProgressBarTransfer->isVisible());
     EXPECT_TRUE(window->MemoInfo->toPlainText().contains("Die Übertragung wurde abgebrochen."));
     EXPECT_FALSE(ui.shown.contains("OeSV ZUgriff ist nicht möglich!")) << ui.shown.join('\n').toStdString();

@@ -51,10 +51,8 @@ protected:
         dialog->EditSuchName->clear();
         QTest::keyClicks(dialog->EditSuchVorname, first);
         QTest::keyClicks(dialog->EditSuchName, last);
-        const int before = service.calls.size();
         QTest::mouseClick(dialog->BitBtnSuch, Qt::LeftButton);
-        WaitUntil([&] { return !dialog->Searching(); }, 15000);
-        Q_UNUSED(before)
+        ASSERT_TRUE(WaitUntil([&] { return !dialog->Searching(); }, 15000)) << "the search did not end";
     }
     void ClickRow(int row)
     {
@@ -160,7 +158,8 @@ TEST_F(MemberSearchTest, ClosingTheDialogDuringASearchEndsIt)
     service.answers["searchperson"].held = true;
     QTest::keyClicks(dialog->EditSuchName, "Muster");
     QTest::mouseClick(dialog->BitBtnSuch, Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return service.operations().contains("searchperson"); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return service.operations().contains("searchperson"); }, 15000))
+        << "the search never reached the service";
     EXPECT_TRUE(dialog->ProgressBarSuche->isVisible());
     QTest::mouseClick(dialog->BitBtnAbbruch, Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
@@ -168,7 +167,8 @@ TEST_F(MemberSearchTest, ClosingTheDialogDuringASearchEndsIt)
     EXPECT_FALSE(dialog->ProgressBarSuche->isVisible());
     // The search ended with the dialog: the service sees its client hang up, and the answer sent now
     // reaches nobody.
-    EXPECT_TRUE(WaitUntil([&] { return service.heldWaiting() == 0; }, 15000));
+    EXPECT_TRUE(WaitUntil([&] { return service.heldWaiting() == 0; }, 15000))
+        << "the cancelled search still holds its connection";
     service.ReleaseHeld();
     QCoreApplication::processEvents();
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();

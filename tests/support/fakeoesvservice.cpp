@@ -88,6 +88,7 @@ FakeOesvService::FakeOesvService() : server(TrustedTestCertificate())
             "<soap:address location=\"" +
             Escaped(location) + "\"/></port></service></definitions>";
         response.body += QByteArray(wsdlPadding, ' ');
+        response.announcedLength = wsdlAnnouncedLength;
         return response;
     });
     server.on("/service/soapserver/", [this](const TestHttpRequest& request) {
@@ -98,6 +99,7 @@ FakeOesvService::FakeOesvService() : server(TrustedTestCertificate())
         response.delayMs = answer.delayMs;
         response.held = answer.held;
         response.trickleMs = answer.trickleMs;
+        response.announcedLength = answer.announcedLength;
         response.headers = {{"Content-Type", "text/xml; charset=utf-8"}};
         if (!answer.fault.isEmpty()) {
             response.status = 500;

@@ -28,6 +28,9 @@ struct FakeOesvAnswer {
     bool held = false;     // the answer waits until the test calls ReleaseHeld
     int trickleMs = 0;     // the answer goes out one byte each this many milliseconds
     bool asCdata = false;  // the string in a CDATA section instead of escaped text
+    // The Content-Length sent, when not the body's: an oversized answer announced without pushing its
+    // bytes through TLS.
+    qsizetype announcedLength = -1;
 };
 
 class FakeOesvService {
@@ -45,6 +48,8 @@ public:
     QString wsdlLocation;
     // Bytes of padding the description carries behind its end, to make it as large as wanted.
     qsizetype wsdlPadding = 0;
+    // The Content-Length the description announces, when not its own.
+    qsizetype wsdlAnnouncedLength = -1;
     QList<FakeOesvCall> calls;
     int wsdlFetches() const { return server.countFor("/service/oesv.wsdl"); }
     QStringList operations() const;

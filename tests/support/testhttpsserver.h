@@ -80,8 +80,10 @@ private:
     QHash<QByteArray, std::function<TestHttpResponse(const TestHttpRequest&)>> m_handlers;
 };
 
-// Processes events until `condition` holds or `timeoutMs` passed; true when it holds.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+// Processes events until `condition` holds or `timeoutMs` passed; true when it holds. A test asserts the
+// result with a message naming what did not happen: going on after a wait that ran out only fails later
+// where the cause no longer shows, or blocks in a box nobody closes.
+[[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 // One certificate per test process, generated on first use and trusted by this process's clients.
 const TestCertificate& TrustedTestCertificate();

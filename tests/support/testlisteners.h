@@ -7,7 +7,7 @@ namespace testing {
 class TestEventListeners;
 }
 
-// Puts the default QLocale and the decimal separator back after every test as they were before it, so a
+// Puts the default QLocale and the decimal and group separators back after every test as they were before it, so a
 // test that changes them and ends early cannot change the tests after it.
 void AddLocaleRestorer(testing::TestEventListeners& listeners);
 

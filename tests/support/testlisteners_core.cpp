@@ -13,15 +13,18 @@ class LocaleRestorer : public testing::EmptyTestEventListener {
     {
         m_locale = QLocale();
         m_separator = LocaleDecimalSeparator();
+        m_groupSeparator = LocaleGroupSeparator();
     }
     void OnTestEnd(const testing::TestInfo&) override
     {
         QLocale::setDefault(m_locale);
         SetLocaleDecimalSeparator(m_separator);
+        SetLocaleGroupSeparator(m_groupSeparator);
     }
 
     QLocale m_locale;
     QChar m_separator;
+    QChar m_groupSeparator;
 };
 
 class FixedProgramClock : public testing::EmptyTestEventListener {

@@ -3,6 +3,7 @@
 #include "core/racefile.h"
 #include "support/testsupport.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -121,16 +122,50 @@ TEST_F(EntryListTest, KangarooStartsFromTheYardsticks)
     EXPECT_TRUE(Run(ListOutput::Csv).csvLines.contains("ERROR - Race duration missing"));
 }
 
+// Each ticked group is listed once, in the order of the window's lines, with its own entries; an unticked
+// one not at all; and the writer meets no error on the way (it would say so in a box and end the list).
 TEST_F(EntryListTest, PerGroupListsOnlyTickedGroups)
 {
-    rf->Setkey("G 1", "Name", 0, 0, "Opti");
-    rf->Setkey("G 1", "Wertungsart", 0, 0, "Yardstick");
-    rf->Setkey("G 1", "GruppenRanglistenpkte", 0, 0, "0");
+    const struct {
+        const char* id;
+        const char* name;
+        const char* scoring;
+    } groups[] = {{"G 1", "Opti", "Yardstick"}, {"G 2", "Laser", "Class"}, {"G 3", "Pirat", "Yardstick"}};
+    for (const auto& g : groups) {
+        rf->Setkey(g.id, "Name", 0, 0, g.name);
+        rf->Setkey(g.id, "Wertungsart", 0, 0, g.scoring);
+        rf->Setkey(g.id, "GruppenRanglistenpkte", 0, 0, "0");
+    }
+    rf->Setkey("M 1", "ClassesAssignedToYacht", 0, 0, "G 1;");
+    rf->Setkey("M 2", "ClassesAssignedToYacht", 0, 0, "G 2;");
+    rf->Setkey("M 3", "ClassesAssignedToYacht", 0, 0, "G 3;G 1;");
     options.entryMode = ModeNachWertungsgruppen;
-    options.groupLines = {{"G 1", "G 1;Opti (Yardstick)", true}, {"G 2", "G 2;Laser (Class)", false}};
-    const QString page = PageText(Run());
-    EXPECT_TRUE(page.contains("Gruppe:  Opti (Yardstick) "));
-    EXPECT_FALSE(page.contains("Laser"));
+    const struct {
+        bool ticked[3];
+        QStringList headings;
+        QStringList entries;
+    } cases[] = {
+        {{true, false, false}, {"Gruppe:  Opti (Yardstick) 2 Meldungen"}, {"M 1", "M 3"}},
+        {{false, true, false}, {"Gruppe:  Laser (Class) 1 Meldungen"}, {"M 2"}},
+        {{true, false, true},
+         {"Gruppe:  Opti (Yardstick) 2 Meldungen", "Gruppe:  Pirat (Yardstick) 1 Meldungen"},
+         {"M 1", "M 3", "M 3"}},
+        {{false, false, false}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headings.join(" | ").toStdString());
+        options.groupLines.clear();
+        for (int g = 0; g < 3; ++g)
+            options.groupLines.append({groups[g].id, QStringLiteral("%1;%2 (%3)").arg(groups[g].id, groups[g].name,
+                                                                                       groups[g].scoring),
+                                       c.ticked[g]});
+        ui.shown.clear();
+        const GeneratedList list = Run();
+        const QStringList headings = PageText(list).split("\r\n").filter(QRegularExpression("^Gruppe: "));
+        EXPECT_EQ(headings, c.headings);
+        EXPECT_EQ(list.entryIDs, c.entries);
+        EXPECT_EQ(ui.shown, QStringList());
+    }
 }
 
 } // namespace

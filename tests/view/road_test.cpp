@@ -182,7 +182,10 @@ TEST_F(RoadTest, FlagsAndLogosOfALocalPageLoad)
     const QString page = dir.file("tempE.html");
     QFile file(page);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(("<HTML><BODY><img src=\"Flaggen/GER.jpg\" alt=\"\"><img src=\"" + logo.toUtf8()
+    // The logo's path is written as UTF-8, and the page says so: in a folder with umlauts it names the
+    // file that is there.
+    file.write(("<HTML><HEAD><META charset=\"utf-8\"></HEAD><BODY><img src=\"Flaggen/GER.jpg\" alt=\"\"><img src=\""
+                + logo.toUtf8()
                 + "\" alt=\"\"><script>document.title='ran'</script></BODY></HTML>"));
     file.close();
 

@@ -143,7 +143,8 @@ TEST_F(SendToFederationTest, ResultIsWrittenShownAndSentAndOnlyAnAcceptedSendSay
     EXPECT_FALSE(federation->PageControl->isTabVisible(federation->PageControl->indexOf(federation->TabKalender)));
     EXPECT_FALSE(federation->SpeedButtonRegattaUebernehmen->isVisible());
     ASSERT_TRUE(WaitUntil([&] { return federation && federation->BitBtnsenden->isEnabled() && !federation->Busy(); },
-                          15000));
+                          15000))
+        << "the federation window was not ready to send";
 
     const struct {
         const char* answer;
@@ -153,7 +154,8 @@ TEST_F(SendToFederationTest, ResultIsWrittenShownAndSentAndOnlyAnAcceptedSendSay
         service.answer("importregatten", c.answer);
         ui.shown.clear();
         QTest::mouseClick(federation->BitBtnsenden, Qt::LeftButton);
-        ASSERT_TRUE(WaitUntil([&] { return !federation->Busy() && !ui.shown.isEmpty(); }, 15000)) << c.answer;
+        ASSERT_TRUE(WaitUntil([&] { return !federation->Busy() && !ui.shown.isEmpty(); }, 15000))
+            << "sending ended without a message: " << c.answer;
         ASSERT_EQ(ui.shown.size(), 1) << ui.shown.join('\n').toStdString();
         EXPECT_EQ(ui.shown[0].contains("gesendet"), c.accepted) << ui.shown[0].toStdString();
         EXPECT_EQ(ui.shown[0].contains("nicht angenommen"), !c.accepted) << ui.shown[0].toStdString();
@@ -179,7 +181,8 @@ TEST_F(SendToFederationTest, WithoutRegattaNumberTheFileIsShownButNeverSent)
     ASSERT_TRUE(federation) << ui.shown.join('\n').toStdString();
     EXPECT_TRUE(federation->SendView->toPlainText().contains(" <RH_No>NULL</RH_No> "));
     ASSERT_TRUE(WaitUntil([&] { return federation && federation->BitBtnsenden->isEnabled() && !federation->Busy(); },
-                          15000));
+                          15000))
+        << "the federation window was not ready to send";
     ui.shown.clear();
     QTest::mouseClick(federation->BitBtnsenden, Qt::LeftButton);
     QTest::qWait(50);

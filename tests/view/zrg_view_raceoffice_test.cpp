@@ -114,7 +114,8 @@ protected:
     void SendAndWait(int messages)
     {
         QTest::mouseClick(window->BitBtnSend, Qt::LeftButton);
-        ASSERT_TRUE(WaitUntil([&] { return ui.shown.size() >= messages; }, 15000)) << ui.shown.join('\n').toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return ui.shown.size() >= messages; }, 15000))
+            << "sending ended without its " << messages << " messages: " << ui.shown.join('\n').toStdString();
     }
 
     QTemporaryDir home;
@@ -255,11 +256,11 @@ TEST_F(RaceOfficeUploadTest, TheCancelButtonEndsAWaitingUploadWithoutAFailureMes
     TypeLogin("trainer", "geheim");
     EXPECT_FALSE(window->BitBtnSendAbbrechen->isVisible());
     QTest::mouseClick(window->BitBtnSend, Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return server->requests.size() == 1; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return server->requests.size() == 1; }, 15000)) << "the upload never reached the server";
     EXPECT_TRUE(window->ProgressBarSend->isVisible());
     ASSERT_TRUE(window->BitBtnSendAbbrechen->isVisible());
     QTest::mouseClick(window->BitBtnSendAbbrechen, Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return window->BitBtnSend->isEnabled(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return window->BitBtnSend->isEnabled(); }, 2000)) << "the cancelled upload did not end";
     EXPECT_FALSE(window->BitBtnSendAbbrechen->isVisible());
     EXPECT_FALSE(window->ProgressBarSend->isVisible());
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
