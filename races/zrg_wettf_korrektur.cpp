@@ -190,6 +190,34 @@ void TZRGWf_Korrektur::CreateControls()
     connect(EditneuerPlatz, &QLineEdit::textEdited, this, [this] { NeuerPlatzChanged(); });
 }
 
+void TZRGWf_Korrektur::Reset()
+{
+    const QSignalBlocker b1(EditneuerStatus), b2(ComboBoxRDG), b3(CheckBoxZeitstrafe), b4(ComboBoxZeitstrafen);
+    ID.clear();
+    wf = 0;
+    Meldeliste = m_ownList.get();
+    max_platz_calc = false;
+    KlickStatus.clear();
+    maxPlatz = 0;
+    m_werte = TKorrekturWerte();
+    m_shownOnce = false;
+    EditneuerStatus->setCurrentIndex(-1);
+    ComboBoxRDG->setCurrentIndex(-1);
+    ComboBoxZeitstrafen->setCurrentIndex(-1);
+    ComboBoxFkt->setCurrentIndex(0);
+    for (QLineEdit* field : {editalterplatz, EditneuerPlatz, EditDate, EditTime, Editalterstatus, EditRDGc, EditZeitkorr,
+                             EditDPI, EditSCP})
+        field->clear();
+    EditTonnen->setValue(EditTonnen->minimum());
+    SpinEditYSZ->setValue(0);
+    EditStrafen->setValue(EditStrafen->minimum());
+    CheckBoxZeitstrafe->setChecked(false);
+    CheckBoxWfnichtstreichen->setChecked(false);
+    EditneuerPlatz->setEnabled(true);
+    PanelRDG->setVisible(false);
+    setResult(0);
+}
+
 TResultCorrection TZRGWf_Korrektur::Logic() const
 {
     TResultCorrection logic(m_rf, Meldeliste);

@@ -36,6 +36,10 @@ public:
     QString KlickStatus; // the status to preselect; cleared once used
     int maxPlatz = 0;
 
+    // The dialog is made once for a race window and shown for one entry after another: this puts back
+    // what a dialog just made starts with (no entry, no choices, empty fields), before the opener sets
+    // the next entry.
+    void Reset();
     // Fills every control from the race file (nothing while ID is empty).
     void Fill();
     // Writes the dialog's values and closes it.

@@ -70,7 +70,10 @@ TZRGWettfahrt::TZRGWettfahrt(TData_RaceFile& raceFile, QWidget* parent)
     Timer.start();
 }
 
-TZRGWettfahrt::~TZRGWettfahrt() = default;
+TZRGWettfahrt::~TZRGWettfahrt()
+{
+    delete m_korrektur.data();
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Layout

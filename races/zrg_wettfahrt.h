@@ -200,6 +200,9 @@ private:
     bool m_keyInList = false;
     bool eventFilterKeys(QObject* watched, QEvent* event);
     TActivationWatch* m_activation = nullptr;
+    // The window's own correction dialog, made at its first opening and shown for every entry after
+    // (made anew only where something closed it for good).
+    QPointer<TZRGWf_Korrektur> m_korrektur;
 };
 
 // The open race results window, if any (FindOrCreateForm keeps it here).
