@@ -275,8 +275,13 @@ QWidget* TZRGWettfahrt::CreateRacePage()
         ApplyOpenListColumns();
         FillMeldungenOhneErgebnis();
     });
-    connect(ComboBoxSortErg, &QComboBox::activated, this, [this] { FillPlatzierteMeldungen(); });
+    connect(ComboBoxSortErg, &QComboBox::activated, this, [this] {
+        ListBox2->clear();
+        m_resultTextWidths.clear();
+        FillPlatzierteMeldungen();
+    });
     connect(CheckBoxHints, &QCheckBox::clicked, this, [this] {
+        ClearLists();
         FillMeldungenOhneErgebnis();
         FillPlatzierteMeldungen();
     });
@@ -521,8 +526,7 @@ void TZRGWettfahrt::FormDeactivate()
 
 void TZRGWettfahrt::ComboBoxWettfahrtChange()
 {
-    ListBox1->clear();
-    ListBox2->clear();
+    ClearLists();
     PanelHighPoint->setVisible(m_finishing.IsHighPoint());
     FillMeldungenOhneErgebnis();
     FillPlatzierteMeldungen();
@@ -555,6 +559,7 @@ void TZRGWettfahrt::ComboBoxSortChange()
     EditFilter->setVisible(true);
     if (ComboBoxSort->currentIndex() == int(OpenListSort::Segelnr))
         EditFilter->clear();
+    ListBox1->clear();
     FillMeldungenOhneErgebnis();
 }
 

@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -165,6 +167,11 @@ private:
     QWidget* CreateRacePage();
     QWidget* CreateToolBar();
     void FillRaceSelector();
+    // Both lists emptied, so the next fill makes every row anew (another race, sort or hint choice).
+    void ClearLists();
+    struct OpenRows;
+    struct ResultRows;
+    void CountTextWidth(int column, const QString& text, int by);
     void ComboBoxSortChange();
     void ApplyOpenListColumns();
     void SelectOpenRow(int row);
@@ -203,6 +210,8 @@ private:
     // The window's own correction dialog, made at its first opening and shown for every entry after
     // (made anew only where something closed it for good).
     QPointer<TZRGWf_Korrektur> m_korrektur;
+    // Per column of the result list, how many of its rows' texts have each width (in pixels).
+    std::vector<std::map<int, int>> m_resultTextWidths;
 };
 
 // The open race results window, if any (FindOrCreateForm keeps it here).

@@ -144,7 +144,7 @@ void TZRGWettfahrt::OpenOwnCorrectionDialog(const QString& ID, int wf, TData_Mel
     // The dialog goes however it was left, a failure included; it keeps nothing of this entry.
     const auto hide = qScopeGuard([dialog = QPointer<TZRGWf_Korrektur>(dialog)] {
         if (dialog && dialog->isVisible())
-            dialog->hide();
+            dialog->reject();
     });
     if (RunKorrekturDialog)
         RunKorrekturDialog(*dialog);

@@ -5,6 +5,7 @@
 #include "view/zrg_view.h"
 
 #include "core/racefile.h"
+#include "core/zrgsettings.h"
 #include "support/generatedracefile.h"
 #include "support/officerkeys.h"
 #include "support/programopeners.h"
@@ -92,17 +93,25 @@ struct PageChange {
 
 TEST_F(ShownPageTest, APageChangedInPlaceEqualsThePageLoadedAfresh)
 {
+    // Each shows on the series page of two discards: a change in three of the four races.
+    const auto inThreeRaces = [](const char* id, const char* key, const char* value) {
+        return [=](TData_RaceFile& f) {
+            for (int race = 1; race <= 3; ++race)
+                f.Setkey(id, key, race, 0, value);
+        };
+    };
     const QList<PageChange> changes = {
-        {"a finishing time", [](TData_RaceFile& f) { f.Setkey("M 1", "Zielzeit", 1, 0, "11:31:10"); }, true},
-        {"a status", [](TData_RaceFile& f) { f.Setkey("M 3", "Status", 2, 0, "DNF"); }, true},
-        {"a finish taken back and given again",
-         [](TData_RaceFile& f) {
-             f.Setkey("M 3", "Status", 2, 0, "");
-             f.Setkey("M 5", "Zielzeit", 3, 0, "");
-             f.Setkey("M 5", "Status", 3, 0, "DNS");
+        {"a finishing time", [](TData_RaceFile& f) { f.Setkey("M 1", "Zielzeit", 1, 0, "10:40:00"); }, true},
+        {"a status", inThreeRaces("M 3", "Status", "DNF"), true},
+        {"the status taken back", inThreeRaces("M 3", "Status", ""), true},
+        {"finishes taken back for a status",
+         [&](TData_RaceFile& f) {
+             inThreeRaces("M 6", "Zielzeit", "")(f);
+             inThreeRaces("M 6", "Status", "DNS")(f);
          },
          true},
-        {"a boat's name", [](TData_RaceFile& f) { f.Setkey("M 2", "Bootsname", 0, 0, "Möwe & <Co>"); }, true},
+        {"a sail number with characters the page writes as references",
+         [](TData_RaceFile& f) { f.Setkey("M 2", "Segelnr", 0, 0, "Ö<1>&"); }, true},
         {"a boat leaving its group",
          [](TData_RaceFile& f) { f.Setkey("M 4", "ClassesAssignedToYacht", 0, 0, ""); }, true},
         {"the regatta's name, in the page's head",
