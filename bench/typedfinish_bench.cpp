@@ -160,10 +160,30 @@ struct RaceWindowBench {
     }
 };
 
+// The officer turns from the race window to the results window and presses "Aktualisieren" there.
+[[gnu::noinline]] bool TurnToResults(RefreshWindow& results)
+{
+    Activate(results.window.get());
+    return results.Refresh();
+}
+
 // The typed finish of kBoat; `results` (when given) is the results window the officer turns to after it.
 void TypedFinishRounds(benchmark::State& state, RaceWindowBench& b, RefreshWindow* results)
 {
     double resultsMs = 0;
+    // One round before the timed ones, so the results window last showed the file with the boat
+    // finished, as in every round after (without it the boat has no result and its group's series
+    // stops at its error).
+    if (results) {
+        if (!b.ChooseOpen(kBoat)) {
+            state.SkipWithError("the boat is not in the open list");
+            return;
+        }
+        b.TypedFinish();
+        TurnToResults(*results);
+        Activate(b.window);
+        b.PutBack(kBoat);
+    }
     b.dialogMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -178,8 +198,7 @@ void TypedFinishRounds(benchmark::State& state, RaceWindowBench& b, RefreshWindo
         b.TypedFinish();
         if (results) {
             const double start = ThreadCpuMs();
-            Activate(results->window.get());
-            if (!results->Refresh()) {
+            if (!TurnToResults(*results)) {
                 state.SkipWithError("no page");
                 return;
             }

@@ -201,6 +201,7 @@ void TZRGWf_Korrektur::Reset()
     maxPlatz = 0;
     m_werte = TKorrekturWerte();
     m_shownOnce = false;
+    m_filledAtShow = false;
     EditneuerStatus->setCurrentIndex(-1);
     ComboBoxRDG->setCurrentIndex(-1);
     ComboBoxZeitstrafen->setCurrentIndex(-1);
@@ -234,7 +235,11 @@ bool TZRGWf_Korrektur::event(QEvent* e)
 {
     // An activation after another window shows the stored values again; back from its own message box
     // the dialog keeps what the user entered.
-    if (e->type() == QEvent::WindowActivate && m_shownOnce && !m_activationWatch->ReturnFromOwnDialog())
+    // The activation that follows the showing finds the controls just filled: nothing can have changed
+    // the file in between.
+    if (e->type() == QEvent::WindowActivate && m_filledAtShow)
+        m_filledAtShow = false;
+    else if (e->type() == QEvent::WindowActivate && m_shownOnce && !m_activationWatch->ReturnFromOwnDialog())
         Fill();
     return QDialog::event(e);
 }
@@ -253,6 +258,7 @@ void TZRGWf_Korrektur::showEvent(QShowEvent* e)
     RDGVisibility();
     m_shownOnce = true;
     Fill();
+    m_filledAtShow = true;
 }
 
 void TZRGWf_Korrektur::FillStatusList()

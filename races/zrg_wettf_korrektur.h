@@ -99,6 +99,7 @@ private:
     std::unique_ptr<TData_Meldeliste> m_ownList;
     TKorrekturWerte m_werte; // as last filled: the mode and what is not shown
     bool m_shownOnce = false;
+    bool m_filledAtShow = false; // until the activation that follows the showing
     TActivationWatch* m_activationWatch = nullptr;
 };
 

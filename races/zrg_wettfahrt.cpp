@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
+#include "gui/activationrepaint.h"
 #include "gui/choicerefill.h"
 #include "gui/commitrule.h"
 #include "gui/windowhelpers.h"
@@ -64,6 +65,7 @@ TZRGWettfahrt::TZRGWettfahrt(TData_RaceFile& raceFile, QWidget* parent)
     CreateControls();
     CreateContextMenus();
     ApplyFontSize();
+    SkipActivationRepaints(this);
     m_activation = new TActivationWatch(this, m_rf);
     Timer.setInterval(1000);
     connect(&Timer, &QTimer::timeout, this, &TZRGWettfahrt::TimerTimer);
