@@ -123,10 +123,14 @@ int main(int argc, char** argv)
     double rendererPeak = 0;
     for (const int entries : {500, 2000}) {
         BenchFile& file = File(entries);
+        QElapsedTimer opening;
+        opening.start();
         auto engine = std::make_unique<WebEngineBrowser>();
         WebEngineBrowser* real = engine.get();
         RefreshWindow w(*file.rf, std::move(engine));
         w.Refresh(); // the engine started once before the rounds
+        // The first at 500 entries is the program's first results window: the engine starts with it.
+        std::printf("%8d window opened and its first page shown: %.3f s\n", entries, opening.nsecsElapsed() / 1e9);
         QString page;
         std::vector<double> refresh, floor, refreshCpu, floorCpu;
         // The page the window saved and showed, copied to a file of its own for the floor.

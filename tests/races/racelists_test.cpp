@@ -216,6 +216,16 @@ TEST_F(RaceListsTest, TheListsAfterEveryChangeInTimeModeEqualAFreshWindows)
          [&] { EXPECT_EQ(Key(ID(5), "Zielzeit"), "10:09:00"); }},
         {"the widest sail number finished again", [&] { Finish(ID(4), "120000"); },
          [&] { EXPECT_EQ(Key(ID(4), "Zielzeit"), "12:00:00"); }},
+        {"a sail number and a time changed in another window",
+         [&] {
+             officer::ChangeInAnotherWindow(window, [&] {
+                 rf->Setkey(ID(1), "Segelnr", 0, 0, "4711");
+                 rf->Setkey(ID(2), "Zielzeit", 1, 0, "10:30:00");
+             });
+         },
+         [&] { EXPECT_EQ(rf->Getkey(ID(1), "Segelnr", 0, 0), "4711"); }},
+        {"a finish after the change elsewhere", [&] { Finish(ID(7), "113000"); },
+         [&] { EXPECT_EQ(Key(ID(7), "Zielzeit"), "11:30:00"); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
