@@ -12,6 +12,6 @@ TSoapCallHandle RequestFederationYardsticks(const QString& user, const QString& 
             if (reply.code == OeSVDone)
                 for (const Coesv_YardStickDO& item : reply.list)
                     items.append({item.YS_Klasse, item.YS_Tiefwasser, item.YS_NeusiedlerSee});
-            done(reply.code, items);
+            done(reply.code, reply.errorText, items);
         });
 }

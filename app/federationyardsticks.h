@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-// `done` hears the connector's code, with the items on success. `storedPassword` is the password as
+// `done` hears the connector's code and its cause of a failure, with the items on success. `storedPassword` is the password as
 // kept in the race file.
 TSoapCallHandle RequestFederationYardsticks(const QString& user, const QString& storedPassword,
                                             TYardstickDownloadDone done);

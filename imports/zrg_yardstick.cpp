@@ -56,6 +56,20 @@ const QString kImportDone = QStringLiteral("Import erfolgreich!");
 const QString kFederationPrefix = QStringLiteral("ÖSV-");
 const QStringList kListNames{QStringLiteral("YS Tiefwasser"), QStringLiteral("YS NeusiedlerSee")};
 
+// Why the federation's list did not come, as the connector knows it: the officer can tell a missing
+// connection from a refused login or an answer that was no list.
+QString YardstickDownloadCause(int code, const QString& errorText)
+{
+    const QString failure = OeSVFailureMessage(code, errorText);
+    if (!failure.isEmpty())
+        return failure;
+    if (code == OeSVLoginRefused)
+        return QStringLiteral("Der OeSV hat die Anmeldung abgelehnt (Benutzername oder Passwort).");
+    if (code == OeSVParametersRefused)
+        return QStringLiteral("Der OeSV hat die Anfrage abgelehnt.");
+    return QStringLiteral("Der OeSV-Server hat keine Liste geliefert.");
+}
+
 // A record row drawn as six cells side by side at fixed positions, each clipped to its cell.
 class RecordDelegate : public QStyledItemDelegate {
 public:
@@ -646,10 +660,11 @@ void TZRGYardstick::SpeedButton2Click()
     // the request.
     SpeedButton2->setEnabled(false);
     QPointer<TZRGYardstick> guard(this);
-    m_download = RequestYardstick(OeSVUser, OeSVPW, [guard](int code, const QList<TYardstickDownloadItem>& items) {
-        if (guard)
-            guard->FederationListArrived(code, items);
-    });
+    m_download = RequestYardstick(
+        OeSVUser, OeSVPW, [guard](int code, const QString& errorText, const QList<TYardstickDownloadItem>& items) {
+            if (guard)
+                guard->FederationListArrived(code, errorText, items);
+        });
     if (m_download) {
         ShowTransferProgress(ProgressBarOeSV, 0, -1);
         ProgressBarOeSV->show();
@@ -658,7 +673,8 @@ void TZRGYardstick::SpeedButton2Click()
     }
 }
 
-void TZRGYardstick::FederationListArrived(int code, const QList<TYardstickDownloadItem>& items)
+void TZRGYardstick::FederationListArrived(int code, const QString& errorText,
+                                          const QList<TYardstickDownloadItem>& items)
 {
     m_download = nullptr;
     SpeedButton2->setEnabled(true);
@@ -666,7 +682,7 @@ void TZRGYardstick::FederationListArrived(int code, const QList<TYardstickDownlo
     if (code == OeSVCancelled)
         return;
     if (code != 0) {
-        m_rf.ui().ErrorBox(QStringLiteral("Fehler beim laden der Liste."));
+        m_rf.ui().ErrorBox(QStringLiteral("Fehler beim laden der Liste.") + u'\n' + YardstickDownloadCause(code, errorText));
         return;
     }
     const bool deepWater = RadioGroupYS->checkedId() <= 0;

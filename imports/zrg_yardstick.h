@@ -30,7 +30,9 @@ class TActivationWatch;
 class TData_RaceFile;
 class TYardstickTable;
 
-using TYardstickDownloadDone = std::function<void(int code, const QList<TYardstickDownloadItem>& items)>;
+// `errorText`: the connector's cause of a failure (the transport's or the service's words), else empty.
+using TYardstickDownloadDone =
+    std::function<void(int code, const QString& errorText, const QList<TYardstickDownloadItem>& items)>;
 using TYardstickRequest =
     std::function<TSoapCallHandle(const QString& user, const QString& password, TYardstickDownloadDone done)>;
 
@@ -42,7 +44,8 @@ public:
 
     // Asks for the federation's yardstick list for the login (user, password as stored in the race
     // file); `done` hears the connector's code later, on the event loop: 0 on success with the items,
-    // OeSVCancelled after the handle's cancel, any other code a failure. The download button stays
+    // OeSVCancelled after the handle's cancel, any other code a failure, which the window shows with
+    // the connector's cause. The download button stays
     // disabled while unset and while a request runs.
     TYardstickRequest RequestYardstick;
     // The input box of the keyword rename; false when cancelled. Replaceable so that tests answer it.
@@ -112,7 +115,7 @@ private:
     void BitBtnImportClick();
     void AppendRecords(QStringView recordLines);
     void SpeedButton2Click();
-    void FederationListArrived(int code, const QList<TYardstickDownloadItem>& items);
+    void FederationListArrived(int code, const QString& errorText, const QList<TYardstickDownloadItem>& items);
     void CancelDownload();
     QString ChosenListName() const;
 

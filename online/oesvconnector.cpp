@@ -90,6 +90,9 @@ Coesv_MitgliedDO PersonFromXML(const TXMLItem& item)
     return m;
 }
 
+// The most of a refusing answer a message shows: a service's sentence, not a page of its output.
+constexpr qsizetype kShownAnswerLength = 500;
+
 QString Beginning(const QString& answer)
 {
     return answer.left(64);
@@ -187,6 +190,18 @@ int ParsePersonenXML(const QString& answer, Coesv_MitgliedListe& list)
     if (document.items.empty())
         LogDump(QStringLiteral("Die Abfrage der Person  lieferte keinen Treffer."), answer, 3);
     return OeSVDone;
+}
+
+bool OeSVResultsAccepted(const QString& answer)
+{
+    // The service's success answers, taken as a whole: one that begins with "Kein Fehler", or one that
+    // tells of results written without a "nicht" or "Fehler" in it. A refusal that happens to name the
+    // word ("nichts geschrieben", "0 Ergebnisse geschrieben, 12 Fehler") is a refusal.
+    const QString text = answer.trimmed();
+    if (text.startsWith(QLatin1String("Kein Fehler")))
+        return true;
+    return text.contains(QLatin1String("geschrieben")) && !text.contains(QLatin1String("nicht"), Qt::CaseInsensitive)
+           && !text.contains(QLatin1String("Fehler"), Qt::CaseInsensitive);
 }
 
 QString OeSVFailureMessage(int code, const QString& errorText)
@@ -310,8 +325,7 @@ TSoapCallHandle COeSVConnector::sendRegatta(const QString& ARegattaXML, bool AAc
                                           "Benutzername und Passwort."),
                            2);
                 reply.code = OeSVLoginRefused;
-            } else if (soap.answer.contains(QLatin1String("Kein Fehler")) ||
-                       soap.answer.contains(QLatin1String("geschrieben"))) {
+            } else if (OeSVResultsAccepted(soap.answer)) {
                 LogMessage(QStringLiteral("OESV Konnektor: importRegatta ohne Fehler ausgefuehrt. Rueckmeldung") +
                                Beginning(soap.answer),
                            3);
@@ -322,6 +336,8 @@ TSoapCallHandle COeSVConnector::sendRegatta(const QString& ARegattaXML, bool AAc
                                Beginning(soap.answer),
                            1);
                 reply.code = OeSVNoAnswer;
+                // The officer reads why the service refused, in its own words.
+                reply.errorText = soap.answer.trimmed().left(kShownAnswerLength);
             }
             done(reply.code, reply.errorText);
         });

@@ -36,12 +36,16 @@ enum TOeSVResultCode : int {
 template <class L>
 struct TOeSVReply {
     int code = OeSVNoAnswer;
-    QString errorText; // for codes 2 and 3: what the transport or the service said
+    QString errorText; // for codes 2 and 3: what the transport or the service said; for results refused, the answer
     L list;
 };
 
 // The members of a "Personen" answer appended to `list`; the code 0 or 3.
 int ParsePersonenXML(const QString& answer, Coesv_MitgliedListe& list);
+
+// Whether the answer to results sent tells that the service took them (code 0); any other answer is a
+// refusal, which the caller shows with the answer's own text.
+bool OeSVResultsAccepted(const QString& answer);
 
 // The message for a request that failed before the service could judge the login or the query: the
 // service not reached (code 2) or its answer unreadable (code 3); empty for every other code.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; does nothing (quietly) when all are there.
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev qt6-webengine-dev libqt6opengl6-dev libgl-dev
+packages=(cmake ninja-build g++ qt6-base-dev qt6-webengine-dev qt6-pdf-dev libqt6opengl6-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n openssl locales)
 missing=()
 for p in "${packages[@]}"; do

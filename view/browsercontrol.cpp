@@ -2,10 +2,15 @@
 
 #include "view/pagerequestfilter.h"
 
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QPainter>
+#include <QPaintEngine>
+#include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -194,6 +199,14 @@ qreal PrintZoom(qreal contentWidth, qreal pageWidth)
     return pageWidth / contentWidth;
 }
 
+bool PaintsPreview(QPrinter& printer)
+{
+    // While a preview paints, the printer draws with the preview's engine, which records pictures; a
+    // printer or a PDF file draws with a PDF engine (the system's printers take PDF too).
+    const QPaintEngine* engine = printer.paintEngine();
+    return engine && engine->type() != QPaintEngine::Pdf;
+}
+
 qreal PrintableCssWidth(const QPrinter& printer)
 {
     // The engine lays a printed page out in CSS pixels, 96 to the inch, over the page's printable width.
@@ -256,7 +269,11 @@ void WebEngineBrowser::FollowPrinterOrientation(const QPrinter& printer, int tim
     RunScript(QStringLiteral("(function(){var s=document.getElementById('zrgPrintOrientation');"
                              "if(!s){s=document.createElement('style');s.id='zrgPrintOrientation';"
                              "(document.head||document.documentElement).appendChild(s);}"
-                             "s.textContent='@page {size:%1;}';})()")
+                             "s.textContent='@page {size:%1;}"
+                             // The protocol and the legend under a group's table are small blocks read
+                             // with their heading: a page ends before them, not inside.
+                             "div[style*=\\'text-align:left\\']{break-inside:avoid;page-break-inside:avoid;}"
+                             "caption{break-after:avoid;page-break-after:avoid;}';})()")
                   .arg(landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")),
               timeoutMs);
 }
@@ -278,11 +295,11 @@ bool WebEngineBrowser::PrintTo(QPrinter& printer, int timeoutMs, PrintWay way)
 {
     FollowPrinterOrientation(printer, timeoutMs);
     m_lastPrintZoom = FitPageWidth(PrintableCssWidth(printer), timeoutMs);
-    bool finished = false;
     bool success = false;
     if (way == PrintWay::PdfFile) {
-        // A PDF file is written by the engine itself, as drawn text and lines on pages of the printer's
-        // layout, margins included.
+        // A PDF file is written by the engine itself, as text and lines on pages of the printer's layout,
+        // margins included.
+        bool finished = false;
         QWebEnginePage* page = m_view->page();
         const auto connection =
             connect(page, &QWebEnginePage::pdfPrintingFinished, this, [&](const QString&, bool ok) {
@@ -292,27 +309,106 @@ bool WebEngineBrowser::PrintTo(QPrinter& printer, int timeoutMs, PrintWay way)
         page->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
         WaitForSignal(page, &QWebEnginePage::pdfPrintingFinished, timeoutMs, finished);
         disconnect(connection);
+        success = finished && success;
     } else {
-        // The engine hands each page over as a picture scaled to the paper and draws it at the printer's
-        // origin; from the margin on (the usual origin) its right and bottom edges would run off the
-        // paper. The origin goes to the paper's corner once the engine has taken the page layout, before
-        // the first page is drawn, so every page lies on the paper. A preview's printer paints into the
-        // preview only: looking at a list never writes a file.
-        const bool fullPage = printer.fullPage();
-        const auto connection = connect(m_view, &QWebEngineView::printFinished, this, [&](bool ok) {
-            finished = true;
-            success = ok;
-        });
-        m_view->print(&printer);
-        printer.setFullPage(true);
-        WaitForSignal(m_view.data(), &QWebEngineView::printFinished, timeoutMs, finished);
-        disconnect(connection);
-        printer.setFullPage(fullPage);
+        // The engine's own page pictures come scaled to the whole paper, without the printer's margins.
+        // Its PDF of pages as large as the printable area is drawn there instead, page by page, so the
+        // ink stays within the margins on paper and in the preview alike. A preview's printer paints into
+        // the preview only: looking at a list never writes a file.
+        const QByteArray pdf = EnginePdf(PrintableAreaLayout(printer), printer.pageRanges(), timeoutMs);
+        success = !pdf.isEmpty() && DrawPdfPages(pdf, printer, timeoutMs);
     }
     if (m_lastPrintZoom != 1.0)
         SetDocumentZoom(1.0, timeoutMs); // the screen shows the page as it was
     DropPrinterOrientation(timeoutMs);
-    return finished && success;
+    return success;
+}
+
+QPageLayout PrintableAreaLayout(const QPrinter& printer)
+{
+    // The printable area as the whole page, in the printer's orientation: its size given upright.
+    const QPageLayout layout = printer.pageLayout();
+    QSizeF area = layout.paintRect(QPageLayout::Point).size();
+    const bool landscape = layout.orientation() == QPageLayout::Landscape;
+    if (landscape)
+        area.transpose();
+    return QPageLayout(QPageSize(area, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+QByteArray WebEngineBrowser::EnginePdf(const QPageLayout& layout, const QPageRanges& ranges, int timeoutMs)
+{
+    // The answer may come after the time-out, when this call is gone: it only touches shared state then.
+    struct Answer {
+        bool finished = false;
+        QByteArray pdf;
+        QPointer<QEventLoop> loop;
+    };
+    const auto answer = std::make_shared<Answer>();
+    QEventLoop loop;
+    answer->loop = &loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    m_view->page()->printToPdf(
+        [answer](const QByteArray& pdf) {
+            answer->finished = true;
+            answer->pdf = pdf;
+            if (answer->loop)
+                answer->loop->quit();
+        },
+        layout, ranges);
+    timer.start(qMax(0, timeoutMs));
+    if (!answer->finished)
+        loop.exec();
+    return answer->finished ? answer->pdf : QByteArray();
+}
+
+bool DrawPdfPages(const QByteArray& pdf, QPrinter& printer, int timeoutMs)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    // The whole document is at hand, so it is read at once; a reader that still loads gets its time.
+    QElapsedTimer waited;
+    waited.start();
+    while (document.status() == QPdfDocument::Status::Loading && waited.elapsed() < timeoutMs) {
+        bool changed = false;
+        const auto connection = QObject::connect(&document, &QPdfDocument::statusChanged, [&changed] { changed = true; });
+        WaitForSignal(&document, &QPdfDocument::statusChanged, int(timeoutMs - waited.elapsed()), changed);
+        QObject::disconnect(connection);
+    }
+    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() <= 0)
+        return false;
+    // The painter starts at the printable area's corner (the printer is not set to the full page).
+    const bool fullPage = printer.fullPage();
+    printer.setFullPage(false);
+    const QRect area(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    QPainter painter;
+    bool drawn = painter.begin(&printer);
+    for (int page = 0; drawn && page < document.pageCount(); ++page) {
+        if (page > 0 && !printer.newPage()) {
+            drawn = false;
+            break;
+        }
+        // Rendered at the printer's resolution, as the engine would hand its pictures over, without
+        // transparency, which a printer's file would carry as a mask of its own.
+        const QImage rendered = document.render(page, area.size());
+        if (rendered.isNull()) {
+            drawn = false;
+            break;
+        }
+        QImage sheet(rendered.size(), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter(&sheet).drawImage(0, 0, rendered);
+        painter.drawImage(area, sheet);
+    }
+    if (painter.isActive())
+        painter.end();
+    printer.setFullPage(fullPage);
+    return drawn;
 }
 
 bool WebEngineBrowser::Print(int timeoutMs)
@@ -326,8 +422,14 @@ bool WebEngineBrowser::Print(int timeoutMs)
 void WebEngineBrowser::PrintPreview(int timeoutMs)
 {
     QPrintPreviewDialog dialog(m_printer.get(), m_view);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this, timeoutMs](QPrinter* printer) { PrintTo(*printer, timeoutMs, PrintWay::Printer); });
+    // The preview paints its own pages, whatever file its printer names; its "Print" then hands the
+    // printer the dialog set up, which for "In PDF-Datei drucken" gets the engine's own PDF.
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, timeoutMs](QPrinter* printer) {
+        if (PaintsPreview(*printer))
+            PrintTo(*printer, timeoutMs, PrintWay::Printer);
+        else
+            PrintTo(*printer, timeoutMs);
+    });
     dialog.exec();
 }
 

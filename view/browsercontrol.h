@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPageLayout>
+#include <QPageRanges>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -51,6 +53,14 @@ public:
 qreal PrintZoom(qreal contentWidth, qreal pageWidth);
 // The printable width of `printer`'s page in the engine's CSS pixels.
 qreal PrintableCssWidth(const QPrinter& printer);
+// A page as large as `printer`'s printable area, without margins, in its orientation: the engine's PDF
+// of such pages goes onto that area.
+QPageLayout PrintableAreaLayout(const QPrinter& printer);
+// Draws every page of the PDF document `pdf` onto `printer`'s printable area, each filling it; false
+// when the document cannot be read (bounded by `timeoutMs`) or the printer refuses a page.
+bool DrawPdfPages(const QByteArray& pdf, QPrinter& printer, int timeoutMs);
+// True while `printer` paints the pages of a print preview, not a printer's or a file's.
+bool PaintsPreview(QPrinter& printer);
 
 // How long the window waits for a page or a print job, in milliseconds.
 constexpr int BrowserTimeoutMilliseconds = 30000;
@@ -85,9 +95,10 @@ public:
     // printer's orientation is the one printed; content wider than its page is scaled down to the
     // page width.
     bool PrintTo(QPrinter& printer, int timeoutMs);
-    // The two ways a page is printed: the engine writes a PDF file itself, or draws its pages on a
-    // printer (a paper printer, the preview, or a printer writing a PDF file of those pictures). The
-    // preview always takes the printer's way, whatever file its printer names.
+    // The two ways a page is printed: the engine writes a PDF file itself, or its PDF is drawn page by
+    // page onto a printer's printable area (a paper printer, the preview, or a printer writing a PDF
+    // file of those pictures). The preview paints its pages the printer's way, whatever file its
+    // printer names; printed from the preview, a PDF file is the engine's own.
     enum class PrintWay { PdfFile, Printer };
     bool PrintTo(QPrinter& printer, int timeoutMs, PrintWay way);
     // The scale the last print used (1 when the page fitted).
@@ -99,6 +110,8 @@ public:
     const TPageRequestFilter& RequestFilter() const { return *m_filter; }
 
 private:
+    // The engine's PDF of the page shown, on pages of `layout`; empty on failure or after `timeoutMs`.
+    QByteArray EnginePdf(const QPageLayout& layout, const QPageRanges& ranges, int timeoutMs);
     qreal FitPageWidth(qreal pageWidth, int timeoutMs);
     void SetDocumentZoom(qreal zoom, int timeoutMs);
     void FollowPrinterOrientation(const QPrinter& printer, int timeoutMs);

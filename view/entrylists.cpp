@@ -262,12 +262,15 @@ QStringList TEntryListWriter::GroupColumns(const QString& groupID, int mode) con
     add(o.imsRacer && !o.kaenguruh && (!withGroup || type == u"IMS"), QStringLiteral("R/C"));
     if (Stamm(QStringLiteral("Zentral_ZRGTyp")) != u"Klasse") {
         if (!withGroup) {
-            add(o.handicapYSZ || (o.faktor && Stamm(QStringLiteral("Zentral_YSZFunktionen")) == u"Y"), QStringLiteral("YS"));
-            add(o.handicapYSZOeSV, QStringLiteral("YS-ÖSV"));
-            add(o.handicapBAZ, QStringLiteral("B.A.Z."));
-            add(o.handicapTCF, QStringLiteral("TCF"));
-            add(o.handicapORC, QStringLiteral("ORC-Club"));
-            add(o.handicapIMS, QStringLiteral("ORCint"));
+            // A handicap column follows its system's switch, as its box on "Datenfelder" does: a system
+            // the regatta does not use has no column, whatever a profile kept ticked.
+            auto on = [this](const char16_t* key, int idx2 = 0) { return Stamm(QString::fromUtf16(key), 0, idx2) == u"Y"; };
+            add((o.handicapYSZ || o.faktor) && on(u"Zentral_YSZFunktionen"), QStringLiteral("YS"));
+            add(o.handicapYSZOeSV && on(u"Zentral_YSZFunktionen", 1), QStringLiteral("YS-ÖSV"));
+            add(o.handicapBAZ && on(u"Zentral_BAZFunktionen"), QStringLiteral("B.A.Z."));
+            add(o.handicapTCF && on(u"Zentral_TCFFunktionen"), QStringLiteral("TCF"));
+            add(o.handicapORC && on(u"Zentral_ORCFunktionen"), QStringLiteral("ORC-Club"));
+            add(o.handicapIMS && on(u"Zentral_IMSFunktionen"), QStringLiteral("ORCint"));
         } else {
             static const QList<QPair<QString, QString>> byType = {
                 {"B.A.Z.", "B.A.Z."}, {"Yardstick", "YS"},   {QString::fromUtf8("Yardstick ÖSV"), QString::fromUtf8("YS-ÖSV")},

@@ -3,6 +3,8 @@
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 
+#include <QSet>
+
 QList<int> DealFleets(int count, int fleets, int source, int direction, int goldSize)
 {
     QList<int> result;
@@ -97,12 +99,30 @@ QString FleetUnchosenMessage(int fleet)
     return QStringLiteral("Gruppe%1 ist nicht belegt").arg(fleet);
 }
 
-QStringList AssignFleets(TData_RaceFile& racefile, const QStringList& yachts, const QStringList& fleetGroups,
+QStringList EntryIDsNow(TData_RaceFile& racefile)
+{
+    TData_Meldeliste all(racefile);
+    all.GetMeldeliste(QString(), QString(), QString(), QString(), false, QString(), 0, 0);
+    QStringList ids;
+    ids.reserve(all.anzahl());
+    for (int i = 0; i < all.anzahl(); ++i)
+        ids.append(all.id(i));
+    return ids;
+}
+
+QStringList AssignFleets(TData_RaceFile& racefile, const QStringList& listed, const QStringList& fleetGroups,
                          int source, int direction, int goldSize, bool removeFleets)
 {
     QStringList info;
     if (fleetGroups.isEmpty())
         return info;
+    // A write to the section of a deleted entry would bring it back as an empty entry.
+    const QStringList entries = EntryIDsNow(racefile);
+    const QSet<QString> present(entries.begin(), entries.end());
+    QStringList yachts;
+    for (const QString& id : listed)
+        if (present.contains(id))
+            yachts.append(id);
     // One more than the yachts, for the fleet that would come next after the last one.
     const QList<int> fleets = DealFleets(int(yachts.size()) + 1, int(fleetGroups.size()), source, direction, goldSize);
     for (int i = 0; i < yachts.size(); ++i) {

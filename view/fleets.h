@@ -21,8 +21,9 @@ QList<int> DealFleets(int count, int fleets, int source, int direction, int gold
 QString JoinFleet(const QString& classes, const QStringList& fleetGroups, const QString& fleetGroup,
                   bool removeFleets);
 
-// The yachts to deal, in the source's order: from the entry list those it showed last (all entries
-// when it has shown none yet), from a result its first `rankedCount` rows. Empty when the list to deal
+// The yachts to deal, in the source's order: from the entry list those of the entry list made last, as
+// the race file holds them now (all entries when none was made yet), from a result its first
+// `rankedCount` rows. Empty when the list to deal
 // from has not been made, which `FleetYachtsMissingMessage` then tells.
 QStringList FleetYachts(int source, const QStringList& shownEntryIDs, const QStringList& allEntryIDs,
                         const QStringList& resultIDs, int rankedCount);
@@ -38,8 +39,13 @@ struct FleetGroupChoice {
 FleetGroupChoice FleetGroupIDs(const QStringList& choiceLines);
 QString FleetUnchosenMessage(int fleet);
 
+// Every entry the race file holds now, in the file's order.
+QStringList EntryIDsNow(TData_RaceFile& racefile);
+
 // Deals `yachts` into the fleets `fleetGroups` (see DealFleets) and writes each yacht's
-// "ClassesAssignedToYacht" (see JoinFleet). Returns one line per yacht telling what it was given.
+// "ClassesAssignedToYacht" (see JoinFleet). Returns one line per yacht telling what it was given. A
+// yacht that is no entry of the race file (deleted since the list was made) is passed over: dealing
+// never makes an entry.
 QStringList AssignFleets(TData_RaceFile& racefile, const QStringList& yachts, const QStringList& fleetGroups,
                          int source, int direction, int goldSize, bool removeFleets);
 

@@ -26,8 +26,8 @@ struct GeneratedList {
     PageEncoding pageEncoding = PageEncoding::Ansi;
 
     // --- CSV ---
-    // One text per line of the CSV file, fields already composed (each followed by ";"); written in the
-    // ANSI code page with "\r\n" after every line.
+    // One text per line of the CSV file, fields already composed (each followed by ";"); written in
+    // UTF-8 with a byte-order mark and "\r\n" after every line.
     QStringList csvLines;
 
     // --- What the window keeps of the run ---

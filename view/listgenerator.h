@@ -46,7 +46,8 @@ QString NoListWriterMessage(int listType);
 // so a failed write never leaves half a page; returns the page's full path. Throws EFileWriteError.
 QString SaveGeneratedPage(const GeneratedList& list, const QString& programPath);
 
-// Writes the CSV lines of `list` to `path` through a temporary file. Throws EFileWriteError.
+// Writes the CSV lines of `list` to `path` in UTF-8 with a byte-order mark, through a temporary file.
+// Throws EFileWriteError.
 void SaveCsvFile(const GeneratedList& list, const QString& path);
 
 // The kangaroo start list needs its race duration, zero boat yardstick and start time, and a race chosen

@@ -655,7 +655,7 @@ void TListWriter::WriteTableCellMarkup(const QString& Markup, const BodyCellFram
 
 void TListWriter::WriteCsvField(const QString& Text)
 {
-    Write(CsvFieldText(Text) + u';');
+    Write(CsvFieldText(CsvCellText(Text)) + u';');
 }
 
 void TListWriter::WriteCsvTextLine(const QString& Text)
@@ -740,15 +740,11 @@ QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QS
             ++k;
             if (m_options.listType == ListWettfahrtergebnis)
                 heading(name, true);
-            else if (csv())
-                heading(label(k), true);
             else
                 heading(QStringLiteral("PL(") + label(k) + u')', true);
         } else if (prefix == u"PKT" || name == u"Punkte") {
             if (k == 0 || m_options.listType == ListWettfahrtergebnis)
                 heading(name, true);
-            else if (csv())
-                heading(label(k), true);
             else
                 heading(QStringLiteral("PKT(") + label(k) + u')', true);
         } else if (name == u"G-PKT" || name == u"G-PL" || name == u"T-PL" || name == u"YS" || name == u"YS-ÖSV") {

@@ -79,10 +79,14 @@ bool IsSignedNumber(const QString& value)
 QString CsvFieldText(const QString& value)
 {
     QString guarded = value;
-    // A spreadsheet runs a field starting with one of these as a formula: text from the race file must
-    // stay text, so it gets the apostrophe that marks a text cell.
-    if (!value.isEmpty() && (value[0] == u'=' || value[0] == u'+' || value[0] == u'-' || value[0] == u'@')
-        && !IsSignedNumber(value))
+    // A spreadsheet runs a field starting with one of these as a formula, also behind blanks and tabs,
+    // which it passes over: text from the race file must stay text, so it gets the apostrophe that marks
+    // a text cell.
+    qsizetype first = 0;
+    while (first < value.size() && (value[first] == u' ' || value[first] == u'\t'))
+        ++first;
+    const QChar lead = first < value.size() ? value[first] : QChar();
+    if ((lead == u'=' || lead == u'+' || lead == u'-' || lead == u'@') && !IsSignedNumber(value.mid(first)))
         guarded.prepend(u'\'');
     const bool quote = guarded.contains(u';') || guarded.contains(u'"') || guarded.contains(u'\r')
                        || guarded.contains(u'\n') || guarded != value;
@@ -91,6 +95,26 @@ QString CsvFieldText(const QString& value)
     QString inner = guarded;
     inner.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + inner + u'"';
+}
+
+QString CsvCellText(const QString& value)
+{
+    // A value padded for the fixed columns of older lists ("AUT    103") reads in a spreadsheet as the
+    // page shows it, where a run of blanks is one.
+    QString cell;
+    cell.reserve(value.size());
+    bool blank = false;
+    for (const QChar c : value) {
+        if (c == u' ') {
+            blank = true;
+            continue;
+        }
+        if (blank && !cell.isEmpty())
+            cell += u' ';
+        blank = false;
+        cell += c;
+    }
+    return cell;
 }
 
 QString SafeLinkTarget(const QString& url)

@@ -26,6 +26,9 @@ bool CellShowsAsStored(QStringView value, bool umlautEntities, bool& beyondAscii
 // with "=", "+", "-" or "@" that is not a signed number gets an apostrophe in front and is quoted, so a
 // spreadsheet never runs it as a formula.
 QString CsvFieldText(const QString& value);
+// A table cell's value as a CSV cell: without blanks before and after it, and a run of blanks inside
+// it made one, as the page shows it.
+QString CsvCellText(const QString& value);
 
 // The address a link may point to: the trimmed `url` when its scheme is http, https or mailto; a bare
 // host name ("www.yc.de", no scheme) gets "http://" in front, as a club's web address is stored so; any

@@ -22,6 +22,12 @@ void TResultListWriter::WriteProtocol()
     const int race = o.race;
     const int start = m_rf.GetWertungsgruppenStartzeit(m_groupID, race);
     const QString shownStart = GroupStartText(race);
+    if (m_csv && SeriesList()) {
+        // Every race of the series, a row per item as on the page.
+        m_page.Line(QStringLiteral("Protokoll::"));
+        WriteSeriesProtocolRows();
+        return;
+    }
     if (m_csv) {
         WriteCsvProtocol(start, shownStart);
         return;
@@ -157,6 +163,13 @@ void TResultListWriter::WriteSeriesProtocolRows()
 void TResultListWriter::WriteSeriesProtocolRow(const QString& label, const std::function<QString(int race)>& value,
                                                const QString& suffix, bool leftAligned)
 {
+    if (m_csv) {
+        m_page.WriteCsvField(label);
+        for (int race : m_gdata.wettfahrtnummern)
+            m_page.WriteCsvField(value(race) + suffix);
+        m_page.EndCsvRecord();
+        return;
+    }
     QString row = QStringLiteral("<TR valign=top><TD align=\"left\" class=\"klein\">") + label + QStringLiteral("</TD>");
     const QString cell = leftAligned ? QStringLiteral("<TD align=\"left\" class=\"klein\">") : QStringLiteral("<TD class=\"klein\">");
     for (int race : m_gdata.wettfahrtnummern)

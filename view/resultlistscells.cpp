@@ -366,10 +366,13 @@ QString SeriesPlaceText(const ResultCellContext& c, const gErgWfErg& race)
     return text + StatusSign(status, true, c.flags);
 }
 
-// A discarded race's cell text, struck through on the page.
+// A discarded race's cell text, struck through on the page; in a CSV cell, which cannot strike, in
+// brackets, as sailors write a discard.
 QString Struck(const ResultCellContext& c, const gErgWfErg& race, const QString& text)
 {
-    if (race.gestrichen == _ja && !c.csv) {
+    if (race.gestrichen == _ja && c.csv)
+        return u'(' + text.trimmed() + u')';
+    if (race.gestrichen == _ja) {
         QString struck;
         struck.reserve(kStruckOpening.size() + text.size() + kStruckClosing.size());
         return struck.append(kStruckOpening).append(text).append(kStruckClosing);
@@ -580,7 +583,9 @@ ResultColumns DefineResultColumns(const ResultCellContext& c, const QString& mod
             }
         }
         add(true, QStringLiteral("G-PKT"));
-        add(list == ListGesamtergebnis, QStringLiteral("G-PL"));
+        // The page repeats the place beside the points for the reader's eye; a spreadsheet has it in its
+        // first column already, and one column per heading.
+        add(list == ListGesamtergebnis && !c.csv, QStringLiteral("G-PL"));
         add(list == ListTeamErgebnis, QStringLiteral("T-PL"));
     }
     add(o.normierung, QStringLiteral("PKT-Nor.(") + QString::number(o.normierungWert) + u')');

@@ -22,6 +22,7 @@
 #include "view/zrg_viewfiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -48,6 +49,9 @@ QString& SelectedClasses()
 }
 
 namespace {
+
+// How far a new results window opens down and to the right of the one before, in pixels.
+constexpr int kResultsWindowOffset = 32;
 
 void SetItemEnabled(QListWidgetItem* item, bool enabled)
 {
@@ -78,6 +82,7 @@ TZRGView::TZRGView(TData_RaceFile& racefile, std::unique_ptr<BrowserControl> bro
         setGeometry(area.left(), area.top() + 40, area.width(), qMax(400, area.height() * 3 / 4));
     }
     RestoreFormPlacement(this);
+    OffsetFromPreviousResultsWindow();
     UpdateCommandStates();
 }
 
@@ -150,6 +155,15 @@ bool TZRGView::eventFilter(QObject* watched, QEvent* e)
 
 void TZRGView::FormActivate()
 {
+    // The results windows share the stores of the settings, and a window's page and exports are of its
+    // own choice: back from another results window that saved its choices, this one puts its own back
+    // before loading, so its controls stay those of its page and the load only brings the regatta's
+    // switches in. A new window starts from the choices saved last.
+    if (m_ownSettingsSaved && LastViewSettingsSaver() != this) {
+        SelectedClasses() = m_ownSelectedClasses;
+        m_store.StoreSelectedClasses(SelectedClasses());
+        SaveViewSettings(CurrentProfile());
+    }
     SelectedClasses() = m_store.SelectedClasses();
     LoadViewSettings();
     {
@@ -206,6 +220,24 @@ void TZRGView::FormDeactivate()
 {
     m_store.StoreSelectedClasses(SelectedClasses());
     SaveViewSettings(CurrentProfile());
+}
+
+// Opened over another results window, a new one would hide it exactly; a step down and to the right
+// shows there are two.
+void TZRGView::OffsetFromPreviousResultsWindow()
+{
+    TZRGView* previous = ZRGView && ZRGView != this && ZRGView->isVisible() ? ZRGView.data() : nullptr;
+    if (!previous)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* other = qobject_cast<TZRGView*>(w); other && other != this && other->isVisible())
+                previous = other;
+    if (!previous || (pos() - previous->pos()).manhattanLength() >= kResultsWindowOffset)
+        return;
+    const QScreen* screen = previous->screen() ? previous->screen() : QGuiApplication::primaryScreen();
+    QRect frame(previous->pos() + QPoint(kResultsWindowOffset, kResultsWindowOffset), frameGeometry().size());
+    if (screen)
+        frame = FitToWorkArea(frame, screen->availableGeometry());
+    move(frame.topLeft());
 }
 
 // ---------------------------------------------------------------------------------------------------------

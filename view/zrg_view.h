@@ -374,6 +374,14 @@ private:
     ListSelectionState m_selection;
     bool m_filling = false;
     TActivationWatch* m_activationWatch = nullptr;
+    // Every results window saves its choices into the same stores; the window that saved them last.
+    static QPointer<TZRGView>& LastViewSettingsSaver();
+    void OffsetFromPreviousResultsWindow();
+    bool m_ownSettingsSaved = false; // this window has choices of its own (saved once at least)
+    QString m_ownSelectedClasses;    // the groups ticked in this window, as it saved them
+    // The choice of the entry list made last, which the fleets are dealt from.
+    ViewOptions m_entryListOptions;
+    bool m_entryListMade = false;
     // The settings page controls, each with its option, for filling and reading them in one loop.
     QList<std::pair<QCheckBox*, bool ViewOptions::*>> m_settingBoxes;
     QList<std::pair<QComboBox*, int ViewOptions::*>> m_settingChoices;

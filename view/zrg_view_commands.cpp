@@ -57,6 +57,10 @@ bool TZRGView::MakePage(int listType, GeneratedList& list)
     pageBytes = list.pageBytes;
     if (!list.entryIDs.isEmpty() || listType == ListMeldeliste)
         MeldelisteIDs = list.entryIDs;
+    if (listType == ListMeldeliste) {
+        m_entryListOptions = options;
+        m_entryListMade = true;
+    }
     if (list.hasSeriesResult) {
         gerg = list.gerg;
         gdata = list.gdata;

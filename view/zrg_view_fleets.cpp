@@ -7,6 +7,7 @@
 #include "view/zrg_view.h"
 
 #include "core/coreui.h"
+#include "core/errors.h"
 #include "core/racefile.h"
 
 #include <QComboBox>
@@ -138,9 +139,21 @@ void TZRGView::SpinEditAntGruppenEnter()
 void TZRGView::ButtonMeldungClick()
 {
     const int source = RadioGroupListe->currentIndex();
+    // From the entry list: the entries as the race file holds them now, in the order and choice of the
+    // entry list made last, so an entry deleted since drops out and a late one is dealt too.
+    QStringList shownEntryIDs;
     QStringList allEntryIDs;
-    for (int i = 0; i < Meldeliste->anzahl(); ++i)
-        allEntryIDs.append(Meldeliste->id(i));
+    if (source == FleetsFromEntryList && (m_entryListMade || Meldeliste->anzahl() > 0)) {
+        if (m_entryListMade) {
+            try {
+                shownEntryIDs = GenerateList(m_entryListOptions, m_racefile, ListOutput::Csv).entryIDs;
+            } catch (const EZrgError& e) {
+                m_racefile.ui().ErrorBox(e.message());
+                return;
+            }
+        }
+        allEntryIDs = EntryIDsNow(m_racefile);
+    }
     QStringList resultIDs;
     int ranked = 0;
     // From the results: a results list must have been made, and the ranking is that of the group the
@@ -168,7 +181,7 @@ void TZRGView::ButtonMeldungClick()
             resultIDs.append(row.ID);
         ranked = int(series.gdata.gesamtzahl);
     }
-    const QStringList yachts = FleetYachts(source, MeldelisteIDs, allEntryIDs, resultIDs, ranked);
+    const QStringList yachts = FleetYachts(source, shownEntryIDs, allEntryIDs, resultIDs, ranked);
     if (yachts.isEmpty()) {
         m_racefile.ui().InfoBox(FleetYachtsMissingMessage(source));
         return;

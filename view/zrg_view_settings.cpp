@@ -137,9 +137,18 @@ void TZRGView::SaveViewSettings(const QString& profile)
 {
     try {
         m_store.Save(CurrentOptions(), profile);
+        LastViewSettingsSaver() = this;
+        m_ownSettingsSaved = true;
+        m_ownSelectedClasses = SelectedClasses();
     } catch (const EZrgError& e) {
         m_racefile.ui().ErrorBox(e.message());
     }
+}
+
+QPointer<TZRGView>& TZRGView::LastViewSettingsSaver()
+{
+    static QPointer<TZRGView> saver;
+    return saver;
 }
 
 // ---------------------------------------------------------------------------------------------------------

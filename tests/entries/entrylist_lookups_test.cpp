@@ -261,7 +261,7 @@ TEST_F(EntryListLookupTest, TheEntryListsYardstickTableDownloadsTheFederationLis
     QString askedUser;
     SetProgramOpeners(*window, *rf, [&](const QString& user, const QString&, TYardstickDownloadDone done) {
         askedUser = user;
-        done(0, {{"Korsar", 105, 104}, {"Pirat", 113, 112}});
+        done(0, QString(), {{"Korsar", 105, 104}, {"Pirat", 113, 112}});
         return TSoapCallHandle();
     });
     ShowEntry("M 1");

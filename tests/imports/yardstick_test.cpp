@@ -5,6 +5,7 @@
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
 #include "gui/messageboxui.h"
+#include "online/oesvconnector.h"
 #include "core/zrgsettings.h"
 #include "support/officerkeys.h"
 #include "support/testsupport.h"
@@ -327,7 +328,7 @@ TEST_F(YardstickWindowTest, FederationDownloadFromStartRowTwoLeavesOutTheFirstCl
     window->RequestYardstick = [&](const QString& user, const QString& password, TYardstickDownloadDone done) {
         seenUser = user;
         seenPassword = password;
-        done(0, {{"Laser", 1130, 1150}, {"Pirat", 1180, 1200}, {"Korsar", 1050, 1070}});
+        done(0, QString(), {{"Laser", 1130, 1150}, {"Pirat", 1180, 1200}, {"Korsar", 1050, 1070}});
         return TSoapCallHandle();
     };
     Open();
@@ -350,10 +351,12 @@ TEST_F(YardstickWindowTest, FederationDownloadFromStartRowTwoLeavesOutTheFirstCl
     EXPECT_EQ(TableLines().size(), kTable.size() + 3);
 }
 
-TEST_F(YardstickWindowTest, FederationFailuresLeaveTheTableAlone)
+TEST_F(YardstickWindowTest, FederationFailuresLeaveTheTableAloneAndNameTheirCause)
 {
-    window->RequestYardstick = [](const QString&, const QString&, TYardstickDownloadDone done) {
-        done(4, {});
+    int code = OeSVLoginRefused;
+    QString cause;
+    window->RequestYardstick = [&](const QString&, const QString&, TYardstickDownloadDone done) {
+        done(code, cause, {});
         return TSoapCallHandle();
     };
     Open();
@@ -361,10 +364,25 @@ TEST_F(YardstickWindowTest, FederationFailuresLeaveTheTableAlone)
     QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
     EXPECT_EQ(ui.shown, QStringList{"Sie sind nicht berechtigt die OeSV Liste zu laden."});
     rf->Setkey("STAMMDATEN", "OeSV_Account", 0, 0, "user");
-    ui.shown.clear();
-    QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
-    EXPECT_EQ(ui.shown, QStringList{"Fehler beim laden der Liste."});
-    EXPECT_EQ(TableLines(), kTable + QStringList{""});
+    const struct {
+        int code;
+        const char* cause;
+        const char* shown;
+    } cases[] = {
+        {OeSVLoginRefused, "", "Der OeSV hat die Anmeldung abgelehnt (Benutzername oder Passwort)."},
+        {OeSVUnreachable, "Zeitüberschreitung beim Warten auf den OeSV-Server", "Zeitüberschreitung beim Warten auf den OeSV-Server"},
+        {OeSVUnreachable, "", "Keine Verbindung zum OeSV-Server."},
+        {OeSVUnreadable, "kein XML", "Die Antwort des OeSV-Servers ist nicht lesbar.\nkein XML"},
+        {OeSVNoAnswer, "", "Der OeSV-Server hat keine Liste geliefert."},
+    };
+    for (const auto& c : cases) {
+        code = c.code;
+        cause = QString::fromUtf8(c.cause);
+        ui.shown.clear();
+        QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
+        EXPECT_EQ(ui.shown, QStringList{"Fehler beim laden der Liste.\n" + QString::fromUtf8(c.shown)}) << c.code;
+        EXPECT_EQ(TableLines(), kTable + QStringList{""});
+    }
 }
 
 } // namespace

@@ -169,8 +169,14 @@ TEST_F(ConnectorTest, SentResultsAreAcceptedOnlyWithASuccessWord)
         const char* answer;
         int code;
     } cases[] = {{"Kein Fehler", OeSVDone},
+                 {"  Kein Fehler, 12 Ergebnisse", OeSVDone},
                  {"Regatta 4711: 12 Ergebnisse geschrieben.", OeSVDone},
                  {"GESCHRIEBEN", OeSVNoAnswer},
+                 // Refusals that name a success word somewhere.
+                 {"Fehler: Die Ergebnisse wurden nicht geschrieben.", OeSVNoAnswer},
+                 {"Regatta 4711 unbekannt - nichts geschrieben", OeSVNoAnswer},
+                 {"0 Ergebnisse geschrieben, 12 Fehler", OeSVNoAnswer},
+                 {"Es ist ein Fehler aufgetreten: Kein Fehler-Code", OeSVNoAnswer},
                  {"Fehler: unbekannte Regatta", OeSVNoAnswer},
                  {"", OeSVNoAnswer},
                  {"LOGIN ERROR", OeSVLoginRefused}};

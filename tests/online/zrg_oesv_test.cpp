@@ -143,16 +143,26 @@ TEST_F(OeSVWindowTest, SendingReportsSuccessOnlyWhenAcceptedAndNeverWithoutNumbe
     const struct {
         const char* answer;
         bool sent;
-    } cases[] = {{"Fehler: unbekannte Regatta", false}, {"Kein Fehler", true}};
+    } cases[] = {{"Fehler: unbekannte Regatta", false},
+                 {"Fehler: Die Ergebnisse wurden nicht geschrieben.", false},
+                 {"Regatta 4711 unbekannt - nichts geschrieben", false},
+                 {"0 Ergebnisse geschrieben, 12 Fehler", false},
+                 {"Kein Fehler", true}};
     for (const auto& c : cases) {
         window->BitBtnsenden->show();
         window->SetSendFile(dir.file("oesv/r.xml"), false);
         service.answer("importregatten", c.answer);
         ui.shown.clear();
         QTest::mouseClick(window->BitBtnsenden, Qt::LeftButton);
-        WaitUntil([&] { return !window->Busy(); }, 15000);
+        ASSERT_TRUE(WaitUntil([&] { return !window->Busy(); }, 15000)) << c.answer;
         ASSERT_EQ(ui.shown.size(), 1) << c.answer;
         EXPECT_EQ(ui.shown[0].contains("an den OeSV gesendet!"), c.sent) << ui.shown[0].toStdString();
+        EXPECT_EQ(ui.shown[0].contains("Returncode:0"), c.sent) << ui.shown[0].toStdString();
+        // A refusal is told as one, in the service's own words.
+        if (!c.sent) {
+            EXPECT_TRUE(ui.shown[0].contains("wurde vom OeSV nicht angenommen!")) << ui.shown[0].toStdString();
+            EXPECT_TRUE(ui.shown[0].contains(c.answer)) << ui.shown[0].toStdString();
+        }
         EXPECT_EQ(window->BitBtnsenden->isVisible(), !c.sent);
     }
 }

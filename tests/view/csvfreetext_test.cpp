@@ -26,9 +26,24 @@ TEST(CsvFieldText, AFieldStartingLikeAFormulaIsMarkedAsText)
         {"+1,5", "+1,5"},
         {"-00:01:01", "-00:01:01"},
         {"a=b", "a=b"},
+        // A spreadsheet passes blanks and tabs before a formula over.
+        {" =1+1", "\"' =1+1\""},
+        {"\t=1+1", "\"'\t=1+1\""},
+        {"  @SUM(A1)", "\"'  @SUM(A1)\""},
+        {" -3", " -3"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CsvFieldText(QString::fromUtf8(c.value)), QString::fromUtf8(c.field)) << c.value;
+}
+
+TEST(CsvCellText, ACellReadsAsThePageShowsIt)
+{
+    const struct {
+        const char* value;
+        const char* cell;
+    } cases[] = {{"AUT    103", "AUT 103"}, {"  Brise ", "Brise"}, {"", ""}, {"   ", ""}, {"a\tb", "a\tb"}, {"Müller  Ö", "Müller Ö"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CsvCellText(QString::fromUtf8(c.value)), QString::fromUtf8(c.cell)) << c.value;
 }
 
 namespace {

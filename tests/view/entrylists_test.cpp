@@ -58,7 +58,35 @@ TEST_F(EntryListTest, CsvHelmCellAddsItsFieldsAndQuotesEachOne)
     const QStringList lines = Run(ListOutput::Csv).csvLines;
     EXPECT_EQ(lines.at(1), "SEGELNR;BOOTSNAME;STEUERMANN/-FRAU;");
     // The address name without a first name has no leading blank; ";" in values never makes a field.
-    EXPECT_EQ(lines.at(2), "GER     12;\"<b>See</b>;adler\";Berg;Berg;\"Am Hafen; 1\";;;;");
+    EXPECT_EQ(lines.at(2), "GER 12;\"<b>See</b>;adler\";Berg;Berg;\"Am Hafen; 1\";;;;");
+}
+
+// A handicap column follows its system's switch in the master data, whatever box a profile kept ticked.
+TEST_F(EntryListTest, HandicapColumnsFollowTheirSwitches)
+{
+    options.handicapORC = true;
+    options.handicapIMS = true;
+    options.handicapYSZ = true;
+    const struct {
+        const char* orc;
+        const char* ims;
+        const char* ysz;
+        const char* heading;
+    } cases[] = {{"N", "N", "Y", "SEGELNR;YS;"},
+                 {"N", "N", "N", "SEGELNR;"},
+                 {"Y", "N", "N", "SEGELNR;ORC-CLUB;"},
+                 {"Y", "Y", "Y", "SEGELNR;YS;ORC-CLUB;ORCINT;"}};
+    for (const auto& c : cases) {
+        rf->Setkey("STAMMDATEN", "Zentral_ORCFunktionen", 0, 0, c.orc);
+        rf->Setkey("STAMMDATEN", "Zentral_IMSFunktionen", 0, 0, c.ims);
+        rf->Setkey("STAMMDATEN", "Zentral_YSZFunktionen", 0, 0, c.ysz);
+        const QStringList lines = Run(ListOutput::Csv).csvLines;
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.at(1), c.heading) << c.orc << c.ims << c.ysz;
+        const QString page = PageText(Run());
+        EXPECT_EQ(page.contains(">ORC-CLUB</TD>"), QString(c.orc) == "Y") << c.orc;
+        EXPECT_EQ(page.contains(">ORCINT</TD>"), QString(c.ims) == "Y") << c.ims;
+    }
 }
 
 TEST_F(EntryListTest, KangarooStartsFromTheYardsticks)
@@ -88,7 +116,7 @@ TEST_F(EntryListTest, KangarooStartsFromTheYardsticks)
     }
     rf->Setkey("M 3", "Yardstick", 0, 0, "8");
     options.startzeitNullbootBelassen = false;
-    EXPECT_TRUE(Run(ListOutput::Csv).csvLines.contains("GER    301;;"));
+    EXPECT_TRUE(Run(ListOutput::Csv).csvLines.contains("GER 301;;"));
     options.wfDauer.clear();
     EXPECT_TRUE(Run(ListOutput::Csv).csvLines.contains("ERROR - Race duration missing"));
 }

@@ -159,12 +159,12 @@ TEST_F(ListCellsTest, YardstickCellShowsACorrectionInYardstickPointsOnly)
     for (const Case& c : cases) {
         rf->Setkey("M 1", "Zeitkorr", 1, 0, c.correction);
         const QStringList lines = Results(ListOutput::Csv).csvLines;
-        EXPECT_TRUE(lines.contains(QStringLiteral("1;GER     10;%1;").arg(c.cell))) << c.correction << "\n"
+        EXPECT_TRUE(lines.contains(QStringLiteral("1;GER 10;%1;").arg(c.cell))) << c.correction << "\n"
                                                                                    << lines.join('\n').toStdString();
     }
     // The entry list and the series show the yardstick as it is stored, the series page's cell escaped.
     rf->Setkey("M 1", "Zeitkorr", 1, 0, "2Y");
-    EXPECT_TRUE(Entries(ListOutput::Csv).csvLines.contains("GER     10;110;"));
+    EXPECT_TRUE(Entries(ListOutput::Csv).csvLines.contains("GER 10;110;"));
     rf->Setkey("M 1", "Yardstick", 0, 0, "110<&>ü");
     gErgInhType row;
     row.ID = "M 1";

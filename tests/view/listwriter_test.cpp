@@ -230,7 +230,8 @@ TEST_F(ListWriterTest, ResultHeadRowNamesRacesByLabel)
 
     TListWriter csv(options, *rf, ini, ListOutput::Csv, kListTime);
     csv.WriteResultTableHead(columns, QStringList{"1.Wf"});
-    EXPECT_EQ(csv.Result().csvLines.first(), "LAUFENDE NR;1.Wf;1.Wf;G-PKT;");
+    // Each column its own heading in a spreadsheet too, as on the page.
+    EXPECT_EQ(csv.Result().csvLines.first(), "LAUFENDE NR;PL(1.Wf);PKT(1.Wf);G-PKT;");
 }
 
 } // namespace

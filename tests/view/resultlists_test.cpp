@@ -198,10 +198,10 @@ TEST_F(ResultListTest, SeriesCsvKeepsColumnsWhenANameHoldsASemicolon)
 {
     options.listType = ListGesamtergebnis;
     const QStringList lines = Run(ListOutput::Csv).csvLines;
-    const int head = lines.indexOf("G-PL;SEGELNR;BOOTSNAME;1.Wf;1.Wf;2.Wf;2.Wf;3.Wf;3.Wf;G-PKT;G-PL;");
+    const int head = lines.indexOf("G-PL;SEGELNR;BOOTSNAME;PL(1.Wf);PKT(1.Wf);PL(2.Wf);PKT(2.Wf);PL(3.Wf);PKT(3.Wf);G-PKT;");
     ASSERT_GE(head, 0) << lines.join('\n').toStdString();
-    EXPECT_EQ(lines.at(head + 1), "1;GER     12;\"<b>Bold</b>;Boat\";1;1,00;3;3,00;3;3,00;4,00;1;");
-    EXPECT_EQ(lines.at(head + 3), "3;GER    301;Wind;3;3,00;DNF;4,00;1;1,00;5,00;3;"); // discards plain in CSV
+    EXPECT_EQ(lines.at(head + 1), "1;GER 12;\"<b>Bold</b>;Boat\";1;1,00;(3);(3,00);3;3,00;4,00;");
+    EXPECT_EQ(lines.at(head + 3), "3;GER 301;Wind;3;3,00;(DNF);(4,00);1;1,00;5,00;"); // discards in brackets
     EXPECT_TRUE(lines.contains("SCP"));
     EXPECT_TRUE(lines.contains("Wettfahrten: 1.Wf, 2.Wf, 3.Wf  (1) Streicher:"));
     for (const QString& line : lines)
@@ -690,7 +690,7 @@ TEST(ResultListWithEngine, SeriesPageOfAOneDesignGroup)
     EXPECT_EQ(list.gerg.first().ID, "M 2");
     // Race 5 counts double: its first place is worth 2 points.
     const QStringList csv = CreateResultList(options, rf, ListOutput::Csv).csvLines;
-    EXPECT_TRUE(csv.contains("1;GER    102;2;2,00;1;1,00;1;1,00;3;3,00;1;2,00;4,00;1;")) << csv.join('\n').toStdString();
+    EXPECT_TRUE(csv.contains("1;GER 102;(2);(2,00);1;1,00;1;1,00;(3);(3,00);1;2,00;4,00;")) << csv.join('\n').toStdString();
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 

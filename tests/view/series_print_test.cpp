@@ -18,6 +18,8 @@
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QElapsedTimer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -295,11 +297,11 @@ TEST_P(SeriesPrintTest, ATwentyRaceSeriesIsPrintedWithinThePageWidth)
     ASSERT_GT(reach.rightmost, 0.0) << "nothing drawn found";
     // Within the right margin of 10 mm (28.3 points), less a point for rounding.
     EXPECT_LE(reach.rightmost, expected.width() - 27.0) << GetParam().what;
-    // And scaled to the width, not shrunk to a corner.
-    EXPECT_GE(reach.rightmost, expected.width() * 0.6) << GetParam().what;
+    // And scaled to the width of the page, landscape too, not shrunk to a corner.
+    EXPECT_GE(reach.rightmost, (expected.width() - 28.3) * 0.9) << GetParam().what;
 
-    // A paper printer and the preview get the engine's pages as pictures: every one lies on the paper,
-    // in the printer's orientation (here a printer writing a PDF file of those pictures).
+    // A paper printer and the preview get the engine's pages as pictures: every one lies within the
+    // printer's margins, in the printer's orientation (here a printer writing a PDF file of them).
     printer.setOutputFileName(dir.file("drucker.pdf"));
     ASSERT_TRUE(browser.PrintTo(printer, 60000, WebEngineBrowser::PrintWay::Printer));
     QFile printed(dir.file("drucker.pdf"));
@@ -308,8 +310,9 @@ TEST_P(SeriesPrintTest, ATwentyRaceSeriesIsPrintedWithinThePageWidth)
     EXPECT_NEAR(paper.mediaBox.width(), expected.width(), 1.0) << GetParam().what;
     EXPECT_NEAR(paper.mediaBox.height(), expected.height(), 1.0) << GetParam().what;
     ASSERT_GT(paper.rightmost, 0.0) << "nothing drawn found";
-    EXPECT_LE(paper.rightmost, expected.width()) << GetParam().what << ": ink off the paper";
-    EXPECT_GE(paper.rightmost, expected.width() * 0.6) << GetParam().what;
+    // Within the printer's right margin, as the engine's own PDF, not only on the paper.
+    EXPECT_LE(paper.rightmost, expected.width() - 27.0) << GetParam().what << ": ink in the margin";
+    EXPECT_GE(paper.rightmost, (expected.width() - 28.3) * 0.9) << GetParam().what;
 }
 
 // The printer's orientation prints, whatever the page head asks for: the page set-up's choice wins
@@ -319,6 +322,45 @@ INSTANTIATE_TEST_SUITE_P(Pages, SeriesPrintTest,
                                            PageCase{"A4 landscape from the page set-up", QPageLayout::Landscape, 1},
                                            PageCase{"landscape set up, the view says portrait", QPageLayout::Landscape, 0},
                                            PageCase{"portrait set up, the view says landscape", QPageLayout::Portrait, 1}));
+
+// A group's protocol under a table that ends near the foot of a page goes to the next page whole, its
+// heading with its rows.
+TEST(SeriesPrintProtocol, TheProtocolStaysWithItsHeading)
+{
+    if (BrowserTestsLeftOut())
+        GTEST_SKIP() << "ZRG_SKIP_WEBENGINE is set";
+    TempProgramDir dir;
+    // As the result writer writes it: the protocol block after the group's table.
+    QByteArray page = "<!DOCTYPE html><HTML><BODY style=\"margin:0\"><P>Gesamtergebnis</P>"
+                      "<div style=\"height:960px\"></div>"
+                      "<div style=\"text-align:left;margin:0px;padding:0px;\">\r\n<TABLE Border=0>\r\n"
+                      "<CAPTION align=\"left\" class=\"klein\"><b>Protokoll::</b></CAPTION>\r\n";
+    for (int row = 1; row <= 8; ++row)
+        page += "<TR valign=top><TD align=\"left\" class=\"klein\">Zeile" + QByteArray::number(row)
+                + "::</TD><TD class=\"klein\">12:0" + QByteArray::number(row) + ":00</TD></TR>\r\n";
+    page += "</TABLE>\r\n</div>\r\n</BODY></HTML>";
+    dir.write("protokoll.html", page);
+
+    QWidget host;
+    WebEngineBrowser browser(&host);
+    host.resize(1000, 700);
+    host.show();
+    browser.Navigate(dir.file("protokoll.html"));
+    ASSERT_TRUE(browser.WaitReady(60000));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    printer.setOutputFileName(dir.file("protokoll.pdf"));
+    ASSERT_TRUE(browser.PrintTo(printer, 60000, WebEngineBrowser::PrintWay::PdfFile));
+    QPdfDocument document;
+    ASSERT_EQ(document.load(dir.file("protokoll.pdf")), QPdfDocument::Error::None);
+    ASSERT_EQ(document.pageCount(), 2);
+    EXPECT_FALSE(document.getAllText(0).text().contains("Zeile")) << document.getAllText(0).text().toStdString();
+    const QString second = document.getAllText(1).text();
+    EXPECT_TRUE(second.contains("Protokoll::") && second.contains("Zeile1::") && second.contains("Zeile8::"))
+        << second.toStdString();
+}
 
 // The preview draws the page on the preview's own pages: a PDF printed before with the same printer
 // stays as it was.
