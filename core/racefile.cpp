@@ -708,6 +708,12 @@ void TData_RaceFile::Setkey(const QString& ID, const QString& key, int idx1, int
     RefreshDerivedValues(ID, key);
 }
 
+void TData_RaceFile::SetkeyDerived(const QString& ID, const QString& key, int idx1, int idx2, const QString& value)
+{
+    const DerivedWrites derived(*this);
+    Setkey(ID, key, idx1, idx2, value);
+}
+
 void TData_RaceFile::Truncatekey(const QString& ID, const QString& key, int idx1, int idx2)
 {
     if (key == kNatSegelnr) {

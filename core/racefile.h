@@ -89,6 +89,29 @@ public:
     bool GetkeySubElementViews(KeyHandle& handle, const QString& ID, const QString& key, int idx1,
                                const QList<int>& idx2s, QStringView* views);
     void Setkey(const QString& ID, const QString& key, int idx1, int idx2, const QString& value);
+    // Setkey for a value the program derives from others to show it (a group's first and last finish):
+    // no change of the regatta by itself, so it raises neither the save question nor a write of the
+    // working copy; the file takes it with the next real change or save.
+    void SetkeyDerived(const QString& ID, const QString& key, int idx1, int idx2, const QString& value);
+    // While one lives, every write to `rf` counts as SetkeyDerived: a window storing again what it
+    // shows (its settings at a deactivation) changes the regatta no more than a look does.
+    class DerivedWrites {
+    public:
+        explicit DerivedWrites(TData_RaceFile& rf)
+            : m_rf(rf), m_fileChanged(rf.b_filechanged), m_memoryChanged(rf.b_memorydatachanged) {}
+        ~DerivedWrites()
+        {
+            m_rf.b_filechanged = m_fileChanged;
+            m_rf.b_memorydatachanged = m_memoryChanged;
+        }
+        DerivedWrites(const DerivedWrites&) = delete;
+        DerivedWrites& operator=(const DerivedWrites&) = delete;
+
+    private:
+        TData_RaceFile& m_rf;
+        bool m_fileChanged;
+        bool m_memoryChanged;
+    };
     // Setkey(ID, key, firstIdx1 + i, 0, values[i]) for every i, in one pass over the stored text: a
     // crew of thousands costs no pass over the whole list per member.
     void SetkeyElements(const QString& ID, const QString& key, int firstIdx1, const QList<QStringView>& values);

@@ -188,6 +188,7 @@ QWidget* TMeldungDetailEditor::CreateHelmColumn()
     EditSegelnr->lineEdit()->setObjectName(QStringLiteral("EditSegelnrText"));
     Bind(EditSegelnr);
     EditSegelnr->installEventFilter(this);
+    connect(EditSegelnr->lineEdit(), &QLineEdit::textEdited, this, [this] { m_sailNumberTyped = true; });
     ImageLand = Named(new QLabel, QStringLiteral("ImageLand"));
     ImageLand->hide();
     AddRow(column, QString(), NamedLabel(QStringLiteral("LabelNat"), QStringLiteral("Nation  Segelnr.")),
@@ -485,6 +486,7 @@ bool TMeldungDetailEditor::eventFilter(QObject* watched, QEvent* e)
         EditNationExit();
     } else if (watched == EditSegelnr && e->type() == QEvent::FocusOut) {
         EditSegelnrExit();
+        SailNumberTakenCheck();
     } else if (watched == DateTimePicker && e->type() == QEvent::FocusOut
                && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
         DateTimePickerExit();

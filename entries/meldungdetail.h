@@ -85,6 +85,9 @@ public:
     // Leaving fields (also run by the entry list on a selection).
     void EditNationExit();
     void EditSegelnrExit();
+    // Leaving a sail number the user typed that another entry of the same nation has already: the user
+    // is told which entry (the number stays, for two boats may share one; the user decides).
+    void SailNumberTakenCheck();
     void EditClubNrEnter();
     void EditClubNrExit();
     void DateTimePickerExit();
@@ -341,6 +344,7 @@ private:
     bool SaveChange = false;
     bool CHANGE = false;
     bool m_pickerDateChosen = false;
+    bool m_sailNumberTyped = false; // since the sail number field was last checked
     // One club look-up per showing: an unreadable list is reported once.
     TEntryCertificates m_certificates;
     bool m_crewBirthYear = true;

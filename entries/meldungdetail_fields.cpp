@@ -208,6 +208,20 @@ void TMeldungDetailEditor::EditSegelnrExit()
     EditSegelnr->setStyleSheet(red);
 }
 
+void TMeldungDetailEditor::SailNumberTakenCheck()
+{
+    if (!m_sailNumberTyped || rechteMeldeID.isEmpty())
+        return;
+    m_sailNumberTyped = false;
+    const QStringList others = m_rules.EntriesWithSailNumberOf(rechteMeldeID);
+    if (others.isEmpty())
+        return;
+    m_rf.ui().InfoBox(QStringLiteral("Die Segelnummer %1 hat schon: %2.\nDie Meldung bleibt so gespeichert; bitte "
+                                     "prüfen, ob es dieselbe Yacht ist.")
+                          .arg(m_rf.Getkey(rechteMeldeID, QStringLiteral("Nat+Segelnr"), 0, 0).simplified(),
+                               others.join(QStringLiteral(", "))));
+}
+
 void TMeldungDetailEditor::EditClubNrEnter()
 {
     ClubNumberChanged = false;

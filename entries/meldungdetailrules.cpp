@@ -256,6 +256,24 @@ QString TMeldungDetailRules::FlagFileName(const QString& programPath, const QStr
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+QStringList TMeldungDetailRules::EntriesWithSailNumberOf(const QString& ID)
+{
+    QStringList others;
+    if (m_rf.Getkey(ID, QStringLiteral("Segelnr"), 0, 0).trimmed().isEmpty())
+        return others;
+    const QString own = m_rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0);
+    TData_Meldeliste all(m_rf);
+    all.GetMeldeliste(QString(), QString(), QString(), QString(), false, QString(), 0, 0);
+    for (int i = 0; i < all.anzahl(); ++i) {
+        const QString other = all.id(i);
+        if (other == ID || m_rf.Getkey(other, QStringLiteral("Nat+Segelnr"), 0, 0) != own)
+            continue;
+        const QString boat = m_rf.Getkey(other, QStringLiteral("Bootsname"), 0, 0);
+        others << (boat.isEmpty() ? other : other + QStringLiteral(" (") + boat + u')');
+    }
+    return others;
+}
+
 bool TMeldungDetailRules::HasDuplicateSailNumber(const QStringList& listedIDs, const QString& ID)
 {
     const QString own = m_rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0);

@@ -97,6 +97,9 @@ public:
     // must never reach a file name.
     static QString FlagFileName(const QString& programPath, const QString& nation);
 
+    // Every other entry of the regatta with the nation and sail number of `ID`, each as its ID and boat
+    // name ("M 3 (Flink)"); none while `ID` has no sail number.
+    QStringList EntriesWithSailNumberOf(const QString& ID);
     // True when another of the listed entries has the same nation and sail number as `ID`.
     bool HasDuplicateSailNumber(const QStringList& listedIDs, const QString& ID);
 

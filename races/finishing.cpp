@@ -37,6 +37,11 @@ const QString kTonnenwertung = QStringLiteral("Zentral_Tonnenwertung");
 
 constexpr int kSecondsPerDay = 86400;
 
+QString CompactSail(QString text)
+{
+    return text.remove(u' ');
+}
+
 // The key the entry list sorts by for each sort of the open and of the result list.
 QString OpenSortKey(OpenListSort sort)
 {
@@ -134,7 +139,10 @@ QList<OpenListItem> TRaceFinishing::FillMeldungenOhneErgebnis(int race, OpenList
         if (HasResult(id, race))
             continue;
         const QString sail = Key(id, sort == OpenListSort::Segelnr ? kSegelnr : kNatSegelnr);
-        if (!filter.isEmpty() && !sail.contains(filter, Qt::CaseSensitive))
+        // The nation and number as typed ("GER 7", "GER7") are found too: the stored form pads the
+        // number with blanks no officer types.
+        if (!filter.isEmpty() && !sail.contains(filter, Qt::CaseSensitive)
+            && !(CompactSail(filter).size() > 0 && CompactSail(Key(id, kNatSegelnr)).contains(CompactSail(filter))))
             continue;
         QString text;
         switch (sort) {
@@ -150,6 +158,25 @@ QList<OpenListItem> TRaceFinishing::FillMeldungenOhneErgebnis(int race, OpenList
         items.append({id, text});
     }
     return items;
+}
+
+QString TRaceFinishing::ExactFilterMatch(const QList<OpenListItem>& items, const QString& filter) const
+{
+    const QString typed = filter.trimmed();
+    if (typed.isEmpty())
+        return QString();
+    QString match;
+    for (const OpenListItem& item : items) {
+        const bool whole = Key(item.ID, kSegelnr).trimmed() == typed
+                           || CompactSail(Key(item.ID, kNatSegelnr)) == CompactSail(typed);
+        if (!whole)
+            continue;
+        // Two boats of one number are not one boat: the officer has to choose.
+        if (!match.isEmpty())
+            return QString();
+        match = item.ID;
+    }
+    return match;
 }
 
 ResultTable TRaceFinishing::FillPlatzierteMeldungen(int race, ResultListSort sort, int listWidth)
@@ -277,6 +304,12 @@ int TRaceFinishing::FinishByPlace(const QString& ID, int race, int highPointPlac
     const int place = IsHighPoint() ? highPointPlace : NaechsterPlatz(race);
     m_rf.Setkey(ID, kZielplatz, race, 0, QString::number(place));
     return place;
+}
+
+void TRaceFinishing::FinishAtPlace(const QString& ID, int race, int place)
+{
+    if (!ID.isEmpty())
+        m_rf.Setkey(ID, kZielplatz, race, 0, QString::number(place));
 }
 
 QString TRaceFinishing::FinishByClock(const QString& ID, int race, const QDateTime& clock)

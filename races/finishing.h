@@ -68,6 +68,9 @@ public:
     // The entries of the race without a result, in list order. An empty filter builds the entry list
     // anew by `sort`; a filter keeps the entries whose sail number holds it (case-sensitive).
     QList<OpenListItem> FillMeldungenOhneErgebnis(int race, OpenListSort sort, const QString& filter);
+    // The one item of `items` whose whole sail number is `filter` (the "Segelnr", or "Nat+Segelnr" with
+    // or without its blanks), however many others hold it; empty when no item or several are.
+    QString ExactFilterMatch(const QList<OpenListItem>& items, const QString& filter) const;
     // The entries of the race with a result, in the order of `sort`, with the columns of the race's
     // layout; `listWidth` is the list's width in pixels (the sail-number column fills what is left).
     ResultTable FillPlatzierteMeldungen(int race, ResultListSort sort, int listWidth);
@@ -77,6 +80,9 @@ public:
     // Finishing in place mode: the place given is `highPointPlace` under "High Point" (so two entries
     // may share it), else the next place. Returns the place written.
     int FinishByPlace(const QString& ID, int race, int highPointPlace);
+    // Finishing at a place given from outside (a result file): that place, shared with any entry that
+    // holds it already.
+    void FinishAtPlace(const QString& ID, int race, int place);
     // Finishing in time mode from the corrected clock: "hh:mm:ss" in a one-day race, else the clock's
     // own date and time as "yyyy-mm-dd hh:mm:ss", both from the same corrected date-time so a finish
     // near midnight is never stored a day off. Returns the text written (empty: the key is cleared).

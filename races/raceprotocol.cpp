@@ -68,8 +68,9 @@ QList<TProtocolGroupColumn> ProtocolGroupColumns(TData_RaceFile& rf, const QStri
             QString firstStored, lastStored;
             DateTimeTextToFileFormat(first, firstStored);
             DateTimeTextToFileFormat(last, lastStored);
-            rf.Setkey(id, QStringLiteral("ClassWettfahrterster"), race, 0, firstStored.isEmpty() ? first : firstStored);
-            rf.Setkey(id, QStringLiteral("ClassWettfahrtende"), race, 0, lastStored.isEmpty() ? last : lastStored);
+            // Derived from the results for the lists: a look at the race is no change of the regatta.
+            rf.SetkeyDerived(id, QStringLiteral("ClassWettfahrterster"), race, 0, firstStored.isEmpty() ? first : firstStored);
+            rf.SetkeyDerived(id, QStringLiteral("ClassWettfahrtende"), race, 0, lastStored.isEmpty() ? last : lastStored);
         }
         column.cells << first << last;
         columns << column;

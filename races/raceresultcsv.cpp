@@ -215,6 +215,16 @@ bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& sup
         if (line.kind == TCsvLine::Kind::Status) {
             h.SetzeStatus(line.result);
         } else {
+            // The place the file holds is the place: the row order of an export sorted by sail number
+            // is no finishing order.
+            bool isPlace = false;
+            const int place = line.result.toInt(&isPlace);
+            if (h.placeMode && h.FinishAtPlace && isPlace && place > 0) {
+                h.FinishAtPlace(place);
+                if (!lines[i].contains(kCsvTaken))
+                    lines[i] += u';' + kCsvTaken;
+                continue;
+            }
             // The line's own time (and day) where it holds one, else the clock; a time or day no clock
             // or calendar shows is refused as when typed.
             QDateTime clock = h.clock;

@@ -86,6 +86,10 @@ struct TCsvImportHandlers {
     std::function<void(const QString& code)> SetzeStatus;
     // Finishes the selected entry as a double click does: at `clock` in a race timed by clock.
     std::function<void(const QDateTime& clock)> Finish;
+    // A race scored by places: a line's whole number is the entry's place (two lines of one number a
+    // dead heat), given through FinishAtPlace; a line without one finishes at the next place.
+    bool placeMode = false;
+    std::function<void(int place)> FinishAtPlace;
     // The clock time an entry without a time of its own in the file finishes at.
     QDateTime clock;
     // Whether the race runs over several days (the day of a line counts then).

@@ -1,5 +1,6 @@
 #include "races/resultcorrection.h"
 
+#include "core/errors.h"
 #include "core/keynames.h"
 #include "core/localesettings.h"
 #include "core/meldeliste.h"
@@ -8,6 +9,7 @@
 #include "core/texthelpers.h"
 #include "core/typedinput.h"
 #include "core/zrg_datetime.h"
+#include "scoring/participation.h"
 
 #include <algorithm>
 
@@ -51,6 +53,16 @@ int getKuerzelindex(const QString& code)
     return int(KorrekturStatusListe().lastIndexOf(code));
 }
 
+QStringList KorrekturStatusListe(const QString& gespeichert)
+{
+    QStringList list = KorrekturStatusListe();
+    // A code the list does not offer (an older result, a status from a button or an import) is still the
+    // entry's status: it is shown, and kept unless another is chosen.
+    if (!gespeichert.isEmpty() && !list.contains(gespeichert))
+        list << gespeichert;
+    return list;
+}
+
 QString ZahlAnzeigen(const QString& stored)
 {
     double value = 0;
@@ -75,7 +87,7 @@ TZeitkorrektur ZeitkorrAusText(const QString& stored)
         k.aktiv = true;
         if (!stored.endsWith(u'%')) {
             k.art = ZeitstrafenArt::YSPunkte;
-            k.ysPunkte = WholeNumber(stored.left(stored.indexOf(u'Y')));
+            k.ysPunkte = std::clamp(WholeNumber(stored.left(stored.indexOf(u'Y'))), -10, 10);
         } else {
             k.art = ZeitstrafenArt::Prozent;
             k.wert = ZahlAnzeigen(stored.left(stored.indexOf(u'%')));
@@ -139,7 +151,7 @@ TKorrekturWerte TResultCorrection::Lesen(const QString& preselected) const
             w.memo << line;
 
     if (w.tonnenwertung)
-        w.tonnen = WholeNumber(Key(kTonnen));
+        w.tonnen = std::clamp(WholeNumber(Key(kTonnen)), 0, 9);
 
     if (w.platzModus) {
         w.alterPlatz = w.neuerPlatz = Key(kZielplatz);
@@ -158,7 +170,7 @@ TKorrekturWerte TResultCorrection::Lesen(const QString& preselected) const
     }
 
     w.alterStatus = Key(kStatus);
-    if (getKuerzelindex(w.alterStatus) > 0)
+    if (!w.alterStatus.isEmpty())
         w.status = w.alterStatus;
     if (w.alterStatus == u"SCP" || w.alterStatus == u"ZFP") {
         w.strafen = std::clamp(WholeNumber(Key(PenaltyKey(w.alterStatus, "-Count"))), 1, 4);
@@ -225,6 +237,42 @@ QString TResultCorrection::MaxPlatzMeldung(int neuerPlatz, int maxPlatz)
     return QStringLiteral("MaxPlatz überschritten ! (max:") + QString::number(maxPlatz) + u')';
 }
 
+QString TResultCorrection::StartWarnung(const TKorrekturWerte& w) const
+{
+    if (w.platzModus || ID.isEmpty())
+        return QString();
+    const QString finish = ZielzeitText(w);
+    int finishSeconds = 0;
+    // Read as the series reads it: a one-day race by its time of day alone.
+    const bool read = w.mehrtaegig ? DateTimeTextToSeconds(finish, finishSeconds) == 0
+                                   : TimeTextToSeconds(ExtractTimeToken(finish), finishSeconds) == 0;
+    if (finish.isEmpty() || !read)
+        return QString();
+    int start = 0;
+    try {
+        start = YachtStartTime(m_rf, BuildGroupStartLines(m_rf, wf, {ID}), ID, wf, !w.mehrtaegig, true);
+    } catch (const EZrgError&) {
+        // Without a start that can be read the series names that fault itself.
+        return QString();
+    }
+    constexpr int kSecondsPerDay = 86400;
+    if (!w.mehrtaegig) {
+        finishSeconds %= kSecondsPerDay;
+        start %= kSecondsPerDay;
+    }
+    if (finishSeconds >= start)
+        return QString();
+    if (!w.mehrtaegig)
+        return QStringLiteral("Die Zielzeit %1 liegt vor dem Start um %2. In einer eintägigen Wettfahrt ist das auch "
+                              "ein Zieleinlauf nach Mitternacht: die Wertung findet dann eine negative Segelzeit.\n"
+                              "Trotzdem übernehmen?")
+            .arg(SecondsToDisplayTime(finishSeconds), SecondsToDisplayTime(start));
+    return QStringLiteral("Die Zielzeit %1 liegt vor dem Start am %2: die Wertung findet dann eine negative "
+                          "Segelzeit.\nTrotzdem übernehmen?")
+        .arg(SecondsToDisplayDateTime(finishSeconds, RegattaDateFormat(m_rf)),
+             SecondsToDisplayDateTime(start, RegattaDateFormat(m_rf)));
+}
+
 QString TResultCorrection::Eingabefehler(const TKorrekturWerte& w)
 {
     // Only an empty time field clears the finish; a half-typed one is refused like a time no clock shows.
@@ -252,9 +300,55 @@ QString TResultCorrection::Eingabefehler(const TKorrekturWerte& w)
     return QString();
 }
 
+QString TResultCorrection::ZielzeitText(const TKorrekturWerte& w)
+{
+    QString time;
+    TimeTextToFileFormat(w.zeit, time);
+    if (!w.mehrtaegig)
+        return time;
+    QString date;
+    if (!time.isEmpty())
+        ReadTypedDate(w.datum, date);
+    return (date + u' ' + time).trimmed();
+}
+
+bool TResultCorrection::Unveraendert(const TKorrekturWerte& w, const TKorrekturWerte& g)
+{
+    const auto status = [](const QString& code) { return code == u"-" ? QString() : code; };
+    if (status(w.status) != status(g.status))
+        return false;
+    const QString code = status(w.status);
+    if (code == u"RDG" && (w.rdg != g.rdg || (w.rdg == RDGArt::C && w.rdgcPunkte.trimmed() != g.rdgcPunkte.trimmed())))
+        return false;
+    if (code == u"DPI" && w.dpiPunkte.trimmed() != g.dpiPunkte.trimmed())
+        return false;
+    if ((code == u"SCP" || code == u"ZFP") && (w.strafen != g.strafen || w.strafProzent.trimmed() != g.strafProzent.trimmed()))
+        return false;
+    if (w.tonnenwertung && w.tonnen != g.tonnen)
+        return false;
+    if (w.streichbarZeigen && w.streichbar != g.streichbar)
+        return false;
+    if (w.platzModus)
+        return WholeNumber(w.neuerPlatz) == WholeNumber(g.alterPlatz);
+    if (ZielzeitText(w) != ZielzeitText(g))
+        return false;
+    const TZeitkorrektur& a = w.zeitkorr;
+    const TZeitkorrektur& b = g.zeitkorr;
+    if (a.aktiv != b.aktiv)
+        return false;
+    return !a.aktiv
+           || (a.art == b.art
+               && (a.art == ZeitstrafenArt::YSPunkte ? a.ysPunkte == b.ysPunkte : a.wert.trimmed() == b.wert.trimmed()));
+}
+
 void TResultCorrection::Uebernehmen(const TKorrekturWerte& w, int maxPlatz)
 {
     if (ID.isEmpty() || !Eingabefehler(w).isEmpty())
+        return;
+    // A correction opened only to look writes nothing: the values it shows are the stored ones read
+    // into the dialog's fields, and writing them back would turn what the fields cannot hold (a code
+    // the list lacks, a count outside the spin's range, an unset discard flag) into something else.
+    if (Unveraendert(w, Lesen(QString())))
         return;
     const int neu = WholeNumber(w.neuerPlatz);
     int alt = WholeNumber(w.alterPlatz);
@@ -292,16 +386,7 @@ void TResultCorrection::Uebernehmen(const TKorrekturWerte& w, int maxPlatz)
         Set(kStreichenErlaubt, w.streichbar ? QStringLiteral("Y") : QStringLiteral("N"));
 
     if (!w.platzModus) {
-        QString time;
-        TimeTextToFileFormat(w.zeit, time);
-        if (w.mehrtaegig) {
-            QString date;
-            if (!time.isEmpty())
-                ReadTypedDate(w.datum, date);
-            Set(kZielzeit, (date + u' ' + time).trimmed());
-        } else {
-            Set(kZielzeit, time);
-        }
+        Set(kZielzeit, ZielzeitText(w));
         return;
     }
     if (neu == alt)

@@ -16,6 +16,9 @@ class TData_RaceFile;
 const QStringList& KorrekturStatusListe();
 // The index of `code` in the status list, -1 when it is not there (the last match wins).
 int getKuerzelindex(const QString& code);
+// The status choices for an entry whose stored status is `gespeichert`: the list, and the stored code
+// after it when the list does not hold it.
+QStringList KorrekturStatusListe(const QString& gespeichert);
 
 // The time correction ("Zeitkorr"): a percentage ("105%"), seconds ("-30") or yardstick points ("-3Y").
 enum class ZeitstrafenArt { Keine = -1, Prozent = 0, Sekunden = 1, YSPunkte = 2 };
@@ -73,7 +76,7 @@ public:
     bool max_platz_calc = true;
 
     // The stored result of entry ID in race wf. `preselected` is the status chosen before (the opener's
-    // status); a stored status of the list replaces it.
+    // status); a stored status replaces it, whether the list offers it or not.
     TKorrekturWerte Lesen(const QString& preselected) const;
     // The highest place of the dialog: 0 without entry list or place mode, else the highest place of
     // the race, at least 1.
@@ -91,6 +94,17 @@ public:
     // no clock shows, a penalty percentage that is no whole number, points or a time correction that are
     // no number. Empty when every value may be stored.
     static QString Eingabefehler(const TKorrekturWerte& werte);
+
+    // Whether the values `werte` are those `gelesen` shows for the stored result: nothing to write then.
+    static bool Unveraendert(const TKorrekturWerte& werte, const TKorrekturWerte& gelesen);
+    // The "Zielzeit" the fields give: the time, in a race over several days with its day before it;
+    // empty when the time is none.
+    static QString ZielzeitText(const TKorrekturWerte& werte);
+
+    // The question to ask before a finishing time before the entry's start is stored (in a one-day race
+    // also a finish after midnight): the series would find its sailing time negative. Empty when the
+    // time is after the start, or either cannot be read.
+    QString StartWarnung(const TKorrekturWerte& werte) const;
 
     // The message of a new place above the highest place plus one; empty when the place is allowed.
     static QString MaxPlatzMeldung(int neuerPlatz, int maxPlatz);

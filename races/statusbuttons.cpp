@@ -15,8 +15,9 @@ const QList<TStatusButton>& StatusButtons()
         {"DNE", "DNE Disqualification kann nach Regel 89.3(b) nicht gestrichen werden", "DNE", A::Plain, "DNE", "DNE"},
         {"UFD", "UFD U-Flag Disqualifikation nach 30.3", "UFD", A::Plain, "", ""},
         {"NSC", "NSC - Did not sail the course", "NSC", A::Plain, "", ""},
-        // No longer a penalty of the racing rules; kept for older results, from the menu only.
-        {"DGM", "mit WFR 2025-2028 nicht merh möglich", "DGM", A::Plain, "", "DGM", true},
+        // No longer a penalty of the racing rules: neither the button nor a menu gives it, so the menu
+        // cannot give what the button beside it refuses. Older results and imports keep it.
+        {"DGM", "mit WFR 2025-2028 nicht merh möglich", "DGM", A::Plain, "", "", true},
         {"RDG", "RDG wiedergutmachung gewährt", "", A::Dialog, "", "RDG"},
         {"SCP", "SCP - Punkte Strafe nach Regel 44.3", "SCP", A::Dialog, "", "SCP"},
         {"ZFP", "ZFP Z-Flaggen-Strafe Regel 30.2", "ZFP", A::Dialog, "", "ZFP"},

@@ -174,7 +174,7 @@ void TZRGWf_Korrektur::CreateControls()
     layout->addLayout(buttons);
 
     RefillOnEntry(EditneuerStatus, [this] { FillStatusList(); });
-    for (QWidget* w : {static_cast<QWidget*>(EditTime), static_cast<QWidget*>(EditneuerStatus),
+    for (QWidget* w : {static_cast<QWidget*>(EditTime), static_cast<QWidget*>(EditDate), static_cast<QWidget*>(EditneuerStatus),
                        static_cast<QWidget*>(EditneuerPlatz), static_cast<QWidget*>(ComboBoxRDG)})
         w->installEventFilter(this);
     // Enter applies from every field a penalty or redress is typed into, as from the time.
@@ -263,7 +263,7 @@ void TZRGWf_Korrektur::showEvent(QShowEvent* e)
 
 void TZRGWf_Korrektur::FillStatusList()
 {
-    RefillKeepingChoice(EditneuerStatus, KorrekturStatusListe(), -1);
+    RefillKeepingChoice(EditneuerStatus, KorrekturStatusListe(m_werte.alterStatus), -1);
 }
 
 void TZRGWf_Korrektur::Fill()
@@ -310,7 +310,7 @@ void TZRGWf_Korrektur::Fill()
     Editalterstatus->setText(w.alterStatus);
     FillStatusList();
     if (!w.status.isEmpty())
-        EditneuerStatus->setCurrentIndex(getKuerzelindex(w.status));
+        EditneuerStatus->setCurrentIndex(EditneuerStatus->findText(w.status));
     EditStrafen->setValue(w.strafen);
     EditSCP->setText(w.strafProzent);
     EditDPI->setText(w.dpiPunkte);
@@ -400,7 +400,9 @@ bool TZRGWf_Korrektur::eventFilter(QObject* watched, QEvent* e)
         const auto* key = static_cast<QKeyEvent*>(e);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const bool penaltyField = PenaltyFields().contains(static_cast<QWidget*>(watched));
-        if (enter && (watched == EditTime || watched == EditneuerStatus || watched == EditneuerPlatz || penaltyField)) {
+        // The day of a finish over several days applies as its time does: the officer's Enter is the same.
+        if (enter && (watched == EditTime || watched == EditDate || watched == EditneuerStatus || watched == EditneuerPlatz
+                      || penaltyField)) {
             Uebernehmen();
             return true;
         }
@@ -449,6 +451,16 @@ void TZRGWf_Korrektur::Uebernehmen()
     if (const QString refused = TResultCorrection::Eingabefehler(werte); !refused.isEmpty()) {
         m_rf.ui().ErrorBox(refused);
         return;
+    }
+    // A finish before the start gives a negative sailing time the series refuses later; the officer
+    // hears of it now, while the time is still before him, and decides.
+    const TResultCorrection logic = Logic();
+    if (!TResultCorrection::Unveraendert(werte, logic.Lesen(QString()))) {
+        if (const QString warning = logic.StartWarnung(werte);
+            !warning.isEmpty() && !m_rf.ui().QuestionYesNo(warning)) {
+            EditTime->setFocus();
+            return;
+        }
     }
     try {
         Logic().Uebernehmen(werte, maxPlatz);

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -173,6 +174,7 @@ QWidget* TZRGWettfahrt::CreateRacePage()
     EditFilter = new QLineEdit(page);
     EditFilter->setToolTip(QStringLiteral("Suchen / Filtern"));
     EditFilter->setVisible(false);
+    EditFilter->installEventFilter(this);
     SpinEditSpalten = new QSpinBox(page);
     SpinEditSpalten->setRange(1, 3);
     sortRow->addWidget(ComboBoxSort);
@@ -273,20 +275,13 @@ QWidget* TZRGWettfahrt::CreateRacePage()
     connect(ComboBoxSort, &QComboBox::activated, this, [this] { ComboBoxSortChange(); });
     connect(EditFilter, &QLineEdit::textEdited, this, [this] { FillMeldungenOhneErgebnis(); });
     connect(EditFilter, &QLineEdit::returnPressed, this, &TZRGWettfahrt::EditFilterReturn);
+    // A new look of the lists is no new choice: the chosen rows stay chosen.
     connect(SpinEditSpalten, &QSpinBox::valueChanged, this, [this] {
         ApplyOpenListColumns();
-        FillMeldungenOhneErgebnis();
+        RefillListsKeepingChoices(true, false);
     });
-    connect(ComboBoxSortErg, &QComboBox::activated, this, [this] {
-        ListBox2->clear();
-        m_resultTextWidths.clear();
-        FillPlatzierteMeldungen();
-    });
-    connect(CheckBoxHints, &QCheckBox::clicked, this, [this] {
-        ClearLists();
-        FillMeldungenOhneErgebnis();
-        FillPlatzierteMeldungen();
-    });
+    connect(ComboBoxSortErg, &QComboBox::activated, this, [this] { RefillListsKeepingChoices(false, true, true); });
+    connect(CheckBoxHints, &QCheckBox::clicked, this, [this] { RefillListsKeepingChoices(true, true, true); });
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
     // An entry chosen by keyboard counts as a click: the status buttons act on the list it is in. Only
     // a selection counts; the list's current row set when the focus merely passes through does not.
@@ -434,6 +429,22 @@ bool TZRGWettfahrt::eventFilter(QObject* watched, QEvent* e)
 
 bool TZRGWettfahrt::eventFilterKeys(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == kSwitchListKey
+        && (watched == ListBox1 || watched == ListBox2 || watched == EditFilter)) {
+        SwitchList();
+        return true;
+    }
+    if ((watched == ListBox1 || watched == ListBox2) && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        // The menu key opens the list's menu beside the chosen row, for the row chosen by keyboard.
+        if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            auto* view = static_cast<QAbstractItemView*>(watched);
+            const QRect row = view->visualRect(view->currentIndex());
+            const QPoint at = view->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
+            (watched == ListBox1 ? PopupMenuOffen : PopupMenuErgebnis)->popup(at);
+            return true;
+        }
+    }
     if (watched == ListBox1 && e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -442,6 +453,12 @@ bool TZRGWettfahrt::eventFilterKeys(QObject* watched, QEvent* e)
         }
     } else if (watched == ListBox2 && e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);
+        // Enter on a result opens its correction, as a double click does.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            Liste = 2;
+            SpeedButtonKORClick();
+            return true;
+        }
         if (key->key() == Qt::Key_Delete) {
             ListBox2Delete();
             return true;
@@ -561,8 +578,7 @@ void TZRGWettfahrt::ComboBoxSortChange()
     EditFilter->setVisible(true);
     if (ComboBoxSort->currentIndex() == int(OpenListSort::Segelnr))
         EditFilter->clear();
-    ListBox1->clear();
-    FillMeldungenOhneErgebnis();
+    RefillListsKeepingChoices(true, false, true);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -175,6 +175,13 @@ private:
     void ComboBoxSortChange();
     void ApplyOpenListColumns();
     void SelectOpenRow(int row);
+    // The list a status, a correction or a penalty acts on from now (1 open, 2 results), shown in the
+    // headers' colours, without touching either list's selection.
+    void MarkChosenList(int list);
+    // Refills the lists, the officer's chosen rows and current items kept where they are still listed.
+    void RefillListsKeepingChoices(bool open = true, bool results = true, bool anew = false);
+    // The key between the two lists: the focus goes to the other one, with a row chosen there.
+    void SwitchList();
     void SelectResultRow(int row);
     void OpenCorrection(const QString& ID);
     void OpenSubWindow(const QString& label, const std::function<void()>& open);

@@ -120,6 +120,12 @@ void TZRGWettfahrt::ActionImportExecute()
         FillMeldungenOhneErgebnis();
         FillPlatzierteMeldungen();
     };
+    h.placeMode = m_finishing.IsPlaceMode(race);
+    h.FinishAtPlace = [this, race](int place) {
+        m_finishing.FinishAtPlace(SelectedOpenID(), race, place);
+        FillMeldungenOhneErgebnis();
+        FillPlatzierteMeldungen();
+    };
     h.SelectedText = [this] {
         const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
         return selected.isEmpty() ? QString() : selected.first()->text();

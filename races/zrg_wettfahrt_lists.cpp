@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "races/correctedclock.h"
+#include "gui/activationwatch.h"
 #include "gui/windowhelpers.h"
 #include "races/zrg_wettf_korrektur.h"
 
@@ -190,8 +191,17 @@ void TZRGWettfahrt::FillMeldungenOhneErgebnis()
     ListBox1->selectionModel()->clear();
     OpenRows rows{*this, SpinEditSpalten->value() > 1, CheckBoxHints->isChecked()};
     ShowRows(rows, items);
-    if (ListBox1->count() == 1)
+    if (ListBox1->count() == 1) {
         SelectOpenRow(0);
+        return;
+    }
+    // The whole number of one boat is that boat, also where it is part of the numbers of others (1 among
+    // 10, 11 and 12): the officer typed it as the boat crossed the line.
+    const QString exact = m_finishing.ExactFilterMatch(items, EditFilter->text());
+    for (int row = 0; !exact.isEmpty() && row < ListBox1->count(); ++row) {
+        if (ListBox1->item(row)->data(kIdRole).toString() == exact)
+            SelectOpenRow(row);
+    }
 }
 
 void TZRGWettfahrt::FillPlatzierteMeldungen()
@@ -325,7 +335,11 @@ void TZRGWettfahrt::ListBox1DblClick()
     }
     FillMeldungenOhneErgebnis();
     FillPlatzierteMeldungen();
-    SelectResultRow(ListBox2->topLevelItemCount() - 1);
+    // The boat just finished is the one a correction or a status that follows is meant for, whatever the
+    // result list's sort puts it.
+    SelectPlatzierteMeldung(id);
+    if (!SelectedResultID().isEmpty())
+        MarkChosenList(2);
     ListBox1->setFocus();
     ListBox1->clearSelection();
     SelectOpenRow(std::max(0, formerRow - 1));
@@ -344,6 +358,14 @@ void TZRGWettfahrt::ListBox1Enter()
 
 void TZRGWettfahrt::EditFilterReturn()
 {
+    // Several boats still hold what was typed: finishing none of them silently would lose the moment,
+    // emptying the filter the number. Both stay, and the officer hears why nothing happened.
+    const QString typed = EditFilter->text();
+    if (!typed.isEmpty() && SelectedOpenID().isEmpty() && ListBox1->count() > 1) {
+        m_rf.ui().InfoBox(kMehrereBootePassen.arg(typed));
+        EditFilter->setFocus();
+        return;
+    }
     ListBox1DblClick();
     // Without a selected entry nothing was finished and the list still shows the filtered rows; the
     // emptied filter must show every open entry again.
@@ -384,8 +406,7 @@ void TZRGWettfahrt::SpeedButtonKORClick()
         m_rf.ui().ErrorBox(QStringLiteral("Create Wf Korr: ") + e.message());
     }
     FlushFile();
-    FillMeldungenOhneErgebnis();
-    FillPlatzierteMeldungen();
+    RefillListsKeepingChoices();
 }
 
 void TZRGWettfahrt::SpeedButtonDELClick()
@@ -425,12 +446,60 @@ void TZRGWettfahrt::NudgeSelectedTime(int seconds)
 // ---------------------------------------------------------------------------------------------------------
 // Selection and hints
 
+void TZRGWettfahrt::MarkChosenList(int list)
+{
+    m_chosenList = list;
+    ColourHeader(list == 1 ? PanelMeldungen : PanelPlatzierte, kActiveHeader);
+    ColourHeader(list == 1 ? PanelPlatzierte : PanelMeldungen, kInactiveHeader);
+    PanelStatus->setPalette((list == 1 ? PanelMeldungen : PanelPlatzierte)->palette());
+    for (const char* caption : {"ZFP", "SCP", "RDG"})
+        StatusButton.value(QString::fromLatin1(caption))->setEnabled(list == 2);
+}
+
+void TZRGWettfahrt::RefillListsKeepingChoices(bool open, bool results, bool anew)
+{
+    {
+        // The rows the officer chose stay chosen, so a status or correction pressed next reaches them.
+        const TKeptChoices kept(this);
+        // Another sort or hint choice makes every row anew.
+        if (anew && open)
+            ListBox1->clear();
+        if (anew && results) {
+            ListBox2->clear();
+            m_resultTextWidths.clear();
+        }
+        if (open)
+            FillMeldungenOhneErgebnis();
+        if (results)
+            FillPlatzierteMeldungen();
+    }
+    // A chosen boat that left the open list leaves no choice there; the one boat left is the choice, as
+    // every fill of the open list makes it.
+    if (open && ListBox1->count() == 1 && ListBox1->selectedItems().isEmpty())
+        SelectOpenRow(0);
+}
+
+void TZRGWettfahrt::SwitchList()
+{
+    if (ListBox2->hasFocus()) {
+        ListBox1->setFocus(Qt::ShortcutFocusReason);
+        ListBox1Click();
+        if (ListBox1->selectedItems().isEmpty())
+            SelectOpenRow(std::max(0, ListBox1->currentRow()));
+        return;
+    }
+    ListBox2->setFocus(Qt::ShortcutFocusReason);
+    if (ListBox2->selectedItems().isEmpty()) {
+        const QModelIndex current = ListBox2->currentIndex();
+        SelectResultRow(current.isValid() ? current.row()
+                        : m_rememberedResultRow >= 0 ? m_rememberedResultRow : 0);
+    }
+    ListBox2Click();
+}
+
 void TZRGWettfahrt::ListBox1Click()
 {
-    m_chosenList = 1;
-    ColourHeader(PanelMeldungen, kActiveHeader);
-    ColourHeader(PanelPlatzierte, kInactiveHeader);
-    PanelStatus->setPalette(PanelMeldungen->palette());
+    MarkChosenList(1);
     const QList<QTreeWidgetItem*> results = ListBox2->selectedItems();
     if (!results.isEmpty())
         m_rememberedResultRow = ListBox2->indexOfTopLevelItem(results.first());
@@ -439,21 +508,14 @@ void TZRGWettfahrt::ListBox1Click()
         SelectOpenRow(m_rememberedOpenRow);
     SpeedButtonPlus1->setVisible(false);
     SpeedButtonMinus1->setVisible(false);
-    // Penalties and redress are given to results only.
-    for (const char* caption : {"ZFP", "SCP", "RDG"})
-        StatusButton.value(QString::fromLatin1(caption))->setEnabled(false);
 }
 
 void TZRGWettfahrt::ListBox2Click()
 {
-    m_chosenList = 2;
-    ColourHeader(PanelPlatzierte, kActiveHeader);
-    ColourHeader(PanelMeldungen, kInactiveHeader);
-    PanelStatus->setPalette(PanelPlatzierte->palette());
+    // Penalties and redress are given to results only: MarkChosenList enables them here.
+    MarkChosenList(2);
     const QList<QListWidgetItem*> open = ListBox1->selectedItems();
     if (!open.isEmpty())
         m_rememberedOpenRow = ListBox1->row(open.first());
     ListBox1->clearSelection();
-    for (const char* caption : {"ZFP", "SCP", "RDG"})
-        StatusButton.value(QString::fromLatin1(caption))->setEnabled(true);
 }

@@ -11,9 +11,20 @@
 namespace racewindow {
 
 inline constexpr int kIdRole = Qt::UserRole;
+// Moves between the open list and the result list (from the filter field too): across the status
+// column Tab takes a dozen steps.
+inline constexpr int kSwitchListKey = Qt::Key_F6;
 // The header colours of the list that was clicked last and of the other one.
 inline const QColor kActiveHeader(0xC0, 0xDC, 0xC0);
 inline const QColor kInactiveHeader(0xD7, 0xE4, 0xF2);
+
+// What the window says when an officer's command finds no boat to act on.
+inline const QString kMehrereBootePassen =
+    QStringLiteral("Mehrere Boote passen zu \"%1\": bitte die ganze Segelnummer tippen oder das Boot in der Liste wählen.");
+inline const QString kKeinBootGewaehlt =
+    QStringLiteral("Kein Boot gewählt: bitte zuerst ein Boot in einer der beiden Listen wählen.");
+inline const QString kKeinErgebnisGewaehlt =
+    QStringLiteral("Kein Ergebnis gewählt: bitte zuerst ein Boot in \"platzierte Meldungen:\" wählen.");
 
 inline QToolButton* Button(QWidget* parent, const QString& caption, const QString& hint = QString())
 {

@@ -28,13 +28,16 @@ void TZRGWettfahrt::SetzeStatus(const QString& code)
     if (id.isEmpty() && m_chosenList == 0)
         id = SelectedResultID();
     const int race = Wettfahrt();
-    if (id.isEmpty() || race < 1)
+    if (race < 1)
         return;
+    if (id.isEmpty()) {
+        m_rf.ui().InfoBox(kKeinBootGewaehlt);
+        return;
+    }
     m_finishing.SetzeStatus(id, race, code);
     // Written to the working copy at once, as a finish is: a crash must not take a status with it.
     FlushFile();
-    FillMeldungenOhneErgebnis();
-    FillPlatzierteMeldungen();
+    RefillListsKeepingChoices();
     ListBox1->setFocus();
 }
 
@@ -59,6 +62,12 @@ void TZRGWettfahrt::CreateContextMenus()
 {
     PopupMenuOffen = new QMenu(this);
     PopupMenuErgebnis = new QMenu(this);
+    PopupMenuErgebnis->addAction(QStringLiteral("Löschen"))->setEnabled(false);
+    connect(PopupMenuErgebnis->addAction(QStringLiteral("Zeit/Platz korrigieren")), &QAction::triggered, this, [this] {
+        Liste = 2;
+        SpeedButtonKORClick();
+    });
+    PopupMenuErgebnis->addSeparator();
     for (const TStatusButton& status : StatusButtons()) {
         if (!status.menuOpenList.isEmpty())
             connect(PopupMenuOffen->addAction(status.menuOpenList), &QAction::triggered, this,
@@ -108,8 +117,12 @@ void TZRGWettfahrt::StatusCommand(const TStatusButton& button)
 
 void TZRGWettfahrt::OpenPenaltyDialog(const QString& code)
 {
-    if (SelectedResultID().isEmpty())
+    if (Wettfahrt() < 1)
         return;
+    if (SelectedResultID().isEmpty()) {
+        m_rf.ui().InfoBox(kKeinErgebnisGewaehlt);
+        return;
+    }
     if ((code == u"SCP" || code == u"ZFP") && !SelectedOpenID().isEmpty()) {
         m_rf.ui().InfoBox(kStrafeNurGewertet);
         return;

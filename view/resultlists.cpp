@@ -2,6 +2,7 @@
 // legends and the error block.
 
 #include "view/resultlists.h"
+#include "view/missingresults.h"
 
 #include "view/resultlists_writer.h"
 #include "view/listwritertext.h"
@@ -249,6 +250,8 @@ void TResultListWriter::WriteErrorBlock(int lineIndex, bool groupListChosen, con
         if (groupListChosen && m_options.groupLines.size() > 1)
             line += QStringLiteral(" [Internal:") + m_groupLineText + u']';
         m_page.WriteCsvTextLine(line);
+        if (const QString hint = MissingResultsHint(MissingResultsOf(m_rf, m_groupID, errText)); !hint.isEmpty())
+            m_page.WriteCsvTextLine(hint);
         return;
     }
     if (m_groupItemSelected)
@@ -260,6 +263,9 @@ void TResultListWriter::WriteErrorBlock(int lineIndex, bool groupListChosen, con
     if (groupListChosen && m_options.groupLines.size() > 1)
         line += QStringLiteral(" [Internal:") + m_page.Html(m_groupLineText) + u']';
     m_page.Line(line + QStringLiteral("<br>"));
+    // The engine's rule stands; the officer reads in German what it means and what to do.
+    if (const QString hint = MissingResultsHint(MissingResultsOf(m_rf, m_groupID, errText)); !hint.isEmpty())
+        m_page.Line(QStringLiteral("<p class=\"normal\">") + m_page.Html(hint) + QStringLiteral("</p>"));
     m_page.Line(kRule);
 }
 

@@ -218,6 +218,9 @@ void TZRGView::SetCheckBoxHeights()
 
 void TZRGView::FormDeactivate()
 {
+    // Each change of a setting was stored as it was made; what is stored again here is what the window
+    // shows, which asks for no save.
+    const TData_RaceFile::DerivedWrites derived(m_racefile);
     m_store.StoreSelectedClasses(SelectedClasses());
     SaveViewSettings(CurrentProfile());
 }

@@ -95,7 +95,12 @@ bool TZRGView::BrowserReady()
 
 void TZRGView::ActionRefreshExecute()
 {
-    SaveViewSettings(CurrentProfile());
+    {
+        // The settings as shown, each change of them stored when it was made: looking at a list is no
+        // change of the regatta.
+        const TData_RaceFile::DerivedWrites derived(m_racefile);
+        SaveViewSettings(CurrentProfile());
+    }
     FillGroupList();
     Kaenguruh = false;
     PressePrint = false;

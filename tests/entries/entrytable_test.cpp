@@ -382,6 +382,47 @@ TEST_F(EntryTableWindowTest, DuplicateSailNumberCheckFollowsItsBox)
     EXPECT_TRUE(editor->EditSegelnr->styleSheet().contains("red"));
 }
 
+// A sail number typed that another boat of the same nation had was taken without a word; the race
+// window then listed two boats no officer could tell apart.
+TEST_F(EntryTableWindowTest, ASailNumberTypedThatAnotherBoatHasIsNamedWhenTheFieldIsLeft)
+{
+    OpenWindow();
+    MakeActiveWindow(window);
+    TMeldungDetailEditor* editor = window->DetailEditor();
+    ClickListRow(window->ListBox, window->ListRowOfEntry("M 3"));
+    QLineEdit* sail = editor->EditSegelnr->lineEdit();
+    struct Case {
+        const char* typed;
+        const char* message; // nullptr: nothing said
+    };
+    const Case cases[] = {
+        {"12", "Die Segelnummer GER 12 hat schon: M 1 (Zora)."},
+        {"9", nullptr},  // AUT 9 is another nation's
+        {"77", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.shown.clear();
+        sail->setFocus(Qt::MouseFocusReason);
+        sail->selectAll();
+        QTest::keyClicks(sail, c.typed);
+        QTest::keyClick(sail, Qt::Key_Tab);
+        EXPECT_EQ(rf->Getkey("M 3", "Segelnr", 0, 0), c.typed); // the entry stays as typed
+        if (c.message) {
+            ASSERT_EQ(ui.shown.size(), 1);
+            EXPECT_TRUE(ui.shown.first().startsWith(c.message)) << ui.shown.first().toStdString();
+        } else {
+            EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+        }
+    }
+    // Passing through the field without typing says nothing again.
+    rf->Setkey("M 3", "Segelnr", 0, 0, "12");
+    ui.shown.clear();
+    sail->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sail, Qt::Key_Tab);
+    EXPECT_TRUE(ui.shown.isEmpty());
+}
+
 TEST_F(EntryTableWindowTest, TableShowsTheEntriesAndASortItemSwitchesItsColumnOn)
 {
     OpenWindow();

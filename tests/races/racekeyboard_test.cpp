@@ -491,8 +491,10 @@ TEST_F(RaceKeyboardTest, AWholeRaceEnteredByKeyboardIsInTheSavedFile)
     Finish("103", "114715");
     Finish("110", "114733");
 
-    // DNC on an open boat chosen by keyboard.
+    // DNC on an open boat chosen by keyboard (the row the window chose after the finish is no choice
+    // of the officer's: a status then goes to the boat just finished).
     TabTo(window->ListBox1);
+    officer::Press(Qt::Key_End);
     for (int i = 0; i < 4 && window->SelectedOpenID() != ID(6); ++i)
         officer::Press(i == 0 ? Qt::Key_Home : Qt::Key_Down);
     ASSERT_EQ(window->SelectedOpenID(), ID(6));

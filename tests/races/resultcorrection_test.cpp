@@ -233,18 +233,27 @@ TEST_F(ResultCorrectionTest, FinishingDayAndTimeOfAMultiDayAndOfAOneDayRace)
     EXPECT_EQ(Key("M 2", "Zeitkorr"), "");
 }
 
-TEST_F(ResultCorrectionTest, CodesTheListDoesNotOfferShowNoStatusAndApplyingClearsThem)
+// A stored code the list does not offer was shown as no status and cleared by the next apply.
+TEST_F(ResultCorrectionTest, CodesTheListDoesNotOfferAreShownAndKept)
 {
     EXPECT_EQ(KorrekturStatusListe().size(), 14);
     for (const char* code : {"RET", "NSC", "DGM"}) {
         EXPECT_EQ(getKuerzelindex(code), -1) << code;
+        EXPECT_EQ(KorrekturStatusListe(code), KorrekturStatusListe() + QStringList{code});
         rf->Setkey("M 3", "Status", 1, 0, code);
         TResultCorrection c = For("M 3");
-        TKorrekturWerte werte = c.Lesen(QString());
-        EXPECT_EQ(werte.status, "") << code;
+        TKorrekturWerte werte = c.Lesen(QString("SCP"));
+        EXPECT_EQ(werte.status, code);
+        // Applied with a new time, the status stays as it was shown.
+        werte.zeit = "11:11:11";
+        c.Uebernehmen(werte, 0);
+        EXPECT_EQ(Key("M 3", "Status"), code);
+        EXPECT_EQ(Key("M 3", "Zielzeit"), "11:11:11");
+        werte.status = "-";
         c.Uebernehmen(werte, 0);
         EXPECT_EQ(Key("M 3", "Status"), "") << code;
     }
+    EXPECT_EQ(KorrekturStatusListe("DNF"), KorrekturStatusListe());
     EXPECT_EQ(getKuerzelindex("RAF"), 7);
     EXPECT_EQ(getKuerzelindex("UFD"), 13);
 }
@@ -276,10 +285,14 @@ TEST_F(ResultCorrectionTest, MarksDiscardFlagAndAKangarooStartKeepsItsCorrection
     EXPECT_EQ(Key("M 1", "Zeitkorr"), "105%");
     EXPECT_EQ(Key("M 1", "Zielplatz"), "1");
 
-    // A class-only regatta keeps no marks.
+    // A class-only regatta keeps no marks once a result is corrected; a look changes nothing.
     rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
     rf->Setkey("M 1", "Zeitkorr", 1, 0, "-30");
     c.Uebernehmen(c.Lesen(QString()), 6);
+    EXPECT_EQ(Key("M 1", "TonnenBisZumZiel"), "5");
+    werte = c.Lesen(QString());
+    werte.neuerPlatz = "2";
+    c.Uebernehmen(werte, 6);
     EXPECT_EQ(Key("M 1", "TonnenBisZumZiel"), "0");
     EXPECT_EQ(Key("M 1", "Zeitkorr"), "-30");
 }

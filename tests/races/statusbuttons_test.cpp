@@ -182,8 +182,10 @@ TEST_F(StatusButtonsTest, EveryStatusHasItsButtonAndTheMenusTheirEntries)
     EXPECT_EQ(window->StatusButton.value("NSC")->toolTip(), "NSC - Did not sail the course");
     EXPECT_EQ(MenuCaptions(window->PopupMenuOffen),
               QStringList({"DNC", "DNS", "OCS", "BFD", "DNF", "RAF", "DSQ", "DNE"}));
+    // The result list's menu corrects a result; it gives no "DGM", which its disabled button refuses.
     EXPECT_EQ(MenuCaptions(window->PopupMenuErgebnis),
-              QStringList({"DNC", "DNS", "OCS", "BFD", "DNF", "RAF", "DSQ", "DNE", "DGM", "RDG", "SCP", "ZFP", "DPI"}));
+              QStringList({"Löschen", "Zeit/Platz korrigieren", "", "DNC", "DNS", "OCS", "BFD", "DNF", "RAF", "DSQ",
+                           "DNE", "RDG", "SCP", "ZFP", "DPI"}));
     EXPECT_TRUE(window->SpeedButtonKOR->isEnabled());
 }
 
@@ -222,8 +224,6 @@ TEST_F(StatusButtonsTest, PlainCodesFromButtonsAndMenusKeepPlaceAndDetails)
     ClickOpen("M 6");
     QTest::mouseClick(window->StatusButton.value("NSC"), Qt::LeftButton);
     EXPECT_EQ(Key("M 6", "Status"), "NSC");
-    ChooseFromMenu(window->ListBox2->viewport(), window->PopupMenuErgebnis, ResultRowPoint("M 2"), "DGM");
-    EXPECT_EQ(Key("M 2", "Status"), "DGM");
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
 }
 
@@ -235,9 +235,11 @@ TEST_F(StatusButtonsTest, PenaltiesAreForResultsOnly)
     ClickOpen("M 5");
     for (const char* caption : {"ZFP", "SCP", "RDG"})
         EXPECT_FALSE(window->StatusButton.value(caption)->isEnabled()) << caption;
-    // "DPI" stays clickable but needs a result row.
+    // "DPI" stays clickable but needs a result row, and says so.
     QTest::mouseClick(window->StatusButton.value("DPI"), Qt::LeftButton);
     EXPECT_EQ(dialogsOpened, 0);
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown.takeFirst().startsWith("Kein Ergebnis gewählt"));
 
     ClickResult("M 2");
     for (const char* caption : {"ZFP", "SCP", "RDG"})

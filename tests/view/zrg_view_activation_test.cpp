@@ -489,3 +489,70 @@ TEST_F(ViewOwnBoxTest, ItsOwnMessageBoxAnsweredByKeyLeavesPageAndFocus)
     EXPECT_TRUE(window->CheckBoxgesZeit->isHidden());
     EXPECT_FALSE(logo->isChecked());
 }
+
+// Opening the results window, choosing a list, refreshing it and turning to another window stored the
+// window's settings again and so marked the file changed: "Ende" asked to save what nobody changed.
+TEST_F(ViewActivationTest, LookingAtAListLeavesTheFileUnchanged)
+{
+    ASSERT_TRUE(rf->savefile());
+    ASSERT_FALSE(rf->IsChanged());
+    Open();
+    ClickListRow(window->CheckListBoxlisten, ListGesamtergebnis);
+    ClickRefresh();
+    ClickListRow(window->CheckListBoxlisten, ListMeldeliste);
+    ClickRefresh();
+    officer::VisitAnotherWindow(window);
+    window->close();
+    EXPECT_FALSE(rf->IsChanged());
+
+    // A setting the officer changes is a change.
+    Open();
+    ShowDatenfelder();
+    Click(window->CheckBoxBootsnameL);
+    EXPECT_TRUE(rf->IsChanged());
+}
+
+namespace {
+
+// A one-design regatta whose races 1 to 3 are scored when a late entry GER 101 comes.
+class LateEntryViewTest : public ViewActivationTest {
+protected:
+    void SetUp() override
+    {
+        ViewActivationTest::SetUp();
+        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+        const QString group = rf->Getkey(ids.first(), "ClassesAssignedToYacht", 0, 0).section(u';', 0, 0);
+        rf->Setkey(group, "Wertungsart", 0, 0, "Class");
+        for (int race = 1; race <= 3; ++race)
+            for (int i = 0; i < ids.size(); ++i)
+                rf->Setkey(ids[i], "Zielplatz", race, 0, QString::number(i + 1));
+        late = rf->NewMeldungID();
+        rf->Setkey(late, "Nation", 0, 0, "GER");
+        rf->Setkey(late, "Segelnr", 0, 0, "101");
+        rf->Setkey(late, "ClassesAssignedToYacht", 0, 0, group + ";");
+    }
+    QString Page() { return QString::fromUtf8(window->pageBytes); }
+    QString late;
+};
+
+} // namespace
+
+// The series of a late entry's group showed only the engine's English message, naming race 1; the
+// officer reads which boat lacks which races and what to do.
+TEST_F(LateEntryViewTest, ASeriesStoppedByALateEntrySaysInGermanWhatIsMissing)
+{
+    Open();
+    ClickListRow(window->CheckListBoxlisten, ListGesamtergebnis);
+    ClickRefresh();
+    ASSERT_TRUE(Page().contains("E:66")) << Page().toStdString();
+    EXPECT_TRUE(Page().contains("Dem Boot GER 101 fehlt das Ergebnis in den Wettfahrten 1, 2, 3")) << Page().toStdString();
+    EXPECT_TRUE(Page().contains("DNC")) << Page().toStdString();
+    EXPECT_TRUE(Page().contains("Alle Yachten ohne Ergebnis als DNC werten")) << Page().toStdString();
+
+    // With its status given in each race, as the race window gives it, the series is scored.
+    for (int race = 1; race <= 3; ++race)
+        rf->Setkey(late, "Status", race, 0, "DNC");
+    ClickRefresh();
+    EXPECT_FALSE(Page().contains("ERROR")) << Page().toStdString();
+    EXPECT_FALSE(Page().contains("fehlt das Ergebnis"));
+}
