@@ -6,6 +6,7 @@
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,6 +57,7 @@ TZRGFileSplit::TZRGFileSplit(TData_RaceFile& raceFile, QWidget* parent)
     connect(ButtonTestlauf, &QPushButton::clicked, this, [this] { ButtonTestlaufClick(); });
     connect(ButtonSplit, &QPushButton::clicked, this, [this] { ButtonSplitClick(); });
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(this);
     RestoreFormPlacement(this);
 }
 

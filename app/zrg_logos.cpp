@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "gui/enhedit.h"
 #include "gui/filedialogs.h"
+#include "gui/keyboardcommands.h"
 #include "app/dialogrunner.h"
 #include "core/zrgsettings.h"
 
@@ -28,6 +29,7 @@ TzrgLogos::TzrgLogos(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Ostrel RS Logos & Sponsoren"));
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
+    SwitchPagesByKeyboard(this);
     for (int i = 0; i < Logos::Places().size(); ++i) {
         auto* page = new QWidget;
         auto* grid = new QGridLayout(page);

@@ -207,6 +207,7 @@ void TZRGMain::RefreshMainWindow()
     setWindowTitle(state.caption);
     UpdateRecentFileItems();
     ButtonWFNET->setVisible(state.portalButton);
+    MenuItemPortal->setVisible(state.portalButton);
     ButtonORCint->setVisible(state.orcInt);
     ButtonORCSpez->setVisible(state.orcSpez);
     // "Gruppen", both "Startzeiten", "ORCint", "ORC Spez" and "Team" follow their switches; "Suche
@@ -375,7 +376,8 @@ void TZRGMain::CreateCommandTable()
     }
     // Menu entries that stand for an action follow its state.
     for (auto [action, entry] : {std::pair{ActionStammdaten, MenuItemEinstellungen},
-                                 std::pair{ActionInfo, MenuItemImpressum}, std::pair{ActionListen, MenuListen}})
+                                 std::pair{ActionInfo, MenuItemImpressum}, std::pair{ActionListen, MenuListen},
+                                 std::pair{ActionWFNET, MenuItemPortal}})
         connect(action, &QAction::enabledChanged, entry, &QAction::setEnabled);
     UpdateCommandStates();
 }

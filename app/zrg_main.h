@@ -115,6 +115,8 @@ public:
     QAction* MenuItemGruppenStartzeiten = nullptr;
     QAction* MenuItemAutoZuordnung = nullptr;
     QAction* MenuItemImport = nullptr;
+    // The portal's import, beside the button that shows the portal's name; shown with that button.
+    QAction* MenuItemPortal = nullptr;
     QAction* MenuItemRefreshCertificates = nullptr;
     QAction* MenuItemSucheCertificates = nullptr;
     QAction* MenuItemSucheClub = nullptr;

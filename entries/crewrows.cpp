@@ -3,6 +3,7 @@
 #include "core/racefile.h"
 #include "gui/storabletext.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 #include "core/clublists.h"
 
 #include <QEvent>
@@ -83,6 +84,8 @@ TCrewRows::TCrewRows(TData_RaceFile& raceFile, bool& clubNumberChanged, QWidget*
     ButtonVorschoterAdd->setText(QStringLiteral("+"));
     ButtonVorschoterAdd->setToolTip(QStringLiteral("Neue Crew"));
     heading->addWidget(ButtonVorschoterAdd);
+    GiveShortcut(ButtonVorschoterAdd, QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    GiveShortcut(SpeedButtonOeSV2, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     heading->addStretch(1);
     layout->addWidget(top);
 

@@ -140,11 +140,11 @@ void TMeldungDetailEditor::CreateControls()
     CrewRows->CrewMinimum = [this] { return TCrewRules::CrewMinimumSetting(m_rf); };
     connect(CrewRows, &TCrewRows::crewWritten, this, &TMeldungDetailEditor::meldungWritten);
     crewLayout->addWidget(CrewRows);
-    PageControlTlnDaten->addTab(TabSheetCrew, QStringLiteral("Crew"));
+    PageControlTlnDaten->addTab(TabSheetCrew, QStringLiteral("&Crew"));
     TabSheetORC = CreateOrcPage();
-    PageControlTlnDaten->addTab(TabSheetORC, QStringLiteral("ORCInt"));
+    PageControlTlnDaten->addTab(TabSheetORC, QStringLiteral("&ORCInt"));
     TabSheetIRC = CreateIrcPage();
-    PageControlTlnDaten->addTab(TabSheetIRC, QStringLiteral("IRC"));
+    PageControlTlnDaten->addTab(TabSheetIRC, QStringLiteral("&IRC"));
     connect(PageControlTlnDaten, &QTabWidget::currentChanged, this, [this] { PageControlTlnDatenChange(); });
     // The tabs can be dragged down to a strip (their pages are then cut off), as low as the stored
     // position allows; their own minimum would stop the divider half-way.

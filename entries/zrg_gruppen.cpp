@@ -6,6 +6,7 @@
 #include "gui/activationwatch.h"
 #include "gui/storabletext.h"
 #include "gui/enhedit.h"
+#include "gui/keyboardcommands.h"
 #include "gui/modaldialogs.h"
 #include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
@@ -106,11 +107,12 @@ void TZRGGruppen::CreateControls()
 {
     auto* layout = new QVBoxLayout(this);
     PageControlGruppen = new QTabWidget(this);
+    SwitchPagesByKeyboard(this);
     PageControlGruppen->setObjectName(QStringLiteral("PageControlGruppen"));
     TabSheetGruppen = CreateGroupPage();
     TabSheetStartzeit = CreateStartTimePage();
-    PageControlGruppen->addTab(TabSheetGruppen, QStringLiteral("Gruppendefinition"));
-    PageControlGruppen->addTab(TabSheetStartzeit, QStringLiteral("Startzeitdefinition"));
+    PageControlGruppen->addTab(TabSheetGruppen, QStringLiteral("&Gruppendefinition"));
+    PageControlGruppen->addTab(TabSheetStartzeit, QStringLiteral("&Startzeitdefinition"));
     layout->addWidget(PageControlGruppen, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -124,6 +126,7 @@ void TZRGGruppen::CreateControls()
     layout->addLayout(bottom);
 
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(this);
     connect(BitBtnHilfe, &QPushButton::clicked, this, [this] {
         if (ShowHelpPage)
             ShowHelpPage(QStringLiteral("groups.htm"));
@@ -147,8 +150,14 @@ QWidget* TZRGGruppen::CreateGroupPage()
     ActionAendern = bar->addAction(QStringLiteral("Umbenennen"));
     ActionLoeschen = bar->addAction(QStringLiteral("Löschen"));
     ActionPickUp = bar->addAction(QStringLiteral("PickUp Wertung"));
+    // The bar's buttons take no Tab: each has its keys, active while the page is shown.
+    GiveShortcut(ActionNeu, QKeySequence(Qt::CTRL | Qt::Key_N));
+    GiveShortcut(ActionAendern, QKeySequence(Qt::Key_F2));
+    GiveShortcut(ActionLoeschen, QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    GiveShortcut(ActionPickUp, QKeySequence(Qt::CTRL | Qt::Key_P));
     SpeedButtonOeSV = new QToolButton(page);
     SpeedButtonOeSV->setText(QStringLiteral("OeSV"));
+    GiveShortcut(SpeedButtonOeSV, QKeySequence(Qt::CTRL | Qt::Key_K));
     // Shown and hidden through its tool bar entry: the bar shows a hidden widget again when it lays out.
     m_oesvBarEntry = bar->addWidget(SpeedButtonOeSV);
     layout->addWidget(bar);
@@ -171,6 +180,10 @@ QWidget* TZRGGruppen::CreateGroupPage()
     SpeedButtonhoch->setArrowType(Qt::UpArrow);
     SpeedButtonrunter = new QToolButton(page);
     SpeedButtonrunter->setArrowType(Qt::DownArrow);
+    SpeedButtonhoch->setToolTip(QStringLiteral("Nach oben"));
+    SpeedButtonrunter->setToolTip(QStringLiteral("Nach unten"));
+    GiveShortcut(SpeedButtonhoch, QKeySequence(Qt::CTRL | Qt::Key_Up));
+    GiveShortcut(SpeedButtonrunter, QKeySequence(Qt::CTRL | Qt::Key_Down));
     upDown->addWidget(SpeedButtonhoch);
     upDown->addWidget(SpeedButtonrunter);
     upDown->addStretch(1);
@@ -215,8 +228,8 @@ QWidget* TZRGGruppen::CreateGroupPage()
     CheckListBoxVerknuepfung = new QListWidget(PageControlLeft);
     ListBoxTeilnehmer = new QListWidget(PageControlLeft);
     ListBoxTeilnehmer->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    PageControlLeft->addTab(CheckListBoxVerknuepfung, QStringLiteral("Gruppenverknüpfung"));
-    PageControlLeft->addTab(ListBoxTeilnehmer, QStringLiteral("Teilnehmer"));
+    PageControlLeft->addTab(CheckListBoxVerknuepfung, QStringLiteral("Gruppen&verknüpfung"));
+    PageControlLeft->addTab(ListBoxTeilnehmer, QStringLiteral("&Teilnehmer"));
     columns->addWidget(PageControlLeft, 2);
 
     // Writes come only from user actions; filling the controls runs under signal blockers.
@@ -255,6 +268,9 @@ QWidget* TZRGGruppen::CreateStartTimePage()
     ActionDelTime = bar->addAction(QStringLiteral("Löschen Datum/Zeit"));
     ActionCopyCol = bar->addAction(QStringLiteral("Kopieren in Spalte"));
     ActionCopyRow = bar->addAction(QStringLiteral("Kopieren in Zeile"));
+    GiveShortcut(ActionDelTime, QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    GiveShortcut(ActionCopyCol, QKeySequence(Qt::CTRL | Qt::Key_D));
+    GiveShortcut(ActionCopyRow, QKeySequence(Qt::CTRL | Qt::Key_R));
     layout->addWidget(bar);
 
     auto* body = new QHBoxLayout;

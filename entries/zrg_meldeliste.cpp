@@ -14,6 +14,7 @@
 #include "gui/activationwatch.h"
 #include "gui/choicerefill.h"
 #include "gui/helpclosebar.h"
+#include "gui/keyboardcommands.h"
 #include "gui/windowhelpers.h"
 #include "core/zrgsettings.h"
 
@@ -96,14 +97,15 @@ void TZRGMeldeliste::CreateControls()
 {
     auto* layout = new QVBoxLayout(this);
     PageControlTeilnehmer = new QTabWidget(this);
+    SwitchPagesByKeyboard(this);
     PageControlTeilnehmer->setObjectName(QStringLiteral("PageControlTeilnehmer"));
     TabSheetMeldeliste = CreateListPage();
     TabSheetTabelle = CreateTablePage();
     m_settingsPage = new TEntrySettingsPage(m_rf);
     TabSheetEinstellungen = m_settingsPage;
-    PageControlTeilnehmer->addTab(TabSheetTabelle, QStringLiteral("Tabellen Ansicht"));
-    PageControlTeilnehmer->addTab(TabSheetMeldeliste, QStringLiteral("Meldeliste"));
-    PageControlTeilnehmer->addTab(TabSheetEinstellungen, QStringLiteral("Einstellungen"));
+    PageControlTeilnehmer->addTab(TabSheetTabelle, QStringLiteral("&Tabellen Ansicht"));
+    PageControlTeilnehmer->addTab(TabSheetMeldeliste, QStringLiteral("&Meldeliste"));
+    PageControlTeilnehmer->addTab(TabSheetEinstellungen, QStringLiteral("&Einstellungen"));
     PageControlTeilnehmer->setCurrentWidget(TabSheetMeldeliste);
     connect(PageControlTeilnehmer, &QTabWidget::currentChanged, this, &TZRGMeldeliste::PageControlTeilnehmerChange);
     m_editor->DuplicateCheckOn = [this] { return m_settingsPage->DuplicateCheckOn(); };
@@ -208,19 +210,24 @@ QWidget* TZRGMeldeliste::CreateListPage()
     right->addWidget(ToolBar);
 
     ActionNeu = new QAction(QStringLiteral("Neu"), this);
-    ActionNeu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    GiveShortcut(ActionNeu, QKeySequence(Qt::CTRL | Qt::Key_N));
     ActionNeuIMS = new QAction(QStringLiteral("Neu IMS"), this);
-    ActionNeuIMS->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    GiveShortcut(ActionNeuIMS, QKeySequence(Qt::CTRL | Qt::Key_I));
     ActionNeuORC = new QAction(QStringLiteral("Neu ORC"), this);
-    ActionNeuORC->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    GiveShortcut(ActionNeuORC, QKeySequence(Qt::CTRL | Qt::Key_O));
     ActionLoeschen = new QAction(QStringLiteral("Löschen"), this);
+    GiveShortcut(ActionLoeschen, QKeySequence(Qt::CTRL | Qt::Key_Delete));
     addActions({ActionNeu, ActionNeuIMS, ActionNeuORC});
 
     PopupMenuNeu = new QMenu(this);
-    SubNeu = PopupMenuNeu->addAction(QStringLiteral("Neu"));
-    SubNeuIMS = PopupMenuNeu->addAction(QStringLiteral("Neu ORC"));
-    NeuOeSV1 = PopupMenuNeu->addAction(QStringLiteral("Neu OeSV"));
+    SubNeu = PopupMenuNeu->addAction(QStringLiteral("&Neu"));
+    SubNeuIMS = PopupMenuNeu->addAction(QStringLiteral("Neu &ORC"));
+    NeuOeSV1 = PopupMenuNeu->addAction(QStringLiteral("Neu Oe&SV"));
     NeuOeSV1->setEnabled(false); // has no command
+    // The entries show the keys of the window's commands they run; the keys stay those commands' own (the
+    // menu belongs to the buttons, so the same keys on its entries would make both keys ambiguous).
+    for (auto [entry, command] : {std::pair{SubNeu, ActionNeu}, std::pair{SubNeuIMS, ActionNeuIMS}})
+        entry->setText(entry->text() + u'\t' + command->shortcut().toString(QKeySequence::NativeText));
 
     ToolButtonNeu2 = AddBarButton(QStringLiteral("Neu"), ActionNeu);
     ToolButtonNeu2->setMenu(PopupMenuNeu);
@@ -237,11 +244,11 @@ QWidget* TZRGMeldeliste::CreateListPage()
     ActionImport = new QAction(QStringLiteral("Import"), this);
     ToolButtonImport = AddBarButton(QStringLiteral("Import"), ActionImport);
     auto* importMenu = new QMenu(this);
-    csvImport1 = importMenu->addAction(QStringLiteral("csv Import"));
-    zrgImport1 = importMenu->addAction(QStringLiteral("zrg Import"));
-    ATPortal = importMenu->addAction(QStringLiteral("AT-Portal"));
+    csvImport1 = importMenu->addAction(QStringLiteral("&csv Import"));
+    zrgImport1 = importMenu->addAction(QStringLiteral("&zrg Import"));
+    ATPortal = importMenu->addAction(QStringLiteral("&AT-Portal"));
     connect(ATPortal, &QAction::triggered, this, [this] { SpeedButtonImportClick(TImportPage::Portal); });
-    ActionImportSwiss = importMenu->addAction(QStringLiteral("Import Swiss"));
+    ActionImportSwiss = importMenu->addAction(QStringLiteral("Import &Swiss"));
     ActionImportSwiss->setObjectName(QStringLiteral("ImportSwiss1"));
     connect(ActionImportSwiss, &QAction::triggered, this, &TZRGMeldeliste::ActionImportSwissExecute);
     ToolButtonImport->setMenu(importMenu);
@@ -258,6 +265,18 @@ QWidget* TZRGMeldeliste::CreateListPage()
     connect(ActionHaftung, &QAction::triggered, this, &TZRGMeldeliste::ActionHaftungExecute);
     connect(ActionRaceOffice, &QAction::triggered, this, &TZRGMeldeliste::ActionRaceOfficeExecute);
     ToolButtonGroesserKleiner = AddBarButton(QStringLiteral("Ansicht"));
+    // The bar's buttons take no Tab: each has its keys, which its tooltip names.
+    GiveShortcut(ToolButtonMeldegeld, QKeySequence(Qt::CTRL | Qt::Key_M));
+    GiveShortcut(ActionQuittung, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q));
+    GiveShortcut(ActionHaftung, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    GiveShortcut(ToolButtonautoGr2, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    GiveShortcut(ActionRaceOffice, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    GiveShortcut(ActionImport, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    GiveMenuShortcut(ToolButtonImport, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    // Not Ctrl+Shift+U, which input methods take for typing a character by its number.
+    GiveShortcut(ToolButtonOeSVUpdate, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    GiveShortcut(ToolButtonMailanSegler, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    GiveShortcut(ToolButtonGroesserKleiner, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
 
     PanelTlnDaten = Panel(PanelEditTln, QStringLiteral("PanelTlnDaten"));
     auto* details = new QVBoxLayout(PanelTlnDaten);
@@ -292,6 +311,8 @@ QWidget* TZRGMeldeliste::CreateListPage()
     connect(ComboBoxSort, &QComboBox::activated, this, &TZRGMeldeliste::ComboBoxSortChange);
     connect(ComboBoxFilter, &QComboBox::activated, this, &TZRGMeldeliste::ComboBoxFilterChange);
     connect(EditFilter, &QLineEdit::returnPressed, this, [this] { FillEntryList(false); });
+    // The list follows the search as it is typed, also when the field is emptied.
+    connect(EditFilter, &QLineEdit::textEdited, this, [this] { FillEntryList(false); });
     connect(ListBox, &QListWidget::currentRowChanged, this, &TZRGMeldeliste::ListBoxClick);
     connect(m_editor, &TMeldungDetailEditor::listFieldWritten, this, &TZRGMeldeliste::ListFieldWritten);
     connect(m_editor, &TMeldungDetailEditor::entryReplaced, this, [this] { FillEntryList(true); });

@@ -9,6 +9,7 @@
 #include "entries/entrysettingspage.h"
 #include "entries/meldungdetail.h"
 #include "gui/choicerefill.h"
+#include "gui/keyboardcommands.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -61,18 +62,18 @@ QWidget* TZRGMeldeliste::CreateTablePage()
         connect(action, &QAction::triggered, this, &TZRGMeldeliste::ComboBoxGruppenChange);
         return action;
     };
-    MenuYardstick = addTick(QStringLiteral("Yardstick"), QStringLiteral("Yardstick"));
-    IMSGP = addTick(QStringLiteral("ORCInt GP"), QStringLiteral("IMSGP"));
-    IMSILCGA = addTick(QStringLiteral("ORCInt ILC"), QStringLiteral("IMSILCGA"));
-    IMSTriNum = addTick(QStringLiteral("ORCInt TriNum"), QStringLiteral("IMSTriNum"));
-    ORCGP = addTick(QStringLiteral("ORC Club GP"), QStringLiteral("ORCGP"));
-    ORCTriNum = addTick(QStringLiteral("ORC Club TriNum"), QStringLiteral("ORCTriNum"));
-    DHToD = addTick(QStringLiteral("DH ToD"), QStringLiteral("DHToD"));
-    DHToT = addTick(QStringLiteral("DH ToT"), QStringLiteral("DHToT"));
+    MenuYardstick = addTick(QStringLiteral("&Yardstick"), QStringLiteral("Yardstick"));
+    IMSGP = addTick(QStringLiteral("ORCInt &GP"), QStringLiteral("IMSGP"));
+    IMSILCGA = addTick(QStringLiteral("ORCInt I&LC"), QStringLiteral("IMSILCGA"));
+    IMSTriNum = addTick(QStringLiteral("ORCInt T&riNum"), QStringLiteral("IMSTriNum"));
+    ORCGP = addTick(QStringLiteral("&ORC Club GP"), QStringLiteral("ORCGP"));
+    ORCTriNum = addTick(QStringLiteral("ORC &Club TriNum"), QStringLiteral("ORCTriNum"));
+    DHToD = addTick(QStringLiteral("&DH ToD"), QStringLiteral("DHToD"));
+    DHToT = addTick(QStringLiteral("DH To&T"), QStringLiteral("DHToT"));
     PopupMenuHandicaps->addSeparator();
-    MenuCatstick = addTick(QStringLiteral("Catstick LW"), QStringLiteral("Catstick"));
-    MenuTCF = addTick(QStringLiteral("TCF"), QStringLiteral("TCF"));
-    MenuIRC = addTick(QStringLiteral("IRC"), QStringLiteral("IRC"));
+    MenuCatstick = addTick(QStringLiteral("Cat&stick LW"), QStringLiteral("Catstick"));
+    MenuTCF = addTick(QStringLiteral("TC&F"), QStringLiteral("TCF"));
+    MenuIRC = addTick(QStringLiteral("&IRC"), QStringLiteral("IRC"));
     connect(PopupMenuHandicaps, &QMenu::aboutToShow, this, &TZRGMeldeliste::PopupMenuHandicapsPopup);
     ToolButtonHandicaps = new QToolButton(ToolBar1);
     ToolButtonHandicaps->setObjectName(QStringLiteral("ToolButtonHandicaps"));
@@ -80,6 +81,11 @@ QWidget* TZRGMeldeliste::CreateTablePage()
     ToolButtonHandicaps->setMenu(PopupMenuHandicaps);
     ToolButtonHandicaps->setPopupMode(QToolButton::InstantPopup);
     ToolBar1->addWidget(ToolButtonHandicaps);
+    // The same commands as on the other page have the same keys there (each page's own are active).
+    GiveShortcut(ToolButtonMeldegeld2, QKeySequence(Qt::CTRL | Qt::Key_M));
+    GiveShortcut(ToolButtonautoGr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    GiveShortcut(ActionRefresh, QKeySequence(Qt::Key_F5));
+    GiveMenuShortcut(ToolButtonHandicaps, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
 
     auto* top = new QHBoxLayout;
     LabelTeilnehmer = new QLabel(QStringLiteral("Gruppen"), page);

@@ -11,6 +11,7 @@
 #include "gui/activationwatch.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -96,6 +97,7 @@ TzrgTeam::TzrgTeam(TData_RaceFile& raceFile, QWidget* parent)
             m_rf.Setkey(kStammdaten, TeamKeys::YachtenProErgebnis, 0, 0, SpinEditTeam->text());
     });
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(this);
     RestoreFormPlacement(this);
 }
 

@@ -392,11 +392,14 @@ void TEnhancedEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        if (text() != FOldText) {
-            setText(FOldText);
-            Q_EMIT Edited();
+        // With nothing to undo the key is the window's (a dialog or a window with a close button closes).
+        if (text() == FOldText) {
+            event->ignore();
+            return;
         }
+        event->accept();
+        setText(FOldText);
+        Q_EMIT Edited();
         return;
     }
     if (event->matches(QKeySequence::Paste)) {

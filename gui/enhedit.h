@@ -1,8 +1,8 @@
 #pragma once
 // The text edit the windows use for numbers. It keeps the text as the user typed it and, after every
 // change, the floating-point and the whole-number value read from it; it formats its text from a value
-// the program sets; Enter moves to the next field and Escape undoes the edit. It filters no keystrokes:
-// the window that reads a field decides what it accepts.
+// the program sets; Enter moves to the next field and Escape undoes the edit (with nothing to undo it is
+// the window's Escape). It filters no keystrokes: the window that reads a field decides what it accepts.
 
 #include <QLineEdit>
 

@@ -1,4 +1,5 @@
 #include "gui/helpclosebar.h"
+#include "gui/keyboardcommands.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -25,6 +26,8 @@ HelpCloseBar AddHelpCloseBar(QBoxLayout* layout, QWidget* window, const HelpClos
         previous = widget;
     }
     QWidget::setTabOrder(previous, bar.close);
+    // A window with a close button closes on Esc as well.
+    CloseOnEscape(window);
     return bar;
 }
 

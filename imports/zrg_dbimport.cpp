@@ -7,6 +7,7 @@
 #include "gui/activationwatch.h"
 #include "gui/helpclosebar.h"
 #include "gui/localesortedtreeitem.h"
+#include "gui/keyboardcommands.h"
 #include "core/clublists.h"
 
 #include <QComboBox>
@@ -49,6 +50,7 @@ void TZRGDBImport::CreateControls()
 {
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
+    SwitchPagesByKeyboard(this);
     layout->addWidget(PageControl);
 
     TabSheetClub = new QWidget;
@@ -94,7 +96,7 @@ void TZRGDBImport::CreateControls()
     takeOver->addWidget(BitBtnUebernehmenYardstick);
     takeOver->addStretch();
     clubLayout->addLayout(takeOver);
-    PageControl->addTab(TabSheetClub, QStringLiteral("Club Namen"));
+    PageControl->addTab(TabSheetClub, QStringLiteral("&Club Namen"));
 
     TabSheetEditClub = new QWidget;
     TabSheetEditClub->setObjectName(QStringLiteral("TabSheetEditClub"));
@@ -118,7 +120,7 @@ void TZRGDBImport::CreateControls()
     OstrelMemo->setObjectName(QStringLiteral("OstrelMemo"));
     OstrelMemo->hide();
     editLayout->addWidget(OstrelMemo);
-    PageControl->addTab(TabSheetEditClub, QStringLiteral("Club Liste bearbeiten"));
+    PageControl->addTab(TabSheetEditClub, QStringLiteral("Club &Liste bearbeiten"));
 
     const HelpCloseBar bottom = AddHelpCloseBar(layout, this, {.close = QStringLiteral("&Schließen")});
     BitBtnHelp = bottom.help;

@@ -8,6 +8,7 @@
 #include "gui/localesortedtreeitem.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 #include "core/zrgsettings.h"
 #include "imports/racefileimport.h"
 #include "imports/zrg_zrgfiles.h"
@@ -88,13 +89,14 @@ void TZRGImport::CreateControls()
     PanelSuche = CreateSearchPanel();
     layout->addWidget(PanelSuche);
     PageControl = new QTabWidget;
+    SwitchPagesByKeyboard(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     TabSheetText = CreateTextPage();
-    PageControl->addTab(TabSheetText, QStringLiteral("Text/CSV"));
+    PageControl->addTab(TabSheetText, QStringLiteral("&Text/CSV"));
     TabSheetPortal = CreatePortalPage();
-    PageControl->addTab(TabSheetPortal, QStringLiteral("AT-Portal"));
+    PageControl->addTab(TabSheetPortal, QStringLiteral("&AT-Portal"));
     TabSheetZRG = CreateRaceFilePage();
-    PageControl->addTab(TabSheetZRG, QStringLiteral("OstrelNG (*.ZRG)"));
+    PageControl->addTab(TabSheetZRG, QStringLiteral("&OstrelNG (*.ZRG)"));
     layout->addWidget(PageControl, 1);
 
     BitBtnImport = Button(QStringLiteral("Import"));

@@ -10,6 +10,7 @@
 #include "gui/windowhelpers.h"
 #include "core/zrgsettings.h"
 #include "gui/transferprogress.h"
+#include "gui/keyboardcommands.h"
 #include "online/httpdownloader.h"
 
 #include <QEvent>
@@ -62,6 +63,7 @@ TZRGImportWFNET::TZRGImportWFNET(TData_RaceFile& raceFile, QWidget* parent) : QD
     m_activation = new TActivationWatch(this);
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget;
+    SwitchPagesByKeyboard(this);
     TabSheetEvent = new QWidget;
     TabSheetEvent->setObjectName(QStringLiteral("TabSheetEvent"));
     auto* page = new QGridLayout(TabSheetEvent);
@@ -107,7 +109,7 @@ TZRGImportWFNET::TZRGImportWFNET(TData_RaceFile& raceFile, QWidget* parent) : QD
     (new QVBoxLayout(GroupBoxMeldungen))->addWidget(ImportGrid);
     page->addWidget(GroupBoxMeldungen, 3, 0, 1, 2);
     page->setRowStretch(3, 1);
-    PageControl->addTab(TabSheetEvent, QStringLiteral("Import Meldungen RO"));
+    PageControl->addTab(TabSheetEvent, QStringLiteral("&Import Meldungen RO"));
     layout->addWidget(PageControl, 1);
 
     auto* bottom = new QHBoxLayout;

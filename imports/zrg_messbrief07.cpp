@@ -9,6 +9,7 @@
 #include "gui/windowhelpers.h"
 #include "core/zrgsettings.h"
 #include "gui/localesortedtreeitem.h"
+#include "gui/keyboardcommands.h"
 #include "imports/zrg_rmsfileaddremove.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ TZRGMessbrief07::TZRGMessbrief07(TData_RaceFile& raceFile, QWidget* parent) : QD
     layout->addLayout(files);
 
     PageControl = new QTabWidget;
+    SwitchPagesByKeyboard(this);
     auto* data = new QWidget;
     auto* dataLayout = new QVBoxLayout(data);
     auto* fields = new QHBoxLayout;
@@ -96,7 +98,7 @@ TZRGMessbrief07::TZRGMessbrief07(TData_RaceFile& raceFile, QWidget* parent) : QD
     ListViewCertificateSearch->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListViewCertificateSearch->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dataLayout->addWidget(ListViewCertificateSearch, 1);
-    PageControl->addTab(data, QStringLiteral("RMS Datas"));
+    PageControl->addTab(data, QStringLiteral("RMS &Datas"));
     auto* links = new QWidget;
     auto* linksLayout = new QVBoxLayout(links);
     ZrgSettings settings;
@@ -104,7 +106,7 @@ TZRGMessbrief07::TZRGMessbrief07(TData_RaceFile& raceFile, QWidget* parent) : QD
     Button1 = Button(QStringLiteral("Download Link: ") + m_downloadLink);
     linksLayout->addWidget(Button1);
     linksLayout->addStretch();
-    PageControl->addTab(links, QStringLiteral("RMS Links"));
+    PageControl->addTab(links, QStringLiteral("RMS &Links"));
     layout->addWidget(PageControl, 1);
 
     auto* bottom = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "core/racefile.h"
 #include "gui/filedialogs.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 #include "imports/swisssailingimport.h"
 
 #include <QGroupBox>
@@ -27,6 +28,7 @@ TZRGSwissSailing::TZRGSwissSailing(TData_RaceFile& raceFile, QWidget* parent) : 
     LabelVersion = new QLabel(QStringLiteral("Version 2012"));
     layout->addWidget(LabelVersion);
     PageControl = new QTabWidget;
+    SwitchPagesByKeyboard(this);
     TabSheetImportXML = new QWidget;
     auto* page = new QVBoxLayout(TabSheetImportXML);
     GroupBoxDateiname = new QGroupBox(QStringLiteral("Dateiname"));
@@ -47,7 +49,7 @@ TZRGSwissSailing::TZRGSwissSailing(TData_RaceFile& raceFile, QWidget* parent) : 
     MemoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     page->addWidget(MemoLog, 1);
-    PageControl->addTab(TabSheetImportXML, QStringLiteral("Import XML"));
+    PageControl->addTab(TabSheetImportXML, QStringLiteral("&Import XML"));
     layout->addWidget(PageControl, 1);
     BitBtnClose = new QPushButton(QStringLiteral("&Schließen"));
     layout->addWidget(BitBtnClose, 0, Qt::AlignRight);

@@ -12,6 +12,7 @@
 #include "gui/modaldialogs.h"
 #include "gui/transferprogress.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 #include "core/zrgsettings.h"
 #include "imports/yardsticktable.h"
 #include "online/oesvconnector.h"
@@ -123,15 +124,16 @@ void TZRGYardstick::CreateControls()
 {
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget;
+    SwitchPagesByKeyboard(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     TabSheetSuchen = CreateSearchTab();
     TabSheetVerwalten = CreateManageTab();
     TabSheetImport = CreateImportTab();
     TabSheetOeSV = CreateFederationTab();
-    PageControl->addTab(TabSheetSuchen, QStringLiteral("Suchen"));
-    PageControl->addTab(TabSheetVerwalten, QStringLiteral("Verwalten"));
-    PageControl->addTab(TabSheetImport, QStringLiteral("Import"));
-    PageControl->addTab(TabSheetOeSV, QStringLiteral("OeSV Import"));
+    PageControl->addTab(TabSheetSuchen, QStringLiteral("&Suchen"));
+    PageControl->addTab(TabSheetVerwalten, QStringLiteral("&Verwalten"));
+    PageControl->addTab(TabSheetImport, QStringLiteral("&Import"));
+    PageControl->addTab(TabSheetOeSV, QStringLiteral("O&eSV Import"));
     layout->addWidget(PageControl, 1);
 
     const HelpCloseBar bottom = AddHelpCloseBar(layout, this);

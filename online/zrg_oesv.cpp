@@ -9,6 +9,7 @@
 #include "gui/activationwatch.h"
 #include "gui/transferprogress.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 #include "online/oesvcalendar.h"
 #include "online/oesvconnector.h"
 #include "online/oesvparticipants.h"
@@ -91,6 +92,7 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     status->addStretch();
     middle->addLayout(status);
     PageControl = new QTabWidget(this);
+    SwitchPagesByKeyboard(this);
     middle->addWidget(PageControl, 1);
     layout->addLayout(middle, 1);
 
@@ -107,7 +109,7 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     SendView = new QPlainTextEdit(TabSenden);
     SendView->setReadOnly(true);
     send->addWidget(SendView, 1);
-    PageControl->addTab(TabSenden, QStringLiteral("XML an OeSV senden"));
+    PageControl->addTab(TabSenden, QStringLiteral("&XML an OeSV senden"));
 
     TabKalender = new QWidget;
     auto* cal = new QVBoxLayout(TabKalender);
@@ -144,7 +146,7 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     cal->addWidget(StringGridKal, 1);
     LabelKeinKalender = new QLabel(QStringLiteral("Der OeSV Kalender steht nicht zur Verfügung"), TabKalender);
     cal->addWidget(LabelKeinKalender);
-    PageControl->addTab(TabKalender, QStringLiteral("OeSV Kalender"));
+    PageControl->addTab(TabKalender, QStringLiteral("OeSV &Kalender"));
 
     // Page 2: its tab is never shown; the entry list makes it the active page.
     TabUpdate = new QWidget;
@@ -172,7 +174,7 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     panel->addWidget(StringGridUpdate, 1);
     updateRow->addWidget(PanelUpdate, 2);
     update->addLayout(updateRow, 1);
-    PageControl->addTab(TabUpdate, QStringLiteral("Update Teilnehmer"));
+    PageControl->addTab(TabUpdate, QStringLiteral("&Update Teilnehmer"));
     PageControl->setTabVisible(PageControl->indexOf(TabUpdate), false);
 
     auto* buttons = new QHBoxLayout;
@@ -196,6 +198,7 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
     connect(StringGridKal, &QTableWidget::cellDoubleClicked, this, &TZRGOeSV::SpeedButtonRegattaUebernehmenClick);
     connect(SpeedButtonRegattaUebernehmen, &QPushButton::clicked, this, &TZRGOeSV::SpeedButtonRegattaUebernehmenClick);
     connect(BitBtnclose, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(this);
     connect(BitBtnAbbrechen, &QPushButton::clicked, this, &TZRGOeSV::BitBtnAbbrechenClick);
     connect(BitBtnsenden, &QPushButton::clicked, this, &TZRGOeSV::BitBtnsendenClick);
     connect(SpeedButtonStart, &QPushButton::clicked, this, &TZRGOeSV::SpeedButtonStartClick);

@@ -4,24 +4,24 @@ const QList<TStatusButton>& StatusButtons()
 {
     using A = TStatusButton::Action;
     static const QList<TStatusButton> buttons = {
-        {"DNC", "DNC Nicht ins Startgebiet gekommen", "DNC", A::Plain, "DNC", "DNC"},
-        {"DNS", "DNS Nicht gestartet (nicht OCS oder BFD)", "DNS", A::Plain, "DNS", "DNS"},
-        {"OCS", "OCS nicht gestartet auf der Bahnseite der Startlinie oder Regel 30.1", "OCS", A::Plain, "OCS", "OCS"},
-        {"BFD", "BFD Disqualifiziert nach Regel 30.4", "BFD", A::Plain, "BFD", "BFD"},
-        {"DNF", "DNF Nicht durchs Ziel gegangen", "DNF", A::Plain, "DNF", "DNF"},
+        {"DNC", "DNC Nicht ins Startgebiet gekommen", "DNC", A::Plain, "DN&C", "DN&C"},
+        {"DNS", "DNS Nicht gestartet (nicht OCS oder BFD)", "DNS", A::Plain, "DN&S", "DN&S"},
+        {"OCS", "OCS nicht gestartet auf der Bahnseite der Startlinie oder Regel 30.1", "OCS", A::Plain, "&OCS", "&OCS"},
+        {"BFD", "BFD Disqualifiziert nach Regel 30.4", "BFD", A::Plain, "&BFD", "&BFD"},
+        {"DNF", "DNF Nicht durchs Ziel gegangen", "DNF", A::Plain, "DN&F", "DN&F"},
         // The menus still name retiring by its former code.
-        {"RET", "RET - aufgegeben", "RET", A::Plain, "RAF", "RAF"},
-        {"DSQ", "DSQ Disqualifikation", "DSQ", A::Plain, "DSQ", "DSQ"},
-        {"DNE", "DNE Disqualification kann nach Regel 89.3(b) nicht gestrichen werden", "DNE", A::Plain, "DNE", "DNE"},
+        {"RET", "RET - aufgegeben", "RET", A::Plain, "&RAF", "&RAF"},
+        {"DSQ", "DSQ Disqualifikation", "DSQ", A::Plain, "DS&Q", "DS&Q"},
+        {"DNE", "DNE Disqualification kann nach Regel 89.3(b) nicht gestrichen werden", "DNE", A::Plain, "DN&E", "DN&E"},
         {"UFD", "UFD U-Flag Disqualifikation nach 30.3", "UFD", A::Plain, "", ""},
         {"NSC", "NSC - Did not sail the course", "NSC", A::Plain, "", ""},
         // No longer a penalty of the racing rules: neither the button nor a menu gives it, so the menu
         // cannot give what the button beside it refuses. Older results and imports keep it.
         {"DGM", "mit WFR 2025-2028 nicht merh möglich", "DGM", A::Plain, "", "", true},
-        {"RDG", "RDG wiedergutmachung gewährt", "", A::Dialog, "", "RDG"},
-        {"SCP", "SCP - Punkte Strafe nach Regel 44.3", "SCP", A::Dialog, "", "SCP"},
-        {"ZFP", "ZFP Z-Flaggen-Strafe Regel 30.2", "ZFP", A::Dialog, "", "ZFP"},
-        {"DPI", "DPI beliebige individuelle Strafe", "DPI", A::Dialog, "", "DPI"},
+        {"RDG", "RDG wiedergutmachung gewährt", "", A::Dialog, "", "RD&G"},
+        {"SCP", "SCP - Punkte Strafe nach Regel 44.3", "SCP", A::Dialog, "", "SC&P"},
+        {"ZFP", "ZFP Z-Flaggen-Strafe Regel 30.2", "ZFP", A::Dialog, "", "&ZFP"},
+        {"DPI", "DPI beliebige individuelle Strafe", "DPI", A::Dialog, "", "DP&I"},
     };
     return buttons;
 }

@@ -14,7 +14,8 @@ struct TStatusButton {
     QString hint;
     QString code;
     Action action = Action::Plain;
-    // The entry's caption in the open list's and in the result list's context menu; empty: no entry.
+    // The entry's caption in the open list's and in the result list's context menu, its letter marked "&"
+    // (unique within each menu); empty: no entry.
     QString menuOpenList;
     QString menuResultList;
     bool alwaysDisabled = false;

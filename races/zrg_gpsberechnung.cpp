@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "gui/modaldialogs.h"
+#include "gui/keyboardcommands.h"
 #include "races/courseleggrid.h"
 #include "races/gpscoursedialogs.h"
 #include "races/gpscoursefile.h"
@@ -60,6 +61,7 @@ void TZRGGPSBerechnung::CreateControls()
 {
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
+    SwitchPagesByKeyboard(this);
     layout->addWidget(PageControl);
 
     auto* gpsPage = new QWidget(PageControl);
@@ -82,7 +84,7 @@ void TZRGGPSBerechnung::CreateControls()
     totalRow->addWidget(new QLabel(QStringLiteral("Seemeilen"), gpsPage));
     totalRow->addStretch();
     gpsLayout->addLayout(totalRow);
-    PageControl->addTab(gpsPage, QStringLiteral("GPS-Calculation"));
+    PageControl->addTab(gpsPage, QStringLiteral("&GPS-Calculation"));
 
     auto* coursePage = new QWidget(PageControl);
     auto* courseLayout = new QVBoxLayout(coursePage);
@@ -92,7 +94,7 @@ void TZRGGPSBerechnung::CreateControls()
     courseLayout->addWidget(ComboBoxKurs);
     ImageKurs = new QLabel(coursePage);
     courseLayout->addWidget(ImageKurs, 1);
-    PageControl->addTab(coursePage, QStringLiteral("Kurse"));
+    PageControl->addTab(coursePage, QStringLiteral("&Kurse"));
 
     auto* buttons = new QHBoxLayout();
     const auto button = [&](const QString& caption) {
@@ -123,6 +125,7 @@ void TZRGGPSBerechnung::CreateControls()
             ShowHelpPage(kHelpPage);
     });
     connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(this);
     connect(ComboBoxKurs, &QComboBox::activated, this, &TZRGGPSBerechnung::ComboBoxKursChange);
     ShowCourse(1);
 }

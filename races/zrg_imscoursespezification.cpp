@@ -10,6 +10,7 @@
 #include "gui/modaldialogs.h"
 #include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 #include "races/courseleggrid.h"
 #include "races/coursespecgroups.h"
 #include "races/coursespeclists.h"
@@ -73,15 +74,16 @@ void TZRGIMSCourseSpez::CreateControls()
 {
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
+    SwitchPagesByKeyboard(this);
     TabSheetCourse = CreateCoursePage();
-    PageControl->addTab(TabSheetCourse, QStringLiteral("ORCint Course"));
+    PageControl->addTab(TabSheetCourse, QStringLiteral("&ORCint Course"));
     TabSheetView = new QWidget(PageControl);
     auto* viewLayout = new QVBoxLayout(TabSheetView);
     StringGridIMS = CreateOverviewGrid(TabSheetView, {"ID", "Class", "Race", "Handicap", "Calc. Methode",
                                                       "Windspeed", "Scratch Boat", "Course Length / No. legs"});
     StringGridIMS->setSelectionBehavior(QAbstractItemView::SelectRows);
     viewLayout->addWidget(StringGridIMS);
-    PageControl->addTab(TabSheetView, QStringLiteral("View"));
+    PageControl->addTab(TabSheetView, QStringLiteral("&View"));
     layout->addWidget(PageControl);
 
     AddHelpAndClose(layout);

@@ -10,6 +10,7 @@
 #include "races/coursespeclists.h"
 #include "races/orcclubcoursespec.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -52,6 +53,7 @@ void TZRGORCCourseSpez::CreateControls()
 {
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
+    SwitchPagesByKeyboard(this);
     TabSheetCourse = new QWidget(PageControl);
     auto* row = new QHBoxLayout(TabSheetCourse);
 
@@ -80,14 +82,14 @@ void TZRGORCCourseSpez::CreateControls()
     copy->addWidget(ButtonCopy);
     AddCopyLists(copy, TabSheetCourse, QStringLiteral("Class(es):"));
     row->addLayout(copy);
-    PageControl->addTab(TabSheetCourse, QStringLiteral("ORC-Club Course"));
+    PageControl->addTab(TabSheetCourse, QStringLiteral("&ORC-Club Course"));
 
     TabSheetView = new QWidget(PageControl);
     auto* view = new QVBoxLayout(TabSheetView);
     StringGridORC = CreateOverviewGrid(
         TabSheetView, {"ID", "Class", "Race", "Handicap", "Calc. Methode", "Course Length", "TriNumWind"});
     view->addWidget(StringGridORC);
-    PageControl->addTab(TabSheetView, QStringLiteral("View"));
+    PageControl->addTab(TabSheetView, QStringLiteral("&View"));
     layout->addWidget(PageControl);
 
     AddHelpAndClose(layout);

@@ -9,6 +9,7 @@
 #include "gui/choicerefill.h"
 #include "gui/commitrule.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 #include "core/zrgsettings.h"
 #include "races/correctedclock.h"
 #include "races/raceprotocoltabs.h"
@@ -87,12 +88,13 @@ void TZRGWettfahrt::CreateControls()
     layout->addWidget(CreateToolBar());
 
     PageControl = new QTabWidget(this);
+    SwitchPagesByKeyboard(this);
     TabSheetWettfahrt = CreateRacePage();
     TabSheetProtokoll = new TRaceProtocolTab(m_rf, PageControl);
     TabSheetOptionen = new TRaceOptionsTab(m_rf, PageControl);
-    PageControl->addTab(TabSheetWettfahrt, QStringLiteral("Wettfahrt"));
-    PageControl->addTab(TabSheetProtokoll, QStringLiteral("Protokoll"));
-    PageControl->addTab(TabSheetOptionen, QStringLiteral("Optionen"));
+    PageControl->addTab(TabSheetWettfahrt, QStringLiteral("&Wettfahrt"));
+    PageControl->addTab(TabSheetProtokoll, QStringLiteral("&Protokoll"));
+    PageControl->addTab(TabSheetOptionen, QStringLiteral("&Optionen"));
     // Every change of tab shows the protocol and the options as stored now.
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { RefreshTabs(); });
     layout->addWidget(PageControl, 1);
@@ -113,6 +115,7 @@ void TZRGWettfahrt::CreateControls()
             ShowHelpPage(kHelpPage);
     });
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(this);
 }
 
 QWidget* TZRGWettfahrt::CreateToolBar()

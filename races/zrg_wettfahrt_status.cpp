@@ -62,8 +62,8 @@ void TZRGWettfahrt::CreateContextMenus()
 {
     PopupMenuOffen = new QMenu(this);
     PopupMenuErgebnis = new QMenu(this);
-    PopupMenuErgebnis->addAction(QStringLiteral("Löschen"))->setEnabled(false);
-    connect(PopupMenuErgebnis->addAction(QStringLiteral("Zeit/Platz korrigieren")), &QAction::triggered, this, [this] {
+    PopupMenuErgebnis->addAction(QStringLiteral("&Löschen"))->setEnabled(false);
+    connect(PopupMenuErgebnis->addAction(QStringLiteral("Zeit/Platz &korrigieren")), &QAction::triggered, this, [this] {
         Liste = 2;
         SpeedButtonKORClick();
     });

@@ -7,6 +7,7 @@
 #include "gui/choicerefill.h"
 #include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
+#include "gui/keyboardcommands.h"
 #include "view/browsercontrol.h"
 #include "view/listselection.h"
 #include "view/listwriter.h"
@@ -66,13 +67,13 @@ void TZRGView::CreateLayout()
     ActionDrucken = newAction(QStringLiteral("Drucken"));
     ActionSenttoRO = newAction(QStringLiteral("zu RO senden"));
     ActionSenttoRO->setToolTip(QStringLiteral("Liste zu RO senden"));
-    ActionSendtoOeSV = newAction(QStringLiteral("zum OeSV senden"));
+    ActionSendtoOeSV = newAction(QStringLiteral("zum &OeSV senden"));
     ActionExport = newAction(QStringLiteral("Export"));
     ActionLan = newAction(QStringLiteral("Language"));
     ActionHilfe = newAction(QStringLiteral("Hilfe"));
     ActionSchliessen = newAction(QStringLiteral("Schliessen"));
-    Actionhtml = newAction(QStringLiteral("html"));
-    Actioncsv = newAction(QStringLiteral("csv"));
+    Actionhtml = newAction(QStringLiteral("&html"));
+    Actioncsv = newAction(QStringLiteral("&csv"));
     ExportMenu = new QMenu(this);
     ExportMenu->addAction(Actionhtml);
     ExportMenu->addAction(Actioncsv);
@@ -94,6 +95,16 @@ void TZRGView::CreateLayout()
     bar->addStretch(1);
     outer->addLayout(bar);
 
+    // The bar's commands by key, named in their tooltips; Esc closes the window (its close button's key).
+    GiveShortcut(ActionRefresh, QKeySequence(Qt::Key_F5));
+    GiveShortcut(ActionDrucken, QKeySequence(Qt::CTRL | Qt::Key_P));
+    GiveShortcut(ActionSenttoRO, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    GiveShortcut(ActionSendtoOeSV, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    GiveShortcut(ActionExport, QKeySequence(Qt::CTRL | Qt::Key_E));
+    GiveShortcut(ActionLan, QKeySequence(Qt::CTRL | Qt::Key_L));
+    GiveShortcut(ActionHilfe, QKeySequence(Qt::Key_F1));
+    ActionSchliessen->setToolTip(CaptionWithKeys(ActionSchliessen->text(), QKeySequence(Qt::Key_Escape)));
+    CloseOnEscape(this);
     connect(ActionRefresh, &QAction::triggered, this, &TZRGView::ActionRefreshExecute);
     connect(ActionDrucken, &QAction::triggered, this, &TZRGView::ActionDruckenExecute);
     connect(Actionhtml, &QAction::triggered, this, &TZRGView::ActionhtmlExecute);
@@ -113,12 +124,13 @@ void TZRGView::CreateLayout()
     // The choices on the left and the settings pages are taller than a small screen: they scroll, and
     // the window fits the screen.
     PageControlSelect = new QTabWidget;
+    SwitchPagesByKeyboard(this);
     ScrollBoxLeft = InScrollArea(PageControlSelect);
     Splitter1->addWidget(ScrollBoxLeft);
     TabSheetStandard = CreateListenPage();
     TabSheetSpezial = CreateSpezialPage();
-    PageControlSelect->addTab(TabSheetStandard, QStringLiteral("Listen"));
-    PageControlSelect->addTab(TabSheetSpezial, QStringLiteral("Spezial"));
+    PageControlSelect->addTab(TabSheetStandard, QStringLiteral("&Listen"));
+    PageControlSelect->addTab(TabSheetSpezial, QStringLiteral("&Spezial"));
     connect(PageControlSelect, &QTabWidget::currentChanged, this, [this] {
         if (PageControlSelect->currentWidget() == TabSheetSpezial)
             TabSheetSpezialShow();
@@ -137,15 +149,15 @@ void TZRGView::CreateLayout()
     TabSheetEinstellungen = new QWidget;
     auto* settingsLayout = new QVBoxLayout(TabSheetEinstellungen);
     PageControlEinstellungen = new QTabWidget(TabSheetEinstellungen);
-    PageControlEinstellungen->addTab(InScrollArea(CreateDatenfelderPage()), QStringLiteral("Datenfelder"));
-    PageControlEinstellungen->addTab(InScrollArea(CreateKopfFusszeilePage()), QStringLiteral("Kopf && Fußzeile"));
+    PageControlEinstellungen->addTab(InScrollArea(CreateDatenfelderPage()), QStringLiteral("&Datenfelder"));
+    PageControlEinstellungen->addTab(InScrollArea(CreateKopfFusszeilePage()), QStringLiteral("&Kopf && Fußzeile"));
     settingsLayout->addWidget(PageControlEinstellungen);
     TabSheetMemo = CreateMemoPage();
     TabSheetGruppensegeln = CreateGruppensegelnPage();
-    PageControlView->addTab(TabSheetView, QStringLiteral("Ansicht"));
-    PageControlView->addTab(TabSheetEinstellungen, QStringLiteral("Einstellungen"));
-    PageControlView->addTab(TabSheetMemo, QStringLiteral("Memo"));
-    PageControlView->addTab(TabSheetGruppensegeln, QStringLiteral("Gruppensegeln"));
+    PageControlView->addTab(TabSheetView, QStringLiteral("&Ansicht"));
+    PageControlView->addTab(TabSheetEinstellungen, QStringLiteral("&Einstellungen"));
+    PageControlView->addTab(TabSheetMemo, QStringLiteral("&Memo"));
+    PageControlView->addTab(TabSheetGruppensegeln, QStringLiteral("&Gruppensegeln"));
     connect(PageControlView, &QTabWidget::currentChanged, this, &TZRGView::PageControlViewChange);
     connect(PageControlView, &QTabWidget::currentChanged, this, [this] {
         if (PageControlView->currentWidget() == TabSheetGruppensegeln)
@@ -296,8 +308,8 @@ QWidget* TZRGView::CreateMemoPage()
     auto* memos = new QTabWidget(page);
     MemoTop = new QPlainTextEdit;
     MemoButton = new QPlainTextEdit;
-    memos->addTab(MemoTop, QStringLiteral("Memo Kopfzeile"));
-    memos->addTab(MemoButton, QStringLiteral("Memo Fußzeile"));
+    memos->addTab(MemoTop, QStringLiteral("Memo &Kopfzeile"));
+    memos->addTab(MemoButton, QStringLiteral("Memo &Fußzeile"));
     CheckBoxMemoL = new QCheckBox(QStringLiteral("Memo"), page);
     layout->addWidget(memos, 1);
     layout->addWidget(CheckBoxMemoL);

@@ -11,6 +11,7 @@
 #include "imports/zrg_swisssailing.h"
 #include "support/programopeners.h"
 #include "support/testsupport.h"
+#include "support/menuentries.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -75,8 +76,7 @@ TEST_F(MeldelisteImportTest, ZrgImportOpensTheRaceFilePageAndTheListShowsTheCopi
     });
     QMenu* menu = window->ToolButtonImport->menu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->actions().value(0)->text(), "csv Import");
-    EXPECT_EQ(menu->actions().value(1)->text(), "zrg Import");
+    EXPECT_EQ(EntryCaptions(menu).mid(0, 2), QStringList({"csv Import", "zrg Import"}));
     window->zrgImport1->trigger();
     EXPECT_EQ(ui.shown, QStringList{"1  datasets have been imported."});
     EXPECT_EQ(window->ListBox->count(), 2);
@@ -89,10 +89,7 @@ TEST_F(MeldelisteImportTest, ZrgImportOpensTheRaceFilePageAndTheListShowsTheCopi
 
 TEST_F(MeldelisteImportTest, ImportSwissShowsTheSwissSailingWindowBesideTheListAfterWritingTheWorkingCopy)
 {
-    QAction* entry = nullptr;
-    for (QAction* action : window->ToolButtonImport->menu()->actions())
-        if (action->text() == "Import Swiss")
-            entry = action;
+    QAction* entry = EntryCaptioned(window->ToolButtonImport->menu(), "Import Swiss");
     ASSERT_NE(entry, nullptr);
     rf->Setkey("M 1", "Bootsname", 0, 0, "Neu");
     entry->trigger();
@@ -128,7 +125,7 @@ TEST_F(MeldelisteImportTest, ImportCommandsAndClubButtonsStayDisabledUntilTheirO
     const auto enabled = [&] {
         QStringList on;
         for (QAction* action : imports)
-            on << action->text() + (action->isEnabled() ? "+" : "-");
+            on << EntryCaption(action) + (action->isEnabled() ? "+" : "-");
         on << QStringLiteral("Import button") + (bare->ToolButtonImport->isEnabled() ? "+" : "-");
         on << QStringLiteral("Club") + (editor.ButtonDB_Clubs->isEnabled() ? "+" : "-");
         QPushButton* crewClub = editor.CrewRows->ButtonVorschoterDB(1);

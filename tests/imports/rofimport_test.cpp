@@ -6,6 +6,7 @@
 #include "core/zrg_tools.h"
 #include "gui/filedialogs.h"
 #include "gui/messageboxui.h"
+#include "gui/keyboardcommands.h"
 #include "core/protectedlogin.h"
 #include "core/zrgsettings.h"
 #include "imports/zrg_importwfnet.h"
@@ -368,7 +369,7 @@ TEST_F(ImportWFNETTest, ChosenFileIsShownAndImportedTwiceWithItsRegistrationIDs)
 {
     TZRGImportWFNET& w = Open();
     EXPECT_EQ(w.PageControl->currentWidget(), w.TabSheetEvent);
-    EXPECT_EQ(w.PageControl->tabText(0), "Import Meldungen RO");
+    EXPECT_EQ(WithoutMnemonic(w.PageControl->tabText(0)), "Import Meldungen RO");
     Choose("entries.rof");
     EXPECT_EQ(ZrgSettings().ReadString("IMPORTPORTAL", "WFNET (CSV)"), dir.file("entries.rof"));
     EXPECT_EQ(w.EditDateiWFNET->text(), dir.file("entries.rof"));

@@ -11,6 +11,7 @@
 #include "gui/messageboxui.h"
 #include "races/correctedclock.h"
 #include "races/raceprotocoltabs.h"
+#include "support/menuentries.h"
 #include "support/officerkeys.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
@@ -246,10 +247,10 @@ TEST_F(FinishingLineTest, ACorrectionOpenedOnlyToLookKeepsEveryStatusAndItsDetai
                 officer::Press(Qt::Key_Menu);
                 QMenu* menu = window->PopupMenuErgebnis;
                 ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
-                for (int i = 0; i < 5 && (!menu->activeAction() || menu->activeAction()->text() != "Zeit/Platz korrigieren"); ++i)
+                for (int i = 0; i < 5 && (!menu->activeAction() || EntryCaption(menu->activeAction()) != "Zeit/Platz korrigieren"); ++i)
                     QTest::keyClick(menu, Qt::Key_Down);
                 ASSERT_TRUE(menu->activeAction());
-                ASSERT_EQ(menu->activeAction()->text(), "Zeit/Platz korrigieren");
+                ASSERT_EQ(EntryCaption(menu->activeAction()), "Zeit/Platz korrigieren");
                 QTest::keyClick(menu, Qt::Key_Return);
             } else {
                 PressButton(window->SpeedButtonKOR);
@@ -271,8 +272,7 @@ TEST_F(FinishingLineTest, ACorrectionOpenedOnlyToLookKeepsEveryStatusAndItsDetai
     EXPECT_FALSE(window);
     Open();
     EXPECT_FALSE(window->StatusButton.value("DGM")->isEnabled());
-    for (QAction* action : window->PopupMenuErgebnis->actions())
-        EXPECT_NE(action->text(), "DGM");
+    EXPECT_FALSE(EntryCaptions(window->PopupMenuErgebnis).contains("DGM"));
 }
 
 // After a finish by double click both lists showed a chosen row, and "COR" corrected the open boat above

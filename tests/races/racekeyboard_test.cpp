@@ -316,6 +316,33 @@ TEST_F(RaceKeyboardTest, ARefusedStartTimeOrWeightingKeepsPageFocusAndStoredValu
     EXPECT_EQ(ReadProtocolField(*rf, 1, TProtocolField::Weighting), "2");
 }
 
+// Esc in an open cell only puts the cell back; with no cell open Esc closes the race definition, the
+// committed value in the file, and then the race window.
+TEST_F(RaceKeyboardTest, EscClosesTheRaceDefinitionOnceNoCellIsOpenAndThenTheRaceWindow)
+{
+    Open(kSortSegelnummer);
+    QTest::mouseClick(window->SpeedButtonWfDef, Qt::LeftButton);
+    QPointer<TZRGWettfahrtDef> definition = ZRGWettfahrtDef;
+    ASSERT_TRUE(definition);
+    officer::ShowActive(definition);
+    QTableWidget* grid = definition->StringGridWettfahrtDaten;
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(0, ColName);
+    officer::Type("Lang");
+    officer::Press(Qt::Key_Escape);
+    EXPECT_TRUE(definition->isVisible());
+    EXPECT_EQ(grid->item(0, ColName)->text(), "Auftakt");
+    officer::TypeAndEnter("Kurz");
+    officer::Press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !definition || !definition->isVisible(); }, 5000));
+    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtname", 1, 0), "Kurz");
+    officer::ActivationComesBack(window);
+
+    window->EditFilter->setFocus(Qt::TabFocusReason);
+    officer::Press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window || !window->isVisible(); }, 5000));
+}
+
 // Esc in the race definition grid and in the protocol's group grid kept the half-typed value in the file.
 TEST_F(RaceKeyboardTest, EscInAGridLeavesCellAndFileAsTheyWere)
 {

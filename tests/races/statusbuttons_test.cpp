@@ -12,6 +12,8 @@
 #include "support/taborder.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
+#include "support/menuentries.h"
+#include "support/officerkeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,10 +114,7 @@ protected:
         QCoreApplication::sendEvent(viewport, &event);
         QCoreApplication::processEvents();
         ASSERT_TRUE(menu->isVisible());
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text() == caption)
-                chosen = action;
+        QAction* chosen = EntryCaptioned(menu, caption);
         ASSERT_NE(chosen, nullptr) << caption.toStdString();
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
         QCoreApplication::processEvents();
@@ -142,10 +141,7 @@ protected:
     }
     QStringList MenuCaptions(QMenu* menu)
     {
-        QStringList captions;
-        for (QAction* action : menu->actions())
-            captions << action->text();
-        return captions;
+        return EntryCaptions(menu);
     }
     // The correction dialog runs as shown by the user's steps in `steps`.
     void WhenTheDialogOpens(std::function<void(TZRGWf_Korrektur&)> steps)
@@ -591,4 +587,31 @@ TEST_F(StatusButtonsTest, ANewPlaceAboveTheHighestIsRefused)
     QTest::mouseClick(window->SpeedButtonKOR, Qt::LeftButton);
     ASSERT_EQ(dialogsOpened, 1);
     EXPECT_EQ(ui.shown, QStringList({"MaxPlatz überschritten ! (max:3)"}));
+}
+
+// By keyboard only: the Menu key opens the list's status menu at the chosen entry and a letter picks the
+// status; Enter on a result opens its correction.
+TEST_F(StatusButtonsTest, TheMenuKeyGivesTheStatusesAndEnterOnAResultItsCorrection)
+{
+    ClassOnlyWithPlaces(4);
+    Open();
+    officer::ShowActive(window);
+    window->ListBox1->setFocus(Qt::TabFocusReason);
+    window->ListBox1->setCurrentRow(1);
+    const QString chosen = window->ListBox1->currentItem()->data(Qt::UserRole).toString();
+    officer::PressMenuKey();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activePopupWidget() == window->PopupMenuOffen; }, 5000));
+    officer::Press(Qt::Key_S); // "DNS"
+    EXPECT_EQ(Key(chosen, "Status"), "DNS");
+
+    int opened = 0;
+    WhenTheDialogOpens([&opened](TZRGWf_Korrektur& d) {
+        ++opened;
+        QTest::mouseClick(d.BitBtnAbbruch, Qt::LeftButton);
+    });
+    window->ListBox2->setFocus(Qt::TabFocusReason);
+    window->ListBox2->setCurrentItem(window->ListBox2->topLevelItem(0));
+    officer::Press(Qt::Key_Return);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
 }

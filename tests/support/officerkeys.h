@@ -5,6 +5,7 @@
 // dialog has gone and control is back in the event loop.
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,9 +21,12 @@
 
 namespace officer {
 
-// The widget keys go to now: the focus widget, else the active window.
+// The widget keys go to now: an open menu or list (it has the keyboard while it is up), the focus widget,
+// else the active window.
 inline QWidget* KeyTarget()
 {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
     if (QWidget* focus = QApplication::focusWidget())
         return focus;
     if (QWidget* modal = QApplication::activeModalWidget())
@@ -36,6 +40,18 @@ inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QWidget* target = KeyTarget();
     ASSERT_TRUE(target) << "no widget has the focus";
     QTest::keyClick(target, key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+// The Menu key as the window system delivers it: a keyboard context menu for the focus widget, at the
+// place the widget names for its cursor (an item view: its current item).
+inline void PressMenuKey()
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_TRUE(target) << "no widget has the focus";
+    const QPoint pos = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, pos, target->mapToGlobal(pos));
+    QCoreApplication::sendEvent(target, &event);
     QCoreApplication::processEvents();
 }
 

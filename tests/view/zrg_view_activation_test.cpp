@@ -543,6 +543,9 @@ TEST_F(LateEntryViewTest, ASeriesStoppedByALateEntrySaysInGermanWhatIsMissing)
 {
     Open();
     ClickListRow(window->CheckListBoxlisten, ListGesamtergebnis);
+    window->EditWfs->setFocus();
+    window->EditWfs->selectAll();
+    QTest::keyClicks(window->EditWfs, "1-3");
     ClickRefresh();
     ASSERT_TRUE(Page().contains("E:66")) << Page().toStdString();
     EXPECT_TRUE(Page().contains("Dem Boot GER 101 fehlt das Ergebnis in den Wettfahrten 1, 2, 3")) << Page().toStdString();

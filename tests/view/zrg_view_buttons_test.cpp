@@ -5,12 +5,16 @@
 #include "core/zrgsettings.h"
 #include "support/programopeners.h"
 #include "support/testsupport.h"
+#include "support/menuentries.h"
+#include "support/officerkeys.h"
 
 #include "fakebrowser.h"
 
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -105,7 +109,7 @@ TEST_F(ViewButtonsTest, SendButtonsAreHiddenWithoutTheirSwitchesAndTheMenuKeepsT
         QStringList offered;
         for (QAction* action : window->ExportMenu->actions())
             if (action->isVisible() && action->isEnabled() && !window->ExportMenu->actionGeometry(action).isEmpty())
-                offered.append(action->text());
+                offered.append(EntryCaption(action));
         EXPECT_EQ(offered, QStringList({"html", "csv", "zum OeSV senden"})) << on;
         window->ExportMenu->close();
     }
@@ -121,4 +125,59 @@ TEST_F(ViewButtonsTest, FederationSendStaysDisabledUntilItsOpenerIsSet)
     EXPECT_FALSE(window->ActionSendtoOeSV->isEnabled());
     SetProgramOpeners(*window, *rf);
     EXPECT_TRUE(window->ActionSendtoOeSV->isEnabled());
+}
+
+// The bar's commands by their keys (named in the tooltips), the pages by Ctrl+Tab and by their letters,
+// and Esc closing the window.
+TEST_F(ViewButtonsTest, TheBarsCommandsAndThePagesByKeysAndEscCloses)
+{
+    QStringList helpPages;
+    window->ShowHelpPage = [&helpPages](const QString& page) { helpPages << page; };
+    window->UpdateCommandStates();
+    window->resize(1200, 900);
+    officer::ShowActive(window);
+    for (QAction* action : {window->ActionRefresh, window->ActionDrucken, window->ActionExport, window->ActionHilfe})
+        EXPECT_TRUE(action->toolTip().endsWith(u'(' + action->shortcut().toString(QKeySequence::NativeText) + u')'))
+            << action->toolTip().toStdString();
+    // Its own tooltip is kept, the keys added.
+    EXPECT_EQ(window->ActionSenttoRO->toolTip(),
+              QStringLiteral("Liste zu RO senden (%1)")
+                  .arg(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R).toString(QKeySequence::NativeText)));
+
+    officer::Press(Qt::Key_F1);
+    EXPECT_EQ(helpPages, QStringList{"view.htm"});
+    int refreshed = 0;
+    QObject::connect(window->ActionRefresh, &QAction::triggered, [&refreshed] { ++refreshed; });
+    officer::Press(Qt::Key_F5);
+    EXPECT_EQ(refreshed, 1);
+    officer::Press(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activePopupWidget() == window->ExportMenu; }, 5000));
+    officer::Press(Qt::Key_Escape); // closes the menu only
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
+    EXPECT_TRUE(window->isVisible());
+
+    QTabWidget* pages = window->PageControlView;
+    ASSERT_EQ(pages->currentWidget(), window->TabSheetView);
+    officer::Press(Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(pages->currentWidget(), window->TabSheetEinstellungen);
+    // Inside the settings the focus is on their own pages: Ctrl+Tab goes through those.
+    window->PageControlEinstellungen->tabBar()->setFocus(Qt::TabFocusReason);
+    const int inner = window->PageControlEinstellungen->currentIndex();
+    officer::Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(window->PageControlEinstellungen->currentIndex(),
+              (inner + 1) % window->PageControlEinstellungen->count());
+    EXPECT_EQ(pages->currentWidget(), window->TabSheetEinstellungen);
+    // From the outer tab bar, the outer pages, every shown one in turn.
+    pages->tabBar()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> visited{pages->currentWidget()};
+    for (int i = 1; i < pages->count(); ++i) {
+        officer::Press(Qt::Key_Tab, Qt::ControlModifier);
+        visited << pages->currentWidget();
+    }
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->isTabVisible(i))
+            EXPECT_TRUE(visited.contains(pages->widget(i))) << WithoutMnemonic(pages->tabText(i)).toStdString();
+
+    officer::Press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window || !window->isVisible(); }, 5000));
 }
