@@ -1,5 +1,5 @@
 // What the race officer waits for after a change at the finishing line, through the real windows,
-// offscreen, on series_bench.cpp's files (this file is part of series_bench, so the parse of the same
+// offscreen, on series_bench.cpp's files (this file is built into series_bench, so the parse of the same
 // run is the yardstick):
 //
 //   build/bench/series_bench --benchmark_filter='TypedFinish|RaceWindow|ResultsReturn'

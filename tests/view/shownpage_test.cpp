@@ -134,7 +134,7 @@ TEST_F(ShownPageTest, APageChangedInPlaceEqualsThePageLoadedAfresh)
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
 }
 
-// A page loaded from elsewhere in the window's browser (a printed piece, a link followed) is no page to
+// A page loaded from elsewhere in the window's browser (a page of a print, a link followed) is no page to
 // change: the next refresh loads its own whole.
 TEST_F(ShownPageTest, AnotherPageShownMeansAWholeLoad)
 {
