@@ -127,8 +127,7 @@ bool TFileCommands::AskToSaveChanges(Question question)
 
 QString TFileCommands::WorkingFolder() const
 {
-    const QString folder = ZrgSettings(m_raceFile.SettingsFileName()).ReadString(kPfade, kArbeit);
-    return folder.isEmpty() ? m_raceFile.s_programpath : folder;
+    return DialogStartFolder(ZrgSettings(m_raceFile.SettingsFileName()).ReadString(kPfade, kArbeit));
 }
 
 bool TFileCommands::OpenFile(const QString& fileName)

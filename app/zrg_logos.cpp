@@ -132,6 +132,7 @@ QString TzrgLogos::ChooseLogoFile()
     TFileDialogRequest request;
     request.kind = TFileDialogRequest::Kind::Open;
     request.title = windowTitle();
+    // Where the folder is missing, the dialog starts where DialogStartFolder says.
     request.folder = ProgramFolder() + QStringLiteral("Logos");
     request.filter = QStringLiteral("All (*.jpg *.jpeg);;JPEG (*.jpg);;JPEG File (*.jpeg)");
     return FileDialogs().ChooseFile(request);

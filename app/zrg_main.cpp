@@ -26,6 +26,7 @@
 #include "races/zrg_wettfahrt.h"
 #include "races/zrg_wettfahrtdefinition.h"
 #include "view/zrg_view.h"
+#include "gui/activationwatch.h"
 #include "gui/filedialogs.h"
 #include "gui/helppages.h"
 #include "gui/translations.h"
@@ -239,6 +240,9 @@ bool TZRGMain::FormCloseQuery()
     SaveFormPlacement(this, m_ui);
     if (!m_racefile)
         return true;
+    // What is still typed in a window belongs in the file before the question is asked and the file saved.
+    if (!CommitTypedInEveryWindow())
+        return false;
     if (m_racefile->b_filechanged) {
         const QString question = QStringLiteral("Ostrel wird geschlossen") + u'\r'
                                  + QStringLiteral("Möchten Sie die Änderungen speichern ? ") + u'\r'
@@ -305,7 +309,7 @@ void TZRGMain::LoadNews()
     MemoUpdate->clear();
     const QString programPath = m_racefile ? m_racefile->s_programpath : ProgramFolder();
     QStringList lines;
-    if (!LoadNewsLines(programPath + kNewsFile, lines)) {
+    if (!LoadNewsLines(ShippedFilePath(programPath, kNewsFile), lines)) {
         MemoUpdate->appendPlainText(kNewsFailure);
         MemoUpdate->setVisible(true);
         return;

@@ -3,6 +3,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "gui/activationwatch.h"
 #include "gui/filedialogs.h"
 
 namespace {
@@ -38,7 +39,8 @@ void TZRGMain::UpdateRecentFileItems()
 
 void TZRGMain::RunFileCommand(bool (TFileCommands::*command)())
 {
-    if (!m_racefile)
+    // Saving, or leaving the file, takes first what is still typed in the windows.
+    if (!m_racefile || !CommitTypedInEveryWindow())
         return;
     bool refresh = true;
     try {
@@ -69,7 +71,7 @@ void TZRGMain::MenuSpeichernUnterClick()
 
 void TZRGMain::MenuSpeichernClick()
 {
-    if (!m_racefile)
+    if (!m_racefile || !CommitTypedInEveryWindow())
         return;
     // Saving changes nothing the main window shows.
     TFileCommands(*m_racefile, m_recentFiles, m_ui, FileDialogs(), [] {}).Speichern();
@@ -77,7 +79,7 @@ void TZRGMain::MenuSpeichernClick()
 
 void TZRGMain::FileClick(int k)
 {
-    if (!m_racefile)
+    if (!m_racefile || !CommitTypedInEveryWindow())
         return;
     bool refresh = true;
     try {

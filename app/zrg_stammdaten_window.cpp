@@ -200,6 +200,10 @@ TZRGStammdaten::TZRGStammdaten(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent), m_raceFile(raceFile), m_stammdaten(raceFile),
       m_activation(new TActivationWatch(this, raceFile))
 {
+    // Back from its own message box or dialog, or from a window that changed nothing, the window stays
+    // as it is: a refused day stays for correction, the officials' row stays chosen.
+    m_activation->OnActivation([this] { FormActivate(); });
+    m_activation->OnDeactivation([this] { FormDeactivate(); });
     setObjectName(QStringLiteral("ZRGStammdaten"));
     setWindowTitle(QStringLiteral("Ostrel RS Einstellungen"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -483,23 +487,6 @@ void TZRGStammdaten::OpenLinked(const QString& label, const std::function<void()
 
 // ---------------------------------------------------------------------------------------------------------
 // Activation
-
-bool TZRGStammdaten::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate) {
-        // Back from its own message box or dialog, or from a window that changed nothing, the window
-        // stays as it is: a refused day stays for correction, the officials' row stays chosen.
-        if (m_activation->ShouldRefresh()) {
-            const TKeptChoices kept(this);
-            FormActivate();
-        }
-    } else if (e->type() == QEvent::WindowDeactivate) {
-        FormDeactivate();
-        // The writes just flushed are the window's own and show already.
-        m_activation->NoteRead();
-    }
-    return QWidget::event(e);
-}
 
 void TZRGStammdaten::FormActivate()
 {

@@ -151,7 +151,6 @@ Q_SIGNALS:
     void masterDataChanged();
 
 protected:
-    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 

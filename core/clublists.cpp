@@ -1,4 +1,7 @@
 #include "core/clublists.h"
+#include "core/errors.h"
+#include "core/safefile.h"
+#include "core/zrgsettings.h"
 
 #include "core/ansicodepage.h"
 #include "core/coreui.h"
@@ -10,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 
@@ -56,7 +58,9 @@ QString ClubListName(TClubList list)
 
 QString ClubListPath(const QString& programPath, TClubList list)
 {
-    return programPath + QStringLiteral("clubs/") + ClubListFileName(list);
+    const QString relative = QStringLiteral("clubs/") + ClubListFileName(list);
+    // The own club list is the officer's, written where he keeps his files; the others come with the program.
+    return list == TClubList::IndividualFile ? programPath + relative : ShippedFilePath(programPath, relative);
 }
 
 void NextTabField(QString& rest, QString& field)
@@ -343,9 +347,10 @@ bool SaveIndividualClubList(const QString& programPath, const QList<QStringList>
         error = QStringLiteral("Der Ordner \"clubs\" kann nicht angelegt werden.");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = file.errorString();
+    try {
+        WriteFileSafely(path, bytes);
+    } catch (const EFileWriteError& e) {
+        error = e.message();
         return false;
     }
     return true;

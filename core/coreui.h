@@ -15,6 +15,9 @@ public:
     virtual void InfoBox(const QString& text) = 0;
     // A warning box with the buttons Yes and No; true for Yes.
     virtual bool WarningYesNo(const QString& text) = 0;
+    // A warning whose Yes could cost another session's work: it comes to the front of every window on
+    // the desktop, and No is its default, so Enter never answers Yes. True for Yes.
+    virtual bool WarningYesNoDefaultNo(const QString& text) { return WarningYesNo(text); }
     // A question with the buttons Yes and No; true for Yes.
     virtual bool QuestionYesNo(const QString& text) = 0;
     // A question with the buttons Yes, No and Cancel.

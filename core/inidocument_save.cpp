@@ -117,5 +117,9 @@ QByteArray IniDocument::Encode(const QString& text, Encoding encoding)
 void IniDocument::UpdateFile() const
 {
     const QByteArray bytes = ToBytes();
-    WriteFileSafely(m_fileName, bytes, IsPrivateFile(m_fileName, bytes, m_encoding));
+    SafeWriteOptions options;
+    options.ownerOnly = IsPrivateFile(m_fileName, bytes, m_encoding);
+    // A race file the officer keeps as a link to his file elsewhere is written there.
+    options.followLinkToFile = !IsProgramNamedFile(m_fileName);
+    WriteFileSafely(m_fileName, bytes, options);
 }

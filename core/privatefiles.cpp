@@ -4,11 +4,16 @@
 
 #include <QFileInfo>
 
-bool IsPrivateFile(const QString& path, const QByteArray& bytes, IniDocument::Encoding encoding)
+bool IsProgramNamedFile(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
-    if (name.compare(QStringLiteral("zrg.ini"), Qt::CaseInsensitive) == 0
-        || name.endsWith(QStringLiteral(".~zrg"), Qt::CaseInsensitive))
+    return name.compare(QStringLiteral("zrg.ini"), Qt::CaseInsensitive) == 0
+           || name.endsWith(QStringLiteral(".~zrg"), Qt::CaseInsensitive);
+}
+
+bool IsPrivateFile(const QString& path, const QByteArray& bytes, IniDocument::Encoding encoding)
+{
+    if (IsProgramNamedFile(path))
         return true;
     // The mark as the file's bytes hold it, without the byte-order mark the encoding begins a file with.
     QByteArray mark = IniDocument::Encode(ProtectedTextMark(), encoding);

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/protectedtext.h"
+#include "core/safefile.h"
 #include "core/zrgsettings.h"
 
 #include <QFile>
@@ -25,7 +26,8 @@ QByteArray InstallationKey()
         constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup
                                                      | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                                      | QFileDevice::WriteOther | QFileDevice::ExeOther;
-        if (QFile::permissions(fileName) & kOthers)
+        // Never through a link: a link at the name is no settings file of this program's own.
+        if (!IsSymbolicLink(fileName) && (QFile::permissions(fileName) & kOthers))
             QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return key;
     }

@@ -32,6 +32,12 @@ bool FileExists(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+// A working copy is written only as a file of its own at its name: a link there (one that leads nowhere
+// included) would hand the regatta, foreign sections and logins with it, to whatever it points at.
+const QString kWorkingCopyIsLink =
+    QStringLiteral("An der Stelle der Arbeitskopie steht eine Verknüpfung auf eine andere Datei. Die Regattadatei "
+                   "wird nicht geöffnet; entfernen Sie die Verknüpfung \"%1\".");
+
 QString WorkingCopyQuestion(const QString& firstSentence)
 {
     return firstSentence + u'\r'
@@ -97,21 +103,39 @@ TData_RaceFile::TData_RaceFile(const QString& programPath, const QStringList& ar
             opened.SetFileName(s_workfilename);
         }
     }
+    NoteWorkingCopyWritten();
     WriteActualFile();
     TakeOpenedDocument(std::move(opened), loadWorkingCopy);
 }
 
 TData_RaceFile::~TData_RaceFile()
 {
-    QFile::remove(s_workfilename);
+    RemoveOwnWorkingCopy();
+}
+
+void TData_RaceFile::RemoveOwnWorkingCopy()
+{
+    // Another copy of the program may have taken the file over since (its user answered Yes): the
+    // working copy at the name is then that session's, and stays.
+    const FileIdentity found = IdentityOf(s_workfilename);
+    if (found.exists() && found == m_madeWorkingCopy)
+        QFile::remove(s_workfilename);
+    m_madeWorkingCopy = {};
+}
+
+void TData_RaceFile::NoteWorkingCopyWritten()
+{
+    m_madeWorkingCopy = IdentityOf(s_workfilename);
 }
 
 bool TData_RaceFile::AskForLeftOverWorkingCopy(const QString& firstSentence, QString& fileName,
                                                QString& workFileName)
 {
-    if (!QFile::exists(workFileName))
+    // A link is no working copy: the opening refuses it without a question.
+    if (!QFile::exists(workFileName) || IsSymbolicLink(workFileName))
         return false;
-    if (m_ui.WarningYesNo(WorkingCopyQuestion(firstSentence)))
+    // The file may be open in a session still running: only a Yes given on purpose takes it over.
+    if (m_ui.WarningYesNoDefaultNo(WorkingCopyQuestion(firstSentence)))
         return true;
     // The file is open elsewhere: take the first unnamed file that is free on disk.
     FreshUnnamedFile(fileName, workFileName);
@@ -124,7 +148,7 @@ void TData_RaceFile::FreshUnnamedFile(QString& fileName, QString& workFileName) 
         const QString base = s_programpath + QStringLiteral("noname") + (n == 0 ? QString() : QString::number(n));
         const QString candidate = base + QStringLiteral(".zrg");
         const QString work = base + QStringLiteral(".~zrg");
-        if (!QFile::exists(candidate) && !QFile::exists(work)) {
+        if (!IdentityOf(candidate).exists() && !IdentityOf(work).exists()) {
             fileName = candidate;
             workFileName = work;
             return;
@@ -135,16 +159,24 @@ void TData_RaceFile::FreshUnnamedFile(QString& fileName, QString& workFileName) 
 IniDocument TData_RaceFile::LoadForOpening(const QString& fileName, const QString& workFileName,
                                            bool fromWorkingCopy)
 {
+    if (IsSymbolicLink(workFileName))
+        throw EZrgError(kWorkingCopyIsLink.arg(QDir::toNativeSeparators(workFileName)));
     // An interrupted save leaves its temporary file beside the file it was writing.
     RemoveLeftOverTemporaryFiles({fileName, workFileName});
     IniDocument document;
     document.LoadFromFileChecked(fromWorkingCopy ? workFileName : fileName);
     document.SetFileName(workFileName);
+    // A working copy taken over is written anew, so the copy at its name is this session's own: the one
+    // it replaces may still be another session's, which this one's end must never remove.
+    if (fromWorkingCopy) {
+        document.UpdateFile();
+        return document;
+    }
     // The working copy exists from now on. Just opened, it holds what the race file holds, so where the
     // folder allows it, it is a second name of the race file's own bytes: nothing to write or flush, and
     // a power failure can leave it missing but never short or empty. Reading it gives this document
     // again. The first flush or save replaces one of the names with a file of its own.
-    if (!fromWorkingCopy && !(FileExists(fileName) && LinkFileSafely(fileName, workFileName)))
+    if (!(FileExists(fileName) && LinkFileSafely(fileName, workFileName)))
         document.UpdateFile();
     return document;
 }
@@ -202,6 +234,7 @@ void TData_RaceFile::flushfile()
     if (!b_memorydatachanged)
         return;
     MemIniFile.UpdateFile();
+    NoteWorkingCopyWritten();
     b_memorydatachanged = false;
 }
 
@@ -249,11 +282,12 @@ bool TData_RaceFile::savefileAs(const QString& NewFileName)
         MemIniFile.SetFileName(s_workfilename);
         throw;
     }
-    QFile::remove(s_workfilename);
+    RemoveOwnWorkingCopy();
     s_filename = name;
     s_workfilename = ChangeFileExt(name, QStringLiteral(".~zrg"));
     MemIniFile.SetFileName(s_workfilename);
     MemIniFile.UpdateFile();
+    NoteWorkingCopyWritten();
     b_filechanged = false;
     b_memorydatachanged = false;
     WriteActualFile();
@@ -273,25 +307,25 @@ void TData_RaceFile::OpenOrNewfile(const QString& Newfilename)
     // The new file is read and its working copy written before the open one is let go: when either
     // fails, the store stays on the file it had, working copy included, and nothing is saved under the
     // wrong name.
-    bool created = false;
+    FileIdentity created;
     if (!QFile::exists(fileName)) {
-        QFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(" ") != 1)
-            throw EFileWriteError(fileName, WriteFailureReason(file, fileName));
-        created = true;
+        // Through the safe writer: a link that leads nowhere is replaced by the new file, never followed.
+        WriteFileSafely(fileName, " ");
+        created = IdentityOf(fileName);
     }
     IniDocument opened;
     try {
         opened = LoadForOpening(fileName, workFileName, loadWorkingCopy);
     } catch (const EZrgError&) {
-        if (created)
+        if (created.exists() && IdentityOf(fileName) == created)
             QFile::remove(fileName);
         throw;
     }
     if (!reopening)
-        QFile::remove(s_workfilename);
+        RemoveOwnWorkingCopy();
     s_filename = fileName;
     s_workfilename = workFileName;
+    NoteWorkingCopyWritten();
     WriteActualFile();
     TakeOpenedDocument(std::move(opened), loadWorkingCopy);
 }

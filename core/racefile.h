@@ -5,6 +5,7 @@
 
 #include "core/certificates.h"
 #include "core/inidocument.h"
+#include "core/safefile.h"
 #include "core/keytable.h"
 
 #include <QHash>
@@ -434,6 +435,10 @@ private:
     // Asks about a left-over working copy of `workFileName`; on No sets both names to a fresh unnamed
     // file. True to load the copy.
     bool AskForLeftOverWorkingCopy(const QString& firstSentence, QString& fileName, QString& workFileName);
+    // Removes the working copy where it is still the one this store wrote last, and forgets it.
+    void RemoveOwnWorkingCopy();
+    // Remembers the working copy as it stands now as this store's own.
+    void NoteWorkingCopyWritten();
     // The first unnamed file in the program folder of which neither the race file nor the working copy exists.
     void FreshUnnamedFile(QString& fileName, QString& workFileName) const;
     // The document a file opens as: read from the working copy or from the race file, which then gets
@@ -447,6 +452,8 @@ private:
     QString m_raceCountOutOfRange;
 
     CoreUi& m_ui;
+    // The working copy as this store last wrote it: its end removes only that one.
+    FileIdentity m_madeWorkingCopy;
     // Unescaped stored texts (or defaults) by section and key; the engine reads the same values many
     // times, and parsing them once per change of the document is enough. The element boundaries and
     // first sub-elements are kept with the text, so a per-race read neither walks nor copies the list.

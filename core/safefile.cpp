@@ -6,10 +6,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -21,6 +23,11 @@ namespace {
 
 const QString kNoSpace = QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei");
 const QString kNoPermission = QStringLiteral("Keine Berechtigung, in den Ordner \"%1\" zu schreiben");
+const QString kNotAFile = QStringLiteral("Unter diesem Namen steht keine Datei");
+const QString kNoFolder = QStringLiteral("Der Ordner \"%1\" ist nicht vorhanden");
+// The mark between a file's name and the six letters of its temporary file: no person names a file so.
+const QString kTemporaryMark = QStringLiteral(".~tmp-");
+constexpr qsizetype kTemporaryLetters = 6;
 
 bool LooksLikeNoSpace(const QString& text)
 {
@@ -35,7 +42,83 @@ bool LooksLikeNoPermission(const QString& text)
            || text.contains(QStringLiteral("Access is denied"), Qt::CaseInsensitive);
 }
 
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// A temporary name beside `path` that nothing else holds yet, made with O_EXCL and never through a link.
+int CreateTemporaryBeside(const QByteArray& path, QByteArray& temporary)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::minstd_rand pick(std::random_device{}());
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        temporary = path + kTemporaryMark.toLatin1();
+        for (qsizetype i = 0; i < kTemporaryLetters; ++i)
+            temporary += kLetters[pick() % (sizeof kLetters - 1)];
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        at += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Where a write of `path` goes: the file a link leads to, when the options allow following it to a file.
+QByteArray WriteTarget(const QString& path, const SafeWriteOptions& options)
+{
+    const QByteArray native = Native(path);
+    struct stat link {};
+    if (!options.followLinkToFile || ::lstat(native.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return native;
+    struct stat file {};
+    char resolved[PATH_MAX];
+    if (::stat(native.constData(), &file) == 0 && S_ISREG(file.st_mode) && ::realpath(native.constData(), resolved))
+        return QByteArray(resolved);
+    return native;
+}
+
 } // namespace
+
+QString WriteFailureReason(int error, const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return kNoSpace;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return kNoPermission.arg(QDir::toNativeSeparators(folder));
+    case EISDIR:
+        return kNotAFile;
+    case ENOENT:
+    case ENOTDIR:
+        return kNoFolder.arg(QDir::toNativeSeparators(folder));
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
 
 QString WriteFailureReason(const QFileDevice& file, const QString& path)
 {
@@ -58,55 +141,119 @@ QString WriteFailureReason(const QFileDevice& file, const QString& path)
     return systemText;
 }
 
+void WriteFileSafely(const QString& path, const QByteArray& bytes, const SafeWriteOptions& options)
+{
+    const QByteArray target = WriteTarget(path, options);
+    struct stat old {};
+    const bool existed = ::lstat(target.constData(), &old) == 0;
+    if (existed && S_ISDIR(old.st_mode))
+        throw EFileWriteError(path, kNotAFile);
+    QByteArray temporary;
+    const int fd = CreateTemporaryBeside(target, temporary);
+    if (fd < 0)
+        throw EFileWriteError(path, WriteFailureReason(errno, path));
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        throw EFileWriteError(path, WriteFailureReason(error, path));
+    };
+    // The temporary file becomes the file: its mode is set while it is still empty. A regular file
+    // keeps its mode; what was a link or nothing gets a new file's.
+    if (options.ownerOnly ? ::fchmod(fd, S_IRUSR | S_IWUSR) != 0
+                          : existed && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
+        fail(errno);
+    if (!WriteAll(fd, bytes))
+        fail(errno);
+    if (options.forceToDisk && ::fsync(fd) != 0)
+        fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        throw EFileWriteError(path, WriteFailureReason(error, path));
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        throw EFileWriteError(path, WriteFailureReason(error, path));
+    }
+}
+
 void WriteFileSafely(const QString& path, const QByteArray& bytes, bool ownerOnly)
 {
-    QSaveFile file(path);
-    // Unbuffered, so a write that fails reports its cause at once rather than at a later flush.
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFileWriteError(path, WriteFailureReason(file, path));
-    // The temporary file becomes the file: its mode is set while it is still empty.
-    errno = 0;
-    if (ownerOnly && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        file.cancelWriting();
-        throw EFileWriteError(path, reason);
+    SafeWriteOptions options;
+    options.ownerOnly = ownerOnly;
+    WriteFileSafely(path, bytes, options);
+}
+
+void WriteChosenFileSafely(const QString& path, const QByteArray& bytes)
+{
+    SafeWriteOptions options;
+    options.followLinkToFile = true;
+    WriteFileSafely(path, bytes, options);
+}
+
+bool OverwriteFileInPlace(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray native = Native(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false; // none, a link, or not ours to write: written as a new file
+    // Only where the new bytes fit in the blocks the file holds already: writing over them never runs
+    // out of space half-way, which would leave the file neither old nor new.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || qint64(info.st_blocks) * 512 < bytes.size()) {
+        ::close(fd);
+        return false;
     }
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = WriteFailureReason(file, path);
-        file.cancelWriting();
-        throw EFileWriteError(path, reason);
+    if (!WriteAll(fd, bytes) || ::ftruncate(fd, off_t(bytes.size())) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw EFileWriteError(path, WriteFailureReason(error, path));
     }
-    errno = 0;
-    if (!file.commit())
-        throw EFileWriteError(path, WriteFailureReason(file, path));
+    if (::close(fd) != 0)
+        throw EFileWriteError(path, WriteFailureReason(errno, path));
+    return true;
+}
+
+bool IsSymbolicLink(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(Native(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+FileIdentity IdentityOf(const QString& path)
+{
+    struct stat info {};
+    if (path.isEmpty() || ::lstat(Native(path).constData(), &info) != 0)
+        return {};
+    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 bool LinkFileSafely(const QString& existing, const QString& path)
 {
-    const QByteArray from = QFile::encodeName(existing);
+    const QByteArray from = Native(existing);
     struct stat info {};
     // A symbolic link is followed: a second name of the link itself would hand the next write of `path`
     // on to the file it leads to.
     if (::stat(from.constData(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0
         || ::faccessat(AT_FDCWD, from.constData(), W_OK, AT_EACCESS) != 0)
         return false;
-    // The new name is made beside `path` under the pattern of a safe write's temporary file, so one
-    // that an interruption leaves behind goes at the next opening, then moved over `path` at once.
+    // The new name is made beside `path` under the safe writer's temporary name, so one that an
+    // interruption leaves behind goes at the next opening, then moved over `path` at once.
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device seed;
-    std::minstd_rand pick(seed());
+    static std::minstd_rand pick(std::random_device{}());
+    const QByteArray to = Native(path);
     for (int attempt = 0; attempt < 8; ++attempt) {
-        QByteArray temporary = QFile::encodeName(path) + '.';
-        for (int i = 0; i < 6; ++i)
+        QByteArray temporary = to + kTemporaryMark.toLatin1();
+        for (qsizetype i = 0; i < kTemporaryLetters; ++i)
             temporary += kLetters[pick() % (sizeof kLetters - 1)];
         if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST)
                 continue;
             return false;
         }
-        if (::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0)
+        if (::rename(temporary.constData(), to.constData()) == 0)
             return true;
         ::unlink(temporary.constData());
         return false;
@@ -122,20 +269,32 @@ bool IsAsciiLetterOrDigit(QChar c)
     return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
-// The temporary file of a safe write is the file's name with a dot and six letters or digits. Checked
-// by hand: the folder is listed on every open, and a pattern would be compiled for each listing.
-bool IsTemporaryFileOf(const QString& name, const QString& fileName)
+// A document the writer finished: it ends, as every document it writes, with the empty line after the
+// last section, in any of the encodings it writes.
+bool HoldsCompleteDocument(const QByteArray& bytes)
 {
-    constexpr qsizetype kSuffix = 6;
-    if (name.size() != fileName.size() + 1 + kSuffix || !name.startsWith(fileName) || name[fileName.size()] != u'.')
+    static const QByteArray ends[] = {QByteArray("\r\n\r\n"), QByteArray("\r\0\n\0\r\0\n\0", 8),
+                                      QByteArray("\0\r\0\n\0\r\0\n", 8)};
+    for (const QByteArray& end : ends)
+        if (bytes.endsWith(end))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Checked by hand: the folder is listed on every open, and a pattern would be compiled for each listing.
+bool IsOwnTemporaryFileName(const QString& name, const QString& fileName)
+{
+    const qsizetype stem = fileName.size() + kTemporaryMark.size();
+    if (fileName.isEmpty() || name.size() != stem + kTemporaryLetters || !name.startsWith(fileName)
+        || QStringView(name).sliced(fileName.size(), kTemporaryMark.size()) != kTemporaryMark)
         return false;
-    for (qsizetype i = fileName.size() + 1; i < name.size(); ++i)
+    for (qsizetype i = stem; i < name.size(); ++i)
         if (!IsAsciiLetterOrDigit(name[i]))
             return false;
     return true;
 }
-
-} // namespace
 
 void RemoveLeftOverTemporaryFiles(const QStringList& paths)
 {
@@ -156,21 +315,39 @@ void RemoveLeftOverTemporaryFiles(const QStringList& paths)
             entries.next();
             const QString name = entries.fileName();
             for (const QString& fileName : fileNames)
-                if (IsTemporaryFileOf(name, fileName)) {
+                if (IsOwnTemporaryFileName(name, fileName)) {
                     found.append(entries.filePath());
                     break;
                 }
         }
     }
+    // A second name an interrupted opening left of the race file itself costs nothing to remove.
+    QList<FileIdentity> files;
+    for (const QString& path : paths)
+        files.append(IdentityOf(path));
+    const auto secondNameOfAFile = [&files](const QString& name) {
+        const FileIdentity candidate = IdentityOf(name);
+        return std::any_of(files.cbegin(), files.cend(), [&candidate](const FileIdentity& file) {
+            return file.exists() && file.device == candidate.device && file.inode == candidate.inode;
+        });
+    };
     for (const QString& name : found) {
-        QFile candidate(name);
-        if (!candidate.open(QIODevice::ReadOnly))
+        if (secondNameOfAFile(name)) {
+            QFile::remove(name);
             continue;
-        const QByteArray head = candidate.read(4);
+        }
+        // Never through a link: only a file of the writer's own is opened and removed.
+        const int fd = ::open(Native(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        QFile candidate;
+        if (!candidate.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            continue;
+        }
+        const QByteArray bytes = candidate.read(qint64(64) << 20);
         candidate.close();
-        const bool iniText = head.startsWith('[') || head.startsWith("\xEF\xBB\xBF[")
-                             || head.startsWith("\xFF\xFE[") || head.startsWith("\xFE\xFF");
-        if (iniText || head.isEmpty())
-            QFile::remove(candidate.fileName());
+        if (!HoldsCompleteDocument(bytes))
+            QFile::remove(name);
     }
 }

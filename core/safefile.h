@@ -1,6 +1,7 @@
 #pragma once
-// Writing a whole file so that the file on disk is either the old or the new one, and a failure names
-// its real cause (no space left, no permission) instead of a generic device error.
+// The one writer of every file the program writes: the file on disk is either the old or the new one,
+// never written through a symbolic link the program did not choose to follow, and a failure names its
+// real cause (no space left, no permission) instead of a generic device error.
 
 #include <QByteArray>
 #include <QString>
@@ -8,10 +9,46 @@
 
 class QFileDevice;
 
-// Writes `bytes` to `path` through a temporary file and a rename. Throws EFileWriteError. The file keeps
-// the mode it had (a new one follows the umask); `ownerOnly` makes it readable and writable by its owner
-// alone (0600) before any byte is in it.
+struct SafeWriteOptions {
+    // Readable and writable by its owner alone (0600) before any byte is in it.
+    bool ownerOnly = false;
+    // A file the officer named (a race file, an export chosen in a dialog) may be a link to his file
+    // elsewhere: the write then goes to that file. Every name the program makes itself is written as a
+    // new file at that name, so a link there is replaced, never followed; so is a link that leads nowhere.
+    bool followLinkToFile = false;
+    // Forced to the disk before it takes the old file's place. Only a file made again at every use (the
+    // page the browser shows) goes without.
+    bool forceToDisk = true;
+};
+
+// Writes `bytes` to `path` through a temporary file beside it (a name of the program's own, see
+// IsOwnTemporaryFileName) and a rename. Throws EFileWriteError with the reason; the file that was there
+// stays as it was. The file keeps the mode it had (a new one follows the umask).
+void WriteFileSafely(const QString& path, const QByteArray& bytes, const SafeWriteOptions& options);
 void WriteFileSafely(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
+
+// As WriteFileSafely, for a file the officer chose: a link to an existing file is followed.
+void WriteChosenFileSafely(const QString& path, const QByteArray& bytes);
+
+// Writes `bytes` over the regular file `path` in place, without a temporary file, where the program may
+// write it, it is no link and its blocks hold the new bytes; false, with nothing written, where not. Only for a file made again at
+// every use. EFileWriteError, with the reason, where a write fails.
+bool OverwriteFileInPlace(const QString& path, const QByteArray& bytes);
+
+// Whether `path` is a symbolic link, one that leads nowhere included.
+bool IsSymbolicLink(const QString& path);
+
+// What tells the file at a name from any other put there since: the file system's number of the file,
+// its size and its time of change. A link is not followed.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1; // none at that name
+    qint64 changedNanoseconds = 0;
+    bool exists() const { return size >= 0; }
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(const QString& path);
 
 // Gives the file `existing` (a link followed to its file) the further name `path`, replacing what
 // `path` named, so both names hold the same bytes until a safe write replaces either with a new file.
@@ -23,7 +60,14 @@ bool LinkFileSafely(const QString& existing, const QString& path);
 
 // The cause of the last failure of `file`, in words for the user; `path` is the file it was to write.
 QString WriteFailureReason(const QFileDevice& file, const QString& path);
+// The cause of a failed system call with `error` (errno) on the way to writing `path`.
+QString WriteFailureReason(int error, const QString& path);
+
+// Whether `name` (a file name without folder) is one of the temporary files the safe writer makes for
+// the file `fileName`: that name, ".~tmp-" and six letters or digits. No person names a file so.
+bool IsOwnTemporaryFileName(const QString& name, const QString& fileName);
 
 // Removes the temporary files that interrupted safe writes of the files of `paths` left beside them.
-// Only names of the temporary file's pattern whose content starts as an INI text are touched.
+// Only names of the safe writer's own pattern are touched, and of those only what is no complete
+// document: one that the interruption caught after its last byte is left for the officer to keep.
 void RemoveLeftOverTemporaryFiles(const QStringList& paths);

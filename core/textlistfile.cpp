@@ -1,4 +1,5 @@
 #include "core/textlistfile.h"
+#include "core/safefile.h"
 
 #include "core/ansicodepage.h"
 #include "core/errors.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -100,7 +100,63 @@ QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encodi
     return FromAnsi(bytes);
 }
 
+namespace {
+
+bool DecodeTextOfAnyCharacters(const QByteArray& bytes, QString& text, IniDocument::Encoding& encoding, QString& error);
+
+// The first control character of `text` other than tab, CR and LF, which no list, table or import
+// file holds (a picture or a workbook chosen by mistake does); -1 when there is none.
+qsizetype FirstControlCharacter(QStringView text)
+{
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
+    for (const char16_t* p = begin; p < end; ++p)
+        if (*p < 0x20 && *p != u'\t' && *p != u'\r' && *p != u'\n')
+            return p - begin;
+    return -1;
+}
+
+QString NoTextFileText(qsizetype at, int character)
+{
+    return QStringLiteral("Die Datei ist keine Textdatei: sie enthält an Stelle %1 das Steuerzeichen %2.")
+        .arg(at + 1)
+        .arg(character);
+}
+
+// The first byte of `bytes` that is a control character other than tab, CR, LF and the zero byte,
+// which UTF-16 text holds beside its letters; -1 when there is none.
+qsizetype FirstControlByte(const QByteArray& bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b != 0 && b < 0x20 && b != '\t' && b != '\r' && b != '\n')
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 bool DecodeTextChecked(const QByteArray& bytes, QString& text, IniDocument::Encoding& encoding, QString& error)
+{
+    if (!DecodeTextOfAnyCharacters(bytes, text, encoding, error)) {
+        // Bytes that decode as nothing, with control bytes among them, are a picture or a workbook more
+        // likely than a text file of a broken encoding.
+        if (const qsizetype at = FirstControlByte(bytes); at >= 0)
+            error = NoTextFileText(at, static_cast<unsigned char>(bytes[at]));
+        return false;
+    }
+    if (const qsizetype at = FirstControlCharacter(text); at >= 0) {
+        error = NoTextFileText(at, int(text[at].unicode()));
+        text.clear();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool DecodeTextOfAnyCharacters(const QByteArray& bytes, QString& text, IniDocument::Encoding& encoding, QString& error)
 {
     const bool little = bytes.startsWith("\xFF\xFE"), big = bytes.startsWith("\xFE\xFF");
     if (!little && !big && !bytes.startsWith("\xEF\xBB\xBF")) {
@@ -143,6 +199,8 @@ bool DecodeTextChecked(const QByteArray& bytes, QString& text, IniDocument::Enco
     }
     return true;
 }
+
+} // namespace
 
 QString TooLargeFileText()
 {
@@ -239,10 +297,5 @@ void WriteTextListFile(const QString& fileName, const TTextListFile& list, QStri
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder))
         throw EFileWriteError(fileName, QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(folder));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFileWriteError(fileName, file.errorString());
-    const QByteArray bytes = TextListFileBytes(list, tail);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EFileWriteError(fileName, file.errorString());
+    WriteFileSafely(fileName, TextListFileBytes(list, tail));
 }

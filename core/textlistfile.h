@@ -24,6 +24,9 @@ QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encodi
 // As DecodeTextWithBom for files the user brings, which without a mark may also be UTF-16 or UTF-8 (see
 // textencoding.h): false with `error` set when the bytes do not decode in the encoding their mark or
 // their zero bytes announce, so no replacement character ever reaches the program or a file it writes back.
+// A text holding a control character other than tab, CR and LF is no text file ("keine Textdatei"): a
+// picture or a workbook is refused before it becomes entries, and what is read can be written back and
+// read again as it was.
 bool DecodeTextChecked(const QByteArray& bytes, QString& text, IniDocument::Encoding& encoding, QString& error);
 
 // The first CR or LF in [p, end), else `end`.

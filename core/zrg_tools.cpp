@@ -1,4 +1,5 @@
 #include "core/zrg_tools.h"
+#include "core/safefile.h"
 
 #include "core/errors.h"
 #include "core/localesettings.h"
@@ -6,7 +7,6 @@
 
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QUrl>
 #include <algorithm>
 
@@ -133,11 +133,10 @@ QString CopyFileThroughSaveFile(const QString& source, const QString& target)
     if (!in.open(QIODevice::ReadOnly))
         return QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(source, in.errorString());
     const QByteArray bytes = in.readAll();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        return QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(target, reason);
+    try {
+        WriteFileSafely(target, bytes);
+    } catch (const EFileWriteError& e) {
+        return e.message();
     }
     return QString();
 }

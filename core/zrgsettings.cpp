@@ -3,6 +3,9 @@
 #include "core/texthelpers.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -29,6 +32,52 @@ void SetProgramFolder(const QString& folder)
 QString ZrgIniFileName()
 {
     return ProgramFolder() + QStringLiteral("zrg.ini");
+}
+
+QString DefaultProgramFolder()
+{
+    // The officer's files are his own and outlive every build: never the executable's folder.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return QString();
+    return QDir(folder).absolutePath() + u'/';
+}
+
+namespace {
+
+bool UsableStartFolder(const QString& folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    const QString path = QFileInfo(folder).canonicalFilePath() + u'/';
+    const QString executable = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath() + u'/';
+    return !path.startsWith(executable);
+}
+
+QString WithSlash(const QString& folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+} // namespace
+
+QString DialogStartFolder(const QString& wanted)
+{
+    if (UsableStartFolder(wanted))
+        return WithSlash(wanted);
+    const QString work = ZrgSettings().ReadString(QStringLiteral("Pfade"), QStringLiteral("Arbeit"));
+    if (UsableStartFolder(work))
+        return WithSlash(work);
+    return WithSlash(QDir::homePath());
+}
+
+QString ShippedFilePath(const QString& programFolder, const QString& relative)
+{
+    const QString own = programFolder + relative;
+    if (QFileInfo::exists(own))
+        return own;
+    const QString beside = QCoreApplication::applicationDirPath() + u'/' + relative;
+    return QFileInfo::exists(beside) ? beside : own;
 }
 
 ZrgSettings::ZrgSettings(const QString& fileName) : m_document(fileName) {}

@@ -13,6 +13,20 @@ QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
 QString ZrgIniFileName();
 
+// The program folder a start without ZRG_PROGRAMPATH takes: the user's own data folder
+// (QStandardPaths::AppDataLocation, "/" at the end), made when it is missing. Empty when it cannot be made.
+QString DefaultProgramFolder();
+
+// A file the installation ships for reading (help pages, flags, club lists, news), `relative` to the
+// program folder: the program folder's own when it holds one, else the one beside the executable, else
+// the program folder's name (which then does not exist).
+QString ShippedFilePath(const QString& programFolder, const QString& relative);
+
+// The folder a file dialog opens in: `wanted` when it is a folder outside the executable's, else the
+// working folder ("zrg.ini" [Pfade] "Arbeit") when it is one, else the user's home. Never the folder of
+// the build, which a rebuild deletes. Ends with "/".
+QString DialogStartFolder(const QString& wanted);
+
 class ZrgSettings {
 public:
     // Reads `fileName` (empty when missing); by default "zrg.ini" in the program folder.

@@ -469,12 +469,29 @@ void TMeldungDetailEditor::Bind(QCheckBox* box)
 
 bool TMeldungDetailEditor::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusOut && m_bindings.contains(watched))
-        BoundControlLeft(watched, static_cast<QFocusEvent*>(e)->reason());
+    if (e->type() == QEvent::FocusOut && m_bindings.contains(watched)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        BoundControlLeft(watched, reason);
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            NameNotStorableOnLeaving(watched);
+    }
+    if (e->type() == QEvent::FocusIn && m_bindings.contains(watched) && qobject_cast<QLineEdit*>(watched)
+        && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason
+        && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+        m_textAtEntry.insert(watched, ControlText(watched));
     // Esc over a refused text shows the stored value again, which the refusal left as it was.
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape
         && watched->property("zrgRefused").toBool() && m_bindings.value(watched) && !rechteMeldeID.isEmpty()) {
         SetControlText(watched, m_rules.ShownText(rechteMeldeID, *m_bindings.value(watched)));
+        return true;
+    }
+    // Esc over a text typed since the field was entered (and stored keystroke by keystroke) puts back,
+    // in the field and in the file, what it held then.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape
+        && m_textAtEntry.contains(watched) && m_bindings.value(watched) && !rechteMeldeID.isEmpty()
+        && ControlText(watched) != m_textAtEntry.value(watched)) {
+        SetControlText(watched, m_textAtEntry.value(watched));
+        WriteBoundControl(watched);
         return true;
     }
     if (watched == EditClubNr) {

@@ -325,6 +325,8 @@ private:
     void MarkRefused(QObject* control, bool refused);
     // `lost`: the characters of the control's text the race file cannot hold; named when new.
     void MarkNotStorable(QObject* control, const QString& lost);
+    // Names the characters the field's text lost in the file, once the officer has left the field.
+    void NameNotStorableOnLeaving(QObject* control);
     static void ShowMarks(QWidget* widget);
     void WriteBoundControl(QObject* control);
     // A number or date field left with a refused text: said once, and the field keeps the focus.
@@ -339,6 +341,8 @@ private:
     QHash<QObject*, const TMeldungField*> m_bindings;
     // Per number or date field being edited, the key's value before the edit began.
     QHash<QObject*, QString> m_valueBeforeEdit;
+    // What a text field showed (and the file held) when the officer went into it: Esc puts it back.
+    QHash<QObject*, QString> m_textAtEntry;
     QStringList m_groupIDs;
     QString rechteMeldeID;
     bool SaveChange = false;

@@ -30,6 +30,7 @@ namespace {
 const char* const kRefusalSaid = "zrgRefusalSaid";
 // The characters the file cannot hold that the user was told about for the field's present text.
 const char* const kNotStorableSaid = "zrgNotStorableSaid";
+const char* const kNotStorableLost = "zrgNotStorableLost";
 } // namespace
 
 QString TMeldungDetailEditor::ControlText(QObject* control) const
@@ -55,6 +56,11 @@ void TMeldungDetailEditor::SetControlText(QObject* control, const QString& text)
     MarkRefused(control, false);
     MarkNotStorable(control, QString());
     m_valueBeforeEdit.remove(control);
+    // A value shown anew (another entry, a refresh) is what Esc goes back to.
+    if (auto* widget = qobject_cast<QWidget*>(control); widget && widget->hasFocus())
+        m_textAtEntry.insert(control, text);
+    else
+        m_textAtEntry.remove(control);
 }
 
 void TMeldungDetailEditor::MarkRefused(QObject* control, bool refused)
@@ -71,15 +77,31 @@ void TMeldungDetailEditor::MarkNotStorable(QObject* control, const QString& lost
     auto* widget = qobject_cast<QWidget*>(control);
     if (!widget)
         return;
-    const QString said = widget->property(kNotStorableSaid).toString();
-    widget->setProperty(kNotStorableSaid, lost);
+    widget->setProperty(kNotStorableLost, lost);
+    if (lost.isEmpty())
+        widget->setProperty(kNotStorableSaid, QString());
     if (widget->property("zrgNotStorable").toBool() != !lost.isEmpty()) {
         widget->setProperty("zrgNotStorable", !lost.isEmpty());
         ShowMarks(widget);
     }
-    // Named at once, and once: the next keystrokes of the same word bring no new box.
-    if (!lost.isEmpty() && CharactersOutsideCodePage(said + lost) != said)
-        m_rf.ui().ErrorBox(NotStorableMessage(lost));
+    // While the officer types, the mark says it and the name goes on being typed; the characters are
+    // named once the field is left. A text written from elsewhere is named at once.
+    if (!widget->hasFocus())
+        NameNotStorableOnLeaving(control);
+}
+
+void TMeldungDetailEditor::NameNotStorableOnLeaving(QObject* control)
+{
+    auto* widget = qobject_cast<QWidget*>(control);
+    if (!widget)
+        return;
+    const QString lost = widget->property(kNotStorableLost).toString();
+    const QString said = widget->property(kNotStorableSaid).toString();
+    if (lost.isEmpty() || CharactersOutsideCodePage(said + lost) == said)
+        return;
+    widget->setProperty(kNotStorableSaid, CharactersOutsideCodePage(said + lost));
+    // Said once the focus has settled, not inside its move; the focus stays where the officer went.
+    QTimer::singleShot(0, widget, [this, lost] { m_rf.ui().ErrorBox(NotStorableMessage(lost)); });
 }
 
 void TMeldungDetailEditor::ShowMarks(QWidget* widget)

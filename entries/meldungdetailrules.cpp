@@ -11,6 +11,7 @@
 #include "core/zrg_datetime.h"
 #include "core/zrg_nationletters.h"
 #include "core/zrg_tools.h"
+#include "core/zrgsettings.h"
 #include "scoring/racelabels.h"
 
 #include <QFileInfo>
@@ -252,7 +253,7 @@ QString TMeldungDetailRules::FlagFileName(const QString& programPath, const QStr
     const QString code = TrimBlanks(nation);
     if (!IsAsciiLetters(code) || NationName(code).isEmpty())
         return QString();
-    const QString path = programPath + QStringLiteral("Flaggen/") + code + QStringLiteral(".jpg");
+    const QString path = ShippedFilePath(programPath, QStringLiteral("Flaggen/") + code + QStringLiteral(".jpg"));
     return QFileInfo(path).isFile() ? path : QString();
 }
 

@@ -7,12 +7,13 @@
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
+#include "core/errors.h"
+#include "core/safefile.h"
 #include "gui/helppages.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <cmath>
 
@@ -198,15 +199,10 @@ bool WriteFilledFile(const QString& path, const QStringList& lines, bool unicode
     QString text;
     for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes =
-        IniDocument::Encode(text, unicode ? IniDocument::Encoding::Utf8 : IniDocument::Encoding::Ansi);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        error = file.errorString();
+    try {
+        WriteFileSafely(path, IniDocument::Encode(text, unicode ? IniDocument::Encoding::Utf8 : IniDocument::Encoding::Ansi));
+    } catch (const EFileWriteError& e) {
+        error = e.message();
         return false;
     }
     return true;

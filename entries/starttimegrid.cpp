@@ -6,6 +6,7 @@
 #include "core/zrg_datetime.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace {
 
@@ -41,6 +42,13 @@ bool ReadDate(const QString& text, int& seconds)
     int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
     ParseDateTimeParts(text.trimmed(), day, month, year, hour, minute, second);
     return QDate::isValid(year, month, day);
+}
+
+// Every place of the offset's mask typed: the hours of a race over several days may have three digits.
+bool IsWholeOffset(const QString& text)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\d{1,3}:\\d{2}:\\d{2}$"));
+    return whole.match(text.trimmed()).hasMatch();
 }
 
 bool ReadTime(const QString& text, int& seconds)
@@ -210,36 +218,55 @@ void TStartTimeGrid::NoteStartEdited(int row, int column)
         m_timeShownByDefault[column - 1] = false;
 }
 
+QString TStartTimeGrid::Refusal(int row, int column, const QString& typed) const
+{
+    if (!IsEditable(row, column))
+        return QString();
+    const QString text = typed.trimmed();
+    if (IsBlankEntry(text))
+        return QString();
+    int seconds = 0;
+    switch (KindOfRow(row)) {
+    case RowKind::Date:
+        return ReadDate(text, seconds) ? QString() : UnreadableDateMessage(typed);
+    case RowKind::Time:
+        if (const QString refusal = TypedTimeOfDayRefusal(text); !refusal.isEmpty())
+            return refusal;
+        return ReadTimeOfDay(text, seconds) ? QString() : OutOfRangeTimeMessage(text, true);
+    case RowKind::Group:
+        if (IsTypedTimeOutOfRange(text, false) || !IsWholeOffset(text) || !ReadTime(text, seconds))
+            return OutOfRangeTimeMessage(text, false);
+        return QString();
+    case RowKind::Label:
+        break;
+    }
+    return QString();
+}
+
 bool TStartTimeGrid::CommitCell(int row, int column, const QString& typed)
 {
     if (!IsEditable(row, column))
         return true;
+    if (!Refusal(row, column, typed).isEmpty())
+        return false;
     const QString text = typed.trimmed();
     int seconds = 0;
-    if (KindOfRow(row) != RowKind::Date && IsTypedTimeOutOfRange(text, KindOfRow(row) == RowKind::Time))
-        return false;
     switch (KindOfRow(row)) {
     case RowKind::Date:
-        if (IsBlankEntry(text)) {
+        if (IsBlankEntry(text) || !ReadDate(text, seconds))
             SetCellTo(row, column, QString(), false);
-        } else if (ReadDate(text, seconds)) {
+        else
             SetCellTo(row, column, DateTextToDisplay(text, m_dateFormat), false);
-        } else {
-            SetCellTo(row, column, text, false);
-            return false;
-        }
         break;
     case RowKind::Time:
-        if (IsBlankEntry(text))
+        if (IsBlankEntry(text) || !ReadTimeOfDay(text, seconds))
             SetCellTo(row, column, Undefiniert(), false);
         else
-            SetCellTo(row, column, ReadTimeOfDay(text, seconds) ? SecondsToTimeText(seconds) : text, false);
+            SetCellTo(row, column, SecondsToTimeText(seconds), false);
         break;
     case RowKind::Group:
-        if (IsBlankEntry(text))
+        if (IsBlankEntry(text) || !ReadTime(text, seconds))
             SetCellTo(row, column, Undefiniert(), false);
-        else if (!ReadTime(text, seconds))
-            SetCellTo(row, column, text, false); // unreadable: kept as typed, marked, stored as not set
         else if (seconds >= kSecondsPerDay && !IsMultiDayRace(column))
             SetCellTo(row, column, kLastSecondOfDay, true);
         else if (seconds >= kSecondsPerDay)
@@ -256,13 +283,6 @@ bool TStartTimeGrid::CommitCell(int row, int column, const QString& typed)
 QString TStartTimeGrid::UnreadableDateMessage(const QString& typed)
 {
     return QStringLiteral("Kein gültiges Datum: ") + typed.trimmed();
-}
-
-QString TStartTimeGrid::RefusalMessage(int row, const QString& typed) const
-{
-    if (KindOfRow(row) == RowKind::Date)
-        return UnreadableDateMessage(typed);
-    return OutOfRangeTimeMessage(typed, KindOfRow(row) == RowKind::Time);
 }
 
 void TStartTimeGrid::ClearCell(int row, int column)

@@ -53,17 +53,16 @@ public:
     // back to the end of the day.
     bool IsMarked(int row, int column) const;
 
-    // A value typed into a cell and committed. A start time beyond one day cannot be a time of day and
-    // counts as unreadable; a readable group offset of a day or more is kept in a race over several days
-    // (its group starts a day or more later) and becomes 23:59:59 (marked) in a one-day race. An unreadable
-    // time or offset keeps the typed text, is marked and is stored as not set. An unreadable date (also a
-    // day its month does not have) keeps the typed text, is marked, leaves the stored date as it was and
-    // returns false, so that the window can say so. A time no clock shows (minutes or seconds over 59,
-    // a start time over 23 hours) is refused: the cell stays as it was and false is returned.
+    // The message that refuses a text typed into a cell, empty when the cell takes it: a date its month
+    // has, a whole time a clock shows (a start time of day; a group offset of a day or more in a race
+    // over several days), or nothing typed. A half-typed time ("11:44:") or date is refused like one no
+    // clock or calendar shows, never stored as "not set".
+    QString Refusal(int row, int column, const QString& typed) const;
+    // A value typed into a cell and committed. A readable group offset of a day or more is kept in a race
+    // over several days (its group starts a day or more later) and becomes 23:59:59 (marked) in a one-day
+    // race. A text Refusal refuses leaves the cell and the file as they were and returns false.
     bool CommitCell(int row, int column, const QString& typed);
     static QString UnreadableDateMessage(const QString& typed);
-    // The message for a cell CommitCell refused.
-    QString RefusalMessage(int row, const QString& typed) const;
     // The delete key and "Löschen Datum/Zeit": the cell becomes "undefiniert".
     void ClearCell(int row, int column);
     // "Kopieren in Spalte": copies a group cell into every group row of its column; false (nothing

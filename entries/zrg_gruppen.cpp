@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "gui/commitrule.h"
 #include "gui/activationwatch.h"
 #include "gui/storabletext.h"
 #include "gui/enhedit.h"
@@ -42,12 +43,13 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole;
 
-// The grid's cell editor: a line edit with the cell's input mask. The committed text goes to the window,
-// which decides what the cell then shows.
-class StartTimeDelegate : public QStyledItemDelegate {
+// The grid's cell editor: a line edit with the cell's input mask, under the commit rule: a text that is
+// no date or no whole time is refused when the cell is left and the editor stays open with it. The
+// committed text goes to the window, which decides what the cell then shows.
+class StartTimeDelegate : public TCommittingDelegate {
 public:
-    StartTimeDelegate(TZRGGruppen* window, const TStartTimeGrid& grid)
-        : QStyledItemDelegate(window), m_window(window), m_grid(grid) {}
+    StartTimeDelegate(TZRGGruppen* window, const TStartTimeGrid& grid, CoreUi& ui)
+        : TCommittingDelegate(ui, window), m_window(window), m_grid(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -61,10 +63,13 @@ public:
         edit->setText(m_grid.EditorText(index.row(), index.column()));
         edit->setCursorPosition(0);
     }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    QString Refusal(const QModelIndex& index, const QString& text) const override
     {
-        m_window->StringGridStartzeitSetEditText(index.row(), index.column(),
-                                                 static_cast<QLineEdit*>(editor)->text());
+        return m_grid.Refusal(index.row(), index.column(), text);
+    }
+    void Write(QAbstractItemModel*, const QModelIndex& index, const QString& text) const override
+    {
+        m_window->StringGridStartzeitSetEditText(index.row(), index.column(), text);
     }
 
 private:
@@ -85,6 +90,10 @@ TZRGGruppen::TZRGGruppen(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile),
       m_activation(new TActivationWatch(this, raceFile))
 {
+    // Read again only when another window changed the race file: back from its own name box or message
+    // the window stays as the officer left it, on the group and the grid cell being edited.
+    m_activation->OnActivation([this] { RefreshKeepingChoices(); }, TActivationWatch::RefreshWhen::FileChanged,
+                               TActivationWatch::Keep::Nothing);
     setObjectName(QStringLiteral("ZRGGruppen"));
     setWindowTitle(QStringLiteral("Ostrel RS Gruppen"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -288,7 +297,7 @@ QWidget* TZRGGruppen::CreateStartTimePage()
     StringGridStartzeit->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGridStartzeit->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                          | QAbstractItemView::AnyKeyPressed);
-    StringGridStartzeit->setItemDelegate(new StartTimeDelegate(this, m_grid));
+    StringGridStartzeit->setItemDelegate(new StartTimeDelegate(this, m_grid, m_rf.ui()));
     StringGridStartzeit->installEventFilter(this);
     body->addWidget(StringGridStartzeit, 1);
     layout->addLayout(body, 1);
@@ -301,15 +310,6 @@ QWidget* TZRGGruppen::CreateStartTimePage()
 
 // ---------------------------------------------------------------------------------------------------------
 // Showing, activation and closing
-
-bool TZRGGruppen::event(QEvent* e)
-{
-    // Read again only when another window changed the race file: back from its own name box or message
-    // the window stays as the officer left it, on the group and the grid cell being edited.
-    if (e->type() == QEvent::WindowActivate && m_activation->ShouldRefresh())
-        RefreshKeepingChoices();
-    return QWidget::event(e);
-}
 
 void TZRGGruppen::RefreshKeepingChoices()
 {
@@ -373,6 +373,11 @@ void TZRGGruppen::EnableSubWindowButtons()
 
 void TZRGGruppen::closeEvent(QCloseEvent* e)
 {
+    // A start time still in its cell editor is written first; a refused one keeps the window open.
+    if (!CommitOpenEditor(this) && !zrg_detail::IsLeavingWindow(this)) {
+        e->ignore();
+        return;
+    }
     SaveFormPlacement(this, m_rf.ui());
     const QString untyped = m_rules.LastGroupWithoutWertungsart();
     // Closed for good by a file change or the program's end, the window goes whatever the answer: no

@@ -66,13 +66,9 @@ void TZRGGruppen::RefreshGridCells()
 
 void TZRGGruppen::StringGridStartzeitSetEditText(int row, int column, const QString& text)
 {
-    const bool accepted = m_grid.CommitCell(row, column, text);
-    GlobalChange(StringGridStartzeit);
-    if (!accepted) {
-        m_rf.ui().ErrorBox(m_grid.RefusalMessage(row, text));
-        // The cell's editor closes behind the message: the officer stays in the grid, on the cell refused.
-        StringGridStartzeit->setFocus(Qt::OtherFocusReason);
-    }
+    // The cell's editor refused what the grid cannot take before it hands the text over.
+    if (m_grid.CommitCell(row, column, text))
+        GlobalChange(StringGridStartzeit);
     RefreshGridCells();
 }
 

@@ -36,6 +36,10 @@ TZRGGruppenAutoZuord::TZRGGruppenAutoZuord(TData_RaceFile& raceFile, QWidget* pa
     : QWidget(parent, Qt::Window), m_rf(raceFile),
       m_activation(new TActivationWatch(this, raceFile))
 {
+    // Back from its own message box the window keeps the group and the limits as typed.
+    m_activation->OnActivation([this] { FormActivate(); }, TActivationWatch::RefreshWhen::FileChanged,
+                               TActivationWatch::Keep::Nothing);
+    m_activation->OnDeactivation([this] { FlushFile(); });
     setObjectName(QStringLiteral("ZRGGruppenAutoZuord"));
     setWindowTitle(AutoZuordTexte::Caption);
     setMinimumSize(587, 313);
@@ -148,16 +152,6 @@ void TZRGGruppenAutoZuord::CreateControls()
     connect(EditVonBereich, &QLineEdit::textEdited, this, [this] { GlobalChange(EditVonBereich); });
     connect(EditBisBereich, &QLineEdit::textEdited, this, [this] { GlobalChange(EditBisBereich); });
     connect(ButtonGo, &QPushButton::clicked, this, [this] { ButtonGoClick(); });
-}
-
-bool TZRGGruppenAutoZuord::event(QEvent* e)
-{
-    // Back from its own message box the window keeps the group and the limits as typed.
-    if (e->type() == QEvent::WindowActivate && m_activation->ShouldRefresh())
-        FormActivate();
-    else if (e->type() == QEvent::WindowDeactivate)
-        FlushFile();
-    return QWidget::event(e);
 }
 
 void TZRGGruppenAutoZuord::closeEvent(QCloseEvent* e)

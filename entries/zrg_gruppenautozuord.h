@@ -55,7 +55,6 @@ public:
     QPlainTextEdit* Memo = nullptr;
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

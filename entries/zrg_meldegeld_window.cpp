@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
+#include "gui/firstinput.h"
 #include "gui/storabletext.h"
 #include "gui/activationwatch.h"
 #include "gui/helpclosebar.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,11 @@ TZRGMeldegeld::TZRGMeldegeld(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile),
       m_activation(new TActivationWatch(this, raceFile))
 {
+    // Back from its own message box the window keeps the rows as they are: the file cannot have changed,
+    // and a refused text stays in its field for correction.
+    m_activation->OnActivation([this] { FormActivate(); }, TActivationWatch::RefreshWhen::FileChanged,
+                               TActivationWatch::Keep::Nothing);
+    m_activation->OnDeactivation([this] { FlushFile(); });
     setObjectName(QStringLiteral("ZRGMeldegeld"));
     setWindowTitle(MeldegeldTexte::Caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -83,17 +90,6 @@ TZRGMeldegeld::TZRGMeldegeld(TData_RaceFile& raceFile, QWidget* parent)
 
 TZRGMeldegeld::~TZRGMeldegeld() = default;
 
-bool TZRGMeldegeld::event(QEvent* e)
-{
-    // Back from its own message box the window keeps the rows as they are: the file cannot have changed,
-    // and a refused text stays in its field for correction.
-    if (e->type() == QEvent::WindowActivate && m_activation->ShouldRefresh())
-        FormActivate();
-    else if (e->type() == QEvent::WindowDeactivate)
-        FlushFile();
-    return QWidget::event(e);
-}
-
 void TZRGMeldegeld::closeEvent(QCloseEvent* e)
 {
     SaveFormPlacement(this, m_rf.ui());
@@ -114,11 +110,18 @@ bool TZRGMeldegeld::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) {
         const QVariant row = watched->property(kRowProperty);
-        if (row.isValid())
+        // A row counts as entered when the officer went into it (click, Tab) or typed in it, not when the
+        // window put the focus there as it opened or came back.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (row.isValid() && (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
+                              || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason))
             m_enteredRow = row.toInt();
         if (row.isValid() && qobject_cast<QLineEdit*>(watched))
             watched->setProperty(kValueAtEntryProperty,
                                  m_rules.Value(row.toInt(), watched->property(kKeyProperty).toString()));
+    } else if (e->type() == QEvent::KeyPress && watched->property(kRowProperty).isValid()
+               && static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) {
+        m_enteredRow = watched->property(kRowProperty).toInt();
     } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
         // Esc takes the typed text back: the field and the rule show the value from before the edit.
         if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && edit->property(kRowProperty).isValid()) {
@@ -175,6 +178,12 @@ void TZRGMeldegeld::FormActivate()
         if (j >= ScrollBox->rowCount())
             CreateFeeRow(j);
         ReadFeeRow(j);
+    }
+    // The rows come with the first activation, after the window was shown: the focus goes into the
+    // first of them then, not onto "Neu", which a typed blank would press.
+    if (!m_rowsShown) {
+        m_rowsShown = true;
+        FocusFirstInputField(this);
     }
     if (report)
         m_rf.ui().ErrorBox(MeldegeldTexte::ZaehlerBegrenzt(counter, n));

@@ -45,7 +45,6 @@ public:
     QPushButton* BitBtnClose = nullptr;
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -71,6 +70,7 @@ private:
     int NumRaces = 0;
     int m_enteredRow = -1;   // the row whose control last had the focus; -1 after activation or a deletion
     int m_reportedCounter = -1; // the damaged rule counter already reported
+    bool m_rowsShown = false;   // the rows were made once: the window's first input field exists
 };
 
 // The open entry-fee rules window, if any (FindOrCreateForm keeps it here).

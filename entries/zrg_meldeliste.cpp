@@ -74,6 +74,19 @@ TZRGMeldeliste::TZRGMeldeliste(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent, Qt::Window), m_rf(raceFile), m_model(raceFile),
       m_activation(new TActivationWatch(this, raceFile))
 {
+    // Back from its own question or dialog, or from a window that changed nothing, the window stays as
+    // it is: the participation box, say, keeps the group the next tick is meant for.
+    m_activation->OnActivation(
+        [this] {
+            {
+                const TKeptChoices kept(this);
+                RefreshFromRaceFile();
+            }
+            // The participation list follows the group its box kept.
+            m_editor->ComboBoxTeilnahmeChange();
+        },
+        TActivationWatch::RefreshWhen::FileChanged, TActivationWatch::Keep::Nothing);
+    m_activation->OnDeactivation([this] { FlushPending(); });
     setObjectName(QStringLiteral("ZRGMeldeliste"));
     setWindowTitle(QStringLiteral("Ostrel RS Meldungen"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -321,28 +334,6 @@ QWidget* TZRGMeldeliste::CreateListPage()
 
 // ---------------------------------------------------------------------------------------------------------
 // Showing, activation and closing
-
-bool TZRGMeldeliste::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate) {
-        // Back from its own question or dialog, or from a window that changed nothing, the window stays
-        // as it is: the participation box, say, keeps the group the next tick is meant for.
-        if (m_activation->ShouldRefresh()) {
-            {
-                const TKeptChoices kept(this);
-                RefreshFromRaceFile();
-            }
-            // The participation list follows the group its box kept.
-            m_editor->ComboBoxTeilnahmeChange();
-        }
-    } else if (e->type() == QEvent::WindowDeactivate) {
-        // The watch notes its read before this handler runs: the pending writes flushed here are the
-        // window's own and show already, so they are no change to refresh for on the way back.
-        FlushPending();
-        m_activation->NoteRead();
-    }
-    return QWidget::event(e);
-}
 
 void TZRGMeldeliste::showEvent(QShowEvent* e)
 {

@@ -154,7 +154,7 @@ void TZRGMeldeliste::EnablePrintCommands()
 
 void TZRGMeldeliste::ChooseTemplate(QLineEdit* edit, const QString& key)
 {
-    const QString work = ZrgSettings().ReadString(kPfade, QStringLiteral("Arbeit"), m_rf.s_programpath);
+    const QString work = DialogStartFolder(ZrgSettings().ReadString(kPfade, QStringLiteral("Arbeit")));
     TFileDialogRequest request;
     request.kind = TFileDialogRequest::Kind::Open;
     request.title = key;

@@ -29,6 +29,11 @@ TZRGPickUpSpez::TZRGPickUpSpez(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent, Qt::Window), m_rf(raceFile), m_rules(raceFile),
       m_activation(new TActivationWatch(this, raceFile))
 {
+    // Rebuilt only when another window changed the race file: back from its own message, or from a
+    // window that changed nothing, the lists stay as the officer left them.
+    m_activation->OnActivation([this] { RefreshKeepingChoices(); }, TActivationWatch::RefreshWhen::FileChanged,
+                               TActivationWatch::Keep::Nothing);
+    m_activation->OnDeactivation([this] { FlushFile(); });
     setObjectName(QStringLiteral("ZRGPickUpSpez"));
     setWindowTitle(PickUpTexte::Caption);
     resize(640, 400);
@@ -63,20 +68,6 @@ TZRGPickUpSpez::TZRGPickUpSpez(TData_RaceFile& raceFile, QWidget* parent)
     ConnectHelpPage(BitBtnHelp, ShowHelpPage, QStringLiteral("groups.htm#pickupscoring"));
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     RestoreFormPlacement(this);
-}
-
-bool TZRGPickUpSpez::event(QEvent* e)
-{
-    // Rebuilt only when another window changed the race file: back from its own message, or from a
-    // window that changed nothing, the lists stay as the officer left them.
-    if (e->type() == QEvent::WindowActivate && m_activation->ShouldRefresh()) {
-        RefreshKeepingChoices();
-    } else if (e->type() == QEvent::WindowDeactivate) {
-        // The ticks flushed here are the window's own and show already: no change to rebuild for.
-        FlushFile();
-        m_activation->NoteRead();
-    }
-    return QWidget::event(e);
 }
 
 void TZRGPickUpSpez::RefreshKeepingChoices()

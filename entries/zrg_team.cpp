@@ -35,6 +35,9 @@ TzrgTeam::TzrgTeam(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent, Qt::Window), Meldeliste(std::make_unique<TData_Meldeliste>(raceFile)), m_rf(raceFile),
       m_activation(new TActivationWatch(this, raceFile))
 {
+    // Read again only when another window changed the race file: back from its own name box the window
+    // stays on the team and the entry the officer was at.
+    m_activation->OnActivation([this] { FormActivate(); });
     setObjectName(QStringLiteral("zrgTeam"));
     setWindowTitle(TeamTexte::Caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -102,17 +105,6 @@ TzrgTeam::TzrgTeam(TData_RaceFile& raceFile, QWidget* parent)
 }
 
 TzrgTeam::~TzrgTeam() = default;
-
-bool TzrgTeam::event(QEvent* e)
-{
-    // Read again only when another window changed the race file: back from its own name box the window
-    // stays on the team and the entry the officer was at.
-    if (e->type() == QEvent::WindowActivate && m_activation->ShouldRefresh()) {
-        const TKeptChoices kept(this);
-        FormActivate();
-    }
-    return QWidget::event(e);
-}
 
 void TzrgTeam::closeEvent(QCloseEvent* e)
 {

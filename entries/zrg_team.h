@@ -45,7 +45,6 @@ public:
     QPushButton* BitBtnClose = nullptr;
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

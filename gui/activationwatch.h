@@ -7,11 +7,19 @@
 // focus the user had.
 //
 // A refresh that does happen keeps what the user had chosen: run it inside a TKeptChoices.
+//
+// The watch is also the window's one activation handler: the window hands it what to do when it comes
+// back (refresh) and when it goes (flush), so what differs between windows is said where they are made.
+// Before that, the watch holds the commit rule across windows: the value the officer typed and has not
+// stored yet (the focus field's TFieldCommit, the open editor of a grid) is committed the moment another
+// window of the program is activated, before that window reads the file; a refused value stays in its
+// field, untouched by any refresh, and is refused with its message when the officer comes back.
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <QList>
 #include <vector>
 
 class QWidget;
@@ -44,11 +52,40 @@ public:
     // after writes it shows already). Deactivation notes it as well.
     void NoteRead();
 
+    // When the window reads the file again at its activation.
+    enum class RefreshWhen {
+        FileChanged,      // only after another window changed the file (ShouldRefresh)
+        OtherWindowActive // after any other window was active, changed or not (a search run again)
+    };
+    // Whether the refresh is run inside a TKeptChoices.
+    enum class Keep { Choices, Nothing };
+    // What the window does at its activation: `refresh` when the rule above says so, `returned` (when
+    // given) at every other activation.
+    void OnActivation(std::function<void()> refresh, RefreshWhen when = RefreshWhen::FileChanged,
+                      Keep keep = Keep::Choices, std::function<void()> returned = {});
+    // What the window does when it loses the activation (flushing its writes, keeping settings), after the
+    // typed value is committed. What it writes there is its own and counts as read.
+    void OnDeactivation(std::function<void()> leaving);
+
+    // Commits the value typed in the window and not stored yet. True when there was none or it is
+    // stored; on refusal false, with the message shown and the field given the focus when `showRefusal`.
+    bool CommitTyped(bool showRefusal);
+
+    // Every window a watch looks after, for the commands that must see all typed values stored first.
+    static QList<TActivationWatch*> All();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TActivationWatchAccess;
     void Note(QWidget* active);
+    void Activated();
+    void Deactivated();
+    // Another window (not one of this window's own) is being activated: what was typed here goes first.
+    void OtherWindowActivating(QWidget* other);
+    bool IsOwn(QWidget* other) const;
+    bool WindowAlive() const;
     quint64 Revision() const { return m_revision ? m_revision() : 0; }
 
     QPointer<QWidget> m_window;
@@ -57,7 +94,22 @@ private:
     bool m_otherWindowActive = false;
     bool m_read = false;
     quint64 m_readRevision = 0;
+    std::function<void()> m_refresh;
+    std::function<void()> m_returned;
+    std::function<void()> m_leaving;
+    RefreshWhen m_when = RefreshWhen::FileChanged;
+    Keep m_keep = Keep::Choices;
+    // A value typed here was refused while the officer was in another window.
+    bool m_refusedAway = false;
+    // The window's class as it handed over its handlers: a window whose own destructor has run (Qt
+    // deactivates it while QWidget's destructor closes it) is no longer one, and nothing is run.
+    const QMetaObject* m_windowClass = nullptr;
 };
+
+// For the main window's "Speichern", "Speichern unter", "Neu", "Öffnen", "Ende" and its close: commits the
+// typed value of every open window. On the first refusal that window comes to the front with its
+// message and the field in focus, and false is returned: the command stops.
+bool CommitTypedInEveryWindow();
 
 // What a refresh keeps: the focus widget, each tab widget's page and each list's current item and
 // selection (by the first column's text, or its Qt::UserRole data where it has one), where they still

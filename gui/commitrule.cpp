@@ -47,6 +47,13 @@ bool TFieldCommit::CommitNow()
     return false;
 }
 
+QString TFieldCommit::CommitQuietly()
+{
+    if (!m_field || m_refusing || !Pending())
+        return QString();
+    return m_commit(m_field->text());
+}
+
 void TFieldCommit::Revert()
 {
     if (!m_field)
@@ -148,15 +155,18 @@ bool TCommittingDelegate::eventFilter(QObject* object, QEvent* event)
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
-bool CommitOpenEditor(QWidget* window)
+bool CommitOpenEditor(QWidget* window, bool quietly)
 {
     if (!window)
         return true;
     bool accepted = true;
+    // While another window is active the application's focus is there; the window keeps its own.
     QWidget* focus = QApplication::focusWidget();
+    if (!focus || !window->isAncestorOf(focus))
+        focus = window->focusWidget();
     if (focus && window->isAncestorOf(focus))
         if (TFieldCommit* commit = TFieldCommit::Of(focus))
-            accepted = commit->CommitNow() && accepted;
+            accepted = (quietly ? commit->CommitQuietly().isEmpty() : commit->CommitNow()) && accepted;
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
         // The open editor of a grid is the widget of its current cell.
         QWidget* editor = view->indexWidget(view->currentIndex());
@@ -165,7 +175,10 @@ bool CommitOpenEditor(QWidget* window)
         if (auto* delegate = dynamic_cast<TCommittingDelegate*>(view->itemDelegateForIndex(view->currentIndex()))) {
             const QString refusal = delegate->Refusal(view->currentIndex(), delegate->EditorText(editor));
             if (!refusal.isEmpty()) {
-                delegate->ShowRefusal(refusal);
+                if (!quietly) {
+                    delegate->ShowRefusal(refusal);
+                    editor->setFocus(Qt::OtherFocusReason);
+                }
                 accepted = false;
                 continue;
             }

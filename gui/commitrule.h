@@ -31,6 +31,9 @@ public:
     // Commits a text typed since the last commit or Esc; true when there was nothing to commit or the
     // text was written. On refusal the message is shown and the field gets the focus back.
     bool CommitNow();
+    // The same without a word: the refusal is given back (empty when nothing was refused), the field
+    // keeps its text and the file what it held.
+    QString CommitQuietly();
     // Shows the stored value again and forgets what was typed.
     void Revert();
     // Whether the field shows another text than the file holds (typed and not committed yet).
@@ -72,6 +75,8 @@ private:
     mutable bool m_refusing = false;
 };
 
-// Commits whatever editor of `window` is open: the focus field's TFieldCommit and the editor open in any
-// of its grids. False when a text was refused (the window should stay open then).
-bool CommitOpenEditor(QWidget* window);
+// Commits whatever editor of `window` is open: the focus field's TFieldCommit (the window's own focus
+// field, also while another window is active) and the editor open in any of its grids. False when a text
+// was refused (the window should stay open then); the refusal is shown unless `quietly`, the refused
+// field or editor stays as it is.
+bool CommitOpenEditor(QWidget* window, bool quietly = false);

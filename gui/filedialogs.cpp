@@ -1,4 +1,5 @@
 #include "gui/filedialogs.h"
+#include "core/zrgsettings.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -15,7 +16,7 @@ FileDialogUi*& Installed()
 
 QString QtFileDialogUi::ChooseFile(const TFileDialogRequest& request)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.folder, request.filter);
+    QFileDialog dialog(QApplication::activeWindow(), request.title, DialogStartFolder(request.folder), request.filter);
     dialog.setDefaultSuffix(request.defaultSuffix);
     switch (request.kind) {
     case TFileDialogRequest::Kind::Open:
@@ -47,7 +48,7 @@ QStringList FileDialogUi::ChooseFiles(const TFileDialogRequest& request)
 
 QStringList QtFileDialogUi::ChooseFiles(const TFileDialogRequest& request)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.folder, request.filter);
+    QFileDialog dialog(QApplication::activeWindow(), request.title, DialogStartFolder(request.folder), request.filter);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);

@@ -17,7 +17,7 @@ QUrl HelpPageUrl(const QString& programFolder, const QString& Page)
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
     // A local file address encodes the blanks as %20, and also the "#" or "%" a folder name may hold.
-    QUrl url = QUrl::fromLocalFile(folder + QStringLiteral("documentation/german/") + page);
+    QUrl url = QUrl::fromLocalFile(ShippedFilePath(folder, QStringLiteral("documentation/german/") + page));
     if (hash >= 0)
         url.setFragment(anchor);
     return url;

@@ -37,6 +37,28 @@ bool MessageBoxUi::WarningYesNo(const QString& text)
     return Show(m_parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool MessageBoxUi::WarningYesNoDefaultNo(const QString& text)
+{
+    QWidget* parent = m_parent;
+    if (!parent)
+        parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Warning, ProgramTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    // Asked before this copy has a window of its own, the box would open behind the windows of the copy
+    // already running: it stays on top and takes the focus.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    KeepTitleWhole(box);
+    QMetaObject::invokeMethod(
+        &box,
+        [&box] {
+            box.raise();
+            box.activateWindow();
+        },
+        Qt::QueuedConnection);
+    return QMessageBox::StandardButton(ExecModal(box)) == QMessageBox::Yes;
+}
+
 bool MessageBoxUi::QuestionYesNo(const QString& text)
 {
     return Show(m_parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;

@@ -14,6 +14,7 @@ public:
     void ErrorBox(const QString& text) override;
     void InfoBox(const QString& text) override;
     bool WarningYesNo(const QString& text) override;
+    bool WarningYesNoDefaultNo(const QString& text) override;
     bool QuestionYesNo(const QString& text) override;
     Answer QuestionYesNoCancel(const QString& text) override;
 

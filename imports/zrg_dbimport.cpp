@@ -41,6 +41,9 @@ TZRGDBImport::TZRGDBImport(TData_RaceFile& raceFile, QWidget* parent) : QDialog(
     setObjectName(QStringLiteral("ZRGDBImport"));
     setWindowTitle(QStringLiteral("Ostrel RS Clubs"));
     m_activation = new TActivationWatch(this, raceFile);
+    // Back from its own message the window stays as it is: the list chosen, the rows found.
+    m_activation->OnActivation([this] { FormActivate(); });
+    m_activation->OnDeactivation([this] { FlushFile(); });
     CreateControls();
     PageControl->setCurrentIndex(0);
     FillListChoice();
@@ -284,22 +287,6 @@ void TZRGDBImport::FlushFile()
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());
     }
-}
-
-bool TZRGDBImport::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate) {
-        // Back from its own message the window stays as it is: the list chosen, the rows found.
-        if (m_activation->ShouldRefresh()) {
-            const TKeptChoices kept(this);
-            FormActivate();
-        }
-    } else if (e->type() == QEvent::WindowDeactivate) {
-        FlushFile();
-        // What was flushed is the window's own writing, which it shows already.
-        m_activation->NoteRead();
-    }
-    return QDialog::event(e);
 }
 
 void TZRGDBImport::showEvent(QShowEvent* e)

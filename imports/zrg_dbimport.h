@@ -74,7 +74,6 @@ public:
     int clubColumnToSort = -1;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // Every way of closing (buttons, Escape, the frame) ends here.
     void done(int result) override;

@@ -61,6 +61,10 @@ TZRGImportWFNET::TZRGImportWFNET(TData_RaceFile& raceFile, QWidget* parent) : QD
     setObjectName(QStringLiteral("ZRGImportWFNET"));
     setWindowTitle(QStringLiteral("Ostrel RS Import RaceOffice"));
     m_activation = new TActivationWatch(this);
+    // The return from its own message boxes is no new activation: the import button the import hid
+    // stays hidden, so the entries just imported are not offered for import again at once.
+    m_activation->OnActivation([this] { FormActivate(); }, TActivationWatch::RefreshWhen::OtherWindowActive,
+                               TActivationWatch::Keep::Nothing);
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget;
     SwitchPagesByKeyboard(this);
@@ -149,15 +153,6 @@ void TZRGImportWFNET::showEvent(QShowEvent* e)
     PageControl->setCurrentWidget(TabSheetEvent);
     FormActivate();
     QDialog::showEvent(e);
-}
-
-bool TZRGImportWFNET::event(QEvent* e)
-{
-    // The return from its own message boxes is no new activation: the import button the import hid
-    // stays hidden, so the entries just imported are not offered for import again at once.
-    if (e->type() == QEvent::WindowActivate && !m_activation->ReturnFromOwnDialog())
-        FormActivate();
-    return QDialog::event(e);
 }
 
 void TZRGImportWFNET::done(int result)

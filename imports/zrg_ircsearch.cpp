@@ -115,15 +115,10 @@ void TZRGIRCSearch::CreateControls()
     connect(ListViewCertificateSearch->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { ListViewColumnClick(column); });
     m_activation = new TActivationWatch(this);
-}
-
-bool TZRGIRCSearch::event(QEvent* e)
-{
     // The search runs again when the window comes up or back from another window, never on the return
     // from its own message box: that would replace the list shown with one for texts not yet searched.
-    if (e->type() == QEvent::WindowActivate && !m_activation->ReturnFromOwnDialog())
-        FormActivate();
-    return QDialog::event(e);
+    m_activation->OnActivation([this] { FormActivate(); }, TActivationWatch::RefreshWhen::OtherWindowActive,
+                               TActivationWatch::Keep::Nothing);
 }
 
 void TZRGIRCSearch::showEvent(QShowEvent* e)

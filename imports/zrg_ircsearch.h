@@ -42,7 +42,6 @@ public:
     QPushButton* BitBtnApply = nullptr;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -116,6 +116,10 @@ TZRGYardstick::TZRGYardstick(TData_RaceFile& raceFile, QWidget* parent) : QDialo
     setWindowTitle(QStringLiteral("Ostrel RS Yardstick"));
     InputQuery = InputBoxOver(this);
     m_activation = new TActivationWatch(this, raceFile);
+    // Back from its own question, message or input box the window stays as it is: the keyword chosen
+    // stays chosen, the search found stays found.
+    m_activation->OnActivation([this] { FormActivate(); });
+    m_activation->OnDeactivation([this] { FormDeactivate(); });
     CreateControls();
     RestoreFormPlacement(this);
 }
@@ -315,22 +319,6 @@ QWidget* TZRGYardstick::CreateFederationTab()
     return tab;
 }
 
-bool TZRGYardstick::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate) {
-        // Back from its own question, message or input box the window stays as it is: the keyword
-        // chosen stays chosen, the search found stays found.
-        if (m_activation->ShouldRefresh()) {
-            const TKeptChoices kept(this);
-            FormActivate();
-        }
-    } else if (e->type() == QEvent::WindowDeactivate) {
-        FormDeactivate();
-        m_activation->NoteRead();
-    }
-    return QDialog::event(e);
-}
-
 void TZRGYardstick::showEvent(QShowEvent* e)
 {
     SpeedButton2->setEnabled(bool(RequestYardstick) && !m_download);
@@ -405,7 +393,8 @@ void TZRGYardstick::RefreshTab()
 bool TZRGYardstick::LoadTable(TYardstickTable& table)
 {
     QString error;
-    if (!table.Load(YardstickTableFileName(ProgramFolder()), &error)) {
+    // The table comes with the program until the officer's own copy, written on its first change, is there.
+    if (!table.Load(ShippedFilePath(ProgramFolder(), YardstickTableFileName(QString())), &error)) {
         m_rf.ui().ErrorBox(error);
         return false;
     }
@@ -453,7 +442,7 @@ void TZRGYardstick::RefreshSearchTab()
 
 void TZRGYardstick::Search()
 {
-    const QString fileName = YardstickTableFileName(ProgramFolder());
+    const QString fileName = ShippedFilePath(ProgramFolder(), YardstickTableFileName(QString()));
     if (!QFileInfo::exists(fileName))
         return;
     TYardstickTable table;

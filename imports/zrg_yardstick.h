@@ -91,7 +91,6 @@ public:
     QPushButton* BitBtnOK = nullptr;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 

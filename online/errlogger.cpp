@@ -1,11 +1,12 @@
 #include "online/errlogger.h"
 
 #include "core/zrgsettings.h"
+#include "core/errors.h"
+#include "core/safefile.h"
 #include "online/onlinelog.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString LogLevelName(int Level)
 {
@@ -44,8 +45,10 @@ void LogDump(const QString& Text, const QString& DumpText, int Level)
         return;
     const QString path = LogDumpFileName();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(DumpText.toUtf8()) < 0 || !file.commit())
-        return;
+    try {
+        WriteFileSafely(path, DumpText.toUtf8());
+    } catch (const EFileWriteError&) {
+        return; // the dump is a help for the service's support, never a failure of the program
+    }
     LogMessage(Text + QStringLiteral(" abgelegt als: ") + path, Level);
 }

@@ -5,11 +5,12 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/textlistfile.h"
+#include "core/errors.h"
+#include "core/safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace {
 // A cache larger than any calendar is not read: it cannot come from a fetch.
@@ -70,7 +71,7 @@ QString OeSVCalendarPath(const QString& oesvFolder)
     return QDir(oesvFolder).filePath(OeSVCalendarFileName);
 }
 
-bool WriteCalendarCache(const QString& oesvFolder, const QStringList& lines)
+bool WriteCalendarCache(const QString& oesvFolder, const QStringList& lines, QString* failure)
 {
     if (!QDir().mkpath(oesvFolder))
         return false;
@@ -79,8 +80,14 @@ bool WriteCalendarCache(const QString& oesvFolder, const QStringList& lines)
     for (const QString& l : lines)
         text += l + QStringLiteral("\r\n");
     const QByteArray bytes = IniDocument::Encode(text, IniDocument::Encoding::Utf8);
-    QSaveFile file(OeSVCalendarPath(oesvFolder));
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    try {
+        WriteFileSafely(OeSVCalendarPath(oesvFolder), bytes);
+    } catch (const EFileWriteError& e) {
+        if (failure)
+            *failure = e.message();
+        return false;
+    }
+    return true;
 }
 
 QStringList ReadCalendarCache(const QString& oesvFolder, bool* readable)

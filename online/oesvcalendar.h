@@ -23,7 +23,7 @@ bool CalendarLineMatches(const QString& search, const QStringList& fields);
 QString OeSVCalendarPath(const QString& oesvFolder);
 // Replaces the cache whole (the folder created when missing); false when it cannot be written, and the
 // old cache is then kept.
-bool WriteCalendarCache(const QString& oesvFolder, const QStringList& lines);
+bool WriteCalendarCache(const QString& oesvFolder, const QStringList& lines, QString* failure = nullptr);
 // The cache's lines (a BOM decides the encoding, else the ANSI code page); empty when there is none.
 // `readable` is false when the file is there but cannot be read (or is far too large for a calendar).
 QStringList ReadCalendarCache(const QString& oesvFolder, bool* readable = nullptr);

@@ -5,10 +5,10 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
+#include "core/safefile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -227,8 +227,6 @@ QString WriteOeSVResultsXml(const QString& folder, const QString& raceFileName, 
     const QString path = QDir(folder).filePath(OeSVResultsFileName(raceFileName, now));
     if (!QDir().mkpath(folder))
         throw EFileWriteError(path, QStringLiteral("Der Ordner kann nicht angelegt werden."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(EncodeOeSVResultsXml(lines)) < 0 || !file.commit())
-        throw EFileWriteError(path, file.errorString());
+    WriteFileSafely(path, EncodeOeSVResultsXml(lines));
     return path;
 }

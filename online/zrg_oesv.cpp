@@ -5,6 +5,7 @@
 #include "core/coreui.h"
 #include "core/racefile.h"
 #include "core/textlistfile.h"
+#include "core/zrgsettings.h"
 #include "online/connectiontest.h"
 #include "gui/activationwatch.h"
 #include "gui/transferprogress.h"
@@ -311,7 +312,7 @@ void TZRGOeSV::mousePressEvent(QMouseEvent* event)
 void TZRGOeSV::FormActivate()
 {
     bool ok = false;
-    const QString info = ReadTextFile(m_rf.s_programpath + QStringLiteral("oesv/OeSVInfo.txt"), ok);
+    const QString info = ReadTextFile(ShippedFilePath(m_rf.s_programpath, QStringLiteral("oesv/OeSVInfo.txt")), ok);
     MemoInfo->setPlainText(ok ? info : QStringLiteral("Leider fehlt der Infotext!"));
     SpeedButtonOeSVKalender->setEnabled(true);
     // The window's own cursor, so that a window closed meanwhile leaves no hourglass behind.
@@ -471,11 +472,12 @@ void TZRGOeSV::Fetch(std::function<void()> then)
                     QStringList lines;
                     for (int i = 0; i < reply.list.size(); ++i)
                         lines << CalendarCacheLine(reply.list.at(i));
-                    if (WriteCalendarCache(guard->CalendarFolder(), lines))
+                    QString failure;
+                    if (WriteCalendarCache(guard->CalendarFolder(), lines, &failure))
                         guard->Message(QStringLiteral("OeSV Kalender ist aktualisiert!"));
                     else
                         guard->Message(QStringLiteral("Der OeSV Kalender konnte nicht gespeichert werden (") +
-                                           OeSVCalendarPath(guard->CalendarFolder()) + u')',
+                                           OeSVCalendarPath(guard->CalendarFolder()) + QStringLiteral("): ") + failure,
                                        true);
                 }
                 guard->ActionKalExecute();

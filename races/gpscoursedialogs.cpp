@@ -23,7 +23,7 @@ QString Choose(TFileDialogRequest::Kind kind, const QString& title, const QStrin
     TFileDialogRequest request;
     request.kind = kind;
     request.title = title;
-    request.folder = ZrgSettings(settingsFile).ReadString(kPfade, kGps, programFolder);
+    request.folder = DialogStartFolder(ZrgSettings(settingsFile).ReadString(kPfade, kGps));
     request.filter = kFilter;
     request.defaultSuffix = kSuffix;
     const QString fileName = FileDialogs().ChooseFile(request);

@@ -1,12 +1,12 @@
 #include "races/gpscoursefile.h"
 
 #include "core/errors.h"
+#include "core/safefile.h"
 #include "races/gpscalculation.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringList>
 #include <cmath>
 #include <numbers>
@@ -114,12 +114,7 @@ QByteArray CourseFileText(const TCourseDefinition& course, TLegLayout layout)
 
 void WriteCourseFile(const QString& fileName, const TCourseDefinition& course, TLegLayout layout)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFileWriteError(fileName, file.errorString());
-    const QByteArray bytes = CourseFileText(course, layout);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EFileWriteError(fileName, file.errorString());
+    WriteFileSafely(fileName, CourseFileText(course, layout));
 }
 
 TCourseFileReadResult ParseCourseFileText(const QByteArray& bytes, TLegLayout layout, TCourseDefinition& course)

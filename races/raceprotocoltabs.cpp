@@ -61,7 +61,15 @@ public:
     }
     QString Refusal(const QModelIndex&, const QString& text) const override
     {
-        return IsTypedTimeOutOfRange(text, true) ? OutOfRangeTimeMessage(text, true) : QString();
+        // An emptied cell clears the group's time; anything else must be a whole date and time, or the
+        // group's stored time would be lost for a half-typed one.
+        if (IsTypedTimeEmpty(text))
+            return QString();
+        QString stored;
+        if (IsTypedTimeOutOfRange(text, true) || !IsTypedTimeWhole(text.trimmed().section(u' ', -1))
+            || DateTimeTextToFileFormat(text, stored) != 0)
+            return OutOfRangeTimeMessage(text, true);
+        return QString();
     }
     void Write(QAbstractItemModel*, const QModelIndex& index, const QString& text) const override
     {

@@ -4,9 +4,10 @@
 #include "core/textlistfile.h"
 #include "core/typedinput.h"
 #include "core/zrg_datetime.h"
+#include "core/errors.h"
+#include "core/safefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -56,15 +57,9 @@ QByteArray CsvTextBytes(const TCsvText& text)
     return IniDocument::Encode(joined, text.encoding);
 }
 
-bool WriteCsvFile(const QString& fileName, const TCsvText& text)
+void WriteCsvFile(const QString& fileName, const TCsvText& text)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = CsvTextBytes(text);
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    WriteChosenFileSafely(fileName, CsvTextBytes(text));
 }
 
 QString CsvResultSuffix(bool placeMode)
@@ -257,8 +252,10 @@ bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& sup
                                : QStringLiteral("Done!") + u'\r' + QString::number(unknownIDs)
                                      + QStringLiteral(" Zeilen ohne passende ID"));
 
-    if (!WriteCsvFile(fileName, text)) {
-        ui.ErrorBox(QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName);
+    try {
+        WriteCsvFile(fileName, text);
+    } catch (const EFileWriteError& e) {
+        ui.ErrorBox(QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName + u'\r' + e.message());
         return true;
     }
     ui.InfoBox(QStringLiteral("Import ready and result is written to file:") + u'\r' + fileName);

@@ -33,8 +33,8 @@ struct TCsvText {
 TCsvText ReadCsvText(const QByteArray& bytes);
 // CR LF after every line, in the text's encoding (with its byte-order mark, none for ANSI).
 QByteArray CsvTextBytes(const TCsvText& text);
-// Writes through a temporary file; false when the file cannot be written.
-bool WriteCsvFile(const QString& fileName, const TCsvText& text);
+// Writes through the safe writer; EFileWriteError, with the reason, when the file cannot be written.
+void WriteCsvFile(const QString& fileName, const TCsvText& text);
 
 // ";Result" for a race scored by places, else ";Result-Time;Result-Day".
 QString CsvResultSuffix(bool placeMode);

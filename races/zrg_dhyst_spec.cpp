@@ -82,6 +82,11 @@ Tzrg_Spez_DHYST::Tzrg_Spez_DHYST(TData_RaceFile& raceFile, QWidget* parent)
     ConnectHelpPage(ButtonHilfe, ShowHelpPage, kHelpPage);
     connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
     m_activation = new TActivationWatch(this, m_rf);
+    // Back from its own message box, or with the file unchanged, the window keeps group, race and
+    // fields; nothing is written while another window may change the file.
+    m_activation->OnActivation([this] { FormActivate(); }, TActivationWatch::RefreshWhen::FileChanged,
+                               TActivationWatch::Keep::Nothing, [this] { m_writeAllowed = !m_groupIDs.isEmpty(); });
+    m_activation->OnDeactivation([this] { m_writeAllowed = false; });
     FillGroupList();
     RestoreFormPlacement(this);
 }
@@ -113,20 +118,6 @@ int Tzrg_Spez_DHYST::Race() const
 {
     const QListWidgetItem* item = ListBoxWf->currentItem();
     return item ? WettfahrtNummerAusEintrag(item->text()) : -1;
-}
-
-bool Tzrg_Spez_DHYST::event(QEvent* event)
-{
-    // Back from its own message box, or with the file unchanged, the window keeps group, race and fields.
-    if (event->type() == QEvent::WindowActivate) {
-        if (m_activation->ShouldRefresh())
-            FormActivate();
-        else
-            m_writeAllowed = !m_groupIDs.isEmpty();
-    } else if (event->type() == QEvent::WindowDeactivate) {
-        m_writeAllowed = false; // nothing is written while another window may change the file
-    }
-    return QWidget::event(event);
 }
 
 void Tzrg_Spez_DHYST::FormActivate()

@@ -45,7 +45,6 @@ public:
     QPushButton* ButtonSchliessen = nullptr;
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "gui/commitrule.h"
 #include "gui/modaldialogs.h"
 #include "gui/keyboardcommands.h"
 #include "races/courseleggrid.h"
@@ -143,6 +144,12 @@ void TZRGGPSBerechnung::showEvent(QShowEvent* event)
 
 void TZRGGPSBerechnung::closeEvent(QCloseEvent* event)
 {
+    // However the window is closed (Alt+F4, closed with the main window), the leg still in its cell
+    // editor belongs to the course written; a refused one keeps the window open.
+    if (!CommitOpenEditor(this)) {
+        event->ignore();
+        return;
+    }
     // The last course stays for the next time, whatever the stored folder of the dialogs says.
     try {
         WriteCourseFile(CourseDataFileName(), StringGridSchenkelDef->Course(), TLegLayout::GpsWindow);

@@ -66,6 +66,8 @@ TZRGIMSCourseSpez::TZRGIMSCourseSpez(TData_RaceFile& raceFile, QWidget* parent)
     InputQuery = InputBoxOver(this);
     CreateControls();
     RestoreFormPlacement(this);
+    m_activation->OnActivation([this] { FormActivate(); }, TActivationWatch::RefreshWhen::FileChanged,
+                               TActivationWatch::Keep::Nothing);
 }
 
 TZRGIMSCourseSpez::~TZRGIMSCourseSpez() = default;
@@ -245,13 +247,6 @@ void TZRGIMSCourseSpez::showEvent(QShowEvent* event)
     LoadSelection();
     PageControl->setCurrentWidget(TabSheetCourse);
     FormActivate();
-}
-
-bool TZRGIMSCourseSpez::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate && m_activation->ShouldRefresh())
-        FormActivate();
-    return QWidget::event(event);
 }
 
 void TZRGIMSCourseSpez::FormActivate()

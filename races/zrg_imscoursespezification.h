@@ -54,7 +54,6 @@ public:
     QTableWidget* StringGridIMS = nullptr;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

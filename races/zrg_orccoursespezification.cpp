@@ -47,6 +47,12 @@ TZRGORCCourseSpez::TZRGORCCourseSpez(TData_RaceFile& raceFile, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     CreateControls();
     RestoreFormPlacement(this, FirstPlacement::Centred);
+    m_activation->OnActivation(
+        [this] {
+            if (isVisible())
+                FormActivate();
+        },
+        TActivationWatch::RefreshWhen::FileChanged, TActivationWatch::Keep::Nothing);
 }
 
 void TZRGORCCourseSpez::CreateControls()
@@ -118,13 +124,6 @@ void TZRGORCCourseSpez::showEvent(QShowEvent* event)
     ButtonHelp->setEnabled(bool(ShowHelpPage));
     PageControl->setCurrentWidget(TabSheetCourse);
     FormActivate();
-}
-
-bool TZRGORCCourseSpez::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate && isVisible() && m_activation->ShouldRefresh())
-        FormActivate();
-    return QWidget::event(event);
 }
 
 void TZRGORCCourseSpez::FormActivate()

@@ -26,7 +26,6 @@ public:
     QTableWidget* StringGridORC = nullptr;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -26,6 +26,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <utility>
 
 QPointer<TZRGWf_Korrektur> ZRGWf_Korrektur;
 
@@ -51,6 +52,17 @@ TZRGWf_Korrektur::TZRGWf_Korrektur(TData_RaceFile& raceFile, QWidget* parent)
     setWindowTitle(QStringLiteral("Ostrel RS Ergebnis Details"));
     setModal(true);
     m_activationWatch = new TActivationWatch(this);
+    // An activation after another window shows the stored values again; back from its own message box
+    // the dialog keeps what the user entered.
+    // The activation that follows the showing finds the controls just filled: nothing can have changed
+    // the file in between.
+    m_activationWatch->OnActivation(
+        [this] {
+            if (m_shownOnce && !std::exchange(m_filledAtShow, false))
+                Fill();
+        },
+        TActivationWatch::RefreshWhen::OtherWindowActive, TActivationWatch::Keep::Nothing,
+        [this] { m_filledAtShow = false; });
     Meldeliste = m_ownList.get();
     CreateControls();
 }
@@ -230,19 +242,6 @@ TResultCorrection TZRGWf_Korrektur::Logic() const
 
 // ---------------------------------------------------------------------------------------------------------
 // Filling
-
-bool TZRGWf_Korrektur::event(QEvent* e)
-{
-    // An activation after another window shows the stored values again; back from its own message box
-    // the dialog keeps what the user entered.
-    // The activation that follows the showing finds the controls just filled: nothing can have changed
-    // the file in between.
-    if (e->type() == QEvent::WindowActivate && m_filledAtShow)
-        m_filledAtShow = false;
-    else if (e->type() == QEvent::WindowActivate && m_shownOnce && !m_activationWatch->ReturnFromOwnDialog())
-        Fill();
-    return QDialog::event(e);
-}
 
 void TZRGWf_Korrektur::showEvent(QShowEvent* e)
 {

@@ -81,7 +81,6 @@ public:
     QPushButton* BitBtnAbbruch = nullptr;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -69,6 +69,11 @@ TZRGWettfahrt::TZRGWettfahrt(TData_RaceFile& raceFile, QWidget* parent)
     ApplyFontSize();
     SkipActivationRepaints(this);
     m_activation = new TActivationWatch(this, m_rf);
+    // The file is read again only when another window changed it; back from its own dialog or message
+    // box the window stays as the officer left it.
+    m_activation->OnActivation([this] { FormActivate(); }, TActivationWatch::RefreshWhen::FileChanged,
+                               TActivationWatch::Keep::Nothing);
+    m_activation->OnDeactivation([this] { FormDeactivate(); });
     Timer.setInterval(1000);
     connect(&Timer, &QTimer::timeout, this, &TZRGWettfahrt::TimerTimer);
     Timer.start();
@@ -363,17 +368,6 @@ void TZRGWettfahrt::ApplyFontSize()
 
 // ---------------------------------------------------------------------------------------------------------
 // Events
-
-bool TZRGWettfahrt::event(QEvent* e)
-{
-    // The file is read again only when another window changed it; back from its own dialog or message
-    // box the window stays as the officer left it.
-    if (e->type() == QEvent::WindowActivate && m_activation->ShouldRefresh())
-        FormActivate();
-    else if (e->type() == QEvent::WindowDeactivate)
-        FormDeactivate();
-    return QWidget::event(e);
-}
 
 void TZRGWettfahrt::showEvent(QShowEvent* e)
 {

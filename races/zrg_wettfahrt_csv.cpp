@@ -40,8 +40,10 @@ void TZRGWettfahrt::ExportList(const std::function<QStringList(int race, bool pl
         return;
     TCsvText text;
     text.lines = lines(race, m_finishing.IsClassOnly() || m_finishing.IsKangarooStart(race));
-    if (!WriteCsvFile(fileName, text)) {
-        m_rf.ui().ErrorBox(QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName);
+    try {
+        WriteCsvFile(fileName, text);
+    } catch (const EFileWriteError& e) {
+        m_rf.ui().ErrorBox(QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName + u'\r' + e.message());
         return;
     }
     m_rf.ui().InfoBox(kCsvExportDone);

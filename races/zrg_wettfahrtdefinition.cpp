@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "core/typedinput.h"
+#include "gui/activationwatch.h"
 #include "gui/storabletext.h"
 #include "gui/commitrule.h"
 #include "gui/helpclosebar.h"
@@ -89,6 +90,10 @@ TZRGWettfahrtDef::TZRGWettfahrtDef(TData_RaceFile& raceFile, QWidget* parent)
     ConnectHelpPage(BitBtnHelp, ShowHelpPage, kHelpPage);
     resize(900, 400);
     RestoreFormPlacement(this, FirstPlacement::Centred);
+    // Another window (the race window's protocol, say) may have changed a start or a weighting: the grid
+    // shows the file again, on the cell the officer was at.
+    m_activation = new TActivationWatch(this, raceFile);
+    m_activation->OnActivation([this] { FormShow(); });
 }
 
 void TZRGWettfahrtDef::showEvent(QShowEvent* e)
@@ -120,13 +125,11 @@ QString TZRGWettfahrtDef::StringGridWettfahrtDatenSetEditText(int row, int colum
     const int race = row + 1;
     if (race < 1 || race > m_rf.AnzWf() || column <= ColNr || column >= RaceDefColumnCount)
         return text;
-    const auto cell = [this, row](int c) {
-        const QTableWidgetItem* item = StringGridWettfahrtDaten->item(row, c);
-        return item ? item->text() : QString();
-    };
-    // The cell's editor refused a time no clock shows before it hands the text over.
-    const QString dateText = column == ColStartDatum ? text : cell(ColStartDatum);
-    const QString timeText = column == ColStartZeit ? text : cell(ColStartZeit);
+    // The cell's editor refused a time no clock shows before it hands the text over. The other part of
+    // the start is the file's, not the grid's: the grid may be older than a change made elsewhere.
+    const QStringList stored = RaceDefRow(m_rf, race);
+    const QString dateText = column == ColStartDatum ? text : stored.value(ColStartDatum);
+    const QString timeText = column == ColStartZeit ? text : stored.value(ColStartZeit);
     QString shown = text;
     try {
         shown = RaceDefSetCell(m_rf, race, column, text, dateText, timeText);

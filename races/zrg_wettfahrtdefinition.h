@@ -1,13 +1,15 @@
 #pragma once
 // The race definition window: every race of the regatta in one grid (name, short name, one-day race,
 // scoring at marks, start date and time, weighting, discardable, kangaroo start). Every change of a cell
-// is written at once; closing is refused while a start date or time is invalid. Rules: racedefinition.h.
+// is written when it is committed; closing is refused while a start date or time is invalid. Back from
+// another window that changed the file the grid shows the file again. Rules: racedefinition.h.
 
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
 class QPushButton;
+class TActivationWatch;
 class QTableWidget;
 class TData_RaceFile;
 
@@ -33,6 +35,7 @@ protected:
 
 private:
     TData_RaceFile& m_rf;
+    TActivationWatch* m_activation = nullptr;
 };
 
 extern QPointer<TZRGWettfahrtDef> ZRGWettfahrtDef;

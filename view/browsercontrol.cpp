@@ -2,7 +2,11 @@
 
 #include "view/pagerequestfilter.h"
 
+#include "core/errors.h"
+#include "core/safefile.h"
+
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -43,6 +47,18 @@ bool WaitForSignal(Sender* sender, Signal signal, int timeoutMs, bool& arrived)
         loop.exec();
     QObject::disconnect(connection);
     return arrived;
+}
+
+// Why a print into `path` wrote nothing: the print engine keeps its reason to itself.
+QString PrintFileFailureReason(const QString& path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("Der Ordner \"%1\" ist nicht vorhanden").arg(QDir::toNativeSeparators(folder.filePath()));
+    if (!folder.isWritable() || (QFileInfo::exists(path) && !QFileInfo(path).isWritable()))
+        return QStringLiteral("Keine Berechtigung, in den Ordner \"%1\" zu schreiben")
+            .arg(QDir::toNativeSeparators(folder.filePath()));
+    return QStringLiteral("Der Druck in die Datei ist nicht gelungen");
 }
 
 } // namespace
@@ -296,20 +312,22 @@ bool WebEngineBrowser::PrintTo(QPrinter& printer, int timeoutMs, PrintWay way)
     FollowPrinterOrientation(printer, timeoutMs);
     m_lastPrintZoom = FitPageWidth(PrintableCssWidth(printer), timeoutMs);
     bool success = false;
+    m_printFailure.clear();
+    const QString outputFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     if (way == PrintWay::PdfFile) {
-        // A PDF file is written by the engine itself, as text and lines on pages of the printer's layout,
-        // margins included.
-        bool finished = false;
-        QWebEnginePage* page = m_view->page();
-        const auto connection =
-            connect(page, &QWebEnginePage::pdfPrintingFinished, this, [&](const QString&, bool ok) {
-                finished = true;
-                success = ok;
-            });
-        page->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
-        WaitForSignal(page, &QWebEnginePage::pdfPrintingFinished, timeoutMs, finished);
-        disconnect(connection);
-        success = finished && success;
+        // A PDF file is written by the engine itself, as drawn text and lines on pages of the printer's
+        // layout, margins included; its bytes go to the file through the safe writer, so a file that
+        // cannot be written is told with its reason and the one that was there stays.
+        const QByteArray pdf = EnginePdf(printer.pageLayout(), printer.pageRanges(), timeoutMs);
+        success = !pdf.isEmpty();
+        if (success) {
+            try {
+                WriteChosenFileSafely(outputFile, pdf);
+            } catch (const EFileWriteError& e) {
+                m_printFailure = e.message();
+                success = false;
+            }
+        }
     } else {
         // The engine's own page pictures come scaled to the whole paper, without the printer's margins.
         // Its PDF of pages as large as the printable area is drawn there instead, page by page, so the
@@ -318,6 +336,8 @@ bool WebEngineBrowser::PrintTo(QPrinter& printer, int timeoutMs, PrintWay way)
         const QByteArray pdf = EnginePdf(PrintableAreaLayout(printer), printer.pageRanges(), timeoutMs);
         success = !pdf.isEmpty() && DrawPdfPages(pdf, printer, timeoutMs);
     }
+    if (!success && !outputFile.isEmpty() && m_printFailure.isEmpty())
+        m_printFailure = EFileWriteError(outputFile, PrintFileFailureReason(outputFile)).message();
     if (m_lastPrintZoom != 1.0)
         SetDocumentZoom(1.0, timeoutMs); // the screen shows the page as it was
     DropPrinterOrientation(timeoutMs);

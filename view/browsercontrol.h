@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QWebEngineView>
 #include <memory>
+#include <utility>
 
 class QPrinter;
 class QWebEngineProfile;
@@ -43,6 +44,9 @@ public:
     virtual bool Print(int timeoutMs) = 0;
     // The print preview with its own dialog.
     virtual void PrintPreview(int timeoutMs) = 0;
+    // Why the last print into a file (a PDF printer) wrote nothing, as the message to show; empty when it
+    // was written or went to paper. Taking it clears it.
+    virtual QString TakePrintFailure() { return {}; }
     // The orientation the printer starts from ("Ausrichtung Drucker"); the page set-up may change it, and
     // the printer's orientation is what prints.
     virtual void SetLandscape(bool landscape) = 0;
@@ -90,6 +94,7 @@ public:
     bool Print(int timeoutMs) override;
     void PrintPreview(int timeoutMs) override;
     void SetLandscape(bool landscape) override;
+    QString TakePrintFailure() override { return std::exchange(m_printFailure, QString()); }
 
     // Prints the page shown on `printer` without a dialog (a PDF printer writes a file); bounded. The
     // printer's orientation is the one printed; content wider than its page is scaled down to the
@@ -128,4 +133,5 @@ private:
     QByteArray m_shownBytes;
     bool m_changedInPlace = false;
     qreal m_lastPrintZoom = 1.0;
+    QString m_printFailure;
 };

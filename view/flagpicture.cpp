@@ -1,6 +1,9 @@
 #include "view/flagpicture.h"
 
+#include "core/zrgsettings.h"
+
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -18,8 +21,14 @@ bool IsLetterCode(const QString& nation)
 
 QString FlagPictureSource(const QString& programPath, const QString& nation)
 {
+    // The page lies in the program folder and names its flags from there; a flag that comes only with
+    // the program, beside the executable, is named by its full address.
+    const auto source = [&programPath](const QString& relative) {
+        const QString path = ShippedFilePath(programPath, relative);
+        return path == programPath + relative ? relative : QUrl::fromLocalFile(path).toString();
+    };
     const QString flag = QStringLiteral("Flaggen/") + nation + QStringLiteral(".jpg");
-    if (IsLetterCode(nation) && QFileInfo::exists(programPath + flag))
-        return flag;
-    return QStringLiteral("Flaggen/transparent.gif");
+    if (IsLetterCode(nation) && QFileInfo::exists(ShippedFilePath(programPath, flag)))
+        return source(flag);
+    return source(QStringLiteral("Flaggen/transparent.gif"));
 }

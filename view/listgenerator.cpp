@@ -3,10 +3,10 @@
 #include "core/errors.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
+#include "core/safefile.h"
 #include "view/listwritertext.h"
 #include "view/pagefile.h"
 
-#include <QSaveFile>
 #include <exception>
 
 // The writers join the program one after the other; until a writer's header is there, its list types
@@ -90,16 +90,7 @@ namespace {
 
 void WriteWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFileWriteError(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw EFileWriteError(path, reason);
-    }
-    if (!file.commit())
-        throw EFileWriteError(path, file.errorString());
+    WriteChosenFileSafely(path, bytes);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "view/pagefile.h"
 
 #include "core/errors.h"
+#include "core/safefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <filesystem>
 #include <map>
 
@@ -13,38 +13,14 @@ namespace {
 // A page file there already is written over in place: replacing it by another file costs the file
 // system the old file's removal and, on some, the new one's blocks forced out at the rename, on every
 // refresh after an edit. The browser reads the page only when it is handed the file, after this write.
-bool OverwritePage(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.exists() || !QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
-        return false;
-    if (!file.open(QIODevice::ReadWrite))
-        return false; // not ours to write: replaced as a new file
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.resize(bytes.size()))
-        throw EFileWriteError(path, file.errorString());
-    file.close();
-    return true;
-}
-
+// A link at the page's name, or a file the program may not write, is replaced by a new file there.
 void WritePage(const QString& path, const QByteArray& bytes)
 {
-    if (OverwritePage(path, bytes))
+    if (OverwriteFileInPlace(path, bytes))
         return;
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(true);
-    if (!file.open())
-        throw EFileWriteError(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw EFileWriteError(path, file.errorString());
-    file.close();
-    // As an ordinary new file, not the private one a temporary file starts as.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), error);
-    if (error)
-        throw EFileWriteError(path, QString::fromStdString(error.message()));
-    file.setAutoRemove(false); // it is the page now
+    SafeWriteOptions options;
+    options.forceToDisk = false;
+    WriteFileSafely(path, bytes, options);
 }
 
 // The last page written to each path, with the file's size and time of change right after: a file that

@@ -5,13 +5,13 @@
 #include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
+#include "core/safefile.h"
 #include "gui/supportcontact.h"
 #include "view/viewoptions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -114,8 +114,9 @@ TRaceOfficeFile WriteRaceOfficeFile(const QString& folder, const QString& fileNa
     result.fileName = file;
     progress(QStringLiteral("Prüfen ob Schreibrechte vorhanden: (") + file + u')');
     {
-        QFile probe(file);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // Asked of the folder and the file, not by opening it: an open for writing would empty it.
+        const QFileInfo probe(file);
+        if (!QFileInfo(folder).isWritable() || (probe.exists() && (!probe.isFile() || !probe.isWritable()))) {
             // Without write access there is nothing to upload.
             const QString line = QStringLiteral("Keine Schreibrechte vorhanden: (") + file + u')';
             progress(line);
@@ -131,10 +132,11 @@ TRaceOfficeFile WriteRaceOfficeFile(const QString& folder, const QString& fileNa
         QStringList lines = headLines;
         lines.append(QString::fromLatin1(page.toBase64()));
         progress(QStringLiteral("START  Datei Umgewandelt (") + file + u')');
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(ToAnsi(lines.join(QStringLiteral("\r\n")) + "\r\n")) < 0 ||
-            !out.commit())
-            throw EZrgError(kMsgSchreibfehler.arg(file));
+        try {
+            WriteFileSafely(file, ToAnsi(lines.join(QStringLiteral("\r\n")) + "\r\n"));
+        } catch (const EFileWriteError& failure) {
+            throw EZrgError(kMsgSchreibfehler.arg(file) + u'\r' + failure.message());
+        }
         result.lines = lines;
     } catch (const EZrgError& e) {
         result.error = e.message();

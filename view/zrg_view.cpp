@@ -68,6 +68,12 @@ TZRGView::TZRGView(TData_RaceFile& racefile, std::unique_ptr<BrowserControl> bro
     setObjectName(QStringLiteral("ZRGView"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_activationWatch = new TActivationWatch(this, m_racefile);
+    // The stored settings and the regatta's switches are read again only when another window changed
+    // the race file; back from its own dialog or message box the window keeps its page and the choices
+    // just made. The settings saved at leaving are the window's own, no change to read again for.
+    m_activationWatch->OnActivation([this] { FormActivate(); }, TActivationWatch::RefreshWhen::FileChanged,
+                                    TActivationWatch::Keep::Nothing);
+    m_activationWatch->OnDeactivation([this] { FormDeactivate(); });
     if (!m_browser)
         m_browser = std::make_unique<WebEngineBrowser>(this);
     Meldeliste = std::make_unique<TData_Meldeliste>(m_racefile);
@@ -110,22 +116,6 @@ void TZRGView::UpdateCommandStates()
 
 // ---------------------------------------------------------------------------------------------------------
 // Life cycle
-
-bool TZRGView::event(QEvent* e)
-{
-    // The stored settings and the regatta's switches are read again only when another window changed
-    // the race file; back from its own dialog or message box the window keeps its page and the choices
-    // just made.
-    if (e->type() == QEvent::WindowActivate && m_activationWatch->ShouldRefresh()) {
-        FormActivate();
-    } else if (e->type() == QEvent::WindowDeactivate) {
-        // The watch notes its read before this handler runs: the settings saved here are the window's
-        // own, no change to read again for on the way back.
-        FormDeactivate();
-        m_activationWatch->NoteRead();
-    }
-    return QWidget::event(e);
-}
 
 void TZRGView::showEvent(QShowEvent* e)
 {

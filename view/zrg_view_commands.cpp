@@ -6,6 +6,8 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "core/safefile.h"
+#include "core/zrgsettings.h"
 #include "gui/filedialogs.h"
 #include "gui/windowhelpers.h"
 #include "view/browsercontrol.h"
@@ -18,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -142,8 +143,13 @@ void TZRGView::ActionDruckenExecute()
         return;
     }
     // The browser shows this window's own page, whatever another results window wrote since.
-    if (!htmlDateiName.isEmpty() && !pageBytes.isEmpty())
-        m_browser->PrintPreview(BrowserTimeoutMilliseconds);
+    if (htmlDateiName.isEmpty() || pageBytes.isEmpty())
+        return;
+    m_browser->PrintPreview(BrowserTimeoutMilliseconds);
+    // A print into a file that could not be written is told, as every export's failure is.
+    const QString failure = m_browser->TakePrintFailure();
+    if (!failure.isEmpty())
+        m_racefile.ui().ErrorBox(failure);
 }
 
 void TZRGView::PrintScratchSheets()
@@ -155,9 +161,7 @@ void TZRGView::PrintScratchSheets()
         QStringList names;
         for (int k = 1; k <= pieces.size(); ++k) {
             const QString name = ScratchSheetPieceName(htmlDateiName, k);
-            QSaveFile out(name);
-            if (!out.open(QIODevice::WriteOnly) || out.write(pieces[k - 1]) != pieces[k - 1].size() || !out.commit())
-                throw EFileWriteError(name, out.errorString());
+            WriteFileSafely(name, pieces[k - 1]);
             names.append(name);
         }
         m_browser->PageSetup();
@@ -166,6 +170,9 @@ void TZRGView::PrintScratchSheets()
             if (!BrowserReady())
                 throw EZrgError(kMsgBrowserTimeout.arg(name));
             m_browser->Print(BrowserTimeoutMilliseconds);
+            const QString failure = m_browser->TakePrintFailure();
+            if (!failure.isEmpty())
+                throw EZrgError(failure);
         }
     } catch (const EZrgError& e) {
         m_racefile.ui().ErrorBox(kMsgScratchSheets + u'\n' + e.message());
@@ -178,7 +185,7 @@ void TZRGView::ActionhtmlExecute()
     TFileDialogRequest request;
     request.kind = TFileDialogRequest::Kind::SaveAs;
     request.title = QStringLiteral("Save to");
-    request.folder = m_racefile.s_programpath;
+    request.folder = DialogStartFolder(QString());
     request.filter = QStringLiteral("WEB; html (*.html)");
     request.defaultSuffix = QStringLiteral("html");
     const QString target = FileDialogs().ChooseFile(request);

@@ -5,11 +5,12 @@
 #include "core/texthelpers.h"
 #include "core/zrg_tools.h"
 #include "core/zrgsettings.h"
+#include "core/errors.h"
+#include "core/safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -62,10 +63,10 @@ SaveAsHtmlResult SavePageAs(const QByteArray& page, const QString& target, const
                             const QString& settingsFile)
 {
     SaveAsHtmlResult result;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(page) != page.size() || !out.commit()) {
-        result.failures.append(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
-                                   .arg(target, out.errorString()));
+    try {
+        WriteChosenFileSafely(target, page);
+    } catch (const EFileWriteError& e) {
+        result.failures.append(e.message());
         return result;
     }
     result.savedPage = target;

@@ -45,6 +45,22 @@ QByteArray RaceFileText(const char* club)
              "CertificatesIMSORCunificationV2=DONE\r\n\r\n";
 }
 
+// The user's home for the length of the object: a folder of the test's own, made when missing.
+class HomeGuard {
+public:
+    explicit HomeGuard(const QString& home) : m_old(qgetenv("HOME"))
+    {
+        QDir().mkpath(home);
+        qputenv("HOME", QFile::encodeName(home));
+    }
+    ~HomeGuard() { qputenv("HOME", m_old); }
+    HomeGuard(const HomeGuard&) = delete;
+    HomeGuard& operator=(const HomeGuard&) = delete;
+
+private:
+    QByteArray m_old;
+};
+
 // A main window over "Cup.zrg" in a temporary program folder, with "Other.zrg" beside it.
 class FileCommandsTest : public ::testing::Test {
 protected:
@@ -252,6 +268,7 @@ TEST_F(FileCommandsTest, AFailedSaveOnTheQuestionStopsTheCommandAndKeepsTheChang
 TEST_F(FileCommandsTest, NeuCreatesTheFileAndPutsItOnTopWithoutWritingTheList)
 {
     dir.write(QStringLiteral("zrg.ini"), "[File]\r\n1=/alt/eins.zrg\r\n2=/alt/zwei.zrg\r\n");
+    const HomeGuard home(dir.file(QStringLiteral("home")));
     TZRGMain& w = Open();
     QDir().mkdir(dir.file(QStringLiteral("neu")));
     const QString name = dir.file(QStringLiteral("neu/Sommer.zrg"));
@@ -263,7 +280,7 @@ TEST_F(FileCommandsTest, NeuCreatesTheFileAndPutsItOnTopWithoutWritingTheList)
     const TFileDialogRequest& request = dialogs.requests[0];
     EXPECT_EQ(request.kind, TFileDialogRequest::Kind::New);
     EXPECT_EQ(request.title, u"OSTREL ng Neue Datei");
-    EXPECT_EQ(request.folder, dir.path()); // no [Pfade] Arbeit yet: the program folder
+    EXPECT_EQ(request.folder, dir.file(QStringLiteral("home/"))); // no [Pfade] Arbeit yet: the user's home
     EXPECT_EQ(request.filter, u"OSTREL ng (*.zrg)");
     EXPECT_EQ(request.defaultSuffix, u"zrg");
 
@@ -333,8 +350,9 @@ TEST_F(FileCommandsTest, ACancelledDialogOpensNothing)
 TEST_F(FileCommandsTest, OeffnenOpensTheFileAndWritesTheListAndTheWorkingFolder)
 {
     const QString other = dir.file(QStringLiteral("Other.zrg"));
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("r"))));
     WriteRecentList("1=/r/eins.zrg\r\n2=/r/zwei.zrg\r\n3=" + other.toUtf8() + "\r\n4=/r/vier.zrg\r\n"
-                    "[Pfade]\r\nArbeit=/r/\r\n");
+                    "[Pfade]\r\nArbeit=" + dir.file(QStringLiteral("r/")).toUtf8() + "\r\n");
     TZRGMain& w = Open();
     const QPointer<QWidget> work = OpenWorkWindow();
     dialogs.names = {other};
@@ -343,7 +361,7 @@ TEST_F(FileCommandsTest, OeffnenOpensTheFileAndWritesTheListAndTheWorkingFolder)
     ASSERT_EQ(dialogs.requests.size(), 1u);
     EXPECT_EQ(dialogs.requests[0].kind, TFileDialogRequest::Kind::Open);
     EXPECT_EQ(dialogs.requests[0].title, u"OSTREL ng Datei öffnen");
-    EXPECT_EQ(dialogs.requests[0].folder, u"/r/");
+    EXPECT_EQ(dialogs.requests[0].folder, dir.file(QStringLiteral("r/")));
     EXPECT_TRUE(ui.shown.isEmpty());
     EXPECT_TRUE(Closed(work));
     EXPECT_EQ(Racefile->s_filename, other);

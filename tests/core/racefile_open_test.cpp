@@ -159,18 +159,104 @@ TEST_F(RaceFileOpenTest, WhatTheReaderDropsIsToldOnceAtOpenAndTheFileStaysAsItWa
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();
 }
 
-TEST_F(RaceFileOpenTest, TemporaryFilesOfAnInterruptedSaveGoWhenTheFileIsOpened)
+// Only the safe writer's own temporary files go, and of them only what an interruption cut short: the
+// officer's own copies beside the race file, whatever their names, stay.
+TEST_F(RaceFileOpenTest, OpeningRemovesOnlyTheTemporaryFilesOfAnInterruptedSave)
 {
-    dir.write("cup.zrg", "[STAMMDATEN]\r\nOrt=Kiel\r\n" + kUpgraded);
-    dir.write("cup.zrg.a1B2c3", "[STAMMDATEN]\r\nOrt=hal");
-    dir.write("cup.~zrg.Zz9y8X", "[STAMMDATEN]\r\n");
-    dir.write("cup.zrg.notes1", "my own notes"); // the pattern, but not what a save writes
-    dir.write("cup.zrg.backup2024", "[STAMMDATEN]\r\n");
+    const QByteArray whole = "[STAMMDATEN]\r\nOrt=Kiel\r\n" + kUpgraded + "\r\n";
+    dir.write("cup.zrg", whole);
+    const char* const officersCopies[] = {"cup.zrg.backup", "cup.zrg.kopie1", "cup.zrg.sicher", "cup.zrg.Montag",
+                                          "cup.~zrg.orig01", "cup.zrg.a1B2c3", "cup.zrg.notes1", "cup.zrg.~tmp-abc"};
+    for (const char* name : officersCopies)
+        dir.write(name, whole);
+    dir.write("cup.zrg.~tmp-a1B2c3", "[STAMMDATEN]\r\nOrt=hal");   // cut short
+    dir.write("cup.~zrg.~tmp-Zz9y8X", "");                          // cut before its first byte
+    dir.write("cup.zrg.~tmp-Q7w8e9", whole);                         // complete: kept for the officer
     rf->OpenOrNewfile(dir.file("cup.zrg"));
-    EXPECT_FALSE(dir.exists("cup.zrg.a1B2c3"));
-    EXPECT_FALSE(dir.exists("cup.~zrg.Zz9y8X"));
-    EXPECT_TRUE(dir.exists("cup.zrg.notes1"));
-    EXPECT_TRUE(dir.exists("cup.zrg.backup2024"));
+    for (const char* name : officersCopies) {
+        EXPECT_TRUE(dir.exists(name)) << name;
+        EXPECT_EQ(dir.read(name), whole) << name;
+    }
+    EXPECT_FALSE(dir.exists("cup.zrg.~tmp-a1B2c3"));
+    EXPECT_FALSE(dir.exists("cup.~zrg.~tmp-Zz9y8X"));
+    EXPECT_EQ(dir.read("cup.zrg.~tmp-Q7w8e9"), whole);
+}
+
+// A working copy's name that holds a link, to a file or to nowhere, is refused with a message: the
+// regatta is never written through it, and the store stays on the file it had.
+TEST_F(RaceFileOpenTest, ALinkAtTheWorkingCopysNameIsRefusedAndNothingIsWrittenThroughIt)
+{
+    const QByteArray content = "[STAMMDATEN]\r\nOrt=Kiel\r\n" + kUpgraded;
+    const QString target = dir.file("home/.config/autostart/x.desktop");
+    ASSERT_TRUE(QDir().mkpath(dir.file("home/.config/autostart")));
+    for (const bool dangling : {true, false}) {
+        SCOPED_TRACE(dangling ? "link to nowhere" : "link to a file");
+        QFile::remove(target);
+        if (!dangling)
+            dir.write("home/.config/autostart/x.desktop", "[Desktop Entry]\n");
+        dir.write("cup.zrg", content);
+        QFile::remove(dir.file("cup.~zrg"));
+        ASSERT_TRUE(QFile::link(target, dir.file("cup.~zrg")));
+        ui.shown.clear();
+        try {
+            rf->OpenOrNewfile(dir.file("cup.zrg"));
+            ADD_FAILURE() << "opened through a link";
+        } catch (const EZrgError& e) {
+            EXPECT_TRUE(e.message().contains("Verknüpfung")) << e.message().toStdString();
+        }
+        EXPECT_TRUE(ui.shown.isEmpty()) << "asked: " << ui.shown.join('|').toStdString();
+        ExpectStillOnFirstFile();
+        EXPECT_EQ(QFileInfo::exists(target), !dangling);
+        if (!dangling)
+            EXPECT_EQ(dir.read("home/.config/autostart/x.desktop"), "[Desktop Entry]\n");
+
+        // At start: told, and a fresh unnamed file opens instead.
+        RecordingUi startUi;
+        {
+            TData_RaceFile started(dir.path(), QStringList{dir.file("cup.zrg")}, startUi);
+            ASSERT_FALSE(startUi.shown.isEmpty());
+            EXPECT_TRUE(startUi.shown.first().contains("Verknüpfung")) << startUi.shown.first().toStdString();
+            EXPECT_TRUE(started.filename().startsWith(dir.file("noname"))) << started.filename().toStdString();
+        }
+        EXPECT_EQ(QFileInfo::exists(target), !dangling);
+        EXPECT_TRUE(QFileInfo(dir.file("cup.~zrg")).isSymLink());
+        EXPECT_EQ(dir.read("cup.zrg"), content);
+    }
+}
+
+// A second copy of the program meets the working copy of a session still running. Answered "Ja" it
+// takes the file over; ending, it removes only a working copy it wrote itself, never the one the
+// running session wrote since. Answered "Nein" it leaves both files alone.
+TEST_F(RaceFileOpenTest, ASecondCopyNeverRemovesAWorkingCopyItDidNotMake)
+{
+    rf->Setkey("STAMMDATEN", "Ort", 0, 0, "Laboe");
+    rf->flushfile();
+    const QByteArray running = dir.read("first.~zrg");
+    {
+        RecordingUi secondUi;
+        secondUi.answers = {CoreUi::Answer::No};
+        TData_RaceFile second(dir.path(), QStringList{dir.file("first.zrg")}, secondUi);
+        ASSERT_EQ(secondUi.shown.size(), 1);
+        EXPECT_TRUE(secondUi.shown.first().startsWith("Es wurden temporäre Daten"));
+        EXPECT_TRUE(second.filename().startsWith(dir.file("noname")));
+    }
+    EXPECT_EQ(dir.read("first.~zrg"), running);
+    {
+        RecordingUi secondUi;
+        secondUi.answers = {CoreUi::Answer::Yes};
+        TData_RaceFile second(dir.path(), QStringList{dir.file("first.zrg")}, secondUi);
+        EXPECT_EQ(second.Getkey("STAMMDATEN", "Ort", 0, 0), "Laboe");
+        // The running session goes on writing its working copy.
+        rf->Setkey("STAMMDATEN", "Ort", 0, 0, "Heikendorf");
+        rf->flushfile();
+    } // the second copy's "Ende"
+    ASSERT_TRUE(dir.exists("first.~zrg"));
+    IniDocument workingCopy;
+    workingCopy.LoadFromFileChecked(dir.file("first.~zrg"));
+    EXPECT_EQ(workingCopy.ReadString("STAMMDATEN", "Ort"), "Heikendorf");
+    // The running session's own end removes its own working copy.
+    rf.reset();
+    EXPECT_FALSE(dir.exists("first.~zrg"));
 }
 
 TEST_F(RaceFileOpenTest, TheRaceCountIsBoundedToTheRaceLimitAndReportedOnce)

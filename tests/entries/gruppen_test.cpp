@@ -289,7 +289,8 @@ TEST_F(GruppenTest, ThreeGroupsTypedReorderedLinkedAndTimed)
     EXPECT_EQ(Key("G 2", "RelStartzeit", 1), "");
     EXPECT_EQ(Key("G 1", "RelStartzeit", 3), "26:00:00"); // a group starting the next day
     EXPECT_EQ(Key("G 2", "RelStartzeit", 3), "02:30:00");
-    EXPECT_EQ(window->StringGridStartzeit->item(TStartTimeGrid::kFirstGroupRow + 2, 1)->text(), "1x:00:00");
+    // The cell's editor refuses such a text; handed over anyway, it changes nothing.
+    EXPECT_EQ(window->StringGridStartzeit->item(TStartTimeGrid::kFirstGroupRow + 2, 1)->text(), "undefiniert");
     EXPECT_EQ(rf->GetWertungsgruppenStartzeit("G 3", 1), 10 * 3600 + 300);
 }
 
@@ -530,7 +531,7 @@ protected:
 } // namespace
 
 // A start day its month does not have is refused with the window's own message, answered by key: the
-// activation that follows leaves the officer on that cell of the start-time page. A change another window
+// activation that follows leaves the officer in that cell's editor on the start-time page. A change another window
 // made is read on the way back, and the cell stays.
 TEST_F(GruppenOwnBoxTest, BackFromItsOwnMessageTheGridCellStaysAndAnotherWindowsChangeIsRead)
 {
@@ -555,9 +556,15 @@ TEST_F(GruppenOwnBoxTest, BackFromItsOwnMessageTheGridCellStaysAndAnotherWindows
     officer::ActivationComesBack(window);
     EXPECT_EQ(window->PageControlGruppen->currentWidget(), window->TabSheetStartzeit);
     EXPECT_EQ(CurrentCell(), std::make_pair(int(TStartTimeGrid::kDateRow), 2));
-    EXPECT_EQ(CellText(TStartTimeGrid::kDateRow, 2), "31.02.2026"); // kept for correction, marked
-    EXPECT_EQ(QApplication::focusWidget(), grid);
+    // Kept for correction in the cell's editor, which has the focus; the cell and the file as they were.
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(grid->isAncestorOf(editor));
+    EXPECT_EQ(editor->text(), "31.02.2026");
+    EXPECT_EQ(CellText(TStartTimeGrid::kDateRow, 2), "");
     EXPECT_EQ(Key(kStamm, "wettfahrtstart", 2), "");
+    officer::Press(Qt::Key_Escape); // the officer gives the day up
+    EXPECT_EQ(QApplication::focusWidget(), grid);
 
     officer::ChangeInAnotherWindow(window, [this] { rf->Setkey("G 2", "RelStartzeit", 3, 0, "00:10:00"); });
     EXPECT_EQ(CellText(TStartTimeGrid::kFirstGroupRow + 1, 3), "00:10:00");

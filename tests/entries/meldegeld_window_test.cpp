@@ -308,3 +308,42 @@ TEST_F(MeldegeldWindowTest, NumberColumnsStoreNumbersFromZeroOnAndRefuseAnyOther
         delete window.data();
     }
 }
+
+// A rule just made with "Neu" follows the commit rule from its first keystroke, as every other row does.
+TEST_F(MeldegeldWindowTest, ANewRulesAmountRefusesWhatIsNoAmountFromItsFirstKeystroke)
+{
+    struct Case {
+        const char* typed;
+        const char* stored; // null: refused, the rule keeps "0.00"
+    };
+    const Case cases[] = {{"1.234,50", nullptr}, {"-20", nullptr}, {"50 EUR", nullptr}, {"abc", nullptr}, {"45,50", "45.50"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        rf->Setkey(kFees, "fee_counter", 0, 0, "0");
+        for (const char* key : {"fee_amount", "fee_group"})
+            rf->Setkey(kFees, key, 0, 0, "");
+        Open();
+        Click(window->NewButton);
+        ASSERT_EQ(window->anz(), 1);
+        QLineEdit* amount = window->RowEdit(0, Betrag);
+        QTest::mouseClick(amount, Qt::LeftButton);
+        QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Focus(), c.typed);
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        if (!c.stored) {
+            ASSERT_EQ(ui.shown.size(), 1) << ui.shown.join('\n').toStdString();
+            EXPECT_TRUE(ui.shown[0].contains(QString::fromLatin1(c.typed))) << ui.shown[0].toStdString();
+            ui.shown.clear();
+            EXPECT_EQ(Focus(), amount);
+            EXPECT_EQ(amount->text(), c.typed);
+            EXPECT_EQ(MeldegeldAmountDue(*rf, entry), 0.0f);
+        } else {
+            EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+        }
+        SaveAndReopen();
+        const QString stored = Fee("fee_amount", 0);
+        EXPECT_TRUE(c.stored ? stored == QString::fromLatin1(c.stored) : (stored.isEmpty() || stored == "0.00"))
+            << stored.toStdString();
+    }
+}

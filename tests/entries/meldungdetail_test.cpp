@@ -272,26 +272,58 @@ TEST_F(MeldungDetailTest, EditableBoxesStoreTheTextTheyShow)
 
 // A letter the race file's code page lacks is named the moment it is typed, once, and the field stays
 // marked while its text holds it.
-TEST_F(MeldungDetailTest, ALetterTheFileCannotHoldIsNamedAtOnce)
+TEST_F(MeldungDetailTest, ALetterTheFileCannotHoldIsMarkedAtOnceAndNamedWhenTheFieldIsLeft)
 {
     ShowActive();
     Show();
     editor->EditVorname->setFocus(Qt::TabFocusReason);
+    // Typing goes on: no box takes the rest of the name, the field's mark says it.
     TypeText(QApplication::focusWidget(), QStringLiteral("Łukasz"));
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    EXPECT_EQ(editor->EditVorname->text(), QStringLiteral("Łukasz"));
+    EXPECT_EQ(Key("Steuermann", 1), "?ukasz");
+    EXPECT_FALSE(editor->EditVorname->styleSheet().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_TRUE(ui.shown[0].startsWith(QStringLiteral("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden")))
         << ui.shown[0].toStdString();
-    EXPECT_EQ(Key("Steuermann", 1), "?ukasz");
-    EXPECT_FALSE(editor->EditVorname->styleSheet().isEmpty());
+    EXPECT_NE(QApplication::focusWidget(), editor->EditVorname); // the officer goes on where Tab took him
     ui.shown.clear();
+    editor->EditVorname->setFocus(Qt::TabFocusReason);
     editor->EditVorname->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lukasz"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(ui.shown.isEmpty());
     EXPECT_EQ(Key("Steuermann", 1), "Lukasz");
     EXPECT_TRUE(editor->EditVorname->styleSheet().isEmpty());
     // Letters of the code page ("ü", "€") are no loss.
     editor->EditSteuermann->setFocus(Qt::TabFocusReason);
     TypeText(QApplication::focusWidget(), QStringLiteral("Müller €"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+// Esc after half typing a text field puts back what it held when the officer went into it, in the field
+// and in the file (which took every keystroke).
+TEST_F(MeldungDetailTest, EscAfterHalfTypingPutsTheValueBackInFieldAndFile)
+{
+    rf->Setkey(entry, "Bootsname", 0, 0, "Seeschwalbe");
+    ShowActive();
+    Show();
+    editor->EditBootsname->setFocus(Qt::TabFocusReason);
+    editor->EditBootsname->end(false);
+    QTest::keyClicks(QApplication::focusWidget(), " II");
+    EXPECT_EQ(Key("Bootsname"), "Seeschwalbe II");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(editor->EditBootsname->text(), "Seeschwalbe");
+    EXPECT_EQ(Key("Bootsname"), "Seeschwalbe");
+    ASSERT_TRUE(rf->savefile());
+    RecordingUi quiet;
+    TData_RaceFile saved(dir.path(), QStringList{dir.file("regatta.zrg")}, quiet);
+    EXPECT_EQ(saved.Getkey(entry, "Bootsname", 0, 0), "Seeschwalbe");
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
 }
 

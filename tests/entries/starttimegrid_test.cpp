@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableWidget>
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -152,22 +153,17 @@ TEST_P(StartTimeCommitTest, CommittedTextDecidesCellMarkAndStoredValue)
 INSTANTIATE_TEST_SUITE_P(
     Cells, StartTimeCommitTest,
     ::testing::Values(CommitCase{"Offset", kGroup1, "00:15:00", "00:15:00", false, "00:15:00"},
-                      CommitCase{"OffsetUnreadable", kGroup1, "12::", "12::", true, ""},
-                      CommitCase{"OffsetLetters", kGroup1, "ab:cd:ef", "ab:cd:ef", true, ""},
                       CommitCase{"OffsetBeyondOneDay", kGroup1, "25:00:00", "23:59:59", true, "23:59:59"},
                       CommitCase{"OffsetMaskBlanks", kGroup1, "__:__:__", "undefiniert", false, ""},
                       CommitCase{"OffsetOnlySeparators", kGroup1, "::", "undefiniert", false, ""},
                       CommitCase{"DateLeavesTheShownTimeUnset", kDate, "18.05.2024", "18.05.2024", false,
                                  "2024-05-18"},
-                      CommitCase{"DateUnreadable", kDate, "31.13.2024", "31.13.2024", true, ""},
-                      CommitCase{"DateNotInItsMonth", kDate, "31.02.2026", "31.02.2026", true, ""},
                       CommitCase{"DateCleared", kDate, "..", "", false, ""},
                       CommitCase{"Time", kTime, "10:30:00", "10:30:00", false, "10:30:00"},
-                      CommitCase{"TimeUnreadable", kTime, "10::", "10::", true, ""},
                       CommitCase{"TimeCleared", kTime, "", "undefiniert", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StartTimeGridTest, ATimeNoClockShowsIsRefusedAndChangesNothing)
+TEST_F(StartTimeGridTest, ATimeNoClockShowsOrHalfTypedOrADayNoCalendarHasIsRefusedAndChangesNothing)
 {
     struct Case {
         int row;
@@ -179,17 +175,23 @@ TEST_F(StartTimeGridTest, ATimeNoClockShowsIsRefusedAndChangesNothing)
         {kTime, "10:75:00", "Keine gültige Uhrzeit: 10:75:00 (Stunden bis 23, Minuten und Sekunden bis 59)"},
         {kGroup1, "0:70:00", "Keine gültige Zeit: 0:70:00 (Minuten und Sekunden bis 59)"},
         {kGroup1, "00:05:60", "Keine gültige Zeit: 00:05:60 (Minuten und Sekunden bis 59)"},
+        {kTime, "11:44:", "Keine gültige Uhrzeit: 11:44: (Stunden bis 23, Minuten und Sekunden bis 59)"},
+        {kTime, "10::", "Keine gültige Uhrzeit: 10:: (Stunden bis 23, Minuten und Sekunden bis 59)"},
+        {kGroup1, "12::", "Keine gültige Zeit: 12:: (Minuten und Sekunden bis 59)"},
+        {kGroup1, "ab:cd:ef", "Keine gültige Zeit: ab:cd:ef (Minuten und Sekunden bis 59)"},
+        {kDate, "31.13.2024", "Kein gültiges Datum: 31.13.2024"},
+        {kDate, "31.02.2026", "Kein gültiges Datum: 31.02.2026"},
     };
-    rf->Setkey(kStamm, kStart, 1, 0, "10:00:00");
+    rf->Setkey(kStamm, kStart, 1, 0, "2024-05-18 10:00:00");
     rf->Setkey("G 1", kRel, 1, 0, "00:05:00");
     for (const Case& c : cases) {
         Build();
         const QString before = grid.Cell(c.row, 1);
         EXPECT_FALSE(grid.CommitCell(c.row, 1, c.typed)) << c.typed;
-        EXPECT_EQ(grid.RefusalMessage(c.row, c.typed), QString::fromUtf8(c.message));
+        EXPECT_EQ(grid.Refusal(c.row, 1, c.typed), QString::fromUtf8(c.message));
         EXPECT_EQ(grid.Cell(c.row, 1), before) << c.typed;
         grid.WriteBack(*rf);
-        EXPECT_EQ(Start(1), "10:00:00") << c.typed;
+        EXPECT_EQ(Start(1), "2024-05-18 10:00:00") << c.typed;
         EXPECT_EQ(Rel("G 1", 1), "00:05:00") << c.typed;
     }
     // Typed into the window's cell: said so, and the race file keeps the start.
@@ -197,7 +199,7 @@ TEST_F(StartTimeGridTest, ATimeNoClockShowsIsRefusedAndChangesNothing)
     TypeIntoCell(kTime, 1, "107500");
     EXPECT_EQ(ui.shown, QStringList{QString::fromUtf8(cases[1].message)});
     EXPECT_EQ(window->StringGridStartzeit->item(kTime, 1)->text(), "10:00:00");
-    EXPECT_EQ(Start(1), "10:00:00");
+    EXPECT_EQ(Start(1), "2024-05-18 10:00:00");
 }
 
 TEST_F(StartTimeGridTest, DateWithoutTimeAndClearingBothEmptiesTheStart)
@@ -286,10 +288,14 @@ TEST_F(StartTimeGridTest, TypingInTheGridWritesTheRaceFile)
     TypeIntoCell(kGroup2, 1, "001500");
     EXPECT_EQ(Rel("G 2", 1), "00:15:00");
 
-    // Unreadable: red, not stored, and no later write turns it into 00:00:00.
+    // Half typed: refused with its message, the editor open for correction; Esc leaves cell and file.
     TypeIntoCell(kGroup1, 1, "12");
-    EXPECT_EQ(g->item(kGroup1, 1)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(ui.shown, QStringList{"Keine gültige Zeit: 12:: (Minuten und Sekunden bis 59)"});
+    ui.shown.clear();
     EXPECT_EQ(Rel("G 1", 1), "");
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(g->item(kGroup1, 1)->text(), "undefiniert");
     TypeIntoCell(kGroup2, 2, "000500");
     EXPECT_EQ(Rel("G 1", 1), "");
     EXPECT_EQ(Rel("G 2", 2), "00:05:00");
@@ -368,11 +374,12 @@ TEST_F(StartTimeGridTest, WindowKeepsANextDayStartAndRefusesADayItsMonthDoesNotH
     EXPECT_EQ(rf->GetWertungsgruppenStartzeit("G 1", 3), raceStart + 26 * 3600 + 1800);
     EXPECT_TRUE(ui.shown.isEmpty());
 
-    // 31 February: said so, shown red, and the stored day stays.
+    // 31 February: said so, the cell and the stored day stay.
     TypeIntoCell(kDate, 1, "31022026");
     EXPECT_EQ(ui.shown, QStringList{TStartTimeGrid::UnreadableDateMessage("31.02.2026")});
-    EXPECT_EQ(g->item(kDate, 1)->text(), "31.02.2026");
-    EXPECT_EQ(g->item(kDate, 1)->foreground().color(), QColor(Qt::red));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(g->item(kDate, 1)->text(), "18.05.2026");
     EXPECT_EQ(Start(1), "2026-05-18");
     TypeIntoCell(kGroup2, 2, "000500"); // a later edit writes the whole grid: still nothing
     EXPECT_EQ(Start(1), "2026-05-18");

@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -197,4 +198,98 @@ TEST(ActivationRule, ARefreshKeepsPageListItemSelectionAndFocus)
     ASSERT_EQ(window.list->selectedItems().size(), 1);
     EXPECT_EQ(window.list->selectedItems().first()->text(), "c");
     EXPECT_TRUE(window.list->hasFocus());
+}
+
+// Two windows over one file: the value typed in one and not committed is in the file before the other
+// window's activation handler reads it, refused values stay in their field and are said on the return,
+// and the commands that save stop on them.
+TEST(ActivationRule, ATypedValueIsCommittedBeforeAnotherWindowReadsTheFile)
+{
+    quint64 revision = 1;
+    QString file = "10";
+    NumberWindow typing(file);
+    TActivationWatch typingWatch(&typing, [&revision] { return revision; });
+    int refreshes = 0;
+    typingWatch.OnActivation([&] {
+        ++refreshes;
+        typing.first->setText(file); // a refresh shows what the file holds
+    });
+    QString otherSaw;
+    QWidget other;
+    TActivationWatch otherWatch(&other, [&revision] { return revision; });
+    otherWatch.OnActivation([&] { otherSaw = file; }, TActivationWatch::RefreshWhen::OtherWindowActive);
+    officer::ShowActive(&typing);
+    typing.first->setFocus(Qt::TabFocusReason);
+    typing.first->selectAll();
+    officer::Type("12");
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }));
+    EXPECT_EQ(file, "12");
+    EXPECT_EQ(otherSaw, "12") << "the other window read the file before the typed value reached it";
+
+    // Refused: nothing said over the other window; the field keeps its text through the refresh after a
+    // change made there, and the message comes in the window it belongs to.
+    officer::ActivationComesBack(&typing);
+    typing.first->selectAll();
+    officer::Type("1x");
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }));
+    EXPECT_EQ(file, "12");
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        EXPECT_FALSE(CommitTypedInEveryWindow());
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"Keine gültige Zahl: 1x"});
+    }
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }));
+    ++revision; // a change made there
+    const int before = refreshes;
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::ActivationComesBack(&typing);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"Keine gültige Zahl: 1x"});
+    }
+    EXPECT_EQ(refreshes, before + 1);
+    EXPECT_EQ(typing.first->text(), "1x");
+    EXPECT_EQ(file, "12");
+    other.close();
+}
+
+// A window opens with the focus in its first input field, not on the button before it; one that puts the
+// focus into an input field itself keeps it.
+TEST(FirstInput, AWindowOpensWithTheFocusInItsFirstInputField)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* button = new QPushButton("Wettfahrt Definition", &window);
+    auto* readOnly = new QLineEdit(&window);
+    readOnly->setReadOnly(true);
+    auto* club = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    for (QWidget* w : {static_cast<QWidget*>(button), static_cast<QWidget*>(readOnly), static_cast<QWidget*>(club),
+                       static_cast<QWidget*>(other)})
+        layout->addWidget(w);
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+    button->setFocus();
+    officer::ShowActive(&window);
+    EXPECT_EQ(QApplication::focusWidget(), club);
+    officer::Type("Union Yacht Club");
+    EXPECT_EQ(club->text(), "Union Yacht Club");
+    EXPECT_EQ(pressed, 0);
+
+    QWidget chosen;
+    auto* rows = new QVBoxLayout(&chosen);
+    auto* first = new QLineEdit(&chosen);
+    auto* own = new QLineEdit(&chosen);
+    rows->addWidget(first);
+    rows->addWidget(own);
+    own->setFocus();
+    officer::ShowActive(&chosen);
+    EXPECT_EQ(QApplication::focusWidget(), own);
 }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +41,31 @@ TEST(MessageBoxUi, AShortMessageStillShowsTheWholeTitle)
     for (int width : shown.widths)
         EXPECT_GE(width, TitleBarWidth(ProgramTitle()));
     EXPECT_EQ(shown.titles, QStringList({ProgramTitle(), ProgramTitle()}));
+}
+
+// The question that could take over a file still open elsewhere: in front of every window, and Enter
+// answers "Nein"; "Ja" must be chosen.
+TEST(MessageBoxUi, AWarningThatCostsAnotherSessionsWorkTakesNoForEnterAndComesToTheFront)
+{
+    bool onTop = false;
+    bool noIsDefault = false;
+    SetModalRunner([&](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        if (!box)
+            return -1;
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        noIsDefault = box->defaultButton() && box->defaultButton() == box->button(QMessageBox::No);
+        QTest::keyClick(box, Qt::Key_Return);
+        return dialog.result();
+    });
+    MessageBoxUi ui;
+    const bool yes = ui.WarningYesNoDefaultNo(QStringLiteral("Es wurden temporäre Daten zur OstrelNG-Datei gefunden."));
+    SetModalRunner({});
+    EXPECT_FALSE(yes);
+    EXPECT_TRUE(onTop);
+    EXPECT_TRUE(noIsDefault);
 }
 
 TEST(InputBox, ShowsItsWholeTitleAndGivesTheAnswer)

@@ -129,6 +129,33 @@ TEST(ImportTextReadTest, EncodingFromTheMarkOrTheBytesElseTheCodePage)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// A picture or a workbook chosen by mistake holds control bytes no text file has: it is refused before
+// it could become entries, whatever its bytes look like as text.
+TEST(ReadImportText, AFileWithControlBytesIsNoTextFile)
+{
+    TempProgramDir dir;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"bild.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24) + QByteArray(40, 'A')},
+        {"mappe.xlsx", QByteArray("PK\x03\x04\x14\0\x06\0\x08\0", 12) + "[Content_Types].xml"},
+        {"nul.csv", QByteArray("Name;Segelnr\r\nAnna;GER 1\0\r\n", 29)},
+        {"formfeed.csv", "Name;Segelnr\r\n\x0c" "Anna;GER 1\r\n"},
+        {"utf16-steuer.csv", QByteArray("\xFF\xFEN\0a\0\x01\0", 8)},
+    };
+    for (const auto& c : cases) {
+        dir.write(c.name, c.bytes);
+        QString read, error;
+        EXPECT_FALSE(ReadImportText(dir.file(c.name), read, error)) << c.name;
+        EXPECT_TRUE(error.contains("keine Textdatei")) << c.name << ": " << error.toStdString();
+        EXPECT_TRUE(read.isEmpty()) << c.name;
+    }
+    dir.write("tabs.csv", "Name\tSegelnr\r\nAnna\tGER 1\n");
+    QString read, error;
+    EXPECT_TRUE(ReadImportText(dir.file("tabs.csv"), read, error)) << error.toStdString();
+}
+
 class TextImportTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -78,6 +78,36 @@ TEST(YardstickTable, KeywordsAreDistinctWhateverTheCaseAndRenameTouchesOnlyTheir
     EXPECT_EQ(table.lines(), (QStringList{kTable[0], kTable[3], "YST;Pirat;1130;", "broken line"}));
 }
 
+// Whatever the table was read from, what the program writes back it reads again as it was; bytes that
+// hold no text (such as ba 0c 01 00, UTF-16 to look at) are refused when read, so never written back.
+TEST(YardstickTable, WhatIsReadIsWrittenBackSoThatItReadsTheSame)
+{
+    TempProgramDir dir;
+    QDir().mkpath(dir.path() + "yardstick");
+    const QByteArray inputs[] = {QByteArray::fromHex("ba0c0100"), QByteArray::fromHex("5900730074003b00"),
+                                 QByteArray::fromHex("fffe59003b00"), ToAnsi("Yst;Öse;1000;"),
+                                 QByteArray::fromHex("5973743bc3b6313b0d0a"), QByteArray(1, '\0')};
+    for (const QByteArray& bytes : inputs) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        dir.write("yardstick/Ostrelngystdb.csv", bytes);
+        TYardstickTable table;
+        QString error;
+        if (!table.Load(YardstickTableFileName(dir.path()), &error)) {
+            EXPECT_FALSE(error.isEmpty());
+            continue;
+        }
+        table.Save(YardstickTableFileName(dir.path()));
+        TYardstickTable again;
+        ASSERT_TRUE(again.Load(YardstickTableFileName(dir.path()), &error)) << error.toStdString();
+        EXPECT_EQ(again.lines(), table.lines());
+    }
+    dir.write("yardstick/Ostrelngystdb.csv", QByteArray::fromHex("ba0c0100"));
+    TYardstickTable table;
+    QString error;
+    EXPECT_FALSE(table.Load(YardstickTableFileName(dir.path()), &error));
+    EXPECT_TRUE(error.contains("keine Textdatei")) << error.toStdString();
+}
+
 TEST(YardstickTable, IsWrittenBackInTheEncodingItWasReadIn)
 {
     TempProgramDir dir;

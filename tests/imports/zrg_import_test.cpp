@@ -147,6 +147,27 @@ TEST_F(ImportWindowTest, AFileOfTooManyLinesIsRefusedWithAMessage)
     EXPECT_FALSE(rf->IsChanged());
 }
 
+// A picture or a workbook chosen by mistake is refused as no text file before the preview shows it, and
+// "Import" then has nothing to make entries of.
+TEST_F(ImportWindowTest, APictureOrAWorkbookIsRefusedBeforeThePreview)
+{
+    dir.write("bild.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24) + QByteArray(400, 'A'));
+    dir.write("mappe.xlsx", QByteArray("PK\x03\x04\x14\0\x06\0\x08\0", 12) + QByteArray(400, ';'));
+    for (const char* name : {"bild.png", "mappe.xlsx"}) {
+        SCOPED_TRACE(name);
+        Open();
+        ui.shown.clear();
+        dialogs.answers = {dir.file(name)};
+        QTest::mouseClick(window->BitBtnPfadText, Qt::LeftButton);
+        ASSERT_EQ(ui.shown.size(), 1) << ui.shown.join('|').toStdString();
+        EXPECT_TRUE(ui.shown[0].contains("keine Textdatei")) << ui.shown[0].toStdString();
+        EXPECT_EQ(window->ImportGrid->rowCount(), 0);
+        QTest::mouseClick(window->BitBtnImport, Qt::LeftButton);
+        EXPECT_TRUE(ui.shown.filter("Yachten importiert").isEmpty()) << ui.shown.join('|').toStdString();
+        window.reset();
+    }
+}
+
 TEST_F(ImportWindowTest, TickedNamesBelowUntickedOnesStillFeedTheirColumns)
 {
     dir.write("liste.txt", "\xEF\xBB\xBF" + QStringLiteral("x\tGroß\tAUT\n").toUtf8());

@@ -234,6 +234,12 @@ TEST_F(GpsBerechnungTest, ClosingKeepsTheCourseForTheNextOpening)
 
 TEST_F(GpsBerechnungTest, SaveAndLoadThroughTheDialogsKeepTheirFolder)
 {
+    QDir().mkpath(dir.file("regatten"));
+    {
+        ZrgSettings settings;
+        settings.WriteString("Pfade", "Arbeit", dir.file("regatten/"));
+        settings.UpdateFile();
+    }
     Open();
     TypeThreeLegs();
     QDir().mkpath(dir.file("kurse"));
@@ -241,7 +247,7 @@ TEST_F(GpsBerechnungTest, SaveAndLoadThroughTheDialogsKeepTheirFolder)
     Click(window->ButtonSpeichereKurs);
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_EQ(dialogs.requests[0].kind, TFileDialogRequest::Kind::SaveAs);
-    EXPECT_EQ(dialogs.requests[0].folder, dir.path()) << "the program folder until one was chosen";
+    EXPECT_EQ(dialogs.requests[0].folder, dir.file("regatten/")) << "the working folder until one was chosen";
     EXPECT_EQ(dialogs.requests[0].filter, u"GPS course files (*.csv *.CSV)");
     EXPECT_EQ(dialogs.requests[0].defaultSuffix, u"CSV");
     ASSERT_TRUE(dir.exists("kurse/dreieck.csv"));
@@ -303,4 +309,26 @@ TEST_F(GpsBerechnungTest, ThePictureComesFromTheProgramFolder)
     QTest::keyClick(combo, Qt::Key_Up);
     ASSERT_EQ(combo->currentText(), u"Up & Down 1-2-3");
     EXPECT_EQ(window->ImageKurs->pixmap().size(), QSize(8, 6));
+}
+
+// Closed the way the window manager closes it (Alt+F4: the window has no close button in its title),
+// the leg still in its cell editor is part of the course kept.
+TEST_F(GpsBerechnungTest, ClosingWithALegStillInItsEditorKeepsIt)
+{
+    Open();
+    SetLegCount("1");
+    TCourseLegGrid* g = Grid();
+    g->setFocus();
+    g->setCurrentCell(3, 1);
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->model()->index(3, 1)));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "2.5");
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window.isNull());
+
+    Open();
+    EXPECT_EQ(Cell(3, 1), u"2.500");
 }

@@ -278,6 +278,21 @@ TEST_F(RaceProtocolTest, TimesTypedRightAfterTheFocusComesAreStoredOrRefused)
     EXPECT_EQ(Key("G 1", "ClassWettfahrterster"), "2024-06-01 11:00:00");
     EXPECT_EQ(grid->item(7, 1)->text(), "01.06.2024 11:00:00");
     ui.shown.clear();
+
+    // Half typed: refused the same way, never stored as no finish at all.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    grid->setFocus();
+    grid->setCurrentCell(7, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), "010620241144");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].startsWith("Keine gültige Uhrzeit: 01.06.2024 11:44:")) << ui.shown[0].toStdString();
+    EXPECT_EQ(Key("G 1", "ClassWettfahrterster"), "2024-06-01 11:00:00");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(grid->item(7, 1)->text(), "01.06.2024 11:00:00");
+    ui.shown.clear();
 }
 
 TEST_F(RaceProtocolTest, AWeightingOrCourseLengthThatIsNoNumberIsRefusedAndNothingStored)

@@ -1,5 +1,7 @@
 #include "races/raceresultcsv.h"
 
+#include "core/ansicodepage.h"
+
 #include <gtest/gtest.h>
 
 #include "support/testsupport.h"
@@ -81,4 +83,28 @@ TEST(RaceResultCsv, TheFileKeepsItsEncoding)
     EXPECT_EQ(CsvTextBytes(ansi), QByteArray("a\r\nb\r\n"));
     EXPECT_EQ(ReadCsvText("a\nb\r\nc").lines, QStringList({"a", "b", "c"}));
     EXPECT_EQ(ReadCsvText(QByteArray("\x80", 1)).lines, QStringList({QStringLiteral("€")}));
+}
+
+// A result file of a NUL byte, or of any control byte no text holds, is refused as it is read: the
+// import never writes it back changed.
+TEST(RaceResultCsv, WhatIsReadIsWrittenBackAsItWasOrRefused)
+{
+    TempProgramDir dir;
+    const QByteArray inputs[] = {QByteArray("\0", 1), QByteArray("ZRGID;Result\r\n1;\x01\r\n"),
+                                 QByteArray("\xEF\xBB\xBFZRGID;Result\r\nM 1;1\r\n"), ToAnsi("ZRGID;Ergebnis\r\nM 1;Möwe\r\n"),
+                                 QByteArray("\xFF\xFEZ\0;\0\r\0\n\0", 10)};
+    for (const QByteArray& bytes : inputs) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const TCsvText read = ReadCsvText(bytes);
+        if (!read.error.isEmpty()) {
+            EXPECT_TRUE(read.lines.isEmpty());
+            continue;
+        }
+        WriteCsvFile(dir.file("race.csv"), read);
+        const TCsvText again = ReadCsvText(dir.read("race.csv"));
+        EXPECT_TRUE(again.error.isEmpty()) << again.error.toStdString();
+        EXPECT_EQ(again.lines, read.lines);
+        EXPECT_EQ(again.encoding, read.encoding);
+    }
+    EXPECT_TRUE(ReadCsvText(QByteArray("\0", 1)).error.contains("keine Textdatei"));
 }

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <gtest/gtest.h>
 
+#include "gui/firstinput.h"
 #include "gui/webenginesetup.h"
 #include "support/testlisteners.h"
 
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
     // The browser engine is set up as the program sets it up (as root: without its sandbox).
     PrepareWebEngineForThisUser();
     QApplication app(argc, argv);
+    // Windows open with the focus where the program puts it.
+    FocusFirstInputFieldOfEveryWindow(&app);
     ::testing::InitGoogleTest(&argc, argv);
     AddLocaleRestorer(::testing::UnitTest::GetInstance()->listeners());
     AddFixedProgramClock(::testing::UnitTest::GetInstance()->listeners());

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLocale>
@@ -418,3 +419,36 @@ TEST(SeriesPrintPreview, APreviewWritesNoFile)
 }
 
 } // namespace
+
+// "Drucken" into a PDF file in a folder that is gone writes nothing and says so, the file named, by
+// either way the page is printed; a PDF file there already stays as it was when it cannot be replaced.
+TEST(SeriesPrintToFile, APdfFileThatCannotBeWrittenIsTold)
+{
+    if (BrowserTestsLeftOut())
+        GTEST_SKIP() << "ZRG_SKIP_WEBENGINE is set";
+    TempProgramDir dir;
+    dir.write("liste.html", "<!DOCTYPE html><HTML><BODY><P>Meldeliste</P></BODY></HTML>");
+    QWidget host;
+    WebEngineBrowser browser(&host);
+    host.resize(1000, 700);
+    host.show();
+    browser.Navigate(dir.file("liste.html"));
+    ASSERT_TRUE(browser.WaitReady(60000));
+    QPrinter& printer = browser.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString gone = dir.file("weg/liste.pdf");
+    for (const auto way : {WebEngineBrowser::PrintWay::PdfFile, WebEngineBrowser::PrintWay::Printer}) {
+        SCOPED_TRACE(way == WebEngineBrowser::PrintWay::PdfFile ? "engine" : "printer");
+        printer.setOutputFileName(gone);
+        EXPECT_FALSE(browser.PrintTo(printer, 60000, way));
+        const QString told = browser.TakePrintFailure();
+        EXPECT_TRUE(told.contains(gone)) << told.toStdString();
+        EXPECT_TRUE(told.contains("nicht vorhanden")) << told.toStdString();
+        EXPECT_TRUE(browser.TakePrintFailure().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(gone));
+    }
+    printer.setOutputFileName(dir.file("liste.pdf"));
+    ASSERT_TRUE(browser.PrintTo(printer, 60000));
+    EXPECT_TRUE(browser.TakePrintFailure().isEmpty());
+    EXPECT_TRUE(dir.read("liste.pdf").startsWith("%PDF-"));
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Every window opens with the focus in its first input field (in Tab order): what the officer types
+// first lands there, never on a button that happened to come first, which a typed blank would press.
+// A window that puts the focus into an input field of its choice keeps it.
+
+class QObject;
+class QWidget;
+
+// Whether the officer types into `widget`: an editable line, number, date or text field, a combo box, or
+// a grid whose cells are edited by typing.
+bool IsInputField(const QWidget* widget);
+// The first input field of `window` the Tab key reaches (shown and enabled), or none.
+QWidget* FirstInputField(QWidget* window);
+// Puts the focus of `window` into its first input field unless it is in an input field already.
+void FocusFirstInputField(QWidget* window);
+// Does so for every window of the program each time it is shown (message boxes keep their buttons).
+// Called once, with the application.
+void FocusFirstInputFieldOfEveryWindow(QObject* application);
