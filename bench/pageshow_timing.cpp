@@ -1,9 +1,11 @@
 // Not a benchmark: how long the web engine takes to show the series list page of the results window's
-// "Aktualisieren" (the real window and its real browser, offscreen), against the same engine loading
-// the same bytes from a file of their own (the floor: what any page of these bytes costs to show).
-// Wall times and processor times (this program and its engine processes), the median of a few rounds
-// each, the rounds of both taking turns, at 500 and 2000 entries; then the peak memory of this program
-// and of the engine's renderer processes.
+// "Aktualisieren" (the real window and its real browser, offscreen) after an edit (one finishing time
+// set as the race window sets it, toggled between two times, so every round shows a changed page, which
+// the window's browser changes in place), against the same engine loading the same bytes from a file of
+// their own (the floor: what a whole load of these bytes costs to show). Wall times and processor times
+// (this program and its engine processes), the median of a few rounds each, the rounds of both taking
+// turns, at 500 and 2000 entries; then the peak memory of this program and of the engine's renderer
+// processes.
 //
 //   QTWEBENGINE_DISABLE_SANDBOX=1 build/bench/pageshow_timing [rounds]
 
@@ -121,10 +123,14 @@ int main(int argc, char** argv)
     double rendererPeak = 0;
     for (const int entries : {500, 2000}) {
         BenchFile& file = File(entries);
+        QElapsedTimer opening;
+        opening.start();
         auto engine = std::make_unique<WebEngineBrowser>();
         WebEngineBrowser* real = engine.get();
         RefreshWindow w(*file.rf, std::move(engine));
         w.Refresh(); // the engine started once before the rounds
+        // The first at 500 entries is the program's first results window: the engine starts with it.
+        std::printf("%8d window opened and its first page shown: %.3f s\n", entries, opening.nsecsElapsed() / 1e9);
         QString page;
         std::vector<double> refresh, floor, refreshCpu, floorCpu;
         // The page the window saved and showed, copied to a file of its own for the floor.
@@ -140,11 +146,18 @@ int main(int argc, char** argv)
         bare.Navigate(shown);
         bare.WaitReady(BrowserTimeoutMilliseconds);
         // The rounds of both take turns, so both meet the same neighbours on a shared machine.
+        const QString entry = QStringLiteral("M 1");
+        const QString key = QStringLiteral("Zielzeit");
+        const QString original = file.rf->Getkey(entry, key, 1, 0);
+        const QString other = original == QStringLiteral("11:05:00") ? QStringLiteral("11:05:10") : QStringLiteral("11:05:00");
+        int inPlace = 0;
         for (int round = 0; round < rounds; ++round) {
+            file.rf->Setkey(entry, key, 1, 0, round % 2 == 0 ? other : original);
             QElapsedTimer timer;
             double cpu = CpuSeconds();
             timer.start();
             w.Refresh();
+            inPlace += real->LastShowChangedInPlace() ? 1 : 0;
             refresh.push_back(timer.nsecsElapsed() / 1e9);
             refreshCpu.push_back(CpuSeconds() - cpu);
             cpu = CpuSeconds();
@@ -154,6 +167,9 @@ int main(int argc, char** argv)
             floor.push_back(timer.nsecsElapsed() / 1e9);
             floorCpu.push_back(CpuSeconds() - cpu);
         }
+        file.rf->Setkey(entry, key, 1, 0, original);
+        if (inPlace != rounds)
+            std::printf("%d of %d refreshes loaded their page whole\n", rounds - inPlace, rounds);
         rendererPeak = std::max(rendererPeak, RendererPeakMB());
         const double ours = Median(refresh), base = Median(floor);
         const double oursCpu = Median(refreshCpu), baseCpu = Median(floorCpu);

@@ -1,5 +1,6 @@
 #include "races/finishing.h"
 
+#include "core/inidocument.h"
 #include "core/keyedvalues.h"
 #include "core/keynames.h"
 #include "core/racefile.h"
@@ -9,7 +10,9 @@
 #include "races/correctedclock.h"
 #include "scoring/pointsystems.h"
 
+#include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -197,26 +200,58 @@ ResultTable TRaceFinishing::FillPlatzierteMeldungen(int race, ResultListSort sor
     if (sailColumn)
         table.columns.append({QStringLiteral("Sailno"), std::max(0, listWidth - 110), Qt::AlignLeft, true});
 
+    // Rows kept from the list before stay where neither the entry's values nor the regatta's changed.
+    std::vector<IniDocument::ValueChange> changes;
+    const quint64 revision = m_rf.MemIniFile.Revision();
+    bool keep = m_kept.revision != 0 && m_kept.race == race && m_kept.sort == sort
+                && m_rf.MemIniFile.ValueChangesSince(m_kept.revision, changes);
+    QSet<QString> changed;
+    for (const IniDocument::ValueChange& change : changes) {
+        if (change.section.compare(kStammdaten, Qt::CaseInsensitive) == 0) {
+            keep = false;
+            break;
+        }
+        changed.insert(change.section.toUpper());
+    }
+    if (!keep)
+        m_kept.cells.clear();
+    m_kept.revision = revision;
+    m_kept.race = race;
+    m_kept.sort = sort;
+
     for (int i = 0; i < Meldeliste.anzahl(); ++i) {
         const QString id = Meldeliste.id(i);
-        if (!HasResult(id, race))
+        auto kept = m_kept.cells.find(id);
+        if (kept == m_kept.cells.end() || changed.contains(id.toUpper()))
+            kept = m_kept.cells.insert(id, RowCells(id, race, sort, placeLayout, sailColumn));
+        if (kept->isEmpty())
             continue;
         ResultRow row{id, {QString(), id}};
-        switch (sort) {
-        case ResultListSort::Bootsname: row.cells << Key(id, kBootsname) + u'/' + Key(id, kNatSegelnr); break;
-        case ResultListSort::StartNr: row.cells << Key(id, kStartNr) + u'/' + Key(id, kNatSegelnr); break;
-        case ResultListSort::Steuermann: row.cells << Key(id, kStartNr) + u'/' + Helm(id); break;
-        default: break;
-        }
-        if (placeLayout)
-            row.cells << Key(id, kZielplatz, race) << StatusText(id, race);
-        else
-            row.cells << TimeCellText(id, race);
-        if (sailColumn)
-            row.cells << Key(id, kNatSegelnr);
+        row.cells += *kept;
         table.rows.append(row);
     }
     return table;
+}
+
+QStringList TRaceFinishing::RowCells(const QString& id, int race, ResultListSort sort, bool placeLayout,
+                                     bool sailColumn) const
+{
+    if (!HasResult(id, race))
+        return {};
+    QStringList cells;
+    switch (sort) {
+    case ResultListSort::Bootsname: cells << Key(id, kBootsname) + u'/' + Key(id, kNatSegelnr); break;
+    case ResultListSort::StartNr: cells << Key(id, kStartNr) + u'/' + Key(id, kNatSegelnr); break;
+    case ResultListSort::Steuermann: cells << Key(id, kStartNr) + u'/' + Helm(id); break;
+    default: break;
+    }
+    if (placeLayout)
+        cells << Key(id, kZielplatz, race) << StatusText(id, race);
+    else
+        cells << TimeCellText(id, race);
+    if (sailColumn)
+        cells << Key(id, kNatSegelnr);
+    return cells;
 }
 
 QString TRaceFinishing::StatusText(const QString& ID, int race) const

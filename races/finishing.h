@@ -8,6 +8,7 @@
 #include "core/meldeliste.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -108,6 +109,17 @@ public:
 private:
     QString Key(const QString& ID, const QString& key, int race = 0) const;
     QString Helm(const QString& ID) const;
+    // The cells of an entry's row after its ID and "?"; empty when the entry has no result.
+    QStringList RowCells(const QString& ID, int race, ResultListSort sort, bool placeLayout, bool sailColumn) const;
+    // The rows of the last result list, for the file's revision it was made at: an entry whose own
+    // values and the regatta's did not change since keeps its row (the document's journal tells).
+    struct KeptRows {
+        quint64 revision = 0;
+        int race = 0;
+        ResultListSort sort = ResultListSort::Ergebnis;
+        QHash<QString, QStringList> cells; // by entry ID; empty for an entry without a result
+    };
+    KeptRows m_kept;
 
     TData_RaceFile& m_rf;
 };

@@ -26,6 +26,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <utility>
 
 QPointer<TZRGWf_Korrektur> ZRGWf_Korrektur;
 
@@ -53,12 +54,15 @@ TZRGWf_Korrektur::TZRGWf_Korrektur(TData_RaceFile& raceFile, QWidget* parent)
     m_activationWatch = new TActivationWatch(this);
     // An activation after another window shows the stored values again; back from its own message box
     // the dialog keeps what the user entered.
+    // The activation that follows the showing finds the controls just filled: nothing can have changed
+    // the file in between.
     m_activationWatch->OnActivation(
         [this] {
-            if (m_shownOnce)
+            if (m_shownOnce && !std::exchange(m_filledAtShow, false))
                 Fill();
         },
-        TActivationWatch::RefreshWhen::OtherWindowActive, TActivationWatch::Keep::Nothing);
+        TActivationWatch::RefreshWhen::OtherWindowActive, TActivationWatch::Keep::Nothing,
+        [this] { m_filledAtShow = false; });
     Meldeliste = m_ownList.get();
     CreateControls();
 }
@@ -198,6 +202,35 @@ void TZRGWf_Korrektur::CreateControls()
     connect(EditneuerPlatz, &QLineEdit::textEdited, this, [this] { NeuerPlatzChanged(); });
 }
 
+void TZRGWf_Korrektur::Reset()
+{
+    const QSignalBlocker b1(EditneuerStatus), b2(ComboBoxRDG), b3(CheckBoxZeitstrafe), b4(ComboBoxZeitstrafen);
+    ID.clear();
+    wf = 0;
+    Meldeliste = m_ownList.get();
+    max_platz_calc = false;
+    KlickStatus.clear();
+    maxPlatz = 0;
+    m_werte = TKorrekturWerte();
+    m_shownOnce = false;
+    m_filledAtShow = false;
+    EditneuerStatus->setCurrentIndex(-1);
+    ComboBoxRDG->setCurrentIndex(-1);
+    ComboBoxZeitstrafen->setCurrentIndex(-1);
+    ComboBoxFkt->setCurrentIndex(0);
+    for (QLineEdit* field : {editalterplatz, EditneuerPlatz, EditDate, EditTime, Editalterstatus, EditRDGc, EditZeitkorr,
+                             EditDPI, EditSCP})
+        field->clear();
+    EditTonnen->setValue(EditTonnen->minimum());
+    SpinEditYSZ->setValue(0);
+    EditStrafen->setValue(EditStrafen->minimum());
+    CheckBoxZeitstrafe->setChecked(false);
+    CheckBoxWfnichtstreichen->setChecked(false);
+    EditneuerPlatz->setEnabled(true);
+    PanelRDG->setVisible(false);
+    setResult(0);
+}
+
 TResultCorrection TZRGWf_Korrektur::Logic() const
 {
     TResultCorrection logic(m_rf, Meldeliste);
@@ -224,6 +257,7 @@ void TZRGWf_Korrektur::showEvent(QShowEvent* e)
     RDGVisibility();
     m_shownOnce = true;
     Fill();
+    m_filledAtShow = true;
 }
 
 void TZRGWf_Korrektur::FillStatusList()

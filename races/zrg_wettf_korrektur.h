@@ -36,6 +36,10 @@ public:
     QString KlickStatus; // the status to preselect; cleared once used
     int maxPlatz = 0;
 
+    // The dialog is made once for a race window and shown for one entry after another: this puts back
+    // what a dialog just made starts with (no entry, no choices, empty fields), before the opener sets
+    // the next entry.
+    void Reset();
     // Fills every control from the race file (nothing while ID is empty).
     void Fill();
     // Writes the dialog's values and closes it.
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<TData_Meldeliste> m_ownList;
     TKorrekturWerte m_werte; // as last filled: the mode and what is not shown
     bool m_shownOnce = false;
+    bool m_filledAtShow = false; // until the activation that follows the showing
     TActivationWatch* m_activationWatch = nullptr;
 };
 

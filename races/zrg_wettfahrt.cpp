@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
+#include "gui/activationrepaint.h"
 #include "gui/choicerefill.h"
 #include "gui/commitrule.h"
 #include "gui/windowhelpers.h"
@@ -66,6 +67,7 @@ TZRGWettfahrt::TZRGWettfahrt(TData_RaceFile& raceFile, QWidget* parent)
     CreateControls();
     CreateContextMenus();
     ApplyFontSize();
+    SkipActivationRepaints(this);
     m_activation = new TActivationWatch(this, m_rf);
     // The file is read again only when another window changed it; back from its own dialog or message
     // box the window stays as the officer left it.
@@ -77,7 +79,10 @@ TZRGWettfahrt::TZRGWettfahrt(TData_RaceFile& raceFile, QWidget* parent)
     Timer.start();
 }
 
-TZRGWettfahrt::~TZRGWettfahrt() = default;
+TZRGWettfahrt::~TZRGWettfahrt()
+{
+    delete m_korrektur.data();
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Layout
@@ -283,8 +288,8 @@ QWidget* TZRGWettfahrt::CreateRacePage()
         ApplyOpenListColumns();
         RefillListsKeepingChoices(true, false);
     });
-    connect(ComboBoxSortErg, &QComboBox::activated, this, [this] { RefillListsKeepingChoices(false, true); });
-    connect(CheckBoxHints, &QCheckBox::clicked, this, [this] { RefillListsKeepingChoices(); });
+    connect(ComboBoxSortErg, &QComboBox::activated, this, [this] { RefillListsKeepingChoices(false, true, true); });
+    connect(CheckBoxHints, &QCheckBox::clicked, this, [this] { RefillListsKeepingChoices(true, true, true); });
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
     // An entry chosen by keyboard counts as a click: the status buttons act on the list it is in. Only
     // a selection counts; the list's current row set when the focus merely passes through does not.
@@ -537,8 +542,7 @@ void TZRGWettfahrt::FormDeactivate()
 
 void TZRGWettfahrt::ComboBoxWettfahrtChange()
 {
-    ListBox1->clear();
-    ListBox2->clear();
+    ClearLists();
     PanelHighPoint->setVisible(m_finishing.IsHighPoint());
     FillMeldungenOhneErgebnis();
     FillPlatzierteMeldungen();
@@ -571,7 +575,7 @@ void TZRGWettfahrt::ComboBoxSortChange()
     EditFilter->setVisible(true);
     if (ComboBoxSort->currentIndex() == int(OpenListSort::Segelnr))
         EditFilter->clear();
-    RefillListsKeepingChoices(true, false);
+    RefillListsKeepingChoices(true, false, true);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -164,6 +166,11 @@ private:
     QWidget* CreateRacePage();
     QWidget* CreateToolBar();
     void FillRaceSelector();
+    // Both lists emptied, so the next fill makes every row anew (another race, sort or hint choice).
+    void ClearLists();
+    struct OpenRows;
+    struct ResultRows;
+    void CountTextWidth(int column, const QString& text, int by);
     void ComboBoxSortChange();
     void ApplyOpenListColumns();
     void SelectOpenRow(int row);
@@ -171,7 +178,7 @@ private:
     // headers' colours, without touching either list's selection.
     void MarkChosenList(int list);
     // Refills the lists, the officer's chosen rows and current items kept where they are still listed.
-    void RefillListsKeepingChoices(bool open = true, bool results = true);
+    void RefillListsKeepingChoices(bool open = true, bool results = true, bool anew = false);
     // The key between the two lists: the focus goes to the other one, with a row chosen there.
     void SwitchList();
     void SelectResultRow(int row);
@@ -206,6 +213,11 @@ private:
     bool m_keyInList = false;
     bool eventFilterKeys(QObject* watched, QEvent* event);
     TActivationWatch* m_activation = nullptr;
+    // The window's own correction dialog, made at its first opening and shown for every entry after
+    // (made anew only where something closed it for good).
+    QPointer<TZRGWf_Korrektur> m_korrektur;
+    // Per column of the result list, how many of its rows' texts have each width (in pixels).
+    std::vector<std::map<int, int>> m_resultTextWidths;
 };
 
 // The open race results window, if any (FindOrCreateForm keeps it here).

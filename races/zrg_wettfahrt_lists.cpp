@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QToolButton>
@@ -25,27 +26,171 @@ using namespace racewindow;
 // ---------------------------------------------------------------------------------------------------------
 // The two lists
 
+namespace {
+
+// Brings the rows of a list to `wanted`, in order, as clearing and filling it would leave them, but
+// without making again the rows that stay: a row no longer wanted goes, a row of an entry that stays
+// keeps its item (its texts set where they changed, `Update`), a new entry gets a new item (`Make`),
+// and a row out of place is moved. After a change of one entry that is a row or two, however long the
+// list. `L` adapts one list widget: Count, ID(row), Take(row), Insert(row, item), Row(item).
+template <class L, class Row>
+void ShowRows(L& list, const QList<Row>& wanted)
+{
+    QHash<QString, int> position;
+    position.reserve(wanted.size());
+    for (int k = 0; k < wanted.size(); ++k)
+        position.insert(wanted[k].ID, k);
+    for (int row = list.Count() - 1; row >= 0; --row) {
+        if (!position.contains(list.ID(row)))
+            list.Remove(row);
+    }
+    QHash<QString, typename L::Item*> present;
+    present.reserve(list.Count());
+    for (int row = 0; row < list.Count(); ++row)
+        present.insert(list.ID(row), list.At(row));
+    for (int k = 0; k < wanted.size(); ++k) {
+        const Row& want = wanted[k];
+        typename L::Item* item = present.value(want.ID);
+        if (!item) {
+            list.Insert(k, list.Make(want));
+            continue;
+        }
+        if (k >= list.Count() || list.At(k) != item) {
+            // The row standing here belongs further down: moving it there is the shorter way where the
+            // wanted row is further away than its own place (a row that moved up past many).
+            const int here = list.Row(item);
+            const int itsPlace = position.value(list.ID(k));
+            if (itsPlace - k > here - k + 1) {
+                typename L::Item* misplaced = list.Take(k);
+                list.Insert(std::min(itsPlace, list.Count()), misplaced);
+            }
+            if (list.At(k) != item)
+                list.Insert(k, list.Take(list.Row(item)));
+        }
+        list.Update(item, want);
+    }
+}
+
+} // namespace
+
+// The open list as the rows of ShowRows see it.
+struct TZRGWettfahrt::OpenRows {
+    using Item = QListWidgetItem;
+    TZRGWettfahrt& w;
+    bool columns;
+    bool hints;
+    QString Text(const OpenListItem& entry) const { return columns ? u'|' + entry.text : entry.text; }
+    int Count() const { return w.ListBox1->count(); }
+    Item* At(int row) const { return w.ListBox1->item(row); }
+    QString ID(int row) const { return At(row)->data(kIdRole).toString(); }
+    int Row(Item* item) const { return w.ListBox1->row(item); }
+    Item* Take(int row) { return w.ListBox1->takeItem(row); }
+    void Remove(int row) { delete Take(row); }
+    void Insert(int row, Item* item) { w.ListBox1->insertItem(row, item); }
+    Item* Make(const OpenListItem& entry) const
+    {
+        auto* item = new QListWidgetItem(Text(entry));
+        item->setData(kIdRole, entry.ID);
+        // Each row carries its own entry's hint: one hint on the whole list would name the selected boat
+        // over every row the mouse rests on.
+        if (hints)
+            item->setToolTip(w.m_finishing.HintText(entry.ID));
+        return item;
+    }
+    void Update(Item* item, const OpenListItem& entry) const
+    {
+        const QString text = Text(entry);
+        if (item->text() != text)
+            item->setText(text);
+    }
+};
+
+// The result list as the rows of ShowRows see it. The widths of the columns sized to their texts follow
+// every row made, changed or removed (`m_resultTextWidths` counts the rows of each width).
+struct TZRGWettfahrt::ResultRows {
+    using Item = QTreeWidgetItem;
+    TZRGWettfahrt& w;
+    const ResultTable& table;
+    bool hints;
+    int Count() const { return w.ListBox2->topLevelItemCount(); }
+    Item* At(int row) const { return w.ListBox2->topLevelItem(row); }
+    QString ID(int row) const { return At(row)->data(0, kIdRole).toString(); }
+    int Row(Item* item) const { return w.ListBox2->indexOfTopLevelItem(item); }
+    Item* Take(int row) { return w.ListBox2->takeTopLevelItem(row); }
+    void Remove(int row)
+    {
+        Item* item = Take(row);
+        CountWidths(item, -1);
+        delete item;
+    }
+    void Insert(int row, Item* item) { w.ListBox2->insertTopLevelItem(row, item); }
+    void CountWidths(const Item* item, int by) const
+    {
+        for (int c = 0; c < table.columns.size(); ++c)
+            if (table.columns[c].autoSize)
+                w.CountTextWidth(c, item->text(c), by);
+    }
+    Item* Make(const ResultRow& row) const
+    {
+        auto* item = new QTreeWidgetItem(row.cells);
+        item->setData(0, kIdRole, row.ID);
+        const QString hint = hints ? w.m_finishing.HintText(row.ID) : QString();
+        for (int c = 0; c < table.columns.size(); ++c) {
+            item->setTextAlignment(c, table.columns[c].alignment | Qt::AlignVCenter);
+            if (!hint.isEmpty())
+                item->setToolTip(c, hint);
+        }
+        CountWidths(item, 1);
+        return item;
+    }
+    void Update(Item* item, const ResultRow& row) const
+    {
+        for (int c = 0; c < row.cells.size(); ++c) {
+            if (item->text(c) == row.cells[c])
+                continue;
+            if (table.columns.value(c).autoSize) {
+                w.CountTextWidth(c, item->text(c), -1);
+                w.CountTextWidth(c, row.cells[c], 1);
+            }
+            item->setText(c, row.cells[c]);
+        }
+    }
+};
+
+void TZRGWettfahrt::CountTextWidth(int column, const QString& text, int by)
+{
+    if (m_resultTextWidths.size() <= size_t(column))
+        m_resultTextWidths.resize(column + 1);
+    // A text's width as the list's item views draw it: the text and its margins on both sides.
+    const int margin = 2 * (ListBox2->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListBox2) + 1);
+    const int width = ListBox2->fontMetrics().horizontalAdvance(text) + margin;
+    std::map<int, int>& widths = m_resultTextWidths[column];
+    if ((widths[width] += by) <= 0)
+        widths.erase(width);
+}
+
+void TZRGWettfahrt::ClearLists()
+{
+    ListBox1->clear();
+    ListBox2->clear();
+    m_resultTextWidths.clear();
+}
+
 void TZRGWettfahrt::FillMeldungenOhneErgebnis()
 {
     const int race = Wettfahrt();
-    ListBox1->clear();
     if (race < 1) {
+        ListBox1->clear();
         ListBox1->setEnabled(false);
         return;
     }
     const auto sort = OpenListSort(std::max(0, ComboBoxSort->currentIndex()));
     const QList<OpenListItem> items = m_finishing.FillMeldungenOhneErgebnis(race, sort, EditFilter->text());
     ListBox1->setEnabled(m_finishing.Meldeliste.anzahl() > 0);
-    const bool columns = SpinEditSpalten->value() > 1;
-    const bool hints = CheckBoxHints->isChecked();
-    for (const OpenListItem& entry : items) {
-        auto* item = new QListWidgetItem(columns ? u'|' + entry.text : entry.text, ListBox1);
-        item->setData(kIdRole, entry.ID);
-        // Each row carries its own entry's hint: one hint on the whole list would name the selected boat
-        // over every row the mouse rests on.
-        if (hints)
-            item->setToolTip(m_finishing.HintText(entry.ID));
-    }
+    // As a refill leaves it: nothing chosen; the callers choose the row that follows.
+    ListBox1->selectionModel()->clear();
+    OpenRows rows{*this, SpinEditSpalten->value() > 1, CheckBoxHints->isChecked()};
+    ShowRows(rows, items);
     if (ListBox1->count() == 1) {
         SelectOpenRow(0);
         return;
@@ -62,40 +207,54 @@ void TZRGWettfahrt::FillMeldungenOhneErgebnis()
 void TZRGWettfahrt::FillPlatzierteMeldungen()
 {
     const int race = Wettfahrt();
-    ListBox2->clear();
     if (race < 1) {
+        ListBox2->clear();
+        m_resultTextWidths.clear();
         ListBox2->setEnabled(false);
         return;
     }
     const auto sort = ResultListSort(std::max(0, ComboBoxSortErg->currentIndex()));
     const ResultTable table = m_finishing.FillPlatzierteMeldungen(race, sort, ListBox2->viewport()->width());
     ListBox2->setEnabled(m_finishing.Meldeliste.anzahl() > 0);
+    const QFont font = ListBox2->font();
     ApplyFontSize();
+    // The widths counted were of the former font.
+    if (ListBox2->font() != font) {
+        ListBox2->clear();
+        m_resultTextWidths.clear();
+    }
 
     QStringList captions;
     for (const ResultColumn& column : table.columns)
         captions << column.caption;
-    ListBox2->setColumnCount(int(captions.size()));
-    ListBox2->setHeaderLabels(captions);
-    for (const ResultRow& row : table.rows) {
-        auto* item = new QTreeWidgetItem(ListBox2, row.cells);
-        item->setData(0, kIdRole, row.ID);
-        const QString hint = CheckBoxHints->isChecked() ? m_finishing.HintText(row.ID) : QString();
-        for (int c = 0; c < table.columns.size(); ++c) {
-            item->setTextAlignment(c, table.columns[c].alignment | Qt::AlignVCenter);
-            item->setToolTip(c, hint);
-        }
+    // Other columns (another sort or mode) make every row anew.
+    QStringList shown;
+    for (int c = 0; c < ListBox2->columnCount(); ++c)
+        shown << ListBox2->headerItem()->text(c);
+    if (shown != captions) {
+        ListBox2->clear();
+        m_resultTextWidths.clear();
+        ListBox2->setColumnCount(int(captions.size()));
+        ListBox2->setHeaderLabels(captions);
     }
+    ListBox2->selectionModel()->clear();
+    ResultRows rows{*this, table, CheckBoxHints->isChecked()};
+    ShowRows(rows, table.rows);
     for (int c = 0; c < table.columns.size(); ++c) {
         const ResultColumn& column = table.columns[c];
         ListBox2->setColumnHidden(c, column.width == 0);
         if (column.width == 0)
             continue;
-        ListBox2->setColumnWidth(c, column.width);
+        int width = column.width;
         if (column.autoSize) {
-            ListBox2->resizeColumnToContents(c);
-            ListBox2->setColumnWidth(c, std::max(column.width, ListBox2->columnWidth(c) + 10));
+            // Sized to its texts and its caption, as wide as its widest text needs, never narrower than set.
+            int texts = ListBox2->header()->sectionSizeHint(c);
+            if (size_t(c) < m_resultTextWidths.size() && !m_resultTextWidths[c].empty())
+                texts = std::max(texts, m_resultTextWidths[c].rbegin()->first);
+            width = std::max(column.width, texts + 10);
         }
+        if (ListBox2->columnWidth(c) != width)
+            ListBox2->setColumnWidth(c, width);
     }
 }
 
@@ -297,11 +456,18 @@ void TZRGWettfahrt::MarkChosenList(int list)
         StatusButton.value(QString::fromLatin1(caption))->setEnabled(list == 2);
 }
 
-void TZRGWettfahrt::RefillListsKeepingChoices(bool open, bool results)
+void TZRGWettfahrt::RefillListsKeepingChoices(bool open, bool results, bool anew)
 {
     {
         // The rows the officer chose stay chosen, so a status or correction pressed next reaches them.
         const TKeptChoices kept(this);
+        // Another sort or hint choice makes every row anew.
+        if (anew && open)
+            ListBox1->clear();
+        if (anew && results) {
+            ListBox2->clear();
+            m_resultTextWidths.clear();
+        }
         if (open)
             FillMeldungenOhneErgebnis();
         if (results)

@@ -9,6 +9,7 @@
 #include "races/zrg_wettf_korrektur.h"
 
 #include <QFrame>
+#include <QScopeGuard>
 #include <QListWidget>
 #include <QMenu>
 #include <QTreeWidget>
@@ -140,7 +141,12 @@ void TZRGWettfahrt::SpeedButtonZFPClick() { OpenPenaltyDialog(QStringLiteral("ZF
 void TZRGWettfahrt::OpenOwnCorrectionDialog(const QString& ID, int wf, TData_Meldeliste& liste,
                                             const QString& klickStatus)
 {
-    TZRGWf_Korrektur* dialog = FindOrCreateForm(ZRGWf_Korrektur, m_rf);
+    // Made once: a dialog of its size takes longer to make and lay out than the officer's typing of a time.
+    if (!m_korrektur || zrg_detail::IsLeavingWindow(m_korrektur))
+        m_korrektur = new TZRGWf_Korrektur(m_rf);
+    TZRGWf_Korrektur* dialog = m_korrektur;
+    ZRGWf_Korrektur = dialog;
+    dialog->Reset();
     dialog->ID = ID;
     dialog->wf = wf;
     dialog->Meldeliste = &liste;
@@ -148,8 +154,11 @@ void TZRGWettfahrt::OpenOwnCorrectionDialog(const QString& ID, int wf, TData_Mel
     dialog->KlickStatus = klickStatus;
     if (MainFontSize && MainFontSize() > 0)
         SetFormFontSize(dialog, MainFontSize());
-    // The dialog goes however it was left, a failure included.
-    const std::unique_ptr<TZRGWf_Korrektur> owner(dialog);
+    // The dialog goes however it was left, a failure included; it keeps nothing of this entry.
+    const auto hide = qScopeGuard([dialog = QPointer<TZRGWf_Korrektur>(dialog)] {
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    });
     if (RunKorrekturDialog)
         RunKorrekturDialog(*dialog);
 }

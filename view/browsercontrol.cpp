@@ -106,7 +106,89 @@ void WebEngineBrowser::Navigate(const QString& path)
 {
     m_loading = true;
     m_lastLoadOk = false;
-    m_view->setUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    m_changedInPlace = false;
+    m_shownPath = QFileInfo(path).absoluteFilePath();
+    m_shownBytes.clear();
+    m_view->setUrl(QUrl::fromLocalFile(m_shownPath));
+}
+
+namespace {
+
+// Parses the new page as the engine parses a page it loads (decoded in the shown document's character
+// set, the same parser and mode), then walks both documents from the body down: a node equal to its new
+// one stays, a node of another kind, name or attributes is replaced by the new one, a text takes the new
+// text, and an element whose children changed in number gets the new children. Only the changed parts
+// are laid out again, and the view keeps its scroll position. Answers "changed" when the document then
+// equals the new page (head and body), "frame" when the head, the body's own attributes, the mode or
+// the character set differ (a whole load shows such a page), "differs" when the result is not the new
+// page after all.
+const char* const kChangeShownPage = R"JS(
+(function (encoded) {
+  var bytes = atob(encoded), data = new Uint8Array(bytes.length);
+  for (var i = 0; i < bytes.length; ++i) data[i] = bytes.charCodeAt(i);
+  var html = new TextDecoder(document.characterSet).decode(data);
+  var next = new DOMParser().parseFromString(html, 'text/html');
+  function sameShell(a, b) {
+    if (a.nodeType !== b.nodeType || a.nodeName !== b.nodeName) return false;
+    if (a.nodeType !== 1) return true;
+    if (a.attributes.length !== b.attributes.length) return false;
+    for (var k = 0; k < a.attributes.length; ++k) {
+      var at = a.attributes[k];
+      if (b.getAttributeNS(at.namespaceURI, at.localName) !== at.value) return false;
+    }
+    return true;
+  }
+  function change(a, b) {
+    if (a.nodeType !== 1) {
+      if (a.nodeValue !== b.nodeValue) a.nodeValue = b.nodeValue;
+      return;
+    }
+    var ac = a.childNodes, bc = b.childNodes;
+    if (ac.length !== bc.length) {
+      var fresh = [];
+      for (var n = 0; n < bc.length; ++n) fresh.push(document.importNode(bc[n], true));
+      a.replaceChildren.apply(a, fresh);
+      return;
+    }
+    for (var c = 0; c < bc.length; ++c) {
+      var x = ac[c], y = bc[c];
+      if (x.isEqualNode(y)) continue;
+      if (sameShell(x, y)) change(x, y);
+      else a.replaceChild(document.importNode(y, true), x);
+    }
+  }
+  if (next.compatMode !== document.compatMode || !document.head || !document.body || !next.body
+      || !document.head.isEqualNode(next.head) || !sameShell(document.body, next.body))
+    return 'frame';
+  change(document.body, next.body);
+  if (!document.body.isEqualNode(next.body)) return 'differs';
+  void document.body.offsetHeight; // laid out before the answer, as a finished load is
+  return 'changed';
+})('%1')
+)JS";
+
+} // namespace
+
+void WebEngineBrowser::ShowPage(const QString& path, const QByteArray& bytes)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const bool shown = !m_loading && m_lastLoadOk && !m_shownBytes.isEmpty() && absolute == m_shownPath
+                       && m_view->url() == QUrl::fromLocalFile(absolute);
+    if (shown && bytes == m_shownBytes) {
+        m_changedInPlace = true;
+        return;
+    }
+    if (shown) {
+        const QVariant answer = RunScript(QString::fromLatin1(kChangeShownPage).arg(QString::fromLatin1(bytes.toBase64())),
+                                          BrowserTimeoutMilliseconds);
+        if (answer.toString() == u"changed") {
+            m_shownBytes = bytes;
+            m_changedInPlace = true;
+            return;
+        }
+    }
+    Navigate(path);
+    m_shownBytes = bytes;
 }
 
 bool WebEngineBrowser::WaitReady(int timeoutMs)

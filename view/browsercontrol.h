@@ -28,6 +28,13 @@ public:
     virtual QWidget* widget() = 0;
     // Starts loading the local page `path` (absolute).
     virtual void Navigate(const QString& path) = 0;
+    // Shows the page `bytes` just written to `path`: a browser that shows that file's page already may
+    // change what changed in it; by default the file is loaded whole. WaitReady follows either way.
+    virtual void ShowPage(const QString& path, const QByteArray& bytes)
+    {
+        static_cast<void>(bytes);
+        Navigate(path);
+    }
     // Waits, handling pending events, until the last navigation finished loading or `timeoutMs` passed.
     // True when the page loaded; false on a failed load or the time-out.
     virtual bool WaitReady(int timeoutMs) = 0;
@@ -72,7 +79,17 @@ public:
 
     QWidget* widget() override;
     void Navigate(const QString& path) override;
+    // The page shown is the one `path` held before: what changed in it is changed in the engine's
+    // document, which then equals the new page loaded afresh; the whole file is loaded when the page's
+    // frame (its head, the body's own attributes, its character set) changed, when another page or none
+    // is shown, or when the engine could not take the change.
+    void ShowPage(const QString& path, const QByteArray& bytes) override;
     bool WaitReady(int timeoutMs) override;
+    // How the last ShowPage showed its page: the shown document changed in place, else a whole load.
+    bool LastShowChangedInPlace() const { return m_changedInPlace; }
+    // A script in the program's own world (the page's scripts stay off); its answer, invalid after
+    // `timeoutMs`.
+    QVariant RunScript(const QString& script, int timeoutMs);
     void PageSetup() override;
     bool Print(int timeoutMs) override;
     void PrintPreview(int timeoutMs) override;
@@ -98,7 +115,6 @@ public:
     const TPageRequestFilter& RequestFilter() const { return *m_filter; }
 
 private:
-    QVariant RunScript(const QString& script, int timeoutMs);
     // The engine's PDF of the page shown, on pages of `layout`; empty on failure or after `timeoutMs`.
     QByteArray EnginePdf(const QPageLayout& layout, const QPageRanges& ranges, int timeoutMs);
     qreal FitPageWidth(qreal pageWidth, int timeoutMs);
@@ -112,6 +128,10 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     bool m_loading = false;
     bool m_lastLoadOk = false;
+    // The file loaded last and the bytes of the page shown from it (empty while none is known).
+    QString m_shownPath;
+    QByteArray m_shownBytes;
+    bool m_changedInPlace = false;
     qreal m_lastPrintZoom = 1.0;
     QString m_printFailure;
 };

@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/keynames.h"
 #include "core/racefile.h"
+#include "gui/activationrepaint.h"
 #include "gui/storabletext.h"
 #include "gui/activationwatch.h"
 #include "gui/choicerefill.h"
@@ -79,6 +80,7 @@ TZRGView::TZRGView(TData_RaceFile& racefile, std::unique_ptr<BrowserControl> bro
     Gruppenliste = std::make_unique<TData_Wertungsgruppenliste>(m_racefile);
     RunSelectWfsDialog = [](TZRGSelectWfs& dialog) { return dialog.exec(); };
     CreateLayout();
+    SkipActivationRepaints(this);
     PressePrint = false;
     // At the left screen edge with the desktop's width, unless a stored placement says otherwise.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -73,7 +73,8 @@ void TZRGView::ShowGeneratedFile()
 {
     if (htmlDateiName.isEmpty())
         return;
-    m_browser->Navigate(htmlDateiName);
+    // A page shown already takes only what changed: the officer waits for a few rows, not the whole page.
+    m_browser->ShowPage(htmlDateiName, pageBytes);
     WaitForBrowser();
 }
 
