@@ -8,6 +8,7 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "gui/activationwatch.h"
+#include "gui/commitrule.h"
 #include "gui/enhedit.h"
 #include "gui/helpclosebar.h"
 #include "gui/translations.h"
@@ -108,28 +109,11 @@ TRegattaDayEdit::TRegattaDayEdit(QWidget* parent) : QWidget(parent)
     connect(Button, &QToolButton::clicked, this, &TRegattaDayEdit::OpenCalendar);
     connect(Calendar, &QCalendarWidget::clicked, this, &TRegattaDayEdit::PickDate);
     connect(Calendar, &QCalendarWidget::activated, this, &TRegattaDayEdit::PickDate);
-    // Enter and leaving the field both take the typed text; the second of the two finds nothing new.
-    connect(Edit, &QLineEdit::editingFinished, this, &TRegattaDayEdit::TakeTypedText);
-    connect(Edit, &QLineEdit::textEdited, this, [this] { m_refusedSaid.clear(); });
-    Edit->installEventFilter(this);
     // The clear button empties the field without a key press: that is a choice as well.
     connect(Edit, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.isEmpty() && !m_shown.isEmpty() && !Edit->hasFocus())
-            TakeTypedText();
+            Take(QString());
     });
-}
-
-bool TRegattaDayEdit::eventFilter(QObject* watched, QEvent* event)
-{
-    // Esc takes a typed text back: the field shows the stored day again, which nothing typed changed.
-    if (watched == Edit && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && Edit->text() != m_shown) {
-        const QSignalBlocker blocker(Edit);
-        Edit->setText(m_shown);
-        m_refusedSaid.clear();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TRegattaDayEdit::SetDateFormat(const QString& dateFormat)
@@ -167,35 +151,27 @@ void TRegattaDayEdit::PickDate(const QDate& date)
     Q_EMIT dateChanged(m_shown);
 }
 
-void TRegattaDayEdit::TakeTypedText()
+bool TRegattaDayEdit::Take(const QString& text)
 {
-    const QString typed = TrimBlanks(Edit->text());
-    if (typed == m_shown)
-        return;
-    if (typed.isEmpty()) {
+    const QString typed = TrimBlanks(text);
+    QDate date;
+    if (!typed.isEmpty() && typed != m_shown) {
+        date = ReadRegattaDay(typed, m_dateFormat);
+        if (!date.isValid())
+            return false;
+    }
+    const QString before = m_shown;
+    if (typed.isEmpty())
         m_shown.clear();
-        Q_EMIT dateChanged(QString());
-        return;
-    }
-    const QDate date = ReadRegattaDay(typed, m_dateFormat);
-    if (!date.isValid()) {
-        // Said once (Enter and then leaving the field find the same text), after the focus has settled;
-        // the typed text stays for correction in the field, which takes the focus back.
-        if (typed == m_refusedSaid)
-            return;
-        m_refusedSaid = typed;
-        QTimer::singleShot(0, this, [this, typed] {
-            Q_EMIT invalidDate(typed);
-            Edit->setFocus(Qt::OtherFocusReason);
-        });
-        return;
-    }
-    m_shown = date.toString(RegattaDayFormat(m_dateFormat));
+    else if (date.isValid())
+        m_shown = date.toString(RegattaDayFormat(m_dateFormat));
     {
         const QSignalBlocker blocker(Edit);
         Edit->setText(m_shown);
     }
-    Q_EMIT dateChanged(m_shown);
+    if (m_shown != before)
+        Q_EMIT dateChanged(m_shown);
+    return true;
 }
 
 void TRegattaDayEdit::OpenCalendar()
@@ -441,8 +417,13 @@ void TZRGStammdaten::ConnectControls()
     });
     for (auto [edit, element] : {std::pair{DateErsterTag, 1}, std::pair{DateLetzterTag, 2}}) {
         connect(edit, &TRegattaDayEdit::dateChanged, this, [this, element = element](const QString& text) { WriteDay(element, text); });
-        connect(edit, &TRegattaDayEdit::invalidDate, this,
-                [this](const QString& typed) { m_raceFile.ui().ErrorBox(InvalidRegattaDayMessage(typed)); });
+        // Enter and leaving the field take the typed day, and so does the window losing the activation;
+        // a day refused while the officer is in another window is said when the officer comes back.
+        new TFieldCommit(
+            edit->Edit, m_raceFile.ui(), [edit = edit] { return edit->Shown(); },
+            [edit = edit](const QString& text) {
+                return edit->Take(text) ? QString() : InvalidRegattaDayMessage(TrimBlanks(text));
+            });
     }
     // The last day is mostly close to the first: the calendar of an empty last day opens there.
     DateLetzterTag->CalendarStart = [this] {

@@ -27,8 +27,8 @@ class TData_RaceFile;
 class TEnhancedEdit;
 
 // A regatta day: typed, cleared or picked from a calendar, in the race file's date format. A stored text
-// that reads as no date stays visible as it is. A typed text that is no date is refused: the edit goes
-// back to the day it showed and `invalidDate` reports the typed text; nothing is reported as changed.
+// that reads as no date stays visible as it is. What is typed is taken by the program's commit rule (the
+// window attaches it): Take reads it, and a text that is no date is refused and stays for correction.
 class TRegattaDayEdit : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +39,11 @@ public:
     QString text() const;
     // Takes `date` as the user's choice: shows it and reports it.
     void PickDate(const QDate& date);
+    // Takes a typed `text` as the user's choice (blank clears the day): shows it in the date format and
+    // reports it. False, with nothing changed, when it reads as no date.
+    bool Take(const QString& text);
+    // The text of the day shown or taken last, as the file holds it.
+    QString Shown() const { return m_shown; }
     // The day the calendar opens at while the edit holds no date (for the last day: the first day).
     std::function<QDate()> CalendarStart;
 
@@ -49,18 +54,12 @@ public:
 Q_SIGNALS:
     // The day the user chose, in the date format; empty when the user cleared it.
     void dateChanged(const QString& text);
-    void invalidDate(const QString& typed);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OpenCalendar();
-    void TakeTypedText();
 
     QString m_dateFormat;
     QString m_shown; // the text of the last day shown or taken
-    QString m_refusedSaid; // the refused text the user was told about
 };
 
 // The windows this one opens that live in other areas. A button whose window is not given stays

@@ -130,8 +130,9 @@ TEST_F(MasterDataRoadTest, DaysAreTypedClearedAndShownInTheDateFormatAndAnImposs
     EXPECT_EQ(Get("ueberschrift", 2), "21.06.2026");
     EXPECT_EQ(main->LabelDatum->text(), "20.06.2026 - 21.06.2026");
 
-    // 31 February is refused with a message, once; the race file keeps the day before, the field the
-    // typed text for correction, and it keeps the focus. Esc shows the stored day again.
+    // 31 February is refused with a message, and again when the officer tries to leave it by Tab; the race
+    // file keeps the day before, the field the typed text for correction, and it keeps the focus. Esc
+    // shows the stored day again.
     TypeInto(last, "31.02.2026");
     QCoreApplication::processEvents();
     EXPECT_EQ(ui.shown, QStringList{InvalidRegattaDayMessage("31.02.2026")});
@@ -140,8 +141,8 @@ TEST_F(MasterDataRoadTest, DaysAreTypedClearedAndShownInTheDateFormatAndAnImposs
     EXPECT_EQ(Get("ueberschrift", 2), "21.06.2026");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCoreApplication::processEvents();
-    EXPECT_EQ(ui.shown.size(), 1);
-    last->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ui.shown.size(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), last);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(last->text(), "21.06.2026");
     ui.shown.clear();

@@ -203,7 +203,24 @@ TEST_F(StammdatenKeysTest, AfterItsOwnBoxesTheWindowKeepsWhatTheUserHad)
     EXPECT_EQ(Get("ueberschrift", 1, 0), QString());
     EXPECT_EQ(grid->selectedRanges().value(0).topRow(), 1);
 
-    // The official's dialog, cancelled by Esc.
+    // Turning to another window with the refused day in the field: nothing is said over that window, the
+    // day stays typed, and the refusal is said when the officer comes back, the field in focus again.
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::ChangeInAnotherWindow(window, [&answers] { EXPECT_TRUE(answers.Messages().isEmpty()); });
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages().size(), 1);
+    }
+    officer::ActivationComesBack(window);
+    EXPECT_EQ(day->text(), QStringLiteral("31.02.2026"));
+    EXPECT_EQ(QApplication::focusWidget(), day);
+    EXPECT_EQ(Get("ueberschrift", 1, 0), QString());
+
+    // Esc gives the stored day back; the official's dialog, reached by Tab and cancelled by Esc, keeps
+    // the chosen official.
+    officer::Press(Qt::Key_Escape);
+    EXPECT_EQ(day->text(), QString());
     {
         officer::ModalAnswers answers;
         answers.Then([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
@@ -213,10 +230,6 @@ TEST_F(StammdatenKeysTest, AfterItsOwnBoxesTheWindowKeepsWhatTheUserHad)
     }
     officer::ActivationComesBack(window);
     EXPECT_EQ(grid->selectedRanges().value(0).topRow(), 1);
-    EXPECT_EQ(day->text(), QStringLiteral("31.02.2026"));
-
-    officer::VisitAnotherWindow(window);
-    EXPECT_EQ(day->text(), QStringLiteral("31.02.2026"));
 
     // Another window changes the race file while this one is in the background.
     {
