@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -21,6 +24,51 @@ bool InsideComboBox(const QWidget* widget)
             return true;
     return false;
 }
+
+// Watches the push buttons that no longer take the focus by a click.
+class TClickedButtonFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || !button->isEnabled())
+            return false;
+        if (event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            QWidget* window = button->window();
+            QWidget* from = window->focusWidget();
+            // A grid's cell editor closes as it is left: the grid gets the focus back.
+            for (QWidget* p = from; p && p != window; p = p->parentWidget())
+                if (auto* view = qobject_cast<QAbstractItemView*>(p); view && p != from) {
+                    from = view;
+                    break;
+                }
+            if (!from || from == button || !IsInputField(from))
+                return false;
+            m_from = from;
+            // Leaving the field as a click always did: its typed value is committed (or refused) now.
+            button->setFocus(Qt::MouseFocusReason);
+            if (window->focusWidget() != button) {
+                m_from.clear();
+                return true; // refused: the field kept the focus and the click is void
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease && m_from) {
+            // After the click's own handling, which may open a dialog or put the focus elsewhere itself.
+            QTimer::singleShot(0, button, [button, from = m_from] {
+                if (from && button->window()->focusWidget() == button && from->isVisible() && from->isEnabled())
+                    from->setFocus(Qt::OtherFocusReason);
+            });
+            m_from.clear();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_from;
+};
 
 // Sees the showing of every window before the window itself handles it, so that a window that places
 // its focus in its own show handler still has the last word.
@@ -39,6 +87,7 @@ protected:
         const Qt::WindowType type = window->windowType();
         if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)
             return false;
+        KeepClickedButtonsOutOfTyping(window);
         FocusFirstInputField(window);
         return false;
     }
@@ -85,6 +134,21 @@ void FocusFirstInputField(QWidget* window)
         return;
     if (QWidget* first = FirstInputField(window))
         first->setFocus(Qt::OtherFocusReason);
+}
+
+void KeepClickedButtonsOutOfTyping(QWidget* window)
+{
+    if (!window || !FirstInputField(window))
+        return;
+    static QPointer<TClickedButtonFocus> watch;
+    if (!watch)
+        watch = new TClickedButtonFocus(QCoreApplication::instance());
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->focusPolicy() != Qt::StrongFocus || button->window() != window)
+            continue;
+        button->setFocusPolicy(Qt::TabFocus);
+        button->installEventFilter(watch);
+    }
 }
 
 void FocusFirstInputFieldOfEveryWindow(QObject* application)

@@ -2,6 +2,12 @@
 // Every window opens with the focus in its first input field (in Tab order): what the officer types
 // first lands there, never on a button that happened to come first, which a typed blank would press.
 // A window that puts the focus into an input field of its choice keeps it.
+//
+// In a window with input fields a button keeps the focus only when the officer moved it there by Tab:
+// clicked, it hands the focus back to the field it came from, so what is typed next goes on in that field
+// and a blank never presses the button again. The click itself still leaves the field as before (what
+// was typed there is committed first, and a refused value stops the click). Tab and the button's keyboard
+// shortcut reach it as ever.
 
 class QObject;
 class QWidget;
@@ -13,6 +19,8 @@ bool IsInputField(const QWidget* widget);
 QWidget* FirstInputField(QWidget* window);
 // Puts the focus of `window` into its first input field unless it is in an input field already.
 void FocusFirstInputField(QWidget* window);
-// Does so for every window of the program each time it is shown (message boxes keep their buttons).
+// Makes the push buttons of `window` follow the rule above, when it has an input field.
+void KeepClickedButtonsOutOfTyping(QWidget* window);
+// Does both for every window of the program each time it is shown (message boxes keep their buttons).
 // Called once, with the application.
 void FocusFirstInputFieldOfEveryWindow(QObject* application);

@@ -244,3 +244,34 @@ TEST_F(StammdatenKeysTest, AfterItsOwnBoxesTheWindowKeepsWhatTheUserHad)
     EXPECT_EQ(window->EditClub->text(), QStringLiteral("Yachtclub Anderswo"));
     EXPECT_EQ(grid->selectedRanges().value(0).topRow(), 1);
 }
+
+// A button clicked while typing the club's name hands the focus back: the name goes on in its field and
+// the blanks typed after the click press nothing. By Tab the officer still reaches the button and presses
+// it with the space bar.
+TEST_F(StammdatenKeysTest, AClickedButtonTakesNoTypedBlank)
+{
+    Open(ToAnsi(kRegatta));
+    int opened = 0;
+    TStammdatenLinks links;
+    links.WettfahrtDefinition = [&opened] { ++opened; };
+    window->SetLinks(links);
+    QPushButton* button = window->ButtonWettfahrtDef;
+
+    QTest::mouseClick(window->EditClub, Qt::LeftButton);
+    window->EditClub->selectAll();
+    officer::Type(QStringLiteral("Segel"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, 1);
+    officer::Type(QStringLiteral(" Club See"));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(window->EditClub->text(), QStringLiteral("Segel Club See"));
+    EXPECT_EQ(Get("yachtclub", 0, 0), QStringLiteral("Segel Club See"));
+
+    int tabs = 0;
+    while (QApplication::focusWidget() != button && tabs++ < 200)
+        officer::Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button) << "Tab never reached the button";
+    officer::Press(Qt::Key_Space);
+    EXPECT_EQ(opened, 2);
+}
