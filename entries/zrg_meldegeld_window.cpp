@@ -74,6 +74,10 @@ TZRGMeldegeld::TZRGMeldegeld(TData_RaceFile& raceFile, QWidget* parent)
     ScrollBox->verticalHeader()->hide();
     ScrollBox->setSelectionMode(QAbstractItemView::NoSelection);
     ScrollBox->setFocusPolicy(Qt::NoFocus);
+    // Tab goes from field to field of the rules as through any other form (the rows set its order), so
+    // a field reached by Tab has its text selected for typing over and its row counts as entered; the
+    // grid's own Tab would only move its current cell and leave the focus reason unknown to the field.
+    ScrollBox->setTabKeyNavigation(false);
     layout->addWidget(ScrollBox, 1);
 
     const HelpCloseBar bottom = AddHelpCloseBar(layout, this);
@@ -227,6 +231,13 @@ void TZRGMeldegeld::CreateFeeRow(int j)
             });
         }
         ScrollBox->setCellWidget(j, column, edit);
+    }
+    // Reading order: after the buttons above the rules, or after the row before, column by column.
+    QWidget* previous = j == 0 ? static_cast<QWidget*>(DeleteButton) : ScrollBox->cellWidget(j - 1, ChargeColumn);
+    for (int column = 0; column < ScrollBox->columnCount(); ++column) {
+        QWidget* field = ScrollBox->cellWidget(j, column);
+        QWidget::setTabOrder(previous, field);
+        previous = field;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "core/racefile.h"
 #include "core/meldegeld.h"
 #include "core/zrgsettings.h"
+#include "support/localeguard.h"
+#include "support/officerkeys.h"
 #include "support/taborder.h"
 #include "support/testsupport.h"
 
@@ -345,5 +347,50 @@ TEST_F(MeldegeldWindowTest, ANewRulesAmountRefusesWhatIsNoAmountFromItsFirstKeys
         const QString stored = Fee("fee_amount", 0);
         EXPECT_TRUE(c.stored ? stored == QString::fromLatin1(c.stored) : (stored.isEmpty() || stored == "0.00"))
             << stored.toStdString();
+    }
+}
+
+// The same by keyboard alone, as an officer makes a rule: "Neu" by its shortcut, Tab into the new row's
+// amount, the text typed and Tab, under a German and a C locale. Reached by Tab, the amount's "0.00" is
+// selected, so what is typed replaces it and is what is taken or refused.
+TEST_F(MeldegeldWindowTest, ANewRuleMadeByKeyboardRefusesWhatIsNoAmount)
+{
+    struct Case {
+        const char* typed;
+        const char* stored; // null: refused, the rule keeps "0.00"
+    };
+    const Case cases[] = {{"1.234,50", nullptr}, {"-20", nullptr}, {"50 EUR", nullptr}, {"abc", nullptr}, {"45,50", "45.50"}};
+    for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
+        const LocaleGuard guard(locale);
+        for (const auto [typed, storedAs] : cases) {
+            SCOPED_TRACE(locale.name().toStdString() + ' ' + typed);
+            rf->Setkey(kFees, "fee_counter", 0, 0, "0");
+            for (const char* key : {"fee_amount", "fee_group"})
+                rf->Setkey(kFees, key, 0, 0, "");
+            Open();
+            officer::Press(Qt::Key_N, Qt::AltModifier);
+            // The shortcut presses the button as a click seen on the screen, released a moment later.
+            ASSERT_TRUE(QTest::qWaitFor([this] { return window->anz() == 1; }, 5000)) << "\"Neu\" made no rule";
+            QLineEdit* amount = window->RowEdit(0, Betrag);
+            for (int tabs = 0; Focus() != amount && tabs < 40; ++tabs)
+                officer::Press(Qt::Key_Tab);
+            ASSERT_EQ(Focus(), amount) << "Tab never reached the new row's amount";
+            officer::Type(QString::fromLatin1(typed));
+            officer::Press(Qt::Key_Tab);
+            if (!storedAs) {
+                ASSERT_EQ(ui.shown.size(), 1) << ui.shown.join('\n').toStdString();
+                EXPECT_EQ(ui.shown[0], FeeNumberRefusal(QString::fromLatin1(typed)));
+                ui.shown.clear();
+                EXPECT_EQ(Focus(), amount);
+                EXPECT_EQ(amount->text(), QString::fromLatin1(typed));
+                EXPECT_EQ(MeldegeldAmountDue(*rf, entry), 0.0f);
+            } else {
+                EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+            }
+            SaveAndReopen();
+            const QString stored = Fee("fee_amount", 0);
+            EXPECT_TRUE(storedAs ? stored == QString::fromLatin1(storedAs) : (stored.isEmpty() || stored == "0.00"))
+                << stored.toStdString();
+        }
     }
 }
