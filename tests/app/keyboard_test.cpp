@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -256,6 +257,8 @@ TEST_F(KeyboardTest, AnEntryOfEachMenuIsChosenByItsLetterAndItsWindowClosesWithE
     ClosedByEsc(ZRGWettfahrtDef, "race definition");
 
     {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("documentation/german")));
+        dir.write(QStringLiteral("documentation/german/index.htm"), "<html></html>");
         RecordedUrls urls;
         OpenMenu(Qt::Key_H, w.MenuHilfe);
         officer::Press(Qt::Key_H);
