@@ -13,7 +13,7 @@ enum Column { ColAufgabe = 1, ColVorname, ColName, ColClub, ColLizenznr };
 
 int StoredCount(TData_RaceFile& raceFile)
 {
-    return TrimmedStrToIntDef(raceFile.Getkey(kStammdaten, Organisation, 0, 1), 0);
+    return TrimmedStrToIntDef(raceFile.Getkey(kStammdaten, kOrganisation, 0, 1), 0);
 }
 
 } // namespace
@@ -24,7 +24,7 @@ TRaceOfficials TRaceOfficials::Read(TData_RaceFile& raceFile)
     const int n = StoredCount(raceFile);
     // The single texts are taken over once, while the table was never written: a table the user emptied
     // keeps its count of 0, and what was deleted stays deleted.
-    if (raceFile.Getkey(kStammdaten, Organisation, 0, 1).trimmed().isEmpty()) {
+    if (raceFile.Getkey(kStammdaten, kOrganisation, 0, 1).trimmed().isEmpty()) {
         const struct {
             const char16_t* task;
             QString key;
@@ -32,7 +32,7 @@ TRaceOfficials TRaceOfficials::Read(TData_RaceFile& raceFile)
         } singles[] = {{u"Wettfahrtleiter", Wettfahrtleiter, 0},
                        {u"Schiedsgericht", Schiedsgericht, 0},
                        {u"Auswertung", Auswertung, 0},
-                       {u"Organisation", Organisation, 0}};
+                       {u"Organisation", kOrganisation, 0}};
         for (const auto& single : singles)
             table.ROplus(QString::fromUtf16(single.task), QString(),
                          raceFile.Getkey(kStammdaten, single.key, single.idx1, 0), QString(), QString());
@@ -42,11 +42,11 @@ TRaceOfficials TRaceOfficials::Read(TData_RaceFile& raceFile)
         return table;
     }
     for (int r = 1; r <= n; ++r) {
-        table.ROplus(raceFile.Getkey(kStammdaten, Organisation, ColAufgabe, r),
-                     raceFile.Getkey(kStammdaten, Organisation, ColVorname, r),
-                     raceFile.Getkey(kStammdaten, Organisation, ColName, r),
-                     raceFile.Getkey(kStammdaten, Organisation, ColClub, r),
-                     raceFile.Getkey(kStammdaten, Organisation, ColLizenznr, r));
+        table.ROplus(raceFile.Getkey(kStammdaten, kOrganisation, ColAufgabe, r),
+                     raceFile.Getkey(kStammdaten, kOrganisation, ColVorname, r),
+                     raceFile.Getkey(kStammdaten, kOrganisation, ColName, r),
+                     raceFile.Getkey(kStammdaten, kOrganisation, ColClub, r),
+                     raceFile.Getkey(kStammdaten, kOrganisation, ColLizenznr, r));
     }
     return table;
 }
@@ -57,16 +57,16 @@ void TRaceOfficials::Write(TData_RaceFile& raceFile) const
     for (int i = 0; i < count(); ++i) {
         const TRaceOfficial& row = m_rows[i];
         const int r = i + 1;
-        raceFile.Setkey(kStammdaten, Organisation, ColAufgabe, r, row.Aufgabe);
-        raceFile.Setkey(kStammdaten, Organisation, ColVorname, r, row.Vorname);
-        raceFile.Setkey(kStammdaten, Organisation, ColName, r, row.Name);
-        raceFile.Setkey(kStammdaten, Organisation, ColClub, r, row.Club);
-        raceFile.Setkey(kStammdaten, Organisation, ColLizenznr, r, row.Lizenznr);
+        raceFile.Setkey(kStammdaten, kOrganisation, ColAufgabe, r, row.Aufgabe);
+        raceFile.Setkey(kStammdaten, kOrganisation, ColVorname, r, row.Vorname);
+        raceFile.Setkey(kStammdaten, kOrganisation, ColName, r, row.Name);
+        raceFile.Setkey(kStammdaten, kOrganisation, ColClub, r, row.Club);
+        raceFile.Setkey(kStammdaten, kOrganisation, ColLizenznr, r, row.Lizenznr);
     }
     for (int r = count() + 1; r <= previous; ++r)
         for (int c = ColAufgabe; c <= ColLizenznr; ++c)
-            raceFile.Setkey(kStammdaten, Organisation, c, r, QString());
-    raceFile.Setkey(kStammdaten, Organisation, 0, 1, QString::number(count()));
+            raceFile.Setkey(kStammdaten, kOrganisation, c, r, QString());
+    raceFile.Setkey(kStammdaten, kOrganisation, 0, 1, QString::number(count()));
 }
 
 bool TRaceOfficials::ROplus(const QString& Aufgabe, const QString& Vorname, const QString& Name,

@@ -9,7 +9,6 @@
 class TData_RaceFile;
 
 namespace RaceOfficialsKeys {
-inline const QString Organisation = QStringLiteral("organisation");
 inline const QString Wettfahrtleiter = QStringLiteral("wettfahrtleiter");
 inline const QString Schiedsgericht = QStringLiteral("schiedsgericht");
 inline const QString Auswertung = QStringLiteral("auswertung");

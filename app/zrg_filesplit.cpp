@@ -3,6 +3,7 @@
 #include "app/filesplit.h"
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "gui/windowhelpers.h"
@@ -72,7 +73,7 @@ void TZRGFileSplit::showEvent(QShowEvent* event)
     ButtonSplit->setVisible(groups);
     ComboBoxGruppe->clear();
     for (int i = 0; i < Gruppenliste->anzahl(); ++i)
-        ComboBoxGruppe->addItem(m_rf.Getkey(Gruppenliste->id(i), QStringLiteral("Name"), 0, 0));
+        ComboBoxGruppe->addItem(m_rf.Getkey(Gruppenliste->id(i), kName, 0, 0));
     const QFileInfo current(m_rf.filename());
     NewPath = current.absolutePath() + u'/';
     EditAktuelleDatei->setText(m_rf.filename());

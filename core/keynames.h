@@ -23,6 +23,8 @@ inline const QString kZentralMannschaftenYachtenProErgebnis = QStringLiteral("Ze
 // The entry list's and entry editor's settings of the regatta ([9,1] the yardstick field).
 inline const QString kDiaDataYachtsDiologSettings = QStringLiteral("DiaDataYachtsDiologSettings");
 inline const QString kOstrelUserName = QStringLiteral("OstrelUserName");
+// The race officials' table: [0,1] the number of rows, [1..5, r] the columns of row r.
+inline const QString kOrganisation = QStringLiteral("organisation");
 
 // An entry's keys.
 inline const QString kNation = QStringLiteral("Nation");
@@ -33,6 +35,8 @@ inline const QString kClassesAssignedToYacht = QStringLiteral("ClassesAssignedTo
 inline const QString kParticipationsOfYacht = QStringLiteral("ParticipationsOfYacht");
 inline const QString kWertungsgruppen = QStringLiteral("Wertungsgruppen");
 inline const QString kTeilnahme = QStringLiteral("Teilnahme");
+// The kind of ORC certificate an entry holds ("IMS1.1", "ORC1.1"); empty without one.
+inline const QString kImsbriefVersion = QStringLiteral("Imsbrief_Version");
 
 // An entry's result of a race (element r).
 inline const QString kZielplatz = QStringLiteral("Zielplatz");
@@ -42,6 +46,7 @@ inline const QString kZeitkorr = QStringLiteral("Zeitkorr");
 inline const QString kTonnenBisZumZiel = QStringLiteral("TonnenBisZumZiel");
 
 // A scoring group's keys.
+inline const QString kName = QStringLiteral("Name");
 inline const QString kWertungsart = QStringLiteral("Wertungsart");
 inline const QString kFreigabe = QStringLiteral("freigabe");
 inline const QString kIncludes = QStringLiteral("includes");

@@ -3,12 +3,12 @@
 // certificate leaves empty deletes the old one.
 
 #include "core/certificates.h"
+#include "core/keynames.h"
 #include "core/zrg_datetime.h"
 #include "core/racefile.h"
 
 namespace {
 
-const QString kVersion = QStringLiteral("Imsbrief_Version");
 const QString kOrcintVersion = QStringLiteral("IMS1.1");
 const QString kClubVersion = QStringLiteral("ORC1.1");
 
@@ -52,7 +52,7 @@ QString CertificateDateTime(const RMSdatatype& r)
 
 certificateType TData_RaceFile::GetCertificateType(const QString& id)
 {
-    const QString version = Getkey(id, kVersion, 0, 0);
+    const QString version = Getkey(id, kImsbriefVersion, 0, 0);
     if (version == kOrcintVersion)
         return _IMSCertificate;
     if (version == kClubVersion)
@@ -91,9 +91,9 @@ void TData_RaceFile::SetRMSDataToID(const RMSdatatype& RMSdata, const QString& i
     // certificate as it was.
     const QChar kind = RMSdata.c_type.isEmpty() ? QChar() : RMSdata.c_type[0].toUpper();
     if (kind == u'D' || kind == u'I')
-        set(kVersion, kOrcintVersion);
+        set(kImsbriefVersion, kOrcintVersion);
     else if (kind == u'C')
-        set(kVersion, kClubVersion);
+        set(kImsbriefVersion, kClubVersion);
     else
         return;
 

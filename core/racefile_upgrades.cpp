@@ -72,16 +72,15 @@ void TData_RaceFile::UpdateMeldungClassAndParticipation(const QString& ID)
 // Moves an older ORC Club certificate into the "Imsbrief_" keys; the older keys stay where they are.
 void TData_RaceFile::updateMeldungCertificate(const QString& ID)
 {
-    const QString version = QStringLiteral("Imsbrief_Version");
-    const QString vi = MemIniFile.ReadString(ID, version);
+    const QString vi = MemIniFile.ReadString(ID, kImsbriefVersion);
     const QString vo = MemIniFile.ReadString(ID, QStringLiteral("ORCbrief_Version"));
     if (vi.isEmpty() && vo.isEmpty())
         return;
     if (vi == u"V1.1") {
-        MemIniFile.WriteString(ID, version, QStringLiteral("IMS1.1"));
+        MemIniFile.WriteString(ID, kImsbriefVersion, QStringLiteral("IMS1.1"));
     } else if (vo == u"V1.1" && vi != u"IMS1.1" && vi != u"ORC1.1") {
         // A current certificate is never overwritten by the older keys left beside it.
-        MemIniFile.WriteString(ID, version, QStringLiteral("ORC1.1"));
+        MemIniFile.WriteString(ID, kImsbriefVersion, QStringLiteral("ORC1.1"));
         for (const char16_t* x : kOlderCertificateKeys) {
             const QString name = QString::fromUtf16(x);
             MemIniFile.WriteString(ID, QStringLiteral("Imsbrief_") + name,

@@ -2,6 +2,7 @@
 
 #include "core/certificates.h"
 #include "core/coreui.h"
+#include "core/keynames.h"
 #include "core/keytable.h"
 #include "core/racefile.h"
 
@@ -65,5 +66,5 @@ void TEntryCertificates::DiscardCertificate(const QString& ID)
 
 bool TEntryCertificates::HasCertificate(const QString& ID)
 {
-    return !ID.isEmpty() && !m_rf.Getkey(ID, QStringLiteral("Imsbrief_Version"), 0, 0).isEmpty();
+    return !ID.isEmpty() && !m_rf.Getkey(ID, kImsbriefVersion, 0, 0).isEmpty();
 }

@@ -87,12 +87,12 @@ QStringList TGruppenRules::GroupIDs() const
 
 QString TGruppenRules::GroupName(const QString& groupID) const
 {
-    return m_rf.Getkey(groupID, GruppenKeys::Name, 0, 0);
+    return m_rf.Getkey(groupID, kName, 0, 0);
 }
 
 QString TGruppenRules::GroupRowText(const QString& groupID) const
 {
-    const QString regattaNumber = m_rf.Getkey(groupID, GruppenKeys::Name, 0, 1);
+    const QString regattaNumber = m_rf.Getkey(groupID, kName, 0, 1);
     QString text = GroupName(groupID);
     if (!regattaNumber.isEmpty())
         text += QStringLiteral("[OeSV-ID:") + regattaNumber + u']';
@@ -101,11 +101,11 @@ QString TGruppenRules::GroupRowText(const QString& groupID) const
 
 QString TGruppenRules::FederationInfoText(const QString& groupID) const
 {
-    const QString regattaNumber = m_rf.Getkey(groupID, GruppenKeys::Name, 0, 1);
+    const QString regattaNumber = m_rf.Getkey(groupID, kName, 0, 1);
     if (regattaNumber.isEmpty())
         return QString();
     QString text = QStringLiteral("OeSV-ID: ") + regattaNumber;
-    const QString klasse = m_rf.Getkey(groupID, GruppenKeys::Name, 0, 7);
+    const QString klasse = m_rf.Getkey(groupID, kName, 0, 7);
     if (!klasse.isEmpty())
         text += QStringLiteral(" / ") + klasse;
     return text;
@@ -122,7 +122,7 @@ QString TGruppenRules::CreateGroup(const QString& answer, QString& newID)
         return GruppenTexte::FehlerNeueID;
     m_rf.Setkey(id, kWertungsart, 0, 0,
                 m_rf.b_NurKlassenwertungen ? QStringLiteral("Class") : QStringLiteral("Yardstick"));
-    m_rf.Setkey(id, GruppenKeys::Name, 0, 0, name);
+    m_rf.Setkey(id, kName, 0, 0, name);
     for (int r = 1; r <= m_rf.i_AnzWf; ++r)
         m_rf.Setkey(id, kFreigabe, r, 0, kYes);
     newID = id;
@@ -136,7 +136,7 @@ QString TGruppenRules::RenameGroup(const QString& groupID, const QString& answer
         return GruppenTexte::UndefinierteGruppe;
     if (groupID.isEmpty())
         return GruppenTexte::FehlerAendernID;
-    m_rf.Setkey(groupID, GruppenKeys::Name, 0, 0, name);
+    m_rf.Setkey(groupID, kName, 0, 0, name);
     return QString();
 }
 

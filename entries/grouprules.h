@@ -25,7 +25,6 @@ inline const QString CaptionAendern = QStringLiteral("OstrelNG ng Gruppe ändern
 } // namespace GruppenTexte
 
 namespace GruppenKeys {
-inline const QString Name = QStringLiteral("Name");
 inline const QString PlatzOffset = QStringLiteral("GruppenPlatzOffset");
 inline const QString Ranglistenpkte = QStringLiteral("GruppenRanglistenpkte");
 } // namespace GruppenKeys

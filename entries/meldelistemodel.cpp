@@ -220,14 +220,14 @@ QStringList TMeldelisteModel::GroupNames() const
 {
     QStringList names;
     for (const QString& id : m_groupIDs)
-        names.append(m_rf.Getkey(id, QStringLiteral("Name"), 0, 0));
+        names.append(m_rf.Getkey(id, kName, 0, 0));
     return names;
 }
 
 QString TMeldelisteModel::GroupIDByName(const QString& name) const
 {
     for (const QString& id : m_groupIDs)
-        if (m_rf.Getkey(id, QStringLiteral("Name"), 0, 0) == name)
+        if (m_rf.Getkey(id, kName, 0, 0) == name)
             return id;
     return QString();
 }

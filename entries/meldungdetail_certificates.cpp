@@ -1,6 +1,7 @@
 // The certificate pages of the entry detail editor: the ORC certificate with its search, view, edit and
 // discard buttons, and the IRC certificate's values.
 
+#include "core/keynames.h"
 #include "entries/meldungdetail.h"
 
 #include "core/coreui.h"
@@ -149,7 +150,7 @@ QWidget* TMeldungDetailEditor::CreateIrcPage()
 
 void TMeldungDetailEditor::ShowCertificates(const QString& ID)
 {
-    EditVersionIMS->setText(m_rf.Getkey(ID, QStringLiteral("Imsbrief_Version"), 0, 0));
+    EditVersionIMS->setText(m_rf.Getkey(ID, kImsbriefVersion, 0, 0));
     const QString certificateDate = m_rf.Getkey(ID, QStringLiteral("Imsbrief_datum"), 0, 0);
     EditDateIMS->setText(DateTextToDisplay(ExtractDateToken(certificateDate), RegattaDateFormat(m_rf)));
     EditTimeIMS->setText(TimeTextToDisplay(ExtractTimeToken(certificateDate)));

@@ -1,5 +1,6 @@
 // The entry detail editor's scoring groups and its participation per race.
 
+#include "core/keynames.h"
 #include "entries/meldungdetail.h"
 
 #include "core/coreui.h"
@@ -45,7 +46,7 @@ void TMeldungDetailEditor::SetGruppenliste(const QStringList& groupIDs)
     if (!TEntryEditorSwitches::Read(m_rf).groups)
         return;
     for (const QString& groupID : groupIDs) {
-        auto* item = new QListWidgetItem(m_rf.Getkey(groupID, QStringLiteral("Name"), 0, 0), CheckListBoxGruppenZuordnung);
+        auto* item = new QListWidgetItem(m_rf.Getkey(groupID, kName, 0, 0), CheckListBoxGruppenZuordnung);
         item->setData(kGroupIdRole, groupID);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(m_rules.IsGroupAssigned(rechteMeldeID, groupID) ? Qt::Checked : Qt::Unchecked);

@@ -6,10 +6,6 @@
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 
-namespace {
-const QString kName = QStringLiteral("Name");
-} // namespace
-
 TPickUpGroupItem TPickUpRules::Item(const QString& groupID) const
 {
     return {groupID, groupID + QStringLiteral("; ") + m_rf.Getkey(groupID, kName, 0, 0)};

@@ -103,7 +103,7 @@ void TStartTimeGrid::Build(TData_RaceFile& raceFile, const QStringList& groupIDs
     m_cells[kDateRow][0] = QStringLiteral("Start-Tag:");
     m_cells[kTimeRow][0] = QStringLiteral("Start-Zeit:");
     for (int i = 0; i < groupIDs.size(); ++i)
-        m_cells[kFirstGroupRow + i][0] = raceFile.Getkey(groupIDs[i], QStringLiteral("Name"), 0, 0);
+        m_cells[kFirstGroupRow + i][0] = raceFile.Getkey(groupIDs[i], kName, 0, 0);
 
     for (int r = 1; r <= m_races; ++r) {
         m_multiDay.append(raceFile.Getkey(kStammdaten, kEintaegigeWf, r, 0) == u"N");

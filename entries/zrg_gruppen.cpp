@@ -2,6 +2,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "gui/commitrule.h"
 #include "gui/activationwatch.h"
@@ -677,7 +678,7 @@ void TZRGGruppen::SpeedButtonOeSVClick()
     if (!OpenFederationWindow || id.isEmpty())
         return;
     FlushFile();
-    OpenFederationWindow(id, m_rf.Getkey(id, GruppenKeys::Name, 0, 1));
+    OpenFederationWindow(id, m_rf.Getkey(id, kName, 0, 1));
 }
 
 // ---------------------------------------------------------------------------------------------------------

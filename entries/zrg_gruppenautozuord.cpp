@@ -184,7 +184,7 @@ void TZRGGruppenAutoZuord::FormActivate()
         ComboBoxClass->clear();
         for (int i = 0; i < groups.anzahl(); ++i) {
             ActualGruppenliste.append(groups.id(i));
-            ComboBoxClass->addItem(m_rf.Getkey(groups.id(i), QStringLiteral("Name"), 0, 0));
+            ComboBoxClass->addItem(m_rf.Getkey(groups.id(i), kName, 0, 0));
         }
         ComboBoxClass->setCurrentIndex(int(ActualGruppenliste.indexOf(actualClassID)));
     }

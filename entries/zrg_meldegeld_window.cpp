@@ -1,5 +1,6 @@
 #include "entries/zrg_meldegeld_window.h"
 
+#include "core/keynames.h"
 #include "gui/detachcontrols.h"
 
 #include "core/coreui.h"
@@ -249,7 +250,7 @@ void TZRGMeldegeld::ReadFeeRow(int j)
         group->clear();
         group->addItem(MeldegeldTexte::AlleGruppen);
         for (const QString& id : Gruppenliste)
-            group->addItem(m_rf.Getkey(id, QStringLiteral("Name"), 0, 0));
+            group->addItem(m_rf.Getkey(id, kName, 0, 0));
         const QString stored = m_rules.Value(j, MeldegeldKeys::Group).trimmed();
         const qsizetype position = Gruppenliste.indexOf(stored);
         if (position >= 0) {

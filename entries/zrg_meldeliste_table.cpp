@@ -170,7 +170,7 @@ void TZRGMeldeliste::ComboBoxGruppenEnter()
     QStringList names{QStringLiteral("All")};
     QVariantList ids{QVariant()};
     for (int i = 0; i < list.anzahl(); ++i) {
-        names.append(m_rf.Getkey(list.id(i), QStringLiteral("Name"), 0, 0));
+        names.append(m_rf.Getkey(list.id(i), kName, 0, 0));
         ids.append(list.id(i));
     }
     // The group chosen stays chosen while it exists; a group deleted meanwhile gives way to "All".

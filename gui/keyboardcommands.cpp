@@ -97,15 +97,25 @@ void GiveShortcut(QAction* action, const QKeySequence& keys)
     action->setToolTip(CaptionWithKeys(plain, keys));
 }
 
-void GiveShortcut(QAbstractButton* button, const QKeySequence& keys)
+namespace {
+
+// The button's tooltip names its keys; the shortcut belongs to the button's bar, so a button on a page
+// not shown takes no keys, one the bar folded away does.
+QShortcut* KeysOfButton(QAbstractButton* button, const QKeySequence& keys)
 {
     const QString plain = PlainToolTip(button, button->toolTip(), button->text());
     button->setToolTip(CaptionWithKeys(plain, keys));
-    // Owned by the button's bar: a button on a page not shown takes no keys, one the bar folded away does.
     QWidget* owner = button->parentWidget() ? button->parentWidget() : button;
     auto* shortcut = new QShortcut(keys, owner);
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+    return shortcut;
+}
+
+} // namespace
+
+void GiveShortcut(QAbstractButton* button, const QKeySequence& keys)
+{
+    QObject::connect(KeysOfButton(button, keys), &QShortcut::activated, button, [button] {
         if (button->isEnabled() && !button->isHidden())
             button->click();
     });
@@ -113,12 +123,7 @@ void GiveShortcut(QAbstractButton* button, const QKeySequence& keys)
 
 void GiveMenuShortcut(QToolButton* button, const QKeySequence& keys)
 {
-    const QString plain = PlainToolTip(button, button->toolTip(), button->text());
-    button->setToolTip(CaptionWithKeys(plain, keys));
-    QWidget* owner = button->parentWidget() ? button->parentWidget() : button;
-    auto* shortcut = new QShortcut(keys, owner);
-    shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+    QObject::connect(KeysOfButton(button, keys), &QShortcut::activated, button, [button] {
         if (button->isEnabled() && !button->isHidden() && button->menu())
             button->showMenu();
     });

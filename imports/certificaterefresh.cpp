@@ -2,6 +2,7 @@
 
 #include "core/ansicodepage.h"
 #include "core/certificates.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
@@ -62,7 +63,7 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
     log << QStringLiteral("Results of the global certificate refresh: ") << QString();
     QList<CertificateToCheckType> certificates;
     for (const QString& id : rf.SectionsWithPrefix(u"M ")) {
-        if (rf.Getkey(id, QStringLiteral("Imsbrief_Version"), 0, 0).isEmpty())
+        if (rf.Getkey(id, kImsbriefVersion, 0, 0).isEmpty())
             continue;
         const QString nat = UpperAsciiLetters(rf.Getkey(id, QStringLiteral("Imsbrief_nat"), 0, 0)).trimmed();
         const QString certnr = UpperAsciiLetters(rf.Getkey(id, QStringLiteral("Imsbrief_certnr"), 0, 0)).trimmed();

@@ -126,7 +126,7 @@ void TakeOverCalendarRow(TData_RaceFile& rf, const QString& Wospeichern, const Q
     } else if (Wospeichern == u"Gruppe" && !grID.isEmpty()) {
         const QStringList values = {number, number, name, club, from, to, boatClass, boatClass};
         for (int i = 0; i < values.size(); ++i)
-            rf.Setkey(grID, QStringLiteral("Name"), 0, i + 1, values[i]);
+            rf.Setkey(grID, kName, 0, i + 1, values[i]);
     }
     const bool yardstick = type == u"YST";
     rf.Setkey(kStammdaten, QStringLiteral("Zentral_ZRGTyp"), 0, 0,

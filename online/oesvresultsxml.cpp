@@ -51,15 +51,15 @@ struct ChiefJudge {
 ChiefJudge FindChiefJudge(TData_RaceFile& rf)
 {
     ChiefJudge judge;
-    const int n = std::clamp(TrimmedStrToIntDef(rf.Getkey(kStammdaten, QStringLiteral("organisation"), 0, 1), 0), 0,
+    const int n = std::clamp(TrimmedStrToIntDef(rf.Getkey(kStammdaten, kOrganisation, 0, 1), 0), 0,
                              kMaxOfficials);
     for (int r = 1; r <= n; ++r) {
-        if (rf.Getkey(kStammdaten, QStringLiteral("organisation"), 1, r) != u"Schiedsobmann")
+        if (rf.Getkey(kStammdaten, kOrganisation, 1, r) != u"Schiedsobmann")
             continue;
         judge.found = true;
-        judge.firstName = rf.Getkey(kStammdaten, QStringLiteral("organisation"), 2, r);
-        judge.name = rf.Getkey(kStammdaten, QStringLiteral("organisation"), 3, r);
-        judge.licence = rf.Getkey(kStammdaten, QStringLiteral("organisation"), 5, r);
+        judge.firstName = rf.Getkey(kStammdaten, kOrganisation, 2, r);
+        judge.name = rf.Getkey(kStammdaten, kOrganisation, 3, r);
+        judge.licence = rf.Getkey(kStammdaten, kOrganisation, 5, r);
         break;
     }
     return judge;
@@ -84,7 +84,7 @@ TOeSVResultsXml BuildOeSVResultsXml(TData_RaceFile& rf, const TOeSVResultsSource
     QStringList& L = xml.Lines;
     const bool groupMode = !source.GroupID.isEmpty();
     const bool classOnly = rf.NurKlassenwertungen();
-    auto group = [&](int sub) { return rf.Getkey(source.GroupID, QStringLiteral("Name"), 0, sub); };
+    auto group = [&](int sub) { return rf.Getkey(source.GroupID, kName, 0, sub); };
 
     L << QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>") << QStringLiteral("<regatten>")
       << QStringLiteral("<info>") << El(QString(), "User", kProgram) << El(QString(), "Programm", kProgram)

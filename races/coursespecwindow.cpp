@@ -1,5 +1,6 @@
 #include "races/coursespecwindow.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "gui/activationwatch.h"
 #include "gui/commitrule.h"
@@ -104,7 +105,7 @@ QStringList TCourseSpecWindow::ListGroups(const QStringList& scorings)
     m_groupIDs = CourseSpecGroupIDs(m_rf, scorings);
     QStringList names;
     for (const QString& id : m_groupIDs)
-        names << m_rf.Getkey(id, QStringLiteral("Name"), 0, 0);
+        names << m_rf.Getkey(id, kName, 0, 0);
     const int row = ListBoxGroup->currentRow();
     FillList(ListBoxGroup, names);
     const QSignalBlocker blocker(ListBoxGroup);

@@ -1,5 +1,6 @@
 #include "races/zrg_dhyst_spec.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "gui/activationwatch.h"
 #include "gui/enhedit.h"
@@ -101,7 +102,7 @@ void Tzrg_Spez_DHYST::FillGroupList()
     m_groupIDs = CourseSpecGroupIDs(m_rf, ScoringTypes());
     QStringList names;
     for (const QString& id : m_groupIDs)
-        names << m_rf.Getkey(id, QStringLiteral("Name"), 0, 0);
+        names << m_rf.Getkey(id, kName, 0, 0);
     const QSignalBlocker blocker(ListBoxGruppen);
     const int row = ListBoxGruppen->currentRow();
     ListBoxGruppen->clear();

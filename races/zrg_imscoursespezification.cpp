@@ -298,7 +298,7 @@ void TZRGIMSCourseSpez::ShowStored(const QString& G, int r)
     SelectText(ComboBoxWind, m_rf.Getkey(G, kWind, r, 0));
     SelectText(ComboBoxSboat, m_rf.Getkey(G, kScratchBoat, r, 0));
     SelectText(ComboBoxWindSpec, m_rf.Getkey(G, kWindRange, r, 0));
-    LabelCopy->setText(QStringLiteral("Copy specification from class:") + m_rf.Getkey(G, QStringLiteral("Name"), 0, 0)
+    LabelCopy->setText(QStringLiteral("Copy specification from class:") + m_rf.Getkey(G, kName, 0, 0)
                        + QStringLiteral(" and race:") + QString::number(r) + QStringLiteral(" to"));
 }
 
@@ -359,7 +359,7 @@ void TZRGIMSCourseSpez::LoadLegs()
         m_reported.insert(where);
         m_rf.ui().ErrorBox(QStringLiteral("Gespeicherte Schenkel von %1, Wettfahrt %2 sind fehlerhaft und werden leer "
                                           "angezeigt: %3")
-                               .arg(m_rf.Getkey(G, QStringLiteral("Name"), 0, 0))
+                               .arg(m_rf.Getkey(G, kName, 0, 0))
                                .arg(r)
                                .arg(stored.faults.join(QStringLiteral(", "))));
     }
@@ -527,7 +527,7 @@ void TZRGIMSCourseSpez::BuildOverview()
 {
     FillCourseOverview(StringGridIMS, m_rf, m_groupIDs, [this](const QString& G, int race) {
         return QStringList{G,
-                           m_rf.Getkey(G, QStringLiteral("Name"), 0, 0),
+                           m_rf.Getkey(G, kName, 0, 0),
                            m_rf.Getkey(kStammdaten, QStringLiteral("wettfahrtname"), race, 0),
                            m_rf.Getkey(G, kHandicap, race, 0),
                            m_rf.Getkey(G, kMethod, race, 0),

@@ -215,7 +215,7 @@ void TZRGORCCourseSpez::BuildOverview()
 {
     FillCourseOverview(StringGridORC, m_rf, m_groupIDs, [this](const QString& G, int race) {
         return QStringList{G,
-                           m_rf.Getkey(G, QStringLiteral("Name"), 0, 0),
+                           m_rf.Getkey(G, kName, 0, 0),
                            m_rf.Getkey(kStammdaten, QStringLiteral("wettfahrtname"), race, 0),
                            m_rf.Getkey(G, kHandicap, race, 0),
                            m_rf.Getkey(G, kOrcCalculationMethod, race, 0),

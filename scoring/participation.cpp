@@ -315,7 +315,7 @@ int StartFromOffset(TData_RaceFile& rf, const QString& ID, int Race, bool Single
                                        const QString& firstTime, const QString& group, const QString& time)
 {
     const auto label = [&](const QString& groupID, const QString& t) {
-        return rf.Getkey(groupID, QStringLiteral("Name"), 0, 0) + u'[' + t + u']';
+        return rf.Getkey(groupID, kName, 0, 0) + u'[' + t + u']';
     };
     throw ERaceCalculationError(QStringLiteral("[E:610] Various starting times assigned to yacht ")
                                 + Quoted(rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0))
@@ -330,7 +330,7 @@ int YachtStartTime(TData_RaceFile& rf, const GroupStartLines& Lines, const QStri
 {
     // Called for every yacht of every race: the texts below are read and built only for a failure.
     const auto label = [&](const QString& groupID, const QString& time) {
-        return rf.Getkey(groupID, QStringLiteral("Name"), 0, 0) + u'[' + time + u']';
+        return rf.Getkey(groupID, kName, 0, 0) + u'[' + time + u']';
     };
     // A blank ID is a caller's fault the store reports as it is read; it still is, failure or not.
     if (IsBlankText(ID))

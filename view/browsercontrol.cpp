@@ -229,13 +229,17 @@ qreal PrintableCssWidth(const QPrinter& printer)
     return printer.pageLayout().paintRect(QPageLayout::Inch).width() * 96.0;
 }
 
-QVariant WebEngineBrowser::RunScript(const QString& script, int timeoutMs)
+namespace {
+
+// Asks the engine through `ask`, which hands the callback the engine calls with its answer, and waits at
+// most `timeoutMs` for it. The answer may come after the time-out, when this call is gone: it only
+// touches shared state then. No answer in time gives T's empty value.
+template <class T, class Ask>
+T AwaitEngineAnswer(int timeoutMs, Ask ask)
 {
-    // The program's own world: the page's scripts stay off, and nothing of the page can reach this one.
-    // The answer may come after the time-out, when this call is gone: it only touches shared state then.
     struct Answer {
         bool finished = false;
-        QVariant value;
+        T value;
         QPointer<QEventLoop> loop;
     };
     const auto answer = std::make_shared<Answer>();
@@ -243,8 +247,8 @@ QVariant WebEngineBrowser::RunScript(const QString& script, int timeoutMs)
     answer->loop = &loop;
     QTimer timer;
     timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    m_view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant& value) {
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    ask([answer](const T& value) {
         answer->finished = true;
         answer->value = value;
         if (answer->loop)
@@ -253,7 +257,17 @@ QVariant WebEngineBrowser::RunScript(const QString& script, int timeoutMs)
     timer.start(qMax(0, timeoutMs));
     if (!answer->finished)
         loop.exec();
-    return answer->finished ? answer->value : QVariant();
+    return answer->finished ? answer->value : T();
+}
+
+} // namespace
+
+QVariant WebEngineBrowser::RunScript(const QString& script, int timeoutMs)
+{
+    // The program's own world: the page's scripts stay off, and nothing of the page can reach this one.
+    return AwaitEngineAnswer<QVariant>(timeoutMs, [&](auto done) {
+        m_view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
+    });
 }
 
 qreal WebEngineBrowser::FitPageWidth(qreal pageWidth, int timeoutMs)
@@ -358,30 +372,7 @@ QPageLayout PrintableAreaLayout(const QPrinter& printer)
 
 QByteArray WebEngineBrowser::EnginePdf(const QPageLayout& layout, const QPageRanges& ranges, int timeoutMs)
 {
-    // The answer may come after the time-out, when this call is gone: it only touches shared state then.
-    struct Answer {
-        bool finished = false;
-        QByteArray pdf;
-        QPointer<QEventLoop> loop;
-    };
-    const auto answer = std::make_shared<Answer>();
-    QEventLoop loop;
-    answer->loop = &loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    m_view->page()->printToPdf(
-        [answer](const QByteArray& pdf) {
-            answer->finished = true;
-            answer->pdf = pdf;
-            if (answer->loop)
-                answer->loop->quit();
-        },
-        layout, ranges);
-    timer.start(qMax(0, timeoutMs));
-    if (!answer->finished)
-        loop.exec();
-    return answer->finished ? answer->pdf : QByteArray();
+    return AwaitEngineAnswer<QByteArray>(timeoutMs, [&](auto done) { m_view->page()->printToPdf(done, layout, ranges); });
 }
 
 bool DrawPdfPages(const QByteArray& pdf, QPrinter& printer, int timeoutMs)

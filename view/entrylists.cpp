@@ -337,7 +337,7 @@ void TEntryListWriter::WriteGroupLine(const QString& groupID, int mode, int race
             m_page.Line(QStringLiteral("<P align=\"left\" class=\"normalhead\">"));
         const QString points = m_rf.Getkey(groupID, QStringLiteral("GruppenRanglistenpkte"), 0, 0);
         const QString groupLine = QStringLiteral("Gruppe: ") + V((points != u"0" ? u'(' + points + QStringLiteral(") ") : QStringLiteral(" "))
-                                                     + m_rf.Getkey(groupID, QStringLiteral("Name"), 0, 0) + QStringLiteral(" (")
+                                                     + m_rf.Getkey(groupID, kName, 0, 0) + QStringLiteral(" (")
                                                      + m_rf.Getkey(groupID, QStringLiteral("Wertungsart"), 0, 0) + QStringLiteral(") "))
                     + QString::number(count) + QStringLiteral(" Meldungen");
         if (m_csv)
@@ -782,7 +782,7 @@ QString TEntryListWriter::Cell(const QString& column, const QString& id, int ind
                     group = g;
                     break;
                 }
-        return group.isEmpty() ? QString() : V(m_rf.Getkey(group, QStringLiteral("Name"), 0, 0));
+        return group.isEmpty() ? QString() : V(m_rf.Getkey(group, kName, 0, 0));
     }
     if (Is(column, ListColumnId::YardstickOesv))
         return V(key(QStringLiteral("Yardstick"), 0, 1));

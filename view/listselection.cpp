@@ -298,7 +298,7 @@ QString GroupLineText(TData_RaceFile& racefile, const QString& groupID)
         type = QStringLiteral("ORC-Club");
     else if (type == QLatin1String("IMS"))
         type = QStringLiteral("ORCint");
-    return groupID + u';' + racefile.Getkey(groupID, QStringLiteral("Name"), 0, 0) + QStringLiteral(" (") + type +
+    return groupID + u';' + racefile.Getkey(groupID, kName, 0, 0) + QStringLiteral(" (") + type +
            u')';
 }
 

@@ -428,13 +428,12 @@ void TListWriter::WriteInformationLines()
     const QString excluded = Stamm(QStringLiteral("ausgesch_wf"));
     if (!excluded.isEmpty())
         Line(QStringLiteral("ausgesch. Wettfahrten: ") + Html(excluded) + QStringLiteral("<br>"));
-    const QString organisation = QStringLiteral("organisation");
-    const int rows = TrimmedStrToIntDef(Stamm(organisation, 0, 1), 0);
+    const int rows = TrimmedStrToIntDef(Stamm(kOrganisation, 0, 1), 0);
     for (int r = 1; r <= rows; ++r) {
-        const QString club = Stamm(organisation, 4, r);
-        const QString licence = Stamm(organisation, 5, r);
-        QString text = Html(Stamm(organisation, 1, r)) + QStringLiteral(": ") + Html(Stamm(organisation, 2, r))
-                       + u' ' + Html(Stamm(organisation, 3, r)) + u' ';
+        const QString club = Stamm(kOrganisation, 4, r);
+        const QString licence = Stamm(kOrganisation, 5, r);
+        QString text = Html(Stamm(kOrganisation, 1, r)) + QStringLiteral(": ") + Html(Stamm(kOrganisation, 2, r))
+                       + u' ' + Html(Stamm(kOrganisation, 3, r)) + u' ';
         if (!club.isEmpty() && !licence.isEmpty())
             text += u'(' + Html(club) + u'/' + Html(licence) + u')';
         else if (!club.isEmpty() || !licence.isEmpty())

@@ -66,7 +66,7 @@ TRaceOfficeHeader RaceOfficeHeaderFor(TData_RaceFile& racefile, const TRaceOffic
     TRaceOfficeHeader header;
     if (choice.entryMode == ModeNachWertungsgruppen && !choice.firstGroupLine.isEmpty()) {
         const QString& line = choice.firstGroupLine;
-        header.Sid = racefile.Getkey(line.left(line.indexOf(u';')), QStringLiteral("Name"), 1, 0);
+        header.Sid = racefile.Getkey(line.left(line.indexOf(u';')), kName, 1, 0);
         header.Klasse = line.mid(line.indexOf(u';') + 1);
     } else {
         header.Klasse = QStringLiteral("Alle");

@@ -276,7 +276,7 @@ void TResultListWriter::WriteSheet(const QString& mode, const QString& scratchID
             m_page.WriteCompactHead();
         const QString title = m_rf.Getkey(scratchID, QStringLiteral("Nat+Segelnr"), 0, 0) + QStringLiteral(", ")
                               + m_rf.Getkey(scratchID, QStringLiteral("Bootsname"), 0, 0) + QStringLiteral(", ")
-                              + m_rf.Getkey(scratchID, QStringLiteral("Name"), 0, 0);
+                              + m_rf.Getkey(scratchID, kName, 0, 0);
         if (m_csv) {
             m_page.WriteCsvTextLine(QStringLiteral("Scratch Sheets for ") + title);
         } else {

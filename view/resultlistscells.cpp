@@ -260,7 +260,7 @@ QString EntryCell(const ResultCellContext& c, const QString& column, const QStri
         const QString assigned = Entry(c, id, QStringLiteral("ClassesAssignedToYacht"));
         const qsizetype semicolon = assigned.indexOf(u';');
         const QString group = semicolon < 0 ? QString() : assigned.left(semicolon);
-        return group.isEmpty() ? QString() : V(c, c.rf.Getkey(group, QStringLiteral("Name"), 0, 0));
+        return group.isEmpty() ? QString() : V(c, c.rf.Getkey(group, kName, 0, 0));
     }
     if (Is(column, ListColumnId::Yardstick))
         return V(c, YardstickWithCorrection(c, id, Entry(c, id, QStringLiteral("Yardstick"), 0, 0)));

@@ -30,6 +30,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -139,6 +140,22 @@ bool TZRGView::eventFilter(QObject* watched, QEvent* e)
     if (watched == EditWfs && e->type() == QEvent::MouseButtonDblClick) {
         SpeedButtonWfsClick();
         return true;
+    }
+    // A line of the list and entry-mode choices is chosen only by a click; from the keyboard, Space or
+    // Enter on the current line chooses it as that click does (Space alone would only move the tick,
+    // which the next showing of the selection takes back).
+    if ((watched == CheckListBoxlisten || watched == CheckListBoxMeldungen) && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        auto* list = static_cast<QListWidget*>(watched);
+        const int row = list->currentRow();
+        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && row >= 0
+            && (list->item(row)->flags() & Qt::ItemIsEnabled)) {
+            if (list == CheckListBoxlisten)
+                CheckListBoxlistenClick(row);
+            else
+                CheckListBoxMeldungenClick(row);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, e);
 }

@@ -8,6 +8,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 
 #include <QComboBox>
@@ -101,7 +102,7 @@ void TZRGView::TabSheetGruppensegelnShow()
     groups.GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
     QStringList lines;
     for (int i = 0; i < groups.anzahl(); ++i)
-        lines.append(groups.id(i) + u';' + m_racefile.Getkey(groups.id(i), QStringLiteral("Name"), 0, 0));
+        lines.append(groups.id(i) + u';' + m_racefile.Getkey(groups.id(i), kName, 0, 0));
     for (int k = 0; k < ComboBoxGruppe.size(); ++k) {
         QComboBox* choice = ComboBoxGruppe[k];
         const QSignalBlocker blocker(choice);

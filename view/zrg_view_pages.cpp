@@ -245,6 +245,8 @@ QWidget* TZRGView::CreateListenPage()
     layout->addWidget(GruppenBox, 1);
     layout->addStretch(0);
 
+    CheckListBoxlisten->installEventFilter(this);
+    CheckListBoxMeldungen->installEventFilter(this);
     connect(CheckListBoxlisten, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { CheckListBoxlistenClick(CheckListBoxlisten->row(item)); });
     connect(CheckListBoxMeldungen, &QListWidget::itemClicked, this,

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -256,6 +257,9 @@ TEST_F(KeyboardTest, AnEntryOfEachMenuIsChosenByItsLetterAndItsWindowClosesWithE
     ClosedByEsc(ZRGWettfahrtDef, "race definition");
 
     {
+        // The help pages are not shipped: the officer put them into the program folder.
+        ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("documentation/german"))));
+        dir.write(QStringLiteral("documentation/german/index.htm"), "<HTML><BODY>Hilfe</BODY></HTML>");
         RecordedUrls urls;
         OpenMenu(Qt::Key_H, w.MenuHilfe);
         officer::Press(Qt::Key_H);

@@ -6,17 +6,19 @@
 #include "core/inidocument.h"
 #include "core/racelist.h"
 #include "core/safefile.h"
+#include "support/fullfilesystem.h"
 #include "support/ordinaryuser.h"
 #include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -334,35 +336,28 @@ TEST_F(RaceFileOpenTest, AFileInAReadOnlyFolderIsRefusedAndTheOpenFileStays)
 
 TEST_F(RaceFileOpenTest, AFullDiskIsNamedAsTheCauseAndTheSavedFileStays)
 {
-    const QString mountPoint = dir.file("small");
-    ASSERT_TRUE(QDir().mkpath(mountPoint));
-    if (mount("tmpfs", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "no small file system can be mounted here to fill up";
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { umount2(path.constData(), MNT_DETACH); }
-    } unmount{mountPoint.toLocal8Bit()};
-
+    const QString folder = dir.file("small");
+    ASSERT_TRUE(QDir().mkpath(folder));
     const QByteArray content = "[STAMMDATEN]\r\nOrt=Kiel\r\n" + kUpgraded;
-    dir.write("small/cup.zrg", content);
-    rf->OpenOrNewfile(mountPoint + "/cup.zrg");
-    // Fill what is left, then make the regatta larger than any gap.
     {
-        QFile filler(mountPoint + "/filler");
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(1024, 'x');
-        while (filler.write(block) == block.size()) {
+        FullFileSystem full(folder, [&] {
+            dir.write("small/cup.zrg", content);
+            rf->OpenOrNewfile(folder + "/cup.zrg");
+        });
+        ASSERT_EQ(rf->filename(), folder + "/cup.zrg");
+        // Larger than any gap a file system leaves.
+        rf->Setkey("STAMMDATEN", "Ort", 0, 0, QString(8000, u'k'));
+        const QString reason =
+            full.mounted() ? QStringLiteral("kein Platz mehr frei") : QString::fromLocal8Bit(std::strerror(EFBIG));
+        try {
+            rf->savefile();
+            ADD_FAILURE() << "saved on a full disk";
+        } catch (const EFileWriteError& e) {
+            EXPECT_TRUE(e.message().contains(reason)) << e.message().toStdString();
         }
+        EXPECT_TRUE(rf->IsChanged());
+        EXPECT_EQ(dir.read("small/cup.zrg"), content);
     }
-    rf->Setkey("STAMMDATEN", "Ort", 0, 0, QString(8000, u'k'));
-    try {
-        rf->savefile();
-        FAIL() << "saved on a full disk";
-    } catch (const EFileWriteError& e) {
-        EXPECT_TRUE(e.message().contains("kein Platz mehr frei")) << e.message().toStdString();
-    }
-    EXPECT_TRUE(rf->IsChanged());
-    EXPECT_EQ(dir.read("small/cup.zrg"), content);
 }
 
 namespace {

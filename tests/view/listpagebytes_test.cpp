@@ -61,7 +61,7 @@ QByteArray NameAndStatusLines(const QByteArray& bytes)
 
 // "Ł" and "€" lie beyond Latin-1, "Ł" beyond windows-1252 as well, "ä" within both, "😀" is a
 // surrogate pair.
-const QString kName = QString::fromUtf8("Boot \xC5\x81\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80 & x");
+const QString kBoatName = QString::fromUtf8("Boot \xC5\x81\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80 & x");
 
 class ListPageBytesTest : public ::testing::Test {
 protected:
@@ -75,7 +75,7 @@ protected:
             rf->Setkey(id, "Nation", 0, 0, "GER");
             rf->Setkey(id, "Segelnr", 0, 0, QString::number(i));
             // The second name has nothing to escape: with its umlauts as they are, it shows as stored.
-            rf->Setkey(id, "Bootsname", 0, 0, (i == 1 ? kName : kName.first(kName.indexOf(u'&'))) + QString::number(i));
+            rf->Setkey(id, "Bootsname", 0, 0, (i == 1 ? kBoatName : kBoatName.first(kBoatName.indexOf(u'&'))) + QString::number(i));
         }
     }
 
@@ -221,19 +221,19 @@ TEST_F(ListPageBytesTest, EveryWayOfWritingGivesTheBytesOfThePagesEncoding)
         options.listType = ListScratchSheets; // a head that ends at "<BODY>"
         TListWriter writer(options, *rf, ini, ListOutput::Html, QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
         writer.htmkopf(1);
-        writer.Line(kName);
+        writer.Line(kBoatName);
         writer.Line({u"a ", QStringView(pair).first(1), QStringView(pair).sliced(1), u" b"}); // the pair cut in two
-        writer.Write(kName.first(6));
-        writer.Write(kName.sliced(6));
+        writer.Write(kBoatName.first(6));
+        writer.Write(kBoatName.sliced(6));
         writer.Line(QString::fromUtf8(" \xC3\xA4"));
-        writer.Lines(kName + "\r\n" + pair + "\r\n");
-        writer.WriteTableCell(kName, "1", "left"); // umlauts as entities, the value escaped
-        writer.WriteTableCell(kName, "normalhead", "center");
+        writer.Lines(kBoatName + "\r\n" + pair + "\r\n");
+        writer.WriteTableCell(kBoatName, "1", "left"); // umlauts as entities, the value escaped
+        writer.WriteTableCell(kBoatName, "normalhead", "center");
         RowLines row;
-        row.Line(kName);
-        row.Cell(u"<TD>", kName, true);
+        row.Line(kBoatName);
+        row.Cell(u"<TD>", kBoatName, true);
         row.WriteTo(writer);
-        writer.Write(kName); // a line the page ends without its line end
+        writer.Write(kBoatName); // a line the page ends without its line end
         const QByteArray bytes = Saved(writer.Result());
         EXPECT_TRUE(bytes.contains(QByteArray("charset=") + c.charset + "\">"));
         const QByteArray body = bytes.sliced(bytes.indexOf("<BODY>\r\n") + 8);

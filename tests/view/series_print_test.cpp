@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTransform>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -322,7 +323,15 @@ INSTANTIATE_TEST_SUITE_P(Pages, SeriesPrintTest,
                          ::testing::Values(PageCase{"A4 portrait", QPageLayout::Portrait, 0},
                                            PageCase{"A4 landscape from the page set-up", QPageLayout::Landscape, 1},
                                            PageCase{"landscape set up, the view says portrait", QPageLayout::Landscape, 0},
-                                           PageCase{"portrait set up, the view says landscape", QPageLayout::Portrait, 1}));
+                                           PageCase{"portrait set up, the view says landscape", QPageLayout::Portrait, 1}),
+                         [](const ::testing::TestParamInfo<PageCase>& info) {
+                             // Named by the case, not by the bytes of its pointer: the same name in every run.
+                             std::string name;
+                             for (const char c : std::string(info.param.what))
+                                 if (std::isalnum(static_cast<unsigned char>(c)))
+                                     name += c;
+                             return name;
+                         });
 
 // A group's protocol under a table that ends near the foot of a page goes to the next page whole, its
 // heading with its rows.
