@@ -20,8 +20,10 @@ if [[ $folder == build ]]; then
   "${run[@]}"
   exit
 fi
-# The browser engine's tests apart, with the one check its own code trips off (see options.sh).
+# The programs that link the browser engine apart, with the one check its own code trips off (see
+# options.sh); each test's label is its program's area.
+browser=$(ZrgBrowserPrograms "$folder")
 status=0
-"${run[@]}" -E "$ZRG_BROWSER_TESTS" || status=1
-ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" "${run[@]}" -R "$ZRG_BROWSER_TESTS" || status=1
+"${run[@]}" -LE "$browser" || status=1
+ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" "${run[@]}" -L "$browser" || status=1
 exit $status

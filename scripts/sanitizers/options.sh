@@ -8,8 +8,17 @@ export ASAN_OPTIONS="detect_stack_use_after_return=1:check_initialization_order=
 export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$sanitizers/ubsan.supp:print_stacktrace=1:halt_on_error=1:print_suppressions=0"
 
-# The tests that drive the browser engine. The engine's own code (Chromium inside libQt6WebEngineCore)
-# deletes an object through a pointer to a smaller type whenever a page goes: AddressSanitizer reports
-# "new-delete-type-mismatch" with every frame of both stacks inside that library. Its suppression files
-# cannot name that check, so these tests run with that one check off and every other one on.
-export ZRG_BROWSER_TESTS='^(RoadTest\.|WebEngineBrowserSmoke\.|SeriesPrintPreview\.|Pages/SeriesPrintTest\.|ReceiptFixture\.PrintingASeries)'
+# The test programs that link the browser engine. The engine's own code (Chromium inside
+# libQt6WebEngineCore) deletes an object through a pointer to a smaller type whenever a page goes:
+# AddressSanitizer reports "new-delete-type-mismatch" with every frame of both stacks inside that library.
+# Its suppression files cannot name that check, so the tests of these programs run with that one check
+# off and every other one on; every other program runs with all of them. Found by what each program links,
+# so a new browser test needs no list kept by hand.
+ZrgBrowserPrograms() {
+  local folder=$1 names=()
+  for program in "$folder"/tests/*_tests; do
+    ldd "$program" 2>/dev/null | grep -q libQt6WebEngineCore && names+=("$(basename "$program" _tests)")
+  done
+  local IFS='|'
+  echo "^(${names[*]})\$"
+}

@@ -129,6 +129,17 @@ TEST(ImportTextReadTest, EncodingFromTheMarkOrTheBytesElseTheCodePage)
     EXPECT_FALSE(error.isEmpty());
 }
 
+namespace {
+
+// The bytes of a literal with the NULs inside it, without the one that ends it.
+template <std::size_t N>
+QByteArray Bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
+} // namespace
+
 // A picture or a workbook chosen by mistake holds control bytes no text file has: it is refused before
 // it could become entries, whatever its bytes look like as text.
 TEST(ReadImportText, AFileWithControlBytesIsNoTextFile)
@@ -138,11 +149,11 @@ TEST(ReadImportText, AFileWithControlBytesIsNoTextFile)
         const char* name;
         QByteArray bytes;
     } cases[] = {
-        {"bild.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24) + QByteArray(40, 'A')},
-        {"mappe.xlsx", QByteArray("PK\x03\x04\x14\0\x06\0\x08\0", 12) + "[Content_Types].xml"},
-        {"nul.csv", QByteArray("Name;Segelnr\r\nAnna;GER 1\0\r\n", 29)},
+        {"bild.png", Bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10") + QByteArray(40, 'A')},
+        {"mappe.xlsx", Bytes("PK\x03\x04\x14\0\x06\0\x08\0") + "[Content_Types].xml"},
+        {"nul.csv", Bytes("Name;Segelnr\r\nAnna;GER 1\0\r\n")},
         {"formfeed.csv", "Name;Segelnr\r\n\x0c" "Anna;GER 1\r\n"},
-        {"utf16-steuer.csv", QByteArray("\xFF\xFEN\0a\0\x01\0", 8)},
+        {"utf16-steuer.csv", Bytes("\xFF\xFEN\0a\0\x01\0")},
     };
     for (const auto& c : cases) {
         dir.write(c.name, c.bytes);

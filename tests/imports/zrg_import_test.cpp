@@ -151,8 +151,8 @@ TEST_F(ImportWindowTest, AFileOfTooManyLinesIsRefusedWithAMessage)
 // "Import" then has nothing to make entries of.
 TEST_F(ImportWindowTest, APictureOrAWorkbookIsRefusedBeforeThePreview)
 {
-    dir.write("bild.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24) + QByteArray(400, 'A'));
-    dir.write("mappe.xlsx", QByteArray("PK\x03\x04\x14\0\x06\0\x08\0", 12) + QByteArray(400, ';'));
+    dir.write("bild.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20) + QByteArray(400, 'A'));
+    dir.write("mappe.xlsx", QByteArray("PK\x03\x04\x14\0\x06\0\x08\0", 10) + QByteArray(400, ';'));
     for (const char* name : {"bild.png", "mappe.xlsx"}) {
         SCOPED_TRACE(name);
         Open();

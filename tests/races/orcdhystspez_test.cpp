@@ -398,7 +398,8 @@ TEST_F(CourseSpezTest, YardstickWindowWritesNothingAfterLosingTheFocus)
     other.show();
     other.activateWindow();
     QApplication::processEvents();
-    QApplication::sendEvent(ys, new QEvent(QEvent::WindowDeactivate));
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(ys, &deactivate);
     Choose(ys->ComboBoxArt, "time-on-distance");
     EXPECT_EQ(Key("G 1", "YS_Spez_Berechnungsart", 2), u"time-on-time");
 }
