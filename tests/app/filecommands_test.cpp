@@ -4,8 +4,8 @@
 #include "core/ansicodepage.h"
 #include "core/globals.h"
 #include "core/racefile.h"
-#include "gui/filedialogs.h"
 #include "core/zrgsettings.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
 
@@ -22,22 +22,6 @@
 namespace {
 
 // Answers the file dialogs with scripted names (an empty name cancels) and records what was asked.
-class ScriptedFileDialogs : public FileDialogUi {
-public:
-    std::deque<QString> names;
-    std::vector<TFileDialogRequest> requests;
-
-    QString ChooseFile(const TFileDialogRequest& request) override
-    {
-        requests.push_back(request);
-        if (names.empty())
-            return QString();
-        QString name = names.front();
-        names.pop_front();
-        return name;
-    }
-};
-
 QByteArray RaceFileText(const char* club)
 {
     return QByteArray("[STAMMDATEN]\r\nyachtclub=") + club

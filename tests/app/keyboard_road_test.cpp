@@ -16,8 +16,8 @@
 #include "core/globals.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
-#include "gui/filedialogs.h"
 #include "support/officerkeys.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -40,21 +40,6 @@
 namespace {
 
 const QString kStamm = QStringLiteral("STAMMDATEN");
-
-// The file dialog of "Neu" answered with the name the officer chose (the desktop's own dialog is no
-// window of the program's).
-class ChosenFileNames : public FileDialogUi {
-public:
-    std::deque<QString> names;
-    QString ChooseFile(const TFileDialogRequest&) override
-    {
-        if (names.empty())
-            return QString();
-        QString name = names.front();
-        names.pop_front();
-        return name;
-    }
-};
 
 class KeyboardRoadTest : public ::testing::Test {
 protected:
@@ -132,7 +117,7 @@ protected:
 
     TempProgramDir dir;
     RecordingUi ui;
-    ChosenFileNames dialogs;
+    ScriptedFileDialogs dialogs;
     std::unique_ptr<TZRGMain> main;
 };
 

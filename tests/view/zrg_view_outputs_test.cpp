@@ -7,9 +7,9 @@
 
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
-#include "gui/filedialogs.h"
 #include "races/finishing.h"
 #include "support/officerkeys.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
 #include "core/meldeliste.h"
@@ -42,19 +42,6 @@
 namespace {
 
 const QString kStamm = QStringLiteral("STAMMDATEN");
-
-class ChosenFiles : public FileDialogUi {
-public:
-    std::deque<QString> names;
-    QString ChooseFile(const TFileDialogRequest&) override
-    {
-        if (names.empty())
-            return QString();
-        QString name = names.front();
-        names.pop_front();
-        return name;
-    }
-};
 
 // The cells of a CSV file as a spreadsheet reads them: ";" between cells, a cell in double quotes may
 // hold ";" and doubled quotes; a record per line.
@@ -186,7 +173,7 @@ protected:
 
     TempProgramDir dir;
     RecordingUi ui;
-    ChosenFiles files;
+    ScriptedFileDialogs files;
     std::unique_ptr<TData_RaceFile> rf;
     QString group;
     QStringList ids;
