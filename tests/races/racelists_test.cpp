@@ -52,6 +52,12 @@ QStringList Shown(TZRGWettfahrt& w)
     return shown;
 }
 
+struct Step {
+    const char* what;
+    std::function<void()> make;
+    std::function<void()> check; // the change itself reached the file
+};
+
 class RaceListsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -102,6 +108,20 @@ protected:
         }
         officer::ActivationComesBack(window);
         return shown;
+    }
+
+    // Each step made in the open window: the change reaches the file, and the lists shown equal those a
+    // window opened afresh shows; no step says a word.
+    void TakeEachStep(const QList<Step>& steps)
+    {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.make();
+            step.check();
+            const QStringList shown = Shown(*window);
+            EXPECT_EQ(shown, Afresh());
+        }
+        EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
     }
     QTreeWidgetItem* ResultRow(const QString& id)
     {
@@ -170,12 +190,6 @@ protected:
     QPointer<TZRGWettfahrt> window;
 };
 
-struct Step {
-    const char* what;
-    std::function<void()> make;
-    std::function<void()> check; // the change itself reached the file
-};
-
 TEST_F(RaceListsTest, TheListsAfterEveryChangeInTimeModeEqualAFreshWindows)
 {
     rf->Setkey(ID(1), "Zielzeit", 1, 0, "11:10:00");
@@ -227,14 +241,7 @@ TEST_F(RaceListsTest, TheListsAfterEveryChangeInTimeModeEqualAFreshWindows)
         {"a finish after the change elsewhere", [&] { Finish(ID(7), "113000"); },
          [&] { EXPECT_EQ(Key(ID(7), "Zielzeit"), "11:30:00"); }},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.make();
-        step.check();
-        const QStringList shown = Shown(*window);
-        EXPECT_EQ(shown, Afresh());
-    }
-    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    TakeEachStep(steps);
 }
 
 TEST_F(RaceListsTest, TheListsAfterEveryChangeOfPlacesEqualAFreshWindows)
@@ -266,14 +273,7 @@ TEST_F(RaceListsTest, TheListsAfterEveryChangeOfPlacesEqualAFreshWindows)
          },
          [&] { EXPECT_EQ(Key(ID(3), "Status"), "DNF"); }},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.make();
-        step.check();
-        const QStringList shown = Shown(*window);
-        EXPECT_EQ(shown, Afresh());
-    }
-    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    TakeEachStep(steps);
 }
 
 } // namespace
