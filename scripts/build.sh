@@ -5,6 +5,7 @@
 # The compiler cache is used when ccache is installed; the build never needs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/machine.sh
 folder=build
 options=(-DCMAKE_BUILD_TYPE=Release)
 targets=()
@@ -26,4 +27,4 @@ if command -v ccache >/dev/null; then
   options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "$folder" -G Ninja "${options[@]}" >/dev/null
-cmake --build "$folder" --parallel "${ZRG_BUILD_JOBS:-$(nproc)}" "${targets[@]}"
+cmake --build "$folder" --parallel "$(ZrgBuildJobs)" "${targets[@]}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; does nothing (quietly) when all are there.
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev qt6-webengine-dev qt6-pdf-dev libqt6opengl6-dev libgl-dev
+packages=(cmake ninja-build g++ mold qt6-base-dev qt6-webengine-dev qt6-pdf-dev libqt6opengl6-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n openssl locales)
 missing=()
 for p in "${packages[@]}"; do
@@ -24,9 +24,10 @@ if ((${#missing[@]})); then
   as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-# The tests run once more under German and French locales (the French one groups digits with a
-# narrow no-break space), and the stress runs under an American one as well.
-for wanted in de_DE.UTF-8 fr_FR.UTF-8 en_US.UTF-8; do
+# The tests run once more under German, French and Turkish locales (the French one groups digits with a
+# narrow no-break space, the Turkish one upper-cases "i" as a dotted capital), and the stress runs under
+# an American one as well.
+for wanted in de_DE.UTF-8 fr_FR.UTF-8 tr_TR.UTF-8 en_US.UTF-8; do
   if ! locale -a 2>/dev/null | grep -qix "${wanted%%.*}\.utf-\?8"; then
     echo "Generating the locale $wanted"
     as_root sed -i "s/^# *$wanted UTF-8/$wanted UTF-8/" /etc/locale.gen

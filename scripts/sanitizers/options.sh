@@ -5,20 +5,27 @@ sanitizers=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # A stack frame used after its function returned is reported too: a callback writing into the frame of a
 # test that has already ended is the fault this build is for.
 export ASAN_OPTIONS="detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:detect_leaks=1"
-export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="suppressions=$sanitizers/ubsan.supp:print_stacktrace=1:halt_on_error=1:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=1"
+export UBSAN_OPTIONS="suppressions=$sanitizers/ubsan.supp:print_stacktrace=1:halt_on_error=1:print_suppressions=1"
 
-# The test programs that link the browser engine. The engine's own code (Chromium inside
-# libQt6WebEngineCore) deletes an object through a pointer to a smaller type whenever a page goes:
-# AddressSanitizer reports "new-delete-type-mismatch" with every frame of both stacks inside that library.
-# Its suppression files cannot name that check, so the tests of these programs run with that one check
-# off and every other one on; every other program runs with all of them. Found by what each program links,
-# so a new browser test needs no list kept by hand.
-ZrgBrowserPrograms() {
-  local folder=$1 names=()
-  for program in "$folder"/tests/*_tests; do
-    ldd "$program" 2>/dev/null | grep -q libQt6WebEngineCore && names+=("$(basename "$program" _tests)")
-  done
-  local IFS='|'
-  echo "^(${names[*]})\$"
+# The browser engine's own code deletes objects through pointers to smaller types, which the
+# "new-delete-type-mismatch" check would report: the test programs pass only the engine's own sized
+# deletes on unchecked (tests/support/enginesizeddelete.cpp), so the check stays on for all of our code.
+
+# After the sanitizer tests: which suppressions matched, summed over every test's process, so what they
+# hide is seen in every run (CTest keeps each test's output in its log).
+ZrgPrintSuppressionsUsed() {
+  local log=$1/Testing/Temporary/LastTest.log
+  [[ -f $log ]] || return 0
+  awk '/^Suppressions used:/ { inside = 1; next }
+       inside && /^ *count +bytes +template/ { next }
+       inside && /^ *[0-9]+ +[0-9]+ +/ { count[$3] += $1; bytes[$3] += $2; tests[$3]++; next }
+       inside { inside = 0 }
+       END {
+         n = 0
+         for (t in count) n++
+         if (n == 0) { print "Sanitizer suppressions used: none"; exit }
+         print "Sanitizer suppressions used (leaks, bytes, test processes, suppression):"
+         for (t in count) printf "  %8d %12d %6d  %s\n", count[t], bytes[t], tests[t], t
+       }' "$log"
 }

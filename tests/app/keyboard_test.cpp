@@ -342,10 +342,12 @@ TEST_F(KeyboardTest, EveryWindowsPagesByCtrlTabAndEscClosesAWindowWithACloseButt
                 officer::Press(Qt::Key_Tab, Qt::ControlModifier);
                 visited << pages->currentIndex();
             }
-            for (int i = 0; i < pages->count(); ++i)
-                if (pages->isTabVisible(i) && pages->isTabEnabled(i))
+            for (int i = 0; i < pages->count(); ++i) {
+                if (pages->isTabVisible(i) && pages->isTabEnabled(i)) {
                     EXPECT_TRUE(visited.contains(i))
                         << name << ": " << WithoutMnemonic(pages->tabText(i)).toStdString();
+                }
+            }
         }
         bool closeButton = false;
         const QStringList closeCaptions{"schließen", "schliessen", "close"};

@@ -1,5 +1,6 @@
 // Where the officer's files live: his own data folder, never the folder of the build; what the program
 // ships for reading comes from beside the executable while his folder has none of its own.
+#include "core/ansicodepage.h"
 #include "core/zrgsettings.h"
 
 #include "support/testsupport.h"
@@ -70,7 +71,8 @@ TEST_F(ProgramFolderTest, TheFileDialogStartsInTheWorkingFolderOrTheHomeNeverInT
     EXPECT_EQ(DialogStartFolder(QCoreApplication::applicationDirPath() + "/"), home);
     EXPECT_EQ(DialogStartFolder(dir.file("fehlt")), home);
     EXPECT_EQ(DialogStartFolder(dir.file("regatten")), dir.file("regatten/"));
-    dir.write("zrg.ini", "[Pfade]\r\nArbeit=" + dir.file("regatten/").toUtf8() + "\r\n");
+    // "zrg.ini" is held in the code page, as the program writes it (the folder's name may hold umlauts).
+    dir.write("zrg.ini", ToAnsi("[Pfade]\r\nArbeit=" + dir.file("regatten/") + "\r\n"));
     EXPECT_EQ(DialogStartFolder(QString()), dir.file("regatten/"));
     EXPECT_EQ(DialogStartFolder(QCoreApplication::applicationDirPath()), dir.file("regatten/"));
 }

@@ -209,8 +209,9 @@ TEST_F(RaceFileOpenTest, ALinkAtTheWorkingCopysNameIsRefusedAndNothingIsWrittenT
         EXPECT_TRUE(ui.shown.isEmpty()) << "asked: " << ui.shown.join('|').toStdString();
         ExpectStillOnFirstFile();
         EXPECT_EQ(QFileInfo::exists(target), !dangling);
-        if (!dangling)
+        if (!dangling) {
             EXPECT_EQ(dir.read("home/.config/autostart/x.desktop"), "[Desktop Entry]\n");
+        }
 
         // At start: told, and a fresh unnamed file opens instead.
         RecordingUi startUi;

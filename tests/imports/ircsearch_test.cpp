@@ -86,6 +86,8 @@ TEST(IrcSearchListsAll, WithSearchAllOrNoTextLeftAfterCleaningAndTheProgressFoll
 
 TEST(IrcSearchText, IsCleanedByCaseBlanksAndDashes)
 {
+    // Upper case follows the locale (a Turkish one gives "BLİTZ", see below): these cases are German.
+    const LocaleGuard locale{QLocale(QLocale::German)};
     EXPECT_EQ(CleanIrcSearchText(" gbr - 12 34 "), "GBR1234");
     EXPECT_EQ(CleanIrcSearchText("Blitz"), "BLITZ");
 }

@@ -174,9 +174,11 @@ TEST_F(ViewButtonsTest, TheBarsCommandsAndThePagesByKeysAndEscCloses)
         officer::Press(Qt::Key_Tab, Qt::ControlModifier);
         visited << pages->currentWidget();
     }
-    for (int i = 0; i < pages->count(); ++i)
-        if (pages->isTabVisible(i))
+    for (int i = 0; i < pages->count(); ++i) {
+        if (pages->isTabVisible(i)) {
             EXPECT_TRUE(visited.contains(pages->widget(i))) << WithoutMnemonic(pages->tabText(i)).toStdString();
+        }
+    }
 
     officer::Press(Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window || !window->isVisible(); }, 5000));

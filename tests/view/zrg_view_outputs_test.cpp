@@ -316,7 +316,12 @@ TEST_F(ResultsOutputsTest, APdfPrintedFromThePreviewIsTextAcrossTheLandscapePage
             ASSERT_TRUE(file && file->isEnabled());
             file->setFocus();
             file->selectAll();
-            QTest::keyClicks(file, pdfPath);
+            // The path may hold letters beyond ASCII (a folder with umlauts): each goes as the text of its key.
+            for (const QChar c : pdfPath) {
+                QTest::sendKeyEvent(QTest::Press, file, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release, file, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+            ASSERT_EQ(file->text(), pdfPath);
             QTest::keyClick(dialog, Qt::Key_Return);
         });
         ClickActionButton(window, window->ActionDrucken);
