@@ -104,6 +104,12 @@ TZRGMain::TZRGMain(const QString& programPath, const QStringList& arguments, Cor
 
     m_meldeliste = std::make_unique<TData_Meldeliste>(*m_racefile);
     RefreshMainWindow();
+    // The buttons and labels follow the file, "zrg.ini" (font size, recent files) and what the window's
+    // own dialogs set: they are made again at every activation, back from a dialog of its own as well.
+    auto* activation = new TActivationWatch(this);
+    const auto refresh = [this] { RefreshMainWindow(); };
+    activation->OnActivation(refresh, TActivationWatch::RefreshWhen::OtherWindowActive,
+                             TActivationWatch::Keep::Nothing, refresh);
     RestoreFormPlacement(this);
     SetFirstPlacementAnchor(ButtonBar);
     ZRGMain = this;
@@ -294,13 +300,6 @@ void TZRGMain::showEvent(QShowEvent* event)
         m_newsLoaded = true;
         LoadNews();
     }
-}
-
-bool TZRGMain::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        RefreshMainWindow();
-    return QMainWindow::event(event);
 }
 
 void TZRGMain::LoadNews()

@@ -47,15 +47,23 @@ QByteArray Native(const QString& path)
     return QFile::encodeName(path);
 }
 
-// A temporary name beside `path` that nothing else holds yet, made with O_EXCL and never through a link.
-int CreateTemporaryBeside(const QByteArray& path, QByteArray& temporary)
+// A name of the writer's own pattern beside `path`: the file's name, the mark and six letters or digits
+// drawn afresh each time (IsOwnTemporaryFileName knows them again).
+QByteArray TemporaryNameBeside(const QByteArray& path)
 {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::minstd_rand pick(std::random_device{}());
+    QByteArray temporary = path + kTemporaryMark.toLatin1();
+    for (qsizetype i = 0; i < kTemporaryLetters; ++i)
+        temporary += kLetters[pick() % (sizeof kLetters - 1)];
+    return temporary;
+}
+
+// A temporary name beside `path` that nothing else holds yet, made with O_EXCL and never through a link.
+int CreateTemporaryBeside(const QByteArray& path, QByteArray& temporary)
+{
     for (int attempt = 0; attempt < 64; ++attempt) {
-        temporary = path + kTemporaryMark.toLatin1();
-        for (qsizetype i = 0; i < kTemporaryLetters; ++i)
-            temporary += kLetters[pick() % (sizeof kLetters - 1)];
+        temporary = TemporaryNameBeside(path);
         const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -241,13 +249,9 @@ bool LinkFileSafely(const QString& existing, const QString& path)
         return false;
     // The new name is made beside `path` under the safe writer's temporary name, so one that an
     // interruption leaves behind goes at the next opening, then moved over `path` at once.
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::minstd_rand pick(std::random_device{}());
     const QByteArray to = Native(path);
     for (int attempt = 0; attempt < 8; ++attempt) {
-        QByteArray temporary = to + kTemporaryMark.toLatin1();
-        for (qsizetype i = 0; i < kTemporaryLetters; ++i)
-            temporary += kLetters[pick() % (sizeof kLetters - 1)];
+        const QByteArray temporary = TemporaryNameBeside(to);
         if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST)
                 continue;

@@ -42,46 +42,27 @@ inline std::vector<DiscardRule> DiscardRulesOf(const gDataType& header, int race
     return rules;
 }
 
-// One rule: its number of the worst counting races it may discard (`mayDiscard(race)`), the earlier
-// of equal scores first; with nothing left to discard it does nothing more. The worst are found in
-// one pass over the races, kept worst first (as many passes taking the worst each would find them).
+// The discard rule, written once: a rule discards, one after the other, the worst counting race it may
+// discard (`mayDiscard(race)`): the one whose score times the sign is largest, the earlier of equal
+// scores (0 and -0 are equal), until it has discarded `count` or none is left. The two faster ways
+// below (DiscardOneOrTwoWorst for one yacht, WorstTwoRacesOfRows for many rows at once) must choose the
+// races this one chooses; tests/scoring/seriesdiscards_test.cpp holds them to it by a table.
 template <typename Slot, typename MayDiscard>
 void DiscardWorst(Slot* slots, int count, int raceCount, int sign, const MayDiscard& mayDiscard)
 {
-    constexpr int kKeptAtOnce = 8;
     const float factor = float(sign);
-    for (int left = count; left > 0;) {
-        const int wanted = std::min(left, kKeptAtOnce);
-        int worst[kKeptAtOnce];
-        float worstValue[kKeptAtOnce];
-        int kept = 0;
-        const auto keep = [&](int at, int race, float value) {
-            for (; at > 0 && value > worstValue[at - 1]; --at) {
-                worst[at] = worst[at - 1];
-                worstValue[at] = worstValue[at - 1];
-            }
-            worst[at] = race;
-            worstValue[at] = value;
-        };
-        // Every race the rule may discard is kept until `wanted` are; after that only one worse than
-        // the best kept, so on equal values the earlier race stays worse.
-        int j = 0;
-        for (; j < raceCount && kept < wanted; ++j) {
-            if (slots[j].gestrichen == _NeinDarf && mayDiscard(j))
-                keep(kept++, j, slots[j].wPunkte * factor);
-        }
-        for (; j < raceCount; ++j) {
+    for (int discarded = 0; discarded < count; ++discarded) {
+        int worst = -1;
+        for (int j = 0; j < raceCount; ++j) {
             if (slots[j].gestrichen != _NeinDarf || !mayDiscard(j))
                 continue;
-            const float value = slots[j].wPunkte * factor;
-            if (value > worstValue[wanted - 1])
-                keep(wanted - 1, j, value);
+            // Only a strictly worse race replaces the one found: of equal scores the earlier stays.
+            if (worst < 0 || slots[j].wPunkte * factor > slots[worst].wPunkte * factor)
+                worst = j;
         }
-        for (int k = 0; k < kept; ++k)
-            slots[worst[k]].gestrichen = _ja;
-        if (kept < wanted)
-            break; // nothing left this rule may discard
-        left -= wanted;
+        if (worst < 0)
+            return; // nothing left this rule may discard
+        slots[worst].gestrichen = _ja;
     }
 }
 
@@ -143,7 +124,8 @@ DiscardedRaces DiscardByKeys(Slot* slots, int count, std::uint64_t largest, std:
                         second != 0 ? RaceOfDiscardKey(second) : -1);
 }
 
-// DiscardWorst for a rule of one or two discards (most series have such a rule), by the races' keys.
+// DiscardWorst for a rule of one or two discards (most series have such a rule), by the races' keys,
+// in one pass over the races.
 template <typename Slot, typename MayDiscard>
 DiscardedRaces DiscardOneOrTwoWorst(Slot* slots, int count, int raceCount, int sign, const MayDiscard& mayDiscard)
 {
@@ -180,7 +162,7 @@ inline float DiscardValue(float points, bool candidate)
     return std::bit_cast<float>(std::bit_cast<std::uint32_t>(points) | noNumber);
 }
 
-// The races of each row that DiscardOneOrTwoWorst would discard under a rule from any race, for many
+// The races of each row that DiscardWorst would discard under a rule of one or two from any race, for many
 // rows at once: `values` holds the rows' DiscardValue race by race (values[race * rowCount + row]),
 // and each row gets its worst race (the score times the sign largest, the earliest of equal scores)
 // and its second worst, -1 for none. A race replaces one kept only when strictly worse, so of equal
@@ -215,7 +197,7 @@ inline void WorstTwoRacesOfRows(const float* __restrict values, int rowCount, in
     }
 }
 
-// One rule's discards, chosen by DiscardWorst or, for one or two, by DiscardOneOrTwoWorst.
+// One rule's discards: for one or two (most series) the faster DiscardOneOrTwoWorst, else the rule itself.
 template <typename Slot, typename MayDiscard>
 void DiscardByRule(Slot* slots, int count, int raceCount, int sign, const MayDiscard& mayDiscard)
 {

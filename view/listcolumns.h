@@ -73,17 +73,19 @@ enum class ListColumnId : unsigned char {
     Count
 };
 
+// One row of the table, written with the names of its fields; a field a row leaves out is empty, null,
+// false or, for the cell, centred.
 struct ListColumn {
     ListColumnId id;
-    bool ViewOptions::*option;  // the switch; null where the column stands on a condition of its own
-    QString boxText;            // the box of "Datenfelder" that sets the switch
-    QString entryListName;      // the column's name in the entry list; empty: the entry list has none
-    QString resultListName;     // its name in the result lists; empty: they have none
-    QString entryListKey;       // the entry key the entry list shows as stored; empty: worked out
-    QString resultListKey;      // the entry key the result lists show as stored; empty: worked out
-    ColumnCell cell;            // in a result table
-    bool entryListCentred;      // the entry list centres the cells (else aligns them left)
-    QString entryListAlias;     // a further name the entry list shows the same key under (a free column)
+    bool ViewOptions::*option = nullptr;   // the switch; null where the column stands on a condition of its own
+    QString boxText{};                     // the box of "Datenfelder" that sets the switch
+    QString entryListName{};               // the column's name in the entry list; empty: the entry list has none
+    QString resultListName{};              // its name in the result lists; empty: they have none
+    QString entryListKey{};                // the entry key the entry list shows as stored; empty: worked out
+    QString resultListKey{};               // the entry key the result lists show as stored; empty: worked out
+    ColumnCell cell = ColumnCell::Centred; // in a result table
+    bool entryListCentred = false;         // the entry list centres the cells (else aligns them left)
+    QString entryListAlias{};              // a further name the entry list shows the same key under (a free column)
 };
 
 const ListColumn& ListColumnOf(ListColumnId id);

@@ -5,8 +5,8 @@
 
 #include "core/ansicodepage.h"
 #include "gui/enhedit.h"
-#include "gui/filedialogs.h"
 #include "core/zrgsettings.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 
 #include <QBuffer>
@@ -93,17 +93,6 @@ TEST(GetLogoFileSize, KilobytesRoundHalvesToEven)
 
 namespace {
 
-class ScriptedFiles : public FileDialogUi {
-public:
-    QStringList answers;
-    QList<TFileDialogRequest> requests;
-    QString ChooseFile(const TFileDialogRequest& request) override
-    {
-        requests.append(request);
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
-};
-
 class LogosDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -138,7 +127,7 @@ protected:
     }
 
     TempProgramDir dir;
-    ScriptedFiles files;
+    ScriptedFileDialogs files;
     RecordingUi ui;
 };
 
@@ -161,7 +150,7 @@ TEST_F(LogosDialogTest, FirstStartWritesPathsAndZoomsButNoSizes)
 TEST_F(LogosDialogTest, ChosenPictureFillsItsOwnPlaceOnly)
 {
     const QString file = WriteJpeg("sponsor.jpg", 640, 480);
-    files.answers = {file};
+    files.names = {file};
     Run([&](TzrgLogos& d) {
         QTest::mouseClick(d.Place(2).choose, Qt::LeftButton);
         EXPECT_EQ(d.Place(2).path->text(), file);
@@ -174,7 +163,7 @@ TEST_F(LogosDialogTest, ChosenPictureFillsItsOwnPlaceOnly)
         d.Place(2).zoom->selectAll();
         QTest::keyClicks(d.Place(2).zoom, "50");
     });
-    ASSERT_EQ(files.requests.size(), 1);
+    ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(files.requests[0].folder, dir.path() + "Logos");
     EXPECT_EQ(Ini("rechts"), file);
     EXPECT_EQ(Ini("BreiteLor"), "640");
@@ -199,7 +188,7 @@ TEST_F(LogosDialogTest, CancelKeepsThePlacesLogoAndAMissingFileKeepsItsStoredSiz
         EXPECT_FALSE(d.Place(0).preview->isHidden());
         EXPECT_FALSE(d.Place(0).preview->pixmap().isNull());
     });
-    ASSERT_EQ(files.requests.size(), 1);
+    ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(Ini("oben"), file);
     EXPECT_EQ(Ini("BreiteLo"), "40");
     EXPECT_EQ(Ini("unten"), dir.file("gone.jpg"));

@@ -8,37 +8,15 @@
 #include "online/oesvconnector.h"
 #include "online/zrg_oesvsuchemitglied.h"
 #include "support/fakeoesvservice.h"
+#include "support/membersearchscript.h"
 #include "support/testsupport.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs `script` on the member search window once it is shown modally.
-void WhenSearchOpens(std::function<void(TZRGoesvsuchemitglied*)> script)
-{
-    QTimer::singleShot(20, [script] {
-        auto* dialog = qobject_cast<TZRGoesvsuchemitglied*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            WhenSearchOpens(script);
-            return;
-        }
-        const QPointer<TZRGoesvsuchemitglied> search(dialog);
-        script(dialog);
-        // A script that stopped at a failed check leaves the window open: closed here, the test goes on
-        // to report the failure instead of waiting for a click that never comes.
-        if (search && search->isVisible())
-            search->reject();
-    });
-}
 
 class RaceOfficialSearchTest : public ::testing::Test {
 protected:
@@ -76,14 +54,8 @@ protected:
 TEST_F(RaceOfficialSearchTest, ChosenMemberFillsTheOfficial)
 {
     bool driven = false;
-    WhenSearchOpens([&](TZRGoesvsuchemitglied* search) {
-        QTest::keyClicks(search->EditSuchName, "Seefest");
-        QTest::mouseClick(search->BitBtnSuch, Qt::LeftButton);
-        ASSERT_TRUE(WaitUntil([&] { return search->StringGridOeSV->rowCount() == 1; }, 15000))
-            << "the search did not list the one member";
-        QTableWidget* grid = search->StringGridOeSV;
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 2)).center());
-        QTest::mouseClick(search->BitBtnOK, Qt::LeftButton);
+    WhenMemberSearchOpens([&](TZRGoesvsuchemitglied* search) {
+        SearchAndChooseMember(search, "Seefest", true);
         driven = true;
     });
     QTest::mouseClick(official.SpeedButtonOeSV, Qt::LeftButton);
@@ -98,13 +70,7 @@ TEST_F(RaceOfficialSearchTest, ChosenMemberFillsTheOfficial)
 
 TEST_F(RaceOfficialSearchTest, CancelledSearchKeepsTheFields)
 {
-    WhenSearchOpens([&](TZRGoesvsuchemitglied* search) {
-        QTest::keyClicks(search->EditSuchName, "Seefest");
-        QTest::mouseClick(search->BitBtnSuch, Qt::LeftButton);
-        EXPECT_TRUE(WaitUntil([&] { return search->StringGridOeSV->rowCount() == 1; }, 15000))
-            << "the search did not list the one member";
-        QTest::mouseClick(search->BitBtnAbbruch, Qt::LeftButton);
-    });
+    WhenMemberSearchOpens([](TZRGoesvsuchemitglied* search) { SearchAndChooseMember(search, "Seefest", false); });
     QTest::mouseClick(official.SpeedButtonOeSV, Qt::LeftButton);
     EXPECT_EQ(official.EditName->text(), "Alt");
     EXPECT_EQ(official.EditVorname->text(), "Alfred");

@@ -12,10 +12,10 @@
 #include "core/globals.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
-#include "gui/filedialogs.h"
 #include "gui/firstinput.h"
 #include "support/localeguard.h"
 #include "support/officerkeys.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -46,12 +46,6 @@ const QByteArray kRegatta = "[STAMMDATEN]\r\n"
                             "[G 1]\r\nName=Laser\r\nWertungsart=Class\r\n\r\n"
                             "[MELDEGELD]\r\nfee_counter=1\r\nfee_amount=40\r\n\r\n"
                             "[M 1]\r\nSegelnr=12\r\nNation=AUT\r\nClassesAssignedToYacht=G 1;\r\n\r\n";
-
-// The dialog of "Neu" and "Öffnen" is cancelled: the question before it is what matters here.
-class CancelledFileDialogs : public FileDialogUi {
-public:
-    QString ChooseFile(const TFileDialogRequest&) override { return QString(); }
-};
 
 enum class Field { StartTime, StartDate, FirstFinishTime, CourseLength, Weighting, DiscardableBox, DefinitionStartTime };
 enum class Route {
@@ -198,7 +192,8 @@ protected:
     LocaleGuard locale{QChar(u'.')};
     TempProgramDir dir;
     RecordingUi ui;
-    CancelledFileDialogs dialogs;
+    // The dialog of "Neu" and "Öffnen" is cancelled: the question before it is what matters here.
+    ScriptedFileDialogs dialogs;
     std::unique_ptr<TZRGMain> main;
 };
 

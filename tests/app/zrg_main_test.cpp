@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
+#include "support/officerkeys.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -178,6 +180,41 @@ TEST_F(MainWindowTest, FontSizeAndButtonWidthsFollowZrgIni)
     for (QToolButton* button : w.Buttons)
         EXPECT_EQ(button->width(), metrics.horizontalAdvance(button->text()) + 60) << button->text().toStdString();
     EXPECT_EQ(w.Buttons[12]->text(), u"Ende");
+}
+
+// The main window shows what the file and "zrg.ini" hold as it is activated: after another window wrote
+// the file, after one that wrote only "zrg.ini" (no change of the file), and back from a dialog of its own.
+TEST_F(MainWindowTest, EveryActivationShowsTheFileAndTheSettingsAgain)
+{
+    TZRGMain& w = OpenCup();
+    officer::ShowActive(&w);
+    const auto writeFontSize = [](int size) {
+        ZrgSettings settings;
+        settings.WriteInteger(QStringLiteral("FontSize"), QStringLiteral("Faktor"), size);
+        settings.UpdateFile();
+    };
+
+    officer::ChangeInAnotherWindow(&w, [] {
+        Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("yachtclub"), 0, 0, QStringLiteral("Anderswo"));
+    });
+    EXPECT_EQ(w.LabelClub->text(), u"Anderswo");
+
+    officer::ChangeInAnotherWindow(&w, [&] { writeFontSize(14); });
+    EXPECT_EQ(w.font().pointSize(), 14);
+
+    {
+        officer::ModalAnswers answers;
+        answers.Then([&](QWidget* about) {
+            writeFontSize(9);
+            QTest::keyClick(about, Qt::Key_Escape);
+        });
+        QTest::mouseClick(w.Buttons[10], Qt::LeftButton); // "Info"
+        answers.WaitDone();
+    }
+    officer::ActivationComesBack(&w);
+    EXPECT_EQ(w.font().pointSize(), 9);
+    EXPECT_EQ(w.LabelClub->font().pointSize(), 9);
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join(u'\n').toStdString();
 }
 
 TEST_F(MainWindowTest, AllThirteenButtonsShowOnASmallScreen)

@@ -10,39 +10,18 @@
 #include "online/oesvconnector.h"
 #include "online/zrg_oesvsuchemitglied.h"
 #include "support/fakeoesvservice.h"
+#include "support/membersearchscript.h"
 #include "support/programopeners.h"
 #include "support/testsupport.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kStamm = QStringLiteral("STAMMDATEN");
-
-void WhenSearchOpens(std::function<void(TZRGoesvsuchemitglied*)> script)
-{
-    QTimer::singleShot(20, [script] {
-        auto* dialog = qobject_cast<TZRGoesvsuchemitglied*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            WhenSearchOpens(script);
-            return;
-        }
-        const QPointer<TZRGoesvsuchemitglied> search(dialog);
-        script(dialog);
-        // A script that stopped at a failed check leaves the window open: closed here, the test goes on
-        // to report the failure instead of waiting for a click that never comes.
-        if (search && search->isVisible())
-            search->reject();
-    });
-}
 
 class CrewMemberSearchTest : public ::testing::Test {
 protected:
@@ -73,20 +52,8 @@ protected:
     // Searches for `name` in the opened window and takes the first member over, or aborts.
     void SearchAndTake(const QString& name, bool take)
     {
-        WhenSearchOpens([name, take](TZRGoesvsuchemitglied* search) {
-            QTest::keyClicks(search->EditSuchName, name);
-            QTest::mouseClick(search->BitBtnSuch, Qt::LeftButton);
-            const bool listed = WaitUntil([&] { return search->StringGridOeSV->rowCount() > 0; }, 15000);
-            EXPECT_TRUE(listed) << "the search listed no member";
-            if (take && listed) {
-                QTableWidget* grid = search->StringGridOeSV;
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                                  grid->visualRect(grid->model()->index(0, 2)).center());
-                QTest::mouseClick(search->BitBtnOK, Qt::LeftButton);
-            } else {
-                QTest::mouseClick(search->BitBtnAbbruch, Qt::LeftButton);
-            }
-        });
+        WhenMemberSearchOpens(
+            [name, take](TZRGoesvsuchemitglied* search) { SearchAndChooseMember(search, name, take); });
         QTest::mouseClick(rows->SpeedButtonOeSV2, Qt::LeftButton);
     }
 

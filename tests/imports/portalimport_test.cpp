@@ -1,10 +1,10 @@
 #include "imports/portalimport.h"
 
 #include "core/racefile.h"
-#include "gui/filedialogs.h"
 #include "core/zrgsettings.h"
 #include "imports/importtext.h"
 #include "imports/zrg_import.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 
 #include <QPushButton>
@@ -99,12 +99,8 @@ TEST_F(PortalImportTest, PreviewFlagsRegistrationsAndAlleCreatesAndRewrites)
 
 TEST_F(PortalImportTest, NurNeuLeavesPresentEntriesAloneAndTheChosenFileIsRemembered)
 {
-    class OneFile : public FileDialogUi {
-    public:
-        QString path;
-        QString ChooseFile(const TFileDialogRequest&) override { return path; }
-    } dialogs;
-    dialogs.path = dir.file("portal.csv");
+    ScriptedFileDialogs dialogs;
+    dialogs.names = {dir.file("portal.csv")};
     SetFileDialogs(&dialogs);
     window = Open();
     EXPECT_EQ(window->StringGridImportPortal->rowCount(), 0);

@@ -4,13 +4,13 @@
 #include "core/racefile.h"
 #include "core/textlistfile.h"
 #include "core/zrg_tools.h"
-#include "gui/filedialogs.h"
 #include "gui/messageboxui.h"
 #include "gui/keyboardcommands.h"
 #include "core/protectedlogin.h"
 #include "core/zrgsettings.h"
 #include "imports/zrg_importwfnet.h"
 #include "support/officerkeys.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testhttpsserver.h"
 #include "support/testsupport.h"
 
@@ -304,12 +304,6 @@ TEST_F(RofLoginTest, KeepFlagAndFormerAccountDecideWhatStays)
     }
 }
 
-class ScriptedFile : public FileDialogUi {
-public:
-    QString path;
-    QString ChooseFile(const TFileDialogRequest&) override { return path; }
-};
-
 class ImportWFNETTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -334,7 +328,7 @@ protected:
     }
     void Choose(const QString& file)
     {
-        dialogs.path = dir.file(file);
+        dialogs.names = {dir.file(file)};
         QTest::mouseClick(window->BitBtnDateiWFNET, Qt::LeftButton);
     }
     void Activate()
@@ -360,7 +354,7 @@ protected:
 
     TempProgramDir dir;
     RecordingUi ui;
-    ScriptedFile dialogs;
+    ScriptedFileDialogs dialogs;
     std::unique_ptr<TData_RaceFile> rf;
     std::unique_ptr<TZRGImportWFNET> window;
 };
@@ -515,7 +509,7 @@ TEST_F(ImportWFNETTest, MalformedOrMissingFileShowsWhyAndImportsNothing)
     QTest::mouseClick(w.BitBtnDateiWFNET_aktuell, Qt::LeftButton);
     EXPECT_EQ(ui.shown, QStringList{"Datei existiert nicht!"});
     // Cancel empties the field.
-    dialogs.path.clear();
+    dialogs.names.clear();
     QTest::mouseClick(w.BitBtnDateiWFNET, Qt::LeftButton);
     EXPECT_TRUE(w.EditDateiWFNET->text().isEmpty());
 }

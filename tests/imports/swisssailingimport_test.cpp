@@ -1,10 +1,10 @@
 #include "imports/swisssailingimport.h"
 
 #include "core/racefile.h"
-#include "gui/filedialogs.h"
 #include "core/zrgsettings.h"
 #include "imports/plainxmlreader.h"
 #include "imports/zrg_swisssailing.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
@@ -60,12 +60,6 @@ QByteArray Jury()
            "<m><nachname>Moser</nachname><vorname>Paul</vorname><swisssailingnr>2003</swisssailingnr></m>";
 }
 
-class ScriptedFile : public FileDialogUi {
-public:
-    QString path;
-    QString ChooseFile(const TFileDialogRequest&) override { return path; }
-};
-
 class SwissSailingImportTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -90,7 +84,7 @@ protected:
         ShowSwissSailingWindow(*rf);
         window = ZRGSwissSailing;
         EXPECT_FALSE(window.isNull());
-        dialogs.path = dir.file(file);
+        dialogs.names = {dir.file(file)};
         QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
         EXPECT_EQ(window->EditFile->text(), dir.file(file));
         QTest::mouseClick(window->BitBtnImport, Qt::LeftButton);
@@ -108,7 +102,7 @@ protected:
 
     TempProgramDir dir;
     RecordingUi ui;
-    ScriptedFile dialogs;
+    ScriptedFileDialogs dialogs;
     std::unique_ptr<TData_RaceFile> rf;
     QString handMade;
     QPointer<TZRGSwissSailing> window;

@@ -3,11 +3,11 @@
 
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
-#include "gui/filedialogs.h"
 #include "gui/messageboxui.h"
 #include "online/oesvconnector.h"
 #include "core/zrgsettings.h"
 #include "support/officerkeys.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -229,12 +229,6 @@ TEST(YardstickImport, ValuesWithSeparatorsOrLineBreaksStayInTheirOwnField)
     EXPECT_TRUE(read.UnreadableLines().isEmpty());
 }
 
-class ScriptedFileDialogs : public FileDialogUi {
-public:
-    QString answer;
-    QString ChooseFile(const TFileDialogRequest&) override { return answer; }
-};
-
 class YardstickWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -307,7 +301,7 @@ TEST_F(YardstickWindowTest, SearchListsTheHeadingAndTheRecordsAndOnlyARecordRowI
 TEST_F(YardstickWindowTest, FileImportSkipsTheLinesBeforeTheStartRowAndAppendsTheGroup)
 {
     dir.write("ys2024.list.csv", ToAnsi("Klasse\tYS\r\nLaser\t1130\r\nPirat\t1180\r\n"));
-    dialogs.answer = dir.file("ys2024.list.csv");
+    dialogs.names = {dir.file("ys2024.list.csv")};
     Open();
     window->PageControl->setCurrentWidget(window->TabSheetImport);
     QTest::mouseClick(window->SpeedButtonDir, Qt::LeftButton);
@@ -327,7 +321,7 @@ TEST_F(YardstickWindowTest, FileImportSkipsTheLinesBeforeTheStartRowAndAppendsTh
 TEST_F(YardstickWindowTest, AnImportWithoutKeywordWritesNothing)
 {
     dir.write("noname", ToAnsi("Laser\t1130\r\n"));
-    dialogs.answer = dir.file("noname");
+    dialogs.names = {dir.file("noname")};
     Open();
     window->PageControl->setCurrentWidget(window->TabSheetImport);
     QTest::mouseClick(window->SpeedButtonDir, Qt::LeftButton);

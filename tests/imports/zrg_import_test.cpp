@@ -2,10 +2,10 @@
 
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
-#include "gui/filedialogs.h"
 #include "gui/modaldialogs.h"
 #include "core/zrgsettings.h"
 #include "imports/zrg_zrgfiles.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 
 #include <QButtonGroup>
@@ -27,24 +27,6 @@
 #include <memory>
 
 namespace {
-
-class ScriptedFileDialogs : public FileDialogUi {
-public:
-    QStringList answers;
-    QList<TFileDialogRequest> requests;
-    QString ChooseFile(const TFileDialogRequest& request) override
-    {
-        requests.append(request);
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
-    QStringList ChooseFiles(const TFileDialogRequest& request) override
-    {
-        requests.append(request);
-        QStringList all = answers;
-        answers.clear();
-        return all;
-    }
-};
 
 class ImportWindowTest : public ::testing::Test {
 protected:
@@ -104,7 +86,7 @@ TEST_F(ImportWindowTest, ChosenCsvIsSplitNamedStoredAndImported)
     Open();
     window->Trennzeichen->button(2)->click(); // semicolon
     QTest::keyClicks(window->EditTexterkennung, "\"");
-    dialogs.answers = {dir.file("meldungen.csv")};
+    dialogs.names = {dir.file("meldungen.csv")};
     QTest::mouseClick(window->BitBtnPfadText, Qt::LeftButton);
     EXPECT_EQ(window->EditTextDatei->text(), dir.file("meldungen.csv"));
     ASSERT_EQ(window->ImportGrid->rowCount(), 4); // header row and three records
@@ -140,7 +122,7 @@ TEST_F(ImportWindowTest, AFileOfTooManyLinesIsRefusedWithAMessage)
 {
     dir.write("leer.csv", QByteArray(MaxTextImportRows + 1, '\n'));
     Open();
-    dialogs.answers = {dir.file("leer.csv")};
+    dialogs.names = {dir.file("leer.csv")};
     QTest::mouseClick(window->BitBtnPfadText, Qt::LeftButton);
     EXPECT_EQ(ui.shown, QStringList{TextImportTexte::ZuVieleZeilen});
     EXPECT_EQ(window->ImportGrid->rowCount(), 0);
@@ -157,7 +139,7 @@ TEST_F(ImportWindowTest, APictureOrAWorkbookIsRefusedBeforeThePreview)
         SCOPED_TRACE(name);
         Open();
         ui.shown.clear();
-        dialogs.answers = {dir.file(name)};
+        dialogs.names = {dir.file(name)};
         QTest::mouseClick(window->BitBtnPfadText, Qt::LeftButton);
         ASSERT_EQ(ui.shown.size(), 1) << ui.shown.join('|').toStdString();
         EXPECT_TRUE(ui.shown[0].contains("keine Textdatei")) << ui.shown[0].toStdString();
@@ -173,7 +155,7 @@ TEST_F(ImportWindowTest, TickedNamesBelowUntickedOnesStillFeedTheirColumns)
     dir.write("liste.txt", "\xEF\xBB\xBF" + QStringLiteral("x\tGroß\tAUT\n").toUtf8());
     Open();
     window->Trennzeichen->button(0)->click();
-    dialogs.answers = {dir.file("liste.txt")};
+    dialogs.names = {dir.file("liste.txt")};
     QTest::mouseClick(window->BitBtnPfadText, Qt::LeftButton);
     // Nothing is ticked yet: the import asks for columns and stays open.
     QTest::mouseClick(window->BitBtnImport, Qt::LeftButton);
@@ -245,7 +227,7 @@ TEST_F(ImportWindowTest, NamesMoveUpAndDownButNotPastTheEnds)
 {
     dir.write("m.csv", "a;b\n");
     Open();
-    dialogs.answers = {dir.file("m.csv")};
+    dialogs.names = {dir.file("m.csv")};
     QTest::mouseClick(window->BitBtnPfadText, Qt::LeftButton);
     QListWidget* list = window->Spaltenauswahl;
     ASSERT_EQ(list->count(), TextImportColumnCount);
@@ -275,7 +257,7 @@ TEST_F(ImportWindowTest, PortalFileShowsNewRegistrationsAndImportsThem)
                                 .toUtf8());
     Open(nullptr);
     window->PageControl->setCurrentWidget(window->TabSheetPortal);
-    dialogs.answers = {dir.file("portal.csv")};
+    dialogs.names = {dir.file("portal.csv")};
     QTest::mouseClick(window->BitBtnOpenPortalDatei, Qt::LeftButton);
     EXPECT_EQ(Ini("IMPORTPORTAL", "TEXTDATEI"), dir.file("portal.csv"));
 
@@ -422,9 +404,8 @@ TEST_F(ZrgFilesTest, EmptyListOpensDisabledAndAddedFilesAreSavedDuplicatesInclud
 {
     Open();
     EXPECT_FALSE(window->ListBoxIMS->isEnabled());
-    dialogs.answers = {"/r/a.zrg", "/r/b.zrg"};
+    dialogs.nameLists = {{"/r/a.zrg", "/r/b.zrg"}, {"/r/a.zrg"}};
     QTest::mouseClick(window->ButtonAddIMSFiles, Qt::LeftButton);
-    dialogs.answers = {"/r/a.zrg"};
     QTest::mouseClick(window->ButtonAddIMSFiles, Qt::LeftButton);
     EXPECT_EQ(window->ListBoxIMS->count(), 3);
     EXPECT_FALSE(window->ListBoxIMS->isEnabled()); // greyed until the next opening

@@ -2,12 +2,12 @@
 
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
-#include "gui/filedialogs.h"
 #include "gui/modaldialogs.h"
 #include "gui/urlopener.h"
 #include "core/zrgsettings.h"
 #include "imports/rmsfixture.h"
 #include "imports/zrg_rmsfileaddremove.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
@@ -205,15 +205,10 @@ protected:
     RecordingUi ui;
 };
 
-class TwoFiles : public FileDialogUi {
-public:
-    QString ChooseFile(const TFileDialogRequest&) override { return {}; }
-    QStringList ChooseFiles(const TFileDialogRequest&) override { return {"/r/a.rms", "/r/a.rms"}; }
-};
-
 TEST_F(RmsFileListWindowTest, EmptyListStaysDisabledAndClosingSavesTheListInOrder)
 {
-    TwoFiles dialogs;
+    ScriptedFileDialogs dialogs;
+    dialogs.nameLists = {{"/r/a.rms", "/r/a.rms"}};
     SetFileDialogs(&dialogs);
     {
         TZRGrmsFileAddRemove w(ui);

@@ -7,12 +7,12 @@
 
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
-#include "gui/filedialogs.h"
 #include "gui/messageboxui.h"
 #include "races/correctedclock.h"
 #include "races/raceprotocoltabs.h"
 #include "support/menuentries.h"
 #include "support/officerkeys.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
 
@@ -34,12 +34,6 @@ namespace {
 const QString kStamm = QStringLiteral("STAMMDATEN");
 constexpr int kSortNatSegelnummer = 0;
 constexpr int kResultSortSegelnr = 2;
-
-class ScriptedFiles : public FileDialogUi {
-public:
-    QStringList answers;
-    QString ChooseFile(const TFileDialogRequest&) override { return answers.isEmpty() ? QString() : answers.takeFirst(); }
-};
 
 struct Boat {
     const char* nation;
@@ -131,7 +125,7 @@ protected:
 
     TempProgramDir dir;
     MessageBoxUi ui;
-    ScriptedFiles files;
+    ScriptedFileDialogs files;
     std::unique_ptr<TData_RaceFile> rf;
     QPointer<TZRGWettfahrt> window;
 };
@@ -454,7 +448,7 @@ TEST_F(FinishingLineTest, TheRaceCsvBringsBackThePlacesItHoldsInAnyRowOrder)
     Open();
     PickFromOpenList(window->ComboBoxSortErg, kResultSortSegelnr);
     ASSERT_EQ(ResultRows(), QStringList({ID(1), ID(2), ID(3), ID(4), ID(5)}));
-    files.answers << dir.file("race1.csv");
+    files.names.push_back(dir.file("race1.csv"));
     {
         officer::ModalAnswers answers;
         answers.ThenMessageConfirmed();
@@ -464,7 +458,7 @@ TEST_F(FinishingLineTest, TheRaceCsvBringsBackThePlacesItHoldsInAnyRowOrder)
     }
     PickFromOpenList(window->ComboBoxWettfahrt, 1);
     ASSERT_EQ(window->Wettfahrt(), 2);
-    files.answers << dir.file("race1.csv");
+    files.names.push_back(dir.file("race1.csv"));
     {
         officer::ModalAnswers answers;
         answers.Then([](QWidget* box) { QTest::keyClick(box, Qt::Key_Y, Qt::AltModifier); }); // "Einlesen ??"

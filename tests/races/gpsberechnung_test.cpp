@@ -2,9 +2,9 @@
 
 #include "core/localesettings.h"
 #include "core/racefile.h"
-#include "gui/filedialogs.h"
 #include "core/zrgsettings.h"
 #include "races/courseleggrid.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 #include "support/localeguard.h"
 
@@ -27,17 +27,6 @@ QString U(const char* text)
 {
     return QString::fromUtf8(text);
 }
-
-class ScriptedDialogs : public FileDialogUi {
-public:
-    QString answer;
-    QList<TFileDialogRequest> requests;
-    QString ChooseFile(const TFileDialogRequest& request) override
-    {
-        requests.append(request);
-        return answer;
-    }
-};
 
 class GpsBerechnungTest : public ::testing::Test {
 protected:
@@ -107,7 +96,7 @@ protected:
     LocaleGuard locale;
     TempProgramDir dir;
     RecordingUi ui;
-    ScriptedDialogs dialogs;
+    ScriptedFileDialogs dialogs;
     std::unique_ptr<TData_RaceFile> rf;
     QPointer<TZRGGPSBerechnung> window;
 };
@@ -243,9 +232,9 @@ TEST_F(GpsBerechnungTest, SaveAndLoadThroughTheDialogsKeepTheirFolder)
     Open();
     TypeThreeLegs();
     QDir().mkpath(dir.file("kurse"));
-    dialogs.answer = dir.file("kurse/dreieck.csv");
+    dialogs.names = {dir.file("kurse/dreieck.csv")};
     Click(window->ButtonSpeichereKurs);
-    ASSERT_EQ(dialogs.requests.size(), 1);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
     EXPECT_EQ(dialogs.requests[0].kind, TFileDialogRequest::Kind::SaveAs);
     EXPECT_EQ(dialogs.requests[0].folder, dir.file("regatten/")) << "the working folder until one was chosen";
     EXPECT_EQ(dialogs.requests[0].filter, u"GPS course files (*.csv *.CSV)");
@@ -257,6 +246,7 @@ TEST_F(GpsBerechnungTest, SaveAndLoadThroughTheDialogsKeepTheirFolder)
     const QByteArray before = dir.read("kurse/dreieck.csv");
     Type(3, 1, "9");
     ui.answers = {CoreUi::Answer::No};
+    dialogs.names = {dir.file("kurse/dreieck.csv")};
     Click(window->ButtonSpeichereKurs);
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_TRUE(ui.shown[0].startsWith(u"Soll Datei überschrieben werden ?"));
@@ -264,9 +254,10 @@ TEST_F(GpsBerechnungTest, SaveAndLoadThroughTheDialogsKeepTheirFolder)
     EXPECT_EQ(dir.read("kurse/dreieck.csv"), before);
 
     SetLegCount("1");
+    dialogs.names = {dir.file("kurse/dreieck.csv")};
     Click(window->ButtonLadeKurs);
-    EXPECT_EQ(dialogs.requests.last().kind, TFileDialogRequest::Kind::Open);
-    EXPECT_EQ(dialogs.requests.last().folder, dir.file("kurse/"));
+    EXPECT_EQ(dialogs.requests.back().kind, TFileDialogRequest::Kind::Open);
+    EXPECT_EQ(dialogs.requests.back().folder, dir.file("kurse/"));
     EXPECT_EQ(window->SpinEditSchenkelanzahl->value(), 3);
     EXPECT_EQ(Cell(3, 1), u"1.000");
     EXPECT_EQ(window->EditKurslaenge->text(), u"3.500");
@@ -277,7 +268,7 @@ TEST_F(GpsBerechnungTest, AFieldThatIsNoNumberLoadsEmptyAndAPositionNoCellCanSho
     Open();
     Type(3, 1, "4");
     dir.write("ost.csv", " 47.000000\t  9.000000\r\n  2.5000\t  45.0\r\n 47.0\tOst\r\n");
-    dialogs.answer = dir.file("ost.csv");
+    dialogs.names = {dir.file("ost.csv")};
     Click(window->ButtonLadeKurs);
     EXPECT_EQ(Cell(3, 1), u"2.500");
     EXPECT_EQ(Cell(4, 1), U("N 47°00.000'"));
@@ -285,7 +276,7 @@ TEST_F(GpsBerechnungTest, AFieldThatIsNoNumberLoadsEmptyAndAPositionNoCellCanSho
 
     Type(3, 1, "4");
     dir.write("kaputt.csv", " 47.000000\t  9.000000\r\n  2.5000\t  45.0\r\n 147.0\t 9.0\r\n");
-    dialogs.answer = dir.file("kaputt.csv");
+    dialogs.names = {dir.file("kaputt.csv")};
     Click(window->ButtonLadeKurs);
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_TRUE(ui.shown[0].contains(u"Zeile 3")) << ui.shown[0].toStdString();

@@ -10,13 +10,13 @@
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "gui/enhedit.h"
-#include "gui/filedialogs.h"
 #include "gui/messageboxui.h"
 #include "races/raceprotocoltabs.h"
 #include "races/racedefinition.h"
 #include "core/zrgsettings.h"
 #include "races/correctedclock.h"
 #include "support/officerkeys.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 #include "support/widgetclicks.h"
 
@@ -437,27 +437,17 @@ TEST_F(RaceKeyboardTest, EnterAppliesAPenaltyPercentage)
     EXPECT_EQ(Key(ID(1), "SCP-PlacesPercentage"), "30");
 }
 
-namespace {
-
-class ScriptedFile : public FileDialogUi {
-public:
-    QString answer;
-    QString ChooseFile(const TFileDialogRequest&) override { return answer; }
-};
-
-} // namespace
-
 // In time mode every boat got the one clock time, the file's own times were ignored, and a quoted
 // file imported nothing and said "Done!".
 TEST_F(RaceKeyboardTest, TheResultImportTakesEachLinesOwnTime)
 {
-    ScriptedFile files;
+    ScriptedFileDialogs files;
     SetFileDialogs(&files);
     struct Restore {
         ~Restore() { SetFileDialogs(nullptr); }
     } restore;
     UhrKorrektur().SetNowFunction([] { return QDateTime(QDate(2024, 6, 1), QTime(12, 0, 0)); });
-    files.answer = dir.file("result.csv");
+    files.names = {dir.file("result.csv")};
     dir.write("result.csv", "#Importcode: OSTREL ng V1.00\r\n\"ZRGID\";\"Sailno\";\"\";\"Result-Time\";\"Result-Day\"\r\n"
                             "\"M 5\";\"GER 105\";\"DNF\"\r\n"
                             "\"M 1\";\"GER 101\";\"\";\"11:05:10\";\"\"\r\n"

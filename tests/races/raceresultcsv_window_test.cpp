@@ -4,11 +4,11 @@
 
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
-#include "gui/filedialogs.h"
 #include "gui/supportcontact.h"
 #include "core/zrgsettings.h"
 #include "races/correctedclock.h"
 #include "races/raceresultcsv.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 #include "core/programclock.h"
 
@@ -27,17 +27,6 @@
 namespace {
 
 const QString kStamm = QStringLiteral("STAMMDATEN");
-
-class ScriptedFiles : public FileDialogUi {
-public:
-    QStringList answers;
-    QList<TFileDialogRequest> requests;
-    QString ChooseFile(const TFileDialogRequest& request) override
-    {
-        requests << request;
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
-};
 
 // Six entries GER 1 .. GER 6 in three races.
 class RaceCsvWindowTest : public ::testing::Test {
@@ -81,13 +70,13 @@ protected:
     QString Key(const QString& id, const char* key, int race = 1) { return rf->Getkey(id, key, race, 0); }
     void Import(const QString& name)
     {
-        files.answers << dir.file(name);
+        files.names.push_back(dir.file(name));
         QTest::mouseClick(window->SpeedButtonImport, Qt::LeftButton);
     }
 
     TempProgramDir dir;
     RecordingUi ui;
-    ScriptedFiles files;
+    ScriptedFileDialogs files;
     std::unique_ptr<TData_RaceFile> rf;
     QPointer<TZRGWettfahrt> window;
 };
@@ -128,8 +117,8 @@ TEST_F(RaceCsvWindowTest, ImportFinishesAndSetsStatusesAndReportsTheLinesItCanno
                            "broken line", "Bib found - time asigned", "M 1;GER 1;UFD;Bib found - time asigned",
                            "M 4;GER 4;;DNF;Bib found - time asigned",
                            "M 6;GER 6;;12:00;extra;Bib found - time asigned"}));
-    EXPECT_EQ(files.requests.first().kind, TFileDialogRequest::Kind::Open);
-    EXPECT_EQ(files.requests.first().filter, "Export *.csv (*.csv)");
+    EXPECT_EQ(files.requests.front().kind, TFileDialogRequest::Kind::Open);
+    EXPECT_EQ(files.requests.front().filter, "Export *.csv (*.csv)");
 
     // The same file again changes nothing that was taken over.
     ui.shown.clear();
@@ -174,7 +163,7 @@ TEST_F(RaceCsvWindowTest, TheResultExportImportedIntoAnotherRaceCopiesStatusesAn
     rf->Setkey("M 5", "Status", 1, 0, "SCP");
     rf->Setkey("M 5", "SCP-Count", 1, 0, "2");
     Open();
-    files.answers << dir.file("race1.csv");
+    files.names.push_back(dir.file("race1.csv"));
     QTest::mouseClick(window->SpeedButtonExportWf, Qt::LeftButton);
     EXPECT_EQ(ui.shown, QStringList({"Export Done!"}));
     EXPECT_EQ(FileLines("race1.csv"),
@@ -201,15 +190,15 @@ TEST_F(RaceCsvWindowTest, TheOpenListExportWritesTheFilteredEntriesAndTimeModeTa
     window->ComboBoxSort->setCurrentIndex(1); // "Segelnummer" shows the filter
     QTest::keyClicks(window->EditFilter, "3");
     ASSERT_EQ(window->ListBox1->count(), 1);
-    files.answers << dir.file("open.csv");
+    files.names.push_back(dir.file("open.csv"));
     QTest::mouseClick(window->SpeedButtonExportRaceData, Qt::LeftButton);
     const QStringList lines = FileLines("open.csv");
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[2], kCsvComment); // the comment twice for a timed race
     EXPECT_EQ(lines[3], "ZRGID;Sailno;helmsman;Boatname;Result-Time;Result-Day");
     EXPECT_TRUE(lines[4].startsWith("M 3;")) << lines[4].toStdString();
-    EXPECT_EQ(files.requests.first().kind, TFileDialogRequest::Kind::SaveAs);
-    EXPECT_EQ(files.requests.first().defaultSuffix, "csv");
+    EXPECT_EQ(files.requests.front().kind, TFileDialogRequest::Kind::SaveAs);
+    EXPECT_EQ(files.requests.front().defaultSuffix, "csv");
 
     // Every entry the import finishes gets the time its line holds; the clock only where it has none.
     QDateTime now(QDate(2024, 6, 1), QTime(14, 0, 0));

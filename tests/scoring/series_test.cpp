@@ -302,58 +302,6 @@ TEST(RankSeries, TheSameScoresInAnotherOrderGiveTheSameTotal)
     EXPECT_EQ(Order(rows), QStringList({"M 1:1", "M 2:2"}));
 }
 
-// Rows of scores drawn from a few values (so that they tie, 0 and -0 among them), some races not to be
-// discarded: choosing the worst two races of all rows at once gives each row the races that choosing
-// them one row at a time discards, for either sign and a rule of one or two.
-TEST(WorstTwoRacesOfRows, ChoosesTheRacesOneRowAtATimeWouldDiscard)
-{
-    constexpr int kRows = 37;
-    constexpr int kRaces = 7;
-    const float scores[] = {0.0f, -0.0f, 1.0f, 2.5f, 2.5f, -3.0f, 7.0f};
-    std::uint32_t draw = 12345;
-    const auto next = [&](std::uint32_t below) {
-        draw = draw * 1664525u + 1013904223u;
-        return (draw >> 8) % below;
-    };
-    struct Slot {
-        float wPunkte;
-        gestrichenType gestrichen;
-        RDGModeType RDGMode;
-    };
-    for (const int sign : {1, -1}) {
-        for (const int count : {1, 2}) {
-            std::vector<Slot> slots(kRows * kRaces);
-            std::vector<float> values(kRows * kRaces);
-            for (int r = 0; r < kRows; ++r) {
-                // Some rows without a race that may be discarded, or with one only.
-                const int candidates = r % 5 == 0 ? 0 : r % 5 == 1 ? 1 : kRaces;
-                for (int j = 0; j < kRaces; ++j) {
-                    Slot& slot = slots[std::size_t(r * kRaces + j)];
-                    slot.wPunkte = scores[next(7)];
-                    const bool candidate = candidates == kRaces ? next(4) != 0 : j == 3 && candidates == 1;
-                    slot.gestrichen = candidate ? _NeinDarf : _NeinDarfNicht;
-                    slot.RDGMode = _KeinRDG;
-                    values[std::size_t(j * kRows + r)] = SeriesRanking::DiscardValue(slot.wPunkte, candidate);
-                }
-            }
-            std::vector<float> worst(2 * kRows);
-            std::vector<std::int32_t> races(2 * kRows);
-            SeriesRanking::WorstTwoRacesOfRows(values.data(), kRows, kRaces, sign, worst.data(), worst.data() + kRows,
-                                               races.data(), races.data() + kRows);
-            for (int r = 0; r < kRows; ++r) {
-                std::vector<Slot> oneRow(slots.begin() + r * kRaces, slots.begin() + (r + 1) * kRaces);
-                const SeriesRanking::DiscardedRaces expected = SeriesRanking::DiscardOneOrTwoWorst(
-                    oneRow.data(), count, kRaces, sign, [](int) { return true; });
-                std::vector<Slot> atOnce(slots.begin() + r * kRaces, slots.begin() + (r + 1) * kRaces);
-                const SeriesRanking::DiscardedRaces chosen =
-                    SeriesRanking::DiscardRaces(atOnce.data(), count, races[std::size_t(r)], races[std::size_t(kRows + r)]);
-                EXPECT_EQ(chosen.first, expected.first) << "sign " << sign << ", count " << count << ", row " << r;
-                EXPECT_EQ(chosen.second, expected.second) << "sign " << sign << ", count " << count << ", row " << r;
-            }
-        }
-    }
-}
-
 TEST(SortSeriesRows, SortsOnlyTheGivenRange)
 {
     gErgType rows = SeriesRows({{"M 1", {9}}, {"M 2", {5}}, {"M 3", {1}}, {"M 4", {0}}});

@@ -3,6 +3,7 @@
 #include "gui/filedialogs.h"
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <vector>
 
@@ -11,7 +12,10 @@
 // desktop's own file dialog is no window of the program's, so no key can reach it.
 class ScriptedFileDialogs : public FileDialogUi {
 public:
+    // The answers of the dialogs that choose one file.
     std::deque<QString> names;
+    // The answers of the dialogs that choose several files at once, one list per dialog.
+    std::deque<QStringList> nameLists;
     std::vector<TFileDialogRequest> requests;
 
     QString ChooseFile(const TFileDialogRequest& request) override
@@ -22,5 +26,14 @@ public:
         QString name = names.front();
         names.pop_front();
         return name;
+    }
+    QStringList ChooseFiles(const TFileDialogRequest& request) override
+    {
+        requests.push_back(request);
+        if (nameLists.empty())
+            return QStringList();
+        QStringList chosen = nameLists.front();
+        nameLists.pop_front();
+        return chosen;
     }
 };

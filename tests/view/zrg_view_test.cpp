@@ -1,8 +1,8 @@
 #include "view/zrg_view.h"
 
 #include "core/racefile.h"
-#include "gui/filedialogs.h"
 #include "core/zrgsettings.h"
+#include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 #include "view/browsercontrol.h"
 #include "view/listgenerator.h"
@@ -30,28 +30,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
-#include <deque>
-#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kStamm = QStringLiteral("STAMMDATEN");
-
-class ScriptedFileDialogs : public FileDialogUi {
-public:
-    std::deque<QString> names;
-    std::vector<TFileDialogRequest> requests;
-    QString ChooseFile(const TFileDialogRequest& request) override
-    {
-        requests.push_back(request);
-        if (names.empty())
-            return QString();
-        QString name = names.front();
-        names.pop_front();
-        return name;
-    }
-};
 
 // Two races, a class group and an ORCint group, three entries.
 class ViewTest : public ::testing::Test {
