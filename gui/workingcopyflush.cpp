@@ -87,13 +87,13 @@ TWorkingCopyFlush::TWorkingCopyFlush(QWidget* window, TData_RaceFile& raceFile)
     TWorkingCopyInputs::InstallOnce();
     WorkingCopyFlushes().removeAll(nullptr);
     WorkingCopyFlushes().append(this);
-    // A field left, by Tab, a click or a mnemonic: its value is committed.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        if (old && m_window && (old == m_window || m_window->isAncestorOf(old)))
+    // A field left for another control of the window, by Tab, a click or a mnemonic: its value is
+    // committed. Where the focus leaves the window, the window's own flush at its deactivation writes.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inWindow = [this](QWidget* w) { return w && m_window && (w == m_window || m_window->isAncestorOf(w)); };
+        if (inWindow(old) && inWindow(now))
             FlushSoon();
     });
-    // Back from one of its own dialogs (a name asked for, a question answered), what the command wrote
-    // after it closed has had no key or click of its own.
     window->installEventFilter(this);
 }
 
@@ -126,8 +126,12 @@ void TWorkingCopyFlush::NoteInput(const QEvent* event)
 
 bool TWorkingCopyFlush::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::WindowActivate)
+    // Back from one of its own dialogs (a name asked for, a question answered): what the command wrote
+    // after it closed has had no key or click of its own.
+    if (watched == m_window && event->type() == QEvent::WindowActivate && m_waitingForActivation) {
+        m_waitingForActivation = false;
         FlushSoon();
+    }
     return false;
 }
 
@@ -142,6 +146,12 @@ void TWorkingCopyFlush::FlushSoon()
 void TWorkingCopyFlush::Flush()
 {
     m_queued = false;
+    // A dialog the command opened is up (its handler has not written yet), or the window was left and
+    // its own flush wrote: the window's next activation flushes what is left.
+    if (!m_window || !m_window->isActiveWindow()) {
+        m_waitingForActivation = true;
+        return;
+    }
     if (!m_raceFile.IsChangedSinceLastFlush())
         return;
     // A failure is told once, not again at every key until something new is written.

@@ -3,8 +3,10 @@
 // nothing he entered: the race file is flushed when a field of the window is left, on Enter or Esc in a
 // field, and after every other key or click in the window (a box ticked, a choice picked, an entry made,
 // a grid cell committed). One write per committed value, never one per typed key: the keys typed into a
-// field reach only the store's memory, and a flush with nothing changed writes nothing. The window's
-// flush at its deactivation stays as it was.
+// field reach only the store's memory, and a flush with nothing changed writes nothing. It writes only
+// while the window is the active one: a commit that lets the window go (to another window, or to a
+// dialog the command opened) is written by the window's own flush at its deactivation, or at the
+// window's next activation, after the command is through.
 
 #include <QObject>
 #include <QPointer>
@@ -35,6 +37,8 @@ private:
     QPointer<QWidget> m_window;
     TData_RaceFile& m_raceFile;
     bool m_queued = false;
+    // A flush was asked for while the window was not the active one.
+    bool m_waitingForActivation = false;
     // A failed flush is told once; it is tried again when something more was written.
     bool m_failed = false;
     quint64 m_failedRevision = 0;
