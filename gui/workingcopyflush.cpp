@@ -90,7 +90,9 @@ TWorkingCopyFlush::TWorkingCopyFlush(QWidget* window, TData_RaceFile& raceFile)
     // A field left for another control of the window, by Tab, a click or a mnemonic: its value is
     // committed. Where the focus leaves the window, the window's own flush at its deactivation writes.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        const auto inWindow = [this](QWidget* w) { return w && m_window && (w == m_window || m_window->isAncestorOf(w)); };
+        const auto inWindow = [this](QWidget* w) {
+            return w && m_window && (w == m_window || m_window->isAncestorOf(w));
+        };
         if (inWindow(old) && inWindow(now))
             FlushSoon();
     });
