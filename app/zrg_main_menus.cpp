@@ -56,6 +56,10 @@ void TZRGMain::CreateMenus()
     MenuDatei->addAction(ActionOeffnen);
     MenuItemSpeichern = MenuDatei->addAction(QStringLiteral("&Speichern"));
     GiveShortcut(MenuItemSpeichern, QKeySequence(Qt::CTRL | Qt::Key_S));
+    // The officer saves from the window he works in: Ctrl+S in every window of the program (save one
+    // that holds him to an answer first, a modal dialog or question) runs this "Speichern", which takes
+    // what every window holds typed first.
+    MenuItemSpeichern->setShortcutContext(Qt::ApplicationShortcut);
     MenuItemSpeichernUnter = MenuDatei->addAction(QStringLiteral("Speichern &unter"));
     connect(MenuItemSpeichern, &QAction::triggered, this, &TZRGMain::MenuSpeichernClick);
     connect(MenuItemSpeichernUnter, &QAction::triggered, this, &TZRGMain::MenuSpeichernUnterClick);

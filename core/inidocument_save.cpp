@@ -117,9 +117,8 @@ QByteArray IniDocument::Encode(const QString& text, Encoding encoding)
 void IniDocument::UpdateFile() const
 {
     const QByteArray bytes = ToBytes();
-    SafeWriteOptions options;
-    options.ownerOnly = IsPrivateFile(m_fileName, bytes, m_encoding);
-    // A race file the officer keeps as a link to his file elsewhere is written there.
-    options.followLinkToFile = !IsProgramNamedFile(m_fileName);
-    WriteFileSafely(m_fileName, bytes, options);
+    // Written as a file of its own at its name, whatever link stands there now: a race file kept as a
+    // link is handed here under the name of the file it led to when the officer opened it
+    // (TData_RaceFile), never under a name someone may have turned into a link since.
+    WriteFileSafely(m_fileName, bytes, IsPrivateFile(m_fileName, bytes, m_encoding));
 }

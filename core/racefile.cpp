@@ -35,6 +35,12 @@ const QString kWorkingCopyIsLink =
     QStringLiteral("An der Stelle der Arbeitskopie steht eine Verknüpfung auf eine andere Datei. Die Regattadatei "
                    "wird nicht geöffnet; entfernen Sie die Verknüpfung \"%1\".");
 
+// Someone who may write the race file's folder can swap the file for a link to another file of the
+// officer's while it is open: a save must never go there, nor replace a file put in its place.
+const QString kRaceFileReplaced =
+    QStringLiteral("Unter ihrem Namen steht seit dem Öffnen eine Verknüpfung oder eine andere Datei; diese bleibt, "
+                   "wie sie ist. Speichern Sie die Regatta mit \"Speichern unter\" unter einem Namen Ihrer Wahl.");
+
 QString WorkingCopyQuestion(const QString& firstSentence)
 {
     return firstSentence + u'\r'
@@ -101,6 +107,7 @@ TData_RaceFile::TData_RaceFile(const QString& programPath, const QStringList& ar
         }
     }
     NoteWorkingCopyWritten();
+    NoteRaceFilePlace();
     WriteActualFile();
     TakeOpenedDocument(std::move(opened), loadWorkingCopy);
 }
@@ -250,18 +257,31 @@ void TData_RaceFile::ReturnToFlushFileData()
     RefreshMirrors();
 }
 
+void TData_RaceFile::WriteRaceFileWhereItWasOpened()
+{
+    // A name set from outside the store's own openings counts as chosen now.
+    if (m_raceFilePlace.name != s_filename)
+        NoteRaceFilePlace();
+    const ChosenFilePlace now = PlaceOfChosenFile(s_filename);
+    if (now.identity.exists() && !now.LeadsToTheSameFileAs(m_raceFilePlace))
+        throw EFileWriteError(s_filename, kRaceFileReplaced);
+    // A race file gone since is written anew at its name.
+    MemIniFile.SetFileName(now.identity.exists() ? m_raceFilePlace.file : s_filename);
+    try {
+        MemIniFile.UpdateFile();
+    } catch (...) {
+        MemIniFile.SetFileName(s_workfilename);
+        throw;
+    }
+    MemIniFile.SetFileName(s_workfilename);
+    NoteRaceFilePlace();
+}
+
 bool TData_RaceFile::savefile()
 {
     flushfile();
     if (b_filechanged) {
-        MemIniFile.SetFileName(s_filename);
-        try {
-            MemIniFile.UpdateFile();
-        } catch (...) {
-            MemIniFile.SetFileName(s_workfilename);
-            throw;
-        }
-        MemIniFile.SetFileName(s_workfilename);
+        WriteRaceFileWhereItWasOpened();
         b_filechanged = false;
     }
     return true;
@@ -270,9 +290,10 @@ bool TData_RaceFile::savefile()
 bool TData_RaceFile::savefileAs(const QString& NewFileName)
 {
     // The document goes to its new name first: the old working copy is not flushed, since its folder
-    // may be gone (a stick pulled out), and that must never stop a save somewhere else.
+    // may be gone (a stick pulled out), and that must never stop a save somewhere else. A link the
+    // officer chose is written where it leads.
     const QString name = ChangeFileExt(NewFileName, QStringLiteral(".zrg"));
-    MemIniFile.SetFileName(name);
+    MemIniFile.SetFileName(PlaceOfChosenFile(name).file);
     try {
         MemIniFile.UpdateFile();
     } catch (...) {
@@ -281,6 +302,7 @@ bool TData_RaceFile::savefileAs(const QString& NewFileName)
     }
     RemoveOwnWorkingCopy();
     s_filename = name;
+    NoteRaceFilePlace();
     s_workfilename = ChangeFileExt(name, QStringLiteral(".~zrg"));
     MemIniFile.SetFileName(s_workfilename);
     MemIniFile.UpdateFile();
@@ -310,6 +332,8 @@ void TData_RaceFile::OpenOrNewfile(const QString& Newfilename)
         WriteFileSafely(fileName, " ");
         created = IdentityOf(fileName);
     }
+    // Where the name leads as the file is read is where its saves go.
+    const ChosenFilePlace place = PlaceOfChosenFile(fileName);
     IniDocument opened;
     try {
         opened = LoadForOpening(fileName, workFileName, loadWorkingCopy);
@@ -322,6 +346,7 @@ void TData_RaceFile::OpenOrNewfile(const QString& Newfilename)
         RemoveOwnWorkingCopy();
     s_filename = fileName;
     s_workfilename = workFileName;
+    m_raceFilePlace = place;
     NoteWorkingCopyWritten();
     WriteActualFile();
     TakeOpenedDocument(std::move(opened), loadWorkingCopy);

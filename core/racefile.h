@@ -454,6 +454,12 @@ private:
     CoreUi& m_ui;
     // The working copy as this store last wrote it: its end removes only that one.
     FileIdentity m_madeWorkingCopy;
+    // Where the race file's name led when the officer opened or chose it, taken again at every save.
+    ChosenFilePlace m_raceFilePlace;
+    void NoteRaceFilePlace() { m_raceFilePlace = PlaceOfChosenFile(s_filename); }
+    // Writes the document to the race file where its name led at the opening; refuses (EFileWriteError)
+    // where a link or another file has been put at the name since.
+    void WriteRaceFileWhereItWasOpened();
     // Unescaped stored texts (or defaults) by section and key; the engine reads the same values many
     // times, and parsing them once per change of the document is enough. The element boundaries and
     // first sub-elements are kept with the text, so a per-race read neither walks nor copies the list.

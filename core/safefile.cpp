@@ -94,15 +94,7 @@ bool WriteAll(int fd, const QByteArray& bytes)
 // Where a write of `path` goes: the file a link leads to, when the options allow following it to a file.
 QByteArray WriteTarget(const QString& path, const SafeWriteOptions& options)
 {
-    const QByteArray native = Native(path);
-    struct stat link {};
-    if (!options.followLinkToFile || ::lstat(native.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return native;
-    struct stat file {};
-    char resolved[PATH_MAX];
-    if (::stat(native.constData(), &file) == 0 && S_ISREG(file.st_mode) && ::realpath(native.constData(), resolved))
-        return QByteArray(resolved);
-    return native;
+    return Native(options.followLinkToFile ? PlaceOfChosenFile(path).file : path);
 }
 
 } // namespace
@@ -236,6 +228,21 @@ FileIdentity IdentityOf(const QString& path)
         return {};
     return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
             qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+ChosenFilePlace PlaceOfChosenFile(const QString& path)
+{
+    ChosenFilePlace place{path, path, IdentityOf(path)};
+    const QByteArray native = Native(path);
+    struct stat link {};
+    struct stat file {};
+    char resolved[PATH_MAX];
+    if (::lstat(native.constData(), &link) == 0 && S_ISLNK(link.st_mode) && ::stat(native.constData(), &file) == 0
+        && S_ISREG(file.st_mode) && ::realpath(native.constData(), resolved)) {
+        place.file = QFile::decodeName(resolved);
+        place.identity = IdentityOf(place.file);
+    }
+    return place;
 }
 
 bool LinkFileSafely(const QString& existing, const QString& path)

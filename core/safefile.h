@@ -12,9 +12,10 @@ class QFileDevice;
 struct SafeWriteOptions {
     // Readable and writable by its owner alone (0600) before any byte is in it.
     bool ownerOnly = false;
-    // A file the officer named (a race file, an export chosen in a dialog) may be a link to his file
-    // elsewhere: the write then goes to that file. Every name the program makes itself is written as a
-    // new file at that name, so a link there is replaced, never followed; so is a link that leads nowhere.
+    // A file the officer has just chosen in a dialog (an export) may be a link to his file elsewhere:
+    // the write then goes to that file. Every other name is written as a new file at that name, so a
+    // link there is replaced, never followed; so is a link that leads nowhere. (A race file, kept open
+    // while others may change its folder, goes where its name led when it was opened: ChosenFilePlace.)
     bool followLinkToFile = false;
     // Forced to the disk before it takes the old file's place. Only a file made again at every use (the
     // page the browser shows) goes without.
@@ -49,6 +50,24 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 FileIdentity IdentityOf(const QString& path);
+
+// Where the officer's file at a name is written: the file a symbolic link there leads to (followed to
+// its end) where that is a regular file, else the name itself; with that file as it stands. Taken when
+// he opens or chooses the file, it tells at a later save whether the name still leads to the same file:
+// a link put there since, or another file, must never take the save to where it points.
+struct ChosenFilePlace {
+    QString name;          // the name as he chose it
+    QString file;          // where a write of it goes
+    FileIdentity identity; // of `file`, or of whatever stands at `name` where it leads to no file
+    // The name leads to the same file as before (a write of it, which makes the file anew, aside):
+    // the same place, and the same file there or none at either time.
+    bool LeadsToTheSameFileAs(const ChosenFilePlace& before) const
+    {
+        return name == before.name && file == before.file && identity.exists() == before.identity.exists()
+               && identity.device == before.identity.device && identity.inode == before.identity.inode;
+    }
+};
+ChosenFilePlace PlaceOfChosenFile(const QString& path);
 
 // Gives the file `existing` (a link followed to its file) the further name `path`, replacing what
 // `path` named, so both names hold the same bytes until a safe write replaces either with a new file.

@@ -2,6 +2,7 @@
 
 #include "core/racefile.h"
 #include "gui/commitrule.h"
+#include "gui/workingcopyflush.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -93,6 +94,7 @@ TActivationWatch::TActivationWatch(QWidget* window, std::function<quint64()> rev
 TActivationWatch::TActivationWatch(QWidget* window, TData_RaceFile& raceFile)
     : TActivationWatch(window, [&raceFile] { return raceFile.MemIniFile.Revision(); })
 {
+    new TWorkingCopyFlush(window, raceFile);
 }
 
 bool TActivationWatch::ShouldRefresh()

@@ -34,7 +34,8 @@ public:
     // Watches `window` (and becomes its child). `revision` gives the store's revision; without it only
     // the return from the window's own dialogs is told apart.
     explicit TActivationWatch(QWidget* window, std::function<quint64()> revision = {});
-    // Watches `window` for changes of `raceFile`, which outlives the window.
+    // Watches `window` for changes of `raceFile`, which outlives the window; what is committed in the
+    // window reaches the working copy at once (TWorkingCopyFlush).
     TActivationWatch(QWidget* window, TData_RaceFile& raceFile);
 
     // True when, since the window's last deactivation, only its own dialogs and message boxes (modal

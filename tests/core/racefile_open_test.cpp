@@ -415,12 +415,12 @@ TEST_F(RaceFileOpenTest, AWorkingCopyIsASecondNameOnlyOfAFileItsWritesCannotReac
     const auto everyone = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     dir.write("real.zrg", content);
     QFile::setPermissions(dir.file("real.zrg"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ASSERT_EQ(::chown(QFile::encodeName(dir.file("real.zrg")).constData(), OrdinaryUserId, OrdinaryUserId), 0);
+    ASSERT_TRUE(GiveToOrdinaryUser(dir.file("real.zrg")));
     ASSERT_TRUE(QFile::link(dir.file("real.zrg"), dir.file("linked.zrg")));
     dir.write("locked.zrg", content);
     QFile::setPermissions(dir.file("locked.zrg"), everyone);
     // Owned by the user, so the system itself would allow the second name.
-    ASSERT_EQ(::chown(QFile::encodeName(dir.file("locked.zrg")).constData(), OrdinaryUserId, OrdinaryUserId), 0);
+    ASSERT_TRUE(GiveToOrdinaryUser(dir.file("locked.zrg")));
     struct Case {
         const char* name;
         const char* file; // the file whose bytes a second name shares, if any

@@ -238,6 +238,9 @@ TEST_F(PickUpOwnBoxTest, BackFromItsOwnMessageTheListsStayAndAnotherWindowsChang
     const QString workFile = rf->MemIniFile.FileName();
     const QString gone = dir.file("gone/regatta.~zrg");
     rf->MemIniFile.SetFileName(gone);
+    // The tick is in the working copy already; what the turn to another window has to write is a change
+    // still only in memory.
+    rf->Setkey("STAMMDATEN", "Ort", 0, 0, "Laboe");
     {
         officer::ModalAnswers answers;
         answers.ThenMessageConfirmed();

@@ -33,6 +33,16 @@ private:
     bool m_active = false;
 };
 
+// Makes `path` a file of the account the test acts as inside OrdinaryUserRights: under the super-user
+// the ordinary user's; under any other account the test's own, which it is already. So a case about a
+// file of the user's own runs under every account, and needs no super-user.
+inline bool GiveToOrdinaryUser(const QString& path)
+{
+    if (geteuid() != 0)
+        return QFile::exists(path);
+    return ::chown(QFile::encodeName(path).constData(), OrdinaryUserId, OrdinaryUserId) == 0;
+}
+
 // Every permission for everyone, so the ordinary user may work in (and the test clean up) the folder.
 inline void OpenToEveryone(const QString& folder)
 {
