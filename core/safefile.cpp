@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -91,6 +92,33 @@ bool WriteAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+SyncToDiskFunction& SyncToDiskSeam()
+{
+    static SyncToDiskFunction sync;
+    return sync;
+}
+
+int SyncToDisk(int fd)
+{
+    const SyncToDiskFunction& sync = SyncToDiskSeam();
+    return sync ? sync(fd) : ::fsync(fd);
+}
+
+// The rename is only in the folder's list of names until that list reaches the disk: a power cut before
+// it can bring back the old file, or, for a file saved the first time, none at all.
+void SyncFolderOfFile(const QByteArray& file)
+{
+    const qsizetype slash = file.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : file.left(slash);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // The new file has the name already, whatever the answer: a file system that cannot force a folder
+    // (some refuse it) is no failed save.
+    SyncToDisk(fd);
+    ::close(fd);
+}
+
 // Where a write of `path` goes: the file a link leads to, when the options allow following it to a file.
 QByteArray WriteTarget(const QString& path, const SafeWriteOptions& options)
 {
@@ -164,7 +192,7 @@ void WriteFileSafely(const QString& path, const QByteArray& bytes, const SafeWri
         fail(errno);
     if (!WriteAll(fd, bytes))
         fail(errno);
-    if (options.forceToDisk && ::fsync(fd) != 0)
+    if (options.forceToDisk && SyncToDisk(fd) != 0)
         fail(errno);
     if (::close(fd) != 0) {
         const int error = errno;
@@ -176,6 +204,13 @@ void WriteFileSafely(const QString& path, const QByteArray& bytes, const SafeWri
         ::unlink(temporary.constData());
         throw EFileWriteError(path, WriteFailureReason(error, path));
     }
+    if (options.forceToDisk)
+        SyncFolderOfFile(target);
+}
+
+void SetSyncToDiskFunction(SyncToDiskFunction sync)
+{
+    SyncToDiskSeam() = std::move(sync);
 }
 
 void WriteFileSafely(const QString& path, const QByteArray& bytes, bool ownerOnly)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QFileDevice;
 
 struct SafeWriteOptions {
@@ -23,13 +25,21 @@ struct SafeWriteOptions {
 };
 
 // Writes `bytes` to `path` through a temporary file beside it (a name of the program's own, see
-// IsOwnTemporaryFileName) and a rename. Throws EFileWriteError with the reason; the file that was there
-// stays as it was. The file keeps the mode it had (a new one follows the umask).
+// IsOwnTemporaryFileName) and a rename; with forceToDisk the file's bytes reach the disk before the
+// rename and the folder's new name after it, so a power cut leaves the old file or the new one. Throws
+// EFileWriteError with the reason; the file that was there stays as it was. The file keeps the mode it
+// had (a new one follows the umask).
 void WriteFileSafely(const QString& path, const QByteArray& bytes, const SafeWriteOptions& options);
 void WriteFileSafely(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
 
 // As WriteFileSafely, for a file the officer chose: a link to an existing file is followed.
 void WriteChosenFileSafely(const QString& path, const QByteArray& bytes);
+
+// The call that forces what was written through the descriptor `fd` to the disk, fsync: the bytes of a
+// file, or the names a folder holds. A test replaces it to see what is forced when; an empty function
+// puts fsync back. Returns 0, or -1 with errno set.
+using SyncToDiskFunction = std::function<int(int fd)>;
+void SetSyncToDiskFunction(SyncToDiskFunction sync);
 
 // Writes `bytes` over the regular file `path` in place, without a temporary file, where the program may
 // write it, it is no link and its blocks hold the new bytes; false, with nothing written, where not. Only for a file made again at

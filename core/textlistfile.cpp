@@ -26,15 +26,15 @@ bool MayHoldLineEnd(const char16_t* p)
     return near != 0;
 }
 
-// No zero character and no surrogate without its partner: what UTF-16 of a text holds. The decoder
-// lets a lone surrogate through.
+// No surrogate without its partner: what UTF-16 holds. The decoder lets a lone surrogate through. A zero
+// character is UTF-16, but no text: the control character check refuses it, as in every other encoding.
 bool IsWellFormedText(QStringView text)
 {
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
     for (; p < end; ++p) {
         const char16_t c = *p;
-        if (c == 0 || QChar::isLowSurrogate(c))
+        if (QChar::isLowSurrogate(c))
             return false;
         if (QChar::isHighSurrogate(c)) {
             if (p + 1 == end || !QChar::isLowSurrogate(p[1]))

@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <limits>
 
-TTransferWatch::TTransferWatch(QNetworkReply* reply, QDeadlineTimer deadline)
-    : QObject(reply), m_reply(reply), m_deadline(new QTimer(this))
+TTransferWatch::TTransferWatch(QNetworkReply* reply, QDeadlineTimer deadline, qint64 maxAnswerBytes)
+    : QObject(reply), m_reply(reply), m_deadline(new QTimer(this)), m_maxAnswerBytes(maxAnswerBytes)
 {
     m_deadline->setSingleShot(true);
     connect(m_deadline, &QTimer::timeout, this, [this] { Stop(TTransferEnd::Deadline); });
@@ -15,8 +15,19 @@ TTransferWatch::TTransferWatch(QNetworkReply* reply, QDeadlineTimer deadline)
         if (sent > 0 || total > 0)
             Q_EMIT progress(sent, total > 0 ? total : -1);
     });
+    // An answer without its length is counted as it comes: the owners read it only at its end, so what
+    // waits to be read is all that came. Qt reports the progress at most every 100 ms, the last time with
+    // the reply finished, so a fast answer can be whole before a report shows it beyond the bound.
+    connect(reply, &QIODevice::readyRead, this, [this] {
+        if (m_reply->bytesAvailable() > m_maxAnswerBytes)
+            Stop(TTransferEnd::TooLarge);
+    });
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (received > MaxAnswerBytes || total > MaxAnswerBytes) {
+        if (received > m_maxAnswerBytes || total > m_maxAnswerBytes) {
+            // The last report comes with the reply finished already: an answer whole by then is refused
+            // all the same, though there is nothing left to break off.
+            if (m_end == TTransferEnd::Running && m_reply->isFinished())
+                m_end = TTransferEnd::TooLarge;
             Stop(TTransferEnd::TooLarge);
             return;
         }
@@ -24,7 +35,7 @@ TTransferWatch::TTransferWatch(QNetworkReply* reply, QDeadlineTimer deadline)
     });
     // The announced length is known before the body: a large one is refused before any of it is read.
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-        if (m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > MaxAnswerBytes)
+        if (m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > m_maxAnswerBytes)
             Stop(TTransferEnd::TooLarge);
     });
     connect(reply, &QNetworkReply::finished, m_deadline, &QTimer::stop);

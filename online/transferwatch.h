@@ -29,7 +29,8 @@ enum class TTransferEnd { Running, TooLarge, Deadline, Cancelled };
 class TTransferWatch : public QObject {
     Q_OBJECT
 public:
-    TTransferWatch(QNetworkReply* reply, QDeadlineTimer deadline);
+    // The services all keep MaxAnswerBytes; a test gives a small bound, so an answer beyond it stays small.
+    TTransferWatch(QNetworkReply* reply, QDeadlineTimer deadline, qint64 maxAnswerBytes = MaxAnswerBytes);
 
     TTransferEnd end() const { return m_end; }
     // The text for an end the watch caused; empty while the transfer ended by itself.
@@ -46,5 +47,6 @@ private:
 
     QNetworkReply* m_reply;
     QTimer* m_deadline;
+    qint64 m_maxAnswerBytes;
     TTransferEnd m_end = TTransferEnd::Running;
 };

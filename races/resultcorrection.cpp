@@ -213,11 +213,13 @@ void TResultCorrection::korrektur(int alt, int neu, int mode)
         const int p = TrimmedStrToIntDef(m_rf.Getkey(id, kZielplatz, wf, 0), 0);
         if (p == 0)
             continue;
+        // The moved entry's own place is written afterwards. Another at the old place (a dead heat) keeps
+        // its order: moving back leaves no gap there, so it stays; moving forward puts one more ahead of it.
         int moved = p;
         if (alt < neu) {
-            if (alt <= p && p <= neu)
+            if (alt < p && p <= neu)
                 moved = p - 1;
-        } else if (neu <= p && p < alt) {
+        } else if (neu < alt && neu <= p && p <= alt) {
             moved = p + 1;
         }
         if (moved != p)

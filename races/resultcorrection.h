@@ -86,6 +86,8 @@ public:
     int berechne_max_platz() const;
     // Renumbers the places of the entry list in race wf for an entry moved from `alt` to `neu` (mode 3,
     // the only one): moving back closes the gap, moving forward opens one; a new place 0 counts as 999.
+    // An entry sharing the old place keeps it when the other moves back and goes down one when it
+    // moves forward, so neither ties it with another nor takes its place.
     void korrektur(int alt, int neu, int mode = 3);
     // Writes every value of the dialog into the race file (the apply steps in their order); writes
     // nothing while Eingabefehler finds a value to refuse.

@@ -5,28 +5,56 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <iterator>
 
+namespace {
+
+// The one set of characters HTML text and attributes escape, with their entities: HtmlValue writes
+// them and every fast path asks IsHtmlEscaped, so no path can let one through that another escapes.
+struct HtmlEscapedCharacter {
+    char16_t character;
+    QLatin1StringView entity;
+};
+constexpr HtmlEscapedCharacter kHtmlEscapedCharacters[] = {
+    {u'&', QLatin1StringView("&amp;")}, {u'<', QLatin1StringView("&lt;")},   {u'>', QLatin1StringView("&gt;")},
+    {u'"', QLatin1StringView("&quot;")}, {u'\'', QLatin1StringView("&#39;")},
+};
+
+// All of them lie below U+0040: one bit each, so a cell's character is checked with one shift.
+constexpr quint64 HtmlEscapedBits()
+{
+    quint64 bits = 0;
+    for (const HtmlEscapedCharacter& escaped : kHtmlEscapedCharacters)
+        bits |= quint64(1) << escaped.character;
+    return bits;
+}
+constexpr quint64 kHtmlEscapedBits = HtmlEscapedBits();
+static_assert(std::all_of(std::begin(kHtmlEscapedCharacters), std::end(kHtmlEscapedCharacters),
+                          [](const HtmlEscapedCharacter& escaped) { return escaped.character < 64; }));
+
+bool IsHtmlEscaped(char16_t u)
+{
+    return u < 64 && ((kHtmlEscapedBits >> u) & 1) != 0;
+}
+
+} // namespace
 
 QString HtmlValue(const QString& value)
 {
     // Most values need no entity: they go out as they are, without a copy.
-    const auto special = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'';
-    };
-    if (std::none_of(value.cbegin(), value.cend(), special))
+    if (std::none_of(value.cbegin(), value.cend(), [](QChar c) { return IsHtmlEscaped(c.unicode()); }))
         return value;
     QString out;
     out.reserve(value.size() + value.size() / 8);
     for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'&': out += QStringLiteral("&amp;"); break;
-        case u'<': out += QStringLiteral("&lt;"); break;
-        case u'>': out += QStringLiteral("&gt;"); break;
-        case u'"': out += QStringLiteral("&quot;"); break;
-        case u'\'': out += QStringLiteral("&#39;"); break;
-        default: out += c;
+        const char16_t u = c.unicode();
+        if (!IsHtmlEscaped(u)) {
+            out += c;
+            continue;
         }
+        for (const HtmlEscapedCharacter& escaped : kHtmlEscapedCharacters)
+            if (escaped.character == u)
+                out += escaped.entity;
     }
     return out;
 }
@@ -39,9 +67,6 @@ bool CellShowsAsStored(QStringView value, bool umlautEntities)
 
 bool CellShowsAsStored(QStringView value, bool umlautEntities, bool& beyondAscii)
 {
-    // The characters HtmlValue escapes all lie below U+0040: one bit each.
-    constexpr quint64 escaped = (quint64(1) << u'&') | (quint64(1) << u'<') | (quint64(1) << u'>')
-                                | (quint64(1) << u'"') | (quint64(1) << u'\'');
     // Every umlaut lies at U+00C4 or above.
     const char16_t entities = umlautEntities ? 0xC4 : 0xFFFF;
     const QChar* c = value.begin();
@@ -57,7 +82,7 @@ bool CellShowsAsStored(QStringView value, bool umlautEntities, bool& beyondAscii
         return false;
     for (; c != end; ++c) {
         const char16_t u = c->unicode();
-        if ((u < 64 && ((escaped >> u) & 1)) || u >= entities)
+        if (IsHtmlEscaped(u) || u >= entities)
             return false;
         ored |= u;
     }

@@ -161,6 +161,62 @@ TEST(DecodeTextCheckedTest, BrokenUnmarkedUtf16IsRefused)
     EXPECT_EQ(text, "[M 1]\r\nName=Müller\r\n");
 }
 
+// Tab, CR and LF are the only control characters a list, a table or an import file holds: every other
+// one, in every encoding a file is read in, makes it no text file, and the message names where it stands.
+TEST(DecodeTextCheckedTest, EveryControlCharacterButTabCrAndLfIsNoText)
+{
+    using Encoding = IniDocument::Encoding;
+    const struct {
+        const char* what;
+        QByteArray (*bytes)(const QString& text);
+        Encoding encoding;
+    } encodings[] = {
+        {"code page", [](const QString& text) { return ToAnsi(text); }, Encoding::Ansi},
+        {"UTF-8", [](const QString& text) { return text.toUtf8(); }, Encoding::Utf8},
+        {"UTF-8 with its mark", [](const QString& text) { return "\xEF\xBB\xBF" + text.toUtf8(); }, Encoding::Utf8},
+        {"UTF-16 LE", [](const QString& text) { return Utf16Bytes(text, true); }, Encoding::Utf16LE},
+        {"UTF-16 BE", [](const QString& text) { return Utf16Bytes(text, false); }, Encoding::Utf16BE},
+        {"UTF-16 LE with its mark", [](const QString& text) { return "\xFF\xFE" + Utf16Bytes(text, true); },
+         Encoding::Utf16LE},
+        {"UTF-16 BE with its mark", [](const QString& text) { return "\xFE\xFF" + Utf16Bytes(text, false); },
+         Encoding::Utf16BE},
+    };
+    const QString head = QStringLiteral("Segelnr;Name\r\nAUT 12;M");
+    for (const auto& e : encodings) {
+        for (char16_t character = 0; character <= 0x20; ++character) {
+            SCOPED_TRACE(std::string(e.what) + ", character " + std::to_string(int(character)));
+            const QString written = head + QChar(character) + QStringLiteral("\u00fcller\r\n");
+            QString text, error;
+            Encoding encoding = Encoding::Ansi;
+            const bool read = DecodeTextChecked(e.bytes(written), text, encoding, error);
+            if (character == u'\t' || character == u'\r' || character == u'\n' || character == u' ') {
+                ASSERT_TRUE(read) << error.toStdString();
+                EXPECT_EQ(text, written);
+                EXPECT_EQ(int(encoding), int(e.encoding));
+                continue;
+            }
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(text.isEmpty());
+            EXPECT_EQ(error, QStringLiteral("Die Datei ist keine Textdatei: sie enthält an Stelle %1 das Steuerzeichen %2.")
+                                 .arg(head.size() + 1)
+                                 .arg(int(character)));
+        }
+    }
+    // Bytes that decode as nothing (UTF-16 cut at an odd byte) and hold a control byte beside the zeros of
+    // UTF-16 are no text file either, named by that byte.
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "cut UTF-16 with its mark" : "cut UTF-16");
+        const QByteArray mark = marked ? QByteArray("\xFF\xFE") : QByteArray();
+        const QByteArray bytes = mark + Utf16Bytes(head + QChar(0x1B) + QStringLiteral("x\r\n"), true) + 'A';
+        QString text, error;
+        Encoding encoding = Encoding::Ansi;
+        EXPECT_FALSE(DecodeTextChecked(bytes, text, encoding, error));
+        EXPECT_TRUE(text.isEmpty());
+        EXPECT_EQ(error, QStringLiteral("Die Datei ist keine Textdatei: sie enthält an Stelle %1 das Steuerzeichen 27.")
+                             .arg(mark.size() + 2 * head.size() + 1));
+    }
+}
+
 TEST(UnmarkedUtf16Test, ZerosOnOneSideOfMostPairs)
 {
     EXPECT_EQ(UnmarkedUtf16(Utf16Bytes("AB", true)), TUnmarkedUtf16::LittleEndian);

@@ -90,6 +90,41 @@ TEST_F(ResultCorrectionTest, APlaceMoveRenumbersTheOtherEntries)
     }
 }
 
+// An entry that shares the old place in a dead heat keeps its order against the others: moved back, the
+// one it shared the place with leaves no gap, so it keeps the place; moved forward, one more entry is
+// ahead of it, so it goes one place down with the others in between.
+TEST_F(ResultCorrectionTest, AnEntryTiedAtTheOldPlaceKeepsItsOrderWhenTheOtherMoves)
+{
+    struct TiedCase {
+        const char* before; // M 1 .. M 7
+        const char* id;
+        const char* newPlace;
+        const char* places; // afterwards
+    };
+    const TiedCase cases[] = {
+        {"1 2 3 4 4 6 ", "M 4", "6", "1 2 3 6 4 5 "},  // back to the end
+        {"1 2 3 4 4 6 ", "M 5", "5", "1 2 3 4 5 6 "},  // back by one
+        {"1 1 3 4 5 6 ", "M 1", "3", "3 1 2 4 5 6 "},  // the tie at the first place keeps its place
+        {"1 1 3 4 5 6 ", "M 2", "0", "1  2 3 4 5 "},   // cleared
+        {"1 2 3 4 4 6 ", "M 5", "2", "1 3 4 5 2 6 "},  // forward
+        {"1 2 2 4 5 6 ", "M 3", "1", "2 3 1 4 5 6 "},  // forward to the first place
+        {"1 2 3 4 5 6 ", "M 3", "5", "1 2 5 3 4 6 "},  // without a tie as ever
+        {"1 2 3 4 5 6 ", "M 5", "3", "1 2 4 5 3 6 "},
+    };
+    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    for (const TiedCase& c : cases) {
+        const QStringList before = QString::fromLatin1(c.before).split(u' ');
+        for (int i = 1; i <= 7; ++i)
+            rf->Setkey("M " + QString::number(i), "Zielplatz", 1, 0, before.value(i - 1));
+        TResultCorrection correction = For(c.id);
+        TKorrekturWerte werte = correction.Lesen(QString());
+        ASSERT_TRUE(werte.platzModus);
+        werte.neuerPlatz = c.newPlace;
+        correction.Uebernehmen(werte, correction.maxPlatz(werte));
+        EXPECT_EQ(Places(), c.places) << c.before << ": " << c.id << " to " << c.newPlace;
+    }
+}
+
 TEST_F(ResultCorrectionTest, TheHighestPlaceCountsTheListsWholeNumbersOnly)
 {
     TResultCorrection c = For("M 1");

@@ -132,10 +132,22 @@ void TestHttpsServer::Serve(QSslSocket* socket)
             QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
             for (const auto& [name, value] : response.headers)
                 out += name + ": " + value + "\r\n";
-            const qsizetype announced = response.announcedLength >= 0 ? response.announcedLength : response.body.size();
-            out += "Content-Length: " + QByteArray::number(announced) + "\r\nConnection: close\r\n\r\n";
+            QByteArray body = response.body;
+            if (response.chunkBytes > 0) {
+                out += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+                body.clear();
+                for (qsizetype at = 0; at < response.body.size(); at += response.chunkBytes) {
+                    const QByteArray chunk = response.body.mid(at, response.chunkBytes);
+                    body += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+                }
+                body += "0\r\n\r\n";
+            } else {
+                const qsizetype announced =
+                    response.announcedLength >= 0 ? response.announcedLength : response.body.size();
+                out += "Content-Length: " + QByteArray::number(announced) + "\r\nConnection: close\r\n\r\n";
+            }
             if (response.trickleMs <= 0) {
-                guarded->write(out + response.body);
+                guarded->write(out + body);
                 if (!response.resetAfterBody) {
                     guarded->disconnectFromHost();
                     return;
@@ -150,7 +162,7 @@ void TestHttpsServer::Serve(QSslSocket* socket)
             guarded->write(out);
             auto* trickle = new QTimer(guarded);
             auto sent = std::make_shared<qsizetype>(0);
-            QObject::connect(trickle, &QTimer::timeout, guarded, [guarded, trickle, sent, body = response.body] {
+            QObject::connect(trickle, &QTimer::timeout, guarded, [guarded, trickle, sent, body] {
                 if (*sent >= body.size()) {
                     trickle->stop();
                     guarded->disconnectFromHost();

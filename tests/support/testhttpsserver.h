@@ -47,6 +47,7 @@ struct TestHttpResponse {
     bool closeWithoutAnswer = false;
     qsizetype announcedLength = -1; // the Content-Length sent, when not the body's
     bool resetAfterBody = false;    // the connection is broken off after the body instead of closed
+    qsizetype chunkBytes = 0;       // above 0: the body goes out chunked, in chunks this large, its length never announced
 };
 
 class TestHttpsServer : public QObject {

@@ -260,6 +260,53 @@ TEST_F(ListCellsTest, FailedPreparationIsReportedAndTheListStillWritten)
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
 }
 
+// Each character HTML escapes, alone in a value: the fast ways, which copy a value that needs nothing as
+// it stands, and the ways that make the cell's text all escape it, in every list.
+TEST_F(ListCellsTest, EveryEscapedCharacterIsEscapedOnEveryWayIntoACell)
+{
+    const struct {
+        char16_t character;
+        const char* entity;
+    } escapes[] = {{u'&', "&amp;"}, {u'<', "&lt;"}, {u'>', "&gt;"}, {u'"', "&quot;"}, {u'\'', "&#39;"}};
+    const struct {
+        const char* way;
+        int listType; // 0: the entry list
+        const char* after; // after the character: an umlaut sends the cell the long way where it becomes an entity
+        int sonderzeichen;
+    } ways[] = {
+        {"entry list, as stored", 0, "B", 0},
+        {"entry list, made", 0, "B\u00f6", 0},
+        {"entry list, umlaut as stored", 0, "B\u00f6", 1},
+        {"race result", ListWettfahrtergebnis, "B", 0},
+        {"race result, made", ListWettfahrtergebnis, "B\u00f6", 0},
+        {"series, as stored", ListGesamtergebnis, "B", 0},
+        {"series, made", ListGesamtergebnis, "B\u00f6", 0},
+        {"series, umlaut as stored", ListGesamtergebnis, "B\u00f6", 1},
+    };
+    gErgInhType row;
+    row.ID = "M 1";
+    row.gPlatz = 1;
+    seriesRows = {row};
+    seriesHeader.gesamtzahl = 1;
+    options.bootsname = true;
+    for (const auto& e : escapes) {
+        const QString raw = QStringLiteral("A") + QChar(e.character) + u'B';
+        const QString escaped = QStringLiteral("A") + QString::fromLatin1(e.entity) + u'B';
+        EXPECT_EQ(HtmlValue(raw), escaped);
+        EXPECT_FALSE(CellShowsAsStored(raw, false)) << raw.toStdString();
+        EXPECT_FALSE(CellShowsAsStored(raw, true)) << raw.toStdString();
+        for (const auto& w : ways) {
+            SCOPED_TRACE(raw.toStdString() + " " + w.way);
+            rf->Setkey("M 1", "Bootsname", 0, 0, QStringLiteral("A") + QChar(e.character) + QString::fromUtf8(w.after));
+            options.sonderzeichen = w.sonderzeichen;
+            const QString page = PageText(w.listType == 0 ? Entries(ListOutput::Html) : Results(ListOutput::Html, w.listType));
+            EXPECT_TRUE(page.contains(escaped)) << page.toStdString();
+            EXPECT_FALSE(page.contains(raw)) << page.toStdString();
+        }
+    }
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
 TEST(CellShowsAsStored, OnlyAValueNothingInWhichIsEscapedOrReplacedShowsAsItStands)
 {
     struct Case {
