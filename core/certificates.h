@@ -30,6 +30,13 @@ struct IRCdatatype {
 // short or empty.
 void ParseRMSLine(const QString& Line, RMSdatatype& RMSdata);
 
+// The columns of an RMS line: its last field (GDHTOT) ends in this one. A line that ends before it was
+// cut off inside its certificate: stored, it would replace the entry's handicaps with the part it holds.
+inline constexpr int RmsLineLength = 1445;
+// The message of a certificate line that ends before its last field, naming the line (counted from 1 in
+// the file) and how far it reaches.
+QString RmsCutLineText(int lineNumber, qsizetype length);
+
 // One field of the line as ParseRMSLine reads it, for a reader that needs a few of the 83 of every line.
 QString RMSField(const QString& Line, QString RMSdatatype::*field);
 // The columns of one field: the first (1-based) and how many; both 0 for a member that is no field.
