@@ -115,6 +115,7 @@ bool IsRMSHeaderLine(const RMSdatatype& RMSdata)
 QStringView IrcFieldReader::Next()
 {
     const qsizetype n = m_line.size();
+    m_fieldFollows = false;
     if (m_pos >= n)
         return {};
     qsizetype first = m_pos;
@@ -144,6 +145,7 @@ QStringView IrcFieldReader::Next()
             const qsizetype end = comma < 0 ? n : comma;
             m_unquoted += m_line.sliced(i, end - i); // text between the closing quote and the ","
             m_pos = comma < 0 ? n : comma + 1;
+            m_fieldFollows = comma >= 0;
             return TrimBlanksView(m_unquoted);
         }
     }
@@ -151,7 +153,21 @@ QStringView IrcFieldReader::Next()
     const qsizetype end = comma < 0 ? n : comma;
     const QStringView value = TrimBlanksView(m_line.sliced(m_pos, end - m_pos));
     m_pos = comma < 0 ? n : comma + 1;
+    m_fieldFollows = comma >= 0;
     return value;
+}
+
+int IrcFieldCount(QStringView line)
+{
+    if (TrimBlanksView(line).isEmpty())
+        return 0;
+    IrcFieldReader reader(line);
+    int count = 0;
+    do {
+        reader.Next();
+        ++count;
+    } while (reader.FieldFollows() && count <= IrcLineFieldCount); // more than that is whole enough
+    return count;
 }
 
 void ParseIRCLine(const QString& Line, IRCdatatype& IRCdata)

@@ -63,12 +63,22 @@ class IrcFieldReader {
 public:
     explicit IrcFieldReader(QStringView line) : m_line(line) {}
     QStringView Next();
+    // Whether the field Next gave last ended at a "," (another field follows, empty or not).
+    bool FieldFollows() const { return m_fieldFollows; }
 
 private:
     QStringView m_line;
     qsizetype m_pos = 0;
     QString m_unquoted;
+    bool m_fieldFollows = false;
 };
+
+// The fields of an IRC certificate line, from the first to its last "Category".
+inline constexpr int IrcLineFieldCount = 23;
+// The fields the line holds as ParseIRCLine reads them, counted up to IrcLineFieldCount + 1: one more than
+// the commas that end a field (a comma inside a quoted field ends none); 0 for a line of blanks. A
+// certificate line cut off before its last field holds fewer than IrcLineFieldCount.
+int IrcFieldCount(QStringView line);
 
 // The sail number of a certificate split into nation and number: when its first three characters are a
 // known nation code, they are the nation and the rest (trimmed, leading "-" removed) the number;
