@@ -84,6 +84,14 @@ QString RMSField(const QString& Line, QString RMSdatatype::*field)
     return column.length == 0 ? QString() : DosCodePageToAnsi(Line.mid(column.start - 1, column.length));
 }
 
+QString RmsCutLineText(int lineNumber, qsizetype length)
+{
+    return QStringLiteral("line %1 ends in column %2, before the last field of a certificate (column %3)")
+        .arg(lineNumber)
+        .arg(length)
+        .arg(RmsLineLength);
+}
+
 bool IsRMSHeaderLine(const RMSdatatype& RMSdata)
 {
     const auto hasDigit = [](const QString& text) {
@@ -107,6 +115,7 @@ bool IsRMSHeaderLine(const RMSdatatype& RMSdata)
 QStringView IrcFieldReader::Next()
 {
     const qsizetype n = m_line.size();
+    m_fieldFollows = false;
     if (m_pos >= n)
         return {};
     qsizetype first = m_pos;
@@ -136,6 +145,7 @@ QStringView IrcFieldReader::Next()
             const qsizetype end = comma < 0 ? n : comma;
             m_unquoted += m_line.sliced(i, end - i); // text between the closing quote and the ","
             m_pos = comma < 0 ? n : comma + 1;
+            m_fieldFollows = comma >= 0;
             return TrimBlanksView(m_unquoted);
         }
     }
@@ -143,7 +153,21 @@ QStringView IrcFieldReader::Next()
     const qsizetype end = comma < 0 ? n : comma;
     const QStringView value = TrimBlanksView(m_line.sliced(m_pos, end - m_pos));
     m_pos = comma < 0 ? n : comma + 1;
+    m_fieldFollows = comma >= 0;
     return value;
+}
+
+int IrcFieldCount(QStringView line)
+{
+    if (TrimBlanksView(line).isEmpty())
+        return 0;
+    IrcFieldReader reader(line);
+    int count = 0;
+    do {
+        reader.Next();
+        ++count;
+    } while (reader.FieldFollows() && count <= IrcLineFieldCount); // more than that is whole enough
+    return count;
 }
 
 void ParseIRCLine(const QString& Line, IRCdatatype& IRCdata)

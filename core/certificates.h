@@ -30,6 +30,13 @@ struct IRCdatatype {
 // short or empty.
 void ParseRMSLine(const QString& Line, RMSdatatype& RMSdata);
 
+// The columns of an RMS line: its last field (GDHTOT) ends in this one. A line that ends before it was
+// cut off inside its certificate: stored, it would replace the entry's handicaps with the part it holds.
+inline constexpr int RmsLineLength = 1445;
+// The message of a certificate line that ends before its last field, naming the line (counted from 1 in
+// the file) and how far it reaches.
+QString RmsCutLineText(int lineNumber, qsizetype length);
+
 // One field of the line as ParseRMSLine reads it, for a reader that needs a few of the 83 of every line.
 QString RMSField(const QString& Line, QString RMSdatatype::*field);
 // The columns of one field: the first (1-based) and how many; both 0 for a member that is no field.
@@ -56,12 +63,22 @@ class IrcFieldReader {
 public:
     explicit IrcFieldReader(QStringView line) : m_line(line) {}
     QStringView Next();
+    // Whether the field Next gave last ended at a "," (another field follows, empty or not).
+    bool FieldFollows() const { return m_fieldFollows; }
 
 private:
     QStringView m_line;
     qsizetype m_pos = 0;
     QString m_unquoted;
+    bool m_fieldFollows = false;
 };
+
+// The fields of an IRC certificate line, from the first to its last "Category".
+inline constexpr int IrcLineFieldCount = 23;
+// The fields the line holds as ParseIRCLine reads them, counted up to IrcLineFieldCount + 1: one more than
+// the commas that end a field (a comma inside a quoted field ends none); 0 for a line of blanks. A
+// certificate line cut off before its last field holds fewer than IrcLineFieldCount.
+int IrcFieldCount(QStringView line);
 
 // The sail number of a certificate split into nation and number: when its first three characters are a
 // known nation code, they are the nation and the rest (trimmed, leading "-" removed) the number;

@@ -158,6 +158,16 @@ bool IniDocument::Decode(const QByteArray& bytes, QString& text, Encoding& encod
         error = UnmarkedUtf16Text();
         return false;
     }
+    // A text editor saves a race file as UTF-8 without a mark: umlauts and the value separators become
+    // sequences of two bytes. Read in the code page every per-race value would fall apart, and the next
+    // save would put the code page's bytes beside the editor's. Such bytes are never a file in the code
+    // page (the separators alone, 0xFE and 0xFF, are no UTF-8), so the file is read as UTF-8 and written
+    // back as UTF-8 with its mark, which keeps every character it holds.
+    if (IsUtf8WithMultiByteSequences(bytes)) {
+        encoding = Encoding::Utf8;
+        text = QString::fromUtf8(bytes);
+        return true;
+    }
     text = FromAnsi(bytes);
     return true;
 }

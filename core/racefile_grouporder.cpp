@@ -88,10 +88,11 @@ int TData_RaceFile::GetWertungsgruppenStartzeit(const QString& wertungsgruppenID
     if (TrimBlanks(start).isEmpty())
         return rel;
     // Both parts are bounded by their four-digit fields, so the sum stays well inside 32 bits.
+    // Read as the scoring reads a race start: a date and time, else a time of day.
     int seconds = 0;
-    if (DateTimeTextToSeconds(start, seconds) == 0)
+    if (RaceTimeToSeconds(start, false, seconds))
         return seconds + rel;
-    if (TimeTextToSeconds(start, seconds) == 0)
+    if (RaceTimeToSeconds(start, true, seconds))
         return seconds % 86400 + rel;
     return rel;
 }

@@ -265,6 +265,32 @@ bool IsExactDateTime(const QString& Text)
     return p.day <= DaysInMonth(p.month, p.year) && p.hour < 24;
 }
 
+bool RaceTimeToSeconds(const QString& Text, bool SingleDay, int& Seconds)
+{
+    Seconds = 0;
+    if (HasNegativeNumber(Text) || !DayFitsItsMonth(Text))
+        return false;
+    if (!SingleDay) {
+        int seconds = 0;
+        if (!IsClockReading(Text) || DateTimeTextToSeconds(Text, seconds) != 0)
+            return false;
+        Seconds = seconds;
+        return true;
+    }
+    // A dated time past midnight is a mistake, not the day after; the date itself is not read.
+    const QString time = ExtractTimeToken(Text);
+    if (!IsClockReading(time))
+        return false;
+    Parts p;
+    if (!ExtractDateToken(Text).isEmpty() && Parse(time, p) && p.hour >= 24)
+        return false;
+    int seconds = 0;
+    if (TimeTextToSeconds(time, seconds) != 0)
+        return false;
+    Seconds = seconds;
+    return true;
+}
+
 int DateTimeTextToSeconds(const QString& Text, int& Seconds)
 {
     Seconds = 0;

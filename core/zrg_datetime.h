@@ -63,6 +63,14 @@ bool DayFitsItsMonth(const QString& Text);
 // Whether a text names a real instant: a date whose day exists in its month (no counting on into the next
 // month) and a clock reading with hours below 24. DateTimeTextToSeconds reads more, for typed input.
 bool IsExactDateTime(const QString& Text);
+// The one reading of a race's start and of a yacht's finish, as stored and as typed, so that no start is
+// refused that a finish would be read as, nor the other way round. A date, where the text holds one, is
+// a day of its month from 2002 to 2050, never counted on into the next month ("29.02.2023", "31.06.2024"
+// are no dates), and the time is a clock reading (IsClockReading: minutes and seconds below 60, "10:61:00"
+// is no time, and below 24 hours beside a date). A race on several days needs the date; a one-day race
+// reads its time of day alone, which may pass 24 hours for a finish after midnight. False, with 0
+// seconds, for every other text.
+bool RaceTimeToSeconds(const QString& Text, bool SingleDay, int& Seconds);
 
 // Helpers.
 // Whether a "-" stands in front of a number rather than between two numbers ("-10:41:00", "10:-5:00");

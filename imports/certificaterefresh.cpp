@@ -106,18 +106,27 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
         // what its lines bring (a log line for a wrong date, the lines that match a record) waits in
         // file order. Each line is decoded only as far as its identification and date.
         struct Pending {
-            QString ignoredKey; // a line whose date is wrong: its identification
+            QString ignoredKey; // a line whose date is wrong or that was cut off: its identification
+            QString cut;        // for a line cut off, why it is no certificate
             QByteArray line;    // otherwise the line, which matches the records
             QList<qsizetype> matching;
             int lineDate = 0;
         };
         QList<Pending> pending;
         int read = 0;
+        int lineNumber = 1; // the header line
         QString error;
         const bool fileRead = ReadRmsFileLineBytes(path, error, [&](QByteArrayView bytes) {
+            ++lineNumber;
             const QString head = FromAnsi(QByteArray::fromRawData(bytes.data(), std::min(bytes.size(), kHeadBytes)));
             const QString nat = UpperAsciiLetters(RMSField(head, &RMSdatatype::nat).trimmed());
             const QString key1 = nat + UpperAsciiLetters(RMSField(head, &RMSdatatype::fileID).trimmed());
+            // A line that ends before its last field holds part of a certificate, which would replace the
+            // whole one the entry has (a line of blanks is no certificate at all, and has no date).
+            if (bytes.size() < RmsLineLength && !bytes.trimmed().isEmpty()) {
+                pending.append({key1, RmsCutLineText(lineNumber, bytes.size()), {}, {}, 0});
+                return;
+            }
             const QString key2 =
                 nat == u"GER" ? nat + UpperAsciiLetters(RMSField(head, &RMSdatatype::certnr).trimmed()) : QString();
             int lineDate = 0;
@@ -126,7 +135,7 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
             const QString dateText = RMSField(head, &RMSdatatype::hh_mm_ss).left(8) + u' '
                                    + RMSField(head, &RMSdatatype::dd_mm_yyyy).left(10);
             if (!IssueDateSeconds(dateText, lineDate)) {
-                pending.append({key1, {}, {}, 0});
+                pending.append({key1, {}, {}, {}, 0});
                 return;
             }
             ++read;
@@ -136,7 +145,7 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
                 std::sort(matching.begin(), matching.end());
             }
             if (!matching.isEmpty())
-                pending.append({QString(), bytes.toByteArray(), matching, lineDate});
+                pending.append({QString(), QString(), bytes.toByteArray(), matching, lineDate});
         });
         if (!fileRead) {
             log << QStringLiteral("Unexpected error: ") + error;
@@ -144,6 +153,11 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
         }
         result.read += read;
         for (const Pending& line : std::as_const(pending)) {
+            if (!line.cut.isEmpty()) {
+                log << QStringLiteral("  Ignoring RMS-File certificate: \"") + line.ignoredKey + QStringLiteral("\": ")
+                           + line.cut + QStringLiteral(" of ") + path;
+                continue;
+            }
             if (line.line.isNull()) {
                 log << QStringLiteral("  Ignoring RMS-File certificate: \"") + line.ignoredKey
                            + QStringLiteral("\" due error in certificate's date");

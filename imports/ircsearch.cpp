@@ -77,12 +77,26 @@ int IrcSearchProgressEnd(const TIrcSearchCriteria& criteria, qsizetype lineCount
 }
 
 QList<int> SearchIrcLines(const QStringList& lines, const TIrcSearchCriteria& criteria,
-                          const std::function<void()>& step)
+                          const std::function<void()>& step, QList<int>* cut)
 {
     const IrcTextCleaner cleaner;
     const QString certNo = cleaner.Cleaned(criteria.certNo);
     const QString sailNo = cleaner.Cleaned(criteria.sailNo);
     const QString boatName = cleaner.Cleaned(criteria.boatName);
+    QList<int> listed;
+    if (cut)
+        cut->clear();
+    // The lines found, without those cut off before their last field.
+    const auto whole = [&](QList<int> found) {
+        for (const int i : found) {
+            const int fields = IrcFieldCount(lines[i]);
+            if (fields == 0 || fields >= IrcLineFieldCount)
+                listed.append(i);
+            else if (cut)
+                cut->append(i);
+        }
+        return listed;
+    };
     QList<int> found;
     if (criteria.showAll || (certNo.isEmpty() && sailNo.isEmpty() && boatName.isEmpty())) {
         for (int i = 0; i < lines.size(); ++i) {
@@ -90,7 +104,7 @@ QList<int> SearchIrcLines(const QStringList& lines, const TIrcSearchCriteria& cr
             if (step)
                 step();
         }
-        return found;
+        return whole(found);
     }
     // What each line matches, read once for all passes; its texts are cleaned into the same three
     // strings line after line.
@@ -122,5 +136,21 @@ QList<int> SearchIrcLines(const QStringList& lines, const TIrcSearchCriteria& cr
                 found.append(i);
         }
     }
-    return found;
+    return whole(found);
+}
+
+QString IrcCutLinesText(const QString& fileName, const QList<int>& cut)
+{
+    // A file of another layout is cut in every line: the first few tell it.
+    constexpr qsizetype kNamed = 5;
+    QStringList named;
+    for (qsizetype k = 0; k < std::min(cut.size(), kNamed); ++k)
+        named.append(QString::number(cut[k] + 1));
+    QString lines = named.join(QStringLiteral(", "));
+    if (cut.size() > kNamed)
+        lines += QStringLiteral(" and %1 more").arg(cut.size() - kNamed);
+    return QStringLiteral("%1: %2 %3 before the last field of a certificate (%4 fields); not listed.")
+        .arg(fileName, cut.size() == 1 ? QStringLiteral("line ") + lines : QStringLiteral("lines ") + lines,
+             cut.size() == 1 ? QStringLiteral("ends") : QStringLiteral("end"))
+        .arg(IrcLineFieldCount);
 }

@@ -28,5 +28,10 @@ int IrcSearchProgressEnd(const TIrcSearchCriteria& criteria, qsizetype lineCount
 // Otherwise three passes over the lines: equal certificate numbers
 // first, then equal sail numbers, then sail numbers or boat names that contain the searched text; a line
 // is listed once, in the first pass it matches. `step` (may be empty) is called once per line and pass.
+// A line that ends before its last field (IrcFieldCount) is part of a certificate, which applied would
+// replace the whole one an entry has: it is not listed, and `cut`, when given, gets its index where the
+// search would have listed it.
 QList<int> SearchIrcLines(const QStringList& lines, const TIrcSearchCriteria& criteria,
-                          const std::function<void()>& step = {});
+                          const std::function<void()>& step = {}, QList<int>* cut = nullptr);
+// The message naming the lines (indexes into the file's lines) the search left out as cut off.
+QString IrcCutLinesText(const QString& fileName, const QList<int>& cut);

@@ -144,7 +144,7 @@ public:
     // Cuts the line from `p` on into fields, as CutImportFields cuts it, and appends them as a row behind
     // the registration's status, unless the line has no ";" (a line "INFO" among them). The fields are
     // found along the text with the line's end, and none is copied. Gives the line's end.
-    const char16_t* AppendLine(const char16_t* p, const char16_t* end)
+    const char16_t* AppendLine(const char16_t* p, const char16_t* end, int lineNumber)
     {
         const char16_t* start = p;
         p = m_fieldEnds.Next(p, end);
@@ -153,8 +153,10 @@ public:
         TPreviewCells& cells = m_preview.cells;
         AppendStatus(QStringView(start, p));
         cells.AddTextField(QStringView(start, p));
+        int fields = 1;
         for (;;) {
             start = ++p;
+            ++fields; // the one after the ";", empty or not
             p = m_fieldEnds.Next(p, end);
             if (p == end || *p != u';')
                 break;
@@ -163,6 +165,10 @@ public:
         // The rest after the last ";" is a field unless it is empty.
         if (start < p)
             cells.AddTextField(QStringView(start, p));
+        if (fields < PortalLineFieldCount && m_preview.cutLine == 0) {
+            m_preview.cutLine = lineNumber;
+            m_preview.cutLineFields = fields;
+        }
         return p;
     }
     TPortalPreview Take() { return std::move(m_preview); }
@@ -198,20 +204,37 @@ TPortalPreview BuildPortalPreviewOfText(TData_RaceFile& rf, const QString& text)
     const char16_t* p = QStringView(text).utf16();
     const char16_t* const end = p + text.size();
     bool header = true; // the first line that is not empty
+    int lineNumber = 1;
     while (p < end) {
         if (*p != u'\n' && *p != u'\r') { // not an empty line
-            p = header ? NextLineEnd(p, end) : rows.AppendLine(p, end);
+            p = header ? NextLineEnd(p, end) : rows.AppendLine(p, end, lineNumber);
             header = false;
         }
-        if (p < end)
+        if (p < end) {
             p += *p == u'\r' && p + 1 < end && p[1] == u'\n' ? 2 : 1;
+            ++lineNumber;
+        }
     }
     return rows.Take();
+}
+
+QString PortalCutLineText(const TPortalPreview& preview)
+{
+    if (preview.cutLine == 0)
+        return QString();
+    return QStringLiteral("Zeile %1 endet nach %2 von %3 Feldern einer Meldung; die Datei ist abgeschnitten oder "
+                          "keine Datei des Meldeportals. Es wird nichts importiert.")
+        .arg(preview.cutLine)
+        .arg(preview.cutLineFields)
+        .arg(PortalLineFieldCount);
 }
 
 TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview& preview, bool onlyNew)
 {
     TPortalImportResult result;
+    result.refusal = PortalCutLineText(preview);
+    if (!result.refusal.isEmpty())
+        return result;
     TUnstorableValues unstorable(rf);
     // The entries present before the import; the rows it creates are new ones by the preview.
     const QHash<QString, QString> index = PortalIDIndex(rf);
@@ -269,6 +292,8 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
 
 QString PortalImportResultMessage(const TPortalImportResult& result)
 {
+    if (!result.refusal.isEmpty())
+        return result.refusal;
     const QString counts =
         QStringLiteral("%1  Yachten importiert !\r%2 Meldungen aktualiisert").arg(result.created).arg(result.updated);
     return result.unstorable.isEmpty() ? counts : counts + u'\r' + result.unstorable;

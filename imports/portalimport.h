@@ -18,10 +18,19 @@ QString PortalImportColumnName(int column);
 // present entry's ID or "Neu", columns 1 to 24 the line's fields.
 struct TPortalPreview {
     TPreviewCells cells;
+    // The first registration line that ends before its last field (a file cut off inside it), counted from
+    // 1 in the file's lines, with the fields it has; 0 when every line is whole. Such a preview imports
+    // nothing.
+    int cutLine = 0;
+    int cutLineFields = 0;
 };
+// The fields of a registration line: the registration ID to the fourth crew member's first name.
+inline constexpr int PortalLineFieldCount = PortalImportColumnCount - 1;
 // The preview of the file's text (ReadPortalFileText), which it keeps: its non-empty lines from the second
 // on; a line equal to "INFO" or without ";" is left out.
 TPortalPreview BuildPortalPreviewOfText(TData_RaceFile& rf, const QString& text);
+// Why a preview with a cut line imports nothing, naming the line; empty when it has none.
+QString PortalCutLineText(const TPortalPreview& preview);
 // The entry whose "Nation" element 1 equals the registration ID exactly (the first by sail number);
 // "Neu" when none is or the ID is empty.
 QString FindEntryByPortalID(TData_RaceFile& rf, const QString& registrationID);
@@ -30,10 +39,13 @@ struct TPortalImportResult {
     int created = 0;
     int updated = 0;
     QString unstorable; // the values the race file cannot hold as given (TUnstorableValues), else empty
+    QString refusal;    // why nothing was imported (PortalCutLineText), else empty
 };
-// Creates the rows marked "Neu" and, unless `onlyNew`, rewrites the present ones (empty values clear).
+// Creates the rows marked "Neu" and, unless `onlyNew`, rewrites the present ones (empty values clear). A
+// preview with a cut line changes nothing: a registration that ends early would clear what the entry held
+// in the fields it lacks.
 TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview& preview, bool onlyNew);
-// The counts, then the values the race file could not hold.
+// The counts, then the values the race file could not hold; the refusal, when there is one.
 QString PortalImportResultMessage(const TPortalImportResult& result);
 
 // The file's text, read as UTF-8 (a byte-order mark decides where there is one). False with the error

@@ -337,22 +337,33 @@ QList<TRmsHit> SearchRmsLines(const QList<TRmsFileLines>& files, const TRmsSearc
     return hits;
 }
 
-bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStringList& lines, QString& error)
+bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStringList& lines, QString& error,
+                        QStringList* cutLines)
 {
     lines.clear();
     const bool listAll = search.IsEmpty();
     const RmsLineMatcher matcher(search);
+    int lineNumber = 1; // the header line
+    QStringList cut;
     const bool read = ReadRmsFileLineBytes(fileName, error, [&](QByteArrayView bytes) {
+        ++lineNumber;
         if (!listAll) {
             // Matched on the file's bytes; decoded only when listed.
             const TRmsMatch match = matcher.Match(UnitsOf(bytes));
             if (!match.identification && !match.sailNumber && !match.nameAndClass)
                 return;
         }
+        // Part of a certificate, which applied would replace the whole one an entry has.
+        if (bytes.size() < RmsLineLength && !bytes.trimmed().isEmpty()) {
+            cut.append(RmsCutLineText(lineNumber, bytes.size()));
+            return;
+        }
         lines.append(FromAnsi(QByteArray::fromRawData(bytes.data(), bytes.size())));
     });
     if (!read)
         lines.clear();
+    if (cutLines)
+        *cutLines = read ? cut : QStringList();
     return read;
 }
 

@@ -39,9 +39,11 @@ TRmsMatch MatchRmsLine(const QString& line, const TRmsSearch& search);
 // The lines of an RMS file (after its header line) that a search lists, in file order: those that
 // MatchRmsLine puts into a pass, every line when all search texts are empty. What SearchRmsLines makes of
 // them is what it makes of all the file's lines, and a search holds only what it lists. A line is decoded
-// as far as the fields searched and whole only when it is listed. False with the error text when the
-// file cannot be read; `lines` is then empty.
-bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStringList& lines, QString& error);
+// as far as the fields searched and whole only when it is listed. A line the search would list that ends
+// before its last field (RmsLineLength) is no certificate: it is not listed, and `cutLines`, when given,
+// gets why (RmsCutLineText). False with the error text when the file cannot be read; `lines` is then empty.
+bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStringList& lines, QString& error,
+                        QStringList* cutLines = nullptr);
 
 // One row of the result: the file it came from and the raw line.
 struct TRmsHit {

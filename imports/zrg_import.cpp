@@ -333,6 +333,10 @@ void TZRGImport::PageControlEnter()
 
 void TZRGImport::PageControlChange()
 {
+    // A page chosen before the window shows is entered when it shows: read twice, a file would tell its
+    // faults twice.
+    if (!isVisible())
+        return;
     QWidget* page = PageControl->currentWidget();
     PanelSuche->setVisible(page == TabSheetZRG);
     if (page == TabSheetPortal)
@@ -560,6 +564,11 @@ void TZRGImport::BitBtnPortalAktualisierenClick()
             m_portal = BuildPortalPreviewOfText(m_rf, text);
         else
             m_rf.ui().ErrorBox(kMsgUnreadable.arg(fileName, error));
+        // A file cut off inside a registration offers nothing to import.
+        if (const QString cut = PortalCutLineText(m_portal); !cut.isEmpty()) {
+            m_rf.ui().ErrorBox(kMsgUnreadable.arg(fileName, cut));
+            m_portal = TPortalPreview{};
+        }
     }
     StringGridImportPortal->clear();
     const TPreviewCells& cells = m_portal.cells;

@@ -162,7 +162,8 @@ void TZRGIRCSearch::Search()
         ProgressBar->setValue(0);
         ProgressBar->show();
         int progress = 0;
-        const QList<int> found = SearchIrcLines(StringList, criteria, [&] { ProgressBar->setValue(++progress); });
+        QList<int> cut;
+        const QList<int> found = SearchIrcLines(StringList, criteria, [&] { ProgressBar->setValue(++progress); }, &cut);
         for (int index : found) {
             const QString& line = StringList[index];
             IRCdatatype data;
@@ -175,6 +176,8 @@ void TZRGIRCSearch::Search()
             item->setText(kIrcDataColumn, line);
         }
         QApplication::restoreOverrideCursor();
+        if (!cut.isEmpty())
+            m_rf.ui().ErrorBox(IrcCutLinesText(fileName, cut));
     }
     for (int column = 0; column < kIrcDataColumn; ++column)
         ListViewCertificateSearch->resizeColumnToContents(column);

@@ -204,9 +204,18 @@ void TZRGMessbrief07::BitBtnSearchClick()
         TRmsFileLines file;
         file.fileName = QFileInfo(path).fileName();
         QString error;
-        if (!ReadRmsSearchLines(path, search, file.lines, error)) {
+        QStringList cutLines;
+        if (!ReadRmsSearchLines(path, search, file.lines, error, &cutLines)) {
             m_rf.ui().ErrorBox(QStringLiteral("%1: %2").arg(path, error));
             continue;
+        }
+        if (!cutLines.isEmpty()) {
+            // A file of an older layout is cut in every line: the first few tell it.
+            constexpr qsizetype kNamed = 5;
+            QString named = cutLines.mid(0, kNamed).join(QStringLiteral("; "));
+            if (cutLines.size() > kNamed)
+                named += QStringLiteral("; and %1 more").arg(cutLines.size() - kNamed);
+            m_rf.ui().ErrorBox(QStringLiteral("%1: certificates not listed: %2").arg(path, named));
         }
         files.append(file);
     }

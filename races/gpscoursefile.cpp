@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/safefile.h"
+#include "core/textlistfile.h"
 #include "races/gpscalculation.h"
 
 #include <QFile>
@@ -91,13 +92,45 @@ bool IsBlank(const QString& line)
     return line.trimmed().isEmpty();
 }
 
-QString LineFault(int lineNumber, const QString& line)
+// `message` with its last place taken by the line as a message can show it: tabs as blanks, a long one cut.
+QString ShownLine(const QString& message, const QString& line)
 {
     QString shown = line;
     shown.replace(u'\t', u' ');
     if (shown.size() > kShownLineLength)
         shown = shown.left(kShownLineLength) + QStringLiteral("...");
-    return QStringLiteral("Zeile %1 ist fehlerhaft: \"%2\"").arg(lineNumber).arg(shown.trimmed());
+    return message.arg(shown.trimmed());
+}
+
+QString LineFault(int lineNumber, const QString& line)
+{
+    return ShownLine(QStringLiteral("Zeile %1 ist fehlerhaft: \"%2\"").arg(lineNumber), line);
+}
+
+// Why the lines are no course file, empty when they are one. The program writes every line of a course
+// file with a tab between its fields, a blank standing for a cell it could not read, and the first line
+// is the start mark, latitude and longitude: a result list, a club list or any other text chosen in the
+// dialog by mistake has no such line, and read as one it would put empty legs in place of the course.
+// A damaged number in a line of that form is no reason to refuse the file: its cell stays empty.
+QString NotACourseFile(const QStringList& lines)
+{
+    const QStringList start = lines[0].split(u'\t');
+    const auto readable = [](const QString& field) {
+        const QString trimmed = field.trimmed();
+        bool number = false;
+        QLocale::c().toDouble(trimmed, &number);
+        return trimmed.isEmpty() || number;
+    };
+    if (IsBlank(lines[0]) && lines.size() == 1)
+        return QStringLiteral("Die Datei ist leer; sie ist keine Kursdatei.");
+    if (start.size() != 2 || (!readable(start[0]) && !readable(start[1])))
+        return ShownLine(QStringLiteral("Zeile 1 ist keine Startmarke (Breite und Länge, durch einen Tabulator getrennt); "
+                                        "die Datei ist keine Kursdatei: \"%1\""),
+                         lines[0]);
+    for (int k = 1; k < lines.size(); ++k)
+        if (!IsBlank(lines[k]) && !lines[k].contains(u'\t'))
+            return ShownLine(QStringLiteral("Zeile %1 ist keine Zeile einer Kursdatei: \"%2\"").arg(k + 1), lines[k]);
+    return QString();
 }
 
 } // namespace
@@ -120,10 +153,20 @@ void WriteCourseFile(const QString& fileName, const TCourseDefinition& course, T
 TCourseFileReadResult ParseCourseFileText(const QByteArray& bytes, TLegLayout layout, TCourseDefinition& course)
 {
     TCourseFileReadResult result;
-    QStringList lines = QString::fromLatin1(bytes).split(u'\n');
-    for (QString& line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    // A mark at the start is read as a mark: an editor that saves the file as UTF-8 or UTF-16 writes one,
+    // and read as letters it would cost the start its latitude. A picture or any other file that is no
+    // text never becomes a course.
+    QString text;
+    IniDocument::Encoding encoding = IniDocument::Encoding::Ansi;
+    if (!DecodeTextChecked(bytes, text, encoding, result.error))
+        return result;
+    QStringList lines = SplitTextLines(text);
+    if (lines.isEmpty())
+        lines.append(QString());
+    if (const QString refusal = NotACourseFile(lines); !refusal.isEmpty()) {
+        result.error = refusal;
+        return result;
+    }
     const int legFields = layout == TLegLayout::OrcInt ? 5 : 2;
 
     TCourseDefinition read;

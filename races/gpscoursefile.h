@@ -27,9 +27,11 @@ struct TCourseFileReadResult {
     bool read = false; // false: `course` was left alone
     QString error;     // empty when the file does not exist (nothing to read) or was read
 };
-// Reads the text of a course file into `course`, with the leg fields of `layout`. A field that is no number
-// leaves its cell empty. A position too large to show or more than kMaxCourseFileLegs legs give the error
-// (naming the line) and leave `course` as it was.
+// Reads the text of a course file into `course`, with the leg fields of `layout`. A byte-order mark (UTF-8,
+// UTF-16) is read as such. A field that is no number leaves its cell empty. A file that is no text, whose
+// first line is no start mark (two fields parted by a tab, not both text) or with any other line without a
+// tab is no course file; that, a position too large to show or more than kMaxCourseFileLegs legs give the
+// error (naming the line) and leave `course` as it was.
 TCourseFileReadResult ParseCourseFileText(const QByteArray& text, TLegLayout layout, TCourseDefinition& course);
 // The same from a file; a file that does not exist gives neither `read` nor an error.
 TCourseFileReadResult ReadCourseFile(const QString& fileName, TLegLayout layout, TCourseDefinition& course);

@@ -69,6 +69,9 @@ public:
         if (IsTypedTimeOutOfRange(text, true) || !IsTypedTimeWhole(text.trimmed().section(u' ', -1))
             || DateTimeTextToFileFormat(text, stored) != 0)
             return OutOfRangeTimeMessage(text, true);
+        // The stored form would count a day its month lacks on into the next month.
+        if (!DayFitsItsMonth(text))
+            return NotADateMessage(text);
         return QString();
     }
     void Write(QAbstractItemModel*, const QModelIndex& index, const QString& text) const override

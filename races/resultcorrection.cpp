@@ -241,8 +241,7 @@ QString TResultCorrection::StartWarnung(const TKorrekturWerte& w) const
     const QString finish = ZielzeitText(w);
     int finishSeconds = 0;
     // Read as the series reads it: a one-day race by its time of day alone.
-    const bool read = w.mehrtaegig ? DateTimeTextToSeconds(finish, finishSeconds) == 0
-                                   : TimeTextToSeconds(ExtractTimeToken(finish), finishSeconds) == 0;
+    const bool read = RaceTimeToSeconds(finish, !w.mehrtaegig, finishSeconds);
     if (finish.isEmpty() || !read)
         return QString();
     int start = 0;

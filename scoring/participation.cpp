@@ -87,12 +87,11 @@ bool ReadGroupOffset(QStringView text, int& seconds)
     return last.valid;
 }
 
-// The race start in seconds: a date and time, or with `singleDay` also a time of day; false when it
-// cannot be read or names a day its month does not have.
+// The race start in seconds: a date and time, or with `singleDay` a time of day, read as a finish is;
+// false when it cannot be read.
 bool ParseRaceStart(const QString& text, bool singleDay, int& seconds)
 {
-    return DayFitsItsMonth(text)
-           && (DateTimeTextToSeconds(text, seconds) == 0 || (singleDay && TimeTextToSeconds(text, seconds) == 0));
+    return RaceTimeToSeconds(text, singleDay, seconds);
 }
 
 // ParseRaceStart of the text. Every yacht of a race asks for the same text, so the last answer is kept.

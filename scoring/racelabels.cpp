@@ -51,12 +51,11 @@ bool HasFinished(TData_RaceFile& rf, const QString& ID, int Race)
     return FinishedByMarks(rf.Getkey(ID, kTonnenBisZumZiel, Race, 0));
 }
 
-// The finishing time `text` of an entry in seconds; false when it cannot be read.
+// The finishing time `text` of an entry in seconds, read as the scoring reads it; false when it cannot be
+// read.
 bool FinishSeconds(const QString& text, bool singleDay, int& seconds)
 {
-    if (singleDay)
-        return TimeTextToSeconds(ExtractTimeToken(text), seconds) == 0;
-    return DateTimeTextToSeconds(text, seconds) == 0;
+    return RaceTimeToSeconds(text, singleDay, seconds);
 }
 
 // A finishing time as lists show it (`text` could be read by FinishSeconds).

@@ -55,22 +55,11 @@ QString Quoted(const QString& value)
     return kQuote + value + kQuote;
 }
 
-// A time of day (single-day race) or a date and time, in seconds; false when it cannot be read.
+// A time of day (single-day race) or a date and time, in seconds; false when it cannot be read. Starts
+// and finishes are read by one rule.
 bool ReadClockTime(const QString& text, bool singleDay, int& seconds)
 {
-    seconds = 0;
-    if (!singleDay)
-        return IsClockReading(text) && DateTimeTextToSeconds(text, seconds) == 0;
-    // A one-day regatta reads the time of day alone; a minus sign in front of it, or a dated time past
-    // midnight, is still a mistake and not the day after.
-    const QString time = ExtractTimeToken(text);
-    if (HasNegativeNumber(text) || !IsClockReading(time))
-        return false;
-    int day, month, year, hour, minute, second;
-    if (!ExtractDateToken(text).isEmpty() && ParseDateTimeParts(time, day, month, year, hour, minute, second) == 0
-        && hour >= 24)
-        return false;
-    return TimeTextToSeconds(time, seconds) == 0;
+    return RaceTimeToSeconds(text, singleDay, seconds);
 }
 
 // The place of `status` among the accepted statuses, -1 for any other text. Every yacht's status of

@@ -7,6 +7,7 @@
 
 #include "view/flagpicture.h"
 #include "view/listcolumns.h"
+#include "view/listselection.h"
 #include "view/listwriter.h"
 #include "core/entrykeyvalues.h"
 #include "core/keynames.h"
@@ -21,6 +22,7 @@
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
+#include "core/typedinput.h"
 #include "core/zrg_datetime.h"
 #include "core/zrg_tools.h"
 #include "core/meldegeld.h"
@@ -142,6 +144,12 @@ private:
 
 GeneratedList TEntryListWriter::Run()
 {
+    // Every yacht's start is counted from the zero boat's: a start no clock shows would put each of them
+    // at a time of day nobody gave.
+    if (m_options.kaenguruh) {
+        if (const QString refusal = KangarooStartRefusal(m_options, m_rf); !refusal.isEmpty())
+            throw EZrgError(refusal);
+    }
     // A failure while the run is prepared is reported and the list still goes out with what was
     // prepared: the officer at the notice board needs a list more than a perfect one.
     QList<int> passes;
@@ -805,6 +813,16 @@ QString EntryListPreparationMessage()
 {
     return QStringLiteral("ERROR 5! Please send this information (screenshot + zrg File) to ") + SupportContact()
            + QStringLiteral(".\nThank you for helping to make the program better.");
+}
+
+QString KangarooStartRefusal(const ViewOptions& options, TData_RaceFile& racefile)
+{
+    const QString& start = options.startzeitKaenguruh;
+    const QString why = IsTypedTimeEmpty(start) ? QStringLiteral("Keine Startzeit angegeben") : TypedTimeOfDayRefusal(start);
+    if (why.isEmpty())
+        return QString();
+    const QString race = RaceChoiceLines(racefile).value(options.kaenguruhRace - 1, QString::number(options.kaenguruhRace));
+    return QStringLiteral("Känguruh Liste Nullboot, Wettfahrt %1: %2. Die Startliste wird nicht erstellt.").arg(race, why);
 }
 
 GeneratedList CreateEntryList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output)

@@ -14,6 +14,13 @@ class TData_RaceFile;
 // through the race file's CoreUi; the list is still written with the groups prepared before it.
 QString EntryListPreparationMessage();
 
+// Why the kangaroo start list is not written: its start ("Startzeit" of the page "Spezial") is empty or
+// a time no clock shows ("10:75:00", "25:00:00"), which the list would read as another time of day. Names
+// the page's group and the race chosen; empty when the start is a time of day.
+QString KangarooStartRefusal(const ViewOptions& options, TData_RaceFile& racefile);
+
+// Throws EZrgError with KangarooStartRefusal for a kangaroo list whose start no clock shows; nothing is
+// written then.
 GeneratedList CreateEntryList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output);
 GeneratedList CreateEntryList(const ViewOptions& options, TData_RaceFile& racefile, ListOutput output,
                               const QDateTime& now);

@@ -43,7 +43,9 @@ protected:
     void SetUp() override
     {
         SetProgramFolder(dir.path());
-        dir.write("irc.csv", "BoatName,SailNo,CertNo,ValidDate\r\n" + IrcLine("Blitz", "GBR-1234", "12345", "1.025")
+        dir.write("irc.csv", "BoatName,SailNo,CertNo,ValidDate,CertYear,TCC,E,ShortHanded,NonSpi,Crew,HullFactor,DLR,LOA,"
+                             "Beam,Draft,Headsails,SeriesDate,AgeDate,Racingarea,SSSBaseValue,STIX,AVS,Category\r\n"
+                                 + IrcLine("Blitz", "GBR-1234", "12345", "1.025")
                                  + IrcLine("Donner", "GBR 12345", "777", "0.981")
                                  + IrcLine("Wind", "GER 55", "888", "1.102"));
         dir.write("zrg.ini", ToAnsi("[OSTRELNG]\r\nZRG_IRCFile=" + dir.file("irc.csv") + "\r\n"));

@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         SetProgramFolder(dir.path());
-        dir.write("alt.zrg", ToAnsi("[M 1]\r\nNation=AUT\r\nSegelnr=5\r\nBootsname=Aria\r\n"));
+        dir.write("alt.zrg", ToAnsi("[M 1]\r\nNation=AUT\r\nSegelnr=5\r\nBootsname=Aria\r\n\r\n"));
         dir.write("zrg.ini", ToAnsi("[OSTRELNG]\r\nZRG_Files=1\r\nZRG_Files0=" + dir.file("alt.zrg") + "\r\n"));
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
         rf->Setkey("M 1", "Segelnr", 0, 0, "1");

@@ -7,6 +7,7 @@
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -137,6 +138,41 @@ TEST_F(CertificateRefreshTest, ALineWithADateThatDoesNotExistIsIgnored)
             << c.date << ' ' << c.time;
         rf->DeleteID(id);
     }
+}
+
+// A line cut off anywhere before the end of its last field holds part of a certificate: stored, it would
+// replace the entry's certificate with what it holds (a GPH "610." and nothing after the date). It is
+// refused, named by its line, and the entry keeps what it had; the whole line renews it.
+TEST_F(CertificateRefreshTest, ALineCutBeforeItsLastFieldChangesNothing)
+{
+    ASSERT_EQ(RmsFieldColumns(&RMSdatatype::GDHTOT).start + RmsFieldColumns(&RMSdatatype::GDHTOT).length - 1,
+              RmsLineLength);
+    const QString id = Entry(Issue("AUT", "F1", "", "01.01.2024", "600.0"));
+    RmsFixtureLine renewed = Issue("AUT", "F1", "", "01.04.2024", "610.0");
+    renewed.referenceno = "REF-2024";
+    const QString whole = renewed.Text();
+    ASSERT_EQ(whole.size(), RmsLineLength);
+    const QByteArray before = rf->MemIniFile.ToBytes();
+    for (qsizetype cut = 1; cut < whole.size(); ++cut) {
+        for (const char* end : {"", "\r\n"}) {
+            dir.write("cut.rms", ToAnsi("header\r\n" + whole.left(cut) + QString::fromLatin1(end)));
+            const TCertificateRefreshResult result = RefreshCertificates(*rf, {dir.file("cut.rms")}, true);
+            ASSERT_EQ(result.updated, 0) << cut;
+            EXPECT_EQ(result.read, 0) << cut;
+            const QString logged = "line 2 ends in column " + QString::number(cut) + ", before the last field";
+            EXPECT_TRUE(std::any_of(result.log.cbegin(), result.log.cend(),
+                                    [&](const QString& line) {
+                                        return line.startsWith("  Ignoring RMS-File certificate: ")
+                                            && line.contains(logged) && line.endsWith(dir.file("cut.rms"));
+                                    }))
+                << cut << ": " << result.log.join('\n').toStdString();
+        }
+    }
+    EXPECT_EQ(rf->MemIniFile.ToBytes(), before);
+    const TCertificateRefreshResult result = RefreshCertificates(*rf, {File("whole.rms", {renewed})}, false);
+    EXPECT_EQ(result.updated, 1);
+    EXPECT_EQ(Gp(id), "610.0");
+    EXPECT_EQ(rf->Getkey(id, "Imsbrief_referenceNo", 0, 0), "REF-2024");
 }
 
 } // namespace

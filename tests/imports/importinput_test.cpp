@@ -129,7 +129,7 @@ TEST_F(UnstorableValueTest, EachImportNamesTheEntryAndFieldOfAValueTheRaceFileCa
     EXPECT_FALSE(text.contains("M 2")) << text.toStdString();
 
     rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("zwei.zrg")}, ui);
-    const TPortalPreview preview = BuildPortalPreviewOfText(*rf, QStringLiteral("header\n7;AUT;12;Łukasz;Eva"));
+    const TPortalPreview preview = BuildPortalPreviewOfText(*rf, QStringLiteral("header\n7;AUT;12;Łukasz;Eva") + QString(19, u';'));
     const QString portal = PortalImportResultMessage(ImportPortalPreview(*rf, preview, false));
     EXPECT_TRUE(portal.contains(note)) << portal.toStdString();
 
@@ -148,7 +148,7 @@ TEST_F(UnstorableValueTest, EachImportNamesTheEntryAndFieldOfAValueTheRaceFileCa
 
 TEST_F(UnstorableValueTest, AnEntryFromAUnicodeRaceFileKeepsInMemoryOnlyWhatTheFileWillHold)
 {
-    dir.write("quelle.zrg", "\xEF\xBB\xBF" + QStringLiteral("[M 4]\r\nSteuermann=Łukasz\r\nSegelnr=7\r\n").toUtf8());
+    dir.write("quelle.zrg", "\xEF\xBB\xBF" + QStringLiteral("[M 4]\r\nSteuermann=Łukasz\r\nSegelnr=7\r\n\r\n").toUtf8());
     QString report;
     EXPECT_EQ(CopyRaceFileEntries(*rf, SearchRaceFiles({dir.file("quelle.zrg")}, {}), &report), 1);
     EXPECT_EQ(report.count(u'\r'), 1) << report.toStdString();

@@ -2,6 +2,7 @@
 #include "imports/zrg_ircsearch.h"
 
 #include "core/ansicodepage.h"
+#include "core/certificates.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
@@ -28,7 +29,9 @@ QString Line(const QString& boat, const QString& sail, const QString& cert, cons
 }
 
 const QStringList kLines{
-    QStringLiteral("BoatName,SailNo,CertNo,ValidDate"), // a header line is read like any other
+    // a header line, naming every column, is read like any other
+    QStringLiteral("BoatName,SailNo,CertNo,ValidDate,CertYear,TCC,E,ShortHanded,NonSpi,Crew,HullFactor,DLR,LOA,Beam,"
+                   "Draft,Headsails,SeriesDate,AgeDate,Racingarea,SSSBaseValue,STIX,AVS,Category"),
     Line("Donner", "GBR 12345", "777"),                 // its sail number contains GBR1234
     Line("Blitz", "GBR-1234", "12345"),
     Line("Blitzschlag", "FRA 9", "555"),
@@ -61,6 +64,38 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"search all ignores the texts", {"555", "x", "y", true}, {0, 1, 2, 3, 4}},
         SearchCase{"nothing found", {"999", "", "", false}, {}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A certificate line cut off anywhere before its last field is not offered to apply: its later columns
+// would replace the entry's certificate with empty ones. The search names it instead; a comma inside a
+// quoted field parts no fields.
+TEST(IrcSearchCutLines, ALineThatEndsBeforeItsLastFieldIsNotListed)
+{
+    const QString whole = QStringLiteral("\"Blitz, der zweite\",GBR 1234,12345,2024-12-31,2024,1.025,0,1.010,0.990,6,1,"
+                                         "150,10.5,3.2,1.9,3,2024-01-01,2010,UK,0,0,0,A");
+    ASSERT_EQ(IrcFieldCount(whole), IrcLineFieldCount);
+    EXPECT_EQ(IrcFieldCount(whole.left(whole.size() - 1)), IrcLineFieldCount) << "a cut inside the last field looks whole";
+    EXPECT_EQ(IrcFieldCount(whole + ","), IrcLineFieldCount + 1);
+    EXPECT_EQ(IrcFieldCount(QStringLiteral("  ")), 0);
+    const qsizetype lastField = whole.lastIndexOf(u',') + 1;
+    for (qsizetype cut = 1; cut < lastField; ++cut) {
+        const QStringList lines{Line("Donner", "GBR 12345", "777"), whole.left(cut)};
+        for (const TIrcSearchCriteria& criteria : {TIrcSearchCriteria{"", "", "", true}, TIrcSearchCriteria{"", "", "bli", false}}) {
+            QList<int> cutLines;
+            const QList<int> found = SearchIrcLines(lines, criteria, {}, &cutLines);
+            EXPECT_FALSE(found.contains(1)) << cut;
+            if (criteria.showAll)
+                EXPECT_EQ(cutLines, QList<int>{1}) << cut;
+        }
+    }
+    QList<int> cutLines;
+    EXPECT_EQ(SearchIrcLines({whole}, {"", "", "", true}, {}, &cutLines), QList<int>{0});
+    EXPECT_TRUE(cutLines.isEmpty());
+    EXPECT_EQ(IrcCutLinesText("irc.csv", {1, 4, 5, 6, 7, 8, 9}),
+              "irc.csv: lines 2, 5, 6, 7, 8 and 2 more end before the last field of a certificate (23 fields); not "
+              "listed.");
+    EXPECT_EQ(IrcCutLinesText("irc.csv", {1}), "irc.csv: line 2 ends before the last field of a certificate (23 fields); "
+                                               "not listed.");
+}
 
 TEST(IrcSearchListsAll, WithSearchAllOrNoTextLeftAfterCleaningAndTheProgressFollows)
 {

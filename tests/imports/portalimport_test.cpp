@@ -222,24 +222,52 @@ TEST_F(PortalImportTest, PreviewRowsAreTheLinesCutAlikeWhereverTheirFieldsFall)
     }
 }
 
-// A line may end before the last columns: a present entry rewritten loses the values of the columns past its
-// end (a first name added to an empty element leaves it empty), a new entry takes nothing from them.
-TEST_F(PortalImportTest, ColumnsPastAShortLineClearAPresentEntryAndGiveANewOneNothing)
+// A registration line cut off before its last field is no registration: wherever in the last line the
+// file ends (a cut inside the last field leaves a line that is whole to see), the preview names the line
+// and the import changes nothing, where it would have cleared the fields the line lacks.
+TEST_F(PortalImportTest, AFileCutInsideARegistrationImportsNothing)
 {
     rf->Setkey(present, "Vorschoter", 4, 0, "Alt Crew");
     rf->Setkey(present, "Yardstick", 0, 0, "105");
-    const TPortalPreview preview = BuildPortalPreviewOfText(*rf, "header\nR-7;ITA;8\nN-1;GER\n");
-    const TPortalImportResult result = ImportPortalPreview(*rf, preview, false);
-    EXPECT_EQ(result.created, 1);
-    EXPECT_EQ(result.updated, 1);
-    EXPECT_EQ(Get(present, "Nation"), "ITA");
-    EXPECT_EQ(Get(present, "Segelnr"), "8");
-    EXPECT_EQ(Get(present, "Bootsname"), "");
-    EXPECT_EQ(Get(present, "Yardstick"), "");
-    EXPECT_EQ(Get(present, "Vorschoter", 4), "");
-    const QString added = FindEntryByPortalID(*rf, "N-1");
-    EXPECT_EQ(rf->MemIniFile.ReadSection(added), (QStringList{"Nation"}));
-    EXPECT_EQ(Get(added, "Nation"), "GER");
+    const QByteArray before = rf->MemIniFile.ToBytes();
+    const QString last = QString::fromUtf8("R-7;ITA;8;Huber;Eva;YCA;Gasse 1;1010;Wien;AT;0123;a@b.at;Laser;Zora;105;"
+                                           "2024-05-01;Öhler;Jörg;Berg;Ida;Kern;Max;Lang;Gerda");
+    ASSERT_EQ(last.count(u';'), PortalLineFieldCount - 1);
+    const qsizetype lastFieldStart = last.lastIndexOf(u';') + 1;
+    const QString head = "ID;Nation;Segelnummer;...\n" + Line("N-1", "GER", "9", "Müller") + "\n";
+    // A line cut before its first ";" is no registration line at all (as "INFO" is none), and the file
+    // whole to its line before.
+    for (qsizetype cut = last.indexOf(u';') + 1; cut < lastFieldStart; ++cut) {
+        for (const QString& end : {QString(), QStringLiteral("\r\n")}) {
+            const TPortalPreview preview = BuildPortalPreviewOfText(*rf, head + last.left(cut) + end);
+            EXPECT_EQ(preview.cutLine, 3) << cut;
+            EXPECT_EQ(preview.cutLineFields, last.left(cut).count(u';') + 1) << cut;
+            const TPortalImportResult result = ImportPortalPreview(*rf, preview, false);
+            EXPECT_EQ(result.created + result.updated, 0) << cut;
+            EXPECT_TRUE(PortalImportResultMessage(result).startsWith("Zeile 3 endet nach ")) << cut;
+        }
+    }
+    EXPECT_EQ(rf->MemIniFile.ToBytes(), before);
+    // The whole line imports.
+    const TPortalImportResult whole = ImportPortalPreview(*rf, BuildPortalPreviewOfText(*rf, head + last), false);
+    EXPECT_TRUE(whole.refusal.isEmpty());
+    EXPECT_EQ(Get(present, "Vorschoter", 4), "Lang Gerda");
+
+    // The window names the file and the line, and offers nothing to import.
+    rf->Setkey(present, "Bootsname", 0, 0, "Alt");
+    dir.write("abgeschnitten.csv", (head + last.left(40)).toUtf8());
+    ZrgSettings settings;
+    settings.WriteString("IMPORTPORTAL", "TEXTDATEI", dir.file("abgeschnitten.csv"));
+    settings.UpdateFile();
+    window = Open();
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].startsWith("Die Datei \"" + dir.file("abgeschnitten.csv") + "\" kann nicht gelesen werden: Zeile 3 "))
+        << ui.shown[0].toStdString();
+    ui.shown.clear();
+    EXPECT_EQ(window->StringGridImportPortal->rowCount(), 0);
+    QTest::mouseClick(window->BitBtnImport, Qt::LeftButton);
+    EXPECT_TRUE(ui.shown.isEmpty());
+    EXPECT_EQ(Get(present, "Bootsname"), "Alt");
 }
 
 TEST_F(PortalImportTest, HeaderOnlyFileImportsNothing)

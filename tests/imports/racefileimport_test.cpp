@@ -25,14 +25,14 @@ const QString kSource = QStringLiteral(
     "Wertungsgruppen=G 1;\r\nTeilnahme=ÿY\r\nYachtImportFromSwissSailingRegattaID=777\r\n"
     "Imsbrief_gp=612.3\r\nUnbekannterSchluessel=bleibt\r\n\r\n"
     "[M 2]\r\nNation=GER\r\nSegelnr=99\r\nSteuermann=Huber\r\nBootsname=Luv\r\nBootsklasse=Pirat\r\n\r\n"
-    "[G 1]\r\nName=Laser\r\n");
+    "[G 1]\r\nName=Laser\r\n\r\n");
 
 class RaceFileImportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         dir.write("alt.zrg", ToAnsi(kSource));
-        dir.write("zwei.zrg", ToAnsi("[M 5]\r\nNation=ITA\r\nSegelnr=5\r\n"));
+        dir.write("zwei.zrg", ToAnsi("[M 5]\r\nNation=ITA\r\nSegelnr=5\r\n\r\n"));
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
     }
     QStringList Paths(const TRaceFileFilter& filter, const QStringList& files)
@@ -109,6 +109,7 @@ TEST_F(RaceFileImportTest, CopyWritesEachEntrysKeyNamesAsItWroteThem)
         source += "[M " + QByteArray::number(i) + "]\r\n";
         for (const QString& key : keys)
             source += key.toLatin1() + "=" + key.toLatin1() + QByteArray::number(i) + "\r\n";
+        source += "\r\n";
         written.append(keys);
     }
     dir.write("viele.zrg", source);
@@ -129,7 +130,7 @@ TEST_F(RaceFileImportTest, EachEntryIsCopiedOnItsOwnWhereItRepeatsTheEntryBefore
 {
     dir.write("unicode.zrg", "\xEF\xBB\xBF" + QStringLiteral("[M 1]\r\nSteuermann=Łukasz\r\nZielplatz=ÿ1\r\nClub=YC\r\n"
                                                             "[M 2]\r\nSteuermann=Łukasz\r\nZielplatz=ÿ1\r\nClub=YC\r\n"
-                                                            "[M 3]\r\nSteuermann=Łukasz\r\nClub=ÿ1\r\nZielplatz=YC\r\n")
+                                                            "[M 3]\r\nSteuermann=Łukasz\r\nClub=ÿ1\r\nZielplatz=YC\r\n\r\n")
                                                  .toUtf8());
     QString report;
     ASSERT_EQ(CopyRaceFileEntries(*rf, SearchRaceFiles({dir.file("unicode.zrg")}, {}), &report), 3);
@@ -146,7 +147,8 @@ TEST_F(RaceFileImportTest, EachEntryIsCopiedOnItsOwnWhereItRepeatsTheEntryBefore
 }
 
 // What the store reads from `bytes` (its entries as "section|key=value|..."), or why its checked load
-// refuses them.
+// refuses them; for the search, a file the store reads that ends inside a line with content (no line end
+// after it) is refused as cut off.
 struct StoreReading {
     QStringList entries;
     QString refusal;
@@ -167,6 +169,35 @@ StoreReading ReadByStore(const QString& file)
         const QString message = e.message();
         reading.refusal = message.mid(message.indexOf(QStringLiteral("werden: ")) + 8);
         return reading;
+    }
+    {
+        QFile read(file);
+        EXPECT_TRUE(read.open(QIODevice::ReadOnly));
+        QString text, error;
+        IniDocument::Encoding encoding;
+        EXPECT_TRUE(IniDocument::Decode(read.readAll(), text, encoding, error));
+        // The lines one by one, each with whether a line end follows it.
+        int lineNumber = 0, lastContent = 0, endsAfter = 0;
+        for (qsizetype start = 0; start <= text.size();) {
+            ++lineNumber;
+            qsizetype end = start;
+            while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+                ++end;
+            qsizetype first = start;
+            while (first < end && text[first].unicode() <= 0x20) // blanks as the store's rules have them
+                ++first;
+            if (first == end || text[first] == u';') {
+                endsAfter += end < text.size();
+            } else {
+                lastContent = lineNumber;
+                endsAfter = end < text.size();
+            }
+            start = end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+        }
+        if (lastContent > 0 && endsAfter < 2) {
+            reading.refusal = CutRaceFileText(lastContent);
+            return reading;
+        }
     }
     IniDocument document(file);
     std::vector<IniDocument::EntryView> lines;
@@ -196,10 +227,10 @@ TEST_F(RaceFileImportTest, SearchReadsEntriesAsTheStoreReadsThem)
         ToAnsi(QStringLiteral("vorher=1\r\n; Kommentar\r\n[M 1]\r\n  Nation = AUT\u00FF1 \r\nSegelnr=12\nSEGELNR=13\r"
                               "ohne\r\n[halb\r\nWert=a=b\r\n=leer\r\n  \t\r\n[m 1]\r\nNation=XXX\r\n[M 2]\r\n"
                               "[ M 3 ]\r\nÄrger=1\r\näRGER=2\r\n[M]\r\n[]\r\n[X 1]\r\nNation=nein\r\n[M 4]\n\rNation=\u0081\r\n"
-                              "[m 5]\r\nx=1\r\n[M 5]\r\nNation=ITA\r\n[M 1]\r\nNation=NOCHMAL\r\n")),
-        ToAnsi(longEntry),
-        "\xEF\xBB\xBF" + QStringLiteral("[M 1]\r\nSteuermann=Łukasz\r\n[м 2]\r\nx=1\r\n[M 2]\r\nNation=Ж\r\n").toUtf8(),
-        QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(u"[M 1]\r\nNation=GER\r\n"), 40),
+                              "[m 5]\r\nx=1\r\n[M 5]\r\nNation=ITA\r\n[M 1]\r\nNation=NOCHMAL\r\n\r\n")),
+        ToAnsi(longEntry + QStringLiteral("\r\n")),
+        "\xEF\xBB\xBF" + QStringLiteral("[M 1]\r\nSteuermann=Łukasz\r\n[м 2]\r\nx=1\r\n[M 2]\r\nNation=Ж\r\n\r\n").toUtf8(),
+        QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(u"[M 1]\r\nNation=GER\r\n\r\n"), 44),
         // refused: a mark the bytes do not keep, and text without a section
         QByteArray("\xEF\xBB\xBF") + ToAnsi("[M 1]\r\nSteuermann=Müller\r\n"),
         QByteArray("\xFE\xFF") + QByteArray("\x00[\x00M", 5),
@@ -247,6 +278,42 @@ TEST_F(RaceFileImportTest, SearchReadsEntriesAsTheStoreReadsThem)
         }
     }
     EXPECT_GE(refused, 3); // the refused seeds at least
+}
+
+// A race file cut off anywhere in its last entry offers nothing: half a boat name, half a sail number or
+// an entry without its later keys would be copied as it stands. The file names the line it ends in; a
+// file that ends where a section does is whole to see.
+TEST(RaceFileSearchTest, AFileCutInItsLastEntryOffersNothing)
+{
+    TempProgramDir dir;
+    IniDocument written;
+    written.WriteString("STAMMDATEN", "regatta", "Alt");
+    written.WriteString("M 1", "Nation", "AUT");
+    written.WriteString("M 1", "Segelnr", "11");
+    written.WriteString("M 2", "Nation", "GER");
+    written.WriteString("M 2", "Bootsname", "Hallberg-Rassy");
+    written.WriteString("M 2", "Segelnr", "4711");
+    const QByteArray whole = written.ToBytes();
+    ASSERT_TRUE(whole.endsWith("Segelnr=4711\r\n\r\n"));
+    const qsizetype lastEntry = whole.indexOf("[M 2]");
+    const auto search = [&](const QByteArray& bytes, QStringList& problems) {
+        dir.write("alt.zrg", bytes);
+        problems.clear();
+        return SearchRaceFiles({dir.file("alt.zrg")}, {}, &problems).size();
+    };
+    QStringList problems;
+    for (qsizetype cut = lastEntry + 1; cut <= whole.size() - 2; ++cut) {
+        const QByteArray bytes = whole.left(cut);
+        EXPECT_EQ(search(bytes, problems), 0) << bytes.mid(lastEntry).toStdString();
+        const int line = int(bytes.trimmed().count('\n')) + 1;
+        EXPECT_EQ(problems, QStringList{QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                                            .arg(dir.file("alt.zrg"), CutRaceFileText(line))})
+            << bytes.mid(lastEntry).toStdString();
+    }
+    EXPECT_EQ(search(whole.left(lastEntry), problems), 1);
+    EXPECT_EQ(search(whole.left(whole.size() - 1), problems), 2) << "the empty line's CR ends it";
+    EXPECT_EQ(search(whole, problems), 2);
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 // A race file in UTF-16 without a mark (a zero beside every letter) is not passed over in silence: the

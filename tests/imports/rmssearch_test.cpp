@@ -1,6 +1,7 @@
 #include "imports/rmssearch.h"
 
 #include "core/ansicodepage.h"
+#include "core/certificates.h"
 #include "core/inidocument.h"
 #include "core/texthelpers.h"
 #include "imports/rmsfixture.h"
@@ -137,22 +138,51 @@ TEST(RmsSearchTest, ASearchKeepsTheLinesItListsWholeAndInFileOrder)
         {{"", "F2", "", "", "", ""}, {1}},
         {{"", "", "", "", "gam", ""}, {2}},
         {{"", "", "", "9", "", ""}, {}},
-        {{}, {0, 1, 2, 3}},
+        {{}, {0, 1, 2}}, // every certificate; the short line is none, and is named
     };
     for (const auto& c : cases) {
-        QStringList kept;
+        QStringList kept, cut;
         QString error;
-        ASSERT_TRUE(ReadRmsSearchLines(dir.file("x.rms"), c.search, kept, error));
+        ASSERT_TRUE(ReadRmsSearchLines(dir.file("x.rms"), c.search, kept, error, &cut));
         QStringList expected;
         for (int i : c.kept)
             expected.append(lines[i]);
         EXPECT_EQ(kept, expected) << c.search.segelnr.toStdString() << c.search.fileID.toStdString();
+        EXPECT_EQ(cut, c.search.IsEmpty() ? QStringList{RmsCutLineText(5, 5)} : QStringList());
     }
     QStringList kept{"left over"};
     QString error;
     EXPECT_FALSE(ReadRmsSearchLines(dir.file("missing.rms"), {}, kept, error));
     EXPECT_TRUE(kept.isEmpty());
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A certificate line cut off before its last field is not offered to apply, wherever it ends: the search
+// names its line instead.
+TEST(RmsSearchTest, ALineCutBeforeItsLastFieldIsNotListed)
+{
+    RmsFixtureLine line;
+    line.nat = "GER";
+    line.fileID = "F7";
+    line.sailnumb = "GER 7";
+    line.name = "Alpha";
+    const QString whole = line.Text();
+    TempProgramDir dir;
+    const TRmsSearch bySail{"", "", "", "GER7", "", ""};
+    // A search finds a line by its sail number only where it reaches its certificate type; listing every
+    // line takes any line that is not blank.
+    const qsizetype typeColumn = RmsFieldColumns(&RMSdatatype::c_type).start;
+    for (qsizetype cut = 1; cut < whole.size(); ++cut) {
+        dir.write("x.rms", ToAnsi("titles\r\n" + whole + "\r\n" + whole.left(cut)));
+        for (const TRmsSearch& search : {bySail, TRmsSearch{}}) {
+            QStringList kept, named;
+            QString error;
+            ASSERT_TRUE(ReadRmsSearchLines(dir.file("x.rms"), search, kept, error, &named));
+            EXPECT_EQ(kept, QStringList{whole}) << cut;
+            const bool found = search.IsEmpty() || cut >= typeColumn;
+            EXPECT_EQ(named, found ? QStringList{RmsCutLineText(3, cut)} : QStringList()) << cut;
+        }
+    }
 }
 
 TEST(RmsSearchTest, ResultCellsAndDosLetters)

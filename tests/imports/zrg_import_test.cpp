@@ -250,10 +250,11 @@ TEST_F(ImportWindowTest, PortalFileShowsNewRegistrationsAndImportsThem)
     const QString present = rf->NewMeldungID();
     rf->Setkey(present, "Nation", 1, 0, "R-7");
     rf->Setkey(present, "Steuermann", 0, 0, "Alt");
-    dir.write("portal.csv", QStringLiteral("ID;Nation;Segelnummer;Name;Vorname\r\n"
-                                           "R-7;AUT;12;Huber;Eva\r\n"
-                                           "R-8;GER; 13 ;Müller;Jörg;;;;;;;;Laser\r\n"
-                                           "R-9;GER;14;Berg\r\n")
+    // Every registration line has its 24 fields, most of them empty.
+    const auto registration = [](const QString& fields) { return fields + QString(23 - fields.count(u';'), u';'); };
+    dir.write("portal.csv", (QStringLiteral("ID;Nation;Segelnummer;Name;Vorname\r\n") + registration("R-7;AUT;12;Huber;Eva")
+                             + "\r\n" + registration("R-8;GER; 13 ;Müller;Jörg;;;;;;;;Laser") + "\r\n"
+                             + registration("R-9;GER;14;Berg") + "\r\n")
                                 .toUtf8());
     Open(nullptr);
     window->PageControl->setCurrentWidget(window->TabSheetPortal);
@@ -274,7 +275,7 @@ TEST_F(ImportWindowTest, PortalFileShowsNewRegistrationsAndImportsThem)
     EXPECT_EQ(cell(2, 4), "Müller");
     EXPECT_EQ(cell(2, 13), "Laser");
     EXPECT_EQ(cell(3, 4), "Berg");
-    EXPECT_EQ(cell(3, 5), "(none)"); // a short line has no more cells
+    EXPECT_EQ(cell(3, 5), "");
     EXPECT_TRUE(grid->isColumnHidden(0) && grid->isColumnHidden(1));
     EXPECT_EQ(grid->item(1, 4)->foreground().color(), QColor(Qt::gray));
     EXPECT_EQ(grid->item(2, 4)->background().color(), QColor(0xC0, 0xDC, 0xC0));
@@ -299,8 +300,8 @@ protected:
         ImportWindowTest::SetUp();
         dir.write("a.zrg", ToAnsi("[M 1]\r\nNation=AUTÿ4711\r\nSegelnr=12\r\nSteuermann=Maier\r\n"
                                   "Bootsname=Zora ##1\r\nZielplatz=ÿ3\r\nYachtImportFromSwissSailingRegattaID=9\r\n\r\n"
-                                  "[M 2]\r\nNation=GER\r\nSegelnr=99\r\nBootsname=Luv\r\n"));
-        dir.write("b.zrg", ToAnsi("[M 4]\r\nNation=ITA\r\nSegelnr=3\r\nBootsname=Aria\r\n"));
+                                  "[M 2]\r\nNation=GER\r\nSegelnr=99\r\nBootsname=Luv\r\n\r\n"));
+        dir.write("b.zrg", ToAnsi("[M 4]\r\nNation=ITA\r\nSegelnr=3\r\nBootsname=Aria\r\n\r\n"));
         dir.write("zrg.ini", ToAnsi("[OSTRELNG]\r\nZRG_Files=2\r\nZRG_Files0=" + dir.file("b.zrg")
                                     + "\r\nZRG_Files1=" + dir.file("a.zrg") + "\r\n"));
     }

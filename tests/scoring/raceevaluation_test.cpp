@@ -297,6 +297,70 @@ TEST_F(FiveYachtRace, EveryCheckReportsItsNumberedError)
     }
 }
 
+namespace {
+
+// One text read as a race start and as a finish, in a race on several days or on one.
+struct DateRuleCase {
+    const char* text;
+    bool singleDay;
+    bool accepted;
+};
+
+} // namespace
+
+// A start and a finish are read by one rule: what the one takes the other takes, no day counts on into
+// the next month, and no time passes a clock's minutes or seconds.
+TEST_F(FiveYachtRace, StartAndFinishAreReadByOneDateRule)
+{
+    const DateRuleCase cases[] = {
+        {"01.06.2024 10:00:00", false, true},
+        {"2024-06-01 10:00:00", false, true},
+        {"29.02.2024 10:00:00", false, true},
+        {"29.02.2023 10:00:00", false, false},
+        {"31.06.2024 10:00:00", false, false},
+        {"2024-06-31 10:00:00", false, false},
+        {"01.06.2024 10:61:00", false, false},
+        {"01.06.2024 10:00:75", false, false},
+        {"01.06.2024 24:00:00", false, false},
+        {"01.06.2051 10:00:00", false, false},
+        {"10:00:00", false, false},
+        {"10:00:00", true, true},
+        {"01.06.2024 10:00:00", true, true},
+        {"10:61:00", true, false},
+        {"31.06.2024 10:00:00", true, false},
+        {"29.02.2023 10:00:00", true, false},
+        {"-10:00:00", true, false},
+    };
+    for (const DateRuleCase& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        const QString day = c.singleDay ? QString() : QStringLiteral("2024-06-01 ");
+        const auto setUp = [&] {
+            Open("five_yacht_race.zrg");
+            rf->Setkey("STAMMDATEN", "Zentral_EintaegigeWf", 1, 0, c.singleDay ? "Y" : "N");
+            rf->Setkey("STAMMDATEN", "wettfahrtstart", 1, 0, day + "09:00:00");
+            for (const auto& [id, finish] : {std::pair{"M 1", "10:45:00"}, {"M 2", "10:50:00"}, {"M 3", "10:50:00"},
+                                             {"M 5", "10:47:00"}})
+                rf->Setkey(id, "Zielzeit", 1, 0, day + finish);
+        };
+
+        setUp();
+        rf->Setkey("STAMMDATEN", "wettfahrtstart", 1, 0, text);
+        EXPECT_EQ(Race("G 1"),
+                  c.accepted ? QString() : "[E:608] Invalid time of race start: \"" + text + "\" in race 1")
+            << "start " << c.text << (c.singleDay ? " (one day)" : "");
+
+        setUp();
+        rf->Setkey("M 1", "Zielzeit", 1, 0, text);
+        // An accepted finish before the start is scored as such; only the reading counts here.
+        const QString error = Race("G 1");
+        if (c.accepted)
+            EXPECT_TRUE(error.isEmpty() || error.startsWith("[E:662]")) << error.toStdString();
+        else
+            EXPECT_EQ(error, "[E:661] Invalid finishing time \"" + text + "\" of yacht \"AUT     11\" in race 1")
+                << "finish " << c.text << (c.singleDay ? " (one day)" : "");
+    }
+}
+
 TEST_F(FiveYachtRace, RedressWithoutFinishNeedsNoTimeAndAPointFactorMustBeANumber)
 {
     Open("five_yacht_race.zrg");

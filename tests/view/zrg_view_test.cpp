@@ -4,6 +4,7 @@
 #include "core/zrgsettings.h"
 #include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 #include "view/browsercontrol.h"
 #include "view/listgenerator.h"
 #include "view/viewsettings.h"
@@ -239,6 +240,54 @@ TEST_F(ViewTest, TheZeroBoatsStartTypedRightAfterTheFocusComesIsStoredUnlessNoCl
     QTest::keyClicks(QApplication::focusWidget(), "30000");
     EXPECT_EQ(stored(), "23:00:00");
     EXPECT_EQ(ui.shown.size(), 1);
+}
+
+// The kangaroo list counts every yacht's start from the zero boat's: a start no clock shows, kept in the
+// settings from an earlier version or a half-typed field, is refused with the page's group and the race
+// named, and no list is written; a time of day gives the list.
+TEST_F(ViewTest, TheKangarooListRefusesAStartNoClockShows)
+{
+    rf->Setkey(kStamm, "KanguruhStart", 2, 0, "Y");
+    rf->Setkey(kStamm, "wettfahrtgruppenkennzeichen", 1, 0, "A");
+    const struct {
+        const char* start;
+        const char* why; // empty: the list is written
+    } cases[] = {
+        {"10:75:00", "Keine gültige Uhrzeit: 10:75:00 (Stunden bis 23, Minuten und Sekunden bis 59)"},
+        {"25:00:00", "Keine gültige Uhrzeit: 25:00:00 (Stunden bis 23, Minuten und Sekunden bis 59)"},
+        {"10:61:30", "Keine gültige Uhrzeit: 10:61:30 (Stunden bis 23, Minuten und Sekunden bis 59)"},
+        {"  :  :  ", "Keine Startzeit angegeben"},
+        {"::", "Keine Startzeit angegeben"},
+        {"10:4 :  ", "Unvollständige Uhrzeit: 10:4: (Stunden, Minuten und Sekunden: hh:mm:ss)"},
+        {"10:15:00", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        ViewOptions options;
+        LoadViewSettings(options, *rf);
+        options.wfDauer = "60";
+        options.ystNullboot = "100";
+        options.startzeitKaenguruh = QString::fromUtf8(c.start);
+        SaveViewSettings(options, *rf, ViewProfileName(ListMeldeliste));
+        QFile::remove(dir.file("tempM.html"));
+        ui.shown.clear();
+        Open();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ClickTab(window->PageControlSelect, window->TabSheetSpezial);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        if (QString(c.why).isEmpty()) {
+            EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+            EXPECT_TRUE(dir.exists("tempM.html"));
+        } else {
+            ASSERT_EQ(ui.shown.size(), 1);
+            EXPECT_EQ(ui.shown[0], QString::fromUtf8("Fehler beim Erzeugen der Ansichten !\nKänguruh Liste Nullboot, "
+                                                     "Wettfahrt (1) Auftakt (A): ")
+                                       + QString::fromUtf8(c.why) + ". Die Startliste wird nicht erstellt.");
+            EXPECT_FALSE(dir.exists("tempM.html"));
+        }
+        delete window.data();
+    }
 }
 
 TEST_F(ViewTest, CsvExportOfTeamResultsWritesTheEntryList)
