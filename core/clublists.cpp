@@ -160,6 +160,14 @@ bool LookupClub(const QString& programPath, CoreUi& ui, const QString& clubKey, 
     if (wanted.isEmpty())
         return true;
     bool allRead = true;
+    // Takes the line's club when it is the one wanted.
+    const auto take = [&](const TClubLine& line) {
+        if (UpperAsciiLetters(RemoveBlanks(TrimBlanks(line.key))) != wanted)
+            return false;
+        abbreviation = line.abbreviation;
+        name = line.name;
+        return true;
+    };
     for (TClubList list : AllClubLists) {
         const QString path = ClubListPath(programPath, list);
         if (!QFileInfo::exists(path))
@@ -180,13 +188,8 @@ bool LookupClub(const QString& programPath, CoreUi& ui, const QString& clubKey, 
                 continue;
             }
             bool found = false;
-            ForEachClubListLine(text, [&](QStringView lineText) {
-                const TClubLine line = SplitClubLine(list, lineText.toString());
-                if (!found && UpperAsciiLetters(RemoveBlanks(TrimBlanks(line.key))) == wanted) {
-                    abbreviation = line.abbreviation;
-                    name = line.name;
-                    found = true;
-                }
+            ForEachClubListLine(text, [&](QStringView line) {
+                found = found || take(SplitClubLine(list, line.toString()));
             });
             if (found)
                 return allRead;
@@ -203,12 +206,8 @@ bool LookupClub(const QString& programPath, CoreUi& ui, const QString& clubKey, 
                 bytes.chop(1);
             if (bytes.endsWith('\r'))
                 bytes.chop(1);
-            const TClubLine line = SplitClubLine(list, FromAnsi(bytes));
-            if (UpperAsciiLetters(RemoveBlanks(TrimBlanks(line.key))) == wanted) {
-                abbreviation = line.abbreviation;
-                name = line.name;
+            if (take(SplitClubLine(list, FromAnsi(bytes))))
                 return allRead;
-            }
         }
     }
     return allRead;

@@ -39,8 +39,8 @@ struct TClubLine {
 };
 TClubLine SplitClubLine(TClubList list, const QString& line);
 
-// Reads the file's lines (CR LF or LF) in the race file's code page, or as its byte-order mark says. False with the error text and no
-// lines when the file cannot be opened or read or is larger than MaxTextFileBytes.
+// Reads the file's lines (CR LF or LF) in the race file's code page, or as its byte-order mark says.
+// False with the error text and no lines when the file cannot be opened or read or is larger than MaxTextFileBytes.
 bool ReadClubListLines(const QString& fileName, QStringList& lines, QString& error);
 
 // The club key compared the way lines are matched: trimmed, upper case, every blank removed.

@@ -176,7 +176,8 @@ TCsvLine ClassifyCsvLine(const QString& line, int timeColumn, int dayColumn)
     if (dayColumn > 0)
         result.day = fields.value(dayColumn).trimmed();
     if (fields.size() < 2) {
-        result.kind = fields.value(0).startsWith(QStringLiteral("Bib")) ? TCsvLine::Kind::Skip : TCsvLine::Kind::Malformed;
+        const bool note = fields.value(0).startsWith(QStringLiteral("Bib"));
+        result.kind = note ? TCsvLine::Kind::Skip : TCsvLine::Kind::Malformed;
         return result;
     }
     result.ID = fields.first();

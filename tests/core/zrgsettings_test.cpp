@@ -12,7 +12,8 @@
 namespace {
 
 const QByteArray kUpgradedRaceFile = "[STAMMDATEN]\r\nOrt=Kiel\r\n[FormatConversions]\r\n"
-                                     "ClassAndParticipationAssignments=DONE\r\nCertificatesIMSORCunificationV2=DONE\r\n";
+                                     "ClassAndParticipationAssignments=DONE\r\n"
+                                     "CertificatesIMSORCunificationV2=DONE\r\n";
 
 } // namespace
 

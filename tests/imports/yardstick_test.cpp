@@ -328,7 +328,8 @@ TEST_F(YardstickWindowTest, FileImportSkipsTheLinesBeforeTheStartRowAndAppendsTh
 // written in UTF-8 with its mark, and the search shows the name as the file had it.
 TEST_F(YardstickWindowTest, AClassNameBeyondTheCodePageIsKeptInTheTable)
 {
-    dir.write("ys.csv", QByteArray("\xEF\xBB\xBF") + QStringLiteral("Klasse\tYS\r\nŁódka\t1130\r\nČlun\t1180\r\n").toUtf8());
+    dir.write("ys.csv",
+              QByteArray("\xEF\xBB\xBF") + QStringLiteral("Klasse\tYS\r\nŁódka\t1130\r\nČlun\t1180\r\n").toUtf8());
     dialogs.answer = dir.file("ys.csv");
     Open();
     window->PageControl->setCurrentWidget(window->TabSheetImport);
@@ -344,7 +345,8 @@ TEST_F(YardstickWindowTest, AClassNameBeyondTheCodePageIsKeptInTheTable)
 
     QTest::keyClicks(window->EditSuchen, "dka");
     QTest::mouseClick(window->ButtonSuchen, Qt::LeftButton);
-    EXPECT_TRUE(Rows(window->ListBoxSuchen).contains(imported[0])) << Rows(window->ListBoxSuchen).join('\n').toStdString();
+    const QStringList found = Rows(window->ListBoxSuchen);
+    EXPECT_TRUE(found.contains(imported[0])) << found.join('\n').toStdString();
 }
 
 TEST_F(YardstickWindowTest, AnImportWithoutKeywordWritesNothing)

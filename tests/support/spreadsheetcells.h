@@ -32,7 +32,8 @@ inline SpreadsheetCell SpreadsheetCellOf(const QString& field)
         ++first;
     static const QRegularExpression numberTimeOrDate(QStringLiteral("^[-+]?[0-9]+([.,:][0-9]+)*$"));
     const QString text = field.mid(first);
-    cell.formula = !text.isEmpty() && QStringLiteral("=+-@").contains(text[0]) && !numberTimeOrDate.match(text).hasMatch();
+    cell.formula = !text.isEmpty() && QStringLiteral("=+-@").contains(text[0])
+                   && !numberTimeOrDate.match(text).hasMatch();
     return cell;
 }
 

@@ -210,8 +210,8 @@ TEST_F(RaceOfficeUploadTest, ANameTheServicesCodePageCannotHoldIsToldBeforeTheFi
     Open();
     GenerateOverallAndOpenPanel();
     TypeLogin("trainer", "geheim");
-    const QString question = QStringLiteral("\"Ł\" kann nicht zu RaceOffice übertragen werden; übertragen wird \"?\" an "
-                                            "seiner Stelle. Trotzdem senden?");
+    const QString question = QStringLiteral("\"Ł\" kann nicht zu RaceOffice übertragen werden; übertragen wird "
+                                            "\"?\" an seiner Stelle. Trotzdem senden?");
     ui.answers.push_back(CoreUi::Answer::No);
     QTest::mouseClick(window->BitBtnSend, Qt::LeftButton);
     EXPECT_EQ(ui.shown, QStringList{question});
@@ -220,7 +220,8 @@ TEST_F(RaceOfficeUploadTest, ANameTheServicesCodePageCannotHoldIsToldBeforeTheFi
 
     ui.shown.clear();
     SendAndWait(3);
-    EXPECT_EQ(ui.shown, (QStringList{question, "Ergebnis erfolgreich zu RaceOffice übertragen!", "Ergebnisdatei ist übertragen!"}));
+    EXPECT_EQ(ui.shown,
+              (QStringList{question, "Ergebnis erfolgreich zu RaceOffice übertragen!", "Ergebnisdatei ist übertragen!"}));
     ASSERT_EQ(server->requests.size(), 1);
     const QStringList lines = QString::fromLatin1(server->requests.first().body).split("\r\n");
     ASSERT_GE(lines.size(), 4);
