@@ -102,3 +102,12 @@ QString ThroughAnsi(const QString& text)
 }
 
 
+
+bool AnsiHolds(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 || (u >= 0xA0 && u <= 0xFF)
+               || std::find(kHighControls.begin(), kHighControls.end(), u) != kHighControls.end();
+    });
+}

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 
 
@@ -14,5 +15,7 @@ QByteArray ToAnsi(const QString& text);
 QString FromAnsi(const QByteArray& bytes);
 // A text as it reads back after being stored in the code page.
 QString ThroughAnsi(const QString& text);
+// Whether the code page holds every character of `text`, so that it reads back as it was written.
+bool AnsiHolds(QStringView text);
 
 

@@ -106,8 +106,17 @@ bool ReadClubListText(const QString& fileName, QString& text, QString& error)
     QByteArray bytes;
     if (!ReadBoundedFile(fileName, bytes, error))
         return false;
-    text = FromAnsi(bytes);
+    IniDocument::Encoding encoding;
+    text = DecodeTextWithBom(bytes, encoding);
     return true;
+}
+
+// Whether the list's file starts with a byte-order mark (the own list is written so where the code page
+// cannot hold a name); it is then read whole, not line by line in the code page.
+bool StartsWithByteOrderMark(QFile& file)
+{
+    const QByteArray start = file.peek(3);
+    return start.startsWith("\xEF\xBB\xBF") || start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF");
 }
 
 // Calls `take` with every line of `text`: each ends at an LF, a CR before it dropped; a CR alone ends no
@@ -151,6 +160,14 @@ bool LookupClub(const QString& programPath, CoreUi& ui, const QString& clubKey, 
     if (wanted.isEmpty())
         return true;
     bool allRead = true;
+    // Takes the line's club when it is the one wanted.
+    const auto take = [&](const TClubLine& line) {
+        if (UpperAsciiLetters(RemoveBlanks(TrimBlanks(line.key))) != wanted)
+            return false;
+        abbreviation = line.abbreviation;
+        name = line.name;
+        return true;
+    };
     for (TClubList list : AllClubLists) {
         const QString path = ClubListPath(programPath, list);
         if (!QFileInfo::exists(path))
@@ -160,6 +177,22 @@ bool LookupClub(const QString& programPath, CoreUi& ui, const QString& clubKey, 
         if (!file.open(QIODevice::ReadOnly)) {
             ui.ErrorBox(file.errorString());
             allRead = false;
+            continue;
+        }
+        if (StartsWithByteOrderMark(file)) {
+            file.close();
+            QString text, error;
+            if (!ReadClubListText(path, text, error)) {
+                ui.ErrorBox(error);
+                allRead = false;
+                continue;
+            }
+            bool found = false;
+            ForEachClubListLine(text, [&](QStringView line) {
+                found = found || take(SplitClubLine(list, line.toString()));
+            });
+            if (found)
+                return allRead;
             continue;
         }
         while (!file.atEnd()) {
@@ -173,12 +206,8 @@ bool LookupClub(const QString& programPath, CoreUi& ui, const QString& clubKey, 
                 bytes.chop(1);
             if (bytes.endsWith('\r'))
                 bytes.chop(1);
-            const TClubLine line = SplitClubLine(list, FromAnsi(bytes));
-            if (UpperAsciiLetters(RemoveBlanks(TrimBlanks(line.key))) == wanted) {
-                abbreviation = line.abbreviation;
-                name = line.name;
+            if (take(SplitClubLine(list, FromAnsi(bytes))))
                 return allRead;
-            }
         }
     }
     return allRead;
@@ -334,14 +363,17 @@ bool LoadIndividualClubList(const QString& programPath, QList<QStringList>& rows
 
 bool SaveIndividualClubList(const QString& programPath, const QList<QStringList>& rows, QString& error)
 {
-    QByteArray bytes;
+    QString text;
     for (const QStringList& row : rows) {
         if (row.size() < 3 || row[0].isEmpty() || row[1].isEmpty() || row[2].isEmpty())
             continue;
-        bytes += ToAnsi(ClubFieldForCell(row[0]) + u'\t' + ClubFieldForCell(row[1]) + u'\t'
-                        + ClubFieldForCell(row[2]));
-        bytes += "\r\n";
+        text += ClubFieldForCell(row[0]) + u'\t' + ClubFieldForCell(row[1]) + u'\t' + ClubFieldForCell(row[2])
+                + QStringLiteral("\r\n");
     }
+    // The list stays in the code page the shipped lists share while that holds every name; a name it
+    // cannot hold ("Klub Żeglarski Łódź") makes the file UTF-8 with its mark, which every reader of the
+    // lists takes, where the code page would keep a "?" for each such letter.
+    const QByteArray bytes = AnsiHolds(text) ? ToAnsi(text) : IniDocument::Encode(text, IniDocument::Encoding::Utf8);
     const QString path = ClubListPath(programPath, TClubList::IndividualFile);
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         error = QStringLiteral("Der Ordner \"clubs\" kann nicht angelegt werden.");

@@ -1,7 +1,8 @@
 #pragma once
 // The installation's four club lists in the folder "clubs" of the program folder: tab-separated text in
-// the race file's code page, one club per line. They turn a club key (an entry's "Club", a crew member's
-// "VorschoterClub") into the club's abbreviation and name. Only the individual list is written here.
+// the race file's code page (or in the Unicode encoding a byte-order mark names), one club per line. They
+// turn a club key (an entry's "Club", a crew member's "VorschoterClub") into the club's abbreviation and
+// name. Only the individual list is written here.
 
 #include <QList>
 #include <QString>
@@ -38,8 +39,8 @@ struct TClubLine {
 };
 TClubLine SplitClubLine(TClubList list, const QString& line);
 
-// Reads the file's lines (CR LF or LF) in the race file's code page. False with the error text and no
-// lines when the file cannot be opened or read or is larger than MaxTextFileBytes.
+// Reads the file's lines (CR LF or LF) in the race file's code page, or as its byte-order mark says.
+// False with the error text and no lines when the file cannot be opened or read or is larger than MaxTextFileBytes.
 bool ReadClubListLines(const QString& fileName, QStringList& lines, QString& error);
 
 // The club key compared the way lines are matched: trimmed, upper case, every blank removed.
@@ -78,7 +79,8 @@ QList<TClubRow> SearchClubLists(const QString& programPath, CoreUi& ui, const QS
 // of the line after the second tab. An absent file gives no rows. False with the error text on a read error.
 bool LoadIndividualClubList(const QString& programPath, QList<QStringList>& rows, QString& error);
 // Replaces the individual list by the rows whose three cells are all non-empty, as "number<TAB>
-// abbreviation<TAB>name" lines ending in CR LF. A tab or line break inside a cell becomes a blank, since
+// abbreviation<TAB>name" lines ending in CR LF, in the code page, or in UTF-8 with its byte-order mark
+// where the code page cannot hold every name. A tab or line break inside a cell becomes a blank, since
 // it would split the line. Written through a temporary file, so a failed write keeps the old list.
 // False with the error text when the file cannot be written.
 bool SaveIndividualClubList(const QString& programPath, const QList<QStringList>& rows, QString& error);

@@ -48,7 +48,8 @@ public:
     void SetFileName(const QString& fileName) { m_fileName = fileName; }
     const QString& FileName() const { return m_fileName; }
     // Writes the document to its file through a temporary file and a rename, so the file on disk is
-    // either the old or the new one. Throws EFileWriteError.
+    // either the old or the new one. Throws EFileWriteError. The settings file "zrg.ini" in the code page
+    // that holds a character the code page cannot hold is written in UTF-8 with its byte-order mark.
     void UpdateFile() const;
 
     Encoding encoding() const { return m_encoding; }
@@ -252,6 +253,10 @@ private:
     // (the code page), where line ends are found faster.
     bool Parse(QString text, const QByteArray* bytes = nullptr);
     void Drop(int lineNumber, const QString& what);
+    // The document as the file's bytes in `encoding` (ToBytes: in its own).
+    QByteArray BytesIn(Encoding encoding) const;
+    // Whether the code page holds every name, key and value of the document.
+    bool CodePageHoldsEverything() const;
     int SectionPosition(const QString& section) const; // -1 when there is no such section
     const Section* FindSection(const QString& section) const;
     Section* FindSection(const QString& section);

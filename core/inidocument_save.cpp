@@ -42,6 +42,28 @@ char* WriteAscii(char* out, std::string_view text)
 
 QByteArray IniDocument::ToBytes() const
 {
+    return BytesIn(m_encoding);
+}
+
+bool IniDocument::CodePageHoldsEverything() const
+{
+    for (const Section& section : m_sections) {
+        if (section.asWrittenAt != kNone) {
+            if (!AnsiHolds(TextAt(section.asWrittenAt, section.asWrittenLength)))
+                return false;
+            continue;
+        }
+        if (!AnsiHolds(section.name))
+            return false;
+        for (const Line& line : LinesOf(section))
+            if (!AnsiHolds(KeyOf(line)) || !AnsiHolds(ValueViewOf(line)))
+                return false;
+    }
+    return true;
+}
+
+QByteArray IniDocument::BytesIn(Encoding encoding) const
+{
     // Every flush writes the whole document: the text is measured first and then copied into place
     // piece by piece, without a temporary per line or a reallocation. A section still as the file had it
     // in writing form is one piece. The code page, which nearly every race file is in, is written
@@ -57,7 +79,7 @@ QByteArray IniDocument::ToBytes() const
         for (const Line& line : LinesOf(section))
             size += KeyOf(line).size() + ValueViewOf(line).size() + 3; // "=" "\r\n"
     }
-    if (m_encoding == Encoding::Ansi) {
+    if (encoding == Encoding::Ansi) {
         QByteArray bytes(size, Qt::Uninitialized);
         char* out = bytes.data();
         for (const Section& section : m_sections) {
@@ -92,7 +114,7 @@ QByteArray IniDocument::ToBytes() const
             text.append(KeyOf(line)).append(u'=').append(ValueViewOf(line)).append(u"\r\n");
         text.append(u"\r\n");
     }
-    return Encode(text, m_encoding);
+    return Encode(text, encoding);
 }
 
 QByteArray IniDocument::Encode(const QString& text, Encoding encoding)
@@ -116,9 +138,16 @@ QByteArray IniDocument::Encode(const QString& text, Encoding encoding)
 
 void IniDocument::UpdateFile() const
 {
-    const QByteArray bytes = ToBytes();
+    // "zrg.ini" has no reader but this program, which takes a byte-order mark: a setting the code page
+    // cannot hold (a folder or file name with "Ł") is kept by writing the file in UTF-8, where the code
+    // page would store a "?" that names no file at the next start. A race file stays in the code page the
+    // other installations read, and its windows name such characters as they are typed.
+    const Encoding encoding = m_encoding == Encoding::Ansi && IsSettingsFile(m_fileName) && !CodePageHoldsEverything()
+                                  ? Encoding::Utf8
+                                  : m_encoding;
+    const QByteArray bytes = BytesIn(encoding);
     // Written as a file of its own at its name, whatever link stands there now: a race file kept as a
     // link is handed here under the name of the file it led to when the officer opened it
     // (TData_RaceFile), never under a name someone may have turned into a link since.
-    WriteFileSafely(m_fileName, bytes, IsPrivateFile(m_fileName, bytes, m_encoding));
+    WriteFileSafely(m_fileName, bytes, IsPrivateFile(m_fileName, bytes, encoding));
 }

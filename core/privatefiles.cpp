@@ -4,11 +4,14 @@
 
 #include <QFileInfo>
 
+bool IsSettingsFile(const QString& path)
+{
+    return QFileInfo(path).fileName().compare(QStringLiteral("zrg.ini"), Qt::CaseInsensitive) == 0;
+}
+
 bool IsProgramNamedFile(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
-    return name.compare(QStringLiteral("zrg.ini"), Qt::CaseInsensitive) == 0
-           || name.endsWith(QStringLiteral(".~zrg"), Qt::CaseInsensitive);
+    return IsSettingsFile(path) || QFileInfo(path).fileName().endsWith(QStringLiteral(".~zrg"), Qt::CaseInsensitive);
 }
 
 bool IsPrivateFile(const QString& path, const QByteArray& bytes, IniDocument::Encoding encoding)

@@ -12,6 +12,9 @@
 // Whether the file `path`, to be written with `bytes` in `encoding`, is kept for its user alone.
 bool IsPrivateFile(const QString& path, const QByteArray& bytes, IniDocument::Encoding encoding);
 
+// Whether `path` names the settings file "zrg.ini" (in any case).
+bool IsSettingsFile(const QString& path);
+
 // Whether `path` is a name the program makes itself ("zrg.ini", a working copy), never one the officer
 // chose: a link at such a name is replaced by the file written, never followed.
 bool IsProgramNamedFile(const QString& path);

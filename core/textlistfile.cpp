@@ -289,7 +289,11 @@ QByteArray TextListFileBytes(const TTextListFile& list, QStringView tail)
         *out++ = u'\n';
     }
     std::copy(tail.begin(), tail.end(), out);
-    return IniDocument::Encode(text, list.encoding);
+    // A list in the code page that came to hold a character the code page lacks (a class name of an
+    // import or a download) is written in UTF-8 with its mark, which the reader takes: in the code page
+    // the character would become a "?" for good.
+    const bool widened = list.encoding == IniDocument::Encoding::Ansi && !AnsiHolds(text);
+    return IniDocument::Encode(text, widened ? IniDocument::Encoding::Utf8 : list.encoding);
 }
 
 void WriteTextListFile(const QString& fileName, const TTextListFile& list, QStringView tail)

@@ -2,7 +2,8 @@
 // Reference text files read whole as a list of lines: a leading byte-order mark decides the encoding;
 // without one, UTF-16 (zero bytes between the letters) and valid UTF-8 with letters beyond ASCII are
 // read as such, anything else in the ANSI code page. The list is written back in the encoding it was read
-// in, a Unicode one with its mark.
+// in, a Unicode one with its mark; a list in the code page that holds a character the code page cannot
+// hold is written in UTF-8 with its mark.
 
 #include "core/inidocument.h"
 
@@ -70,7 +71,8 @@ bool ReadTextListFile(const QString& fileName, TTextListFile& list, QString* err
 // reader that takes every line once: a missing file gives an empty text.
 bool ReadTextListText(const QString& fileName, QString& text, IniDocument::Encoding& encoding,
                       QString* error = nullptr);
-// The lines in the list's encoding, each ended by CR LF, then `tail` as it stands (lines of its own, each
+// The lines in the list's encoding (UTF-8 with its mark for a list in the code page that holds a
+// character the code page lacks), each ended by CR LF, then `tail` as it stands (lines of its own, each
 // ended by CR LF).
 QByteArray TextListFileBytes(const TTextListFile& list, QStringView tail = {});
 // Writes the list and `tail` as TextListFileBytes makes them, through a temporary file, so a failed write

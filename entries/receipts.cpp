@@ -194,11 +194,38 @@ bool ReadTemplate(const QString& path, QStringList& lines, bool& unicode, QStrin
     return true;
 }
 
+namespace {
+
+// A copy of a template in the code page keeps a letter the code page lacks (a name from a race file in
+// UTF-8) as its numeric character reference, which the browser shows as the letter, where the code
+// page would print a "?".
+QString ReferencingBeyondCodePage(const QString& text)
+{
+    if (AnsiHolds(text))
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (AnsiHolds(QStringView(&c, 1))) {
+            out += c;
+            continue;
+        }
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text[++i]);
+        out += QStringLiteral("&#") + QString::number(quint32(code)) + u';';
+    }
+    return out;
+}
+
+} // namespace
+
 bool WriteFilledFile(const QString& path, const QStringList& lines, bool unicode, QString& error)
 {
     QString text;
     for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
+        text += (unicode ? line : ReferencingBeyondCodePage(line)) + QStringLiteral("\r\n");
     try {
         WriteFileSafely(path, IniDocument::Encode(text, unicode ? IniDocument::Encoding::Utf8 : IniDocument::Encoding::Ansi));
     } catch (const EFileWriteError& e) {

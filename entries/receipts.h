@@ -63,7 +63,8 @@ QString FilledFileName(const QString& templatePath);
 // message when it cannot be read.
 bool ReadTemplate(const QString& path, QStringList& lines, bool& unicode, QString& error);
 // Writes `lines` with CR LF through a temporary file: Windows-1252, or UTF-8 with signature when the
-// template was Unicode (its characters would not survive the code page). False with a message.
+// template was Unicode (its characters would not survive the code page). In Windows-1252 a character the
+// code page lacks is written as its numeric character reference ("&#321;"). False with a message.
 bool WriteFilledFile(const QString& path, const QStringList& lines, bool unicode, QString& error);
 
 // When the entry list prints. `wer` is 1 for the receipt and 2 for the liability waiver.

@@ -171,6 +171,8 @@ void CHttpLoader::Finish(QNetworkReply* reply, const QStringList& secrets)
     }
     if (end == TTransferEnd::Cancelled)
         FEIdSocketErrorCode = int(QNetworkReply::OperationCanceledError);
+    else if (end == TTransferEnd::CertificateOfAnotherHost)
+        FEIdSocketErrorCode = int(QNetworkReply::SslHandshakeFailedError);
     else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         FEIdSocketErrorCode = end == TTransferEnd::TooLarge ? int(error) : ReadTimeoutCode;
     else if (IsConnectionError(error))

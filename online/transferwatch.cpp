@@ -1,6 +1,9 @@
 #include "online/transferwatch.h"
 
+#include "online/certificatenames.h"
+
 #include <QNetworkReply>
+#include <QSslConfiguration>
 #include <QTimer>
 #include <limits>
 
@@ -38,6 +41,12 @@ TTransferWatch::TTransferWatch(QNetworkReply* reply, QDeadlineTimer deadline, qi
         if (m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > m_maxAnswerBytes)
             Stop(TTransferEnd::TooLarge);
     });
+    // The handshake is over and nothing is sent yet: the request (its login, its file) goes only to a
+    // server whose certificate names the host asked for.
+    connect(reply, &QNetworkReply::encrypted, this, [this] {
+        if (!CertificateNamesHost(m_reply->sslConfiguration().peerCertificate(), m_reply->url().host()))
+            Stop(TTransferEnd::CertificateOfAnotherHost);
+    });
     connect(reply, &QNetworkReply::finished, m_deadline, &QTimer::stop);
 }
 
@@ -50,6 +59,8 @@ QString TTransferWatch::endText() const
         return MsgTransferTooLong;
     case TTransferEnd::Cancelled:
         return MsgTransferCancelled;
+    case TTransferEnd::CertificateOfAnotherHost:
+        return MsgCertificateOfAnotherHost.arg(m_reply->url().host());
     case TTransferEnd::Running:
         break;
     }

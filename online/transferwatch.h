@@ -2,8 +2,9 @@
 // The limits every transfer to a service keeps, whatever the service: an answer is never larger than
 // MaxAnswerBytes (the announced length and the bytes received are both checked while they come in),
 // and a transfer ends at its overall deadline even when the server keeps sending a trickle, beside the
-// silence limit each request sets itself. A watch also tells the progress and lets the user end the
-// transfer early.
+// silence limit each request sets itself. A server whose certificate names other hosts in its alternative
+// names is left before anything is sent (online/certificatenames.h). A watch also tells the progress and
+// lets the user end the transfer early.
 
 #include <QDeadlineTimer>
 #include <QObject>
@@ -20,9 +21,11 @@ inline constexpr int DefaultTransferDeadlineMs = 120000;
 inline const QString MsgAnswerTooLarge = QStringLiteral("Die Antwort des Servers ist zu groß.");
 inline const QString MsgTransferTooLong = QStringLiteral("Die Übertragung dauert zu lange und wurde beendet.");
 inline const QString MsgTransferCancelled = QStringLiteral("Die Übertragung wurde abgebrochen.");
+inline const QString MsgCertificateOfAnotherHost =
+    QStringLiteral("Das Zertifikat des Servers gilt nicht für %1; es wurde nichts übertragen.");
 
 // How a watched transfer ended, when not by itself.
-enum class TTransferEnd { Running, TooLarge, Deadline, Cancelled };
+enum class TTransferEnd { Running, TooLarge, Deadline, Cancelled, CertificateOfAnotherHost };
 
 // Watches one reply and is deleted with it. Breaking the transfer off aborts the reply, so its
 // `finished` follows as for every other end; the owner asks `end()` there.

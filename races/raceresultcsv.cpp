@@ -1,11 +1,13 @@
 #include "races/raceresultcsv.h"
 
 #include "core/coreui.h"
+#include "core/csvfield.h"
 #include "core/textlistfile.h"
 #include "core/typedinput.h"
 #include "core/zrg_datetime.h"
 #include "core/errors.h"
 #include "core/safefile.h"
+#include "core/texthelpers.h"
 
 #include <QFile>
 
@@ -27,6 +29,13 @@ bool IsRefusedStatus(const QString& text)
 {
     static const QStringList codes = {"ZFP", "RET", "DPI", "SCP"};
     return codes.contains(text);
+}
+
+// A value as one field of an export line: the import reads the file line by line, so a line break in a
+// name becomes a blank before the field writer quotes and guards it.
+QString ExportField(const QString& value)
+{
+    return CsvFieldText(ListFieldText(value, u'\r', u' '));
 }
 
 QString ErrorInLine(int index, int count, const QString& line)
@@ -62,6 +71,11 @@ void WriteCsvFile(const QString& fileName, const TCsvText& text)
     WriteChosenFileSafely(fileName, CsvTextBytes(text));
 }
 
+void WriteCsvExport(const QString& fileName, const QStringList& lines)
+{
+    WriteChosenFileSafely(fileName, CsvFileBytes(lines));
+}
+
 QString CsvResultSuffix(bool placeMode)
 {
     return placeMode ? QStringLiteral(";Result") : QStringLiteral(";Result-Time;Result-Day");
@@ -80,7 +94,7 @@ QStringList ExportOpenListLines(OpenListSort sort, bool placeMode, const QList<O
     }
     lines << header + CsvResultSuffix(placeMode);
     for (const OpenListItem& item : items)
-        lines << item.ID + u';' + item.text;
+        lines << ExportField(item.ID) + u';' + ExportField(item.text);
     return lines;
 }
 
@@ -91,15 +105,16 @@ QStringList ExportResultListLines(bool placeMode, const QList<TCsvResultRow>& ro
         lines << kCsvComment;
     lines << QStringLiteral("ZRGID;Sailno;") + CsvResultSuffix(placeMode);
     for (const TCsvResultRow& row : rows) {
-        const QString lead = row.ID + u';' + row.natSegelnr + u';';
+        const QString lead = ExportField(row.ID) + u';' + ExportField(row.natSegelnr) + u';';
         if (placeMode) {
-            lines << lead + (row.status.isEmpty() ? row.place : row.status);
+            lines << lead + ExportField(row.status.isEmpty() ? row.place : row.status);
         } else if (!row.status.isEmpty()) {
-            lines << lead + row.status;
+            lines << lead + ExportField(row.status);
         } else {
             QString day;
             DateTextToFileFormat(ExtractDateToken(row.finish), day);
-            lines << lead + u';' + TimeTextToDisplay(ExtractTimeToken(row.finish)) + u';' + day;
+            lines << lead + u';' + ExportField(TimeTextToDisplay(ExtractTimeToken(row.finish))) + u';'
+                         + ExportField(day);
         }
     }
     return lines;
@@ -107,42 +122,74 @@ QStringList ExportResultListLines(bool placeMode, const QList<TCsvResultRow>& ro
 
 QStringList CsvFields(const QString& line)
 {
-    QStringList fields = line.split(u';');
-    for (QString& field : fields) {
-        const QString trimmed = field.trimmed();
-        if (trimmed.size() >= 2 && trimmed.startsWith(u'"') && trimmed.endsWith(u'"'))
-            field = trimmed.mid(1, trimmed.size() - 2);
+    // As a spreadsheet writes a record: a field in double quotes (blanks around them allowed) may hold
+    // ";" and doubled quotes, the rest of a field is taken as it stands.
+    QStringList fields;
+    const qsizetype size = line.size();
+    qsizetype at = 0;
+    while (true) {
+        qsizetype start = at;
+        while (start < size && line[start] == u' ')
+            ++start;
+        QString field;
+        qsizetype end = at;
+        bool quoted = false;
+        if (start < size && line[start] == u'"') {
+            qsizetype i = start + 1;
+            for (; i < size; ++i) {
+                if (line[i] != u'"') {
+                    field += line[i];
+                } else if (i + 1 < size && line[i + 1] == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            qsizetype after = i + 1;
+            while (after < size && line[after] == u' ')
+                ++after;
+            // A closing quote followed by the field's end makes the field a quoted one; anything else
+            // (a quote left open, text after it) is no quoting, and the field is read as it stands.
+            quoted = i < size && (after == size || line[after] == u';');
+            end = after;
+        }
+        if (!quoted) {
+            end = line.indexOf(u';', at);
+            if (end < 0)
+                end = size;
+            field = line.mid(at, end - at);
+        }
+        fields << field;
+        if (end >= size)
+            return fields;
+        at = end + 1;
     }
-    return fields;
 }
 
-TCsvLine ClassifyCsvLine(const QString& quotedLine, int timeColumn, int dayColumn)
+TCsvLine ClassifyCsvLine(const QString& line, int timeColumn, int dayColumn)
 {
     TCsvLine result;
-    const QStringList fields = CsvFields(quotedLine);
-    const QString line = fields.join(u';');
+    QStringList fields = CsvFields(line);
     if (timeColumn > 0)
         result.time = fields.value(timeColumn).trimmed();
     if (dayColumn > 0)
         result.day = fields.value(dayColumn).trimmed();
-    const qsizetype first = line.indexOf(u';');
-    if (first < 0) {
-        result.kind = line.startsWith(QStringLiteral("Bib")) ? TCsvLine::Kind::Skip : TCsvLine::Kind::Malformed;
+    if (fields.size() < 2) {
+        const bool note = fields.value(0).startsWith(QStringLiteral("Bib"));
+        result.kind = note ? TCsvLine::Kind::Skip : TCsvLine::Kind::Malformed;
         return result;
     }
-    result.ID = line.left(first);
+    result.ID = fields.first();
     // The note of an earlier run is no part of the result.
-    QString fieldsLine = line;
-    if (fieldsLine.endsWith(u';' + kCsvTaken))
-        fieldsLine.chop(kCsvTaken.size() + 1);
-    QString rest = fieldsLine.mid(first + 1).trimmed();
-    const qsizetype second = rest.indexOf(u';');
-    if (second >= 0)
-        rest = rest.mid(second + 1).trimmed();
-    result.result = rest;
-    if (IsStatusToSet(rest))
+    if (fields.last() == kCsvTaken)
+        fields.removeLast();
+    // The result is the second field, or, where there are more, all of them after it.
+    const QString rest = fields.size() <= 2 ? fields.value(1) : fields.mid(2).join(u';');
+    result.result = rest.trimmed();
+    if (IsStatusToSet(result.result))
         result.kind = TCsvLine::Kind::Status;
-    else if (IsRefusedStatus(rest))
+    else if (IsRefusedStatus(result.result))
         result.kind = TCsvLine::Kind::Refused;
     else
         result.kind = TCsvLine::Kind::Finish;

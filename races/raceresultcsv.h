@@ -35,11 +35,16 @@ TCsvText ReadCsvText(const QByteArray& bytes);
 QByteArray CsvTextBytes(const TCsvText& text);
 // Writes through the safe writer; EFileWriteError, with the reason, when the file cannot be written.
 void WriteCsvFile(const QString& fileName, const TCsvText& text);
+// Writes an export's lines as every CSV of the program is written (core/csvfield.h): UTF-8 with its
+// byte-order mark, which the import reads as it reads the code page; EFileWriteError as WriteCsvFile.
+void WriteCsvExport(const QString& fileName, const QStringList& lines);
 
 // ";Result" for a race scored by places, else ";Result-Time;Result-Day".
 QString CsvResultSuffix(bool placeMode);
 
-// The export of the open list: `items` as the list shows them, with its filter.
+// The export of the open list: `items` as the list shows them, with its filter. Every field of an
+// export goes through the program's CSV field writer (quoted, a formula marked as text), a line break in
+// it made a blank.
 QStringList ExportOpenListLines(OpenListSort sort, bool placeMode, const QList<OpenListItem>& items);
 
 // One row of the result list for its export.
@@ -72,10 +77,11 @@ struct TCsvLine {
     QString time;
     QString day;
 };
-// One pair of quotes around a field (a spreadsheet's export) is no part of it. `timeColumn` and
+// A field in double quotes (as the exports and a spreadsheet write one holding ";" or '"') is read without
+// them, its doubled quotes as one. `timeColumn` and
 // `dayColumn` are the header's positions of "Result-Time" and "Result-Day" (-1: none).
 TCsvLine ClassifyCsvLine(const QString& line, int timeColumn = -1, int dayColumn = -1);
-// The line's fields, each without one pair of surrounding quotes.
+// The line's fields, a quoted field without its quotes.
 QStringList CsvFields(const QString& line);
 
 // The window's handlers the import works through, on the race and open list the window shows.

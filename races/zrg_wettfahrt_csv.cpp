@@ -38,10 +38,8 @@ void TZRGWettfahrt::ExportList(const std::function<QStringList(int race, bool pl
     const QString fileName = ChooseCsvFile(true);
     if (fileName.isEmpty())
         return;
-    TCsvText text;
-    text.lines = lines(race, m_finishing.IsClassOnly() || m_finishing.IsKangarooStart(race));
     try {
-        WriteCsvFile(fileName, text);
+        WriteCsvExport(fileName, lines(race, m_finishing.IsClassOnly() || m_finishing.IsKangarooStart(race)));
     } catch (const EFileWriteError& e) {
         m_rf.ui().ErrorBox(QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName + u'\r' + e.message());
         return;

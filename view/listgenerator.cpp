@@ -1,5 +1,6 @@
 #include "view/listgenerator.h"
 
+#include "core/csvfield.h"
 #include "core/errors.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
@@ -110,10 +111,7 @@ void SaveCsvFile(const GeneratedList& list, const QString& path)
     // UTF-8 with its byte-order mark: a spreadsheet takes the mark for the encoding on any system, so
     // umlauts and every name an import brought read as typed, where the code page would garble them
     // under a UTF-8 default and lose what it cannot hold.
-    QString text;
-    for (const QString& line : list.csvLines)
-        text += line + QStringLiteral("\r\n");
-    WriteWhole(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+    WriteWhole(path, CsvFileBytes(list.csvLines));
 }
 
 bool KangarooDataComplete(const ViewOptions& options, bool raceChosen)

@@ -1,8 +1,10 @@
 #pragma once
 // The text rules every list writer shares: values from the race file, the engine and "zrg.ini" are data,
-// so they are escaped into HTML and quoted into CSV here, and only the writers add markup. The page is
-// encoded in the character set its META line declares.
+// so they are escaped into HTML here and quoted into CSV by the field writer every CSV of the program
+// shares (core/csvfield.h), and only the writers add markup. The page is encoded in the character set
+// its META line declares.
 
+#include "core/csvfield.h"
 #include "view/generatedlist.h"
 
 #include <QByteArray>
@@ -21,11 +23,6 @@ bool CellShowsAsStored(QStringView value, bool umlautEntities);
 // The same, and `beyondAscii` whether the value holds a character beyond ASCII (set where it shows as stored).
 bool CellShowsAsStored(QStringView value, bool umlautEntities, bool& beyondAscii);
 
-// One CSV field as it goes into a ";"-separated file: a field holding ";", '"', CR or LF is put in double
-// quotes with inner quotes doubled, so a ";" in a boat name never shifts the later columns. A field starting
-// with "=", "+", "-" or "@" that is not a signed number gets an apostrophe in front and is quoted, so a
-// spreadsheet never runs it as a formula.
-QString CsvFieldText(const QString& value);
 // A table cell's value as a CSV cell: without blanks before and after it, and a run of blanks inside
 // it made one, as the page shows it.
 QString CsvCellText(const QString& value);

@@ -6,6 +6,7 @@
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
 #include "core/safefile.h"
+#include "gui/storabletext.h"
 #include "gui/supportcontact.h"
 #include "view/viewoptions.h"
 
@@ -25,6 +26,8 @@ const QString kMsgKeineErgebnisdatei = QStringLiteral("Ergebnisdatei existiert n
 const QString kMsgKeinServer =
     QStringLiteral("Für %1 ist kein Server eingestellt (\"zrg.ini\", Abschnitt \"RaceOffice\", Schlüssel \"Host\").");
 const QString kMsgSchreibfehler = QStringLiteral("Die Ergebnisdatei kann nicht geschrieben werden: %1");
+const QString kMsgCodePage = QStringLiteral("%1 kann nicht zu %2 übertragen werden; übertragen wird \"?\" an "
+                                            "seiner Stelle. Trotzdem senden?");
 
 QString ContactLine(const QString& head)
 {
@@ -80,6 +83,22 @@ TRaceOfficeHeader RaceOfficeHeaderFor(TData_RaceFile& racefile, const TRaceOffic
     header.DateTime = now;
     header.Rlpunkte = racefile.Getkey(kStammdaten, QStringLiteral("Ranglistenpunkte"), 0, 0);
     return header;
+}
+
+QString RaceOfficeCodePageQuestion(const QStringList& headLines)
+{
+    const QString lost = CharactersOutsideCodePage(headLines.join(u'\n'));
+    if (lost.isEmpty())
+        return QString();
+    QString named;
+    for (qsizetype i = 0; i < lost.size(); ++i) {
+        const qsizetype length = lost.at(i).isHighSurrogate() && i + 1 < lost.size() ? 2 : 1;
+        if (!named.isEmpty())
+            named += QStringLiteral(", ");
+        named += u'"' + lost.mid(i, length) + u'"';
+        i += length - 1;
+    }
+    return kMsgCodePage.arg(named, RaceOfficeServiceName);
 }
 
 TRaceOfficeFile WriteRaceOfficeFile(const QString& folder, const QString& fileName, const QStringList& headLines,

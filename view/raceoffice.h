@@ -56,6 +56,10 @@ struct TRaceOfficeFile {
     QString error;     // what the officer is told in a message box; empty where the progress lines tell it
 };
 
+// The question put before the file is written when `headLines` hold characters the code page of the
+// file, which the service reads, cannot hold ("Łódź" would arrive as "?ód?"); empty when they hold none.
+QString RaceOfficeCodePageQuestion(const QStringList& headLines);
+
 // Writes `headLines` and the page `pageFile` in Base64 to `fileName` in `folder`, creating the folder
 // and testing the write access first; every step is told through `progress`. A failure leaves no file
 // half written.

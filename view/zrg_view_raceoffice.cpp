@@ -225,6 +225,10 @@ void TZRGView::BitBtnSendClick()
         RaceOfficeResultHead(RaceOfficeHeaderFor(m_racefile, choice, int(list.gerg.size()), now));
     MemoErgebnis->setPlainText(head.join(u'\n'));
     memo(QStringLiteral("FERTIG Daten analysieren erledigt"));
+    // The service reads the file in the code page: what that lacks is told before anything is written.
+    const QString codePageQuestion = RaceOfficeCodePageQuestion(head);
+    if (!codePageQuestion.isEmpty() && !ui.QuestionYesNo(codePageQuestion))
+        return;
 
     const TRaceOfficeFile file = WriteRaceOfficeFile(
         RaceOfficeFolder(), RaceOfficeResultFileName(m_racefile.s_workfilename, now), head, list.pageBytes, memo);

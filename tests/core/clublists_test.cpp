@@ -150,3 +150,25 @@ TEST_F(ClubListsTest, SavingCreatesTheClubsFolder)
 }
 
 } // namespace
+
+// A name the code page cannot hold is kept: the list is then written in UTF-8 with its mark, and the
+// club window, the look-up and the search read it as it was saved.
+TEST_F(ClubListsTest, ANameBeyondTheCodePageIsKeptByEveryReaderOfTheList)
+{
+    const QString polish = QStringLiteral("Klub Żeglarski Łódź");
+    const QString czech = QStringLiteral("Jachtklub Čermák");
+    QString error;
+    ASSERT_TRUE(SaveIndividualClubList(dir.path(), {{"31", "KZL", polish}, {"32", "JKC", czech}}, error))
+        << error.toStdString();
+    QList<QStringList> rows;
+    ASSERT_TRUE(LoadIndividualClubList(dir.path(), rows, error));
+    EXPECT_EQ(rows, (QList<QStringList>{{"31", "KZL", polish}, {"32", "JKC", czech}}));
+    QString abbreviation, name;
+    EXPECT_TRUE(LookupClub(dir.path(), ui, "32", abbreviation, name));
+    EXPECT_EQ(abbreviation, "JKC");
+    EXPECT_EQ(name, czech);
+    const QList<TClubRow> found = SearchClubLists(dir.path(), ui, "IndividualFile", "", "", QStringLiteral("ŁÓDŹ"));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].name, polish);
+    EXPECT_TRUE(ui.shown.isEmpty());
+}

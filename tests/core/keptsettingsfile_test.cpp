@@ -31,12 +31,13 @@ TEST(KeptSettingsFile, EveryReadEqualsAFreshReadOfTheFileAsItStands)
     dir.write("zrg.ini", "[Language]\r\nViewNeu=2\r\n");
     EXPECT_EQ(KeptSettingsFile(path)->ReadString(section, key), QStringLiteral("2"));
 
-    // Written by the program: a value the code page cannot hold reads as it was stored.
+    // Written by the program: a value the code page cannot hold reads as it was stored (the file is then
+    // UTF-8 with its mark).
     std::shared_ptr<IniDocument> ini = KeptSettingsFile(path);
     ini->WriteString(section, QStringLiteral("Name"), QStringLiteral("Ωmega"));
     WriteKeptSettingsFile(path, *ini);
     EXPECT_EQ(KeptSettingsFile(path)->ToBytes(), FreshRead(path));
-    EXPECT_EQ(KeptSettingsFile(path)->ReadString(section, QStringLiteral("Name")), QStringLiteral("?mega"));
+    EXPECT_EQ(KeptSettingsFile(path)->ReadString(section, QStringLiteral("Name")), QStringLiteral("Ωmega"));
 
     // Replaced by another file, removed, made again.
     const QString other = dir.file("other.ini");

@@ -244,6 +244,24 @@ TEST_F(ReceiptFixture, FilledFileKeepsTheTemplatesEncodingWithCrLf)
     EXPECT_FALSE(ReadTemplate(dir.file("missing.html"), lines, unicode, error));
 }
 
+// A name from a race file in UTF-8 in a template of the code page: every letter the code page lacks is
+// its character reference, which the browser prints as the letter, never a "?".
+TEST_F(ReceiptFixture, AFilledTemplateOfTheCodePageKeepsEveryLetterOfTheNames)
+{
+    dir.write("Q.html", ToAnsi("<p>$$Name$$, $$Club$$ für €</p>\r\n"));
+    QStringList lines;
+    bool unicode = true;
+    QString error;
+    ASSERT_TRUE(ReadTemplate(dir.file("Q.html"), lines, unicode, error));
+    ASSERT_FALSE(unicode);
+    TReceiptEntryData data = SampleData();
+    data.vorname = QStringLiteral("Łukasz");
+    data.nachname = QStringLiteral("Čermák");
+    data.club = QStringLiteral("YC 😀");
+    ASSERT_TRUE(WriteFilledFile(dir.file("ZRG_Q.html"), {FillTemplateLine(lines[0], data)}, unicode, error));
+    EXPECT_EQ(dir.read("ZRG_Q.html"), ToAnsi("<p>&#321;ukasz &#268;ermák, YC &#128512; für €</p>\r\n"));
+}
+
 TEST_F(ReceiptFixture, SeriesPrintAsksFirstAndDecliningPrintsNothing)
 {
     SetIni("Pfade", "Quittung", WriteTemplate());

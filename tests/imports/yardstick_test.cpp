@@ -318,6 +318,31 @@ TEST_F(YardstickWindowTest, FileImportSkipsTheLinesBeforeTheStartRowAndAppendsTh
     EXPECT_EQ(TableLines(), kTable + (QStringList{"ys2024;Laser;1130;", "ys2024;Pirat;1180;", ""}));
 }
 
+// A class name the code page cannot hold, from an import file in UTF-8, is kept: the table is then
+// written in UTF-8 with its mark, and the search shows the name as the file had it.
+TEST_F(YardstickWindowTest, AClassNameBeyondTheCodePageIsKeptInTheTable)
+{
+    dir.write("ys.csv",
+              QByteArray("\xEF\xBB\xBF") + QStringLiteral("Klasse\tYS\r\nŁódka\t1130\r\nČlun\t1180\r\n").toUtf8());
+    dialogs.answer = dir.file("ys.csv");
+    Open();
+    window->PageControl->setCurrentWidget(window->TabSheetImport);
+    QTest::mouseClick(window->SpeedButtonDir, Qt::LeftButton);
+    Tick(0);
+    Tick(1);
+    QTest::mouseClick(window->BitBtnImport, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList{"Import erfolgreich!"});
+    const QStringList imported = {QStringLiteral("ys;Łódka;1130;"), QStringLiteral("ys;Člun;1180;")};
+    TYardstickTable table;
+    ASSERT_TRUE(table.Load(YardstickTableFileName(dir.path())));
+    EXPECT_EQ(table.lines(), kTable + imported);
+
+    QTest::keyClicks(window->EditSuchen, "dka");
+    QTest::mouseClick(window->ButtonSuchen, Qt::LeftButton);
+    const QStringList found = Rows(window->ListBoxSuchen);
+    EXPECT_TRUE(found.contains(imported[0])) << found.join('\n').toStdString();
+}
+
 TEST_F(YardstickWindowTest, AnImportWithoutKeywordWritesNothing)
 {
     dir.write("noname", ToAnsi("Laser\t1130\r\n"));

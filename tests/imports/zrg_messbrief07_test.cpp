@@ -227,4 +227,28 @@ TEST_F(RmsFileListWindowTest, EmptyListStaysDisabledAndClosingSavesTheListInOrde
     EXPECT_EQ(again.Paths(), (QStringList{"/r/a.rms", "/r/a.rms"}));
 }
 
+// A folder whose name the code page of "zrg.ini" cannot hold still names the file at the next opening.
+TEST_F(RmsFileListWindowTest, APathBeyondTheCodePageIsKept)
+{
+    class PolishFolder : public FileDialogUi {
+    public:
+        QString ChooseFile(const TFileDialogRequest&) override { return {}; }
+        QStringList ChooseFiles(const TFileDialogRequest&) override
+        {
+            return {QStringLiteral("/r/Łódź/orc.rms"), QStringLiteral("/r/Kiel/irc.rms")};
+        }
+    } dialogs;
+    SetFileDialogs(&dialogs);
+    {
+        TZRGrmsFileAddRemove w(ui);
+        w.show();
+        QTest::mouseClick(w.ButtonAddIMSFiles, Qt::LeftButton);
+        QTest::mouseClick(w.BitBtnOK, Qt::LeftButton);
+    }
+    TZRGrmsFileAddRemove again(ui);
+    again.show();
+    EXPECT_EQ(again.Paths(), (QStringList{QStringLiteral("/r/Łódź/orc.rms"), QStringLiteral("/r/Kiel/irc.rms")}));
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();
+}
+
 } // namespace

@@ -167,6 +167,37 @@ TEST_F(HttpUploaderTest, UntrustedCertificateIsRefused)
     EXPECT_TRUE(stranger.requests.isEmpty());
 }
 
+// A trusted certificate whose common name is the host but whose alternative names name other hosts is
+// not the host's: where a certificate has alternative names, only they count. Nothing reaches such a
+// server, the login least of all.
+TEST_F(HttpUploaderTest, ATrustedCertificateCountsOnlyByItsAlternativeNames)
+{
+    const struct {
+        const char* alternativeNames;
+        bool accepted;
+    } cases[] = {{"DNS:elsewhere.example", false},
+                 {"IP:127.0.0.2", false},
+                 {"DNS:127.0.0.1", false}, // an address is named by an address entry
+                 {"DNS:elsewhere.example,IP:127.0.0.1", true},
+                 {"", true}}; // without alternative names the common name stands
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alternativeNames);
+        QString error;
+        const TestCertificate certificate = TestCertificate::Generate(&error, QString::fromLatin1(c.alternativeNames));
+        ASSERT_TRUE(certificate.valid()) << error.toStdString();
+        TrustTestCertificate(certificate.certificate);
+        TestHttpsServer named(certificate);
+        ASSERT_TRUE(named.listening());
+        named.on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+        EXPECT_EQ(Upload(named.baseUrl() + QString::fromLatin1(kPath)), c.accepted);
+        EXPECT_EQ(named.requests.size(), c.accepted ? 1 : 0);
+        if (!c.accepted) {
+            EXPECT_EQ(uploader.LastIdSocketErrorCode(), int(QNetworkReply::SslHandshakeFailedError));
+            EXPECT_EQ(uploader.LastErrorText(), MsgCertificateOfAnotherHost.arg("127.0.0.1"));
+        }
+    }
+}
+
 TEST_F(HttpUploaderTest, ClosedConnectionFailsWithItsErrorNumber)
 {
     server->on(kPath, [](const TestHttpRequest&) {

@@ -33,6 +33,12 @@ TEST(RaceResultCsv, EachDataLineIsReadForItsIdAndResult)
         {"Bib found - time asigned", K::Skip, "", ""},
         {"just text", K::Malformed, "", ""},
         {" M 3;DNF", K::Status, " M 3", "DNF"}, // the ID is not trimmed
+        // A quoted field, as the exports and a spreadsheet write a name holding ";" or '"', is one field.
+        {"M 3;\"GER;12\";DNF", K::Status, "M 3", "DNF"},
+        {"M 3;\"x;DNF ( GER 7)\"", K::Finish, "M 3", "x;DNF ( GER 7)"},
+        {"\"M 3\";\"Die \"\"Möwe\"\"\";DSQ", K::Status, "M 3", "DSQ"},
+        {"M 3; \"DNS\" ", K::Status, "M 3", "DNS"},
+        {"M 3;\"open;DNS", K::Status, "M 3", "DNS"}, // a quote left open quotes nothing
     };
     for (const Case& c : cases) {
         const TCsvLine line = ClassifyCsvLine(c.line);
@@ -42,6 +48,16 @@ TEST(RaceResultCsv, EachDataLineIsReadForItsIdAndResult)
             EXPECT_EQ(line.result, c.result) << c.line;
         }
     }
+}
+
+// The officer's time and day in the header's columns stay in them behind a quoted name with a ";".
+TEST(RaceResultCsv, AQuotedFieldKeepsTheTimeAndDayColumns)
+{
+    const TCsvLine line = ClassifyCsvLine(QStringLiteral("M 1;\"'=a;b ( GER 7)\";;;10:00:00;2024-06-01"), 4, 5);
+    EXPECT_EQ(line.ID, "M 1");
+    EXPECT_EQ(line.time, "10:00:00");
+    EXPECT_EQ(line.day, "2024-06-01");
+    EXPECT_EQ(line.kind, TCsvLine::Kind::Finish);
 }
 
 TEST(RaceResultCsv, ExportHeadersFollowTheSortAndTheRaceMode)

@@ -9,7 +9,9 @@
 #include "races/correctedclock.h"
 #include "races/raceresultcsv.h"
 #include "support/scriptedfiledialogs.h"
+#include "support/spreadsheetcells.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 #include "core/programclock.h"
 
 #include <QCheckBox>
@@ -169,7 +171,7 @@ TEST_F(RaceCsvWindowTest, TheResultExportImportedIntoAnotherRaceCopiesStatusesAn
     EXPECT_EQ(FileLines("race1.csv"),
               QStringList({kCsvImportCode, "ZRGID;Sailno;;Result", "M 4;GER      4;1", "M 2;GER      2;2",
                            "M 6;GER      6;3", "M 5;GER      5;SCP2", "M 1;GER      1;DNS"}));
-    EXPECT_TRUE(dir.read("race1.csv").startsWith("#Importcode")); // no byte-order mark
+    EXPECT_TRUE(dir.read("race1.csv").startsWith("\xEF\xBB\xBF#Importcode")); // UTF-8 with its mark
 
     window->ComboBoxWettfahrt->setCurrentIndex(1);
     window->ComboBoxWettfahrtChange();
@@ -239,5 +241,79 @@ TEST_F(RaceCsvWindowTest, AnImportFileThatDoesNotDecodeIsRefusedAndLeftAsItWas)
         EXPECT_TRUE(ui.shown[0].contains("kann nicht gelesen werden")) << ui.shown[0].toStdString();
         EXPECT_EQ(dir.read("bad.csv"), bytes);
         EXPECT_EQ(Key("M 1", "Zielplatz"), "");
+    }
+}
+
+// Both exports put every name, helm and sail number into the file as the window shows it: read back as a
+// spreadsheet reads it, each is one text cell, never a formula, with every letter it had.
+TEST_F(RaceCsvWindowTest, TheExportsReadBackInASpreadsheetAsTheWindowShowsThem)
+{
+    const QStringList values = {QStringLiteral("=1+1"),
+                                QStringLiteral("+SUM(1;2)"),
+                                QStringLiteral("@A1"),
+                                QStringLiteral(" =HYPERLINK(\"http://x\";\"y\")"),
+                                QStringLiteral("-2+3"),
+                                QStringLiteral("Łukasz"),
+                                QStringLiteral("Čermák"),
+                                QStringLiteral("Βασίλης"),
+                                QStringLiteral("Die \"Möwe\"; € 5")};
+    // A race file in UTF-8 holds every letter; the exports must not lose what it holds.
+    rf->MemIniFile.SetEncoding(IniDocument::Encoding::Utf8);
+    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    for (int i = 0; i < values.size(); ++i) {
+        const QString id = "M " + QString::number(i + 1);
+        rf->Setkey(id, "Nation", 0, 0, "");
+        rf->Setkey(id, "Segelnr", 0, 0, values[i]);
+        rf->Setkey(id, "Bootsname", 0, 0, values[i]);
+        rf->Setkey(id, "Steuermann", 0, 0, values[i]);
+    }
+    Open();
+    const auto rowsOf = [this](const QString& name) {
+        QList<SpreadsheetRow> rows = SpreadsheetRows(dir.read(name));
+        while (!rows.isEmpty() && !rows.first().value(0).shown.startsWith("ZRGID"))
+            rows.removeFirst();
+        return rows.mid(1);
+    };
+    const auto expectCells = [](const SpreadsheetRow& row, const QStringList& shown) {
+        ASSERT_EQ(row.size(), shown.size()) << shown.join('|').toStdString();
+        for (int c = 0; c < shown.size(); ++c) {
+            EXPECT_FALSE(row[c].formula) << row[c].shown.toStdString();
+            EXPECT_EQ(row[c].shown, shown[c]);
+        }
+    };
+
+    const struct {
+        int sortRow;
+        const char* file;
+    } sorts[] = {{0, "bysail.csv"}, {3, "byboat.csv"}, {4, "byhelm.csv"}};
+    for (const auto& sort : sorts) {
+        SCOPED_TRACE(sort.file);
+        PickFromOpenList(window->ComboBoxSort, sort.sortRow);
+        ASSERT_EQ(window->ListBox1->count(), values.size());
+        files.answers << dir.file(sort.file);
+        ui.shown.clear();
+        QTest::mouseClick(window->SpeedButtonExportRaceData, Qt::LeftButton);
+        EXPECT_EQ(ui.shown, QStringList({"Export Done!"}));
+        const QList<SpreadsheetRow> rows = rowsOf(sort.file);
+        ASSERT_EQ(rows.size(), values.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            const QListWidgetItem* item = window->ListBox1->item(i);
+            expectCells(rows[i], {item->data(Qt::UserRole).toString(), item->text()}); // the ID, the text shown
+        }
+    }
+
+    delete window.data();
+    for (int i = 0; i < values.size(); ++i)
+        rf->Setkey("M " + QString::number(i + 1), "Zielplatz", 1, 0, QString::number(i + 1));
+    Open();
+    files.answers << dir.file("results.csv");
+    ui.shown.clear();
+    QTest::mouseClick(window->SpeedButtonExportWf, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList({"Export Done!"}));
+    const QList<SpreadsheetRow> rows = rowsOf("results.csv");
+    ASSERT_EQ(rows.size(), values.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString id = "M " + QString::number(i + 1);
+        expectCells(rows[i], {id, rf->Getkey(id, "Nat+Segelnr", 0, 0), QString::number(i + 1)});
     }
 }

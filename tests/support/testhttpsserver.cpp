@@ -12,19 +12,21 @@
 #include <QThread>
 #include <QTimer>
 
-TestCertificate TestCertificate::Generate(QString* error)
+TestCertificate TestCertificate::Generate(QString* error, const QString& alternativeNames)
 {
     TestCertificate result;
     QTemporaryDir dir;
     const QString keyFile = dir.filePath(QStringLiteral("key.pem"));
     const QString certFile = dir.filePath(QStringLiteral("cert.pem"));
+    QStringList arguments = {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-nodes"),
+                             QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                             QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-keyout"), keyFile,
+                             QStringLiteral("-out"), certFile, QStringLiteral("-days"), QStringLiteral("2"),
+                             QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")};
+    if (!alternativeNames.isEmpty())
+        arguments << QStringLiteral("-addext") << QStringLiteral("subjectAltName=") + alternativeNames;
     QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-keyout"), keyFile, QStringLiteral("-out"), certFile, QStringLiteral("-days"),
-                   QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+    openssl.start(QStringLiteral("openssl"), arguments);
     if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0) {
         if (error)
             *error = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(openssl.readAllStandardError()) +

@@ -16,13 +16,16 @@
 #include <memory>
 #include <optional>
 
-// A self-signed certificate for 127.0.0.1, made with the openssl tool in a temporary folder.
+// A self-signed certificate with the common name 127.0.0.1, made with the openssl tool in a temporary
+// folder.
 struct TestCertificate {
     QSslCertificate certificate;
     QSslKey key;
     bool valid() const { return !certificate.isNull() && !key.isNull(); }
-    // Empty on failure; `error` then says why.
-    static TestCertificate Generate(QString* error = nullptr);
+    // Empty on failure; `error` then says why. `alternativeNames` as openssl's subjectAltName takes them
+    // ("DNS:a.example,IP:127.0.0.2"); empty: the certificate has none.
+    static TestCertificate Generate(QString* error = nullptr,
+                                    const QString& alternativeNames = QStringLiteral("IP:127.0.0.1"));
 };
 
 // Adds the certificate to the trusted ones of this process's default TLS configuration.

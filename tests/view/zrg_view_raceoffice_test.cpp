@@ -3,6 +3,7 @@
 
 #include "view/zrg_view.h"
 
+#include "core/inidocument.h"
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
 #include "core/protectedlogin.h"
@@ -196,6 +197,35 @@ TEST_F(RaceOfficeUploadTest, TheUploadIsTheResultAsItStandsWhenSent)
     const QByteArray page = QByteArray::fromBase64(lines[8].toLatin1());
     EXPECT_TRUE(page.contains("99")) << "the page as it stood before the yacht was entered";
     EXPECT_EQ(page, window->pageBytes);
+}
+
+// The service reads the file in the code page. A regatta name it cannot hold (a race file in UTF-8 holds
+// it) is told before anything is written: declined, there is no file and no request; accepted, the file
+// goes with "?" in its place, as the officer was told.
+TEST_F(RaceOfficeUploadTest, ANameTheServicesCodePageCannotHoldIsToldBeforeTheFileIsWritten)
+{
+    server->on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    rf->MemIniFile.SetEncoding(IniDocument::Encoding::Utf8);
+    rf->Setkey(kStamm, "regatta", 0, 0, QStringLiteral("Puchar Łodzi"));
+    Open();
+    GenerateOverallAndOpenPanel();
+    TypeLogin("trainer", "geheim");
+    const QString question = QStringLiteral("\"Ł\" kann nicht zu RaceOffice übertragen werden; übertragen wird "
+                                            "\"?\" an seiner Stelle. Trotzdem senden?");
+    ui.answers.push_back(CoreUi::Answer::No);
+    QTest::mouseClick(window->BitBtnSend, Qt::LeftButton);
+    EXPECT_EQ(ui.shown, QStringList{question});
+    EXPECT_TRUE(QDir(home.filePath("RaceOffice")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(server->requests.isEmpty());
+
+    ui.shown.clear();
+    SendAndWait(3);
+    EXPECT_EQ(ui.shown,
+              (QStringList{question, "Ergebnis erfolgreich zu RaceOffice übertragen!", "Ergebnisdatei ist übertragen!"}));
+    ASSERT_EQ(server->requests.size(), 1);
+    const QStringList lines = QString::fromLatin1(server->requests.first().body).split("\r\n");
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[3].split(';').value(1), "Puchar ?odzi");
 }
 
 TEST_F(RaceOfficeUploadTest, KeepingTheLoginStoresThePasswordProtected)
