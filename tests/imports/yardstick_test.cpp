@@ -324,7 +324,7 @@ TEST_F(YardstickWindowTest, AClassNameBeyondTheCodePageIsKeptInTheTable)
 {
     dir.write("ys.csv",
               QByteArray("\xEF\xBB\xBF") + QStringLiteral("Klasse\tYS\r\nŁódka\t1130\r\nČlun\t1180\r\n").toUtf8());
-    dialogs.answer = dir.file("ys.csv");
+    dialogs.names = {dir.file("ys.csv")};
     Open();
     window->PageControl->setCurrentWidget(window->TabSheetImport);
     QTest::mouseClick(window->SpeedButtonDir, Qt::LeftButton);

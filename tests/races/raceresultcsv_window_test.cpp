@@ -290,7 +290,7 @@ TEST_F(RaceCsvWindowTest, TheExportsReadBackInASpreadsheetAsTheWindowShowsThem)
         SCOPED_TRACE(sort.file);
         PickFromOpenList(window->ComboBoxSort, sort.sortRow);
         ASSERT_EQ(window->ListBox1->count(), values.size());
-        files.answers << dir.file(sort.file);
+        files.names.push_back(dir.file(sort.file));
         ui.shown.clear();
         QTest::mouseClick(window->SpeedButtonExportRaceData, Qt::LeftButton);
         EXPECT_EQ(ui.shown, QStringList({"Export Done!"}));
@@ -306,7 +306,7 @@ TEST_F(RaceCsvWindowTest, TheExportsReadBackInASpreadsheetAsTheWindowShowsThem)
     for (int i = 0; i < values.size(); ++i)
         rf->Setkey("M " + QString::number(i + 1), "Zielplatz", 1, 0, QString::number(i + 1));
     Open();
-    files.answers << dir.file("results.csv");
+    files.names.push_back(dir.file("results.csv"));
     ui.shown.clear();
     QTest::mouseClick(window->SpeedButtonExportWf, Qt::LeftButton);
     EXPECT_EQ(ui.shown, QStringList({"Export Done!"}));
