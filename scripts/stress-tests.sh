@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every test program whole and shuffled with N random seeds under each of four locales, several
+# Runs every test program whole and shuffled with N random seeds under each of five locales, several
 # runs at once so the machine is loaded as a busy CI machine is, each run in a folder of its own whose
 # name holds blanks and umlauts (its temporary program folders lie in it). Every failure is printed with
 # its program, locale and seed, and the command that repeats it. Run it before a change lands.
@@ -29,7 +29,7 @@ fi
 for program in "${programs[@]}"; do
   [[ -x $program ]] || { echo "No test program $program: build first (scripts/build.sh)." >&2; exit 2; }
 done
-locales=(C.UTF-8 de_DE.UTF-8 en_US.UTF-8 fr_FR.UTF-8)
+locales=(C.UTF-8 de_DE.UTF-8 en_US.UTF-8 fr_FR.UTF-8 tr_TR.UTF-8)
 for lang in "${locales[@]}"; do
   locale -a 2>/dev/null | grep -qix "${lang%%.*}\.utf-\?8" ||
     { echo "The locale $lang is missing: scripts/install-deps.sh makes it." >&2; exit 2; }
