@@ -9,7 +9,8 @@
 // follows, the repaint of the windows included, until the window is ready for the next boat. What puts
 // the boat back for the next round (its result deleted, or given again) runs untimed, and so does the
 // stale guard after every timed round: the race window's lists (and, after a turn to the results
-// window, its page) equal those of windows opened afresh on a fresh open of the file as saved.
+// window, its page) equal those of windows opened afresh on a fresh open of the file as saved
+// (ZRG_BENCH_UNGUARDED=1 leaves the guard out, for a profile of many rounds under callgrind).
 //
 // After an edit:
 // - BM_TypedFinish: Enter on a boat of the open list, the time typed into the correction dialog, Enter;
@@ -36,6 +37,7 @@
 #include "core/zrgsettings.h"
 #include "races/zrg_wettf_korrektur.h"
 #include "races/zrg_wettfahrt.h"
+#include "view/listgenerator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -194,6 +196,10 @@ struct RaceWindowBench {
     // The race window is active again after it.
     bool SameAsFreshOpen(RefreshWindow* results = nullptr)
     {
+        // A profile under callgrind counts the steps of many rounds; the guard's own rounds are left out.
+        static const bool unguarded = qEnvironmentVariableIntValue("ZRG_BENCH_UNGUARDED") == 1;
+        if (unguarded)
+            return true;
         FreshOpen fresh(rf);
         bool same = true;
         {
@@ -218,9 +224,14 @@ struct RaceWindowBench {
             other.close();
         }
         if (same && results) {
-            const QByteArray page = FileBytes(results->browser->shown);
-            RefreshWindow afresh(*fresh.rf);
-            same = afresh.Refresh() && !page.isEmpty() && page == FileBytes(afresh.browser->shown);
+            // The page the results window's options make of the fresh open (a second results window would
+            // share the first one's choices of groups).
+            const QByteArray page = results->window->pageBytes;
+            ViewOptions options = results->window->CurrentOptions();
+            options.listType = ListGesamtergebnis;
+            same = !page.isEmpty() && page == GenerateList(options, *fresh.rf, ListOutput::Html).pageBytes;
+            if (!same)
+                std::fprintf(stderr, "stale page\n");
         }
         Activate(window);
         return same;
