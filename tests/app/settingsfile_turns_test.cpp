@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -70,6 +71,14 @@ protected:
         dir.write(QStringLiteral("Cup.zrg"), kTurnsRegatta);
         main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
         officer::ShowActive(main.get());
+        // The main window stores its placement once it has come to rest after being shown (a timer
+        // after its last resize), which is no turn: the turns start after that.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return ZrgSettings(dir.file(QStringLiteral("zrg.ini"))).ValueExists(QStringLiteral("ScreenHIGH"), main->objectName());
+            },
+            5000))
+            << "the main window's placement was not stored";
     }
     void TearDown() override
     {
