@@ -30,7 +30,7 @@ constexpr int kSecondsPerDay = 86400;
 
 // The keys of an entry's result in a race, which no text of the open list shows: a change of one
 // asks only that entry again whether it still has to finish.
-bool IsResultKey(const QString& key)
+bool IsKeyOfARaceResult(const QString& key)
 {
     static const QString keys[] = {kZielplatz,    kZielzeit,  kStatus,          kZfpCount,
                                    kScpCount,     kZeitkorr,  kTonnenBisZumZiel, QStringLiteral("RDG-Type"),
@@ -136,7 +136,7 @@ bool TRaceFinishing::ResultChangesSince(quint64 revision, QSet<QString>& changed
     if (revision == 0 || !m_rf.MemIniFile.ValueChangesSince(revision, changes))
         return false;
     for (const IniDocument::ValueChange& change : changes) {
-        if (!IsResultKey(change.key) || !change.section.startsWith(QStringLiteral("M "), Qt::CaseInsensitive))
+        if (!IsKeyOfARaceResult(change.key) || !change.section.startsWith(QStringLiteral("M "), Qt::CaseInsensitive))
             return false;
         changed.insert(change.section.toUpper());
     }

@@ -36,7 +36,7 @@ namespace {
 // and only the rows between are looked at more closely: after a change of one entry that is a row or
 // two, however long the list. `L` adapts one list widget: Count, ReadShown, Update, Insert, Remove, Move.
 template <class L, class Row>
-void ShowRows(L& list, const QList<Row>& wanted)
+void ShowListRowsAsWanted(L& list, const QList<Row>& wanted)
 {
     std::vector<TZRGWettfahrt::ShownRow>& shown = list.Shown();
     if (qsizetype(shown.size()) != list.Count())
@@ -105,7 +105,7 @@ void ShowRows(L& list, const QList<Row>& wanted)
 
 } // namespace
 
-// The open list as the rows of ShowRows see it.
+// The open list as the rows of ShowListRowsAsWanted see it.
 struct TZRGWettfahrt::OpenRows {
     TZRGWettfahrt& w;
     bool columns;
@@ -156,7 +156,7 @@ struct TZRGWettfahrt::OpenRows {
     }
 };
 
-// The result list as the rows of ShowRows see it. The widths of the columns sized to their texts follow
+// The result list as the rows of ShowListRowsAsWanted see it. The widths of the columns sized to their texts follow
 // every row made, changed or removed (`m_resultTextWidths` counts the rows of each width).
 struct TZRGWettfahrt::ResultRows {
     TZRGWettfahrt& w;
@@ -275,7 +275,7 @@ void TZRGWettfahrt::FillMeldungenOhneErgebnis()
     // As a refill leaves it: nothing chosen; the callers choose the row that follows.
     ListBox1->selectionModel()->clear();
     OpenRows rows{*this, SpinEditSpalten->value() > 1, CheckBoxHints->isChecked()};
-    ShowRows(rows, items);
+    ShowListRowsAsWanted(rows, items);
     if (ListBox1->count() == 1) {
         SelectOpenRow(0);
         return;
@@ -320,7 +320,7 @@ void TZRGWettfahrt::FillPlatzierteMeldungen()
     }
     ListBox2->selectionModel()->clear();
     ResultRows rows{*this, table, CheckBoxHints->isChecked()};
-    ShowRows(rows, table.rows);
+    ShowListRowsAsWanted(rows, table.rows);
     for (int c = 0; c < table.columns.size(); ++c) {
         const ResultColumn& column = table.columns[c];
         ListBox2->setColumnHidden(c, column.width == 0);
