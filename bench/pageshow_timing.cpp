@@ -1,18 +1,30 @@
-// Not a benchmark: how long the web engine takes to show the series list page of the results window's
-// "Aktualisieren" (the real window and its real browser, offscreen) after an edit (one finishing time
-// set as the race window sets it, toggled between two times, so every round shows a changed page, which
-// the window's browser changes in place), against the same engine loading the same bytes from a file of
-// their own (the floor: what a whole load of these bytes costs to show). Wall times and processor times
-// (this program and its engine processes), the median of a few rounds each, the rounds of both taking
-// turns, at 500 and 2000 entries; then the peak memory of this program and of the engine's renderer
-// processes.
+// Not a benchmark: how long the officer waits for the results window's page after a change, through the
+// real window and its real browser (the web engine, offscreen): from the turn back to the window (its
+// activation) and "Aktualisieren" until the engine has the new page laid out, at 500 and 2000 entries.
+// The change is made as the race window stores it (the values set, the working copy written). States:
+// - cold: the window opened and its first page shown;
+// - kept: "Aktualisieren" with nothing changed since the page shown;
+// - after an edit, small: one finishing time, toggled between two times;
+// - after an edit, into the table: a group's last open boat finished, so its series turns from the
+//   "fehlt das Ergebnis" message into its table (the boat's result taken away untimed before, and that
+//   page shown);
+// - the floor: a bare browser of the program loading the same bytes from a file of their own (a whole
+//   load of the page, which every refresh cost before the window's browser changed only what changed).
+// The rounds of the timed refresh and of the floor take turns, so both meet the same neighbours on a
+// shared machine. Beside the wall time, the processor time of the program and of every engine process it
+// started; medians of the rounds. After every timed refresh a stale guard: the page equals the one a
+// results window opened afresh on a fresh open of the saved file makes, and the engine's document
+// equals that page loaded whole. At the end the peak memory of the program and its largest renderer.
 //
 //   QTWEBENGINE_DISABLE_SANDBOX=1 build/bench/pageshow_timing [rounds]
 
 #include "bench/benchracefile.h"
 #include "bench/refreshwindow.h"
 #include "core/memoryreuse.h"
+#include "core/programclock.h"
+#include "core/zrgsettings.h"
 #include "view/browsercontrol.h"
+#include "view/listgenerator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,6 +122,129 @@ double CpuSeconds()
     return total / double(sysconf(_SC_CLK_TCK));
 }
 
+
+// What a document is, as the engine holds it.
+const QString kDocumentScript = QStringLiteral("document.head.outerHTML + document.body.outerHTML");
+
+QByteArray BytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Makes `window` the active window and lets its activation run.
+bool ActivateWindow(QWidget* window)
+{
+    window->activateWindow();
+    for (int i = 0; i < 10000 && QApplication::activeWindow() != window; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    QCoreApplication::processEvents();
+    return QApplication::activeWindow() == window;
+}
+
+struct Timing {
+    std::vector<double> wall, cpu;
+    void Add(double w, double c)
+    {
+        wall.push_back(w);
+        cpu.push_back(c);
+    }
+};
+
+// The page shown and the floor for one size.
+class PageShowRounds {
+public:
+    PageShowRounds(BenchFile& file, RefreshWindow& w, WebEngineBrowser& real, WebEngineBrowser& bare, QWidget& raceWindow)
+        : m_file(file), m_w(w), m_real(real), m_bare(bare), m_raceWindow(raceWindow)
+    {
+    }
+
+    // The officer turns from the race window back to the results window and presses "Aktualisieren";
+    // timed until the engine has the page laid out.
+    void Show(Timing& timing)
+    {
+        ActivateWindow(&m_raceWindow);
+        QElapsedTimer timer;
+        const double cpu = CpuSeconds();
+        timer.start();
+        ActivateWindow(m_w.window.get());
+        m_w.Refresh();
+        timing.Add(timer.nsecsElapsed() / 1e9, CpuSeconds() - cpu);
+        inPlace += m_real.LastShowChangedInPlace() ? 1 : 0;
+        ++shown;
+        Guard();
+    }
+    // The same bytes loaded whole by the bare browser.
+    void Floor(Timing& timing)
+    {
+        const QString copy = m_file.dir.path() + QStringLiteral("/floor.html");
+        QFile::remove(copy);
+        QFile::copy(m_w.window->htmlDateiName, copy);
+        QElapsedTimer timer;
+        const double cpu = CpuSeconds();
+        timer.start();
+        m_bare.Navigate(copy);
+        m_bare.WaitReady(BrowserTimeoutMilliseconds);
+        timing.Add(timer.nsecsElapsed() / 1e9, CpuSeconds() - cpu);
+    }
+    // The race window's store of a value: the value set and the working copy written.
+    void Store(const QString& ID, const QString& key, const QString& value)
+    {
+        ActivateWindow(&m_raceWindow);
+        m_file.rf->Setkey(ID, key, 1, 0, value);
+        m_file.rf->flushfile();
+    }
+
+    int inPlace = 0, shown = 0, stale = 0;
+
+private:
+    // The page equals the one the window's options make on a fresh open of the saved file, and the
+    // engine's document equals the page loaded whole.
+    void Guard()
+    {
+        const QByteArray page = m_w.window->pageBytes;
+        {
+            QTemporaryDir dir;
+            const QString path = dir.path() + QStringLiteral("/bench.zrg");
+            QFile copy(path);
+            if (!copy.open(QIODevice::WriteOnly) || copy.write(BytesOf(m_file.rf->s_workfilename)) < 0)
+                std::abort();
+            copy.close();
+            SilentUi ui;
+            TData_RaceFile fresh(dir.path() + u'/', QStringList{path}, ui);
+            ViewOptions options = m_w.window->CurrentOptions();
+            options.listType = ListGesamtergebnis;
+            if (GenerateList(options, fresh, ListOutput::Html).pageBytes != page) {
+                ++stale;
+                std::printf("stale: the page differs from a fresh open's\n");
+            }
+        }
+        const QString shownDocument = m_real.RunScript(kDocumentScript, BrowserTimeoutMilliseconds).toString();
+        const QString copy = m_file.dir.path() + QStringLiteral("/guard.html");
+        QFile::remove(copy);
+        QFile::copy(m_w.window->htmlDateiName, copy);
+        m_bare.Navigate(copy);
+        m_bare.WaitReady(BrowserTimeoutMilliseconds);
+        if (shownDocument.isEmpty() || shownDocument != m_bare.RunScript(kDocumentScript, BrowserTimeoutMilliseconds).toString()) {
+            ++stale;
+            std::printf("stale: the engine's document differs from the page loaded whole\n");
+        }
+    }
+
+    BenchFile& m_file;
+    RefreshWindow& m_w;
+    WebEngineBrowser& m_real;
+    WebEngineBrowser& m_bare;
+    QWidget& m_raceWindow;
+};
+
+void PrintRow(int entries, const char* state, const Timing& t, const Timing& floor)
+{
+    const double wall = Median(t.wall), cpu = Median(t.cpu), floorWall = Median(floor.wall);
+    std::printf("%8d %-28s %9.3f s %9.3f s %9.3f s %7.2f\n", entries, state, wall, cpu, floorWall,
+                floorWall > 0 ? wall / floorWall : 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -117,66 +252,69 @@ int main(int argc, char** argv)
     KeepFreedMemoryForReuse();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Pages name the time they were made: the window's and the fresh one's are made at one.
+    SetProgramNowFunction([] { return QDateTime(QDate(2026, 6, 1), QTime(12, 0)); });
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    std::printf("%8s %10s %10s %7s %10s %10s %7s %8s\n", "entries", "refresh s", "floor s", "ratio", "ref. CPU", "fl. CPU",
-                "ratio", "page MB");
+    std::printf("%8s %-28s %11s %11s %11s %7s\n", "entries", "state", "wall", "CPU", "floor wall", "ratio");
     double rendererPeak = 0;
+    int stale = 0;
     for (const int entries : {500, 2000}) {
         BenchFile& file = File(entries);
+        SetProgramFolder(file.dir.path() + u'/');
+        QWidget raceWindow; // the window the officer turns from
+        raceWindow.setWindowTitle(QStringLiteral("race window"));
+        raceWindow.resize(400, 300);
+        raceWindow.show();
         QElapsedTimer opening;
         opening.start();
         auto engine = std::make_unique<WebEngineBrowser>();
         WebEngineBrowser* real = engine.get();
         RefreshWindow w(*file.rf, std::move(engine));
-        w.Refresh(); // the engine started once before the rounds
+        w.Refresh();
         // The first at 500 entries is the program's first results window: the engine starts with it.
-        std::printf("%8d window opened and its first page shown: %.3f s\n", entries, opening.nsecsElapsed() / 1e9);
-        QString page;
-        std::vector<double> refresh, floor, refreshCpu, floorCpu;
-        // The page the window saved and showed, copied to a file of its own for the floor.
-        const QString shown = file.dir.path() + QStringLiteral("/floor.html");
-        for (const QString& name : QDir(file.dir.path()).entryList({QStringLiteral("temp*.html")}, QDir::Files, QDir::Time))
-            if (page.isEmpty())
-                page = file.dir.path() + u'/' + name;
-        QFile::remove(shown);
-        QFile::copy(page, shown);
+        std::printf("%8d %-28s %9.3f s\n", entries, "cold: opened, first page", opening.nsecsElapsed() / 1e9);
         WebEngineBrowser bare;
         bare.widget()->resize(real->widget()->size());
         bare.widget()->show();
-        bare.Navigate(shown);
-        bare.WaitReady(BrowserTimeoutMilliseconds);
-        // The rounds of both take turns, so both meet the same neighbours on a shared machine.
+        PageShowRounds page(file, w, *real, bare, raceWindow);
         const QString entry = QStringLiteral("M 1");
         const QString key = QStringLiteral("Zielzeit");
         const QString original = file.rf->Getkey(entry, key, 1, 0);
+        const QString status = file.rf->Getkey(entry, QStringLiteral("Status"), 1, 0);
+        const QString place = file.rf->Getkey(entry, QStringLiteral("Zielplatz"), 1, 0);
         const QString other = original == QStringLiteral("11:05:00") ? QStringLiteral("11:05:10") : QStringLiteral("11:05:00");
-        int inPlace = 0;
+        Timing kept, small, table, message, floor;
         for (int round = 0; round < rounds; ++round) {
-            file.rf->Setkey(entry, key, 1, 0, round % 2 == 0 ? other : original);
-            QElapsedTimer timer;
-            double cpu = CpuSeconds();
-            timer.start();
-            w.Refresh();
-            inPlace += real->LastShowChangedInPlace() ? 1 : 0;
-            refresh.push_back(timer.nsecsElapsed() / 1e9);
-            refreshCpu.push_back(CpuSeconds() - cpu);
-            cpu = CpuSeconds();
-            timer.start();
-            bare.Navigate(shown);
-            bare.WaitReady(BrowserTimeoutMilliseconds);
-            floor.push_back(timer.nsecsElapsed() / 1e9);
-            floorCpu.push_back(CpuSeconds() - cpu);
+            page.Show(kept);
+            page.Floor(floor);
+            page.Store(entry, key, round % 2 == 0 ? other : original);
+            page.Show(small);
         }
-        file.rf->Setkey(entry, key, 1, 0, original);
-        if (inPlace != rounds)
-            std::printf("%d of %d refreshes loaded their page whole\n", rounds - inPlace, rounds);
+        page.Store(entry, QStringLiteral("Status"), QString());
+        page.Store(entry, QStringLiteral("Zielplatz"), QString());
+        for (int round = 0; round < rounds; ++round) {
+            page.Store(entry, key, QString());
+            page.Show(message);
+            page.Store(entry, key, original);
+            page.Show(table);
+        }
+        page.Store(entry, QStringLiteral("Status"), status);
+        page.Store(entry, QStringLiteral("Zielplatz"), place);
         rendererPeak = std::max(rendererPeak, RendererPeakMB());
-        const double ours = Median(refresh), base = Median(floor);
-        const double oursCpu = Median(refreshCpu), baseCpu = Median(floorCpu);
-        std::printf("%8d %10.3f %10.3f %7.2f %10.3f %10.3f %7.2f %8.1f\n", entries, ours, base, base > 0 ? ours / base : 0,
-                    oursCpu, baseCpu, baseCpu > 0 ? oursCpu / baseCpu : 0, QFileInfo(shown).size() / 1048576.0);
+        PrintRow(entries, "kept: nothing changed", kept, floor);
+        PrintRow(entries, "after an edit: small", small, floor);
+        PrintRow(entries, "after an edit: into table", table, floor);
+        PrintRow(entries, "after an edit: into message", message, floor);
+        std::printf("%8d %-28s %9.3f s %9.3f s (floor CPU)   page %.1f MB\n", entries, "floor: the page loaded whole",
+                    Median(floor.wall), Median(floor.cpu), QFileInfo(w.window->htmlDateiName).size() / 1048576.0);
+        if (page.inPlace != page.shown)
+            std::printf("%d of %d refreshes loaded their page whole\n", page.shown - page.inPlace, page.shown);
+        stale += page.stale;
         std::fflush(stdout);
+        SetProgramFolder(QString());
     }
-    std::printf("peak memory: program %.0f MB, renderer %.0f MB\n", PeakMB(QStringLiteral("self")), rendererPeak);
-    return 0;
+    std::printf("peak memory: program %.0f MB, renderer %.0f MB; stale pages: %d\n", PeakMB(QStringLiteral("self")),
+                rendererPeak, stale);
+    SetProgramNowFunction({});
+    return stale == 0 ? 0 : 1;
 }

@@ -2,30 +2,48 @@
 // offscreen, on series_bench.cpp's files (this file is built into series_bench, so the parse of the same
 // run is the yardstick):
 //
-//   build/bench/series_bench --benchmark_filter='TypedFinish|RaceWindow|ResultsReturn'
+//   build/bench/series_bench --benchmark_filter='TypedFinish|RaceWindow'
 //
-// Every benchmark here is "after an edit": each round makes one change in the race window as the officer
-// makes it (a key or a click, the window's own correction dialog shown modally, the time typed into it
-// and Enter), and times what follows until the window is ready for the next boat. What puts the boat
-// back for the next round (its result deleted, or given again) runs untimed.
+// Each round makes one change in the race window as the officer makes it (a key or a click, the
+// window's own correction dialog shown modally, the time typed into it and Enter), and times what
+// follows, the repaint of the windows included, until the window is ready for the next boat. What puts
+// the boat back for the next round (its result deleted, or given again) runs untimed, and so does the
+// stale guard after every timed round: the race window's lists (and, after a turn to the results
+// window, its page) equal those of windows opened afresh on a fresh open of the file as saved
+// (ZRG_BENCH_UNGUARDED=1 leaves the guard out, for a profile of many rounds under callgrind).
 //
+// After an edit:
 // - BM_TypedFinish: Enter on a boat of the open list, the time typed into the correction dialog, Enter;
 //   the store and the working copy written, both lists, the activation handed back to the race window.
-//   Its counter "dialog_ms" is the correction dialog alone (made, shown, typed, taken, closed), the rest
-//   the working copy and the lists.
-// - BM_TypedFinishAndResults: the same, then the officer turns to the results window (its activation
-//   after the change) and presses "Aktualisieren" there (the page handed to a browser stand-in). Its
-//   counter "results_ms" is the activation and the refresh alone.
+//   Its counter "dialog_ms" is the correction dialog alone (filled, shown, typed, taken, closed), the
+//   rest the working copy and the lists.
+// - BM_TypedFinishAndResults: the same, then the officer turns to the results window (the race
+//   window's deactivation, the results window's activation after the change) and presses
+//   "Aktualisieren" there (the page handed to a browser stand-in). Its counter "results_ms" is the turn
+//   and the refresh alone.
 // - BM_RaceWindowStatus, _Delete, _Nudge, _Correction: a status button ("DNF") on a boat of the open list;
 //   "DEL" on a result; "+1 sec" on a result; "COR" on a result with a new time typed into the dialog.
+// Kept:
+// - BM_RaceWindowUnchanged: "COR" on a result and Enter in the dialog without a change: nothing is
+//   written, and the lists are brought up to date with nothing changed.
+// - BM_ResultsReturn: the officer turns from the race window to the results window and presses
+//   "Aktualisieren", nothing changed since the last refresh.
+// Cold:
+// - BM_RaceWindowRaceChosen: race 1 chosen in the race selector (from race 2): both lists made anew.
 
 #include "bench/benchracefile.h"
 #include "bench/refreshwindow.h"
+#include "core/programclock.h"
+#include "core/zrgsettings.h"
 #include "races/zrg_wettf_korrektur.h"
 #include "races/zrg_wettfahrt.h"
+#include "view/listgenerator.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -33,6 +51,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -61,6 +80,55 @@ void Activate(QWidget* window)
     QCoreApplication::processEvents();
 }
 
+// What both lists of a race window show, row by row: IDs, texts, hints, alignments, the result list's
+// columns with their captions and which are hidden.
+QStringList ShownLists(TZRGWettfahrt& w)
+{
+    QStringList shown;
+    shown << QStringLiteral("open enabled %1").arg(w.ListBox1->isEnabled());
+    for (int row = 0; row < w.ListBox1->count(); ++row) {
+        const QListWidgetItem* item = w.ListBox1->item(row);
+        shown << QStringLiteral("open %1 | %2 | %3").arg(item->data(Qt::UserRole).toString(), item->text(), item->toolTip());
+    }
+    QTreeWidget* results = w.ListBox2;
+    shown << QStringLiteral("results enabled %1").arg(results->isEnabled());
+    // The widths are left out: a window made afresh sizes its columns before its list has the scroll
+    // bar that a long list gives it, so they tell the layout's history, not the file's values.
+    for (int c = 0; c < results->columnCount(); ++c)
+        shown << QStringLiteral("column %1 %2").arg(results->headerItem()->text(c)).arg(results->isColumnHidden(c));
+    for (int row = 0; row < results->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = results->topLevelItem(row);
+        QString line = QStringLiteral("result ") + item->data(0, Qt::UserRole).toString();
+        for (int c = 0; c < results->columnCount(); ++c)
+            line += QStringLiteral(" | %1 %2 %3").arg(item->text(c)).arg(int(item->textAlignment(c))).arg(item->toolTip(c));
+        shown << line;
+    }
+    return shown;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The race file as the program saved it last (its working copy), opened afresh in a folder of its own.
+struct FreshOpen {
+    QTemporaryDir dir;
+    SilentUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+    explicit FreshOpen(TData_RaceFile& saved)
+    {
+        saved.flushfile();
+        const QString path = dir.path() + QStringLiteral("/bench.zrg");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(FileBytes(saved.s_workfilename)) < 0)
+            std::abort();
+        file.close();
+        rf = std::make_unique<TData_RaceFile>(dir.path() + u'/', QStringList{path}, ui);
+    }
+};
+
 // The race window on race 1 of a benchmark file, the boat kBoat without a result there, and kOther with
 // a plain time, so both lists hold boats.
 struct RaceWindowBench {
@@ -72,6 +140,11 @@ struct RaceWindowBench {
 
     explicit RaceWindowBench(int entries) : file(File(entries)), rf(*file.rf)
     {
+        // The race window keeps its choices in "zrg.ini" of the program folder, the results window in
+        // the one of its race file's: here they are one file, as in the program.
+        SetProgramFolder(file.dir.path() + u'/');
+        // Pages name the time they were made: both the window's and the fresh one's are made at one.
+        SetProgramNowFunction([] { return QDateTime(QDate(2026, 6, 1), QTime(12, 0)); });
         for (const QString& id : {kBoat, kOther})
             for (const QString& key : kResultKeys)
                 original.append(rf.Getkey(id, key, 1, 0));
@@ -112,8 +185,57 @@ struct RaceWindowBench {
         for (const QString& id : {kBoat, kOther})
             for (const QString& key : kResultKeys)
                 rf.Setkey(id, key, 1, 0, original.value(i++));
+        rf.flushfile();
+        SetProgramNowFunction({});
+        SetProgramFolder(QString());
     }
     QStringList original; // the result keys of both boats in race 1, as generated
+
+    // The stale guard: the lists shown equal those of a race window opened afresh, on the same race, on
+    // a fresh open of the file as saved; with `results`, its page equals a fresh results window's too.
+    // The race window is active again after it.
+    bool SameAsFreshOpen(RefreshWindow* results = nullptr)
+    {
+        // A profile under callgrind counts the steps of many rounds; the guard's own rounds are left out.
+        static const bool unguarded = qEnvironmentVariableIntValue("ZRG_BENCH_UNGUARDED") == 1;
+        if (unguarded)
+            return true;
+        FreshOpen fresh(rf);
+        bool same = true;
+        {
+            TZRGWettfahrt other(*fresh.rf);
+            other.setAttribute(Qt::WA_DeleteOnClose, false);
+            other.resize(window->size());
+            other.show();
+            Activate(&other);
+            if (other.ComboBoxWettfahrt->currentIndex() != window->ComboBoxWettfahrt->currentIndex()) {
+                other.ComboBoxWettfahrt->setCurrentIndex(window->ComboBoxWettfahrt->currentIndex());
+                Q_EMIT other.ComboBoxWettfahrt->activated(other.ComboBoxWettfahrt->currentIndex());
+            }
+            const QStringList mine = ShownLists(*window), theirs = ShownLists(other);
+            same = mine == theirs;
+            for (qsizetype i = 0; !same && i < std::max(mine.size(), theirs.size()); ++i) {
+                if (mine.value(i) != theirs.value(i)) {
+                    std::fprintf(stderr, "stale list line %lld:\n  shown: %s\n  fresh: %s\n", qlonglong(i),
+                                 qPrintable(mine.value(i)), qPrintable(theirs.value(i)));
+                    break;
+                }
+            }
+            other.close();
+        }
+        if (same && results) {
+            // The page the results window's options make of the fresh open (a second results window would
+            // share the first one's choices of groups).
+            const QByteArray page = results->window->pageBytes;
+            ViewOptions options = results->window->CurrentOptions();
+            options.listType = ListGesamtergebnis;
+            same = !page.isEmpty() && page == GenerateList(options, *fresh.rf, ListOutput::Html).pageBytes;
+            if (!same)
+                std::fprintf(stderr, "stale page\n");
+        }
+        Activate(window);
+        return same;
+    }
 
     // The officer's click on the boat's row in the open list (false when it is not there).
     bool ChooseOpen(const QString& ID)
@@ -124,6 +246,7 @@ struct RaceWindowBench {
                 window->ListBox1->scrollToItem(item);
                 QTest::mouseClick(window->ListBox1->viewport(), Qt::LeftButton, {},
                                   window->ListBox1->visualItemRect(item).center());
+                QCoreApplication::processEvents(); // painted before the change is timed
                 return window->SelectedOpenID() == ID;
             }
         }
@@ -137,12 +260,18 @@ struct RaceWindowBench {
                 window->ListBox2->scrollToItem(item);
                 QTest::mouseClick(window->ListBox2->viewport(), Qt::LeftButton, {},
                                   window->ListBox2->visualItemRect(item).center());
+                QCoreApplication::processEvents(); // painted before the change is timed
                 return window->SelectedResultID() == ID;
             }
         }
         return false;
     }
-    void Click(QToolButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // A click on a button and what it leaves to paint.
+    void Click(QToolButton* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
 
     // Enter on the chosen boat of the open list, the dialog answered; then the race window active again.
     void TypedFinish()
@@ -164,7 +293,9 @@ struct RaceWindowBench {
 [[gnu::noinline]] bool TurnToResults(RefreshWindow& results)
 {
     Activate(results.window.get());
-    return results.Refresh();
+    const bool shown = results.Refresh();
+    QCoreApplication::processEvents(); // and painted
+    return shown;
 }
 
 // The typed finish of kBoat; `results` (when given) is the results window the officer turns to after it.
@@ -205,10 +336,13 @@ void TypedFinishRounds(benchmark::State& state, RaceWindowBench& b, RefreshWindo
             resultsMs += ThreadCpuMs() - start;
         }
         state.PauseTiming();
-        if (results)
-            Activate(b.window);
+        const bool fresh = b.SameAsFreshOpen(results);
         const bool back = b.PutBack(kBoat);
         state.ResumeTiming();
+        if (!fresh) {
+            state.SkipWithError("stale: the lists or the page differ from a fresh open's");
+            return;
+        }
         if (!back) {
             state.SkipWithError("the boat is not in the result list");
             return;
@@ -236,7 +370,8 @@ void BM_TypedFinishAndResults(benchmark::State& state)
     TypedFinishRounds(state, b, &results);
 }
 
-// One change per round (`change`, timed, on a boat chosen untimed by `choose`), `undo` untimed after it.
+// One change per round (`change`, timed, on a boat chosen untimed by `choose`), then the stale guard
+// and `undo`, untimed.
 void EditRounds(benchmark::State& state, RaceWindowBench& b, const std::function<bool()>& choose,
                 const std::function<void()>& change, const std::function<bool()>& undo)
 {
@@ -251,8 +386,13 @@ void EditRounds(benchmark::State& state, RaceWindowBench& b, const std::function
         }
         change();
         state.PauseTiming();
+        const bool fresh = b.SameAsFreshOpen();
         const bool undone = !undo || undo();
         state.ResumeTiming();
+        if (!fresh) {
+            state.SkipWithError("stale: the lists differ from a fresh open's");
+            return;
+        }
         if (!undone) {
             state.SkipWithError("the change could not be undone");
             return;
@@ -312,11 +452,89 @@ void BM_RaceWindowCorrection(benchmark::State& state)
         {});
 }
 
+// Kept: the correction dialog on a result taken with Enter as it was filled (its time typed again as
+// it stands): nothing changes, nothing is written, and the lists find nothing to change.
+void BM_RaceWindowUnchanged(benchmark::State& state)
+{
+    RaceWindowBench b(int(state.range(0)));
+    b.typed = QStringLiteral("111000");
+    const quint64 before = b.rf.MemIniFile.Revision();
+    EditRounds(
+        state, b, [&] { return b.ChooseResult(kOther); },
+        [&] {
+            b.Click(b.window->SpeedButtonKOR);
+            Activate(b.window);
+        },
+        {});
+    if (b.rf.MemIniFile.Revision() != before)
+        state.SkipWithError("the unchanged correction changed the file");
+}
+
+// Kept: the officer turns from the race window to the results window and presses "Aktualisieren",
+// nothing changed since the refresh before.
+void BM_ResultsReturn(benchmark::State& state)
+{
+    RaceWindowBench b(int(state.range(0)));
+    RefreshWindow results(b.rf);
+    if (!TurnToResults(results)) {
+        state.SkipWithError("no page");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Activate(b.window);
+        state.ResumeTiming();
+        if (!TurnToResults(results)) {
+            state.SkipWithError("no page");
+            return;
+        }
+        state.PauseTiming();
+        const bool fresh = b.SameAsFreshOpen(&results);
+        state.ResumeTiming();
+        if (!fresh) {
+            state.SkipWithError("stale: the lists or the page differ from a fresh open's");
+            return;
+        }
+    }
+}
+
+// Cold for the lists: race 1 chosen in the race selector, from race 2, so both lists are made anew.
+void BM_RaceWindowRaceChosen(benchmark::State& state)
+{
+    RaceWindowBench b(int(state.range(0)));
+    QComboBox* races = b.window->ComboBoxWettfahrt;
+    const auto choose = [&](int index) {
+        races->setFocus();
+        QTest::keyClick(races, index > races->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+        QCoreApplication::processEvents();
+        return races->currentIndex() == index;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool away = choose(1);
+        state.ResumeTiming();
+        if (!away || !choose(0)) {
+            state.SkipWithError("the race could not be chosen");
+            return;
+        }
+        state.PauseTiming();
+        const bool fresh = b.SameAsFreshOpen();
+        state.ResumeTiming();
+        if (!fresh) {
+            state.SkipWithError("stale: the lists differ from a fresh open's");
+            return;
+        }
+    }
+}
+
 BENCHMARK(BM_TypedFinish)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedFinishAndResults)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RaceWindowStatus)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RaceWindowDelete)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RaceWindowNudge)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RaceWindowCorrection)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceWindowUnchanged)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsReturn)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceWindowRaceChosen)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace

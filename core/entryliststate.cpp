@@ -38,9 +38,17 @@ bool SortNames(const QString& sort, QStringView key)
 bool EntryListState::Absorb(TData_RaceFile& rf, const std::vector<IniDocument::ValueChange>& changes)
 {
     for (const IniDocument::ValueChange& change : changes) {
-        if (!IsRaceResultKey(change.key) || PositionOf(change.section) < 0)
+        const qsizetype position = PositionOf(change.section);
+        if (!IsRaceResultKey(change.key) || position < 0)
             return false;
-        std::erase_if(m_orders, [&change](const KeptOrder& kept) { return SortNames(kept.sort, change.key); });
+        std::erase_if(m_orders, [&change, position](KeptOrder& kept) {
+            if (!SortNames(kept.sort, change.key))
+                return false;
+            if (kept.kept.spans.empty())
+                return true;
+            kept.kept.stale.push_back(position);
+            return false;
+        });
     }
     if (m_pageState && !m_pageState->Absorb(rf, changes))
         m_pageState.reset();
@@ -98,19 +106,40 @@ const EntryListState::AssignedGroups& EntryListState::Groups(TData_RaceFile& rf)
     return *m_groups;
 }
 
-std::shared_ptr<const std::vector<qsizetype>> EntryListState::Order(const QString& sort) const
+EntryListState::KeyedOrder* EntryListState::Order(const QString& sort)
 {
-    for (const KeptOrder& kept : m_orders)
+    for (KeptOrder& kept : m_orders)
         if (kept.sort == sort)
-            return kept.order;
+            return &kept.kept;
     return nullptr;
 }
 
-void EntryListState::KeepOrder(const QString& sort, std::shared_ptr<const std::vector<qsizetype>> order)
+void EntryListState::KeepOrder(const QString& sort, KeyedOrder order)
 {
+    std::erase_if(m_orders, [&sort](const KeptOrder& kept) { return kept.sort == sort; });
     if (m_orders.size() >= kMostOrders)
         m_orders.erase(m_orders.begin());
     m_orders.push_back({sort, std::move(order)});
+}
+
+bool EntryListState::KeepsKeys(const QStringList& sortNames)
+{
+    return std::any_of(sortNames.begin(), sortNames.end(), [](const QString& name) { return IsRaceResultKey(name); });
+}
+
+const std::vector<char>* EntryListState::Passes(const QString& filter) const
+{
+    for (const KeptPasses& kept : m_passes)
+        if (kept.filter == filter)
+            return &kept.passes;
+    return nullptr;
+}
+
+void EntryListState::KeepPasses(const QString& filter, std::vector<char> passes)
+{
+    if (m_passes.size() >= kMostOrders)
+        m_passes.erase(m_passes.begin());
+    m_passes.push_back({filter, std::move(passes)});
 }
 
 std::shared_ptr<EntryListState> EntryListStateOf(TData_RaceFile& rf)

@@ -41,10 +41,28 @@ public:
     // Read at the first ask for the state.
     const AssignedGroups& Groups(TData_RaceFile& rf);
 
-    // An order of every entry (places in IDs()) kept under the text that names its sort, null when
-    // none is kept.
-    std::shared_ptr<const std::vector<qsizetype>> Order(const QString& sort) const;
-    void KeepOrder(const QString& sort, std::shared_ptr<const std::vector<qsizetype>> order);
+    // An order of every entry (places in IDs()) kept under the text that names its sort. An order by a
+    // key of the race results keeps every entry's sort key with it (`keys[spans[p]]` is the key of the
+    // entry at place p): a change of such a value marks the entry `stale`, and the next list of that
+    // sort makes the keys of the marked entries again and moves them to their places (the order equals
+    // a sort of every key, equal keys by place). Any other order is dropped when a value it names changes.
+    struct KeyedOrder {
+        std::shared_ptr<const std::vector<qsizetype>> order;
+        QString keys;
+        std::vector<std::pair<qsizetype, qsizetype>> spans; // by place; empty: no keys kept
+        std::vector<qsizetype> stale;                       // places whose sort values changed since
+    };
+    // The order kept under `sort`, null when none is.
+    KeyedOrder* Order(const QString& sort);
+    void KeepOrder(const QString& sort, KeyedOrder order);
+    // Whether an order by `sortNames` keeps its keys, to be brought up to date after a change.
+    static bool KeepsKeys(const QStringList& sortNames);
+
+    // Whether each entry (by place in IDs()) passes a list's filters of races and groups, kept under the
+    // text that names them, null when none is kept: those filters read no value a change this state
+    // takes in can reach.
+    const std::vector<char>* Passes(const QString& filter) const;
+    void KeepPasses(const QString& filter, std::vector<char> passes);
 
     // What the list pages derive from this state besides (the view's own), kept and dropped with it.
     TData_RaceFile::DerivedState* PageState() const { return m_pageState.get(); }
@@ -56,12 +74,17 @@ private:
     std::unique_ptr<AssignedGroups> m_groups;
     struct KeptOrder {
         QString sort;
-        std::shared_ptr<const std::vector<qsizetype>> order;
+        KeyedOrder kept;
     };
     // A window asks for a handful of sorts per state; a caller that asks for ever new ones keeps no
     // more than this many.
     static constexpr std::size_t kMostOrders = 8;
     std::vector<KeptOrder> m_orders;
+    struct KeptPasses {
+        QString filter;
+        std::vector<char> passes;
+    };
+    std::vector<KeptPasses> m_passes; // as many as orders at most
     std::unique_ptr<TData_RaceFile::DerivedState> m_pageState;
 };
 

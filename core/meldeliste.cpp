@@ -387,23 +387,89 @@ std::shared_ptr<const std::vector<qsizetype>> TData_Meldeliste::SharedOrder(Entr
                    + LocaleDecimalSeparator();
     for (const QString& name : m_sortNames)
         sort += QChar(ElementSeparator) + name;
-    if (auto kept = state.Order(sort))
-        return kept;
     TData_RaceFile& rf = *LocalRacefile;
     const QStringList& IDs = state.IDs();
+    if (EntryListState::KeyedOrder* kept = state.Order(sort)) {
+        if (!kept->stale.empty() && !MoveStaleEntries(*kept, IDs, descending))
+            kept = nullptr; // its keys grew too far beyond the entries': made anew below
+        if (kept)
+            return kept->order;
+    }
     SortKeyWriter sortKeys(rf, m_sortNames, m_idx1, m_idx2);
     sortKeys.PrepareFor(IDs.size());
-    QString keys;
-    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    EntryListState::KeyedOrder made;
+    QString& keys = made.keys;
+    std::vector<std::pair<qsizetype, qsizetype>>& spans = made.spans;
     spans.reserve(std::size_t(IDs.size()));
     for (qsizetype i = 0; i < IDs.size(); ++i) {
         const qsizetype from = keys.size();
         sortKeys.Append(keys, i, IDs[i]);
         spans.emplace_back(from, keys.size() - from);
     }
-    auto order = std::make_shared<const std::vector<qsizetype>>(SortedOrder(keys, spans, descending));
-    state.KeepOrder(sort, order);
+    made.order = std::make_shared<const std::vector<qsizetype>>(SortedOrder(keys, spans, descending));
+    if (!EntryListState::KeepsKeys(m_sortNames)) {
+        keys.clear();
+        keys.squeeze();
+        spans.clear();
+        spans.shrink_to_fit();
+    }
+    auto order = made.order;
+    state.KeepOrder(sort, std::move(made));
     return order;
+}
+
+bool TData_Meldeliste::MoveStaleEntries(EntryListState::KeyedOrder& kept, const QStringList& IDs, bool descending)
+{
+    std::vector<qsizetype>& stale = kept.stale;
+    std::sort(stale.begin(), stale.end());
+    stale.erase(std::unique(stale.begin(), stale.end()), stale.end());
+    if (stale.size() > kept.spans.size() / 4) {
+        stale.clear();
+        return false;
+    }
+    SortKeyWriter sortKeys(*LocalRacefile, m_sortNames, m_idx1, m_idx2);
+    sortKeys.PrepareFor(qsizetype(stale.size()));
+    std::vector<char> moving(kept.spans.size(), 0);
+    for (const qsizetype position : stale) {
+        const qsizetype from = kept.keys.size();
+        sortKeys.Append(kept.keys, position, IDs[position]);
+        kept.spans[std::size_t(position)] = {from, kept.keys.size() - from};
+        moving[std::size_t(position)] = 1;
+    }
+    // The new keys went to the end of the text: once it is more than twice the keys in use, they are
+    // copied together.
+    qsizetype inUse = 0;
+    for (const auto& span : kept.spans)
+        inUse += span.second;
+    if (kept.keys.size() > 2 * inUse + 4096) {
+        QString compact;
+        compact.reserve(inUse);
+        for (auto& span : kept.spans) {
+            const qsizetype from = compact.size();
+            compact.append(QStringView(kept.keys).sliced(span.first, span.second));
+            span = {from, span.second};
+        }
+        kept.keys = std::move(compact);
+    }
+    // The order of a sort of every key: by key (descending where asked), equal keys by place, as the
+    // stable sort of the places leaves them.
+    const QString& keys = kept.keys;
+    const auto& spans = kept.spans;
+    const auto key = [&](qsizetype p) { return QStringView(keys).sliced(spans[std::size_t(p)].first, spans[std::size_t(p)].second); };
+    const auto before = [&](qsizetype a, qsizetype b) {
+        const int c = descending ? key(b).compare(key(a)) : key(a).compare(key(b));
+        return c < 0 || (c == 0 && a < b);
+    };
+    std::vector<qsizetype> order;
+    order.reserve(kept.order->size());
+    for (const qsizetype p : *kept.order)
+        if (!moving[std::size_t(p)])
+            order.push_back(p);
+    for (const qsizetype p : stale)
+        order.insert(std::upper_bound(order.begin(), order.end(), p, before), p);
+    kept.order = std::make_shared<const std::vector<qsizetype>>(std::move(order));
+    stale.clear();
+    return true;
 }
 
 void TData_Meldeliste::ListInOrder(EntryListState& state, const std::vector<qsizetype>* order, bool invert)
@@ -421,12 +487,30 @@ void TData_Meldeliste::ListInOrder(EntryListState& state, const std::vector<qsiz
     // Without a wildcard the group is looked at first (see PassesFilter): an entry assigned no group of
     // the listing fails at once, and most entries of a file are in other groups.
     const bool groupFirst = m_groups && m_wildcard.isEmpty();
+    const auto passes = [&](qsizetype position) {
+        return (!groupFirst || InListedGroup(position)) && PassesFilter(IDs[position], position, QStringView());
+    };
+    // Filters of groups and races alone read what no change the state takes in reaches: each list of
+    // the state with the same filters takes them from the first.
+    const std::vector<char>* kept = nullptr;
+    if (m_wildcard.isEmpty() && !(m_fullText && !m_words.isEmpty()) && (m_groupFilter || !m_races.isEmpty())) {
+        QString filter = (m_groupFilter ? QStringLiteral("G") : QStringLiteral("-")) + m_listing + u'|';
+        for (const int race : m_races)
+            filter += QString::number(race) + u',';
+        kept = state.Passes(filter);
+        if (!kept) {
+            std::vector<char> made(std::size_t(IDs.size()));
+            for (qsizetype position = 0; position < IDs.size(); ++position)
+                made[std::size_t(position)] = passes(position);
+            state.KeepPasses(filter, std::move(made));
+            kept = state.Passes(filter);
+        }
+    }
     s_id.reserve(IDs.size());
     s_position.reserve(std::size_t(IDs.size()));
     for (qsizetype k = 0; k < IDs.size(); ++k) {
         const qsizetype position = order ? (*order)[std::size_t(k)] : k;
-        const bool passes = (!groupFirst || InListedGroup(position)) && PassesFilter(IDs[position], position, QStringView());
-        if (passes != invert) {
+        if ((kept ? (*kept)[std::size_t(position)] != 0 : passes(position)) != invert) {
             s_id.append(IDs[position]);
             s_position.push_back(position);
         }

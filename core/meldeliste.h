@@ -64,6 +64,9 @@ private:
     void ListAndSort(bool descending, bool invert);
     // Every entry of the state in the order of the build's sort, made once per state.
     std::shared_ptr<const std::vector<qsizetype>> SharedOrder(EntryListState& state, bool descending);
+    // Makes the keys of the order's stale entries again and moves them to their places; false when so
+    // many changed that a sort of every key is the shorter way.
+    bool MoveStaleEntries(EntryListState::KeyedOrder& kept, const QStringList& IDs, bool descending);
 
     QStringList s_id;
     std::vector<qsizetype> s_position; // of each ID

@@ -28,6 +28,17 @@ const QString kTonnenwertung = QStringLiteral("Zentral_Tonnenwertung");
 
 constexpr int kSecondsPerDay = 86400;
 
+// The keys of an entry's result in a race, which no text of the open list shows: a change of one
+// asks only that entry again whether it still has to finish.
+bool IsKeyOfARaceResult(const QString& key)
+{
+    static const QString keys[] = {kZielplatz,    kZielzeit,  kStatus,          kZfpCount,
+                                   kScpCount,     kZeitkorr,  kTonnenBisZumZiel, QStringLiteral("RDG-Type"),
+                                   QStringLiteral("RDGc-Points"), QStringLiteral("DPI-Points"),
+                                   QStringLiteral("StreichenErlaubt")};
+    return std::any_of(std::begin(keys), std::end(keys), [&key](const QString& k) { return IniDocument::SameKey(key, k); });
+}
+
 QString CompactSail(QString text)
 {
     return text.remove(u' ');
@@ -119,14 +130,52 @@ bool TRaceFinishing::HasResult(const QString& ID, int race) const
            || !Key(ID, kStatus, race).isEmpty();
 }
 
+bool TRaceFinishing::ResultChangesSince(quint64 revision, QSet<QString>& changed) const
+{
+    std::vector<IniDocument::ValueChange> changes;
+    if (revision == 0 || !m_rf.MemIniFile.ValueChangesSince(revision, changes))
+        return false;
+    for (const IniDocument::ValueChange& change : changes) {
+        if (!IsKeyOfARaceResult(change.key) || !change.section.startsWith(QStringLiteral("M "), Qt::CaseInsensitive))
+            return false;
+        changed.insert(change.section.toUpper());
+    }
+    return true;
+}
+
 QList<OpenListItem> TRaceFinishing::FillMeldungenOhneErgebnis(int race, OpenListSort sort, const QString& filter)
 {
     if (filter.isEmpty())
         Meldeliste.GetMeldeliste(QString(), QString::number(race), QString(), QString(), false, OpenSortKey(sort), 0, 0);
-    const int width = Meldeliste.MaxStrLength(kNatSegelnr, 0, 0);
+    // What an entry shows in the open list, and whether it is there at all, kept from the list before
+    // while only results changed since: those entries are asked again, the others not.
+    QSet<QString> changed;
+    const bool keep = !filter.isEmpty() ? false
+                      : m_keptOpen.race == race && m_keptOpen.sort == sort && ResultChangesSince(m_keptOpen.revision, changed);
+    if (filter.isEmpty()) {
+        if (!keep) {
+            m_keptOpen.rows.clear();
+            m_keptOpen.width = Meldeliste.MaxStrLength(kNatSegelnr, 0, 0);
+        }
+        m_keptOpen.revision = m_rf.MemIniFile.Revision();
+        m_keptOpen.race = race;
+        m_keptOpen.sort = sort;
+    }
+    const int width = filter.isEmpty() ? m_keptOpen.width : Meldeliste.MaxStrLength(kNatSegelnr, 0, 0);
     QList<OpenListItem> items;
+    items.reserve(Meldeliste.anzahl());
     for (int i = 0; i < Meldeliste.anzahl(); ++i) {
         const QString id = Meldeliste.id(i);
+        if (filter.isEmpty()) {
+            auto kept = m_keptOpen.rows.find(id);
+            if (kept == m_keptOpen.rows.end() || (!changed.isEmpty() && changed.contains(id.toUpper()))) {
+                const bool open = !HasResult(id, race);
+                kept = m_keptOpen.rows.insert(id, {open, open ? OpenText(id, sort, width) : QString()});
+            }
+            if (kept->open)
+                items.append({id, kept->text});
+            continue;
+        }
         if (HasResult(id, race))
             continue;
         const QString sail = Key(id, sort == OpenListSort::Segelnr ? kSegelnr : kNatSegelnr);
@@ -135,20 +184,22 @@ QList<OpenListItem> TRaceFinishing::FillMeldungenOhneErgebnis(int race, OpenList
         if (!filter.isEmpty() && !sail.contains(filter, Qt::CaseSensitive)
             && !(CompactSail(filter).size() > 0 && CompactSail(Key(id, kNatSegelnr)).contains(CompactSail(filter))))
             continue;
-        QString text;
-        switch (sort) {
-        case OpenListSort::StartNr: text = Key(id, kStartNr); break;
-        case OpenListSort::Bootsname:
-            text = Key(id, kBootsname) + QStringLiteral(" ( ") + PadOrCutText(width, sail) + u')';
-            break;
-        case OpenListSort::Steuermann:
-            text = Helm(id) + QStringLiteral(" ( ") + sail.trimmed() + u')';
-            break;
-        default: text = PadOrCutText(width, sail); break;
-        }
-        items.append({id, text});
+        items.append({id, OpenText(id, sort, width)});
     }
     return items;
+}
+
+QString TRaceFinishing::OpenText(const QString& id, OpenListSort sort, int width) const
+{
+    const QString sail = Key(id, sort == OpenListSort::Segelnr ? kSegelnr : kNatSegelnr);
+    QString text;
+    switch (sort) {
+    case OpenListSort::StartNr: text = Key(id, kStartNr); break;
+    case OpenListSort::Bootsname: text = Key(id, kBootsname) + QStringLiteral(" ( ") + PadOrCutText(width, sail) + u')'; break;
+    case OpenListSort::Steuermann: text = Helm(id) + QStringLiteral(" ( ") + sail.trimmed() + u')'; break;
+    default: text = PadOrCutText(width, sail); break;
+    }
+    return text;
 }
 
 QString TRaceFinishing::ExactFilterMatch(const QList<OpenListItem>& items, const QString& filter) const
@@ -222,13 +273,10 @@ ResultTable TRaceFinishing::FillPlatzierteMeldungen(int race, ResultListSort sor
     for (int i = 0; i < Meldeliste.anzahl(); ++i) {
         const QString id = Meldeliste.id(i);
         auto kept = m_kept.cells.find(id);
-        if (kept == m_kept.cells.end() || changed.contains(id.toUpper()))
+        if (kept == m_kept.cells.end() || (!changed.isEmpty() && changed.contains(id.toUpper())))
             kept = m_kept.cells.insert(id, RowCells(id, race, sort, placeLayout, sailColumn));
-        if (kept->isEmpty())
-            continue;
-        ResultRow row{id, {QString(), id}};
-        row.cells += *kept;
-        table.rows.append(row);
+        if (!kept->isEmpty())
+            table.rows.append({id, *kept});
     }
     return table;
 }
@@ -238,7 +286,7 @@ QStringList TRaceFinishing::RowCells(const QString& id, int race, ResultListSort
 {
     if (!HasResult(id, race))
         return {};
-    QStringList cells;
+    QStringList cells{QString(), id};
     switch (sort) {
     case ResultListSort::Bootsname: cells << Key(id, kBootsname) + u'/' + Key(id, kNatSegelnr); break;
     case ResultListSort::StartNr: cells << Key(id, kStartNr) + u'/' + Key(id, kNatSegelnr); break;

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -108,8 +109,14 @@ public:
 
 private:
     QString Key(const QString& ID, const QString& key, int race = 0) const;
+    // The entries whose race results changed since `revision` (sections upper-cased); false when more
+    // than results changed, or the document's journal does not reach back so far.
+    bool ResultChangesSince(quint64 revision, QSet<QString>& changed) const;
+    // The text of an entry in the open list.
+    QString OpenText(const QString& ID, OpenListSort sort, int width) const;
     QString Helm(const QString& ID) const;
-    // The cells of an entry's row after its ID and "?"; empty when the entry has no result.
+    // The cells of an entry's row ("?" empty, its ID, then the columns shown); empty when the entry has
+    // no result.
     QStringList RowCells(const QString& ID, int race, ResultListSort sort, bool placeLayout, bool sailColumn) const;
     // The rows of the last result list, for the file's revision it was made at: an entry whose own
     // values and the regatta's did not change since keeps its row (the document's journal tells).
@@ -117,9 +124,22 @@ private:
         quint64 revision = 0;
         int race = 0;
         ResultListSort sort = ResultListSort::Ergebnis;
-        QHash<QString, QStringList> cells; // by entry ID; empty for an entry without a result
+        QHash<QString, QStringList> cells; // by entry ID, the row's cells; empty for an entry without a result
     };
     KeptRows m_kept;
+    // The open list built last without a filter: per entry whether it still has to finish, and its text.
+    struct KeptOpenRow {
+        bool open = false;
+        QString text;
+    };
+    struct KeptOpenRows {
+        quint64 revision = 0;
+        int race = 0;
+        OpenListSort sort = OpenListSort::NatSegelnr;
+        int width = 0; // of the longest "Nat+Segelnr"
+        QHash<QString, KeptOpenRow> rows;
+    };
+    KeptOpenRows m_keptOpen;
 
     TData_RaceFile& m_rf;
 };

@@ -253,16 +253,29 @@ void TZRGWf_Korrektur::showEvent(QShowEvent* e)
         EditneuerStatus->setCurrentIndex(getKuerzelindex(KlickStatus));
         KlickStatus.clear();
     }
-    StatusVisibility();
-    RDGVisibility();
+    {
+        // Laid out once, by the fill.
+        const bool filling = std::exchange(m_filling, true);
+        StatusVisibility();
+        RDGVisibility();
+        m_filling = filling;
+    }
     m_shownOnce = true;
     Fill();
+    if (ID.isEmpty())
+        fensterhoehe();
     m_filledAtShow = true;
 }
 
 void TZRGWf_Korrektur::FillStatusList()
 {
-    RefillKeepingChoice(EditneuerStatus, KorrekturStatusListe(m_werte.alterStatus), -1);
+    const QStringList codes = KorrekturStatusListe(m_werte.alterStatus);
+    // The list of the boat before, as it mostly is: kept, with its choice.
+    bool same = EditneuerStatus->count() == codes.size();
+    for (int i = 0; same && i < codes.size(); ++i)
+        same = EditneuerStatus->itemText(i) == codes[i];
+    if (!same)
+        RefillKeepingChoice(EditneuerStatus, codes, -1);
 }
 
 void TZRGWf_Korrektur::Fill()
@@ -274,8 +287,12 @@ void TZRGWf_Korrektur::Fill()
     const TKorrekturWerte& w = m_werte;
 
     const QSignalBlocker b1(EditneuerStatus), b2(ComboBoxRDG), b3(CheckBoxZeitstrafe), b4(ComboBoxZeitstrafen);
+    // The dialog is laid out once, at the end, for what it then shows.
+    const bool filling = std::exchange(m_filling, true);
     setWindowTitle(w.platzModus ? QStringLiteral("Platzkorrektur") : QStringLiteral("Zeitkorrektur"));
-    Memo->setPlainText(w.memo.join(u'\n'));
+    const QString memo = w.memo.join(u'\n');
+    if (Memo->toPlainText() != memo)
+        Memo->setPlainText(memo);
 
     LabelTonnen->setVisible(w.tonnenwertung);
     EditTonnen->setVisible(w.tonnenwertung);
@@ -291,8 +308,11 @@ void TZRGWf_Korrektur::Fill()
         CheckBoxZeitstrafe->setChecked(false);
     } else {
         const bool dayMonthYear = RegattaDateFormat(m_rf) == kDayMonthYear;
-        EditDate->setInputMask(FormMaskToQtMask(dayMonthYear ? QStringLiteral("!99.99.0000;1;_")
-                                                             : QStringLiteral("!0000-99-99;1;_")));
+        const QString mask = FormMaskToQtMask(dayMonthYear ? QStringLiteral("!99.99.0000;1;_") : QStringLiteral("!0000-99-99;1;_"));
+        if (mask != m_dateMask) {
+            EditDate->setInputMask(mask);
+            m_dateMask = mask;
+        }
         LabelTagZeit->setText(w.mehrtaegig ? QStringLiteral("Tag / Zeit (Zieleinlauf)") : QStringLiteral("Zieleinlauf"));
         EditDate->setVisible(w.mehrtaegig);
         EditDate->setText(w.datum);
@@ -328,6 +348,7 @@ void TZRGWf_Korrektur::Fill()
         EditneuerPlatz->setFocus();
     else
         EditTime->setFocus();
+    m_filling = filling;
     fensterhoehe();
 }
 
@@ -371,6 +392,8 @@ void TZRGWf_Korrektur::ZeitstrafeVisibility()
 
 void TZRGWf_Korrektur::fensterhoehe()
 {
+    if (m_filling)
+        return;
     const int size = font().pointSize();
     const int width = size >= 6 && size <= 8 ? 330 : size >= 9 && size <= 12 ? 350 : 420;
     setMinimumWidth(width);

@@ -99,6 +99,8 @@ private:
     TKorrekturWerte m_werte; // as last filled: the mode and what is not shown
     bool m_shownOnce = false;
     bool m_filledAtShow = false; // until the activation that follows the showing
+    bool m_filling = false;      // the size is set once the fill is done
+    QString m_dateMask;          // the day's input mask as set last
     TActivationWatch* m_activationWatch = nullptr;
 };
 

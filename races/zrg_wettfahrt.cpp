@@ -4,6 +4,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/meldeliste.h"
+#include "core/keptsettingsfile.h"
 #include "core/racefile.h"
 #include "gui/activationrepaint.h"
 #include "gui/choicerefill.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -630,9 +632,14 @@ void TZRGWettfahrt::FlushFile()
 void TZRGWettfahrt::WriteSetting(const QString& key, int value)
 {
     try {
-        ZrgSettings settings;
-        settings.WriteInteger(kSettingsSection, key, value);
-        settings.UpdateFile();
+        // A turn to another window with the same race chosen writes nothing: the file is written only
+        // where the value it holds differs, so the other windows find it as they read it last.
+        const QString path = ZrgIniFileName();
+        const std::shared_ptr<IniDocument> settings = KeptSettingsFile(path);
+        const quint64 read = settings->Revision();
+        settings->WriteString(kSettingsSection, key, QString::number(value));
+        if (settings->Revision() != read || !QFileInfo::exists(path))
+            WriteKeptSettingsFile(path, *settings);
     } catch (const EZrgError& e) {
         // A lost list setting is no reason to stop the window; the officer hears about it all the same.
         m_rf.ui().ErrorBox(e.message());

@@ -168,6 +168,8 @@ private:
     void FillRaceSelector();
     // Both lists emptied, so the next fill makes every row anew (another race, sort or hint choice).
     void ClearLists();
+    void ClearOpenList();
+    void ClearResultList();
     struct OpenRows;
     struct ResultRows;
     void CountTextWidth(int column, const QString& text, int by);
@@ -218,6 +220,19 @@ private:
     QPointer<TZRGWf_Korrektur> m_korrektur;
     // Per column of the result list, how many of its rows' texts have each width (in pixels).
     std::vector<std::map<int, int>> m_resultTextWidths;
+
+public:
+    // What a row of a list shows: its entry and its texts (one per column).
+    struct ShownRow {
+        QString ID;
+        QStringList texts;
+    };
+
+private:
+    // Each list's rows as shown, beside the widget: bringing a list up to date compares these instead of
+    // reading every row back.
+    std::vector<ShownRow> m_openShown;
+    std::vector<ShownRow> m_resultShown;
 };
 
 // The open race results window, if any (FindOrCreateForm keeps it here).

@@ -30,130 +30,203 @@ namespace {
 
 // Brings the rows of a list to `wanted`, in order, as clearing and filling it would leave them, but
 // without making again the rows that stay: a row no longer wanted goes, a row of an entry that stays
-// keeps its item (its texts set where they changed, `Update`), a new entry gets a new item (`Make`),
-// and a row out of place is moved. After a change of one entry that is a row or two, however long the
-// list. `L` adapts one list widget: Count, ID(row), Take(row), Insert(row, item), Row(item).
+// keeps its item (its texts set where they changed, `Update`), a new entry gets a new item (`Insert`),
+// and a row out of place is moved. The list's own record of what each row shows (`Shown`) is what is
+// compared, so the rows that stand where they are wanted at both ends cost a comparison of texts each,
+// and only the rows between are looked at more closely: after a change of one entry that is a row or
+// two, however long the list. `L` adapts one list widget: Count, ReadShown, Update, Insert, Remove, Move.
 template <class L, class Row>
-void ShowRows(L& list, const QList<Row>& wanted)
+void ShowListRowsAsWanted(L& list, const QList<Row>& wanted)
 {
-    QHash<QString, int> position;
-    position.reserve(wanted.size());
-    for (int k = 0; k < wanted.size(); ++k)
+    std::vector<TZRGWettfahrt::ShownRow>& shown = list.Shown();
+    if (qsizetype(shown.size()) != list.Count())
+        list.ReadShown();
+    const qsizetype m = wanted.size();
+    const auto count = [&shown] { return qsizetype(shown.size()); };
+    qsizetype head = 0;
+    while (head < count() && head < m && shown[std::size_t(head)].ID == wanted[head].ID) {
+        list.Update(head, wanted[head]);
+        ++head;
+    }
+    qsizetype tail = 0;
+    while (tail < count() - head && tail < m - head
+           && shown[std::size_t(count() - 1 - tail)].ID == wanted[m - 1 - tail].ID) {
+        list.Update(count() - 1 - tail, wanted[m - 1 - tail]);
+        ++tail;
+    }
+    const qsizetype end = m - tail; // the wanted rows [head, end) go between
+    QHash<QString, qsizetype> position;
+    position.reserve(end - head);
+    for (qsizetype k = head; k < end; ++k)
         position.insert(wanted[k].ID, k);
-    for (int row = list.Count() - 1; row >= 0; --row) {
-        if (!position.contains(list.ID(row)))
+    for (qsizetype row = count() - tail - 1; row >= head; --row) {
+        if (!position.contains(shown[std::size_t(row)].ID))
             list.Remove(row);
     }
-    QHash<QString, typename L::Item*> present;
-    present.reserve(list.Count());
-    for (int row = 0; row < list.Count(); ++row)
-        present.insert(list.ID(row), list.At(row));
-    for (int k = 0; k < wanted.size(); ++k) {
+    const auto rowOf = [&](const QString& ID, qsizetype from, qsizetype to) {
+        for (qsizetype row = from; row < to; ++row)
+            if (shown[std::size_t(row)].ID == ID)
+                return row;
+        return qsizetype(-1);
+    };
+    int searches = 0;
+    for (qsizetype k = head; k < end; ++k) {
         const Row& want = wanted[k];
-        typename L::Item* item = present.value(want.ID);
-        if (!item) {
-            list.Insert(k, list.Make(want));
+        qsizetype last = count() - tail; // the rows [k, last) are still to be placed
+        if (k < last && shown[std::size_t(k)].ID == want.ID) {
+            list.Update(k, want);
             continue;
         }
-        if (k >= list.Count() || list.At(k) != item) {
-            // The row standing here belongs further down: moving it there is the shorter way where the
-            // wanted row is further away than its own place (a row that moved up past many).
-            const int here = list.Row(item);
-            const int itsPlace = position.value(list.ID(k));
-            if (itsPlace - k > here - k + 1) {
-                typename L::Item* misplaced = list.Take(k);
-                list.Insert(std::min(itsPlace, list.Count()), misplaced);
-            }
-            if (list.At(k) != item)
-                list.Insert(k, list.Take(list.Row(item)));
+        if (++searches > 64) {
+            // Rows in a new order all along: the rest is made anew.
+            for (qsizetype row = last - 1; row >= k; --row)
+                list.Remove(row);
+            for (qsizetype r = k; r < end; ++r)
+                list.Insert(r, wanted[r]);
+            return;
         }
-        list.Update(item, want);
+        qsizetype here = rowOf(want.ID, k + 1, last);
+        if (here < 0) {
+            list.Insert(k, want);
+            continue;
+        }
+        // The row standing here belongs further down: moving it there is the shorter way where the
+        // wanted row is further away than its own place (a row that moved up past many).
+        const qsizetype itsPlace = position.value(shown[std::size_t(k)].ID);
+        if (itsPlace - k > here - k + 1) {
+            list.Move(k, std::min(itsPlace, last - 1));
+            here = rowOf(want.ID, k, last);
+        }
+        if (here != k)
+            list.Move(here, k);
+        list.Update(k, want);
     }
 }
 
 } // namespace
 
-// The open list as the rows of ShowRows see it.
+// The open list as the rows of ShowListRowsAsWanted see it.
 struct TZRGWettfahrt::OpenRows {
-    using Item = QListWidgetItem;
     TZRGWettfahrt& w;
     bool columns;
     bool hints;
     QString Text(const OpenListItem& entry) const { return columns ? u'|' + entry.text : entry.text; }
-    int Count() const { return w.ListBox1->count(); }
-    Item* At(int row) const { return w.ListBox1->item(row); }
-    QString ID(int row) const { return At(row)->data(kIdRole).toString(); }
-    int Row(Item* item) const { return w.ListBox1->row(item); }
-    Item* Take(int row) { return w.ListBox1->takeItem(row); }
-    void Remove(int row) { delete Take(row); }
-    void Insert(int row, Item* item) { w.ListBox1->insertItem(row, item); }
-    Item* Make(const OpenListItem& entry) const
+    std::vector<ShownRow>& Shown() { return w.m_openShown; }
+    qsizetype Count() const { return w.ListBox1->count(); }
+    void ReadShown()
     {
-        auto* item = new QListWidgetItem(Text(entry));
+        w.m_openShown.clear();
+        for (int row = 0; row < w.ListBox1->count(); ++row) {
+            const QListWidgetItem* item = w.ListBox1->item(row);
+            w.m_openShown.push_back({item->data(kIdRole).toString(), {item->text()}});
+        }
+    }
+    void Remove(qsizetype row)
+    {
+        delete w.ListBox1->takeItem(int(row));
+        w.m_openShown.erase(w.m_openShown.begin() + row);
+    }
+    void Move(qsizetype from, qsizetype to)
+    {
+        QListWidgetItem* item = w.ListBox1->takeItem(int(from));
+        w.ListBox1->insertItem(int(to), item);
+        ShownRow moved = std::move(w.m_openShown[std::size_t(from)]);
+        w.m_openShown.erase(w.m_openShown.begin() + from);
+        w.m_openShown.insert(w.m_openShown.begin() + to, std::move(moved));
+    }
+    void Insert(qsizetype row, const OpenListItem& entry)
+    {
+        const QString text = Text(entry);
+        auto* item = new QListWidgetItem(text);
         item->setData(kIdRole, entry.ID);
         // Each row carries its own entry's hint: one hint on the whole list would name the selected boat
         // over every row the mouse rests on.
         if (hints)
             item->setToolTip(w.m_finishing.HintText(entry.ID));
-        return item;
+        w.ListBox1->insertItem(int(row), item);
+        w.m_openShown.insert(w.m_openShown.begin() + row, {entry.ID, {text}});
     }
-    void Update(Item* item, const OpenListItem& entry) const
+    void Update(qsizetype row, const OpenListItem& entry)
     {
-        const QString text = Text(entry);
-        if (item->text() != text)
-            item->setText(text);
+        QString& shown = w.m_openShown[std::size_t(row)].texts[0];
+        if (columns ? shown.size() == entry.text.size() + 1 && shown.endsWith(entry.text) : shown == entry.text)
+            return;
+        shown = Text(entry);
+        w.ListBox1->item(int(row))->setText(shown);
     }
 };
 
-// The result list as the rows of ShowRows see it. The widths of the columns sized to their texts follow
+// The result list as the rows of ShowListRowsAsWanted see it. The widths of the columns sized to their texts follow
 // every row made, changed or removed (`m_resultTextWidths` counts the rows of each width).
 struct TZRGWettfahrt::ResultRows {
-    using Item = QTreeWidgetItem;
     TZRGWettfahrt& w;
     const ResultTable& table;
     bool hints;
-    int Count() const { return w.ListBox2->topLevelItemCount(); }
-    Item* At(int row) const { return w.ListBox2->topLevelItem(row); }
-    QString ID(int row) const { return At(row)->data(0, kIdRole).toString(); }
-    int Row(Item* item) const { return w.ListBox2->indexOfTopLevelItem(item); }
-    Item* Take(int row) { return w.ListBox2->takeTopLevelItem(row); }
-    void Remove(int row)
+    std::vector<ShownRow>& Shown() { return w.m_resultShown; }
+    qsizetype Count() const { return w.ListBox2->topLevelItemCount(); }
+    void ReadShown()
     {
-        Item* item = Take(row);
-        CountWidths(item, -1);
-        delete item;
+        w.m_resultShown.clear();
+        for (int row = 0; row < w.ListBox2->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* item = w.ListBox2->topLevelItem(row);
+            QStringList texts;
+            for (int c = 0; c < item->columnCount(); ++c)
+                texts << item->text(c);
+            w.m_resultShown.push_back({item->data(0, kIdRole).toString(), texts});
+        }
     }
-    void Insert(int row, Item* item) { w.ListBox2->insertTopLevelItem(row, item); }
-    void CountWidths(const Item* item, int by) const
+    void CountWidths(const QStringList& texts, int by) const
     {
-        for (int c = 0; c < table.columns.size(); ++c)
+        for (int c = 0; c < table.columns.size() && c < texts.size(); ++c)
             if (table.columns[c].autoSize)
-                w.CountTextWidth(c, item->text(c), by);
+                w.CountTextWidth(c, texts[c], by);
     }
-    Item* Make(const ResultRow& row) const
+    void Remove(qsizetype row)
     {
-        auto* item = new QTreeWidgetItem(row.cells);
-        item->setData(0, kIdRole, row.ID);
-        const QString hint = hints ? w.m_finishing.HintText(row.ID) : QString();
+        delete w.ListBox2->takeTopLevelItem(int(row));
+        CountWidths(w.m_resultShown[std::size_t(row)].texts, -1);
+        w.m_resultShown.erase(w.m_resultShown.begin() + row);
+    }
+    void Move(qsizetype from, qsizetype to)
+    {
+        QTreeWidgetItem* item = w.ListBox2->takeTopLevelItem(int(from));
+        w.ListBox2->insertTopLevelItem(int(to), item);
+        ShownRow moved = std::move(w.m_resultShown[std::size_t(from)]);
+        w.m_resultShown.erase(w.m_resultShown.begin() + from);
+        w.m_resultShown.insert(w.m_resultShown.begin() + to, std::move(moved));
+    }
+    void Insert(qsizetype row, const ResultRow& want)
+    {
+        auto* item = new QTreeWidgetItem(want.cells);
+        item->setData(0, kIdRole, want.ID);
+        const QString hint = hints ? w.m_finishing.HintText(want.ID) : QString();
         for (int c = 0; c < table.columns.size(); ++c) {
             item->setTextAlignment(c, table.columns[c].alignment | Qt::AlignVCenter);
             if (!hint.isEmpty())
                 item->setToolTip(c, hint);
         }
-        CountWidths(item, 1);
-        return item;
+        CountWidths(want.cells, 1);
+        w.ListBox2->insertTopLevelItem(int(row), item);
+        w.m_resultShown.insert(w.m_resultShown.begin() + row, {want.ID, want.cells});
     }
-    void Update(Item* item, const ResultRow& row) const
+    void Update(qsizetype row, const ResultRow& want)
     {
-        for (int c = 0; c < row.cells.size(); ++c) {
-            if (item->text(c) == row.cells[c])
+        QStringList& shown = w.m_resultShown[std::size_t(row)].texts;
+        if (shown == want.cells)
+            return;
+        QTreeWidgetItem* item = w.ListBox2->topLevelItem(int(row));
+        for (int c = 0; c < want.cells.size(); ++c) {
+            const QString text = want.cells[c];
+            if (c < shown.size() && shown[c] == text)
                 continue;
             if (table.columns.value(c).autoSize) {
-                w.CountTextWidth(c, item->text(c), -1);
-                w.CountTextWidth(c, row.cells[c], 1);
+                if (c < shown.size())
+                    w.CountTextWidth(c, shown[c], -1);
+                w.CountTextWidth(c, text, 1);
             }
-            item->setText(c, row.cells[c]);
+            item->setText(c, text);
         }
+        shown = want.cells;
     }
 };
 
@@ -171,8 +244,20 @@ void TZRGWettfahrt::CountTextWidth(int column, const QString& text, int by)
 
 void TZRGWettfahrt::ClearLists()
 {
+    ClearOpenList();
+    ClearResultList();
+}
+
+void TZRGWettfahrt::ClearOpenList()
+{
     ListBox1->clear();
+    m_openShown.clear();
+}
+
+void TZRGWettfahrt::ClearResultList()
+{
     ListBox2->clear();
+    m_resultShown.clear();
     m_resultTextWidths.clear();
 }
 
@@ -180,7 +265,7 @@ void TZRGWettfahrt::FillMeldungenOhneErgebnis()
 {
     const int race = Wettfahrt();
     if (race < 1) {
-        ListBox1->clear();
+        ClearOpenList();
         ListBox1->setEnabled(false);
         return;
     }
@@ -190,7 +275,7 @@ void TZRGWettfahrt::FillMeldungenOhneErgebnis()
     // As a refill leaves it: nothing chosen; the callers choose the row that follows.
     ListBox1->selectionModel()->clear();
     OpenRows rows{*this, SpinEditSpalten->value() > 1, CheckBoxHints->isChecked()};
-    ShowRows(rows, items);
+    ShowListRowsAsWanted(rows, items);
     if (ListBox1->count() == 1) {
         SelectOpenRow(0);
         return;
@@ -208,8 +293,7 @@ void TZRGWettfahrt::FillPlatzierteMeldungen()
 {
     const int race = Wettfahrt();
     if (race < 1) {
-        ListBox2->clear();
-        m_resultTextWidths.clear();
+        ClearResultList();
         ListBox2->setEnabled(false);
         return;
     }
@@ -219,10 +303,8 @@ void TZRGWettfahrt::FillPlatzierteMeldungen()
     const QFont font = ListBox2->font();
     ApplyFontSize();
     // The widths counted were of the former font.
-    if (ListBox2->font() != font) {
-        ListBox2->clear();
-        m_resultTextWidths.clear();
-    }
+    if (ListBox2->font() != font)
+        ClearResultList();
 
     QStringList captions;
     for (const ResultColumn& column : table.columns)
@@ -232,14 +314,13 @@ void TZRGWettfahrt::FillPlatzierteMeldungen()
     for (int c = 0; c < ListBox2->columnCount(); ++c)
         shown << ListBox2->headerItem()->text(c);
     if (shown != captions) {
-        ListBox2->clear();
-        m_resultTextWidths.clear();
+        ClearResultList();
         ListBox2->setColumnCount(int(captions.size()));
         ListBox2->setHeaderLabels(captions);
     }
     ListBox2->selectionModel()->clear();
     ResultRows rows{*this, table, CheckBoxHints->isChecked()};
-    ShowRows(rows, table.rows);
+    ShowListRowsAsWanted(rows, table.rows);
     for (int c = 0; c < table.columns.size(); ++c) {
         const ResultColumn& column = table.columns[c];
         ListBox2->setColumnHidden(c, column.width == 0);
@@ -294,9 +375,19 @@ void TZRGWettfahrt::SelectResultRow(int row)
 void TZRGWettfahrt::SelectPlatzierteMeldung(const QString& ID)
 {
     ListBox2->clearSelection();
-    for (int row = 0; row < ListBox2->topLevelItemCount(); ++row) {
-        if (ListBox2->topLevelItem(row)->data(0, kIdRole).toString() == ID) {
-            SelectResultRow(row);
+    // The rows as shown name their entries; read back from the widget only where they do not match it.
+    if (qsizetype(m_resultShown.size()) != ListBox2->topLevelItemCount()) {
+        for (int row = 0; row < ListBox2->topLevelItemCount(); ++row) {
+            if (ListBox2->topLevelItem(row)->data(0, kIdRole).toString() == ID) {
+                SelectResultRow(row);
+                return;
+            }
+        }
+        return;
+    }
+    for (std::size_t row = 0; row < m_resultShown.size(); ++row) {
+        if (m_resultShown[row].ID == ID) {
+            SelectResultRow(int(row));
             return;
         }
     }
@@ -463,11 +554,9 @@ void TZRGWettfahrt::RefillListsKeepingChoices(bool open, bool results, bool anew
         const TKeptChoices kept(this);
         // Another sort or hint choice makes every row anew.
         if (anew && open)
-            ListBox1->clear();
-        if (anew && results) {
-            ListBox2->clear();
-            m_resultTextWidths.clear();
-        }
+            ClearOpenList();
+        if (anew && results)
+            ClearResultList();
         if (open)
             FillMeldungenOhneErgebnis();
         if (results)

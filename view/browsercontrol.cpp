@@ -117,7 +117,8 @@ namespace {
 // Parses the new page as the engine parses a page it loads (decoded in the shown document's character
 // set, the same parser and mode), then walks both documents from the body down: a node equal to its new
 // one stays, a node of another kind, name or attributes is replaced by the new one, a text takes the new
-// text, and an element whose children changed in number gets the new children. Only the changed parts
+// text, and an element whose children changed in number keeps those equal at both ends and gets the
+// new ones between. Only the changed parts
 // are laid out again, and the view keeps its scroll position. Answers "changed" when the document then
 // equals the new page (head and body), "frame" when the head, the body's own attributes, the mode or
 // the character set differ (a whole load shows such a page), "differs" when the result is not the new
@@ -143,19 +144,24 @@ const char* const kChangeShownPage = R"JS(
       if (a.nodeValue !== b.nodeValue) a.nodeValue = b.nodeValue;
       return;
     }
-    var ac = a.childNodes, bc = b.childNodes;
-    if (ac.length !== bc.length) {
-      var fresh = [];
-      for (var n = 0; n < bc.length; ++n) fresh.push(document.importNode(bc[n], true));
-      a.replaceChildren.apply(a, fresh);
+    var ac = a.childNodes, bc = b.childNodes, n = ac.length, m = bc.length;
+    if (n === m) {
+      for (var c = 0; c < m; ++c) {
+        var x = ac[c], y = bc[c];
+        if (x.isEqualNode(y)) continue;
+        if (sameShell(x, y)) change(x, y);
+        else a.replaceChild(document.importNode(y, true), x);
+      }
       return;
     }
-    for (var c = 0; c < bc.length; ++c) {
-      var x = ac[c], y = bc[c];
-      if (x.isEqualNode(y)) continue;
-      if (sameShell(x, y)) change(x, y);
-      else a.replaceChild(document.importNode(y, true), x);
-    }
+    // Children came or went (a group's table in place of its message, a row more): the equal ones at
+    // both ends stay, the ones between are replaced by the new ones.
+    var head = 0, tail = 0;
+    while (head < n && head < m && ac[head].isEqualNode(bc[head])) ++head;
+    while (tail < n - head && tail < m - head && ac[n - 1 - tail].isEqualNode(bc[m - 1 - tail])) ++tail;
+    var after = tail > 0 ? ac[n - tail] : null;
+    for (var r = n - tail - 1; r >= head; --r) a.removeChild(ac[r]);
+    for (var k = head; k < m - tail; ++k) a.insertBefore(document.importNode(bc[k], true), after);
   }
   if (next.compatMode !== document.compatMode || !document.head || !document.body || !next.body
       || !document.head.isEqualNode(next.head) || !sameShell(document.body, next.body))

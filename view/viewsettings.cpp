@@ -356,8 +356,9 @@ void SaveViewSettings(const ViewOptions& options, TData_RaceFile& rf, const QStr
 
 ViewSettingsVisibility LoadViewSettings(ViewOptions& options, TData_RaceFile& rf)
 {
-    const IniDocument ini(rf.SettingsFileName());
-    return LoadViewSettings(options, rf, ini);
+    // Read again only when the file changed since it was last read or written here.
+    const std::shared_ptr<IniDocument> ini = KeptSettingsFile(rf.SettingsFileName());
+    return LoadViewSettings(options, rf, *ini);
 }
 
 ViewPageSwitches ReadViewPageSwitches(TData_RaceFile& rf)
@@ -402,8 +403,8 @@ void ViewSettingsStore::StoreDiscards(int discards)
 
 int ViewSettingsStore::ProfileSortIndex(int listType) const
 {
-    const IniDocument ini(m_rf.SettingsFileName());
-    const int index = TrimmedStrToIntDef(ini.ReadString(ViewProfileName(listType), QStringLiteral("VSort"), QStringLiteral("0")), 0);
+    const std::shared_ptr<IniDocument> ini = KeptSettingsFile(m_rf.SettingsFileName());
+    const int index = TrimmedStrToIntDef(ini->ReadString(ViewProfileName(listType), QStringLiteral("VSort"), QStringLiteral("0")), 0);
     return qMax(0, index);
 }
 
@@ -421,13 +422,16 @@ void ViewSettingsStore::StoreSelectedClasses(const QString& selected)
 
 int ViewSettingsStore::ListLanguageIndex() const
 {
-    const IniDocument ini(m_rf.SettingsFileName());
-    return qBound(0, TrimmedStrToIntDef(ini.ReadString(QStringLiteral("Language"), QStringLiteral("ViewNeu"), QStringLiteral("1")), 1) - 1, 1);
+    const std::shared_ptr<IniDocument> ini = KeptSettingsFile(m_rf.SettingsFileName());
+    return qBound(0, TrimmedStrToIntDef(ini->ReadString(QStringLiteral("Language"), QStringLiteral("ViewNeu"), QStringLiteral("1")), 1) - 1, 1);
 }
 
 void ViewSettingsStore::StoreListLanguageIndex(int index)
 {
-    IniDocument ini(m_rf.SettingsFileName());
-    ini.WriteString(QStringLiteral("Language"), QStringLiteral("ViewNeu"), QString::number(index + 1));
-    ini.UpdateFile();
+    const QString path = m_rf.SettingsFileName();
+    const std::shared_ptr<IniDocument> ini = KeptSettingsFile(path);
+    const quint64 read = ini->Revision();
+    ini->WriteString(QStringLiteral("Language"), QStringLiteral("ViewNeu"), QString::number(index + 1));
+    if (ini->Revision() != read || !QFileInfo::exists(path))
+        WriteKeptSettingsFile(path, *ini);
 }

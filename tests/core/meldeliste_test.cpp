@@ -5,6 +5,7 @@
 #include "core/racefile.h"
 #include "support/testsupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -310,4 +311,65 @@ TEST_F(MeldelisteTest, GroupListByStartTimeTakesGroupsStartingInTheRace)
     SetGroupStartTimeFunction({});
     Set("G 1", "RelStartzeit", "00:01:00", 2);
     EXPECT_EQ(Groups("", "", "RelStartzeit", 2), QStringList({"G 1", "G 3", "G 2"}));
+}
+
+// A list sorted by a race's results is kept between changes and brought up to date by moving the
+// entries whose results changed: after every change it lists as a sort made afresh on the same values
+// does, ties (equal times, record numbers that read alike) and the reverse order included.
+TEST_F(MeldelisteTest, AListByResultsAfterEveryChangeListsAsAFreshSort)
+{
+    const QStringList ids = {"M 1", "M 2", "M 3", "M 01", "M 5", "M 6", "M 7", "M 8"};
+    const QStringList times = {"11:10:00", "11:12:00", "11:10:00", "11:10:00", "", "11:05:00", "11:20:00", ""};
+    for (int i = 0; i < ids.size(); ++i) {
+        Set(ids[i], "Notiz", "x");
+        Set(ids[i], "Zielzeit", times[i], 1);
+        Set(ids[i], "ParticipationsOfYacht", i == 7 ? "N" : "Y", 0, 1);
+    }
+    const QString byResult = "Zielzeit" + E + "Status";
+    const auto lists = [](TData_RaceFile& f, const QString& sort) {
+        QList<QStringList> shown;
+        for (const QString& races : {QString(), QString("1")}) {
+            TData_Meldeliste list(f);
+            list.GetMeldeliste("", races, "", "", false, sort, 1, 0);
+            QStringList listed;
+            for (int i = 0; i < list.anzahl(); ++i)
+                listed << list.id(i);
+            shown << listed;
+        }
+        return shown;
+    };
+    const auto afresh = [&](const QString& sort) {
+        TData_RaceFile fresh(dir.path(), QStringList(), ui);
+        fresh.MemIniFile.LoadFromBytes(rf->MemIniFile.ToBytes());
+        return lists(fresh, sort);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const QList<Change> changes = {
+        {"a time moved to the front", [&] { Set("M 7", "Zielzeit", "10:00:00", 1); }},
+        {"a time moved among equal ones", [&] { Set("M 1", "Zielzeit", "11:05:00", 1); }},
+        {"a time equal to others, the record number read alike", [&] { Set("M 6", "Zielzeit", "11:10:00", 1); }},
+        {"a time taken away", [&] { Set("M 2", "Zielzeit", "", 1); }},
+        {"a status beside a time", [&] { Set("M 3", "Status", "DSQ", 1); }},
+        {"a status alone", [&] { Set("M 5", "Status", "DNF", 1); }},
+        {"a time in another race", [&] { Set("M 5", "Zielzeit", "09:00:00", 2); }},
+        {"the boat not sailing the race finishes", [&] { Set("M 8", "Zielzeit", "11:00:00", 1); }},
+        {"most times at once",
+         [&] {
+             for (int i = 0; i < ids.size(); ++i)
+                 Set(ids[i], "Zielzeit", QStringLiteral("12:%1:00").arg(59 - 7 * i, 2, 10, QChar('0')), 1);
+         }},
+        {"one time after that", [&] { Set("M 01", "Zielzeit", "08:00:00", 1); }},
+    };
+    for (const QString& sort : {byResult, byResult + E + "InvertedSorting"}) {
+        SCOPED_TRACE(sort.toStdString());
+        lists(*rf, sort); // the lists of the state kept from here on
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.what);
+            change.make();
+            EXPECT_EQ(lists(*rf, sort), afresh(sort));
+        }
+    }
 }

@@ -112,6 +112,15 @@ TEST_F(ShownPageTest, APageChangedInPlaceEqualsThePageLoadedAfresh)
          true},
         {"a sail number with characters the page writes as references",
          [](TData_RaceFile& f) { f.Setkey("M 2", "Segelnr", 0, 0, "Ö<1>&"); }, true},
+        {"a boat without a result, its group's series waiting for it",
+         [](TData_RaceFile& f) {
+             f.Setkey("M 5", "Zielzeit", 1, 0, "");
+             f.Setkey("M 5", "Zielplatz", 1, 0, "");
+             f.Setkey("M 5", "Status", 1, 0, "");
+         },
+         true},
+        {"the boat finished: its group's table in place of the message",
+         [](TData_RaceFile& f) { f.Setkey("M 5", "Zielzeit", 1, 0, "10:50:00"); }, true},
         {"a boat leaving its group",
          [](TData_RaceFile& f) { f.Setkey("M 4", "ClassesAssignedToYacht", 0, 0, ""); }, true},
         {"the regatta's name, in the page's head",
@@ -123,10 +132,17 @@ TEST_F(ShownPageTest, APageChangedInPlaceEqualsThePageLoadedAfresh)
     for (const PageChange& c : changes) {
         SCOPED_TRACE(c.what);
         const QByteArray before = window->pageBytes;
+        // The body's parts as shown now are marked: a change in place keeps those it did not reach.
+        browser->RunScript("Array.prototype.forEach.call(document.body.children, function (n) { n.zrgKept = true; })", 20000);
         officer::ChangeInAnotherWindow(window, [&] { c.change(*rf); });
         Refresh();
         ASSERT_NE(window->pageBytes, before) << "the change shows on the page";
         EXPECT_EQ(browser->LastShowChangedInPlace(), c.inPlace);
+        if (c.inPlace) {
+            const int kept = browser->RunScript("Array.prototype.filter.call(document.body.children, function (n) "
+                                                "{ return n.zrgKept === true; }).length", 20000).toInt();
+            EXPECT_GT(kept, 0) << "every part of the page was replaced";
+        }
         const QString shown = browser->RunScript(kDocument, 20000).toString();
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown, Afresh());
