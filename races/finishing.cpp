@@ -381,10 +381,24 @@ void TRaceFinishing::PlatzKorrektur(int race, int oldPlace)
         return;
     TData_Meldeliste list(m_rf);
     list.GetMeldeliste(QString(), QString::number(race), QString(), QString(), false, QString(), 0, 0);
+    bool oldPlaceHeld = false;
+    bool nextPlaceHeld = false;
+    for (int i = 0; i < list.anzahl(); ++i) {
+        const int place = TrimmedStrToIntDef(Key(list.id(i), kZielplatz, race), 0);
+        oldPlaceHeld = oldPlaceHeld || place == oldPlace;
+        nextPlaceHeld = nextPlaceHeld || place == oldPlace + 1;
+    }
+    // A boat still at the old place shared it with the one taken out (a dead heat) and keeps it. Whether
+    // a place behind is free now depends on how the places went on after the dead heat: past the places
+    // the tied boats took (2, 2, 4) one of them is free, and the boats behind move up into it; at once
+    // (2, 2, 3) none is, and moving the 3 up would tie it with the 2.
+    if (oldPlaceHeld && nextPlaceHeld)
+        return;
+    const int firstMoved = oldPlaceHeld ? oldPlace + 1 : oldPlace;
     for (int i = 0; i < list.anzahl(); ++i) {
         const QString id = list.id(i);
         const int place = TrimmedStrToIntDef(Key(id, kZielplatz, race), 0);
-        if (place >= oldPlace)
+        if (place >= firstMoved)
             m_rf.Setkey(id, kZielplatz, race, 0, QString::number(place - 1));
     }
 }

@@ -91,7 +91,10 @@ public:
     // Clears Zielplatz, Status and Zielzeit; in a class-only regatta, and in a kangaroo start when the
     // entry had a place, the places behind move up one.
     void DeleteResult(const QString& ID, int race);
-    // Every entry of the race whose place is at least `oldPlace` gets a place one lower; nothing for 0.
+    // Closes up the places behind `oldPlace`, which an entry has just given up: every entry of the race
+    // whose place is at least `oldPlace` gets a place one lower; nothing for 0. An entry still at
+    // `oldPlace` (it shared the place) keeps it, and only the places after it move, and only when no
+    // entry holds the place right after it.
     void PlatzKorrektur(int race, int oldPlace);
     // Moves a finishing time that is a plain time of day by `seconds`, hours counted modulo 24; a time
     // with a date, an empty one, and any time in a class-only regatta stay. True when it moved.
