@@ -200,6 +200,8 @@ void TZRGWf_Korrektur::CreateControls()
     connect(CheckBoxZeitstrafe, &QCheckBox::toggled, this, [this] { ZeitstrafeVisibility(); });
     connect(ComboBoxZeitstrafen, &QComboBox::currentIndexChanged, this, [this] { ZeitstrafeVisibility(); });
     connect(EditneuerPlatz, &QLineEdit::textEdited, this, [this] { NeuerPlatzChanged(); });
+    // With every panel shown the dialog is taller than a laptop's scaled screen.
+    ScrollWindowContent(this);
 }
 
 void TZRGWf_Korrektur::Reset()
@@ -374,7 +376,7 @@ void TZRGWf_Korrektur::fensterhoehe()
     const int size = font().pointSize();
     const int width = size >= 6 && size <= 8 ? 330 : size >= 9 && size <= 12 ? 350 : 420;
     setMinimumWidth(width);
-    adjustSize();
+    AdjustSizeWithinScreen(this);
 }
 
 void TZRGWf_Korrektur::NeuerPlatzChanged()

@@ -121,6 +121,9 @@ void TZRGWettfahrt::CreateControls()
     });
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     CloseOnEscape(this);
+    // The lists and buttons side by side are taller than a laptop's scaled screen: the pages scroll, the
+    // race selector above and the help and close buttons below stay in view.
+    ScrollWindowContent(this, PageControl);
 }
 
 QWidget* TZRGWettfahrt::CreateToolBar()

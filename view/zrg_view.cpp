@@ -88,6 +88,8 @@ TZRGView::TZRGView(TData_RaceFile& racefile, std::unique_ptr<BrowserControl> bro
         const QRect area = screen->availableGeometry();
         setGeometry(area.left(), area.top() + 40, area.width(), qMax(400, area.height() * 3 / 4));
     }
+    // The command bar alone is as wide as a laptop's scaled screen.
+    ScrollWindowContent(this);
     RestoreFormPlacement(this);
     OffsetFromPreviousResultsWindow();
     UpdateCommandStates();
