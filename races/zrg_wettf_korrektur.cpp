@@ -175,7 +175,8 @@ void TZRGWf_Korrektur::CreateControls()
     auto* buttons = new QHBoxLayout;
     BitBtnOK = new QPushButton(QStringLiteral("Übernehmen"), this);
     BitBtnAbbruch = new QPushButton(QStringLiteral("Abbrechen"), this);
-    // Enter applies only from the fields that say so; the buttons take no Enter of their own.
+    // No button is the dialog's default: Enter applies only from the fields that say so, and presses a
+    // button only when the officer has put the focus on it.
     for (QPushButton* b : {BitBtnOK, BitBtnAbbruch}) {
         b->setAutoDefault(false);
         b->setDefault(false);

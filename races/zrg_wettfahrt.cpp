@@ -142,7 +142,10 @@ QWidget* TZRGWettfahrt::CreateToolBar()
     SpeedButtonYSSpez->setVisible(false);
     SpeedButtonEditStartzeit = Button(bar, QStringLiteral("Startzeit"));
     BitBtnGruppen = Button(bar, QStringLiteral("Start Gruppen "));
-    row->addWidget(new QLabel(QStringLiteral("Wettfahrt:"), bar));
+    // Alt+F reaches the race from anywhere in the window ("W" is the page's letter).
+    auto* raceLabel = new QLabel(QStringLiteral("Wett&fahrt:"), bar);
+    raceLabel->setBuddy(ComboBoxWettfahrt);
+    row->addWidget(raceLabel);
     row->addWidget(ComboBoxWettfahrt);
     for (QToolButton* b : {SpeedButtonWfDef, SpeedButtonIMSCourseSpez, SpeedButtonORCSpez, SpeedButtonYSSpez,
                            SpeedButtonEditStartzeit, BitBtnGruppen})

@@ -268,11 +268,11 @@ TEST_F(FinishingLineTest, ACorrectionOpenedOnlyToLookKeepsEveryStatusAndItsDetai
         Close();
     }
 
-    // The result list's menu does not give what the disabled "DGM" button refuses.
+    // "DGM" comes only from the result list's menu: its button stays disabled.
     EXPECT_FALSE(window);
     Open();
     EXPECT_FALSE(window->StatusButton.value("DGM")->isEnabled());
-    EXPECT_FALSE(EntryCaptions(window->PopupMenuErgebnis).contains("DGM"));
+    EXPECT_TRUE(EntryCaptions(window->PopupMenuErgebnis).contains("DGM"));
 }
 
 // After a finish by double click both lists showed a chosen row, and "COR" corrected the open boat above
