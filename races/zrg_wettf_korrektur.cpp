@@ -459,7 +459,7 @@ void TZRGWf_Korrektur::Uebernehmen()
     const TResultCorrection logic = Logic();
     if (!TResultCorrection::Unveraendert(werte, logic.Lesen(QString()))) {
         if (const QString warning = logic.StartWarnung(werte);
-            !warning.isEmpty() && !m_rf.ui().QuestionYesNo(warning)) {
+            !warning.isEmpty() && !m_rf.ui().QuestionYesNoDefaultNo(warning)) {
             EditTime->setFocus();
             return;
         }

@@ -408,11 +408,29 @@ TEST_F(FinishingLineTest, TheCorrectionWarnsOfAFinishBeforeTheStartAndTakesEnter
     }
     EXPECT_EQ(Key(ID(1), "Zielzeit"), "11:30:00");
 
-    // "Yes" takes the time as typed.
+    // Enter answers "No", which loses nothing: the dialog stays with the time typed, nothing stored.
+    {
+        officer::ModalAnswers answers;
+        answers.Then([this, &answers](QWidget* dialog) {
+            officer::TypeAndEnter("093000");
+            EXPECT_EQ(answers.Messages().size(), 1);
+            EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+            EXPECT_EQ(static_cast<TZRGWf_Korrektur*>(dialog)->EditTime->text(), "09:30:00");
+            EXPECT_EQ(Key(ID(1), "Zielzeit"), "11:30:00");
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        answers.ThenMessageConfirmed();
+        officer::Press(Qt::Key_Return);
+        answers.WaitDone();
+        officer::ActivationComesBack(window);
+    }
+    EXPECT_EQ(Key(ID(1), "Zielzeit"), "11:30:00");
+
+    // "Yes" chosen on purpose takes the time as typed.
     {
         officer::ModalAnswers answers;
         answers.Then([](QWidget*) { officer::TypeAndEnter("093000"); });
-        answers.ThenMessageConfirmed();
+        answers.ThenMessageAnsweredYes();
         officer::Press(Qt::Key_Return);
         answers.WaitDone();
         officer::ActivationComesBack(window);
