@@ -591,6 +591,7 @@ TEST_F(MeldelisteWindowTest, AfterItsOwnQuestionTheParticipationGroupStays)
 // The question names the entry it deletes, and Enter answers it "Nein": the entry stays.
 TEST_F(MeldelisteWindowTest, TheDeleteQuestionNamesTheEntryAndEnterKeepsIt)
 {
+    ASSERT_TRUE(rf->savefile());
     MessageBoxUi boxes;
     rf.reset();
     rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
