@@ -20,6 +20,9 @@ public:
     virtual bool WarningYesNoDefaultNo(const QString& text) { return WarningYesNo(text); }
     // A question with the buttons Yes and No; true for Yes.
     virtual bool QuestionYesNo(const QString& text) = 0;
+    // A question whose Yes deletes something or keeps a doubtful value: No, which loses nothing, is its
+    // default, so Enter never answers Yes. True for Yes.
+    virtual bool QuestionYesNoDefaultNo(const QString& text) { return QuestionYesNo(text); }
     // A question with the buttons Yes, No and Cancel.
     virtual Answer QuestionYesNoCancel(const QString& text) = 0;
 };

@@ -41,9 +41,10 @@ const QString kRaceFileReplaced =
     QStringLiteral("Unter ihrem Namen steht seit dem Öffnen eine Verknüpfung oder eine andere Datei; diese bleibt, "
                    "wie sie ist. Speichern Sie die Regatta mit \"Speichern unter\" unter einem Namen Ihrer Wahl.");
 
-QString WorkingCopyQuestion(const QString& firstSentence)
+// Names the race file, so the officer knows which regatta's work the answer keeps or sets aside.
+QString WorkingCopyQuestion(const QString& firstSentence, const QString& fileName)
 {
-    return firstSentence + u'\r'
+    return firstSentence + u'\r' + u'"' + QDir::toNativeSeparators(fileName) + u'"' + u'\r'
            + QStringLiteral("Drücken Sie JA, wenn das System mit den temporären Dateien geladen werden soll und "
                             "nicht durch einen anderen Benutzer geöffnet ist.")
            + u'\r' + QStringLiteral("Drücken Sie NEIN, wenn die Datei aktuell durch einen anderen Benutzer geöffnet ist.");
@@ -139,7 +140,7 @@ bool TData_RaceFile::AskForLeftOverWorkingCopy(const QString& firstSentence, QSt
     if (!QFile::exists(workFileName) || IsSymbolicLink(workFileName))
         return false;
     // The file may be open in a session still running: only a Yes given on purpose takes it over.
-    if (m_ui.WarningYesNoDefaultNo(WorkingCopyQuestion(firstSentence)))
+    if (m_ui.WarningYesNoDefaultNo(WorkingCopyQuestion(firstSentence, fileName)))
         return true;
     // The file is open elsewhere: take the first unnamed file that is free on disk.
     FreshUnnamedFile(fileName, workFileName);

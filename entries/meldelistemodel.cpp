@@ -21,6 +21,25 @@ QString SegelnrItem()
     return caption.mid(caption.indexOf(u' ') + 1);
 }
 
+// The entry a deletion asks about, as the officer knows it: sail number, boat and helm, those it has;
+// the program's own key only for an entry with none of them.
+QString DeletedEntryName(TData_RaceFile& rf, const QString& id)
+{
+    const auto value = [&](const QString& key, int element = 0) { return TrimBlanks(rf.Getkey(id, key, element, 0)); };
+    QStringList parts;
+    if (!value(QStringLiteral("Segelnr")).isEmpty())
+        parts << rf.Getkey(id, kNatSegelnr, 0, 0).simplified();
+    if (const QString boat = value(QStringLiteral("Bootsname")); !boat.isEmpty())
+        parts << boat;
+    QStringList helm;
+    for (int element : {0, 1})
+        if (const QString name = value(QStringLiteral("Steuermann"), element); !name.isEmpty())
+            helm << name;
+    if (!helm.isEmpty())
+        parts << u'(' + helm.join(QStringLiteral(", ")) + u')';
+    return parts.isEmpty() ? id : parts.join(u' ');
+}
+
 } // namespace
 
 TMeldelisteModel::TMeldelisteModel(TData_RaceFile& raceFile)
@@ -311,10 +330,12 @@ bool TMeldelisteModel::DeleteEntry(const QString& id)
                 races << QString::number(race);
                 break;
             }
-    const QString question = races.isEmpty() ? MeldelisteTexte::FrageLoeschen
-                                             : MeldelisteTexte::HatErgebnisse.arg(races.join(QStringLiteral(", "))) + u'\n'
-                                                   + MeldelisteTexte::FrageLoeschen;
-    if (!m_rf.ui().QuestionYesNo(question))
+    const QString question = (races.isEmpty() ? MeldelisteTexte::FrageLoeschen
+                                              : MeldelisteTexte::HatErgebnisse.arg(races.join(QStringLiteral(", ")))
+                                                    + u'\n' + MeldelisteTexte::FrageLoeschen)
+                             + u'\n' + DeletedEntryName(m_rf, id);
+    // Enter keeps the entry: only a Yes chosen on purpose deletes it.
+    if (!m_rf.ui().QuestionYesNoDefaultNo(question))
         return false;
     m_rf.DeleteID(id);
     m_rf.flushfile();

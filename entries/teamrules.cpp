@@ -3,8 +3,10 @@
 #include "core/keynames.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
+#include "scoring/teams.h"
 
 #include <QCollator>
+#include <QSet>
 
 #include <algorithm>
 
@@ -33,8 +35,16 @@ QStringList TeamNames(TData_RaceFile& rf, const QStringList& entryIDs, const QSt
             names.append(team);
     }
     std::sort(names.begin(), names.end(), TeamNameOrder());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
+    QSet<QString> listed;
+    QStringList once;
+    for (const QString& name : names) {
+        const QString team = TeamKey(name);
+        if (!listed.contains(team)) {
+            listed.insert(team);
+            once.append(name);
+        }
+    }
+    return once;
 }
 
 TeamNameOrder::TeamNameOrder() : m_collator(std::make_shared<QCollator>(GermanLocale()))
@@ -50,7 +60,7 @@ bool TeamNameOrder::operator()(const QString& a, const QString& b) const
 
 bool IsTeamMember(const QString& entryTeam, const QString& team)
 {
-    return entryTeam.toUpper() == team.toUpper();
+    return TeamKey(entryTeam) == TeamKey(team);
 }
 
 QStringList TeamRowColumns(TData_RaceFile& rf, const QString& id)

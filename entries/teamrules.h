@@ -29,9 +29,10 @@ private:
     std::shared_ptr<QCollator> m_collator;
 };
 // The entries' team names and `newTeams` (made in the window, held by no entry yet) in TeamNameOrder,
-// equal names (case included) once.
+// each team once: names the team results take for one team (TeamKey: blanks around and case aside) are
+// listed as the first of them in that order.
 QStringList TeamNames(TData_RaceFile& rf, const QStringList& entryIDs, const QStringList& newTeams = {});
-// Whether an entry with team `entryTeam` belongs to `team`; case does not count.
+// Whether an entry with team `entryTeam` belongs to `team`, as the team results tell teams apart.
 bool IsTeamMember(const QString& entryTeam, const QString& team);
 // The columns of an entry's row: nation, sail number, helmsman ("last, first"), boat name, yardstick,
 // class, club.

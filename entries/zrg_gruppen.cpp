@@ -142,10 +142,19 @@ void TZRGGruppen::CreateControls()
             ShowHelpPage(QStringLiteral("groups.htm"));
     });
     connect(PageControlGruppen, &QTabWidget::currentChanged, this, [this] {
-        if (PageControlGruppen->currentWidget() == TabSheetStartzeit)
+        if (PageControlGruppen->currentWidget() == TabSheetStartzeit) {
             TabSheetStartzeitShow();
-        else
+            // The start the officer types goes into the grid, at its chosen cell, also where the grid was
+            // hidden as the page came up (it had no groups when last built) and the focus stayed
+            // outside the page. Only on the page's tab does the focus stay, for the arrow keys there.
+            const QWidget* focus = focusWidget();
+            const bool onThePage = focus && focus != TabSheetStartzeit && focus->isVisible()
+                                   && TabSheetStartzeit->isAncestorOf(focus);
+            if (!StringGridStartzeit->isHidden() && !onThePage && focus != PageControlGruppen->tabBar())
+                StringGridStartzeit->setFocus(Qt::OtherFocusReason);
+        } else {
             ListBoxGruppenClick();
+        }
     });
 }
 

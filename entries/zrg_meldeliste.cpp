@@ -93,6 +93,8 @@ TZRGMeldeliste::TZRGMeldeliste(TData_RaceFile& raceFile, QWidget* parent)
     resize(1100, 640);
     CreateControls();
     LoadEntryDialogSettings();
+    // The list beside the editor is wider and taller than a laptop's scaled screen.
+    ScrollWindowContent(this);
     RestoreFormPlacement(this);
 }
 

@@ -6,6 +6,7 @@
 #include "core/keynames.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
+#include "core/texthelpers.h"
 #include "gui/storabletext.h"
 #include "entries/teamrules.h"
 #include "gui/activationwatch.h"
@@ -149,10 +150,11 @@ void TzrgTeam::FillLists()
     WidenColumnsToContents(CheckListBoxMeldungen);
     ListBoxTeams->clear();
     ListBoxTeams->addItems(TeamNames(m_rf, ids, m_newTeams));
-    // The team chosen before stays chosen while it still exists.
-    const QList<QListWidgetItem*> kept = ListBoxTeams->findItems(previous, Qt::MatchExactly);
-    if (!previous.isEmpty() && !kept.isEmpty())
-        ListBoxTeams->setCurrentItem(kept.first());
+    // The team chosen before stays chosen while it still exists, under whichever of its spellings the
+    // list shows now.
+    if (!previous.isEmpty())
+        if (QListWidgetItem* kept = ListedTeam(previous))
+            ListBoxTeams->setCurrentItem(kept);
     const QString stored = m_rf.Getkey(kStammdaten, kZentralMannschaftenYachtenProErgebnis, 0, 0);
     SpinEditTeam->setValue(stored.toInt());
     m_filling = false;
@@ -189,16 +191,31 @@ void TzrgTeam::EntryTicked(QTreeWidgetItem* item)
         m_rf.Setkey(kStammdaten, kZentralMannschaftenYachtenProErgebnis, 0, 0, SpinEditTeam->text());
 }
 
+QListWidgetItem* TzrgTeam::ListedTeam(const QString& team) const
+{
+    for (int row = 0; row < ListBoxTeams->count(); ++row)
+        if (IsTeamMember(ListBoxTeams->item(row)->text(), team))
+            return ListBoxTeams->item(row);
+    return nullptr;
+}
+
 void TzrgTeam::ButtonNeuClick()
 {
     QString name;
     if (!InputQuery(QStringLiteral("Team"), QStringLiteral("Team"), name))
         return;
+    // The entries hold the name as the race file keeps every value, without the blanks around it.
+    name = TrimBlanks(name);
     // A letter the race file's code page lacks is named at once, and the team is listed as the file
     // will hold it on its entries.
     if (const QString lost = NotStorableInRaceFile(m_rf, name); !lost.isEmpty()) {
         m_rf.ui().ErrorBox(NotStorableMessage(lost));
         name = ThroughAnsi(name);
+    }
+    // A team listed already is that team: it is chosen, not listed again.
+    if (QListWidgetItem* listed = name.isEmpty() ? nullptr : ListedTeam(name)) {
+        ListBoxTeams->setCurrentItem(listed);
+        return;
     }
     m_newTeams.append(name);
     // In its place in the list's one order (the list widget does not sort).

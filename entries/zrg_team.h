@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QSpinBox;
 class QTreeWidget;
@@ -52,6 +53,8 @@ private:
     void ChooseTeam();
     void EntryTicked(QTreeWidgetItem* item);
     void ButtonNeuClick();
+    // The line of the team list that is `team` as the team results tell teams apart, or none.
+    QListWidgetItem* ListedTeam(const QString& team) const;
 
     TData_RaceFile& m_rf;
     TActivationWatch* m_activation = nullptr;

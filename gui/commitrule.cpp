@@ -183,9 +183,19 @@ bool CommitOpenEditor(QWidget* window, bool quietly)
                 continue;
             }
         }
+        const QPersistentModelIndex cell = view->currentIndex();
         QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
         QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+        // Closed while another window is being activated, the editor still has the application's focus
+        // as it is hidden, and the grid takes the focus's move on as a Tab to the next cell: the cell the
+        // value was typed into stays the chosen one.
+        if (cell.isValid() && view->currentIndex() != cell && view->selectionModel()) {
+            const auto cellOnly = view->selectionBehavior() == QAbstractItemView::SelectRows
+                                      ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                      : QItemSelectionModel::ClearAndSelect;
+            view->selectionModel()->setCurrentIndex(cell, cellOnly);
+        }
     }
     return accepted;
 }

@@ -1,10 +1,12 @@
 #include "gui/firstinput.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -79,6 +82,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::KeyPress)
+            return EnterPressesFocusedButton(watched, static_cast<QKeyEvent*>(event));
         if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(watched);
@@ -90,6 +95,29 @@ protected:
         KeepClickedButtonsOutOfTyping(window);
         FocusFirstInputField(window);
         return false;
+    }
+
+private:
+    // Qt's push buttons take Enter only in a dialog, and not there where the dialog keeps Enter for the
+    // fields that apply it; tool buttons never. A button the officer reached by Tab is pressed by Enter
+    // as by Space.
+    static bool EnterPressesFocusedButton(QObject* watched, const QKeyEvent* key)
+    {
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat())
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->hasFocus() || !button->isEnabled()
+            || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
+            return false;
+        // Those that take Enter themselves keep it.
+        if (const auto* push = qobject_cast<QPushButton*>(button); push && (push->autoDefault() || push->isDefault()))
+            return false;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(button, &press);
+        QCoreApplication::sendEvent(button, &release);
+        return true;
     }
 };
 

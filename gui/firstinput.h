@@ -21,6 +21,7 @@ QWidget* FirstInputField(QWidget* window);
 void FocusFirstInputField(QWidget* window);
 // Makes the push buttons of `window` follow the rule above, when it has an input field.
 void KeepClickedButtonsOutOfTyping(QWidget* window);
-// Does both for every window of the program each time it is shown (message boxes keep their buttons).
-// Called once, with the application.
+// Does both for every window of the program each time it is shown (message boxes keep their buttons),
+// and lets Enter press a focused push or tool button as Space does, in every window and dialog (a
+// button that takes Enter itself, as a dialog's default, keeps it). Called once, with the application.
 void FocusFirstInputFieldOfEveryWindow(QObject* application);

@@ -9,13 +9,16 @@
 namespace {
 
 QMessageBox::StandardButton Show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                 QMessageBox::StandardButtons buttons)
+                                 QMessageBox::StandardButtons buttons,
+                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     // A message belongs to the window it speaks for: without a parent of its own it opens over the
     // dialog or window in use, as its child, so it never opens beneath it.
     if (!parent)
         parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
     QMessageBox box(icon, ProgramTitle(), text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     KeepTitleWhole(box);
     return QMessageBox::StandardButton(ExecModal(box));
 }
@@ -62,6 +65,12 @@ bool MessageBoxUi::WarningYesNoDefaultNo(const QString& text)
 bool MessageBoxUi::QuestionYesNo(const QString& text)
 {
     return Show(m_parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool MessageBoxUi::QuestionYesNoDefaultNo(const QString& text)
+{
+    return Show(m_parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 CoreUi::Answer MessageBoxUi::QuestionYesNoCancel(const QString& text)

@@ -16,6 +16,7 @@ public:
     bool WarningYesNo(const QString& text) override;
     bool WarningYesNoDefaultNo(const QString& text) override;
     bool QuestionYesNo(const QString& text) override;
+    bool QuestionYesNoDefaultNo(const QString& text) override;
     Answer QuestionYesNoCancel(const QString& text) override;
 
 private:

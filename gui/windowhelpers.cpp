@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
@@ -23,6 +24,11 @@ const QString kTop = QStringLiteral("ScreenTOP");
 const QString kFontSize = QStringLiteral("ScreenFontSize");
 const char* const kClosingProperty = "zrgClosingForGood";
 const char* const kDeletesOnCloseProperty = "zrgDeletesOnClose";
+// The frame size a window was to have where its screen was too small for it, and the client size the
+// screen left it: while it keeps that size, the size it was to have is the one kept.
+const char* const kWantedFrameSizeProperty = "zrgWantedFrameSize";
+const char* const kFittedClientSizeProperty = "zrgFittedClientSize";
+const char* const kFitOnceFramedProperty = "zrgFitOnceFramed";
 
 bool IsWorkWindow(const QWidget* w)
 {
@@ -235,6 +241,17 @@ void PlaceClient(QWidget* form, const Placement& placement, const QMargins& marg
     form->move(placement.frame.topLeft());
 }
 
+// A window the screen made smaller than it was to be keeps the size it was to have in "zrg.ini" while it
+// stays as the screen left it: on a larger screen, or at a smaller scale, it opens as large again.
+// True when the screen made it smaller.
+bool NoteFittedSize(QWidget* form, const QSize& wantedFrame, const Placement& placement)
+{
+    const bool fitted = placement.frame.width() < wantedFrame.width() || placement.frame.height() < wantedFrame.height();
+    form->setProperty(kWantedFrameSizeProperty, fitted ? QVariant(wantedFrame) : QVariant());
+    form->setProperty(kFittedClientSizeProperty, fitted ? QVariant(placement.clientSize) : QVariant());
+    return fitted;
+}
+
 // Where no frame was known at placing, the window is placed again once the window manager has framed it,
 // so the title bar of the first window of a run does not end up above the screen either.
 class FrameArrivalFilter : public QObject {
@@ -267,6 +284,8 @@ public:
                 m_form->removeEventFilter(this);
                 deleteLater();
                 PlaceClient(m_form, placement, margins);
+                const QVariant wanted = m_form->property(kWantedFrameSizeProperty);
+                NoteFittedSize(m_form, wanted.isValid() ? wanted.toSize() : m_frame.size(), placement);
             }
         }
         return false;
@@ -300,9 +319,13 @@ QString WriteFormPlacement(QWidget* Form)
 {
     const QString name = Form->objectName();
     const QRect frame = Form->geometry().marginsAdded(FrameMarginsOf(Form));
+    const QVariant fittedClient = Form->property(kFittedClientSizeProperty);
+    const QSize kept = fittedClient.isValid() && fittedClient.toSize() == Form->size()
+                           ? Form->property(kWantedFrameSizeProperty).toSize()
+                           : frame.size();
     ZrgSettings settings;
-    settings.WriteInteger(kHigh, name, frame.height());
-    settings.WriteInteger(kWidth, name, frame.width());
+    settings.WriteInteger(kHigh, name, kept.height());
+    settings.WriteInteger(kWidth, name, kept.width());
     settings.WriteInteger(kLeft, name, frame.x());
     settings.WriteInteger(kTop, name, frame.y());
     settings.WriteInteger(kFontSize, name, FormFontSize(Form));
@@ -376,10 +399,21 @@ void RestoreFormPlacement(QWidget* Form, FirstPlacement first)
     }
     const Placement placement = PlaceWindow(request);
     PlaceClient(Form, placement, request.frameMargins);
+    const bool fitted = NoteFittedSize(
+        Form, request.storedFrame ? request.storedFrame->size() : FrameSize(request.clientSize, request.frameMargins),
+        placement);
     // Placed with no frame known (the first window of a run, or one restored in its own show event under
     // a window manager that frames it only afterwards): placed again once framed, or the next save would
-    // count the frame into the client area and the window would creep up and grow at every opening.
-    if (request.storedFrame && request.frameMargins.isNull() && MarginsOf(Form).isNull())
+    // count the frame into the client area and the window would creep up and grow at every opening, and
+    // a window placed against the screen's edge would have its title bar or border beyond it.
+    const auto againstAnEdge = [&request](const QRect& frame) {
+        for (const QRect& area : request.workAreas)
+            if (area.contains(frame.marginsAdded(QMargins(1, 1, 1, 1))))
+                return false;
+        return !request.workAreas.isEmpty();
+    };
+    if ((request.storedFrame || fitted || againstAnEdge(placement.frame)) && request.frameMargins.isNull()
+        && MarginsOf(Form).isNull())
         Form->installEventFilter(new FrameArrivalFilter(Form, placement.frame, placement.clientSize));
     SetFormFontSize(Form, fontSize);
 }
@@ -420,9 +454,24 @@ void AutoSizeStringGrid(QTableWidget* Grid, bool ShowFirstColumn)
     }
 }
 
-QScrollArea* NewFieldScrollArea(QWidget* parent)
+namespace {
+
+// Asks for the whole size of what it shows, where a plain scroll area asks for at most 36 by 24 lines:
+// a window made of one opens as large as its content, and scrolls only where the screen is smaller.
+class WholeContentScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(frame, frame);
+    }
+};
+
+void ScrollToTheFocus(QScrollArea* area)
 {
-    auto* area = new QScrollArea(parent);
     area->setWidgetResizable(true);
     area->setFocusPolicy(Qt::NoFocus);
     // The area scrolls only to a control the focus reaches from inside it; a control Tab brings from
@@ -431,7 +480,98 @@ QScrollArea* NewFieldScrollArea(QWidget* parent)
         if (now && area->widget() && area->widget()->isAncestorOf(now))
             area->ensureWidgetVisible(now);
     });
+}
+
+} // namespace
+
+QScrollArea* NewFieldScrollArea(QWidget* parent)
+{
+    auto* area = new QScrollArea(parent);
+    ScrollToTheFocus(area);
     return area;
+}
+
+QScrollArea* ScrollWindowContent(QWidget* window, QWidget* body)
+{
+    QLayout* layout = window->layout();
+    if (!layout)
+        return nullptr;
+    // The controls move only inside the window they are in, so the Tab order stays as the window set it.
+    auto* area = new WholeContentScrollArea(window);
+    ScrollToTheFocus(area);
+    area->setFrameShape(QFrame::NoFrame);
+    if (body) {
+        delete layout->replaceWidget(body, area);
+        area->setWidget(body);
+        return area;
+    }
+    auto* content = new QWidget(window);
+    content->setLayout(layout);
+    area->setWidget(content);
+    auto* whole = new QVBoxLayout(window);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(area);
+    return area;
+}
+
+namespace {
+
+// A window sized before it was on screen, with no frame known then, is moved or shrunk into its screen's
+// available area once the window manager has framed it, so its title bar is not left above or below it.
+class FitOnceFramed : public QObject {
+public:
+    explicit FitOnceFramed(QWidget* form) : QObject(form), m_form(form)
+    {
+        form->setProperty(kFitOnceFramedProperty, true);
+        form->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_form || !m_form->isVisible()
+            || !(event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show
+                 || event->type() == QEvent::Paint))
+            return false;
+        const QMargins margins = MarginsOf(m_form);
+        const QScreen* screen = m_form->screen();
+        if (margins.isNull() || !screen)
+            return false;
+        m_form->removeEventFilter(this);
+        m_form->setProperty(kFitOnceFramedProperty, QVariant());
+        deleteLater();
+        const QRect frame(m_form->frameGeometry().topLeft(), m_form->size().grownBy(margins));
+        const QRect fitted = FitToWorkArea(frame, screen->availableGeometry());
+        if (fitted != frame)
+            m_form->setGeometry(fitted.marginsRemoved(margins));
+        return false;
+    }
+
+private:
+    QWidget* m_form;
+};
+
+} // namespace
+
+void ResizeWithinScreen(QWidget* window, const QSize& size)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        window->resize(size);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QMargins margins = KnownFrameMargins(window);
+    const QSize client = size.boundedTo(area.size().shrunkBy(margins)).expandedTo(window->minimumSize());
+    window->resize(client);
+    if (window->isVisible())
+        window->move(FitToWorkArea(QRect(window->frameGeometry().topLeft(), client.grownBy(margins)), area).topLeft());
+    else if (margins.isNull() && !window->property(kFitOnceFramedProperty).toBool())
+        new FitOnceFramed(window);
+}
+
+void AdjustSizeWithinScreen(QWidget* window)
+{
+    ResizeWithinScreen(window, window->sizeHint().expandedTo(window->minimumSizeHint()));
 }
 
 namespace {

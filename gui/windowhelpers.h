@@ -133,6 +133,19 @@ void WidenColumnsToContents(QTreeView* List);
 // small screen scrolls instead of making its window larger than the screen.
 QScrollArea* InScrollArea(QWidget* Content);
 
+// Moves the layout of `window` (or only `body`, a widget in it, where the rest stays in view) into a
+// frameless scroll area, so the window can be made as small as a small or scaled screen needs and what
+// does not fit then scrolls; it still opens as large as its layout wants where the screen has room. Call
+// it once the layout is built and before the window's placement is restored, which fits the window onto
+// the screen by its smallest size.
+QScrollArea* ScrollWindowContent(QWidget* window, QWidget* body = nullptr);
+// Resizes `window` to `size`, no larger than the available area of its screen leaves it (a window that
+// scrolls its content then scrolls instead of running off the screen); one on screen is moved into
+// that area where its new size would run off it.
+void ResizeWithinScreen(QWidget* window, const QSize& size);
+// ResizeWithinScreen to the size the window's layout asks for.
+void AdjustSizeWithinScreen(QWidget* window);
+
 // A scroll area around a panel of fields (resizing its panel). It is no Tab stop itself: the focus would
 // sit on it unseen and the keys typed there would vanish; a field inside that takes the focus is scrolled
 // into view.

@@ -9,6 +9,7 @@
 #include "gui/filedialogs.h"
 #include "core/zrgsettings.h"
 #include "gui/localesortedtreeitem.h"
+#include "gui/windowhelpers.h"
 #include "imports/ircsearch.h"
 
 #include <QApplication>
@@ -104,7 +105,7 @@ void TZRGIRCSearch::CreateControls()
     bottom->addWidget(BitBtnAbbruch);
     bottom->addWidget(BitBtnApply);
     layout->addLayout(bottom);
-    resize(820, 520);
+    ResizeWithinScreen(this, QSize(820, 520));
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(BitBtnAll, &QPushButton::clicked, this, [this] { BitBtnAllClick(); });

@@ -15,9 +15,10 @@ const QList<TStatusButton>& StatusButtons()
         {"DNE", "DNE Disqualification kann nach Regel 89.3(b) nicht gestrichen werden", "DNE", A::Plain, "DN&E", "DN&E"},
         {"UFD", "UFD U-Flag Disqualifikation nach 30.3", "UFD", A::Plain, "", ""},
         {"NSC", "NSC - Did not sail the course", "NSC", A::Plain, "", ""},
-        // No longer a penalty of the racing rules: neither the button nor a menu gives it, so the menu
-        // cannot give what the button beside it refuses. Older results and imports keep it.
-        {"DGM", "mit WFR 2025-2028 nicht merh möglich", "DGM", A::Plain, "", "", true},
+        // No longer a penalty of the racing rules: its button stays disabled, so it is never given by a
+        // slip of the mouse; the result list's menu still gives it to a boat that has a result, for a
+        // regatta sailed under the earlier rules.
+        {"DGM", "mit WFR 2025-2028 nicht merh möglich", "DGM", A::Plain, "", "&DGM", true},
         {"RDG", "RDG wiedergutmachung gewährt", "", A::Dialog, "", "RD&G"},
         {"SCP", "SCP - Punkte Strafe nach Regel 44.3", "SCP", A::Dialog, "", "SC&P"},
         {"ZFP", "ZFP Z-Flaggen-Strafe Regel 30.2", "ZFP", A::Dialog, "", "&ZFP"},

@@ -6,6 +6,7 @@
 #include "gui/commitrule.h"
 #include "gui/modaldialogs.h"
 #include "gui/keyboardcommands.h"
+#include "gui/windowhelpers.h"
 #include "races/courseleggrid.h"
 #include "races/gpscoursedialogs.h"
 #include "races/gpscoursefile.h"
@@ -43,11 +44,13 @@ TZRGGPSBerechnung::TZRGGPSBerechnung(TData_RaceFile& raceFile, QWidget* parent)
     setObjectName(QStringLiteral("ZRGGPSBerechnung"));
     setWindowTitle(QStringLiteral("Ostrel RS GPS"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(480, 460);
     InputQuery = InputBoxOver(this);
     CreateControls();
+    // Taller than a laptop's scaled screen: it opens at its design size where the screen has room.
+    ScrollWindowContent(this);
+    ResizeWithinScreen(this, sizeHint().expandedTo(QSize(480, 460)));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size().expandedTo(minimumSize()));
+        QRect frame(QPoint(), size());
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }

@@ -65,6 +65,8 @@ TZRGIMSCourseSpez::TZRGIMSCourseSpez(TData_RaceFile& raceFile, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     InputQuery = InputBoxOver(this);
     CreateControls();
+    // The course grid is wider and the window taller than a laptop's scaled screen.
+    ScrollWindowContent(this);
     RestoreFormPlacement(this);
     m_activation->OnActivation([this] { FormActivate(); }, TActivationWatch::RefreshWhen::FileChanged,
                                TActivationWatch::Keep::Nothing);

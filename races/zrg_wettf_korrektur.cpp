@@ -175,7 +175,8 @@ void TZRGWf_Korrektur::CreateControls()
     auto* buttons = new QHBoxLayout;
     BitBtnOK = new QPushButton(QStringLiteral("Übernehmen"), this);
     BitBtnAbbruch = new QPushButton(QStringLiteral("Abbrechen"), this);
-    // Enter applies only from the fields that say so; the buttons take no Enter of their own.
+    // No button is the dialog's default: Enter applies only from the fields that say so, and presses a
+    // button only when the officer has put the focus on it.
     for (QPushButton* b : {BitBtnOK, BitBtnAbbruch}) {
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -200,6 +201,8 @@ void TZRGWf_Korrektur::CreateControls()
     connect(CheckBoxZeitstrafe, &QCheckBox::toggled, this, [this] { ZeitstrafeVisibility(); });
     connect(ComboBoxZeitstrafen, &QComboBox::currentIndexChanged, this, [this] { ZeitstrafeVisibility(); });
     connect(EditneuerPlatz, &QLineEdit::textEdited, this, [this] { NeuerPlatzChanged(); });
+    // With every panel shown the dialog is taller than a laptop's scaled screen.
+    ScrollWindowContent(this);
 }
 
 void TZRGWf_Korrektur::Reset()
@@ -397,7 +400,7 @@ void TZRGWf_Korrektur::fensterhoehe()
     const int size = font().pointSize();
     const int width = size >= 6 && size <= 8 ? 330 : size >= 9 && size <= 12 ? 350 : 420;
     setMinimumWidth(width);
-    adjustSize();
+    AdjustSizeWithinScreen(this);
 }
 
 void TZRGWf_Korrektur::NeuerPlatzChanged()
@@ -479,7 +482,7 @@ void TZRGWf_Korrektur::Uebernehmen()
     const TResultCorrection logic = Logic();
     if (!TResultCorrection::Unveraendert(werte, logic.Lesen(QString()))) {
         if (const QString warning = logic.StartWarnung(werte);
-            !warning.isEmpty() && !m_rf.ui().QuestionYesNo(warning)) {
+            !warning.isEmpty() && !m_rf.ui().QuestionYesNoDefaultNo(warning)) {
             EditTime->setFocus();
             return;
         }

@@ -123,6 +123,9 @@ void TZRGWettfahrt::CreateControls()
     });
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     CloseOnEscape(this);
+    // The lists and buttons side by side are taller than a laptop's scaled screen: the pages scroll, the
+    // race selector above and the help and close buttons below stay in view.
+    ScrollWindowContent(this, PageControl);
 }
 
 QWidget* TZRGWettfahrt::CreateToolBar()
@@ -141,7 +144,10 @@ QWidget* TZRGWettfahrt::CreateToolBar()
     SpeedButtonYSSpez->setVisible(false);
     SpeedButtonEditStartzeit = Button(bar, QStringLiteral("Startzeit"));
     BitBtnGruppen = Button(bar, QStringLiteral("Start Gruppen "));
-    row->addWidget(new QLabel(QStringLiteral("Wettfahrt:"), bar));
+    // Alt+F reaches the race from anywhere in the window ("W" is the page's letter).
+    auto* raceLabel = new QLabel(QStringLiteral("Wett&fahrt:"), bar);
+    raceLabel->setBuddy(ComboBoxWettfahrt);
+    row->addWidget(raceLabel);
     row->addWidget(ComboBoxWettfahrt);
     for (QToolButton* b : {SpeedButtonWfDef, SpeedButtonIMSCourseSpez, SpeedButtonORCSpez, SpeedButtonYSSpez,
                            SpeedButtonEditStartzeit, BitBtnGruppen})

@@ -117,9 +117,14 @@ void AddTeamPlaces(gErgType& rows, int sign)
 
 } // namespace
 
+QString TeamKey(const QString& teamName)
+{
+    return QLocale().toUpper(TrimBlanks(teamName));
+}
+
 QString TeamText(TData_RaceFile& rf, const QString& ID)
 {
-    return QLocale().toUpper(TrimBlanks(rf.Getkey(ID, kMannschaftskennung, 0, 0)));
+    return TeamKey(rf.Getkey(ID, kMannschaftskennung, 0, 0));
 }
 
 void SortTeamResult(gErgType& rows, QStringList& teamTexts, int sign, int Lo, int Hi)

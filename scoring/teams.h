@@ -10,8 +10,10 @@
 
 class TData_RaceFile;
 
-// A row's team: its "Mannschaftskennung", trimmed and in upper case by the locale's rules, so that
-// "blue" and " Blue " are one team.
+// A team name as teams are told apart: trimmed and in upper case by the locale's rules, so that "blue"
+// and " Blue " are one team.
+QString TeamKey(const QString& teamName);
+// A row's team: the TeamKey of its "Mannschaftskennung".
 QString TeamText(TData_RaceFile& rf, const QString& ID);
 
 // Sorts rows[Lo..Hi] with the engine's quicksort (middle row as pivot, whole rows exchanged, not stable)

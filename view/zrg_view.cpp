@@ -43,12 +43,6 @@
 
 QPointer<TZRGView> ZRGView;
 
-QString& SelectedClasses()
-{
-    static QString selected;
-    return selected;
-}
-
 namespace {
 
 // How far a new results window opens down and to the right of the one before, in pixels.
@@ -88,6 +82,8 @@ TZRGView::TZRGView(TData_RaceFile& racefile, std::unique_ptr<BrowserControl> bro
         const QRect area = screen->availableGeometry();
         setGeometry(area.left(), area.top() + 40, area.width(), qMax(400, area.height() * 3 / 4));
     }
+    // The command bar alone is as wide as a laptop's scaled screen.
+    ScrollWindowContent(this);
     RestoreFormPlacement(this);
     OffsetFromPreviousResultsWindow();
     UpdateCommandStates();
@@ -167,11 +163,14 @@ void TZRGView::FormActivate()
     // before loading, so its controls stay those of its page and the load only brings the regatta's
     // switches in. A new window starts from the choices saved last.
     if (m_ownSettingsSaved && LastViewSettingsSaver() != this) {
-        SelectedClasses() = m_ownSelectedClasses;
-        m_store.StoreSelectedClasses(SelectedClasses());
+        m_store.StoreSelectedClasses(SelectedClasses);
         SaveViewSettings(CurrentProfile());
     }
-    SelectedClasses() = m_store.SelectedClasses();
+    // The ticked groups are the window's own from then on: another window's ticks never reach them.
+    if (!m_groupsTaken) {
+        SelectedClasses = m_store.SelectedClasses();
+        m_groupsTaken = true;
+    }
     LoadViewSettings();
     {
         const QSignalBlocker blocker(SpinEditstreicher);
@@ -228,7 +227,7 @@ void TZRGView::FormDeactivate()
     // Each change of a setting was stored as it was made; what is stored again here is what the window
     // shows, which asks for no save.
     const TData_RaceFile::DerivedWrites derived(m_racefile);
-    m_store.StoreSelectedClasses(SelectedClasses());
+    m_store.StoreSelectedClasses(SelectedClasses);
     SaveViewSettings(CurrentProfile());
 }
 
@@ -384,7 +383,7 @@ void TZRGView::ApplySelectedClasses()
         const QString id = LineID(item->data(Qt::UserRole).toString());
         if (id.isEmpty())
             continue;
-        item->setCheckState(ContainsSelectedClass(SelectedClasses(), id) ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(ContainsSelectedClass(SelectedClasses, id) ? Qt::Checked : Qt::Unchecked);
     }
 }
 
@@ -396,8 +395,8 @@ void TZRGView::CheckListBoxgruppenClick(QListWidgetItem* item)
     const QString id = LineID(item->data(Qt::UserRole).toString());
     if (id.isEmpty())
         return;
-    SelectedClasses() = item->checkState() == Qt::Checked ? AddSelectedClass(SelectedClasses(), id)
-                                                          : RemoveSelectedClass(SelectedClasses(), id);
+    SelectedClasses = item->checkState() == Qt::Checked ? AddSelectedClass(SelectedClasses, id)
+                                                        : RemoveSelectedClass(SelectedClasses, id);
 }
 
 void TZRGView::ButtonAlleGruppenClick()

@@ -43,9 +43,6 @@ class CHttpUploader;
 struct TRaceOfficeChoice;
 struct GeneratedList;
 
-// The ticked groups of every results window, each as its ID followed by ";".
-QString& SelectedClasses();
-
 class TZRGView : public QWidget {
     Q_OBJECT
 public:
@@ -85,6 +82,9 @@ public:
     gDataType gdata;
     int SortIndex = 0;
     QString SortKey;
+    // The groups ticked in this window, each as its ID followed by ";". Each results window keeps its
+    // own; a new one starts from those the race file keeps, which the window left last wrote there.
+    QString SelectedClasses;
     QString meldungID;
     bool vorgezogenenAuswertung = false;
     int gewaehlteListe = 0;
@@ -377,7 +377,7 @@ private:
     static QPointer<TZRGView>& LastViewSettingsSaver();
     void OffsetFromPreviousResultsWindow();
     bool m_ownSettingsSaved = false; // this window has choices of its own (saved once at least)
-    QString m_ownSelectedClasses;    // the groups ticked in this window, as it saved them
+    bool m_groupsTaken = false;      // SelectedClasses holds this window's choice (taken at its first activation)
     // The choice of the entry list made last, which the fleets are dealt from.
     ViewOptions m_entryListOptions;
     bool m_entryListMade = false;

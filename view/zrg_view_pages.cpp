@@ -115,10 +115,15 @@ void TZRGView::CreateLayout()
     connect(ActionSenttoRO, &QAction::triggered, this, &TZRGView::ActionSenttoROExecute);
     connect(ActionSendtoOeSV, &QAction::triggered, this, &TZRGView::ActionSendtoOeSVExecute);
     connect(ActionSchliessen, &QAction::triggered, this, &QWidget::close);
-    // The export menu opens at the mouse when its button is pressed, at the screen's corner otherwise.
+    // The export menu opens at the mouse when its button is pressed, below the button when its keys
+    // are, where the officer looks for it.
     connect(ActionExport, &QAction::triggered, this, [this] {
-        const bool fromButton = SpeedButtonExport && SpeedButtonExport->underMouse();
-        ExportMenu->popup(fromButton ? QCursor::pos() : QPoint(0, 0));
+        if (SpeedButtonExport && SpeedButtonExport->underMouse())
+            ExportMenu->popup(QCursor::pos());
+        else if (SpeedButtonExport && SpeedButtonExport->isVisible())
+            ExportMenu->popup(SpeedButtonExport->mapToGlobal(QPoint(0, SpeedButtonExport->height())));
+        else
+            ExportMenu->popup(mapToGlobal(QPoint(0, 0)));
     });
 
     Splitter1 = new QSplitter(Qt::Horizontal, this);

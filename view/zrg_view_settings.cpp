@@ -139,7 +139,6 @@ void TZRGView::SaveViewSettings(const QString& profile)
         m_store.Save(CurrentOptions(), profile);
         LastViewSettingsSaver() = this;
         m_ownSettingsSaved = true;
-        m_ownSelectedClasses = SelectedClasses();
     } catch (const EZrgError& e) {
         m_racefile.ui().ErrorBox(e.message());
     }

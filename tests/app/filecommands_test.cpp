@@ -370,7 +370,9 @@ TEST_F(FileCommandsTest, OeffnenWithALeftOverWorkingCopyAsksWhetherToLoadIt)
     ui.answers = {CoreUi::Answer::Yes};
     w.ActionOeffnen->trigger();
     ASSERT_EQ(ui.shown.size(), 1);
-    EXPECT_TRUE(ui.shown[0].startsWith(u"Es wurden temporäre Daten zur Regattadatei gefunden."));
+    EXPECT_TRUE(ui.shown[0].startsWith(QStringLiteral("Es wurden temporäre Daten zur Regattadatei gefunden.\r\"")
+                                       + QDir::toNativeSeparators(dir.file(QStringLiteral("Other.zrg"))) + QStringLiteral("\"\r")))
+        << ui.shown[0].toStdString();
     EXPECT_EQ(w.LabelClub->text(), u"Aus der Arbeitskopie");
     EXPECT_TRUE(Racefile->b_filechanged);
 }

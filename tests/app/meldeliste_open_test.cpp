@@ -67,5 +67,5 @@ TEST_F(MeldelisteOpenTest, MeldungenOpensOneEntryListWithTheMainFontAndRefreshes
     EXPECT_EQ(main->LabelAnzTln->text(), u"gemeldete Teilnehmer: 3");
     window->SpeedButtonLoeschenClick();
     EXPECT_EQ(main->LabelAnzTln->text(), u"gemeldete Teilnehmer: 2");
-    EXPECT_TRUE(ui.shown.contains(QStringLiteral("Teilnehmer löschen ?")));
+    EXPECT_TRUE(ui.shown.filter(QStringLiteral("Teilnehmer löschen ?")).size() == 1) << ui.shown.join('|').toStdString();
 }

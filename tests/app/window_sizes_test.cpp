@@ -1,9 +1,12 @@
 // Every window of the program can be used on a screen of 1366 x 768 with a task bar: the smallest size
-// its layout allows, with the window manager's frame around it, fits the screen's available area.
+// its layout allows, with the window manager's frame around it, fits the screen's available area, also
+// with the desktop scaled to 1.5, where the window opens inside that area; and a size the scaled screen
+// left the main window is not kept for the next start at another scale.
 
 #include "app/zrg_filesplit.h"
 #include "app/zrg_logos.h"
 #include "app/zrg_main.h"
+#include "app/zrg_raceofficials_window.h"
 #include "app/zrg_shelldialogs.h"
 #include "app/zrg_stammdaten_window.h"
 #include "app/zrg_vereinsdaten.h"
@@ -40,14 +43,22 @@
 #include "view/zrg_view.h"
 
 #include "core/zrgsettings.h"
+#include "gui/windowhelpers.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLayout>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -81,6 +92,83 @@ WindowFactory Plain()
     return [](TData_RaceFile&, CoreUi&) -> QWidget* { return new T; };
 }
 
+// The scale factor is read once per program: a test on the scaled screen runs once more in a child
+// program, which this variable tells that it is the one to look at the windows.
+const char* const kScaledScreenChild = "ZRG_SCALED_SCREEN_CHILD";
+// The program folder the main window's children share.
+const char* const kSharedProgramFolder = "ZRG_SCALED_SCREEN_FOLDER";
+
+bool InScaledScreenChild()
+{
+    return qEnvironmentVariableIsSet(kScaledScreenChild);
+}
+
+// Room for a window manager's frame, larger than the offscreen platform's, and for the task bar a
+// desktop keeps below the windows.
+const QMargins kLaptopFrame(4, 26, 4, 4);
+constexpr int kTaskBarHeight = 40;
+
+struct ChildRun {
+    bool passed = false;
+    QString output;
+};
+
+// Runs the test now running once more, in a child program on a screen of 1366 x 768 scaled by `scale`.
+ChildRun RunOnLaptopScreen(const QString& scale, const QString& programFolder = QString())
+{
+    ChildRun run;
+    QTemporaryDir screens;
+    if (!screens.isValid()) {
+        run.output = QStringLiteral("no folder for the screen's description");
+        return run;
+    }
+    const QString config = screens.filePath(QStringLiteral("laptop.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(R"({"screens": [{"name": "Laptop", "x": 0, "y": 0, "width": 1366, "height": 768, )"
+                      R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+               < 0) {
+        run.output = QStringLiteral("the screen's description cannot be written");
+        return run;
+    }
+    file.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The child runs the one test and reports it only to its parent.
+    for (const QString& name : environment.keys())
+        if (name.startsWith(QStringLiteral("GTEST_")))
+            environment.remove(name);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    environment.insert(QString::fromLatin1(kScaledScreenChild), scale);
+    if (!programFolder.isEmpty())
+        environment.insert(QString::fromLatin1(kSharedProgramFolder), programFolder);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
+    const bool finished = child.waitForStarted(30000) && child.waitForFinished(120000);
+    if (!finished)
+        child.kill();
+    run.output = QString::fromLocal8Bit(child.readAll());
+    run.passed = finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+                 && run.output.contains(QStringLiteral("[  PASSED  ] 1 test"));
+    return run;
+}
+
+// In the child: the screen is the laptop's at the scale asked for.
+void ExpectLaptopScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const double scale = qEnvironmentVariable(kScaledScreenChild).toDouble();
+    ASSERT_DOUBLE_EQ(screen->devicePixelRatio(), scale);
+    EXPECT_NEAR(screen->geometry().width(), 1366 / scale, 1);
+    EXPECT_NEAR(screen->geometry().height(), 768 / scale, 1);
+}
+
 class WindowSizeTest : public ::testing::TestWithParam<WindowCase> {
 protected:
     void SetUp() override
@@ -111,6 +199,32 @@ TEST_P(WindowSizeTest, ItsSmallestSizeFitsASmallScreen)
     const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
     EXPECT_LE(smallest.width(), kLargestClient.width()) << GetParam().name;
     EXPECT_LE(smallest.height(), kLargestClient.height()) << GetParam().name;
+}
+
+// At 1.5 the laptop's screen is 911 x 512: the window opens inside the available area, and a window
+// manager's frame and a task bar leave room for its smallest size.
+TEST_P(WindowSizeTest, OpensInsideALaptopScreenScaledToOneAndAHalf)
+{
+    if (!InScaledScreenChild()) {
+        const ChildRun run = RunOnLaptopScreen(QStringLiteral("1.5"));
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    ExpectLaptopScreen();
+    std::unique_ptr<QWidget> window(GetParam().make(*rf, ui));
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    const QRect area = window->screen()->availableGeometry();
+    const QRect outer = window->frameGeometry();
+    EXPECT_TRUE(area.contains(outer)) << "frame " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+                                      << outer.height() << " on " << area.width() << "x" << area.height();
+    const QSize smallest =
+        window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(kLaptopFrame);
+    EXPECT_LE(smallest.width(), area.width()) << smallest.width();
+    EXPECT_LE(smallest.height(), area.height() - kTaskBarHeight) << smallest.height();
+    window->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,7 +260,43 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"ZRGrmsFileAddRemove", WithUi<TZRGrmsFileAddRemove>()},
         WindowCase{"ZRGImportWFNET", Over<TZRGImportWFNET>()}, WindowCase{"ZRGDBImport", Over<TZRGDBImport>()},
         WindowCase{"ZRGMessbriefRefresh", Over<TZRGMessbriefRefresh>()},
-        WindowCase{"ZRGzrgFiles", WithUi<TZRGzrgFiles>()}),
+        WindowCase{"ZRGzrgFiles", WithUi<TZRGzrgFiles>()}, WindowCase{"FormRaceOffice", Plain<TFormRaceOffice>()}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+// The main window at scale 1 on the laptop, then at 1.5, where the screen leaves it smaller, then at 1
+// again: it opens as large as at the first start.
+TEST(MainWindowScaleTest, ASizeTheScaledScreenLeftIsNotKeptForTheNextStart)
+{
+    if (InScaledScreenChild()) {
+        ExpectLaptopScreen();
+        RecordingUi ui;
+        const QString folder = qEnvironmentVariable(kSharedProgramFolder);
+        auto window = std::make_unique<TZRGMain>(folder, QStringList{}, ui);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+        const QRect area = window->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(window->frameGeometry()));
+        printf("MAIN WINDOW %dx%d\n", window->width(), window->height());
+        fflush(stdout);
+        EXPECT_TRUE(window->close()) << ui.shown.join(u'|').toStdString();
+        window.reset();
+        SetProgramFolder(QString());
+        return;
+    }
+    TempProgramDir dir;
+    const auto start = [&dir](const QString& scale) {
+        const ChildRun run = RunOnLaptopScreen(scale, dir.path());
+        EXPECT_TRUE(run.passed) << "at " << scale.toStdString() << ": " << run.output.toStdString();
+        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("MAIN WINDOW (\\d+)x(\\d+)")).match(run.output);
+        return size.hasMatch() ? QSize(size.captured(1).toInt(), size.captured(2).toInt()) : QSize();
+    };
+    const QSize first = start(QStringLiteral("1"));
+    ASSERT_TRUE(first.isValid());
+    const QSize scaled = start(QStringLiteral("1.5"));
+    ASSERT_TRUE(scaled.isValid());
+    EXPECT_LT(scaled.width(), first.width()) << "the scaled screen has room for the whole window";
+    EXPECT_EQ(start(QStringLiteral("1")), first);
+}
 
 } // namespace

@@ -103,7 +103,10 @@ TEST_F(MainWindowTest, LeftOverWorkingCopyIsLoadedWhenAnsweredYes)
     ui.answers = {CoreUi::Answer::Yes};
     TZRGMain& w = OpenCup();
     ASSERT_EQ(ui.shown.size(), 1);
-    EXPECT_TRUE(ui.shown[0].startsWith(u"Es wurden temporäre Daten zur OstrelNG-Datei gefunden."));
+    // The question names the race file whose work it is about.
+    EXPECT_TRUE(ui.shown[0].startsWith(QStringLiteral("Es wurden temporäre Daten zur OstrelNG-Datei gefunden.\r\"")
+                                       + QDir::toNativeSeparators(dir.file(QStringLiteral("Cup.zrg"))) + QStringLiteral("\"\r")))
+        << ui.shown[0].toStdString();
     EXPECT_EQ(w.LabelClub->text(), u"Aus der Arbeitskopie");
     EXPECT_TRUE(Racefile->b_filechanged);
 }

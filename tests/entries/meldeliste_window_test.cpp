@@ -570,7 +570,7 @@ TEST_F(MeldelisteWindowTest, AfterItsOwnQuestionTheParticipationGroupStays)
         answers.ThenMessageEscaped();
         QTest::mouseClick(window->ToolButtonLoeschenDetail, Qt::LeftButton);
         answers.WaitDone();
-        EXPECT_EQ(answers.Messages(), QStringList{"Teilnehmer löschen ?"});
+        EXPECT_EQ(answers.Messages(), QStringList{"Teilnehmer löschen ?\nGER 12 Zora (Albers, Bernd)"});
     }
     officer::ActivationComesBack(window);
     EXPECT_EQ(window->rechteMeldeID, "M 1");
@@ -584,6 +584,31 @@ TEST_F(MeldelisteWindowTest, AfterItsOwnQuestionTheParticipationGroupStays)
     // Nor does a look at another window that changed nothing.
     officer::VisitAnotherWindow(window);
     EXPECT_EQ(editor->ComboBoxTeilnahme->currentText(), "Laser");
+    delete window.data();
+    rf.reset();
+}
+
+// The question names the entry it deletes, and Enter answers it "Nein": the entry stays.
+TEST_F(MeldelisteWindowTest, TheDeleteQuestionNamesTheEntryAndEnterKeepsIt)
+{
+    ASSERT_TRUE(rf->savefile());
+    MessageBoxUi boxes;
+    rf.reset();
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
+    OpenWindow();
+    officer::ShowActive(window);
+    window->ListBox->setFocus(Qt::TabFocusReason);
+    window->ListBox->setCurrentRow(int(RowIDs().indexOf("M 2")));
+    {
+        officer::ModalAnswers answers;
+        answers.ThenMessageConfirmed();
+        officer::Press(Qt::Key_Delete);
+        answers.WaitDone();
+        EXPECT_EQ(answers.Messages(), QStringList{"Teilnehmer löschen ?\nAUT 9 Anna (Zeller, Anna)"});
+    }
+    officer::ActivationComesBack(window);
+    EXPECT_TRUE(RowIDs().contains("M 2"));
+    EXPECT_FALSE(rf->Getkey("M 2", "Segelnr", 0, 0).isEmpty());
     delete window.data();
     rf.reset();
 }

@@ -147,7 +147,7 @@ TEST_F(NewDeleteTest, CreateTwoDeleteOneChecksFileAndSelectionAfterEachStep)
     window->ListBox->setCurrentRow(4); // M 4
     ui.answers = {CoreUi::Answer::Yes};
     window->ActionLoeschen->trigger();
-    EXPECT_EQ(ui.shown.last(), "Teilnehmer löschen ?");
+    EXPECT_EQ(ui.shown.last(), "Teilnehmer löschen ?\nDoris");
     EXPECT_FALSE(Exists("M 4"));
     EXPECT_TRUE(Exists("M 5"));
     EXPECT_FALSE(rf->b_memorydatachanged); // the working copy is written at once
@@ -204,9 +204,9 @@ TEST_F(NewDeleteTest, TheQuestionSaysInWhichRacesTheEntryHasResults)
         window->ListBox->setCurrentRow(row);
         QTest::keyClick(window->ListBox, Qt::Key_Delete);
     }
-    EXPECT_EQ(ui.shown, (QStringList{"Teilnehmer löschen ?",
-                                     "Der Teilnehmer hat Ergebnisse in Wettfahrt 2.\nTeilnehmer löschen ?",
-                                     "Der Teilnehmer hat Ergebnisse in Wettfahrt 1, 2.\nTeilnehmer löschen ?"}));
+    EXPECT_EQ(ui.shown, (QStringList{"Teilnehmer löschen ?\nAnna",
+                                     "Der Teilnehmer hat Ergebnisse in Wettfahrt 2.\nTeilnehmer löschen ?\nBerta",
+                                     "Der Teilnehmer hat Ergebnisse in Wettfahrt 1, 2.\nTeilnehmer löschen ?\nClara"}));
     EXPECT_EQ(RowIDs(), (QStringList{"M 1", "M 2", "M 3"}));
 }
 

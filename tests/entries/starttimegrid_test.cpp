@@ -4,6 +4,7 @@
 #include "core/zrg_datetime.h"
 #include "entries/zrg_gruppen.h"
 #include "core/zrgsettings.h"
+#include "support/officerkeys.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
@@ -315,6 +316,42 @@ TEST_F(StartTimeGridTest, TypingInTheGridWritesTheRaceFile)
     QTest::keyClick(g, Qt::Key_Delete);
     EXPECT_EQ(g->item(kGroup2, 1)->text(), "undefiniert");
     EXPECT_EQ(Rel("G 2", 1), "");
+}
+
+// A regatta without groups: the first group is made in the window (Ctrl+N, its name typed), and the
+// first Ctrl+Tab puts the focus into the grid, so the time typed there reaches the first race's start.
+// A time left by turning to another window is stored, and back in the window the same cell is chosen:
+// the next time typed replaces it rather than going into the next race's start.
+TEST_F(StartTimeGridTest, TheFirstCtrlTabTypesIntoTheGridAndAnotherWindowLeavesTheCellChosen)
+{
+    for (const char* group : {"G 1", "G 2"})
+        rf->DeleteID(group);
+    window = new TZRGGruppen(*rf);
+    officer::ShowActive(window);
+    {
+        officer::ModalAnswers answers;
+        answers.Then([](QWidget*) { officer::TypeAndEnter("Laser"); });
+        officer::Press(Qt::Key_N, Qt::ControlModifier);
+        answers.WaitDone();
+    }
+    officer::ActivationComesBack(window);
+    officer::Press(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(window->PageControlGruppen->currentWidget(), window->TabSheetStartzeit);
+    QTableWidget* g = window->StringGridStartzeit;
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    officer::TypeAndEnter("103000");
+    EXPECT_EQ(Start(1), "10:30:00");
+
+    ASSERT_EQ(g->currentRow(), kTime);
+    ASSERT_EQ(g->currentColumn(), 1);
+    officer::Type("110000");
+    officer::VisitAnotherWindow(window);
+    EXPECT_EQ(Start(1), "11:00:00");
+    EXPECT_EQ(g->currentRow(), kTime);
+    EXPECT_EQ(g->currentColumn(), 1);
+    officer::TypeAndEnter("120000");
+    EXPECT_EQ(Start(1), "12:00:00");
+    EXPECT_EQ(Start(2), "");
 }
 
 TEST_F(StartTimeGridTest, ShowingTheGridWritesNothing)

@@ -254,20 +254,22 @@ TEST_F(TeamWindowTest, TeamsAreListedInGermanOrderWithoutRegardToCaseOnEveryDesk
         const LocaleGuard locale(desktop);
         delete window.data();
         Open();
-        EXPECT_EQ(Teams(), QStringList({"apfel", QString::fromUtf8("\xc3\x84pfel"), "Blau", "blau", "Rot", "Zander"}))
+        EXPECT_EQ(Teams(), QStringList({"apfel", QString::fromUtf8("\xc3\x84pfel"), "Blau", "Rot", "Zander"}))
             << desktop.name().toStdString();
     }
     answer = "gelb";
     QTest::mouseClick(window->ButtonNeu, Qt::LeftButton);
-    EXPECT_EQ(Teams(), QStringList({"apfel", QString::fromUtf8("\xc3\x84pfel"), "Blau", "blau", "gelb", "Rot", "Zander"}));
+    EXPECT_EQ(Teams(), QStringList({"apfel", QString::fromUtf8("\xc3\x84pfel"), "Blau", "gelb", "Rot", "Zander"}));
 }
 
+// "Blau" and "blau" are one team for the team results, so the list shows it once and choosing it ticks
+// the entries of both spellings.
 TEST_F(TeamWindowTest, ChoosingATeamTicksItsEntriesIgnoringCaseAndWritesNothing)
 {
     const QString a = AddEntry("1", "Blau"), b = AddEntry("2", "blau"), c = AddEntry("3", "Rot");
     Open();
-    EXPECT_EQ(Teams(), QStringList({"Blau", "blau", "Rot"}));
-    ClickTeam("blau");
+    EXPECT_EQ(Teams(), QStringList({"Blau", "Rot"}));
+    ClickTeam("Blau");
     EXPECT_EQ(Ticked(), QStringList({"1", "2"}));
     ClickTeam("Rot");
     EXPECT_EQ(Ticked(), QStringList({"3"}));
@@ -275,6 +277,49 @@ TEST_F(TeamWindowTest, ChoosingATeamTicksItsEntriesIgnoringCaseAndWritesNothing)
     EXPECT_EQ(Team(a), "Blau");
     EXPECT_EQ(Team(b), "blau");
     EXPECT_EQ(Team(c), "Rot");
+}
+
+// A team typed with blanks around it and a team in other letters are the teams the results count: each
+// is listed once, also after another window changed the file, and its members stay ticked.
+TEST_F(TeamWindowTest, ATeamIsListedOnceAsTheTeamResultsCountIt)
+{
+    const QString first = AddEntry("1"), second = AddEntry("2", "BLAU"), third = AddEntry("3");
+    window = new TzrgTeam(*rf);
+    officer::ShowActive(window);
+    ASSERT_EQ(Teams(), QStringList({"BLAU"}));
+    window->ButtonNeu->setFocus(Qt::TabFocusReason);
+    {
+        officer::ModalAnswers answers;
+        answers.Then([](QWidget*) { officer::TypeAndEnter("  Alpha "); });
+        officer::Press(Qt::Key_Space);
+        answers.WaitDone();
+    }
+    officer::ActivationComesBack(window);
+    EXPECT_EQ(Teams(), QStringList({"Alpha", "BLAU"}));
+    ClickTeam("Alpha");
+    Toggle("1");
+    EXPECT_EQ(Team(first), "Alpha");
+
+    officer::ChangeInAnotherWindow(window, [this, third] { rf->Setkey(third, "Mannschaftskennung", 0, 0, "blau"); });
+    EXPECT_EQ(Teams(), QStringList({"Alpha", "BLAU"}));
+    EXPECT_EQ(window->SelectedTeam(), "Alpha");
+    EXPECT_EQ(Ticked(), QStringList({"1"}));
+    ClickTeam("BLAU");
+    EXPECT_EQ(Ticked(), QStringList({"2", "3"}));
+
+    // "Neu" with a team listed already chooses it.
+    window->ButtonNeu->setFocus(Qt::TabFocusReason);
+    {
+        officer::ModalAnswers answers;
+        answers.Then([](QWidget*) { officer::TypeAndEnter("alpha"); });
+        officer::Press(Qt::Key_Space);
+        answers.WaitDone();
+    }
+    officer::ActivationComesBack(window);
+    EXPECT_EQ(Teams(), QStringList({"Alpha", "BLAU"}));
+    EXPECT_EQ(window->SelectedTeam(), "Alpha");
+    EXPECT_EQ(Ticked(), QStringList({"1"}));
+    EXPECT_EQ(Team(second), "BLAU");
 }
 
 TEST_F(TeamWindowTest, TickingMovesAnEntryAndTheLastUntickRemovesTheTeam)

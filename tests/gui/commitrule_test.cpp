@@ -7,9 +7,12 @@
 
 #include "support/officerkeys.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -292,4 +295,55 @@ TEST(FirstInput, AWindowOpensWithTheFocusInItsFirstInputField)
     own->setFocus();
     officer::ShowActive(&chosen);
     EXPECT_EQ(QApplication::focusWidget(), own);
+}
+
+// A button reached by Tab takes Enter as it takes Space, in a window and in a dialog whose buttons are no
+// default; a dialog's default button keeps its own Enter, pressed once.
+TEST(FirstInput, EnterPressesTheFocusedButtonOnceInEveryWindow)
+{
+    QWidget window;
+    auto* windowLayout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    auto* push = new QPushButton("Übernehmen", &window);
+    auto* tool = new QToolButton(&window);
+    tool->setText("COR");
+    tool->setFocusPolicy(Qt::TabFocus);
+    for (QWidget* w : {static_cast<QWidget*>(field), static_cast<QWidget*>(push), static_cast<QWidget*>(tool)})
+        windowLayout->addWidget(w);
+
+    QDialog dialog;
+    auto* dialogLayout = new QVBoxLayout(&dialog);
+    auto* apply = new QPushButton("Übernehmen", &dialog);
+    auto* cancel = new QPushButton("Abbrechen", &dialog);
+    for (QPushButton* b : {apply, cancel}) {
+        b->setAutoDefault(false);
+        dialogLayout->addWidget(b);
+    }
+    QDialog withDefault;
+    auto* defaultLayout = new QVBoxLayout(&withDefault);
+    auto* ok = new QPushButton("OK", &withDefault);
+    ok->setDefault(true);
+    defaultLayout->addWidget(ok);
+
+    QMap<QAbstractButton*, int> pressed;
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{push, tool, apply, cancel, ok})
+        QObject::connect(b, &QAbstractButton::clicked, [&pressed, b] { ++pressed[b]; });
+    const auto enterOn = [](QWidget* w, QAbstractButton* b) {
+        officer::ShowActive(w);
+        b->setFocus(Qt::TabFocusReason);
+        officer::Press(Qt::Key_Return);
+        b->setFocus(Qt::TabFocusReason);
+        officer::Press(Qt::Key_Enter, Qt::KeypadModifier);
+    };
+    enterOn(&window, push);
+    enterOn(&window, tool);
+    window.close();
+    enterOn(&dialog, apply);
+    enterOn(&dialog, cancel);
+    enterOn(&withDefault, ok);
+    EXPECT_EQ(pressed.value(push), 2);
+    EXPECT_EQ(pressed.value(tool), 2);
+    EXPECT_EQ(pressed.value(apply), 2);
+    EXPECT_EQ(pressed.value(cancel), 2);
+    EXPECT_EQ(pressed.value(ok), 2);
 }

@@ -117,21 +117,26 @@ protected:
     std::unique_ptr<TData_RaceFile> rf;
 };
 
+// The entry is named by its sail number, else its boat's name; by the program's own key only where it
+// has neither.
 TEST_F(UnstorableValueTest, EachImportNamesTheEntryAndFieldOfAValueTheRaceFileCannotHold)
 {
-    const QString note = QStringLiteral("M 1, Steuermann: \"Łukasz\" wird als \"?ukasz\" gespeichert.");
+    const auto note = [](const QString& entry) {
+        return entry + QStringLiteral(", Steuermann: \"Łukasz\" wird als \"?ukasz\" gespeichert.");
+    };
 
     TTextImportGrid grid = BuildTextImportGrid(QStringLiteral("Łukasz;Zora\nHuber;Luv\n"), u';', QChar(), true);
     AssignHeaderNames(grid, {"Steuerm.Name", "Bootsname"});
     const QString text = TextImportResultMessage(ImportTextGrid(*rf, grid, 1));
     EXPECT_TRUE(text.startsWith("2  Yachten importiert !\r")) << text.toStdString();
-    EXPECT_TRUE(text.contains(note)) << text.toStdString();
+    EXPECT_TRUE(text.contains(note("Zora"))) << text.toStdString();
+    EXPECT_FALSE(text.contains("M 1")) << text.toStdString();
     EXPECT_FALSE(text.contains("M 2")) << text.toStdString();
 
     rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("zwei.zrg")}, ui);
     const TPortalPreview preview = BuildPortalPreviewOfText(*rf, QStringLiteral("header\n7;AUT;12;Łukasz;Eva") + QString(19, u';'));
     const QString portal = PortalImportResultMessage(ImportPortalPreview(*rf, preview, false));
-    EXPECT_TRUE(portal.contains(note)) << portal.toStdString();
+    EXPECT_TRUE(portal.contains(note("AUT 12"))) << portal.toStdString();
 
     rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("drei.zrg")}, ui);
     TPreviewCells rows;
@@ -142,7 +147,7 @@ TEST_F(UnstorableValueTest, EachImportNamesTheEntryAndFieldOfAValueTheRaceFileCa
     }
     QString rof;
     EXPECT_EQ(ImportRofEntries(*rf, rows, &rof), 1);
-    EXPECT_TRUE(rof.contains(note)) << rof.toStdString();
+    EXPECT_TRUE(rof.contains(note("M 1"))) << rof.toStdString();
     EXPECT_EQ(rf->Getkey("M 1", "Steuermann", 0, 0), "?ukasz");
 }
 
@@ -152,7 +157,7 @@ TEST_F(UnstorableValueTest, AnEntryFromAUnicodeRaceFileKeepsInMemoryOnlyWhatTheF
     QString report;
     EXPECT_EQ(CopyRaceFileEntries(*rf, SearchRaceFiles({dir.file("quelle.zrg")}, {}), &report), 1);
     EXPECT_EQ(report.count(u'\r'), 1) << report.toStdString();
-    EXPECT_TRUE(report.contains("M 1, Steuermann: \"Łukasz\" wird als \"?ukasz\" gespeichert.")) << report.toStdString();
+    EXPECT_TRUE(report.contains("7, Steuermann: \"Łukasz\" wird als \"?ukasz\" gespeichert.")) << report.toStdString();
     EXPECT_EQ(rf->Getkey("M 1", "Steuermann", 0, 0), "?ukasz"); // as it reads back from the saved file
     EXPECT_EQ(rf->Getkey("M 1", "Segelnr", 0, 0), "7");
 }

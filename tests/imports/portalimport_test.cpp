@@ -146,7 +146,8 @@ TEST_F(PortalImportTest, CrewMemberIsFamilyNameThenFirstName)
         if (c.reported.isEmpty())
             EXPECT_FALSE(result.unstorable.contains("Vorschoter")) << c.name << ": " << result.unstorable.toStdString();
         else
-            EXPECT_TRUE(result.unstorable.contains(ID + ", Vorschoter: " + c.reported))
+            // The report names the entry by its sail number.
+            EXPECT_TRUE(result.unstorable.contains("GER 1, Vorschoter: " + c.reported))
                 << c.name << ": " << result.unstorable.toStdString();
     }
 }

@@ -262,11 +262,11 @@ TEST_F(FinishingLineTest, ACorrectionOpenedOnlyToLookKeepsEveryStatusAndItsDetai
         Close();
     }
 
-    // The result list's menu does not give what the disabled "DGM" button refuses.
+    // "DGM" comes only from the result list's menu: its button stays disabled.
     EXPECT_FALSE(window);
     Open();
     EXPECT_FALSE(window->StatusButton.value("DGM")->isEnabled());
-    EXPECT_FALSE(EntryCaptions(window->PopupMenuErgebnis).contains("DGM"));
+    EXPECT_TRUE(EntryCaptions(window->PopupMenuErgebnis).contains("DGM"));
 }
 
 // After a finish by double click both lists showed a chosen row, and "COR" corrected the open boat above
@@ -402,11 +402,29 @@ TEST_F(FinishingLineTest, TheCorrectionWarnsOfAFinishBeforeTheStartAndTakesEnter
     }
     EXPECT_EQ(Key(ID(1), "Zielzeit"), "11:30:00");
 
-    // "Yes" takes the time as typed.
+    // Enter answers "No", which loses nothing: the dialog stays with the time typed, nothing stored.
+    {
+        officer::ModalAnswers answers;
+        answers.Then([this, &answers](QWidget* dialog) {
+            officer::TypeAndEnter("093000");
+            EXPECT_EQ(answers.Messages().size(), 1);
+            EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+            EXPECT_EQ(static_cast<TZRGWf_Korrektur*>(dialog)->EditTime->text(), "09:30:00");
+            EXPECT_EQ(Key(ID(1), "Zielzeit"), "11:30:00");
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        answers.ThenMessageConfirmed();
+        officer::Press(Qt::Key_Return);
+        answers.WaitDone();
+        officer::ActivationComesBack(window);
+    }
+    EXPECT_EQ(Key(ID(1), "Zielzeit"), "11:30:00");
+
+    // "Yes" chosen on purpose takes the time as typed.
     {
         officer::ModalAnswers answers;
         answers.Then([](QWidget*) { officer::TypeAndEnter("093000"); });
-        answers.ThenMessageConfirmed();
+        answers.ThenMessageAnsweredYes();
         officer::Press(Qt::Key_Return);
         answers.WaitDone();
         officer::ActivationComesBack(window);

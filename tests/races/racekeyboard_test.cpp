@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -435,6 +436,48 @@ TEST_F(RaceKeyboardTest, EnterAppliesAPenaltyPercentage)
     }
     EXPECT_EQ(Key(ID(1), "Status"), "SCP");
     EXPECT_EQ(Key(ID(1), "SCP-PlacesPercentage"), "30");
+}
+
+// The correction dialog's buttons reached by Tab take Enter as they take Space: "Übernehmen" stores the
+// time typed, "Abbrechen" leaves the stored one.
+TEST_F(RaceKeyboardTest, EnterOnAFocusedButtonOfTheCorrectionDialogPressesIt)
+{
+    rf->Setkey(ID(1), "Zielzeit", 1, 0, "11:00:00");
+    Open(kSortSegelnummer);
+    const struct {
+        const char* typed;
+        bool apply;
+        const char* stored;
+    } cases[] = {{"113000", true, "11:30:00"}, {"120000", false, "11:30:00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ChooseResultRow(ID(1));
+        officer::ModalAnswers answers;
+        answers.Then([&c](QWidget* dialog) {
+            auto* correction = static_cast<TZRGWf_Korrektur*>(dialog);
+            ASSERT_EQ(QApplication::focusWidget(), correction->EditTime);
+            officer::Type(c.typed);
+            QWidget* button = c.apply ? static_cast<QWidget*>(correction->BitBtnOK) : correction->BitBtnAbbruch;
+            for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i)
+                officer::Press(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), button);
+            officer::Press(Qt::Key_Return);
+            EXPECT_FALSE(dialog->isVisible());
+        });
+        PressCorrection();
+        answers.WaitDone();
+        officer::ActivationComesBack(window);
+        EXPECT_EQ(Key(ID(1), "Zielzeit"), c.stored);
+    }
+}
+
+// "Wettfahrt:" has its letter: Alt+F goes to the race selector from anywhere in the window.
+TEST_F(RaceKeyboardTest, AltFGoesToTheRaceSelector)
+{
+    Open(kSortSegelnummer);
+    ASSERT_NE(QApplication::focusWidget(), window->ComboBoxWettfahrt);
+    officer::Press(Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window->ComboBoxWettfahrt);
 }
 
 // In time mode every boat got the one clock time, the file's own times were ignored, and a quoted

@@ -178,10 +178,10 @@ TEST_F(StatusButtonsTest, EveryStatusHasItsButtonAndTheMenusTheirEntries)
     EXPECT_EQ(window->StatusButton.value("NSC")->toolTip(), "NSC - Did not sail the course");
     EXPECT_EQ(MenuCaptions(window->PopupMenuOffen),
               QStringList({"DNC", "DNS", "OCS", "BFD", "DNF", "RAF", "DSQ", "DNE"}));
-    // The result list's menu corrects a result; it gives no "DGM", which its disabled button refuses.
+    // The result list's menu corrects a result; it also gives "DGM", whose button stays disabled.
     EXPECT_EQ(MenuCaptions(window->PopupMenuErgebnis),
               QStringList({"Löschen", "Zeit/Platz korrigieren", "", "DNC", "DNS", "OCS", "BFD", "DNF", "RAF", "DSQ",
-                           "DNE", "RDG", "SCP", "ZFP", "DPI"}));
+                           "DNE", "DGM", "RDG", "SCP", "ZFP", "DPI"}));
     EXPECT_TRUE(window->SpeedButtonKOR->isEnabled());
 }
 
@@ -603,6 +603,15 @@ TEST_F(StatusButtonsTest, TheMenuKeyGivesTheStatusesAndEnterOnAResultItsCorrecti
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activePopupWidget() == window->PopupMenuOffen; }, 5000));
     officer::Press(Qt::Key_S); // "DNS"
     EXPECT_EQ(Key(chosen, "Status"), "DNS");
+
+    // "DGM", whose button is disabled, from the result list's menu.
+    window->ListBox2->setFocus(Qt::TabFocusReason);
+    const QString placed = window->ListBox2->topLevelItem(1)->data(0, Qt::UserRole).toString();
+    window->ListBox2->setCurrentItem(window->ListBox2->topLevelItem(1));
+    officer::PressMenuKey();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activePopupWidget() == window->PopupMenuErgebnis; }, 5000));
+    officer::Press(Qt::Key_D);
+    EXPECT_EQ(Key(placed, "Status"), "DGM");
 
     int opened = 0;
     WhenTheDialogOpens([&opened](TZRGWf_Korrektur& d) {

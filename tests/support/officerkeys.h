@@ -4,6 +4,7 @@
 // run, and the activation that follows a dialog's close delivered as a window manager does it, once the
 // dialog has gone and control is back in the event loop.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -118,6 +119,20 @@ public:
     void ThenMessageConfirmed() { Then([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }); }
     // The next one is a message box answered with Esc.
     void ThenMessageEscaped() { Then([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); }); }
+    // The next one is a question answered "Yes" on purpose: Tab to its Yes button, then Enter.
+    void ThenMessageAnsweredYes()
+    {
+        Then([](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            ASSERT_NE(yes, nullptr);
+            for (int i = 0; i < 4 && QApplication::focusWidget() != yes; ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), yes);
+            QTest::keyClick(yes, Qt::Key_Return);
+        });
+    }
 
     // The texts of the message boxes answered so far.
     const QStringList& Messages() const { return m_messages; }

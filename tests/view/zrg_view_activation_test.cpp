@@ -63,7 +63,6 @@ protected:
             rf->Setkey(id, "Segelnr", 0, 0, sail);
             rf->Setkey(id, "ClassesAssignedToYacht", 0, 0, group + ";");
         }
-        SelectedClasses().clear();
         other.resize(200, 100);
     }
     void TearDown() override

@@ -152,6 +152,11 @@ TEST_F(ViewButtonsTest, TheBarsCommandsAndThePagesByKeysAndEscCloses)
     EXPECT_EQ(refreshed, 1);
     officer::Press(Qt::Key_E, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activePopupWidget() == window->ExportMenu; }, 5000));
+    // Below "Export", where the officer looks for it.
+    const QPoint belowExport = window->SpeedButtonExport->mapToGlobal(QPoint(0, window->SpeedButtonExport->height()));
+    EXPECT_LE((window->ExportMenu->pos() - belowExport).manhattanLength(), 2)
+        << window->ExportMenu->x() << "," << window->ExportMenu->y() << " for " << belowExport.x() << ","
+        << belowExport.y();
     officer::Press(Qt::Key_Escape); // closes the menu only
     EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
     EXPECT_TRUE(window->isVisible());

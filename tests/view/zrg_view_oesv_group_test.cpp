@@ -58,7 +58,6 @@ protected:
         for (int race = 1; race <= 2; ++race)
             for (const QString& id : ids)
                 finishing.FinishByPlace(id, race, 0);
-        SelectedClasses().clear();
     }
     void TearDown() override
     {

@@ -68,7 +68,6 @@ protected:
         for (int race = 1; race <= 2; ++race)
             for (int i = 0; i < 2; ++i)
                 finishing.FinishByPlace(ids.at(i), race, 0);
-        SelectedClasses().clear();
     }
     void TearDown() override
     {

@@ -120,7 +120,6 @@ protected:
             rf->Setkey(id, "Steuermann", 0, 0, QStringLiteral("Steuer%1").arg(i + 1));
             rf->Setkey(id, "ClassesAssignedToYacht", 0, 0, group + ";");
         }
-        SelectedClasses().clear();
     }
     void TearDown() override
     {
@@ -219,6 +218,59 @@ TEST_F(ResultsOutputsTest, TwoWindowsEachExportTheListTheyShow)
         EXPECT_FALSE(raceCsv.isEmpty());
         EXPECT_FALSE(raceCsv.contains("PL(")) << raceCsv.toStdString();
         EXPECT_EQ(ExportHtml(race, QStringLiteral("wf%1.html").arg(round)), racePage);
+    }
+}
+
+// Window 1 shows the series with its one group ticked, window 2 a race with the group unticked: through
+// every activation and every change of its list type each window keeps its own tick, and window 1's
+// export is of its group.
+TEST_F(ResultsOutputsTest, EachWindowKeepsItsOwnGroupThroughActivationsAndListChanges)
+{
+    SailRaces(3);
+    const auto tickGroup = [](TZRGView* window, bool ticked) {
+        ASSERT_EQ(window->CheckListBoxgruppen->count(), 1);
+        window->CheckListBoxgruppen->setFocus(Qt::TabFocusReason);
+        window->CheckListBoxgruppen->setCurrentRow(0);
+        if ((window->CheckListBoxgruppen->item(0)->checkState() == Qt::Checked) != ticked)
+            QTest::keyClick(window->CheckListBoxgruppen, Qt::Key_Space);
+        ASSERT_EQ(window->CheckListBoxgruppen->item(0)->checkState() == Qt::Checked, ticked);
+    };
+    const auto ticked = [](TZRGView* window) {
+        return window->CheckListBoxgruppen->count() == 1
+               && window->CheckListBoxgruppen->item(0)->checkState() == Qt::Checked;
+    };
+    TZRGView* series = Open();
+    ClickListRow(series->CheckListBoxlisten, ListGesamtergebnis);
+    ClickListRow(series->CheckListBoxMeldungen, ModeNachWertungsgruppen);
+    TypeInto(series->EditWfs, "1-3");
+    tickGroup(series, true);
+
+    TZRGView* race = Open();
+    ClickListRow(race->CheckListBoxlisten, ListWettfahrtergebnis);
+    ClickListRow(race->CheckListBoxMeldungen, ModeNachWertungsgruppen);
+    tickGroup(race, false);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        MakeActiveWindow(series);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ticked(series));
+        // Another list type and back: the window's own tick comes with it.
+        ClickListRow(series->CheckListBoxlisten, ListWettfahrtergebnis);
+        EXPECT_TRUE(ticked(series));
+        ClickListRow(series->CheckListBoxlisten, ListGesamtergebnis);
+        EXPECT_TRUE(ticked(series));
+        const QString csv = QString::fromUtf8(ExportCsv(series, QStringLiteral("serie%1.csv").arg(round)));
+        EXPECT_TRUE(csv.contains("PL(")) << csv.toStdString();
+        EXPECT_FALSE(ui.shown.contains(QStringLiteral("Keine Gruppe selektiert !"))) << ui.shown.join('|').toStdString();
+
+        MakeActiveWindow(race);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ticked(race));
+        ClickListRow(race->CheckListBoxlisten, ListGesamtergebnis);
+        EXPECT_FALSE(ticked(race));
+        ClickListRow(race->CheckListBoxlisten, ListWettfahrtergebnis);
+        EXPECT_FALSE(ticked(race));
     }
 }
 

@@ -75,7 +75,6 @@ protected:
         for (int race = 1; race <= 2; ++race)
             for (int i = 0; i < 3; ++i)
                 finishing.FinishByPlace(ids.at(race == 1 ? i : 2 - i), race, 0);
-        SelectedClasses().clear();
     }
     void TearDown() override
     {

@@ -29,7 +29,6 @@ protected:
     {
         SetProgramFolder(dir.path());
         rf = NewRaceFile("regatta.zrg");
-        SelectedClasses().clear();
     }
     void TearDown() override
     {

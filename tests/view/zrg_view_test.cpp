@@ -62,7 +62,6 @@ protected:
             rf->Setkey(id, "Segelnr", 0, 0, sail);
             rf->Setkey(id, "ClassesAssignedToYacht", 0, 0, g1 + ";");
         }
-        SelectedClasses().clear();
     }
     void TearDown() override
     {
@@ -128,11 +127,11 @@ TEST_F(ViewTest, GroupsFollowTheFilterAndTickingWritesSelectedClasses)
     EXPECT_EQ(GroupTexts(), QStringList{"Seekreuzer (ORCint)"});
 
     window->CheckListBoxgruppen->item(0)->setCheckState(Qt::Checked);
-    EXPECT_EQ(SelectedClasses(), "G 2;");
+    EXPECT_EQ(window->SelectedClasses, "G 2;");
     window->ComboBoxFilterWertung->setCurrentText("Alle");
     window->FillGroupList();
     window->CheckListBoxgruppen->item(0)->setCheckState(Qt::Checked);
-    EXPECT_EQ(SelectedClasses(), "G 2;G 1;");
+    EXPECT_EQ(window->SelectedClasses, "G 2;G 1;");
     window->FormDeactivate();
     EXPECT_EQ(rf->Getkey(kStamm, "DiaDataSelectedClasses", 0, 0), "G 2;G 1;");
 
@@ -140,7 +139,7 @@ TEST_F(ViewTest, GroupsFollowTheFilterAndTickingWritesSelectedClasses)
     window->ComboBoxFilterWertung->setCurrentText("Class");
     window->FillGroupList();
     window->ButtonkeineGruppenClick();
-    EXPECT_EQ(SelectedClasses(), "G 2;");
+    EXPECT_EQ(window->SelectedClasses, "G 2;");
 }
 
 TEST_F(ViewTest, RaceSetIsTakenThroughTheSelectionDialog)
