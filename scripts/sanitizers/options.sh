@@ -10,7 +10,7 @@ export UBSAN_OPTIONS="suppressions=$sanitizers/ubsan.supp:print_stacktrace=1:hal
 
 # The browser engine's own code deletes objects through pointers to smaller types, which the
 # "new-delete-type-mismatch" check would report: the test programs pass only the engine's own sized
-# deletes on unchecked (tests/support/enginesizeddelete.cpp), so the check stays on for all of our code.
+# deletes on unchecked (tests/support/enginememory.cpp), so the check stays on for all of our code.
 
 # After the sanitizer tests: which suppressions matched, summed over every test's process, so what they
 # hide is seen in every run (CTest keeps each test's output in its log).

@@ -1,7 +1,7 @@
 // In the sanitizer build: the rules that keep the browser engine's own reports quiet hide nothing of the
 // program's. A leak in a slot the engine calls is still reported (the leak suppressions name the
 // engine's allocations, not every stack it is on), and a sized delete of the wrong size in our code is
-// still reported in a program that links the engine (tests/support/enginesizeddelete.cpp).
+// still reported in a program that links the engine (tests/support/enginememory.cpp).
 #if defined(__SANITIZE_ADDRESS__)
 
 #include <QSignalSpy>
