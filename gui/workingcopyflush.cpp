@@ -67,13 +67,19 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    // The object the event goes to is never looked at: the browser engine's own items get keys and
+    // clicks too, even while they are destroyed, and are objects of classes without type information.
+    // A key or click counts for the window it is made in, the active one (or the one whose list or menu
+    // is open).
+    bool eventFilter(QObject*, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if ((type != QEvent::KeyPress && type != QEvent::MouseButtonRelease) || !watched->isWidgetType())
+        if (type != QEvent::KeyPress && type != QEvent::MouseButtonRelease)
             return false;
-        auto* target = static_cast<QWidget*>(watched);
-        if (TWorkingCopyFlush* flush = TWorkingCopyFlush::For(target))
+        QWidget* window = QApplication::activePopupWidget();
+        if (!window)
+            window = QApplication::activeWindow();
+        if (TWorkingCopyFlush* flush = TWorkingCopyFlush::For(window))
             flush->NoteInput(event);
         return false;
     }
