@@ -137,7 +137,9 @@ ChildRun RunOnLaptopScreen(const QString& scale, const QString& programFolder = 
     for (const QString& name : environment.keys())
         if (name.startsWith(QStringLiteral("GTEST_")))
             environment.remove(name);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    // Qt reads the platform's options as Latin-1: the file is named relative to the child's working
+    // folder, so a temporary folder with umlauts in its path still names it.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=laptop.json"));
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
     environment.insert(QString::fromLatin1(kScaledScreenChild), scale);
     if (!programFolder.isEmpty())
@@ -146,6 +148,7 @@ ChildRun RunOnLaptopScreen(const QString& scale, const QString& programFolder = 
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setWorkingDirectory(screens.path());
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=%1.%2")
                      .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
