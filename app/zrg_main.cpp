@@ -27,6 +27,7 @@
 #include "races/zrg_wettfahrtdefinition.h"
 #include "view/zrg_view.h"
 #include "gui/activationwatch.h"
+#include "gui/commitacrosswindows.h"
 #include "gui/filedialogs.h"
 #include "gui/helppages.h"
 #include "gui/translations.h"
