@@ -96,9 +96,9 @@ QString TFileCommands::FolderOf(const QString& fileName)
 
 bool TFileCommands::AskToSaveChanges(Question question)
 {
-    if (!m_raceFile.b_filechanged)
+    if (!m_raceFile.IsChanged())
         return true;
-    const QString& name = m_raceFile.s_filename;
+    const QString& name = m_raceFile.filename();
     QString text;
     switch (question) {
     case Question::Neu:
@@ -175,10 +175,10 @@ bool TFileCommands::Neu()
         m_ui.InfoBox(kNeueRegattaNichtGeoeffnet);
         return true;
     }
-    m_ui.InfoBox(kNeueRegattaEroeffnet + m_raceFile.s_filename);
+    m_ui.InfoBox(kNeueRegattaEroeffnet + m_raceFile.filename());
     // The list in "zrg.ini" stays as it was until "Öffnen" or a recent-file click writes all four. It
     // names the file that opened: a left-over working copy answered "Nein" opens a fresh unnamed file.
-    m_recentFiles.PushTop(m_raceFile.s_filename);
+    m_recentFiles.PushTop(m_raceFile.filename());
     WriteSettings([&](ZrgSettings& s) { s.WriteString(kPfade, kArbeit, FolderOf(m_recentFiles.Item(1))); });
     return true;
 }
@@ -195,7 +195,7 @@ bool TFileCommands::Oeffnen()
     if (!OpenFile(fileName))
         return true;
     // The file that opened: a left-over working copy answered "Nein" opens a fresh unnamed file instead.
-    m_recentFiles.PushTop(m_raceFile.s_filename);
+    m_recentFiles.PushTop(m_raceFile.filename());
     WriteSettings([&](ZrgSettings& s) {
         m_recentFiles.Write(s);
         s.WriteString(kPfade, kArbeit, FolderOf(m_recentFiles.Item(1)));
@@ -233,7 +233,7 @@ bool TFileCommands::SpeichernUnter()
     // would end in two programs writing one working copy. Our own working copy (saving onto the open
     // file) is no such sign.
     const QString targetWorkFile = ChangeFileExt(fileName, QStringLiteral(".~zrg"));
-    if (QFileInfo::exists(targetWorkFile) && QFileInfo(targetWorkFile) != QFileInfo(m_raceFile.s_workfilename)) {
+    if (QFileInfo::exists(targetWorkFile) && QFileInfo(targetWorkFile) != QFileInfo(m_raceFile.WorkFileName())) {
         m_ui.ErrorBox(kAndernortsGeoeffnet + u'\r' + fileName);
         return false;
     }

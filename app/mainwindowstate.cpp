@@ -22,7 +22,7 @@ bool SwitchOn(TData_RaceFile& racefile, const QString& key, int idx1 = 0)
 MainWindowState ComputeMainWindowState(TData_RaceFile& racefile, std::optional<int> entryCount)
 {
     MainWindowState state;
-    state.caption = QStringLiteral("Ostrel Regatta Scoring: ") + racefile.s_filename;
+    state.caption = QStringLiteral("Ostrel Regatta Scoring: ") + racefile.filename();
     state.gruppen = SwitchOn(racefile, QStringLiteral("Zentral_Gruppen"));
     state.portalButton = SwitchOn(racefile, QStringLiteral("Zentral_VerbandID"), 1);
     state.orcInt = SwitchOn(racefile, QStringLiteral("Zentral_IMSFunktionen"));

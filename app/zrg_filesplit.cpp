@@ -127,7 +127,7 @@ void TZRGFileSplit::ButtonSplitClick()
         return;
     // The split reopens a file from disk: changes not saved yet would be gone from the source, and the
     // results of the other groups would end up in no file at all.
-    if (m_rf.b_filechanged) {
+    if (m_rf.IsChanged()) {
         switch (m_rf.ui().QuestionYesNoCancel(FileSplitTexte::FrageSpeichern(m_rf.filename()))) {
         case CoreUi::Answer::Cancel:
             return;

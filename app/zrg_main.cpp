@@ -27,6 +27,7 @@
 #include "races/zrg_wettfahrtdefinition.h"
 #include "view/zrg_view.h"
 #include "gui/activationwatch.h"
+#include "gui/commitacrosswindows.h"
 #include "gui/filedialogs.h"
 #include "gui/helppages.h"
 #include "gui/translations.h"
@@ -249,10 +250,10 @@ bool TZRGMain::FormCloseQuery()
     // What is still typed in a window belongs in the file before the question is asked and the file saved.
     if (!CommitTypedInEveryWindow())
         return false;
-    if (m_racefile->b_filechanged) {
+    if (m_racefile->IsChanged()) {
         const QString question = QStringLiteral("Ostrel wird geschlossen") + u'\r'
                                  + QStringLiteral("Möchten Sie die Änderungen speichern ? ") + u'\r'
-                                 + m_racefile->s_filename;
+                                 + m_racefile->filename();
         switch (m_ui.QuestionYesNoCancel(question)) {
         case CoreUi::Answer::Cancel:
             return false;
@@ -306,7 +307,7 @@ void TZRGMain::LoadNews()
 {
     MemoUpdate->setVisible(false);
     MemoUpdate->clear();
-    const QString programPath = m_racefile ? m_racefile->s_programpath : ProgramFolder();
+    const QString programPath = m_racefile ? m_racefile->ProgramPath() : ProgramFolder();
     QStringList lines;
     if (!LoadNewsLines(ShippedFilePath(programPath, kNewsFile), lines)) {
         MemoUpdate->appendPlainText(kNewsFailure);

@@ -3,7 +3,7 @@
 
 #include "core/coreui.h"
 #include "core/errors.h"
-#include "gui/activationwatch.h"
+#include "gui/commitacrosswindows.h"
 #include "gui/filedialogs.h"
 
 namespace {

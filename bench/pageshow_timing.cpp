@@ -207,7 +207,7 @@ private:
             QTemporaryDir dir;
             const QString path = dir.path() + QStringLiteral("/bench.zrg");
             QFile copy(path);
-            if (!copy.open(QIODevice::WriteOnly) || copy.write(BytesOf(m_file.rf->s_workfilename)) < 0)
+            if (!copy.open(QIODevice::WriteOnly) || copy.write(BytesOf(m_file.rf->WorkFileName())) < 0)
                 std::abort();
             copy.close();
             SilentUi ui;

@@ -59,7 +59,7 @@ void BM_OpenRaceFile(benchmark::State& state)
     file.rf.reset();
     for (auto _ : state) {
         auto rf = std::make_unique<TData_RaceFile>(file.dir.path() + u'/', QStringList{file.path}, file.ui);
-        benchmark::DoNotOptimize(rf->i_AnzWf);
+        benchmark::DoNotOptimize(rf->AnzWf());
     }
     file.Reopen();
 }

@@ -122,7 +122,7 @@ struct FreshOpen {
         saved.flushfile();
         const QString path = dir.path() + QStringLiteral("/bench.zrg");
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(FileBytes(saved.s_workfilename)) < 0)
+        if (!file.open(QIODevice::WriteOnly) || file.write(FileBytes(saved.WorkFileName())) < 0)
             std::abort();
         file.close();
         rf = std::make_unique<TData_RaceFile>(dir.path() + u'/', QStringList{path}, ui);

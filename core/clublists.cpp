@@ -218,7 +218,7 @@ void LookupClub(const QString& clubKey, QString& abbreviation, QString& name)
     abbreviation.clear();
     name.clear();
     if (Racefile)
-        LookupClub(Racefile->s_programpath, Racefile->ui(), clubKey, abbreviation, name);
+        LookupClub(Racefile->ProgramPath(), Racefile->ui(), clubKey, abbreviation, name);
 }
 
 void TakeOverClub(TData_RaceFile& raceFile, const QString& entryID, int person, const TClubRow& club)

@@ -36,7 +36,14 @@ public:
     TData_RaceFile(const TData_RaceFile&) = delete;
     TData_RaceFile& operator=(const TData_RaceFile&) = delete;
 
+    // The regatta's data. Windows and the engine read it directly; writes go through Setkey and the
+    // store's other operations, which keep the change flags and the derived values up to date (a direct
+    // write changes neither).
     IniDocument MemIniFile;
+
+private:
+    // Kept by the store alone: the names follow the file operations, the flags every write, and the
+    // race count and the regatta type their keys in STAMMDATEN.
     QString s_programpath; // ends with "/"
     QString s_filename;
     QString s_workfilename;
@@ -45,9 +52,12 @@ public:
     int i_AnzWf = 0;
     bool b_NurKlassenwertungen = false;
 
+public:
     int AnzWf() const { return i_AnzWf; }
     bool NurKlassenwertungen() const { return b_NurKlassenwertungen; }
+    const QString& ProgramPath() const { return s_programpath; }
     const QString& filename() const { return s_filename; }
+    const QString& WorkFileName() const { return s_workfilename; }
     bool IsChanged() const { return b_filechanged; }
     bool IsChangedSinceLastFlush() const { return b_memorydatachanged; }
 
@@ -112,6 +122,20 @@ public:
         TData_RaceFile& m_rf;
         bool m_fileChanged;
         bool m_memoryChanged;
+    };
+    // While one lives, writes reach the working copy as any other but raise no save question by
+    // themselves: how the officer looks at the regatta (a list's sort order) travels with it, yet is no
+    // change of it.
+    class WritesWithoutSaveQuestion {
+    public:
+        explicit WritesWithoutSaveQuestion(TData_RaceFile& rf) : m_rf(rf), m_fileChanged(rf.b_filechanged) {}
+        ~WritesWithoutSaveQuestion() { m_rf.b_filechanged = m_fileChanged; }
+        WritesWithoutSaveQuestion(const WritesWithoutSaveQuestion&) = delete;
+        WritesWithoutSaveQuestion& operator=(const WritesWithoutSaveQuestion&) = delete;
+
+    private:
+        TData_RaceFile& m_rf;
+        bool m_fileChanged;
     };
     // Setkey(ID, key, firstIdx1 + i, 0, values[i]) for every i, in one pass over the stored text: a
     // crew of thousands costs no pass over the whole list per member.
@@ -330,10 +354,6 @@ public:
     // characters (stored as "?"), so an import can name the entry and field it could not keep.
     std::function<void(const QString& ID, const QString& key, const QString& value)> ValueNotStorable;
     void Truncatekey(const QString& ID, const QString& key, int idx1, int idx2);
-    // As the free helpers, setting both change flags when the addressed data change.
-    QString SetValueAtIndex(const QString& s, int idx1, int idx2, const QString& ValueSet,
-                            const QString& ValueDefault, KEYTYP_type Kt);
-    QString TruncateAtIndex(const QString& s, int idx1, int idx2);
     void MarkChanged() { b_filechanged = b_memorydatachanged = true; }
 
     // Certificates of an entry (racefile_certificates.cpp).
@@ -427,6 +447,10 @@ public:
     CoreUi& ui() const { return m_ui; }
 
 private:
+    // As the free helpers, setting both change flags when the addressed data change.
+    QString SetValueAtIndex(const QString& s, int idx1, int idx2, const QString& ValueSet,
+                            const QString& ValueDefault, KEYTYP_type Kt);
+    QString TruncateAtIndex(const QString& s, int idx1, int idx2);
     enum class Operation { Get, Set, Truncate };
     // The refusals common to the three value operations; the key's table row when the address is valid.
     int CheckAddress(Operation op, const QString& ID, const QString& key, int idx1, int idx2);

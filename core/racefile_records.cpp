@@ -172,7 +172,7 @@ void RemoveFromEntry(TData_RaceFile& rf, const QString& MeldungsID, const QStrin
             continue;
         ++last;
         if (last != k) {
-            for (int r = 0; r <= rf.i_AnzWf; ++r)
+            for (int r = 0; r <= rf.AnzWf(); ++r)
                 rf.Setkey(MeldungsID, kParticipationsOfYacht, last, r, rf.Getkey(MeldungsID, kParticipationsOfYacht, k, r));
         }
     }

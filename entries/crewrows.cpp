@@ -303,7 +303,7 @@ void TCrewRows::CrewClubNrExit(int n)
         return;
     QString abbreviation, name;
     const QString number = m_rows[n - 1].edits[int(TCrewField::ClubNumber)]->text();
-    const bool read = LookupClub(m_rf.s_programpath, m_rf.ui(), number, abbreviation, name);
+    const bool read = LookupClub(m_rf.ProgramPath(), m_rf.ui(), number, abbreviation, name);
     // A list that could not be read says nothing about the club: the member keeps its abbreviation.
     if (!read && abbreviation.isEmpty())
         return;

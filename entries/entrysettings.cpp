@@ -31,12 +31,7 @@ void WriteNumber(TData_RaceFile& rf, int idx1, int value)
 
 } // namespace
 
-TViewChoiceWrites::TViewChoiceWrites(TData_RaceFile& rf) : m_rf(rf), m_fileChanged(rf.b_filechanged) {}
-
-TViewChoiceWrites::~TViewChoiceWrites()
-{
-    m_rf.b_filechanged = m_fileChanged;
-}
+TViewChoiceWrites::TViewChoiceWrites(TData_RaceFile& rf) : m_writes(rf) {}
 
 bool TEntryDialogSettings::IsSwitchSlot(int slot)
 {

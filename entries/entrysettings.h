@@ -3,10 +3,10 @@
 // one slot per choice (which fields the editor offers, which columns the table shows, the nation of new
 // entries, the sort item, the crew minimum). A switch slot is on exactly when it holds "Y".
 
+#include "core/racefile.h"
+
 #include <QString>
 #include <array>
-
-class TData_RaceFile;
 
 namespace EntrySettingsSlot {
 constexpr int Startnr = 0, Meldedatum = 1, ClubKz = 3, ClubNr = 4, ClubLang = 5, Adresse = 6, Heimat = 7,
@@ -23,13 +23,11 @@ constexpr int Count = 32;
 class TViewChoiceWrites {
 public:
     explicit TViewChoiceWrites(TData_RaceFile& raceFile);
-    ~TViewChoiceWrites();
     TViewChoiceWrites(const TViewChoiceWrites&) = delete;
     TViewChoiceWrites& operator=(const TViewChoiceWrites&) = delete;
 
 private:
-    TData_RaceFile& m_rf;
-    bool m_fileChanged;
+    TData_RaceFile::WritesWithoutSaveQuestion m_writes;
 };
 
 struct TEntryDialogSettings {

@@ -49,7 +49,7 @@ QList<TWertungsartItem> OfferedWertungsarten(TData_RaceFile& raceFile)
     for (const Row& row : rows) {
         const QString stored = QString::fromUtf16(row.stored);
         const bool offered = !row.switchKey
-                             || (!raceFile.b_NurKlassenwertungen
+                             || (!raceFile.NurKlassenwertungen()
                                  && IsOn(raceFile, QString::fromUtf16(row.switchKey), 0, row.idx2));
         if (offered)
             items.append({WertungsartDisplayName(stored), stored});
@@ -121,9 +121,9 @@ QString TGruppenRules::CreateGroup(const QString& answer, QString& newID)
     if (id.isEmpty())
         return GruppenTexte::FehlerNeueID;
     m_rf.Setkey(id, kWertungsart, 0, 0,
-                m_rf.b_NurKlassenwertungen ? QStringLiteral("Class") : QStringLiteral("Yardstick"));
+                m_rf.NurKlassenwertungen() ? QStringLiteral("Class") : QStringLiteral("Yardstick"));
     m_rf.Setkey(id, kName, 0, 0, name);
-    for (int r = 1; r <= m_rf.i_AnzWf; ++r)
+    for (int r = 1; r <= m_rf.AnzWf(); ++r)
         m_rf.Setkey(id, kFreigabe, r, 0, kYes);
     newID = id;
     return QString();
@@ -162,7 +162,7 @@ bool TGruppenRules::MoveGroup(const QString& groupID, bool up)
 
 int TGruppenRules::RaceCount() const
 {
-    return qMax(0, m_rf.i_AnzWf);
+    return qMax(0, m_rf.AnzWf());
 }
 
 QString TGruppenRules::ReleasedRaceRowText(int race) const

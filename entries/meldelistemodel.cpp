@@ -107,7 +107,7 @@ QStringList TMeldelisteModel::SortItems(bool tableView) const
     if (SwitchOn(QStringLiteral("Zentral_Mannschaften")))
         items.append(Team);
     // One-design regattas score no handicaps, so nothing sorts by one.
-    if (m_rf.b_NurKlassenwertungen)
+    if (m_rf.NurKlassenwertungen())
         return items;
     if (SwitchOn(kZentralYSZFunktionen, 0, 0))
         items.append(Yardstick);
@@ -324,7 +324,7 @@ bool TMeldelisteModel::DeleteEntry(const QString& id)
     }
     // A finish, place or status of any race is a result the deletion takes with it.
     QStringList races;
-    for (int race = 1; race <= m_rf.i_AnzWf; ++race)
+    for (int race = 1; race <= m_rf.AnzWf(); ++race)
         for (const QString& key : {kZielzeit, kZielplatz, kStatus})
             if (!m_rf.Getkey(id, key, race, 0).trimmed().isEmpty()) {
                 races << QString::number(race);

@@ -107,7 +107,7 @@ TMeldungDetailEditor::~TMeldungDetailEditor()
 TMeldungDetailEditor::TMeldungDetailEditor(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent), m_rf(raceFile), m_rules(raceFile), m_certificates(raceFile),
       m_clubCompletion([this](const QString& number, QString& abbreviation, QString& name) {
-          return LookupClub(m_rf.s_programpath, m_rf.ui(), number, abbreviation, name);
+          return LookupClub(m_rf.ProgramPath(), m_rf.ui(), number, abbreviation, name);
       })
 {
     setObjectName(QStringLiteral("MeldungDetailEditor"));

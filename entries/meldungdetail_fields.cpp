@@ -208,7 +208,7 @@ void TMeldungDetailEditor::EditMeldegeldChange()
 void TMeldungDetailEditor::EditNationExit()
 {
     ImageLand->hide();
-    const QString path = TMeldungDetailRules::FlagFileName(m_rf.s_programpath, EditNation->text());
+    const QString path = TMeldungDetailRules::FlagFileName(m_rf.ProgramPath(), EditNation->text());
     if (path.isEmpty())
         return;
     QPixmap flag;

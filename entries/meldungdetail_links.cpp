@@ -73,7 +73,7 @@ void TMeldungDetailEditor::SpeedButtonOeSV1Click()
     if (!MemberSearch(request, member))
         return;
     QString abbreviation, name;
-    LookupClub(m_rf.s_programpath, m_rf.ui(), member.clubKz, abbreviation, name);
+    LookupClub(m_rf.ProgramPath(), m_rf.ui(), member.clubKz, abbreviation, name);
     for (const TFieldText& field : HelmTakeOver(member, abbreviation, name)) {
         QObject* control = m_controlsByName.value(field.control);
         SetControlText(control, field.text);

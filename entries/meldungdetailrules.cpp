@@ -208,7 +208,7 @@ QList<TParticipationRow> TMeldungDetailRules::ParticipationRows(const QString& I
 {
     const int element = groupID.isEmpty() ? 0 : ParticipationElement(ID, groupID);
     QList<TParticipationRow> rows;
-    for (int race = 1; race <= m_rf.i_AnzWf; ++race) {
+    for (int race = 1; race <= m_rf.AnzWf(); ++race) {
         TParticipationRow row;
         row.label = raceLabel ? raceLabel(race) : RaceGroupLabel(m_rf, race);
         const bool own = m_rf.Getkey(ID, kParticipationsOfYacht, 0, race) != u"N";
@@ -227,7 +227,7 @@ QList<int> TMeldungDetailRules::ApplyParticipationClick(const QString& ID, const
                                                         bool ticked)
 {
     QList<int> written;
-    if (race < 1 || race > m_rf.i_AnzWf)
+    if (race < 1 || race > m_rf.AnzWf())
         return written;
     int element = 0;
     if (!groupID.isEmpty()) {
@@ -235,7 +235,7 @@ QList<int> TMeldungDetailRules::ApplyParticipationClick(const QString& ID, const
         m_rf.Setkey(ID, kParticipationsOfYacht, element, 0, groupID);
     }
     const QString label = m_rf.Getkey(kStammdaten, kWettfahrtgruppenkennzeichen, race, 0);
-    for (int r = 1; r <= m_rf.i_AnzWf; ++r) {
+    for (int r = 1; r <= m_rf.AnzWf(); ++r) {
         if (r != race && (label.isEmpty() || m_rf.Getkey(kStammdaten, kWettfahrtgruppenkennzeichen, r, 0) != label))
             continue;
         m_rf.Setkey(ID, kParticipationsOfYacht, element, r, ticked ? QStringLiteral("Y") : QStringLiteral("N"));
@@ -432,7 +432,7 @@ TEntryEditorSwitches TEntryEditorSwitches::Read(TData_RaceFile& rf)
     const auto value = [&rf](const char* key) { return rf.Getkey(kStammdaten, QString::fromLatin1(key), 0, 0); };
     const auto on = [&value](const char* key) { return value(key) == u"Y"; };
     TEntryEditorSwitches s;
-    s.classOnly = rf.b_NurKlassenwertungen;
+    s.classOnly = rf.NurKlassenwertungen();
     s.classType = value("Zentral_ZRGTyp") == u"Klasse";
     s.ims = on("Zentral_IMSFunktionen");
     s.orc = on("Zentral_ORCFunktionen");

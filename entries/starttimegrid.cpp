@@ -81,7 +81,7 @@ QString TStartTimeGrid::CopyColumnOnlyInGroupRowsMessage()
 
 void TStartTimeGrid::Build(TData_RaceFile& raceFile, const QStringList& groupIDs, const RaceLabelFunction& raceLabel)
 {
-    m_races = qMax(0, raceFile.i_AnzWf);
+    m_races = qMax(0, raceFile.AnzWf());
     m_groupIDs = groupIDs;
     m_cells.clear();
     m_marked.clear();

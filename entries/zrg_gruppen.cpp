@@ -6,6 +6,7 @@
 #include "core/racefile.h"
 #include "gui/commitrule.h"
 #include "gui/activationwatch.h"
+#include "gui/keptchoices.h"
 #include "gui/storabletext.h"
 #include "gui/enhedit.h"
 #include "gui/keyboardcommands.h"

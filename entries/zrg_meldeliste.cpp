@@ -12,6 +12,7 @@
 #include "entries/meldungdetailrules.h"
 #include "imports/importpage.h"
 #include "gui/activationwatch.h"
+#include "gui/keptchoices.h"
 #include "gui/choicerefill.h"
 #include "gui/helpclosebar.h"
 #include "gui/keyboardcommands.h"

@@ -130,7 +130,7 @@ void TZRGMeldeliste::CreateReceiptSettings()
 void TZRGMeldeliste::LinkzumVideoClick()
 {
     const ZrgSettings settings;
-    if (!OpenUrl(ReceiptVideoUrl(m_rf.s_programpath, settings.ReadString(QStringLiteral("Links"), QStringLiteral("Video")))))
+    if (!OpenUrl(ReceiptVideoUrl(m_rf.ProgramPath(), settings.ReadString(QStringLiteral("Links"), QStringLiteral("Video")))))
         ReportError(NoBrowserMessage());
 }
 

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "gui/activationwatch.h"
+#include "gui/keptchoices.h"
 #include "gui/helpclosebar.h"
 #include "gui/windowhelpers.h"
 #include "scoring/racelabels.h"

@@ -6,28 +6,21 @@
 // have changed the file then, and a refresh would throw away the page, the lists' current items and the
 // focus the user had.
 //
-// A refresh that does happen keeps what the user had chosen: run it inside a TKeptChoices.
+// A refresh that does happen keeps what the user had chosen: run it inside a TKeptChoices
+// (gui/keptchoices.h).
 //
 // The watch is also the window's one activation handler: the window hands it what to do when it comes
 // back (refresh) and when it goes (flush), so what differs between windows is said where they are made.
-// Before that, the watch holds the commit rule across windows: the value the officer typed and has not
-// stored yet (the focus field's TFieldCommit, the open editor of a grid) is committed the moment another
-// window of the program is activated, before that window reads the file; a refused value stays in its
-// field, untouched by any refresh, and is refused with its message when the officer comes back.
+// Before that, the watch commits what was typed in its window and not stored yet, by the commit rule
+// across windows (gui/commitacrosswindows.h).
 
 #include <QObject>
 #include <QPointer>
-#include <QString>
 #include <functional>
 #include <QList>
-#include <vector>
 
 class QWidget;
-class QWindow;
 class TData_RaceFile;
-class QAbstractItemView;
-class QComboBox;
-class QTabWidget;
 
 class TActivationWatch : public QObject {
 public:
@@ -79,7 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class TActivationWatchAccess;
+    friend class TActivationWatchAccess; // the commit across windows
     void Note(QWidget* active);
     void Activated();
     void Deactivated();
@@ -105,39 +98,4 @@ private:
     // The window's class as it handed over its handlers: a window whose own destructor has run (Qt
     // deactivates it while QWidget's destructor closes it) is no longer one, and nothing is run.
     const QMetaObject* m_windowClass = nullptr;
-};
-
-// For the main window's "Speichern", "Speichern unter", "Neu", "Öffnen", "Ende" and its close: commits the
-// typed value of every open window. On the first refusal that window comes to the front with its
-// message and the field in focus, and false is returned: the command stops.
-bool CommitTypedInEveryWindow();
-
-// What a refresh keeps: the focus widget, each tab widget's page and each list's current item and
-// selection (by the first column's text, or its Qt::UserRole data where it has one), where they still
-// exist afterwards. Taken at construction, put back at destruction with the signals of the pages and
-// selections blocked, so putting back starts no handler. Combo boxes keep their choice through
-// RefillKeepingChoice (gui/choicerefill.h); those that show a stored value show the file's.
-class TKeptChoices {
-public:
-    explicit TKeptChoices(QWidget* window);
-    ~TKeptChoices();
-    TKeptChoices(const TKeptChoices&) = delete;
-    TKeptChoices& operator=(const TKeptChoices&) = delete;
-
-private:
-    struct View {
-        QPointer<QAbstractItemView> view;
-        QString current;
-        int currentColumn = 0;
-        QStringList selected;
-        bool hadCurrent = false;
-    };
-    struct Pages {
-        QPointer<QTabWidget> pages;
-        QPointer<QWidget> page;
-    };
-    QPointer<QWidget> m_window;
-    QPointer<QWidget> m_focus;
-    std::vector<View> m_views;
-    std::vector<Pages> m_pages;
 };

@@ -195,7 +195,7 @@ void TZRGDBImport::BitBtnAktualisierenClubClick()
     ListViewClub->hide();
     if (ComboBoxClubDatabase->currentIndex() < 0)
         ComboBoxClubDatabase->setCurrentIndex(ComboBoxClubDatabase->findText(kAll));
-    const QList<TClubRow> rows = SearchClubLists(m_rf.s_programpath, m_rf.ui(), ComboBoxClubDatabase->currentText(),
+    const QList<TClubRow> rows = SearchClubLists(m_rf.ProgramPath(), m_rf.ui(), ComboBoxClubDatabase->currentText(),
                                                  EditNr->text(), EditKz->text(), EditName->text());
     ListViewClub->setSortingEnabled(false);
     for (const TClubRow& row : rows)
@@ -228,8 +228,8 @@ void TZRGDBImport::TabSheetEditClubShow()
 {
     QList<QStringList> rows;
     QString error;
-    const QString fileName = ClubListPath(m_rf.s_programpath, TClubList::IndividualFile);
-    if (!LoadIndividualClubList(m_rf.s_programpath, rows, error))
+    const QString fileName = ClubListPath(m_rf.ProgramPath(), TClubList::IndividualFile);
+    if (!LoadIndividualClubList(m_rf.ProgramPath(), rows, error))
         m_rf.ui().ErrorBox(QStringLiteral("Unexpected reading file ") + fileName + QStringLiteral(": ") + error);
     QStringList lines;
     for (const QStringList& row : rows)
@@ -274,9 +274,9 @@ void TZRGDBImport::BitBtnSaveClick()
         rows.append(cells);
     }
     QString error;
-    if (!SaveIndividualClubList(m_rf.s_programpath, rows, error))
+    if (!SaveIndividualClubList(m_rf.ProgramPath(), rows, error))
         m_rf.ui().ErrorBox(QStringLiteral("Unexpected Writeing file ")
-                           + ClubListPath(m_rf.s_programpath, TClubList::IndividualFile) + QStringLiteral(": ") + error);
+                           + ClubListPath(m_rf.ProgramPath(), TClubList::IndividualFile) + QStringLiteral(": ") + error);
     m_rf.ui().InfoBox(QStringLiteral("ready!"));
 }
 

@@ -211,7 +211,7 @@ TZRGOeSV::TZRGOeSV(TData_RaceFile& raceFile, QWidget* parent) : QWidget(parent, 
 
 QString TZRGOeSV::CalendarFolder() const
 {
-    return m_rf.s_programpath + QStringLiteral("oesv");
+    return m_rf.ProgramPath() + QStringLiteral("oesv");
 }
 
 void TZRGOeSV::Message(const QString& text, bool error)
@@ -312,7 +312,7 @@ void TZRGOeSV::mousePressEvent(QMouseEvent* event)
 void TZRGOeSV::FormActivate()
 {
     bool ok = false;
-    const QString info = ReadTextFile(ShippedFilePath(m_rf.s_programpath, QStringLiteral("oesv/OeSVInfo.txt")), ok);
+    const QString info = ReadTextFile(ShippedFilePath(m_rf.ProgramPath(), QStringLiteral("oesv/OeSVInfo.txt")), ok);
     MemoInfo->setPlainText(ok ? info : QStringLiteral("Leider fehlt der Infotext!"));
     SpeedButtonOeSVKalender->setEnabled(true);
     // The window's own cursor, so that a window closed meanwhile leaves no hourglass behind.

@@ -96,7 +96,7 @@ QString TRaceFinishing::Helm(const QString& ID) const
 
 bool TRaceFinishing::IsClassOnly() const
 {
-    return m_rf.b_NurKlassenwertungen;
+    return m_rf.NurKlassenwertungen();
 }
 
 bool TRaceFinishing::IsHighPoint() const

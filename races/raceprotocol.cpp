@@ -20,7 +20,7 @@ QString Stamm(TData_RaceFile& rf, const char* key, int race)
 
 bool PlaceScored(TData_RaceFile& rf, int race)
 {
-    return rf.b_NurKlassenwertungen || Stamm(rf, "KanguruhStart", race) == u"Y";
+    return rf.NurKlassenwertungen() || Stamm(rf, "KanguruhStart", race) == u"Y";
 }
 
 } // namespace
@@ -60,7 +60,7 @@ QList<TProtocolGroupColumn> ProtocolGroupColumns(TData_RaceFile& rf, const QStri
         }
         column.cells << GroupStartText(rf.GetWertungsgruppenStartzeit(id, race));
         QString first, last;
-        if (rf.b_NurKlassenwertungen) {
+        if (rf.NurKlassenwertungen()) {
             first = DateTimeTextToDisplay(key("ClassWettfahrterster", race), RegattaDateFormat(rf));
             last = DateTimeTextToDisplay(key("ClassWettfahrtende", race), RegattaDateFormat(rf));
         } else {
@@ -98,7 +98,7 @@ void ProtocolFinishes(TData_RaceFile& rf, int race, QString& first, QString& las
 QString AverageSpeedText(TData_RaceFile& rf, int race)
 {
     float speed = 0;
-    if (rf.b_NurKlassenwertungen) {
+    if (rf.NurKlassenwertungen()) {
         const auto seconds = [](const QString& text) {
             int date = 0, time = 0;
             DateTextToSeconds(ExtractDateToken(text), date);

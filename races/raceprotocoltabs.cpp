@@ -263,8 +263,8 @@ void TRaceProtocolTab::PageControlChanging(int race)
     EditStartDate->setText(StoredDatePart(m_rf, start));
     EditStartTime->setText(StoredTimePart(start));
     DayRace->setText(stamm(TProtocolField::OneDay) == u"Y" ? QStringLiteral("Ja") : QStringLiteral("Nein"));
-    LabelDayRace->setVisible(!m_rf.b_NurKlassenwertungen);
-    DayRace->setVisible(!m_rf.b_NurKlassenwertungen);
+    LabelDayRace->setVisible(!m_rf.NurKlassenwertungen());
+    DayRace->setVisible(!m_rf.NurKlassenwertungen());
     const QString length = stamm(TProtocolField::CourseLength);
     EditBahnl->setText(length.isEmpty() ? QString() : ZahlAnzeigen(length));
     EditWindr->setText(stamm(TProtocolField::WindDirection));

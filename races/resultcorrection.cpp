@@ -127,7 +127,7 @@ TKorrekturWerte TResultCorrection::Lesen(const QString& preselected) const
     w.status = preselected;
     if (ID.isEmpty())
         return w;
-    w.klassenwertung = m_rf.b_NurKlassenwertungen;
+    w.klassenwertung = m_rf.NurKlassenwertungen();
     w.platzModus = w.klassenwertung || m_rf.Getkey(kStammdaten, QStringLiteral("KanguruhStart"), wf, 0) == kYes;
     w.mehrtaegig = m_rf.Getkey(kStammdaten, kEintaegigeWf, wf, 0) == u"N";
     w.tonnenwertung = m_rf.Getkey(kStammdaten, QStringLiteral("Zentral_Tonnenwertung"), wf, 0) == kYes;

@@ -3,6 +3,7 @@
 #include "core/keynames.h"
 #include "core/racefile.h"
 #include "gui/activationwatch.h"
+#include "gui/keptchoices.h"
 #include "gui/enhedit.h"
 #include "gui/helpclosebar.h"
 #include "gui/typedinput.h"

@@ -58,7 +58,7 @@ TZRGGPSBerechnung::TZRGGPSBerechnung(TData_RaceFile& raceFile, QWidget* parent)
 
 QString TZRGGPSBerechnung::CourseDataFileName() const
 {
-    return m_rf.s_programpath + kCourseDataFile;
+    return m_rf.ProgramPath() + kCourseDataFile;
 }
 
 void TZRGGPSBerechnung::CreateControls()
@@ -222,14 +222,14 @@ void TZRGGPSBerechnung::LoadFile(const QString& fileName)
 
 void TZRGGPSBerechnung::LadeKursClick()
 {
-    const QString fileName = ChooseCourseFileToLoad(m_rf.s_programpath, m_rf.ui());
+    const QString fileName = ChooseCourseFileToLoad(m_rf.ProgramPath(), m_rf.ui());
     if (!fileName.isEmpty())
         LoadFile(fileName);
 }
 
 void TZRGGPSBerechnung::SpeichereKursClick()
 {
-    SaveGridCourse(*StringGridSchenkelDef, TLegLayout::GpsWindow, m_rf.s_programpath, m_rf.ui());
+    SaveGridCourse(*StringGridSchenkelDef, TLegLayout::GpsWindow, m_rf.ProgramPath(), m_rf.ui());
 }
 
 void TZRGGPSBerechnung::ComboBoxKursChange()
@@ -237,7 +237,7 @@ void TZRGGPSBerechnung::ComboBoxKursChange()
     if (ComboBoxKurs->currentText() != kUpDown)
         return;
     // From the program folder: the current folder is wherever the program was started from.
-    const QString fileName = m_rf.s_programpath + kUpDownPicture;
+    const QString fileName = m_rf.ProgramPath() + kUpDownPicture;
     QPixmap picture;
     if (!QFileInfo::exists(fileName) || !picture.load(fileName)) {
         m_rf.ui().ErrorBox(QStringLiteral("Das Bild \"%1\" konnte nicht geladen werden.").arg(fileName));

@@ -459,12 +459,12 @@ void TZRGIMSCourseSpez::ScaleClick()
 
 void TZRGIMSCourseSpez::SaveClick()
 {
-    SaveGridCourse(*StringGridSchenkelDef, TLegLayout::OrcInt, m_rf.s_programpath, m_rf.ui());
+    SaveGridCourse(*StringGridSchenkelDef, TLegLayout::OrcInt, m_rf.ProgramPath(), m_rf.ui());
 }
 
 void TZRGIMSCourseSpez::LoadClick()
 {
-    const QString fileName = ChooseCourseFileToLoad(m_rf.s_programpath, m_rf.ui());
+    const QString fileName = ChooseCourseFileToLoad(m_rf.ProgramPath(), m_rf.ui());
     if (fileName.isEmpty())
         return;
     TCourseDefinition course;

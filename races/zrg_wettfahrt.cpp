@@ -9,6 +9,7 @@
 #include "gui/activationrepaint.h"
 #include "gui/choicerefill.h"
 #include "gui/commitrule.h"
+#include "gui/keptchoices.h"
 #include "gui/windowhelpers.h"
 #include "gui/keyboardcommands.h"
 #include "core/zrgsettings.h"

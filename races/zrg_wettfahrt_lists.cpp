@@ -5,7 +5,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "races/correctedclock.h"
-#include "gui/activationwatch.h"
+#include "gui/keptchoices.h"
 #include "gui/windowhelpers.h"
 #include "races/zrg_wettf_korrektur.h"
 

@@ -93,7 +93,7 @@ QString RaceGroupLabel(TData_RaceFile& rf, int Race, int languageIndex)
     for (int r = 1; r < Race; ++r)
         earlier += rf.Getkey(kStammdaten, kWettfahrtgruppenkennzeichen, r, 0) == code ? 1 : 0;
     int later = 0;
-    for (int r = Race + 1; r <= rf.i_AnzWf; ++r)
+    for (int r = Race + 1; r <= rf.AnzWf(); ++r)
         later += rf.Getkey(kStammdaten, kWettfahrtgruppenkennzeichen, r, 0) == code ? 1 : 0;
     return earlier > 0 || later > 0 ? code + QString::number(earlier + 1) : code;
 }
@@ -239,7 +239,7 @@ QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& r
         const int Race = races[r];
         // A race below 1 has no per-race values to read. Class-only regattas and kangaroo starts
         // record finishing places, not times.
-        if (Race < 1 || rf.b_NurKlassenwertungen || SwitchOn(rf, kKanguruhStart, Race))
+        if (Race < 1 || rf.NurKlassenwertungen() || SwitchOn(rf, kKanguruhStart, Race))
             continue;
         Search search;
         search.at = r;

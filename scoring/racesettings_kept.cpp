@@ -184,7 +184,7 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
         return;
     InitWDataType(header);
     header.wettfahrtnummer = c.race;
-    c.classOnly = rf.b_NurKlassenwertungen;
+    c.classOnly = rf.NurKlassenwertungen();
 
     c.singleDay = ReadSwitch(rf, kEintaegigeWf, c.race,
                              QStringLiteral("[E:626] Invalid boolean data for <single-day-race>-option: "));

@@ -119,7 +119,7 @@ private:
     {
         QString abbreviation;
         QString name;
-        LookupClub(m_rf.s_programpath, m_rf.ui(), club, abbreviation, name);
+        LookupClub(m_rf.ProgramPath(), m_rf.ui(), club, abbreviation, name);
         return name;
     }
     QString V(const QString& value) const { return m_csv ? value : HtmlValue(value); }
@@ -732,7 +732,7 @@ QString TEntryListWriter::Cell(const QString& column, const QString& id, int ind
     if (Is(column, ListColumnId::Flaggen)) {
         if (m_csv)
             return QString();
-        const QString src = FlagPictureSource(m_rf.s_programpath, key(QStringLiteral("Nation")));
+        const QString src = FlagPictureSource(m_rf.ProgramPath(), key(QStringLiteral("Nation")));
         if (src.isEmpty())
             return QString();
         return QStringLiteral("<img src='") + HtmlValue(src) + QStringLiteral("' alt =\"\">");

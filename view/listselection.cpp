@@ -39,7 +39,7 @@ ListSelectionSwitches ListSelectionSwitches::Read(TData_RaceFile& racefile)
 {
     ListSelectionSwitches s;
     s.anzahlWettfahrten = racefile.Getkey(kStammdaten, QStringLiteral("anzahl_wettfahrten"), 0, 0).toInt();
-    s.nurKlassenwertungen = racefile.b_NurKlassenwertungen;
+    s.nurKlassenwertungen = racefile.NurKlassenwertungen();
     s.gruppen = IsY(racefile, QStringLiteral("Zentral_Gruppen"));
     s.mannschaften = IsY(racefile, QStringLiteral("Zentral_Mannschaften"));
     s.keineTeilnahmenBeschraenkung = racefile.Getkey(kStammdaten, QStringLiteral("keine teilnahmen Beschraenkung"), 0, 0);

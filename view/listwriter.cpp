@@ -531,7 +531,7 @@ void TListWriter::CopyLogoBesidePage(const QString& place) const
     const QString source = m_settings.ReadString(kLogos, place);
     if (source.isEmpty() || !QFileInfo::exists(source))
         return; // a missing logo is not reported; the page shows an empty picture
-    const QString target = m_rf.s_programpath + QFileInfo(source).fileName();
+    const QString target = m_rf.ProgramPath() + QFileInfo(source).fileName();
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return; // already there: removing the target would lose the picture
     // A failed copy keeps the logo that was there; the page shows it or an empty picture.

@@ -219,7 +219,7 @@ QString EntryCell(const ResultCellContext& c, const QString& column, const QStri
     if (Is(column, ListColumnId::Flaggen)) {
         if (c.csv)
             return QString();
-        const QString src = FlagPictureSource(c.rf.s_programpath, Entry(c, id, QStringLiteral("Nation")));
+        const QString src = FlagPictureSource(c.rf.ProgramPath(), Entry(c, id, QStringLiteral("Nation")));
         if (src.isEmpty())
             return QString();
         return QStringLiteral("<img src='") + HtmlValue(src) + QStringLiteral("' alt =\"\">");
@@ -249,7 +249,7 @@ QString EntryCell(const ResultCellContext& c, const QString& column, const QStri
                     break;
                 QString abbreviation;
                 QString name;
-                LookupClub(c.rf.s_programpath, c.rf.ui(), club, abbreviation, name);
+                LookupClub(c.rf.ProgramPath(), c.rf.ui(), club, abbreviation, name);
                 out += Separator(c) + V(c, name);
             }
         return out;

@@ -174,7 +174,7 @@ void TZRGView::FormActivate()
     LoadViewSettings();
     {
         const QSignalBlocker blocker(SpinEditstreicher);
-        SpinEditstreicher->setRange(0, qMax(0, m_racefile.i_AnzWf));
+        SpinEditstreicher->setRange(0, qMax(0, m_racefile.AnzWf()));
     }
     PageControlView->setCurrentWidget(TabSheetView);
     aktualisiereScollBoxLeft();

@@ -54,7 +54,7 @@ bool TZRGView::MakePage(int listType, GeneratedList& list)
     // A writer that refused (and said why) leaves no page.
     if (list.pageFileName.isEmpty())
         return false;
-    htmlDateiName = SaveGeneratedPage(list, m_racefile.s_programpath);
+    htmlDateiName = SaveGeneratedPage(list, m_racefile.ProgramPath());
     pageBytes = list.pageBytes;
     if (!list.entryIDs.isEmpty() || listType == ListMeldeliste)
         MeldelisteIDs = list.entryIDs;
@@ -203,7 +203,7 @@ void TZRGView::ActionhtmlExecute()
     logos.rechts = options.logoRechts;
     const SaveAsHtmlResult result = SavePageAs(pageBytes, target, logos, m_racefile.SettingsFileName());
     if (!result.savedPage.isEmpty())
-        m_racefile.ui().InfoBox(SaveAsHtmlNote(result, m_racefile.s_programpath));
+        m_racefile.ui().InfoBox(SaveAsHtmlNote(result, m_racefile.ProgramPath()));
     if (!result.failures.isEmpty())
         m_racefile.ui().ErrorBox(result.failures.join(u'\n'));
 }
@@ -232,7 +232,7 @@ void TZRGView::ActioncsvExecute()
         request.kind = TFileDialogRequest::Kind::SaveAs;
         request.title = QStringLiteral("CSV-Export");
         // Beside the regatta's own file, where the officer looks for what belongs to it.
-        request.folder = QFileInfo(m_racefile.s_filename).absolutePath();
+        request.folder = QFileInfo(m_racefile.filename()).absolutePath();
         request.filter = QStringLiteral("CSV-Export (*.csv)");
         request.defaultSuffix = QStringLiteral("csv");
         const QString target = FileDialogs().ChooseFile(request);

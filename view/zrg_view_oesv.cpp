@@ -59,9 +59,9 @@ void TZRGView::ActionSendtoOeSVExecute()
             return;
         }
         const TOeSVResultsXml xml = BuildOeSVResultsXml(m_racefile, source, series.gdata, series.gerg);
-        const QString path = WriteOeSVResultsXml(m_racefile.s_programpath + QStringLiteral("oesv"),
-                                                 m_racefile.s_workfilename.isEmpty() ? m_racefile.s_filename
-                                                                                     : m_racefile.s_workfilename,
+        const QString path = WriteOeSVResultsXml(m_racefile.ProgramPath() + QStringLiteral("oesv"),
+                                                 m_racefile.WorkFileName().isEmpty() ? m_racefile.filename()
+                                                                                     : m_racefile.WorkFileName(),
                                                  ProgramNow(), xml.Lines);
         xmlDateiName = path;
         m_racefile.flushfile();

@@ -231,7 +231,7 @@ void TZRGView::BitBtnSendClick()
         return;
 
     const TRaceOfficeFile file = WriteRaceOfficeFile(
-        RaceOfficeFolder(), RaceOfficeResultFileName(m_racefile.s_workfilename, now), head, list.pageBytes, memo);
+        RaceOfficeFolder(), RaceOfficeResultFileName(m_racefile.WorkFileName(), now), head, list.pageBytes, memo);
     if (!file.written) {
         if (!file.error.isEmpty())
             ui.ErrorBox(file.error);

@@ -68,7 +68,7 @@ void TZRGView::LoadViewSettings()
     };
     setChoice(ComboBoxWettfahrt, o.race - 1);
     EditWfs->setText(o.raceSet);
-    SpinEditstreicher->setRange(0, qMax(0, m_racefile.i_AnzWf));
+    SpinEditstreicher->setRange(0, qMax(0, m_racefile.AnzWf()));
     SpinEditstreicher->setValue(o.discards);
 
     m_selection.listType = o.listType;

@@ -181,8 +181,8 @@ TEST_P(UnsavedChangesTest, NoFlushesToTheWorkingCopyOnly)
     EXPECT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(dir.read(QStringLiteral("Cup.zrg")), RaceFileText("Cup Club"));
     EXPECT_TRUE(FromAnsi(dir.read(QStringLiteral("Cup.~zrg"))).contains(u"yachtclub=Nur Arbeitskopie"));
-    EXPECT_EQ(Racefile->s_filename, dir.file(QStringLiteral("Cup.zrg")));
-    EXPECT_TRUE(Racefile->b_filechanged);
+    EXPECT_EQ(Racefile->filename(), dir.file(QStringLiteral("Cup.zrg")));
+    EXPECT_TRUE(Racefile->IsChanged());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,7 +213,7 @@ TEST_F(FileCommandsTest, AnUntouchedFileIsNotOfferedForSaving)
     for (const auto& start : starts) {
         main = std::make_unique<TZRGMain>(dir.path(), start.arguments, ui);
         main->show();
-        ASSERT_EQ(Racefile->s_filename, dir.file(QString::fromLatin1(start.file))) << start.name;
+        ASSERT_EQ(Racefile->filename(), dir.file(QString::fromLatin1(start.file))) << start.name;
         dialogs.requests.clear();
         ClickActionButton(main.get(), main->ActionNeu); // the file dialog is cancelled
         EXPECT_TRUE(ui.shown.isEmpty()) << start.name << ": " << ui.shown.join('\n').toStdString();
@@ -239,9 +239,9 @@ TEST_F(FileCommandsTest, AFailedSaveOnTheQuestionStopsTheCommandAndKeepsTheChang
     ASSERT_EQ(ui.shown.size(), 2);
     EXPECT_TRUE(ui.shown[1].startsWith(u"Datei konnte nicht gespeichert werden!"));
     EXPECT_TRUE(dialogs.requests.empty()); // no file chosen, nothing opened
-    EXPECT_EQ(Racefile->s_filename, dir.file(QStringLiteral("Cup.zrg")));
+    EXPECT_EQ(Racefile->filename(), dir.file(QStringLiteral("Cup.zrg")));
     EXPECT_EQ(Club(), u"Ungespeichert");
-    EXPECT_TRUE(Racefile->b_filechanged);
+    EXPECT_TRUE(Racefile->IsChanged());
     EXPECT_FALSE(Closed(work));
     delete work.data();
     QDir().rmdir(dir.file(QStringLiteral("Cup.zrg")));
@@ -271,7 +271,7 @@ TEST_F(FileCommandsTest, NeuCreatesTheFileAndPutsItOnTopWithoutWritingTheList)
 
     EXPECT_EQ(ui.shown, QStringList{QStringLiteral("Neue Regatta eröffnet: ") + name});
     EXPECT_TRUE(dir.exists(QStringLiteral("neu/Sommer.zrg")));
-    EXPECT_EQ(Racefile->s_filename, name);
+    EXPECT_EQ(Racefile->filename(), name);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Ostrel Regatta Scoring: ") + name);
     EXPECT_TRUE(Closed(work));
     EXPECT_EQ(w.RecentFile(1), name);
@@ -295,7 +295,7 @@ TEST_F(FileCommandsTest, NeuWithAnExistingFileAnsweredNoChangesNothing)
     ui.answers = {CoreUi::Answer::No};
     w.ActionNeu->trigger();
     EXPECT_EQ(ui.shown, QStringList{QStringLiteral("Datei exisistiert! Datei öffnen")});
-    EXPECT_EQ(Racefile->s_filename, dir.file(QStringLiteral("Cup.zrg")));
+    EXPECT_EQ(Racefile->filename(), dir.file(QStringLiteral("Cup.zrg")));
     EXPECT_FALSE(Closed(work));
     EXPECT_EQ(w.RecentFile(1), QString());
     EXPECT_EQ(IniArbeit(), QString());
@@ -310,7 +310,7 @@ TEST_F(FileCommandsTest, NeuWithAnExistingFileAnsweredYesOpensItAndLeavesTheList
     w.ActionNeu->trigger();
     EXPECT_EQ(ui.shown, (QStringList{QStringLiteral("Datei exisistiert! Datei öffnen"),
                                      QStringLiteral("Neue Regatta könnte nicht geöffnet werden!")}));
-    EXPECT_EQ(Racefile->s_filename, dir.file(QStringLiteral("Other.zrg")));
+    EXPECT_EQ(Racefile->filename(), dir.file(QStringLiteral("Other.zrg")));
     EXPECT_EQ(w.LabelClub->text(), u"Other Club");
     EXPECT_EQ(w.RecentFile(1), QString());
     EXPECT_EQ(IniArbeit(), QString());
@@ -324,7 +324,7 @@ TEST_F(FileCommandsTest, ACancelledDialogOpensNothing)
     w.ActionOeffnen->trigger();
     EXPECT_EQ(dialogs.requests.size(), 2u);
     EXPECT_TRUE(ui.shown.isEmpty());
-    EXPECT_EQ(Racefile->s_filename, dir.file(QStringLiteral("Cup.zrg")));
+    EXPECT_EQ(Racefile->filename(), dir.file(QStringLiteral("Cup.zrg")));
     EXPECT_FALSE(Closed(work));
     delete work.data();
 }
@@ -349,7 +349,7 @@ TEST_F(FileCommandsTest, OeffnenOpensTheFileAndWritesTheListAndTheWorkingFolder)
     EXPECT_EQ(dialogs.requests[0].folder, dir.file(QStringLiteral("r/")));
     EXPECT_TRUE(ui.shown.isEmpty());
     EXPECT_TRUE(Closed(work));
-    EXPECT_EQ(Racefile->s_filename, other);
+    EXPECT_EQ(Racefile->filename(), other);
     EXPECT_EQ(w.LabelClub->text(), u"Other Club");
     // Already item 3, it now stands on top a second time.
     const QString expected[4] = {other, QStringLiteral("/r/eins.zrg"), QStringLiteral("/r/zwei.zrg"), other};
@@ -374,7 +374,7 @@ TEST_F(FileCommandsTest, OeffnenWithALeftOverWorkingCopyAsksWhetherToLoadIt)
                                        + QDir::toNativeSeparators(dir.file(QStringLiteral("Other.zrg"))) + QStringLiteral("\"\r")))
         << ui.shown[0].toStdString();
     EXPECT_EQ(w.LabelClub->text(), u"Aus der Arbeitskopie");
-    EXPECT_TRUE(Racefile->b_filechanged);
+    EXPECT_TRUE(Racefile->IsChanged());
 }
 
 TEST_F(FileCommandsTest, OeffnenWithALeftOverWorkingCopyAnsweredNoListsTheFileThatOpened)
@@ -388,7 +388,7 @@ TEST_F(FileCommandsTest, OeffnenWithALeftOverWorkingCopyAnsweredNoListsTheFileTh
     w.ActionOeffnen->trigger();
 
     const QString opened = dir.file(QStringLiteral("noname.zrg"));
-    ASSERT_EQ(Racefile->s_filename, opened);
+    ASSERT_EQ(Racefile->filename(), opened);
     EXPECT_EQ(w.RecentFile(1), opened);
     EXPECT_EQ(IniFile(1), opened);
     EXPECT_EQ(IniFile(2), u"/r/eins.zrg");
@@ -409,7 +409,7 @@ TEST_F(FileCommandsTest, ARecentFileMovesOnTopAndTheListIsWritten)
     w.File[2]->trigger();
     EXPECT_TRUE(ui.shown.isEmpty());
     EXPECT_TRUE(Closed(work));
-    EXPECT_EQ(Racefile->s_filename, other);
+    EXPECT_EQ(Racefile->filename(), other);
     const QString expected[4] = {other, QStringLiteral("/r/eins.zrg"), QStringLiteral("/r/zwei.zrg"), QString()};
     for (int k = 1; k <= 4; ++k) {
         EXPECT_EQ(w.RecentFile(k), expected[k - 1]) << k;
@@ -427,7 +427,7 @@ TEST_F(FileCommandsTest, AMissingRecentFileIsReportedAndStaysInTheList)
     const QPointer<QWidget> work = OpenWorkWindow();
     w.File[1]->trigger();
     EXPECT_EQ(ui.shown, QStringList{QStringLiteral("Datei: ") + missing + QStringLiteral(" existiert nicht mehr !")});
-    EXPECT_EQ(Racefile->s_filename, dir.file(QStringLiteral("Cup.zrg")));
+    EXPECT_EQ(Racefile->filename(), dir.file(QStringLiteral("Cup.zrg")));
     EXPECT_EQ(w.RecentFile(2), missing);
     EXPECT_EQ(IniFile(1), u"/r/eins.zrg");
     EXPECT_FALSE(Closed(work));
@@ -444,7 +444,7 @@ TEST_F(FileCommandsTest, ARecentFileWithAnAmpersandOpensThatVeryFile)
     EXPECT_EQ(w.File[1]->text(), QString(name).replace(u'&', QStringLiteral("&&")));
     w.File[1]->trigger();
     EXPECT_TRUE(ui.shown.isEmpty());
-    EXPECT_EQ(Racefile->s_filename, name);
+    EXPECT_EQ(Racefile->filename(), name);
     EXPECT_EQ(w.LabelClub->text(), u"Forschung");
     EXPECT_EQ(IniFile(1), name);
 }
@@ -458,7 +458,7 @@ TEST_F(FileCommandsTest, SpeichernSavesWithoutAQuestion)
     Change(QStringLiteral("Gesichert"));
     w.MenuItemSpeichern->trigger();
     EXPECT_TRUE(ui.shown.isEmpty());
-    EXPECT_FALSE(Racefile->b_filechanged);
+    EXPECT_FALSE(Racefile->IsChanged());
     EXPECT_TRUE(FromAnsi(dir.read(QStringLiteral("Cup.zrg"))).contains(u"yachtclub=Gesichert"));
 }
 
@@ -472,7 +472,7 @@ TEST_F(FileCommandsTest, AFailedSpeichernIsReportedAndKeepsTheChangeFlag)
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_TRUE(ui.shown[0].startsWith(u"Datei konnte nicht gespeichert werden!\r"));
     EXPECT_TRUE(ui.shown[0].contains(u"Cup.zrg"));
-    EXPECT_TRUE(Racefile->b_filechanged);
+    EXPECT_TRUE(Racefile->IsChanged());
     QDir().rmdir(dir.file(QStringLiteral("Cup.zrg")));
 }
 
@@ -490,8 +490,8 @@ TEST_F(FileCommandsTest, SpeichernUnterGoesOnWithTheNewFileAndLeavesWindowsAndLi
     EXPECT_EQ(dialogs.requests[0].kind, TFileDialogRequest::Kind::SaveAs);
     EXPECT_EQ(dialogs.requests[0].title, u"OSTREL ng Speichern als");
     EXPECT_EQ(ui.shown, QStringList{QStringLiteral("Datei gespeichert als :") + name});
-    EXPECT_EQ(Racefile->s_filename, name);
-    EXPECT_FALSE(Racefile->b_filechanged);
+    EXPECT_EQ(Racefile->filename(), name);
+    EXPECT_FALSE(Racefile->IsChanged());
     EXPECT_TRUE(FromAnsi(dir.read(QStringLiteral("Kopie.zrg"))).contains(u"yachtclub=Kopie"));
     EXPECT_EQ(dir.read(QStringLiteral("Cup.zrg")), RaceFileText("Cup Club"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Ostrel Regatta Scoring: ") + name);
@@ -512,8 +512,8 @@ TEST_F(FileCommandsTest, SpeichernUnterAnExistingFileAnsweredNoLeavesEverything)
     w.MenuItemSpeichernUnter->trigger();
     EXPECT_EQ(ui.shown, QStringList{QStringLiteral("Soll Datei überschrieben werden ?\r") + other});
     EXPECT_EQ(dir.read(QStringLiteral("Other.zrg")), RaceFileText("Other Club"));
-    EXPECT_EQ(Racefile->s_filename, dir.file(QStringLiteral("Cup.zrg")));
-    EXPECT_TRUE(Racefile->b_filechanged);
+    EXPECT_EQ(Racefile->filename(), dir.file(QStringLiteral("Cup.zrg")));
+    EXPECT_TRUE(Racefile->IsChanged());
 }
 
 TEST_F(FileCommandsTest, AFailedSpeichernUnterIsReportedAndTheOldFileStaysOpen)
@@ -524,8 +524,8 @@ TEST_F(FileCommandsTest, AFailedSpeichernUnterIsReportedAndTheOldFileStaysOpen)
     w.MenuItemSpeichernUnter->trigger();
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_TRUE(ui.shown[0].startsWith(u"Datei konnte nicht gespeichert werden!"));
-    EXPECT_EQ(Racefile->s_filename, dir.file(QStringLiteral("Cup.zrg")));
-    EXPECT_TRUE(Racefile->b_filechanged);
+    EXPECT_EQ(Racefile->filename(), dir.file(QStringLiteral("Cup.zrg")));
+    EXPECT_TRUE(Racefile->IsChanged());
     EXPECT_EQ(Club(), u"Ungespeichert");
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Ostrel Regatta Scoring: ") + dir.file(QStringLiteral("Cup.zrg")));
 }
@@ -545,8 +545,8 @@ TEST_F(FileCommandsTest, SpeichernUnterOntoAFileOpenElsewhereIsRefused)
     EXPECT_TRUE(ui.shown[0].endsWith(other));
     EXPECT_EQ(dir.read(QStringLiteral("Other.zrg")), RaceFileText("Other Club"));
     EXPECT_EQ(dir.read(QStringLiteral("Other.~zrg")), RaceFileText("Anderer Benutzer"));
-    EXPECT_EQ(Racefile->s_filename, dir.file(QStringLiteral("Cup.zrg")));
-    EXPECT_TRUE(Racefile->b_filechanged);
+    EXPECT_EQ(Racefile->filename(), dir.file(QStringLiteral("Cup.zrg")));
+    EXPECT_TRUE(Racefile->IsChanged());
     EXPECT_EQ(Club(), u"Nicht hierhin");
 }
 
@@ -576,8 +576,8 @@ TEST_F(FileCommandsTest, SpeichernUnterWorksWhenTheOpenFilesFolderIsGone)
     w.MenuItemSpeichernUnter->trigger();
 
     EXPECT_EQ(ui.shown, QStringList{QStringLiteral("Datei gespeichert als :") + name});
-    EXPECT_EQ(Racefile->s_filename, name);
-    EXPECT_FALSE(Racefile->b_filechanged);
+    EXPECT_EQ(Racefile->filename(), name);
+    EXPECT_FALSE(Racefile->IsChanged());
     EXPECT_TRUE(FromAnsi(dir.read(QStringLiteral("Rettung.zrg"))).contains(u"yachtclub=Vom Stick gerettet"));
     EXPECT_TRUE(dir.exists(QStringLiteral("Rettung.~zrg")));
 }

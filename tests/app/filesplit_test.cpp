@@ -209,7 +209,7 @@ protected:
         main->show();
         // A result typed since the last save, for a yacht of another group than the one split off.
         Racefile->Setkey("M 3", "Zielplatz", 1, 0, "7");
-        EXPECT_TRUE(Racefile->b_filechanged);
+        EXPECT_TRUE(Racefile->IsChanged());
         main->MenuItemDateiTeilen->trigger();
         TZRGFileSplit* d = ZRGFileSplit;
         EXPECT_TRUE(d);
@@ -246,7 +246,7 @@ TEST_F(FileSplitUnsavedTest, CancelLeavesTheFileAndItsChangesAsTheyAre)
     EXPECT_EQ(ui.shown, QStringList{"Möchten Sie die Änderungen speichern?\r" + dir.file("Cup.zrg")});
     EXPECT_FALSE(dir.exists("Gesamt.zrg"));
     EXPECT_EQ(Racefile->filename(), dir.file("Cup.zrg"));
-    EXPECT_TRUE(Racefile->b_filechanged);
+    EXPECT_TRUE(Racefile->IsChanged());
     EXPECT_EQ(Racefile->Getkey("M 3", "Zielplatz", 1, 0), "7");
     EXPECT_EQ(dir.read("Cup.zrg"), kThreeGroups);
 }

@@ -56,7 +56,7 @@ TEST_F(ImportsOpenTest, ImportCommandOpensTheImportWindowModallyOnItsTextPageAnd
         if (!w)
             return int(QDialog::Rejected);
         shown = true;
-        EXPECT_FALSE(Racefile->b_memorydatachanged); // the working copy was written first
+        EXPECT_FALSE(Racefile->IsChangedSinceLastFlush()); // the working copy was written first
         EXPECT_EQ(w->PageControl->currentWidget(), w->TabSheetText);
         EXPECT_EQ(FormFontSize(w), FormFontSize(main.get()));
         w->show();
@@ -135,7 +135,7 @@ TEST_F(ImportsOpenTest, RaceOfficeCommandOpensTheEntryImportModallyAndFreesIt)
         if (!w)
             return int(QDialog::Rejected);
         shown = true;
-        EXPECT_FALSE(Racefile->b_memorydatachanged); // the working copy was written first
+        EXPECT_FALSE(Racefile->IsChangedSinceLastFlush()); // the working copy was written first
         EXPECT_EQ(FormFontSize(w), FormFontSize(main.get()));
         w->show();
         EXPECT_EQ(w->PageControl->currentWidget(), w->TabSheetEvent);

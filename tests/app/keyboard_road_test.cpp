@@ -133,7 +133,7 @@ TEST_F(KeyboardRoadTest, TheFirstRegattaFromNeuToThePrintedListWithoutTheMouse)
     MenuEntry(Qt::Key_D, w.MenuDatei, Qt::Key_N);
     ASSERT_EQ(ui.shown, QStringList{QStringLiteral("Neue Regatta eröffnet: ") + file});
     ui.shown.clear();
-    ASSERT_EQ(Racefile->s_filename, file);
+    ASSERT_EQ(Racefile->filename(), file);
     officer::ActivationComesBack(main.get());
 
     // 2. "Stammdaten" → "Einstellungen": club, regatta, two races, Low-Point.
@@ -336,13 +336,13 @@ TEST_F(KeyboardRoadTest, TheFirstRegattaFromNeuToThePrintedListWithoutTheMouse)
 
     // 11. "Datei" → "Speichern"; the file read back as the next start opens it.
     MenuEntry(Qt::Key_D, w.MenuDatei, Qt::Key_S);
-    EXPECT_FALSE(Racefile->b_filechanged);
+    EXPECT_FALSE(Racefile->IsChanged());
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join(u'\n').toStdString();
     main.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     main = std::make_unique<TZRGMain>(dir.path(), QStringList{file}, ui);
     TData_RaceFile& reopened = *Racefile;
-    ASSERT_EQ(reopened.s_filename, file);
+    ASSERT_EQ(reopened.filename(), file);
     EXPECT_EQ(reopened.Getkey(kStamm, QStringLiteral("yachtclub"), 0, 0), "Segelclub Seewinkel");
     EXPECT_EQ(reopened.Getkey(kStamm, QStringLiteral("regatta"), 0, 0), "Frühjahrspreis");
     EXPECT_EQ(reopened.Getkey(kStamm, QStringLiteral("wertungssystem"), 0, 0), "Low-Point");

@@ -238,7 +238,7 @@ TEST_F(KeyboardTest, AnEntryOfEachMenuIsChosenByItsLetterAndItsWindowClosesWithE
     OpenMenu(Qt::Key_D, w.MenuDatei);
     officer::Press(Qt::Key_S);
     EXPECT_TRUE(dir.read(QStringLiteral("Cup.zrg")).contains("yachtclub=Tastatur"));
-    EXPECT_FALSE(Racefile->b_filechanged);
+    EXPECT_FALSE(Racefile->IsChanged());
 
     OpenMenu(Qt::Key_S, w.MenuStammdaten);
     officer::Press(Qt::Key_E);

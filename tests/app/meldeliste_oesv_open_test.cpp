@@ -82,7 +82,7 @@ TEST_F(MeldelisteOeSVOpenTest, OeSVUpdateShowsTheParticipantPageForTheListedEntr
 
     ASSERT_TRUE(list->ToolButtonOeSVUpdate->isEnabled());
     QTest::mouseClick(list->ToolButtonOeSVUpdate, Qt::LeftButton);
-    EXPECT_FALSE(Racefile->b_memorydatachanged); // written to the working copy before opening
+    EXPECT_FALSE(Racefile->IsChangedSinceLastFlush()); // written to the working copy before opening
     int windows = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<TZRGOeSV*>(w)) {

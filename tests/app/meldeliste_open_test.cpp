@@ -52,7 +52,7 @@ TEST_F(MeldelisteOpenTest, MeldungenOpensOneEntryListWithTheMainFontAndRefreshes
     main->ActionMeldungen->trigger();
     ASSERT_TRUE(ZRGMeldeliste);
     TZRGMeldeliste* window = ZRGMeldeliste;
-    EXPECT_FALSE(Racefile->b_memorydatachanged); // written to the working copy before opening
+    EXPECT_FALSE(Racefile->IsChangedSinceLastFlush()); // written to the working copy before opening
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->Neustart);
     EXPECT_EQ(FormFontSize(window), FormFontSize(main.get()));

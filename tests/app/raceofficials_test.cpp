@@ -33,8 +33,7 @@ protected:
                   ToAnsi(QStringLiteral("[STAMMDATEN]\r\n") + QString::fromUtf8(stammdaten)));
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
         // Opening may upgrade the file's format; what counts here is what the officials change.
-        rf->flushfile();
-        rf->b_filechanged = false;
+        rf->savefile();
     }
     void OpenPanel(const char* stammdaten)
     {
@@ -60,7 +59,7 @@ protected:
     // What the working copy on disk says, so a write that was only held in the window shows up.
     QString OnDisk(int idx1, int idx2)
     {
-        const IniDocument copy(rf->s_workfilename);
+        const IniDocument copy(rf->WorkFileName());
         const QString raw = copy.ReadString(S, "organisation");
         const QStringList elements = raw.split(QChar(0x00FF));
         if (idx1 >= elements.size())

@@ -82,9 +82,8 @@ TEST_F(StammdatenWindowTest, ActivationShowsStoredValuesAndWritesNothing)
          "organisation=þ1ÿþWettfahrtleiterÿþAnnaÿþMaier\r\n"
          "wettfahrtleiter=Alter Text\r\n",
          "[G 1]\r\nName=Laser\r\n");
-    rf->flushfile();
+    rf->savefile();
     const QByteArray before = rf->MemIniFile.ToBytes();
-    rf->b_filechanged = false;
 
     window->FormActivate();
     window->FormActivate();

@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WindowCase{"ZRGMain",
                    [](TData_RaceFile& rf, CoreUi& ui) -> QWidget* {
-                       return new TZRGMain(ProgramFolder(), {rf.s_filename}, ui);
+                       return new TZRGMain(ProgramFolder(), {rf.filename()}, ui);
                    }},
         WindowCase{"ZRGStammdaten", Over<TZRGStammdaten>()}, WindowCase{"ZRGFileSplit", Over<TZRGFileSplit>()},
         WindowCase{"zrgLogos", Plain<TzrgLogos>()}, WindowCase{"zrgDatenVerein", Plain<TzrgDatenVerein>()},

@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, StartsWithTheFileNamedOnTheCommandLine)
     dir.write(QStringLiteral("zrg.ini"), "[Language]\r\nSelect=1\r\n[File]\r\n1=C:\\Segeln\\R&D.zrg\r\n2=/tmp/b.zrg\r\n");
     TZRGMain& w = OpenCup();
     const QString cup = dir.file(QStringLiteral("Cup.zrg"));
-    EXPECT_EQ(Racefile->s_filename, cup);
+    EXPECT_EQ(Racefile->filename(), cup);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Ostrel Regatta Scoring: ") + cup);
     EXPECT_EQ(LanguageIndex, 1);
     EXPECT_EQ(w.LabelClub->text(), u"Union Yacht Club Attersee");
@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, LeftOverWorkingCopyIsLoadedWhenAnsweredYes)
                                        + QDir::toNativeSeparators(dir.file(QStringLiteral("Cup.zrg"))) + QStringLiteral("\"\r")))
         << ui.shown[0].toStdString();
     EXPECT_EQ(w.LabelClub->text(), u"Aus der Arbeitskopie");
-    EXPECT_TRUE(Racefile->b_filechanged);
+    EXPECT_TRUE(Racefile->IsChanged());
 }
 
 TEST_F(MainWindowTest, LeftOverWorkingCopyAnsweredNoStartsANewUnnamedFile)
@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, LeftOverWorkingCopyAnsweredNoStartsANewUnnamedFile)
     dir.write(QStringLiteral("Cup.~zrg"), "[STAMMDATEN]\r\nyachtclub=Aus der Arbeitskopie\r\n");
     ui.answers = {CoreUi::Answer::No};
     TZRGMain& w = OpenCup();
-    EXPECT_EQ(Racefile->s_filename, dir.file(QStringLiteral("noname.zrg")));
+    EXPECT_EQ(Racefile->filename(), dir.file(QStringLiteral("noname.zrg")));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Ostrel Regatta Scoring: ") + dir.file(QStringLiteral("noname.zrg")));
     EXPECT_EQ(w.LabelClub->text(), QString());
     EXPECT_EQ(w.LabelAnzTln->text(), u"gemeldete Teilnehmer: 0");
@@ -366,7 +366,7 @@ TEST_F(MainWindowTest, AFailedSaveKeepsTheProgramOpenWithItsChanges)
     ASSERT_EQ(ui.shown.size(), 2);
     EXPECT_TRUE(ui.shown[1].contains(u"Cup.zrg"));
     ASSERT_NE(Racefile, nullptr);
-    EXPECT_TRUE(Racefile->b_filechanged);
+    EXPECT_TRUE(Racefile->IsChanged());
     EXPECT_EQ(Racefile->Getkey(QStringLiteral("STAMMDATEN"), QStringLiteral("yachtclub"), 0, 0), u"Ungespeichert");
     QDir().rmdir(dir.file(QStringLiteral("Cup.zrg")));
 }
@@ -528,7 +528,7 @@ TEST_F(MainWindowTest, StammdatenFlushesAndOpensOneWindowFromMenuEntryAndButton)
     TZRGStammdaten* first = ZRGStammdaten.data();
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(FormFontSize(first), 14);
-    EXPECT_FALSE(Racefile->b_memorydatachanged);
+    EXPECT_FALSE(Racefile->IsChangedSinceLastFlush());
     EXPECT_TRUE(FromAnsi(dir.read(QStringLiteral("Cup.~zrg"))).contains(u"yachtclub=Vor dem Öffnen"));
     EXPECT_TRUE(ui.shown.isEmpty());
 
@@ -576,7 +576,7 @@ TEST_F(MainWindowTest, AFailingWindowIsReportedUnderItsLabelAndTheRestOfTheComma
     w.MenuItemImport->trigger();
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_TRUE(ui.shown[0].startsWith(u"Create Import: Vorlage fehlt (zrg_main.cpp, line ")) << ui.shown[0].toStdString();
-    EXPECT_TRUE(Racefile->b_memorydatachanged); // the flush afterwards did not run
+    EXPECT_TRUE(Racefile->IsChangedSinceLastFlush()); // the flush afterwards did not run
 
     w.SetOpener(w.ActionListen, [] { throw std::runtime_error("kein Speicher"); });
     w.MenuListen->trigger(); // the top item "Listen" runs the same command
@@ -609,7 +609,7 @@ TEST_F(MainWindowTest, CommandTableRunsFlushBeforeAndFlushOrRefreshAfter)
         int opened = 0;
     } seen;
     const auto opener = [&seen] {
-        seen.flushedBefore = !Racefile->b_memorydatachanged;
+        seen.flushedBefore = !Racefile->IsChangedSinceLastFlush();
         ++seen.opened;
         Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("yachtclub"), 0, 0,
                          QStringLiteral("vom Fenster ") + QString::number(seen.opened));
@@ -623,7 +623,7 @@ TEST_F(MainWindowTest, CommandTableRunsFlushBeforeAndFlushOrRefreshAfter)
     change();
     w.MenuItemWettfahrtKopieren->trigger();
     EXPECT_TRUE(seen.flushedBefore);
-    EXPECT_FALSE(Racefile->b_memorydatachanged);
+    EXPECT_FALSE(Racefile->IsChangedSinceLastFlush());
 
     // "Suche Club": nothing before, nothing after.
     w.SetOpener(w.MenuItemSucheClub, opener);
@@ -631,7 +631,7 @@ TEST_F(MainWindowTest, CommandTableRunsFlushBeforeAndFlushOrRefreshAfter)
     Racefile->Setkey(QStringLiteral("STAMMDATEN"), QStringLiteral("Verband"), 0, 0, QStringLiteral("neu"));
     w.MenuItemSucheClub->trigger();
     EXPECT_FALSE(seen.flushedBefore);
-    EXPECT_TRUE(Racefile->b_memorydatachanged);
+    EXPECT_TRUE(Racefile->IsChangedSinceLastFlush());
 
     // "Wettfahrt": flush before, refresh after (the label shows what the window wrote).
     w.SetOpener(w.ActionWettfahrt, opener);
@@ -662,7 +662,7 @@ TEST_F(MainWindowTest, YsSpezIsEnabledAndDoesNothing)
     EXPECT_TRUE(w.ActionYSSpez->isEnabled());
     w.ActionYSSpez->trigger();
     EXPECT_TRUE(ui.shown.isEmpty());
-    EXPECT_TRUE(Racefile->b_memorydatachanged); // not even flushed
+    EXPECT_TRUE(Racefile->IsChangedSinceLastFlush()); // not even flushed
     EXPECT_EQ(w.LabelClub->text(), u"Union Yacht Club Attersee"); // not refreshed
 }
 

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(RaceFileRecordsTest, IdsAreHandedOutOnceAndNeverAgain)
 {
-    rf->b_filechanged = rf->b_memorydatachanged = false;
+    rf->savefile();
     EXPECT_EQ(rf->NewMeldungID(), "M 1");
     EXPECT_TRUE(rf->IsChanged());
     EXPECT_TRUE(rf->IsChangedSinceLastFlush());

@@ -57,7 +57,7 @@ TEST_F(RaceFileTest, FirstStartOpensAnUnnamedFileKeptOnlyAsWorkingCopy)
 {
     auto rf = Open();
     EXPECT_EQ(rf->filename(), dir.file("noname.zrg"));
-    EXPECT_EQ(rf->s_workfilename, dir.file("noname.~zrg"));
+    EXPECT_EQ(rf->WorkFileName(), dir.file("noname.~zrg"));
     EXPECT_TRUE(dir.exists("noname.~zrg"));
     EXPECT_FALSE(dir.exists("noname.zrg"));
     EXPECT_EQ(Actual(), dir.file("noname.zrg"));
@@ -123,7 +123,7 @@ TEST_F(RaceFileTest, FlushAndSaveWriteOnlyWhatChanged)
     EXPECT_TRUE(rf->IsChangedSinceLastFlush());
     rf->flushfile();
     EXPECT_FALSE(rf->IsChangedSinceLastFlush());
-    EXPECT_TRUE(IniDocument(rf->s_workfilename).ReadString("STAMMDATEN", "regatta") == "Cup");
+    EXPECT_TRUE(IniDocument(rf->WorkFileName()).ReadString("STAMMDATEN", "regatta") == "Cup");
 
     EXPECT_TRUE(rf->savefile());
     EXPECT_FALSE(rf->IsChanged());

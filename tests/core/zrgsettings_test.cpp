@@ -29,7 +29,7 @@ TEST(ZrgSettingsFile, ARaceFileWhosePathTheCodePageCannotHoldIsOpenedAgainAtTheN
         // The code page stays where it holds the name: every other installation reads it so.
         EXPECT_EQ(settings.startsWith("\xEF\xBB\xBF"), !AnsiHolds(name)) << settings.toStdString();
         TData_RaceFile next(dir.path(), QStringList(), ui);
-        EXPECT_EQ(next.s_filename, dir.file(name));
+        EXPECT_EQ(next.filename(), dir.file(name));
         EXPECT_EQ(next.Getkey("STAMMDATEN", "Ort", 0, 0), "Kiel");
         EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('|').toStdString();
     }

@@ -27,7 +27,7 @@ TEST(EntryListSort, ChoosingAnotherSortKeepsItWithTheSettingsAndLeavesTheFileUnc
                              "[M 1]\r\nNation=GER\r\nSegelnr=12\r\nSteuermann=Zeller\r\n\r\n"
                              "[M 2]\r\nNation=AUT\r\nSegelnr=9\r\nSteuermann=Albers\r\n\r\n");
     TData_RaceFile rf(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-    ASSERT_FALSE(rf.b_filechanged);
+    ASSERT_FALSE(rf.IsChanged());
     QPointer<TZRGMeldeliste> window = new TZRGMeldeliste(rf);
     window->show();
     QCoreApplication::processEvents();
@@ -42,11 +42,11 @@ TEST(EntryListSort, ChoosingAnotherSortKeepsItWithTheSettingsAndLeavesTheFileUnc
     ASSERT_EQ(sort->currentIndex(), helm);
     EXPECT_EQ(window->ListBox->item(0)->data(Qt::UserRole).toString(), "M 2"); // Albers first
     EXPECT_EQ(rf.Getkey("STAMMDATEN", "DiaDataYachtsDiologSettings", 23, 0), QString::number(helm));
-    EXPECT_FALSE(rf.b_filechanged);
+    EXPECT_FALSE(rf.IsChanged());
 
     // A real edit still counts.
     rf.Setkey("M 1", "Segelnr", 0, 0, "13");
-    EXPECT_TRUE(rf.b_filechanged);
+    EXPECT_TRUE(rf.IsChanged());
     delete window.data();
     SetProgramFolder(QString());
 }
@@ -84,7 +84,7 @@ TEST(EntryListSort, ASortChosenInTheTableViewLeavesTheFileUnchangedOnEveryWayOut
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     window->RefreshFromRaceFile();
-    ASSERT_FALSE(rf.b_filechanged);
+    ASSERT_FALSE(rf.IsChanged());
     const auto slot = [&rf](int idx1) { return rf.Getkey("STAMMDATEN", "DiaDataYachtsDiologSettings", idx1, 0); };
 
     // Each choice switches its column on; none of it, nor the tab change or the deactivation that store
@@ -93,7 +93,7 @@ TEST(EntryListSort, ASortChosenInTheTableViewLeavesTheFileUnchangedOnEveryWayOut
     for (const char* item : {"Bootsname", "Yardstick"}) {
         ChooseInOpenList(window->ComboBoxSort2, item);
         ClickTab(window->PageControlTeilnehmer, window->TabSheetMeldeliste);
-        EXPECT_FALSE(rf.b_filechanged) << item;
+        EXPECT_FALSE(rf.IsChanged()) << item;
         EXPECT_EQ(slot(23), QString::number(window->ComboBoxSort2->findText(item))) << item;
         ClickTab(window->PageControlTeilnehmer, window->TabSheetTabelle);
     }
@@ -103,11 +103,11 @@ TEST(EntryListSort, ASortChosenInTheTableViewLeavesTheFileUnchangedOnEveryWayOut
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_FALSE(rf.b_filechanged);
+    EXPECT_FALSE(rf.IsChanged());
 
     // A real edit still counts.
     rf.Setkey("M 1", "Segelnr", 0, 0, "13");
-    EXPECT_TRUE(rf.b_filechanged);
+    EXPECT_TRUE(rf.IsChanged());
     delete window.data();
     SetProgramFolder(QString());
 }

@@ -298,8 +298,7 @@ TEST_F(GruppenTest, TypeNotOfferedIsShownAsStoredAndNeverEmptied)
 {
     AddGroup("IRC-Flotte", "IRC"); // IRC is switched off by default
     AddGroup("Jollen", "Yardstick");
-    rf->flushfile();
-    rf->b_filechanged = false;
+    rf->savefile();
     OpenWindow();
     EXPECT_EQ(window->ComboBoxArt->currentText(), "IRC");
     SelectGroup(1);
@@ -308,7 +307,7 @@ TEST_F(GruppenTest, TypeNotOfferedIsShownAsStoredAndNeverEmptied)
     window->PageControlGruppen->setCurrentWidget(window->TabSheetGruppen);
     window->RefreshFromRaceFile();
     EXPECT_EQ(Key("G 1", "Wertungsart"), "IRC");
-    EXPECT_FALSE(rf->b_filechanged); // showing groups writes nothing
+    EXPECT_FALSE(rf->IsChanged()); // showing groups writes nothing
 
     PickType("Class");
     EXPECT_EQ(Key("G 1", "Wertungsart"), "Class");
@@ -474,10 +473,10 @@ TEST_F(GruppenTest, FederationLinkedGroupShowsItsRegattaAndUnknownSendersWriteNo
     EXPECT_EQ(opened, "G 1/4711");
 
     QLineEdit stranger;
-    rf->b_filechanged = false;
+    rf->savefile();
     window->GlobalChange(&stranger);
     EXPECT_EQ(ui.shown.last(), "Internal error: Unexpected sender. Data could not be saved!\nQLineEdit");
-    EXPECT_FALSE(rf->b_filechanged);
+    EXPECT_FALSE(rf->IsChanged());
 }
 
 // A button hidden in a tool bar stays hidden when the bar lays itself out again.

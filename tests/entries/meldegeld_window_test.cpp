@@ -219,7 +219,7 @@ TEST_F(MeldegeldWindowTest, ADamagedRuleCounterShowsTheStoredRulesAndSaysSoOnce)
     Rule(1, "G 1", "20");
     rf->Setkey(kFees, "fee_counter", 0, 0, "5000");
     rf->flushfile();
-    const bool changedBefore = rf->b_filechanged;
+    const bool changedBefore = rf->IsChanged();
     Open();
     EXPECT_EQ(window->anz(), 2);
     EXPECT_EQ(ui.shown, QStringList{MeldegeldTexte::ZaehlerBegrenzt(5000, 2)});
@@ -227,7 +227,7 @@ TEST_F(MeldegeldWindowTest, ADamagedRuleCounterShowsTheStoredRulesAndSaysSoOnce)
     window->FormActivate();
     EXPECT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(Fee("fee_counter", 0), "5000");
-    EXPECT_EQ(rf->b_filechanged, changedBefore);
+    EXPECT_EQ(rf->IsChanged(), changedBefore);
     EXPECT_FALSE(rf->IsChangedSinceLastFlush());
     ui.shown.clear();
 

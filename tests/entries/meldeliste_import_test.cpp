@@ -80,7 +80,7 @@ TEST_F(MeldelisteImportTest, ZrgImportOpensTheRaceFilePageAndTheListShowsTheCopi
     window->zrgImport1->trigger();
     EXPECT_EQ(ui.shown, QStringList{"1  datasets have been imported."});
     EXPECT_EQ(window->ListBox->count(), 2);
-    EXPECT_FALSE(rf->b_memorydatachanged); // written to the working copy afterwards
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush()); // written to the working copy afterwards
 
     QTest::mouseClick(window->ToolButtonImport, Qt::LeftButton); // the button: the window's own first page
     window->csvImport1->trigger();
@@ -96,7 +96,7 @@ TEST_F(MeldelisteImportTest, ImportSwissShowsTheSwissSailingWindowBesideTheListA
     ASSERT_FALSE(ZRGSwissSailing.isNull());
     EXPECT_TRUE(ZRGSwissSailing->isVisible());
     EXPECT_FALSE(ZRGSwissSailing->isModal());
-    EXPECT_FALSE(rf->b_memorydatachanged);
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
     EXPECT_TRUE(window->isVisible());
     TZRGSwissSailing* first = ZRGSwissSailing;
     entry->trigger(); // the same window again

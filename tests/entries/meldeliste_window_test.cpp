@@ -416,11 +416,11 @@ TEST_F(MeldelisteWindowTest, DeactivationWritesTheWorkingCopy)
 {
     OpenWindow();
     ChooseSort("Bootsname"); // a change in memory only
-    ASSERT_TRUE(rf->b_memorydatachanged);
+    ASSERT_TRUE(rf->IsChangedSinceLastFlush());
     QEvent deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(window, &deactivate);
-    EXPECT_FALSE(rf->b_memorydatachanged);
-    EXPECT_TRUE(QString::fromLatin1(dir.read(QFileInfo(rf->s_workfilename).fileName())).contains("DiaDataYachtsDiologSettings"));
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
+    EXPECT_TRUE(QString::fromLatin1(dir.read(QFileInfo(rf->WorkFileName()).fileName())).contains("DiaDataYachtsDiologSettings"));
 }
 
 TEST_F(MeldelisteWindowTest, ListWidthIsRestoredAndStoredInSettings)

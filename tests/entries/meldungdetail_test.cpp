@@ -118,7 +118,7 @@ TEST_F(MeldungDetailTest, FillingShowsTheStoredValuesAndWritesNothing)
     rf->flushfile();
     QSignalSpy written(editor.get(), &TMeldungDetailEditor::meldungWritten);
     Show();
-    EXPECT_FALSE(rf->b_memorydatachanged);
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
     EXPECT_EQ(written.count(), 0);
     EXPECT_EQ(editor->EditNation->text(), "GER");
     EXPECT_EQ(editor->EditVorname->text(), "Hans");
@@ -466,7 +466,7 @@ TEST_F(MeldungDetailTest, ParticipationOfAVanishedGroupIsRefused)
     rf->flushfile();
     editor->CheckListBoxTeilnahme->item(0)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(ui.shown, QStringList{"Internal error: Class unidentified. Data could not be saved!"});
-    EXPECT_FALSE(rf->b_memorydatachanged);
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
 }
 
 TEST_F(MeldungDetailTest, WithoutAShownEntryNothingIsWritten)
@@ -475,7 +475,7 @@ TEST_F(MeldungDetailTest, WithoutAShownEntryNothingIsWritten)
     rf->flushfile();
     Type(editor->EditBootsname, "X");
     editor->GlobalChange(editor->EditBootsname);
-    EXPECT_FALSE(rf->b_memorydatachanged);
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
     EXPECT_TRUE(editor->PanelTlnDaten->isHidden());
 }
 

@@ -150,8 +150,8 @@ TEST_F(NewDeleteTest, CreateTwoDeleteOneChecksFileAndSelectionAfterEachStep)
     EXPECT_EQ(ui.shown.last(), "Teilnehmer löschen ?\nDoris");
     EXPECT_FALSE(Exists("M 4"));
     EXPECT_TRUE(Exists("M 5"));
-    EXPECT_FALSE(rf->b_memorydatachanged); // the working copy is written at once
-    EXPECT_FALSE(QString::fromLatin1(dir.read(QFileInfo(rf->s_workfilename).fileName())).contains("[M 4]"));
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush()); // the working copy is written at once
+    EXPECT_FALSE(QString::fromLatin1(dir.read(QFileInfo(rf->WorkFileName()).fileName())).contains("[M 4]"));
     EXPECT_EQ(RowIDs(), (QStringList{"M 1", "M 5", "M 2", "M 3"}));
     EXPECT_EQ(SelectedID(), "M 3"); // the row above the deleted one
     EXPECT_EQ(ShownID(), "M 3");

@@ -358,13 +358,12 @@ TEST_F(StartTimeGridTest, ShowingTheGridWritesNothing)
 {
     rf->Setkey("G 1", kRel, 1, 0, "99:99");
     rf->Setkey(kStamm, kStart, 2, 0, "2024-05-18");
-    rf->flushfile();
-    rf->b_filechanged = false;
+    rf->savefile();
     OpenWindow();
     window->StringGridStartzeit->grab(); // paint every cell
     window->TabSheetStartzeitShow();
     window->RefreshFromRaceFile();
-    EXPECT_FALSE(rf->b_filechanged);
+    EXPECT_FALSE(rf->IsChanged());
     EXPECT_EQ(Rel("G 1", 1), "99:99");
 }
 

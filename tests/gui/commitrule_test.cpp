@@ -2,7 +2,9 @@
 // message boxes closed by key.
 
 #include "gui/activationwatch.h"
+#include "gui/commitacrosswindows.h"
 #include "gui/commitrule.h"
+#include "gui/keptchoices.h"
 #include "gui/messageboxui.h"
 
 #include "support/officerkeys.h"

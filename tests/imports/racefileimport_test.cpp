@@ -75,7 +75,7 @@ TEST_F(RaceFileImportTest, CopyKeepsStoredTextsAndLeavesResultsFeesGroupsAndTheS
     EXPECT_EQ(entries[0].Column("Nation"), "AUT");
     rf->Setkey("M 1", "Segelnr", 0, 0, "1"); // the open file has an entry already
     EXPECT_EQ(CopyRaceFileEntries(*rf, entries + entries), 2); // no check for duplicates
-    EXPECT_TRUE(rf->b_memorydatachanged);
+    EXPECT_TRUE(rf->IsChangedSinceLastFlush());
     for (const QString ID : {"M 2", "M 3"}) {
         EXPECT_EQ(rf->MemIniFile.ReadSection(ID),
                   (QStringList{"Nation", "Segelnr", "Steuermann", "Bootsname", "Bootsklasse", "Imsbrief_gp",
@@ -85,7 +85,7 @@ TEST_F(RaceFileImportTest, CopyKeepsStoredTextsAndLeavesResultsFeesGroupsAndTheS
         EXPECT_EQ(rf->Getkey(ID, "Nation", 1, 0), "4711");
     }
     rf->flushfile();
-    QFile work(rf->s_workfilename);
+    QFile work(rf->WorkFileName());
     ASSERT_TRUE(work.open(QIODevice::ReadOnly));
     const QByteArray written = work.readAll();
     EXPECT_TRUE(written.contains("[M 3]\r\nNation=AUT\xFF" "4711\r\n"));

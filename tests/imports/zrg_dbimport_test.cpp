@@ -100,7 +100,7 @@ TEST_F(DBImportTest, ListChoiceFollowsDblandWithoutWriting)
     rf->flushfile();
     window->FormActivate();
     EXPECT_EQ(window->ComboBoxClubDatabase->currentText(), "IndividualFile");
-    EXPECT_FALSE(rf->b_memorydatachanged);
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
     window->BitBtnAktualisierenClubClick();
     EXPECT_EQ(window->ListViewClub->topLevelItemCount(), 1);
 }

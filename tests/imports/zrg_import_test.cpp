@@ -220,7 +220,7 @@ TEST_F(ImportWindowTest, MissingStoredFileEmptiesTheFieldAndImportsNothing)
     EXPECT_EQ(window->ImportGrid->rowCount(), 0);
     QTest::mouseClick(window->BitBtnImport, Qt::LeftButton);
     EXPECT_TRUE(ui.shown.isEmpty());
-    EXPECT_FALSE(rf->b_memorydatachanged);
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
 }
 
 TEST_F(ImportWindowTest, NamesMoveUpAndDownButNotPastTheEnds)

@@ -171,7 +171,7 @@ TEST_F(OeSVResultsXmlTest, RegattaModeWritesHeaderAndParticipantLinesInOrder)
 
 TEST_F(OeSVResultsXmlTest, ClassOnlyAndGroupModeWithoutNumber)
 {
-    rf->b_NurKlassenwertungen = true;
+    rf->Setkey(S, "Zentral_ZRGTyp", 0, 0, "Klasse");
     rf->Setkey("G1", "Name", 0, 3, "Gruppenregatta");
     rf->Setkey("G1", "Name", 0, 5, "03.09.2024");
     rf->Setkey("G1", "Name", 0, 6, "04.09.2024");

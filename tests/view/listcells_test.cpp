@@ -215,7 +215,6 @@ TEST_F(ListCellsTest, OrcClubCellFollowsTheHandicapOfItsRace)
 // finishes of a class-only regatta in display form.
 TEST_F(ListCellsTest, SeriesProtocolHasACellPerRace)
 {
-    rf->b_NurKlassenwertungen = true;
     rf->Setkey("STAMMDATEN", "wettfahrterster", 1, 0, "10:15:00");
     rf->Setkey("STAMMDATEN", "wettfahrterster", 2, 0, "11:20:30");
     rf->Setkey("STAMMDATEN", "wettfahrtbahnl", 2, 0, "3.5");

@@ -25,7 +25,6 @@ TEST(ResultColumnsTest, HandicapColumnFollowsTheGroupsScoringType)
     TData_RaceFile rf(dir.path(), QStringList{dir.file("columns.zrg")}, ui);
     rf.Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Yardstick");
     rf.Setkey("STAMMDATEN", "KanguruhStart", 1, 0, "N");
-    rf.b_NurKlassenwertungen = false;
     rf.Setkey("G 1", "IMS-Handicap", 1, 0, "Simple Inshore");
     ViewOptions options;
     options.race = 1;
@@ -67,7 +66,7 @@ TEST(ResultColumnsTest, HandicapColumnFollowsTheGroupsScoringType)
     ResultCellContext noGroup{options, rf, false, QString(), false, raceHeader, seriesHeader, flags, buoy};
     EXPECT_EQ(Names(DefineResultColumns(noGroup, "normal", {}, 0)), (race + QStringList{"YS", "ber.Zeit", "Punkte"}));
     // Class-only regattas have no computed times.
-    rf.b_NurKlassenwertungen = true;
+    rf.Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Klasse");
     EXPECT_EQ(Names(DefineResultColumns(noGroup, "normal", {}, 0)), (race + QStringList{"Punkte"}));
 }
 

@@ -90,7 +90,6 @@ protected:
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("road.zrg")}, ui);
         rf->Setkey(kStamm, "regatta", 0, 0, "Frühjahrspreis");
         rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
-        rf->i_AnzWf = 3;
         rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
         group = rf->NewWertungsgruppeID();
         rf->Setkey(group, "Name", 0, 0, "Laser");
@@ -156,7 +155,7 @@ TEST_F(RoadTest, FinishesEnteredRaceByRaceGiveTheSeriesPageInTheBrowser)
     ASSERT_FALSE(list.pageFileName.isEmpty());
     ASSERT_FALSE(PageText(list).contains("ERROR")) << PageText(list).toStdString();
     ASSERT_EQ(list.gerg.size(), 4);
-    const QString page = SaveGeneratedPage(list, rf->s_programpath);
+    const QString page = SaveGeneratedPage(list, rf->ProgramPath());
 
     QWidget host;
     WebEngineBrowser browser(&host);

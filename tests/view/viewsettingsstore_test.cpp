@@ -17,9 +17,8 @@ protected:
     {
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("view.zrg")}, ui);
         rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
-        rf->i_AnzWf = 3;
     }
-    void Unchanged() { rf->b_filechanged = rf->b_memorydatachanged = false; }
+    void Unchanged() { rf->savefile(); }
 
     TempProgramDir dir;
     RecordingUi ui;
@@ -42,9 +41,11 @@ TEST_F(ViewSettingsStoreTest, LoadShowsTheFilesNumDiscardsAndChangesNothing)
         ++n;
         const QString what = QStringLiteral("NumDiscards %1, kept %2").arg(c.numDiscards ? c.numDiscards : "-", c.kept ? c.kept : "-");
         rf.reset();
+        // A file of its own for each case: a name that does not exist opens "noname.zrg", which the
+        // case before saved.
+        dir.write(QStringLiteral("view%1.zrg").arg(n), QByteArray());
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("view%1.zrg").arg(n))}, ui);
         rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
-        rf->i_AnzWf = 3;
         if (c.numDiscards)
             rf->Setkey(kStamm, "NumDiscards", 0, 0, c.numDiscards);
         if (c.kept)

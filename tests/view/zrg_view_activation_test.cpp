@@ -47,7 +47,6 @@ protected:
         SetProgramFolder(dir.path());
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, WindowUi());
         rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
-        rf->i_AnzWf = 3;
         rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Yardstick");
         rf->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "Y");
         rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, "N");
@@ -407,7 +406,6 @@ TEST_F(ViewActivationTest, KangarooRaceStaysChosenAcrossActivations)
     EXPECT_EQ(ui.shown, QStringList{"Missing Data: Kanguru"});
     officer::ChangeInAnotherWindow(window, [this] {
         rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "4");
-        rf->i_AnzWf = 4;
     });
     EXPECT_EQ(window->ComboBoxWfSpezial->count(), 4);
     EXPECT_EQ(window->ComboBoxWfSpezial->currentIndex(), 2);

@@ -35,7 +35,6 @@ protected:
         rf->Setkey("STAMMDATEN", "StammdatenDataGruppensegeln", 0, 0, "Y");
         rf->Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Klasse");
         rf->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, "2");
-        rf->i_AnzWf = 2;
         for (const char* name : {"Laser", "Gelb", "Blau"}) {
             const QString group = rf->NewWertungsgruppeID();
             groups.append(group);

@@ -30,7 +30,6 @@ protected:
         rf->Setkey("STAMMDATEN", "StammdatenDataGruppensegeln", 0, 0, "Y");
         rf->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, "1");
         rf->Setkey("STAMMDATEN", "KanguruhStart", 1, 0, "Y");
-        rf->i_AnzWf = 1;
         for (const char* name : {"Laser", "Gelb", "Blau", "Rot"}) {
             const QString group = rf->NewWertungsgruppeID();
             groups.append(group);

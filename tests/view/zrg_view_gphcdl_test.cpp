@@ -28,7 +28,6 @@ protected:
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("orc.zrg")}, ui);
         rf->Setkey("STAMMDATEN", "Zentral_ZRGTyp", 0, 0, "Yardstick");
         rf->Setkey("STAMMDATEN", "anzahl_wettfahrten", 0, 0, "1");
-        rf->i_AnzWf = 1;
         const QString id = rf->NewMeldungID();
         rf->Setkey(id, "Nation", 0, 0, "GER");
         rf->Setkey(id, "Segelnr", 0, 0, "4711");

@@ -36,7 +36,6 @@ protected:
         rf->Setkey(kStamm, "Zentral_Verbandsclub", 0, 0, "UYCX");
         rf->Setkey(kStamm, "Zentral_VerbandID", 0, 0, "77");
         rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
-        rf->i_AnzWf = 2;
         rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
         for (const char* name : {"Laser", "Opti"}) {
             const QString group = rf->NewWertungsgruppeID();

@@ -50,7 +50,6 @@ protected:
         rf->Setkey(kStamm, "OeSV_Account", 0, 0, "verein");
         rf->Setkey(kStamm, "OeSV_PW", 0, 0, "geheim");
         rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
-        rf->i_AnzWf = 2;
         rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
         groupID = rf->NewWertungsgruppeID();
         const QString group = groupID;

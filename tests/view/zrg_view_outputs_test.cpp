@@ -131,7 +131,6 @@ protected:
     void SailRaces(int races)
     {
         rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, QString::number(races));
-        rf->i_AnzWf = races;
         TRaceFinishing finishing(*rf);
         for (int race = 1; race <= races; ++race)
             for (int k = 0; k < ids.size(); ++k)

@@ -55,7 +55,6 @@ protected:
         rf->Setkey(kStamm, "Zentral_VerbandID", 1, 0, "Y");
         rf->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "Y");
         rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
-        rf->i_AnzWf = 2;
         rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
         for (const char* name : {"Laser", "Opti"}) {
             const QString group = rf->NewWertungsgruppeID();

@@ -40,7 +40,6 @@ protected:
     {
         auto file = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(name)}, ui);
         file->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
-        file->i_AnzWf = 3;
         file->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "Y");
         file->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "Y");
         file->Setkey("G 1", "Name", 0, 0, "Laser");
@@ -248,7 +247,6 @@ TEST_F(ViewSettingsWindowTest, OpeningTheWindowShowsTheFilesDiscardsAndLeavesThe
     rf->savefile();
     rf.reset();
     rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-    rf->i_AnzWf = 3;
     ASSERT_FALSE(rf->IsChanged());
     ASSERT_TRUE(rf->Getkey(kStamm, "DialogDataWerte", 2, 0).isEmpty());
 

@@ -46,7 +46,6 @@ protected:
         SetFileDialogs(&dialogs);
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
         rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
-        rf->i_AnzWf = 2;
         rf->Setkey(kStamm, "wettfahrtname", 1, 0, "Auftakt");
         rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "Y");
         rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "Y");
@@ -362,8 +361,8 @@ TEST_F(ViewTest, SaveAsHtmlCopiesPageAndTickedLogosAndNeverDeletesThePageItself)
     EXPECT_TRUE(result.failures.isEmpty()) << result.failures.join('\n').toStdString();
     EXPECT_TRUE(QFile::exists(target.filePath("liste.html")));
     EXPECT_TRUE(QFile::exists(target.filePath("oben.png")));
-    const QString note = SaveAsHtmlNote(result, rf->s_programpath);
-    EXPECT_TRUE(note.endsWith(target.filePath("liste.html") + "\n" + rf->s_programpath + "Flaggen/*.jpg\n" +
+    const QString note = SaveAsHtmlNote(result, rf->ProgramPath());
+    EXPECT_TRUE(note.endsWith(target.filePath("liste.html") + "\n" + rf->ProgramPath() + "Flaggen/*.jpg\n" +
                               target.filePath("oben.png")));
 
     // A missing logo and an unwritable folder are reported, not dropped.
@@ -548,7 +547,7 @@ TEST(WebEngineBrowserSmoke, LoadsAPageAndPrintsItToPdf)
 TEST_F(ViewTest, CsvExportStartsBesideTheRaceFileAndNamesTheFileItWrote)
 {
     ASSERT_TRUE(QDir(dir.path()).mkpath("Regatten"));
-    rf->s_filename = dir.file("Regatten/cup.zrg");
+    ASSERT_TRUE(rf->savefileAs(dir.file("Regatten/cup.zrg")));
     Open();
     QListWidget* lists = window->CheckListBoxlisten;
     QTest::mouseClick(lists->viewport(), Qt::LeftButton, {}, lists->visualItemRect(lists->item(ListMeldeliste)).center());
