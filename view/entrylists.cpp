@@ -38,8 +38,6 @@
 
 namespace {
 
-const QString kRule = QStringLiteral("<HR width=\"50%\" ALIGN=\"center\">");
-
 QString SortKeyOf(const QString& choice, const QString& previous)
 {
     struct Sort {
@@ -62,7 +60,7 @@ QString SortKeyOf(const QString& choice, const QString& previous)
 }
 
 // Whether `column` is the entry list's column `id`.
-bool Is(const QString& column, ListColumnId id)
+bool IsEntryListColumn(const QString& column, ListColumnId id)
 {
     return column == ListColumnOf(id).entryListName;
 }
@@ -400,17 +398,17 @@ void TEntryListWriter::WriteHeadRow(const QStringList& columns)
         m_page.Line(QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color1) + QStringLiteral("\">"));
     }
     for (const QString& column : columns) {
-        if (Is(column, ListColumnId::ID))
+        if (IsEntryListColumn(column, ListColumnId::ID))
             continue;
         const QString heading = UpperAsciiLetters(column);
         if (m_csv) {
             m_page.WriteCsvField(heading);
         } else {
             QString markup = m_page.Html(heading);
-            if (Is(column, ListColumnId::Steuermann) && m_options.vorschoterL)
+            if (IsEntryListColumn(column, ListColumnId::Steuermann) && m_options.vorschoterL)
                 markup += QStringLiteral("<br>CREW");
             m_page.WriteTableCellMarkup(markup, QStringLiteral("normalhead"),
-                                        Is(column, ListColumnId::Faellig) || Is(column, ListColumnId::Bezahlt) ? QStringLiteral("center") : QStringLiteral("left"));
+                                        IsEntryListColumn(column, ListColumnId::Faellig) || IsEntryListColumn(column, ListColumnId::Bezahlt) ? QStringLiteral("center") : QStringLiteral("left"));
         }
     }
     m_csv ? m_page.EndCsvRecord() : m_page.Line(QStringLiteral("</TR>"));
@@ -425,7 +423,7 @@ std::vector<TEntryListWriter::ColumnPlan> TEntryListWriter::PlanColumns(const QS
         if (const QString* key = EntryListStoredKey(column)) {
             plan.stored = true;
             plan.key = *key;
-        } else if (Is(column, ListColumnId::Segelnr)) {
+        } else if (IsEntryListColumn(column, ListColumnId::Segelnr)) {
             plan.stored = true;
             plan.key = m_options.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr");
         }
@@ -484,7 +482,7 @@ bool TEntryListWriter::WriteRows(const TData_Meldeliste& meldeliste, const QStri
         for (qsizetype c = 0; c < columns.size(); ++c) {
             const QString& column = columns[c];
             const ColumnPlan& plan = plans[std::size_t(c)];
-            if (Is(column, ListColumnId::ID))
+            if (IsEntryListColumn(column, ListColumnId::ID))
                 continue;
             if (plan.stored && !m_csv) {
                 const QStringView stored = m_entryValues.Value(plan.entry, id, position, m_scratch);
@@ -511,9 +509,9 @@ bool TEntryListWriter::WriteRows(const TData_Meldeliste& meldeliste, const QStri
             } else {
                 value = Cell(column, id, i, groupID, race, mode);
             }
-            if (Is(column, ListColumnId::Faellig))
+            if (IsEntryListColumn(column, ListColumnId::Faellig))
                 due += MeldegeldAmountDue(m_rf, id);
-            if (Is(column, ListColumnId::Bezahlt)) {
+            if (IsEntryListColumn(column, ListColumnId::Bezahlt)) {
                 bool ok = false;
                 const double amount = QLocale().toDouble(NormalizeDecimalText(m_rf.Getkey(id, QStringLiteral("Meldung_AmountPaid"), 0, 0)), &ok);
                 paid += ok ? amount : 0;
@@ -567,7 +565,7 @@ void TEntryListWriter::EndPass(int count)
 {
     if (!m_csv) {
         if (!m_options.gitter)
-            m_page.Line(kRule);
+            m_page.Line(kHalfWidthRule);
         if (count > 0)
             m_page.Line(m_options.seitenumbruch >= 1 ? QStringLiteral("<p style=\"page-break-before:always\"></p>")
                                                      : QStringLiteral("<p></p>"));
@@ -654,7 +652,7 @@ QString TEntryListWriter::OrcCell(const QString& column, const QString& id, cons
     try {
         if (mode == ModeAlleMeldungen || m_options.kaenguruh)
             return gphOrCdl();
-        if (Is(column, ListColumnId::OrcClub)) {
+        if (IsEntryListColumn(column, ListColumnId::OrcClub)) {
             const QString h = m_rf.Getkey(groupID, QStringLiteral("ORC_Handicap"), race, 0);
             if (h == u"Triple Number Offshore")
                 return triple(0);
@@ -727,9 +725,9 @@ QString TEntryListWriter::Cell(const QString& column, const QString& id, int ind
     if (const QString* plainKey = EntryListStoredKey(column))
         return V(key(*plainKey));
     const QLocale locale;
-    if (Is(column, ListColumnId::LaufendeNr))
+    if (IsEntryListColumn(column, ListColumnId::LaufendeNr))
         return QString::number(index + 1);
-    if (Is(column, ListColumnId::Flaggen)) {
+    if (IsEntryListColumn(column, ListColumnId::Flaggen)) {
         if (m_csv)
             return QString();
         const QString src = FlagPictureSource(m_rf.ProgramPath(), key(QStringLiteral("Nation")));
@@ -737,23 +735,23 @@ QString TEntryListWriter::Cell(const QString& column, const QString& id, int ind
             return QString();
         return QStringLiteral("<img src='") + HtmlValue(src) + QStringLiteral("' alt =\"\">");
     }
-    if (Is(column, ListColumnId::Segelnr))
+    if (IsEntryListColumn(column, ListColumnId::Segelnr))
         return V(key(m_options.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr")));
-    if (Is(column, ListColumnId::Steuermann))
+    if (IsEntryListColumn(column, ListColumnId::Steuermann))
         return HelmCell(id);
-    if (Is(column, ListColumnId::Akkreditierung) || column == ListColumnOf(ListColumnId::Akkreditierung).resultListName) {
+    if (IsEntryListColumn(column, ListColumnId::Akkreditierung) || column == ListColumnOf(ListColumnId::Akkreditierung).resultListName) {
         const QString isaf = key(QStringLiteral("CrewAkreditierungenISAF"));
         const QString national = key(QStringLiteral("CrewAkreditierungen"));
         return V((isaf.isEmpty() ? national : national + QStringLiteral("/ ") + isaf).trimmed())
                + Crew(id, QStringLiteral("CrewAkreditierungen"));
     }
-    if (Is(column, ListColumnId::Jahrgang))
+    if (IsEntryListColumn(column, ListColumnId::Jahrgang))
         return V(key(QStringLiteral("SteuermannJG"))) + Crew(id, QStringLiteral("VorschoterJG"));
-    if (Is(column, ListColumnId::Club))
+    if (IsEntryListColumn(column, ListColumnId::Club))
         return V(key(QStringLiteral("ClubKz"))) + Crew(id, QStringLiteral("VorschoterClubKz"));
-    if (Is(column, ListColumnId::ClubNr))
+    if (IsEntryListColumn(column, ListColumnId::ClubNr))
         return V(key(QStringLiteral("Club"))) + Crew(id, QStringLiteral("VorschoterClub"));
-    if (Is(column, ListColumnId::Clubname)) {
+    if (IsEntryListColumn(column, ListColumnId::Clubname)) {
         QString own = key(QStringLiteral("ClubLangname"));
         if (own.isEmpty())
             own = ClubNameOf(key(QStringLiteral("Club")));
@@ -763,24 +761,24 @@ QString TEntryListWriter::Cell(const QString& column, const QString& id, int ind
                 out += (m_csv ? QStringLiteral("/") : QStringLiteral("<br>")) + V(ClubNameOf(key(QStringLiteral("VorschoterClub"), m)));
         return out;
     }
-    if (Is(column, ListColumnId::RacerCruiserEntry))
+    if (IsEntryListColumn(column, ListColumnId::RacerCruiserEntry))
         return V(key(QStringLiteral("Imsbrief_YachtTyp")).left(1));
-    if (Is(column, ListColumnId::Meldedatum))
+    if (IsEntryListColumn(column, ListColumnId::Meldedatum))
         return V(DateTextToDisplay(key(QStringLiteral("Meldedatum"))));
-    if (Is(column, ListColumnId::Faellig))
+    if (IsEntryListColumn(column, ListColumnId::Faellig))
         return V(locale.toCurrencyString(MeldegeldAmountDue(m_rf, id), locale.currencySymbol(), 2));
-    if (Is(column, ListColumnId::Bezahlt)) {
+    if (IsEntryListColumn(column, ListColumnId::Bezahlt)) {
         bool ok = false;
         const double amount = locale.toDouble(NormalizeDecimalText(key(QStringLiteral("Meldung_AmountPaid"))), &ok);
         return V(locale.toCurrencyString(ok ? amount : 0.0, locale.currencySymbol(), 2));
     }
-    if (Is(column, ListColumnId::QXRechnung))
+    if (IsEntryListColumn(column, ListColumnId::QXRechnung))
         return V(key(QStringLiteral("Meldedatum"), 0, 2) + QStringLiteral(" R-nr: ") + key(QStringLiteral("Meldedatum"), 0, 3));
-    if (Is(column, ListColumnId::Wettfahrten))
+    if (IsEntryListColumn(column, ListColumnId::Wettfahrten))
         return V(m_rf.TeilnahmeUebersicht(id, m_options.kaenguruh ? m_options.groupLines.value(0).id
                                               : mode == ModeAlleMeldungen ? QString()
                                                                           : groupID));
-    if (Is(column, ListColumnId::Gruppen)) {
+    if (IsEntryListColumn(column, ListColumnId::Gruppen)) {
         const QString assigned = key(QStringLiteral("ClassesAssignedToYacht"));
         const QStringList groups = assigned.split(u';', Qt::SkipEmptyParts);
         QString group = groups.value(0);
@@ -792,15 +790,15 @@ QString TEntryListWriter::Cell(const QString& column, const QString& id, int ind
                 }
         return group.isEmpty() ? QString() : V(m_rf.Getkey(group, kName, 0, 0));
     }
-    if (Is(column, ListColumnId::YardstickOesv))
+    if (IsEntryListColumn(column, ListColumnId::YardstickOesv))
         return V(key(QStringLiteral("Yardstick"), 0, 1));
-    if (Is(column, ListColumnId::Catstick))
+    if (IsEntryListColumn(column, ListColumnId::Catstick))
         return V(key(QStringLiteral("Catstick"), 1) + u'/' + key(QStringLiteral("Catstick"), 2) + u'/' + key(QStringLiteral("Catstick"), 3));
-    if (Is(column, ListColumnId::DH))
+    if (IsEntryListColumn(column, ListColumnId::DH))
         return V(key(key(QStringLiteral("DH-Berechnungsart")) == u"time-on-time" ? QStringLiteral("Dansk-TOT") : QStringLiteral("Dansk-TOD")));
-    if (Is(column, ListColumnId::TCC))
+    if (IsEntryListColumn(column, ListColumnId::TCC))
         return V(key(key(QStringLiteral("IRC-Berechnungsart")) != u"normal" ? QStringLiteral("IRCbrief_TCCNonspi") : QStringLiteral("IRCbrief_TCC")));
-    if (Is(column, ListColumnId::OrcClub) || Is(column, ListColumnId::OrcInt))
+    if (IsEntryListColumn(column, ListColumnId::OrcClub) || IsEntryListColumn(column, ListColumnId::OrcInt))
         return OrcCell(column, id, groupID, race, mode);
     if (column == u"freieSpalte")
         return QString(44, u'_');

@@ -25,7 +25,6 @@ namespace {
 
 const QString kLogos = QStringLiteral("Logos");
 const QString kVereinsdaten = QStringLiteral("Vereinsdaten");
-const QString kRule = QStringLiteral("<HR width=\"50%\" ALIGN=\"center\">");
 const QString kFont = QStringLiteral("{font-family: Arial, Helvetica; font-size:");
 
 struct LogoKeys {
@@ -389,7 +388,7 @@ void TListWriter::htmkopf(int mode)
     Line(QStringLiteral("</TABLE>"));
     Line(QStringLiteral("</div>"));
     if (!m_options.gitter)
-        Line(kRule);
+        Line(kHalfWidthRule);
 }
 
 QString TListWriter::ClubAddressLink(const QString& separator) const
@@ -695,7 +694,7 @@ void TListWriter::WriteMemoLines(const QStringList& lines, bool Csv, bool top)
     }
     Line(QStringLiteral("</TABLE>"));
     if (!m_options.gitter)
-        Line(kRule);
+        Line(kHalfWidthRule);
 }
 
 QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QStringList& raceLabels)
@@ -708,7 +707,7 @@ QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QS
                                    m_options.sonderzeichen, m_encoding};
     const bool sameHead = !last.bytes.isEmpty() && last.options == made && raceLabels == last.raceLabels
                           && std::equal(columns.begin(), columns.end(), last.names.begin(), last.names.end(),
-                                        [](const ResultColumn& column, const QString& name) { return column.Name == name; });
+                                        [](const ResultTableColumn& column, const QString& name) { return column.Name == name; });
     if (!csv() && m_pending.isEmpty() && sameHead) {
         m_page += last.bytes;
         return last.tableTag;
@@ -732,7 +731,7 @@ QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QS
     auto label = [&raceLabels](int k) { return k >= 1 && k <= raceLabels.size() ? raceLabels.at(k - 1) : QString(); };
     int k = 0;
     const auto named = [](ListColumnId id) -> const QString& { return ListColumnOf(id).resultListName; };
-    for (const ResultColumn& column : columns) {
+    for (const ResultTableColumn& column : columns) {
         const QString& name = column.Name;
         const QString prefix = name.left(3);
         if (name == named(ListColumnId::ID) || name == u"lauf.nr")
@@ -776,7 +775,7 @@ QString TListWriter::WriteResultTableHead(const ResultColumns& columns, const QS
         last.raceLabels = raceLabels;
         last.options = made;
         last.names.clear();
-        for (const ResultColumn& column : columns)
+        for (const ResultTableColumn& column : columns)
             last.names.append(column.Name);
     }
     return tableTag;

@@ -43,11 +43,15 @@ const QStringList& FontSizeChoices();
 void SettleFontSizes(ViewOptions& options);
 
 // One column of a result table: its name (also its heading) and its row in a layout of several rows.
-struct ResultColumn {
+struct ResultTableColumn {
     QString Name;
     int Zeile = 1;
 };
-using ResultColumns = std::vector<ResultColumn>;
+using ResultColumns = std::vector<ResultTableColumn>;
+
+// The centred half-width rule the lists draw below a block (the head, a table, a group) when the page
+// shows no grid.
+inline const QString kHalfWidthRule = QStringLiteral("<HR width=\"50%\" ALIGN=\"center\">");
 
 // The product's web page, linked in the page foot.
 QString ProductWebPage();

@@ -26,7 +26,6 @@
 
 namespace {
 
-const QString kRule = QStringLiteral("<HR width=\"50%\" ALIGN=\"center\">");
 const QString kRowOpen = QStringLiteral("<TR valign=top><TD align=\"left\" class=\"normal\">");
 
 QString TextAfterSemicolon(const QString& text)
@@ -229,7 +228,7 @@ void TResultListWriter::Pass(int lineIndex, bool groupListChosen)
         WriteProtocol();
         if (!m_csv) {
             if (!m_options.gitter)
-                m_page.Line(kRule);
+                m_page.Line(kHalfWidthRule);
             if (m_options.seitenumbruch >= 1)
                 m_page.Line(QStringLiteral("<p style=\"page-break-before:always\"></p>"));
         }
@@ -266,7 +265,7 @@ void TResultListWriter::WriteErrorBlock(int lineIndex, bool groupListChosen, con
     // The engine's rule stands; the officer reads in German what it means and what to do.
     if (const QString hint = MissingResultsHint(MissingResultsOf(m_rf, m_groupID, errText)); !hint.isEmpty())
         m_page.Line(QStringLiteral("<p class=\"normal\">") + m_page.Html(hint) + QStringLiteral("</p>"));
-    m_page.Line(kRule);
+    m_page.Line(kHalfWidthRule);
 }
 
 void TResultListWriter::WriteSheet(const QString& mode, const QString& scratchID)
@@ -512,7 +511,7 @@ void TResultListWriter::WriteTable(const QString& mode)
     } else {
         frames = ResultCellFrames(columns);
         if (series)
-            for (const ResultColumn& column : columns)
+            for (const ResultTableColumn& column : columns)
                 plans.push_back(PlanSeriesColumn(context, column.Name, m_raceLabels));
     }
     const QString rowOpen[2] = {QStringLiteral("<TR BGCOLOR=\"") + StandardColorHtml(m_options.color2) + QStringLiteral("\">"),

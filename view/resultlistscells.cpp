@@ -204,7 +204,7 @@ QString GphCell(const ResultCellContext& c, const QString& id)
 }
 
 // Whether `column` is the result lists' column `id`.
-bool Is(const QString& column, ListColumnId id)
+bool IsResultListColumn(const QString& column, ListColumnId id)
 {
     return column == ListColumnOf(id).resultListName;
 }
@@ -216,7 +216,7 @@ QString EntryCell(const ResultCellContext& c, const QString& column, const QStri
     const ViewOptions& o = c.options;
     if (const QString* key = ResultListStoredKey(column))
         return V(c, Entry(c, id, *key));
-    if (Is(column, ListColumnId::Flaggen)) {
+    if (IsResultListColumn(column, ListColumnId::Flaggen)) {
         if (c.csv)
             return QString();
         const QString src = FlagPictureSource(c.rf.ProgramPath(), Entry(c, id, QStringLiteral("Nation")));
@@ -224,23 +224,23 @@ QString EntryCell(const ResultCellContext& c, const QString& column, const QStri
             return QString();
         return QStringLiteral("<img src='") + HtmlValue(src) + QStringLiteral("' alt =\"\">");
     }
-    if (Is(column, ListColumnId::Segelnr))
+    if (IsResultListColumn(column, ListColumnId::Segelnr))
         return V(c, Entry(c, id, o.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr")));
-    if (Is(column, ListColumnId::Steuermann))
+    if (IsResultListColumn(column, ListColumnId::Steuermann))
         return HelmCell(c, id);
-    if (Is(column, ListColumnId::Jahrgang))
+    if (IsResultListColumn(column, ListColumnId::Jahrgang))
         return V(c, Entry(c, id, QStringLiteral("SteuermannJG")))
                + (o.vorschoterL ? CrewElements(c, id, QStringLiteral("VorschoterJG")) : QString());
     if (const QString& crew = ListColumnOf(ListColumnId::Mannschaft).resultListName;
         column.startsWith(crew) && column.size() > crew.size())
         return V(c, Entry(c, id, QStringLiteral("Vorschoter"), column.mid(crew.size()).toInt()));
-    if (Is(column, ListColumnId::Club))
+    if (IsResultListColumn(column, ListColumnId::Club))
         return V(c, Entry(c, id, QStringLiteral("ClubKz")))
                + (o.vorschoterL ? CrewElements(c, id, QStringLiteral("VorschoterClubKz")) : QString());
-    if (Is(column, ListColumnId::ClubNr))
+    if (IsResultListColumn(column, ListColumnId::ClubNr))
         return V(c, Entry(c, id, QStringLiteral("Club")))
                + (o.vorschoterL ? CrewElements(c, id, QStringLiteral("VorschoterClub")) : QString());
-    if (Is(column, ListColumnId::Clubname)) {
+    if (IsResultListColumn(column, ListColumnId::Clubname)) {
         QString out = V(c, Entry(c, id, QStringLiteral("ClubLangname")));
         if (o.vorschoterL)
             for (int k = 1; k < 1000; ++k) {
@@ -254,25 +254,25 @@ QString EntryCell(const ResultCellContext& c, const QString& column, const QStri
             }
         return out;
     }
-    if (Is(column, ListColumnId::RacerCruiserRace))
+    if (IsResultListColumn(column, ListColumnId::RacerCruiserRace))
         return V(c, Entry(c, id, QStringLiteral("Imsbrief_YachtTyp")).left(1));
-    if (Is(column, ListColumnId::Gruppen)) {
+    if (IsResultListColumn(column, ListColumnId::Gruppen)) {
         const QString assigned = Entry(c, id, QStringLiteral("ClassesAssignedToYacht"));
         const qsizetype semicolon = assigned.indexOf(u';');
         const QString group = semicolon < 0 ? QString() : assigned.left(semicolon);
         return group.isEmpty() ? QString() : V(c, c.rf.Getkey(group, kName, 0, 0));
     }
-    if (Is(column, ListColumnId::Yardstick))
+    if (IsResultListColumn(column, ListColumnId::Yardstick))
         return V(c, YardstickWithCorrection(c, id, Entry(c, id, QStringLiteral("Yardstick"), 0, 0)));
-    if (Is(column, ListColumnId::YardstickOesv))
+    if (IsResultListColumn(column, ListColumnId::YardstickOesv))
         return V(c, YardstickWithCorrection(c, id, Entry(c, id, QStringLiteral("Yardstick"), 0, 1)));
-    if (Is(column, ListColumnId::Catstick))
+    if (IsResultListColumn(column, ListColumnId::Catstick))
         return V(c, Entry(c, id, QStringLiteral("Catstick"), 1));
-    if (Is(column, ListColumnId::TCC))
+    if (IsResultListColumn(column, ListColumnId::TCC))
         return V(c, Entry(c, id, QStringLiteral("IRCbrief_TCC")) + u'/' + Entry(c, id, QStringLiteral("IRCbrief_TCCNonspi")));
-    if (Is(column, ListColumnId::OrcClub))
+    if (IsResultListColumn(column, ListColumnId::OrcClub))
         return OrcClubCell(c, id);
-    if (Is(column, ListColumnId::OrcInt))
+    if (IsResultListColumn(column, ListColumnId::OrcInt))
         return GphCell(c, id);
     handled = false;
     return QString();
@@ -708,10 +708,10 @@ SeriesColumnPlan PlanSeriesColumn(const ResultCellContext& c, const QString& col
     if (const QString* key = ResultListStoredKey(column)) {
         plan.kind = SeriesColumnPlan::EntryKey;
         plan.key = *key;
-    } else if (Is(column, ListColumnId::Segelnr)) {
+    } else if (IsResultListColumn(column, ListColumnId::Segelnr)) {
         plan.kind = SeriesColumnPlan::EntryKey;
         plan.key = c.options.nurSegelnr ? QStringLiteral("Segelnr") : QStringLiteral("Nat+Segelnr");
-    } else if (Is(column, ListColumnId::Yardstick) && c.options.listType != ListWettfahrtergebnis) {
+    } else if (IsResultListColumn(column, ListColumnId::Yardstick) && c.options.listType != ListWettfahrtergebnis) {
         // The yardstick as stored: only a race result list adds a correction (YardstickWithCorrection).
         plan.kind = SeriesColumnPlan::EntryKey;
         plan.key = QStringLiteral("Yardstick");

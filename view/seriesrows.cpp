@@ -64,7 +64,7 @@ inline Line* LineAt(std::vector<Line>& lines, std::size_t at)
     return at < lines.size() ? &lines[at] : GrownLineAt(lines, at);
 }
 
-void Append(std::u16string& lines, QStringView text)
+void AppendToLines(std::u16string& lines, QStringView text)
 {
     lines.append(text.utf16(), std::size_t(text.size()));
 }
@@ -78,7 +78,7 @@ std::vector<ResultCellFrame> ResultCellFrames(const ResultColumns& columns)
     static const QString centre = QStringLiteral("<TD align=\"center\" class=\"normal\">");
     std::vector<ResultCellFrame> frames;
     frames.reserve(columns.size());
-    for (const ResultColumn& column : columns) {
+    for (const ResultTableColumn& column : columns) {
         const QString& name = column.Name;
         ResultCellFrame frame;
         const ColumnCell cell = ResultListCellOf(name);
@@ -112,9 +112,9 @@ QString CellShownText(const ResultCellFrame& frame, const QString& text, int son
 bool AppendCellLine(std::u16string& lines, const ResultCellFrame& frame, const QString& text, int sonderzeichen)
 {
     const QString shown = CellShownText(frame, text, sonderzeichen);
-    Append(lines, frame.open);
-    Append(lines, shown);
-    Append(lines, kCellEnd);
+    AppendToLines(lines, frame.open);
+    AppendToLines(lines, shown);
+    AppendToLines(lines, kCellEnd);
     return OredCharacters(shown) >= 0x80; // the frames are ASCII
 }
 
@@ -132,7 +132,7 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
     const auto planned = [&](const Plan& plan) {
         return plan.nurSegelnr == nurSegelnr && plan.raceLabels == raceLabels && plan.columnNames.size() == columns.size()
                && std::equal(columns.begin(), columns.end(), plan.columnNames.begin(),
-                             [](const ResultColumn& column, const QString& name) { return column.Name == name; });
+                             [](const ResultTableColumn& column, const QString& name) { return column.Name == name; });
     };
     if (m_plan && planned(*m_plan))
         return;
@@ -146,7 +146,7 @@ void SeriesRowWriter::SetColumns(const ResultCellContext& context, const ResultC
     Plan& plan = *m_plan;
     plan.raceLabels = raceLabels;
     plan.nurSegelnr = nurSegelnr;
-    for (const ResultColumn& column : columns)
+    for (const ResultTableColumn& column : columns)
         plan.columnNames.push_back(column.Name);
     std::vector<Column>& planColumns = plan.columns;
     std::vector<Step>& planSteps = plan.steps;

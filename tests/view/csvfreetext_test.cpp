@@ -114,8 +114,6 @@ void ExpectNoLineRunsAsAFormula(const QStringList& lines)
     }
 }
 
-} // namespace
-
 TEST_F(CsvFreeTextTest, EveryFreeTextLineIsOneQuotedGuardedField)
 {
     const QStringList lines = Csv();
@@ -156,3 +154,5 @@ TEST_F(CsvFreeTextTest, TheEnginesErrorLineIsPlainText)
     EXPECT_EQ(errorLines.first(), CsvFieldText("ERROR: " + error));
     ExpectNoLineRunsAsAFormula(lines);
 }
+
+} // namespace

@@ -13,6 +13,7 @@
 #include "support/generatedracefile.h"
 #include "support/testsupport.h"
 #include "support/localeguard.h"
+#include "generatedlistpages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -26,15 +27,6 @@
 namespace {
 
 const QString kDigestsFile = QStringLiteral("generated_list_digests.txt");
-const QDateTime kNow(QDate(2026, 6, 14), QTime(17, 45, 12));
-
-QList<ViewGroupLine> EveryGroup(int groups)
-{
-    QList<ViewGroupLine> lines;
-    for (int g = 1; g <= groups; ++g)
-        lines.append({QStringLiteral("G %1").arg(g), QStringLiteral("G %1;Class %1 (Class)").arg(g), true});
-    return lines;
-}
 
 // Entry data the generator leaves out, with markup, umlauts and characters no 8-bit page holds, so
 // escaping, entities and character references all show on the pages.
@@ -58,7 +50,7 @@ void AddEntryData(TData_RaceFile& rf, int entries)
     }
 }
 
-struct Page {
+struct ListedPage {
     const char* name;
     std::function<void(ViewOptions&)> options;
     ListOutput output = ListOutput::Html;
@@ -68,7 +60,7 @@ void SeriesList(ViewOptions& o, int groups)
 {
     o.listType = ListGesamtergebnis;
     o.entryMode = ModeNachWertungsgruppen;
-    o.groupLines = EveryGroup(groups);
+    o.groupLines = EveryGroupLine(groups);
     o.raceChoiceVisible = false;
     o.platz = true;
     o.punkte = true;
@@ -87,7 +79,7 @@ void WideColumns(ViewOptions& o)
 }
 
 // The pages of a file with `groups` groups and races "1-`races`".
-QList<Page> Pages(int groups, int races)
+QList<ListedPage> Pages(int groups, int races)
 {
     const QString raceSet = QStringLiteral("1-%1").arg(races);
     auto series = [=](ViewOptions& o) {
@@ -155,7 +147,7 @@ QList<Page> Pages(int groups, int races)
         {"starts",
          [=](ViewOptions& o) {
              o.entryMode = ModeNachStartgruppen;
-             o.groupLines = EveryGroup(groups);
+             o.groupLines = EveryGroupLine(groups);
              o.sortKey = QStringLiteral("Nat+Segelnr");
              o.bootsname = true;
              o.charset = QStringLiteral("windows-1252");
@@ -183,12 +175,12 @@ QStringList PageDigests(const ListedFile& file)
     const QString date = QStringLiteral("14.06.26");
     const QString folder = qEnvironmentVariable("ZRG_WRITE_LIST_PAGES");
     QStringList digests;
-    for (const Page& page : Pages(file.shape.groups, file.shape.races)) {
+    for (const ListedPage& page : Pages(file.shape.groups, file.shape.races)) {
         ViewOptions options;
         page.options(options);
         const GeneratedList list = options.listType == ListMeldeliste
-                                       ? CreateEntryList(options, *rf, page.output, kNow)
-                                       : CreateResultList(options, *rf, page.output, ResultListEngine::Default(), kNow);
+                                       ? CreateEntryList(options, *rf, page.output, kListPagesNow)
+                                       : CreateResultList(options, *rf, page.output, ResultListEngine::Default(), kListPagesNow);
         QByteArray bytes;
         if (page.output == ListOutput::Csv) {
             SaveCsvFile(list, dir.file("list.csv"));

@@ -234,8 +234,6 @@ TEST_F(ListWriterTest, ResultHeadRowNamesRacesByLabel)
     EXPECT_EQ(csv.Result().csvLines.first(), "LAUFENDE NR;PL(1.Wf);PKT(1.Wf);G-PKT;");
 }
 
-} // namespace
-
 TEST_F(ListWriterTest, ALongPageKeepsEveryLineAndReferencesWhatItsCodePageLacks)
 {
     // Megabytes of lines, written every way a writer can, some with a character Latin-1 lacks.
@@ -295,3 +293,5 @@ TEST_F(ListWriterTest, EachResultHeadNamesItsOwnColumnsAndRaces)
     }
     EXPECT_EQ(PageText(page.Result()), expected);
 }
+
+} // namespace

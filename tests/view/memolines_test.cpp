@@ -3,6 +3,7 @@
 #include "view/zrg_view.h"
 
 #include "core/inidocument.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "support/testsupport.h"
@@ -21,15 +22,13 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 class MemoLinesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         SetProgramFolder(dir.path());
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "1");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "1");
     }
     void TearDown() override
     {
@@ -50,8 +49,6 @@ protected:
     std::unique_ptr<TData_RaceFile> rf;
     QPointer<TZRGView> window;
 };
-
-} // namespace
 
 TEST_F(MemoLinesTest, AnEmptyLineAndAnIndentSurviveTheRaceFileAndReachThePage)
 {
@@ -89,8 +86,8 @@ TEST_F(MemoLinesTest, AnEmptyLineAndAnIndentSurviveTheRaceFileAndReachThePage)
 
 TEST_F(MemoLinesTest, LinesWrittenBeforeReadAsBefore)
 {
-    rf->Setkey(kStamm, "memoBottom", 0, 0, "Wettfahrtleitung");
-    rf->Setkey(kStamm, "memoBottom", 1, 0, "Anna Maier | Tel. 0664 ¦ 12");
+    rf->Setkey(kStammdaten, "memoBottom", 0, 0, "Wettfahrtleitung");
+    rf->Setkey(kStammdaten, "memoBottom", 1, 0, "Anna Maier | Tel. 0664 ¦ 12");
     EXPECT_EQ(ReadMemoLines(*rf, "memoBottom"), QStringList({"Wettfahrtleitung", "Anna Maier | Tel. 0664 ¦ 12"}));
     Open();
     EXPECT_EQ(window->MemoButton->toPlainText(), "Wettfahrtleitung\nAnna Maier | Tel. 0664 ¦ 12");
@@ -140,3 +137,5 @@ TEST_F(MemoLinesTest, ALetterTheFileCannotHoldIsNamedAtOnce)
     }
     ui.shown.clear();
 }
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "scoring/zrg_racecalculation.h"
 #include "support/generatedracefile.h"
 #include "support/testsupport.h"
+#include "generatedlistpages.h"
 #include "view/entrylists.h"
 #include "view/listgenerator.h"
 #include "view/resultlists.h"
@@ -17,8 +18,6 @@
 #include <memory>
 
 namespace {
-
-const QDateTime kNow(QDate(2026, 6, 14), QTime(17, 45, 12));
 
 QString Number(float value)
 {
@@ -64,14 +63,6 @@ QString RecordsText(const gErgType& rows, const gDataType& header, const QString
     return text;
 }
 
-QList<ViewGroupLine> EveryGroup(int groups)
-{
-    QList<ViewGroupLine> lines;
-    for (int g = 1; g <= groups; ++g)
-        lines.append({QStringLiteral("G %1").arg(g), QStringLiteral("G %1;Class %1 (Class)").arg(g), true});
-    return lines;
-}
-
 // The series list as the results window makes it by default (the protocol rows with first and last
 // finish included), the entry list and the start list.
 QList<ViewOptions> PageOptions(int groups, int races)
@@ -79,7 +70,7 @@ QList<ViewOptions> PageOptions(int groups, int races)
     ViewOptions series;
     series.listType = ListGesamtergebnis;
     series.entryMode = ModeNachWertungsgruppen;
-    series.groupLines = EveryGroup(groups);
+    series.groupLines = EveryGroupLine(groups);
     series.raceChoiceVisible = false;
     series.raceSet = QStringLiteral("1-%1").arg(races);
     series.platz = series.punkte = series.bootsname = true;
@@ -90,7 +81,7 @@ QList<ViewOptions> PageOptions(int groups, int races)
     entries.bootsname = entries.steuermann = true;
     ViewOptions starts = entries;
     starts.entryMode = ModeNachStartgruppen;
-    starts.groupLines = EveryGroup(groups);
+    starts.groupLines = EveryGroupLine(groups);
     return {series, entries, starts};
 }
 
@@ -119,8 +110,8 @@ public:
         }
         for (const ViewOptions& options : m_pages) {
             const GeneratedList list = options.listType == ListMeldeliste
-                                           ? CreateEntryList(options, rf, ListOutput::Html, kNow)
-                                           : CreateResultList(options, rf, ListOutput::Html, ResultListEngine::Default(), kNow);
+                                           ? CreateEntryList(options, rf, ListOutput::Html, kListPagesNow)
+                                           : CreateResultList(options, rf, ListOutput::Html, ResultListEngine::Default(), kListPagesNow);
             shown.pages.append(list.pageBytes);
         }
         return shown;

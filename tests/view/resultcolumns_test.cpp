@@ -13,7 +13,7 @@ namespace {
 QStringList Names(const ResultColumns& columns)
 {
     QStringList names;
-    for (const ResultColumn& column : columns)
+    for (const ResultTableColumn& column : columns)
         names.append(column.Name);
     return names;
 }

@@ -1,6 +1,7 @@
 // The main road of a regatta in one run: entries of a one-design group, finishes entered race by race
 // as the race window enters them, then the series result generated and shown in the real browser.
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "races/finishing.h"
 #include "support/testsupport.h"
@@ -33,8 +34,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString kStamm = QStringLiteral("STAMMDATEN");
 
 // Waits for an asynchronous answer of the page, bounded.
 template <class Ask>
@@ -88,9 +87,9 @@ protected:
             GTEST_SKIP() << "ZRG_SKIP_WEBENGINE is set";
         locale.SetLocale(QLocale(QLocale::German, QLocale::Germany));
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("road.zrg")}, ui);
-        rf->Setkey(kStamm, "regatta", 0, 0, "Frühjahrspreis");
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
-        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+        rf->Setkey(kStammdaten, "regatta", 0, 0, "Frühjahrspreis");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "3");
+        rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
         group = rf->NewWertungsgruppeID();
         rf->Setkey(group, "Name", 0, 0, "Laser");
         rf->Setkey(group, "Wertungsart", 0, 0, "Class");

@@ -13,7 +13,7 @@
 
 namespace {
 
-GeneratedList Page(const QByteArray& bytes)
+GeneratedList PageHolding(const QByteArray& bytes)
 {
     GeneratedList list;
     list.available = true;
@@ -39,34 +39,34 @@ void Age(const QString& path)
 TEST(SavedPageTest, TheSamePageIsNotWrittenAgainAnotherOneOrAFileChangedSinceIs)
 {
     TempProgramDir dir;
-    const QString path = SaveGeneratedPage(Page("<HTML>eins</HTML>"), dir.path());
+    const QString path = SaveGeneratedPage(PageHolding("<HTML>eins</HTML>"), dir.path());
     EXPECT_EQ(path, dir.file("tempM.html"));
     EXPECT_EQ(dir.read("tempM.html"), QByteArray("<HTML>eins</HTML>"));
     const ino_t first = FileNumber(path);
     ASSERT_NE(first, ino_t(0));
 
-    SaveGeneratedPage(Page("<HTML>eins</HTML>"), dir.path());
+    SaveGeneratedPage(PageHolding("<HTML>eins</HTML>"), dir.path());
     EXPECT_EQ(FileNumber(path), first) << "the file holds the page already";
 
-    SaveGeneratedPage(Page("<HTML>zwei</HTML>"), dir.path());
+    SaveGeneratedPage(PageHolding("<HTML>zwei</HTML>"), dir.path());
     EXPECT_EQ(dir.read("tempM.html"), QByteArray("<HTML>zwei</HTML>"));
     EXPECT_EQ(FileNumber(path), first) << "another page is written over the file in place";
 
     // A shorter page leaves nothing of the longer one, a longer one is whole.
-    SaveGeneratedPage(Page("<HTML>4</HTML>"), dir.path());
+    SaveGeneratedPage(PageHolding("<HTML>4</HTML>"), dir.path());
     EXPECT_EQ(dir.read("tempM.html"), QByteArray("<HTML>4</HTML>"));
-    SaveGeneratedPage(Page("<HTML>zwei</HTML>"), dir.path());
+    SaveGeneratedPage(PageHolding("<HTML>zwei</HTML>"), dir.path());
     EXPECT_EQ(dir.read("tempM.html"), QByteArray("<HTML>zwei</HTML>"));
 
     // Someone else writes the file (same size, other bytes): the next refresh's page is written.
     dir.write("tempM.html", "<HTML>drei</HTML>");
     Age(path);
-    SaveGeneratedPage(Page("<HTML>zwei</HTML>"), dir.path());
+    SaveGeneratedPage(PageHolding("<HTML>zwei</HTML>"), dir.path());
     EXPECT_EQ(dir.read("tempM.html"), QByteArray("<HTML>zwei</HTML>"));
 
     // A removed page is written again, and nothing but the page is left in the folder.
     QFile::remove(path);
-    SaveGeneratedPage(Page("<HTML>zwei</HTML>"), dir.path());
+    SaveGeneratedPage(PageHolding("<HTML>zwei</HTML>"), dir.path());
     EXPECT_EQ(dir.read("tempM.html"), QByteArray("<HTML>zwei</HTML>"));
     const QStringList files = QDir(dir.path()).entryList(QDir::Files);
     EXPECT_EQ(files, QStringList{QStringLiteral("tempM.html")});

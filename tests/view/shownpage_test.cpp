@@ -4,6 +4,7 @@
 
 #include "view/zrg_view.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "support/generatedracefile.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 // What a document is, as the engine holds it.
 const QString kDocument = QStringLiteral("document.head.outerHTML + document.body.outerHTML");
 
@@ -124,7 +124,7 @@ TEST_F(ShownPageTest, APageChangedInPlaceEqualsThePageLoadedAfresh)
         {"a boat leaving its group",
          [](TData_RaceFile& f) { f.Setkey("M 4", "ClassesAssignedToYacht", 0, 0, ""); }, true},
         {"the regatta's name, in the page's head",
-         [](TData_RaceFile& f) { f.Setkey(kStamm, "regatta", 0, 0, "Herbstpreis"); }, false},
+         [](TData_RaceFile& f) { f.Setkey(kStammdaten, "regatta", 0, 0, "Herbstpreis"); }, false},
     };
     Refresh();
     ASSERT_FALSE(window->htmlDateiName.isEmpty()) << ui.shown.join('\n').toStdString();

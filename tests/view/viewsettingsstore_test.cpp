@@ -1,6 +1,7 @@
 #include "view/viewsettings.h"
 
 #include "core/inidocument.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "support/testsupport.h"
 
@@ -9,14 +10,12 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 class ViewSettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("view.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "3");
     }
     void Unchanged() { rf->savefile(); }
 
@@ -45,17 +44,17 @@ TEST_F(ViewSettingsStoreTest, LoadShowsTheFilesNumDiscardsAndChangesNothing)
         // case before saved.
         dir.write(QStringLiteral("view%1.zrg").arg(n), QByteArray());
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("view%1.zrg").arg(n))}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "3");
         if (c.numDiscards)
-            rf->Setkey(kStamm, "NumDiscards", 0, 0, c.numDiscards);
+            rf->Setkey(kStammdaten, "NumDiscards", 0, 0, c.numDiscards);
         if (c.kept)
-            rf->Setkey(kStamm, "DialogDataWerte", 2, 0, c.kept);
-        const QString before = rf->Getkey(kStamm, "NumDiscards", 0, 0);
+            rf->Setkey(kStammdaten, "DialogDataWerte", 2, 0, c.kept);
+        const QString before = rf->Getkey(kStammdaten, "NumDiscards", 0, 0);
         Unchanged();
         ViewOptions options;
         ViewSettingsStore(*rf).Load(options);
         EXPECT_EQ(options.discards, c.shown) << what.toStdString();
-        EXPECT_EQ(rf->Getkey(kStamm, "NumDiscards", 0, 0), before) << what.toStdString();
+        EXPECT_EQ(rf->Getkey(kStammdaten, "NumDiscards", 0, 0), before) << what.toStdString();
         EXPECT_FALSE(rf->IsChanged()) << what.toStdString();
         EXPECT_FALSE(rf->IsChangedSinceLastFlush()) << what.toStdString();
     }
@@ -64,7 +63,7 @@ TEST_F(ViewSettingsStoreTest, LoadShowsTheFilesNumDiscardsAndChangesNothing)
     EXPECT_FALSE(rf->IsChanged());
     ViewSettingsStore(*rf).StoreDiscards(1);
     EXPECT_TRUE(rf->IsChanged());
-    EXPECT_EQ(rf->Getkey(kStamm, "NumDiscards", 0, 0), "1");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "NumDiscards", 0, 0), "1");
 }
 
 TEST_F(ViewSettingsStoreTest, ParticipationIsUntickedUnlessUserDefined)
@@ -73,7 +72,7 @@ TEST_F(ViewSettingsStoreTest, ParticipationIsUntickedUnlessUserDefined)
     ini.WriteString("Default", "VTeilnahme", "1");
     ini.UpdateFile();
     for (const char* rule : {"Y", "N"}) {
-        rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, rule);
+        rf->Setkey(kStammdaten, "keine teilnahmen Beschraenkung", 0, 0, rule);
         ViewOptions options;
         ViewSettingsStore(*rf).Load(options);
         EXPECT_EQ(options.teilnahmen, QString(rule) == "Y") << rule;

@@ -4,6 +4,7 @@
 #include "view/zrg_view.h"
 
 #include "core/inidocument.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "gui/messageboxui.h"
 #include "gui/windowhelpers.h"
@@ -38,20 +39,18 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 class ViewActivationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         SetProgramFolder(dir.path());
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, WindowUi());
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
-        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Yardstick");
-        rf->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "Y");
-        rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, "N");
-        rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "N");
-        rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "Y");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "3");
+        rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Yardstick");
+        rf->Setkey(kStammdaten, "Zentral_Vorschoter", 0, 0, "Y");
+        rf->Setkey(kStammdaten, "Zentral_ORCFunktionen", 0, 0, "N");
+        rf->Setkey(kStammdaten, "Zentral_IMSFunktionen", 0, 0, "N");
+        rf->Setkey(kStammdaten, "keine teilnahmen Beschraenkung", 0, 0, "Y");
         const QString group = rf->NewWertungsgruppeID();
         rf->Setkey(group, "Name", 0, 0, "Seekreuzer");
         rf->Setkey(group, "Wertungsart", 0, 0, "ORC");
@@ -114,7 +113,7 @@ protected:
             if (button->defaultAction() == window->ActionRefresh)
                 QTest::mouseClick(button, Qt::LeftButton);
     }
-    QString Element(int element) const { return rf->Getkey(kStamm, "DialogDataWerte", element, 0); }
+    QString Element(int element) const { return rf->Getkey(kStammdaten, "DialogDataWerte", element, 0); }
     bool Shown(QWidget* w) const { return w->isVisibleTo(window); }
 
     TempProgramDir dir;
@@ -166,7 +165,7 @@ TEST_F(ViewActivationTest, BackFromItsOwnDialogTheWindowKeepsItsPageAndTheRacesC
     // it read again the stored settings, which its deactivation saved.
     officer::VisitAnotherWindow(window);
     EXPECT_EQ(window->PageControlView->currentWidget(), window->TabSheetEinstellungen);
-    officer::ChangeInAnotherWindow(window, [this] { rf->Setkey(kStamm, "wettfahrtname", 1, 0, "Auftakt"); });
+    officer::ChangeInAnotherWindow(window, [this] { rf->Setkey(kStammdaten, "wettfahrtname", 1, 0, "Auftakt"); });
     EXPECT_EQ(window->PageControlView->currentWidget(), window->TabSheetView);
     EXPECT_EQ(window->EditWfs->text(), "2,3");
     EXPECT_EQ(window->CurrentOptions().raceSet, "2,3");
@@ -201,8 +200,8 @@ TEST_F(ViewActivationTest, RegattaSwitchesShowAndHideTheirBoxesAtEveryActivation
     EXPECT_TRUE(Shown(window->CheckBoxTeilnahmen));
 
     officer::ChangeInAnotherWindow(window, [this] {
-        rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "Y");
-        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+        rf->Setkey(kStammdaten, "Zentral_IMSFunktionen", 0, 0, "Y");
+        rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
     });
     ShowDatenfelder();
     for (QWidget* w : orc)
@@ -211,9 +210,9 @@ TEST_F(ViewActivationTest, RegattaSwitchesShowAndHideTheirBoxesAtEveryActivation
         EXPECT_FALSE(Shown(w)) << w->objectName().toStdString();
 
     officer::ChangeInAnotherWindow(window, [this] {
-        rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "N");
-        rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, "Y");
-        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Yardstick");
+        rf->Setkey(kStammdaten, "Zentral_IMSFunktionen", 0, 0, "N");
+        rf->Setkey(kStammdaten, "Zentral_ORCFunktionen", 0, 0, "Y");
+        rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Yardstick");
     });
     ShowDatenfelder();
     for (QWidget* w : orc)
@@ -231,7 +230,7 @@ TEST_F(ViewActivationTest, ParticipationBoxIsUntickedWhereParticipationIsNotUser
     ShowDatenfelder();
     EXPECT_TRUE(window->CheckBoxTeilnahmen->isChecked()); // the profile's default for such a regatta
 
-    officer::ChangeInAnotherWindow(window, [this] { rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "N"); });
+    officer::ChangeInAnotherWindow(window, [this] { rf->Setkey(kStammdaten, "keine teilnahmen Beschraenkung", 0, 0, "N"); });
     ShowDatenfelder();
     EXPECT_FALSE(Shown(window->CheckBoxTeilnahmen));
     EXPECT_FALSE(window->CheckBoxTeilnahmen->isChecked());
@@ -239,7 +238,7 @@ TEST_F(ViewActivationTest, ParticipationBoxIsUntickedWhereParticipationIsNotUser
     EXPECT_EQ(Element(95), "N");
     EXPECT_EQ(IniDocument(rf->SettingsFileName()).ReadString("Default", "VTeilnahme", "<none>"), "0");
 
-    rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "keine teilnahmen Beschraenkung", 0, 0, "Y");
     MakeActive(window);
     ShowDatenfelder();
     EXPECT_TRUE(Shown(window->CheckBoxTeilnahmen));
@@ -314,7 +313,7 @@ TEST_F(ViewActivationTest, NormalisationShowsOnlyUnderTheBsvbFormula)
     EXPECT_FALSE(Shown(window->CheckBoxNormierung));
     EXPECT_FALSE(Shown(window->SpinEditNormierung));
 
-    rf->Setkey(kStamm, "wertungssystem", 0, 0, "BSVb Formel");
+    rf->Setkey(kStammdaten, "wertungssystem", 0, 0, "BSVb Formel");
     ClickTab(window->PageControlView, window->TabSheetView);
     ShowDatenfelder();
     EXPECT_TRUE(Shown(window->CheckBoxNormierung));
@@ -322,7 +321,7 @@ TEST_F(ViewActivationTest, NormalisationShowsOnlyUnderTheBsvbFormula)
     Click(window->CheckBoxNormierung);
     EXPECT_TRUE(window->CurrentOptions().normierung);
 
-    rf->Setkey(kStamm, "wertungssystem", 0, 0, "Low-Point");
+    rf->Setkey(kStammdaten, "wertungssystem", 0, 0, "Low-Point");
     ClickTab(window->PageControlView, window->TabSheetMemo);
     EXPECT_FALSE(Shown(window->CheckBoxNormierung));
     EXPECT_FALSE(window->CheckBoxNormierung->isChecked());
@@ -352,7 +351,7 @@ TEST_F(ViewActivationTest, CheckBoxesTakeTheHeightOfTheWindowsFont)
 // The choice "GPH" / "CDL" picks the ORC handicap of the entry list; each new window starts with "GPH".
 TEST_F(ViewActivationTest, EntryListShowsTheChosenOrcHandicap)
 {
-    rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_ORCFunktionen", 0, 0, "Y");
     for (const QString& id : ids) {
         rf->Setkey(id, "Imsbrief_Version", 0, 0, "ORC1.1");
         rf->Setkey(id, "Imsbrief_gp", 0, 0, "612");
@@ -389,7 +388,7 @@ TEST_F(ViewActivationTest, EntryListShowsTheChosenOrcHandicap)
 // entering the choice starts again from the first race.
 TEST_F(ViewActivationTest, KangarooRaceStaysChosenAcrossActivations)
 {
-    rf->Setkey(kStamm, "KanguruhStart", 2, 0, "Y");
+    rf->Setkey(kStammdaten, "KanguruhStart", 2, 0, "Y");
     Open();
     ASSERT_TRUE(window->PageControlSelect->isTabVisible(window->PageControlSelect->indexOf(window->TabSheetSpezial)));
     ClickTab(window->PageControlSelect, window->TabSheetSpezial);
@@ -405,14 +404,12 @@ TEST_F(ViewActivationTest, KangarooRaceStaysChosenAcrossActivations)
     ClickRefresh();
     EXPECT_EQ(ui.shown, QStringList{"Missing Data: Kanguru"});
     officer::ChangeInAnotherWindow(window, [this] {
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "4");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "4");
     });
     EXPECT_EQ(window->ComboBoxWfSpezial->count(), 4);
     EXPECT_EQ(window->ComboBoxWfSpezial->currentIndex(), 2);
     EXPECT_EQ(window->CurrentOptions().kaenguruhRace, 3);
 }
-
-} // namespace
 
 // "Aktualisieren" saves the settings first; settings as they are stored change neither the race file
 // (its revision stays, so everything derived from it is kept) nor "zrg.ini" (which is not written
@@ -441,16 +438,12 @@ TEST_F(ViewActivationTest, RefreshWithoutAChangeWritesNothing)
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
 }
 
-namespace {
-
 // The results window with its real message boxes, answered by key.
 class ViewOwnBoxTest : public ViewActivationTest {
 protected:
     CoreUi& WindowUi() override { return boxes; }
     MessageBoxUi boxes;
 };
-
-} // namespace
 
 // Back from its own message box, and from another window that changed nothing, the results window keeps
 // the page, the box just unticked and the focus; a change another window made is read on the way back.
@@ -481,7 +474,7 @@ TEST_F(ViewOwnBoxTest, ItsOwnMessageBoxAnsweredByKeyLeavesPageAndFocus)
     EXPECT_EQ(QApplication::focusWidget(), logo);
 
     ASSERT_FALSE(window->CheckBoxgesZeit->isHidden());
-    officer::ChangeInAnotherWindow(window, [this] { rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse"); });
+    officer::ChangeInAnotherWindow(window, [this] { rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse"); });
     EXPECT_EQ(window->PageControlView->currentWidget(), window->TabSheetView);
     EXPECT_TRUE(window->CheckBoxgesZeit->isHidden());
     EXPECT_FALSE(logo->isChecked());
@@ -509,15 +502,13 @@ TEST_F(ViewActivationTest, LookingAtAListLeavesTheFileUnchanged)
     EXPECT_TRUE(rf->IsChanged());
 }
 
-namespace {
-
 // A one-design regatta whose races 1 to 3 are scored when a late entry GER 101 comes.
 class LateEntryViewTest : public ViewActivationTest {
 protected:
     void SetUp() override
     {
         ViewActivationTest::SetUp();
-        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+        rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
         const QString group = rf->Getkey(ids.first(), "ClassesAssignedToYacht", 0, 0).section(u';', 0, 0);
         rf->Setkey(group, "Wertungsart", 0, 0, "Class");
         for (int race = 1; race <= 3; ++race)
@@ -531,8 +522,6 @@ protected:
     QString Page() { return QString::fromUtf8(window->pageBytes); }
     QString late;
 };
-
-} // namespace
 
 // The series of a late entry's group showed only the engine's English message, naming race 1; the
 // officer reads which boat lacks which races and what to do.
@@ -556,3 +545,5 @@ TEST_F(LateEntryViewTest, ASeriesStoppedByALateEntrySaysInGermanWhatIsMissing)
     EXPECT_FALSE(Page().contains("ERROR")) << Page().toStdString();
     EXPECT_FALSE(Page().contains("fehlt das Ergebnis"));
 }
+
+} // namespace

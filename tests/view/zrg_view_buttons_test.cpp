@@ -44,8 +44,6 @@ protected:
     QPointer<TZRGView> window;
 };
 
-} // namespace
-
 TEST_F(ViewButtonsTest, LogoAndFontButtonsRunTheirDialogsOnceSet)
 {
     int logoRuns = 0;
@@ -188,3 +186,5 @@ TEST_F(ViewButtonsTest, TheBarsCommandsAndThePagesByKeysAndEscCloses)
     officer::Press(Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window || !window->isVisible(); }, 5000));
 }
+
+} // namespace

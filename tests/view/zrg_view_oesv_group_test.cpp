@@ -2,6 +2,7 @@
 
 #include "view/zrg_view.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "online/zrg_oesv.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 class ViewOeSVTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -33,10 +32,10 @@ protected:
         SetProgramFolder(dir.path());
 
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("herbst.zrg")}, ui);
-        rf->Setkey(kStamm, "Zentral_Verbandsclub", 0, 0, "UYCX");
-        rf->Setkey(kStamm, "Zentral_VerbandID", 0, 0, "77");
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
-        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+        rf->Setkey(kStammdaten, "Zentral_Verbandsclub", 0, 0, "UYCX");
+        rf->Setkey(kStammdaten, "Zentral_VerbandID", 0, 0, "77");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "2");
+        rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
         for (const char* name : {"Laser", "Opti"}) {
             const QString group = rf->NewWertungsgruppeID();
             groups.append(group);

@@ -4,6 +4,7 @@
 #include "view/zrg_view.h"
 
 #include "core/ansicodepage.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "online/zrg_oesv.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 class SendToFederationTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -43,14 +42,14 @@ protected:
 
         dir.write("herbst.cup.zrg", "[STAMMDATEN]\r\n");
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("herbst.cup.zrg")}, ui);
-        rf->Setkey(kStamm, "regatta", 0, 0, "Herbstpreis Wörthersee");
-        rf->Setkey(kStamm, "regatta", 2, 0, "4711");
-        rf->Setkey(kStamm, "Zentral_Verbandsclub", 0, 0, "UYCX");
-        rf->Setkey(kStamm, "Zentral_VerbandID", 0, 0, "UYCX");
-        rf->Setkey(kStamm, "OeSV_Account", 0, 0, "verein");
-        rf->Setkey(kStamm, "OeSV_PW", 0, 0, "geheim");
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
-        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+        rf->Setkey(kStammdaten, "regatta", 0, 0, "Herbstpreis Wörthersee");
+        rf->Setkey(kStammdaten, "regatta", 2, 0, "4711");
+        rf->Setkey(kStammdaten, "Zentral_Verbandsclub", 0, 0, "UYCX");
+        rf->Setkey(kStammdaten, "Zentral_VerbandID", 0, 0, "UYCX");
+        rf->Setkey(kStammdaten, "OeSV_Account", 0, 0, "verein");
+        rf->Setkey(kStammdaten, "OeSV_PW", 0, 0, "geheim");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "2");
+        rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
         groupID = rf->NewWertungsgruppeID();
         const QString group = groupID;
         rf->Setkey(group, "Name", 0, 0, "Laser");
@@ -171,7 +170,7 @@ TEST_F(SendToFederationTest, ResultIsWrittenShownAndSentAndOnlyAnAcceptedSendSay
 
 TEST_F(SendToFederationTest, WithoutRegattaNumberTheFileIsShownButNeverSent)
 {
-    rf->Setkey(kStamm, "regatta", 2, 0, "");
+    rf->Setkey(kStammdaten, "regatta", 2, 0, "");
     Open();
     GenerateOverall();
     ClickActionButton(window, window->ActionSendtoOeSV);

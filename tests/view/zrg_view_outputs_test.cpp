@@ -5,6 +5,7 @@
 
 #include "view/zrg_view.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "races/finishing.h"
@@ -40,8 +41,6 @@
 #include <memory>
 
 namespace {
-
-const QString kStamm = QStringLiteral("STAMMDATEN");
 
 // The cells of a CSV file as a spreadsheet reads them: ";" between cells, a cell in double quotes may
 // hold ";" and doubled quotes; a record per line.
@@ -100,13 +99,13 @@ protected:
         SetProgramFolder(dir.path());
         SetFileDialogs(&files);
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("cup.zrg")}, ui);
-        rf->Setkey(kStamm, "regatta", 0, 0, "Herbstpreis");
-        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
-        rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "Y");
-        rf->Setkey(kStamm, "StammdatenDataGruppensegeln", 0, 0, "Y");
+        rf->Setkey(kStammdaten, "regatta", 0, 0, "Herbstpreis");
+        rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
+        rf->Setkey(kStammdaten, "keine teilnahmen Beschraenkung", 0, 0, "Y");
+        rf->Setkey(kStammdaten, "StammdatenDataGruppensegeln", 0, 0, "Y");
         // The race columns and the helm ticked on "Datenfelder", as the officer leaves them.
         for (int element : {10, 47, 48})
-            rf->Setkey(kStamm, "DialogDataWerte", element, 0, "Y");
+            rf->Setkey(kStammdaten, "DialogDataWerte", element, 0, "Y");
         group = rf->NewWertungsgruppeID();
         rf->Setkey(group, "Name", 0, 0, "Laser");
         rf->Setkey(group, "Wertungsart", 0, 0, "Class");
@@ -130,7 +129,7 @@ protected:
     }
     void SailRaces(int races)
     {
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, QString::number(races));
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, QString::number(races));
         TRaceFinishing finishing(*rf);
         for (int race = 1; race <= races; ++race)
             for (int k = 0; k < ids.size(); ++k)

@@ -4,6 +4,7 @@
 #include "view/zrg_view.h"
 
 #include "core/inidocument.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
 #include "core/protectedlogin.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 const QByteArray kPath = "/webservices/ostrel/2016/results.php";
 
 class RaceOfficeUploadTest : public ::testing::Test {
@@ -50,12 +50,12 @@ protected:
 
         dir.write("herbst.cup.zrg", "[STAMMDATEN]\r\n");
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("herbst.cup.zrg")}, ui);
-        rf->Setkey(kStamm, "regatta", 0, 0, "Herbstpreis");
-        rf->Setkey(kStamm, "regatta", 1, 0, "E-77");
-        rf->Setkey(kStamm, "Zentral_VerbandID", 1, 0, "Y");
-        rf->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "Y");
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
-        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+        rf->Setkey(kStammdaten, "regatta", 0, 0, "Herbstpreis");
+        rf->Setkey(kStammdaten, "regatta", 1, 0, "E-77");
+        rf->Setkey(kStammdaten, "Zentral_VerbandID", 1, 0, "Y");
+        rf->Setkey(kStammdaten, "Zentral_Vorschoter", 0, 0, "Y");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "2");
+        rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
         for (const char* name : {"Laser", "Opti"}) {
             const QString group = rf->NewWertungsgruppeID();
             groups.append(group);
@@ -135,8 +135,8 @@ TEST_F(RaceOfficeUploadTest, OverallResultIsWrittenAndUploadedWithTheTypedLogin)
     EXPECT_TRUE(window->MemoSend->toPlainText().startsWith("HINWEIS:"));
     TypeLogin("  trainer", "geheim+1");
     // The name is kept as typed; the password only while the login is to be kept.
-    EXPECT_EQ(rf->Getkey(kStamm, "OstrelUserName", 1, 0), Base64EncodeText("  trainer"));
-    EXPECT_EQ(rf->Getkey(kStamm, "OstrelUserName", 2, 0), "");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "OstrelUserName", 1, 0), Base64EncodeText("  trainer"));
+    EXPECT_EQ(rf->Getkey(kStammdaten, "OstrelUserName", 2, 0), "");
 
     SendAndWait(2);
     EXPECT_EQ(ui.shown, (QStringList{"Ergebnis erfolgreich zu RaceOffice übertragen!", "Ergebnisdatei ist übertragen!"}));
@@ -204,7 +204,7 @@ TEST_F(RaceOfficeUploadTest, ANameTheServicesCodePageCannotHoldIsToldBeforeTheFi
 {
     server->on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
     rf->MemIniFile.SetEncoding(IniDocument::Encoding::Utf8);
-    rf->Setkey(kStamm, "regatta", 0, 0, QStringLiteral("Puchar Łodzi"));
+    rf->Setkey(kStammdaten, "regatta", 0, 0, QStringLiteral("Puchar Łodzi"));
     Open();
     GenerateOverallAndOpenPanel();
     TypeLogin("trainer", "geheim");
@@ -232,23 +232,23 @@ TEST_F(RaceOfficeUploadTest, KeepingTheLoginStoresThePasswordProtected)
     GenerateOverallAndOpenPanel();
     TypeLogin("trainer", "geheim");
     ClickCheckBox(window->CheckBoxLoginMerken);
-    EXPECT_EQ(rf->Getkey(kStamm, "OstrelUserName", 1, 1), "Y");
-    const QString stored = rf->Getkey(kStamm, "OstrelUserName", 2, 0);
+    EXPECT_EQ(rf->Getkey(kStammdaten, "OstrelUserName", 1, 1), "Y");
+    const QString stored = rf->Getkey(kStammdaten, "OstrelUserName", 2, 0);
     EXPECT_FALSE(stored.isEmpty());
     EXPECT_FALSE(stored.contains("geheim"));
     EXPECT_NE(stored, Base64EncodeText("geheim"));
     EXPECT_EQ(UnprotectPassword(stored), "geheim");
     QTest::keyClicks(window->EditPW, "2");
-    EXPECT_EQ(UnprotectPassword(rf->Getkey(kStamm, "OstrelUserName", 2, 0)), "geheim2");
+    EXPECT_EQ(UnprotectPassword(rf->Getkey(kStammdaten, "OstrelUserName", 2, 0)), "geheim2");
 
     // Reopening the panel shows the kept login; an older race file's readable form is still read.
-    rf->Setkey(kStamm, "OstrelUserName", 2, 0, Base64EncodeText("alt"));
+    rf->Setkey(kStammdaten, "OstrelUserName", 2, 0, Base64EncodeText("alt"));
     ClickActionButton(window, window->ActionSenttoRO);
     EXPECT_EQ(window->EditLogin->text(), "trainer");
     EXPECT_EQ(window->EditPW->text(), "alt");
     ClickCheckBox(window->CheckBoxLoginMerken);
-    EXPECT_EQ(rf->Getkey(kStamm, "OstrelUserName", 1, 1), "N");
-    EXPECT_EQ(rf->Getkey(kStamm, "OstrelUserName", 2, 0), "");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "OstrelUserName", 1, 1), "N");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "OstrelUserName", 2, 0), "");
 }
 
 TEST_F(RaceOfficeUploadTest, FailedUploadIsNeverReportedAsDone)
@@ -309,12 +309,12 @@ TEST_F(RaceOfficeUploadTest, SendingRefusesWithTheFirstMissingPiece)
 
     window->EditLogin->clear();
     TypeLogin("trainer", "");
-    rf->Setkey(kStamm, "regatta", 1, 0, "");
+    rf->Setkey(kStammdaten, "regatta", 1, 0, "");
     ui.shown.clear();
     QTest::mouseClick(window->BitBtnSend, Qt::LeftButton);
     EXPECT_EQ(ui.shown.value(0), "Es gibt keine RaceOffice Event ID");
 
-    rf->Setkey(kStamm, "regatta", 1, 0, "E-77");
+    rf->Setkey(kStammdaten, "regatta", 1, 0, "E-77");
     QFile::remove(window->htmlDateiName);
     ui.shown.clear();
     QTest::mouseClick(window->BitBtnSend, Qt::LeftButton);

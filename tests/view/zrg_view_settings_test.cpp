@@ -1,6 +1,7 @@
 #include "view/zrg_view.h"
 
 #include "core/inidocument.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "support/testsupport.h"
@@ -18,8 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString kStamm = QStringLiteral("STAMMDATEN");
 
 // Three races of a one-design group with crew lists and ORCint functions; every window of a test shares
 // the program folder, so "zrg.ini" is the installation's.
@@ -39,9 +38,9 @@ protected:
     std::unique_ptr<TData_RaceFile> NewRaceFile(const QString& name)
     {
         auto file = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(name)}, ui);
-        file->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
-        file->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "Y");
-        file->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "Y");
+        file->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "3");
+        file->Setkey(kStammdaten, "Zentral_Vorschoter", 0, 0, "Y");
+        file->Setkey(kStammdaten, "Zentral_IMSFunktionen", 0, 0, "Y");
         file->Setkey("G 1", "Name", 0, 0, "Laser");
         file->Setkey("G 1", "Wertungsart", 0, 0, "Class");
         for (const char* sail : {"11", "12"}) {
@@ -131,7 +130,7 @@ TEST_F(ViewSettingsWindowTest, ChangedOptionsComeBackWhenTheWindowIsActivatedAga
     window->SpinEditstreicher->setValue(1);
 
     // Each change is kept at once, in the race file and in the profile.
-    EXPECT_EQ(rf->Getkey(kStamm, "DialogDataWerte", 21, 0), "Y");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "DialogDataWerte", 21, 0), "Y");
     EXPECT_EQ(Profile("Default", "VGitter"), "1");
     EXPECT_EQ(Profile("Default", "VGrGross"), "4");
     EXPECT_EQ(Profile("Default", "VfreiFeld3"), "Trapez");
@@ -157,7 +156,7 @@ TEST_F(ViewSettingsWindowTest, ChangedOptionsComeBackWhenTheWindowIsActivatedAga
     EXPECT_EQ(window->EditWfDauer->text(), "45");
     EXPECT_EQ(window->SpinEditLinieAb->value(), 25);
     EXPECT_EQ(window->SpinEditstreicher->value(), 1);
-    EXPECT_EQ(rf->Getkey(kStamm, "NumDiscards", 0, 0), "1");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "NumDiscards", 0, 0), "1");
     // The writers see what the controls show.
     const ViewOptions o = window->CurrentOptions();
     EXPECT_TRUE(o.bootsname && o.gitter && o.amtlKz && o.plPktVertical && o.memo);
@@ -204,10 +203,10 @@ TEST_F(ViewSettingsWindowTest, ProfileOfTheListTypeIsSavedAndLoadedWithIt)
 
 TEST_F(ViewSettingsWindowTest, SwitchesHideTheirBoxesAndUntickThem)
 {
-    rf->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "N");
-    rf->Setkey(kStamm, "Zentral_Jahrgang", 0, 0, "N");
-    rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "N");
-    rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_Vorschoter", 0, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_Jahrgang", 0, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_IMSFunktionen", 0, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_ORCFunktionen", 0, 0, "Y");
     Open(*rf);
     EXPECT_TRUE(window->CheckBoxVorschoterL->isHidden());
     EXPECT_FALSE(window->CheckBoxVorschoterL->isChecked());
@@ -243,16 +242,16 @@ TEST_F(ViewSettingsWindowTest, SettingsOfOtherPagesSurviveASave)
 TEST_F(ViewSettingsWindowTest, OpeningTheWindowShowsTheFilesDiscardsAndLeavesTheFileUnchanged)
 {
     // A regatta with two discards and no view settings kept yet, saved as it is.
-    rf->Setkey(kStamm, "NumDiscards", 0, 0, "2");
+    rf->Setkey(kStammdaten, "NumDiscards", 0, 0, "2");
     rf->savefile();
     rf.reset();
     rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
     ASSERT_FALSE(rf->IsChanged());
-    ASSERT_TRUE(rf->Getkey(kStamm, "DialogDataWerte", 2, 0).isEmpty());
+    ASSERT_TRUE(rf->Getkey(kStammdaten, "DialogDataWerte", 2, 0).isEmpty());
 
     Open(*rf);
     EXPECT_EQ(window->SpinEditstreicher->value(), 2);
-    EXPECT_EQ(rf->Getkey(kStamm, "NumDiscards", 0, 0), "2");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "NumDiscards", 0, 0), "2");
     EXPECT_FALSE(rf->IsChanged());
     EXPECT_FALSE(rf->IsChangedSinceLastFlush());
 

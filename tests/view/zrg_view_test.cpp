@@ -1,5 +1,6 @@
 #include "view/zrg_view.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "support/scriptedfiledialogs.h"
@@ -35,8 +36,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 // Two races, a class group and an ORCint group, three entries.
 class ViewTest : public ::testing::Test {
 protected:
@@ -45,10 +44,10 @@ protected:
         SetProgramFolder(dir.path());
         SetFileDialogs(&dialogs);
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
-        rf->Setkey(kStamm, "wettfahrtname", 1, 0, "Auftakt");
-        rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "Y");
-        rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "Y");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "2");
+        rf->Setkey(kStammdaten, "wettfahrtname", 1, 0, "Auftakt");
+        rf->Setkey(kStammdaten, "Zentral_IMSFunktionen", 0, 0, "Y");
+        rf->Setkey(kStammdaten, "keine teilnahmen Beschraenkung", 0, 0, "Y");
         const QString g1 = rf->NewWertungsgruppeID();
         rf->Setkey(g1, "Name", 0, 0, "Optimist");
         rf->Setkey(g1, "Wertungsart", 0, 0, "Class");
@@ -132,7 +131,7 @@ TEST_F(ViewTest, GroupsFollowTheFilterAndTickingWritesSelectedClasses)
     window->CheckListBoxgruppen->item(0)->setCheckState(Qt::Checked);
     EXPECT_EQ(window->SelectedClasses, "G 2;G 1;");
     window->FormDeactivate();
-    EXPECT_EQ(rf->Getkey(kStamm, "DiaDataSelectedClasses", 0, 0), "G 2;G 1;");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "DiaDataSelectedClasses", 0, 0), "G 2;G 1;");
 
     // "Keine Gruppen wählen" clears the shown groups; groups outside the filter stay chosen.
     window->ComboBoxFilterWertung->setCurrentText("Class");
@@ -198,7 +197,7 @@ TEST_F(ViewTest, BrowserThatNeverGetsReadyEndsWithAMessage)
 
 TEST_F(ViewTest, KangarooPageWithMissingDataWritesNoList)
 {
-    rf->Setkey(kStamm, "KanguruhStart", 2, 0, "Y");
+    rf->Setkey(kStammdaten, "KanguruhStart", 2, 0, "Y");
     Open();
     EXPECT_TRUE(window->PageControlSelect->isTabVisible(window->PageControlSelect->indexOf(window->TabSheetSpezial)));
     window->PageControlSelect->setCurrentWidget(window->TabSheetSpezial);
@@ -212,7 +211,7 @@ TEST_F(ViewTest, KangarooPageWithMissingDataWritesNoList)
 
 TEST_F(ViewTest, TheZeroBoatsStartTypedRightAfterTheFocusComesIsStoredUnlessNoClockShowsIt)
 {
-    rf->Setkey(kStamm, "KanguruhStart", 2, 0, "Y");
+    rf->Setkey(kStammdaten, "KanguruhStart", 2, 0, "Y");
     Open();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -245,8 +244,8 @@ TEST_F(ViewTest, TheZeroBoatsStartTypedRightAfterTheFocusComesIsStoredUnlessNoCl
 // named, and no list is written; a time of day gives the list.
 TEST_F(ViewTest, TheKangarooListRefusesAStartNoClockShows)
 {
-    rf->Setkey(kStamm, "KanguruhStart", 2, 0, "Y");
-    rf->Setkey(kStamm, "wettfahrtgruppenkennzeichen", 1, 0, "A");
+    rf->Setkey(kStammdaten, "KanguruhStart", 2, 0, "Y");
+    rf->Setkey(kStammdaten, "wettfahrtgruppenkennzeichen", 1, 0, "A");
     const struct {
         const char* start;
         const char* why; // empty: the list is written
@@ -495,7 +494,7 @@ TEST_F(ViewTest, MemoLinesRoundTripThroughTheRaceFile)
 {
     Open();
     window->MemoTop->setPlainText("eins\nzwei\ndrei");
-    EXPECT_EQ(rf->Getkey(kStamm, "memoTop", 2, 0), "drei");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "memoTop", 2, 0), "drei");
     window->MemoTop->setPlainText("eins");
     EXPECT_EQ(ReadMemoLines(*rf, "memoTop"), QStringList{"eins"});
     TZRGView second(*rf, std::make_unique<FakeBrowser>());
