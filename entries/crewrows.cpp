@@ -43,7 +43,7 @@ constexpr int kSpacing = 2;
 // A row added by "Neue Crew" stands out until the entry is shown again.
 const QColor kCream(255, 251, 240);
 
-QLabel* Heading(QHBoxLayout* layout, const QString& name, const QString& text, int width)
+QLabel* ColumnHeading(QHBoxLayout* layout, const QString& name, const QString& text, int width)
 {
     auto* label = new QLabel(text);
     label->setObjectName(name);
@@ -66,12 +66,12 @@ TCrewRows::TCrewRows(TData_RaceFile& raceFile, bool& clubNumberChanged, QWidget*
     auto* heading = new QHBoxLayout(top);
     heading->setContentsMargins(1, 0, 0, 0);
     heading->setSpacing(kSpacing);
-    LabelNameV = Heading(heading, QStringLiteral("LabelNameV"), QStringLiteral("Crew"), kColumns[0].width);
-    LabelVerband = Heading(heading, QStringLiteral("LabelVerband"), QStringLiteral("ID"), kColumns[1].width);
-    LabelJgV = Heading(heading, QStringLiteral("LabelJgV"), QStringLiteral("Jahrgang"), kColumns[2].width);
-    LabelVorsAkkre = Heading(heading, QStringLiteral("LabelVorsAkkre"), QStringLiteral("Akkred."), kColumns[3].width);
-    LabelClubkzV = Heading(heading, QStringLiteral("LabelClubkzV"), QStringLiteral("Club-Nr"), kColumns[4].width);
-    LabelClubNrV = Heading(heading, QStringLiteral("LabelClubNrV"), QStringLiteral("Club"), kColumns[5].width);
+    LabelNameV = ColumnHeading(heading, QStringLiteral("LabelNameV"), QStringLiteral("Crew"), kColumns[0].width);
+    LabelVerband = ColumnHeading(heading, QStringLiteral("LabelVerband"), QStringLiteral("ID"), kColumns[1].width);
+    LabelJgV = ColumnHeading(heading, QStringLiteral("LabelJgV"), QStringLiteral("Jahrgang"), kColumns[2].width);
+    LabelVorsAkkre = ColumnHeading(heading, QStringLiteral("LabelVorsAkkre"), QStringLiteral("Akkred."), kColumns[3].width);
+    LabelClubkzV = ColumnHeading(heading, QStringLiteral("LabelClubkzV"), QStringLiteral("Club-Nr"), kColumns[4].width);
+    LabelClubNrV = ColumnHeading(heading, QStringLiteral("LabelClubNrV"), QStringLiteral("Club"), kColumns[5].width);
     ApplyColumnWidths();
     SpeedButtonOeSV2 = new QToolButton;
     SpeedButtonOeSV2->setObjectName(QStringLiteral("SpeedButtonOeSV2"));

@@ -16,7 +16,7 @@
 
 namespace {
 
-QLabel* Heading(const QString& text)
+QLabel* BoldHeading(const QString& text)
 {
     auto* label = new QLabel(text);
     QFont bold = label->font();
@@ -58,7 +58,7 @@ TEntrySettingsPage::TEntrySettingsPage(TData_RaceFile& raceFile, QWidget* parent
     auto* content = new QWidget;
     auto* left = new QVBoxLayout(content);
     namespace S = EntrySettingsSlot;
-    left->addWidget(Heading(QStringLiteral("Adresse")));
+    left->addWidget(BoldHeading(QStringLiteral("Adresse")));
     AddBox(left, S::Startnr, "CheckBoxStartnrM", QStringLiteral("Startnr"));
     AddBox(left, S::Meldedatum, "CheckBoxMeldedatumM", QStringLiteral("Meldedatum"));
     AddBox(left, S::ClubKz, "CheckBoxClubKzM", QStringLiteral("Club Abk."));
@@ -70,7 +70,7 @@ TEntrySettingsPage::TEntrySettingsPage(TData_RaceFile& raceFile, QWidget* parent
     AddBox(left, S::Akkreditierung, "CheckBoxAkkreditierung", QStringLiteral("Akkreditierung/ISAF"));
     AddBox(left, S::Rangliste, "CheckBoxRngM", QStringLiteral("Ranglistenplatz"));
     AddBox(left, S::Geschlecht, "CheckBoxGeschlecht", QStringLiteral("Geschlecht/Sex"));
-    left->addWidget(Heading(QStringLiteral("Meldung")));
+    left->addWidget(BoldHeading(QStringLiteral("Meldung")));
     CheckBoxMeldegeld = new QCheckBox(QStringLiteral("Meldegeld"));
     CheckBoxMeldegeld->setObjectName(QStringLiteral("CheckBoxMeldegeld"));
     left->addWidget(CheckBoxMeldegeld);
@@ -86,7 +86,7 @@ TEntrySettingsPage::TEntrySettingsPage(TData_RaceFile& raceFile, QWidget* parent
     AddBox(left, S::LoA, "CheckBoxLoA", QStringLiteral("LoA"));
     AddBox(left, S::Schiffsfarbe, "CheckBoxSchiffsfarbe", QStringLiteral("Schiffsfarbe"));
     AddBox(left, S::Ukw, "CheckBoxUKW", QStringLiteral("UKW"));
-    left->addWidget(Heading(QStringLiteral("Zentrale Schalter:")));
+    left->addWidget(BoldHeading(QStringLiteral("Zentrale Schalter:")));
     CheckBoxGruppen = AddSwitch(left, "CheckBoxGruppen", QStringLiteral("Gruppen / Klassen"), "Zentral_Gruppen");
     CheckBoxCrew = AddSwitch(left, "CheckBoxCrew", QStringLiteral("Vorschoter/Crew"), "Zentral_Vorschoter");
     CheckBoxJahrgang = AddSwitch(left, "CheckBoxJahrgang", QStringLiteral("Jahrgang"), "Zentral_Jahrgang");

@@ -9,11 +9,10 @@
 #include <algorithm>
 #include <limits>
 
-using namespace MeldegeldKeys;
-
 bool IsFeeNumberKey(const QString& key)
 {
-    return key == LengthFrom || key == LengthTo || key == Amount || key == AdditionalCharge;
+    return key == MeldegeldKeys::LengthFrom || key == MeldegeldKeys::LengthTo || key == MeldegeldKeys::Amount
+           || key == MeldegeldKeys::AdditionalCharge;
 }
 
 QString FeeNumberToStore(const QString& text)
@@ -41,7 +40,7 @@ QString FeeCategoryHint(TData_RaceFile& rf)
     const TFeeRules rules(rf);
     const int n = rules.Count();
     for (int j = 0; j < n; ++j)
-        hint += u'\n' + rules.Value(j, Category).trimmed().toUpper();
+        hint += u'\n' + rules.Value(j, MeldegeldKeys::Category).trimmed().toUpper();
     return hint;
 }
 
@@ -55,7 +54,7 @@ int RegattaNumRaces(TData_RaceFile& rf)
 int TFeeRules::StoredCounter() const
 {
     int n = 0;
-    TextToInteger(m_rf.Getkey(Section, Counter, 0, 0), n);
+    TextToInteger(m_rf.Getkey(MeldegeldKeys::Section, MeldegeldKeys::Counter, 0, 0), n);
     return qMax(n, 0);
 }
 
@@ -68,18 +67,18 @@ int TFeeRules::Count() const
 
 QString TFeeRules::Value(int rule, const QString& key) const
 {
-    return m_rf.Getkey(Section, key, rule, 0);
+    return m_rf.Getkey(MeldegeldKeys::Section, key, rule, 0);
 }
 
 void TFeeRules::SetValue(int rule, const QString& key, const QString& value)
 {
-    m_rf.Setkey(Section, key, rule, 0, value);
+    m_rf.Setkey(MeldegeldKeys::Section, key, rule, 0, value);
 }
 
 int TFeeRules::Add()
 {
     const int n = Count() + 1;
-    m_rf.Setkey(Section, Counter, 0, 0, QString::number(n));
+    m_rf.Setkey(MeldegeldKeys::Section, MeldegeldKeys::Counter, 0, 0, QString::number(n));
     return n;
 }
 
@@ -89,11 +88,11 @@ void TFeeRules::Remove(int rule)
     if (rule < 0 || rule >= n)
         return;
     for (int k = rule + 1; k < n; ++k)
-        for (const QString& key : RuleKeys)
+        for (const QString& key : MeldegeldKeys::RuleKeys)
             SetValue(k - 1, key, Value(k, key));
-    for (const QString& key : RuleKeys)
+    for (const QString& key : MeldegeldKeys::RuleKeys)
         SetValue(n - 1, key, QString());
-    m_rf.Setkey(Section, Counter, 0, 0, QString::number(n - 1));
+    m_rf.Setkey(MeldegeldKeys::Section, MeldegeldKeys::Counter, 0, 0, QString::number(n - 1));
 }
 
 int TFeeRules::Race(int rule, int numRaces) const

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/keynames.h"
 #include "core/racefile.h"
+#include "entries/itemidrole.h"
 #include "gui/commitrule.h"
 #include "gui/activationwatch.h"
 #include "gui/keptchoices.h"
@@ -43,8 +44,6 @@ QPointer<TZRGGruppen> ZRGGruppen;
 
 namespace {
 
-constexpr int kIdRole = Qt::UserRole;
-
 // The grid's cell editor: a line edit with the cell's input mask, under the commit rule: a text that is
 // no date or no whole time is refused when the cell is left and the editor stays open with it. The
 // committed text goes to the window, which decides what the cell then shows.
@@ -79,7 +78,7 @@ private:
     const TStartTimeGrid& m_grid;
 };
 
-QFrame* Panel(QWidget* parent)
+QFrame* UnframedPanel(QWidget* parent)
 {
     auto* frame = new QFrame(parent);
     frame->setFrameShape(QFrame::NoFrame);
@@ -187,7 +186,7 @@ QWidget* TZRGGruppen::CreateGroupPage()
 
     // Left: the groups.
     auto* left = new QVBoxLayout;
-    PanelOeSV = Panel(page);
+    PanelOeSV = UnframedPanel(page);
     LabelOeSV = new QLabel(PanelOeSV);
     (new QVBoxLayout(PanelOeSV))->addWidget(LabelOeSV);
     PanelOeSV->setHidden(true);
@@ -211,12 +210,12 @@ QWidget* TZRGGruppen::CreateGroupPage()
     columns->addLayout(left, 1);
 
     // Middle: the selected group's settings.
-    PanelDefinitionLeft3 = Panel(page);
+    PanelDefinitionLeft3 = UnframedPanel(page);
     auto* middle = new QVBoxLayout(PanelDefinitionLeft3);
     middle->addWidget(new QLabel(QStringLiteral("Wertungsart"), PanelDefinitionLeft3));
     ComboBoxArt = new QComboBox(PanelDefinitionLeft3);
     middle->addWidget(ComboBoxArt);
-    PanelPlatzOffset = Panel(PanelDefinitionLeft3);
+    PanelPlatzOffset = UnframedPanel(PanelDefinitionLeft3);
     auto* offsetLayout = new QHBoxLayout(PanelPlatzOffset);
     auto* offsetLabels = new QVBoxLayout;
     offsetLabels->addWidget(new QLabel(QStringLiteral("Platz Offset "), PanelPlatzOffset));
@@ -226,7 +225,7 @@ QWidget* TZRGGruppen::CreateGroupPage()
     OffsetPlatz->setRange(0, 99999);
     offsetLayout->addWidget(OffsetPlatz);
     middle->addWidget(PanelPlatzOffset);
-    PanelRanglfaktor = Panel(PanelDefinitionLeft3);
+    PanelRanglfaktor = UnframedPanel(PanelDefinitionLeft3);
     auto* factorLayout = new QHBoxLayout(PanelRanglfaktor);
     factorLayout->addWidget(new QLabel(QStringLiteral("Ranglistenfaktor"), PanelRanglfaktor));
     EditRangPkte = new TEnhancedEdit(PanelRanglfaktor);

@@ -8,6 +8,7 @@
 #include "entries/entrylistsplitters.h"
 #include "entries/entrysettingspage.h"
 #include "entries/feerules.h"
+#include "entries/itemidrole.h"
 #include "entries/meldungdetail.h"
 #include "entries/meldungdetailrules.h"
 #include "imports/importpage.h"
@@ -45,9 +46,7 @@ QPointer<TZRGMeldeliste> ZRGMeldeliste;
 
 namespace {
 
-constexpr int kIdRole = Qt::UserRole;
-
-QFrame* Panel(QWidget* parent, const QString& name)
+QFrame* NamedPanel(QWidget* parent, const QString& name)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
@@ -184,10 +183,10 @@ QWidget* TZRGMeldeliste::CreateListPage()
     pageLayout->addWidget(Splitter6);
 
     // Left: sort, search, group filter, count and the list.
-    PanelLeft = Panel(Splitter6, QStringLiteral("PanelLeft"));
+    PanelLeft = NamedPanel(Splitter6, QStringLiteral("PanelLeft"));
     auto* left = new QVBoxLayout(PanelLeft);
     left->setContentsMargins(2, 2, 2, 2);
-    PanelLeftTop = Panel(PanelLeft, QStringLiteral("PanelLeftTop"));
+    PanelLeftTop = NamedPanel(PanelLeft, QStringLiteral("PanelLeftTop"));
     auto* top = new QGridLayout(PanelLeftTop);
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(new QLabel(QStringLiteral("Sortierung:"), PanelLeftTop), 0, 0);
@@ -218,7 +217,7 @@ QWidget* TZRGMeldeliste::CreateListPage()
     Splitter6->addWidget(PanelLeft);
 
     // Right: the command bar and the detail editor.
-    PanelEditTln = Panel(Splitter6, QStringLiteral("PanelEditTln"));
+    PanelEditTln = NamedPanel(Splitter6, QStringLiteral("PanelEditTln"));
     auto* right = new QVBoxLayout(PanelEditTln);
     right->setContentsMargins(2, 2, 2, 2);
     ToolBar = new QToolBar(PanelEditTln);
@@ -294,7 +293,7 @@ QWidget* TZRGMeldeliste::CreateListPage()
     GiveShortcut(ToolButtonMailanSegler, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
     GiveShortcut(ToolButtonGroesserKleiner, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
 
-    PanelTlnDaten = Panel(PanelEditTln, QStringLiteral("PanelTlnDaten"));
+    PanelTlnDaten = NamedPanel(PanelEditTln, QStringLiteral("PanelTlnDaten"));
     auto* details = new QVBoxLayout(PanelTlnDaten);
     details->setContentsMargins(0, 0, 0, 0);
     m_editor = new TMeldungDetailEditor(m_rf, PanelTlnDaten);

@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "entries/itemidrole.h"
 #include "gui/activationwatch.h"
 #include "gui/keptchoices.h"
 #include "gui/helpclosebar.h"
@@ -22,7 +23,6 @@
 QPointer<TZRGPickUpSpez> ZRGPickUpSpez;
 
 namespace {
-constexpr int kIdRole = Qt::UserRole;
 constexpr int kListWidth = 149;
 } // namespace
 

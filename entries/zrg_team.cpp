@@ -7,6 +7,7 @@
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
+#include "entries/itemidrole.h"
 #include "gui/storabletext.h"
 #include "entries/teamrules.h"
 #include "gui/activationwatch.h"
@@ -27,10 +28,6 @@
 #include <QVBoxLayout>
 
 QPointer<TzrgTeam> zrgTeam;
-
-namespace {
-constexpr int kIdRole = Qt::UserRole;
-} // namespace
 
 TzrgTeam::TzrgTeam(TData_RaceFile& raceFile, QWidget* parent)
     : QWidget(parent, Qt::Window), Meldeliste(std::make_unique<TData_Meldeliste>(raceFile)), m_rf(raceFile),

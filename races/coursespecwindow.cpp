@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kHelpPage = QStringLiteral("races.htm#imscoursespecification");
+const QString kCourseSpecHelpPage = QStringLiteral("races.htm#imscoursespecification");
 
 } // namespace
 
@@ -96,7 +96,7 @@ void TCourseSpecWindow::AddHelpAndClose(QVBoxLayout* layout)
     const HelpCloseBar bottom = AddHelpCloseBar(layout, this, {QStringLiteral("Help"), QStringLiteral("Close")});
     ButtonHelp = bottom.help;
     ButtonClose = bottom.close;
-    ConnectHelpPage(ButtonHelp, ShowHelpPage, kHelpPage);
+    ConnectHelpPage(ButtonHelp, ShowHelpPage, kCourseSpecHelpPage);
     connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -8,6 +8,7 @@
 #include "core/zrg_datetime.h"
 #include "gui/windowhelpers.h"
 #include "races/correctedclock.h"
+#include "races/dayseconds.h"
 #include "scoring/pointsystems.h"
 
 #include <QSet>
@@ -25,8 +26,6 @@ const QString kBootsklasse = QStringLiteral("Bootsklasse");
 const QString kBootsfarbe = QStringLiteral("Bootsfarbe");
 const QString kClubKz = QStringLiteral("ClubKz");
 const QString kTonnenwertung = QStringLiteral("Zentral_Tonnenwertung");
-
-constexpr int kSecondsPerDay = 86400;
 
 // The keys of an entry's result in a race, which no text of the open list shows: a change of one
 // asks only that entry again whether it still has to finish.

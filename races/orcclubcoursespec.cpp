@@ -9,7 +9,7 @@ bool IsPLS(const QString& h)
     return h.startsWith(u"PLS ");
 }
 
-bool IsTripleNumber(const QString& h)
+bool IsORCClubTripleNumber(const QString& h)
 {
     return h == u"Triple Number Offshore" || h == u"Triple Number Inshore";
 }
@@ -37,7 +37,7 @@ TORCVisibility ORCVisibility(const QString& h, const QString& m, bool scoringAtM
 {
     TORCVisibility v;
     v.method = !h.isEmpty() && !IsPLS(h) && ORCSpez::Handicaps().contains(h);
-    v.windRange = IsTripleNumber(h);
+    v.windRange = IsORCClubTripleNumber(h);
     v.courseLength = IsPLS(h) || (v.method && m == u"time-on-distance");
     v.mark = v.courseLength && scoringAtMarks;
     return v;

@@ -6,8 +6,6 @@
 #include "races/gpscalculation.h"
 #include "races/gpscoursefile.h"
 
-using namespace IMSKeys;
-
 namespace {
 
 const QString kLaenge = QStringLiteral("IMS_Spez_schenkel_laenge");
@@ -23,7 +21,7 @@ bool IsSimple(const QString& h)
     return h == u"Simple Offshore" || h == u"Simple Inshore" || h == u"Doublehanded";
 }
 
-bool IsTripleNumber(const QString& h)
+bool IsIMSTripleNumber(const QString& h)
 {
     return h == u"TripleNumber Offshore" || h == u"TripleNumber Inshore";
 }
@@ -31,7 +29,7 @@ bool IsTripleNumber(const QString& h)
 // The handicaps read from a certificate's own numbers: no wind speed or scratch boat to choose.
 bool IsCertificateNumber(const QString& h)
 {
-    return IsSimple(h) || IsTripleNumber(h) || h == u"Non-Spi-NordseeWoche";
+    return IsSimple(h) || IsIMSTripleNumber(h) || h == u"Non-Spi-NordseeWoche";
 }
 
 enum class Check { NonNegative, Angle, Latitude, Longitude };
@@ -85,7 +83,7 @@ QString StoredIMSMethod(const QString& shownHandicap, const QString& shownMethod
         return QString();
     if (IsSimple(shownHandicap))
         return shownMethod == IMSSpez::TimeOnDistance ? IMSSpez::TimeOnDistanceFixWind : shownMethod;
-    if (IsTripleNumber(shownHandicap))
+    if (IsIMSTripleNumber(shownHandicap))
         return IMSSpez::TimeOnTime;
     return shownMethod;
 }
@@ -93,13 +91,13 @@ QString StoredIMSMethod(const QString& shownHandicap, const QString& shownMethod
 TIMSVisibility IMSVisibility(const QString& h, const QString& m, bool scoringAtMarks)
 {
     TIMSVisibility v;
-    v.method = IsSimple(h) || IsTripleNumber(h);
+    v.method = IsSimple(h) || IsIMSTripleNumber(h);
     v.methodItems = v.method ? QStringList{IMSSpez::TimeOnTime, IMSSpez::TimeOnDistance}
                              : QStringList{IMSSpez::TimeOnTime, IMSSpez::TimeOnDistanceFixWind};
-    v.windRange = IsTripleNumber(h);
+    v.windRange = IsIMSTripleNumber(h);
     v.windSpeed = !IsCertificateNumber(h);
     v.scratchBoat = !IsCertificateNumber(h) && m != IMSSpez::TimeOnTime;
-    v.courseLength = m != IMSSpez::TimeOnTime && !IsTripleNumber(h) && h != IMSSpez::ConstructedCourse;
+    v.courseLength = m != IMSSpez::TimeOnTime && !IsIMSTripleNumber(h) && h != IMSSpez::ConstructedCourse;
     v.mark = h != IMSSpez::ConstructedCourse && (m == IMSSpez::TimeOnDistanceFixWind || m == IMSSpez::TimeOnDistance)
              && scoringAtMarks;
     v.legs = h == IMSSpez::ConstructedCourse;
@@ -109,7 +107,7 @@ TIMSVisibility IMSVisibility(const QString& h, const QString& m, bool scoringAtM
 TStoredIMSCourse ReadIMSCourse(TData_RaceFile& rf, const QString& groupID, int race)
 {
     TStoredIMSCourse stored;
-    const QString countText = rf.Getkey(groupID, kLegCount, race, 0);
+    const QString countText = rf.Getkey(groupID, IMSKeys::kLegCount, race, 0);
     int legs = 0;
     if (!countText.isEmpty() && (TextToInteger(countText, legs) != 0 || legs < 0 || legs > kMaxCourseFileLegs)) {
         stored.faults << QStringLiteral("Anzahl Schenkel \"%1\"").arg(countText);
@@ -158,26 +156,26 @@ void WriteIMSCourseCells(TData_RaceFile& rf, const QString& groupID, int race, c
 
 void CopyIMSSpecification(TData_RaceFile& rf, const TIMSSpecification& spec, const QString& groupID, int race)
 {
-    rf.Setkey(groupID, kHandicap, race, 0, StoredIMSHandicap(spec.handicap));
-    rf.Setkey(groupID, kMethod, race, 0, StoredIMSMethod(spec.handicap, spec.method));
-    rf.Setkey(groupID, kWind, race, 0, spec.windSpeed);
-    rf.Setkey(groupID, kScratchBoat, race, 0, spec.scratchBoat);
-    rf.Setkey(groupID, kWindRange, race, 0, spec.windRange);
+    rf.Setkey(groupID, IMSKeys::kHandicap, race, 0, StoredIMSHandicap(spec.handicap));
+    rf.Setkey(groupID, IMSKeys::kMethod, race, 0, StoredIMSMethod(spec.handicap, spec.method));
+    rf.Setkey(groupID, IMSKeys::kWind, race, 0, spec.windSpeed);
+    rf.Setkey(groupID, IMSKeys::kScratchBoat, race, 0, spec.scratchBoat);
+    rf.Setkey(groupID, IMSKeys::kWindRange, race, 0, spec.windRange);
     if (spec.course.legCount() > 0) {
-        rf.Setkey(groupID, kLegCount, race, 0, QStringLiteral("0"));
-        rf.Setkey(groupID, kLegCount, race, 0, QString::number(spec.course.legCount()));
+        rf.Setkey(groupID, IMSKeys::kLegCount, race, 0, QStringLiteral("0"));
+        rf.Setkey(groupID, IMSKeys::kLegCount, race, 0, QString::number(spec.course.legCount()));
         WriteIMSCourseCells(rf, groupID, race, spec.course);
     } else {
         rf.Setkey(groupID, kImsSpezCourseLength, race, 0, spec.courseLength);
-        rf.Setkey(groupID, kLegCount, race, 0, QStringLiteral("0"));
+        rf.Setkey(groupID, IMSKeys::kLegCount, race, 0, QStringLiteral("0"));
     }
 }
 
 QString IMSOverviewLength(TData_RaceFile& rf, const QString& groupID, int race)
 {
-    const QString handicap = rf.Getkey(groupID, kHandicap, race, 0);
+    const QString handicap = rf.Getkey(groupID, IMSKeys::kHandicap, race, 0);
     if (handicap == IMSSpez::VariableCourse || handicap == IMSSpez::ConstructedCourse)
-        return rf.Getkey(groupID, kLegCount, race, 0) + QStringLiteral(" legs");
+        return rf.Getkey(groupID, IMSKeys::kLegCount, race, 0) + QStringLiteral(" legs");
     return rf.Getkey(groupID, kImsSpezCourseLength, race, 0) + QStringLiteral(" n.m.");
 }
 
@@ -189,7 +187,7 @@ int StoredIMSLegCount(int shown)
 int WriteIMSLegCount(TData_RaceFile& rf, const QString& groupID, int race, int shown)
 {
     const int legs = StoredIMSLegCount(shown);
-    rf.Setkey(groupID, kLegCount, race, 0, QString::number(legs));
+    rf.Setkey(groupID, IMSKeys::kLegCount, race, 0, QString::number(legs));
     return legs;
 }
 

@@ -6,12 +6,12 @@
 #include "core/racefile.h"
 #include "core/typedinput.h"
 #include "core/zrg_datetime.h"
+#include "races/dayseconds.h"
 #include "scoring/racelabels.h"
 
 namespace {
 
 const QString kNotInRace = QStringLiteral("***");
-constexpr int kSecondsPerDay = 86400;
 
 QString Stamm(TData_RaceFile& rf, const char* key, int race)
 {

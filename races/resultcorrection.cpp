@@ -9,6 +9,7 @@
 #include "core/texthelpers.h"
 #include "core/typedinput.h"
 #include "core/zrg_datetime.h"
+#include "races/dayseconds.h"
 #include "scoring/participation.h"
 
 #include <algorithm>
@@ -251,7 +252,6 @@ QString TResultCorrection::StartWarnung(const TKorrekturWerte& w) const
         // Without a start that can be read the series names that fault itself.
         return QString();
     }
-    constexpr int kSecondsPerDay = 86400;
     if (!w.mehrtaegig) {
         finishSeconds %= kSecondsPerDay;
         start %= kSecondsPerDay;

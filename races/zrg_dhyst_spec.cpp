@@ -25,7 +25,7 @@ QPointer<Tzrg_Spez_DHYST> zrg_Spez_DHYST;
 
 namespace {
 
-const QString kHelpPage = QStringLiteral("races.htm#yardstickcoursespecification");
+const QString kYardstickSpecHelpPage = QStringLiteral("races.htm#yardstickcoursespecification");
 
 } // namespace
 
@@ -81,7 +81,7 @@ Tzrg_Spez_DHYST::Tzrg_Spez_DHYST(TData_RaceFile& raceFile, QWidget* parent)
     connect(ComboBoxArt, &QComboBox::activated, this, [this] { GlobalChange(ComboBoxArt); });
     connect(EditSeeMeilenfaktor, &TEnhancedEdit::Edited, this, [this] { GlobalChange(EditSeeMeilenfaktor); });
     connect(EditKurs, &TEnhancedEdit::Edited, this, [this] { GlobalChange(EditKurs); });
-    ConnectHelpPage(ButtonHilfe, ShowHelpPage, kHelpPage);
+    ConnectHelpPage(ButtonHilfe, ShowHelpPage, kYardstickSpecHelpPage);
     connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
     m_activation = new TActivationWatch(this, m_rf);
     // Back from its own message box, or with the file unchanged, the window keeps group, race and

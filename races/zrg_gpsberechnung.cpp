@@ -34,7 +34,7 @@ const QString kCourseDataFile = QStringLiteral("gps_coursedata.csv");
 const QString kUpDownPicture = QStringLiteral("pictures/UpDown123.bmp");
 const QString kUpDown = QStringLiteral("Up & Down 1-2-3");
 const QString kTriangle = QStringLiteral("Triangle 1-2-3");
-const QString kHelpPage = QStringLiteral("races.htm#gps");
+const QString kGpsHelpPage = QStringLiteral("races.htm#gps");
 
 } // namespace
 
@@ -126,7 +126,7 @@ void TZRGGPSBerechnung::CreateControls()
     connect(ButtonSpeichereKurs, &QPushButton::clicked, this, &TZRGGPSBerechnung::SpeichereKursClick);
     connect(ButtonHilfe, &QPushButton::clicked, this, [this] {
         if (ShowHelpPage)
-            ShowHelpPage(kHelpPage);
+            ShowHelpPage(kGpsHelpPage);
     });
     connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
     CloseOnEscape(this);

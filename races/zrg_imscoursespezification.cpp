@@ -40,8 +40,6 @@
 
 QPointer<TZRGIMSCourseSpez> ZRGIMSCourseSpez;
 
-using namespace IMSKeys;
-
 namespace {
 
 const QString kNoClasses = QStringLiteral("No ORCint classes defined!");
@@ -161,9 +159,9 @@ QWidget* TZRGIMSCourseSpez::CreateCoursePage()
 
     connect(ComboBoxHandicap, &QComboBox::activated, this, &TZRGIMSCourseSpez::HandicapChange);
     connect(ComboIMSCalc, &QComboBox::activated, this, &TZRGIMSCourseSpez::MethodChange);
-    connect(ComboBoxWindSpec, &QComboBox::activated, this, [this] { ComboChange(ComboBoxWindSpec, kWindRange); });
-    connect(ComboBoxWind, &QComboBox::activated, this, [this] { ComboChange(ComboBoxWind, kWind); });
-    connect(ComboBoxSboat, &QComboBox::activated, this, [this] { ComboChange(ComboBoxSboat, kScratchBoat); });
+    connect(ComboBoxWindSpec, &QComboBox::activated, this, [this] { ComboChange(ComboBoxWindSpec, IMSKeys::kWindRange); });
+    connect(ComboBoxWind, &QComboBox::activated, this, [this] { ComboChange(ComboBoxWind, IMSKeys::kWind); });
+    connect(ComboBoxSboat, &QComboBox::activated, this, [this] { ComboChange(ComboBoxSboat, IMSKeys::kScratchBoat); });
     connect(Editkurslaenge, &TEnhancedEdit::Edited, this, &TZRGIMSCourseSpez::KurslaengeChange);
     connect(SpinEditSchenkelanzahl, &QSpinBox::valueChanged, this, &TZRGIMSCourseSpez::SchenkelanzahlChange);
     connect(StringGridSchenkelDef, &TCourseLegGrid::Left, this, &TZRGIMSCourseSpez::WriteGrid);
@@ -279,9 +277,9 @@ void TZRGIMSCourseSpez::closeEvent(QCloseEvent* event)
 
 void TZRGIMSCourseSpez::ShowStored(const QString& G, int r)
 {
-    const QString handicap = ShownIMSHandicap(m_rf.Getkey(G, kHandicap, r, 0));
+    const QString handicap = ShownIMSHandicap(m_rf.Getkey(G, IMSKeys::kHandicap, r, 0));
     SelectText(ComboBoxHandicap, handicap);
-    const QString method = ShownIMSMethod(handicap, m_rf.Getkey(G, kMethod, r, 0));
+    const QString method = ShownIMSMethod(handicap, m_rf.Getkey(G, IMSKeys::kMethod, r, 0));
     {
         const QSignalBlocker blocker(ComboIMSCalc);
         ComboIMSCalc->clear();
@@ -297,9 +295,9 @@ void TZRGIMSCourseSpez::ShowStored(const QString& G, int r)
         const QSignalBlocker blocker(Editkurslaenge);
         Editkurslaenge->setText(m_rf.Getkey(G, kImsSpezCourseLength, r, SpinEditTonne->value()));
     }
-    SelectText(ComboBoxWind, m_rf.Getkey(G, kWind, r, 0));
-    SelectText(ComboBoxSboat, m_rf.Getkey(G, kScratchBoat, r, 0));
-    SelectText(ComboBoxWindSpec, m_rf.Getkey(G, kWindRange, r, 0));
+    SelectText(ComboBoxWind, m_rf.Getkey(G, IMSKeys::kWind, r, 0));
+    SelectText(ComboBoxSboat, m_rf.Getkey(G, IMSKeys::kScratchBoat, r, 0));
+    SelectText(ComboBoxWindSpec, m_rf.Getkey(G, IMSKeys::kWindRange, r, 0));
     LabelCopy->setText(QStringLiteral("Copy specification from class:") + m_rf.Getkey(G, kName, 0, 0)
                        + QStringLiteral(" and race:") + QString::number(r) + QStringLiteral(" to"));
 }
@@ -384,7 +382,7 @@ void TZRGIMSCourseSpez::HandicapChange()
 {
     if (!CanWrite())
         return;
-    WriteKey(kHandicap, 0, StoredIMSHandicap(ComboBoxHandicap->currentText()));
+    WriteKey(IMSKeys::kHandicap, 0, StoredIMSHandicap(ComboBoxHandicap->currentText()));
     UpdateFields();
 }
 
@@ -392,7 +390,7 @@ void TZRGIMSCourseSpez::MethodChange()
 {
     if (!CanWrite())
         return;
-    WriteKey(kMethod, 0, StoredIMSMethod(ComboBoxHandicap->currentText(), ComboIMSCalc->currentText()));
+    WriteKey(IMSKeys::kMethod, 0, StoredIMSMethod(ComboBoxHandicap->currentText(), ComboIMSCalc->currentText()));
     UpdateFields();
 }
 
@@ -531,10 +529,10 @@ void TZRGIMSCourseSpez::BuildOverview()
         return QStringList{G,
                            m_rf.Getkey(G, kName, 0, 0),
                            m_rf.Getkey(kStammdaten, QStringLiteral("wettfahrtname"), race, 0),
-                           m_rf.Getkey(G, kHandicap, race, 0),
-                           m_rf.Getkey(G, kMethod, race, 0),
-                           m_rf.Getkey(G, kWind, race, 0),
-                           m_rf.Getkey(G, kScratchBoat, race, 0),
+                           m_rf.Getkey(G, IMSKeys::kHandicap, race, 0),
+                           m_rf.Getkey(G, IMSKeys::kMethod, race, 0),
+                           m_rf.Getkey(G, IMSKeys::kWind, race, 0),
+                           m_rf.Getkey(G, IMSKeys::kScratchBoat, race, 0),
                            IMSOverviewLength(m_rf, G, race)};
     });
 }

@@ -52,7 +52,7 @@ namespace {
 const QString kSettingsSection = QStringLiteral("Wettfahrt");
 const QString kSettingSort = QStringLiteral("Sort");
 const QString kSettingWf = QStringLiteral("Wf");
-const QString kHelpPage = QStringLiteral("races.htm");
+const QString kRaceWindowHelpPage = QStringLiteral("races.htm");
 
 } // namespace
 
@@ -120,7 +120,7 @@ void TZRGWettfahrt::CreateControls()
 
     connect(SpeedButtonHelp, &QPushButton::clicked, this, [this] {
         if (ShowHelpPage)
-            ShowHelpPage(kHelpPage);
+            ShowHelpPage(kRaceWindowHelpPage);
     });
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     CloseOnEscape(this);

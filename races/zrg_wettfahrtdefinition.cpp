@@ -26,7 +26,7 @@ QPointer<TZRGWettfahrtDef> ZRGWettfahrtDef;
 
 namespace {
 
-const QString kHelpPage = QStringLiteral("settings.htm#race");
+const QString kRaceDefinitionHelpPage = QStringLiteral("settings.htm#race");
 
 // The cell editor: the column's mask; the typed text is checked and stored when the cell is left or
 // Enter is pressed, and Esc leaves the cell and the file as they were.
@@ -87,7 +87,7 @@ TZRGWettfahrtDef::TZRGWettfahrtDef(TData_RaceFile& raceFile, QWidget* parent)
     BitBtnHelp = bar.help;
     BitBtnClose = bar.close;
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
-    ConnectHelpPage(BitBtnHelp, ShowHelpPage, kHelpPage);
+    ConnectHelpPage(BitBtnHelp, ShowHelpPage, kRaceDefinitionHelpPage);
     resize(900, 400);
     RestoreFormPlacement(this, FirstPlacement::Centred);
     // Another window (the race window's protocol, say) may have changed a start or a weighting: the grid

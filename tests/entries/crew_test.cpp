@@ -3,6 +3,7 @@
 #include "entries/meldungdetail.h"
 
 #include "core/ansicodepage.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "gui/windowhelpers.h"
 #include "core/zrgsettings.h"
@@ -22,9 +23,6 @@
 #include <vector>
 
 namespace {
-
-const QString kStamm = QStringLiteral("STAMMDATEN");
-const QString kSettings = QStringLiteral("DiaDataYachtsDiologSettings");
 
 class CrewFixture : public ::testing::Test {
 protected:
@@ -144,7 +142,7 @@ TEST_F(CrewFixture, CrewMinimumSettingIsBoundedAndUnreadableGivesZero)
 {
     const std::pair<const char*, int> cases[] = {{"", 0}, {"3", 3}, {"9", 5}, {"x", 0}, {"-2", 0}};
     for (const auto& [stored, expected] : cases) {
-        rf->Setkey(kStamm, kSettings, 24, 0, stored);
+        rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 24, 0, stored);
         EXPECT_EQ(TCrewRules::CrewMinimumSetting(*rf), expected) << stored;
     }
 }
@@ -165,10 +163,10 @@ protected:
     void SetUp() override
     {
         CrewFixture::SetUp();
-        rf->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "Y");
+        rf->Setkey(kStammdaten, "Zentral_Vorschoter", 0, 0, "Y");
         editor = std::make_unique<TMeldungDetailEditor>(*rf);
         editor->ApplyRegattaSystems();
-        editor->ApplySettingsSlots([this](int slot) { return rf->Getkey(kStamm, kSettings, slot, 0) == u"Y"; }, false);
+        editor->ApplySettingsSlots([this](int slot) { return rf->Getkey(kStammdaten, kDiaDataYachtsDiologSettings, slot, 0) == u"Y"; }, false);
     }
     void TearDown() override
     {
@@ -217,10 +215,10 @@ TEST_F(CrewTabTest, MemberBehindAGapGetsARowAndCanBeEdited)
 
 TEST_F(CrewTabTest, EveryFieldOfARowWritesItsOwnKey)
 {
-    rf->Setkey(kStamm, kSettings, 10, 0, "Y");
-    rf->Setkey(kStamm, kSettings, 3, 0, "Y");
-    rf->Setkey(kStamm, kSettings, 4, 0, "Y");
-    editor->ApplySettingsSlots([this](int slot) { return rf->Getkey(kStamm, kSettings, slot, 0) == u"Y"; }, false);
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 10, 0, "Y");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 3, 0, "Y");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 4, 0, "Y");
+    editor->ApplySettingsSlots([this](int slot) { return rf->Getkey(kStammdaten, kDiaDataYachtsDiologSettings, slot, 0) == u"Y"; }, false);
     PutMember(1, "A");
     Show();
     const std::pair<TCrewField, std::pair<const char*, int>> fields[] = {
@@ -243,7 +241,7 @@ TEST_F(CrewTabTest, OptionalColumnsFollowTheSettings)
     EXPECT_TRUE(crew().Edit(1, TCrewField::BirthYear)->isVisibleTo(editor.get()));
     EXPECT_FALSE(crew().Edit(1, TCrewField::Accreditation)->isVisibleTo(editor.get()));
     EXPECT_FALSE(crew().ButtonVorschoterDB(1)->isVisibleTo(editor.get()));
-    rf->Setkey(kStamm, "Zentral_Jahrgang", 0, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_Jahrgang", 0, 0, "N");
     editor->ApplyRegattaSystems();
     EXPECT_FALSE(crew().Edit(1, TCrewField::BirthYear)->isVisibleTo(editor.get()));
     EXPECT_EQ(rf->Getkey(entry, "VorschoterJG", 1, 0), u"A-JG");
@@ -251,10 +249,10 @@ TEST_F(CrewTabTest, OptionalColumnsFollowTheSettings)
 
 TEST_F(CrewTabTest, HeadingsShowWholeAboveTheirFieldsInALargeFont)
 {
-    rf->Setkey(kStamm, kSettings, 10, 0, "Y");
-    rf->Setkey(kStamm, kSettings, 3, 0, "Y");
-    rf->Setkey(kStamm, kSettings, 4, 0, "Y");
-    editor->ApplySettingsSlots([this](int slot) { return rf->Getkey(kStamm, kSettings, slot, 0) == u"Y"; }, false);
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 10, 0, "Y");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 3, 0, "Y");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 4, 0, "Y");
+    editor->ApplySettingsSlots([this](int slot) { return rf->Getkey(kStammdaten, kDiaDataYachtsDiologSettings, slot, 0) == u"Y"; }, false);
     PutMember(1, "A");
     SetFormFontSize(editor.get(), 14); // the program-wide font size the opener copies
     Show();
@@ -279,7 +277,7 @@ TEST_F(CrewTabTest, HeadingsShowWholeAboveTheirFieldsInALargeFont)
 
 TEST_F(CrewTabTest, MinimumRowsAndAddedRowsWriteNothingUntilTyped)
 {
-    rf->Setkey(kStamm, kSettings, 24, 0, "3");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 24, 0, "3");
     PutMember(1, "A");
     const QByteArray before = rf->MemIniFile.ToBytes();
     Show();
@@ -336,9 +334,9 @@ TEST_F(CrewTabTest, LeavingAChangedClubNumberFillsOnlyThatMembersAbbreviation)
 {
     QDir().mkpath(dir.path() + "clubs");
     dir.write("clubs/ZRG_DBCLUBS_DSV.TXT", ToAnsi("1234\tYCB\tYacht Club Beispiel\r\n"));
-    rf->Setkey(kStamm, kSettings, 4, 0, "Y");
-    rf->Setkey(kStamm, kSettings, 3, 0, "Y");
-    editor->ApplySettingsSlots([this](int slot) { return rf->Getkey(kStamm, kSettings, slot, 0) == u"Y"; }, false);
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 4, 0, "Y");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 3, 0, "Y");
+    editor->ApplySettingsSlots([this](int slot) { return rf->Getkey(kStammdaten, kDiaDataYachtsDiologSettings, slot, 0) == u"Y"; }, false);
     PutMember(1, "A");
     PutMember(2, "B");
     Show();

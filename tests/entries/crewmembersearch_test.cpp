@@ -3,6 +3,7 @@
 
 #include "entries/crewmembersearch.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "entries/crewrows.h"
 #include "core/protectedlogin.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 class CrewMemberSearchTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -34,8 +33,8 @@ protected:
         service.answer("getklassen", "<Klassen/>");
         dir.write("crew.zrg", "[STAMMDATEN]\r\n");
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("crew.zrg")}, ui);
-        rf->Setkey(kStamm, "OeSV_Account", 0, 0, "verein");
-        rf->Setkey(kStamm, "OeSV_PW", 0, 0, ProtectPassword("geheim"));
+        rf->Setkey(kStammdaten, "OeSV_Account", 0, 0, "verein");
+        rf->Setkey(kStammdaten, "OeSV_PW", 0, 0, ProtectPassword("geheim"));
         id = rf->NewMeldungID();
         rf->Setkey(id, "Vorschoter", 1, 0, "Max Vorn");
         rows = std::make_unique<TCrewRows>(*rf, clubNumberChanged);

@@ -1,6 +1,7 @@
 #include "entries/entrycertificates.h"
 #include "entries/meldungdetail.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "gui/enhedit.h"
 #include "core/zrgsettings.h"
@@ -18,8 +19,6 @@
 #include <optional>
 
 namespace {
-
-const QString kStamm = QStringLiteral("STAMMDATEN");
 
 // An RMS line built by putting texts at their 1-based columns.
 QString RmsLineOf(std::initializer_list<std::pair<int, const char*>> fields)
@@ -92,7 +91,7 @@ protected:
     {
         SetProgramFolder(dir.path());
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, "Y");
+        rf->Setkey(kStammdaten, "Zentral_ORCFunktionen", 0, 0, "Y");
         entry = rf->NewMeldungID();
         rf->Setkey(entry, "Nation", 0, 0, "AUT");
         rf->Setkey(entry, "Segelnr", 0, 0, "12");
@@ -202,7 +201,7 @@ TEST_F(CertificatePageTest, DiscardEmptiesTheCertificateAndTheBoatDataBehindTheQ
 
 TEST_F(CertificatePageTest, IrcValuesAreShownOnTheirPage)
 {
-    rf->Setkey(kStamm, "Zentral_IRCFunktionen", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_IRCFunktionen", 0, 0, "Y");
     rf->Setkey(entry, "IRCbrief_TCC", 0, 0, "1.023");
     rf->Setkey(entry, "IRCbrief_CertNo", 0, 0, "4711");
     editor->ApplyRegattaSystems();
@@ -284,11 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CertificatePageTest, BazAloneShowsItsFieldAndAPageChangeShowsThePanel)
 {
-    rf->Setkey(kStamm, "Zentral_YSZFunktionen", 0, 0, "N");
-    rf->Setkey(kStamm, "Zentral_YSZFunktionen", 0, 1, "N");
-    rf->Setkey(kStamm, "Zentral_TCFFunktionen", 0, 0, "N");
-    rf->Setkey(kStamm, "Zentral_BAZFunktionen", 0, 0, "Y");
-    rf->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_YSZFunktionen", 0, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_YSZFunktionen", 0, 1, "N");
+    rf->Setkey(kStammdaten, "Zentral_TCFFunktionen", 0, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_BAZFunktionen", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_Vorschoter", 0, 0, "Y");
     editor->ApplyRegattaSystems();
     editor->show();
     EXPECT_TRUE(editor->EditBAZ->isVisible());
@@ -296,7 +295,7 @@ TEST_F(CertificatePageTest, BazAloneShowsItsFieldAndAPageChangeShowsThePanel)
     EXPECT_FALSE(editor->EditYSZ->isVisible());
 
     // Without any handicap system the panel goes at activation and comes back with a page change.
-    rf->Setkey(kStamm, "Zentral_BAZFunktionen", 0, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_BAZFunktionen", 0, 0, "N");
     editor->ApplyRegattaSystems();
     EXPECT_FALSE(editor->PanelHandicapwerte->isVisible());
     ClickTab(editor->PageControlTlnDaten, editor->TabSheetORC);

@@ -4,6 +4,7 @@
 #include "entries/meldungdetail.h"
 #include "entries/zrg_meldeliste.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "support/testsupport.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-const QString kSettings = QStringLiteral("DiaDataYachtsDiologSettings");
 using C = TTableColumn;
 
 // ---------------------------------------------------------------------------------------------------------
@@ -130,10 +129,10 @@ protected:
     {
         SetProgramFolder(dir.path());
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "1");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "1");
     }
     void TearDown() override { SetProgramFolder(QString()); }
-    QString Slot(int idx1, int idx2 = 0) { return rf->Getkey(kStamm, kSettings, idx1, idx2); }
+    QString Slot(int idx1, int idx2 = 0) { return rf->Getkey(kStammdaten, kDiaDataYachtsDiologSettings, idx1, idx2); }
 
     TempProgramDir dir;
     RecordingUi ui;
@@ -159,11 +158,11 @@ TEST_F(EntrySettingsTest, RoundTripKeepsEverySlotIncludingBoxesOfSwitchedOffBoat
 {
     // Start number, owner and boat class stored "Y" while the boat data are off.
     for (int slot : {S::Startnr, S::Eigner, S::Bootsklasse, S::Memo, S::Ukw})
-        rf->Setkey(kStamm, kSettings, slot, 0, "Y");
-    rf->Setkey(kStamm, kSettings, S::Geschlecht, 0, "N");
-    rf->Setkey(kStamm, kSettings, S::Nation, 0, "AUT");
-    rf->Setkey(kStamm, kSettings, S::Sort, 0, "-1");
-    rf->Setkey(kStamm, kSettings, S::CrewMinimum, 0, "2");
+        rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, slot, 0, "Y");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, S::Geschlecht, 0, "N");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, S::Nation, 0, "AUT");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, S::Sort, 0, "-1");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, S::CrewMinimum, 0, "2");
     TEntryDialogSettings s;
     s.Load(*rf);
     EXPECT_TRUE(s.on[S::Startnr]);
@@ -190,8 +189,8 @@ TEST_F(EntrySettingsTest, RoundTripKeepsEverySlotIncludingBoxesOfSwitchedOffBoat
 
 TEST_F(EntrySettingsTest, UnreadableNumbersLoadAsZero)
 {
-    rf->Setkey(kStamm, kSettings, S::Sort, 0, "x1");
-    rf->Setkey(kStamm, kSettings, S::CrewMinimum, 0, "9");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, S::Sort, 0, "x1");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, S::CrewMinimum, 0, "9");
     TEntryDialogSettings s;
     s.Load(*rf);
     EXPECT_EQ(s.sortIndex, 0);
@@ -200,7 +199,7 @@ TEST_F(EntrySettingsTest, UnreadableNumbersLoadAsZero)
 
 TEST_F(EntrySettingsTest, SortChoiceIsTheBoxesUnlessTheBoxIsStillEmpty)
 {
-    rf->Setkey(kStamm, kSettings, S::Sort, 0, "4");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, S::Sort, 0, "4");
     const struct {
         int boxItems, boxIndex, saved;
     } cases[] = {{6, 2, 2}, {6, -1, -1}, {0, -1, 4}, {0, 0, 4}};
@@ -281,7 +280,7 @@ protected:
             rf->Setkey(id, "Steuermann", 0, 0, e[3]);
             rf->Setkey(id, "Yardstick", 0, 0, e[4]);
         }
-        rf->Setkey(kStamm, "Zentral_YSZFunktionen", 0, 0, "Y");
+        rf->Setkey(kStammdaten, "Zentral_YSZFunktionen", 0, 0, "Y");
         rf->flushfile();
     }
     void TearDown() override
@@ -324,7 +323,7 @@ protected:
 TEST_F(EntryTableWindowTest, SettingsLoadWithoutClobberingAndSaveOnLeavingTheTab)
 {
     for (int slot : {S::Startnr, S::Eigner, S::Bootsklasse})
-        rf->Setkey(kStamm, kSettings, slot, 0, "Y");
+        rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, slot, 0, "Y");
     OpenWindow();
     ShowTab(window->TabSheetEinstellungen);
     // The boat data are off: their boxes are disabled but keep the stored ticks.
@@ -382,14 +381,14 @@ TEST_F(EntryTableWindowTest, ANewRegattaOffersTheClubFieldUntilItIsUnticked)
 
 TEST_F(EntryTableWindowTest, CentralSwitchIsWrittenAtOnce)
 {
-    rf->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_Vorschoter", 0, 0, "N");
     OpenWindow();
     EXPECT_FALSE(page().CheckBoxCrew->isChecked());
     ShowTab(window->TabSheetEinstellungen);
     Click(page().CheckBoxCrew);
-    EXPECT_EQ(rf->Getkey(kStamm, "Zentral_Vorschoter", 0, 0), u"Y");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "Zentral_Vorschoter", 0, 0), u"Y");
     Click(page().CheckBoxCrew);
-    EXPECT_EQ(rf->Getkey(kStamm, "Zentral_Vorschoter", 0, 0), u"N");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "Zentral_Vorschoter", 0, 0), u"N");
 }
 
 TEST_F(EntryTableWindowTest, DuplicateSailNumberCheckFollowsItsBox)
@@ -449,7 +448,7 @@ TEST_F(EntryTableWindowTest, ASailNumberTypedThatAnotherBoatHasIsNamedWhenTheFie
 
 TEST_F(EntryTableWindowTest, TableShowsTheEntriesAndASortItemSwitchesItsColumnOn)
 {
-    rf->Setkey(kStamm, kSettings, S::ClubKz, 0, "N"); // the club switched off: the table shows the helm last
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, S::ClubKz, 0, "N"); // the club switched off: the table shows the helm last
     OpenWindow();
     ShowTab(window->TabSheetTabelle);
     ASSERT_EQ(window->StringGrid->model()->rowCount(), 3);
@@ -484,7 +483,7 @@ TEST_F(EntryTableWindowTest, AGroupPickedInTheOpenListFiltersTheTableAndStays)
         const char* way;
         void (*pick)(QComboBox*, int);
     } ways[] = {{"click", PickFromOpenList}, {"Return", PickWithReturnInOpenList}};
-    rf->Setkey(kStamm, "Zentral_Gruppen", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_Gruppen", 0, 0, "Y");
     rf->Setkey("G 1", "Name", 0, 0, "Laser");
     rf->Setkey("G 2", "Name", 0, 0, "Opti");
     rf->Setkey("M 1", "ClassesAssignedToYacht", 0, 0, "G 1;");
@@ -550,9 +549,9 @@ TEST_F(EntryTableWindowTest, NoEntriesGiveTheHeaderAlone)
 
 TEST_F(EntryTableWindowTest, HandicapMenuUnticksSystemsSwitchedOff)
 {
-    rf->Setkey(kStamm, kSettings, S::Tcf, 0, "Y");
-    rf->Setkey(kStamm, kSettings, S::Yardstick, 0, "Y");
-    rf->Setkey(kStamm, "Zentral_TCFFunktionen", 0, 0, "N");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, S::Tcf, 0, "Y");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, S::Yardstick, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_TCFFunktionen", 0, 0, "N");
     OpenWindow();
     EXPECT_TRUE(window->MenuTCF->isChecked());
     window->PopupMenuHandicaps->popup(QPoint(0, 0));

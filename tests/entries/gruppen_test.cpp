@@ -1,5 +1,6 @@
 #include "entries/zrg_gruppen.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "entries/grouprules.h"
 #include "gui/enhedit.h"
@@ -28,15 +29,13 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 class GruppenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         SetProgramFolder(dir.path());
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "3");
     }
     void TearDown() override
     {
@@ -123,11 +122,11 @@ class OfferedTypesTest : public GruppenTest, public ::testing::WithParamInterfac
 TEST_P(OfferedTypesTest, TypeBoxOffersWhatTheRegattaSwitchesOn)
 {
     const OfferCase& c = GetParam();
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, c.zrgTyp);
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, c.zrgTyp);
     for (const auto& [key, value] : c.switches) {
         QString k = key;
         const bool second = k.endsWith(".1");
-        rf->Setkey(kStamm, second ? k.chopped(2) : k, 0, second ? 1 : 0, value);
+        rf->Setkey(kStammdaten, second ? k.chopped(2) : k, 0, second ? 1 : 0, value);
     }
     QStringList shown;
     for (const TWertungsartItem& item : OfferedWertungsarten(*rf))
@@ -214,7 +213,7 @@ TEST_F(GruppenTest, NewGroupIsNamedTrimmedTypedByRegattaAndReleasedForEveryRace)
     EXPECT_EQ(Rows(window->CheckListBoxWfSperren), QStringList({"(1)  []", "(2)  []", "(3)  []"}));
     EXPECT_EQ(CheckedRows(window->CheckListBoxWfSperren).size(), 3);
 
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
     names = {"Opti"};
     window->ActionNeu->trigger();
     EXPECT_EQ(Key("G 2", "Wertungsart"), "Class");
@@ -225,7 +224,7 @@ TEST_F(GruppenTest, NewGroupIsNamedTrimmedTypedByRegattaAndReleasedForEveryRace)
 // checked after each step.
 TEST_F(GruppenTest, ThreeGroupsTypedReorderedLinkedAndTimed)
 {
-    rf->Setkey(kStamm, "Zentral_EintaegigeWf", 3, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_EintaegigeWf", 3, 0, "N");
     OpenWindow();
     names = {"Laser", "Opti", "Kielboote"};
     for (int i = 0; i < 3; ++i)
@@ -283,8 +282,8 @@ TEST_F(GruppenTest, ThreeGroupsTypedReorderedLinkedAndTimed)
     window->StringGridStartzeitSetEditText(TStartTimeGrid::kFirstGroupRow + 2, 1, "1x:00:00");
     window->StringGridStartzeitSetEditText(TStartTimeGrid::kFirstGroupRow, 3, "026:00:00");
     window->StringGridStartzeitSetEditText(TStartTimeGrid::kFirstGroupRow + 2, 3, "002:30:00");
-    EXPECT_EQ(Key(kStamm, "wettfahrtstart", 1), "10:00:00");
-    EXPECT_EQ(Key(kStamm, "wettfahrtstart", 2), "");
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtstart", 1), "10:00:00");
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtstart", 2), "");
     EXPECT_EQ(Key("G 3", "RelStartzeit", 1), "00:05:00");
     EXPECT_EQ(Key("G 2", "RelStartzeit", 1), "");
     EXPECT_EQ(Key("G 1", "RelStartzeit", 3), "26:00:00"); // a group starting the next day
@@ -342,10 +341,10 @@ TEST_F(GruppenTest, LinksAreFoundByIdNeverByName)
 
 TEST_F(GruppenTest, ReleasedRacesOffsetAndRankingFactorAreWrittenForTheSelectedGroup)
 {
-    rf->Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "Y");
-    rf->Setkey(kStamm, "StammdatenDataGruppensegeln", 0, 0, "Y");
-    rf->Setkey(kStamm, "wettfahrtname", 2, 0, "Lang");
-    rf->Setkey(kStamm, "wettfahrtgruppenkennzeichen", 2, 0, "Q");
+    rf->Setkey(kStammdaten, "keine teilnahmen Beschraenkung", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "StammdatenDataGruppensegeln", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "wettfahrtname", 2, 0, "Lang");
+    rf->Setkey(kStammdaten, "wettfahrtgruppenkennzeichen", 2, 0, "Q");
     AddGroup("Laser");
     AddGroup("Opti");
     OpenWindow();
@@ -457,8 +456,8 @@ TEST_F(GruppenTest, FederationLinkedGroupShowsItsRegattaAndUnknownSendersWriteNo
     const QString id = AddGroup("Laser");
     rf->Setkey(id, "Name", 0, 1, "4711");
     rf->Setkey(id, "Name", 0, 7, "ILCA 7");
-    rf->Setkey(kStamm, "OeSV_Account", 0, 0, "user");
-    rf->Setkey(kStamm, "OeSV_PW", 0, 0, "secret");
+    rf->Setkey(kStammdaten, "OeSV_Account", 0, 0, "user");
+    rf->Setkey(kStammdaten, "OeSV_PW", 0, 0, "secret");
     OpenWindow();
     EXPECT_EQ(window->ListBoxGruppen->item(0)->text(), "Laser[OeSV-ID:4711]");
     EXPECT_FALSE(window->PanelOeSV->isHidden());
@@ -509,8 +508,8 @@ protected:
     {
         SetProgramFolder(dir.path());
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
-        rf->Setkey(kStamm, "DateFormat", 0, 0, "dd.mm.yyyy");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "3");
+        rf->Setkey(kStammdaten, "DateFormat", 0, 0, "dd.mm.yyyy");
     }
     void TearDown() override
     {
@@ -561,7 +560,7 @@ TEST_F(GruppenOwnBoxTest, BackFromItsOwnMessageTheGridCellStaysAndAnotherWindows
     EXPECT_TRUE(grid->isAncestorOf(editor));
     EXPECT_EQ(editor->text(), "31.02.2026");
     EXPECT_EQ(CellText(TStartTimeGrid::kDateRow, 2), "");
-    EXPECT_EQ(Key(kStamm, "wettfahrtstart", 2), "");
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtstart", 2), "");
     officer::Press(Qt::Key_Escape); // the officer gives the day up
     EXPECT_EQ(QApplication::focusWidget(), grid);
 

@@ -7,6 +7,7 @@
 #include "entries/zrg_meldeliste.h"
 #include "imports/zrg_import.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "gui/keyboardcommands.h"
@@ -35,8 +36,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 // The name box answered: its text replaced by `name`, then Enter.
 officer::ModalAnswers::Step Named(const QString& name)
 {
@@ -54,8 +53,8 @@ protected:
     {
         SetProgramFolder(dir.path());
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
-        rf->Setkey(kStamm, "Zentral_Gruppen", 0, 0, "Y");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "2");
+        rf->Setkey(kStammdaten, "Zentral_Gruppen", 0, 0, "Y");
     }
     void TearDown() override
     {

@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString kFees = QStringLiteral("MELDEGELD");
 const QString kEntry = QStringLiteral("M 1");
 
 // One fee rule as the fee window stores it; empty texts are empty conditions.
@@ -59,16 +58,16 @@ protected:
 
     void WriteRules(const std::vector<Rule>& rules)
     {
-        rf->Setkey(kFees, "fee_counter", 0, 0, QString::number(rules.size()));
+        rf->Setkey(MeldegeldKeys::Section, "fee_counter", 0, 0, QString::number(rules.size()));
         for (int j = 0; j < int(rules.size()); ++j) {
             const Rule& r = rules[j];
-            rf->Setkey(kFees, "fee_group", j, 0, r.group);
-            rf->Setkey(kFees, "fee_category", j, 0, r.category);
-            rf->Setkey(kFees, "fee_race", j, 0, r.race);
-            rf->Setkey(kFees, "fee_lengthfrom", j, 0, r.lengthFrom);
-            rf->Setkey(kFees, "fee_lengthto", j, 0, r.lengthTo);
-            rf->Setkey(kFees, "fee_amount", j, 0, r.amount);
-            rf->Setkey(kFees, "fee_additionalcharge", j, 0, r.surcharge);
+            rf->Setkey(MeldegeldKeys::Section, "fee_group", j, 0, r.group);
+            rf->Setkey(MeldegeldKeys::Section, "fee_category", j, 0, r.category);
+            rf->Setkey(MeldegeldKeys::Section, "fee_race", j, 0, r.race);
+            rf->Setkey(MeldegeldKeys::Section, "fee_lengthfrom", j, 0, r.lengthFrom);
+            rf->Setkey(MeldegeldKeys::Section, "fee_lengthto", j, 0, r.lengthTo);
+            rf->Setkey(MeldegeldKeys::Section, "fee_amount", j, 0, r.amount);
+            rf->Setkey(MeldegeldKeys::Section, "fee_additionalcharge", j, 0, r.surcharge);
         }
     }
 
@@ -80,9 +79,9 @@ protected:
 TEST_F(MeldegeldTest, NoRulesOweNothing)
 {
     EXPECT_EQ(MeldegeldAmountDue(*rf, kEntry), 0.0f);
-    rf->Setkey(kFees, "fee_amount", 0, 0, "50"); // a rule beyond the counter does not count
+    rf->Setkey(MeldegeldKeys::Section, "fee_amount", 0, 0, "50"); // a rule beyond the counter does not count
     EXPECT_EQ(MeldegeldAmountDue(*rf, kEntry), 0.0f);
-    rf->Setkey(kFees, "fee_counter", 0, 0, "0");
+    rf->Setkey(MeldegeldKeys::Section, "fee_counter", 0, 0, "0");
     EXPECT_EQ(MeldegeldAmountDue(*rf, kEntry), 0.0f);
 }
 

@@ -21,8 +21,6 @@
 
 namespace {
 
-const QString kFees = QStringLiteral("MELDEGELD");
-
 // Three groups and three races; entry M 1 in G 2, 9 metres long.
 class MeldegeldWindowTest : public ::testing::Test {
 protected:
@@ -56,8 +54,8 @@ protected:
     }
     void Rule(int j, const char* group, const char* amount)
     {
-        rf->Setkey(kFees, "fee_group", j, 0, group);
-        rf->Setkey(kFees, "fee_amount", j, 0, amount);
+        rf->Setkey(MeldegeldKeys::Section, "fee_group", j, 0, group);
+        rf->Setkey(MeldegeldKeys::Section, "fee_amount", j, 0, amount);
     }
     // Saved, the store closed and the file read anew, as at the next start of the program.
     void SaveAndReopen()
@@ -68,7 +66,7 @@ protected:
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
     }
     static QWidget* Focus() { return QApplication::focusWidget(); }
-    QString Fee(const char* key, int j) { return rf->Getkey(kFees, key, j, 0); }
+    QString Fee(const char* key, int j) { return rf->Getkey(MeldegeldKeys::Section, key, j, 0); }
     static void Pick(QComboBox* box, int item)
     {
         box->setFocus();
@@ -120,11 +118,11 @@ TEST_F(MeldegeldWindowTest, NoRulesNoRowsAndNewAddsEmptyRules)
 
 TEST_F(MeldegeldWindowTest, DeleteTakesTheRowLastEnteredAndNothingBeforeThat)
 {
-    rf->Setkey(kFees, "fee_counter", 0, 0, "3");
+    rf->Setkey(MeldegeldKeys::Section, "fee_counter", 0, 0, "3");
     Rule(0, "G 1", "10");
     Rule(1, "G 2", "20");
     Rule(2, "G 3", "30");
-    rf->Setkey(kFees, "fee_category", 2, 0, "Jugend");
+    rf->Setkey(MeldegeldKeys::Section, "fee_category", 2, 0, "Jugend");
     Open();
     Click(window->DeleteButton); // no row entered since the activation
     EXPECT_EQ(Fee("fee_counter", 0), "3");
@@ -147,8 +145,8 @@ TEST_F(MeldegeldWindowTest, DeleteTakesTheRowLastEnteredAndNothingBeforeThat)
 
 TEST_F(MeldegeldWindowTest, GroupAndRaceBoxesStoreIDsAndNumbers)
 {
-    rf->Setkey(kFees, "fee_counter", 0, 0, "2");
-    rf->Setkey(kFees, "fee_race", 1, 0, "4"); // the regatta has 3 races
+    rf->Setkey(MeldegeldKeys::Section, "fee_counter", 0, 0, "2");
+    rf->Setkey(MeldegeldKeys::Section, "fee_race", 1, 0, "4"); // the regatta has 3 races
     Open();
     EXPECT_EQ(window->ByRaceCombobox(1)->currentIndex(), 0);
     EXPECT_EQ(window->ByRaceCombobox(0)->count(), 4);
@@ -165,7 +163,7 @@ TEST_F(MeldegeldWindowTest, GroupAndRaceBoxesStoreIDsAndNumbers)
 
 TEST_F(MeldegeldWindowTest, RuleOfADeletedGroupShowsAsSuchAndKeepsItsID)
 {
-    rf->Setkey(kFees, "fee_counter", 0, 0, "1");
+    rf->Setkey(MeldegeldKeys::Section, "fee_counter", 0, 0, "1");
     Rule(0, "G 3", "25");
     rf->DeleteID("G 3");
     Open();
@@ -203,7 +201,7 @@ TEST_F(MeldegeldWindowTest, EditedRulesChangeTheAmountDueAtOnce)
 
 TEST_F(MeldegeldWindowTest, ColumnsFollowTheHeader)
 {
-    rf->Setkey(kFees, "fee_counter", 0, 0, "1");
+    rf->Setkey(MeldegeldKeys::Section, "fee_counter", 0, 0, "1");
     Open();
     window->resize(1000, 400);
     QTest::qWait(0);
@@ -217,7 +215,7 @@ TEST_F(MeldegeldWindowTest, ADamagedRuleCounterShowsTheStoredRulesAndSaysSoOnce)
 {
     Rule(0, "", "50");
     Rule(1, "G 1", "20");
-    rf->Setkey(kFees, "fee_counter", 0, 0, "5000");
+    rf->Setkey(MeldegeldKeys::Section, "fee_counter", 0, 0, "5000");
     rf->flushfile();
     const bool changedBefore = rf->IsChanged();
     Open();
@@ -270,11 +268,11 @@ TEST_F(MeldegeldWindowTest, NumberColumnsStoreNumbersFromZeroOnAndRefuseAnyOther
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        rf->Setkey(kFees, "fee_counter", 0, 0, "2");
+        rf->Setkey(MeldegeldKeys::Section, "fee_counter", 0, 0, "2");
         Rule(0, "", "40");
         Rule(1, "", "10");
-        rf->Setkey(kFees, "fee_lengthto", 0, 0, "20");
-        rf->Setkey(kFees, "fee_additionalcharge", 0, 0, "5");
+        rf->Setkey(MeldegeldKeys::Section, "fee_lengthto", 0, 0, "20");
+        rf->Setkey(MeldegeldKeys::Section, "fee_additionalcharge", 0, 0, "5");
         rf->Setkey(entry, "Meldung_AdditionalCharge", 0, 0, "Y");
         const QString before = Fee(c.key, 0);
         const float dueBefore = MeldegeldAmountDue(*rf, entry);
@@ -321,9 +319,9 @@ TEST_F(MeldegeldWindowTest, ANewRulesAmountRefusesWhatIsNoAmountFromItsFirstKeys
     const Case cases[] = {{"1.234,50", nullptr}, {"-20", nullptr}, {"50 EUR", nullptr}, {"abc", nullptr}, {"45,50", "45.50"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        rf->Setkey(kFees, "fee_counter", 0, 0, "0");
+        rf->Setkey(MeldegeldKeys::Section, "fee_counter", 0, 0, "0");
         for (const char* key : {"fee_amount", "fee_group"})
-            rf->Setkey(kFees, key, 0, 0, "");
+            rf->Setkey(MeldegeldKeys::Section, key, 0, 0, "");
         Open();
         Click(window->NewButton);
         ASSERT_EQ(window->anz(), 1);
@@ -364,9 +362,9 @@ TEST_F(MeldegeldWindowTest, ANewRuleMadeByKeyboardRefusesWhatIsNoAmount)
         const LocaleGuard guard(locale);
         for (const auto [typed, storedAs] : cases) {
             SCOPED_TRACE(locale.name().toStdString() + ' ' + typed);
-            rf->Setkey(kFees, "fee_counter", 0, 0, "0");
+            rf->Setkey(MeldegeldKeys::Section, "fee_counter", 0, 0, "0");
             for (const char* key : {"fee_amount", "fee_group"})
-                rf->Setkey(kFees, key, 0, 0, "");
+                rf->Setkey(MeldegeldKeys::Section, key, 0, 0, "");
             Open();
             officer::Press(Qt::Key_N, Qt::AltModifier);
             // The shortcut presses the button as a click seen on the screen, released a moment later.

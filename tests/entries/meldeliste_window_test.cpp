@@ -1,8 +1,10 @@
 #include "entries/zrg_meldeliste.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "entries/meldelistemodel.h"
 #include "entries/meldungdetail.h"
+#include "entries/typedtext.h"
 #include "core/zrgsettings.h"
 #include "gui/enhedit.h"
 #include "gui/messageboxui.h"
@@ -28,9 +30,6 @@
 #include <vector>
 
 namespace {
-
-const QString kStamm = QStringLiteral("STAMMDATEN");
-const QString kSettings = QStringLiteral("DiaDataYachtsDiologSettings");
 
 struct EntryData {
     const char* nation;
@@ -60,7 +59,7 @@ protected:
     {
         SetProgramFolder(dir.path());
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "2");
         for (const EntryData& e : kEntries) {
             const QString id = rf->NewMeldungID();
             rf->Setkey(id, "Nation", 0, 0, e.nation);
@@ -72,7 +71,7 @@ protected:
             rf->Setkey(id, "Bootsklasse", 0, 0, e.klasse);
             rf->Setkey(id, "Yardstick", 0, 0, e.yardstick);
         }
-        rf->Setkey(kStamm, kSettings, 11, 0, "Y"); // the boat-name field is offered
+        rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 11, 0, "Y"); // the boat-name field is offered
         rf->flushfile();
     }
     void TearDown() override
@@ -82,7 +81,7 @@ protected:
     }
     void EnableGroups()
     {
-        rf->Setkey(kStamm, "Zentral_Gruppen", 0, 0, "Y");
+        rf->Setkey(kStammdaten, "Zentral_Gruppen", 0, 0, "Y");
         const QString g1 = rf->NewWertungsgruppeID();
         rf->Setkey(g1, "Name", 0, 0, "Laser");
         const QString g2 = rf->NewWertungsgruppeID();
@@ -159,14 +158,14 @@ TEST_P(SortItemsTest, SortBoxOffersWhatTheRegattaSwitchesOn)
     // Several switches are on by default; each case starts with all of them off.
     for (const char* key : {"Zentral_YSZFunktionen", "Zentral_YSZFunktionen.1", "Zentral_TCFFunktionen",
                             "Zentral_IMSFunktionen", "Zentral_ORCFunktionen"})
-        rf->Setkey(kStamm, QString(key).remove(".1"), 0, QString(key).endsWith(".1") ? 1 : 0, "N");
+        rf->Setkey(kStammdaten, QString(key).remove(".1"), 0, QString(key).endsWith(".1") ? 1 : 0, "N");
     for (const auto& [key, value] : c.switches) {
         QString name = key;
         const int sub = name.endsWith(".1") ? 1 : 0;
         name.remove(".1");
-        rf->Setkey(kStamm, name, 0, sub, value);
+        rf->Setkey(kStammdaten, name, 0, sub, value);
     }
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, c.zrgTyp);
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, c.zrgTyp);
     const TMeldelisteModel model(*rf);
     EXPECT_EQ(model.SortItems(false), c.items);
     EXPECT_EQ(model.SortItems(true), c.tableItems);
@@ -216,7 +215,7 @@ class SortOrderTest : public MeldelisteWindowTest, public ::testing::WithParamIn
 TEST_P(SortOrderTest, ChoosingASortItemOrdersTheListAndStoresTheChoice)
 {
     const SortCase& c = GetParam();
-    rf->Setkey(kStamm, "Zentral_YSZFunktionen", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_YSZFunktionen", 0, 0, "Y");
     OpenWindow();
     ChooseSort(c.item);
     EXPECT_EQ(RowIDs(), c.ids);
@@ -225,7 +224,7 @@ TEST_P(SortOrderTest, ChoosingASortItemOrdersTheListAndStoresTheChoice)
         for (const QString& id : c.ids)
             expected.append(rf->Getkey(id, "Nat+Segelnr", 0, 0));
     EXPECT_EQ(RowTexts(), expected);
-    EXPECT_EQ(rf->Getkey(kStamm, kSettings, 23, 0), QString::number(window->ComboBoxSort->currentIndex()));
+    EXPECT_EQ(rf->Getkey(kStammdaten, kDiaDataYachtsDiologSettings, 23, 0), QString::number(window->ComboBoxSort->currentIndex()));
     EXPECT_EQ(window->PanelLeftButton->text(), "Anzahl Meldungen.:3/3");
 }
 
@@ -267,11 +266,11 @@ TEST_F(MeldelisteWindowTest, ShownEntryStaysSelectedAcrossResortAndActivation)
 
 TEST_F(MeldelisteWindowTest, StoredSortSlotSelectsItsItemAndMinusOneTheFirst)
 {
-    rf->Setkey(kStamm, kSettings, 23, 0, "4");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 23, 0, "4");
     OpenWindow();
     EXPECT_EQ(window->ComboBoxSort->currentText(), "Bootsname");
     EXPECT_EQ(RowIDs(), (QStringList{"M 2", "M 3", "M 1"}));
-    rf->Setkey(kStamm, kSettings, 23, 0, "-1");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 23, 0, "-1");
     window->RefreshFromRaceFile();
     EXPECT_EQ(window->ComboBoxSort->currentIndex(), 0);
     EXPECT_TRUE(ui.shown.isEmpty());
@@ -283,7 +282,7 @@ TEST_F(MeldelisteWindowTest, UnusableSortSlotFallsBackToTheFirstItemWithOneMessa
         SCOPED_TRACE(stored);
         ui.shown.clear();
         delete window.data();
-        rf->Setkey(kStamm, kSettings, 23, 0, stored);
+        rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 23, 0, stored);
         OpenWindow();
         window->RefreshFromRaceFile();
         ASSERT_EQ(ui.shown.size(), 1);
@@ -292,7 +291,7 @@ TEST_F(MeldelisteWindowTest, UnusableSortSlotFallsBackToTheFirstItemWithOneMessa
         // The rest of the activation ran: the list is filled and an entry is shown.
         EXPECT_EQ(RowIDs(), (QStringList{"M 2", "M 3", "M 1"}));
         EXPECT_EQ(window->rechteMeldeID, "M 2");
-        EXPECT_EQ(rf->Getkey(kStamm, kSettings, 23, 0), stored); // the file is not changed by reading it
+        EXPECT_EQ(rf->Getkey(kStammdaten, kDiaDataYachtsDiologSettings, 23, 0), stored); // the file is not changed by reading it
     }
 }
 
@@ -350,8 +349,8 @@ TEST_F(MeldelisteWindowTest, TabVisitsTheShownControlsInReadingOrder)
 {
     EnableGroups();
     for (int slot = 0; slot <= 30; ++slot) // every field of the entry shown
-        rf->Setkey(kStamm, kSettings, slot, 0, "Y");
-    rf->Setkey(kStamm, kSettings, 9, 1, "Y");
+        rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, slot, 0, "Y");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 9, 1, "Y");
     OpenWindow();
     window->resize(1400, 1000);
     window->ListBox->setCurrentRow(0);
@@ -366,7 +365,7 @@ TEST_F(MeldelisteWindowTest, GroupsSwitchedOffHideTheFilterAndStopFiltering)
     Q_EMIT window->ComboBoxFilter->activated(2);
     ASSERT_EQ(RowIDs(), (QStringList{"M 2"}));
 
-    rf->Setkey(kStamm, "Zentral_Gruppen", 0, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_Gruppen", 0, 0, "N");
     window->RefreshFromRaceFile();
     EXPECT_TRUE(window->ComboBoxFilter->isHidden());
     EXPECT_TRUE(window->LabelFilter->isHidden());
@@ -472,19 +471,6 @@ TEST(MeldelisteModelRules, OnlyKeysTheCurrentItemShowsOrSortsByRefillTheList)
 
 namespace {
 
-// Types `text` into `w` key by key, letters without a key of their own (like "Ł") as the text of a key.
-void TypeText(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(w, char(c.unicode()));
-        } else {
-            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-}
-
 // The names of `w` and its ancestors up to `window` that are hidden.
 QString HiddenAncestors(QWidget* w, QWidget* window)
 {
@@ -502,7 +488,7 @@ QString HiddenAncestors(QWidget* w, QWidget* window)
 // date's caption goes with its field.
 TEST_F(MeldelisteWindowTest, AYardstickGroupShowsTheFieldsItsScoringReads)
 {
-    rf->Setkey(kStamm, kSettings, 11, 0, "");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 11, 0, "");
     OpenWindow();
     window->resize(1400, 1000);
     MakeActiveWindow(window);

@@ -1,9 +1,11 @@
 #include "entries/meldungdetail.h"
 
 #include "core/ansicodepage.h"
+#include "core/keynames.h"
 #include "core/localesettings.h"
 #include "core/racefile.h"
 #include "entries/meldungdetailrules.h"
+#include "entries/typedtext.h"
 #include "gui/enhedit.h"
 #include "core/zrgsettings.h"
 #include "support/testsupport.h"
@@ -24,8 +26,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 // "." as the decimal separator for the length of a test, whatever the system's locale.
 class DecimalPoint {
 public:
@@ -36,19 +36,6 @@ private:
     QChar m_before;
 };
 
-// Types `text` into `w` key by key, letters without a key of their own (like "Ł") as the text of a key.
-void TypeText(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(w, char(c.unicode()));
-        } else {
-            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-}
-
 class MeldungDetailTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -57,7 +44,7 @@ protected:
         QDir().mkpath(dir.path() + "clubs");
         dir.write("clubs/ZRG_DBCLUBS_DSV.TXT", ToAnsi("1234\tYCB\tYacht Club Beispiel\r\n"));
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "3");
         entry = rf->NewMeldungID();
         editor = std::make_unique<TMeldungDetailEditor>(*rf);
     }
@@ -424,8 +411,8 @@ TEST_F(MeldungDetailTest, GroupTicksAndParticipationClicksAreStored)
 {
     const QString g1 = AddGroup("Laser");
     const QString g2 = AddGroup("Optimist");
-    rf->Setkey(kStamm, "wettfahrtgruppenkennzeichen", 2, 0, "Q");
-    rf->Setkey(kStamm, "wettfahrtgruppenkennzeichen", 3, 0, "Q");
+    rf->Setkey(kStammdaten, "wettfahrtgruppenkennzeichen", 2, 0, "Q");
+    rf->Setkey(kStammdaten, "wettfahrtgruppenkennzeichen", 3, 0, "Q");
     editor->RefreshGruppenliste();
     Show();
     ASSERT_EQ(editor->CheckListBoxGruppenZuordnung->count(), 2);
@@ -558,7 +545,7 @@ TEST(EntryEditorSwitchesTest, ReadFromTheRegattaData)
     RecordingUi ui;
     TempProgramDir dir;
     TData_RaceFile rf(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-    const auto set = [&rf](const char* key, const char* value) { rf.Setkey(kStamm, key, 0, 0, value); };
+    const auto set = [&rf](const char* key, const char* value) { rf.Setkey(kStammdaten, key, 0, 0, value); };
     for (const char* key : {"Zentral_Gruppen", "Zentral_Mannschaften", "Zentral_IRCFunktionen", "Zentral_Vorschoter"})
         set(key, "N");
     set("keine teilnahmen Beschraenkung", "Y");
@@ -569,18 +556,18 @@ TEST(EntryEditorSwitchesTest, ReadFromTheRegattaData)
     EXPECT_TRUE(shown.participations);
     EXPECT_TRUE(shown.birthYear);
     EXPECT_FALSE(shown.groups || shown.team || shown.crewPage || shown.memberSearch || shown.ircPage);
-    rf.Setkey(kStamm, "keine teilnahmen Beschraenkung", 0, 0, "N");
-    rf.Setkey(kStamm, "Zentral_Jahrgang", 0, 0, "N");
-    rf.Setkey(kStamm, "Zentral_Gruppen", 0, 0, "Y");
-    rf.Setkey(kStamm, "Zentral_Mannschaften", 0, 0, "Y");
-    rf.Setkey(kStamm, "Zentral_IRCFunktionen", 0, 0, "Y");
-    rf.Setkey(kStamm, "Zentral_Verbandsclub", 0, 0, "YCB");
+    rf.Setkey(kStammdaten, "keine teilnahmen Beschraenkung", 0, 0, "N");
+    rf.Setkey(kStammdaten, "Zentral_Jahrgang", 0, 0, "N");
+    rf.Setkey(kStammdaten, "Zentral_Gruppen", 0, 0, "Y");
+    rf.Setkey(kStammdaten, "Zentral_Mannschaften", 0, 0, "Y");
+    rf.Setkey(kStammdaten, "Zentral_IRCFunktionen", 0, 0, "Y");
+    rf.Setkey(kStammdaten, "Zentral_Verbandsclub", 0, 0, "YCB");
     shown = EntryEditorShown(TEntryEditorSwitches::Read(rf));
     EXPECT_FALSE(shown.participations);
     EXPECT_FALSE(shown.birthYear);
     EXPECT_TRUE(shown.groups && shown.team && shown.ircPage);
     EXPECT_FALSE(shown.memberSearch); // the federation's ID is still missing
-    rf.Setkey(kStamm, "Zentral_VerbandID", 0, 0, "7");
+    rf.Setkey(kStammdaten, "Zentral_VerbandID", 0, 0, "7");
     EXPECT_TRUE(EntryEditorShown(TEntryEditorSwitches::Read(rf)).memberSearch);
 }
 

@@ -1,5 +1,6 @@
 #include "entries/zrg_meldeliste.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "entries/meldelistemodel.h"
 #include "entries/meldungdetail.h"
@@ -22,18 +23,15 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-const QString kSettings = QStringLiteral("DiaDataYachtsDiologSettings");
-
 class NewDeleteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         SetProgramFolder(dir.path());
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
-        rf->Setkey(kStamm, kSettings, 14, 0, "aut"); // "Vorbelegung Nation"
-        rf->Setkey(kStamm, kSettings, 11, 0, "Y");   // the boat-name field is offered
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "2");
+        rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 14, 0, "aut"); // "Vorbelegung Nation"
+        rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 11, 0, "Y");   // the boat-name field is offered
         // Boat names in list order under the boat-name sort: M 1 Anna, M 2 Berta, M 3 Clara.
         for (const char* boat : {"Anna", "Berta", "Clara"}) {
             const QString id = rf->NewMeldungID();
@@ -118,7 +116,7 @@ TEST_F(NewDeleteTest, SortedByNationTheNewEntryGoesToItsPlaceAtOnce)
 
 TEST_F(NewDeleteTest, EmptyDefaultNationStillCreatesTheEntryThroughItsDate)
 {
-    rf->Setkey(kStamm, kSettings, 14, 0, "");
+    rf->Setkey(kStammdaten, kDiaDataYachtsDiologSettings, 14, 0, "");
     OpenWindow();
     window->SpeedButtonNeuClick();
     EXPECT_TRUE(Exists("M 4"));
@@ -238,8 +236,8 @@ TEST_F(NewDeleteTest, DeletingTheOnlyEntryLeavesNothingShownAndNothingToWriteTo)
 
 TEST_F(NewDeleteTest, CertificateCommandsStayDisabledWithoutTheSearch)
 {
-    rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "Y");
-    rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_IMSFunktionen", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_ORCFunktionen", 0, 0, "Y");
     OpenWindow();
     EXPECT_FALSE(window->ActionNeuIMS->isEnabled());
     EXPECT_FALSE(window->ActionNeuORC->isEnabled());
@@ -251,8 +249,8 @@ TEST_F(NewDeleteTest, CertificateCommandsStayDisabledWithoutTheSearch)
 
 TEST_F(NewDeleteTest, CertificateChosenSelectsTheNewEntry)
 {
-    rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, "Y");
-    rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_IMSFunktionen", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_ORCFunktionen", 0, 0, "N");
     QStringList searched;
     OpenWindow();
     window->SearchOrcCertificate = [&](const QString& id, bool orcInt) {

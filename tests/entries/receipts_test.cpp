@@ -7,6 +7,7 @@
 #include "entries/zrg_meldeliste.h"
 
 #include "core/ansicodepage.h"
+#include "core/keynames.h"
 #include "core/localesettings.h"
 #include "core/racefile.h"
 #include "core/protectedlogin.h"
@@ -34,8 +35,6 @@
 #include <memory>
 
 namespace {
-
-const QString kStamm = QStringLiteral("STAMMDATEN");
 
 TReceiptEntryData SampleData()
 {
@@ -152,7 +151,7 @@ protected:
         SetProgramFolder(dir.path());
         locale.SetDecimalSeparator(u',');
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "regatta", 0, 0, "Herbstpreis");
+        rf->Setkey(kStammdaten, "regatta", 0, 0, "Herbstpreis");
         const char* entries[][4] = {{"AUT", "9", "Zeller", "10"}, {"GER", "12", "Albers", "25.5"}, {"GER", "7", "Meier", "113"}};
         for (const auto& e : entries) {
             const QString id = rf->NewMeldungID();
@@ -461,7 +460,7 @@ TEST(HelmTakeOver, MemberFillsTheHelmAndTheClubNumberIsTheAbbreviation)
 
 TEST_F(ReceiptFixture, YardstickTakeOverFillsClassAndNumberAndAsksBeforeReplacingAClass)
 {
-    rf->Setkey(kStamm, "Zentral_YSZFunktionen", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_YSZFunktionen", 0, 0, "Y");
     TMeldungDetailEditor editor(*rf);
     QString answer = "Laser;Laser Standard;113;Jolle";
     QString askedWith;
@@ -485,8 +484,8 @@ TEST_F(ReceiptFixture, YardstickTakeOverFillsClassAndNumberAndAsksBeforeReplacin
     EXPECT_EQ(rf->Getkey(ids[0], "Yardstick", 0, 0), u"113");
 
     // The federation's table gives the federation yardstick from its third field.
-    rf->Setkey(kStamm, "Zentral_Verbandsclub", 0, 0, "1");
-    rf->Setkey(kStamm, "Zentral_VerbandID", 0, 0, "2");
+    rf->Setkey(kStammdaten, "Zentral_Verbandsclub", 0, 0, "1");
+    rf->Setkey(kStammdaten, "Zentral_VerbandID", 0, 0, "2");
     answer = "Laser;Laser Standard;108;more;fields";
     QTest::mouseClick(editor.ButtonSuchenYSZ, Qt::LeftButton);
     EXPECT_EQ(rf->Getkey(ids[0], "Yardstick", 0, 1), u"108");
@@ -495,7 +494,7 @@ TEST_F(ReceiptFixture, YardstickTakeOverFillsClassAndNumberAndAsksBeforeReplacin
 
 TEST_F(ReceiptFixture, SetAllAndXTickAndUntickEveryRace)
 {
-    rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+    rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "3");
     TMeldungDetailEditor editor(*rf);
     editor.SetMeldung(ids[1]);
     TMeldungDetailRules rules(*rf);
@@ -527,10 +526,10 @@ protected:
         ReceiptFixture::SetUp();
         QDir().mkpath(dir.path() + "clubs");
         dir.write("clubs/ZRG_DBCLUBS_DSV.TXT", ToAnsi("YCB\tYCB\tYacht Club Beispiel\r\n"));
-        rf->Setkey(kStamm, "Zentral_Vorschoter", 0, 0, "Y");
-        rf->Setkey(kStamm, "Zentral_Verbandsclub", 0, 0, "1");
-        rf->Setkey(kStamm, "Zentral_VerbandID", 0, 0, "2");
-        rf->Setkey(kStamm, "OeSV_Account", 0, 0, "user");
+        rf->Setkey(kStammdaten, "Zentral_Vorschoter", 0, 0, "Y");
+        rf->Setkey(kStammdaten, "Zentral_Verbandsclub", 0, 0, "1");
+        rf->Setkey(kStammdaten, "Zentral_VerbandID", 0, 0, "2");
+        rf->Setkey(kStammdaten, "OeSV_Account", 0, 0, "user");
         rf->Setkey(ids[0], "Club", 0, 0, "old-nr");
         rf->Setkey(ids[0], "ClubKz", 0, 0, "OLD");
         editor = std::make_unique<TMeldungDetailEditor>(*rf);
@@ -585,7 +584,7 @@ TEST_F(MemberSearchTest, HelmSearchGetsTheStoredPasswordOpenedAsTheCrewSearchDoe
     } cases[] = {{ProtectPassword("geheim"), "geheim"}, {"alt-lesbar", "alt-lesbar"}};
     for (const auto& c : cases) {
         requests.clear();
-        rf->Setkey(kStamm, "OeSV_PW", 0, 0, c.stored);
+        rf->Setkey(kStammdaten, "OeSV_PW", 0, 0, c.stored);
         QTest::mouseClick(editor->SpeedButtonOeSV1, Qt::LeftButton);
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].password, QString(c.handedOver));

@@ -1,5 +1,6 @@
 #include "entries/starttimegrid.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrg_datetime.h"
 #include "entries/zrg_gruppen.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 const QString kStart = QStringLiteral("wettfahrtstart");
 const QString kRel = QStringLiteral("RelStartzeit");
 constexpr int kDate = TStartTimeGrid::kDateRow;
@@ -33,7 +33,7 @@ protected:
     {
         SetProgramFolder(dir.path());
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "3");
         for (const char* name : {"Laser", "Opti"})
             rf->Setkey(rf->NewWertungsgruppeID(), "Name", 0, 0, name);
     }
@@ -43,7 +43,7 @@ protected:
         SetProgramFolder(QString());
     }
     void Build() { grid.Build(*rf, {"G 1", "G 2"}, [](int race) { return QString::number(race) + ".Wf"; }); }
-    QString Start(int race) { return rf->Getkey(kStamm, kStart, race, 0); }
+    QString Start(int race) { return rf->Getkey(kStammdaten, kStart, race, 0); }
     QString Rel(const QString& group, int race) { return rf->Getkey(group, kRel, race, 0); }
 
     TZRGGruppen* OpenWindow()
@@ -82,8 +82,8 @@ protected:
 
 TEST_F(StartTimeGridTest, ThreeRacesAndTwoGroupsGiveSixRowsAndFourColumns)
 {
-    rf->Setkey(kStamm, kStart, 2, 0, "2024-05-18 11:00:00");
-    rf->Setkey(kStamm, "wettfahrtname", 2, 0, "Langstrecke");
+    rf->Setkey(kStammdaten, kStart, 2, 0, "2024-05-18 11:00:00");
+    rf->Setkey(kStammdaten, "wettfahrtname", 2, 0, "Langstrecke");
     rf->Setkey("G 2", kRel, 2, 0, "00:10:00");
     Build();
     ASSERT_EQ(grid.RowCount(), 6);
@@ -107,7 +107,7 @@ TEST_F(StartTimeGridTest, ThreeRacesAndTwoGroupsGiveSixRowsAndFourColumns)
 
 TEST_F(StartTimeGridTest, MasksFollowTheDateFormatAndMultiDayRaces)
 {
-    rf->Setkey(kStamm, "Zentral_EintaegigeWf", 2, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_EintaegigeWf", 2, 0, "N");
     Build();
     EXPECT_EQ(grid.EditMask(kDate, 1), "00.00.0000;_");
     EXPECT_EQ(grid.EditMask(kTime, 1), "00:00:00;_");
@@ -115,7 +115,7 @@ TEST_F(StartTimeGridTest, MasksFollowTheDateFormatAndMultiDayRaces)
     EXPECT_EQ(grid.EditMask(kTime, 2), "000:00:00;_");
     EXPECT_EQ(grid.EditMask(kGroup2, 2), "000:00:00;_");
     EXPECT_EQ(grid.EditorText(kGroup1, 2), ""); // "undefiniert" opens empty
-    rf->Setkey(kStamm, "DateFormat", 0, 0, "yyyy-mm-dd");
+    rf->Setkey(kStammdaten, "DateFormat", 0, 0, "yyyy-mm-dd");
     Build();
     EXPECT_EQ(grid.EditMask(kDate, 1), "0000-00-00;_");
 }
@@ -183,7 +183,7 @@ TEST_F(StartTimeGridTest, ATimeNoClockShowsOrHalfTypedOrADayNoCalendarHasIsRefus
         {kDate, "31.13.2024", "Kein gültiges Datum: 31.13.2024"},
         {kDate, "31.02.2026", "Kein gültiges Datum: 31.02.2026"},
     };
-    rf->Setkey(kStamm, kStart, 1, 0, "2024-05-18 10:00:00");
+    rf->Setkey(kStammdaten, kStart, 1, 0, "2024-05-18 10:00:00");
     rf->Setkey("G 1", kRel, 1, 0, "00:05:00");
     for (const Case& c : cases) {
         Build();
@@ -205,7 +205,7 @@ TEST_F(StartTimeGridTest, ATimeNoClockShowsOrHalfTypedOrADayNoCalendarHasIsRefus
 
 TEST_F(StartTimeGridTest, DateWithoutTimeAndClearingBothEmptiesTheStart)
 {
-    rf->Setkey(kStamm, kStart, 1, 0, "2024-05-18 10:00:00");
+    rf->Setkey(kStammdaten, kStart, 1, 0, "2024-05-18 10:00:00");
     Build();
     grid.ClearCell(kTime, 1);
     grid.WriteBack(*rf);
@@ -213,12 +213,12 @@ TEST_F(StartTimeGridTest, DateWithoutTimeAndClearingBothEmptiesTheStart)
     grid.CommitCell(kDate, 1, "");
     grid.WriteBack(*rf);
     EXPECT_EQ(Start(1), "");
-    EXPECT_FALSE(rf->MemIniFile.ReadString(kStamm, kStart).contains(QChar(0xFF) + QString("2024")));
+    EXPECT_FALSE(rf->MemIniFile.ReadString(kStammdaten, kStart).contains(QChar(0xFF) + QString("2024")));
 }
 
 TEST_F(StartTimeGridTest, DefaultStartTimeIsStoredOnlyForRacesWhoseStartWasEdited)
 {
-    rf->Setkey(kStamm, kStart, 3, 0, "2024-05-19");
+    rf->Setkey(kStammdaten, kStart, 3, 0, "2024-05-19");
     Build();
     grid.CommitCell(kGroup1, 1, "00:05:00"); // an edit elsewhere writes the whole grid
     grid.WriteBack(*rf);
@@ -272,7 +272,7 @@ TEST_F(StartTimeGridTest, WindowGridIsHiddenWithoutGroups)
 
 TEST_F(StartTimeGridTest, TypingInTheGridWritesTheRaceFile)
 {
-    rf->Setkey(kStamm, "Zentral_EintaegigeWf", 3, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_EintaegigeWf", 3, 0, "N");
     OpenWindow();
     QTableWidget* g = window->StringGridStartzeit;
     ASSERT_EQ(g->rowCount(), 6);
@@ -357,7 +357,7 @@ TEST_F(StartTimeGridTest, TheFirstCtrlTabTypesIntoTheGridAndAnotherWindowLeavesT
 TEST_F(StartTimeGridTest, ShowingTheGridWritesNothing)
 {
     rf->Setkey("G 1", kRel, 1, 0, "99:99");
-    rf->Setkey(kStamm, kStart, 2, 0, "2024-05-18");
+    rf->Setkey(kStammdaten, kStart, 2, 0, "2024-05-18");
     rf->savefile();
     OpenWindow();
     window->StringGridStartzeit->grab(); // paint every cell
@@ -394,9 +394,9 @@ TEST_F(StartTimeGridTest, WindowCopyActionsAndTheirMessage)
 
 TEST_F(StartTimeGridTest, WindowKeepsANextDayStartAndRefusesADayItsMonthDoesNotHave)
 {
-    rf->Setkey(kStamm, "Zentral_EintaegigeWf", 3, 0, "N"); // race 3 runs over several days
-    rf->Setkey(kStamm, kStart, 1, 0, "2026-05-18");
-    rf->Setkey(kStamm, kStart, 3, 0, "2026-05-18 10:00:00");
+    rf->Setkey(kStammdaten, "Zentral_EintaegigeWf", 3, 0, "N"); // race 3 runs over several days
+    rf->Setkey(kStammdaten, kStart, 1, 0, "2026-05-18");
+    rf->Setkey(kStammdaten, kStart, 3, 0, "2026-05-18 10:00:00");
     OpenWindow();
     QTableWidget* g = window->StringGridStartzeit;
 

@@ -2,6 +2,7 @@
 
 #include "races/zrg_copydeleterace.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "support/taborder.h"
 #include "support/testsupport.h"
@@ -19,17 +20,15 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 class CopyDeleteRaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList(), ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
-        rf->Setkey(kStamm, "wettfahrtname", 1, 0, "Auftakt");
-        rf->Setkey(kStamm, "wettfahrtgruppenkennzeichen", 1, 0, "A1");
-        rf->Setkey(kStamm, "wettfahrtname", 3, 0, "Finale");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "3");
+        rf->Setkey(kStammdaten, "wettfahrtname", 1, 0, "Auftakt");
+        rf->Setkey(kStammdaten, "wettfahrtgruppenkennzeichen", 1, 0, "A1");
+        rf->Setkey(kStammdaten, "wettfahrtname", 3, 0, "Finale");
         for (int i = 1; i <= 2; ++i) {
             const QString id = "M " + QString::number(i);
             rf->Setkey(id, "Segelnr", 0, 0, QString::number(i));
@@ -131,7 +130,7 @@ TEST_F(CopyDeleteRaceTest, RefusalsWithoutAChoiceOrOntoTheSameRace)
     EXPECT_EQ(Key("M 1", "Zielplatz", 2), "");
 
     // Entering the list again shows the races as they are now and keeps the race picked.
-    rf->Setkey(kStamm, "wettfahrtname", 2, 0, "Mitte");
+    rf->Setkey(kStammdaten, "wettfahrtname", 2, 0, "Mitte");
     dialog->ComboBoxWf1->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(dialog->ComboBoxWf1->currentIndex(), 1);
     EXPECT_EQ(dialog->ComboBoxWf1->currentText(), "2:Mitte");

@@ -11,6 +11,7 @@
 #include "races/courseleggrid.h"
 #include "races/coursefilekinds.h"
 #include "races/coursespec_support.h"
+#include "races/utf8text.h"
 #include "support/localeguard.h"
 #include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
@@ -25,11 +26,6 @@
 using namespace coursespec_test;
 
 namespace {
-
-QString U(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 class CourseFileLoadTest : public ::testing::Test {
 protected:
@@ -112,10 +108,10 @@ TEST_F(CourseFileLoadTest, TheGpsWindowRefusesAFileOfAnotherKindAndKeepsItsCours
         Show(gps);
         Load(gps->ButtonLadeKurs, kind.fileName);
         const QString message = Message();
-        EXPECT_TRUE(message.startsWith(U("Die Kursdatei \"") + dir.file(kind.fileName) + U("\" wurde nicht geladen: ")))
+        EXPECT_TRUE(message.startsWith(Utf8("Die Kursdatei \"") + dir.file(kind.fileName) + Utf8("\" wurde nicht geladen: ")))
             << message.toStdString();
         EXPECT_EQ(gps->SpinEditSchenkelanzahl->value(), 1);
-        EXPECT_EQ(gps->StringGridSchenkelDef->item(2, 1)->text(), U("N 47°00.000'"));
+        EXPECT_EQ(gps->StringGridSchenkelDef->item(2, 1)->text(), Utf8("N 47°00.000'"));
         EXPECT_EQ(gps->StringGridSchenkelDef->item(3, 1)->text(), u"2.500");
         Close(gps);
         EXPECT_EQ(dir.read("gps_coursedata.csv"), kept);
@@ -132,8 +128,8 @@ TEST_F(CourseFileLoadTest, ACourseFileWithAByteOrderMarkKeepsItsStart)
         TypeIntoCell(gps->StringGridSchenkelDef, 2, 1, "N1000000");
         TypeIntoCell(gps->StringGridSchenkelDef, 3, 1, "9");
         Load(gps->ButtonLadeKurs, kind.fileName);
-        EXPECT_EQ(gps->StringGridSchenkelDef->item(2, 1)->text(), U("N 47°00.000'"));
-        EXPECT_EQ(gps->StringGridSchenkelDef->item(2, 2)->text(), U("E 009°00.000'"));
+        EXPECT_EQ(gps->StringGridSchenkelDef->item(2, 1)->text(), Utf8("N 47°00.000'"));
+        EXPECT_EQ(gps->StringGridSchenkelDef->item(2, 2)->text(), Utf8("E 009°00.000'"));
         EXPECT_EQ(gps->StringGridSchenkelDef->item(3, 1)->text(), u"2.500");
         EXPECT_EQ(gps->StringGridSchenkelDef->item(3, 2)->text(), u" 45");
     }
@@ -147,7 +143,7 @@ TEST_F(CourseFileLoadTest, TheORCintWindowRefusesAFileOfAnotherKindAndKeepsTheCo
     ASSERT_EQ(orcint->ComboBoxHandicap->currentText(), u"Constructed Course");
     Load(orcint->ButtonLoad, "Kurs.csv");
     ASSERT_EQ(rf->Getkey("G 1", "IMS_Spez_schenkelanzahl", 1, 0), u"1");
-    ASSERT_EQ(rf->Getkey("G 1", "IMS_Spez_gpsbreite", 1, 1), U("N 47°00.000'"));
+    ASSERT_EQ(rf->Getkey("G 1", "IMS_Spez_gpsbreite", 1, 1), Utf8("N 47°00.000'"));
     rf->flushfile();
     const QByteArray stored = rf->MemIniFile.ToBytes();
     const QByteArray workingCopy = dir.read("regatta.~zrg");
@@ -156,7 +152,7 @@ TEST_F(CourseFileLoadTest, TheORCintWindowRefusesAFileOfAnotherKindAndKeepsTheCo
         SCOPED_TRACE(kind.what);
         Load(orcint->ButtonLoad, kind.fileName);
         const QString message = Message();
-        EXPECT_TRUE(message.startsWith(U("Die Kursdatei \"") + dir.file(kind.fileName) + U("\" wurde nicht geladen: ")))
+        EXPECT_TRUE(message.startsWith(Utf8("Die Kursdatei \"") + dir.file(kind.fileName) + Utf8("\" wurde nicht geladen: ")))
             << message.toStdString();
         EXPECT_EQ(orcint->SpinEditSchenkelanzahl->value(), 1);
         EXPECT_EQ(orcint->StringGridSchenkelDef->item(3, 1)->text(), u"2.500");

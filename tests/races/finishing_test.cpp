@@ -1,5 +1,6 @@
 #include "races/finishing.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "scoring/zrg_racecalculation.h"
 #include "support/testsupport.h"
@@ -10,8 +11,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 // Eight entries "M 1" to "M 8" (sail numbers 11 to 18, nation GER) in one one-design group "G 1",
 // two races starting at 10:00.
 class FinishingTest : public ::testing::Test {
@@ -19,9 +18,9 @@ protected:
     void SetUp() override
     {
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "2");
         for (int race = 1; race <= 2; ++race)
-            rf->Setkey(kStamm, "wettfahrtstart", race, 0, "10:00:00");
+            rf->Setkey(kStammdaten, "wettfahrtstart", race, 0, "10:00:00");
         rf->Setkey("G 1", "Name", 0, 0, "Laser");
         rf->Setkey("G 1", "Wertungsart", 0, 0, "Class");
         for (int i = 1; i <= 8; ++i) {
@@ -34,7 +33,7 @@ protected:
     }
     void TearDown() override { EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString(); }
 
-    void ClassOnly() { rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse"); }
+    void ClassOnly() { rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse"); }
     QString Place(int entry, int race = 1) { return rf->Getkey("M " + QString::number(entry), "Zielplatz", race, 0); }
     QString Time(int entry, int race = 1) { return rf->Getkey("M " + QString::number(entry), "Zielzeit", race, 0); }
     QString Id(int entry) { return "M " + QString::number(entry); }
@@ -64,12 +63,12 @@ protected:
 TEST_F(FinishingTest, TheModeOfARaceFollowsRegattaTypeKangarooStartAndPointSystem)
 {
     EXPECT_FALSE(finishing->IsPlaceMode(1));
-    rf->Setkey(kStamm, "KanguruhStart", 2, 0, "Y");
+    rf->Setkey(kStammdaten, "KanguruhStart", 2, 0, "Y");
     EXPECT_FALSE(finishing->IsPlaceMode(1));
     EXPECT_TRUE(finishing->IsPlaceMode(2));
-    rf->Setkey(kStamm, "wertungssystem", 0, 0, "High Point");
+    rf->Setkey(kStammdaten, "wertungssystem", 0, 0, "High Point");
     EXPECT_TRUE(finishing->IsPlaceMode(1));
-    rf->Setkey(kStamm, "wertungssystem", 0, 0, "Low-Point");
+    rf->Setkey(kStammdaten, "wertungssystem", 0, 0, "Low-Point");
     ClassOnly();
     EXPECT_TRUE(finishing->IsPlaceMode(1));
 }
@@ -105,7 +104,7 @@ TEST_F(FinishingTest, DeletingInATimeModeRaceRenumbersNothing)
 
 TEST_F(FinishingTest, AKangarooStartClosesTheGapOnlyBehindARealPlace)
 {
-    rf->Setkey(kStamm, "KanguruhStart", 1, 0, "Y");
+    rf->Setkey(kStammdaten, "KanguruhStart", 1, 0, "Y");
     for (int entry : {1, 2, 3})
         finishing->FinishByPlace(Id(entry), 1, 1);
     finishing->SetzeStatus(Id(4), 1, "DNF"); // a result without a place
@@ -117,7 +116,7 @@ TEST_F(FinishingTest, AKangarooStartClosesTheGapOnlyBehindARealPlace)
 
 TEST_F(FinishingTest, UnderHighPointThePlaceComesFromTheSpinFieldSoTwoEntriesMayTie)
 {
-    rf->Setkey(kStamm, "wertungssystem", 0, 0, "High Point");
+    rf->Setkey(kStammdaten, "wertungssystem", 0, 0, "High Point");
     EXPECT_EQ(finishing->FinishByPlace(Id(1), 1, 4), 4);
     EXPECT_EQ(finishing->FinishByPlace(Id(2), 1, 4), 4);
     EXPECT_EQ(finishing->FinishByPlace(Id(3), 1, 2), 2);
@@ -137,7 +136,7 @@ TEST_F(FinishingTest, FinishingByClockStoresTheTimeOrTheCorrectedDateAndTime)
     EXPECT_EQ(OpenIDs(), QStringList({"M 4", "M 5", "M 6", "M 7", "M 8"}));
 
     // A multi-day race takes the date from the same corrected date-time, also just after midnight.
-    rf->Setkey(kStamm, "Zentral_EintaegigeWf", 2, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_EintaegigeWf", 2, 0, "N");
     EXPECT_EQ(finishing->FinishByClock(Id(1), 2, QDateTime(QDate(2024, 6, 2), QTime(0, 0, 3))),
               "2024-06-02 00:00:03");
     // A date the race file cannot hold leaves the time alone.
@@ -184,8 +183,8 @@ TEST_F(FinishingTest, TheTimeCellShowsTimeStatusCorrectionOrError)
     EXPECT_EQ(finishing->TimeCellText(Id(4), 1), "ERROR");
     EXPECT_EQ(finishing->TimeCellText(Id(5), 1), "11:02:00 (30)");
 
-    rf->Setkey(kStamm, "Zentral_EintaegigeWf", 2, 0, "N");
-    rf->Setkey(kStamm, "Zentral_Tonnenwertung", 2, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_EintaegigeWf", 2, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_Tonnenwertung", 2, 0, "Y");
     rf->Setkey(Id(1), "Zielzeit", 2, 0, "2024-06-02 00:00:03");
     rf->Setkey(Id(1), "TonnenBisZumZiel", 2, 0, "2");
     EXPECT_EQ(finishing->TimeCellText(Id(1), 2), "02.06.2024 00:00:03 (2)");

@@ -5,6 +5,7 @@
 #include "races/zrg_wettfahrt.h"
 #include "races/zrg_wettf_korrektur.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "gui/messageboxui.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-constexpr int kSortNatSegelnummer = 0;
 constexpr int kResultSortSegelnr = 2;
 
 struct Boat {
@@ -49,9 +48,9 @@ protected:
         SetFileDialogs(&files);
         UhrKorrektur().Forget();
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "2");
         for (int race : {1, 2})
-            rf->Setkey(kStamm, "wettfahrtstart", race, 0, "10:00:00");
+            rf->Setkey(kStammdaten, "wettfahrtstart", race, 0, "10:00:00");
         rf->Setkey("G 1", "Name", 0, 0, "Yardstick");
         rf->Setkey("G 1", "Wertungsart", 0, 0, "Yardstick");
     }
@@ -72,9 +71,9 @@ protected:
         }
         rf->flushfile();
     }
-    void ClassOnly() { rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse"); }
+    void ClassOnly() { rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse"); }
     static QString ID(int boat) { return "M " + QString::number(boat); }
-    TZRGWettfahrt* Open(int sort = kSortNatSegelnummer)
+    TZRGWettfahrt* Open(int sort = int(OpenListSort::NatSegelnr))
     {
         ZrgSettings settings;
         settings.WriteInteger("Wettfahrt", "Sort", sort);
@@ -189,7 +188,7 @@ TEST_F(FinishingLineTest, TheWholeSailNumberTypedIntoTheFilterFinishesItsBoat)
 TEST_F(FinishingLineTest, ACorrectionOpenedOnlyToLookKeepsEveryStatusAndItsDetails)
 {
     Boats({{"GER", 1}, {"GER", 2}});
-    rf->Setkey(kStamm, "UserModifiedDiscards", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "UserModifiedDiscards", 0, 0, "Y");
     struct Case {
         const char* status;
         const char* time;
@@ -433,8 +432,8 @@ TEST_F(FinishingLineTest, TheCorrectionWarnsOfAFinishBeforeTheStartAndTakesEnter
     Close();
 
     // Over several days: Enter in the day applies as in the time.
-    rf->Setkey(kStamm, "Zentral_EintaegigeWf", 1, 0, "N");
-    rf->Setkey(kStamm, "wettfahrtstart", 1, 0, "2024-06-01 10:00:00");
+    rf->Setkey(kStammdaten, "Zentral_EintaegigeWf", 1, 0, "N");
+    rf->Setkey(kStammdaten, "wettfahrtstart", 1, 0, "2024-06-01 10:00:00");
     rf->Setkey(ID(1), "Zielzeit", 1, 0, "2024-06-01 11:00:00");
     Open();
     ChooseResultRow(ID(1));

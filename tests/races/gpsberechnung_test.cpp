@@ -4,6 +4,7 @@
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "races/courseleggrid.h"
+#include "races/utf8text.h"
 #include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 #include "support/localeguard.h"
@@ -22,11 +23,6 @@
 #include <memory>
 
 namespace {
-
-QString U(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 class GpsBerechnungTest : public ::testing::Test {
 protected:
@@ -110,17 +106,17 @@ TEST_F(GpsBerechnungTest, ThreeLegCourseGivesItsMarksAndLength)
     EXPECT_EQ(Grid()->rowCount(), 5) << "one leg when nothing was kept";
     TypeThreeLegs();
     ASSERT_EQ(Grid()->rowCount(), 9);
-    EXPECT_EQ(Cell(2, 1), U("N 47°00.000'")) << "typed through the mask";
+    EXPECT_EQ(Cell(2, 1), Utf8("N 47°00.000'")) << "typed through the mask";
     EXPECT_EQ(window->EditKurslaenge->text(), u"3.500");
     EXPECT_EQ(Grid()->item(4, 1)->background().color(), TCourseLegGrid::FailColor()) << "an empty mark is red";
 
     Click(window->ButtonBerechneGPS);
-    EXPECT_EQ(Cell(4, 1), U("N 47°01.000'"));
-    EXPECT_EQ(Cell(4, 2), U("E 009°00.000'"));
-    EXPECT_EQ(Cell(6, 1), U("N 47°01.000'"));
-    EXPECT_EQ(Cell(6, 2), U("E 009°01.467'")); // one mile east at 47°01' is 1/cos(47.0167°) minutes of longitude
-    EXPECT_EQ(Cell(8, 1), U("N 46°59.500'"));
-    EXPECT_EQ(Cell(8, 2), U("E 009°01.467'"));
+    EXPECT_EQ(Cell(4, 1), Utf8("N 47°01.000'"));
+    EXPECT_EQ(Cell(4, 2), Utf8("E 009°00.000'"));
+    EXPECT_EQ(Cell(6, 1), Utf8("N 47°01.000'"));
+    EXPECT_EQ(Cell(6, 2), Utf8("E 009°01.467'")); // one mile east at 47°01' is 1/cos(47.0167°) minutes of longitude
+    EXPECT_EQ(Cell(8, 1), Utf8("N 46°59.500'"));
+    EXPECT_EQ(Cell(8, 2), Utf8("E 009°01.467'"));
     EXPECT_NE(Grid()->item(4, 1)->background().color(), TCourseLegGrid::FailColor());
     EXPECT_EQ(Cell(3, 0), u"Leg 1");
     EXPECT_EQ(Cell(8, 0), u"GPS 4");
@@ -183,7 +179,7 @@ TEST_F(GpsBerechnungTest, LegsFromMarksAndTurningTheCourse)
     EXPECT_EQ(asked, (QStringList{"Rotate course by angle", "Degree", "0"}));
     EXPECT_EQ(Cell(3, 2), u"350");
     EXPECT_EQ(Cell(5, 2), u"250");
-    EXPECT_EQ(Cell(4, 2), U("W 000°10.419'")) << "60 nm on 350 is 60 sin 10° minutes west";
+    EXPECT_EQ(Cell(4, 2), Utf8("W 000°10.419'")) << "60 nm on 350 is 60 sin 10° minutes west";
 
     window->InputQuery = [](const QString&, const QString&, QString& text) {
         text = "150";
@@ -213,7 +209,7 @@ TEST_F(GpsBerechnungTest, ClosingKeepsTheCourseForTheNextOpening)
 
     Open();
     EXPECT_EQ(window->SpinEditSchenkelanzahl->value(), 3);
-    EXPECT_EQ(Cell(8, 1), U("N 46°59.500'"));
+    EXPECT_EQ(Cell(8, 1), Utf8("N 46°59.500'"));
     EXPECT_EQ(Cell(7, 1), u"1.500");
     EXPECT_EQ(Cell(7, 2), u"180");
     EXPECT_EQ(window->EditKurslaenge->text(), u"3.500");
@@ -271,7 +267,7 @@ TEST_F(GpsBerechnungTest, AFieldThatIsNoNumberLoadsEmptyAndAPositionNoCellCanSho
     dialogs.names = {dir.file("ost.csv")};
     Click(window->ButtonLadeKurs);
     EXPECT_EQ(Cell(3, 1), u"2.500");
-    EXPECT_EQ(Cell(4, 1), U("N 47°00.000'"));
+    EXPECT_EQ(Cell(4, 1), Utf8("N 47°00.000'"));
     EXPECT_TRUE(Cell(4, 2).isEmpty());
 
     Type(3, 1, "4");

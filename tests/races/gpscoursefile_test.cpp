@@ -2,6 +2,7 @@
 #include "races/gpscoursefile.h"
 
 #include "core/localesettings.h"
+#include "races/utf8text.h"
 #include "support/testsupport.h"
 #include "support/localeguard.h"
 
@@ -10,18 +11,13 @@
 
 namespace {
 
-QString U(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 // 47° N 9° E, one leg of 2.5 nm on course 45.
 TCourseDefinition OneLegCourse()
 {
     TCourseDefinition course;
     course.SetLegCount(1);
-    course.marks[0] = {U("N 47°00.000'"), U("E 009°00.000'")};
-    course.legs[0] = {U("2.5"), U("45"), U("180"), U("1.25"), U("90")};
+    course.marks[0] = {Utf8("N 47°00.000'"), Utf8("E 009°00.000'")};
+    course.legs[0] = {Utf8("2.5"), Utf8("45"), Utf8("180"), Utf8("1.25"), Utf8("90")};
     CalculateGps(course);
     return course;
 }
@@ -38,12 +34,12 @@ TEST_F(CourseTest, TotalLengthAddsTheLegsOrIsEmpty)
 {
     TCourseDefinition course;
     course.SetLegCount(2);
-    course.legs[0].laenge = U("1.5");
-    course.legs[1].laenge = U("2.25");
+    course.legs[0].laenge = Utf8("1.5");
+    course.legs[1].laenge = Utf8("2.25");
     EXPECT_EQ(TotalCourseLength(course), u"3.750");
     course.legs[1].laenge.clear();
     EXPECT_TRUE(TotalCourseLength(course).isEmpty());
-    course.legs[1].laenge = U("-1");
+    course.legs[1].laenge = Utf8("-1");
     EXPECT_TRUE(TotalCourseLength(course).isEmpty());
 }
 
@@ -51,27 +47,27 @@ TEST_F(CourseTest, CalculateGpsChainsTheMarksAndStopsAtTheFirstUnreadableCell)
 {
     TCourseDefinition course;
     course.SetLegCount(3);
-    course.marks[0] = {U("N 00°00.000'"), U("E 000°00.000'")};
-    course.legs[0] = {U("60"), U("90"), {}, {}, {}};
-    course.legs[1] = {U("60"), U("0"), {}, {}, {}};
-    course.legs[2] = {U("60"), U("x"), {}, {}, {}};
-    course.marks[3] = {U("N 99°00.000'"), U("E 099°00.000'")};
+    course.marks[0] = {Utf8("N 00°00.000'"), Utf8("E 000°00.000'")};
+    course.legs[0] = {Utf8("60"), Utf8("90"), {}, {}, {}};
+    course.legs[1] = {Utf8("60"), Utf8("0"), {}, {}, {}};
+    course.legs[2] = {Utf8("60"), Utf8("x"), {}, {}, {}};
+    course.marks[3] = {Utf8("N 99°00.000'"), Utf8("E 099°00.000'")};
     EXPECT_EQ(CalculateGps(course), 2);
-    EXPECT_EQ(course.marks[1].breite, U("N 00°00.000'"));
-    EXPECT_EQ(course.marks[1].laenge, U("E 001°00.000'"));
-    EXPECT_EQ(course.marks[2].breite, U("N 01°00.000'"));
-    EXPECT_EQ(course.marks[2].laenge, U("E 001°00.000'"));
-    EXPECT_EQ(course.marks[3].breite, U("N 99°00.000'")) << "the mark after the unreadable leg is left alone";
+    EXPECT_EQ(course.marks[1].breite, Utf8("N 00°00.000'"));
+    EXPECT_EQ(course.marks[1].laenge, Utf8("E 001°00.000'"));
+    EXPECT_EQ(course.marks[2].breite, Utf8("N 01°00.000'"));
+    EXPECT_EQ(course.marks[2].laenge, Utf8("E 001°00.000'"));
+    EXPECT_EQ(course.marks[3].breite, Utf8("N 99°00.000'")) << "the mark after the unreadable leg is left alone";
 }
 
 TEST_F(CourseTest, CalculateLegsFromMarks)
 {
     TCourseDefinition course;
     course.SetLegCount(2);
-    course.marks[0] = {U("N 01°00.000'"), U("E 001°00.000'")};
-    course.marks[1] = {U("N 00°00.000'"), U("E 000°00.000'")};
-    course.marks[2] = {U("N 00°00.000'"), QString()};
-    course.legs[1].laenge = U("7");
+    course.marks[0] = {Utf8("N 01°00.000'"), Utf8("E 001°00.000'")};
+    course.marks[1] = {Utf8("N 00°00.000'"), Utf8("E 000°00.000'")};
+    course.marks[2] = {Utf8("N 00°00.000'"), QString()};
+    course.legs[1].laenge = Utf8("7");
     EXPECT_EQ(CalculateLegs(course), 1);
     EXPECT_EQ(course.legs[0].laenge, u"84.851");
     EXPECT_EQ(course.legs[0].kurs, u"225");
@@ -82,9 +78,9 @@ TEST_F(CourseTest, RotateTurnsReadableDirectionsIntoTheCircle)
 {
     TCourseDefinition course;
     course.SetLegCount(3);
-    course.legs[0] = {U("1"), U("90"), U("90"), U("1"), U("10")};
-    course.legs[1] = {U("1"), U("350"), U("x"), U("1"), U("")};
-    course.legs[2] = {U("1"), U(""), U("0"), U("1"), U("359.8")};
+    course.legs[0] = {Utf8("1"), Utf8("90"), Utf8("90"), Utf8("1"), Utf8("10")};
+    course.legs[1] = {Utf8("1"), Utf8("350"), Utf8("x"), Utf8("1"), Utf8("")};
+    course.legs[2] = {Utf8("1"), Utf8(""), Utf8("0"), Utf8("1"), Utf8("359.8")};
     TCourseDefinition gpsWindow = course;
     RotateCourse(gpsWindow, -100, false);
     EXPECT_EQ(gpsWindow.legs[0].kurs, u"350");
@@ -103,8 +99,8 @@ TEST_F(CourseTest, ScaleOnlyWithinItsFactors)
 {
     TCourseDefinition course;
     course.SetLegCount(2);
-    course.legs[0].laenge = U("2");
-    course.legs[1].laenge = U("none");
+    course.legs[0].laenge = Utf8("2");
+    course.legs[1].laenge = Utf8("none");
     for (const double refused : {0.005, 150.0, -1.0}) {
         TCourseDefinition copy = course;
         EXPECT_FALSE(ScaleCourse(copy, refused));
@@ -137,7 +133,7 @@ TEST_F(CourseTest, ACourseOfNLegsIsTwoNPlusOneLinesAndUnreadableCellsAreBlanks)
         EXPECT_EQ(CourseFileText(course, TLegLayout::OrcInt).count("\r\n"), 2 * legs + 1) << legs;
     }
     TCourseDefinition course = OneLegCourse();
-    course.legs[0].kurs = U("Nord");
+    course.legs[0].kurs = Utf8("Nord");
     course.marks[1].laenge.clear();
     const QList<QByteArray> lines = CourseFileText(course, TLegLayout::GpsWindow).split('\n');
     EXPECT_EQ(lines[1], "  2.5000\t \r");
@@ -202,7 +198,7 @@ TEST_F(CourseTest, AFieldThatIsNoNumberLeavesItsCellEmptyAndTheRestLoads)
         ASSERT_TRUE(result.read) << c.text;
         EXPECT_TRUE(result.error.isEmpty()) << c.text;
         ASSERT_EQ(course.legCount(), 1);
-        EXPECT_EQ(course.marks[0].breite, U("N 47°00.000'"));
+        EXPECT_EQ(course.marks[0].breite, Utf8("N 47°00.000'"));
         EXPECT_EQ(course.legs[0].laenge, u"2.500");
         EXPECT_EQ(course.marks[1].breite.isEmpty(), !c.latitudeLoads) << c.text;
         EXPECT_EQ(course.marks[1].laenge.isEmpty(), !c.longitudeLoads) << c.text;

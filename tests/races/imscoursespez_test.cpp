@@ -1,5 +1,6 @@
 #include "races/zrg_imscoursespezification.h"
 
+#include "core/keynames.h"
 #include "core/localesettings.h"
 #include "core/racefile.h"
 #include "gui/enhedit.h"
@@ -10,6 +11,7 @@
 #include "scoring/zrg_racecalculation.h"
 #include "support/testsupport.h"
 #include "races/coursespec_support.h"
+#include "races/utf8text.h"
 #include "support/localeguard.h"
 
 #include <QAbstractButton>
@@ -26,22 +28,15 @@ using namespace coursespec_test;
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
-QString U(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 // A regatta of four races; "Alpha" (ORCint, races 1, 3 and 4 released) with two yachts holding ORCint
 // certificates, "Beta" (ORCint, all races) and "Jolle" (one-design).
-void BuildRegatta(TData_RaceFile& rf)
+void BuildORCintRegatta(TData_RaceFile& rf)
 {
-    rf.Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "4");
+    rf.Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "4");
     const char* names[] = {"Auftakt", "Freitag", "Samstag 2", "Finale"};
     for (int r = 1; r <= 4; ++r) {
-        rf.Setkey(kStamm, "wettfahrtname", r, 0, names[r - 1]);
-        rf.Setkey(kStamm, "wettfahrtstart", r, 0, "10:00:00");
+        rf.Setkey(kStammdaten, "wettfahrtname", r, 0, names[r - 1]);
+        rf.Setkey(kStammdaten, "wettfahrtstart", r, 0, "10:00:00");
     }
     rf.Setkey("G 1", "Name", 0, 0, "Alpha");
     rf.Setkey("G 1", "Wertungsart", 0, 0, "IMS");
@@ -88,7 +83,7 @@ protected:
         SetProgramFolder(dir.path());
         locale.SetDecimalSeparator(u'.');
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        BuildRegatta(*rf);
+        BuildORCintRegatta(*rf);
     }
     void TearDown() override
     {
@@ -162,7 +157,7 @@ TEST(ORCintCourseRules, MethodsAsStoredAndShown)
         {"", "time-on-time", ""},
     };
     for (const MethodCase& c : cases)
-        EXPECT_EQ(StoredIMSMethod(U(c.handicap), U(c.shown)), U(c.stored)) << c.handicap << " " << c.shown;
+        EXPECT_EQ(StoredIMSMethod(Utf8(c.handicap), Utf8(c.shown)), Utf8(c.stored)) << c.handicap << " " << c.shown;
     EXPECT_EQ(ShownIMSMethod("Simple Offshore", "time-on-distance fix-wind-speed"), u"time-on-distance");
     EXPECT_EQ(ShownIMSMethod("Ocean Course", "time-on-distance fix-wind-speed"), u"time-on-distance fix-wind-speed");
     EXPECT_EQ(ShownIMSHandicap("Variable Course"), u"Constructed Course");
@@ -189,7 +184,7 @@ TEST(ORCintCourseRules, WhichFieldsEachCourseTypeShows)
         {"Constructed Course", "time-on-distance fix-wind-speed", true, false, false, true, true, false, false, true},
     };
     for (const Case& c : cases) {
-        const TIMSVisibility v = IMSVisibility(U(c.handicap), U(c.method), c.atMarks);
+        const TIMSVisibility v = IMSVisibility(Utf8(c.handicap), Utf8(c.method), c.atMarks);
         SCOPED_TRACE(std::string(c.handicap) + " / " + c.method);
         EXPECT_EQ(v.method, c.method_);
         EXPECT_EQ(v.windRange, c.windRange);
@@ -261,7 +256,7 @@ TEST_F(IMSCourseSpezTest, ACourseLengthThatIsNoNumberIsRefusedAndTheStoredOneSta
 
 TEST_F(IMSCourseSpezTest, ACourseLengthPerMarkWhenScoringAtMarks)
 {
-    rf->Setkey(kStamm, "Zentral_Tonnenwertung", 1, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_Tonnenwertung", 1, 0, "Y");
     Open();
     Choose(window->ComboBoxHandicap, "Simple Offshore");
     Choose(window->ComboIMSCalc, "time-on-distance");
@@ -287,10 +282,10 @@ TEST_F(IMSCourseSpezTest, TypedLegsLandPerGroupRaceAndLeg)
     EXPECT_EQ(Key("G 1", "IMS_Spez_schenkel_winddir", 3, 2), u"10");
     EXPECT_EQ(Key("G 1", "IMS_Spez_schenkel_stromges", 3, 2), u"0.5");
     EXPECT_EQ(Key("G 1", "IMS_Spez_schenkel_stromdir", 3, 2), u"90");
-    EXPECT_EQ(Key("G 1", "IMS_Spez_gpsbreite", 3, 1), U("N 47°00.000'"));
-    EXPECT_EQ(Key("G 1", "IMS_Spez_gpsbreite", 3, 2), U("N 47°01.500'"));
-    EXPECT_EQ(Key("G 1", "IMS_Spez_gpsbreite", 3, 3), U("N 47°00.000'"));
-    EXPECT_EQ(Key("G 1", "IMS_Spez_gpslaenge", 3, 3), U("E 009°00.000'"));
+    EXPECT_EQ(Key("G 1", "IMS_Spez_gpsbreite", 3, 1), Utf8("N 47°00.000'"));
+    EXPECT_EQ(Key("G 1", "IMS_Spez_gpsbreite", 3, 2), Utf8("N 47°01.500'"));
+    EXPECT_EQ(Key("G 1", "IMS_Spez_gpsbreite", 3, 3), Utf8("N 47°00.000'"));
+    EXPECT_EQ(Key("G 1", "IMS_Spez_gpslaenge", 3, 3), Utf8("E 009°00.000'"));
     EXPECT_TRUE(Key("G 1", "IMS_Spez_schenkel_laenge", 1, 1).isEmpty()) << "other races stay";
 
     // A cell typed and left goes in when the focus leaves the grid.
@@ -306,7 +301,7 @@ TEST_F(IMSCourseSpezTest, TypedLegsLandPerGroupRaceAndLeg)
     Open();
     ClickRow(window->ListBoxRace, 1);
     EXPECT_EQ(window->SpinEditSchenkelanzahl->value(), 2);
-    EXPECT_EQ(window->StringGridSchenkelDef->item(4, 1)->text(), U("N 47°01.500'"));
+    EXPECT_EQ(window->StringGridSchenkelDef->item(4, 1)->text(), Utf8("N 47°01.500'"));
 }
 
 // A leg typed and the window closed by the window manager (a close event, no Enter, no leaving the
@@ -346,8 +341,8 @@ TEST_F(IMSCourseSpezTest, RotatingAndScalingMoveTheMarks)
     EXPECT_EQ(Key("G 1", "IMS_Spez_schenkel_kursdir", 3, 1), u"90");
     EXPECT_EQ(Key("G 1", "IMS_Spez_schenkel_winddir", 3, 1), u"100");
     EXPECT_EQ(Key("G 1", "IMS_Spez_schenkel_stromdir", 3, 2), u"180");
-    EXPECT_EQ(Key("G 1", "IMS_Spez_gpsbreite", 3, 2), U("N 47°00.000'"));
-    EXPECT_EQ(Key("G 1", "IMS_Spez_gpslaenge", 3, 2), U("E 009°02.199'"));
+    EXPECT_EQ(Key("G 1", "IMS_Spez_gpsbreite", 3, 2), Utf8("N 47°00.000'"));
+    EXPECT_EQ(Key("G 1", "IMS_Spez_gpslaenge", 3, 2), Utf8("E 009°02.199'"));
 
     window->InputQuery = [](const QString&, const QString&, QString& text) {
         text = "0.005";
@@ -361,7 +356,7 @@ TEST_F(IMSCourseSpezTest, RotatingAndScalingMoveTheMarks)
     };
     QTest::mouseClick(window->ButtonScale, Qt::LeftButton);
     EXPECT_EQ(Key("G 1", "IMS_Spez_schenkel_laenge", 3, 1), u"3.000");
-    EXPECT_EQ(Key("G 1", "IMS_Spez_gpslaenge", 3, 2), U("E 009°04.399'"));
+    EXPECT_EQ(Key("G 1", "IMS_Spez_gpslaenge", 3, 2), Utf8("E 009°04.399'"));
 }
 
 TEST_F(IMSCourseSpezTest, CopyToAnotherGroupAndRace)
@@ -378,7 +373,7 @@ TEST_F(IMSCourseSpezTest, CopyToAnotherGroupAndRace)
     EXPECT_EQ(Key("G 2", "IMS_Spez_wind", 3), u"12");
     EXPECT_EQ(Key("G 2", "IMS_Spez_schenkelanzahl", 3), u"2");
     EXPECT_EQ(Key("G 2", "IMS_Spez_schenkel_stromdir", 3, 2), u"90");
-    EXPECT_EQ(Key("G 2", "IMS_Spez_gpsbreite", 3, 2), U("N 47°01.500'"));
+    EXPECT_EQ(Key("G 2", "IMS_Spez_gpsbreite", 3, 2), Utf8("N 47°01.500'"));
     EXPECT_TRUE(Key("G 2", "IMS_Spez_schenkel_laenge", 1, 1).isEmpty());
     EXPECT_TRUE(Key("G 1", "IMS_Spez_schenkel_laenge", 4, 1).isEmpty());
 
@@ -496,7 +491,7 @@ TEST_F(IMSCourseSpezTest, TheEngineScoresTheCourseTheWindowWrote)
     TempProgramDir other;
     RecordingUi otherUi;
     TData_RaceFile direct(other.path(), QStringList{other.file("direkt.zrg")}, otherUi);
-    BuildRegatta(direct);
+    BuildORCintRegatta(direct);
     direct.Setkey("G 1", "IMS-Handicap", 1, 0, "Variable Course");
     direct.Setkey("G 1", "IMS_Calculation_Method", 1, 0, "time-on-time");
     direct.Setkey("G 1", "IMS_Spez_wind", 1, 0, "10");

@@ -1,6 +1,7 @@
 #include "races/zrg_dhyst_spec.h"
 #include "races/zrg_orccoursespezification.h"
 
+#include "core/keynames.h"
 #include "core/localesettings.h"
 #include "core/racefile.h"
 #include "gui/enhedit.h"
@@ -24,16 +25,14 @@ using namespace coursespec_test;
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 // Five races; group "Club" (ORC Club, races 2 and 5 released) and "Fahrten" (ORC Club, all races), each
 // with yachts that hold ORC Club certificates and finish race 2; "Jolle" one-design.
-void BuildRegatta(TData_RaceFile& rf, const QString& scoringType)
+void BuildRegattaScoredBy(TData_RaceFile& rf, const QString& scoringType)
 {
-    rf.Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "5");
+    rf.Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "5");
     for (int r = 1; r <= 5; ++r) {
-        rf.Setkey(kStamm, "wettfahrtname", r, 0, QStringLiteral("WF %1").arg(r));
-        rf.Setkey(kStamm, "wettfahrtstart", r, 0, "10:00:00");
+        rf.Setkey(kStammdaten, "wettfahrtname", r, 0, QStringLiteral("WF %1").arg(r));
+        rf.Setkey(kStammdaten, "wettfahrtstart", r, 0, "10:00:00");
     }
     rf.Setkey("G 1", "Name", 0, 0, "Club");
     rf.Setkey("G 1", "Wertungsart", 0, 0, scoringType);
@@ -79,7 +78,7 @@ QList<int> CorrectedTimesOfKeys(const QString& scoringType, const std::function<
     TempProgramDir dir;
     RecordingUi ui;
     TData_RaceFile rf(dir.path(), QStringList{dir.file("direkt.zrg")}, ui);
-    BuildRegatta(rf, scoringType);
+    BuildRegattaScoredBy(rf, scoringType);
     keys(rf);
     return CorrectedTimes(rf);
 }
@@ -101,7 +100,7 @@ protected:
     }
     void OpenORC()
     {
-        BuildRegatta(*rf, "ORC");
+        BuildRegattaScoredBy(*rf, "ORC");
         orc = new TZRGORCCourseSpez(*rf);
         ASSERT_EQ(orc->AnzTlnInGruppe(), 2);
         orc->show();
@@ -110,7 +109,7 @@ protected:
     }
     void OpenYS(const QString& type = "Yardstick")
     {
-        BuildRegatta(*rf, type);
+        BuildRegattaScoredBy(*rf, type);
         ys = new Tzrg_Spez_DHYST(*rf);
         ys->FormActivate();
         ASSERT_EQ(ys->AnzTlnInGruppe(), 2);
@@ -212,7 +211,7 @@ TEST_F(CourseSpezTest, ORCClubDefaultsAndVisibility)
 
 TEST_F(CourseSpezTest, ORCClubCourseLengthPerMarkOnlyWhenScoringAtMarks)
 {
-    rf->Setkey(kStamm, "Zentral_Tonnenwertung", 5, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_Tonnenwertung", 5, 0, "Y");
     OpenORC();
     Choose(orc->ComboBoxORCCalc, "time-on-distance");
     EXPECT_FALSE(orc->SpinEditTonne->isVisible()) << "race 2 is not scored at marks";
@@ -232,7 +231,7 @@ TEST_F(CourseSpezTest, ORCClubCourseLengthPerMarkOnlyWhenScoringAtMarks)
 
 TEST_F(CourseSpezTest, ORCClubCopyTakesTheLengthsOfMarksZeroToTwenty)
 {
-    BuildRegatta(*rf, "ORC");
+    BuildRegattaScoredBy(*rf, "ORC");
     for (const int mark : {0, 20, 21})
         rf->Setkey("G 1", "ORC_Course_Length", 2, mark, QString::number(mark + 1));
     orc = new TZRGORCCourseSpez(*rf);

@@ -1,6 +1,7 @@
 #include "races/racedefinition.h"
 #include "races/zrg_wettfahrtdefinition.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "support/testsupport.h"
@@ -31,8 +32,6 @@ TEST(RaceDefinitionRules, YesNoRules)
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 // Three races: race 1 named with a start, race 3 without a name.
 class RaceDefinitionWindowTest : public ::testing::Test {
 protected:
@@ -40,9 +39,9 @@ protected:
     {
         SetProgramFolder(dir.path());
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList(), ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
-        rf->Setkey(kStamm, "wettfahrtname", 1, 0, "Auftakt");
-        rf->Setkey(kStamm, "wettfahrtstart", 1, 0, "2024-06-01 10:30:00");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "3");
+        rf->Setkey(kStammdaten, "wettfahrtname", 1, 0, "Auftakt");
+        rf->Setkey(kStammdaten, "wettfahrtstart", 1, 0, "2024-06-01 10:30:00");
     }
     void TearDown() override
     {
@@ -76,7 +75,7 @@ protected:
         QCoreApplication::processEvents(); // the view commits the editor's text from the event loop
     }
     QString Cell(int row, int column) { return window->StringGridWettfahrtDaten->item(row, column)->text(); }
-    QString Key(const char* key, int race) { return rf->Getkey(kStamm, key, race, 0); }
+    QString Key(const char* key, int race) { return rf->Getkey(kStammdaten, key, race, 0); }
 
     TempProgramDir dir;
     RecordingUi ui;
@@ -106,8 +105,8 @@ TEST_F(RaceDefinitionWindowTest, TypedCellsLandInTheirRaceAfterTheRules)
 {
     for (const char* key : {"Zentral_YSZFunktionen", "Zentral_ORCFunktionen", "Zentral_IMSFunktionen",
                             "Zentral_TCFFunktionen"})
-        rf->Setkey(kStamm, key, 0, 0, "N");
-    rf->Setkey(kStamm, "Zentral_YSZFunktionen", 0, 1, "N");
+        rf->Setkey(kStammdaten, key, 0, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_YSZFunktionen", 0, 1, "N");
     Open();
     Type(1, ColName, "Langstrecke");
     Type(1, ColKuerzel, "LANGSTRECKE"); // no limit here
@@ -127,7 +126,7 @@ TEST_F(RaceDefinitionWindowTest, TypedCellsLandInTheirRaceAfterTheRules)
     EXPECT_EQ(Key("wettfahrtname", 1), "Auftakt"); // the other races stay
 
     // With a handicap system, scoring at marks can be switched on.
-    rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_ORCFunktionen", 0, 0, "Y");
     Type(2, ColTonnenwertung, "j");
     EXPECT_EQ(Key("Zentral_Tonnenwertung", 3), "Y");
 

@@ -7,6 +7,7 @@
 #include "races/zrg_wettf_korrektur.h"
 #include "races/zrg_wettfahrtdefinition.h"
 
+#include "core/keynames.h"
 #include "core/programclock.h"
 #include "core/racefile.h"
 #include "gui/enhedit.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 constexpr int kSortSegelnummer = 1;
 constexpr int kSortNatSegelnummer = 0;
 
@@ -48,9 +48,9 @@ protected:
         SetProgramFolder(dir.path());
         UhrKorrektur().Forget();
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "1");
-        rf->Setkey(kStamm, "wettfahrtname", 1, 0, "Auftakt");
-        rf->Setkey(kStamm, "wettfahrtstart", 1, 0, "10:00:00");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "1");
+        rf->Setkey(kStammdaten, "wettfahrtname", 1, 0, "Auftakt");
+        rf->Setkey(kStammdaten, "wettfahrtstart", 1, 0, "10:00:00");
         rf->Setkey("G 1", "Name", 0, 0, "Yardstick");
         rf->Setkey("G 1", "Wertungsart", 0, 0, "Yardstick");
         for (int i = 1; i <= 10; ++i) {
@@ -231,8 +231,8 @@ TEST_F(RaceKeyboardTest, AHalfTypedTimeOrAStrayKeyLeavesAStoredFinishAsItWas)
 // "31.02.2024" became 2 March without a word, in the correction dialog and in the protocol's start.
 TEST_F(RaceKeyboardTest, AnImpossibleDateIsRefusedNotMovedOn)
 {
-    rf->Setkey(kStamm, "Zentral_EintaegigeWf", 1, 0, "N");
-    rf->Setkey(kStamm, "wettfahrtstart", 1, 0, "2024-06-01 10:00:00");
+    rf->Setkey(kStammdaten, "Zentral_EintaegigeWf", 1, 0, "N");
+    rf->Setkey(kStammdaten, "wettfahrtstart", 1, 0, "2024-06-01 10:00:00");
     rf->Setkey(ID(1), "Zielzeit", 1, 0, "2024-06-01 11:00:00");
     Open(kSortSegelnummer);
     ChooseResultRow(ID(1));
@@ -266,7 +266,7 @@ TEST_F(RaceKeyboardTest, AnImpossibleDateIsRefusedNotMovedOn)
         EXPECT_EQ(answers.Messages(), QStringList{"Kein gültiges Datum: 31.02.2024"});
         officer::ActivationComesBack(window);
     }
-    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtstart", 1, 0), "2024-06-01 10:00:00");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "wettfahrtstart", 1, 0), "2024-06-01 10:00:00");
     EXPECT_EQ(window->PageControl->currentWidget(), window->TabSheetProtokoll);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->TabSheetProtokoll->EditStartDate->hasFocus(); }));
 }
@@ -289,13 +289,13 @@ TEST_F(RaceKeyboardTest, ARefusedStartTimeOrWeightingKeepsPageFocusAndStoredValu
     }
     EXPECT_EQ(window->PageControl->currentWidget(), window->TabSheetProtokoll);
     EXPECT_EQ(QApplication::focusWidget(), start);
-    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtstart", 1, 0), "10:00:00");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "wettfahrtstart", 1, 0), "10:00:00");
     officer::Press(Qt::Key_Escape);
     EXPECT_EQ(start->text(), "10:00:00");
 
     ClickTab(window->PageControl, window->TabSheetOptionen);
     QLineEdit* weighting = window->TabSheetOptionen->EditPunktefak;
-    const QString storedWeighting = rf->Getkey(kStamm, "wettfahrtpunktefak", 1, 0);
+    const QString storedWeighting = rf->Getkey(kStammdaten, "wettfahrtpunktefak", 1, 0);
     weighting->setFocus(Qt::TabFocusReason);
     weighting->selectAll();
     officer::Type("x");
@@ -309,7 +309,7 @@ TEST_F(RaceKeyboardTest, ARefusedStartTimeOrWeightingKeepsPageFocusAndStoredValu
     }
     EXPECT_EQ(window->PageControl->currentWidget(), window->TabSheetOptionen);
     EXPECT_TRUE(QTest::qWaitFor([&] { return weighting->hasFocus(); }));
-    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtpunktefak", 1, 0), storedWeighting);
+    EXPECT_EQ(rf->Getkey(kStammdaten, "wettfahrtpunktefak", 1, 0), storedWeighting);
     // Corrected, it is stored on leaving.
     weighting->selectAll();
     officer::Type("2");
@@ -336,7 +336,7 @@ TEST_F(RaceKeyboardTest, EscClosesTheRaceDefinitionOnceNoCellIsOpenAndThenTheRac
     officer::TypeAndEnter("Kurz");
     officer::Press(Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !definition || !definition->isVisible(); }, 5000));
-    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtname", 1, 0), "Kurz");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "wettfahrtname", 1, 0), "Kurz");
     officer::ActivationComesBack(window);
 
     window->EditFilter->setFocus(Qt::TabFocusReason);
@@ -358,19 +358,19 @@ TEST_F(RaceKeyboardTest, EscInAGridLeavesCellAndFileAsTheyWere)
     officer::Type("103000");
     officer::Press(Qt::Key_Escape);
     EXPECT_EQ(grid->item(0, ColStartZeit)->text(), "10:00:00");
-    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtstart", 1, 0), "10:00:00");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "wettfahrtstart", 1, 0), "10:00:00");
     grid->setCurrentCell(0, ColName);
     officer::Type("Lang");
     officer::Press(Qt::Key_Escape);
     EXPECT_EQ(grid->item(0, ColName)->text(), "Auftakt");
-    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtname", 1, 0), "Auftakt");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "wettfahrtname", 1, 0), "Auftakt");
     // Typed and committed, the name is stored; closed with an editor open, its text is stored first.
     officer::TypeAndEnter("Lang");
-    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtname", 1, 0), "Lang");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "wettfahrtname", 1, 0), "Lang");
     grid->setCurrentCell(0, ColKuerzel);
     officer::Type("L");
     definition->close();
-    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtgruppenkennzeichen", 1, 0), "L");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "wettfahrtgruppenkennzeichen", 1, 0), "L");
     officer::ActivationComesBack(window);
 
     ClickTab(window->PageControl, window->TabSheetProtokoll);
@@ -387,7 +387,7 @@ TEST_F(RaceKeyboardTest, EscInAGridLeavesCellAndFileAsTheyWere)
 // Back from its own message box the yardstick course window chose race 1 again.
 TEST_F(RaceKeyboardTest, TheYardstickCourseWindowKeepsItsRaceAfterItsOwnBox)
 {
-    rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+    rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "3");
     auto* course = new Tzrg_Spez_DHYST(*rf);
     course->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<Tzrg_Spez_DHYST> guard(course);
@@ -615,8 +615,8 @@ TEST_F(RaceKeyboardTest, AWholeRaceEnteredByKeyboardIsInTheSavedFile)
         EXPECT_EQ(key(boat, "Zielzeit"), finishes[boat - 1]);
         EXPECT_EQ(key(boat, "Status"), statuses[boat - 1]);
     }
-    EXPECT_EQ(reopened.Getkey(kStamm, "wettfahrtstart", 1, 0), "10:00:00");
-    EXPECT_EQ(reopened.Getkey(kStamm, "wettfahrtname", 1, 0), "Auftakt");
+    EXPECT_EQ(reopened.Getkey(kStammdaten, "wettfahrtstart", 1, 0), "10:00:00");
+    EXPECT_EQ(reopened.Getkey(kStammdaten, "wettfahrtname", 1, 0), "Auftakt");
     EXPECT_EQ(reopened.Getkey("G 1", "ClassWettfahrtstart", 1, 0), groupStart);
     EXPECT_TRUE(reopenedUi.shown.isEmpty()) << reopenedUi.shown.join('\n').toStdString();
 }

@@ -5,6 +5,7 @@
 #include "races/zrg_wettfahrt.h"
 #include "races/zrg_wettf_korrektur.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "races/correctedclock.h"
@@ -22,8 +23,6 @@
 #include <memory>
 
 namespace {
-
-const QString kStamm = QStringLiteral("STAMMDATEN");
 
 // What both lists show, row by row: IDs, texts, hints, alignments, the result list's columns with
 // their captions, widths and hidden ones.
@@ -65,8 +64,8 @@ protected:
         SetProgramFolder(dir.path());
         UhrKorrektur().Forget();
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "1");
-        rf->Setkey(kStamm, "wettfahrtstart", 1, 0, "10:00:00");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "1");
+        rf->Setkey(kStammdaten, "wettfahrtstart", 1, 0, "10:00:00");
         rf->Setkey("G 1", "Name", 0, 0, "Yardstick");
         rf->Setkey("G 1", "Wertungsart", 0, 0, "Yardstick");
         // Sail numbers of different lengths, so the sail column's width follows the rows it holds.
@@ -86,7 +85,7 @@ protected:
         SetProgramFolder(QString());
     }
     static QString ID(int boat) { return "M " + QString::number(boat); }
-    void ClassOnly() { rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse"); }
+    void ClassOnly() { rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse"); }
     void Open()
     {
         rf->flushfile();

@@ -2,6 +2,7 @@
 #include "races/raceprotocoltabs.h"
 #include "races/zrg_wettfahrt.h"
 
+#include "core/keynames.h"
 #include "core/localesettings.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 class RaceProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -33,7 +32,7 @@ protected:
         SetProgramFolder(dir.path());
         UhrKorrektur().Forget();
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "2");
     }
     void TearDown() override
     {
@@ -45,8 +44,8 @@ protected:
     // and G 2 "Alle", which includes G 1.
     void TwoGroups()
     {
-        rf->Setkey(kStamm, "wettfahrtstart", 1, 0, "10:00:00");
-        rf->Setkey(kStamm, "wettfahrtname", 1, 0, "Auftakt");
+        rf->Setkey(kStammdaten, "wettfahrtstart", 1, 0, "10:00:00");
+        rf->Setkey(kStammdaten, "wettfahrtname", 1, 0, "Auftakt");
         rf->Setkey("G 1", "Name", 0, 0, "Laser");
         rf->Setkey("G 1", "Wertungsart", 0, 0, "Class");
         rf->Setkey("G 1", "RelStartzeit", 1, 0, "00:05:00");
@@ -110,26 +109,26 @@ TEST(RaceProtocolRules, GroupStartsAndDateTimeFields)
 
 TEST_F(RaceProtocolTest, TheAverageSpeedOfAClassOnlyRegatta)
 {
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
-    rf->Setkey(kStamm, "wettfahrtstart", 1, 0, "2024-06-01 10:00:00");
-    rf->Setkey(kStamm, "wettfahrterster", 1, 0, "2024-06-01 12:00:00");
-    rf->Setkey(kStamm, "wettfahrtbahnl", 1, 0, "10");
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey(kStammdaten, "wettfahrtstart", 1, 0, "2024-06-01 10:00:00");
+    rf->Setkey(kStammdaten, "wettfahrterster", 1, 0, "2024-06-01 12:00:00");
+    rf->Setkey(kStammdaten, "wettfahrtbahnl", 1, 0, "10");
     EXPECT_EQ(AverageSpeedText(*rf, 1), "  5.0");
-    rf->Setkey(kStamm, "wettfahrtbahnl", 1, 0, "");
+    rf->Setkey(kStammdaten, "wettfahrtbahnl", 1, 0, "");
     EXPECT_EQ(AverageSpeedText(*rf, 1), "  0.0");
     // No time between start and first finish: nothing shown, nothing divided.
-    rf->Setkey(kStamm, "wettfahrtbahnl", 1, 0, "10");
-    rf->Setkey(kStamm, "wettfahrterster", 1, 0, "2024-06-01 10:00:00");
+    rf->Setkey(kStammdaten, "wettfahrtbahnl", 1, 0, "10");
+    rf->Setkey(kStammdaten, "wettfahrterster", 1, 0, "2024-06-01 10:00:00");
     EXPECT_EQ(AverageSpeedText(*rf, 1), "");
-    rf->Setkey(kStamm, "wettfahrterster", 1, 0, "2024-06-01 09:00:00");
+    rf->Setkey(kStammdaten, "wettfahrterster", 1, 0, "2024-06-01 09:00:00");
     EXPECT_EQ(AverageSpeedText(*rf, 1), "");
 }
 
 TEST_F(RaceProtocolTest, OpeningTheProtocolShowsAndStoresEachGroupsFinishes)
 {
     TwoGroups();
-    rf->Setkey(kStamm, "wettfahrtwetter", 1, 0, "sonnig");
-    rf->Setkey(kStamm, "wettfahrtbahnl", 1, 0, "4.5");
+    rf->Setkey(kStammdaten, "wettfahrtwetter", 1, 0, "sonnig");
+    rf->Setkey(kStammdaten, "wettfahrtbahnl", 1, 0, "4.5");
     Open();
     ShowTab(1);
     TRaceProtocolTab* tab = window->TabSheetProtokoll;
@@ -151,12 +150,12 @@ TEST_F(RaceProtocolTest, OpeningTheProtocolShowsAndStoresEachGroupsFinishes)
 
     // Typed fields land in their keys: plain texts as typed, a time on Enter.
     QTest::keyClicks(tab->EditWindr, "SW");
-    EXPECT_EQ(Key(kStamm, "wettfahrtwindr"), "SW");
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtwindr"), "SW");
     tab->EditStartTime->setFocus();
     tab->EditStartTime->setCursorPosition(0);
     QTest::keyClicks(tab->EditStartTime, "110000");
     QTest::keyClick(tab->EditStartTime, Qt::Key_Return);
-    EXPECT_EQ(Key(kStamm, "wettfahrtstart"), "11:00:00");
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtstart"), "11:00:00");
     tab->EditBahnl->setFocus();
     tab->EditBahnl->clear();
     QTest::keyClicks(tab->EditBahnl, "0");
@@ -167,7 +166,7 @@ TEST_F(RaceProtocolTest, OpeningTheProtocolShowsAndStoresEachGroupsFinishes)
 TEST_F(RaceProtocolTest, AClassOnlyRegattaStoresTheTypedFinishesAndGroupTimes)
 {
     TwoGroups();
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
     rf->Setkey("G 1", "ClassWettfahrterster", 1, 0, "2024-06-01 11:00:00");
     Open();
     ShowTab(1);
@@ -181,7 +180,7 @@ TEST_F(RaceProtocolTest, AClassOnlyRegattaStoresTheTypedFinishesAndGroupTimes)
     tab->EditFirstTime->setCursorPosition(0);
     QTest::keyClicks(tab->EditFirstTime, "120000");
     QTest::keyClick(tab->EditFirstTime, Qt::Key_Return);
-    EXPECT_EQ(Key(kStamm, "wettfahrterster"), "2024-06-01 12:00:00");
+    EXPECT_EQ(Key(kStammdaten, "wettfahrterster"), "2024-06-01 12:00:00");
 
     // Row 8 of a group column edits the group's last finish.
     QTableWidget* grid = tab->GridStartzeiten;
@@ -207,31 +206,31 @@ TEST_F(RaceProtocolTest, TheOptionsWriteTheirOwnKeys)
     EXPECT_EQ(tab->ComboBoxTonnenwertung->currentText(), "Nein");
     tab->ComboBoxTonnenwertung->setFocus();
     QTest::keyClick(tab->ComboBoxTonnenwertung, Qt::Key_Up);
-    EXPECT_EQ(Key(kStamm, "Zentral_Tonnenwertung"), "Y");
-    EXPECT_EQ(Key(kStamm, "Zentral_EintaegigeWf"), "Y"); // the one-day combo stays apart
+    EXPECT_EQ(Key(kStammdaten, "Zentral_Tonnenwertung"), "Y");
+    EXPECT_EQ(Key(kStammdaten, "Zentral_EintaegigeWf"), "Y"); // the one-day combo stays apart
     tab->ComboBoxKanguruh->setFocus();
     QTest::keyClick(tab->ComboBoxKanguruh, Qt::Key_Up);
-    EXPECT_EQ(Key(kStamm, "KanguruhStart"), "Y");
+    EXPECT_EQ(Key(kStammdaten, "KanguruhStart"), "Y");
     QTest::keyClicks(tab->EditKennzeichen, "ABCDEFG");
-    EXPECT_EQ(Key(kStamm, "wettfahrtgruppenkennzeichen"), "ABCDE");
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtgruppenkennzeichen"), "ABCDE");
     tab->EditPunktefak->setFocus();
     tab->EditPunktefak->clear();
     QTest::keyClicks(tab->EditPunktefak, "9.99");
     QTest::keyClick(tab->EditPunktefak, Qt::Key_Return);
-    EXPECT_EQ(Key(kStamm, "wettfahrtpunktefak"), "9.99");
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtpunktefak"), "9.99");
     tab->EditPunktefak->selectAll();
     QTest::keyClick(tab->EditPunktefak, Qt::Key_Backspace);
     QTest::keyClick(tab->EditPunktefak, Qt::Key_Return);
     EXPECT_EQ(tab->EditPunktefak->text(), "1");
-    EXPECT_EQ(Key(kStamm, "wettfahrtpunktefak"), "1.00"); // the default
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtpunktefak"), "1.00"); // the default
     // Race 2 keeps its own values.
-    EXPECT_EQ(Key(kStamm, "KanguruhStart", 2), "N");
+    EXPECT_EQ(Key(kStammdaten, "KanguruhStart", 2), "N");
 }
 
 TEST_F(RaceProtocolTest, TimesTypedRightAfterTheFocusComesAreStoredOrRefused)
 {
     TwoGroups();
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
     rf->Setkey("G 1", "ClassWettfahrterster", 1, 0, "2024-06-01 11:00:00");
     Open();
     window->activateWindow();
@@ -245,7 +244,7 @@ TEST_F(RaceProtocolTest, TimesTypedRightAfterTheFocusComesAreStoredOrRefused)
     typeAfterFocus(tab->EditStartTime, "114450");
     QTest::keyClick(tab->EditStartTime, Qt::Key_Return);
     EXPECT_EQ(tab->EditStartTime->text(), "11:44:50");
-    EXPECT_EQ(Key(kStamm, "wettfahrtstart"), "11:44:50");
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtstart"), "11:44:50");
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
 
     // A sixty in the minutes is taken back with a message; typing on gives the time.
@@ -255,14 +254,14 @@ TEST_F(RaceProtocolTest, TimesTypedRightAfterTheFocusComesAreStoredOrRefused)
     EXPECT_EQ(tab->EditStartTime->displayText(), "11:__:__");
     QTest::keyClicks(tab->EditStartTime, "4450");
     QTest::keyClick(tab->EditStartTime, Qt::Key_Return);
-    EXPECT_EQ(Key(kStamm, "wettfahrtstart"), "11:44:50");
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtstart"), "11:44:50");
     ui.shown.clear();
     tab->EditWindr->setFocus();
     typeAfterFocus(tab->EditFirstTime, "25");
     EXPECT_EQ(ui.shown, QStringList({"Keine gültige Uhrzeit: 25:__:__ (Stunden bis 23, Minuten und Sekunden bis 59)"}));
     QTest::keyClicks(tab->EditFirstTime, "30000");
     QTest::keyClick(tab->EditFirstTime, Qt::Key_Return);
-    EXPECT_EQ(Key(kStamm, "wettfahrterster"), "23:00:00");
+    EXPECT_EQ(Key(kStammdaten, "wettfahrterster"), "23:00:00");
     ui.shown.clear();
 
     // A group's finish in the grid: refused when committed, and the group keeps its stored finish.
@@ -297,14 +296,14 @@ TEST_F(RaceProtocolTest, TimesTypedRightAfterTheFocusComesAreStoredOrRefused)
 
 TEST_F(RaceProtocolTest, AWeightingOrCourseLengthThatIsNoNumberIsRefusedAndNothingStored)
 {
-    rf->Setkey(kStamm, "wettfahrtpunktefak", 1, 0, "2");
-    rf->Setkey(kStamm, "wettfahrtbahnl", 1, 0, "4.5");
+    rf->Setkey(kStammdaten, "wettfahrtpunktefak", 1, 0, "2");
+    rf->Setkey(kStammdaten, "wettfahrtbahnl", 1, 0, "4.5");
     Open();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     ShowTab(2);
     TRaceOptionsTab* options = window->TabSheetOptionen;
-    const QString weighting = Key(kStamm, "wettfahrtpunktefak");
+    const QString weighting = Key(kStammdaten, "wettfahrtpunktefak");
     EXPECT_EQ(options->EditPunktefak->text(), "2.00");
     options->EditPunktefak->setFocus();
     QTest::keyClick(options->EditPunktefak, Qt::Key_A, Qt::ControlModifier);
@@ -312,7 +311,7 @@ TEST_F(RaceProtocolTest, AWeightingOrCourseLengthThatIsNoNumberIsRefusedAndNothi
     QTest::keyClick(options->EditPunktefak, Qt::Key_Return);
     EXPECT_EQ(ui.shown, QStringList({"Keine gültige Zahl: abc"}));
     EXPECT_EQ(QApplication::focusWidget(), options->EditPunktefak);
-    EXPECT_EQ(Key(kStamm, "wettfahrtpunktefak"), weighting);
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtpunktefak"), weighting);
     QTest::keyClick(options->EditPunktefak, Qt::Key_Escape);
     EXPECT_EQ(options->EditPunktefak->text(), "2.00");
     ui.shown.clear();
@@ -320,23 +319,23 @@ TEST_F(RaceProtocolTest, AWeightingOrCourseLengthThatIsNoNumberIsRefusedAndNothi
     QTest::keyClick(options->EditPunktefak, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(options->EditPunktefak, "-");
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
-    EXPECT_EQ(Key(kStamm, "wettfahrtpunktefak"), weighting);
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtpunktefak"), weighting);
     QTest::keyClick(options->EditPunktefak, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(options->EditPunktefak, "1.5");
     QTest::keyClick(options->EditPunktefak, Qt::Key_Return);
-    EXPECT_EQ(Key(kStamm, "wettfahrtpunktefak").toDouble(), 1.5);
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtpunktefak").toDouble(), 1.5);
 
     ShowTab(1);
     TRaceProtocolTab* protocol = window->TabSheetProtokoll;
-    const QString length = Key(kStamm, "wettfahrtbahnl");
+    const QString length = Key(kStammdaten, "wettfahrtbahnl");
     protocol->EditBahnl->setFocus();
     QTest::keyClick(protocol->EditBahnl, Qt::Key_End);
     QTest::keyClicks(protocol->EditBahnl, "sm");
     QTest::keyClick(protocol->EditBahnl, Qt::Key_Return);
     EXPECT_EQ(ui.shown, QStringList({"Keine gültige Zahl: 4.5sm"}));
-    EXPECT_EQ(Key(kStamm, "wettfahrtbahnl"), length);
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtbahnl"), length);
     QTest::keyClick(protocol->EditBahnl, Qt::Key_Escape);
     EXPECT_EQ(protocol->EditBahnl->text(), "4.5");
-    EXPECT_EQ(Key(kStamm, "wettfahrtbahnl"), length);
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtbahnl"), length);
     ui.shown.clear();
 }

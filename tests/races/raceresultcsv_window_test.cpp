@@ -3,6 +3,7 @@
 #include "races/zrg_wettfahrt.h"
 
 #include "core/ansicodepage.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "gui/supportcontact.h"
 #include "core/zrgsettings.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 // Six entries GER 1 .. GER 6 in three races.
 class RaceCsvWindowTest : public ::testing::Test {
 protected:
@@ -39,7 +38,7 @@ protected:
         SetFileDialogs(&files);
         UhrKorrektur().Forget();
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "3");
         for (int i = 1; i <= 6; ++i) {
             const QString id = "M " + QString::number(i);
             rf->Setkey(id, "Nation", 0, 0, "GER");
@@ -87,7 +86,7 @@ protected:
 
 TEST_F(RaceCsvWindowTest, ImportFinishesAndSetsStatusesAndReportsTheLinesItCannotTake)
 {
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
     Open();
     WriteFile("in.csv", {kCsvImportCode, "ZRGID;Sailno;;Result", "M 3;GER 12;DNF", "M 5;GER 7", "M 2;GER 2;SCP",
                          "M 99;GER 99", "M 3;GER 3", "broken line", "Bib found - time asigned", "M 1;GER 1;UFD",
@@ -131,7 +130,7 @@ TEST_F(RaceCsvWindowTest, ImportFinishesAndSetsStatusesAndReportsTheLinesItCanno
 
 TEST_F(RaceCsvWindowTest, AFileThatIsNoResultCsvOrADeclinedImportChangesNothing)
 {
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
     Open();
     WriteFile("other.csv", {"Name;Sail", "M 1;GER 1"});
     const QByteArray before = dir.read("other.csv");
@@ -156,7 +155,7 @@ TEST_F(RaceCsvWindowTest, AFileThatIsNoResultCsvOrADeclinedImportChangesNothing)
 
 TEST_F(RaceCsvWindowTest, TheResultExportImportedIntoAnotherRaceCopiesStatusesAndPlaces)
 {
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
     rf->Setkey("M 4", "Zielplatz", 1, 0, "1");
     rf->Setkey("M 2", "Zielplatz", 1, 0, "2");
     rf->Setkey("M 6", "Zielplatz", 1, 0, "3");
@@ -225,7 +224,7 @@ TEST_F(RaceCsvWindowTest, TheOpenListExportWritesTheFilteredEntriesAndTimeModeTa
 // would be written back with the user's names destroyed.
 TEST_F(RaceCsvWindowTest, AnImportFileThatDoesNotDecodeIsRefusedAndLeftAsItWas)
 {
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
     Open();
     const struct {
         const char* mark;
@@ -259,7 +258,7 @@ TEST_F(RaceCsvWindowTest, TheExportsReadBackInASpreadsheetAsTheWindowShowsThem)
                                 QStringLiteral("Die \"Möwe\"; € 5")};
     // A race file in UTF-8 holds every letter; the exports must not lose what it holds.
     rf->MemIniFile.SetEncoding(IniDocument::Encoding::Utf8);
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
     for (int i = 0; i < values.size(); ++i) {
         const QString id = "M " + QString::number(i + 1);
         rf->Setkey(id, "Nation", 0, 0, "");

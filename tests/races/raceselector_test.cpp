@@ -1,5 +1,6 @@
 #include "races/raceselector.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "races/finishing.h"
 #include "support/testsupport.h"
@@ -9,14 +10,12 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 class RaceSelectorRules : public ::testing::Test {
 protected:
     void SetUp() override
     {
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "2");
     }
     void TearDown() override { EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString(); }
 
@@ -27,9 +26,9 @@ protected:
 
 TEST_F(RaceSelectorRules, EachRaceIsNumberedNamedAndCarriesItsShortName)
 {
-    rf->Setkey(kStamm, "wettfahrtname", 1, 0, "Kiel");
-    rf->Setkey(kStamm, "wettfahrtname", 2, 0, "Lauf 2");
-    rf->Setkey(kStamm, "wettfahrtgruppenkennzeichen", 2, 0, "A");
+    rf->Setkey(kStammdaten, "wettfahrtname", 1, 0, "Kiel");
+    rf->Setkey(kStammdaten, "wettfahrtname", 2, 0, "Lauf 2");
+    rf->Setkey(kStammdaten, "wettfahrtgruppenkennzeichen", 2, 0, "A");
     EXPECT_EQ(RaceSelectorItems(*rf), (QStringList{"(1) Kiel", "(2) Lauf 2 (A)"}));
 }
 
@@ -51,13 +50,13 @@ TEST_F(RaceSelectorRules, TheButtonsFollowTheRegattaTypeAndItsFunctions)
     const auto yes = [](bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); };
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.name);
-        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, c.classOnly ? "Klasse" : "Yardstick");
-        rf->Setkey(kStamm, "KanguruhStart", 1, 0, yes(c.kangaroo));
-        rf->Setkey(kStamm, "Zentral_IMSFunktionen", 0, 0, yes(c.ims));
-        rf->Setkey(kStamm, "Zentral_ORCFunktionen", 0, 0, yes(c.orc));
-        rf->Setkey(kStamm, "Zentral_YSZFunktionen", 0, 0, yes(c.ys0));
-        rf->Setkey(kStamm, "Zentral_YSZFunktionen", 0, 1, yes(c.ys1));
-        rf->Setkey(kStamm, "Zentral_Gruppen", 0, 0, yes(c.groups));
+        rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, c.classOnly ? "Klasse" : "Yardstick");
+        rf->Setkey(kStammdaten, "KanguruhStart", 1, 0, yes(c.kangaroo));
+        rf->Setkey(kStammdaten, "Zentral_IMSFunktionen", 0, 0, yes(c.ims));
+        rf->Setkey(kStammdaten, "Zentral_ORCFunktionen", 0, 0, yes(c.orc));
+        rf->Setkey(kStammdaten, "Zentral_YSZFunktionen", 0, 0, yes(c.ys0));
+        rf->Setkey(kStammdaten, "Zentral_YSZFunktionen", 0, 1, yes(c.ys1));
+        rf->Setkey(kStammdaten, "Zentral_Gruppen", 0, 0, yes(c.groups));
         const TRaceFinishing finishing(*rf);
         const TRaceWindowButtons b = RaceWindowButtons(*rf, finishing, 1);
         EXPECT_EQ(b.pcTime, c.shown.pcTime);

@@ -4,6 +4,7 @@
 #include "races/zrg_wettfahrtdefinition.h"
 
 #include "core/ansicodepage.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "gui/messageboxui.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 const QString kRegatta = QStringLiteral("[STAMMDATEN]\r\nanzahl_wettfahrten=1\r\nwettfahrtname=Auftakt\r\n"
                                         "wettfahrtstart=10:00:00\r\n[G 1]\r\nName=Laser\r\nWertungsart=Class\r\n");
 const QString kNamed = QStringLiteral("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden");
@@ -144,7 +144,7 @@ TEST_F(RaceTextsKeysTest, ALetterTheFileCannotHoldIsNamedInEveryRaceText)
         }
         officer::ActivationComesBack(definition);
         EXPECT_EQ(grid->item(0, ColName)->text(), stored);
-        EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtname", 1, 0), stored);
+        EXPECT_EQ(rf->Getkey(kStammdaten, "wettfahrtname", 1, 0), stored);
         definition->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

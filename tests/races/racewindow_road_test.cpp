@@ -2,6 +2,7 @@
 // keyboard, finishing boats through the sail-number filter, the hints on the rows, the placement.
 #include "races/zrg_wettfahrt.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "races/correctedclock.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 // A class regatta of three races; "GER 205501" sails twice (two boats under one sail number), "GER 207845"
 // once; in race 1 "GER 100" has finished first already.
 class RaceWindowRoadTest : public ::testing::Test {
@@ -32,10 +31,10 @@ protected:
         SetProgramFolder(dir.path());
         UhrKorrektur().Forget();
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "3");
+        rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "3");
         for (int race = 1; race <= 3; ++race)
-            rf->Setkey(kStamm, "wettfahrtname", race, 0, QString::number(race) + ".Wettfahrt");
+            rf->Setkey(kStammdaten, "wettfahrtname", race, 0, QString::number(race) + ".Wettfahrt");
         const struct {
             const char* sail;
             const char* boat;
@@ -151,7 +150,7 @@ TEST_F(RaceWindowRoadTest, ChoosingARaceWithTheKeyboardSwitchesSelectorAndLists)
     EXPECT_EQ(window->Wettfahrt(), 3);
 
     // A name changed elsewhere shows when the selector takes the focus next, and the race stays chosen.
-    rf->Setkey(kStamm, "wettfahrtname", 3, 0, "Finale");
+    rf->Setkey(kStammdaten, "wettfahrtname", 3, 0, "Finale");
     window->ListBox1->setFocus(Qt::TabFocusReason);
     combo->setFocus(Qt::BacktabFocusReason);
     EXPECT_EQ(combo->currentText(), "(3) Finale");

@@ -1,5 +1,6 @@
 #include "races/resultcorrection.h"
 
+#include "core/keynames.h"
 #include "core/localesettings.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
@@ -11,15 +12,13 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 // Seven entries in one race: M 1 to M 6 at places 1 to 6, M 7 without a place.
 class ResultCorrectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList(), ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "2");
         for (int i = 1; i <= 7; ++i) {
             const QString id = "M " + QString::number(i);
             rf->Setkey(id, "Segelnr", 0, 0, QString::number(100 + i));
@@ -76,7 +75,7 @@ TEST_F(ResultCorrectionTest, APlaceMoveRenumbersTheOtherEntries)
         {"M 5", "4", true, "1 2 3 4 4 6 "},   // a dead heat shares the place
         {"M 2", "2", false, "1 2 3 4 5 6 "},  // the same place changes nothing
     };
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
     for (const PlaceCase& c : cases) {
         for (int i = 1; i <= 7; ++i)
             rf->Setkey("M " + QString::number(i), "Zielplatz", 1, 0, i <= 6 ? QString::number(i) : QString());
@@ -111,7 +110,7 @@ TEST_F(ResultCorrectionTest, AnEntryTiedAtTheOldPlaceKeepsItsOrderWhenTheOtherMo
         {"1 2 3 4 5 6 ", "M 3", "5", "1 2 5 3 4 6 "},  // without a tie as ever
         {"1 2 3 4 5 6 ", "M 5", "3", "1 2 4 5 3 6 "},
     };
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
     for (const TiedCase& c : cases) {
         const QStringList before = QString::fromLatin1(c.before).split(u' ');
         for (int i = 1; i <= 7; ++i)
@@ -234,7 +233,7 @@ TEST_F(ResultCorrectionTest, EachPenaltyStatusStoresItsDetails)
 
 TEST_F(ResultCorrectionTest, FinishingDayAndTimeOfAMultiDayAndOfAOneDayRace)
 {
-    rf->Setkey(kStamm, "Zentral_EintaegigeWf", 2, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_EintaegigeWf", 2, 0, "N");
     rf->Setkey("M 1", "Zielzeit", 2, 0, "2024-06-01 14:03:10");
     TResultCorrection multi = For("M 1", 2);
     TKorrekturWerte werte = multi.Lesen(QString());
@@ -295,8 +294,8 @@ TEST_F(ResultCorrectionTest, CodesTheListDoesNotOfferAreShownAndKept)
 
 TEST_F(ResultCorrectionTest, MarksDiscardFlagAndAKangarooStartKeepsItsCorrection)
 {
-    rf->Setkey(kStamm, "Zentral_Tonnenwertung", 1, 0, "Y");
-    rf->Setkey(kStamm, "UserModifiedDiscards", 0, 0, "Y");
+    rf->Setkey(kStammdaten, "Zentral_Tonnenwertung", 1, 0, "Y");
+    rf->Setkey(kStammdaten, "UserModifiedDiscards", 0, 0, "Y");
     rf->Setkey("M 1", "TonnenBisZumZiel", 1, 0, "3");
     rf->Setkey("M 1", "StreichenErlaubt", 1, 0, "N");
     TResultCorrection c = For("M 1");
@@ -312,7 +311,7 @@ TEST_F(ResultCorrectionTest, MarksDiscardFlagAndAKangarooStartKeepsItsCorrection
     EXPECT_EQ(Key("M 1", "StreichenErlaubt"), "Y");
 
     // A kangaroo start is scored by places: applying keeps the time correction it does not show.
-    rf->Setkey(kStamm, "KanguruhStart", 1, 0, "Y");
+    rf->Setkey(kStammdaten, "KanguruhStart", 1, 0, "Y");
     rf->Setkey("M 1", "Zeitkorr", 1, 0, "105%");
     werte = c.Lesen(QString());
     EXPECT_TRUE(werte.platzModus);
@@ -321,7 +320,7 @@ TEST_F(ResultCorrectionTest, MarksDiscardFlagAndAKangarooStartKeepsItsCorrection
     EXPECT_EQ(Key("M 1", "Zielplatz"), "1");
 
     // A class-only regatta keeps no marks once a result is corrected; a look changes nothing.
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
     rf->Setkey("M 1", "Zeitkorr", 1, 0, "-30");
     c.Uebernehmen(c.Lesen(QString()), 6);
     EXPECT_EQ(Key("M 1", "TonnenBisZumZiel"), "5");

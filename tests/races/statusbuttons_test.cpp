@@ -4,6 +4,7 @@
 #include "races/zrg_wettfahrt.h"
 #include "races/zrg_wettf_korrektur.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "races/correctedclock.h"
@@ -36,8 +37,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 // Ten entries of one class G 1 in one race, sail numbers 101 to 110.
 class StatusButtonsTest : public ::testing::Test {
 protected:
@@ -46,7 +45,7 @@ protected:
         SetProgramFolder(dir.path());
         UhrKorrektur().Forget();
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "1");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "1");
         rf->Setkey("G 1", "Name", 0, 0, "Laser");
         rf->Setkey("G 1", "Wertungsart", 0, 0, "Class");
         for (int i = 1; i <= 10; ++i) {
@@ -64,7 +63,7 @@ protected:
     }
     void ClassOnlyWithPlaces(int placed)
     {
-        rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+        rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
         for (int i = 1; i <= placed; ++i)
             rf->Setkey("M " + QString::number(i), "Zielplatz", 1, 0, QString::number(i));
     }

@@ -1,5 +1,6 @@
 #include "races/zrg_wettfahrt.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "races/correctedclock.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 // Five entries with the sail numbers 5, 12, 7, 120 and 3 in two races; the window opens on race 1.
 class WettfahrtTest : public ::testing::Test {
 protected:
@@ -32,9 +31,9 @@ protected:
         SetProgramFolder(dir.path());
         UhrKorrektur().Forget();
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-        rf->Setkey(kStamm, "anzahl_wettfahrten", 0, 0, "2");
-        rf->Setkey(kStamm, "wettfahrtname", 1, 0, "Auftakt");
-        rf->Setkey(kStamm, "wettfahrtgruppenkennzeichen", 1, 0, "Q");
+        rf->Setkey(kStammdaten, "anzahl_wettfahrten", 0, 0, "2");
+        rf->Setkey(kStammdaten, "wettfahrtname", 1, 0, "Auftakt");
+        rf->Setkey(kStammdaten, "wettfahrtgruppenkennzeichen", 1, 0, "Q");
         const char* sails[] = {"5", "12", "7", "120", "3"};
         for (int i = 0; i < 5; ++i) {
             const QString id = "M " + QString::number(i + 1);
@@ -101,7 +100,7 @@ TEST_F(WettfahrtTest, TheRaceSelectorNamesEveryRaceAndTheStoredRaceIsChosen)
 
 TEST_F(WettfahrtTest, DoubleClickAndEnterFinishByPlaceInAClassOnlyRegatta)
 {
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
     Open();
     EXPECT_FALSE(window->CheckBoxPCZeit->isVisibleTo(window));
     EXPECT_FALSE(window->SpeedButtonUhrPlus->isVisibleTo(window));
@@ -125,7 +124,7 @@ TEST_F(WettfahrtTest, DoubleClickAndEnterFinishByPlaceInAClassOnlyRegatta)
 
 TEST_F(WettfahrtTest, ATypedFilterWithOneMatchSelectsItAndEnterFinishesIt)
 {
-    rf->Setkey(kStamm, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
     Open();
     window->ComboBoxSort->setCurrentIndex(1); // "Segelnummer"
     QTest::keyClicks(window->EditFilter, "12");
@@ -141,7 +140,7 @@ TEST_F(WettfahrtTest, ATypedFilterWithOneMatchSelectsItAndEnterFinishesIt)
 
 TEST_F(WettfahrtTest, AutomaticTimeComesFromTheCorrectedClock)
 {
-    rf->Setkey(kStamm, "Zentral_EintaegigeWf", 2, 0, "N");
+    rf->Setkey(kStammdaten, "Zentral_EintaegigeWf", 2, 0, "N");
     dir.write("zrg.ini", "[Time]\r\nCorrection=5\r\n");
     UhrKorrektur().SetNowFunction([] { return QDateTime(QDate(2024, 6, 1), QTime(23, 59, 58)); });
     Open();
