@@ -16,7 +16,7 @@
 namespace {
 
 const QByteArray kUpgradedSection = "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
-                             "CertificatesIMSORCunificationV2=DONE\r\n\r\n";
+                                    "CertificatesIMSORCunificationV2=DONE\r\n\r\n";
 const QByteArray kRegatta = "[STAMMDATEN]\r\nOrt=Kiel\r\n\r\n" + kUpgradedSection;
 // Another file of the officer's, his alone, which nobody's link may make the program write.
 const QByteArray kPrivate = "meine Zugangsdaten\n";

@@ -21,7 +21,7 @@
 namespace {
 
 QString PortalLine(const QString& id, const QString& nation, const QString& sail, const QString& name,
-             const QString& crewName = QString(), const QString& crewFirst = QString())
+                   const QString& crewName = QString(), const QString& crewFirst = QString())
 {
     QStringList f(24);
     f[0] = id;

@@ -12,7 +12,7 @@
 namespace {
 
 QString RmsLine(const char* nat, const char* certnr, const char* fileID, const char* sail, const char* name,
-             const char* klasse)
+                const char* klasse)
 {
     RmsFixtureLine l;
     l.nat = nat;
