@@ -60,7 +60,6 @@ namespace {
 
 const QString kLanguage = QStringLiteral("Language");
 const QString kSelect = QStringLiteral("Select");
-const QString kFile = QStringLiteral("File");
 const QString kFontSize = QStringLiteral("FontSize");
 const QString kFaktor = QStringLiteral("Faktor");
 const QString kNewsFile = QStringLiteral("readme.txt");

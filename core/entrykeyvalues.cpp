@@ -5,12 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr QStringView kEntryPrefix = u"M ";
-
-} // namespace
-
 void EntryKeyValues::PrepareFor(qsizetype rows)
 {
     if (rows * 8 >= m_rf.MemIniFile.SectionCount())

@@ -63,7 +63,7 @@ unsigned CharacterClasses(QStringView text)
     return KeyedValueCharacters::CharacterClasses(text.utf16(), text.utf16() + text.size());
 }
 
-bool IsSeparator(QChar c)
+bool IsElementSeparator(QChar c)
 {
     return c == QChar(ElementSeparator) || c == QChar(SubElementSeparator);
 }
@@ -143,7 +143,7 @@ void AppendFreshText(Out& out, int idx1, QStringView value1, bool escapes, KEYTY
 // separator at its end, no empty sub-elements before an element separator).
 bool StaysAsItStands(QStringView stored, KEYTYP_type typ)
 {
-    if (IsSeparator(stored.back()))
+    if (IsElementSeparator(stored.back()))
         return false;
     const unsigned classes = CharacterClasses(stored);
     if ((classes & (kHash | kNotLatin1 | kControl | (typ != _strkey ? kComma | kApostrophe : 0u))) != 0)
@@ -173,7 +173,7 @@ void AppendEscapedText(std::vector<char16_t>& out, QStringView text, KEYTYP_type
 
 QString ClearDelimitersInString(const QString& s)
 {
-    if (std::none_of(s.cbegin(), s.cend(), IsSeparator))
+    if (std::none_of(s.cbegin(), s.cend(), IsElementSeparator))
         return s;
     QString out = s;
     out.replace(QChar(ElementSeparator), u' ').replace(QChar(SubElementSeparator), u' ');
@@ -302,7 +302,7 @@ QString OptimizeKeyString(const QString& s)
     // Nothing to drop, as in almost every value: no separator at the end, no empty sub-element before
     // an element separator.
     const qsizetype size = s.size();
-    if (size == 0 || (!IsSeparator(s[size - 1]) && [&s, size] {
+    if (size == 0 || (!IsElementSeparator(s[size - 1]) && [&s, size] {
             for (qsizetype i = 1; i < size; ++i)
                 if (s[i] == QChar(ElementSeparator) && s[i - 1] == QChar(SubElementSeparator))
                     return false;
@@ -311,7 +311,7 @@ QString OptimizeKeyString(const QString& s)
         return s;
     QString out = s;
     qsizetype e = out.size();
-    while (e > 0 && IsSeparator(out[e - 1]))
+    while (e > 0 && IsElementSeparator(out[e - 1]))
         --e;
     out.truncate(e);
     for (qsizetype i = out.indexOf(QChar(ElementSeparator)); i >= 0;
@@ -410,7 +410,7 @@ TFreshSetkey PrependSetkeyElement(std::vector<char16_t>& out, QStringView stored
 {
     // The first element's first sub-element is empty, so the value goes in front of the whole text, whose
     // separator after it stays; a text that stays as it stands is neither optimised nor escaped otherwise.
-    if (stored.isEmpty() || !IsSeparator(stored.front()) || !StaysAsItStands(stored, typ))
+    if (stored.isEmpty() || !IsElementSeparator(stored.front()) || !StaysAsItStands(stored, typ))
         return TFreshSetkey::Other;
     return AppendNewElement(out, 0, value, valueDefault, typ).kind;
 }

@@ -7,6 +7,9 @@
 
 // The section of the regatta's master data, its central switches and the settings of each race.
 inline const QString kStammdaten = QStringLiteral("STAMMDATEN");
+// The start of an entry's and of a scoring group's section name: the prefix, then the record's number.
+inline const QString kEntryPrefix = QStringLiteral("M ");
+inline const QString kGroupPrefix = QStringLiteral("G ");
 
 // Per race (element r): "Y" (the default) when the race is sailed within its start day, so a finish is a
 // time of that day; "N" when every finish is given with its day.

@@ -11,11 +11,6 @@
 
 namespace {
 
-bool IsDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 bool IsSign(QChar c)
 {
     return c == u'+' || c == u'-';
@@ -31,11 +26,11 @@ int DecimalSyntaxError(const QString& t)
     if (IsSign(at(p)))
         ++p;
     qsizetype digits = 0;
-    while (IsDigit(at(p)))
+    while (IsAsciiDigit(at(p)))
         ++p, ++digits;
     if (at(p) == u'.') {
         ++p;
-        while (IsDigit(at(p)))
+        while (IsAsciiDigit(at(p)))
             ++p, ++digits;
     }
     if (digits == 0)
@@ -44,9 +39,9 @@ int DecimalSyntaxError(const QString& t)
         ++p;
         if (IsSign(at(p)))
             ++p;
-        if (!IsDigit(at(p)))
+        if (!IsAsciiDigit(at(p)))
             return int(p + 1);
-        while (IsDigit(at(p)))
+        while (IsAsciiDigit(at(p)))
             ++p;
     }
     return p < n ? int(p + 1) : 0;
@@ -80,7 +75,7 @@ int TextToReal(const QString& Text, double& Value, double limit)
 
 int HexDigit(QChar c)
 {
-    if (IsDigit(c))
+    if (IsAsciiDigit(c))
         return c.unicode() - u'0';
     if (c >= u'a' && c <= u'f')
         return c.unicode() - u'a' + 10;
@@ -138,7 +133,7 @@ int TextToInteger(const QString& Text, int& Value)
     const qint64 limit = negative ? qint64(1) << 31 : (qint64(1) << 31) - 1;
     qint64 magnitude = 0;
     for (; p < n; ++p) {
-        const int digit = base == 16 ? HexDigit(t[p]) : (IsDigit(t[p]) ? t[p].unicode() - u'0' : -1);
+        const int digit = base == 16 ? HexDigit(t[p]) : (IsAsciiDigit(t[p]) ? t[p].unicode() - u'0' : -1);
         if (digit < 0)
             return int(p + 1);
         magnitude = magnitude * base + digit;

@@ -12,9 +12,7 @@ namespace {
 
 const QString kCounter = QStringLiteral("Counter");
 const QString kEntryCounter = QStringLiteral("Meldungen");
-const QString kEntryPrefix = QStringLiteral("M ");
 const QString kGroupCounter = QStringLiteral("Gruppen");
-const QString kGroupPrefix = QStringLiteral("G ");
 
 // The number of an ID such as "M 12"; -1 when it has none.
 int IdNumber(const QString& id, const QString& prefix)

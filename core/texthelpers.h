@@ -10,6 +10,9 @@ int TrimmedStrToIntDef(const QString& text, int def);
 // counters and record numbers, read without the general conversion (it cannot overflow).
 bool ReadPlainDigits(QStringView text, int& value);
 
+// Whether `c` is one of the decimal digits 0 to 9 (no other script's digits).
+inline bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
 // The text without leading and trailing characters up to U+0020 (the race file's notion of a blank).
 QString TrimBlanks(const QString& text);
 // The same as a view into `text`.

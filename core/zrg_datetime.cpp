@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/keynames.h"
 #include "core/racefile.h"
+#include "core/texthelpers.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,8 +17,7 @@ const QString kDayMonthYear = QStringLiteral("dd.mm.yyyy");
 const QString kYearMonthDay = QStringLiteral("yyyy-mm-dd");
 
 bool IsBlank(QChar c) { return c.unicode() <= 0x20; }
-bool IsSeparator(QChar c) { return c == u'.' || c == u':' || c == u'-'; }
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsDateTimeSeparator(QChar c) { return c == u'.' || c == u':' || c == u'-'; }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -82,10 +82,10 @@ QString CleanDateTimeText(const QString& Text)
 {
     // A stored time ("11:05:30") or date is nothing but digits with separators between them: the
     // steps below would leave it as it is, and a series reads thousands of them.
-    bool clean = !Text.isEmpty() && IsDigit(Text.front()) && IsDigit(Text.back());
+    bool clean = !Text.isEmpty() && IsAsciiDigit(Text.front()) && IsAsciiDigit(Text.back());
     for (qsizetype i = 1; clean && i + 1 < Text.size(); ++i) {
         const QChar c = Text[i];
-        clean = IsDigit(c) || (IsSeparator(c) && IsDigit(Text[i - 1]) && IsDigit(Text[i + 1]));
+        clean = IsAsciiDigit(c) || (IsDateTimeSeparator(c) && IsAsciiDigit(Text[i - 1]) && IsAsciiDigit(Text[i + 1]));
     }
     if (clean)
         return Text;
@@ -110,8 +110,8 @@ QString CleanDateTimeText(const QString& Text)
     for (qsizetype i = 0; i < collapsed.size(); ++i) {
         const QChar c = collapsed[i];
         if (c == u' '
-            && ((i > 0 && IsSeparator(collapsed[i - 1]))
-                || (i + 1 < collapsed.size() && IsSeparator(collapsed[i + 1]))))
+            && ((i > 0 && IsDateTimeSeparator(collapsed[i - 1]))
+                || (i + 1 < collapsed.size() && IsDateTimeSeparator(collapsed[i + 1]))))
             continue;
         tight.append(c);
     }
@@ -121,8 +121,8 @@ QString CleanDateTimeText(const QString& Text)
     result.reserve(tight.size());
     for (qsizetype i = 0; i < tight.size(); ++i) {
         const QChar c = tight[i];
-        if (IsSeparator(c)
-            && !(i > 0 && IsDigit(tight[i - 1]) && i + 1 < tight.size() && IsDigit(tight[i + 1])))
+        if (IsDateTimeSeparator(c)
+            && !(i > 0 && IsAsciiDigit(tight[i - 1]) && i + 1 < tight.size() && IsAsciiDigit(tight[i + 1])))
             continue;
         result.append(c);
     }
@@ -172,7 +172,7 @@ int ParseDateTimeParts(const QString& Text, int& Day, int& Month, int& Year, int
             continue;
         }
         const QChar c = t[i];
-        if (IsDigit(c)) {
+        if (IsAsciiDigit(c)) {
             if (digits == 4)
                 return 1;
             value += (c.unicode() - u'0') * place;
@@ -180,7 +180,7 @@ int ParseDateTimeParts(const QString& Text, int& Day, int& Month, int& Year, int
             ++digits;
             continue;
         }
-        if (!IsSeparator(c) || digits == 0 || (!group.isNull() && group != c) || groupCount == 2)
+        if (!IsDateTimeSeparator(c) || digits == 0 || (!group.isNull() && group != c) || groupCount == 2)
             return 1;
         group = c;
         ++groupCount;
@@ -235,7 +235,7 @@ bool HasNegativeNumber(const QString& Text)
             --before;
         while (after < Text.size() && IsBlank(Text[after]))
             ++after;
-        if (after < Text.size() && IsDigit(Text[after]) && (before < 0 || !IsDigit(Text[before])))
+        if (after < Text.size() && IsAsciiDigit(Text[after]) && (before < 0 || !IsAsciiDigit(Text[before])))
             return true;
     }
     return false;

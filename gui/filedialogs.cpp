@@ -6,7 +6,7 @@
 
 namespace {
 
-FileDialogUi*& Installed()
+FileDialogUi*& InstalledFileDialogs()
 {
     static FileDialogUi* dialogs = nullptr;
     return dialogs;
@@ -60,10 +60,10 @@ QStringList QtFileDialogUi::ChooseFiles(const TFileDialogRequest& request)
 FileDialogUi& FileDialogs()
 {
     static QtFileDialogUi real;
-    return Installed() ? *Installed() : real;
+    return InstalledFileDialogs() ? *InstalledFileDialogs() : real;
 }
 
 void SetFileDialogs(FileDialogUi* dialogs)
 {
-    Installed() = dialogs;
+    InstalledFileDialogs() = dialogs;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-ModalRunner& Installed()
+ModalRunner& InstalledModalRunner()
 {
     static ModalRunner runner;
     return runner;
@@ -21,14 +21,14 @@ ModalRunner& Installed()
 
 int ExecModal(QDialog& dialog)
 {
-    if (Installed())
-        return Installed()(dialog);
+    if (InstalledModalRunner())
+        return InstalledModalRunner()(dialog);
     return dialog.exec();
 }
 
 void SetModalRunner(ModalRunner runner)
 {
-    Installed() = std::move(runner);
+    InstalledModalRunner() = std::move(runner);
 }
 
 int TitleBarWidth(const QString& title)

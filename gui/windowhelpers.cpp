@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -489,6 +490,14 @@ QScrollArea* NewFieldScrollArea(QWidget* parent)
     auto* area = new QScrollArea(parent);
     ScrollToTheFocus(area);
     return area;
+}
+
+QPushButton* NewPlainButton(const QString& caption, const QString& hint)
+{
+    auto* button = new QPushButton(caption);
+    button->setAutoDefault(false);
+    button->setToolTip(hint);
+    return button;
 }
 
 QScrollArea* ScrollWindowContent(QWidget* window, QWidget* body)

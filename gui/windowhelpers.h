@@ -15,6 +15,7 @@
 class CoreUi;
 
 class QFont;
+class QPushButton;
 class QScrollArea;
 class QTableView;
 class QTableWidget;
@@ -150,6 +151,10 @@ void AdjustSizeWithinScreen(QWidget* window);
 // sit on it unseen and the keys typed there would vanish; a field inside that takes the focus is scrolled
 // into view.
 QScrollArea* NewFieldScrollArea(QWidget* parent = nullptr);
+
+// A push button with its tool tip that is never the dialog's default: Enter in a field of the window
+// does not press it.
+QPushButton* NewPlainButton(const QString& caption, const QString& hint = QString());
 
 // The height in pixels of `Text` drawn in `font`.
 int FontTextHeight(const QFont& font, const QString& Text);

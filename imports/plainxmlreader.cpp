@@ -11,7 +11,7 @@ namespace {
 
 // What a byte may be without a closer look. Bytes from 0x80 on are looked at as characters of the
 // encoding; carriage returns, tabs and line feeds in attribute values are changed, so they are not plain.
-enum : unsigned char { kText = 1, kAttribute = 2, kNameStart = 4, kName = 8 };
+enum : unsigned char { kText = 1, kAttribute = 2, kNameStart = 4, kNameCharacter = 8 };
 
 constexpr std::array<unsigned char, 256> kClass = [] {
     std::array<unsigned char, 256> table{};
@@ -23,14 +23,14 @@ constexpr std::array<unsigned char, 256> kClass = [] {
     table[']'] = kAttribute;        // "]]>" may not stand in text
     table['"'] = table['\''] = kText; // either may end a value
     for (int c = 'a'; c <= 'z'; ++c)
-        table[size_t(c)] |= kNameStart | kName;
+        table[size_t(c)] |= kNameStart | kNameCharacter;
     for (int c = 'A'; c <= 'Z'; ++c)
-        table[size_t(c)] |= kNameStart | kName;
-    table['_'] |= kNameStart | kName;
+        table[size_t(c)] |= kNameStart | kNameCharacter;
+    table['_'] |= kNameStart | kNameCharacter;
     for (int c = '0'; c <= '9'; ++c)
-        table[size_t(c)] |= kName;
-    table['.'] |= kName;
-    table['-'] |= kName;
+        table[size_t(c)] |= kNameCharacter;
+    table['.'] |= kNameCharacter;
+    table['-'] |= kNameCharacter;
     return table;
 }();
 
@@ -152,7 +152,7 @@ bool PlainXmlReader::ReadProlog()
             return false;
         const char quote = *m_pos++;
         const char* const begin = m_pos;
-        while (m_pos < m_end && m_pos - begin < 32 && (Is(*m_pos, kName)))
+        while (m_pos < m_end && m_pos - begin < 32 && (Is(*m_pos, kNameCharacter)))
             ++m_pos;
         if (m_pos == m_end || *m_pos != quote)
             return false;
@@ -246,7 +246,7 @@ PlainXmlReader::Token PlainXmlReader::ReadEndTag()
         return Refuse();
     p += open.size();
     if (*p != '>') {
-        if (Is(*p, kName) || *p == ':' || static_cast<unsigned char>(*p) >= 0x80)
+        if (Is(*p, kNameCharacter) || *p == ':' || static_cast<unsigned char>(*p) >= 0x80)
             return Refuse();
         m_pos = p;
         SkipSpace();
@@ -267,7 +267,7 @@ bool PlainXmlReader::ReadName(QLatin1StringView& name)
     const char* p = m_pos;
     if (p == m_end || !Is(*p, kNameStart))
         return false;
-    while (p < m_end && Is(*p, kName))
+    while (p < m_end && Is(*p, kNameCharacter))
         ++p;
     m_pos = p;
     name = QLatin1StringView(begin, p - begin);

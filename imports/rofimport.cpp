@@ -22,18 +22,18 @@ namespace {
 
 const QString kEntriesPath = QStringLiteral("/webservices/ostrel/2016/eventlist.php");
 
-enum class Section { None, Event, Classes, CustomFields, Entries };
+enum class RofSection { None, Event, Classes, CustomFields, Entries };
 
 struct Tag {
     const char16_t* open;
     const char16_t* close;
-    Section section;
+    RofSection section;
 };
 const Tag kTags[] = {
-    {u"[EVENT]", u"[/EVENT]", Section::Event},
-    {u"[CLASSES]", u"[/CLASSES]", Section::Classes},
-    {u"[CUSTOM_FIELDS]", u"[/CUSTOM_FIELDS]", Section::CustomFields},
-    {u"[ENTRIES]", u"[/ENTRIES]", Section::Entries},
+    {u"[EVENT]", u"[/EVENT]", RofSection::Event},
+    {u"[CLASSES]", u"[/CLASSES]", RofSection::Classes},
+    {u"[CUSTOM_FIELDS]", u"[/CUSTOM_FIELDS]", RofSection::CustomFields},
+    {u"[ENTRIES]", u"[/ENTRIES]", RofSection::Entries},
 };
 
 // Record field → preview column; -1 for the status column, which the file does not have.
@@ -130,12 +130,12 @@ bool ParseRofText(const QString& text, TRofFile& rof, QString& error)
 {
     TRofFile read;
     read.entryLines.SetText(text);
-    Section open = Section::None;
+    RofSection open = RofSection::None;
     const Tag* openTag = nullptr;
     int openedAt = 0;
     bool headerSeen = false;
     qsizetype headerFields = 0; // of [ENTRIES]
-    QList<Section> seen;
+    QList<RofSection> seen;
     // The lines are views into the text, cut as TextLineViews cuts them: only the records of the small
     // sections become strings.
     const char16_t* p = QStringView(text).utf16();
@@ -162,7 +162,7 @@ bool ParseRofText(const QString& text, TRofFile& rof, QString& error)
                                                                              QString::fromUtf16(tag->open)));
                 return false;
             }
-            if (!closing && open != Section::None) {
+            if (!closing && open != RofSection::None) {
                 error = LineFault(number, QStringLiteral("%1 vor %2").arg(QString::fromUtf16(tag->open),
                                                                            QString::fromUtf16(openTag->close)));
                 return false;
@@ -172,7 +172,7 @@ bool ParseRofText(const QString& text, TRofFile& rof, QString& error)
                 return false;
             }
             if (closing) {
-                open = Section::None;
+                open = RofSection::None;
                 openTag = nullptr;
             } else {
                 open = tag->section;
@@ -184,19 +184,19 @@ bool ParseRofText(const QString& text, TRofFile& rof, QString& error)
             continue;
         }
         // An empty line carries nothing; passing over it keeps the records after it whole.
-        if (open == Section::None || line.trimmed().isEmpty())
+        if (open == RofSection::None || line.trimmed().isEmpty())
             continue;
         const bool header = !headerSeen;
         headerSeen = true;
         switch (open) {
-        case Section::Event:
+        case RofSection::Event:
             read.eventLine = line.toString();
             break;
-        case Section::Classes:
+        case RofSection::Classes:
             if (!header)
                 read.classLines.append(line.toString());
             break;
-        case Section::Entries: {
+        case RofSection::Entries: {
             const qsizetype count = RofFieldCount(line);
             if (header) {
                 headerFields = count;

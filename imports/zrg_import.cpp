@@ -47,13 +47,6 @@ const char16_t* const kListKeys[] = {u"Nation", u"Segelnr", u"Steuermann", u"Boo
 
 const QString kMsgUnreadable = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2");
 
-QPushButton* Button(const QString& caption)
-{
-    auto* button = new QPushButton(caption);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // A CSV or text file to import, as the user chooses it; empty when the choice is cancelled.
 QString ChooseImportTextFile()
 {
@@ -99,7 +92,7 @@ void TZRGImport::CreateControls()
     PageControl->addTab(TabSheetZRG, QStringLiteral("&OstrelNG (*.ZRG)"));
     layout->addWidget(PageControl, 1);
 
-    BitBtnImport = Button(QStringLiteral("Import"));
+    BitBtnImport = NewPlainButton(QStringLiteral("Import"));
     const HelpCloseBar bottom =
         AddHelpCloseBar(layout, this, {.close = QStringLiteral("&Schließen")}, {BitBtnImport});
     BitBtnHelp = bottom.help;
@@ -124,7 +117,7 @@ QWidget* TZRGImport::CreateTextPage()
     EditTextDatei = new QLineEdit;
     EditTextDatei->setObjectName(QStringLiteral("EditTextDatei"));
     EditTextDatei->setReadOnly(true);
-    BitBtnPfadText = Button(QStringLiteral("..."));
+    BitBtnPfadText = NewPlainButton(QStringLiteral("..."));
     BitBtnPfadText->setObjectName(QStringLiteral("BitBtnPfadText"));
     file->addWidget(EditTextDatei, 1);
     file->addWidget(BitBtnPfadText);
@@ -172,12 +165,12 @@ QWidget* TZRGImport::CreateTextPage()
     Spaltenauswahl->setObjectName(QStringLiteral("Spaltenauswahl"));
     names->addWidget(Spaltenauswahl, 1);
     auto* moves = new QHBoxLayout;
-    hoch = Button(QStringLiteral("hoch"));
-    runter = Button(QStringLiteral("runter"));
+    hoch = NewPlainButton(QStringLiteral("hoch"));
+    runter = NewPlainButton(QStringLiteral("runter"));
     moves->addWidget(hoch);
     moves->addWidget(runter);
     names->addLayout(moves);
-    ButtonSpaltenzuweisen = Button(QStringLiteral("Spaltenüberschrift den Spalten zuweisen"));
+    ButtonSpaltenzuweisen = NewPlainButton(QStringLiteral("Spaltenüberschrift den Spalten zuweisen"));
     names->addWidget(ButtonSpaltenzuweisen);
     layout->addLayout(names, 2, 1);
     layout->setColumnStretch(0, 1);
@@ -201,7 +194,7 @@ QWidget* TZRGImport::CreatePortalPage()
     auto* file = new QHBoxLayout;
     EditPortalDatei = new QLineEdit;
     EditPortalDatei->setReadOnly(true);
-    BitBtnOpenPortalDatei = Button(QStringLiteral("..."));
+    BitBtnOpenPortalDatei = NewPlainButton(QStringLiteral("..."));
     file->addWidget(EditPortalDatei, 1);
     file->addWidget(BitBtnOpenPortalDatei);
     layout->addLayout(file);
@@ -244,7 +237,7 @@ QFrame* TZRGImport::CreateSearchPanel()
     field(QStringLiteral("Steuermann"), EditSteuermann, 0);
     field(QStringLiteral("Bootstyp"), EditBootstyp, 0);
     field(QStringLiteral("Bootsname"), EditBootsname, 20);
-    SpeedButtonOSTRELng = Button(QStringLiteral("Import Dateien"));
+    SpeedButtonOSTRELng = NewPlainButton(QStringLiteral("Import Dateien"));
     SpeedButtonOSTRELng->setToolTip(QStringLiteral("OSTREL ng Files"));
     layout->addWidget(SpeedButtonOSTRELng);
     // The nation field turns what is typed into capitals itself.
@@ -267,9 +260,9 @@ QWidget* TZRGImport::CreateRaceFilePage()
     page->setObjectName(QStringLiteral("TabSheetZRG"));
     auto* layout = new QVBoxLayout(page);
     auto* buttons = new QHBoxLayout;
-    BitBtnAktualisieren = Button(QStringLiteral("Aktualisieren"));
-    BitBtnMarkAll = Button(QStringLiteral("Alle markieren"));
-    BitBtnMarkNone = Button(QStringLiteral("keine markieren"));
+    BitBtnAktualisieren = NewPlainButton(QStringLiteral("Aktualisieren"));
+    BitBtnMarkAll = NewPlainButton(QStringLiteral("Alle markieren"));
+    BitBtnMarkNone = NewPlainButton(QStringLiteral("keine markieren"));
     buttons->addWidget(BitBtnAktualisieren);
     buttons->addWidget(BitBtnMarkAll);
     buttons->addWidget(BitBtnMarkNone);

@@ -37,14 +37,6 @@ const QString kSettingsKey = QStringLiteral("WFNET (CSV)");
 // whole regatta's entries.
 constexpr int kFetchTimeoutMs = 15000;
 
-QPushButton* Button(const QString& caption, const QString& hint = QString())
-{
-    auto* button = new QPushButton(caption);
-    button->setAutoDefault(false);
-    button->setToolTip(hint);
-    return button;
-}
-
 QTableWidget* Grid()
 {
     auto* grid = new QTableWidget;
@@ -77,10 +69,10 @@ TZRGImportWFNET::TZRGImportWFNET(TData_RaceFile& raceFile, QWidget* parent) : QD
     EditDateiWFNET = new QLineEdit;
     EditDateiWFNET->setObjectName(QStringLiteral("EditDateiWFNET"));
     EditDateiWFNET->setReadOnly(true);
-    BitBtnDateiWFNET = Button(QStringLiteral("..."), QStringLiteral("Datei laden"));
-    BitBtnDateiWFNET_aktuell = Button(QStringLiteral("Aktualisieren"), QStringLiteral("Datei aktualisieren"));
+    BitBtnDateiWFNET = NewPlainButton(QStringLiteral("..."), QStringLiteral("Datei laden"));
+    BitBtnDateiWFNET_aktuell = NewPlainButton(QStringLiteral("Aktualisieren"), QStringLiteral("Datei aktualisieren"));
     BitBtnRaceOfficeLaden =
-        Button(QStringLiteral("Von RaceOffice laden"), QStringLiteral("Meldungen der Event ID von RaceOffice laden"));
+        NewPlainButton(QStringLiteral("Von RaceOffice laden"), QStringLiteral("Meldungen der Event ID von RaceOffice laden"));
     file->addWidget(EditDateiWFNET, 1);
     file->addWidget(BitBtnDateiWFNET);
     file->addWidget(BitBtnDateiWFNET_aktuell);
@@ -117,8 +109,8 @@ TZRGImportWFNET::TZRGImportWFNET(TData_RaceFile& raceFile, QWidget* parent) : QD
     layout->addWidget(PageControl, 1);
 
     auto* bottom = new QHBoxLayout;
-    BitBtnClose = Button(QStringLiteral("&Schließen"));
-    BitBtnImport = Button(QStringLiteral("Import Ostrel Regatta"));
+    BitBtnClose = NewPlainButton(QStringLiteral("&Schließen"));
+    BitBtnImport = NewPlainButton(QStringLiteral("Import Ostrel Regatta"));
     bottom->addWidget(BitBtnClose);
     bottom->addStretch();
     bottom->addWidget(BitBtnImport);

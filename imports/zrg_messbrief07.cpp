@@ -34,13 +34,6 @@ const int kRawColumn = 13;
 // The installation's address of the rating office's RMS download page.
 const QString kLinkKey = QStringLiteral("RMSDownloadLink");
 
-QPushButton* Button(const QString& caption)
-{
-    auto* button = new QPushButton(caption);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 TZRGMessbrief07::TZRGMessbrief07(TData_RaceFile& raceFile, QWidget* parent) : QDialog(parent), m_rf(raceFile)
@@ -54,7 +47,7 @@ TZRGMessbrief07::TZRGMessbrief07(TData_RaceFile& raceFile, QWidget* parent) : QD
     ListBoxRMSFiles->setObjectName(QStringLiteral("ListBoxRMSFiles"));
     ListBoxRMSFiles->setMaximumHeight(90);
     files->addWidget(ListBoxRMSFiles, 1);
-    ButtonAddRemoverms = Button(QStringLiteral("RMS Add/Remove"));
+    ButtonAddRemoverms = NewPlainButton(QStringLiteral("RMS Add/Remove"));
     files->addWidget(ButtonAddRemoverms);
     layout->addLayout(files);
 
@@ -83,8 +76,8 @@ TZRGMessbrief07::TZRGMessbrief07(TData_RaceFile& raceFile, QWidget* parent) : QD
     field(QStringLiteral("Class"), EditClass);
     dataLayout->addLayout(fields);
     auto* searchRow = new QHBoxLayout;
-    BitBtnReset = Button(QStringLiteral("Clear Values"));
-    BitBtnSearch = Button(QStringLiteral("Search"));
+    BitBtnReset = NewPlainButton(QStringLiteral("Clear Values"));
+    BitBtnSearch = NewPlainButton(QStringLiteral("Search"));
     LabelCount = new QLabel(QStringLiteral("Count:"));
     searchRow->addWidget(BitBtnReset);
     searchRow->addWidget(BitBtnSearch);
@@ -103,16 +96,16 @@ TZRGMessbrief07::TZRGMessbrief07(TData_RaceFile& raceFile, QWidget* parent) : QD
     auto* linksLayout = new QVBoxLayout(links);
     ZrgSettings settings;
     m_downloadLink = settings.ReadString(RmsTexte::Section, kLinkKey);
-    Button1 = Button(QStringLiteral("Download Link: ") + m_downloadLink);
+    Button1 = NewPlainButton(QStringLiteral("Download Link: ") + m_downloadLink);
     linksLayout->addWidget(Button1);
     linksLayout->addStretch();
     PageControl->addTab(links, QStringLiteral("RMS &Links"));
     layout->addWidget(PageControl, 1);
 
     auto* bottom = new QHBoxLayout;
-    BitBtnhelp = Button(QStringLiteral("Help"));
-    BitBtnAbbruch = Button(QStringLiteral("Close"));
-    BitBtnApply = Button(QStringLiteral("Apply"));
+    BitBtnhelp = NewPlainButton(QStringLiteral("Help"));
+    BitBtnAbbruch = NewPlainButton(QStringLiteral("Close"));
+    BitBtnApply = NewPlainButton(QStringLiteral("Apply"));
     bottom->addWidget(BitBtnhelp);
     bottom->addStretch();
     bottom->addWidget(BitBtnApply);

@@ -12,10 +12,10 @@
 namespace {
 
 const QString kMsgOnlyHttps = QStringLiteral("Nur https-Adressen werden unterstützt.");
-const QString kMsgNoHost = QStringLiteral("Die Adresse nennt keinen Server.");
+const QString kMsgAddressHasNoHost = QStringLiteral("Die Adresse nennt keinen Server.");
 const QString kMsgFileUnreadable = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.");
-const QString kMsgCutOff = QStringLiteral("Die Verbindung brach ab, bevor die Antwort des Servers vollständig war.");
-const QString kMsgCutOffAt =
+const QString kMsgAnswerCutOff = QStringLiteral("Die Verbindung brach ab, bevor die Antwort des Servers vollständig war.");
+const QString kMsgAnswerCutOffAt =
     QStringLiteral("Die Verbindung brach ab, bevor die Antwort des Servers vollständig war (%1 von %2 Bytes).");
 
 // The network layer's error texts quote the whole address, login included.
@@ -101,7 +101,7 @@ QString CHttpLoader::CheckedAddress(const QString& AURL)
     }
     const QUrl url(AURL, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty()) {
-        FErrorText = kMsgNoHost;
+        FErrorText = kMsgAddressHasNoHost;
         return QString();
     }
     return AURL;
@@ -162,7 +162,7 @@ void CHttpLoader::Finish(QNetworkReply* reply, const QStringList& secrets)
     if (end == TTransferEnd::Running && !FAnswerWhole) {
         FResponse.clear();
         FEIdSocketErrorCode = int(IsConnectionError(error) ? error : QNetworkReply::RemoteHostClosedError);
-        FErrorText = announced >= 0 ? kMsgCutOffAt.arg(received).arg(announced) : kMsgCutOff;
+        FErrorText = announced >= 0 ? kMsgAnswerCutOffAt.arg(received).arg(announced) : kMsgAnswerCutOff;
         httpLoaderLog(FErrorText, 2);
         FReply = nullptr;
         FWatch = nullptr;

@@ -4,7 +4,7 @@
 
 namespace {
 
-const QString kMsgDtd = QStringLiteral("Das Dokument enthält eine DTD.");
+const QString kMsgDocumentDtd = QStringLiteral("Das Dokument enthält eine DTD.");
 const QString kMsgRoot = QStringLiteral("Das Dokument beginnt mit \"%1\" statt \"%2\".");
 const QString kMsgItem = QStringLiteral("Das Dokument enthält \"%1\" statt \"%2\".");
 const QString kMsgNoRoot = QStringLiteral("Das Dokument ist leer.");
@@ -73,7 +73,7 @@ TXMLAnswerDocument ReadAnswerDocument(const QString& text, const QString& rootNa
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::DTD) {
-            document.error = kMsgDtd;
+            document.error = kMsgDocumentDtd;
             return document;
         }
         if (token == QXmlStreamReader::StartElement) {

@@ -13,7 +13,7 @@ const QString kSection = QStringLiteral("RaceOffice");
 const QString kHostKey = QStringLiteral("Host");
 const QString kResultsPath = QStringLiteral("/webservices/ostrel/2016/results.php");
 
-QString Field(QString value)
+QString OneLineField(QString value)
 {
     static const QRegularExpression breaking(QStringLiteral("[;\\r\\n]"));
     return value.replace(breaking, QStringLiteral(" "));
@@ -36,18 +36,18 @@ QString RaceOfficeResultsUrl()
 
 QString BuildRaceOfficeHeader(const TRaceOfficeHeader& h)
 {
-    return QStringList{Field(h.Sid),
-                       Field(h.Regatta),
-                       Field(h.Klasse),
-                       Field(h.Listentyp),
-                       Field(h.Listenart),
+    return QStringList{OneLineField(h.Sid),
+                       OneLineField(h.Regatta),
+                       OneLineField(h.Klasse),
+                       OneLineField(h.Listentyp),
+                       OneLineField(h.Listenart),
                        QString(),
                        QString::number(h.Streicher),
                        QStringLiteral("N"),
-                       Field(h.Jahrgang),
+                       OneLineField(h.Jahrgang),
                        QString::number(h.SumStarter),
                        h.DateTime.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
-                       Field(h.Rlpunkte)}
+                       OneLineField(h.Rlpunkte)}
         .join(u';');
 }
 

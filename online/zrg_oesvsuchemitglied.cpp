@@ -24,7 +24,7 @@ const QString kMsgLeer = QStringLiteral("Vorname und Name dürfen nicht leer sei
 const QString kMsgAccount = QStringLiteral("OeSV Account ungültig. Bitte melde dich bei %1!");
 const QString kLizenzenVorgabe = QStringLiteral("-> kommt noch :-)");
 
-QLineEdit* Field(const QString& label, const QString& name, QGridLayout* grid, int column, QWidget* parent)
+QLineEdit* NewLabelledField(const QString& label, const QString& name, QGridLayout* grid, int column, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
@@ -95,12 +95,12 @@ TZRGoesvsuchemitglied::TZRGoesvsuchemitglied(CoreUi& ui, QWidget* parent) : QDia
         StringGridOeSV->setColumnHidden(c, true);
     result->addWidget(StringGridOeSV, 1);
     auto* details = new QGridLayout;
-    EditSteuermann = Field(QStringLiteral("Name"), QStringLiteral("EditSteuermann"), details, 0, PanelSuchErg);
-    EditVorname = Field(QStringLiteral("Vorname"), QStringLiteral("EditVorname"), details, 1, PanelSuchErg);
-    EditKV = Field(QStringLiteral("OeSV ID"), QStringLiteral("EditKV"), details, 2, PanelSuchErg);
-    EditJahrgang = Field(QStringLiteral("Jahrgang"), QStringLiteral("EditJahrgang"), details, 3, PanelSuchErg);
-    EditClubKz = Field(QStringLiteral("Club"), QStringLiteral("EditClubKz"), details, 4, PanelSuchErg);
-    EditLizenzen = Field(QStringLiteral("Lizenzen"), QStringLiteral("EditLizenzen"), details, 5, PanelSuchErg);
+    EditSteuermann = NewLabelledField(QStringLiteral("Name"), QStringLiteral("EditSteuermann"), details, 0, PanelSuchErg);
+    EditVorname = NewLabelledField(QStringLiteral("Vorname"), QStringLiteral("EditVorname"), details, 1, PanelSuchErg);
+    EditKV = NewLabelledField(QStringLiteral("OeSV ID"), QStringLiteral("EditKV"), details, 2, PanelSuchErg);
+    EditJahrgang = NewLabelledField(QStringLiteral("Jahrgang"), QStringLiteral("EditJahrgang"), details, 3, PanelSuchErg);
+    EditClubKz = NewLabelledField(QStringLiteral("Club"), QStringLiteral("EditClubKz"), details, 4, PanelSuchErg);
+    EditLizenzen = NewLabelledField(QStringLiteral("Lizenzen"), QStringLiteral("EditLizenzen"), details, 5, PanelSuchErg);
     EditLizenzen->setReadOnly(true);
     EditLizenzen->setText(kLizenzenVorgabe);
     result->addLayout(details);

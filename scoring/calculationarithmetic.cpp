@@ -8,7 +8,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(const QString& what, const QString& problem)
+[[noreturn]] void FailArithmetic(const QString& what, const QString& problem)
 {
     throw EInternalCalculationError(what + u' ' + problem);
 }
@@ -18,11 +18,11 @@ namespace {
 std::int32_t RoundHalfEven(double value, const QString& what)
 {
     if (!std::isfinite(value))
-        Fail(what, QStringLiteral("is not a number"));
+        FailArithmetic(what, QStringLiteral("is not a number"));
     // Range first, so the conversions below are defined.
     if (value < double(std::numeric_limits<std::int32_t>::min()) - 0.5
         || value > double(std::numeric_limits<std::int32_t>::max()) + 0.5)
-        Fail(what, QStringLiteral("out of range: %1").arg(value, 0, 'g', 10));
+        FailArithmetic(what, QStringLiteral("out of range: %1").arg(value, 0, 'g', 10));
     const double lower = std::floor(value);
     const double fraction = value - lower;
     double rounded = lower;
@@ -39,7 +39,7 @@ std::int32_t RoundHalvesUp(double value, const QString& what)
 double CheckedDivide(double a, double b, const QString& what)
 {
     if (b == 0.0)
-        Fail(what, QStringLiteral("divides by zero"));
+        FailArithmetic(what, QStringLiteral("divides by zero"));
     return CheckedFinite(a / b, what);
 }
 
@@ -47,19 +47,19 @@ namespace ArithmeticFailure {
 
 void IntegerOutOfRange(std::int64_t value, const QString& what)
 {
-    Fail(what, QStringLiteral("out of range: %1").arg(value));
+    FailArithmetic(what, QStringLiteral("out of range: %1").arg(value));
 }
 
 void NotANumber(const QString& what)
 {
-    Fail(what, QStringLiteral("is not a number"));
+    FailArithmetic(what, QStringLiteral("is not a number"));
 }
 
 void NotSingle(double value, const QString& what)
 {
     if (!std::isfinite(value))
         NotANumber(what);
-    Fail(what, QStringLiteral("out of range: %1").arg(value, 0, 'g', 10));
+    FailArithmetic(what, QStringLiteral("out of range: %1").arg(value, 0, 'g', 10));
 }
 
 } // namespace ArithmeticFailure

@@ -3,6 +3,7 @@
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "scoring/calculationarithmetic.h"
+#include "scoring/enginemessages.h"
 #include "scoring/racecalculationerror.h"
 
 #include <QStringView>
@@ -20,17 +21,12 @@ constexpr double kNoCurrent = 0.0001;
 // A course length must exceed this to be divided by (nautical miles).
 constexpr double kNoLength = 0.0000001;
 
-QString Quoted(const QString& yacht)
-{
-    return u'"' + yacht + u'"';
-}
-
 QString YachtOf(TData_RaceFile& rf, const QString& ID)
 {
     return rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0);
 }
 
-QString Quoted(const YachtName& yacht)
+QString QuotedYachtName(const YachtName& yacht)
 {
     return Quoted(yacht.Text());
 }
@@ -41,14 +37,14 @@ QString Quoted(const YachtName& yacht)
                                 + QStringLiteral(" Could not calculate constructed-course boatspeed for leg ")
                                 + QString::number(leg) + QStringLiteral(" using ")
                                 + (withCurrent ? QStringLiteral("current and ") : QString())
-                                + QStringLiteral("the ORCint certificate of yacht ") + Quoted(yacht));
+                                + QStringLiteral("the ORCint certificate of yacht ") + QuotedYachtName(yacht));
 }
 
 [[noreturn]] void NegativeLeg(float length, int leg, const YachtName& yacht)
 {
     throw ERaceCalculationError(QStringLiteral("[E:592-1] Invalid ORCint leg length ") + Quoted(QString::number(length))
                                 + QStringLiteral(" of leg ") + QString::number(leg) + QStringLiteral(" at yacht ")
-                                + Quoted(yacht));
+                                + QuotedYachtName(yacht));
 }
 
 void CheckMarks(int Legs, int MarksToGo, const QList<IMSvblspeztype>& LegList, const YachtName& yacht)
@@ -56,7 +52,7 @@ void CheckMarks(int Legs, int MarksToGo, const QList<IMSvblspeztype>& LegList, c
     if (MarksToGo < 0 || MarksToGo >= Legs)
         throw ERaceCalculationError(QStringLiteral("[E:592] Mark ") + QString::number(MarksToGo)
                                     + QStringLiteral(" is not possible for ") + QString::number(Legs)
-                                    + QStringLiteral(" legs at yacht ") + Quoted(yacht));
+                                    + QStringLiteral(" legs at yacht ") + QuotedYachtName(yacht));
     if (LegList.size() < Legs)
         throw EInternalCalculationError(
             QStringLiteral("ORCint course of %1 legs given %2 legs").arg(Legs).arg(LegList.size()));
@@ -170,7 +166,7 @@ double ConstructedCourseAllowance(const ORCintPolar& polar, int Legs, int MarksT
             const double across = std::sin(set) * leg.stromges;
             if (!(std::fabs(v) > std::fabs(across)))
                 throw ERaceCalculationError(QStringLiteral("[E:594] Yacht cannot compensate for cross-current speed at leg ")
-                                            + QString::number(j) + QStringLiteral(", yacht ") + Quoted(yacht) + u'.');
+                                            + QString::number(j) + QStringLiteral(", yacht ") + QuotedYachtName(yacht) + u'.');
             // Steer up into the current so that the track stays on the course; the wind angle changes.
             const double drift = std::atan(across / std::sqrt(v * v - across * across)) / kDegree;
             const double heading = double(leg.kursdir) - drift;
@@ -181,7 +177,7 @@ double ConstructedCourseAllowance(const ORCintPolar& polar, int Legs, int MarksT
             if (!(v > 0))
                 throw ERaceCalculationError(
                     QStringLiteral("[E:596] Yacht cannot proceed against longitudinal-current speed at leg ")
-                    + QString::number(j) + QStringLiteral(", yacht ") + Quoted(yacht));
+                    + QString::number(j) + QStringLiteral(", yacht ") + QuotedYachtName(yacht));
         }
         time += leg.schenkellaenge * 3600.0 / v;
         distance += leg.schenkellaenge;
@@ -189,7 +185,7 @@ double ConstructedCourseAllowance(const ORCintPolar& polar, int Legs, int MarksT
     if (!(distance > kNoLength))
         throw ERaceCalculationError(QStringLiteral("[E:592-2] Invalid course length to mark ") + QString::number(MarksToGo)
                                     + QStringLiteral(" of ") + QString::number(Legs) + QStringLiteral(" legs at yacht ")
-                                    + Quoted(yacht));
+                                    + QuotedYachtName(yacht));
     return CheckedFinite(time / distance, QStringLiteral("ORCint constructed-course allowance"));
 }
 
@@ -213,7 +209,7 @@ IMSHandicapLineType VariableCourseHandicap(const ORCintVariableCertificate& cert
 
 namespace {
 
-void RequireCertificate(TData_RaceFile& rf, const QString& ID, const QString& CourseType)
+void RequireCourseCertificate(TData_RaceFile& rf, const QString& ID, const QString& CourseType)
 {
     if (rf.GetCertificateType(ID) == _NoCertificate)
         CertificateFailure(QStringLiteral("[E:560]"), false, CourseType, YachtOf(rf, ID));
@@ -287,7 +283,7 @@ ORCintVariableCertificate CachedVariableColumns(TData_RaceFile& rf, const QStrin
     const auto found = cache.certificates.find(ID);
     if (found != cache.certificates.end())
         return found->second;
-    RequireCertificate(rf, ID, CourseType);
+    RequireCourseCertificate(rf, ID, CourseType);
     const ORCintVariableCertificate certificate = ReadVariableColumns(rf, ID, CourseType);
     cache.certificates.emplace(ID, certificate);
     return certificate;
@@ -316,7 +312,7 @@ void ConstructedCourseHandicap(TData_RaceFile& rf, const QString& ID, const QStr
         Line = VariableCourseHandicap(certificate, Legs, MarksToGo, LegList, YachtName(rf, ID));
         return;
     }
-    RequireCertificate(rf, ID, CourseType);
+    RequireCourseCertificate(rf, ID, CourseType);
     static const FixedCourseKey fixedCourses[] = {
         {ORCintCourse::CircularRandom, u"Imsbrief_HandicapCircularRandom", "[E:560-1]"},
         {ORCintCourse::WindwardLeeward, u"Imsbrief_HandicapWindwardLeeward", "[E:560-2]"},

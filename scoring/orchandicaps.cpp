@@ -13,15 +13,15 @@ QString QuotedYacht(TData_RaceFile& rf, const QString& ID)
     return u'"' + rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0) + u'"';
 }
 
-[[noreturn]] void Fail(TData_RaceFile& rf, const QString& ID, const char* text)
+[[noreturn]] void FailForYacht(TData_RaceFile& rf, const QString& ID, const char* text)
 {
     throw ERaceCalculationError(QString::fromLatin1(text) + QuotedYacht(rf, ID));
 }
 
-void RequireCertificate(TData_RaceFile& rf, const QString& ID)
+void RequireAnyCertificate(TData_RaceFile& rf, const QString& ID)
 {
     if (rf.GetCertificateType(ID) == _NoCertificate)
-        Fail(rf, ID, "[E:504] No (valid) certificate for yacht ");
+        FailForYacht(rf, ID, "[E:504] No (valid) certificate for yacht ");
 }
 
 // The value at the address when it is a number inside [lo, hi]; otherwise the message's error.
@@ -30,7 +30,7 @@ float CheckedValue(TData_RaceFile& rf, const QString& ID, const QString& key, in
 {
     float value = 0;
     if (TextToSingle(rf.Getkey(ID, key, idx1, 0), value) != 0 || !(value >= lo && value <= hi))
-        Fail(rf, ID, error);
+        FailForYacht(rf, ID, error);
     return value;
 }
 
@@ -38,7 +38,7 @@ constexpr float kUnbounded = 3.4e38f;
 
 float TripleNumber(TData_RaceFile& rf, const QString& ID, int Course, int Wind, int firstElement)
 {
-    RequireCertificate(rf, ID);
+    RequireAnyCertificate(rf, ID);
     if (Course != 0 && Course != 1)
         throw ERaceCalculationError(
             QStringLiteral("[E:552] Doubled-Handed cannot be combinde with TripleNumber scoring."));
@@ -46,7 +46,7 @@ float TripleNumber(TData_RaceFile& rf, const QString& ID, int Course, int Wind, 
                                     : "[E:549] Invalid CR-TriNum-TMF in ORCint certificate ";
     // A wind outside low, medium and high addresses nothing and so fails like a missing value.
     if (Wind < 0 || Wind > 2)
-        Fail(rf, ID, error);
+        FailForYacht(rf, ID, error);
     const QString key = Course == 0 ? QStringLiteral("Imsbrief_TriNumOff") : QStringLiteral("Imsbrief_TriNumIn");
     return CheckedValue(rf, ID, key, firstElement + Wind, 0.001f, 1000.0f, error);
 }
@@ -55,7 +55,7 @@ float TripleNumber(TData_RaceFile& rf, const QString& ID, int Course, int Wind, 
 
 float ORCTimeOnTimeHandicap(TData_RaceFile& rf, const QString& ID, bool /*Flag*/, int Mode)
 {
-    RequireCertificate(rf, ID);
+    RequireAnyCertificate(rf, ID);
     if (Mode == 2)
         return CheckedValue(rf, ID, QStringLiteral("Imsbrief_DHToT"), 0, 0.1f, 50.0f,
                             "[E:509]Invalid doublehanded handicap in ORC certificate of yacht ");
@@ -68,7 +68,7 @@ float ORCTimeOnTimeHandicap(TData_RaceFile& rf, const QString& ID, bool /*Flag*/
 
 float ORCTimeOnDistanceHandicap(TData_RaceFile& rf, const QString& ID, bool /*Flag*/, int Mode)
 {
-    RequireCertificate(rf, ID);
+    RequireAnyCertificate(rf, ID);
     switch (Mode) {
     case 2:
         return CheckedValue(rf, ID, QStringLiteral("Imsbrief_DHToD"), 0, 10.0f, kUnbounded,
@@ -89,7 +89,7 @@ void ORCPerformanceLine(TData_RaceFile& rf, const QString& ID, bool /*Flag*/, in
 {
     PLT = 0;
     PLD = 0;
-    RequireCertificate(rf, ID);
+    RequireAnyCertificate(rf, ID);
     const char* timeKey = Mode == 2 ? "Imsbrief_plt2h" : Mode == 1 ? "Imsbrief_pltI" : "Imsbrief_pltO";
     const char* distanceKey = Mode == 2 ? "Imsbrief_pld2h" : Mode == 1 ? "Imsbrief_pldI" : "Imsbrief_pldO";
     const char* error = "[E:523] Invalid PLS data for yacht ";

@@ -1,6 +1,7 @@
 #include "scoring/orcintcurve.h"
 
 #include "scoring/calculationarithmetic.h"
+#include "scoring/enginemessages.h"
 #include "scoring/racecalculationerror.h"
 
 #include <cmath>
@@ -9,11 +10,6 @@ namespace {
 
 // Halley's iteration stops once the curve's speed is this close to the boat's (nm/s).
 constexpr double kImpliedWindTolerance = 0.000001;
-
-QString Quoted(const QString& yacht)
-{
-    return u'"' + yacht + u'"';
-}
 
 [[noreturn]] void ImpliedWindNotSettled(const QString& yacht)
 {

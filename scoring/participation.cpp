@@ -7,6 +7,8 @@
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "scoring/calculationarithmetic.h"
+#include "scoring/dayseconds.h"
+#include "scoring/enginemessages.h"
 #include "scoring/racecalculationerror.h"
 
 #include <QHash>
@@ -18,13 +20,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kSecondsPerDay = 86400;
-
-QString Quoted(const QString& value)
-{
-    return u'"' + value + u'"';
-}
 
 bool OwnGroupStarts(TData_RaceFile& rf)
 {

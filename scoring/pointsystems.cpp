@@ -4,6 +4,7 @@
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "scoring/calculationarithmetic.h"
+#include "scoring/enginemessages.h"
 #include "scoring/racecalculationerror.h"
 
 #include <algorithm>
@@ -25,11 +26,6 @@ constexpr int kPlaceSearchLimit = 1000000;
 [[noreturn]] void Raise(const QString& text)
 {
     throw ERaceCalculationError(text);
-}
-
-QString Quoted(const QString& value)
-{
-    return u'"' + value + u'"';
 }
 
 QString YachtInRace(TData_RaceFile& rf, const QString& ID, int race)

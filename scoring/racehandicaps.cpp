@@ -6,20 +6,13 @@
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "scoring/calculationarithmetic.h"
+#include "scoring/enginemessages.h"
 #include "scoring/orcintcurve.h"
 #include "scoring/racecalculationerror.h"
 
 #include <array>
 
 namespace {
-
-const QChar kQuote = u'"';
-const QString kTimeOnDistance = QStringLiteral("time-on-distance");
-
-QString Quoted(const QString& value)
-{
-    return kQuote + value + kQuote;
-}
 
 // Yardsticks on either scale. The program's scale is 100 for the reference boat, the federation's 600;
 // the row's yardstick correction ("Y+2") is part of the number.

@@ -11,6 +11,18 @@
 #include <cstdint>
 #include <memory>
 
+// The groups' calculation methods the families tell apart.
+inline const QString kTimeOnTime = QStringLiteral("time-on-time");
+inline const QString kTimeOnDistance = QStringLiteral("time-on-distance");
+// Seconds per mile of the reference boat of the ORC time-on-distance allowances.
+inline constexpr double kReferenceAllowance = 650.0;
+
+// The wind column of a triple-number setting: "hi" 2, "med" 1, any other 0 (low).
+inline int TripleNumberWind(const QString& setting)
+{
+    return setting == u"hi" ? 2 : setting == u"med" ? 1 : 0;
+}
+
 // What every family works with, and the pieces their messages and formulas share.
 struct HandicapStep {
     TData_RaceFile& rf;

@@ -11,18 +11,9 @@
 
 namespace {
 
-const QString kTimeOnTime = QStringLiteral("time-on-time");
-const QString kTimeOnDistance = QStringLiteral("time-on-distance");
 const QString kPerformanceLine = QStringLiteral("performance-line");
-// Seconds per mile of the reference boat of the time-on-distance allowances.
-constexpr double kReferenceAllowance = 650.0;
 
 enum class OrcValue { TimeOnTime, TimeOnDistance, PerformanceLine, TripleToT, TripleToD, NonSpiToT, NonSpiToD };
-
-int TripleNumberWind(const QString& setting)
-{
-    return setting == u"hi" ? 2 : setting == u"med" ? 1 : 0;
-}
 
 class OrcClubScoring : public HandicapScoring {
 public:

@@ -16,15 +16,7 @@
 
 namespace {
 
-// Seconds per mile of the reference boat of the time-on-distance allowances.
-constexpr double kReferenceAllowance = 650.0;
-
 enum class IntValue { TimeOnTime, FixWind, PerformanceLine, TripleToT, TripleToD, NonSpiToT, NonSpiToD, Course };
-
-int TripleNumberWind(const QString& setting)
-{
-    return setting == u"hi" ? 2 : setting == u"med" ? 1 : 0;
-}
 
 class OrcIntScoring : public HandicapScoring {
 public:

@@ -12,6 +12,7 @@
 #include "core/zrg_datetime.h"
 #include "scoring/calculationarithmetic.h"
 #include "scoring/calculationmodes.h"
+#include "scoring/dayseconds.h"
 #include "scoring/pointsystems.h"
 #include "scoring/racecalculationerror.h"
 #include "scoring/raceevaluation.h"
@@ -21,9 +22,6 @@
 #include <utility>
 
 namespace {
-
-const QChar kQuote = u'"';
-constexpr int kSecondsPerDay = 86400;
 
 // The accepted status equal to `status` (the empty text for none), or null when it is none of them.
 // Rows share the list's texts instead of each making its own.
@@ -44,16 +42,6 @@ const std::array<QString, kAcceptedStatusCount>& AcceptedStatuses()
 } // namespace
 
 namespace RaceSettingsSteps {
-
-QString InRace(int race)
-{
-    return QStringLiteral(" in race ") + QString::number(race);
-}
-
-QString Quoted(const QString& value)
-{
-    return kQuote + value + kQuote;
-}
 
 // A time of day (single-day race) or a date and time, in seconds; false when it cannot be read. Starts
 // and finishes are read by one rule.

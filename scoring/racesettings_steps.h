@@ -3,18 +3,13 @@
 // (scoring/racesettings_inputs.cpp) and the race settings kept between races
 // (scoring/racesettings_kept.cpp).
 
+#include "scoring/enginemessages.h"
 #include "scoring/racesettings.h"
 
 #include <QString>
 #include <QStringView>
 
 namespace RaceSettingsSteps {
-
-// " in race N", the end of a message naming the race.
-QString InRace(int race);
-
-// The value in double quotes, as the messages quote it.
-QString Quoted(const QString& value);
 
 // A time of day (single-day race) or a date and time, in seconds; false when it cannot be read.
 bool ReadClockTime(const QString& text, bool singleDay, int& seconds);

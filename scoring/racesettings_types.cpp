@@ -10,25 +10,21 @@
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 
-#include <algorithm>
 #include "scoring/constructedcourse.h"
+#include "scoring/dayseconds.h"
+#include "scoring/enginemessages.h"
 #include "scoring/orchandicaps.h"
 #include "scoring/racecalculationerror.h"
+#include "scoring/racehandicaps.h"
+
+#include <algorithm>
 
 namespace {
-
-const QChar kQuote = u'"';
-constexpr int kSecondsPerDay = 86400;
-
-QString InRace(int race)
-{
-    return QStringLiteral(" in race ") + QString::number(race);
-}
 
 // The settings' messages quote the value and name the race.
 [[noreturn]] void BadSetting(const QString& message, const QString& value, int race)
 {
-    throw ERaceCalculationError(message + kQuote + value + kQuote + InRace(race));
+    throw ERaceCalculationError(message + Quoted(value) + InRace(race));
 }
 
 // The group's key at the race's element; the overall modes have no group and take the default.
@@ -61,9 +57,6 @@ QString GroupSettings::DefaultOf(const QString& key)
         return QStringLiteral("time-on-time");
     return QString();
 }
-
-const QString kTimeOnTime = QStringLiteral("time-on-time");
-const QString kTimeOnDistance = QStringLiteral("time-on-distance");
 
 void YardstickSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEvaluationContext& c,
                        wDataType& header, const GroupSettings& group)
@@ -129,8 +122,8 @@ void DanishSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEva
         const QString ID = entries.id(i);
         float value = 0;
         if (TextToSingle(rf.Getkey(ID, QStringLiteral("Dansk-TOD"), 0, 0), value) != 0)
-            throw ERaceCalculationError(QStringLiteral("[E:641] Invalid DH for yacht ") + kQuote + YachtLabel(rf, ID)
-                                        + kQuote + InRace(c.race));
+            throw ERaceCalculationError(QStringLiteral("[E:641] Invalid DH for yacht ") + Quoted(YachtLabel(rf, ID))
+                                        + InRace(c.race));
         if (i == 0 || value < c.referenceDansk)
             c.referenceDansk = value;
     }
@@ -161,8 +154,8 @@ void OrcClubSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, const 
     for (int i = 0; i < entries.anzahl(); ++i) {
         const certificateType certificate = rf.GetCertificateType(rows[i].ID);
         if (certificate == _NoCertificate)
-            throw ERaceCalculationError(QStringLiteral("[E:644] No valid ORC calculation handicaps for yacht ") + kQuote
-                                        + YachtLabel(rf, rows[i].ID) + kQuote + InRace(c.race));
+            throw ERaceCalculationError(QStringLiteral("[E:644] No valid ORC calculation handicaps for yacht ")
+                                        + Quoted(YachtLabel(rf, rows[i].ID)) + InRace(c.race));
         rows[i].Flag_IMSunterClub = certificate == _IMSCertificate;
     }
 }
@@ -179,7 +172,7 @@ float ReadLegValue(TData_RaceFile& rf, const RaceEvaluationContext& c, const QSt
     const QString text = rf.Getkey(c.groupID, key, c.race, leg);
     float value = 0;
     if (TextToSingle(text, value) != 0)
-        throw ERaceCalculationError(message + kQuote + text + kQuote
+        throw ERaceCalculationError(message + Quoted(text)
                                     + (namesLeg ? QStringLiteral(" of ORCint leg ") + QString::number(leg) : QString())
                                     + InRace(c.race));
     return value;
@@ -254,8 +247,8 @@ void OrcIntSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEva
         VariableCourseLegs(rf, c, header, group);
     for (int i = 0; i < entries.anzahl(); ++i) {
         if (rf.GetCertificateType(entries.id(i)) == _NoCertificate)
-            throw ERaceCalculationError(QStringLiteral("[E:655] No valid certificate for yacht ") + kQuote
-                                        + YachtLabel(rf, entries.id(i)) + kQuote);
+            throw ERaceCalculationError(QStringLiteral("[E:655] No valid certificate for yacht ")
+                                        + Quoted(YachtLabel(rf, entries.id(i))));
     }
     const bool constructed = IsConstructedCourse(handicap);
     if (constructed && header.IMSBerechnung != kTimeOnTime) {

@@ -40,7 +40,7 @@ bool Before(const TeamSortKey& a, const TeamSortKey& b)
     return a.seriesPoints < b.seriesPoints;
 }
 
-void QuickSort(gErgType& rows, QStringList& teamTexts, int sign, int Lo, int Hi)
+void QuickSortTeams(gErgType& rows, QStringList& teamTexts, int sign, int Lo, int Hi)
 {
     while (Lo < Hi) {
         int I = Lo;
@@ -63,11 +63,11 @@ void QuickSort(gErgType& rows, QStringList& teamTexts, int sign, int Lo, int Hi)
         // the smaller one by recursion, the larger one in this loop, and the depth stays logarithmic.
         if (J - Lo < Hi - I) {
             if (Lo < J)
-                QuickSort(rows, teamTexts, sign, Lo, J);
+                QuickSortTeams(rows, teamTexts, sign, Lo, J);
             Lo = I;
         } else {
             if (I < Hi)
-                QuickSort(rows, teamTexts, sign, I, Hi);
+                QuickSortTeams(rows, teamTexts, sign, I, Hi);
             Hi = J;
         }
     }
@@ -131,7 +131,7 @@ void SortTeamResult(gErgType& rows, QStringList& teamTexts, int sign, int Lo, in
 {
     if (Lo < 0 || Hi >= int(rows.size()) || Hi >= int(teamTexts.size()) || Lo >= Hi)
         return;
-    QuickSort(rows, teamTexts, sign, Lo, Hi);
+    QuickSortTeams(rows, teamTexts, sign, Lo, Hi);
 }
 
 void TeamRanking(TData_RaceFile& rf, gErgType& rows, gDataType& header)

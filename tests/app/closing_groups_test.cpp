@@ -15,15 +15,15 @@
 
 namespace {
 
-const QByteArray kRegatta = "[STAMMDATEN]\r\nyachtclub=YC\r\nZentral_Gruppen=Y\r\nanzahl_wettfahrten=1\r\n\r\n"
-                            "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
-                            "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
-                            "[G 1]\r\nName=Laser\r\n\r\n";
+const QByteArray kClosingGroupsRegatta = "[STAMMDATEN]\r\nyachtclub=YC\r\nZentral_Gruppen=Y\r\nanzahl_wettfahrten=1\r\n\r\n"
+                                         "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
+                                         "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
+                                         "[G 1]\r\nName=Laser\r\n\r\n";
 
 TEST(ClosingWithGroupsWindow, TheProgramsEndAsksNoQuestionItWouldIgnore)
 {
     TempProgramDir dir;
-    dir.write(QStringLiteral("Cup.zrg"), kRegatta);
+    dir.write(QStringLiteral("Cup.zrg"), kClosingGroupsRegatta);
     RecordingUi ui;
     auto main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
     main->show();

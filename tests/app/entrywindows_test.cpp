@@ -25,18 +25,18 @@
 
 namespace {
 
-const QByteArray kRegatta = "[STAMMDATEN]\r\nregatta=Herbstpreis\r\nZentral_Gruppen=Y\r\nZentral_Mannschaften=Y\r\n\r\n"
-                            "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
-                            "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
-                            "[M 1]\r\nSegelnr=12\r\nNation=AUT\r\n\r\n"
-                            "[G 1]\r\nName=Laser\r\nWertungsart=Class\r\n\r\n"
-                            "[G 2]\r\nName=Gesamt\r\nWertungsart=PickUp\r\n\r\n";
+const QByteArray kEntryWindowsRegatta = "[STAMMDATEN]\r\nregatta=Herbstpreis\r\nZentral_Gruppen=Y\r\nZentral_Mannschaften=Y\r\n\r\n"
+                                        "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
+                                        "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
+                                        "[M 1]\r\nSegelnr=12\r\nNation=AUT\r\n\r\n"
+                                        "[G 1]\r\nName=Laser\r\nWertungsart=Class\r\n\r\n"
+                                        "[G 2]\r\nName=Gesamt\r\nWertungsart=PickUp\r\n\r\n";
 
 class EntryWindowsOpenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir.write(QStringLiteral("Cup.zrg"), kRegatta);
+        dir.write(QStringLiteral("Cup.zrg"), kEntryWindowsRegatta);
         main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
         main->RefreshMainWindow();
     }

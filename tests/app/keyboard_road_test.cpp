@@ -14,6 +14,7 @@
 #include "view/zrg_view.h"
 
 #include "core/globals.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "support/officerkeys.h"
@@ -38,8 +39,6 @@
 #include <memory>
 
 namespace {
-
-const QString kStamm = QStringLiteral("STAMMDATEN");
 
 class KeyboardRoadTest : public ::testing::Test {
 protected:
@@ -113,7 +112,7 @@ protected:
             officer::Press(Qt::Key_Down);
         ASSERT_EQ(box->currentText(), shown);
     }
-    QString Stamm(const QString& key, int idx1 = 0) const { return Racefile->Getkey(kStamm, key, idx1, 0); }
+    QString Stamm(const QString& key, int idx1 = 0) const { return Racefile->Getkey(kStammdaten, key, idx1, 0); }
 
     TempProgramDir dir;
     RecordingUi ui;
@@ -343,15 +342,15 @@ TEST_F(KeyboardRoadTest, TheFirstRegattaFromNeuToThePrintedListWithoutTheMouse)
     main = std::make_unique<TZRGMain>(dir.path(), QStringList{file}, ui);
     TData_RaceFile& reopened = *Racefile;
     ASSERT_EQ(reopened.filename(), file);
-    EXPECT_EQ(reopened.Getkey(kStamm, QStringLiteral("yachtclub"), 0, 0), "Segelclub Seewinkel");
-    EXPECT_EQ(reopened.Getkey(kStamm, QStringLiteral("regatta"), 0, 0), "Frühjahrspreis");
-    EXPECT_EQ(reopened.Getkey(kStamm, QStringLiteral("wertungssystem"), 0, 0), "Low-Point");
+    EXPECT_EQ(reopened.Getkey(kStammdaten, QStringLiteral("yachtclub"), 0, 0), "Segelclub Seewinkel");
+    EXPECT_EQ(reopened.Getkey(kStammdaten, QStringLiteral("regatta"), 0, 0), "Frühjahrspreis");
+    EXPECT_EQ(reopened.Getkey(kStammdaten, QStringLiteral("wertungssystem"), 0, 0), "Low-Point");
     EXPECT_EQ(reopened.AnzWf(), 2);
     EXPECT_EQ(reopened.Getkey(group, QStringLiteral("Name"), 0, 0), "Laser");
     EXPECT_EQ(reopened.Getkey(group, QStringLiteral("Wertungsart"), 0, 0), "Class");
     EXPECT_EQ(reopened.Getkey(first, QStringLiteral("Steuermann"), 0, 0), "Huber");
     EXPECT_TRUE(reopened.Getkey(second, QStringLiteral("ClassesAssignedToYacht"), 0, 0).contains(group));
-    EXPECT_TRUE(reopened.Getkey(kStamm, QStringLiteral("wettfahrtstart"), 1, 0).contains(u"10:30:00"));
+    EXPECT_TRUE(reopened.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), 1, 0).contains(u"10:30:00"));
     EXPECT_EQ(reopened.Getkey(first, QStringLiteral("Zielzeit"), 1, 0), "11:44:50");
     EXPECT_EQ(reopened.Getkey(second, QStringLiteral("Status"), 1, 0), "DNS");
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join(u'\n').toStdString();

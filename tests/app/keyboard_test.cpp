@@ -43,15 +43,15 @@
 
 namespace {
 
-const QByteArray kRegatta = "[STAMMDATEN]\r\n"
-                            "yachtclub=Segelclub Seewinkel\r\n"
-                            "Zentral_Gruppen=Y\r\n"
-                            "Zentral_Mannschaften=Y\r\n"
-                            "anzahl_wettfahrten=2\r\n"
-                            "\r\n"
-                            "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
-                            "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
-                            "[M 1]\r\nSegelnr=12\r\nNation=AUT\r\n\r\n";
+const QByteArray kKeyboardRegatta = "[STAMMDATEN]\r\n"
+                                    "yachtclub=Segelclub Seewinkel\r\n"
+                                    "Zentral_Gruppen=Y\r\n"
+                                    "Zentral_Mannschaften=Y\r\n"
+                                    "anzahl_wettfahrten=2\r\n"
+                                    "\r\n"
+                                    "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
+                                    "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
+                                    "[M 1]\r\nSegelnr=12\r\nNation=AUT\r\n\r\n";
 
 // The addresses the program hands to the desktop, recorded while the test runs.
 struct RecordedUrls {
@@ -166,7 +166,7 @@ class KeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir.write(QStringLiteral("Cup.zrg"), kRegatta);
+        dir.write(QStringLiteral("Cup.zrg"), kKeyboardRegatta);
         main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
         officer::ShowActive(main.get());
     }

@@ -10,6 +10,7 @@
 #include "entries/zrg_meldeliste.h"
 
 #include "core/globals.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/safefile.h"
 #include "core/zrgsettings.h"
@@ -43,22 +44,21 @@ const char* const kKilledSessionFolder = "ZRG_KILLED_SESSION_FOLDER";
 // The child's line on its standard output once its last key is through.
 const QByteArray kTyped = "zrg-killed-session: typed";
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 const QString kRaceFileName = QStringLiteral("Cup.zrg");
 
-const QByteArray kRegatta = "[STAMMDATEN]\r\n"
-                            "yachtclub=Segelclub Seewinkel\r\n"
-                            "Zentral_Gruppen=Y\r\n"
-                            "anzahl_wettfahrten=2\r\n"
-                            "DateFormat=dd.mm.yyyy\r\n"
-                            "wettfahrtstart=\xFF" "10:00:00\xFF" "10:00:00\r\n"
-                            "\r\n"
-                            "[Counter]\r\nMeldungen=1\r\nGruppen=1\r\n\r\n"
-                            "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
-                            "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
-                            // Scored by yardstick: the entry window shows the boat's class and name.
-                            "[G 1]\r\nName=Jollen\r\nWertungsart=Yardstick\r\n\r\n"
-                            "[M 1]\r\nSegelnr=100\r\nNation=AUT\r\nClassesAssignedToYacht=G 1;\r\n\r\n";
+const QByteArray kKilledSessionRegatta = "[STAMMDATEN]\r\n"
+                                         "yachtclub=Segelclub Seewinkel\r\n"
+                                         "Zentral_Gruppen=Y\r\n"
+                                         "anzahl_wettfahrten=2\r\n"
+                                         "DateFormat=dd.mm.yyyy\r\n"
+                                         "wettfahrtstart=\xFF" "10:00:00\xFF" "10:00:00\r\n"
+                                         "\r\n"
+                                         "[Counter]\r\nMeldungen=1\r\nGruppen=1\r\n\r\n"
+                                         "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
+                                         "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
+                                         // Scored by yardstick: the entry window shows the boat's class and name.
+                                         "[G 1]\r\nName=Jollen\r\nWertungsart=Yardstick\r\n\r\n"
+                                         "[M 1]\r\nSegelnr=100\r\nNation=AUT\r\nClassesAssignedToYacht=G 1;\r\n\r\n";
 
 // Tab until `target` has the focus.
 void TabTo(QWidget* target)
@@ -178,11 +178,11 @@ const KilledSessionCase kCases[] = {
          Retype(QStringLiteral("20.06.2026"));
      },
      [](TData_RaceFile& rf) {
-         EXPECT_EQ(rf.Getkey(kStamm, QStringLiteral("yachtclub"), 0, 0), QStringLiteral("Yachtclub Möwe"));
-         EXPECT_EQ(rf.Getkey(kStamm, QStringLiteral("regatta"), 0, 0), QStringLiteral("Frühjahrspreis"));
-         EXPECT_EQ(rf.Getkey(kStamm, QStringLiteral("wertungssystem"), 0, 0), QStringLiteral("Low-Point"));
+         EXPECT_EQ(rf.Getkey(kStammdaten, QStringLiteral("yachtclub"), 0, 0), QStringLiteral("Yachtclub Möwe"));
+         EXPECT_EQ(rf.Getkey(kStammdaten, QStringLiteral("regatta"), 0, 0), QStringLiteral("Frühjahrspreis"));
+         EXPECT_EQ(rf.Getkey(kStammdaten, QStringLiteral("wertungssystem"), 0, 0), QStringLiteral("Low-Point"));
          EXPECT_EQ(rf.AnzWf(), 3);
-         EXPECT_EQ(rf.Getkey(kStamm, QStringLiteral("ueberschrift"), 1, 0), QStringLiteral("20.06.2026"));
+         EXPECT_EQ(rf.Getkey(kStammdaten, QStringLiteral("ueberschrift"), 1, 0), QStringLiteral("20.06.2026"));
      }},
     {"StartTimeGrid",
      [](TZRGMain& w) {
@@ -240,7 +240,7 @@ TEST_P(KilledSessionTest, WhatWasCommittedIsInTheWorkingCopyItLeft)
         RunAsTheSessionToBeKilled(folder);
         return;
     }
-    dir.write(kRaceFileName, kRegatta);
+    dir.write(kRaceFileName, kKilledSessionRegatta);
     QProcess session;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kKilledSessionFolder), dir.path());
@@ -284,7 +284,7 @@ class WorkingCopyWritesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir.write(kRaceFileName, kRegatta);
+        dir.write(kRaceFileName, kKilledSessionRegatta);
         main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(kRaceFileName)}, ui);
         officer::ShowActive(main.get());
     }
@@ -319,7 +319,7 @@ TEST_F(WorkingCopyWritesTest, AValueIsWrittenOnceWhenItIsCommittedNotAtEachKey)
         officer::TypeLetters(QString(letter));
         EXPECT_EQ(WorkingCopy(), before) << "written at the key " << QString(letter).toStdString();
     }
-    EXPECT_EQ(Racefile->Getkey(kStamm, QStringLiteral("yachtclub"), 0, 0), QStringLiteral("Seewinkel"));
+    EXPECT_EQ(Racefile->Getkey(kStammdaten, QStringLiteral("yachtclub"), 0, 0), QStringLiteral("Seewinkel"));
     officer::Press(Qt::Key_Tab);
     const FileIdentity committed = WorkingCopy();
     EXPECT_NE(committed, before);

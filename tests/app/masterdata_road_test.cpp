@@ -6,6 +6,7 @@
 
 #include "core/ansicodepage.h"
 #include "core/globals.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "support/testsupport.h"
@@ -27,21 +28,19 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
-const QByteArray kRegatta = "[STAMMDATEN]\r\n"
-                            "yachtclub=Segelclub Seewinkel\r\n"
-                            "wertungssystem=Low Point\r\n"
-                            "anzahl_wettfahrten=3\r\n"
-                            "DateFormat=dd.mm.yyyy\r\n"
-                            "ueberschrift=\xFF" "10.10.2026\xFF" "\r\n"
-                            "\r\n"
-                            "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
-                            "CertificatesIMSORCunificationV2=DONE\r\n\r\n";
+const QByteArray kMasterDataRoadRegatta = "[STAMMDATEN]\r\n"
+                                          "yachtclub=Segelclub Seewinkel\r\n"
+                                          "wertungssystem=Low Point\r\n"
+                                          "anzahl_wettfahrten=3\r\n"
+                                          "DateFormat=dd.mm.yyyy\r\n"
+                                          "ueberschrift=\xFF" "10.10.2026\xFF" "\r\n"
+                                          "\r\n"
+                                          "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
+                                          "CertificatesIMSORCunificationV2=DONE\r\n\r\n";
 
 class MasterDataRoadTest : public ::testing::Test {
 protected:
-    void SetUp() override { dir.write(QStringLiteral("Cup.zrg"), kRegatta); }
+    void SetUp() override { dir.write(QStringLiteral("Cup.zrg"), kMasterDataRoadRegatta); }
     void TearDown() override
     {
         if (ZRGStammdaten)
@@ -71,7 +70,7 @@ protected:
         QCoreApplication::processEvents();
         return ZRGStammdaten.data();
     }
-    QString Get(const QString& key, int idx1 = 0, int idx2 = 0) { return Racefile->Getkey(kStamm, key, idx1, idx2); }
+    QString Get(const QString& key, int idx1 = 0, int idx2 = 0) { return Racefile->Getkey(kStammdaten, key, idx1, idx2); }
     // Types into a field as the officer does: click, select everything, type, then Enter.
     static void TypeInto(QLineEdit* edit, const QString& text)
     {

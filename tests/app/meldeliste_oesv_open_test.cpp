@@ -29,18 +29,18 @@
 
 namespace {
 
-const QByteArray kRegatta = "[STAMMDATEN]\r\nregatta=Herbstpreis\r\n\r\n"
-                            "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
-                            "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
-                            "[M 1]\r\nSegelnr=12\r\nNation=AUT\r\n\r\n"
-                            "[M 2]\r\nSegelnr=7\r\nNation=GER\r\n\r\n"
-                            "[M 3]\r\nSegelnr=8\r\nNation=GER\r\n\r\n";
+const QByteArray kOesvOpenRegatta = "[STAMMDATEN]\r\nregatta=Herbstpreis\r\n\r\n"
+                                    "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
+                                    "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
+                                    "[M 1]\r\nSegelnr=12\r\nNation=AUT\r\n\r\n"
+                                    "[M 2]\r\nSegelnr=7\r\nNation=GER\r\n\r\n"
+                                    "[M 3]\r\nSegelnr=8\r\nNation=GER\r\n\r\n";
 
 class MeldelisteOeSVOpenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir.write(QStringLiteral("Cup.zrg"), kRegatta);
+        dir.write(QStringLiteral("Cup.zrg"), kOesvOpenRegatta);
         // The online test only ever knocks at a port of this computer that the test holds closed.
         ASSERT_NE(closed.port(), 0);
         dir.write(QStringLiteral("zrg.ini"), "[OeSV]\r\nHost=127.0.0.1:" + QByteArray::number(closed.port()) + "\r\n");

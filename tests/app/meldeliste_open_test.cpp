@@ -16,17 +16,17 @@
 
 namespace {
 
-const QByteArray kRegatta = "[STAMMDATEN]\r\nregatta=Herbstpreis\r\n\r\n"
-                            "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
-                            "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
-                            "[M 1]\r\nSegelnr=12\r\nNation=AUT\r\n\r\n"
-                            "[M 2]\r\nSegelnr=7\r\nNation=GER\r\n\r\n";
+const QByteArray kEntryListOpenRegatta = "[STAMMDATEN]\r\nregatta=Herbstpreis\r\n\r\n"
+                                         "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
+                                         "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
+                                         "[M 1]\r\nSegelnr=12\r\nNation=AUT\r\n\r\n"
+                                         "[M 2]\r\nSegelnr=7\r\nNation=GER\r\n\r\n";
 
 class MeldelisteOpenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir.write(QStringLiteral("Cup.zrg"), kRegatta);
+        dir.write(QStringLiteral("Cup.zrg"), kEntryListOpenRegatta);
         dir.write(QStringLiteral("zrg.ini"), "[FontSize]\r\nFaktor=9\r\n");
         main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
     }

@@ -3,6 +3,7 @@
 
 #include "core/ansicodepage.h"
 #include "core/inidocument.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "support/testsupport.h"
@@ -15,8 +16,6 @@
 #include <memory>
 
 namespace {
-
-const QString S = QStringLiteral("STAMMDATEN");
 
 class RaceOfficialsTest : public ::testing::Test {
 protected:
@@ -51,16 +50,16 @@ protected:
     // Row r (from 1) as the race file holds it, and the count.
     TRaceOfficial Stored(int r)
     {
-        return {rf->Getkey(S, "organisation", 1, r), rf->Getkey(S, "organisation", 2, r),
-                rf->Getkey(S, "organisation", 3, r), rf->Getkey(S, "organisation", 4, r),
-                rf->Getkey(S, "organisation", 5, r)};
+        return {rf->Getkey(kStammdaten, "organisation", 1, r), rf->Getkey(kStammdaten, "organisation", 2, r),
+                rf->Getkey(kStammdaten, "organisation", 3, r), rf->Getkey(kStammdaten, "organisation", 4, r),
+                rf->Getkey(kStammdaten, "organisation", 5, r)};
     }
-    QString Count() { return rf->Getkey(S, "organisation", 0, 1); }
+    QString Count() { return rf->Getkey(kStammdaten, "organisation", 0, 1); }
     // What the working copy on disk says, so a write that was only held in the window shows up.
     QString OnDisk(int idx1, int idx2)
     {
         const IniDocument copy(rf->WorkFileName());
-        const QString raw = copy.ReadString(S, "organisation");
+        const QString raw = copy.ReadString(kStammdaten, "organisation");
         const QStringList elements = raw.split(QChar(0x00FF));
         if (idx1 >= elements.size())
             return {};
@@ -103,8 +102,8 @@ TEST_F(RaceOfficialsTest, FormerSingleTextsBecomeRowsThatAreWrittenAtOnce)
     // The next reading finds the rows, converts nothing again and keeps the single texts.
     const TRaceOfficials again = TRaceOfficials::Read(*rf);
     EXPECT_EQ(again.rows(), table.rows());
-    EXPECT_EQ(rf->Getkey(S, "wettfahrtleiter", 0, 0), QStringLiteral("Max Muster"));
-    EXPECT_EQ(rf->Getkey(S, "organisation", 0, 0), QStringLiteral("YC Attersee"));
+    EXPECT_EQ(rf->Getkey(kStammdaten, "wettfahrtleiter", 0, 0), QStringLiteral("Max Muster"));
+    EXPECT_EQ(rf->Getkey(kStammdaten, "organisation", 0, 0), QStringLiteral("YC Attersee"));
 }
 
 TEST_F(RaceOfficialsTest, NothingToConvertWritesNothing)
@@ -217,7 +216,7 @@ TEST_F(RaceOfficialsTest, DeletedOfficialsStayDeletedAlsoAfterTheFileIsSavedAndO
     EXPECT_EQ(TRaceOfficials::Read(*rf).count(), 0);
     EXPECT_EQ(Count(), QStringLiteral("0"));
     // The former single texts are still there, only no longer taken over.
-    EXPECT_EQ(rf->Getkey(S, "wettfahrtleiter", 0, 0), QStringLiteral("Max Muster"));
+    EXPECT_EQ(rf->Getkey(kStammdaten, "wettfahrtleiter", 0, 0), QStringLiteral("Max Muster"));
 }
 
 TEST_F(RaceOfficialsTest, DeletingTheMiddleRowMovesTheOthersUp)

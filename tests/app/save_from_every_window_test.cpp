@@ -9,6 +9,7 @@
 #include "races/zrg_wettfahrt.h"
 
 #include "core/globals.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "support/menuentries.h"
@@ -30,29 +31,27 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
-const QByteArray kRegatta = "[STAMMDATEN]\r\n"
-                            "yachtclub=Segelclub Seewinkel\r\n"
-                            "Zentral_Gruppen=Y\r\n"
-                            "Zentral_Mannschaften=Y\r\n"
-                            "anzahl_wettfahrten=2\r\n"
-                            "wettfahrtstart=\xFF" "10:00:00\xFF" "10:00:00\r\n"
-                            "\r\n"
-                            "[Counter]\r\nMeldungen=1\r\nGruppen=3\r\n\r\n"
-                            "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
-                            "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
-                            "[G 1]\r\nName=Laser\r\nWertungsart=Class\r\n\r\n"
-                            // The course windows open for groups scored by ORC.
-                            "[G 2]\r\nName=ORC International\r\nWertungsart=IMS\r\n\r\n"
-                            "[G 3]\r\nName=ORC Club\r\nWertungsart=ORC\r\n\r\n"
-                            "[M 1]\r\nSegelnr=101\r\nNation=AUT\r\nClassesAssignedToYacht=G 1;\r\n\r\n";
+const QByteArray kSaveFromEveryWindowRegatta = "[STAMMDATEN]\r\n"
+                                               "yachtclub=Segelclub Seewinkel\r\n"
+                                               "Zentral_Gruppen=Y\r\n"
+                                               "Zentral_Mannschaften=Y\r\n"
+                                               "anzahl_wettfahrten=2\r\n"
+                                               "wettfahrtstart=\xFF" "10:00:00\xFF" "10:00:00\r\n"
+                                               "\r\n"
+                                               "[Counter]\r\nMeldungen=1\r\nGruppen=3\r\n\r\n"
+                                               "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
+                                               "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
+                                               "[G 1]\r\nName=Laser\r\nWertungsart=Class\r\n\r\n"
+                                               // The course windows open for groups scored by ORC.
+                                               "[G 2]\r\nName=ORC International\r\nWertungsart=IMS\r\n\r\n"
+                                               "[G 3]\r\nName=ORC Club\r\nWertungsart=ORC\r\n\r\n"
+                                               "[M 1]\r\nSegelnr=101\r\nNation=AUT\r\nClassesAssignedToYacht=G 1;\r\n\r\n";
 
 class SaveFromEveryWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir.write(QStringLiteral("Cup.zrg"), kRegatta);
+        dir.write(QStringLiteral("Cup.zrg"), kSaveFromEveryWindowRegatta);
         main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
         officer::ShowActive(main.get());
     }
@@ -126,11 +125,11 @@ TEST_F(SaveFromEveryWindowTest, CtrlSInEveryWindowSavesTheRaceFile)
         QPointer<QWidget> window = OpenedBy(command);
         ASSERT_TRUE(window);
         const QString club = QStringLiteral("Club aus ") + QString::fromLatin1(window->metaObject()->className());
-        Racefile->Setkey(kStamm, QStringLiteral("yachtclub"), 0, 0, club);
+        Racefile->Setkey(kStammdaten, QStringLiteral("yachtclub"), 0, 0, club);
         ASSERT_TRUE(Racefile->IsChanged());
         ASSERT_EQ(QApplication::activeWindow(), window.data());
         SaveByCtrlS(name.c_str());
-        EXPECT_EQ(Saved(kStamm, QStringLiteral("yachtclub")), club);
+        EXPECT_EQ(Saved(kStammdaten, QStringLiteral("yachtclub")), club);
         window->close();
         QCoreApplication::processEvents();
         officer::ActivationComesBack(main.get());
@@ -151,7 +150,7 @@ TEST_F(SaveFromEveryWindowTest, CtrlSTakesWhatIsStillTypedAndSavesIt)
         officer::Press(Qt::Key_A, Qt::ControlModifier);
         officer::TypeLetters(QStringLiteral("Frühjahrspreis"));
         SaveByCtrlS("master data");
-        EXPECT_EQ(Saved(kStamm, QStringLiteral("regatta")), QStringLiteral("Frühjahrspreis"));
+        EXPECT_EQ(Saved(kStammdaten, QStringLiteral("regatta")), QStringLiteral("Frühjahrspreis"));
         form->close();
         officer::ActivationComesBack(main.get());
     }

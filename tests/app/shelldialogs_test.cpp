@@ -28,16 +28,16 @@
 
 namespace {
 
-const QByteArray kRegatta = "[STAMMDATEN]\r\nregatta=Herbstpreis\r\nyachtclub=Union Yacht Club Attersee\r\n\r\n"
-                            "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
-                            "CertificatesIMSORCunificationV2=DONE\r\n\r\n";
+const QByteArray kShellDialogsRegatta = "[STAMMDATEN]\r\nregatta=Herbstpreis\r\nyachtclub=Union Yacht Club Attersee\r\n\r\n"
+                                        "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
+                                        "CertificatesIMSORCunificationV2=DONE\r\n\r\n";
 
 // A main window over a small regatta; modal dialogs run through a script.
 class ShellDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir.write(QStringLiteral("Cup.zrg"), kRegatta);
+        dir.write(QStringLiteral("Cup.zrg"), kShellDialogsRegatta);
         main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
         SetDialogUi(&ui);
         SetUrlOpener([this](const QUrl& url) {

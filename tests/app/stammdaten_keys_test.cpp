@@ -4,6 +4,7 @@
 #include "app/zrg_stammdaten_window.h"
 
 #include "core/ansicodepage.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "gui/messageboxui.h"
@@ -23,13 +24,12 @@
 
 namespace {
 
-const QString S = QStringLiteral("STAMMDATEN");
 const QString kNotStorable = QStringLiteral("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden");
 
-const QString kRegatta = QStringLiteral("[STAMMDATEN]\r\n"
-                                        "yachtclub=Segelclub Seewinkel\r\n"
-                                        "anzahl_wettfahrten=3\r\n"
-                                        "DateFormat=dd.mm.yyyy\r\n");
+const QString kStammdatenKeysRegatta = QStringLiteral("[STAMMDATEN]\r\n"
+                                                      "yachtclub=Segelclub Seewinkel\r\n"
+                                                      "anzahl_wettfahrten=3\r\n"
+                                                      "DateFormat=dd.mm.yyyy\r\n");
 
 class StammdatenKeysTest : public ::testing::Test {
 protected:
@@ -49,8 +49,8 @@ protected:
         const char* const officials[2][3] = {{"Wettfahrtleiter", "Anna", "Maier"}, {"Schiedsrichter", "Bernd", "Huber"}};
         for (int r = 1; r <= 2; ++r)
             for (int c = 1; c <= 3; ++c)
-                rf->Setkey(S, "organisation", c, r, officials[r - 1][c - 1]);
-        rf->Setkey(S, "organisation", 0, 1, "2");
+                rf->Setkey(kStammdaten, "organisation", c, r, officials[r - 1][c - 1]);
+        rf->Setkey(kStammdaten, "organisation", 0, 1, "2");
         window = new TZRGStammdaten(*rf);
         officer::ShowActive(window);
     }
@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(rf->savefile());
         Reopen();
     }
-    QString Get(const QString& key, int idx1 = 0, int idx2 = 0) { return rf->Getkey(S, key, idx1, idx2); }
+    QString Get(const QString& key, int idx1 = 0, int idx2 = 0) { return rf->Getkey(kStammdaten, key, idx1, idx2); }
 
     TempProgramDir dir;
     MessageBoxUi boxes;
@@ -100,7 +100,7 @@ const TextField kTextFields[] = {
 // Letters of the code page are no loss. What the file holds after saving is the "?" it was told about.
 TEST_F(StammdatenKeysTest, ALetterTheFileCannotHoldIsNamedAtOnceInEveryTextField)
 {
-    Open(ToAnsi(kRegatta));
+    Open(ToAnsi(kStammdatenKeysRegatta));
     for (const TextField& f : kTextFields) {
         SCOPED_TRACE(f.key);
         QLineEdit* edit = window->*f.edit;
@@ -150,14 +150,14 @@ TEST_F(StammdatenKeysTest, ALetterTheFileCannotHoldIsNamedAtOnceInEveryTextField
     SaveAndReopen();
     for (const TextField& f : kTextFields)
         EXPECT_EQ(Get(f.key, f.idx1, f.idx2), QStringLiteral("?ódz Müller €")) << f.key;
-    EXPECT_EQ(rf->Getkey(S, "organisation", 2, 3), QStringLiteral("?ukasz"));
+    EXPECT_EQ(rf->Getkey(kStammdaten, "organisation", 2, 3), QStringLiteral("?ukasz"));
 }
 
 // A race file held in UTF-8 or UTF-16 stores such letters as typed and says nothing.
 TEST_F(StammdatenKeysTest, AUnicodeRaceFileStoresTheLettersAsTyped)
 {
-    const QByteArray utf8 = Utf8RaceFile(kRegatta);
-    const QByteArray utf16 = Utf16RaceFile(kRegatta);
+    const QByteArray utf8 = Utf8RaceFile(kStammdatenKeysRegatta);
+    const QByteArray utf16 = Utf16RaceFile(kStammdatenKeysRegatta);
     for (const QByteArray& bytes : {utf8, utf16}) {
         SCOPED_TRACE(bytes.left(2).toHex().toStdString());
         Open(bytes);
@@ -181,7 +181,7 @@ TEST_F(StammdatenKeysTest, AUnicodeRaceFileStoresTheLettersAsTyped)
 // nothing leaves it so too; one that changed the race file brings its values in.
 TEST_F(StammdatenKeysTest, AfterItsOwnBoxesTheWindowKeepsWhatTheUserHad)
 {
-    Open(ToAnsi(kRegatta));
+    Open(ToAnsi(kStammdatenKeysRegatta));
     QTableWidget* grid = window->RaceOfficials->Grid;
     // The second official, clicked.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 2)).center());
@@ -237,7 +237,7 @@ TEST_F(StammdatenKeysTest, AfterItsOwnBoxesTheWindowKeepsWhatTheUserHad)
         other.show();
         other.activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&other] { return QApplication::activeWindow() == &other; }, 5000));
-        rf->Setkey(S, "yachtclub", 0, 0, "Yachtclub Anderswo");
+        rf->Setkey(kStammdaten, "yachtclub", 0, 0, "Yachtclub Anderswo");
         other.close();
     }
     officer::ActivationComesBack(window);
@@ -250,7 +250,7 @@ TEST_F(StammdatenKeysTest, AfterItsOwnBoxesTheWindowKeepsWhatTheUserHad)
 // it with the space bar.
 TEST_F(StammdatenKeysTest, AClickedButtonTakesNoTypedBlank)
 {
-    Open(ToAnsi(kRegatta));
+    Open(ToAnsi(kStammdatenKeysRegatta));
     int opened = 0;
     TStammdatenLinks links;
     links.WettfahrtDefinition = [&opened] { ++opened; };

@@ -2,6 +2,7 @@
 #include "app/zrg_stammdaten_window.h"
 
 #include "core/ansicodepage.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "gui/enhedit.h"
 #include "core/zrgsettings.h"
@@ -21,8 +22,6 @@
 #include <memory>
 
 namespace {
-
-const QString S = QStringLiteral("STAMMDATEN");
 
 class StammdatenWindowTest : public ::testing::Test {
 protected:
@@ -48,7 +47,7 @@ protected:
         QObject::connect(window, &TZRGStammdaten::masterDataChanged, [this] { ++refreshes; });
         window->FormActivate();
     }
-    QString Get(const QString& key, int idx1 = 0, int idx2 = 0) { return rf->Getkey(S, key, idx1, idx2); }
+    QString Get(const QString& key, int idx1 = 0, int idx2 = 0) { return rf->Getkey(kStammdaten, key, idx1, idx2); }
 
     static void Type(QLineEdit* edit, const QString& text)
     {
@@ -126,7 +125,7 @@ TEST_F(StammdatenWindowTest, PointSystemListHoldsAllSixAndShowsAnUnknownNameAsIt
     Choose(window->ComboWertungssystem, 0);
     EXPECT_EQ(Get("wertungssystem"), QStringLiteral("Low-Point"));
 
-    rf->Setkey(S, "wertungssystem", 0, 0, "Eigenbau");
+    rf->Setkey(kStammdaten, "wertungssystem", 0, 0, "Eigenbau");
     window->FormActivate();
     EXPECT_EQ(window->ComboWertungssystem->count(), 7);
     EXPECT_EQ(window->ComboWertungssystem->currentText(), QStringLiteral("Eigenbau"));
@@ -196,7 +195,7 @@ TEST_F(StammdatenWindowTest, EachSwitchWritesYOrN)
 
     // B.A.Z. is always written off, Catstick writes nothing.
     window->CheckBAZ->click();
-    EXPECT_EQ(rf->MemIniFile.ReadString(S, "Zentral_BAZFunktionen"), QString()); // "N" is its default
+    EXPECT_EQ(rf->MemIniFile.ReadString(kStammdaten, "Zentral_BAZFunktionen"), QString()); // "N" is its default
     const QByteArray before = rf->MemIniFile.ToBytes();
     window->CheckCatstick->click();
     EXPECT_EQ(rf->MemIniFile.ToBytes(), before);

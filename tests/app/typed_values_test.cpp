@@ -10,6 +10,7 @@
 #include "races/zrg_wettfahrtdefinition.h"
 
 #include "core/globals.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "gui/firstinput.h"
@@ -31,21 +32,19 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
-
 // A class regatta of two races; race 1 starts on 1 June 2024 at 10:00, its first boat finished at 11:00.
-const QByteArray kRegatta = "[STAMMDATEN]\r\n"
-                            "Zentral_ZRGTyp=Klasse\r\n"
-                            "anzahl_wettfahrten=2\r\n"
-                            "wettfahrtname=\xFF" "Auftakt\xFF" "Finale\r\n"
-                            "wettfahrtstart=\xFF" "2024-06-01 10:00:00\xFF" "2024-06-02 10:00:00\r\n"
-                            "wettfahrterster=\xFF" "2024-06-01 11:00:00\r\n"
-                            "\r\n"
-                            "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
-                            "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
-                            "[G 1]\r\nName=Laser\r\nWertungsart=Class\r\n\r\n"
-                            "[MELDEGELD]\r\nfee_counter=1\r\nfee_amount=40\r\n\r\n"
-                            "[M 1]\r\nSegelnr=12\r\nNation=AUT\r\nClassesAssignedToYacht=G 1;\r\n\r\n";
+const QByteArray kTypedValuesRegatta = "[STAMMDATEN]\r\n"
+                                       "Zentral_ZRGTyp=Klasse\r\n"
+                                       "anzahl_wettfahrten=2\r\n"
+                                       "wettfahrtname=\xFF" "Auftakt\xFF" "Finale\r\n"
+                                       "wettfahrtstart=\xFF" "2024-06-01 10:00:00\xFF" "2024-06-02 10:00:00\r\n"
+                                       "wettfahrterster=\xFF" "2024-06-01 11:00:00\r\n"
+                                       "\r\n"
+                                       "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
+                                       "CertificatesIMSORCunificationV2=DONE\r\n\r\n"
+                                       "[G 1]\r\nName=Laser\r\nWertungsart=Class\r\n\r\n"
+                                       "[MELDEGELD]\r\nfee_counter=1\r\nfee_amount=40\r\n\r\n"
+                                       "[M 1]\r\nSegelnr=12\r\nNation=AUT\r\nClassesAssignedToYacht=G 1;\r\n\r\n";
 
 enum class Field { StartTime, StartDate, FirstFinishTime, CourseLength, Weighting, DiscardableBox, DefinitionStartTime };
 enum class Route {
@@ -74,7 +73,7 @@ class TypedValueTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
-        dir.write(QStringLiteral("Cup.zrg"), kRegatta);
+        dir.write(QStringLiteral("Cup.zrg"), kTypedValuesRegatta);
         SetFileDialogs(&dialogs);
         main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
         officer::ShowActive(main.get());
@@ -239,7 +238,7 @@ TEST_P(TypedValueTest, ReachesTheSavedFileByEveryWayOut)
                                   ? qobject_cast<QLineEdit*>(QApplication::focusWidget())->text()
                                   : QString();
         officer::ChangeInAnotherWindow(window, [] {
-            Racefile->Setkey(kStamm, QStringLiteral("wettfahrtwetter"), 2, 0, QStringLiteral("Regen"));
+            Racefile->Setkey(kStammdaten, QStringLiteral("wettfahrtwetter"), 2, 0, QStringLiteral("Regen"));
         });
         EXPECT_EQ(Stored(*Racefile, c.field), Expected(c.field)) << "the refresh wrote the old value back";
         if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()); field && !typed.isEmpty()) {
@@ -311,7 +310,7 @@ TEST_F(TypedValueTest, ARefusedValueStopsSavingAndIsSaidWhenTheOfficerComesBack)
 
     // Back in the race window after a change elsewhere: the text is still there, and said to be refused.
     officer::ChangeInAnotherWindow(race, [] {
-        Racefile->Setkey(kStamm, QStringLiteral("wettfahrtwetter"), 2, 0, QStringLiteral("Regen"));
+        Racefile->Setkey(kStammdaten, QStringLiteral("wettfahrtwetter"), 2, 0, QStringLiteral("Regen"));
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ui.shown.isEmpty(); }, 2000)) << "the refusal was not said on return";
     EXPECT_EQ(protocol->EditBahnl->text(), "4x");
@@ -404,8 +403,8 @@ TEST_F(TypedValueTest, MasterDataTakeTheClubNameTypedRightAfterOpening)
     ZRGStammdaten->EditClub->clear();
     officer::Type("Union Yacht Club");
     EXPECT_EQ(ZRGStammdaten->EditClub->text(), "Union Yacht Club");
-    EXPECT_EQ(Racefile->Getkey(kStamm, QStringLiteral("yachtclub"), 0, 0), "Union Yacht Club");
+    EXPECT_EQ(Racefile->Getkey(kStammdaten, QStringLiteral("yachtclub"), 0, 0), "Union Yacht Club");
     EXPECT_TRUE(ZRGWettfahrtDef.isNull());
-    EXPECT_EQ(Racefile->Getkey(kStamm, QStringLiteral("wettfahrtname"), 1, 0), "Auftakt");
+    EXPECT_EQ(Racefile->Getkey(kStammdaten, QStringLiteral("wettfahrtname"), 1, 0), "Auftakt");
     ZRGStammdaten->close();
 }

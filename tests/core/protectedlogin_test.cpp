@@ -1,6 +1,7 @@
 #include "core/protectedlogin.h"
 
 #include "core/zrgsettings.h"
+#include "support/filemode.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -9,12 +10,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-mode_t ModeOf(const QString& path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
-}
 
 class ProtectedLoginTest : public ::testing::Test {
 protected:
@@ -35,7 +30,7 @@ TEST_F(ProtectedLoginTest, TheSettingsFileWithTheKeyIsTheUsersAlone)
 {
     const QString password = ProtectPassword("geheim");
     ASSERT_TRUE(dir.exists("zrg.ini"));
-    EXPECT_EQ(ModeOf(dir.file("zrg.ini")), mode_t(0600));
+    EXPECT_EQ(FileModeOf(dir.file("zrg.ini")), mode_t(0600));
     EXPECT_EQ(UnprotectPassword(password), "geheim");
 
     // Any later write keeps it so.
@@ -43,13 +38,13 @@ TEST_F(ProtectedLoginTest, TheSettingsFileWithTheKeyIsTheUsersAlone)
     settings.WriteString("Files", "Actual", "x.zrg");
     QFile::setPermissions(dir.file("zrg.ini"), QFileDevice::Permissions(0x6644));
     settings.UpdateFile();
-    EXPECT_EQ(ModeOf(dir.file("zrg.ini")), mode_t(0600));
+    EXPECT_EQ(FileModeOf(dir.file("zrg.ini")), mode_t(0600));
 
     // Left readable by others, it is closed when the key is read.
     QFile::setPermissions(dir.file("zrg.ini"), QFileDevice::Permissions(0x6644));
-    ASSERT_EQ(ModeOf(dir.file("zrg.ini")), mode_t(0644));
+    ASSERT_EQ(FileModeOf(dir.file("zrg.ini")), mode_t(0644));
     EXPECT_EQ(UnprotectPassword(password), "geheim");
-    EXPECT_EQ(ModeOf(dir.file("zrg.ini")), mode_t(0600));
+    EXPECT_EQ(FileModeOf(dir.file("zrg.ini")), mode_t(0600));
 }
 
 } // namespace

@@ -15,9 +15,9 @@
 
 namespace {
 
-const QByteArray kUpgraded = "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
-                             "CertificatesIMSORCunificationV2=DONE\r\n\r\n";
-const QByteArray kRegatta = "[STAMMDATEN]\r\nOrt=Kiel\r\n\r\n" + kUpgraded;
+const QByteArray kUpgradedSection = "[FormatConversions]\r\nClassAndParticipationAssignments=DONE\r\n"
+                                    "CertificatesIMSORCunificationV2=DONE\r\n\r\n";
+const QByteArray kRegatta = "[STAMMDATEN]\r\nOrt=Kiel\r\n\r\n" + kUpgradedSection;
 // Another file of the officer's, his alone, which nobody's link may make the program write.
 const QByteArray kPrivate = "meine Zugangsdaten\n";
 
@@ -32,7 +32,7 @@ protected:
         dir.write("mine/real.zrg", kRegatta);
         dir.write("mine/secret.txt", kPrivate);
         QFile::setPermissions(dir.file("mine/secret.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        dir.write("other.zrg", "[STAMMDATEN]\r\nOrt=Fremd\r\n\r\n" + kUpgraded);
+        dir.write("other.zrg", "[STAMMDATEN]\r\nOrt=Fremd\r\n\r\n" + kUpgradedSection);
     }
     // `r.zrg` made anew as a link to `target`.
     void LinkRaceFileTo(const QString& target) const

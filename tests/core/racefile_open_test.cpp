@@ -6,6 +6,7 @@
 #include "core/inidocument.h"
 #include "core/racelist.h"
 #include "core/safefile.h"
+#include "support/filemode.h"
 #include "support/fullfilesystem.h"
 #include "support/ordinaryuser.h"
 #include "support/testsupport.h"
@@ -447,12 +448,6 @@ TEST_F(RaceFileOpenTest, AWorkingCopyIsASecondNameOnlyOfAFileItsWritesCannotReac
 
 namespace {
 
-mode_t ModeOf(const QString& path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
-}
-
 // The umask of the test, set for the length of the object and put back after it.
 class UmaskGuard {
 public:
@@ -476,26 +471,26 @@ TEST_F(RaceFileOpenTest, LoginsAndWorkingCopiesAreTheUsersAlone)
     const QByteArray plain = "[STAMMDATEN]\r\nOrt=Kiel\r\n" + kUpgraded;
     dir.write("cup.zrg", plain);
     QFile::setPermissions(dir.file("cup.zrg"), QFileDevice::Permissions(0x6640)); // 0640
-    ASSERT_EQ(ModeOf(dir.file("cup.zrg")), mode_t(0640));
+    ASSERT_EQ(FileModeOf(dir.file("cup.zrg")), mode_t(0640));
     rf->OpenOrNewfile(dir.file("cup.zrg"));
-    EXPECT_EQ(ModeOf(dir.file("cup.~zrg")), mode_t(0600));
-    EXPECT_EQ(ModeOf(dir.file("cup.zrg")), mode_t(0640)); // not shared with the working copy
+    EXPECT_EQ(FileModeOf(dir.file("cup.~zrg")), mode_t(0600));
+    EXPECT_EQ(FileModeOf(dir.file("cup.zrg")), mode_t(0640)); // not shared with the working copy
     rf->Setkey("STAMMDATEN", "Ort", 0, 0, "Laboe");
     rf->savefile();
-    EXPECT_EQ(ModeOf(dir.file("cup.zrg")), mode_t(0640)); // no login: the mode it had
-    EXPECT_EQ(ModeOf(dir.file("cup.~zrg")), mode_t(0600));
+    EXPECT_EQ(FileModeOf(dir.file("cup.zrg")), mode_t(0640)); // no login: the mode it had
+    EXPECT_EQ(FileModeOf(dir.file("cup.~zrg")), mode_t(0600));
     rf->savefileAs(dir.file("neu.zrg"));
-    EXPECT_EQ(ModeOf(dir.file("neu.zrg")), mode_t(0644)); // new: the umask's
-    EXPECT_EQ(ModeOf(dir.file("neu.~zrg")), mode_t(0600));
+    EXPECT_EQ(FileModeOf(dir.file("neu.zrg")), mode_t(0644)); // new: the umask's
+    EXPECT_EQ(FileModeOf(dir.file("neu.~zrg")), mode_t(0600));
 
     // A protected login makes the race file private at its next save, and keeps it so.
     rf->Setkey("STAMMDATEN", "OstrelUserName", 2, 0, "!P1!c2VjcmV0");
     rf->flushfile();
-    EXPECT_EQ(ModeOf(dir.file("neu.~zrg")), mode_t(0600));
+    EXPECT_EQ(FileModeOf(dir.file("neu.~zrg")), mode_t(0600));
     rf->savefile();
-    EXPECT_EQ(ModeOf(dir.file("neu.zrg")), mode_t(0600));
+    EXPECT_EQ(FileModeOf(dir.file("neu.zrg")), mode_t(0600));
     rf->savefileAs(dir.file("kopie.zrg"));
-    EXPECT_EQ(ModeOf(dir.file("kopie.zrg")), mode_t(0600));
+    EXPECT_EQ(FileModeOf(dir.file("kopie.zrg")), mode_t(0600));
     if (geteuid() == 0) {
         OrdinaryUserRights other;
         for (const char* name : {"kopie.zrg", "kopie.~zrg"}) {
@@ -509,5 +504,5 @@ TEST_F(RaceFileOpenTest, LoginsAndWorkingCopiesAreTheUsersAlone)
     rf->Setkey("STAMMDATEN", "Ort", 0, 0, "Kiel");
     rf->savefileAs(dir.file("breit.zrg"));
     EXPECT_TRUE(dir.read("breit.zrg").startsWith("\xFF\xFE"));
-    EXPECT_EQ(ModeOf(dir.file("breit.zrg")), mode_t(0600));
+    EXPECT_EQ(FileModeOf(dir.file("breit.zrg")), mode_t(0600));
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QChar E(ElementSeparator);
+const QChar kElementSeparatorChar(ElementSeparator);
 
 class RaceFileRecordsTest : public ::testing::Test {
 protected:
@@ -107,8 +107,9 @@ TEST_F(RaceFileRecordsTest, DeletingAGroupRemovesEveryReferenceToIt)
     EXPECT_EQ(Get("G 5", "includes", 0), "2");
     EXPECT_EQ(Get("G 5", "includes", 1), "G 1");
     EXPECT_EQ(Get("G 5", "includes", 2), "G 3");
-    EXPECT_EQ(rf->MemIniFile.ReadString("G 5", "includes"), QString("2") + E + "G 1" + E + "G 3");
-    EXPECT_EQ(rf->MemIniFile.ReadString("G 6", "includes"), QString("1") + E + "G 1");
+    EXPECT_EQ(rf->MemIniFile.ReadString("G 5", "includes"),
+              QString("2") + kElementSeparatorChar + "G 1" + kElementSeparatorChar + "G 3");
+    EXPECT_EQ(rf->MemIniFile.ReadString("G 6", "includes"), QString("1") + kElementSeparatorChar + "G 1");
     EXPECT_EQ(rf->MemIniFile.ReadString("G 6", "PickUp_Spez_GroupsToPick"), "G 12;");
     EXPECT_EQ(rf->MemIniFile.ReadString("G 7", "PickUp_Spez_GroupsToPick"), "G 22;G 1");
     EXPECT_EQ(Get("M 1", "ClassesAssignedToYacht"), "G 21;"); // every occurrence, and whole IDs only
@@ -117,7 +118,8 @@ TEST_F(RaceFileRecordsTest, DeletingAGroupRemovesEveryReferenceToIt)
     EXPECT_EQ(Get("M 1", "ParticipationsOfYacht", 2, 0), "G 3");
     EXPECT_EQ(Get("M 1", "ParticipationsOfYacht", 2, 1), "");
     EXPECT_EQ(Get("M 1", "ParticipationsOfYacht", 2, 3), "N");
-    EXPECT_EQ(rf->MemIniFile.ReadString("M 1", "ParticipationsOfYacht").count(E), 2); // no element 3
+    // no element 3
+    EXPECT_EQ(rf->MemIniFile.ReadString("M 1", "ParticipationsOfYacht").count(kElementSeparatorChar), 2);
     EXPECT_EQ(rf->MemIniFile.ReadString("M 2", "ClassesAssignedToYacht"), untouched);
 
     // A pick-up list that held only the deleted group stays, empty.

@@ -22,7 +22,7 @@
 namespace {
 
 // BoatName, SailNo, CertNo, ValidDate, CertYear, TCC, E, ShortHanded, NonSpi, then the rest.
-QString Line(const QString& boat, const QString& sail, const QString& cert, const QString& tcc = "1.025")
+QString IrcLine(const QString& boat, const QString& sail, const QString& cert, const QString& tcc = "1.025")
 {
     return QStringLiteral("%1,%2,%3,2024-12-31,2024,%4,0,1.010,0.990,6,1,150,10.5,3.2,1.9,3,2024-01-01,2010,UK,0,0,0,A")
         .arg(boat, sail, cert, tcc);
@@ -32,10 +32,10 @@ const QStringList kLines{
     // a header line, naming every column, is read like any other
     QStringLiteral("BoatName,SailNo,CertNo,ValidDate,CertYear,TCC,E,ShortHanded,NonSpi,Crew,HullFactor,DLR,LOA,Beam,"
                    "Draft,Headsails,SeriesDate,AgeDate,Racingarea,SSSBaseValue,STIX,AVS,Category"),
-    Line("Donner", "GBR 12345", "777"),                 // its sail number contains GBR1234
-    Line("Blitz", "GBR-1234", "12345"),
-    Line("Blitzschlag", "FRA 9", "555"),
-    Line("Wind", "GER 1234", "12 345 9"),
+    IrcLine("Donner", "GBR 12345", "777"),                 // its sail number contains GBR1234
+    IrcLine("Blitz", "GBR-1234", "12345"),
+    IrcLine("Blitzschlag", "FRA 9", "555"),
+    IrcLine("Wind", "GER 1234", "12 345 9"),
 };
 
 struct SearchCase {
@@ -78,13 +78,14 @@ TEST(IrcSearchCutLines, ALineThatEndsBeforeItsLastFieldIsNotListed)
     EXPECT_EQ(IrcFieldCount(QStringLiteral("  ")), 0);
     const qsizetype lastField = whole.lastIndexOf(u',') + 1;
     for (qsizetype cut = 1; cut < lastField; ++cut) {
-        const QStringList lines{Line("Donner", "GBR 12345", "777"), whole.left(cut)};
+        const QStringList lines{IrcLine("Donner", "GBR 12345", "777"), whole.left(cut)};
         for (const TIrcSearchCriteria& criteria : {TIrcSearchCriteria{"", "", "", true}, TIrcSearchCriteria{"", "", "bli", false}}) {
             QList<int> cutLines;
             const QList<int> found = SearchIrcLines(lines, criteria, {}, &cutLines);
             EXPECT_FALSE(found.contains(1)) << cut;
-            if (criteria.showAll)
+            if (criteria.showAll) {
                 EXPECT_EQ(cutLines, QList<int>{1}) << cut;
+            }
         }
     }
     QList<int> cutLines;
@@ -151,7 +152,7 @@ TEST(IrcSearchText, FollowsTheLocaleBeyondPlainAsciiAndKeepsInnerTabs)
 TEST(IrcSearch, ATurkishLocaleMatchesDottedCapitalsOnly)
 {
     const LocaleGuard locale{QLocale(QLocale::Turkish)};
-    const QStringList lines{Line("Izmir", "TUR 1", "1"), Line("izmir", "TUR 2", "2")};
+    const QStringList lines{IrcLine("Izmir", "TUR 1", "1"), IrcLine("izmir", "TUR 2", "2")};
     EXPECT_EQ(SearchIrcLines(lines, {"", "", "izmir", false}), QList<int>{1});
 }
 

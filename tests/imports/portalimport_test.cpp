@@ -20,8 +20,8 @@
 
 namespace {
 
-QString Line(const QString& id, const QString& nation, const QString& sail, const QString& name,
-             const QString& crewName = QString(), const QString& crewFirst = QString())
+QString PortalLine(const QString& id, const QString& nation, const QString& sail, const QString& name,
+                   const QString& crewName = QString(), const QString& crewFirst = QString())
 {
     QStringList f(24);
     f[0] = id;
@@ -45,9 +45,9 @@ protected:
         rf->Setkey(present, "Nation", 0, 0, "AUT");
         rf->Setkey(present, "Nation", 1, 0, "R-7");
         rf->Setkey(present, "Bootsname", 0, 0, "Alt");
-        const QString text = "ID;Nation;Segelnummer;...\n" + Line("R-7", "AUT", "7", "Huber") + "\nINFO\nkein Feld\n"
-                           + Line("R-9", "GER", "9", "Müller", "Öhler", "Jörg") + "\n" + Line("R-9", "GER", "9", "Müller")
-                           + "\n" + Line("", "ITA", "1", "Rossi") + "\n";
+        const QString text = "ID;Nation;Segelnummer;...\n" + PortalLine("R-7", "AUT", "7", "Huber") + "\nINFO\nkein Feld\n"
+                           + PortalLine("R-9", "GER", "9", "Müller", "Öhler", "Jörg") + "\n" + PortalLine("R-9", "GER", "9", "Müller")
+                           + "\n" + PortalLine("", "ITA", "1", "Rossi") + "\n";
         dir.write("portal.csv", "\xEF\xBB\xBF" + text.toUtf8());
     }
     void TearDown() override
@@ -139,7 +139,7 @@ TEST_F(PortalImportTest, CrewMemberIsFamilyNameThenFirstName)
     };
     for (const auto& c : cases) {
         const TPortalPreview preview =
-            BuildPortalPreviewOfText(*rf, "header\n" + Line(c.registrationID, "GER", "1", "Huber", c.crewName, c.crewFirst));
+            BuildPortalPreviewOfText(*rf, "header\n" + PortalLine(c.registrationID, "GER", "1", "Huber", c.crewName, c.crewFirst));
         const TPortalImportResult result = ImportPortalPreview(*rf, preview, false);
         const QString ID = FindEntryByPortalID(*rf, c.registrationID);
         EXPECT_EQ(Get(ID, "Vorschoter", 1), c.stored) << c.name;
@@ -235,7 +235,7 @@ TEST_F(PortalImportTest, AFileCutInsideARegistrationImportsNothing)
                                            "2024-05-01;Öhler;Jörg;Berg;Ida;Kern;Max;Lang;Gerda");
     ASSERT_EQ(last.count(u';'), PortalLineFieldCount - 1);
     const qsizetype lastFieldStart = last.lastIndexOf(u';') + 1;
-    const QString head = "ID;Nation;Segelnummer;...\n" + Line("N-1", "GER", "9", "Müller") + "\n";
+    const QString head = "ID;Nation;Segelnummer;...\n" + PortalLine("N-1", "GER", "9", "Müller") + "\n";
     // A line cut before its first ";" is no registration line at all (as "INFO" is none), and the file
     // whole to its line before.
     for (qsizetype cut = last.indexOf(u';') + 1; cut < lastFieldStart; ++cut) {

@@ -11,8 +11,8 @@
 
 namespace {
 
-QString Line(const char* nat, const char* certnr, const char* fileID, const char* sail, const char* name,
-             const char* klasse)
+QString RmsLine(const char* nat, const char* certnr, const char* fileID, const char* sail, const char* name,
+                const char* klasse)
 {
     RmsFixtureLine l;
     l.nat = nat;
@@ -26,7 +26,7 @@ QString Line(const char* nat, const char* certnr, const char* fileID, const char
 
 TEST(RmsSearchTest, MatchTable)
 {
-    const QString line = Line("GER", "123456", "04000123", "GER 12-34", "Zora", "X-41");
+    const QString line = RmsLine("GER", "123456", "04000123", "GER 12-34", "Zora", "X-41");
     struct Case {
         TRmsSearch search;
         bool identification, sailNumber, nameAndClass;
@@ -104,8 +104,8 @@ TEST(RmsSearchTest, EveryByteIsComparedAsItsDosLetterWherever)
 TEST(RmsSearchTest, PassesOrderIdentificationThenSailNumberThenNameAcrossFiles)
 {
     const QList<TRmsFileLines> files = {
-        {"a.rms", {Line("GER", "1", "F1", "GER 7", "Alpha", "X"), Line("GER", "2", "F2", "GER 77", "Beta", "X")}},
-        {"b.rms", {Line("AUT", "3", "F3", "AUT 5", "Gamma 7", "X"), Line("GER", "4", "F7", "GER 7", "Delta", "X"),
+        {"a.rms", {RmsLine("GER", "1", "F1", "GER 7", "Alpha", "X"), RmsLine("GER", "2", "F2", "GER 77", "Beta", "X")}},
+        {"b.rms", {RmsLine("AUT", "3", "F3", "AUT 5", "Gamma 7", "X"), RmsLine("GER", "4", "F7", "GER 7", "Delta", "X"),
                    QStringLiteral("short")}},
     };
     const TRmsSearch search{"", "F7", "", "GER7", "7", ""};
@@ -126,7 +126,7 @@ TEST(RmsSearchTest, ASearchKeepsTheLinesItListsWholeAndInFileOrder)
     far.sailnumb = "SUI 7";
     far.name = QStringLiteral("Gamma");
     far.referenceno = QStringLiteral("REF €"); // far beyond the fields searched
-    const QStringList lines{Line("GER", "1", "F1", "GER 7", "Alpha", "X"), Line("GER", "2", "F2", "GER 8", "Beta", "X"),
+    const QStringList lines{RmsLine("GER", "1", "F1", "GER 7", "Alpha", "X"), RmsLine("GER", "2", "F2", "GER 8", "Beta", "X"),
                             far.Text(), QStringLiteral("short")};
     TempProgramDir dir;
     dir.write("x.rms", ToAnsi("titles\r\n" + lines.join("\r\n")));

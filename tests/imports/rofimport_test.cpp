@@ -1,6 +1,7 @@
 #include "imports/rofimport.h"
 
 #include "core/ansicodepage.h"
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/textlistfile.h"
 #include "core/zrg_tools.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-const QString kStamm = QStringLiteral("STAMMDATEN");
 const QByteArray kEntriesPath = "/webservices/ostrel/2016/eventlist.php";
 
 // An entry record of 43 fields; `last` false leaves off the final ";".
@@ -258,9 +258,9 @@ protected:
     void TearDown() override { SetProgramFolder(QString()); }
     void StoreLogin(const QString& user, const QString& password, const QString& keep)
     {
-        rf->Setkey(kStamm, "OstrelUserName", 1, 0, Base64EncodeText(user));
-        rf->Setkey(kStamm, "OstrelUserName", 1, 1, keep);
-        rf->Setkey(kStamm, "OstrelUserName", 2, 0, ProtectPassword(password));
+        rf->Setkey(kStammdaten, "OstrelUserName", 1, 0, Base64EncodeText(user));
+        rf->Setkey(kStammdaten, "OstrelUserName", 1, 1, keep);
+        rf->Setkey(kStammdaten, "OstrelUserName", 2, 0, ProtectPassword(password));
     }
     TempProgramDir dir;
     RecordingUi ui;
@@ -297,7 +297,7 @@ TEST_F(RofLoginTest, KeepFlagAndFormerAccountDecideWhatStays)
         const TRaceOfficeLogin login = StoredRaceOfficeLogin(*rf);
         EXPECT_EQ(login.user, QString(c.userAfter)) << c.user << "/" << c.password << "/" << c.keep;
         EXPECT_EQ(login.password, QString(c.passwordAfter)) << c.user << "/" << c.password << "/" << c.keep;
-        EXPECT_EQ(rf->Getkey(kStamm, "OstrelUserName", 1, 1), QString(c.keepAfter));
+        EXPECT_EQ(rf->Getkey(kStammdaten, "OstrelUserName", 1, 1), QString(c.keepAfter));
         // The password is never kept readable, and the former account's password is nowhere in clear.
         EXPECT_FALSE(rf->MemIniFile.ToBytes().contains(c.password));
         EXPECT_FALSE(dir.read("zrg.ini").contains("Alt12345"));
@@ -346,10 +346,10 @@ protected:
     }
     void StoreLogin(const QString& keep)
     {
-        rf->Setkey(kStamm, "OstrelUserName", 1, 0, Base64EncodeText("trainer"));
-        rf->Setkey(kStamm, "OstrelUserName", 1, 1, keep);
-        rf->Setkey(kStamm, "OstrelUserName", 2, 0, ProtectPassword("ge+heim/1"));
-        rf->Setkey(kStamm, "regatta", 1, 0, "4711");
+        rf->Setkey(kStammdaten, "OstrelUserName", 1, 0, Base64EncodeText("trainer"));
+        rf->Setkey(kStammdaten, "OstrelUserName", 1, 1, keep);
+        rf->Setkey(kStammdaten, "OstrelUserName", 2, 0, ProtectPassword("ge+heim/1"));
+        rf->Setkey(kStammdaten, "regatta", 1, 0, "4711");
     }
 
     TempProgramDir dir;
@@ -519,7 +519,7 @@ TEST_F(ImportWFNETTest, OpeningWithoutKeepFlagClearsTheLoginAndTheFetchNeedsOne)
     StoreLogin("N");
     TZRGImportWFNET& w = Open();
     EXPECT_EQ(StoredRaceOfficeLogin(*rf).user, "");
-    EXPECT_EQ(rf->Getkey(kStamm, "OstrelUserName", 1, 1), "N");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "OstrelUserName", 1, 1), "N");
     QTest::mouseClick(w.BitBtnRaceOfficeLaden, Qt::LeftButton);
     EXPECT_EQ(ui.shown, QStringList{"Login oder Passwort nicht definiert!"});
     QTest::mouseClick(w.BitBtnClose, Qt::LeftButton);

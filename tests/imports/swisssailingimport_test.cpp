@@ -1,5 +1,6 @@
 #include "imports/swisssailingimport.h"
 
+#include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
 #include "imports/plainxmlreader.h"
@@ -17,8 +18,6 @@
 #include <memory>
 
 namespace {
-
-const QString kStamm = QStringLiteral("STAMMDATEN");
 
 QByteArray Person(const char* name, const char* first, const char* club, const char* number, const char* born,
                   const char* skipper)
@@ -113,10 +112,10 @@ TEST_F(SwissSailingImportTest, ImportWritesMasterDataEntriesAndTheLog)
     const QStringList log = Import("swiss.xml");
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join(" | ").toStdString();
     EXPECT_EQ(window->windowTitle(), "Ostrel RS Swiss Sailing");
-    EXPECT_EQ(rf->Getkey(kStamm, "swissSailingRegattaID", 0, 0), "SwissSailingRegattaID=1234");
-    EXPECT_EQ(rf->Getkey(kStamm, "yachtclub", 0, 0), "Yacht Club Zürich"); // the declared encoding holds
-    EXPECT_EQ(rf->Getkey(kStamm, "wettfahrtleiter", 0, 0), "Meier, Hans [SSNr 1001]");
-    EXPECT_EQ(rf->Getkey(kStamm, "schiedsgericht", 0, 0), "Huber, Eva [SSNr 2002], Moser, Paul [SSNr 2003]");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "swissSailingRegattaID", 0, 0), "SwissSailingRegattaID=1234");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "yachtclub", 0, 0), "Yacht Club Zürich"); // the declared encoding holds
+    EXPECT_EQ(rf->Getkey(kStammdaten, "wettfahrtleiter", 0, 0), "Meier, Hans [SSNr 1001]");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "schiedsgericht", 0, 0), "Huber, Eva [SSNr 2002], Moser, Paul [SSNr 2003]");
     ASSERT_EQ(Entries().size(), 4);
 
     const QString first = "M 2", second = "M 3", third = "M 4";
@@ -198,8 +197,8 @@ TEST_F(SwissSailingImportTest, ReimportYesReplacesEveryTaggedEntryAndNoChangesNo
     const QStringList log = Import("other.xml");
     EXPECT_EQ(log.value(0), "Daten aus altem Import werden gelöscht.");
     EXPECT_EQ(log.value(1), "Importiere neue Daten:");
-    EXPECT_EQ(rf->Getkey(kStamm, "swissSailingRegattaID", 0, 0), "SwissSailingRegattaID=999");
-    EXPECT_EQ(rf->Getkey(kStamm, "schiedsgericht", 0, 0), "");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "swissSailingRegattaID", 0, 0), "SwissSailingRegattaID=999");
+    EXPECT_EQ(rf->Getkey(kStammdaten, "schiedsgericht", 0, 0), "");
     const QStringList entries = Entries();
     ASSERT_EQ(entries.size(), 4); // the hand-made entry and three new ones
     EXPECT_TRUE(entries.contains(handMade));

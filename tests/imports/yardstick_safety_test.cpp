@@ -21,7 +21,7 @@
 
 namespace {
 
-const QByteArray kTable = ToAnsi("Yst;Laser;1130;\r\nkaputte Zeile\r\nBodensee;Pirat;1180;\r\n");
+const QByteArray kTableWithBrokenLine = ToAnsi("Yst;Laser;1130;\r\nkaputte Zeile\r\nBodensee;Pirat;1180;\r\n");
 
 class YardstickSafetyTest : public ::testing::Test {
 protected:
@@ -30,7 +30,7 @@ protected:
         SetProgramFolder(dir.path());
         OpenToEveryone(dir.path());
         QDir().mkpath(dir.path() + "yardstick");
-        dir.write("yardstick/Ostrelngystdb.csv", kTable);
+        dir.write("yardstick/Ostrelngystdb.csv", kTableWithBrokenLine);
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
         window = std::make_unique<TZRGYardstick>(*rf);
         window->show();
@@ -89,7 +89,7 @@ TEST_F(YardstickSafetyTest, ATableThatCannotBeWrittenStaysAsItWas)
     ASSERT_EQ(ui.shown.size(), 2) << ui.shown.join('|').toStdString();
     EXPECT_EQ(ui.shown[0], QString::fromUtf8("Sollen alle Einträge mit gelöscht werden ?"));
     EXPECT_TRUE(ui.shown[1].contains("Ostrelngystdb.csv")) << ui.shown[1].toStdString();
-    EXPECT_EQ(dir.read("yardstick/Ostrelngystdb.csv"), kTable);
+    EXPECT_EQ(dir.read("yardstick/Ostrelngystdb.csv"), kTableWithBrokenLine);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Ostrelngystdb.csv"});
     // The window shows the table as it is on disk.
     EXPECT_EQ(Rows(window->ListBoxKeys), (QStringList{"Bodensee", "Yst"}));

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QByteArray kPath = "/webservices/ostrel/2016/eventlist.php";
+const QByteArray kEventListPath = "/webservices/ostrel/2016/eventlist.php";
 
 class HttpDownloaderTest : public HttpsServerTest {
 protected:
@@ -24,7 +24,7 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return result->has_value(); }, 15000)) << "the download did not end";
         return *result;
     }
-    QString Url() const { return server->baseUrl() + QString::fromLatin1(kPath); }
+    QString Url() const { return server->baseUrl() + QString::fromLatin1(kEventListPath); }
 
     CHttpDownloader downloader;
 };
@@ -32,7 +32,7 @@ protected:
 TEST_F(HttpDownloaderTest, GetsTheAnswerWithTheLoginInTheQuery)
 {
     const QByteArray answer = QByteArray("[EVENT]\r\n") + QByteArray(1, '\0') + "\xE4\xFF";
-    server->on(kPath, [&](const TestHttpRequest&) {
+    server->on(kEventListPath, [&](const TestHttpRequest&) {
         TestHttpResponse r;
         r.body = answer;
         return r;
@@ -49,11 +49,11 @@ TEST_F(HttpDownloaderTest, GetsTheAnswerWithTheLoginInTheQuery)
 TEST_F(HttpDownloaderTest, RedirectStrangerPlainHttpAndOversizedAnswerFail)
 {
     TestHttpsServer stranger(UntrustedTestCertificate());
-    stranger.on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    stranger.on(kEventListPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
     int status = 302;
     QByteArray body;
     qsizetype announced = -1;
-    server->on(kPath, [&](const TestHttpRequest&) {
+    server->on(kEventListPath, [&](const TestHttpRequest&) {
         TestHttpResponse r;
         r.status = status;
         r.reason = "X";
@@ -65,9 +65,9 @@ TEST_F(HttpDownloaderTest, RedirectStrangerPlainHttpAndOversizedAnswerFail)
     EXPECT_EQ(Download(Url()), false);
     EXPECT_EQ(downloader.LastHttpResult(), 302);
     EXPECT_EQ(server->requests.size(), 1); // not followed
-    EXPECT_EQ(Download(stranger.baseUrl() + QString::fromLatin1(kPath)), false);
+    EXPECT_EQ(Download(stranger.baseUrl() + QString::fromLatin1(kEventListPath)), false);
     EXPECT_TRUE(stranger.requests.isEmpty());
-    EXPECT_EQ(Download("http://" + server->hostAndPort() + QString::fromLatin1(kPath)), false);
+    EXPECT_EQ(Download("http://" + server->hostAndPort() + QString::fromLatin1(kEventListPath)), false);
     EXPECT_EQ(server->requests.size(), 1);
 
     // Refused by its announced length, before the body is read.
@@ -105,7 +105,7 @@ TEST_F(HttpDownloaderTest, AnAnswerCutShortIsAFailedDownload)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        server->on(kPath, [&](const TestHttpRequest&) {
+        server->on(kEventListPath, [&](const TestHttpRequest&) {
             TestHttpResponse r;
             r.body = c.body;
             r.announcedLength = c.announced;
@@ -130,7 +130,7 @@ TEST_F(HttpDownloaderTest, AnAnswerCutShortIsAFailedDownload)
 // ends the transfer all the same. A cancel ends it at once, without its answer.
 TEST_F(HttpDownloaderTest, TrickleEndsAtTheDeadlineAndCancelEndsAtOnce)
 {
-    server->on(kPath, [](const TestHttpRequest&) {
+    server->on(kEventListPath, [](const TestHttpRequest&) {
         TestHttpResponse r;
         r.body = QByteArray(2000, 'x');
         r.trickleMs = 40;

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QByteArray kPath = "/webservices/ostrel/2016/results.php";
+const QByteArray kResultsPath = "/webservices/ostrel/2016/results.php";
 
 class HttpUploaderTest : public HttpsServerTest {
 protected:
@@ -37,7 +37,7 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return result->has_value(); }, 15000)) << "the upload did not end";
         return *result;
     }
-    QString Url() const { return server->baseUrl() + QString::fromLatin1(kPath); }
+    QString Url() const { return server->baseUrl() + QString::fromLatin1(kResultsPath); }
 
     QTemporaryDir dir;
     CHttpUploader uploader;
@@ -79,7 +79,7 @@ TEST(HttpLoader, LogLineHasTimeDashesLevelAndText)
 
 TEST_F(HttpUploaderTest, PostsTheFileBytesWithLoginAndEventInTheQuery)
 {
-    server->on(kPath, [](const TestHttpRequest&) {
+    server->on(kResultsPath, [](const TestHttpRequest&) {
         TestHttpResponse r;
         r.body = "FEHLER: unbekanntes Event";
         return r;
@@ -89,7 +89,7 @@ TEST_F(HttpUploaderTest, PostsTheFileBytesWithLoginAndEventInTheQuery)
     ASSERT_EQ(server->requests.size(), 1);
     const TestHttpRequest& request = server->requests.first();
     EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.path, kPath);
+    EXPECT_EQ(request.path, kResultsPath);
     // Base64's "+", "/" and "=" are percent-encoded, so no form decoder turns "+" into a blank.
     EXPECT_EQ(request.rawQuery, "user=YSt%20iLw%3D%3D&pass=cGFzcw%2B%2F&eid=4711");
     EXPECT_EQ(request.body, body);
@@ -101,7 +101,7 @@ TEST_F(HttpUploaderTest, PostsTheFileBytesWithLoginAndEventInTheQuery)
 
 TEST_F(HttpUploaderTest, WithoutEventIdOnlyTheLoginTravels)
 {
-    server->on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    server->on(kResultsPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
     EXPECT_EQ(Upload(Url(), "dQ==", "cA==", ""), true);
     ASSERT_EQ(server->requests.size(), 1);
     EXPECT_EQ(server->requests.first().rawQuery, "user=dQ%3D%3D&pass=cA%3D%3D");
@@ -114,7 +114,7 @@ TEST_F(HttpUploaderTest, AnyStatusOtherThan200FailsAndKeepsTheStatus)
         const char* reason;
     } cases[] = {{500, "Internal Server Error"}, {404, "Not Found"}, {401, "Unauthorized"}, {204, "No Content"}};
     for (const auto& c : cases) {
-        server->on(kPath, [&](const TestHttpRequest&) {
+        server->on(kResultsPath, [&](const TestHttpRequest&) {
             TestHttpResponse r;
             r.status = c.status;
             r.reason = c.reason;
@@ -129,9 +129,9 @@ TEST_F(HttpUploaderTest, AnyStatusOtherThan200FailsAndKeepsTheStatus)
 TEST_F(HttpUploaderTest, RedirectToAnotherHostIsNotFollowed)
 {
     TestHttpsServer other(TrustedTestCertificate());
-    other.on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
-    const QByteArray target = "https://127.0.0.1:" + QByteArray::number(other.port()) + kPath;
-    server->on(kPath, [&](const TestHttpRequest&) {
+    other.on(kResultsPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    const QByteArray target = "https://127.0.0.1:" + QByteArray::number(other.port()) + kResultsPath;
+    server->on(kResultsPath, [&](const TestHttpRequest&) {
         TestHttpResponse r;
         r.status = 302;
         r.reason = "Found";
@@ -146,7 +146,7 @@ TEST_F(HttpUploaderTest, RedirectToAnotherHostIsNotFollowed)
 
 TEST_F(HttpUploaderTest, SilentServerEndsWithTheReadTimeoutCode)
 {
-    server->on(kPath, [](const TestHttpRequest&) {
+    server->on(kResultsPath, [](const TestHttpRequest&) {
         TestHttpResponse r;
         r.delayMs = 3000;
         return r;
@@ -161,8 +161,8 @@ TEST_F(HttpUploaderTest, UntrustedCertificateIsRefused)
 {
     ASSERT_TRUE(UntrustedTestCertificate().valid());
     TestHttpsServer stranger(UntrustedTestCertificate());
-    stranger.on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
-    EXPECT_EQ(Upload(stranger.baseUrl() + QString::fromLatin1(kPath)), false);
+    stranger.on(kResultsPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    EXPECT_EQ(Upload(stranger.baseUrl() + QString::fromLatin1(kResultsPath)), false);
     EXPECT_EQ(uploader.LastIdSocketErrorCode(), int(QNetworkReply::SslHandshakeFailedError));
     EXPECT_TRUE(stranger.requests.isEmpty());
 }
@@ -188,8 +188,8 @@ TEST_F(HttpUploaderTest, ATrustedCertificateCountsOnlyByItsAlternativeNames)
         TrustTestCertificate(certificate.certificate);
         TestHttpsServer named(certificate);
         ASSERT_TRUE(named.listening());
-        named.on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
-        EXPECT_EQ(Upload(named.baseUrl() + QString::fromLatin1(kPath)), c.accepted);
+        named.on(kResultsPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+        EXPECT_EQ(Upload(named.baseUrl() + QString::fromLatin1(kResultsPath)), c.accepted);
         EXPECT_EQ(named.requests.size(), c.accepted ? 1 : 0);
         if (!c.accepted) {
             EXPECT_EQ(uploader.LastIdSocketErrorCode(), int(QNetworkReply::SslHandshakeFailedError));
@@ -200,7 +200,7 @@ TEST_F(HttpUploaderTest, ATrustedCertificateCountsOnlyByItsAlternativeNames)
 
 TEST_F(HttpUploaderTest, ClosedConnectionFailsWithItsErrorNumber)
 {
-    server->on(kPath, [](const TestHttpRequest&) {
+    server->on(kResultsPath, [](const TestHttpRequest&) {
         TestHttpResponse r;
         r.closeWithoutAnswer = true;
         return r;
@@ -212,8 +212,8 @@ TEST_F(HttpUploaderTest, ClosedConnectionFailsWithItsErrorNumber)
 
 TEST_F(HttpUploaderTest, PlainHttpAndBadAddressesAreRefusedWithoutContact)
 {
-    server->on(kPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
-    for (const QString& url : {QString("http://") + server->hostAndPort() + QString::fromLatin1(kPath),
+    server->on(kResultsPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
+    for (const QString& url : {QString("http://") + server->hostAndPort() + QString::fromLatin1(kResultsPath),
                                QString("ftp://127.0.0.1/x"), QString("https:///nohost"),
                                QString("https://u:p@") + server->hostAndPort() + "/x"}) {
         EXPECT_EQ(Upload(url), false) << url.toStdString();
@@ -224,7 +224,7 @@ TEST_F(HttpUploaderTest, PlainHttpAndBadAddressesAreRefusedWithoutContact)
 
 TEST_F(HttpUploaderTest, NeitherLogNorErrorTextShowsTheLogin)
 {
-    server->on(kPath, [](const TestHttpRequest&) {
+    server->on(kResultsPath, [](const TestHttpRequest&) {
         TestHttpResponse r;
         r.status = 500;
         r.reason = "Internal Server Error";

@@ -284,7 +284,7 @@ TEST_F(ConnectorTest, SharedConnectorFollowsTheLogin)
     EXPECT_EQ(service.calls.last().parameter("username"), "fremd");
     EXPECT_EQ(getOeSVConnector(), shared);
     EXPECT_EQ(shared->userName(), "verein");
-    service.answer("getklassen", "<Klassen><Klasse><KL_KLKBez>LAS</KL_KLKBez></Klasse></Klassen>");
+    service.answer("getklassen", kFakeOesvClassList);
     code.reset();
     call.Guard(shared->checkUserCredentials("verein", "anders", [&](int c, const QString&) { code = c; }));
     ASSERT_TRUE(WaitUntil([&] { return code.has_value(); }, 15000)) << "the check of the changed login did not end";

@@ -108,8 +108,9 @@ TEST_F(TransferWatchTest, AnAnswerWithoutItsLengthEndsAtTheBound)
             EXPECT_TRUE(outcome.body.isEmpty());
             // Counted as it comes, the answer is broken off at the bound; read as it comes, it may only
             // be refused at its end, when the last report of its progress tells its size.
-            if (!readAsItComes)
+            if (!readAsItComes) {
                 EXPECT_EQ(outcome.error, QNetworkReply::OperationCanceledError);
+            }
         }
     }
 }

@@ -30,7 +30,6 @@
 
 namespace {
 
-const QString kKlassen = "<Klassen><Klasse><KL_KLKBez>LAS</KL_KLKBez></Klasse></Klassen>";
 const QString kRegatten =
     "<Regatten><Regatta><RH_No>4711</RH_No><RH_Bezeichnung>Frühjahrsregatta; Wien</RH_Bezeichnung>"
     "<RH_YCKBez>UYCX</RH_YCKBez><RH_KLKBez>LASER</RH_KLKBez><RH_Type>YST</RH_Type></Regatta>"
@@ -44,7 +43,7 @@ protected:
         ASSERT_TRUE(TrustedTestCertificate().valid()) << "openssl must be installed";
         SetProgramFolder(dir.path());
         UseFederationService(service);
-        service.answer("getklassen", kKlassen);
+        service.answer("getklassen", kFakeOesvClassList);
         service.answer("getregatten", kRegatten);
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("t.zrg")}, ui);
         rf->Setkey("STAMMDATEN", "OeSV_Account", 0, 0, "verein");

@@ -22,7 +22,6 @@ const QString kTwo = "<Personen><Person><AD_AdrID>12345</AD_AdrID><AD_Nachname>M
                      "<ADYC_YCKBez>UYCX</ADYC_YCKBez></Person><Person><AD_AdrID>678</AD_AdrID>"
                      "<AD_Nachname>Musterer</AD_Nachname><AD_Vorname>Berta</AD_Vorname><ADYC_YCKBez>YCA</ADYC_YCKBez>"
                      "</Person></Personen>";
-const QString kKlassen = "<Klassen><Klasse><KL_KLKBez>LAS</KL_KLKBez></Klasse></Klassen>";
 
 class MemberSearchTest : public ::testing::Test {
 protected:
@@ -32,7 +31,7 @@ protected:
         SetProgramFolder(dir.path());
         service.Configure();
         releaseOeSVConnector();
-        service.answer("getklassen", kKlassen);
+        service.answer("getklassen", kFakeOesvClassList);
         dialog = std::make_unique<TZRGoesvsuchemitglied>(ui);
         dialog->OeSVUser = "verein";
         dialog->OeSVPW = "geheim";

@@ -34,7 +34,7 @@ wDataType Header(const QString& system, int gemeldet = 10, int gestartet = 10)
     return header;
 }
 
-constexpr int kRace = 2;
+constexpr int kScoredRace = 2;
 
 // One race of a race file: rows in the order the corrected-time sort leaves them, first the placed rows,
 // then the status rows. Entry M k has sail number k, shown as "AUT      k" in messages.
@@ -67,7 +67,7 @@ protected:
         rows.last().RDGMode = rdg;
         return id;
     }
-    void Penalty(const QString& id, const char* key, const QString& value) { rf->Setkey(id, key, kRace, 0, value); }
+    void Penalty(const QString& id, const char* key, const QString& value) { rf->Setkey(id, key, kScoredRace, 0, value); }
     wErgInhType& Row(const QString& id)
     {
         for (wErgInhType& row : rows)
@@ -90,7 +90,7 @@ protected:
         header.gestartet = 0;
         for (const wErgInhType& row : rows)
             header.gestartet += row.status != u"DNS" && row.status != u"DNC" && row.status != u"NimmtNichtTeil";
-        StatusPoints(*rf, kRace, header, rows, rows.size(), s, nnt, dnc);
+        StatusPoints(*rf, kScoredRace, header, rows, rows.size(), s, nnt, dnc);
     }
     QString RunError()
     {
@@ -311,7 +311,7 @@ TEST_F(StatusPointsTest, StatusesOfTheSecondClass)
 
 TEST_F(StatusPointsTest, FixedDnfPointsReplaceTheReferenceAndCapPenalties)
 {
-    rf->Setkey("STAMMDATEN", "fixDNFpoints", kRace, 0, "30");
+    rf->Setkey("STAMMDATEN", "fixDNFpoints", kScoredRace, 0, "30");
     Finishers(2);
     const QString zfp = Add(3, "ZFP");
     Penalty(zfp, "ZFP-Count", "10");
@@ -526,8 +526,8 @@ TEST_F(StatusPointsTest, CountsThatDoNotFitTheRowsFail)
 {
     Finishers(2);
     CheckPointSystem(*rf, header);
-    EXPECT_THROW(StatusPoints(*rf, kRace, header, rows, 3, 0, 0, 0), EInternalCalculationError);
-    EXPECT_THROW(StatusPoints(*rf, kRace, header, rows, 2, 3, 0, 0), EInternalCalculationError);
+    EXPECT_THROW(StatusPoints(*rf, kScoredRace, header, rows, 3, 0, 0, 0), EInternalCalculationError);
+    EXPECT_THROW(StatusPoints(*rf, kScoredRace, header, rows, 2, 3, 0, 0), EInternalCalculationError);
 }
 
 TEST_F(StatusPointsTest, NoStatusRanksAheadOfOneItMustTrailInAnyFleetSize)

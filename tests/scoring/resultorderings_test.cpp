@@ -31,7 +31,7 @@ wErgInhType WithStatus(const QString& id, const QString& status)
     return row;
 }
 
-wErgInhType Scored(const QString& id, float points, const QString& status = QString())
+wErgInhType ScoredRow(const QString& id, float points, const QString& status = QString())
 {
     wErgInhType row;
     row.ID = id;
@@ -101,7 +101,7 @@ TEST(ResultOrderings, EqualKeysEndAsTheSchemeLeavesThem)
     EXPECT_EQ(Ids(four), QStringList({"C", "D", "A", "B"}));
 
     // IDs without an entry number share one status key, so the points sort sees equal keys too.
-    wErgType points = {Scored("A", 3), Scored("B", 3), Scored("C", 3)};
+    wErgType points = {ScoredRow("A", 3), ScoredRow("B", 3), ScoredRow("C", 3)};
     SortByPoints(points, wDataType(), 0, 2);
     EXPECT_EQ(Ids(points), QStringList({"C", "B", "A"}));
 }
@@ -124,8 +124,8 @@ TEST(ResultOrderings, PointsSortBySignThenStatusRankThenEntryNumber)
 {
     wDataType zurich;
     zurich.pktsystemSign = -1;
-    wErgType rows = {Scored("M 1", 50), Scored("M 2", 5, "DNF"), Scored("M 3", 86), Scored("M 4", 5),
-                     Scored("M 5", 5, "DNS"), Scored("M 6", 5, "DNF"), Scored("M 7", 78)};
+    wErgType rows = {ScoredRow("M 1", 50), ScoredRow("M 2", 5, "DNF"), ScoredRow("M 3", 86), ScoredRow("M 4", 5),
+                     ScoredRow("M 5", 5, "DNS"), ScoredRow("M 6", 5, "DNF"), ScoredRow("M 7", 78)};
     SortByPoints(rows, zurich, 0, rows.size() - 1);
     EXPECT_EQ(Ids(rows), QStringList({"M 3", "M 7", "M 1", "M 4", "M 2", "M 6", "M 5"}));
 
@@ -134,7 +134,7 @@ TEST(ResultOrderings, PointsSortBySignThenStatusRankThenEntryNumber)
     EXPECT_EQ(Ids(rows), QStringList({"M 4", "M 2", "M 6", "M 5", "M 1", "M 7", "M 3"}));
 
     // Points within 0.00005 share one key and fall to the status order.
-    wErgType near = {Scored("M 1", 2.00004f, "DNF"), Scored("M 2", 2.0f)};
+    wErgType near = {ScoredRow("M 1", 2.00004f, "DNF"), ScoredRow("M 2", 2.0f)};
     SortByPoints(near, lowPoint, 0, 1);
     EXPECT_EQ(Ids(near), QStringList({"M 2", "M 1"}));
 }

@@ -110,8 +110,9 @@ TEST_P(DiscardRuleTest, TheRuleAndBothFasterWaysDiscardTheSameRaces)
     std::int32_t races[2];
     SeriesRanking::WorstTwoRacesOfRows(values.data(), 1, raceCount, c.sign, worst, worst + 1, races, races + 1);
     EXPECT_EQ(races[0], first);
-    if (c.count == 2)
+    if (c.count == 2) {
         EXPECT_EQ(races[1], second);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Series, DiscardRuleTest, ::testing::ValuesIn(kDiscardCases),

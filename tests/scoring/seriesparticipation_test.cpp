@@ -30,7 +30,7 @@ const Participation kEntries[] = {
     {"M 8", "N|G 1"},              // sub-element 0 of element 0 counts only for race 0
 };
 
-const QStringList kGroups = {QString(), QStringLiteral("G 1"), QStringLiteral("G 2"), QStringLiteral("G 3")};
+const QStringList kGroupIds = {QString(), QStringLiteral("G 1"), QStringLiteral("G 2"), QStringLiteral("G 3")};
 
 class SeriesParticipationTest : public ::testing::Test {
 protected:
@@ -71,7 +71,7 @@ TEST_F(SeriesParticipationTest, AnswersAsTheStoreReadForEveryEntryRaceAndGroup)
     for (int e = 0; e < int(ids.size()); ++e) {
         ASSERT_TRUE(table.Holds(e)) << ids[e].toStdString();
         for (int r = 0; r < int(races.size()); ++r) {
-            for (const QString& group : kGroups) {
+            for (const QString& group : kGroupIds) {
                 EXPECT_EQ(table.Participates(e, r, group), ParticipatesInRace(*rf, ids[e], races[r], group))
                     << ids[e].toStdString() << " race " << races[r] << " group '" << group.toStdString() << "'";
             }

@@ -10,6 +10,10 @@
 #include <QString>
 #include <utility>
 
+// The federation's class list as the fakes answer "getklassen": the one class "LAS".
+inline const QString kFakeOesvClassList =
+    QStringLiteral("<Klassen><Klasse><KL_KLKBez>LAS</KL_KLKBez></Klasse></Klassen>");
+
 struct FakeOesvCall {
     QString operation;
     QList<std::pair<QString, QString>> parameters; // in the order sent
