@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kFirstYear = 2002;
 constexpr int kLastYear = 2050;
-constexpr int kSecondsPerDay = 86400;
 const QString kDayMonthYear = QStringLiteral("dd.mm.yyyy");
 const QString kYearMonthDay = QStringLiteral("yyyy-mm-dd");
 

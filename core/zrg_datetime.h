@@ -14,6 +14,10 @@
 #include <QString>
 #include <QStringView>
 
+// A time of day counts from midnight; a start or finish of a race over several days counts on past it,
+// one day being this many seconds.
+inline constexpr int kSecondsPerDay = 86400;
+
 class TData_RaceFile;
 
 // Text to seconds.

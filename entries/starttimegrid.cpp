@@ -13,7 +13,6 @@ namespace {
 const QString kDayMonthYear = QStringLiteral("dd.mm.yyyy");
 const QString kDefaultStartTime = QStringLiteral("00:00:00");
 const QString kLastSecondOfDay = QStringLiteral("23:59:59");
-constexpr int kSecondsPerDay = 86400;
 
 quint64 CellKey(int row, int column)
 {

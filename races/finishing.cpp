@@ -8,7 +8,6 @@
 #include "core/zrg_datetime.h"
 #include "gui/windowhelpers.h"
 #include "races/correctedclock.h"
-#include "races/dayseconds.h"
 #include "scoring/pointsystems.h"
 
 #include <QSet>

@@ -6,7 +6,6 @@
 #include "core/racefile.h"
 #include "core/typedinput.h"
 #include "core/zrg_datetime.h"
-#include "races/dayseconds.h"
 #include "scoring/racelabels.h"
 
 namespace {

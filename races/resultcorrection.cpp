@@ -9,7 +9,6 @@
 #include "core/texthelpers.h"
 #include "core/typedinput.h"
 #include "core/zrg_datetime.h"
-#include "races/dayseconds.h"
 #include "scoring/participation.h"
 
 #include <algorithm>

@@ -7,7 +7,6 @@
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "scoring/calculationarithmetic.h"
-#include "scoring/dayseconds.h"
 #include "scoring/enginemessages.h"
 #include "scoring/racecalculationerror.h"
 

@@ -12,7 +12,6 @@
 #include "core/zrg_datetime.h"
 #include "scoring/calculationarithmetic.h"
 #include "scoring/calculationmodes.h"
-#include "scoring/dayseconds.h"
 #include "scoring/pointsystems.h"
 #include "scoring/racecalculationerror.h"
 #include "scoring/raceevaluation.h"

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include "core/racefile.h"
+#include "core/zrg_datetime.h"
 
 #include <array>
 #include <cstdint>
@@ -372,7 +373,6 @@ public:
         int start = 0;
         if (!m_context.inputs->starts.PlainStartTime(rowIndex, m_context.race, true, start))
             return false;
-        constexpr int kSecondsPerDay = 86400;
         if (start < 0 || start >= kSecondsPerDay)
             start %= kSecondsPerDay; // as ElapsedTime takes a one-day race's start
         elapsed = decoded.finishTime - start; // a plain finishing time lies within the day

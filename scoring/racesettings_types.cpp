@@ -11,7 +11,6 @@
 #include "core/zrg_datetime.h"
 
 #include "scoring/constructedcourse.h"
-#include "scoring/dayseconds.h"
 #include "scoring/enginemessages.h"
 #include "scoring/orchandicaps.h"
 #include "scoring/racecalculationerror.h"
