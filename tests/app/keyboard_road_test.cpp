@@ -3,6 +3,7 @@
 // back as it is opened the next time.
 #include "app/zrg_main.h"
 #include "app/zrg_stammdaten_window.h"
+#include "app/mainwindowonfile.h"
 #include "entries/meldungdetail.h"
 #include "entries/starttimegrid.h"
 #include "entries/zrg_gruppen.h"
@@ -40,27 +41,19 @@
 
 namespace {
 
-class KeyboardRoadTest : public ::testing::Test {
+class KeyboardRoadTest : public MainWindowOnFileTest {
 protected:
     void SetUp() override
     {
-        dir.write(QStringLiteral("noname.zrg"), "[STAMMDATEN]\r\n\r\n[FormatConversions]\r\n"
-                                                "ClassAndParticipationAssignments=DONE\r\n"
-                                                "CertificatesIMSORCunificationV2=DONE\r\n\r\n");
         SetFileDialogs(&dialogs);
-        main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("noname.zrg"))}, ui);
-        officer::ShowActive(main.get());
+        OpenMainWindowOn(QStringLiteral("noname.zrg"), "[STAMMDATEN]\r\n\r\n[FormatConversions]\r\n"
+                                                       "ClassAndParticipationAssignments=DONE\r\n"
+                                                       "CertificatesIMSORCunificationV2=DONE\r\n\r\n");
     }
     void TearDown() override
     {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        main->CloseOtherForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MainWindowOnFileTest::TearDown();
         SetFileDialogs(nullptr);
-        SetProgramFolder(QString());
     }
     // Alt and the menu's letter, then the entry's letter.
     static void MenuEntry(Qt::Key menuLetter, QMenu* menu, Qt::Key entryLetter)
@@ -114,10 +107,7 @@ protected:
     }
     QString Stamm(const QString& key, int idx1 = 0) const { return Racefile->Getkey(kStammdaten, key, idx1, 0); }
 
-    TempProgramDir dir;
-    RecordingUi ui;
     ScriptedFileDialogs dialogs;
-    std::unique_ptr<TZRGMain> main;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "view/zrg_view.h"
 
 #include "app/zrg_filesplit.h"
+#include "app/mainwindowonfile.h"
 #include "core/globals.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
@@ -162,23 +163,11 @@ QStringList MenuFaults(QWidget* window)
     return faults;
 }
 
-class KeyboardTest : public ::testing::Test {
+class KeyboardTest : public MainWindowOnFileTest {
 protected:
     void SetUp() override
     {
-        dir.write(QStringLiteral("Cup.zrg"), kKeyboardRegatta);
-        main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
-        officer::ShowActive(main.get());
-    }
-    void TearDown() override
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        main->CloseOtherForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetProgramFolder(QString());
+        OpenMainWindowOn(QStringLiteral("Cup.zrg"), kKeyboardRegatta);
     }
     // Alt and the menu's letter, then waits for the menu to be up.
     void OpenMenu(Qt::Key letter, QMenu* menu)
@@ -198,10 +187,6 @@ protected:
             << what << " stayed open after Esc";
         officer::ActivationComesBack(main.get());
     }
-
-    TempProgramDir dir;
-    RecordingUi ui;
-    std::unique_ptr<TZRGMain> main;
 };
 
 } // namespace

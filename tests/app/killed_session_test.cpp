@@ -4,6 +4,7 @@
 // next start does with "Ja".
 #include "app/zrg_main.h"
 #include "app/zrg_stammdaten_window.h"
+#include "app/mainwindowonfile.h"
 #include "entries/meldungdetail.h"
 #include "entries/starttimegrid.h"
 #include "entries/zrg_gruppen.h"
@@ -280,28 +281,14 @@ INSTANTIATE_TEST_SUITE_P(Windows, KilledSessionTest, ::testing::ValuesIn(kCases)
 
 namespace {
 
-class WorkingCopyWritesTest : public ::testing::Test {
+class WorkingCopyWritesTest : public MainWindowOnFileTest {
 protected:
     void SetUp() override
     {
-        dir.write(kRaceFileName, kKilledSessionRegatta);
-        main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(kRaceFileName)}, ui);
-        officer::ShowActive(main.get());
-    }
-    void TearDown() override
-    {
-        main->CloseOtherForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetProgramFolder(QString());
+        OpenMainWindowOn(kRaceFileName, kKilledSessionRegatta);
     }
     // Each write of the working copy puts a new file at its name.
     FileIdentity WorkingCopy() const { return IdentityOf(dir.file(QStringLiteral("Cup.~zrg"))); }
-
-    TempProgramDir dir;
-    RecordingUi ui;
-    std::unique_ptr<TZRGMain> main;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // does: what a window holds typed and not yet stored is taken first, then the file is written.
 #include "app/zrg_main.h"
 #include "app/zrg_stammdaten_window.h"
+#include "app/mainwindowonfile.h"
 #include "entries/meldungdetail.h"
 #include "entries/starttimegrid.h"
 #include "entries/zrg_gruppen.h"
@@ -47,23 +48,11 @@ const QByteArray kSaveFromEveryWindowRegatta = "[STAMMDATEN]\r\n"
                                                "[G 3]\r\nName=ORC Club\r\nWertungsart=ORC\r\n\r\n"
                                                "[M 1]\r\nSegelnr=101\r\nNation=AUT\r\nClassesAssignedToYacht=G 1;\r\n\r\n";
 
-class SaveFromEveryWindowTest : public ::testing::Test {
+class SaveFromEveryWindowTest : public MainWindowOnFileTest {
 protected:
     void SetUp() override
     {
-        dir.write(QStringLiteral("Cup.zrg"), kSaveFromEveryWindowRegatta);
-        main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
-        officer::ShowActive(main.get());
-    }
-    void TearDown() override
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        main->CloseOtherForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetProgramFolder(QString());
+        OpenMainWindowOn(QStringLiteral("Cup.zrg"), kSaveFromEveryWindowRegatta);
     }
     // Runs `command` of the main window and gives back the window it opened, active.
     QWidget* OpenedBy(QAction* command)
@@ -104,10 +93,6 @@ protected:
             officer::Press(Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), target) << target->metaObject()->className() << " not reached by Tab";
     }
-
-    TempProgramDir dir;
-    RecordingUi ui;
-    std::unique_ptr<TZRGMain> main;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The officer turns between the race window, the results window and the main window, as at the finishing
 // line between two boats: with nothing changed, no turn writes "zrg.ini" (the windows read it as it is).
 #include "app/zrg_main.h"
+#include "app/mainwindowonfile.h"
 #include "races/zrg_wettfahrt.h"
 #include "view/zrg_view.h"
 
@@ -64,13 +65,11 @@ SettingsFileStamp StampOfSettingsFile(const TempProgramDir& dir)
     return stamp;
 }
 
-class SettingsFileTurnsTest : public ::testing::Test {
+class SettingsFileTurnsTest : public MainWindowOnFileTest {
 protected:
     void SetUp() override
     {
-        dir.write(QStringLiteral("Cup.zrg"), kTurnsRegatta);
-        main = std::make_unique<TZRGMain>(dir.path(), QStringList{dir.file(QStringLiteral("Cup.zrg"))}, ui);
-        officer::ShowActive(main.get());
+        OpenMainWindowOn(QStringLiteral("Cup.zrg"), kTurnsRegatta);
         // The main window stores its placement once it has come to rest after being shown (a timer
         // after its last resize), which is no turn: the turns start after that.
         ASSERT_TRUE(QTest::qWaitFor(
@@ -80,18 +79,6 @@ protected:
             5000))
             << "the main window's placement was not stored";
     }
-    void TearDown() override
-    {
-        main->CloseOtherForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetProgramFolder(QString());
-    }
-
-    TempProgramDir dir;
-    RecordingUi ui;
-    std::unique_ptr<TZRGMain> main;
 };
 
 TEST_F(SettingsFileTurnsTest, TurnsBetweenWindowsWithNothingChangedLeaveTheSettingsFileUnwritten)
