@@ -28,6 +28,14 @@ using namespace racewindow;
 
 namespace {
 
+// The record of a list's rows after its row `from` was moved to `to`.
+void MoveShownRow(std::vector<TZRGWettfahrt::ShownRow>& shown, qsizetype from, qsizetype to)
+{
+    TZRGWettfahrt::ShownRow moved = std::move(shown[std::size_t(from)]);
+    shown.erase(shown.begin() + from);
+    shown.insert(shown.begin() + to, std::move(moved));
+}
+
 // Brings the rows of a list to `wanted`, in order, as clearing and filling it would leave them, but
 // without making again the rows that stay: a row no longer wanted goes, a row of an entry that stays
 // keeps its item (its texts set where they changed, `Update`), a new entry gets a new item (`Insert`),
@@ -130,9 +138,7 @@ struct TZRGWettfahrt::OpenRows {
     {
         QListWidgetItem* item = w.ListBox1->takeItem(int(from));
         w.ListBox1->insertItem(int(to), item);
-        ShownRow moved = std::move(w.m_openShown[std::size_t(from)]);
-        w.m_openShown.erase(w.m_openShown.begin() + from);
-        w.m_openShown.insert(w.m_openShown.begin() + to, std::move(moved));
+        MoveShownRow(w.m_openShown, from, to);
     }
     void Insert(qsizetype row, const OpenListItem& entry)
     {
@@ -191,9 +197,7 @@ struct TZRGWettfahrt::ResultRows {
     {
         QTreeWidgetItem* item = w.ListBox2->takeTopLevelItem(int(from));
         w.ListBox2->insertTopLevelItem(int(to), item);
-        ShownRow moved = std::move(w.m_resultShown[std::size_t(from)]);
-        w.m_resultShown.erase(w.m_resultShown.begin() + from);
-        w.m_resultShown.insert(w.m_resultShown.begin() + to, std::move(moved));
+        MoveShownRow(w.m_resultShown, from, to);
     }
     void Insert(qsizetype row, const ResultRow& want)
     {
