@@ -325,11 +325,21 @@ QString WriteFormPlacement(QWidget* Form)
                            ? Form->property(kWantedFrameSizeProperty).toSize()
                            : frame.size();
     ZrgSettings settings;
-    settings.WriteInteger(kHigh, name, kept.height());
-    settings.WriteInteger(kWidth, name, kept.width());
-    settings.WriteInteger(kLeft, name, frame.x());
-    settings.WriteInteger(kTop, name, frame.y());
-    settings.WriteInteger(kFontSize, name, FormFontSize(Form));
+    const std::pair<const QString&, int> placement[] = {{kHigh, kept.height()},
+                                                        {kWidth, kept.width()},
+                                                        {kLeft, frame.x()},
+                                                        {kTop, frame.y()},
+                                                        {kFontSize, FormFontSize(Form)}};
+    // A window closed where it stood writes nothing: the file is rewritten only for a value it lacks.
+    bool changed = false;
+    for (const auto& [section, value] : placement) {
+        if (settings.ValueExists(section, name) && settings.ReadString(section, name) == QString::number(value))
+            continue;
+        settings.WriteInteger(section, name, value);
+        changed = true;
+    }
+    if (!changed)
+        return QString();
     try {
         settings.UpdateFile();
     } catch (const EZrgError& error) {

@@ -1,5 +1,6 @@
 #include "gui/windowhelpers.h"
 
+#include "core/safefile.h"
 #include "core/zrgsettings.h"
 #include "support/testsupport.h"
 
@@ -223,6 +224,27 @@ TEST_F(ProgramFolderTest, PlacementAndFontSizeComeBackFromZrgIni)
     EXPECT_EQ(restored.size(), saved.size());
     EXPECT_EQ(restored.pos(), saved.pos());
     EXPECT_EQ(restored.font().pointSize(), 13);
+}
+
+// Every window stores its placement when it closes: one closed where it stood leaves "zrg.ini" as it was,
+// so the file is not rewritten (through a new file and a rename) at every close.
+TEST_F(ProgramFolderTest, APlacementAsStoredLeavesZrgIniUnwritten)
+{
+    const QRect area = WorkArea();
+    QWidget form;
+    form.setObjectName(QStringLiteral("ZRGTestForm"));
+    form.resize(area.width() / 2, area.height() / 2);
+    form.move(area.left() + 5, area.top() + 7);
+    ASSERT_EQ(WriteFormPlacement(&form), QString());
+    const FileIdentity written = IdentityOf(dir.file(QStringLiteral("zrg.ini")));
+
+    ASSERT_EQ(WriteFormPlacement(&form), QString());
+    EXPECT_EQ(IdentityOf(dir.file(QStringLiteral("zrg.ini"))), written);
+
+    form.move(area.left() + 9, area.top() + 7);
+    ASSERT_EQ(WriteFormPlacement(&form), QString());
+    EXPECT_NE(IdentityOf(dir.file(QStringLiteral("zrg.ini"))), written);
+    EXPECT_EQ(ZrgSettings().ReadInteger(QStringLiteral("ScreenLEFT"), QStringLiteral("ZRGTestForm"), 0), area.left() + 9);
 }
 
 TEST_F(ProgramFolderTest, WithoutEntriesTheWindowKeepsItsDesignedPlacement)
