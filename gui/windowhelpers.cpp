@@ -333,7 +333,7 @@ QString WriteFormPlacement(QWidget* Form)
     // A window closed where it stood writes nothing: the file is rewritten only for a value it lacks.
     bool changed = false;
     for (const auto& [section, value] : placement) {
-        if (settings.ValueExists(section, name) && settings.ReadString(section, name) == QString::number(value))
+        if (settings.ReadString(section, name) == QString::number(value))
             continue;
         settings.WriteInteger(section, name, value);
         changed = true;
