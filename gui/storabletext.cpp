@@ -43,7 +43,7 @@ QString NotStorableInRaceFile(const TData_RaceFile& rf, const QString& text)
     return rf.MemIniFile.encoding() == IniDocument::Encoding::Ansi ? CharactersOutsideCodePage(text) : QString();
 }
 
-QString NotStorableMessage(const QString& characters)
+QString QuotedCharacterList(const QString& characters)
 {
     QString named;
     for (qsizetype i = 0; i < characters.size(); ++i) {
@@ -53,7 +53,12 @@ QString NotStorableMessage(const QString& characters)
         named += u'"' + characters.mid(i, length) + u'"';
         i += length - 1;
     }
-    return named + QStringLiteral(" kann in dieser Regattadatei nicht gespeichert werden; gespeichert wird "
+    return named;
+}
+
+QString NotStorableMessage(const QString& characters)
+{
+    return QuotedCharacterList(characters) + QStringLiteral(" kann in dieser Regattadatei nicht gespeichert werden; gespeichert wird "
                                   "\"?\" an seiner Stelle.");
 }
 

@@ -32,6 +32,8 @@ private:
 QString CharactersOutsideCodePage(const QString& text);
 // The characters of `text` the race file cannot hold: none in a file held in UTF-8 or UTF-16.
 QString NotStorableInRaceFile(const TData_RaceFile& rf, const QString& text);
+// Each of `characters` in double quotes, joined by ", " (a character beyond the basic plane whole).
+QString QuotedCharacterList(const QString& characters);
 // "„Ł“ kann in dieser Regattadatei nicht gespeichert werden …" for the characters given.
 QString NotStorableMessage(const QString& characters);
 

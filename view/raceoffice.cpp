@@ -90,15 +90,7 @@ QString RaceOfficeCodePageQuestion(const QStringList& headLines)
     const QString lost = CharactersOutsideCodePage(headLines.join(u'\n'));
     if (lost.isEmpty())
         return QString();
-    QString named;
-    for (qsizetype i = 0; i < lost.size(); ++i) {
-        const qsizetype length = lost.at(i).isHighSurrogate() && i + 1 < lost.size() ? 2 : 1;
-        if (!named.isEmpty())
-            named += QStringLiteral(", ");
-        named += u'"' + lost.mid(i, length) + u'"';
-        i += length - 1;
-    }
-    return kMsgCodePage.arg(named, RaceOfficeServiceName);
+    return kMsgCodePage.arg(QuotedCharacterList(lost), RaceOfficeServiceName);
 }
 
 TRaceOfficeFile WriteRaceOfficeFile(const QString& folder, const QString& fileName, const QStringList& headLines,
