@@ -1,6 +1,7 @@
 #include "core/keptsettingsfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -111,4 +112,20 @@ void WriteKeptSettingsFile(const QString& path, IniDocument& document)
     // the code page cannot hold is then read as it was stored), whether the write failed or not.
     KeptFiles().erase(path);
     document.UpdateFile();
+}
+
+bool WriteKeptSettingsFileIfChanged(const QString& path, IniDocument& document, quint64 read)
+{
+    if (document.Revision() == read && QFileInfo::exists(path))
+        return false;
+    WriteKeptSettingsFile(path, document);
+    return true;
+}
+
+void WriteKeptSetting(const QString& path, const QString& section, const QString& key, const QString& value)
+{
+    const std::shared_ptr<IniDocument> settings = KeptSettingsFile(path);
+    const quint64 read = settings->Revision();
+    settings->WriteString(section, key, value);
+    WriteKeptSettingsFileIfChanged(path, *settings, read);
 }

@@ -16,3 +16,9 @@ std::shared_ptr<IniDocument> KeptSettingsFile(const QString& path);
 // Writes `document` (from KeptSettingsFile) to its file, forgetting what was kept of it; throws
 // EFileWriteError.
 void WriteKeptSettingsFile(const QString& path, IniDocument& document);
+// The same, but only where `document` changed since its revision was `read`, or where there is no file
+// yet: settings written as they stood leave the file unwritten, so the other windows find it as they
+// read it last. True when it was written.
+bool WriteKeptSettingsFileIfChanged(const QString& path, IniDocument& document, quint64 read);
+// Sets one value of the settings file at `path`, written by WriteKeptSettingsFileIfChanged.
+void WriteKeptSetting(const QString& path, const QString& section, const QString& key, const QString& value);

@@ -23,7 +23,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -641,12 +640,7 @@ void TZRGWettfahrt::WriteSetting(const QString& key, int value)
     try {
         // A turn to another window with the same race chosen writes nothing: the file is written only
         // where the value it holds differs, so the other windows find it as they read it last.
-        const QString path = ZrgIniFileName();
-        const std::shared_ptr<IniDocument> settings = KeptSettingsFile(path);
-        const quint64 read = settings->Revision();
-        settings->WriteString(kSettingsSection, key, QString::number(value));
-        if (settings->Revision() != read || !QFileInfo::exists(path))
-            WriteKeptSettingsFile(path, *settings);
+        WriteKeptSetting(ZrgIniFileName(), kSettingsSection, key, QString::number(value));
     } catch (const EZrgError& e) {
         // A lost list setting is no reason to stop the window; the officer hears about it all the same.
         m_rf.ui().ErrorBox(e.message());

@@ -7,7 +7,6 @@
 #include "core/texthelpers.h"
 #include "view/listselection.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -347,10 +346,8 @@ void SaveViewSettings(const ViewOptions& options, TData_RaceFile& rf, const QStr
     const quint64 loaded = ini->Revision();
     SaveViewSettings(options, rf, *ini, profile);
     // Settings that are all as stored leave the file as it is: a refresh writes nothing.
-    if (ini->Revision() != loaded || !QFileInfo::exists(rf.SettingsFileName())) {
-        WriteKeptSettingsFile(rf.SettingsFileName(), *ini);
+    if (WriteKeptSettingsFileIfChanged(rf.SettingsFileName(), *ini, loaded))
         ini = KeptSettingsFile(rf.SettingsFileName());
-    }
     LastSave() = {&rf, rf.MemIniFile.Revision(), ini, ini->Revision(), rf.SettingsFileName(), profile, options};
 }
 
@@ -428,10 +425,5 @@ int ViewSettingsStore::ListLanguageIndex() const
 
 void ViewSettingsStore::StoreListLanguageIndex(int index)
 {
-    const QString path = m_rf.SettingsFileName();
-    const std::shared_ptr<IniDocument> ini = KeptSettingsFile(path);
-    const quint64 read = ini->Revision();
-    ini->WriteString(QStringLiteral("Language"), QStringLiteral("ViewNeu"), QString::number(index + 1));
-    if (ini->Revision() != read || !QFileInfo::exists(path))
-        WriteKeptSettingsFile(path, *ini);
+    WriteKeptSetting(m_rf.SettingsFileName(), QStringLiteral("Language"), QStringLiteral("ViewNeu"), QString::number(index + 1));
 }
