@@ -260,9 +260,6 @@ void TData_RaceFile::ReturnToFlushFileData()
 
 void TData_RaceFile::WriteRaceFileWhereItWasOpened()
 {
-    // A name set from outside the store's own openings counts as chosen now.
-    if (m_raceFilePlace.name != s_filename)
-        NoteRaceFilePlace();
     const ChosenFilePlace now = PlaceOfChosenFile(s_filename);
     if (now.identity.exists() && !now.LeadsToTheSameFileAs(m_raceFilePlace))
         throw EFileWriteError(s_filename, kRaceFileReplaced);
