@@ -31,8 +31,6 @@ void WriteNumber(TData_RaceFile& rf, int idx1, int value)
 
 } // namespace
 
-TViewChoiceWrites::TViewChoiceWrites(TData_RaceFile& rf) : m_writes(rf) {}
-
 bool TEntryDialogSettings::IsSwitchSlot(int slot)
 {
     using namespace EntrySettingsSlot;

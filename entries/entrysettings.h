@@ -20,15 +20,7 @@ constexpr int Count = 32;
 // Writes made while it lives are view choices (the sort order, and the columns choosing a sort switches
 // on): they are kept with the regatta's settings and travel with the working copy and the next save, but
 // looking at the list in another order is no change the program has to ask about when the file is closed.
-class TViewChoiceWrites {
-public:
-    explicit TViewChoiceWrites(TData_RaceFile& raceFile);
-    TViewChoiceWrites(const TViewChoiceWrites&) = delete;
-    TViewChoiceWrites& operator=(const TViewChoiceWrites&) = delete;
-
-private:
-    TData_RaceFile::WritesWithoutSaveQuestion m_writes;
-};
+using TViewChoiceWrites = TData_RaceFile::WritesWithoutSaveQuestion;
 
 struct TEntryDialogSettings {
     // Switch slots by element (sub-element 0); the elements 2, 14, 23 and 24 are no switches.
