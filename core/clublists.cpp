@@ -363,17 +363,16 @@ bool LoadIndividualClubList(const QString& programPath, QList<QStringList>& rows
 
 bool SaveIndividualClubList(const QString& programPath, const QList<QStringList>& rows, QString& error)
 {
-    QString text;
+    // The list stays in the code page the shipped lists share while that holds every name; a name it
+    // cannot hold ("Klub Żeglarski Łódź") makes the file UTF-8 with its mark (TextListFileBytes), which
+    // every reader of the lists takes, where the code page would keep a "?" for each such letter.
+    TTextListFile list;
     for (const QStringList& row : rows) {
         if (row.size() < 3 || row[0].isEmpty() || row[1].isEmpty() || row[2].isEmpty())
             continue;
-        text += ClubFieldForCell(row[0]) + u'\t' + ClubFieldForCell(row[1]) + u'\t' + ClubFieldForCell(row[2])
-                + QStringLiteral("\r\n");
+        list.lines.append(ClubFieldForCell(row[0]) + u'\t' + ClubFieldForCell(row[1]) + u'\t' + ClubFieldForCell(row[2]));
     }
-    // The list stays in the code page the shipped lists share while that holds every name; a name it
-    // cannot hold ("Klub Żeglarski Łódź") makes the file UTF-8 with its mark, which every reader of the
-    // lists takes, where the code page would keep a "?" for each such letter.
-    const QByteArray bytes = AnsiHolds(text) ? ToAnsi(text) : IniDocument::Encode(text, IniDocument::Encoding::Utf8);
+    const QByteArray bytes = TextListFileBytes(list);
     const QString path = ClubListPath(programPath, TClubList::IndividualFile);
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         error = QStringLiteral("Der Ordner \"clubs\" kann nicht angelegt werden.");
