@@ -275,7 +275,7 @@ int StartFromOffset(TData_RaceFile& rf, const QString& ID, int Race, bool Single
                     const QString* raceStart = nullptr)
 {
     const auto yacht = [&] { return Quoted(rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0)); };
-    const auto inRace = [&] { return QStringLiteral(" in race ") + QString::number(Race); };
+    const auto inRace = [&] { return InRace(Race); };
     if (NoStartNeeded && offset < 0)
         offset = 0;
     if (offset < 0)
@@ -312,7 +312,7 @@ int StartFromOffset(TData_RaceFile& rf, const QString& ID, int Race, bool Single
     };
     throw ERaceCalculationError(QStringLiteral("[E:610] Various starting times assigned to yacht ")
                                 + Quoted(rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0))
-                                + QStringLiteral(" in race ") + QString::number(Race) + QStringLiteral(": ")
+                                + InRace(Race) + QStringLiteral(": ")
                                 + label(firstGroup, firstTime) + QStringLiteral(", ") + label(group, time));
 }
 
