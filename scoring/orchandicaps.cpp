@@ -3,6 +3,7 @@
 #include "core/meldeliste.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
+#include "scoring/enginemessages.h"
 #include "scoring/racecalculationerror.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 // The message's yacht: the entry's nation and sail number in their fixed-width form, in quotes.
 QString QuotedYacht(TData_RaceFile& rf, const QString& ID)
 {
-    return u'"' + rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0) + u'"';
+    return Quoted(rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0));
 }
 
 [[noreturn]] void FailForYacht(TData_RaceFile& rf, const QString& ID, const char* text)

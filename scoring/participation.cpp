@@ -81,14 +81,9 @@ bool ReadGroupOffset(QStringView text, int& seconds)
     return last.valid;
 }
 
-// The race start in seconds: a date and time, or with `singleDay` a time of day, read as a finish is;
-// false when it cannot be read.
-bool ParseRaceStart(const QString& text, bool singleDay, int& seconds)
-{
-    return RaceTimeToSeconds(text, singleDay, seconds);
-}
-
-// ParseRaceStart of the text. Every yacht of a race asks for the same text, so the last answer is kept.
+// The race start in seconds: a date and time, or with `singleDay` a time of day, read as a finish is
+// (RaceTimeToSeconds); false when it cannot be read. Every yacht of a race asks for the same text, so
+// the last answer is kept.
 bool ReadRaceStart(const QString& text, bool singleDay, int& seconds)
 {
     struct Parsed {
@@ -101,7 +96,7 @@ bool ReadRaceStart(const QString& text, bool singleDay, int& seconds)
     thread_local Parsed last;
     if (!last.filled || last.singleDay != singleDay || last.text != text) {
         int value = 0;
-        const bool valid = ParseRaceStart(text, singleDay, value);
+        const bool valid = RaceTimeToSeconds(text, singleDay, value);
         last = Parsed{true, text, singleDay, valid, value};
     }
     seconds = last.seconds;
@@ -275,7 +270,7 @@ int StartFromOffset(TData_RaceFile& rf, const QString& ID, int Race, bool Single
                     const QString* raceStart = nullptr)
 {
     const auto yacht = [&] { return Quoted(rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0)); };
-    const auto inRace = [&] { return QStringLiteral(" in race ") + QString::number(Race); };
+    const auto inRace = [&] { return InRace(Race); };
     if (NoStartNeeded && offset < 0)
         offset = 0;
     if (offset < 0)
@@ -312,7 +307,7 @@ int StartFromOffset(TData_RaceFile& rf, const QString& ID, int Race, bool Single
     };
     throw ERaceCalculationError(QStringLiteral("[E:610] Various starting times assigned to yacht ")
                                 + Quoted(rf.Getkey(ID, QStringLiteral("Nat+Segelnr"), 0, 0))
-                                + QStringLiteral(" in race ") + QString::number(Race) + QStringLiteral(": ")
+                                + InRace(Race) + QStringLiteral(": ")
                                 + label(firstGroup, firstTime) + QStringLiteral(", ") + label(group, time));
 }
 
@@ -436,8 +431,8 @@ GroupStartTable::RaceStarts* GroupStartTable::AddRace(TData_RaceFile& rf, int ra
     RaceStarts& table = m_races.emplace_back();
     table.race = race;
     table.raceStart = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), race, 0);
-    table.dated.valid = ParseRaceStart(table.raceStart, false, table.dated.seconds);
-    table.singleDay.valid = ParseRaceStart(table.raceStart, true, table.singleDay.seconds);
+    table.dated.valid = RaceTimeToSeconds(table.raceStart, false, table.dated.seconds);
+    table.singleDay.valid = RaceTimeToSeconds(table.raceStart, true, table.singleDay.seconds);
     return &table;
 }
 

@@ -30,7 +30,7 @@ constexpr int kPlaceSearchLimit = 1000000;
 
 QString YachtInRace(TData_RaceFile& rf, const QString& ID, int race)
 {
-    return Quoted(rf.Getkey(ID, kNatSegelnr, 0, 0)) + QStringLiteral(" in race ") + QString::number(race);
+    return Quoted(rf.Getkey(ID, kNatSegelnr, 0, 0)) + InRace(race);
 }
 
 bool IsKnownPointSystem(const QString& name)

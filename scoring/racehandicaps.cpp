@@ -224,7 +224,7 @@ QString HandicapStep::Yacht(const wErgInhType& row) const
 
 QString HandicapStep::InRace() const
 {
-    return QStringLiteral(" in race ") + QString::number(c.race);
+    return ::InRace(c.race);
 }
 
 QString HandicapStep::OfYachtInRace(const wErgInhType& row) const

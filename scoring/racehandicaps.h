@@ -5,14 +5,16 @@
 // the scoring type and runs it: every row's handicaps first (a bad handicap fails the race even for a
 // yacht that does not sail it), then, in the plain mode, the corrected times.
 
+#include "scoring/orcintcurve.h"
 #include "scoring/racesettings.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
 
-// The groups' calculation methods the families tell apart.
-inline const QString kTimeOnTime = QStringLiteral("time-on-time");
+// The groups' calculation methods the families tell apart; time-on-time is the same text for every family,
+// ORCint's included, so it is kept once there.
+inline const QString& kTimeOnTime = ORCintMethod::TimeOnTime;
 inline const QString kTimeOnDistance = QStringLiteral("time-on-distance");
 // Seconds per mile of the reference boat of the ORC time-on-distance allowances.
 inline constexpr double kReferenceAllowance = 650.0;

@@ -8,6 +8,7 @@
 #include "core/numberparsers.h"
 #include "core/racefile.h"
 #include "scoring/constructedcourse.h"
+#include "scoring/enginemessages.h"
 #include "scoring/orchandicaps.h"
 #include "scoring/orcintcurve.h"
 #include "scoring/racecalculationerror.h"
@@ -173,7 +174,7 @@ private:
         if (!(length > 0)) {
             const int marks = step.c.scoringAtMarks ? row.tonne : 0;
             const QString text = step.rf.Getkey(step.c.groupID, kImsSpezCourseLength, step.c.race, marks);
-            const QString where = u'"' + text + u'"' + step.InRace();
+            const QString where = Quoted(text) + step.InRace();
             if (marks > 0)
                 throw ERaceCalculationError(QStringLiteral("[E:601] Invalid course length: ") + where
                                             + QStringLiteral(" at mark ") + QString::number(marks));

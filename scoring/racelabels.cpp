@@ -51,14 +51,7 @@ bool HasFinished(TData_RaceFile& rf, const QString& ID, int Race)
     return FinishedByMarks(rf.Getkey(ID, kTonnenBisZumZiel, Race, 0));
 }
 
-// The finishing time `text` of an entry in seconds, read as the scoring reads it; false when it cannot be
-// read.
-bool FinishSeconds(const QString& text, bool singleDay, int& seconds)
-{
-    return RaceTimeToSeconds(text, singleDay, seconds);
-}
-
-// A finishing time as lists show it (`text` could be read by FinishSeconds).
+// A finishing time as lists show it (`text` could be read by RaceTimeToSeconds, as the scoring reads it).
 QString ShownFinish(TData_RaceFile& rf, const QString& text, bool singleDay)
 {
     if (singleDay)
@@ -124,7 +117,7 @@ bool ReadEntryFinishes(TData_RaceFile& rf, const QString& ID, KeptFinishes& kept
         const bool singleDay = kept.read[j].singleDay;
         int finish = 0;
         if (!singleDay || !PlainClockTimeToSeconds(times[j], finish)) {
-            if (!FinishSeconds(times[j].toString(), singleDay, finish))
+            if (!RaceTimeToSeconds(times[j].toString(), singleDay, finish))
                 continue;
         }
         seconds[j] = finish;
@@ -272,7 +265,7 @@ QList<FirstAndLast> FirstAndLastFinishes(TData_RaceFile& rf, const QList<int>& r
             QString text;
             if (!viewed || !search.singleDay || !PlainClockTimeToSeconds(times[j], seconds)) {
                 text = viewed ? times[j].toString() : rf.Getkey(ID, kZielzeit, Race, 0);
-                if (!FinishSeconds(text, search.singleDay, seconds))
+                if (!RaceTimeToSeconds(text, search.singleDay, seconds))
                     continue;
             }
             made.seconds[std::size_t(i) * searches.size() + j] = seconds;

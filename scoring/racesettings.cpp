@@ -42,13 +42,6 @@ const std::array<QString, kAcceptedStatusCount>& AcceptedStatuses()
 
 namespace RaceSettingsSteps {
 
-// A time of day (single-day race) or a date and time, in seconds; false when it cannot be read. Starts
-// and finishes are read by one rule.
-bool ReadClockTime(const QString& text, bool singleDay, int& seconds)
-{
-    return RaceTimeToSeconds(text, singleDay, seconds);
-}
-
 // The place of `status` among the accepted statuses, -1 for any other text. Every yacht's status of
 // every race is looked up: most have none, the others three letters, compared in place.
 int AcceptedStatusIndex(QStringView status)
@@ -218,7 +211,7 @@ bool ReadFinish(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErg
     // The plain "hh:mm:ss" of a one-day race reads the same by the quick path.
     if (!c.singleDay || !PlainClockTimeToSeconds(stored, finish)) {
         text = stored.toString();
-        if (!ReadClockTime(text, c.singleDay, finish))
+        if (!RaceTimeToSeconds(text, c.singleDay, finish))
             return false;
     }
     row.gesZeit = finish;

@@ -204,7 +204,7 @@ void ReadRaceSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceE
             // Only checked here; the yachts' starts are worked out from it with their groups' offsets.
             const QString start = rf.Getkey(kStammdaten, QStringLiteral("wettfahrtstart"), c.race, 0);
             int seconds = 0;
-            if (!ReadClockTime(start, c.singleDay, seconds))
+            if (!RaceTimeToSeconds(start, c.singleDay, seconds))
                 throw ERaceCalculationError(QStringLiteral("[E:608] Invalid time of race start: ") + Quoted(start)
                                             + InRace(c.race));
         }

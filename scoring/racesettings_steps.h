@@ -11,9 +11,6 @@
 
 namespace RaceSettingsSteps {
 
-// A time of day (single-day race) or a date and time, in seconds; false when it cannot be read.
-bool ReadClockTime(const QString& text, bool singleDay, int& seconds);
-
 // The place of `status` among the accepted statuses, -1 for any other text.
 int AcceptedStatusIndex(QStringView status);
 

@@ -13,6 +13,7 @@
 #include "scoring/constructedcourse.h"
 #include "scoring/enginemessages.h"
 #include "scoring/orchandicaps.h"
+#include "scoring/orcintcurve.h"
 #include "scoring/racecalculationerror.h"
 #include "scoring/racehandicaps.h"
 
@@ -53,7 +54,7 @@ QString GroupSettings::DefaultOf(const QString& key)
 {
     // Without a group only the yardstick overall reads settings, and it always scores time-on-time.
     if (key == u"YS_Spez_Berechnungsart")
-        return QStringLiteral("time-on-time");
+        return kTimeOnTime;
     return QString();
 }
 
@@ -236,7 +237,7 @@ void OrcIntSettings(TData_RaceFile& rf, const TData_Meldeliste& entries, RaceEva
                                            QStringLiteral("[E:647] Invalid ORCint Triple Number Wind Setting: "));
     const QString performanceCurve = QStringLiteral("time-on-distance performance-curve");
     header.IMSBerechnung = group.oneOf(QStringLiteral("IMS_Calculation_Method"),
-                                       {kTimeOnTime, "time-on-distance fix-wind-speed", performanceCurve},
+                                       {kTimeOnTime, ORCintMethod::FixWindSpeed, performanceCurve},
                                        QStringLiteral("[E:646] Invalid ORCint Calculation Method: "));
     if (header.IMSBerechnung == performanceCurve)
         header.IMSPCSOption = group.oneOf(QStringLiteral("IMS_Calculation_Method_OPTION"),

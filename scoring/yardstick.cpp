@@ -3,6 +3,7 @@
 #include "core/keynames.h"
 #include "core/numberparsers.h"
 #include "core/racefile.h"
+#include "scoring/enginemessages.h"
 #include "scoring/racecalculationerror.h"
 
 #include <cmath>
@@ -99,7 +100,7 @@ float GetCourseLength(TData_RaceFile& rf, const QString& GroupID, int Race, bool
         const QString text = rf.Getkey(GroupID, Key, Race, MarksToGo);
         float length = 0;
         if (TextToSingle(text, length) != 0) {
-            const QString where = u'"' + text + QStringLiteral("\" in race ") + QString::number(Race);
+            const QString where = Quoted(text) + InRace(Race);
             if (MarksToGo > 0)
                 throw ERaceCalculationError(QStringLiteral("[E:601] Invalid course length: ") + where
                                             + QStringLiteral(" at mark ") + QString::number(MarksToGo));
