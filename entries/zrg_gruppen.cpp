@@ -4,7 +4,6 @@
 #include "core/errors.h"
 #include "core/keynames.h"
 #include "core/racefile.h"
-#include "entries/itemidrole.h"
 #include "gui/commitrule.h"
 #include "gui/activationwatch.h"
 #include "gui/keptchoices.h"

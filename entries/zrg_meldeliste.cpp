@@ -8,7 +8,6 @@
 #include "entries/entrylistsplitters.h"
 #include "entries/entrysettingspage.h"
 #include "entries/feerules.h"
-#include "entries/itemidrole.h"
 #include "entries/meldungdetail.h"
 #include "entries/meldungdetailrules.h"
 #include "imports/importpage.h"

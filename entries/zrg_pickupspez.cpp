@@ -3,7 +3,6 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
-#include "entries/itemidrole.h"
 #include "gui/activationwatch.h"
 #include "gui/keptchoices.h"
 #include "gui/helpclosebar.h"

@@ -7,7 +7,7 @@
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
-#include "entries/itemidrole.h"
+#include "gui/keptchoices.h"
 #include "gui/storabletext.h"
 #include "entries/teamrules.h"
 #include "gui/activationwatch.h"

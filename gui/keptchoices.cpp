@@ -13,7 +13,7 @@ namespace {
 QString ItemKey(const QModelIndex& index)
 {
     const QModelIndex first = index.siblingAtColumn(0);
-    const QVariant data = first.data(Qt::UserRole);
+    const QVariant data = first.data(kIdRole);
     return data.isValid() && !data.toString().isEmpty() ? data.toString() : first.data(Qt::DisplayRole).toString();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a refresh keeps: the focus widget, each tab widget's page and each list's current item and
-// selection (by the first column's text, or its Qt::UserRole data where it has one), where they still
+// selection (by the first column's text, or its kIdRole data where it has one), where they still
 // exist afterwards. Taken at construction, put back at destruction with the signals of the pages and
 // selections blocked, so putting back starts no handler. Combo boxes keep their choice through
 // RefillKeepingChoice (gui/choicerefill.h); those that show a stored value show the file's.
@@ -8,7 +8,12 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 #include <vector>
+
+// The item data role under which a list keeps the id (of an entry or a group) a row stands for: the
+// kept choices find a row again by it.
+inline constexpr int kIdRole = Qt::UserRole;
 
 class QAbstractItemView;
 class QTabWidget;

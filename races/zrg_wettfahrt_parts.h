@@ -1,6 +1,9 @@
 #pragma once
 
-// Small pieces the race window's files share: its list id role, its header colours and its button maker.
+// Small pieces the race window's files share: its header colours and its button maker; its lists keep
+// each row's entry under kIdRole (gui/keptchoices.h).
+
+#include "gui/keptchoices.h"
 
 #include <QColor>
 #include <QLabel>
@@ -10,7 +13,6 @@
 
 namespace racewindow {
 
-inline constexpr int kIdRole = Qt::UserRole;
 // Moves between the open list and the result list (from the filter field too): across the status
 // column Tab takes a dozen steps.
 inline constexpr int kSwitchListKey = Qt::Key_F6;
