@@ -84,6 +84,11 @@ QString RMSField(const QString& Line, QString RMSdatatype::*field)
     return column.length == 0 ? QString() : DosCodePageToAnsi(Line.mid(column.start - 1, column.length));
 }
 
+bool IsCutRmsLine(QByteArrayView line)
+{
+    return line.size() < RmsLineLength && !line.trimmed().isEmpty();
+}
+
 QString RmsCutLineText(int lineNumber, qsizetype length)
 {
     return QStringLiteral("line %1 ends in column %2, before the last field of a certificate (column %3)")

@@ -3,6 +3,7 @@
 // comma-separated line of an IRC certificate file, cut into records of text fields. Storing a record
 // into an entry is the race file's job (TData_RaceFile::SetRMSDataToID / SetIRCDataToID).
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -33,6 +34,9 @@ void ParseRMSLine(const QString& Line, RMSdatatype& RMSdata);
 // The columns of an RMS line: its last field (GDHTOT) ends in this one. A line that ends before it was
 // cut off inside its certificate: stored, it would replace the entry's handicaps with the part it holds.
 inline constexpr int RmsLineLength = 1445;
+// True for a line that ends before its last field, cut off inside its certificate (a line of blanks is
+// no certificate at all, and no cut one).
+bool IsCutRmsLine(QByteArrayView line);
 // The message of a certificate line that ends before its last field, naming the line (counted from 1 in
 // the file) and how far it reaches.
 QString RmsCutLineText(int lineNumber, qsizetype length);

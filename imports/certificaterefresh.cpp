@@ -114,16 +114,13 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
         };
         QList<Pending> pending;
         int read = 0;
-        int lineNumber = 1; // the header line
         QString error;
-        const bool fileRead = ReadRmsFileLineBytes(path, error, [&](QByteArrayView bytes) {
-            ++lineNumber;
+        const bool fileRead = ReadRmsFileLineBytes(path, error, [&](QByteArrayView bytes, int lineNumber) {
             const QString head = FromAnsi(QByteArray::fromRawData(bytes.data(), std::min(bytes.size(), kHeadBytes)));
             const QString nat = UpperAsciiLetters(RMSField(head, &RMSdatatype::nat).trimmed());
             const QString key1 = nat + UpperAsciiLetters(RMSField(head, &RMSdatatype::fileID).trimmed());
-            // A line that ends before its last field holds part of a certificate, which would replace the
-            // whole one the entry has (a line of blanks is no certificate at all, and has no date).
-            if (bytes.size() < RmsLineLength && !bytes.trimmed().isEmpty()) {
+            // Part of a certificate would replace the whole one the entry has.
+            if (IsCutRmsLine(bytes)) {
                 pending.append({key1, RmsCutLineText(lineNumber, bytes.size()), {}, {}, 0});
                 return;
             }

@@ -25,7 +25,7 @@ void SaveRmsFileList(IniDocument& ini, const QStringList& paths)
     SaveFileList(ini, Section, CountKey, PathKey, paths);
 }
 
-bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::function<void(QByteArrayView)>& take)
+bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::function<void(QByteArrayView, int)>& take)
 {
     QFile file(fileName);
     if (!OpenBoundedFile(file, error))
@@ -37,7 +37,7 @@ bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::fu
     constexpr qint64 kPiece = 1 << 20;
     QByteArray buffer;
     qint64 total = 0;
-    qsizetype line = 0; // line 0 is the column titles
+    int line = 0; // line 0 is the column titles
     for (bool atEnd = false; !atEnd;) {
         const qsizetype kept = buffer.size();
         buffer.resize(kept + kPiece);
@@ -72,7 +72,7 @@ bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::fu
             if (!atEnd && (end == n || (end + 1 == n && data[end] == '\r')))
                 break;
             if (line++ > 0)
-                take(QByteArrayView(data + start, end - start));
+                take(QByteArrayView(data + start, end - start), line);
             start = end + (end + 1 < n && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
         }
         buffer.remove(0, std::min(start, n));
@@ -343,10 +343,8 @@ bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStri
     lines.clear();
     const bool listAll = search.IsEmpty();
     const RmsLineMatcher matcher(search);
-    int lineNumber = 1; // the header line
     QStringList cut;
-    const bool read = ReadRmsFileLineBytes(fileName, error, [&](QByteArrayView bytes) {
-        ++lineNumber;
+    const bool read = ReadRmsFileLineBytes(fileName, error, [&](QByteArrayView bytes, int lineNumber) {
         if (!listAll) {
             // Matched on the file's bytes; decoded only when listed.
             const TRmsMatch match = matcher.Match(UnitsOf(bytes));
@@ -354,7 +352,7 @@ bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStri
                 return;
         }
         // Part of a certificate, which applied would replace the whole one an entry has.
-        if (bytes.size() < RmsLineLength && !bytes.trimmed().isEmpty()) {
+        if (IsCutRmsLine(bytes)) {
             cut.append(RmsCutLineText(lineNumber, bytes.size()));
             return;
         }

@@ -17,10 +17,10 @@ QStringList ReadRmsFileList(const IniDocument& ini);
 void SaveRmsFileList(IniDocument& ini, const QStringList& paths);
 
 // Hands every line after the header line to `take` as its bytes, without the line end (CR LF, LF or CR;
-// a last line end gives no empty line after it). The file is read in pieces: its bytes are never held
+// a last line end gives no empty line after it), with its number in the file (the header line is 1). The file is read in pieces: its bytes are never held
 // whole. False with the error text when the file cannot be opened or read or is larger than
 // MaxTextFileBytes; lines before the error have been handed on by then.
-bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::function<void(QByteArrayView)>& take);
+bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::function<void(QByteArrayView, int)>& take);
 
 // The six search texts, trimmed by the caller.
 struct TRmsSearch {

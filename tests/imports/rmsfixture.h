@@ -41,7 +41,7 @@ struct RmsFixtureLine {
 inline bool ReadRmsFileLines(const QString& fileName, QStringList& lines, QString& error)
 {
     lines.clear();
-    const bool read = ReadRmsFileLineBytes(fileName, error, [&lines](QByteArrayView line) {
+    const bool read = ReadRmsFileLineBytes(fileName, error, [&lines](QByteArrayView line, int) {
         lines.append(FromAnsi(QByteArray::fromRawData(line.data(), line.size())));
     });
     if (!read)
