@@ -111,14 +111,6 @@ bool ReadClubListText(const QString& fileName, QString& text, QString& error)
     return true;
 }
 
-// Whether the list's file starts with a byte-order mark (the own list is written so where the code page
-// cannot hold a name); it is then read whole, not line by line in the code page.
-bool StartsWithByteOrderMark(QFile& file)
-{
-    const QByteArray start = file.peek(3);
-    return start.startsWith("\xEF\xBB\xBF") || start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF");
-}
-
 // Calls `take` with every line of `text`: each ends at an LF, a CR before it dropped; a CR alone ends no
 // line, and a last LF gives no empty line after it.
 template <typename Take>
@@ -179,7 +171,9 @@ bool LookupClub(const QString& programPath, CoreUi& ui, const QString& clubKey, 
             allRead = false;
             continue;
         }
-        if (StartsWithByteOrderMark(file)) {
+        // The own list is written with a mark where the code page cannot hold a name: it is then read
+        // whole, not line by line in the code page.
+        if (StartsWithByteOrderMark(file.peek(3))) {
             file.close();
             QString text, error;
             if (!ReadClubListText(path, text, error)) {

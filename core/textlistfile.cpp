@@ -80,6 +80,11 @@ QStringList SplitTextLines(QStringView text)
     return lines;
 }
 
+bool StartsWithByteOrderMark(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
 QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encoding)
 {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
@@ -159,7 +164,7 @@ namespace {
 bool DecodeTextOfAnyCharacters(const QByteArray& bytes, QString& text, IniDocument::Encoding& encoding, QString& error)
 {
     const bool little = bytes.startsWith("\xFF\xFE"), big = bytes.startsWith("\xFE\xFF");
-    if (!little && !big && !bytes.startsWith("\xEF\xBB\xBF")) {
+    if (!StartsWithByteOrderMark(bytes)) {
         // Files written by tools of today come without a mark, in UTF-16 or UTF-8: each is read as it
         // was written (and written back with its mark). Anything else is the code page, as the files of
         // the older program always were.

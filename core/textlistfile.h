@@ -19,6 +19,8 @@ struct TTextListFile {
     IniDocument::Encoding encoding = IniDocument::Encoding::Ansi;
 };
 
+// Whether `bytes` start with a byte-order mark of UTF-8, UTF-16 LE or UTF-16 BE.
+bool StartsWithByteOrderMark(QByteArrayView bytes);
 // The text of `bytes`: a leading byte-order mark (UTF-8, UTF-16 LE or BE) decides the encoding, else
 // the ANSI code page. Bytes that do not decode become replacement characters.
 QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encoding);

@@ -9,6 +9,7 @@
 #include "core/zrg_tools.h"
 #include "core/errors.h"
 #include "core/safefile.h"
+#include "core/textlistfile.h"
 #include "gui/helppages.h"
 
 #include <QFile>
@@ -180,7 +181,7 @@ bool ReadTemplate(const QString& path, QStringList& lines, bool& unicode, QStrin
     const QByteArray bytes = file.readAll();
     QString text;
     const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes);
-    unicode = bom.has_value() && (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"));
+    unicode = bom.has_value() && StartsWithByteOrderMark(bytes);
     if (unicode) {
         QStringDecoder decoder(*bom); // skips the signature
         text = decoder(bytes);

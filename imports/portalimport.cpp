@@ -305,7 +305,7 @@ bool ReadPortalFileText(const QString& fileName, QString& text, QString& error)
     QByteArray bytes;
     if (!ReadBoundedFile(fileName, bytes, error))
         return false;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xEF\xBB\xBF")) {
+    if (StartsWithByteOrderMark(bytes)) {
         IniDocument::Encoding encoding;
         if (!DecodeTextChecked(bytes, text, encoding, error))
             return false;
