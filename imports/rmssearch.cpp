@@ -337,6 +337,16 @@ QList<TRmsHit> SearchRmsLines(const QList<TRmsFileLines>& files, const TRmsSearc
     return hits;
 }
 
+QString RmsCutLinesText(const QString& path, const QStringList& cutLines)
+{
+    // A file of an older layout is cut in every line: the first few tell it.
+    constexpr qsizetype kNamed = 5;
+    QString named = cutLines.mid(0, kNamed).join(QStringLiteral("; "));
+    if (cutLines.size() > kNamed)
+        named += QStringLiteral("; and %1 more").arg(cutLines.size() - kNamed);
+    return QStringLiteral("%1: certificates not listed: %2").arg(path, named);
+}
+
 bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStringList& lines, QString& error,
                         QStringList* cutLines)
 {

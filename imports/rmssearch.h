@@ -44,6 +44,9 @@ TRmsMatch MatchRmsLine(const QString& line, const TRmsSearch& search);
 // gets why (RmsCutLineText). False with the error text when the file cannot be read; `lines` is then empty.
 bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStringList& lines, QString& error,
                         QStringList* cutLines = nullptr);
+// The message for the lines of the file at `path` a search did not list because they were cut
+// (`cutLines` from ReadRmsSearchLines, not empty): the first few named, the rest counted.
+QString RmsCutLinesText(const QString& path, const QStringList& cutLines);
 
 // One row of the result: the file it came from and the raw line.
 struct TRmsHit {

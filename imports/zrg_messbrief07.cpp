@@ -202,14 +202,8 @@ void TZRGMessbrief07::BitBtnSearchClick()
             m_rf.ui().ErrorBox(QStringLiteral("%1: %2").arg(path, error));
             continue;
         }
-        if (!cutLines.isEmpty()) {
-            // A file of an older layout is cut in every line: the first few tell it.
-            constexpr qsizetype kNamed = 5;
-            QString named = cutLines.mid(0, kNamed).join(QStringLiteral("; "));
-            if (cutLines.size() > kNamed)
-                named += QStringLiteral("; and %1 more").arg(cutLines.size() - kNamed);
-            m_rf.ui().ErrorBox(QStringLiteral("%1: certificates not listed: %2").arg(path, named));
-        }
+        if (!cutLines.isEmpty())
+            m_rf.ui().ErrorBox(RmsCutLinesText(path, cutLines));
         files.append(file);
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
