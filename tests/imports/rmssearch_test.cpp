@@ -185,6 +185,15 @@ TEST(RmsSearchTest, ALineCutBeforeItsLastFieldIsNotListed)
     }
 }
 
+// A file of an older layout is cut in every line: the message names the first five and counts the rest.
+TEST(RmsSearchTest, TheCutLinesMessageNamesTheFirstFiveAndCountsTheRest)
+{
+    const QStringList one{"line 2 ends"};
+    EXPECT_EQ(RmsCutLinesText("a.rms", one), "a.rms: certificates not listed: line 2 ends");
+    const QStringList seven{"l2", "l3", "l4", "l5", "l6", "l7", "l8"};
+    EXPECT_EQ(RmsCutLinesText("a.rms", seven), "a.rms: certificates not listed: l2; l3; l4; l5; l6; and 2 more");
+}
+
 TEST(RmsSearchTest, ResultCellsAndDosLetters)
 {
     RmsFixtureLine l;
