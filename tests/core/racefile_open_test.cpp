@@ -44,7 +44,7 @@ protected:
         EXPECT_EQ(rf->Getkey("STAMMDATEN", "Ort", 0, 0), "Erster");
     }
 
-    TempProgramDir dir;
+    TempProgramDir dir{OrdinaryUserReachableFolder()};
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;
 };

@@ -58,7 +58,7 @@ protected:
         QTest::mouseClick(window->SpeedButtonLoeschen, Qt::LeftButton);
     }
 
-    TempProgramDir dir;
+    TempProgramDir dir{OrdinaryUserReachableFolder()};
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;
     std::unique_ptr<TZRGYardstick> window;

@@ -1,10 +1,12 @@
 #pragma once
 // Permission cases that hold under any account, the super-user's included.
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The super-user reads and writes whatever the permissions say; for the length of this object the file
@@ -47,4 +49,24 @@ inline bool GiveToOrdinaryUser(const QString& path)
 inline void OpenToEveryone(const QString& folder)
 {
     QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+}
+
+// Where a test that acts as the ordinary user makes its program folder: the temporary folder when that
+// user can reach it, else the first of the machine's folders open to every user. As the super-user the
+// checkout, and with it the temporary folder the test runs are given, may lie in a folder only its owner
+// may enter (the super-user's home), where the ordinary user could reach none of the test's own files.
+// Called outside OrdinaryUserRights.
+inline QString OrdinaryUserReachableFolder()
+{
+    const QString temporary = QDir::tempPath();
+    if (geteuid() != 0)
+        return temporary;
+    for (const QString& folder : {temporary, QStringLiteral("/tmp"), QStringLiteral("/var/tmp")}) {
+        OrdinaryUserRights rights;
+        struct stat info {};
+        // Reached when the ordinary user may pass through every folder of the path, the last one too.
+        if (::stat(QFile::encodeName(folder + QStringLiteral("/.")).constData(), &info) == 0)
+            return folder;
+    }
+    return temporary;
 }

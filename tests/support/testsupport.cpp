@@ -1,5 +1,6 @@
 #include "support/testsupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 CoreUi::Answer RecordingUi::Next(const QString& text)
@@ -13,6 +14,11 @@ CoreUi::Answer RecordingUi::Next(const QString& text)
 }
 
 TempProgramDir::TempProgramDir() = default;
+
+TempProgramDir::TempProgramDir(const QString& parent)
+    : m_dir(parent + u'/' + QCoreApplication::applicationName() + QStringLiteral("-XXXXXX"))
+{
+}
 
 QString TempProgramDir::path() const
 {

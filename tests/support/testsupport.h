@@ -51,10 +51,11 @@ QString TestDataFile(const QString& name);
 // The lines of a UTF-8 text file without the empty lines at its end; none when it cannot be read.
 QStringList ReadTextLines(const QString& path);
 
-// A fresh program folder per test, removed afterwards.
+// A fresh program folder per test, removed afterwards: in the temporary folder, or in `parent`.
 class TempProgramDir {
 public:
     TempProgramDir();
+    explicit TempProgramDir(const QString& parent);
     QString path() const; // ends with "/"
     QString file(const QString& name) const { return path() + name; }
     void write(const QString& name, const QByteArray& bytes) const;
