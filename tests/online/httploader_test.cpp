@@ -29,11 +29,16 @@ protected:
     std::optional<bool> Upload(const QString& url, const QString& user = "dXNlcg==", const QString& pass = "cGFzcw==",
                                const QString& eid = "4711")
     {
+        return UploadWith(uploader, url, user, pass, eid);
+    }
+    std::optional<bool> UploadWith(CHttpUploader& with, const QString& url, const QString& user = "dXNlcg==",
+                                   const QString& pass = "cGFzcw==", const QString& eid = "4711")
+    {
         // Kept by the callback: an upload whose wait gives up is broken off as the function leaves, and
         // its end may still be heard after that.
         const auto result = std::make_shared<std::optional<bool>>();
-        uploader.upload(url, user, pass, eid, source, [result](bool ok) { *result = ok; });
-        const auto stop = qScopeGuard([&] { uploader.abort(); });
+        with.upload(url, user, pass, eid, source, [result](bool ok) { *result = ok; });
+        const auto stop = qScopeGuard([&] { with.abort(); });
         EXPECT_TRUE(WaitUntil([&] { return result->has_value(); }, 15000)) << "the upload did not end";
         return *result;
     }
@@ -189,11 +194,14 @@ TEST_F(HttpUploaderTest, ATrustedCertificateCountsOnlyByItsAlternativeNames)
         TestHttpsServer named(certificate);
         ASSERT_TRUE(named.listening());
         named.on(kResultsPath, [](const TestHttpRequest&) { return TestHttpResponse{}; });
-        EXPECT_EQ(Upload(named.baseUrl() + QString::fromLatin1(kResultsPath)), c.accepted);
+        // An uploader of the case's own: its server may have the port of an earlier case's, and an uploader
+        // keeps the connection and its certificate check for a host and port.
+        CHttpUploader own;
+        EXPECT_EQ(UploadWith(own, named.baseUrl() + QString::fromLatin1(kResultsPath)), c.accepted);
         EXPECT_EQ(named.requests.size(), c.accepted ? 1 : 0);
         if (!c.accepted) {
-            EXPECT_EQ(uploader.LastIdSocketErrorCode(), int(QNetworkReply::SslHandshakeFailedError));
-            EXPECT_EQ(uploader.LastErrorText(), MsgCertificateOfAnotherHost.arg("127.0.0.1"));
+            EXPECT_EQ(own.LastIdSocketErrorCode(), int(QNetworkReply::SslHandshakeFailedError));
+            EXPECT_EQ(own.LastErrorText(), MsgCertificateOfAnotherHost.arg("127.0.0.1"));
         }
     }
 }

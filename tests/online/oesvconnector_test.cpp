@@ -3,6 +3,7 @@
 #include "online/onlinelog.h"
 #include "online/transferwatch.h"
 #include "support/callguard.h"
+#include "support/closedport.h"
 #include "support/fakeoesvservice.h"
 #include "core/zrgsettings.h"
 #include "support/testsupport.h"
@@ -202,11 +203,11 @@ TEST_F(ConnectorTest, TransportFailuresHaveTheirOwnCode)
     EXPECT_EQ(SendRegatta(*connector, "<regatten/>"), OeSVUnreachable);
 
     // No server at all: the login check says so instead of calling the login wrong.
-    auto gone = std::make_unique<TestHttpsServer>(TrustedTestCertificate());
+    const ClosedPort closed; // held by the test, so no other program listens there meanwhile
+    ASSERT_NE(closed.port(), 0);
     ZrgSettings settings;
-    settings.WriteString("OeSV", "Host", gone->hostAndPort());
+    settings.WriteString("OeSV", "Host", QStringLiteral("127.0.0.1:") + QString::number(closed.port()));
     settings.UpdateFile();
-    gone.reset(); // its port now refuses connections
     std::optional<int> code;
     QString text;
     const CallGuard call(getOeSVConnector()->checkUserCredentials("verein", "geheim", [&](int c, const QString& t) {

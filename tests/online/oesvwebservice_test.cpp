@@ -6,6 +6,7 @@
 #include "online/onlinelog.h"
 #include "online/transferwatch.h"
 #include "support/callguard.h"
+#include "support/closedport.h"
 #include "support/fakeoesvservice.h"
 #include "support/testsupport.h"
 
@@ -163,11 +164,9 @@ TEST_F(SoapTest, EachFailureIsToldOnceByItsCause)
     TestHttpsServer raw(TrustedTestCertificate());
     TestHttpsServer stranger(UntrustedTestCertificate());
     stranger.on("/soap", [](const TestHttpRequest&) { return TestHttpResponse{}; });
-    QString closedPort;
-    {
-        TestHttpsServer gone(TrustedTestCertificate());
-        closedPort = gone.baseUrl();
-    }
+    const ClosedPort closed; // held by the test, so no other program listens there meanwhile
+    ASSERT_NE(closed.port(), 0);
+    const QString closedPort = QStringLiteral("https://127.0.0.1:") + QString::number(closed.port());
     const struct {
         const char* what;
         TestHttpResponse response;

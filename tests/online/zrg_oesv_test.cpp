@@ -7,6 +7,7 @@
 #include "gui/messageboxui.h"
 #include "core/zrgsettings.h"
 #include "online/transferwatch.h"
+#include "support/closedport.h"
 #include "support/federationtest.h"
 #include "support/officerkeys.h"
 #include "support/testsupport.h"
@@ -387,9 +388,9 @@ TEST_F(OeSVWindowTest, TheConnectionTestTriesTheConfiguredServiceHost)
     EXPECT_EQ(service.operations().count("getregatten"), 1);
     delete window.data();
 
-    auto gone = std::make_unique<TestHttpsServer>(TrustedTestCertificate());
-    const QString closedPort = gone->hostAndPort();
-    gone.reset(); // its port now refuses connections
+    const ClosedPort closed; // held by the test, so no other program listens there meanwhile
+    ASSERT_NE(closed.port(), 0);
+    const QString closedPort = QStringLiteral("127.0.0.1:") + QString::number(closed.port());
     ZrgSettings settings;
     settings.WriteString("OeSV", "Host", closedPort);
     settings.UpdateFile();
