@@ -4,8 +4,6 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 
-using namespace RaceOfficialsKeys;
-
 namespace {
 
 // Element of each column in "organisation"; the row is the sub-element.
@@ -29,9 +27,9 @@ TRaceOfficials TRaceOfficials::Read(TData_RaceFile& raceFile)
             const char16_t* task;
             QString key;
             int idx1;
-        } singles[] = {{u"Wettfahrtleiter", Wettfahrtleiter, 0},
-                       {u"Schiedsgericht", Schiedsgericht, 0},
-                       {u"Auswertung", Auswertung, 0},
+        } singles[] = {{u"Wettfahrtleiter", RaceOfficialsKeys::Wettfahrtleiter, 0},
+                       {u"Schiedsgericht", RaceOfficialsKeys::Schiedsgericht, 0},
+                       {u"Auswertung", RaceOfficialsKeys::Auswertung, 0},
                        {u"Organisation", kOrganisation, 0}};
         for (const auto& single : singles)
             table.ROplus(QString::fromUtf16(single.task), QString(),

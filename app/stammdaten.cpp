@@ -8,8 +8,6 @@
 #include <QLocale>
 #include <algorithm>
 
-using namespace StammdatenKeys;
-
 const QStringList& PointSystemNames()
 {
     static const QStringList names = {QStringLiteral("Low-Point"),   QStringLiteral("Bonuspunkt"),
@@ -127,12 +125,12 @@ QString InvalidRegattaDayMessage(const QString& typed)
 
 QString TStammdaten::Get(const QString& key, int idx1, int idx2) const
 {
-    return m_raceFile.Getkey(Section, key, idx1, idx2);
+    return m_raceFile.Getkey(StammdatenKeys::Section, key, idx1, idx2);
 }
 
 void TStammdaten::Set(const QString& key, int idx1, int idx2, const QString& value)
 {
-    m_raceFile.Setkey(Section, key, idx1, idx2, value);
+    m_raceFile.Setkey(StammdatenKeys::Section, key, idx1, idx2, value);
 }
 
 bool TStammdaten::IsOn(const QString& key, int idx1, int idx2) const
@@ -147,12 +145,12 @@ void TStammdaten::SetSwitch(const QString& key, int idx1, int idx2, bool on)
 
 bool TStammdaten::HasFederationLogin() const
 {
-    return !Get(OeSVAccount).isEmpty() && !Get(OeSVPassword).isEmpty();
+    return !Get(StammdatenKeys::OeSVAccount).isEmpty() && !Get(StammdatenKeys::OeSVPassword).isEmpty();
 }
 
 bool TStammdaten::HasFederationClub() const
 {
-    return !Get(Verbandsclub).isEmpty() && !Get(VerbandID).isEmpty();
+    return !Get(StammdatenKeys::Verbandsclub).isEmpty() && !Get(StammdatenKeys::VerbandID).isEmpty();
 }
 
 bool TStammdaten::HasScoringGroups() const
@@ -167,7 +165,7 @@ bool TStammdaten::HasScoringGroups() const
 
 void TStammdaten::SetRaceCount(int count)
 {
-    Set(AnzahlWettfahrten, 0, 0, QString::number(count));
+    Set(StammdatenKeys::AnzahlWettfahrten, 0, 0, QString::number(count));
     for (int race = 1; race <= count; ++race)
         if (Get(kWettfahrtname, race, 0).isEmpty())
             Set(kWettfahrtname, race, 0, QString::number(race) + QStringLiteral(".Wettfahrt"));
@@ -175,10 +173,10 @@ void TStammdaten::SetRaceCount(int count)
 
 bool TStammdaten::SetGruppen(bool on)
 {
-    SetSwitch(Gruppen, 0, 0, on);
+    SetSwitch(StammdatenKeys::Gruppen, 0, 0, on);
     if (!on && HasScoringGroups()) {
         m_raceFile.ui().InfoBox(StammdatenTexts::GruppenExist);
-        SetSwitch(Gruppen, 0, 0, true);
+        SetSwitch(StammdatenKeys::Gruppen, 0, 0, true);
         return false;
     }
     return true;
@@ -210,7 +208,7 @@ void TStammdaten::SetYardstickOesv(bool on)
 
 void TStammdaten::SetRegattaType(int index)
 {
-    Set(ZRGTyp, 0, 0, RegattaTypeValue(index));
+    Set(StammdatenKeys::ZRGTyp, 0, 0, RegattaTypeValue(index));
 }
 
 void TStammdaten::SetPointSystem(const QString& name)
@@ -250,7 +248,7 @@ TStammdatenFollowUp TStammdaten::Change(TStammdatenField field, const TStammdate
         SetYardstickOesv(value.on);
         break;
     case TStammdatenField::BAZ:
-        SetSwitch(BAZ, 0, 0, false);
+        SetSwitch(StammdatenKeys::BAZ, 0, 0, false);
         break;
     }
     return next;
@@ -270,6 +268,7 @@ TSwitchRule& Rule(THandicapSwitchRules& rules, THandicapSwitch which)
 
 THandicapSwitchRules TStammdaten::RegattaTypeRule(int typeIndex) const
 {
+    using namespace StammdatenKeys;
     using S = THandicapSwitch;
     THandicapSwitchRules rules;
     if (typeIndex == 1) {

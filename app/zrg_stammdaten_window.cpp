@@ -40,8 +40,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-using namespace StammdatenKeys;
-
 namespace {
 
 const QString kSettingsSection = QStringLiteral("ZRG_Stamm");
@@ -219,6 +217,7 @@ TZRGStammdaten::TZRGStammdaten(TData_RaceFile& raceFile, QWidget* parent)
 
 void TZRGStammdaten::BuildLayout()
 {
+    using namespace StammdatenKeys;
     ButtonWettfahrtDef = BarButton(QStringLiteral("Wettfahrt Definition"), QString(), this);
     ButtonOeSV = BarButton(QStringLiteral("OeSV"), QStringLiteral("OeSV Regatta auswählen"), this);
     ButtonMeldegeld = BarButton(QStringLiteral("Meldegeld"), QString(), this);
@@ -394,6 +393,7 @@ void TZRGStammdaten::BuildLayout()
 
 void TZRGStammdaten::ConnectControls()
 {
+    using namespace StammdatenKeys;
     // Only signals of the user's own actions write: filling the controls must never change the file.
     for (const TextBinding& binding : m_textBindings) {
         QLineEdit* edit = binding.edit;
@@ -534,6 +534,7 @@ void TZRGStammdaten::FillPointSystem()
 
 void TZRGStammdaten::FillFields()
 {
+    using namespace StammdatenKeys;
     const TStammdaten& s = m_stammdaten;
     EditBootsklasse->setText(s.Get(Bootsklasse));
     EditClub->setText(s.Get(Yachtclub));
@@ -657,7 +658,7 @@ void TZRGStammdaten::WriteDay(int element, const QString& text)
 {
     if (m_filling)
         return;
-    m_stammdaten.Set(Ueberschrift, element, 0, text);
+    m_stammdaten.Set(StammdatenKeys::Ueberschrift, element, 0, text);
     Q_EMIT masterDataChanged();
 }
 
@@ -710,7 +711,7 @@ void TZRGStammdaten::GlobalChange(QObject* sender)
     if (next.dayFormat) {
         for (TRegattaDayEdit* day : {DateErsterTag, DateLetzterTag}) {
             day->SetDateFormat(ComboDateFormat->currentText());
-            day->SetStoredText(s.Get(Ueberschrift, day == DateErsterTag ? 1 : 2, 0));
+            day->SetStoredText(s.Get(StammdatenKeys::Ueberschrift, day == DateErsterTag ? 1 : 2, 0));
         }
     }
     if (next.gruppenBackOn)

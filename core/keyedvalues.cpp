@@ -10,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-using namespace KeyedValueCharacters;
-
 namespace {
 
 std::optional<int> WholeNumber(QStringView text)
@@ -71,6 +69,7 @@ bool IsElementSeparator(QChar c)
 // Whether the file form of `text` differs from it: "#", characters below 32, and "," in numbers.
 bool NeedsEscaping(QStringView text, KEYTYP_type typ)
 {
+    using namespace KeyedValueCharacters;
     return (CharacterClasses(text) & EscapedClasses(typ)) != 0;
 }
 
@@ -143,6 +142,7 @@ void AppendFreshText(Out& out, int idx1, QStringView value1, bool escapes, KEYTY
 // separator at its end, no empty sub-elements before an element separator).
 bool StaysAsItStands(QStringView stored, KEYTYP_type typ)
 {
+    using namespace KeyedValueCharacters;
     if (IsElementSeparator(stored.back()))
         return false;
     const unsigned classes = CharacterClasses(stored);
@@ -193,6 +193,7 @@ QString StringToIniFileString(const QString& s, KEYTYP_type typ)
 
 QString StringFromIniFileString(const QString& s, KEYTYP_type typ)
 {
+    using namespace KeyedValueCharacters;
     if ((CharacterClasses(s) & (kHash | (typ != _strkey ? kComma | kApostrophe : 0u))) == 0)
         return s;
     QString out;
@@ -330,6 +331,7 @@ QString OptimizeKeyString(const QString& s)
 TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString& value, const QString& valueDefault,
                        KEYTYP_type typ, bool codePage)
 {
+    using namespace KeyedValueCharacters;
     TSetkeyText result;
     // One look at the value: its blanks at both ends, and whether a character of it is a separator or
     // may read back otherwise from the code page. Most values are neither and are used as they stand.
@@ -379,6 +381,7 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
 TFreshSetkey AppendSetkeyElement(std::vector<char16_t>& out, QStringView stored, int idx1, QStringView value,
                                  const QString& valueDefault, KEYTYP_type typ)
 {
+    using namespace KeyedValueCharacters;
     int separators = idx1;
     if (!stored.isEmpty()) {
         // The stored text must end its last element itself (no sub-element separator, no separator at

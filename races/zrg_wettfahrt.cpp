@@ -44,8 +44,6 @@
 
 QPointer<TZRGWettfahrt> ZRGWettfahrt;
 
-using namespace racewindow;
-
 namespace {
 
 const QString kSettingsSection = QStringLiteral("Wettfahrt");
@@ -130,6 +128,7 @@ void TZRGWettfahrt::CreateControls()
 
 QWidget* TZRGWettfahrt::CreateToolBar()
 {
+    using namespace racewindow;
     auto* bar = new QFrame(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
@@ -171,6 +170,7 @@ QWidget* TZRGWettfahrt::CreateToolBar()
 
 QWidget* TZRGWettfahrt::CreateRacePage()
 {
+    using namespace racewindow;
     auto* page = new QWidget(this);
     auto* row = new QHBoxLayout(page);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -434,7 +434,7 @@ bool TZRGWettfahrt::eventFilter(QObject* watched, QEvent* e)
 
 bool TZRGWettfahrt::eventFilterKeys(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == kSwitchListKey
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == racewindow::kSwitchListKey
         && (watched == ListBox1 || watched == ListBox2 || watched == EditFilter)) {
         SwitchList();
         return true;

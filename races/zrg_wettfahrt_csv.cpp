@@ -16,8 +16,6 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 
-using namespace racewindow;
-
 // ---------------------------------------------------------------------------------------------------------
 // Race result CSV
 

@@ -21,8 +21,6 @@
 #include <QTreeWidget>
 #include <QToolButton>
 
-using namespace racewindow;
-
 // ---------------------------------------------------------------------------------------------------------
 // The two lists
 
@@ -457,7 +455,7 @@ void TZRGWettfahrt::EditFilterReturn()
     // emptying the filter the number. Both stay, and the officer hears why nothing happened.
     const QString typed = EditFilter->text();
     if (!typed.isEmpty() && SelectedOpenID().isEmpty() && ListBox1->count() > 1) {
-        m_rf.ui().InfoBox(kMehrereBootePassen.arg(typed));
+        m_rf.ui().InfoBox(racewindow::kMehrereBootePassen.arg(typed));
         EditFilter->setFocus();
         return;
     }
@@ -544,8 +542,8 @@ void TZRGWettfahrt::NudgeSelectedTime(int seconds)
 void TZRGWettfahrt::MarkChosenList(int list)
 {
     m_chosenList = list;
-    ColourHeader(list == 1 ? PanelMeldungen : PanelPlatzierte, kActiveHeader);
-    ColourHeader(list == 1 ? PanelPlatzierte : PanelMeldungen, kInactiveHeader);
+    racewindow::ColourHeader(list == 1 ? PanelMeldungen : PanelPlatzierte, racewindow::kActiveHeader);
+    racewindow::ColourHeader(list == 1 ? PanelPlatzierte : PanelMeldungen, racewindow::kInactiveHeader);
     PanelStatus->setPalette((list == 1 ? PanelMeldungen : PanelPlatzierte)->palette());
     for (const char* caption : {"ZFP", "SCP", "RDG"})
         StatusButton.value(QString::fromLatin1(caption))->setEnabled(list == 2);

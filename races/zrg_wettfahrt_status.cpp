@@ -16,8 +16,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace racewindow;
-
 // ---------------------------------------------------------------------------------------------------------
 // Status buttons, the lists' context menus and the penalty dialogs
 
@@ -31,7 +29,7 @@ void TZRGWettfahrt::SetzeStatus(const QString& code)
     if (race < 1)
         return;
     if (id.isEmpty()) {
-        m_rf.ui().InfoBox(kKeinBootGewaehlt);
+        m_rf.ui().InfoBox(racewindow::kKeinBootGewaehlt);
         return;
     }
     m_finishing.SetzeStatus(id, race, code);
@@ -47,7 +45,7 @@ QWidget* TZRGWettfahrt::CreateStatusColumn(QWidget* parent)
     auto* buttons = new QVBoxLayout(column);
     buttons->setContentsMargins(0, 0, 0, 0);
     for (const TStatusButton& status : StatusButtons()) {
-        QToolButton* button = Button(column, status.caption, status.hint);
+        QToolButton* button = racewindow::Button(column, status.caption, status.hint);
         button->setObjectName(QStringLiteral("SpeedButton") + status.caption);
         button->setEnabled(!status.alwaysDisabled);
         buttons->addWidget(button);
@@ -120,7 +118,7 @@ void TZRGWettfahrt::OpenPenaltyDialog(const QString& code)
     if (Wettfahrt() < 1)
         return;
     if (SelectedResultID().isEmpty()) {
-        m_rf.ui().InfoBox(kKeinErgebnisGewaehlt);
+        m_rf.ui().InfoBox(racewindow::kKeinErgebnisGewaehlt);
         return;
     }
     if ((code == u"SCP" || code == u"ZFP") && !SelectedOpenID().isEmpty()) {

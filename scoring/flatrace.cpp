@@ -15,8 +15,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace FlatRaceSteps;
-
+namespace FlatRaceSteps {
 namespace {
 
 using namespace FlatRaceOrder;
@@ -672,11 +671,13 @@ void PlaceAndScoreFlatRace(TData_RaceFile& rf, const RaceEvaluationContext& c,
 }
 
 } // namespace
+} // namespace FlatRaceSteps
 
 bool FlatRaceEvaluation(TData_RaceFile& rf, const TData_Meldeliste& entries, const QString& groupID,
                         const QString& mode, int race, SeriesRaceInputs& inputs, wErgType& raceRows,
                         FlatRaceWork& work, wDataType& header)
 {
+    using namespace FlatRaceSteps;
     const QStringList& IDs = entries.ids();
     RaceEvaluationContext context;
     context.groupID = groupID;

@@ -10,8 +10,6 @@
 
 namespace {
 
-using namespace FlatRaceOrder;
-
 // The place of the position `at` along the order of the corrected time, the position before it having
 // `keyBefore`, `notFinishedBefore` and `placeBefore`: equal corrected times share the better place and
 // the next is skipped, the not yet finished share one, and the positions from `placed` on (the
@@ -150,7 +148,7 @@ namespace FlatRaceSteps {
 
 void MergeIntoPlainRows(const SeriesRaceInputs::PlainRaceFacts* facts, int placed, bool lowPoint, FlatRaceWork& work)
 {
-    const std::vector<TimeOrderRow>& others = work.others;
+    const std::vector<FlatRaceOrder::TimeOrderRow>& others = work.others;
     const std::size_t plainCount = facts ? facts->byTime.size() : 0;
     TimeOrderCursor cursor;
     const TimeOrderArrays arrays{work.order.data(), work.positionPlace.data(), work.place.data(), work.points.data(),
@@ -176,7 +174,7 @@ void MergeIntoPlainRows(const SeriesRaceInputs::PlainRaceFacts* facts, int place
     std::size_t taken = 0;
     // A status comes after every time: most other rows follow the last plain one.
     const std::int64_t lastPlainKey = plainCount > 0 ? std::int64_t(plain[plainCount - 1] >> 32) : 0;
-    for (const TimeOrderRow& other : others) {
+    for (const FlatRaceOrder::TimeOrderRow& other : others) {
         const std::size_t before =
             taken == plainCount || other.key >= lastPlainKey
                 ? plainCount

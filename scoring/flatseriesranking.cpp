@@ -16,8 +16,6 @@
 #include <utility>
 #include <vector>
 
-using namespace SeriesRanking;
-
 namespace {
 
 // Sorts `keys` (each with a signed integer `total`) by their totals, equal totals then by `before`,
@@ -162,7 +160,7 @@ inline void FlatSeries::WriteSlot(const TableSlot& slot, gErgWfErg& to)
         to.wStatus = status;
 }
 
-bool FlatSeries::TiedRowRanksBefore(TieBreakTable& table, int a, int b, int sign) const
+bool FlatSeries::TiedRowRanksBefore(SeriesRanking::TieBreakTable& table, int a, int b, int sign) const
 {
     for (const int r : {a, b}) {
         if (!table.Filled(r))
@@ -173,6 +171,7 @@ bool FlatSeries::TiedRowRanksBefore(TieBreakTable& table, int a, int b, int sign
 
 void FlatSeries::Rank(gDataType& header, gErgType& rows)
 {
+    using namespace SeriesRanking;
     const int raceCount = header.lastSeriesEffectiveWfIdx + 1;
     const bool everyRaceCame =
         m_rowCount == 0 || std::all_of(m_raceCame.get(), m_raceCame.get() + m_raceCount, [](bool came) { return came; });

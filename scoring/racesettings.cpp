@@ -93,14 +93,12 @@ const QString& RowKeyName(RowKey key)
 
 } // namespace RaceSettingsSteps
 
-using namespace RaceSettingsSteps;
-
 namespace {
 
 // A stored "Y" or "N" as TextToYesNo reads it; other texts go through TextToYesNo itself.
 int ViewToYesNo(QStringView text, bool& value)
 {
-    if (const int plain = PlainYesNo(text); plain >= 0) {
+    if (const int plain = RaceSettingsSteps::PlainYesNo(text); plain >= 0) {
         value = plain == 1;
         return 0;
     }
@@ -136,7 +134,7 @@ void ReadStatus(TData_RaceFile& rf, RaceEvaluationContext& c, int rowIndex, wErg
     const QString* status = decoded && decoded->status > 0 ? &AcceptedStatuses()[decoded->status - 1u] : nullptr;
     if (!status) {
         const QStringView stored = c.RowView(rf, rowIndex, row.ID, RowKey::Status, c.race, 0);
-        const int accepted = AcceptedStatusIndex(stored);
+        const int accepted = RaceSettingsSteps::AcceptedStatusIndex(stored);
         status = accepted < 0 ? nullptr : &AcceptedStatuses()[std::size_t(accepted)];
         if (!status)
             throw ERaceCalculationError(QStringLiteral("[E:657] Invalid status value ") + Quoted(stored.toString())
@@ -159,7 +157,7 @@ void ReadRedressAndDiscardable(TData_RaceFile& rf, RaceEvaluationContext& c, int
         row.RDGMode = RDGModeType(decoded->redress);
     } else if (row.status == RaceStatus::RDG) {
         const QStringView type = c.RowView(rf, rowIndex, row.ID, RowKey::RedressType, c.race, 0);
-        const int mode = RedressModeOf(type);
+        const int mode = RaceSettingsSteps::RedressModeOf(type);
         if (mode < 0)
             throw ERaceCalculationError(QStringLiteral("[E:658] Invalid RDG mode ") + Quoted(type.toString()) + OfYacht(yacht())
                                         + InRace(c.race));
@@ -416,7 +414,7 @@ const QString& RaceEvaluationContext::RowText(TData_RaceFile& rf, int rowIndex, 
 {
     if (!inputs || rowIndex < 0 || rowIndex >= inputs->rowCount)
         throw EInternalCalculationError(QStringLiteral("row %1 outside the race's entries").arg(rowIndex));
-    return rf.GetkeyElement(inputs->Handle(rowIndex, key), ID, RowKeyName(key), idx1);
+    return rf.GetkeyElement(inputs->Handle(rowIndex, key), ID, RaceSettingsSteps::RowKeyName(key), idx1);
 }
 
 QStringView RaceEvaluationContext::RowView(TData_RaceFile& rf, int rowIndex, const QString& ID, RowKey key, int idx1,
@@ -431,7 +429,7 @@ QStringView RaceEvaluationContext::RowView(TData_RaceFile& rf, int rowIndex, con
         if (read == 1)
             return inputs->View(raceIndex, rowIndex, key);
     }
-    return rf.GetkeyView(inputs->Handle(rowIndex, key), ID, RowKeyName(key), idx1, idx2);
+    return rf.GetkeyView(inputs->Handle(rowIndex, key), ID, RaceSettingsSteps::RowKeyName(key), idx1, idx2);
 }
 
 bool RaceEvaluationContext::Participates(TData_RaceFile& rf, int rowIndex, const QString& ID)

@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <utility>
 
-using namespace RaceSettingsSteps;
-
 TData_RaceFile::KeyHandle& SeriesRaceInputs::Handle(int row, RowKey key)
 {
     if (m_keys.empty())
@@ -31,7 +29,7 @@ std::uint8_t SeriesRaceInputs::ReadKey(TData_RaceFile& rf, int row, const QStrin
     std::uint8_t& read = valuesRead[std::size_t(row) * keyCount + std::size_t(key)];
     if (read == 0) {
         QStringView* first = values.data() + std::size_t(row) * keyCount + std::size_t(key);
-        read = rf.GetkeyElementViews(Handle(row, key), ID, RowKeyName(key), races, first,
+        read = rf.GetkeyElementViews(Handle(row, key), ID, RaceSettingsSteps::RowKeyName(key), races, first,
                                      qsizetype(std::size_t(rowCount) * keyCount))
                    ? 1
                    : 2;
@@ -70,7 +68,7 @@ bool SameDecoded(const RowRaceValues& a, const RowRaceValues& b)
 bool SeriesRaceInputs::DecodedKeyNamed(QStringView name, RowKey& key)
 {
     for (const RowKey k : kDecodedKeys) {
-        if (IniDocument::SameKey(name, RowKeyName(k))) {
+        if (IniDocument::SameKey(name, RaceSettingsSteps::RowKeyName(k))) {
             key = k;
             return true;
         }
@@ -96,7 +94,7 @@ bool SeriesRaceInputs::DecodeRow(TData_RaceFile& rf, int row, const QString& ID,
             redressRead = true;
         }
         TData_RaceFile::KeyHandle handle; // read once: the decoded values are kept, not the handle
-        read = rf.GetkeyElementViews(handle, ID, RowKeyName(key), races, views.data() + k, keyCount);
+        read = rf.GetkeyElementViews(handle, ID, RaceSettingsSteps::RowKeyName(key), races, views.data() + k, keyCount);
     }
     if (!read)
         return false; // refused by the store, which said so: the race reads give its answer
@@ -104,16 +102,16 @@ bool SeriesRaceInputs::DecodeRow(TData_RaceFile& rf, int row, const QString& ID,
         const QStringView* v = views.data() + i * keyCount;
         RowRaceValues& d = decoded[std::size_t(i) * rows + std::size_t(row)];
         d = RowRaceValues();
-        d.status = std::uint8_t(AcceptedStatusIndex(v[0]) + 1);
-        d.redress = std::int8_t(redressRead ? RedressModeOf(v[1]) : -1);
-        d.discardable = std::int8_t(PlainYesNo(v[2]));
+        d.status = std::uint8_t(RaceSettingsSteps::AcceptedStatusIndex(v[0]) + 1);
+        d.redress = std::int8_t(redressRead ? RaceSettingsSteps::RedressModeOf(v[1]) : -1);
+        d.discardable = std::int8_t(RaceSettingsSteps::PlainYesNo(v[2]));
         int finish = 0;
         if (v[3].isEmpty())
             d.finishTime = RowRaceValues::kNoFinishTime;
         else if (PlainClockTimeToSeconds(v[3], finish))
             d.finishTime = finish;
         d.noCorrection = v[4].isEmpty();
-        d.noMarks = IsOneCharacter(v[5], u'0');
+        d.noMarks = RaceSettingsSteps::IsOneCharacter(v[5], u'0');
     }
     return true;
 }

@@ -20,8 +20,6 @@
 #include <algorithm>
 #include <utility>
 
-using namespace RaceSettingsSteps;
-
 namespace {
 
 

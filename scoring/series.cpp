@@ -23,8 +23,6 @@
 #include <utility>
 #include <vector>
 
-using namespace SeriesRanking;
-
 namespace {
 
 const QString kNumDiscards = QStringLiteral("NumDiscards");
@@ -82,7 +80,7 @@ void AddOwnRaceRows(int raceIndex, const wErgType& raceRows, const RowOf& rowOf,
             throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
         filled[std::size_t(index)] = 1;
         ++filledCount;
-        row.gPunkte = PointsAfterRace(row.gPunkte, raceRow.punkte);
+        row.gPunkte = SeriesRanking::PointsAfterRace(row.gPunkte, raceRow.punkte);
         CopyRaceRow(raceRow, row.wErgs[raceIndex]);
     }
     if (filledCount != rows.size())
@@ -115,21 +113,21 @@ void AddRaceRowsByID(TData_RaceFile* rf, int raceIndex, const wErgType& raceRows
                                         + QStringLiteral("\" should not receive results from more than 1 pick-up class."));
         }
         const wErgInhType& raceRow = raceRows[found.value()];
-        row.gPunkte = PointsAfterRace(row.gPunkte, raceRow.punkte);
+        row.gPunkte = SeriesRanking::PointsAfterRace(row.gPunkte, raceRow.punkte);
         CopyRaceRow(raceRow, slot);
     }
 }
 
 // The tie-break keys of the series rows, each row having at least `raceCount` slots.
-TieBreakTable TieBreakTableOf(const gErgType& rows, int raceCount, int sign)
+SeriesRanking::TieBreakTable TieBreakTableOf(const gErgType& rows, int raceCount, int sign)
 {
-    TieBreakTable table(int(rows.size()), raceCount);
+    SeriesRanking::TieBreakTable table(int(rows.size()), raceCount);
     for (int i = 0; i < int(rows.size()); ++i)
         table.FillKeys(i, rows[i].gPunkte, rows[i].wErgs.constData(), sign);
     return table;
 }
 
-auto RanksBefore(const gErgType& rows, TieBreakTable& table)
+auto RanksBefore(const gErgType& rows, SeriesRanking::TieBreakTable& table)
 {
     return [&rows, &table](int x, int y) { return table.Compare(x, y, rows.at(x).ID == rows.at(y).ID) < 0; };
 }
@@ -273,6 +271,7 @@ int SeriesRowIndex::RowOfCharacters(const QString& ID) const
 
 void RankSeries(gErgType& rows, gDataType& header)
 {
+    using namespace SeriesRanking;
     const int raceCount = header.lastSeriesEffectiveWfIdx + 1;
     const int sign = header.pktsystemSign;
     const std::vector<DiscardRule> discardRules =
@@ -303,12 +302,13 @@ int CompareSeriesRows(const gErgInhType& A, const gErgInhType& B, int raceCount,
 {
     if (A.wErgs.size() < raceCount || B.wErgs.size() < raceCount)
         throw EInternalCalculationError(QStringLiteral("series row without a slot per race"));
-    TieBreakTable table = TieBreakTableOf({A, B}, raceCount, sign);
+    SeriesRanking::TieBreakTable table = TieBreakTableOf({A, B}, raceCount, sign);
     return table.Compare(0, 1, A.ID == B.ID);
 }
 
 void SortSeriesRows(gErgType& rows, int first, int last, int raceCount, int sign)
 {
+    using namespace SeriesRanking;
     for (const gErgInhType& row : rows) {
         if (row.wErgs.size() < raceCount)
             throw EInternalCalculationError(QStringLiteral("series row %1 without a slot per race").arg(row.ID));
@@ -383,14 +383,14 @@ inline void FlatSeries::Put(int row, int raceIndex, const FlatSeriesSlot& result
 {
     // The total first: a sum beyond single precision fails before the slot is taken.
     float& points = m_points[std::size_t(row)];
-    points = PointsAfterRace(points, result.wPunkte);
+    points = SeriesRanking::PointsAfterRace(points, result.wPunkte);
     PutSlot(row, raceIndex, result);
 }
 
 inline void FlatSeries::PutSlot(int row, int raceIndex, const FlatSeriesSlot& result)
 {
     m_slots[SlotIndex(row, raceIndex)] = SlotOf(result);
-    DiscardValueAt(row, raceIndex) = DiscardValue(result.wPunkte, result.gestrichen == _NeinDarf);
+    DiscardValueAt(row, raceIndex) = SeriesRanking::DiscardValue(result.wPunkte, result.gestrichen == _NeinDarf);
     if (result.RDGMode == _RDGa || result.RDGMode == _RDGb)
         m_averaged[std::size_t(row)] = true;
 }
@@ -407,6 +407,7 @@ inline FlatSeries::TableSlot FlatSeries::SlotOf(const FlatSeriesSlot& result)
 template <typename ResultOf>
 void FlatSeries::PutRace(int raceIndex, const ResultOf& resultOf)
 {
+    using namespace SeriesRanking;
     // As Put, with the table's arrays held apart from the stores into them.
     if (m_rowCount == 0)
         return;
@@ -469,6 +470,7 @@ void FlatSeries::PutOtherRows(int raceIndex, const FlatRaceWork& race, const int
 template <bool Scaled, bool AddTotals>
 void FlatSeries::PutFlatRace(int raceIndex, const FlatRaceWork& race, const QString* noStatus)
 {
+    using namespace SeriesRanking;
     const double factor = race.pointsFactor; // checked by the race to leave every value in single precision
     const float* const points = race.points.data();
     const auto pointsOf = [points, factor](int i) { return Scaled ? float(double(points[i]) * factor) : points[i]; };
