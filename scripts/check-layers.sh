@@ -178,7 +178,7 @@ if [[ -n $build ]]; then
         keep = isArea[part[1]] && part[2] == "CMakeFiles" && object ~ /\.o$/
         next
       }
-      keep && NF { print build "/" object "\t" $1 }' >"$work/objectdeps"
+      keep && NF { print build "/" object "\t" ($1 ~ /^\// ? $1 : build "/" $1) }' >"$work/objectdeps"
     if [[ -s $work/objectdeps ]]; then
       # An object older than a source it was made of holds a stale list: it is left out, and said so.
       cut -f1,2 --output-delimiter=$'\n' "$work/objectdeps" | sort -u | xargs -d '\n' stat -c '%.9Y %n' -- \
