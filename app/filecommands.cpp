@@ -257,13 +257,11 @@ bool TFileCommands::SpeichernUnter()
 
 bool TFileCommands::Speichern()
 {
-    QString reason;
     try {
-        if (m_raceFile.savefile())
-            return true;
+        // False where the officer answered the store's own question with No: nothing failed to report.
+        return m_raceFile.savefile();
     } catch (const EZrgError& e) {
-        reason = e.message();
+        ShowSaveFailure(e.message());
     }
-    ShowSaveFailure(reason);
     return false;
 }

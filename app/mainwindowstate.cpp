@@ -3,6 +3,7 @@
 #include "core/ansicodepage.h"
 #include "core/keynames.h"
 #include "core/racefile.h"
+#include "core/textfilerules.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -64,6 +65,9 @@ bool LoadNewsLines(const QString& fileName, QStringList& lines)
     } else {
         text = FromAnsi(bytes);
     }
+    QString notText;
+    if (!CheckTextFileCharacters(text, notText))
+        return false;
     if (text.isEmpty())
         return true;
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));

@@ -133,7 +133,8 @@ void TZRGFileSplit::ButtonSplitClick()
             return;
         case CoreUi::Answer::Yes:
             try {
-                m_rf.savefile();
+                if (!m_rf.savefile())
+                    return; // not saved: the split would lose the changes
             } catch (const EZrgError& e) {
                 m_rf.ui().ErrorBox(e.message());
                 return;

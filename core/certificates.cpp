@@ -3,6 +3,8 @@
 #include "core/zrg_nationletters.h"
 #include "core/texthelpers.h"
 
+#include <array>
+
 namespace {
 
 struct RmsColumn {
@@ -84,17 +86,110 @@ QString RMSField(const QString& Line, QString RMSdatatype::*field)
     return column.length == 0 ? QString() : DosCodePageToAnsi(Line.mid(column.start - 1, column.length));
 }
 
-bool IsCutRmsLine(QByteArrayView line)
+namespace {
+
+// Whether a line whose last character that is not a blank stands in a column (1-based) may end there:
+// where a value ends. A number stands to the right of its columns, so it ends in its field's last
+// column, or in the column before the next field starts (the 8-column fields of 7-column values share
+// their eighth with the next). The reference number, the one text beyond the head, stands to the left of
+// its columns and may end in any of them.
+const std::array<bool, RmsLineLength + 1>& RmsValueEnds()
 {
-    return line.size() < RmsLineLength && !line.trimmed().isEmpty();
+    static const std::array<bool, RmsLineLength + 1> ends = [] {
+        std::array<bool, RmsLineLength + 1> e{};
+        for (const RmsColumn& column : kRmsColumns) {
+            e[size_t(column.start + column.length - 1)] = true;
+            if (column.start > 1)
+                e[size_t(column.start - 1)] = true;
+        }
+        // The per-wind blocks hold a number of seven columns for each wind speed.
+        for (QString RMSdatatype::*block :
+             {&RMSdatatype::wl, &RMSdatatype::ol, &RMSdatatype::cr, &RMSdatatype::nsp, &RMSdatatype::oc,
+              &RMSdatatype::uangle, &RMSdatatype::dangle, &RMSdatatype::up, &RMSdatatype::r52, &RMSdatatype::r60,
+              &RMSdatatype::r75, &RMSdatatype::r90, &RMSdatatype::r110, &RMSdatatype::r120, &RMSdatatype::r135,
+              &RMSdatatype::r150, &RMSdatatype::down}) {
+            const RmsColumnRange columns = RmsFieldColumns(block);
+            for (int end = columns.start + 6; end < columns.start + columns.length; end += 7)
+                e[size_t(end)] = true;
+        }
+        e[size_t(RmsPublishedWidth)] = true; // the last value's end in the published lines
+        const RmsColumnRange text = RmsFieldColumns(&RMSdatatype::referenceno);
+        for (int c = text.start; c < text.start + text.length; ++c)
+            e[size_t(c)] = true;
+        return e;
+    }();
+    return ends;
 }
 
-QString RmsCutLineText(int lineNumber, qsizetype length)
+// The columns of the value a line that ends in `column` (no value's end) is cut in: from the end of the
+// value before it to the next value's end.
+RmsColumnRange RmsValueAround(qsizetype column)
 {
-    return QStringLiteral("line %1 ends in column %2, before the last field of a certificate (column %3)")
+    const std::array<bool, RmsLineLength + 1>& ends = RmsValueEnds();
+    qsizetype first = column, last = column;
+    while (first > 1 && !ends[size_t(first - 1)])
+        --first;
+    while (last < RmsLineLength && !ends[size_t(last)])
+        ++last;
+    return {int(first), int(last - first + 1)};
+}
+
+// The last column of `line` that is not a blank; 0 for a line of blanks.
+template <typename Unit>
+qsizetype LastColumnWithText(const Unit* data, qsizetype size)
+{
+    while (size > 0 && static_cast<unsigned>(data[size - 1]) <= 0x20)
+        --size;
+    return size;
+}
+
+template <typename Unit>
+bool IsCutRmsUnits(const Unit* data, qsizetype size)
+{
+    const qsizetype last = LastColumnWithText(data, size);
+    if (last == 0 || size >= RmsPublishedWidth)
+        return false;
+    return last < RmsHeadWidth || !RmsValueEnds()[size_t(last)];
+}
+
+template <typename Unit>
+QString RmsCutUnitsText(int lineNumber, const Unit* data, qsizetype size)
+{
+    const qsizetype last = LastColumnWithText(data, size);
+    if (last < RmsHeadWidth)
+        return QStringLiteral("line %1 ends in column %2, before the end of the GPH (column %3), which every "
+                              "certificate holds")
+            .arg(lineNumber)
+            .arg(last)
+            .arg(RmsHeadWidth);
+    const RmsColumnRange field = RmsValueAround(last);
+    return QStringLiteral("line %1 ends in column %2, inside the value of columns %3 to %4")
         .arg(lineNumber)
-        .arg(length)
-        .arg(RmsLineLength);
+        .arg(last)
+        .arg(field.start)
+        .arg(field.start + field.length - 1);
+}
+
+} // namespace
+
+bool IsCutRmsLine(QByteArrayView line)
+{
+    return IsCutRmsUnits(reinterpret_cast<const unsigned char*>(line.data()), line.size());
+}
+
+bool IsCutRmsLine(QStringView line)
+{
+    return IsCutRmsUnits(line.utf16(), line.size());
+}
+
+QString RmsCutLineText(int lineNumber, QByteArrayView line)
+{
+    return RmsCutUnitsText(lineNumber, reinterpret_cast<const unsigned char*>(line.data()), line.size());
+}
+
+QString RmsCutLineText(int lineNumber, QStringView line)
+{
+    return RmsCutUnitsText(lineNumber, line.utf16(), line.size());
 }
 
 bool IsRMSHeaderLine(const RMSdatatype& RMSdata)

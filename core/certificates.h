@@ -31,15 +31,26 @@ struct IRCdatatype {
 // short or empty.
 void ParseRMSLine(const QString& Line, RMSdatatype& RMSdata);
 
-// The columns of an RMS line: its last field (GDHTOT) ends in this one. A line that ends before it was
-// cut off inside its certificate: stored, it would replace the entry's handicaps with the part it holds.
+// The columns of an RMS line: its last field (GDHTOT) ends in this one.
 inline constexpr int RmsLineLength = 1445;
-// True for a line that ends before its last field, cut off inside its certificate (a line of blanks is
-// no certificate at all, and no cut one).
+// The width of the lines the rating office publishes: its last value ends in this column, the field's
+// eighth column being the blank that parts each such value from the next.
+inline constexpr int RmsPublishedWidth = 1444;
+// The last column of the GPH: what every certificate holds, its identification, type, issue date and
+// GPH, ends there.
+inline constexpr int RmsHeadWidth = 346;
+// Whether a line was cut off inside its certificate's data: stored, it would replace the entry's
+// certificate with the part it holds. Values stand in fixed columns, numbers to the right of theirs, so
+// a number ends at the end of its field; what a line lacks beyond its last character that is not a blank
+// is taken for blanks (an editor or a mail program drops them at a line's end). A line of the published
+// width is whole; a shorter one is cut where its last character that is not a blank stands before the
+// end of its GPH or inside a number (before its field's last column and before the column ahead of the
+// next field). A line of blanks is no certificate at all, and no cut one.
 bool IsCutRmsLine(QByteArrayView line);
-// The message of a certificate line that ends before its last field, naming the line (counted from 1 in
-// the file) and how far it reaches.
-QString RmsCutLineText(int lineNumber, qsizetype length);
+bool IsCutRmsLine(QStringView line);
+// The message of such a line, naming it (counted from 1 in the file) and where it ends.
+QString RmsCutLineText(int lineNumber, QByteArrayView line);
+QString RmsCutLineText(int lineNumber, QStringView line);
 
 // One field of the line as ParseRMSLine reads it, for a reader that needs a few of the 83 of every line.
 QString RMSField(const QString& Line, QString RMSdatatype::*field);

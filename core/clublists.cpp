@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
+#include "core/textfilerules.h"
 #include "core/textlistfile.h"
 
 #include <QDir>
@@ -99,7 +100,8 @@ TClubLine SplitClubLine(TClubList list, const QString& line)
 namespace {
 
 // The file's text in the race file's code page, read whole within the bound of every read file. False
-// with the error text (and no text) when the file cannot be opened or read or is too large.
+// with the error text (and no text) when the file cannot be opened or read, is too large or is no text
+// file (a control character, which would become part of a club's name).
 bool ReadClubListText(const QString& fileName, QString& text, QString& error)
 {
     text.clear();
@@ -108,6 +110,11 @@ bool ReadClubListText(const QString& fileName, QString& text, QString& error)
         return false;
     IniDocument::Encoding encoding;
     text = DecodeTextWithBom(bytes, encoding);
+    if (!CheckTextFileCharacters(text, error)) {
+        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), error);
+        text.clear();
+        return false;
+    }
     return true;
 }
 
@@ -164,45 +171,20 @@ bool LookupClub(const QString& programPath, CoreUi& ui, const QString& clubKey, 
         const QString path = ClubListPath(programPath, list);
         if (!QFileInfo::exists(path))
             continue;
-        // Line by line, so a call ends reading at the first match: the list writers call this per entry.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ui.ErrorBox(file.errorString());
+        // Read whole, as the club window reads it: a list that is no text file gives no club, wherever
+        // its control character stands, and a line is made a string only until the club is found.
+        QString text, error;
+        if (!ReadClubListText(path, text, error)) {
+            ui.ErrorBox(error);
             allRead = false;
             continue;
         }
-        // The own list is written with a mark where the code page cannot hold a name: it is then read
-        // whole, not line by line in the code page.
-        if (StartsWithByteOrderMark(file.peek(3))) {
-            file.close();
-            QString text, error;
-            if (!ReadClubListText(path, text, error)) {
-                ui.ErrorBox(error);
-                allRead = false;
-                continue;
-            }
-            bool found = false;
-            ForEachClubListLine(text, [&](QStringView line) {
-                found = found || take(SplitClubLine(list, line.toString()));
-            });
-            if (found)
-                return allRead;
-            continue;
-        }
-        while (!file.atEnd()) {
-            QByteArray bytes = file.readLine();
-            if (file.error() != QFileDevice::NoError) {
-                ui.ErrorBox(file.errorString());
-                allRead = false;
-                break;
-            }
-            if (bytes.endsWith('\n'))
-                bytes.chop(1);
-            if (bytes.endsWith('\r'))
-                bytes.chop(1);
-            if (take(SplitClubLine(list, FromAnsi(bytes))))
-                return allRead;
-        }
+        bool found = false;
+        ForEachClubListLine(text, [&](QStringView line) {
+            found = found || take(SplitClubLine(list, line.toString()));
+        });
+        if (found)
+            return allRead;
     }
     return allRead;
 }

@@ -10,6 +10,7 @@
 // be read from two threads at once.
 
 #include "core/sectionindex.h"
+#include "core/textfilerules.h"
 
 #include <QHash>
 #include <QString>
@@ -37,7 +38,11 @@ public:
     // As LoadFromFile, for files whose loss would cost data: a file that exists but cannot be read, whose
     // bytes do not decode in the encoding its start announces, that holds text but no section at all, or
     // that is larger than MaxFileBytes is refused with EFileReadError, and the document stays as it was.
+    // A file that holds a control character other than tab, CR and LF is no text file and refused too.
     void LoadFromFileChecked(const QString& fileName);
+    // Where the file the last checked load read ends inside a line (TextCutOffAtEnd): it was cut off
+    // there and is read as far as it goes. None for a whole file and after any other load.
+    const TTextCutOff& CutOff() const { return m_cutOff; }
     // The lines the last load read but a save will not write back as they stood (comments, lines before
     // the first section, repeated sections and keys, unfinished section headers), each named with its
     // line number; at most a few dozen, the rest counted in the last line.
@@ -281,6 +286,7 @@ private:
     quint64 m_sectionOrderRevision = FreshRevision();
     QStringList m_dropped;
     int m_droppedBeyondList = 0;
+    TTextCutOff m_cutOff;
     // The value changes since `m_journalFrom`, while `m_journalRevision` is the document's revision:
     // every other change moves the revision past it without a note, which ends what the journal tells.
     static constexpr std::size_t kJournalLength = 512;

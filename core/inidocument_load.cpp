@@ -111,8 +111,9 @@ void IniDocument::LoadFromFileChecked(const QString& fileName)
         if (bytes.size() > MaxFileBytes)
             throw EFileReadError(fileName, tooLarge);
         QString text, error;
-        if (!Decode(bytes, text, loaded.m_encoding, error))
+        if (!Decode(bytes, text, loaded.m_encoding, error) || !CheckTextFileCharacters(text, error))
             throw EFileReadError(fileName, error);
+        loaded.m_cutOff = TextCutOffAtEnd(text);
         if (!loaded.Parse(std::move(text), loaded.m_encoding == Encoding::Ansi ? &bytes : nullptr))
             throw EFileReadError(fileName, QStringLiteral("Die Datei enthält keinen Abschnitt; sie ist keine "
                                                           "Regattadatei oder beschädigt."));

@@ -50,6 +50,31 @@ QString WorkingCopyQuestion(const QString& firstSentence, const QString& fileNam
            + u'\r' + QStringLiteral("Drücken Sie NEIN, wenn die Datei aktuell durch einen anderen Benutzer geöffnet ist.");
 }
 
+// A cut line is named by as much of its text as a message box holds on one line.
+QString CutLineShown(const QString& text)
+{
+    constexpr qsizetype kShown = 60;
+    return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("…");
+}
+
+// Told at the opening of a file that ends inside a line: what follows that place in the regatta is gone,
+// and the file itself still holds what is left of it.
+QString CutFileOpenedText(const QString& file, const TTextCutOff& cut)
+{
+    return QStringLiteral("Die Datei \"%1\" ist abgeschnitten: sie endet mitten in Zeile %2 (\"%3\"); was danach "
+                          "stand, fehlt. Die Regatta ist so weit geöffnet, wie die Datei reicht; vor dem ersten "
+                          "Speichern über die Regattadatei wird gefragt.")
+        .arg(QDir::toNativeSeparators(file), QString::number(cut.line), CutLineShown(cut.text));
+}
+
+QString CutFileSaveQuestion(const QString& cutFile, const TTextCutOff& cut, const QString& raceFile)
+{
+    return QStringLiteral("Die Datei \"%1\", aus der die Regatta geöffnet wurde, ist abgeschnitten (sie endet mitten "
+                          "in Zeile %2); was danach stand, fehlt auch jetzt.\rSoll die Regattadatei \"%3\" trotzdem "
+                          "überschrieben werden ?")
+        .arg(QDir::toNativeSeparators(cutFile), QString::number(cut.line), QDir::toNativeSeparators(raceFile));
+}
+
 const char16_t* OperationName(int op)
 {
     static const char16_t* names[] = {u"Getkey()", u"Setkey()", u"Truncatekey()"};
@@ -188,10 +213,14 @@ IniDocument TData_RaceFile::LoadForOpening(const QString& fileName, const QStrin
 
 void TData_RaceFile::TakeOpenedDocument(IniDocument&& document, bool fromWorkingCopy)
 {
+    m_cutOff = document.CutOff();
+    m_cutFile = m_cutOff.IsCut() ? (fromWorkingCopy ? s_workfilename : s_filename) : QString();
     MemIniFile.Replace(std::move(document));
     b_filechanged = fromWorkingCopy; // a working copy holds changes that were never saved
     b_memorydatachanged = false;
     RefreshMirrors();
+    if (m_cutOff.IsCut())
+        m_ui.ErrorBox(CutFileOpenedText(m_cutFile, m_cutOff));
     const QStringList dropped = MemIniFile.DroppedLines();
     if (!dropped.isEmpty())
         m_ui.InfoBox(QStringLiteral("Die Datei \"%1\" enthält Zeilen, die beim nächsten Speichern nicht erhalten "
@@ -277,10 +306,17 @@ void TData_RaceFile::WriteRaceFileWhereItWasOpened()
 
 bool TData_RaceFile::savefile()
 {
+    // The regatta of a file cut off is only what was left of it: written over the race file, it would
+    // make the loss for good. Only a Yes writes; No leaves every file as it is and the change unsaved.
+    if (b_filechanged && m_cutOff.IsCut()
+        && !m_ui.QuestionYesNoDefaultNo(CutFileSaveQuestion(m_cutFile, m_cutOff, s_filename)))
+        return false;
     flushfile();
     if (b_filechanged) {
         WriteRaceFileWhereItWasOpened();
         b_filechanged = false;
+        m_cutOff = {};
+        m_cutFile.clear();
     }
     return true;
 }
@@ -307,6 +343,8 @@ bool TData_RaceFile::savefileAs(const QString& NewFileName)
     NoteWorkingCopyWritten();
     b_filechanged = false;
     b_memorydatachanged = false;
+    m_cutOff = {}; // the file open now is the one just written
+    m_cutFile.clear();
     WriteActualFile();
     return true;
 }

@@ -64,6 +64,8 @@ public:
     // File operations; a failed write throws EFileWriteError and leaves the change flag set.
     void flushfile();
     void ReturnToFlushFileData();
+    // False, with nothing written, where the regatta was opened from a file cut off and the officer
+    // does not confirm the save over the race file.
     bool savefile();
     bool savefileAs(const QString& NewFileName);
     void OpenOrNewfile(const QString& Newfilename);
@@ -474,6 +476,10 @@ private:
     void WriteActualFile();
     // "anzahl_wettfahrten" as stored when it lies outside 0..MaxRaces, else empty.
     QString m_raceCountOutOfRange;
+    // Where the file the open regatta was read from (the race file or its working copy) ends inside a
+    // line, cut off; none while it was whole, and after the save that wrote the race file anew.
+    TTextCutOff m_cutOff;
+    QString m_cutFile;
 
     CoreUi& m_ui;
     // The working copy as this store last wrote it: its end removes only that one.

@@ -4,6 +4,7 @@
 #include "core/ansicodepage.h"
 #include "core/errors.h"
 #include "core/textencoding.h"
+#include "core/textfilerules.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,25 +109,6 @@ QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encodi
 namespace {
 
 bool DecodeTextOfAnyCharacters(const QByteArray& bytes, QString& text, IniDocument::Encoding& encoding, QString& error);
-
-// The first control character of `text` other than tab, CR and LF, which no list, table or import
-// file holds (a picture or a workbook chosen by mistake does); -1 when there is none.
-qsizetype FirstControlCharacter(QStringView text)
-{
-    const char16_t* const begin = text.utf16();
-    const char16_t* const end = begin + text.size();
-    for (const char16_t* p = begin; p < end; ++p)
-        if (*p < 0x20 && *p != u'\t' && *p != u'\r' && *p != u'\n')
-            return p - begin;
-    return -1;
-}
-
-QString NoTextFileText(qsizetype at, int character)
-{
-    return QStringLiteral("Die Datei ist keine Textdatei: sie enthält an Stelle %1 das Steuerzeichen %2.")
-        .arg(at + 1)
-        .arg(character);
-}
 
 // The first byte of `bytes` that is a control character other than tab, CR, LF and the zero byte,
 // which UTF-16 text holds beside its letters; -1 when there is none.

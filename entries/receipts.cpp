@@ -9,6 +9,7 @@
 #include "core/zrg_tools.h"
 #include "core/errors.h"
 #include "core/safefile.h"
+#include "core/textfilerules.h"
 #include "core/textlistfile.h"
 #include "gui/helppages.h"
 
@@ -188,6 +189,9 @@ bool ReadTemplate(const QString& path, QStringList& lines, bool& unicode, QStrin
     } else {
         text = FromAnsi(bytes);
     }
+    // A control character would be copied into every receipt, a picture chosen by mistake whole.
+    if (!CheckTextFileCharacters(text, error))
+        return false;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())

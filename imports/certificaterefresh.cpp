@@ -121,7 +121,7 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
             const QString key1 = nat + UpperAsciiLetters(RMSField(head, &RMSdatatype::fileID).trimmed());
             // Part of a certificate would replace the whole one the entry has.
             if (IsCutRmsLine(bytes)) {
-                pending.append({key1, RmsCutLineText(lineNumber, bytes.size()), {}, {}, 0});
+                pending.append({key1, RmsCutLineText(lineNumber, bytes), {}, {}, 0});
                 return;
             }
             const QString key2 =

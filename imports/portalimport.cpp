@@ -3,6 +3,7 @@
 #include "core/keyedvalues.h"
 #include "core/meldeliste.h"
 #include "core/racefile.h"
+#include "core/textfilerules.h"
 #include "core/textlistfile.h"
 #include "imports/importtext.h"
 #include "imports/importvalues.h"
@@ -316,6 +317,10 @@ bool ReadPortalFileText(const QString& fileName, QString& text, QString& error)
         if (decoder.hasError()) {
             text.clear();
             error = QStringLiteral("Die Datei ist kein UTF-8-Text, wie ihn das Meldeportal schreibt.");
+            return false;
+        }
+        if (!CheckTextFileCharacters(text, error)) {
+            text.clear();
             return false;
         }
     }

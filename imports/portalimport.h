@@ -49,5 +49,6 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
 QString PortalImportResultMessage(const TPortalImportResult& result);
 
 // The file's text, read as UTF-8 (a byte-order mark decides where there is one). False with the error
-// text when the file cannot be read, is too large or is not the text it claims to be.
+// text when the file cannot be read, is too large, is not the text it claims to be or is no text file (a
+// control character: CheckTextFileCharacters).
 bool ReadPortalFileText(const QString& fileName, QString& text, QString& error);

@@ -5,6 +5,7 @@
 #include "core/keyedvalues.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
+#include "core/textfilerules.h"
 #include "core/textlistfile.h"
 #include "imports/importvalues.h"
 
@@ -113,9 +114,7 @@ bool StoresAsRead(QStringView value)
 
 QString CutRaceFileText(int lineNumber)
 {
-    return QStringLiteral("Die Datei endet in Zeile %1, vor der Leerzeile, die jeden Abschnitt einer Regattadatei "
-                          "abschließt; sie ist abgeschnitten. Es wird nichts aus ihr angeboten.")
-        .arg(lineNumber);
+    return CutTextFileText(lineNumber) + QStringLiteral(" Es wird nichts aus ihr angeboten.");
 }
 
 int BoundedFileListCount(const IniDocument& ini, const QString& section, const QString& countKey,
@@ -182,7 +181,7 @@ bool RaceFileEntryReader::Read(const QString& path, const QByteArray& bytes, QSt
     auto file = std::make_shared<TRaceFileEntry::File>();
     file->path = path;
     IniDocument::Encoding encoding = IniDocument::Encoding::Ansi;
-    if (!IniDocument::Decode(bytes, file->text, encoding, error))
+    if (!IniDocument::Decode(bytes, file->text, encoding, error) || !CheckTextFileCharacters(file->text, error))
         return false;
     // Places are 32-bit, as the store's; a file within MaxTextFileBytes is far below that.
     if (file->text.size() > IniDocument::MaxFileBytes) {
@@ -213,24 +212,16 @@ bool RaceFileEntryReader::Read(const QString& path, const QByteArray& bytes, QSt
     TRaceFileEntry* entry = nullptr; // the one the lines go to (the last of `entries`); none in any other section
     QSet<QString> keysOfLongEntry;   // folded keys of the current entry once it has many
     bool content = false;            // any line that is neither empty nor a comment
-    int lineNumber = 0;
-    int lastContentLine = 0;
-    int lineEndsAfterContent = 0; // that line's own end and those of the lines after it
     qsizetype start = 0;
     while (start <= size) {
-        ++lineNumber;
         const qsizetype lineStart = start;
         qsizetype equals;
         const qsizetype end = LineEnd(chars, start, size, equals);
         start = end + 1 < size && chars[end] == u'\r' && chars[end + 1] == u'\n' ? end + 2 : end + 1;
         const QStringView text = WithoutBlanks(QStringView(chars + lineStart, end - lineStart));
-        if (text.isEmpty() || text.front() == u';') {
-            lineEndsAfterContent += end < size;
+        if (text.isEmpty() || text.front() == u';')
             continue;
-        }
         content = true;
-        lastContentLine = lineNumber;
-        lineEndsAfterContent = end < size;
         if (text.front() == u'[' && text.back() == u']' && text.size() >= 2) {
             keysOfLongEntry.clear();
             entry = nullptr;
@@ -283,11 +274,11 @@ bool RaceFileEntryReader::Read(const QString& path, const QByteArray& bytes, QSt
         error = QStringLiteral("Die Datei enthält keinen Abschnitt; sie ist keine Regattadatei oder beschädigt.");
         return false;
     }
-    // A race file ends as every section of it does, with an empty line after its last key. A file that
-    // ends before that was cut off in its last section, an entry as like as not: its last value half a
-    // name or a sail number, or its later keys missing, which a copy would not show.
-    if (content && lineEndsAfterContent < 2) {
-        error = CutRaceFileText(lastContentLine);
+    // A file that ends inside a line was cut off there, in an entry as like as not: its last value half a
+    // name or a sail number, which a copy would not show. One whose last line has its line end is whole,
+    // with or without the empty line that closes each section the program writes.
+    if (const TTextCutOff cut = TextCutOffAtEnd(file->text); cut.IsCut()) {
+        error = CutRaceFileText(cut.line);
         return false;
     }
     for (TRaceFileEntry& found : entries) {

@@ -99,10 +99,10 @@ inline QStringView TRaceFileEntry::Value(qsizetype line) const
 // contain every non-empty search text (compared in upper case): nation, sail number, helm, boat class,
 // boat name, all elements searched. A file listed twice is searched twice. Each file is read by the
 // store's rules (IniDocument); one that cannot be read, is larger than MaxTextFileBytes, does not decode
-// as its start announces, holds text but no section or ends before the empty line that closes its last
-// section (CutRaceFileText) is passed over, with a line for it in `problems` when given.
-// Why a file whose last line with content is `lineNumber` (counted from 1) and which ends before the empty
-// line after it offers nothing: it was cut off.
+// as its start announces, is no text file (a control character), holds text but no section or ends
+// inside a line (TextCutOffAtEnd: CutRaceFileText) is passed over, with a line for it in `problems` when
+// given. A file whose last line has its line end is whole, with or without the closing empty line.
+// Why a file that ends inside line `lineNumber` (counted from 1) offers nothing: it was cut off.
 QString CutRaceFileText(int lineNumber);
 
 QList<TRaceFileEntry> SearchRaceFiles(const QStringList& paths, const TRaceFileFilter& filter,

@@ -4,6 +4,7 @@
 #include "core/certificates.h"
 #include "core/inidocument.h"
 #include "core/texthelpers.h"
+#include "core/textfilerules.h"
 #include "core/textlistfile.h"
 #include "imports/racefileimport.h"
 
@@ -47,6 +48,10 @@ bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::fu
             return false;
         }
         buffer.resize(kept + got);
+        // A control character (a zero byte of a crash, a picture) makes it no text file: no line of it
+        // is a certificate. Each byte is looked at once, as it comes in.
+        if (!CheckTextFileBytes(QByteArrayView(buffer).sliced(kept), total, error))
+            return false;
         total += got;
         if (total > MaxTextFileBytes) {
             error = TooLargeFileText();
@@ -363,7 +368,7 @@ bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStri
         }
         // Part of a certificate, which applied would replace the whole one an entry has.
         if (IsCutRmsLine(bytes)) {
-            cut.append(RmsCutLineText(lineNumber, bytes.size()));
+            cut.append(RmsCutLineText(lineNumber, bytes));
             return;
         }
         lines.append(FromAnsi(QByteArray::fromRawData(bytes.data(), bytes.size())));

@@ -18,8 +18,9 @@ void SaveRmsFileList(IniDocument& ini, const QStringList& paths);
 
 // Hands every line after the header line to `take` as its bytes, without the line end (CR LF, LF or CR;
 // a last line end gives no empty line after it), with its number in the file (the header line is 1). The file is read in pieces: its bytes are never held
-// whole. False with the error text when the file cannot be opened or read or is larger than
-// MaxTextFileBytes; lines before the error have been handed on by then.
+// whole. False with the error text when the file cannot be opened or read, is larger than
+// MaxTextFileBytes or is no text file (a control character: CheckTextFileBytes); lines before the error
+// have been handed on by then, and a caller takes none of them.
 bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::function<void(QByteArrayView, int)>& take);
 
 // The six search texts, trimmed by the caller.
@@ -39,9 +40,9 @@ TRmsMatch MatchRmsLine(const QString& line, const TRmsSearch& search);
 // The lines of an RMS file (after its header line) that a search lists, in file order: those that
 // MatchRmsLine puts into a pass, every line when all search texts are empty. What SearchRmsLines makes of
 // them is what it makes of all the file's lines, and a search holds only what it lists. A line is decoded
-// as far as the fields searched and whole only when it is listed. A line the search would list that ends
-// before its last field (RmsLineLength) is no certificate: it is not listed, and `cutLines`, when given,
-// gets why (RmsCutLineText). False with the error text when the file cannot be read; `lines` is then empty.
+// as far as the fields searched and whole only when it is listed. A line the search would list that was
+// cut off inside its certificate's data (IsCutRmsLine) is no certificate: it is not listed, and
+// `cutLines`, when given, gets why (RmsCutLineText). False with the error text when the file cannot be read; `lines` is then empty.
 bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStringList& lines, QString& error,
                         QStringList* cutLines = nullptr);
 // The message for the lines of the file at `path` a search did not list because they were cut

@@ -5,6 +5,7 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/textlistfile.h"
+#include "core/textfilerules.h"
 #include "core/errors.h"
 #include "core/safefile.h"
 
@@ -101,6 +102,12 @@ QStringList ReadCalendarCache(const QString& oesvFolder, bool* readable)
         *readable = true;
     IniDocument::Encoding encoding;
     QString text = DecodeTextWithBom(file.readAll(), encoding);
+    // A control character would reach the regatta's name or club with a take-over.
+    if (QString notText; !CheckTextFileCharacters(text, notText)) {
+        if (readable)
+            *readable = false;
+        return {};
+    }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())

@@ -5,6 +5,7 @@
 #include "core/coreui.h"
 #include "core/racefile.h"
 #include "core/textlistfile.h"
+#include "core/textfilerules.h"
 #include "core/zrgsettings.h"
 #include "online/connectiontest.h"
 #include "gui/activationwatch.h"
@@ -53,7 +54,10 @@ QString ReadTextFile(const QString& path, bool& ok)
     if (!ok)
         return {};
     IniDocument::Encoding encoding;
-    return DecodeTextWithBom(file.readAll(), encoding);
+    QString text = DecodeTextWithBom(file.readAll(), encoding);
+    QString notText;
+    ok = CheckTextFileCharacters(text, notText);
+    return ok ? text : QString();
 }
 
 QPointer<TZRGOeSV> ZRGOeSV;

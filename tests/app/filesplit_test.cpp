@@ -250,3 +250,23 @@ TEST_F(FileSplitUnsavedTest, CancelLeavesTheFileAndItsChangesAsTheyAre)
     EXPECT_EQ(Racefile->Getkey("M 3", "Zielplatz", 1, 0), "7");
     EXPECT_EQ(dir.read("Cup.zrg"), kThreeGroups);
 }
+
+// The source was opened cut off: Yes to saving the changes meets the question before the save over the
+// cut file; its No saves nothing, and the split, which reopens the file from disk, does not run.
+TEST_F(FileSplitUnsavedTest, ACutSourceWhoseSaveIsDeclinedIsNotSplit)
+{
+    const QByteArray cut = kThreeGroups.left(kThreeGroups.size() - 6); // inside M 4's last line
+    dir.write("Cup.zrg", cut);
+    TZRGFileSplit* d = OpenSplitWithUnsavedResult();
+    ASSERT_TRUE(d);
+    ui.shown.clear();
+    ui.answers = {CoreUi::Answer::Yes, CoreUi::Answer::No};
+    QTest::mouseClick(d->ButtonSplit, Qt::LeftButton);
+    ASSERT_EQ(ui.shown.size(), 2);
+    EXPECT_EQ(ui.shown[0], "Möchten Sie die Änderungen speichern?\r" + dir.file("Cup.zrg"));
+    EXPECT_TRUE(ui.shown[1].contains("ist abgeschnitten")) << ui.shown[1].toStdString();
+    EXPECT_FALSE(dir.exists("Gesamt.zrg"));
+    EXPECT_EQ(dir.read("Cup.zrg"), cut);
+    EXPECT_TRUE(Racefile->IsChanged());
+    EXPECT_EQ(Racefile->Getkey("M 3", "Zielplatz", 1, 0), "7");
+}

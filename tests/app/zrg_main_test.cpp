@@ -286,6 +286,11 @@ TEST_F(MainWindowTest, NewsMemoShowsReadmeAndStaysHiddenWithoutLines)
     w.LoadNews();
     EXPECT_EQ(w.MemoUpdate->toPlainText(), u"Regatta € 10");
 
+    // A zero byte (a crash's block, a picture) makes it no text: none of it is shown.
+    dir.write(QStringLiteral("readme.txt"), QByteArray("Neu\r\nRegatta\0 10\r\n", 18));
+    w.LoadNews();
+    EXPECT_EQ(w.MemoUpdate->toPlainText(), u"No Internet Connection or other problems (2)");
+
     QFile::remove(dir.file(QStringLiteral("readme.txt")));
     QDir().mkdir(dir.file(QStringLiteral("readme.txt"))); // there, but cannot be read as a file
     w.LoadNews();

@@ -135,6 +135,39 @@ TEST(ParseRMSLine, LineEndingEarlyLeavesLaterFieldsShortOrEmpty)
     EXPECT_EQ(r.GDHTOT, "");
 }
 
+// A certificate line of the published width is whole, and so is any line that ends where a value of it
+// ends: what it lacks may be the blanks an editor dropped. Cut anywhere else, inside a number or before
+// the end of the GPH, it is cut. Every column of a whole ORCint line, with and without the blanks before
+// the cut: a value ends where the next column of the whole line is a blank (numbers stand to the right
+// of their columns, each after a blank), or where the next value fills its columns from their first (the
+// 6-column number in column 1255, the reference number in 1294); the reference number, a text to the
+// left of its twelve columns, may end in any of them.
+TEST(IsCutRmsLine, ALineIsCutOnlyInsideItsData)
+{
+    const QString whole = OrcintLine();
+    ASSERT_EQ(whole.size(), RmsPublishedWidth);
+    EXPECT_FALSE(IsCutRmsLine(whole));
+    EXPECT_FALSE(IsCutRmsLine(whole + "   "));
+    EXPECT_FALSE(IsCutRmsLine(QString(200, u' ')));
+    int cut = 0;
+    for (qsizetype end = 1; end < whole.size(); ++end) {
+        const QString line = whole.left(end);
+        qsizetype last = end;
+        while (last > 0 && line[last - 1] == u' ')
+            --last;
+        const bool valueEnds = whole[last] == u' ' || last == 1254 || last == 1293 || (last >= 1294 && last <= 1305);
+        const bool expected = last > 0 && (last < RmsHeadWidth || !valueEnds);
+        EXPECT_EQ(IsCutRmsLine(line), expected) << end;
+        EXPECT_EQ(IsCutRmsLine(line.left(last)), expected) << end;
+        EXPECT_EQ(IsCutRmsLine(QByteArrayView(line.toLatin1())), expected) << end;
+        cut += expected;
+    }
+    EXPECT_GT(cut, 900);
+    EXPECT_LT(cut, 1300);
+    // The short ORC Club line stops inside the first per-wind column, after its first value: whole.
+    EXPECT_FALSE(IsCutRmsLine(ShortClubLine()));
+}
+
 TEST(ParseRMSLine, TranslatesTheDosCodePageFirst)
 {
     RMSdatatype r;

@@ -172,3 +172,42 @@ TEST_F(ClubListsTest, ANameBeyondTheCodePageIsKeptByEveryReaderOfTheList)
     EXPECT_EQ(found[0].name, polish);
     EXPECT_TRUE(ui.shown.isEmpty());
 }
+
+namespace {
+
+// A list holding a control character (a zero byte a crash left) is no text file for every reader of
+// the lists: no club of it is taken, whether it stands before or after that character, and the list is
+// named in the message; the other lists are still read.
+TEST_F(ClubListsTest, AListWithAControlCharacterGivesNoClubToAnyReader)
+{
+    for (const char control : {'\0', '\x01', '\x1A'}) {
+        const QString bad = QStringLiteral("2222\tIND\tIndividual Double\r\n3333\tZ%R\tZo%ra\r\n4444\tLST\tLast\r\n")
+                                .replace(u'%', QChar(char16_t(control)));
+        Write(TClubList::IndividualFile, bad);
+        const QString named = QDir::toNativeSeparators(ClubListPath(dir.path(), TClubList::IndividualFile))
+                              + QStringLiteral(": Die Datei ist keine Textdatei: sie enthält an Stelle 35 das Steuerzeichen %1.")
+                                    .arg(int(control));
+        for (const char* key : {"3333", "4444"}) {
+            ui.shown.clear();
+            QString abbreviation = "old", name = "old";
+            EXPECT_FALSE(LookupClub(dir.path(), ui, key, abbreviation, name)) << key;
+            EXPECT_EQ(abbreviation, "") << key;
+            EXPECT_EQ(ui.shown, QStringList{named}) << key;
+        }
+        ui.shown.clear();
+        QString abbreviation, name;
+        EXPECT_TRUE(LookupClub(dir.path(), ui, "2222", abbreviation, name));
+        EXPECT_EQ(abbreviation, "DOP"); // found in the Swiss list, which comes first
+        EXPECT_TRUE(ui.shown.isEmpty());
+        ui.shown.clear();
+        EXPECT_EQ(SearchClubLists(dir.path(), ui, "All", "", "", "").size(), 6); // the other three lists
+        EXPECT_EQ(ui.shown, QStringList{named});
+        QList<QStringList> rows{{"left over"}};
+        QString error;
+        EXPECT_FALSE(LoadIndividualClubList(dir.path(), rows, error));
+        EXPECT_EQ(error, named);
+        EXPECT_TRUE(rows.isEmpty());
+    }
+}
+
+} // namespace

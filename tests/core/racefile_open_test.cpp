@@ -96,7 +96,9 @@ TEST_F(RaceFileOpenTest, AMisEncodedFileIsRefusedAtStartAndWhenOpened)
         {"bomansi.zrg", QByteArray("\xEF\xBB\xBF[STAMMDATEN]\r\nOrt=K\xE4rnten \x80\r\n[M 1]\r\nZielzeit=\xFF" "10:00:00\r\n"),
          "UTF-8"},
         {"odd16.zrg", QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0x", 13), "UTF-16"},
-        {"random.zrg", RandomBytes(64 * 1024), "keinen Abschnitt"},
+        {"random.zrg", RandomBytes(64 * 1024), "keine Textdatei"}, // a picture or a workbook
+        // Blocks a crash left as zero bytes behind the first ones.
+        {"zeros.zrg", QByteArray("[STAMMDATEN]\r\nregatta=Cup\r\n") + QByteArray(4096, '\0'), "keine Textdatei"},
     };
     for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -241,6 +241,10 @@ TEST_F(ReceiptFixture, FilledFileKeepsTheTemplatesEncodingWithCrLf)
     ASSERT_TRUE(WriteFilledFile(dir.file("ZRG_Quittung.html"), {QString::fromUtf8("für €")}, unicode, error));
     EXPECT_EQ(dir.read("ZRG_Quittung.html"), QByteArray("f\xFCr \x80\r\n"));
     EXPECT_FALSE(ReadTemplate(dir.file("missing.html"), lines, unicode, error));
+    // A zero byte makes it no text file: refused with its place, not copied into every receipt.
+    dir.write("Z.html", QByteArray("<p>$$Name$$\0</p>\r\n", 18));
+    EXPECT_FALSE(ReadTemplate(dir.file("Z.html"), lines, unicode, error));
+    EXPECT_EQ(error, "Die Datei ist keine Textdatei: sie enthält an Stelle 12 das Steuerzeichen 0.");
 }
 
 // A name from a race file in UTF-8 in a template of the code page: every letter the code page lacks is

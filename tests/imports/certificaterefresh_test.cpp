@@ -140,26 +140,40 @@ TEST_F(CertificateRefreshTest, ALineWithADateThatDoesNotExistIsIgnored)
     }
 }
 
-// A line cut off anywhere before the end of its last field holds part of a certificate: stored, it would
-// replace the entry's certificate with what it holds (a GPH "610." and nothing after the date). It is
-// refused, named by its line, and the entry keeps what it had; the whole line renews it.
-TEST_F(CertificateRefreshTest, ALineCutBeforeItsLastFieldChangesNothing)
+// A line cut off inside its data holds part of a certificate: stored, it would replace the entry's
+// certificate with what it holds (a GPH "610." and nothing after the date). It is refused, named by its
+// line, and the entry keeps what it had. A line that ends at the end of a value (its later columns
+// dropped as blanks by an editor, or the published width itself) renews it. Cut at every column of a
+// published line, with and without a line end after it.
+TEST_F(CertificateRefreshTest, ALineCutInsideItsDataChangesNothing)
 {
-    ASSERT_EQ(RmsFieldColumns(&RMSdatatype::GDHTOT).start + RmsFieldColumns(&RMSdatatype::GDHTOT).length - 1,
-              RmsLineLength);
     const QString id = Entry(Issue("AUT", "F1", "", "01.01.2024", "600.0"));
     RmsFixtureLine renewed = Issue("AUT", "F1", "", "01.04.2024", "610.0");
     renewed.referenceno = "REF-2024";
-    const QString whole = renewed.Text();
-    ASSERT_EQ(whole.size(), RmsLineLength);
-    const QByteArray before = rf->MemIniFile.ToBytes();
-    for (qsizetype cut = 1; cut < whole.size(); ++cut) {
+    const QString whole = renewed.Published();
+    ASSERT_EQ(whole.size(), RmsPublishedWidth);
+    QList<bool> valueEnds(whole.size() + 1, false);
+    for (const RmsFixtureLine::Slot& slot : RmsFixtureLine::PublishedNumberSlots())
+        valueEnds[slot.start + slot.width - 1] = true;
+    valueEnds[346] = true; // the GPH, the head's last value
+    for (int c = 1294; c < 1294 + 12; ++c) // the reference number, a text to the left of its columns
+        valueEnds[c] = true;
+    for (qsizetype cut = 1; cut <= whole.size(); ++cut) {
+        const qsizetype last = WithoutTrailingBlanks(whole.left(cut)).size();
+        const bool isCut = cut < whole.size() && (last < 346 || !valueEnds[last]);
         for (const char* end : {"", "\r\n"}) {
             dir.write("cut.rms", ToAnsi("header\r\n" + whole.left(cut) + QString::fromLatin1(end)));
+            const QByteArray before = rf->MemIniFile.ToBytes();
             const TCertificateRefreshResult result = RefreshCertificates(*rf, {dir.file("cut.rms")}, true);
+            if (!isCut) {
+                EXPECT_EQ(result.updated, 1) << cut;
+                EXPECT_EQ(Gp(id), "610.0") << cut;
+                continue;
+            }
             ASSERT_EQ(result.updated, 0) << cut;
             EXPECT_EQ(result.read, 0) << cut;
-            const QString logged = "line 2 ends in column " + QString::number(cut) + ", before the last field";
+            EXPECT_EQ(rf->MemIniFile.ToBytes(), before) << cut;
+            const QString logged = "line 2 ends in column " + QString::number(last) + ", ";
             EXPECT_TRUE(std::any_of(result.log.cbegin(), result.log.cend(),
                                     [&](const QString& line) {
                                         return line.startsWith("  Ignoring RMS-File certificate: ")
@@ -168,11 +182,18 @@ TEST_F(CertificateRefreshTest, ALineCutBeforeItsLastFieldChangesNothing)
                 << cut << ": " << result.log.join('\n').toStdString();
         }
     }
-    EXPECT_EQ(rf->MemIniFile.ToBytes(), before);
-    const TCertificateRefreshResult result = RefreshCertificates(*rf, {File("whole.rms", {renewed})}, false);
-    EXPECT_EQ(result.updated, 1);
-    EXPECT_EQ(Gp(id), "610.0");
     EXPECT_EQ(rf->Getkey(id, "Imsbrief_referenceNo", 0, 0), "REF-2024");
+    // The published line and the same without its double-handed values and the blanks after the last
+    // value: each renews the certificate, with every value it holds.
+    for (const QString& line : {whole, WithoutTrailingBlanks(renewed.Published(RmsFixtureLine::PublishedNumberSlots().size() - 4))}) {
+        rf->SetRMSDataToID([] { RMSdatatype r; ParseRMSLine(Issue("AUT", "F1", "", "01.01.2024", "600.0").Text(), r); return r; }(), id);
+        dir.write("whole.rms", ToAnsi("header\r\n" + line + "\r\n"));
+        const TCertificateRefreshResult result = RefreshCertificates(*rf, {dir.file("whole.rms")}, false);
+        EXPECT_EQ(result.updated, 1) << line.size();
+        EXPECT_EQ(Gp(id), "610.0");
+        // the non-spinnaker time on time, the last value before them
+        EXPECT_TRUE(rf->Getkey(id, "Imsbrief_HandicapNonSpi", 2, 0).startsWith("114.9")) << line.size();
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <functional>
+#include <string_view>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -104,6 +105,65 @@ TEST(ImportInputTest, AFileLargerThanTheBoundIsRefusedBeforeItIsRead)
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_TRUE(ui.shown[0].contains(TooLargeFileText())) << ui.shown[0].toStdString();
     EXPECT_TRUE(rf.SectionsWithPrefix(u"M ").isEmpty());
+}
+
+// A control character (a zero byte a crash left, a picture chosen by mistake) makes a file no text
+// file, for every reader of text: refused with its place named, and nothing of it taken into a name. Each
+// reader gets a file of its own kind with the character inside a boat's name; a tab stays text.
+TEST(ImportInputTest, AControlCharacterMakesAFileNoTextFileForEveryReader)
+{
+    RmsFixtureLine certificate;
+    certificate.nat = "GER";
+    certificate.fileID = "F7";
+    certificate.sailnumb = "GER 7";
+    certificate.name = "Zo%ra";
+    struct Case {
+        const char* format;
+        QString content; // "%" stands for the control character
+        std::function<bool(const QString& fileName, QString& error)> read;
+    };
+    std::vector<Case> cases;
+    for (const Reader& reader : kTextReaders)
+        cases.push_back({reader.format, QStringLiteral("Nation;Bootsname\r\nGER;Zo%ra\r\n"), reader.read});
+    cases.push_back({"portal", QStringLiteral("header\r\n7;AUT;12;Huber;Eva;Club;;;;;;;Laser;Zo%ra\r\n"),
+                     [](const QString& f, QString& e) { QString text; return ReadPortalFileText(f, text, e); }});
+    cases.push_back({"race files", QStringLiteral("[M 1]\r\nNation=GER\r\nBootsname=Zo%ra\r\n\r\n"),
+                     [](const QString& f, QString& e) {
+                         QStringList problems;
+                         const bool offered = !SearchRaceFiles({f}, {}, &problems).isEmpty();
+                         e = problems.join(u'\n');
+                         return offered || problems.isEmpty();
+                     }});
+    cases.push_back({"RMS lines", QStringLiteral("titles\r\n") + certificate.Text() + QStringLiteral("\r\n"),
+                     [](const QString& f, QString& e) { QStringList l; return ReadRmsFileLines(f, l, e); }});
+    cases.push_back({"RMS search", QStringLiteral("titles\r\n") + certificate.Text() + QStringLiteral("\r\n"),
+                     [](const QString& f, QString& e) {
+                         QStringList lines;
+                         return ReadRmsSearchLines(f, TRmsSearch{"", "", "", "GER7", "", ""}, lines, e) || !lines.isEmpty();
+                     }});
+    cases.push_back({"club list", QStringLiteral("1\tSVZ\tZo%ra\r\n"),
+                     [](const QString& f, QString& e) { QStringList l; return ReadClubListLines(f, l, e); }});
+    cases.push_back({"SwissSailing", QStringLiteral("<export><anmeldungen><anmeldung><bootsname>Zo%ra</bootsname>"
+                                                    "</anmeldung></anmeldungen></export>"),
+                     [](const QString& f, QString& e) {
+                         QByteArray bytes;
+                         TSwissSailingExport data;
+                         return ReadBoundedFile(f, bytes, e) && ParseSwissSailingXML(bytes, data, e);
+                     }});
+    TempProgramDir dir;
+    for (const Case& c : cases) {
+        for (const char control : {'\0', '\x01', '\x1A', '\x1F'}) {
+            dir.write("file.txt", ToAnsi(QString(c.content).replace(u'%', QChar(char16_t(control)))));
+            QString error;
+            EXPECT_FALSE(c.read(dir.file("file.txt"), error)) << c.format << ' ' << int(control);
+            if (std::string_view(c.format) != "SwissSailing") // the XML reader names it as XML does
+                EXPECT_TRUE(error.contains(QStringLiteral("keine Textdatei")) && error.contains(QStringLiteral("Steuerzeichen %1").arg(int(control))))
+                    << c.format << ": " << error.toStdString();
+        }
+        dir.write("file.txt", ToAnsi(QString(c.content).replace(u'%', u'\t')));
+        QString error;
+        EXPECT_TRUE(c.read(dir.file("file.txt"), error)) << c.format << ": " << error.toStdString();
+    }
 }
 
 class UnstorableValueTest : public ::testing::Test {

@@ -162,8 +162,8 @@ QString LineText(QStringView key, QStringView value)
 StoreReading ReadByStore(const QString& file)
 {
     StoreReading reading;
+    IniDocument checked;
     try {
-        IniDocument checked;
         checked.LoadFromFileChecked(file);
     } catch (const EFileReadError& e) {
         const QString message = e.message();
@@ -176,8 +176,9 @@ StoreReading ReadByStore(const QString& file)
         QString text, error;
         IniDocument::Encoding encoding;
         EXPECT_TRUE(IniDocument::Decode(read.readAll(), text, encoding, error));
-        // The lines one by one, each with whether a line end follows it.
-        int lineNumber = 0, lastContent = 0, endsAfter = 0;
+        // The lines one by one: the file is cut where its last line holds more than blanks and no line
+        // end follows it.
+        int lineNumber = 0;
         for (qsizetype start = 0; start <= text.size();) {
             ++lineNumber;
             qsizetype end = start;
@@ -186,18 +187,14 @@ StoreReading ReadByStore(const QString& file)
             qsizetype first = start;
             while (first < end && text[first].unicode() <= 0x20) // blanks as the store's rules have them
                 ++first;
-            if (first == end || text[first] == u';') {
-                endsAfter += end < text.size();
-            } else {
-                lastContent = lineNumber;
-                endsAfter = end < text.size();
+            if (end == text.size() && first < end) {
+                EXPECT_EQ(checked.CutOff().line, lineNumber); // the store tells it at its opening
+                reading.refusal = CutRaceFileText(lineNumber);
+                return reading;
             }
             start = end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
         }
-        if (lastContent > 0 && endsAfter < 2) {
-            reading.refusal = CutRaceFileText(lastContent);
-            return reading;
-        }
+        EXPECT_FALSE(checked.CutOff().IsCut());
     }
     IniDocument document(file);
     std::vector<IniDocument::EntryView> lines;
@@ -237,6 +234,7 @@ TEST_F(RaceFileImportTest, SearchReadsEntriesAsTheStoreReadsThem)
         ToAnsi("Nation=GER\r\n; nur ein Kommentar\r\n"),
         QByteArray(reinterpret_cast<const char*>(u"[M 1]\r\nNation=GER\r\n"), 38), // UTF-16 without a mark
         QByteArray(), // empty: no entries, no refusal
+        QByteArray("[M 1]\r\nNation=G\0ER\r\n\r\n", 22), // a zero byte: no text file
     };
     const char alphabet[] = "[]=; \t\r\nMmxA\xC4\xE4\xFF\x81";
     std::mt19937 random(20261216);
@@ -280,10 +278,11 @@ TEST_F(RaceFileImportTest, SearchReadsEntriesAsTheStoreReadsThem)
     EXPECT_GE(refused, 3); // the refused seeds at least
 }
 
-// A race file cut off anywhere in its last entry offers nothing: half a boat name, half a sail number or
-// an entry without its later keys would be copied as it stands. The file names the line it ends in; a
-// file that ends where a section does is whole to see.
-TEST(RaceFileSearchTest, AFileCutInItsLastEntryOffersNothing)
+// A race file cut off inside a line of its last entry offers nothing: half a boat name, half a sail
+// number or half a finishing time would be copied as it stands. The file names the line it ends in. A
+// file that ends with a line end is whole, with or without the empty line that closes each section the
+// program writes. Cut at every byte of the last entry of a file the program wrote.
+TEST(RaceFileSearchTest, AFileCutInsideALineOfItsLastEntryOffersNothing)
 {
     TempProgramDir dir;
     IniDocument written;
@@ -293,8 +292,9 @@ TEST(RaceFileSearchTest, AFileCutInItsLastEntryOffersNothing)
     written.WriteString("M 2", "Nation", "GER");
     written.WriteString("M 2", "Bootsname", "Hallberg-Rassy");
     written.WriteString("M 2", "Segelnr", "4711");
+    written.WriteString("M 2", "Zielzeit", "\u00FF12:34:56");
     const QByteArray whole = written.ToBytes();
-    ASSERT_TRUE(whole.endsWith("Segelnr=4711\r\n\r\n"));
+    ASSERT_TRUE(whole.endsWith("Zielzeit=\xFF" "12:34:56\r\n\r\n"));
     const qsizetype lastEntry = whole.indexOf("[M 2]");
     const auto search = [&](const QByteArray& bytes, QStringList& problems) {
         dir.write("alt.zrg", bytes);
@@ -302,18 +302,31 @@ TEST(RaceFileSearchTest, AFileCutInItsLastEntryOffersNothing)
         return SearchRaceFiles({dir.file("alt.zrg")}, {}, &problems).size();
     };
     QStringList problems;
-    for (qsizetype cut = lastEntry + 1; cut <= whole.size() - 2; ++cut) {
+    int refused = 0;
+    for (qsizetype cut = lastEntry + 1; cut <= whole.size(); ++cut) {
         const QByteArray bytes = whole.left(cut);
+        if (bytes.endsWith('\n') || bytes.endsWith('\r')) {
+            EXPECT_EQ(search(bytes, problems), 2) << bytes.mid(lastEntry).toStdString();
+            EXPECT_TRUE(problems.isEmpty()) << bytes.mid(lastEntry).toStdString();
+            continue;
+        }
+        ++refused;
         EXPECT_EQ(search(bytes, problems), 0) << bytes.mid(lastEntry).toStdString();
-        const int line = int(bytes.trimmed().count('\n')) + 1;
+        const int line = int(bytes.count('\n')) + 1;
         EXPECT_EQ(problems, QStringList{QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
                                             .arg(dir.file("alt.zrg"), CutRaceFileText(line))})
             << bytes.mid(lastEntry).toStdString();
     }
+    EXPECT_GT(refused, 40);
     EXPECT_EQ(search(whole.left(lastEntry), problems), 1);
-    EXPECT_EQ(search(whole.left(whole.size() - 1), problems), 2) << "the empty line's CR ends it";
-    EXPECT_EQ(search(whole, problems), 2);
+    // The last line without its line end is one cut at its end; without only the empty line it is whole.
+    EXPECT_EQ(search(whole.left(whole.size() - 4), problems), 0);
+    EXPECT_EQ(problems, QStringList{QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                                        .arg(dir.file("alt.zrg"), CutRaceFileText(12))});
+    EXPECT_EQ(search(whole.left(whole.size() - 2), problems), 2);
     EXPECT_TRUE(problems.isEmpty());
+    EXPECT_EQ(CutRaceFileText(12), "Die Datei endet mitten in Zeile 12; sie ist abgeschnitten. Es wird nichts aus ihr "
+                                   "angeboten.");
 }
 
 // A race file in UTF-16 without a mark (a zero beside every letter) is not passed over in silence: the

@@ -5,6 +5,7 @@
 #include "imports/rmssearch.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,11 +31,56 @@ struct RmsFixtureLine {
         put(266, 2, d);
         put(273, 11, date);
         put(284, 9, time);
-        put(340, 7, gph);
+        put(340, 7, gph.rightJustified(7, u' ', true)); // a number stands to the right of its columns
         put(1294, 12, referenceno);
         return line;
     }
+
+    // Where the values beyond the head of a published line stand: their first column and how many
+    // columns the number fills, to its right (the per-wind blocks of seven numbers one by one, the
+    // 8-column fields of 7-column values ending in the column before the next field).
+    struct Slot {
+        int start;
+        int width;
+    };
+    static QList<Slot> PublishedNumberSlots()
+    {
+        QList<Slot> slots{{347, 7}, {354, 7}, {361, 7}, {368, 7}};
+        for (int c = 375; c < 704; c += 7) // wl, ol, cr, nsp, oc, the two angle blocks
+            slots.append({c, 7});
+        for (int c = 704; c < 1194; c += 7) // up to down
+            slots.append({c, 7});
+        for (int c : {1194, 1202, 1210, 1218, 1226})
+            slots.append({c, 8});
+        slots += QList<Slot>{{1234, 7}, {1241, 7}, {1248, 7}, {1255, 6}, {1261, 6}, {1267, 7}, {1274, 7},
+                             {1281, 6}, {1287, 7}, {1306, 7}, {1313, 8}, {1321, 8}, {1329, 8}, {1337, 8},
+                             {1345, 8}, {1353, 8}};
+        for (int c = 1361; c < 1444; c += 7) // the time-on-distance values to GDHTOT
+            slots.append({c, 7});
+        return slots;
+    }
+    // The line as the rating office publishes it: every value filled, the last one ending in column 1444,
+    // the line's end. `blankFrom` leaves the values from that slot on blank (a certificate without them).
+    QString Published(qsizetype blankFrom = -1) const
+    {
+        QString line = Text().left(1444);
+        const QList<Slot> slots = PublishedNumberSlots();
+        for (qsizetype i = 0; i < slots.size() && (blankFrom < 0 || i < blankFrom); ++i) {
+            const QString value = QString::number(100.0 + double(i) / 10, 'f', 2).rightJustified(slots[i].width, u' ');
+            line.replace(slots[i].start - 1, slots[i].width, value);
+        }
+        return line;
+    }
 };
+
+// The line without the blanks at its end, as an editor or a mail program leaves it.
+inline QString WithoutTrailingBlanks(const QString& line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && line[end - 1] == u' ')
+        --end;
+    return line.left(end);
+}
 
 // Every line of an RMS file after its header line, each as read in the race file's code page, as the
 // line reader hands them on; empty with the error text when the file cannot be read.

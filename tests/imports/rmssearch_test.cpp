@@ -65,7 +65,7 @@ TEST(RmsSearchTest, EveryByteIsComparedAsItsDosLetterWherever)
 {
     QList<QByteArray> lines;
     for (int b = 1; b < 256; ++b) {
-        if (b == '\r' || b == '\n')
+        if (b < 0x20 && b != '\t') // a control character makes it no text file
             continue;
         const QByteArray c(1, char(b));
         RmsFixtureLine l;
@@ -148,7 +148,7 @@ TEST(RmsSearchTest, ASearchKeepsTheLinesItListsWholeAndInFileOrder)
         for (int i : c.kept)
             expected.append(lines[i]);
         EXPECT_EQ(kept, expected) << c.search.segelnr.toStdString() << c.search.fileID.toStdString();
-        EXPECT_EQ(cut, c.search.IsEmpty() ? QStringList{RmsCutLineText(5, 5)} : QStringList());
+        EXPECT_EQ(cut, c.search.IsEmpty() ? QStringList{RmsCutLineText(5, QByteArrayView("short"))} : QStringList());
     }
     QStringList kept{"left over"};
     QString error;
@@ -157,31 +157,89 @@ TEST(RmsSearchTest, ASearchKeepsTheLinesItListsWholeAndInFileOrder)
     EXPECT_FALSE(error.isEmpty());
 }
 
-// A certificate line cut off before its last field is not offered to apply, wherever it ends: the search
-// names its line instead.
-TEST(RmsSearchTest, ALineCutBeforeItsLastFieldIsNotListed)
+// A certificate line cut off inside its data is not offered to apply: the search names its line
+// instead. Where the line ends at the end of a value, what it lacks may be blanks an editor dropped: it
+// is listed. Cut at every column of a line of the published width, each cut with and without the
+// blanks at its end; the values' ends come from where the fixture puts them.
+TEST(RmsSearchTest, ALineCutInsideItsDataIsNotListed)
 {
     RmsFixtureLine line;
     line.nat = "GER";
     line.fileID = "F7";
     line.sailnumb = "GER 7";
     line.name = "Alpha";
-    const QString whole = line.Text();
+    line.referenceno = "REF 7";
+    const QString whole = line.Published();
+    ASSERT_EQ(whole.size(), RmsPublishedWidth);
+    ASSERT_NE(whole.back(), u' ');
+    QList<bool> valueEnds(whole.size() + 1, false);
+    for (const RmsFixtureLine::Slot& slot : RmsFixtureLine::PublishedNumberSlots())
+        valueEnds[slot.start + slot.width - 1] = true;
+    valueEnds[346] = true; // the GPH, the head's last value
+    for (int c = 1294; c < 1294 + 12; ++c) // the reference number, a text to the left of its columns
+        valueEnds[c] = true;
     TempProgramDir dir;
     const TRmsSearch bySail{"", "", "", "GER7", "", ""};
     // A search finds a line by its sail number only where it reaches its certificate type; listing every
     // line takes any line that is not blank.
     const qsizetype typeColumn = RmsFieldColumns(&RMSdatatype::c_type).start;
+    int listed = 0, refused = 0;
     for (qsizetype cut = 1; cut < whole.size(); ++cut) {
-        dir.write("x.rms", ToAnsi("titles\r\n" + whole + "\r\n" + whole.left(cut)));
-        for (const TRmsSearch& search : {bySail, TRmsSearch{}}) {
-            QStringList kept, named;
-            QString error;
-            ASSERT_TRUE(ReadRmsSearchLines(dir.file("x.rms"), search, kept, error, &named));
-            EXPECT_EQ(kept, QStringList{whole}) << cut;
-            const bool found = search.IsEmpty() || cut >= typeColumn;
-            EXPECT_EQ(named, found ? QStringList{RmsCutLineText(3, cut)} : QStringList()) << cut;
+        const QString kept = whole.left(cut);
+        const QString trimmed = WithoutTrailingBlanks(kept);
+        const bool isCut = trimmed.size() < 346 || !valueEnds[trimmed.size()];
+        for (const QString& given : {kept, trimmed}) {
+            dir.write("x.rms", ToAnsi("titles\r\n" + whole + "\r\n" + given));
+            for (const TRmsSearch& search : {bySail, TRmsSearch{}}) {
+                QStringList found, cutLines;
+                QString error;
+                ASSERT_TRUE(ReadRmsSearchLines(dir.file("x.rms"), search, found, error, &cutLines));
+                const bool seen = search.IsEmpty() || cut >= typeColumn;
+                const QStringList listedLines = seen && !isCut ? QStringList{whole, given} : QStringList{whole};
+                EXPECT_EQ(found, listedLines) << cut;
+                const QStringList named = seen && isCut ? QStringList{RmsCutLineText(3, given)} : QStringList();
+                EXPECT_EQ(cutLines, named) << cut;
+            }
         }
+        (isCut ? refused : listed) += 1;
+    }
+    EXPECT_GT(listed, 200); // a cut at the end of each value
+    EXPECT_GT(refused, 1000);
+    // Inside a number the message names its columns.
+    EXPECT_EQ(RmsCutLineText(9, whole.left(1442)), "line 9 ends in column 1442, inside the value of columns 1439 to 1444");
+    EXPECT_EQ(RmsCutLineText(9, whole.left(300)),
+              "line 9 ends in column 291, before the end of the GPH (column 346), which every certificate holds");
+}
+
+// The rating office's lines end in column 1444, and a file passed through an editor or a mail program
+// has lost the blanks at the ends of its lines: each is a whole certificate, listed and applied as it
+// stands.
+TEST(RmsSearchTest, PublishedAndTrimmedLinesAreListed)
+{
+    RmsFixtureLine line;
+    line.nat = "GER";
+    line.fileID = "F7";
+    line.sailnumb = "GER 7";
+    line.name = "Alpha";
+    const qsizetype slots = RmsFixtureLine::PublishedNumberSlots().size();
+    const QStringList lines{
+        line.Published(),                                          // every value, to column 1444
+        line.Published(slots - 4),                                 // no double-handed values: blanks to 1444
+        WithoutTrailingBlanks(line.Published(slots - 4)),          // and those blanks dropped
+        WithoutTrailingBlanks(line.Published(0)),                  // nothing beyond the GPH
+        WithoutTrailingBlanks(line.Text()),                        // the same with its 1445 columns
+    };
+    ASSERT_EQ(lines[1].size(), RmsPublishedWidth);
+    ASSERT_EQ(lines[2].size(), 1416);
+    ASSERT_EQ(lines[3].size(), 346);
+    TempProgramDir dir;
+    dir.write("x.rms", ToAnsi("titles\r\n" + lines.join("\r\n") + "\r\n"));
+    for (const TRmsSearch& search : {TRmsSearch{"", "", "", "GER7", "", ""}, TRmsSearch{}}) {
+        QStringList found, cutLines;
+        QString error;
+        ASSERT_TRUE(ReadRmsSearchLines(dir.file("x.rms"), search, found, error, &cutLines));
+        EXPECT_EQ(found, lines);
+        EXPECT_TRUE(cutLines.isEmpty()) << cutLines.join(u'\n').toStdString();
     }
 }
 

@@ -73,6 +73,11 @@ TEST(OeSVCalendar, CacheRoundTripCreatesTheFolderAndKeepsNamesOutsideTheCodePage
         dir.write("oesv/OeSVKalender.csv", bytes);
         EXPECT_EQ(ReadCalendarCache(folder), QStringList({"5;Wörthersee Őrség;UYCW"}));
     }
+    // A zero byte makes it no text: unreadable, and nothing of it reaches a regatta's name.
+    dir.write("oesv/OeSVKalender.csv", QByteArray("3;W\xF6rther\0see;UYCW\r\n", 20));
+    bool readable = true;
+    EXPECT_TRUE(ReadCalendarCache(folder, &readable).isEmpty());
+    EXPECT_FALSE(readable);
 }
 
 class TakeOverTest : public ::testing::Test {
