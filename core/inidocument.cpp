@@ -494,6 +494,7 @@ void IniDocument::Clear()
     m_sectionOrderRevision = m_revision;
     m_dropped.clear();
     m_droppedBeyondList = 0;
+    m_linesNotUtf8 = {};
     m_sections.clear();
     m_sectionIndex.Clear();
     m_fileLines.clear();
