@@ -102,6 +102,43 @@ TUtf8Census Utf8Census(QByteArrayView bytes)
     return census;
 }
 
+void TUtf8PieceCensus::Add(QByteArrayView piece)
+{
+    // Copied only behind a tail, which is seldom: most pieces end in ASCII.
+    QByteArray joined;
+    QByteArrayView bytes = piece;
+    if (!m_tail.isEmpty()) {
+        joined = m_tail + piece.toByteArray();
+        bytes = joined;
+    }
+    // A letter starts at its lead byte: one among the last three bytes whose letter is longer than the
+    // bytes left waits for the next piece.
+    qsizetype keep = 0;
+    for (qsizetype k = 1; k <= 3 && k <= bytes.size(); ++k) {
+        const auto c = static_cast<unsigned char>(bytes[bytes.size() - k]);
+        if (c < 0x80)
+            break;
+        if (c >= 0xC0) {
+            const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            keep = length > k ? k : 0;
+            break;
+        }
+    }
+    const TUtf8Census census = Utf8Census(bytes.first(bytes.size() - keep));
+    m_census.multiByteSequences += census.multiByteSequences;
+    m_census.bytesNoUtf8 += census.bytesNoUtf8;
+    m_tail = bytes.last(keep).toByteArray();
+}
+
+TUtf8Census TUtf8PieceCensus::Finish()
+{
+    const TUtf8Census tail = Utf8Census(m_tail);
+    m_census.multiByteSequences += tail.multiByteSequences;
+    m_census.bytesNoUtf8 += tail.bytesNoUtf8;
+    m_tail.clear();
+    return m_census;
+}
+
 bool HoldsUtf8MultiByteSequence(QByteArrayView bytes)
 {
     bool found = false;

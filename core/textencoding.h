@@ -2,6 +2,7 @@
 // What the bytes of a text without a byte-order mark are: the two encodings that tell themselves apart
 // from the code page without one.
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -29,6 +30,17 @@ struct TUtf8Census {
     bool ReadsAsUtf8() const { return multiByteSequences > bytesNoUtf8; }
 };
 TUtf8Census Utf8Census(QByteArrayView bytes);
+// The census of bytes that come in pieces (a file read piece by piece): Utf8Census of them all, a letter
+// cut between two pieces counted whole.
+class TUtf8PieceCensus {
+public:
+    void Add(QByteArrayView piece);
+    TUtf8Census Finish();
+
+private:
+    TUtf8Census m_census;
+    QByteArray m_tail; // the start of a letter the next piece may end
+};
 // Whether the bytes hold a valid UTF-8 sequence of more than one byte anywhere (the census, ended at the
 // first): bytes in the code page that do would be read back as UTF-8, so they are not written so.
 bool HoldsUtf8MultiByteSequence(QByteArrayView bytes);
