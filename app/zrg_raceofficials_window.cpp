@@ -4,7 +4,6 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
-#include "gui/storabletext.h"
 #include "gui/windowhelpers.h"
 #include "online/oesvconnector.h"
 #include "online/zrg_oesvsuchemitglied.h"
@@ -228,15 +227,6 @@ void TRaceOfficialsPanel::WriteTable()
     Q_EMIT changed();
 }
 
-void TRaceOfficialsPanel::WriteTypedRows(int selectedRow)
-{
-    // A letter the race file's code page lacks is named, and the table shows what the file holds.
-    if (!WriteNamingNotStorable(m_raceFile, [this] { WriteTable(); }).isEmpty()) {
-        m_table = TRaceOfficials::Read(m_raceFile);
-        SetAnzahlRO(selectedRow);
-    }
-}
-
 void TRaceOfficialsPanel::AddClick()
 {
     TFormRaceOffice dialog(window());
@@ -248,7 +238,7 @@ void TRaceOfficialsPanel::AddClick()
         return;
     m_table.Append(dialog.Values());
     SetAnzahlRO(m_table.count() - 1);
-    WriteTypedRows(m_table.count() - 1);
+    WriteTable();
 }
 
 void TRaceOfficialsPanel::EditClick()
@@ -267,7 +257,7 @@ void TRaceOfficialsPanel::EditClick()
         return;
     m_table.Replace(row, dialog.Values());
     SetAnzahlRO(row);
-    WriteTypedRows(row);
+    WriteTable();
 }
 
 void TRaceOfficialsPanel::DeleteClick()

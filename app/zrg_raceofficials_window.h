@@ -101,8 +101,6 @@ private:
     // Prepares the dialog; false when it could not be set up (the message is shown).
     void PrepareDialog(TFormRaceOffice& dialog);
     void WriteTable();
-    // Writes the table after a dialog changed a row, naming what the race file could not hold of it.
-    void WriteTypedRows(int selectedRow);
 
     TData_RaceFile& m_raceFile;
     TRaceOfficials m_table;

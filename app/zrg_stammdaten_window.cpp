@@ -14,7 +14,6 @@
 #include "gui/translations.h"
 #include "gui/windowhelpers.h"
 #include "core/zrgsettings.h"
-#include "gui/storabletext.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -582,10 +581,6 @@ void TZRGStammdaten::FillFields()
     CheckBAZ->setChecked(false);
     CheckTeilnahmen->setChecked(s.IsOn(Teilnahmen));
 
-    // What the fields show now is what the file holds: no mark of a letter it could not keep.
-    for (const TextBinding& binding : m_textBindings)
-        MarkNotStorableText(binding.edit, QString(), m_raceFile.ui());
-
     const QFontMetrics metrics(LabelWettfahrten->font());
     LabelWettfahrten->setMinimumWidth(metrics.horizontalAdvance(LabelWettfahrten->text()) + 30);
 }
@@ -669,9 +664,7 @@ void TZRGStammdaten::GlobalChange(QObject* sender)
     TStammdaten& s = m_stammdaten;
     for (const TextBinding& binding : m_textBindings) {
         if (binding.edit == sender) {
-            // A letter the race file's code page lacks is named as it is typed and the field stays marked.
-            WriteMarkingNotStorable(m_raceFile, binding.edit,
-                                    [&] { s.Set(binding.key, binding.idx1, binding.idx2, binding.edit->text()); });
+            s.Set(binding.key, binding.idx1, binding.idx2, binding.edit->text());
             Q_EMIT masterDataChanged();
             return;
         }

@@ -101,8 +101,6 @@ QString ThroughAnsi(const QString& text)
     return same ? text : FromAnsi(ToAnsi(text));
 }
 
-
-
 bool AnsiHolds(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) {
@@ -110,4 +108,31 @@ bool AnsiHolds(QStringView text)
         return u < 0x80 || (u >= 0xA0 && u <= 0xFF)
                || std::find(kHighControls.begin(), kHighControls.end(), u) != kHighControls.end();
     });
+}
+
+QString CharactersOutsideCodePage(const QString& text)
+{
+    QString lost;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A character beyond the 16-bit range is a pair of code units, and one character to name.
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (ThroughAnsi(character) != character && !lost.contains(character))
+            lost += character;
+        i += length - 1;
+    }
+    return lost;
+}
+
+QString QuotedCharacterList(const QString& characters)
+{
+    QString named;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const qsizetype length = characters.at(i).isHighSurrogate() && i + 1 < characters.size() ? 2 : 1;
+        if (!named.isEmpty())
+            named += QStringLiteral(", ");
+        named += u'"' + characters.mid(i, length) + u'"';
+        i += length - 1;
+    }
+    return named;
 }

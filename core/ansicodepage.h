@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringView>
 
-
-
 // Encodes to Windows-1252; a character outside the code page becomes "?".
 QByteArray ToAnsi(const QString& text);
 // Decodes Windows-1252; the five undefined bytes map to U+0081, U+008D, U+008F, U+0090, U+009D.
@@ -17,5 +15,10 @@ QString FromAnsi(const QByteArray& bytes);
 QString ThroughAnsi(const QString& text);
 // Whether the code page holds every character of `text`, so that it reads back as it was written.
 bool AnsiHolds(QStringView text);
+// The characters of `text` that read back otherwise from the code page, each once: for a file a peer
+// reads in the code page (the RaceOffice upload), named before it is written.
+QString CharactersOutsideCodePage(const QString& text);
+// Each of `characters` in double quotes, joined by ", " (a character beyond the basic plane whole).
+QString QuotedCharacterList(const QString& characters);
 
 

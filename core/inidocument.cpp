@@ -495,6 +495,7 @@ void IniDocument::Clear()
     m_dropped.clear();
     m_droppedBeyondList = 0;
     m_cutOff = {};
+    m_linesNotUtf8 = {};
     m_sections.clear();
     m_sectionIndex.Clear();
     m_fileLines.clear();

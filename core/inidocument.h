@@ -11,6 +11,7 @@
 
 #include "core/sectionindex.h"
 #include "core/textfilerules.h"
+#include "core/textencoding.h"
 
 #include <QHash>
 #include <QString>
@@ -47,21 +48,33 @@ public:
     // the first section, repeated sections and keys, unfinished section headers), each named with its
     // line number; at most a few dozen, the rest counted in the last line.
     const QStringList& DroppedLines() const { return m_dropped; }
+    // The lines of a file without a mark, read as UTF-8, that held bytes that are no UTF-8: each such byte
+    // is a U+FFFD in the text (see Decode). Empty for every other file.
+    const TLinesNoUtf8& LinesNotUtf8() const { return m_linesNotUtf8; }
+    // The document as UpdateFile writes it.
     QByteArray ToBytes() const;
 
     // Where the next UpdateFile writes; changes nothing on disk.
     void SetFileName(const QString& fileName) { m_fileName = fileName; }
     const QString& FileName() const { return m_fileName; }
     // Writes the document to its file through a temporary file and a rename, so the file on disk is
-    // either the old or the new one. Throws EFileWriteError. The settings file "zrg.ini" in the code page
-    // that holds a character the code page cannot hold is written in UTF-8 with its byte-order mark.
+    // either the old or the new one. Throws EFileWriteError. A document in the code page is written in
+    // it only where it reads back as it was: every character held there, and no bytes that would read
+    // as UTF-8 (HoldsUtf8MultiByteSequence: "ß–" is 0xDF 0x96, one UTF-8 letter). Otherwise it is written
+    // in UTF-8 with its byte-order mark, which every reader takes; the document itself stays in the code
+    // page, so the next write without such a character is in the code page again.
     void UpdateFile() const;
 
+    // The encoding the document was read in (the code page for a new one).
     Encoding encoding() const { return m_encoding; }
     // `text` as bytes in `encoding`, with its byte-order mark; outside the code page "?" stands in.
     static QByteArray Encode(const QString& text, Encoding encoding);
-    // The text of `bytes` and its encoding; false with `error` set when the bytes do not decode.
-    static bool Decode(const QByteArray& bytes, QString& text, Encoding& encoding, QString& error);
+    // The text of `bytes` and its encoding; false with `error` set when the bytes do not decode. A file
+    // without a mark is UTF-16 by its zero bytes (refused), else UTF-8 when the census says so
+    // (TUtf8Census::ReadsAsUtf8), each byte in it that is no UTF-8 a U+FFFD and its line in
+    // `linesNotUtf8` when given; else the code page.
+    static bool Decode(const QByteArray& bytes, QString& text, Encoding& encoding, QString& error,
+                       TLinesNoUtf8* linesNotUtf8 = nullptr);
     void SetEncoding(Encoding encoding) { m_encoding = encoding; }
 
     bool SectionExists(const QString& section) const;
@@ -258,10 +271,15 @@ private:
     // (the code page), where line ends are found faster.
     bool Parse(QString text, const QByteArray* bytes = nullptr);
     void Drop(int lineNumber, const QString& what);
-    // The document as the file's bytes in `encoding` (ToBytes: in its own).
+    // The length of the document's text in its file form.
+    qsizetype FileTextSize() const;
+    // The document as the file's bytes in `encoding`.
     QByteArray BytesIn(Encoding encoding) const;
-    // Whether the code page holds every name, key and value of the document.
-    bool CodePageHoldsEverything() const;
+    // The document in the code page; false (and what it wrote) where that would not read back as the
+    // document: a character the code page lacks, or bytes that read as UTF-8.
+    bool CodePageBytes(QByteArray& bytes) const;
+    // The file's bytes as UpdateFile writes them, and their encoding.
+    QByteArray FileBytes(Encoding& written) const;
     int SectionPosition(const QString& section) const; // -1 when there is no such section
     const Section* FindSection(const QString& section) const;
     Section* FindSection(const QString& section);
@@ -287,6 +305,7 @@ private:
     QStringList m_dropped;
     int m_droppedBeyondList = 0;
     TTextCutOff m_cutOff;
+    TLinesNoUtf8 m_linesNotUtf8;
     // The value changes since `m_journalFrom`, while `m_journalRevision` is the document's revision:
     // every other change moves the revision past it without a note, which ends what the journal tells.
     static constexpr std::size_t kJournalLength = 512;

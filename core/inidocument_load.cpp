@@ -111,7 +111,7 @@ void IniDocument::LoadFromFileChecked(const QString& fileName)
         if (bytes.size() > MaxFileBytes)
             throw EFileReadError(fileName, tooLarge);
         QString text, error;
-        if (!Decode(bytes, text, loaded.m_encoding, error) || !CheckTextFileCharacters(text, error))
+        if (!Decode(bytes, text, loaded.m_encoding, error, &loaded.m_linesNotUtf8) || !CheckTextFileCharacters(text, error))
             throw EFileReadError(fileName, error);
         loaded.m_cutOff = TextCutOffAtEnd(text);
         if (!loaded.Parse(std::move(text), loaded.m_encoding == Encoding::Ansi ? &bytes : nullptr))
@@ -123,8 +123,11 @@ void IniDocument::LoadFromFileChecked(const QString& fileName)
     Replace(std::move(loaded));
 }
 
-bool IniDocument::Decode(const QByteArray& bytes, QString& text, Encoding& encoding, QString& error)
+bool IniDocument::Decode(const QByteArray& bytes, QString& text, Encoding& encoding, QString& error,
+                         TLinesNoUtf8* linesNotUtf8)
 {
+    if (linesNotUtf8)
+        *linesNotUtf8 = {};
     const auto decodeStrictly = [&](QStringDecoder::Encoding codec, qsizetype skip) {
         QStringDecoder decoder(codec, QStringDecoder::Flag::Stateless);
         text = decoder(QByteArrayView(bytes).sliced(skip));
@@ -161,12 +164,21 @@ bool IniDocument::Decode(const QByteArray& bytes, QString& text, Encoding& encod
     }
     // A text editor saves a race file as UTF-8 without a mark: umlauts and the value separators become
     // sequences of two bytes. Read in the code page every per-race value would fall apart, and the next
-    // save would put the code page's bytes beside the editor's. Such bytes are never a file in the code
-    // page (the separators alone, 0xFE and 0xFF, are no UTF-8), so the file is read as UTF-8 and written
-    // back as UTF-8 with its mark, which keeps every character it holds.
-    if (IsUtf8WithMultiByteSequences(bytes)) {
+    // save would put the code page's bytes beside the editor's. A file the program wrote in the code page
+    // holds no such sequence at all (UpdateFile writes UTF-8 with its mark instead), and the separators
+    // there, 0xFE and 0xFF, are no UTF-8; an editor's file keeps its letters in the majority even with a
+    // byte pasted from a file in the code page, or cut inside its last letter. The whole file is read as
+    // UTF-8 then, each such byte a U+FFFD, never a letter of the code page beside the UTF-8 ones; the
+    // file is written back as UTF-8 with its mark, which keeps every character it holds.
+    if (const TUtf8Census census = Utf8Census(bytes); census.ReadsAsUtf8()) {
         encoding = Encoding::Utf8;
-        text = QString::fromUtf8(bytes);
+        if (census.bytesNoUtf8 == 0) {
+            text = QString::fromUtf8(bytes);
+            return true;
+        }
+        text = Utf8WithReplacements(bytes);
+        if (linesNotUtf8)
+            *linesNotUtf8 = LinesWithBytesNoUtf8(bytes);
         return true;
     }
     text = FromAnsi(bytes);
@@ -180,7 +192,7 @@ void IniDocument::LoadFromBytes(const QByteArray& bytes)
         return;
     QString text, error;
     Encoding encoding = Encoding::Ansi;
-    if (!Decode(bytes, text, encoding, error)) {
+    if (!Decode(bytes, text, encoding, error, &m_linesNotUtf8)) {
         // Lenient: what decodes is taken, as the settings file has always been read.
         if (encoding == Encoding::Utf8)
             text = QString::fromUtf8(bytes.mid(3));

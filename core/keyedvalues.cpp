@@ -1,6 +1,5 @@
 #include "core/keyedvalues.h"
 
-#include "core/ansicodepage.h"
 #include "core/texthelpers.h"
 
 #include <algorithm>
@@ -329,12 +328,12 @@ QString OptimizeKeyString(const QString& s)
 }
 
 TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString& value, const QString& valueDefault,
-                       KEYTYP_type typ, bool codePage)
+                       KEYTYP_type typ)
 {
     using namespace KeyedValueCharacters;
     TSetkeyText result;
     // One look at the value: its blanks at both ends, and whether a character of it is a separator or
-    // may read back otherwise from the code page. Most values are neither and are used as they stand.
+    // lies beyond Latin-1. Most values are neither and are used as they stand.
     const QStringView trimmed = TrimBlanksView(value);
     const unsigned classes = CharacterClasses(trimmed);
     const bool plain = (classes & (kNotLatin1 | kSeparator)) == 0;
@@ -343,12 +342,7 @@ TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString&
     if (plain) {
         value1 = trimmed.size() == value.size() ? value : trimmed.toString();
     } else {
-        QString cleared = ClearDelimitersInString(TrimBlanks(value));
-        value1 = codePage ? ThroughAnsi(cleared) : cleared;
-        if (value1 != cleared) {
-            result.storedAsGiven = false;
-            result.given = std::move(cleared);
-        }
+        value1 = ClearDelimitersInString(TrimBlanks(value));
         escapes = NeedsEscaping(value1, typ);
     }
     if (stored.isEmpty() && idx2 == 0) {

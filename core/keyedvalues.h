@@ -30,16 +30,15 @@ QString TruncateAtIndex(const QString& s, int idx1, int idx2, bool& changed);
 QString OptimizeKeyString(const QString& s);
 
 // Setting `value` at (idx1, idx2) of a key whose stored text (escaped, as the file holds it) is `stored`:
-// the value trimmed, its separators made blanks, passed through the code page (unless the file is held
-// in UTF-8 or UTF-16: `codePage` false) and set into the text, which is optimised and escaped again.
+// the value trimmed, its separators made blanks and set into the text, which is optimised and escaped
+// again. Every other character is kept as given: a race file that comes to hold one its code page lacks
+// is written in UTF-8 (IniDocument::UpdateFile).
 struct TSetkeyText {
-    QString stored;            // the key's new stored text; empty when the key is to go
-    bool changed = false;      // the addressed value changed (typed comparison)
-    bool storedAsGiven = true; // false when the code page lacks one of the value's characters
-    QString given;             // then the value as asked for, trimmed and without separators
+    QString stored;       // the key's new stored text; empty when the key is to go
+    bool changed = false; // the addressed value changed (typed comparison)
 };
 TSetkeyText SetkeyText(const QString& stored, int idx1, int idx2, const QString& value, const QString& valueDefault,
-                       KEYTYP_type typ, bool codePage = true);
+                       KEYTYP_type typ);
 
 // SetkeyText(stored, idx1, 0, value, ...) where that appends to the stored text, as an import writes a
 // new entry: a key not stored yet, or element idx1 beyond a plain stored list (a first name after the
@@ -68,7 +67,7 @@ namespace KeyedValueCharacters {
 // What the rules of a value look for in its characters, one bit each; found with one table look-up per
 // character.
 enum CharacterClass : unsigned {
-    kNotLatin1 = 1,           // 0x80 to 0x9F or beyond 0xFF: the code page may give another character back
+    kNotLatin1 = 1,           // 0x80 to 0x9F or beyond 0xFF: left to the general rules (SetkeyText)
     kElementSeparator = 2,    // U+00FF
     kControl = 4,             // below 0x20: escaped
     kHash = 8,                // "#": escaped, and in a stored text an escape

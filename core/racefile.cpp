@@ -1,6 +1,5 @@
 #include "core/racefile.h"
 
-#include "core/ansicodepage.h"
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/keyedvalues.h"
@@ -221,6 +220,11 @@ void TData_RaceFile::TakeOpenedDocument(IniDocument&& document, bool fromWorking
     RefreshMirrors();
     if (m_cutOff.IsCut())
         m_ui.ErrorBox(CutFileOpenedText(m_cutFile, m_cutOff));
+    if (const TLinesNoUtf8& notUtf8 = MemIniFile.LinesNotUtf8(); !notUtf8.isEmpty())
+        m_ui.InfoBox(QStringLiteral("Die Datei \"%1\" ist UTF-8-Text, enthält aber in %2 Bytes, die kein UTF-8 sind "
+                                    "(ein Zeichen aus einer anderen Datei oder das Ende abgeschnitten). Jedes ist "
+                                    "als \"\uFFFD\" gelesen und wird beim nächsten Speichern so gespeichert.")
+                         .arg(QDir::toNativeSeparators(s_filename), LinesNoUtf8Text(notUtf8)));
     const QStringList dropped = MemIniFile.DroppedLines();
     if (!dropped.isEmpty())
         m_ui.InfoBox(QStringLiteral("Die Datei \"%1\" enthält Zeilen, die beim nächsten Speichern nicht erhalten "
@@ -785,12 +789,8 @@ void TData_RaceFile::Setkey(const QString& ID, const QString& key, int idx1, int
     const int row = CheckAddress(Operation::Set, ID, key, idx1, idx2);
     if (row == 0)
         return;
-    // The value passes through the code page before the comparison, so a character it lacks is no change.
     const TSetkeyText set =
-        SetkeyText(MemIniFile.ReadString(ID, key), idx1, idx2, value, KeyDefault(row), RaceFileKeyTable[row].typ,
-                   MemIniFile.encoding() == IniDocument::Encoding::Ansi);
-    if (ValueNotStorable && !set.storedAsGiven)
-        ValueNotStorable(ID, key, set.given);
+        SetkeyText(MemIniFile.ReadString(ID, key), idx1, idx2, value, KeyDefault(row), RaceFileKeyTable[row].typ);
     if (set.changed)
         MarkChanged();
     if (set.stored.isEmpty())

@@ -352,9 +352,6 @@ public:
         bool m_sectionExists = false; // the section is in the document, or a write made it
         bool m_dirty = false;
     };
-    // While set, Setkey hands it every value it stores changed because the code page lacks one of its
-    // characters (stored as "?"), so an import can name the entry and field it could not keep.
-    std::function<void(const QString& ID, const QString& key, const QString& value)> ValueNotStorable;
     void Truncatekey(const QString& ID, const QString& key, int idx1, int idx2);
     void MarkChanged() { b_filechanged = b_memorydatachanged = true; }
 

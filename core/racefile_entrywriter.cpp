@@ -1,6 +1,5 @@
 #include "core/racefile.h"
 
-#include "core/ansicodepage.h"
 #include "core/coreui.h"
 #include "core/keyedvalues.h"
 #include "core/keynames.h"
@@ -296,10 +295,7 @@ void TData_RaceFile::EntryWriter::Set(WriterKeyRules rules, const QString& key, 
         }
     }
     const TSetkeyText set = SetkeyText(at >= 0 ? ValueOf(m_room.pending[size_t(at)]).toString() : QString(), idx1,
-                                       idx2, value.toString(), *rules.valueDefault, rules.typ,
-                                       m_rf.MemIniFile.encoding() == IniDocument::Encoding::Ansi);
-    if (m_rf.ValueNotStorable && !set.storedAsGiven)
-        m_rf.ValueNotStorable(m_ID, key, set.given);
+                                       idx2, value.toString(), *rules.valueDefault, rules.typ);
     if (set.changed)
         m_rf.MarkChanged();
     if (set.stored.isEmpty()) {
@@ -372,13 +368,12 @@ bool SameTypedValue(QStringView a, QStringView b, KEYTYP_type typ)
     return TypedEqual(a.toString(), b.toString(), typ);
 }
 
-// A value the key rules store as it stands once its blanks at both ends are gone: it holds no
-// separator, and the code page gives each of its characters back as it is.
+// A value the key rules store as it stands once its blanks at both ends are gone: it holds no separator.
 bool StoresAsItStands(QStringView value)
 {
     for (const QChar c : value) {
         const char16_t u = c.unicode();
-        if (u >= 0x80 && (u < 0xA0 || u >= SubElementSeparator))
+        if (u == SubElementSeparator || u == ElementSeparator)
             return false;
     }
     return true;
@@ -400,8 +395,8 @@ void TData_RaceFile::SetkeyElements(const QString& ID, const QString& key, int f
         return;
     const KEYDEF_type& def = RaceFileKeyTable[row];
     const QString& valueDefault = KeyDefault(row);
-    // Each value as one Setkey takes it: trimmed, its separators blanks, through the code page. Nearly
-    // every value is that already and is used where it stands.
+    // Each value as one Setkey takes it: trimmed, its separators blanks. Nearly every value is that
+    // already and is used where it stands.
     std::vector<QStringView> cleared(size_t(values.size()));
     std::vector<QString> changedValues; // the views of those that are not point here; moving keeps them
     changedValues.reserve(size_t(values.size()));
@@ -409,12 +404,7 @@ void TData_RaceFile::SetkeyElements(const QString& ID, const QString& key, int f
     for (qsizetype i = 0; i < values.size(); ++i) {
         QStringView value1 = TrimBlanksView(values[i]);
         if (!StoresAsItStands(value1)) {
-            const QString withoutSeparators = ClearDelimitersInString(TrimBlanksView(values[i]).toString());
-            // A file in UTF-8 or UTF-16 keeps every character; only the code page loses some.
-            const bool codePage = MemIniFile.encoding() == IniDocument::Encoding::Ansi;
-            changedValues.push_back(codePage ? ThroughAnsi(withoutSeparators) : withoutSeparators);
-            if (ValueNotStorable && changedValues.back() != withoutSeparators)
-                ValueNotStorable(ID, key, withoutSeparators);
+            changedValues.push_back(ClearDelimitersInString(TrimBlanksView(values[i]).toString()));
             value1 = changedValues.back();
         }
         cleared[size_t(i)] = value1;

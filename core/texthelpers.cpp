@@ -1,6 +1,7 @@
 #include "core/texthelpers.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -107,6 +108,28 @@ QString DosCodePageToAnsi(const QString& line)
             c = QChar(kCodePage850[code - 0x80]);
         else if (code > 0xFF)
             c = QChar(u'?');
+    }
+    return out;
+}
+
+QString AnsiToDosCodePage(const QString& text)
+{
+    // The first DOS code of each letter; the codes DosCodePageToAnsi makes blanks of are left out, a
+    // blank being its own code.
+    static const std::array<char16_t, 0x100> codeOf = [] {
+        std::array<char16_t, 0x100> codes{};
+        for (int code = 0xFF; code >= 0x80; --code)
+            if (const char16_t letter = kCodePage850[code - 0x80]; letter != u' ')
+                codes[letter] = char16_t(code);
+        return codes;
+    }();
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t letter = c.unicode();
+        if (letter < 0x80)
+            continue;
+        const char16_t code = letter <= 0xFF ? codeOf[letter] : 0;
+        c = code != 0 ? QChar(code) : QChar(u'?');
     }
     return out;
 }

@@ -41,3 +41,7 @@ QString ListFieldText(const QString& text, QChar separator, QChar replacement);
 // program's character set, one character for one character. Characters that the race file's code page
 // cannot hold become blanks, so a certificate line keeps its fixed columns.
 QString DosCodePageToAnsi(const QString& line);
+// The other way: a text of letters (a certificate file saved in UTF-8, decoded) as the line DosCodePageToAnsi
+// takes to it, one character for one character, so such a file's lines go the way of those of the DOS
+// file; "?" for a letter the DOS code page lacks, which DosCodePageToAnsi makes of it too.
+QString AnsiToDosCodePage(const QString& text);

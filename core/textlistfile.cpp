@@ -164,11 +164,25 @@ bool DecodeTextOfAnyCharacters(const QByteArray& bytes, QString& text, IniDocume
             }
             return true;
         }
-        if (IsUtf8WithMultiByteSequences(bytes)) {
+        // UTF-8 where its letters outnumber the bytes that are no UTF-8 (TUtf8Census): what the program
+        // writes in the code page never is. A file with such bytes beside its UTF-8 is refused with its
+        // lines, never read partly in the code page or with replacement characters.
+        const TUtf8Census census = Utf8Census(bytes);
+        if (census.ReadsAsUtf8()) {
             encoding = IniDocument::Encoding::Utf8;
+            if (census.bytesNoUtf8 > 0) {
+                text.clear();
+                error = QStringLiteral("Die Datei ist UTF-8-Text ohne Kennung am Anfang, enthält aber in %1 Bytes, "
+                                       "die kein UTF-8 sind.")
+                            .arg(LinesNoUtf8Text(LinesWithBytesNoUtf8(bytes)));
+                return false;
+            }
             text = QString::fromUtf8(bytes);
             return true;
         }
+        encoding = IniDocument::Encoding::Ansi;
+        text = FromAnsi(bytes);
+        return true;
     }
     if (!little && !big)
         return IniDocument::Decode(bytes, text, encoding, error);
@@ -276,11 +290,18 @@ QByteArray TextListFileBytes(const TTextListFile& list, QStringView tail)
         *out++ = u'\n';
     }
     std::copy(tail.begin(), tail.end(), out);
-    // A list in the code page that came to hold a character the code page lacks (a class name of an
-    // import or a download) is written in UTF-8 with its mark, which the reader takes: in the code page
-    // the character would become a "?" for good.
-    const bool widened = list.encoding == IniDocument::Encoding::Ansi && !AnsiHolds(text);
-    return IniDocument::Encode(text, widened ? IniDocument::Encoding::Utf8 : list.encoding);
+    if (list.encoding != IniDocument::Encoding::Ansi)
+        return IniDocument::Encode(text, list.encoding);
+    // A list in the code page stays there while it reads back as it was. One that came to hold a
+    // character the code page lacks (a class name of an import or a download), where it would become a
+    // "?" for good, or whose bytes would read as UTF-8 ("ß–" is 0xDF 0x96, one UTF-8 letter), is written
+    // in UTF-8 with its mark, which the readers take.
+    if (AnsiHolds(text)) {
+        QByteArray bytes = ToAnsi(text);
+        if (!HoldsUtf8MultiByteSequence(bytes))
+            return bytes;
+    }
+    return IniDocument::Encode(text, IniDocument::Encoding::Utf8);
 }
 
 void WriteTextListFile(const QString& fileName, const TTextListFile& list, QStringView tail)

@@ -1,9 +1,10 @@
 #pragma once
 // Reference text files read whole as a list of lines: a leading byte-order mark decides the encoding;
-// without one, UTF-16 (zero bytes between the letters) and valid UTF-8 with letters beyond ASCII are
-// read as such, anything else in the ANSI code page. The list is written back in the encoding it was read
-// in, a Unicode one with its mark; a list in the code page that holds a character the code page cannot
-// hold is written in UTF-8 with its mark.
+// without one, UTF-16 (zero bytes between the letters) and UTF-8 (more of its letters than bytes that
+// are no UTF-8, TUtf8Census) are read as such, anything else in the ANSI code page. The list is written
+// back in the encoding it was read in, a Unicode one with its mark; a list in the code page that holds a
+// character the code page cannot hold, or whose bytes would read as UTF-8, is written in UTF-8 with its
+// mark.
 
 #include "core/inidocument.h"
 
@@ -26,7 +27,8 @@ bool StartsWithByteOrderMark(QByteArrayView bytes);
 QString DecodeTextWithBom(const QByteArray& bytes, IniDocument::Encoding& encoding);
 // As DecodeTextWithBom for files the user brings, which without a mark may also be UTF-16 or UTF-8 (see
 // textencoding.h): false with `error` set when the bytes do not decode in the encoding their mark or
-// their zero bytes announce, so no replacement character ever reaches the program or a file it writes back.
+// their zero bytes announce, or when UTF-8 without a mark holds bytes that are no UTF-8 (the lines
+// named), so no replacement character ever reaches the program or a file it writes back.
 // A text holding a control character other than tab, CR and LF is no text file ("keine Textdatei"): a
 // picture or a workbook is refused before it becomes entries, and what is read can be written back and
 // read again as it was.

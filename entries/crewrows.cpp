@@ -1,7 +1,6 @@
 #include "entries/crewrows.h"
 
 #include "core/racefile.h"
-#include "gui/storabletext.h"
 #include "gui/windowhelpers.h"
 #include "gui/keyboardcommands.h"
 #include "core/clublists.h"
@@ -288,7 +287,7 @@ void TCrewRows::FieldEdited(int n, TCrewField field)
     if (field == TCrewField::ClubNumber)
         m_clubNumberChanged = true;
     QLineEdit* edit = m_rows[n - 1].edits[int(field)];
-    WriteMarkingNotStorable(m_rf, edit, [&] { m_rules.WriteField(m_id, n, field, edit->text()); });
+    m_rules.WriteField(m_id, n, field, edit->text());
     Q_EMIT crewWritten();
 }
 

@@ -481,10 +481,7 @@ void TMeldungDetailEditor::Bind(QCheckBox* box)
 bool TMeldungDetailEditor::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut && m_bindings.contains(watched)) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-        BoundControlLeft(watched, reason);
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            NameNotStorableOnLeaving(watched);
+        BoundControlLeft(watched, static_cast<QFocusEvent*>(e)->reason());
     }
     if (e->type() == QEvent::FocusIn && m_bindings.contains(watched) && qobject_cast<QLineEdit*>(watched)
         && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason

@@ -324,10 +324,6 @@ private:
     QString ControlText(QObject* control) const;
     void SetControlText(QObject* control, const QString& text);
     void MarkRefused(QObject* control, bool refused);
-    // `lost`: the characters of the control's text the race file cannot hold; named when new.
-    void MarkNotStorable(QObject* control, const QString& lost);
-    // Names the characters the field's text lost in the file, once the officer has left the field.
-    void NameNotStorableOnLeaving(QObject* control);
     static void ShowMarks(QWidget* widget);
     void WriteBoundControl(QObject* control);
     // A number or date field left with a refused text: said once, and the field keeps the focus.

@@ -9,7 +9,6 @@
 #include "core/texthelpers.h"
 #include "core/zrg_datetime.h"
 #include "core/meldegeld.h"
-#include "gui/storabletext.h"
 #include "gui/enhedit.h"
 #include "core/clublists.h"
 
@@ -28,9 +27,6 @@
 namespace {
 // The refused text the user was told about: leaving the field again says nothing new.
 const char* const kRefusalSaid = "zrgRefusalSaid";
-// The characters the file cannot hold that the user was told about for the field's present text.
-const char* const kNotStorableSaid = "zrgNotStorableSaid";
-const char* const kNotStorableLost = "zrgNotStorableLost";
 } // namespace
 
 QString TMeldungDetailEditor::ControlText(QObject* control) const
@@ -54,7 +50,6 @@ void TMeldungDetailEditor::SetControlText(QObject* control, const QString& text)
     else if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->setText(text);
     MarkRefused(control, false);
-    MarkNotStorable(control, QString());
     m_valueBeforeEdit.remove(control);
     // A value shown anew (another entry, a refresh) is what Esc goes back to.
     if (auto* widget = qobject_cast<QWidget*>(control); widget && widget->hasFocus())
@@ -72,43 +67,11 @@ void TMeldungDetailEditor::MarkRefused(QObject* control, bool refused)
     ShowMarks(widget);
 }
 
-void TMeldungDetailEditor::MarkNotStorable(QObject* control, const QString& lost)
-{
-    auto* widget = qobject_cast<QWidget*>(control);
-    if (!widget)
-        return;
-    widget->setProperty(kNotStorableLost, lost);
-    if (lost.isEmpty())
-        widget->setProperty(kNotStorableSaid, QString());
-    if (widget->property("zrgNotStorable").toBool() != !lost.isEmpty()) {
-        widget->setProperty("zrgNotStorable", !lost.isEmpty());
-        ShowMarks(widget);
-    }
-    // While the officer types, the mark says it and the name goes on being typed; the characters are
-    // named once the field is left. A text written from elsewhere is named at once.
-    if (!widget->hasFocus())
-        NameNotStorableOnLeaving(control);
-}
-
-void TMeldungDetailEditor::NameNotStorableOnLeaving(QObject* control)
-{
-    auto* widget = qobject_cast<QWidget*>(control);
-    if (!widget)
-        return;
-    const QString lost = widget->property(kNotStorableLost).toString();
-    const QString said = widget->property(kNotStorableSaid).toString();
-    if (lost.isEmpty() || CharactersOutsideCodePage(said + lost) == said)
-        return;
-    widget->setProperty(kNotStorableSaid, CharactersOutsideCodePage(said + lost));
-    // Said once the focus has settled, not inside its move; the focus stays where the officer went.
-    QTimer::singleShot(0, widget, [this, lost] { m_rf.ui().ErrorBox(NotStorableMessage(lost)); });
-}
-
 void TMeldungDetailEditor::ShowMarks(QWidget* widget)
 {
     // A refused text stays visible, light red, until it is a value again; the key keeps the value from
-    // before the edit. A text with characters the file cannot hold stays marked the same way.
-    const bool marked = widget->property("zrgRefused").toBool() || widget->property("zrgNotStorable").toBool();
+    // before the edit.
+    const bool marked = widget->property("zrgRefused").toBool();
     widget->setStyleSheet(marked ? QStringLiteral("background-color: rgb(255,187,187);") : QString());
 }
 
@@ -143,15 +106,8 @@ void TMeldungDetailEditor::WriteBoundControl(QObject* control)
     if (refusable && !m_valueBeforeEdit.contains(control))
         m_valueBeforeEdit.insert(control, m_rules.StoredValue(rechteMeldeID, *field));
     control->setProperty(kRefusalSaid, QVariant());
-    QString lost;
-    bool written = false;
-    {
-        const TStoredTextWatch watch(m_rf);
-        written = m_rules.WriteField(rechteMeldeID, *field, ControlText(control));
-        lost = watch.Lost();
-    }
+    bool written = m_rules.WriteField(rechteMeldeID, *field, ControlText(control));
     MarkRefused(control, !written);
-    MarkNotStorable(control, lost);
     if (!written && refusable) {
         const QString before = m_valueBeforeEdit.value(control);
         written = m_rules.StoredValue(rechteMeldeID, *field) != before;

@@ -7,7 +7,6 @@
 #include "gui/commitrule.h"
 #include "gui/activationwatch.h"
 #include "gui/keptchoices.h"
-#include "gui/storabletext.h"
 #include "gui/enhedit.h"
 #include "gui/keyboardcommands.h"
 #include "gui/modaldialogs.h"
@@ -577,8 +576,7 @@ void TZRGGruppen::SpeedButtonNeuClick()
         answer.clear();
     QString id;
     QString message;
-    // A letter the race file's code page lacks is named as soon as the name is taken.
-    WriteNamingNotStorable(m_rf, [&] { message = m_rules.CreateGroup(answer, id); });
+    message = m_rules.CreateGroup(answer, id);
     if (!message.isEmpty()) {
         m_rf.ui().InfoBox(message);
         return;
@@ -603,7 +601,7 @@ void TZRGGruppen::SpeedButtonAendernClick()
     QString answer = m_rules.GroupName(id);
     InputQuery(GruppenTexte::CaptionAendern, QStringLiteral("Name"), answer); // cancelled keeps the name
     QString message;
-    WriteNamingNotStorable(m_rf, [&] { message = m_rules.RenameGroup(id, answer); });
+    message = m_rules.RenameGroup(id, answer);
     if (!message.isEmpty()) {
         m_rf.ui().InfoBox(message);
         return;

@@ -8,7 +8,6 @@
 #include "core/meldeliste.h"
 #include "core/racefile.h"
 #include "gui/firstinput.h"
-#include "gui/storabletext.h"
 #include "gui/activationwatch.h"
 #include "gui/helpclosebar.h"
 #include "gui/windowhelpers.h"
@@ -227,9 +226,8 @@ void TZRGMeldegeld::CreateFeeRow(int j)
             });
             connect(edit, &QLineEdit::editingFinished, this, [this, edit] { NumberFinished(edit); });
         } else {
-            connect(edit, &QLineEdit::textEdited, this, [this, j, key, edit](const QString& text) {
-                WriteMarkingNotStorable(m_rf, edit, [&] { m_rules.SetValue(j, key, text); });
-            });
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, j, key](const QString& text) { m_rules.SetValue(j, key, text); });
         }
         ScrollBox->setCellWidget(j, column, edit);
     }

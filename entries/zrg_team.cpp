@@ -1,6 +1,5 @@
 #include "entries/zrg_team.h"
 
-#include "core/ansicodepage.h"
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/keynames.h"
@@ -8,7 +7,6 @@
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "gui/keptchoices.h"
-#include "gui/storabletext.h"
 #include "entries/teamrules.h"
 #include "gui/activationwatch.h"
 #include "gui/modaldialogs.h"
@@ -203,12 +201,6 @@ void TzrgTeam::ButtonNeuClick()
         return;
     // The entries hold the name as the race file keeps every value, without the blanks around it.
     name = TrimBlanks(name);
-    // A letter the race file's code page lacks is named at once, and the team is listed as the file
-    // will hold it on its entries.
-    if (const QString lost = NotStorableInRaceFile(m_rf, name); !lost.isEmpty()) {
-        m_rf.ui().ErrorBox(NotStorableMessage(lost));
-        name = ThroughAnsi(name);
-    }
     // A team listed already is that team: it is chosen, not listed again.
     if (QListWidgetItem* listed = name.isEmpty() ? nullptr : ListedTeam(name)) {
         ListBoxTeams->setCurrentItem(listed);

@@ -1,6 +1,5 @@
 #include "imports/certificaterefresh.h"
 
-#include "core/ansicodepage.h"
 #include "core/certificates.h"
 #include "core/keynames.h"
 #include "core/racefile.h"
@@ -115,8 +114,9 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
         QList<Pending> pending;
         int read = 0;
         QString error;
+        bool utf8 = false;
         const bool fileRead = ReadRmsFileLineBytes(path, error, [&](QByteArrayView bytes, int lineNumber) {
-            const QString head = FromAnsi(QByteArray::fromRawData(bytes.data(), std::min(bytes.size(), kHeadBytes)));
+            const QString head = RmsLineText(bytes.first(std::min(bytes.size(), kHeadBytes)), utf8);
             const QString nat = UpperAsciiLetters(RMSField(head, &RMSdatatype::nat).trimmed());
             const QString key1 = nat + UpperAsciiLetters(RMSField(head, &RMSdatatype::fileID).trimmed());
             // Part of a certificate would replace the whole one the entry has.
@@ -143,7 +143,7 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
             }
             if (!matching.isEmpty())
                 pending.append({QString(), QString(), bytes.toByteArray(), matching, lineDate});
-        });
+        }, &utf8);
         if (!fileRead) {
             log << QStringLiteral("Unexpected error: ") + error;
             continue;
@@ -168,7 +168,7 @@ TCertificateRefreshResult RefreshCertificates(TData_RaceFile& rf, const QStringL
                 if (!updateAll && record.date >= line.lineDate)
                     continue;
                 if (!std::exchange(parsed, true))
-                    ParseRMSLine(FromAnsi(line.line), rms);
+                    ParseRMSLine(RmsLineText(line.line, utf8), rms);
                 rf.SetRMSDataToID(rms, record.id);
                 record.date = line.lineDate;
                 ++result.updated;

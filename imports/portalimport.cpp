@@ -6,7 +6,6 @@
 #include "core/textfilerules.h"
 #include "core/textlistfile.h"
 #include "imports/importtext.h"
-#include "imports/importvalues.h"
 #include "imports/previewfields.h"
 
 #include <QHash>
@@ -236,7 +235,6 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
     result.refusal = PortalCutLineText(preview);
     if (!result.refusal.isEmpty())
         return result;
-    TUnstorableValues unstorable(rf);
     // The entries present before the import; the rows it creates are new ones by the preview.
     const QHash<QString, QString> index = PortalIDIndex(rf);
     const TPreviewCells& cells = preview.cells;
@@ -287,7 +285,6 @@ TPortalImportResult ImportPortalPreview(TData_RaceFile& rf, const TPortalPreview
             }
         }
     }
-    result.unstorable = unstorable.Report();
     return result;
 }
 
@@ -297,7 +294,7 @@ QString PortalImportResultMessage(const TPortalImportResult& result)
         return result.refusal;
     const QString counts =
         QStringLiteral("%1  Yachten importiert !\r%2 Meldungen aktualiisert").arg(result.created).arg(result.updated);
-    return result.unstorable.isEmpty() ? counts : counts + u'\r' + result.unstorable;
+    return counts;
 }
 
 bool ReadPortalFileText(const QString& fileName, QString& text, QString& error)

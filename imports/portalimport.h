@@ -38,8 +38,7 @@ QString FindEntryByPortalID(TData_RaceFile& rf, const QString& registrationID);
 struct TPortalImportResult {
     int created = 0;
     int updated = 0;
-    QString unstorable; // the values the race file cannot hold as given (TUnstorableValues), else empty
-    QString refusal;    // why nothing was imported (PortalCutLineText), else empty
+    QString refusal; // why nothing was imported (PortalCutLineText), else empty
 };
 // Creates the rows marked "Neu" and, unless `onlyNew`, rewrites the present ones (empty values clear). A
 // preview with a cut line changes nothing: a registration that ends early would clear what the entry held

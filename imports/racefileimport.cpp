@@ -1,13 +1,11 @@
 #include "imports/racefileimport.h"
 
-#include "core/ansicodepage.h"
 #include "core/inidocument.h"
 #include "core/keyedvalues.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
 #include "core/textfilerules.h"
 #include "core/textlistfile.h"
-#include "imports/importvalues.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -99,14 +97,13 @@ qsizetype LineEnd(const char16_t* chars, qsizetype from, qsizetype size, qsizety
 // Up to this many keys an entry is searched key by key for a repeated one, as the store does.
 constexpr quint32 kLinesSearchedOneByOne = 64;
 
-// A value the copy stores as it stands: no line break, and a character the code page gives back as it is.
+// A value the copy stores as it stands: no line break. Every other character is kept as it is, in a
+// race file in the code page too (it is written in UTF-8 where it holds one the code page lacks).
 bool StoresAsRead(QStringView value)
 {
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x80 && u < 0xA0) || u > 0xFF)
+    for (const QChar c : value)
+        if (c.unicode() < 0x20)
             return false;
-    }
     return true;
 }
 
@@ -418,11 +415,8 @@ bool IsKeyNotCopied(QStringView key)
     return false;
 }
 
-int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries, QString* unstorable)
+int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries)
 {
-    TUnstorableValues values(rf);
-    // A race file in a Unicode encoding holds every character; one in the code page does not.
-    const bool codePage = rf.MemIniFile.encoding() == IniDocument::Encoding::Ansi;
     // The section as one WriteString per line leaves it, taken in at once from views of the entry's text.
     std::vector<IniDocument::EntryView> lines;
     std::vector<QString> changed; // the values stored otherwise than the entry has them, for the views
@@ -437,14 +431,8 @@ int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries
             if (IsKeyNotCopied(key))
                 continue;
             QStringView value = entry.Value(at);
-            if (!StoresAsRead(value)) {
-                const QString given = value.toString();
-                const QString throughCodePage = codePage ? ThroughAnsi(given) : given;
-                // The code page changes a value only in a copy.
-                if (!throughCodePage.isSharedWith(given))
-                    values.Check(ID, key.toString(), given);
-                value = changed.emplace_back(IniDocument::StorableValue(throughCodePage));
-            }
+            if (!StoresAsRead(value))
+                value = changed.emplace_back(IniDocument::StorableValue(value.toString()));
             lines.push_back({key, value});
         }
         if (!lines.empty())
@@ -452,7 +440,5 @@ int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries
     }
     if (!entries.isEmpty())
         rf.MarkChanged();
-    if (unstorable)
-        *unstorable = values.Report();
     return int(entries.size());
 }

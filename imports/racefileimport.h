@@ -115,9 +115,7 @@ bool IsKeyNotCopied(QStringView key);
 
 // Copies each entry into a new entry ID, key lines as stored, every key but those not copied; keys
 // outside the key table too. Gives the number of entries copied.
-// `unstorable`, when given, gets the report of the values the race file cannot hold (TUnstorableValues):
-// they are stored as the race file will write them, so what the window shows is what the file keeps.
-int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries, QString* unstorable = nullptr);
+int CopyRaceFileEntries(TData_RaceFile& rf, const QList<TRaceFileEntry>& entries);
 
 namespace RaceFileImportTexte {
 inline const QString Section = QStringLiteral("OSTRELNG");

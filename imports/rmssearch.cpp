@@ -3,6 +3,7 @@
 #include "core/ansicodepage.h"
 #include "core/certificates.h"
 #include "core/inidocument.h"
+#include "core/textencoding.h"
 #include "core/texthelpers.h"
 #include "core/textfilerules.h"
 #include "core/textlistfile.h"
@@ -26,16 +27,56 @@ void SaveRmsFileList(IniDocument& ini, const QStringList& paths)
     SaveFileList(ini, Section, CountKey, PathKey, paths);
 }
 
-bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::function<void(QByteArrayView, int)>& take)
+namespace {
+
+// In pieces of 1 MB: the lines of a certificate file, decoded (twice its bytes), are what a search
+// holds, and the file's bytes beside them would take the working set beyond what the C library keeps
+// for reuse, so every search would fault it in afresh.
+constexpr qint64 kRmsPiece = 1 << 20;
+
+// Whether the open file is UTF-8: with its mark, or without one where its UTF-8 letters outnumber its
+// other bytes (TUtf8Census). The rating office's files are in the DOS code page. The file is read to
+// its end once more for this; it is left at its start.
+bool IsUtf8RmsFile(QFile& file, QString& error)
+{
+    if (file.peek(3) == "\xEF\xBB\xBF")
+        return true;
+    TUtf8PieceCensus census;
+    QByteArray piece;
+    for (qint64 total = 0;;) {
+        piece.resize(kRmsPiece);
+        const qint64 got = file.read(piece.data(), kRmsPiece);
+        if (got < 0) {
+            error = file.errorString();
+            return false;
+        }
+        total += got;
+        if (got == 0 || total > MaxTextFileBytes)
+            break;
+        census.Add(QByteArrayView(piece).first(got));
+    }
+    file.seek(0);
+    return census.Finish().ReadsAsUtf8();
+}
+
+} // namespace
+
+bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::function<void(QByteArrayView, int)>& take,
+                          bool* utf8)
 {
     QFile file(fileName);
     if (!OpenBoundedFile(file, error))
         return false;
-    // In pieces of 1 MB: the lines of a certificate file, decoded (twice its bytes), are what a search
-    // holds, and the file's bytes beside them would take the working set beyond what the C library keeps
-    // for reuse, so every search would fault it in afresh. A piece holds the unfinished line of the one
-    // before it; a CR at a piece's end waits for the next piece, which may begin with its LF.
-    constexpr qint64 kPiece = 1 << 20;
+    error.clear();
+    const bool lettersInUtf8 = IsUtf8RmsFile(file, error);
+    if (!error.isEmpty())
+        return false;
+    if (utf8)
+        *utf8 = lettersInUtf8;
+    QByteArray dosLine; // a line of a file in UTF-8, in the letters the lines of a DOS file have
+    // A piece holds the unfinished line of the one before it; a CR at a piece's end waits for the next
+    // piece, which may begin with its LF.
+    constexpr qint64 kPiece = kRmsPiece;
     QByteArray buffer;
     qint64 total = 0;
     int line = 0; // line 0 is the column titles
@@ -76,13 +117,27 @@ bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::fu
             const qsizetype end = std::min(nextCr, nextLf);
             if (!atEnd && (end == n || (end + 1 == n && data[end] == '\r')))
                 break;
-            if (line++ > 0)
-                take(QByteArrayView(data + start, end - start), line);
+            if (line++ > 0) {
+                const QByteArrayView bytes(data + start, end - start);
+                if (!lettersInUtf8) {
+                    take(bytes, line);
+                } else {
+                    // Its columns are its letters: each is one character here, as in a DOS file.
+                    dosLine = AnsiToDosCodePage(Utf8WithReplacements(bytes)).toLatin1();
+                    take(dosLine, line);
+                }
+            }
             start = end + (end + 1 < n && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
         }
         buffer.remove(0, std::min(start, n));
     }
     return true;
+}
+
+QString RmsLineText(QByteArrayView bytes, bool utf8)
+{
+    const QByteArray line = QByteArray::fromRawData(bytes.data(), bytes.size());
+    return utf8 ? QString::fromLatin1(line) : FromAnsi(line);
 }
 
 bool TRmsSearch::IsEmpty() const
@@ -154,7 +209,13 @@ constexpr qsizetype kFormBuffer = 3 * 2 * kFieldUnits;
 template <typename Unit>
 class RmsLineUnits {
 public:
-    RmsLineUnits(const Unit* data, qsizetype size) : m_data(data), m_size(size), m_forms(CharForms()) {}
+    // `characters`: bytes that are characters each (RmsLineText of a UTF-8 file's line), not bytes in
+    // the code page; a decoded line's units always are.
+    RmsLineUnits(const Unit* data, qsizetype size, bool characters = false)
+        : m_data(data), m_size(size),
+          m_forms(characters || sizeof(Unit) > 1 ? CharForms().ofChar : CharForms().ofByte)
+    {
+    }
 
     qsizetype size() const { return m_size; }
 
@@ -172,17 +233,17 @@ public:
     RmsCharForm Form(qsizetype i) const
     {
         if constexpr (sizeof(Unit) == 1) {
-            return m_forms.ofByte[m_data[i]];
+            return m_forms[m_data[i]];
         } else {
             const char16_t c = m_data[i];
-            return c < 0x100 ? m_forms.ofChar[c] : FormOfDosText(DosCodePageToAnsi(QString(QChar(c))));
+            return c < 0x100 ? m_forms[c] : FormOfDosText(DosCodePageToAnsi(QString(QChar(c))));
         }
     }
 
 private:
     const Unit* m_data;
     qsizetype m_size;
-    const RmsCharForms& m_forms;
+    const std::array<RmsCharForm, 256>& m_forms;
 };
 
 
@@ -302,9 +363,9 @@ RmsLineUnits<char16_t> UnitsOf(const QString& line)
     return {reinterpret_cast<const char16_t*>(line.utf16()), line.size()};
 }
 
-RmsLineUnits<unsigned char> UnitsOf(QByteArrayView bytes)
+RmsLineUnits<unsigned char> UnitsOf(QByteArrayView bytes, bool characters = false)
 {
-    return {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
+    return {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), characters};
 }
 
 } // namespace
@@ -359,10 +420,11 @@ bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStri
     const bool listAll = search.IsEmpty();
     const RmsLineMatcher matcher(search);
     QStringList cut;
+    bool utf8 = false;
     const bool read = ReadRmsFileLineBytes(fileName, error, [&](QByteArrayView bytes, int lineNumber) {
         if (!listAll) {
             // Matched on the file's bytes; decoded only when listed.
-            const TRmsMatch match = matcher.Match(UnitsOf(bytes));
+            const TRmsMatch match = matcher.Match(UnitsOf(bytes, utf8));
             if (!match.identification && !match.sailNumber && !match.nameAndClass)
                 return;
         }
@@ -371,8 +433,8 @@ bool ReadRmsSearchLines(const QString& fileName, const TRmsSearch& search, QStri
             cut.append(RmsCutLineText(lineNumber, bytes));
             return;
         }
-        lines.append(FromAnsi(QByteArray::fromRawData(bytes.data(), bytes.size())));
-    });
+        lines.append(RmsLineText(bytes, utf8));
+    }, &utf8);
     if (!read)
         lines.clear();
     if (cutLines)

@@ -21,7 +21,15 @@ void SaveRmsFileList(IniDocument& ini, const QStringList& paths);
 // whole. False with the error text when the file cannot be opened or read, is larger than
 // MaxTextFileBytes or is no text file (a control character: CheckTextFileBytes); lines before the error
 // have been handed on by then, and a caller takes none of them.
-bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::function<void(QByteArrayView, int)>& take);
+// A file saved in UTF-8 (with its mark, or without one where the census of its bytes says so,
+// TUtf8Census) is decoded before its columns are cut: each of its lines is handed on as its letters in
+// the DOS code page, one byte each (AnsiToDosCodePage; a byte that is no UTF-8 and a letter the DOS
+// code page lacks a "?"), and `utf8` is set before the first line; RmsLineText reads them.
+bool ReadRmsFileLineBytes(const QString& fileName, QString& error, const std::function<void(QByteArrayView, int)>& take,
+                          bool* utf8 = nullptr);
+// The text of a line ReadRmsFileLineBytes handed on (of a file in UTF-8 where `utf8`), as ParseRMSLine
+// takes it.
+QString RmsLineText(QByteArrayView bytes, bool utf8);
 
 // The six search texts, trimmed by the caller.
 struct TRmsSearch {

@@ -7,7 +7,6 @@
 #include "core/protectedlogin.h"
 #include "core/zrgsettings.h"
 #include "imports/importtext.h"
-#include "imports/importvalues.h"
 #include "imports/previewfields.h"
 #include "online/raceofficeresult.h"
 
@@ -337,9 +336,8 @@ QString RemoveDotsAndDashes(QString text)
     return WithoutFirstOf(text, u'.', u'-');
 }
 
-int ImportRofEntries(TData_RaceFile& rf, TPreviewCells& rows, QString* unstorable)
+int ImportRofEntries(TData_RaceFile& rf, TPreviewCells& rows)
 {
-    TUnstorableValues values(rf);
     int made = 0;
     // The crew's name joined from two fields, in a string that mostly keeps its size from row to row.
     TFieldString crew;
@@ -375,8 +373,6 @@ int ImportRofEntries(TData_RaceFile& rf, TPreviewCells& rows, QString* unstorabl
         rows.SetOwnField(r, RofColumnStatus, RofTexte::Eingelesen);
         ++made;
     }
-    if (unstorable)
-        *unstorable = values.Report();
     return made;
 }
 

@@ -58,8 +58,7 @@ QString RemoveDotsAndDashes(QString text);
 
 // Creates one entry per row below the header and marks the row's status "eingelesen"; the
 // registration ID stays in its column, so importing again gives the same IDs. The number of entries made.
-// `unstorable`, when given, gets the report of the values the race file cannot hold (TUnstorableValues).
-int ImportRofEntries(TData_RaceFile& rf, TPreviewCells& rows, QString* unstorable = nullptr);
+int ImportRofEntries(TData_RaceFile& rf, TPreviewCells& rows);
 
 // The keep-login rule when the import window opens: a stored login of the former built-in account
 // (settings "zrg.ini" [RaceOffice] "FruehererBenutzer" and "FruehererPasswortSHA256", the hexadecimal

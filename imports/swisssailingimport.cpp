@@ -4,7 +4,6 @@
 #include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/textlistfile.h"
-#include "imports/importvalues.h"
 #include "imports/plainxmlreader.h"
 
 #include <QHash>
@@ -402,7 +401,6 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
     }
 
     log.append(QStringLiteral("Importiere neue Daten:"));
-    TUnstorableValues unstorable(rf);
     const QString tag = SwissSailingImportTag(data.regattaID);
     rf.Setkey(kStammdaten, kRegattaTag, 0, 0, tag);
     log.append(tag);
@@ -482,8 +480,6 @@ bool ImportSwissSailingXML(TData_RaceFile& rf, const QString& fileName, QStringL
         rf.SetkeyElements(ID, QStringLiteral("SwissSailingMitgliedsID"), 1, memberIDs);
         rf.SetkeyElements(ID, QStringLiteral("VorschoterJG"), 1, years);
     }
-    if (const QString report = unstorable.Report(); !report.isEmpty())
-        log += report.split(u'\r');
     rf.flushfile();
     return true;
 }

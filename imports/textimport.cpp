@@ -3,7 +3,6 @@
 #include "core/inidocument.h"
 #include "core/racefile.h"
 #include "core/texthelpers.h"
-#include "imports/importvalues.h"
 #include "imports/previewfields.h"
 
 #include <QLocale>
@@ -289,7 +288,6 @@ QString HeaderName(const TTextImportGrid& grid, int column)
 TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid, int startRow)
 {
     TTextImportResult result;
-    TUnstorableValues unstorable(rf);
     struct Feed {
         int column;   // in the grid
         int position; // in the column list
@@ -329,12 +327,10 @@ TTextImportResult ImportTextGrid(TData_RaceFile& rf, const TTextImportGrid& grid
         entry.SetkeyRow(std::span(values.data(), count));
         ++result.imported;
     }
-    result.unstorable = unstorable.Report();
     return result;
 }
 
 QString TextImportResultMessage(const TTextImportResult& result)
 {
-    const QString count = QString::number(result.imported) + u' ' + TextImportTexte::YachtenImportiert;
-    return result.unstorable.isEmpty() ? count : count + u'\r' + result.unstorable;
+    return QString::number(result.imported) + u' ' + TextImportTexte::YachtenImportiert;
 }

@@ -97,8 +97,7 @@ void AssignHeaderNames(TTextImportGrid& grid, const QStringList& names);
 QString HeaderName(const TTextImportGrid& grid, int column);
 
 struct TTextImportResult {
-    int imported = 0;    // data rows read (a row of empty values counts too)
-    QString unstorable;  // the values the race file cannot hold as given (TUnstorableValues), else empty
+    int imported = 0; // data rows read (a row of empty values counts too)
 };
 // Imports the grid rows from `startRow` to the last: each row takes a new entry ID and every column whose
 // header cell names a list row writes its trimmed value.

@@ -668,11 +668,8 @@ void TZRGImport::ImportRaceFiles()
             continue;
         chosen.append(TRaceFileEntry::FromLines(item->text(0), item->data(0, kLinesRole).toStringList()));
     }
-    QString unstorable;
-    const int copied = CopyRaceFileEntries(m_rf, chosen, &unstorable);
+    const int copied = CopyRaceFileEntries(m_rf, chosen);
     m_rf.ui().InfoBox(QString::number(copied) + u' ' + RaceFileImportTexte::DatasetsImported);
-    if (!unstorable.isEmpty())
-        m_rf.ui().ErrorBox(unstorable);
 }
 
 // ---------------------------------------------------------------------------------------------------------

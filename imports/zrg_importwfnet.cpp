@@ -351,14 +351,11 @@ void TZRGImportWFNET::BitBtnImportClick()
         return;
     CoreUi& ui = m_rf.ui();
     ui.InfoBox(RofTexte::Warnung);
-    QString unstorable;
-    const int made = ImportRofEntries(m_rf, m_rows, &unstorable);
+    const int made = ImportRofEntries(m_rf, m_rows);
     ShowRofEntries();
     BitBtnImport->hide();
     ui.InfoBox(QString::number(made) + RofTexte::Importiert +
                (m_longRecords.isEmpty() ? QString() : QStringLiteral("\r") + m_longRecords));
-    if (!unstorable.isEmpty())
-        ui.ErrorBox(unstorable);
     if (m_rf.IsChangedSinceLastFlush()) {
         try {
             m_rf.flushfile();

@@ -6,7 +6,6 @@
 #include "core/racefile.h"
 #include "core/typedinput.h"
 #include "core/zrg_datetime.h"
-#include "gui/storabletext.h"
 #include "gui/commitrule.h"
 #include "gui/typedinput.h"
 #include "gui/windowhelpers.h"
@@ -270,9 +269,6 @@ void TRaceProtocolTab::PageControlChanging(int race)
     EditWindr->setText(stamm(TProtocolField::WindDirection));
     EditWinds->setText(stamm(TProtocolField::WindSpeed));
     EditWetter->setText(stamm(TProtocolField::Weather));
-    // What the fields show now is what the file holds: no mark of a letter it could not keep.
-    for (QWidget* edit : {EditWindr, EditWinds, EditWetter})
-        MarkNotStorableText(edit, QString(), m_rf.ui());
     try {
         FillGrid();
         m_rf.flushfile();
@@ -381,13 +377,12 @@ void TRaceProtocolTab::GlobalChange(QWidget* field)
         return static_cast<TMaskedEdit*>(field)->RefuseTimeNoClockShows(m_rf.ui(), true);
     };
     try {
-        // A letter the race file's code page lacks is named as it is typed and the field stays marked.
         if (field == EditWindr) {
-            WriteMarkingNotStorable(m_rf, field, [&] { set(TProtocolField::WindDirection, EditWindr->text()); });
+            set(TProtocolField::WindDirection, EditWindr->text());
         } else if (field == EditWinds) {
-            WriteMarkingNotStorable(m_rf, field, [&] { set(TProtocolField::WindSpeed, EditWinds->text()); });
+            set(TProtocolField::WindSpeed, EditWinds->text());
         } else if (field == EditWetter) {
-            WriteMarkingNotStorable(m_rf, field, [&] { set(TProtocolField::Weather, EditWetter->text()); });
+            set(TProtocolField::Weather, EditWetter->text());
         } else if (field == SpinEditFixDNF) {
             set(TProtocolField::FixDNF, QString::number(SpinEditFixDNF->value()));
         } else if (field == EditStartDate || field == EditStartTime) {
@@ -474,7 +469,6 @@ void TRaceOptionsTab::TabSheetOptionenEnter(int race)
     show(ComboBoxStreichbar, stamm(TProtocolField::Discardable) == u"Y");
     show(ComboBoxKanguruh, stamm(TProtocolField::Kangaroo) == u"Y");
     EditKennzeichen->setText(stamm(TProtocolField::ShortName));
-    MarkNotStorableText(EditKennzeichen, QString(), m_rf.ui());
     EditPunktefak->setText(WeightingText(stamm(TProtocolField::Weighting)));
 }
 
@@ -494,7 +488,7 @@ void TRaceOptionsTab::GlobalChange(QWidget* field)
         else if (field == ComboBoxKanguruh)
             set(TProtocolField::Kangaroo, yesNo(ComboBoxKanguruh));
         else if (field == EditKennzeichen)
-            WriteMarkingNotStorable(m_rf, field, [&] { set(TProtocolField::ShortName, EditKennzeichen->text()); });
+            set(TProtocolField::ShortName, EditKennzeichen->text());
 
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());

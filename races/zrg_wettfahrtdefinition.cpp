@@ -1,12 +1,10 @@
 #include "races/zrg_wettfahrtdefinition.h"
 
-#include "core/ansicodepage.h"
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "core/typedinput.h"
 #include "gui/activationwatch.h"
-#include "gui/storabletext.h"
 #include "gui/commitrule.h"
 #include "gui/helpclosebar.h"
 #include "gui/typedinput.h"
@@ -52,13 +50,7 @@ public:
     }
     void Write(QAbstractItemModel*, const QModelIndex& index, const QString& text) const override
     {
-        // A letter the race file's code page lacks (in a race's name) is named, and the cell shows what the
-        // file holds.
-        const QString lost = WriteNamingNotStorable(
-            m_rf, [&] { m_window->StringGridWettfahrtDatenSetEditText(index.row(), index.column(), text); });
-        if (!lost.isEmpty())
-            if (QTableWidgetItem* item = m_window->StringGridWettfahrtDaten->item(index.row(), index.column()))
-                item->setText(ThroughAnsi(text));
+        m_window->StringGridWettfahrtDatenSetEditText(index.row(), index.column(), text);
     }
 
 private:

@@ -6,7 +6,6 @@
 #include "core/racefile.h"
 #include "core/zrg_tools.h"
 #include "core/safefile.h"
-#include "gui/storabletext.h"
 #include "gui/supportcontact.h"
 #include "view/viewoptions.h"
 

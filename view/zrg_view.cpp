@@ -9,7 +9,6 @@
 #include "core/keynames.h"
 #include "core/racefile.h"
 #include "gui/activationrepaint.h"
-#include "gui/storabletext.h"
 #include "gui/activationwatch.h"
 #include "gui/choicerefill.h"
 #include "gui/windowhelpers.h"
@@ -202,8 +201,6 @@ void TZRGView::FormActivate()
         m_filling = true;
         MemoTop->setPlainText(ReadMemoLines(m_racefile, QStringLiteral("memoTop")).join(u'\n'));
         MemoButton->setPlainText(ReadMemoLines(m_racefile, QStringLiteral("memoBottom")).join(u'\n'));
-        for (QWidget* memo : {static_cast<QWidget*>(MemoTop), static_cast<QWidget*>(MemoButton)})
-            MarkNotStorableText(memo, QString(), m_racefile.ui());
         m_filling = false;
     }
     SpeedButtonSendtoOeSV->setVisible(switches.federation);
@@ -483,11 +480,8 @@ void TZRGView::GlobalChange(QPlainTextEdit* memo)
 {
     if (m_filling)
         return;
-    // A letter the race file's code page lacks is named as it is typed and the memo stays marked.
-    WriteMarkingNotStorable(m_racefile, memo, [&] {
-        WriteMemoLines(m_racefile, memo == MemoTop ? QStringLiteral("memoTop") : QStringLiteral("memoBottom"),
-                       MemoTextLines(memo->toPlainText()));
-    });
+    WriteMemoLines(m_racefile, memo == MemoTop ? QStringLiteral("memoTop") : QStringLiteral("memoBottom"),
+                   MemoTextLines(memo->toPlainText()));
 }
 
 void TZRGView::SpinEditWfSpezialChange()

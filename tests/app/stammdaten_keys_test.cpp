@@ -24,8 +24,6 @@
 
 namespace {
 
-const QString kNotStorable = QStringLiteral("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden");
-
 const QString kStammdatenKeysRegatta = QStringLiteral("[STAMMDATEN]\r\n"
                                                       "yachtclub=Segelclub Seewinkel\r\n"
                                                       "anzahl_wettfahrten=3\r\n"
@@ -95,35 +93,27 @@ const TextField kTextFields[] = {
 
 } // namespace
 
-// In a race file held in the code page, a letter it lacks is named the moment it is typed, in its real
-// message box; afterwards the field keeps its text, its mark and the focus, and the next keys go on in it.
-// Letters of the code page are no loss. What the file holds after saving is the "?" it was told about.
-TEST_F(StammdatenKeysTest, ALetterTheFileCannotHoldIsNamedAtOnceInEveryTextField)
+// In a race file held in the code page, a letter it lacks is kept as it is typed: no box opens, so every
+// key after it goes on in the field, which stays unmarked; the race officials' dialog keeps it too. The
+// file saved is UTF-8 with its mark and reads back with every letter.
+TEST_F(StammdatenKeysTest, ALetterTheCodePageLacksIsKeptAsTypedInEveryTextField)
 {
     Open(ToAnsi(kStammdatenKeysRegatta));
-    for (const TextField& f : kTextFields) {
-        SCOPED_TRACE(f.key);
-        QLineEdit* edit = window->*f.edit;
-        edit->setFocus(Qt::TabFocusReason);
-        edit->selectAll();
-        {
-            officer::ModalAnswers answers;
-            answers.ThenMessageConfirmed();
-            officer::TypeLetters(QStringLiteral("Ł"));
-            answers.WaitDone();
-            ASSERT_EQ(answers.Messages().size(), 1);
-            EXPECT_TRUE(answers.Messages()[0].startsWith(kNotStorable)) << answers.Messages()[0].toStdString();
+    {
+        officer::ModalAnswers answers; // none expected
+        for (const TextField& f : kTextFields) {
+            SCOPED_TRACE(f.key);
+            QLineEdit* edit = window->*f.edit;
+            edit->setFocus(Qt::TabFocusReason);
+            edit->selectAll();
+            officer::TypeLetters(QStringLiteral("Łódz Müller €"));
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+            EXPECT_EQ(edit->text(), QStringLiteral("Łódz Müller €"));
+            EXPECT_TRUE(edit->styleSheet().isEmpty());
+            EXPECT_EQ(Get(f.key, f.idx1, f.idx2), QStringLiteral("Łódz Müller €"));
         }
-        officer::ActivationComesBack(window);
-        EXPECT_EQ(QApplication::focusWidget(), edit);
-        officer::TypeLetters(QStringLiteral("ódz Müller €"));
-        EXPECT_EQ(edit->text(), QStringLiteral("Łódz Müller €"));
-        EXPECT_FALSE(edit->styleSheet().isEmpty());
-        EXPECT_EQ(Get(f.key, f.idx1, f.idx2), QStringLiteral("?ódz Müller €"));
+        EXPECT_TRUE(answers.Messages().isEmpty()) << answers.Messages().join(u'\n').toStdString();
     }
-
-    // The race officials' dialog: the letter is named when the dialog's row is taken, and the table
-    // shows what the file holds.
     {
         officer::ModalAnswers answers;
         answers.Then([](QWidget* dialog) {
@@ -135,22 +125,21 @@ TEST_F(StammdatenKeysTest, ALetterTheFileCannotHoldIsNamedAtOnceInEveryTextField
             officer::TypeLetters(QStringLiteral("Łukasz"));
             officer::Press(Qt::Key_Return);
         });
-        answers.ThenMessageConfirmed();
         window->RaceOfficials->ButtonAdd->setFocus(Qt::TabFocusReason);
         officer::Press(Qt::Key_Space);
         answers.WaitDone();
-        EXPECT_EQ(answers.Messages().size(), 1);
-        EXPECT_TRUE(answers.Messages().value(0).startsWith(kNotStorable));
+        EXPECT_TRUE(answers.Messages().isEmpty()) << answers.Messages().join(u'\n').toStdString();
     }
     officer::ActivationComesBack(window);
     QTableWidget* grid = window->RaceOfficials->Grid;
     ASSERT_EQ(grid->rowCount(), 3);
-    EXPECT_EQ(grid->item(2, 2)->text(), QStringLiteral("?ukasz"));
+    EXPECT_EQ(grid->item(2, 2)->text(), QStringLiteral("Łukasz"));
 
     SaveAndReopen();
+    EXPECT_TRUE(dir.read("regatta.zrg").startsWith("\xEF\xBB\xBF"));
     for (const TextField& f : kTextFields)
-        EXPECT_EQ(Get(f.key, f.idx1, f.idx2), QStringLiteral("?ódz Müller €")) << f.key;
-    EXPECT_EQ(rf->Getkey(kStammdaten, "organisation", 2, 3), QStringLiteral("?ukasz"));
+        EXPECT_EQ(Get(f.key, f.idx1, f.idx2), QStringLiteral("Łódz Müller €")) << f.key;
+    EXPECT_EQ(rf->Getkey(kStammdaten, "organisation", 2, 3), QStringLiteral("Łukasz"));
 }
 
 // A race file held in UTF-8 or UTF-16 stores such letters as typed and says nothing.

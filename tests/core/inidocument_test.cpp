@@ -134,27 +134,41 @@ TEST(IniDocument, FailedWriteLeavesTheFileOnDisk)
     EXPECT_EQ(dir.read("a.zrg"), QByteArray("[S]\r\nk=old\r\n\r\n"));
 }
 
-// Section names, keys and values are written in the code page one by one: its own bytes, its
-// characters of 0x80 to 0x9F, and "?" for one character it lacks (a surrogate pair is one character).
-TEST(IniDocument, EveryTextIsWrittenInTheCodePage)
+// Section names, keys and values are written in the code page one by one: its own bytes and its
+// characters of 0x80 to 0x9F. A document the code page would not give back as it is goes in UTF-8 with
+// its mark instead: one with a character the code page lacks (a surrogate pair is one character), and
+// one whose bytes would read as UTF-8 ("ß–" is 0xDF 0x96, "Ã¤" 0xC3 0xA4, each one UTF-8 letter).
+TEST(IniDocument, EveryTextIsWrittenInTheCodePageWhereItReadsBackAsItWas)
 {
     struct Case {
         const char16_t* text;
-        QByteArray bytes;
+        QByteArray bytes; // in the code page; empty: in UTF-8
     };
     const Case cases[] = {
         {u"Kiel 2026", "Kiel 2026"},
         {u"Gr\u00F6\u00DFe \u00A0\u00FE\u00FF", "Gr\xF6\xDF" "e \xA0\xFE\xFF"},
         {u"\u20AC \u2013 \u201E\u201C \u0178", "\x80 \x96 \x84\x93 \x9F"},
         {u"\u0081\u008D\u008F\u0090\u009D", "\x81\x8D\x8F\x90\x9D"},
-        {u"\u0080\u0085 \u03A9 \u4E2D", "?? ? ?"},
-        {u"a\U0001F600b \xD83D \xDE00", "a?b ? ?"},
+        {u"\u00C3x \u00DF\u00E4 \u00E0\u00A9", "\xC3x \xDF\xE4 \xE0\xA9"}, // no UTF-8: a lead byte, then too few
+        {u"\u0080\u0085 \u03A9 \u4E2D", ""},
+        {u"a\U0001F600b \u0141", ""},
+        {u"Segelclub Gro\u00DF\u2013Glienicke", ""},
+        {u"\u00C3\u00A4rger", ""},
+        {u"Cup \u00C3\u00A9t\u00C3\u00A9", ""},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
         IniDocument doc;
         doc.WriteString(text, text, text);
-        EXPECT_EQ(doc.ToBytes(), "[" + c.bytes + "]\r\n" + c.bytes + "=" + c.bytes + "\r\n\r\n") << c.bytes.toStdString();
+        const QString file = "[" + text + "]\r\n" + text + "=" + text + "\r\n\r\n";
+        const QByteArray expected = c.bytes.isEmpty() ? "\xEF\xBB\xBF" + file.toUtf8()
+                                                      : "[" + c.bytes + "]\r\n" + c.bytes + "=" + c.bytes + "\r\n\r\n";
+        EXPECT_EQ(doc.ToBytes(), expected) << text.toStdString();
+        IniDocument reread;
+        reread.LoadFromBytes(doc.ToBytes());
+        EXPECT_EQ(reread.ReadString(text, text), text) << text.toStdString();
+        // The document stays in the code page: the next write of what it holds then is in the code page.
+        EXPECT_EQ(doc.encoding(), IniDocument::Encoding::Ansi);
     }
 }
 

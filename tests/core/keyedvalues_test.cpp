@@ -140,8 +140,8 @@ TEST(KeyedValues, SetkeyTextStoresTheValueAsTheFileHoldsIt)
         {"x", 0, 0, "", "", _strkey, "", true},
         // A stored text is read back as the file gives it before the value goes in, and written as the
         // file must hold it: a raw control character is escaped, a comma in a number becomes a point. A
-        // character outside the code page stays, as a race file in UTF-8 or UTF-16 holds it (the save of
-        // a file in the code page makes it a "?").
+        // character outside the code page stays: the save of a file in the code page that holds one is
+        // in UTF-8.
         {"a\tb", 1, 0, "y", "", _strkey, "a#09b|y", true},
         {"2,5|1'5", 2, 0, "3", "", _floatkey, "2.5|1.5|3", true},
         {"Łx", 1, 0, "y", "", _strkey, "Łx|y", true},
@@ -152,18 +152,9 @@ TEST(KeyedValues, SetkeyTextStoresTheValueAsTheFileHoldsIt)
         const TSetkeyText set = SetkeyText(V(c.stored), c.idx1, c.idx2, V(c.value), c.def, c.typ);
         EXPECT_EQ(set.stored, V(c.expected)) << c.stored << " <- " << c.value;
         EXPECT_EQ(set.changed, c.changed) << c.stored << " <- " << c.value;
-        EXPECT_TRUE(set.storedAsGiven) << c.value;
     }
-    // A character the code page lacks is stored as "?", and the value as asked for is named.
-    const TSetkeyText lost = SetkeyText("", 1, 0, QString::fromUtf8(" Łódź "), "", _strkey);
-    EXPECT_EQ(lost.stored, V("|?ód?"));
-    EXPECT_FALSE(lost.storedAsGiven);
-    EXPECT_EQ(lost.given, QString::fromUtf8("Łódź"));
-    EXPECT_TRUE(SetkeyText("", 0, 0, QString::fromUtf8("€ 5"), "", _strkey).storedAsGiven); // in the code page
-    // A file held in UTF-8 or UTF-16 keeps it.
-    const TSetkeyText kept = SetkeyText("", 1, 0, QString::fromUtf8(" Łódź "), "", _strkey, false);
-    EXPECT_EQ(kept.stored, V("|Łódź"));
-    EXPECT_TRUE(kept.storedAsGiven);
+    // A value with a character the code page lacks is stored as given.
+    EXPECT_EQ(SetkeyText("", 1, 0, QString::fromUtf8(" Łódź "), "", _strkey).stored, V("|Łódź"));
 }
 
 // The writer's ways of growing a stored text must give what SetkeyText gives wherever they decide, and

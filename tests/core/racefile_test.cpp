@@ -245,8 +245,9 @@ TEST_F(RaceFileTest, SetkeyStoresTheNormalForm)
     rf->Setkey("M 1", "CatstickPersAnz", 0, 0, "00");
     EXPECT_FALSE(rf->MemIniFile.ValueExists("M 1", "CatstickPersAnz"));
 
+    // A letter the code page lacks is kept as given, in a race file in the code page too.
     rf->Setkey("M 1", "Bootsname", 0, 0, QString::fromUtf8("Łódź €"));
-    EXPECT_EQ(rf->Getkey("M 1", "Bootsname", 0, 0), QString::fromUtf8("?ód? €"));
+    EXPECT_EQ(rf->Getkey("M 1", "Bootsname", 0, 0), QString::fromUtf8("Łódź €"));
 }
 
 // In a race file in UTF-8 or UTF-16 an element the user did not change keeps the characters the code
@@ -408,8 +409,8 @@ TEST_F(RaceFileTest, EntryWriterKnowsAKeyByItsNameWhereverItsCharactersAre)
 }
 
 // Random rows of an import, and edits of an entry the file holds, through the writer (given strings or
-// pieces of a line) and through Setkey one by one: the same sections, the same values read back on the way,
-// the same values named as ones the code page lacks. The later rounds set the key just set again, as an
+// pieces of a line) and through Setkey one by one: the same sections, the same values read back on the way.
+// The later rounds set the key just set again, as an
 // import adds a first name or a nation: the next element, one far beyond, the first or one before.
 TEST_F(RaceFileTest, EntryWriterGivesWhatSetkeyGivesOnRandomRows)
 {
@@ -423,10 +424,6 @@ TEST_F(RaceFileTest, EntryWriterGivesWhatSetkeyGivesOnRandomRows)
     std::mt19937 random(7);
     const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
     std::vector<std::pair<QString, QString>> written; // the writer's section, Setkey's
-    std::vector<QString> notStorable[2];               // by the writer, by Setkey
-    rf->ValueNotStorable = [&notStorable](const QString& ID, const QString& key, const QString& value) {
-        notStorable[ID.startsWith(u'V') ? 1 : 0].push_back(key + u'=' + value);
-    };
     for (int round = 0; round < 900; ++round) {
         const bool again = round >= 300;
         // Setkey writes `one`, a section no new number can name; the writer a new entry or `all`.
@@ -470,8 +467,6 @@ TEST_F(RaceFileTest, EntryWriterGivesWhatSetkeyGivesOnRandomRows)
         written.emplace_back(id, one);
     }
     EXPECT_TRUE(ui.shown.isEmpty());
-    EXPECT_EQ(notStorable[0], notStorable[1]);
-    EXPECT_FALSE(notStorable[0].empty());
     // A new entry's section goes into the document's text as a save writes it, apart from its lines as
     // they are read: what a save writes of it must read back as Setkey's section does.
     ExpectSavedSectionsAlike(rf->MemIniFile, written);

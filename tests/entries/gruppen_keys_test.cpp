@@ -36,22 +36,17 @@ officer::ModalAnswers::Step Answer(const QString& name)
 
 } // namespace
 
-// A group's new name, and a name changed, with a letter the race file's code page lacks: the letter is
-// named as soon as the name is taken and the list shows what the file holds. A race file in UTF-8 or
-// UTF-16 keeps the letters as typed and says nothing.
-TEST(GruppenKeysTest, ALetterOfAGroupNameTheFileCannotHoldIsNamed)
+// A group's new name, and a name changed, with a letter the race file's code page lacks: kept as typed,
+// without a word, in a race file in the code page as in one in UTF-8 or UTF-16.
+TEST(GruppenKeysTest, ALetterOfAGroupNameTheCodePageLacksIsKept)
 {
     const QByteArray utf8 = Utf8RaceFile(kRegatta);
     const QByteArray utf16 = Utf16RaceFile(kRegatta);
-    const struct {
-        QByteArray bytes;
-        bool unicode;
-    } cases[] = {{ToAnsi(kRegatta), false}, {utf8, true}, {utf16, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.bytes.left(3).toHex().toStdString());
+    for (const QByteArray& bytes : {ToAnsi(kRegatta), utf8, utf16}) {
+        SCOPED_TRACE(bytes.left(3).toHex().toStdString());
         TempProgramDir dir;
         SetProgramFolder(dir.path());
-        dir.write("regatta.zrg", c.bytes);
+        dir.write("regatta.zrg", bytes);
         MessageBoxUi boxes;
         auto rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, boxes);
         QPointer<TZRGGruppen> window = new TZRGGruppen(*rf);
@@ -63,18 +58,14 @@ TEST(GruppenKeysTest, ALetterOfAGroupNameTheFileCannotHoldIsNamed)
                     return QTest::mouseClick(button, Qt::LeftButton);
             ADD_FAILURE() << action->text().toStdString() << " has no tool bar entry";
         };
-        const QString named = c.unicode ? QString() : QStringLiteral("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden");
-        const QString stored = c.unicode ? QStringLiteral("Łódz Cup") : QStringLiteral("?ódz Cup");
-        const QString renamed = c.unicode ? QStringLiteral("Łeba Open") : QStringLiteral("?eba Open");
+        const QString stored = QStringLiteral("Łódz Cup");
+        const QString renamed = QStringLiteral("Łeba Open");
         {
             officer::ModalAnswers answers;
-            answers.Then(Answer(QStringLiteral("Łódz Cup")));
-            if (!c.unicode)
-                answers.ThenMessageConfirmed();
+            answers.Then(Answer(stored));
             click(window->ActionNeu);
             answers.WaitDone();
-            EXPECT_EQ(answers.Messages().size(), c.unicode ? 0 : 1);
-            EXPECT_TRUE(answers.Messages().value(0).startsWith(named)) << answers.Messages().value(0).toStdString();
+            EXPECT_TRUE(answers.Messages().isEmpty()) << answers.Messages().join(u'\n').toStdString();
         }
         officer::ActivationComesBack(window);
         ASSERT_EQ(window->ListBoxGruppen->count(), 1);
@@ -83,12 +74,10 @@ TEST(GruppenKeysTest, ALetterOfAGroupNameTheFileCannotHoldIsNamed)
         window->ListBoxGruppen->setCurrentRow(0);
         {
             officer::ModalAnswers answers;
-            answers.Then(Answer(QStringLiteral("Łeba Open")));
-            if (!c.unicode)
-                answers.ThenMessageConfirmed();
+            answers.Then(Answer(renamed));
             click(window->ActionAendern);
             answers.WaitDone();
-            EXPECT_EQ(answers.Messages().size(), c.unicode ? 0 : 1);
+            EXPECT_TRUE(answers.Messages().isEmpty());
         }
         officer::ActivationComesBack(window);
         EXPECT_EQ(window->ListBoxGruppen->item(0)->text(), renamed);

@@ -8,6 +8,7 @@
 #include "core/zrgsettings.h"
 #include "gui/enhedit.h"
 #include "gui/messageboxui.h"
+#include "support/localeguard.h"
 #include "support/officerkeys.h"
 #include "support/taborder.h"
 #include "support/testsupport.h"
@@ -609,4 +610,102 @@ TEST_F(MeldelisteWindowTest, TabOnTheTablePageFollowsReadingOrder)
     MakeActiveWindow(window);
     ClickTab(window->PageControlTeilnehmer, window->TabSheetTabelle);
     ExpectTabOrderInReadingOrder(window, window->PageControlTeilnehmer->tabBar());
+}
+
+// Seven entries typed in a row as the officer types them, by keys alone: Ctrl+N, then each field in
+// Tab's order, a name with "Ł" among them (a letter the race file's code page lacks), the group ticked
+// with Space. No message opens on the way and no key goes astray: every field of every entry is in the
+// race file, in its working copy and in the file saved and opened again (now UTF-8 with its mark).
+TEST_F(MeldelisteWindowTest, SevenEntriesTypedByKeysKeepEveryFieldAndEveryLetter)
+{
+    const LocaleGuard point(u'.');
+    EnableGroups();
+    const QString tcfGroup = rf->NewWertungsgruppeID(); // G 3: asks for the TCF, the class and the boat
+    rf->Setkey(tcfGroup, "Name", 0, 0, "Kiel TCF");
+    rf->Setkey(tcfGroup, "Wertungsart", 0, 0, "TCF");
+    rf->Setkey(kStammdaten, "Zentral_TCFFunktionen", 0, 0, "Y");
+    rf->flushfile();
+    ASSERT_FALSE(dir.read(QFileInfo(rf->WorkFileName()).fileName()).startsWith("\xEF\xBB\xBF"));
+    OpenWindow();
+    window->resize(1400, 1000);
+    MakeActiveWindow(window);
+    const officer::ModalAnswers noBox; // any message box is a failure
+    const auto type = [](const QString& text) {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                officer::Type(QString(c));
+            else
+                officer::TypeLetters(QString(c));
+        }
+    };
+    struct Typed {
+        QString id, segelnr, surname, firstName, tcf, boatClass, boatName, group;
+    };
+    QList<Typed> typed;
+    for (int i = 1; i <= 7; ++i) {
+        const QString n = QString::number(i);
+        const Typed t{"M " + QString::number(3 + i), "10" + n, QStringLiteral("Łuczak") + n,
+                      i % 2 ? QStringLiteral("Łukasz") : QStringLiteral("Anna"), "1.0" + n + "5",
+                      i % 2 ? "Laser" : "J/70", QStringLiteral("Łódka ") + n, "G " + QString::number(1 + i % 3)};
+        typed << t;
+        officer::Press(Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(window->rechteMeldeID, t.id);
+        ASSERT_EQ(QApplication::focusWidget(), window->DetailEditor()->EditNation);
+        type("pol");
+        officer::Press(Qt::Key_Tab);
+        type(t.segelnr);
+        officer::Press(Qt::Key_Tab);
+        type(t.surname);
+        officer::Press(Qt::Key_Tab);
+        type(t.firstName);
+        for (int k = 0; k < 4; ++k) // birth year, club, yardstick
+            officer::Press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), window->DetailEditor()->EditTCF);
+        type(t.tcf);
+        officer::Press(Qt::Key_Tab);
+        type(t.boatClass);
+        officer::Press(Qt::Key_Tab);
+        type(t.boatName);
+        officer::Press(Qt::Key_Tab);
+        QListWidget* groups = window->DetailEditor()->CheckListBoxGruppenZuordnung;
+        ASSERT_EQ(QApplication::focusWidget(), groups);
+        officer::Press(Qt::Key_Home);
+        for (int k = 0; k < 3 && groups->currentItem()->data(Qt::UserRole).toString() != t.group; ++k)
+            officer::Press(Qt::Key_Down);
+        officer::Press(Qt::Key_Space);
+    }
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join(u'\n').toStdString();
+    const auto expectTyped = [&typed](TData_RaceFile& file) {
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(t.id.toStdString());
+            EXPECT_EQ(file.Getkey(t.id, "Nation", 0, 0), "POL");
+            EXPECT_EQ(file.Getkey(t.id, "Segelnr", 0, 0), t.segelnr);
+            EXPECT_EQ(file.Getkey(t.id, "Steuermann", 0, 0), t.surname);
+            EXPECT_EQ(file.Getkey(t.id, "Steuermann", 1, 0), t.firstName);
+            EXPECT_EQ(file.Getkey(t.id, "TCFScoringFactor", 0, 0), t.tcf);
+            EXPECT_EQ(file.Getkey(t.id, "Bootsklasse", 0, 0), t.boatClass);
+            EXPECT_EQ(file.Getkey(t.id, "Bootsname", 0, 0), t.boatName);
+            EXPECT_EQ(file.Getkey(t.id, "ClassesAssignedToYacht", 0, 0), t.group + ";");
+        }
+    };
+    expectTyped(*rf);
+
+    // The working copy the window writes when the officer turns to another window, read as a race file.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(window, &deactivate);
+    ASSERT_FALSE(rf->IsChangedSinceLastFlush());
+    const QByteArray workingCopy = dir.read(QFileInfo(rf->WorkFileName()).fileName());
+    EXPECT_TRUE(workingCopy.startsWith("\xEF\xBB\xBF"));
+    {
+        TempProgramDir other;
+        other.write("copy.zrg", workingCopy);
+        TData_RaceFile copy(other.path(), QStringList{other.file("copy.zrg")}, ui);
+        expectTyped(copy);
+    }
+    ASSERT_TRUE(rf->savefile());
+    delete window.data();
+    rf.reset();
+    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+    expectTyped(*rf);
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join(u'\n').toStdString();
 }

@@ -257,40 +257,25 @@ TEST_F(MeldungDetailTest, EditableBoxesStoreTheTextTheyShow)
     }
 }
 
-// A letter the race file's code page lacks is named the moment it is typed, once, and the field stays
-// marked while its text holds it.
-TEST_F(MeldungDetailTest, ALetterTheFileCannotHoldIsMarkedAtOnceAndNamedWhenTheFieldIsLeft)
+// A letter the race file's code page lacks is kept as it is typed: no message while typing nor when the
+// field is left, no mark, and the file keeps it.
+TEST_F(MeldungDetailTest, ALetterTheCodePageLacksIsKeptWithoutAWord)
 {
     ShowActive();
     Show();
     editor->EditVorname->setFocus(Qt::TabFocusReason);
-    // Typing goes on: no box takes the rest of the name, the field's mark says it.
     TypeText(QApplication::focusWidget(), QStringLiteral("Łukasz"));
-    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
     EXPECT_EQ(editor->EditVorname->text(), QStringLiteral("Łukasz"));
-    EXPECT_EQ(Key("Steuermann", 1), "?ukasz");
-    EXPECT_FALSE(editor->EditVorname->styleSheet().isEmpty());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(ui.shown.size(), 1);
-    EXPECT_TRUE(ui.shown[0].startsWith(QStringLiteral("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden")))
-        << ui.shown[0].toStdString();
-    EXPECT_NE(QApplication::focusWidget(), editor->EditVorname); // the officer goes on where Tab took him
-    ui.shown.clear();
-    editor->EditVorname->setFocus(Qt::TabFocusReason);
-    editor->EditVorname->selectAll();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lukasz"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(ui.shown.isEmpty());
-    EXPECT_EQ(Key("Steuermann", 1), "Lukasz");
+    EXPECT_EQ(Key("Steuermann", 1), QStringLiteral("Łukasz"));
     EXPECT_TRUE(editor->EditVorname->styleSheet().isEmpty());
-    // Letters of the code page ("ü", "€") are no loss.
-    editor->EditSteuermann->setFocus(Qt::TabFocusReason);
-    TypeText(QApplication::focusWidget(), QStringLiteral("Müller €"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), editor->EditVorname);
+    TypeText(QApplication::focusWidget(), QStringLiteral("Čć"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCoreApplication::processEvents();
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    EXPECT_EQ(Key("Steuermann", 1), QStringLiteral("Łukasz"));
 }
 
 // Esc after half typing a text field puts back what it held when the officer went into it, in the field

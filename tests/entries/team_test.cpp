@@ -166,9 +166,9 @@ TEST_F(TeamWindowTest, NewTeamExistsOnceEntriesAreTicked)
     EXPECT_EQ(Ticked(), QStringList({"1", "3"}));
 }
 
-// A team name with a letter the race file's code page lacks is named as soon as it is given, and the team
-// is listed, ticked and saved as the file holds it; a UTF-8 race file keeps the letter as typed.
-TEST_F(TeamWindowTest, ALetterOfATeamNameTheFileCannotHoldIsNamedAtOnce)
+// A team name with a letter the race file's code page lacks is kept as given, without a word, in a race
+// file in the code page as in one in UTF-8: listed, ticked and saved as typed.
+TEST_F(TeamWindowTest, ALetterOfATeamNameTheCodePageLacksIsKept)
 {
     for (const bool unicode : {false, true}) {
         SCOPED_TRACE(unicode ? "UTF-8" : "code page");
@@ -180,14 +180,8 @@ TEST_F(TeamWindowTest, ALetterOfATeamNameTheFileCannotHoldIsNamedAtOnce)
         Open();
         answer = QStringLiteral("Łódz");
         QTest::mouseClick(window->ButtonNeu, Qt::LeftButton);
-        const QString shown = unicode ? QStringLiteral("Łódz") : QStringLiteral("?ódz");
-        if (unicode) {
-            EXPECT_TRUE(ui.shown.isEmpty());
-        } else {
-            ASSERT_EQ(ui.shown.size(), 1);
-            EXPECT_TRUE(ui.shown[0].startsWith(QStringLiteral("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden")));
-        }
-        ui.shown.clear();
+        const QString shown = QStringLiteral("Łódz");
+        EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join(u'\n').toStdString();
         EXPECT_EQ(Teams(), QStringList{shown});
         ClickTeam(shown);
         Toggle("1");

@@ -55,6 +55,26 @@ protected:
     std::unique_ptr<TData_RaceFile> rf;
 };
 
+// A certificate file saved in UTF-8, with its mark or without, refreshes as the DOS file does: its
+// columns are its letters, so the date after a name and an owner with umlauts is read where it stands.
+TEST_F(CertificateRefreshTest, AFileInUtf8RefreshesByItsLetters)
+{
+    RmsFixtureLine issued = Issue("GER", "F9", "000009", "01.03.2024", "600.0");
+    RmsFixtureLine newer = Issue("GER", "F9", "000009", "01.04.2024", "610.0");
+    newer.name = QStringLiteral("Käptön");
+    newer.owner = QStringLiteral("Groß Müller");
+    const QByteArray text = ("header\r\n" + newer.Text() + "\r\n").toUtf8();
+    for (const QByteArray& bytes : {"\xEF\xBB\xBF" + text, text}) {
+        const QString id = Entry(issued);
+        dir.write("utf8.rms", bytes);
+        const TCertificateRefreshResult result = RefreshCertificates(*rf, {dir.file("utf8.rms")}, false);
+        EXPECT_EQ(result.updated, 1) << result.log.join('\n').toStdString();
+        EXPECT_EQ(Gp(id), "610.0");
+        EXPECT_EQ(rf->Getkey(id, "Imsbrief_datum", 0, 0), "2024-04-01 10:20:30");
+        EXPECT_FALSE(result.log.join('\n').contains("due error")) << result.log.join('\n').toStdString();
+    }
+}
+
 TEST_F(CertificateRefreshTest, NewerIssueWinsInEitherFileOrderAndUpdateAllTakesTheLastOne)
 {
     const QString id = Entry(Issue("AUT", "F1", "", "01.03.2024", "600.0"));

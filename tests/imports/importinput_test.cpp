@@ -166,60 +166,53 @@ TEST(ImportInputTest, AControlCharacterMakesAFileNoTextFileForEveryReader)
     }
 }
 
-class UnstorableValueTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
-    }
+// A name with a letter the race file's code page lacks, from every import into a race file in the code
+// page: kept as it came, without a word, and the saved file holds it (in UTF-8 with its mark).
+TEST(ImportedLetters, EachImportKeepsALetterTheCodePageLacks)
+{
     TempProgramDir dir;
     RecordingUi ui;
-    std::unique_ptr<TData_RaceFile> rf;
-};
-
-// The entry is named by its sail number, else its boat's name; by the program's own key only where it
-// has neither.
-TEST_F(UnstorableValueTest, EachImportNamesTheEntryAndFieldOfAValueTheRaceFileCannotHold)
-{
-    const auto note = [](const QString& entry) {
-        return entry + QStringLiteral(", Steuermann: \"Łukasz\" wird als \"?ukasz\" gespeichert.");
-    };
-
-    TTextImportGrid grid = BuildTextImportGrid(QStringLiteral("Łukasz;Zora\nHuber;Luv\n"), u';', QChar(), true);
-    AssignHeaderNames(grid, {"Steuerm.Name", "Bootsname"});
-    const QString text = TextImportResultMessage(ImportTextGrid(*rf, grid, 1));
-    EXPECT_TRUE(text.startsWith("2  Yachten importiert !\r")) << text.toStdString();
-    EXPECT_TRUE(text.contains(note("Zora"))) << text.toStdString();
-    EXPECT_FALSE(text.contains("M 1")) << text.toStdString();
-    EXPECT_FALSE(text.contains("M 2")) << text.toStdString();
-
-    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("zwei.zrg")}, ui);
-    const TPortalPreview preview = BuildPortalPreviewOfText(*rf, QStringLiteral("header\n7;AUT;12;Łukasz;Eva") + QString(19, u';'));
-    const QString portal = PortalImportResultMessage(ImportPortalPreview(*rf, preview, false));
-    EXPECT_TRUE(portal.contains(note("AUT 12"))) << portal.toStdString();
-
-    rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("drei.zrg")}, ui);
-    TPreviewCells rows;
-    for (int r = 0; r < 2; ++r) {
-        rows.BeginRow();
-        for (int c = 0; c < RofEntryColumnCount; ++c)
-            rows.AddOwnField(r == 1 && c == 9 ? QStringLiteral("Łukasz") : QString());
-    }
-    QString rof;
-    EXPECT_EQ(ImportRofEntries(*rf, rows, &rof), 1);
-    EXPECT_TRUE(rof.contains(note("M 1"))) << rof.toStdString();
-    EXPECT_EQ(rf->Getkey("M 1", "Steuermann", 0, 0), "?ukasz");
-}
-
-TEST_F(UnstorableValueTest, AnEntryFromAUnicodeRaceFileKeepsInMemoryOnlyWhatTheFileWillHold)
-{
     dir.write("quelle.zrg", "\xEF\xBB\xBF" + QStringLiteral("[M 4]\r\nSteuermann=Łukasz\r\nSegelnr=7\r\n\r\n").toUtf8());
-    QString report;
-    EXPECT_EQ(CopyRaceFileEntries(*rf, SearchRaceFiles({dir.file("quelle.zrg")}, {}), &report), 1);
-    EXPECT_EQ(report.count(u'\r'), 1) << report.toStdString();
-    EXPECT_TRUE(report.contains("7, Steuermann: \"Łukasz\" wird als \"?ukasz\" gespeichert.")) << report.toStdString();
-    EXPECT_EQ(rf->Getkey("M 1", "Steuermann", 0, 0), "?ukasz"); // as it reads back from the saved file
-    EXPECT_EQ(rf->Getkey("M 1", "Segelnr", 0, 0), "7");
+    const std::vector<std::pair<const char*, std::function<QString(TData_RaceFile&)>>> imports = {
+        {"text", [](TData_RaceFile& rf) {
+             TTextImportGrid grid = BuildTextImportGrid(QStringLiteral("Łukasz;Zora\nHuber;Luv\n"), u';', QChar(), true);
+             AssignHeaderNames(grid, {"Steuerm.Name", "Bootsname"});
+             return TextImportResultMessage(ImportTextGrid(rf, grid, 1));
+         }},
+        {"portal", [](TData_RaceFile& rf) {
+             const TPortalPreview preview =
+                 BuildPortalPreviewOfText(rf, QStringLiteral("header\n7;AUT;12;Łukasz;Eva") + QString(19, u';'));
+             return PortalImportResultMessage(ImportPortalPreview(rf, preview, false));
+         }},
+        {"RaceOffice", [](TData_RaceFile& rf) {
+             TPreviewCells rows;
+             for (int r = 0; r < 2; ++r) {
+                 rows.BeginRow();
+                 for (int c = 0; c < RofEntryColumnCount; ++c)
+                     rows.AddOwnField(r == 1 && c == 9 ? QStringLiteral("Łukasz") : QString());
+             }
+             return QString::number(ImportRofEntries(rf, rows));
+         }},
+        {"race file", [&dir](TData_RaceFile& rf) {
+             return QString::number(CopyRaceFileEntries(rf, SearchRaceFiles({dir.file("quelle.zrg")}, {})));
+         }},
+    };
+    for (const auto& [name, import] : imports) {
+        SCOPED_TRACE(name);
+        dir.write("regatta.zrg", "[STAMMDATEN]\r\nregatta=M\xFCnchen\r\n\r\n");
+        {
+            TData_RaceFile rf(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+            const QString message = import(rf);
+            EXPECT_FALSE(message.contains(u'?')) << message.toStdString();
+            EXPECT_EQ(rf.Getkey("M 1", "Steuermann", 0, 0), QStringLiteral("Łukasz"));
+            ASSERT_TRUE(rf.savefile());
+        }
+        EXPECT_TRUE(dir.read("regatta.zrg").startsWith("\xEF\xBB\xBF"));
+        TData_RaceFile reopened(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
+        EXPECT_EQ(reopened.Getkey("M 1", "Steuermann", 0, 0), QStringLiteral("Łukasz"));
+        EXPECT_EQ(reopened.Getkey("STAMMDATEN", "regatta", 0, 0), QStringLiteral("München"));
+    }
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -112,8 +112,8 @@ TEST_F(PortalImportTest, NurNeuLeavesPresentEntriesAloneAndTheChosenFileIsRememb
     EXPECT_EQ(Get(present, "Bootsname"), "Alt");
 }
 
-// A crew member's element is the family name and the first name, each trimmed, joined by a blank; what the
-// code page cannot hold is reported as the value the element was asked to take.
+// A crew member's element is the family name and the first name, each trimmed, joined by a blank; a
+// letter the code page lacks is kept as it came.
 TEST_F(PortalImportTest, CrewMemberIsFamilyNameThenFirstName)
 {
     rf->Setkey(present, "Vorschoter", 1, 0, "Alt Crew");
@@ -123,32 +123,25 @@ TEST_F(PortalImportTest, CrewMemberIsFamilyNameThenFirstName)
         QString crewName;
         QString crewFirst;
         QString stored;
-        QString reported; // empty: nothing of the crew reported
     } cases[] = {
-        {"both", "N-1", "Öhler", "Jörg", "Öhler Jörg", ""},
-        {"first name only", "N-2", "", "Jörg", "Jörg", ""},
-        {"family name only", "N-3", "Berg", "", "Berg", ""},
-        {"blanks around", "N-4", " Berg ", "\tIda ", "Berg Ida", ""},
-        {"escaped character", "N-5", "a#b", "Ida", "a#b Ida", ""},
-        {"separator in the name", "N-6", QChar(0xFF) + QStringLiteral("z"), "Ida", "z Ida", ""},
-        {"name beyond the code page", "N-7", "Łukasz", "Eva", "?ukasz Eva", "\"Łukasz\" wird als \"?ukasz\""},
-        {"first name beyond the code page", "N-8", "Lang", "Łukasz", "Lang ?ukasz",
-         "\"Lang Łukasz\" wird als \"Lang ?ukasz\""},
-        {"present entry rewritten", "R-7", "Neu", "Max", "Neu Max", ""},
-        {"present entry cleared", "R-7", "", "", "", ""},
+        {"both", "N-1", "Öhler", "Jörg", "Öhler Jörg"},
+        {"first name only", "N-2", "", "Jörg", "Jörg"},
+        {"family name only", "N-3", "Berg", "", "Berg"},
+        {"blanks around", "N-4", " Berg ", "\tIda ", "Berg Ida"},
+        {"escaped character", "N-5", "a#b", "Ida", "a#b Ida"},
+        {"separator in the name", "N-6", QChar(0xFF) + QStringLiteral("z"), "Ida", "z Ida"},
+        {"name beyond the code page", "N-7", "Łukasz", "Eva", "Łukasz Eva"},
+        {"first name beyond the code page", "N-8", "Lang", "Łukasz", "Lang Łukasz"},
+        {"present entry rewritten", "R-7", "Neu", "Max", "Neu Max"},
+        {"present entry cleared", "R-7", "", "", ""},
     };
     for (const auto& c : cases) {
         const TPortalPreview preview =
             BuildPortalPreviewOfText(*rf, "header\n" + PortalLine(c.registrationID, "GER", "1", "Huber", c.crewName, c.crewFirst));
         const TPortalImportResult result = ImportPortalPreview(*rf, preview, false);
+        EXPECT_TRUE(result.refusal.isEmpty()) << c.name;
         const QString ID = FindEntryByPortalID(*rf, c.registrationID);
         EXPECT_EQ(Get(ID, "Vorschoter", 1), c.stored) << c.name;
-        if (c.reported.isEmpty())
-            EXPECT_FALSE(result.unstorable.contains("Vorschoter")) << c.name << ": " << result.unstorable.toStdString();
-        else
-            // The report names the entry by its sail number.
-            EXPECT_TRUE(result.unstorable.contains("GER 1, Vorschoter: " + c.reported))
-                << c.name << ": " << result.unstorable.toStdString();
     }
 }
 

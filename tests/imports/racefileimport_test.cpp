@@ -124,7 +124,7 @@ TEST_F(RaceFileImportTest, CopyWritesEachEntrysKeyNamesAsItWroteThem)
 }
 
 // Entries bring the same keys and values as the entry before nearly always, and the copy of each is told
-// apart all the same: a value the race file's code page cannot hold is named for every entry that brings
+// apart all the same: a value the race file's code page cannot hold is kept in every entry that brings
 // it, a key left behind stays behind in each, and a key of another name in the same place is copied.
 TEST_F(RaceFileImportTest, EachEntryIsCopiedOnItsOwnWhereItRepeatsTheEntryBefore)
 {
@@ -132,13 +132,9 @@ TEST_F(RaceFileImportTest, EachEntryIsCopiedOnItsOwnWhereItRepeatsTheEntryBefore
                                                             "[M 2]\r\nSteuermann=Łukasz\r\nZielplatz=ÿ1\r\nClub=YC\r\n"
                                                             "[M 3]\r\nSteuermann=Łukasz\r\nClub=ÿ1\r\nZielplatz=YC\r\n\r\n")
                                                  .toUtf8());
-    QString report;
-    ASSERT_EQ(CopyRaceFileEntries(*rf, SearchRaceFiles({dir.file("unicode.zrg")}, {}), &report), 3);
-    for (const char* ID : {"M 1", "M 2", "M 3"}) {
-        EXPECT_TRUE(report.contains(QStringLiteral("%1, Steuermann: \"Łukasz\" wird als \"?ukasz\" gespeichert.").arg(ID)))
-            << ID << report.toStdString();
-        EXPECT_EQ(rf->MemIniFile.ReadString(ID, "Steuermann"), "?ukasz") << ID;
-    }
+    ASSERT_EQ(CopyRaceFileEntries(*rf, SearchRaceFiles({dir.file("unicode.zrg")}, {})), 3);
+    for (const char* ID : {"M 1", "M 2", "M 3"})
+        EXPECT_EQ(rf->MemIniFile.ReadString(ID, "Steuermann"), QStringLiteral("Łukasz")) << ID;
     EXPECT_EQ(rf->MemIniFile.ReadSection("M 1"), (QStringList{"Steuermann", "Club"}));
     EXPECT_EQ(rf->MemIniFile.ReadSection("M 2"), (QStringList{"Steuermann", "Club"}));
     EXPECT_EQ(rf->MemIniFile.ReadString("M 2", "Club"), "YC");

@@ -82,14 +82,16 @@ inline QString WithoutTrailingBlanks(const QString& line)
     return line.left(end);
 }
 
-// Every line of an RMS file after its header line, each as read in the race file's code page, as the
-// line reader hands them on; empty with the error text when the file cannot be read.
+// Every line of an RMS file after its header line, each as the line reader hands it on and RmsLineText
+// reads it (in the race file's code page, a file in UTF-8 in its DOS letters); empty with the error text
+// when the file cannot be read.
 inline bool ReadRmsFileLines(const QString& fileName, QStringList& lines, QString& error)
 {
     lines.clear();
-    const bool read = ReadRmsFileLineBytes(fileName, error, [&lines](QByteArrayView line, int) {
-        lines.append(FromAnsi(QByteArray::fromRawData(line.data(), line.size())));
-    });
+    bool utf8 = false;
+    const bool read = ReadRmsFileLineBytes(fileName, error, [&lines, &utf8](QByteArrayView line, int) {
+        lines.append(RmsLineText(line, utf8));
+    }, &utf8);
     if (!read)
         lines.clear();
     return read;

@@ -310,6 +310,63 @@ TEST(RmsFileLines, EveryLineEndCutsALineAndTheCodePageIsDecodedPerLine)
     }
 }
 
+// A certificate file saved in UTF-8, with its mark or without, is decoded before its fixed columns are
+// cut: they count its letters, which come out whole in the search and its cells. Without a mark a byte
+// that is no UTF-8 (a letter pasted from the DOS file) is a "?" of one column, and a line cut inside its
+// last letter is a cut line; a letter the DOS code page lacks is a "?", as in a DOS file.
+TEST(RmsFileLines, AFileInUtf8IsDecodedBeforeItsColumnsAreCut)
+{
+    const auto line = [](const QString& name, const QString& owner) {
+        RmsFixtureLine l;
+        l.nat = "GER";
+        l.fileID = "04000123";
+        l.certnr = "000042";
+        l.sailnumb = "GER 12";
+        l.name = name;
+        l.owner = owner;
+        l.type_ = QStringLiteral("Dehler 34");
+        return l.Text();
+    };
+    const QString first = line(QStringLiteral("Käptön"), QStringLiteral("Groß Łukasz"));
+    const QString second = line(QStringLiteral("Möwe"), QStringLiteral("Été"));
+    const QByteArray text = ("titles\r\n" + first + "\r\n" + second).toUtf8();
+    QByteArray stray = text;
+    stray.replace(QStringLiteral("Möwe").toUtf8(), "M\x94we"); // "ö" as the DOS file has it
+    const QByteArray cut = text + "\r\n" + QStringLiteral("Sé").toUtf8().chopped(1);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString secondName;
+        QStringList cutLines;
+    } cases[] = {
+        {"with its mark", "\xEF\xBB\xBF" + text, QStringLiteral("Möwe"), {}},
+        {"without a mark", text, QStringLiteral("Möwe"), {}},
+        {"a byte that is no UTF-8", stray, QStringLiteral("M?we"), {}},
+        {"cut inside its last letter", cut, QStringLiteral("Möwe"), {RmsCutLineText(4, QStringLiteral("S?"))}},
+    };
+    TempProgramDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("utf8.rms", c.bytes);
+        QStringList lines, cutLines;
+        QString error;
+        ASSERT_TRUE(ReadRmsSearchLines(dir.file("utf8.rms"), {}, lines, error, &cutLines));
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(cutLines, c.cutLines);
+        const QStringList cells = RmsResultCells(lines[0]);
+        EXPECT_EQ(cells, (QStringList{"GER", "04000123", "000042", "2024-03-15 10:20:30", "INTL", "GER 12",
+                                      QStringLiteral("Käptön"), QStringLiteral("Groß ?ukasz"), "Dehler 34", "612.3",
+                                      "R", ""}));
+        EXPECT_EQ(RmsResultCells(lines[1]).value(6), c.secondName);
+        EXPECT_EQ(RmsResultCells(lines[1]).value(7), QStringLiteral("Été"));
+        // Found by its letters, on the file's lines as on the lines kept.
+        QStringList found;
+        ASSERT_TRUE(ReadRmsSearchLines(dir.file("utf8.rms"), {"", "", "", "", QStringLiteral("käpt"), ""}, found, error));
+        EXPECT_EQ(found, QStringList{lines[0]});
+        EXPECT_EQ(SearchRmsLines({{"utf8.rms", lines}}, {"", "", "", "", QStringLiteral("käpt"), ""}).size(), 1);
+    }
+}
+
 TEST(RmsFileLines, LinesAcrossTheReadingsPiecesComeOutWhole)
 {
     // The file is read 1 MB at a time: a CR LF split by a piece's end, and a line longer than a piece.

@@ -7,6 +7,7 @@
 #include "online/oesvconnector.h"
 #include "core/zrgsettings.h"
 #include "support/officerkeys.h"
+#include "support/ownfiletexts.h"
 #include "support/scriptedfiledialogs.h"
 #include "support/testsupport.h"
 
@@ -127,6 +128,33 @@ TEST(YardstickTable, IsWrittenBackInTheEncodingItWasReadIn)
     fresh.Append({"Yst;Öse;1000;"});
     fresh.Save(dir.file("yardstick/new.csv"));
     EXPECT_EQ(dir.read("yardstick/new.csv"), ToAnsi("Yst;Öse;1000;\r\n"));
+}
+
+// The table as the program writes it, read back by its own reader: every text as it was, a table of
+// letters of the code page in the code page, every other in UTF-8 with its mark; a record imported later
+// keeps it so.
+TEST(YardstickTable, EveryTextReadsBackAsItWasWritten)
+{
+    for (const TOwnFileText& t : OwnFileTexts()) {
+        SCOPED_TRACE(t.name);
+        TempProgramDir dir;
+        const QString file = YardstickTableFileName(dir.path());
+        TYardstickTable table;
+        ASSERT_TRUE(table.Load(file));
+        table.Append({"Yst;" + t.text + ";1000;"});
+        table.Save(file);
+        const QByteArray bytes = dir.read("yardstick/Ostrelngystdb.csv");
+        EXPECT_EQ(bytes, t.staysInCodePage ? ToAnsi("Yst;" + t.text + ";1000;\r\n")
+                                          : "\xEF\xBB\xBF" + ("Yst;" + t.text + ";1000;\r\n").toUtf8());
+        TYardstickTable again;
+        QString error;
+        ASSERT_TRUE(again.Load(file, &error)) << error.toStdString();
+        EXPECT_EQ(again.lines(), QStringList{"Yst;" + t.text + ";1000;"});
+        again.SaveAppending(file, u"Yst;Kiel;1;\r\n");
+        TYardstickTable appended;
+        ASSERT_TRUE(appended.Load(file, &error)) << error.toStdString();
+        EXPECT_EQ(appended.lines(), (QStringList{"Yst;" + t.text + ";1000;", "Yst;Kiel;1;"}));
+    }
 }
 
 struct ImportCase {

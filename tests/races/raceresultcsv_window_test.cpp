@@ -256,8 +256,9 @@ TEST_F(RaceCsvWindowTest, TheExportsReadBackInASpreadsheetAsTheWindowShowsThem)
                                 QStringLiteral("Čermák"),
                                 QStringLiteral("Βασίλης"),
                                 QStringLiteral("Die \"Möwe\"; € 5")};
-    // A race file in UTF-8 holds every letter; the exports must not lose what it holds.
-    rf->MemIniFile.SetEncoding(IniDocument::Encoding::Utf8);
+    // The race file is in the code page, as a new one is: it keeps every letter all the same, and the
+    // exports must not lose one.
+    ASSERT_EQ(rf->MemIniFile.encoding(), IniDocument::Encoding::Ansi);
     rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
     for (int i = 0; i < values.size(); ++i) {
         const QString id = "M " + QString::number(i + 1);
@@ -295,10 +296,14 @@ TEST_F(RaceCsvWindowTest, TheExportsReadBackInASpreadsheetAsTheWindowShowsThem)
         EXPECT_EQ(ui.shown, QStringList({"Export Done!"}));
         const QList<SpreadsheetRow> rows = rowsOf(sort.file);
         ASSERT_EQ(rows.size(), values.size());
+        QString shown;
         for (int i = 0; i < rows.size(); ++i) {
             const QListWidgetItem* item = window->ListBox1->item(i);
             expectCells(rows[i], {item->data(Qt::UserRole).toString(), item->text()}); // the ID, the text shown
+            shown += rows[i].value(1).shown + u'\n';
         }
+        for (const QString& letters : {QStringLiteral("Łukasz"), QStringLiteral("Čermák"), QStringLiteral("Βασίλης")})
+            EXPECT_TRUE(shown.contains(letters)) << shown.toStdString();
     }
 
     delete window.data();

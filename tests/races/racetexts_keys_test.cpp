@@ -27,7 +27,6 @@ namespace {
 
 const QString kRegatta = QStringLiteral("[STAMMDATEN]\r\nanzahl_wettfahrten=1\r\nwettfahrtname=Auftakt\r\n"
                                         "wettfahrtstart=10:00:00\r\n[G 1]\r\nName=Laser\r\nWertungsart=Class\r\n");
-const QString kNamed = QStringLiteral("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden");
 
 class RaceTextsKeysTest : public ::testing::Test {
 protected:
@@ -59,23 +58,6 @@ protected:
         rf.reset();
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file("regatta.zrg")}, ui);
     }
-    // Types `first` (with `said` expected from it: the named letter's box, or nothing), then `rest`.
-    void TypeNamed(QWidget* under, const QString& first, bool said, const QString& rest)
-    {
-        {
-            officer::ModalAnswers answers;
-            if (said)
-                answers.ThenMessageConfirmed();
-            officer::TypeLetters(first);
-            answers.WaitDone();
-            EXPECT_EQ(answers.Messages().size(), said ? 1 : 0);
-            EXPECT_TRUE(answers.Messages().value(0).startsWith(said ? kNamed : QString()));
-        }
-        if (said)
-            officer::ActivationComesBack(under);
-        officer::TypeLetters(rest);
-    }
-
     TempProgramDir dir;
     MessageBoxUi ui;
     std::unique_ptr<TData_RaceFile> rf;
@@ -85,21 +67,16 @@ protected:
 } // namespace
 
 // Wind, weather and the race's short name, and a race's name in the race definition: a letter the code
-// page lacks is named the moment it is typed, the field stays marked and keeps the focus, and the file
-// holds the "?" it was told about; a UTF-8 or UTF-16 race file keeps the letter as typed.
-TEST_F(RaceTextsKeysTest, ALetterTheFileCannotHoldIsNamedInEveryRaceText)
+// page lacks is kept as it is typed, without a box, the field unmarked and in focus; the file keeps it, in
+// the code page (then written in UTF-8) as in UTF-8 or UTF-16.
+TEST_F(RaceTextsKeysTest, ALetterTheCodePageLacksIsKeptInEveryRaceText)
 {
     const QByteArray utf8 = Utf8RaceFile(kRegatta);
     const QByteArray utf16 = Utf16RaceFile(kRegatta);
-    const struct {
-        QByteArray bytes;
-        bool unicode;
-    } files[] = {{ToAnsi(kRegatta), false}, {utf8, true}, {utf16, true}};
-    for (const auto& file : files) {
-        SCOPED_TRACE(file.bytes.left(3).toHex().toStdString());
-        Open(file.bytes);
-        const bool said = !file.unicode;
-        const QString stored = file.unicode ? QStringLiteral("Łeba Süd") : QStringLiteral("?eba Süd");
+    for (const QByteArray& bytes : {ToAnsi(kRegatta), utf8, utf16}) {
+        SCOPED_TRACE(bytes.left(3).toHex().toStdString());
+        Open(bytes);
+        const QString stored = QStringLiteral("Łeba Süd");
         const struct {
             QWidget* page;
             QLineEdit* edit;
@@ -116,11 +93,15 @@ TEST_F(RaceTextsKeysTest, ALetterTheFileCannotHoldIsNamedInEveryRaceText)
             f.edit->selectAll();
             // The short name holds five characters.
             const bool shortName = f.edit->maxLength() < 8;
-            TypeNamed(window, QStringLiteral("Ł"), said, shortName ? QStringLiteral("eba") : QStringLiteral("eba Süd"));
+            {
+                officer::ModalAnswers answers; // none expected
+                officer::TypeLetters(shortName ? QStringLiteral("Łeba") : stored);
+                EXPECT_TRUE(answers.Messages().isEmpty());
+            }
             EXPECT_EQ(window->PageControl->currentWidget(), f.page);
             EXPECT_EQ(QApplication::focusWidget(), f.edit);
-            EXPECT_EQ(f.edit->text(), shortName ? QStringLiteral("Łeba") : QStringLiteral("Łeba Süd"));
-            EXPECT_EQ(f.edit->styleSheet().isEmpty(), file.unicode);
+            EXPECT_EQ(f.edit->text(), shortName ? stored.left(4) : stored);
+            EXPECT_TRUE(f.edit->styleSheet().isEmpty());
             EXPECT_EQ(ReadProtocolField(*rf, 1, f.field), shortName ? stored.left(4) : stored);
         }
 
@@ -132,17 +113,12 @@ TEST_F(RaceTextsKeysTest, ALetterTheFileCannotHoldIsNamedInEveryRaceText)
         QTableWidget* grid = definition->StringGridWettfahrtDaten;
         grid->setFocus(Qt::TabFocusReason);
         grid->setCurrentCell(0, ColName);
-        officer::TypeLetters(QStringLiteral("Łeba Süd"));
+        officer::TypeLetters(stored);
         {
             officer::ModalAnswers answers;
-            if (said)
-                answers.ThenMessageConfirmed();
             officer::Press(Qt::Key_Return);
-            answers.WaitDone();
-            EXPECT_EQ(answers.Messages().size(), said ? 1 : 0);
-            EXPECT_TRUE(answers.Messages().value(0).startsWith(said ? kNamed : QString()));
+            EXPECT_TRUE(answers.Messages().isEmpty());
         }
-        officer::ActivationComesBack(definition);
         EXPECT_EQ(grid->item(0, ColName)->text(), stored);
         EXPECT_EQ(rf->Getkey(kStammdaten, "wettfahrtname", 1, 0), stored);
         definition->close();

@@ -87,3 +87,41 @@ TEST_F(Utf8RaceFileTest, IsScoredSavedAndReopenedInOneEncoding)
     EXPECT_EQ(rf->Getkey("STAMMDATEN", "regatta", 0, 0), "Würmsee-Pokal");
     EXPECT_EQ(Places(), "M 2:1: M 1:2: M 3:3: M 4:4:DNF M 5:4:DSQ");
 }
+
+// The editor's file with one stray byte of the code page in a name and cut inside a separator at its
+// end: still UTF-8 by far, read as such, each stray byte a "�", and the opening names the two lines.
+TEST_F(Utf8RaceFileTest, WithAStrayByteAndACutLetterIsReadAsUtf8AndTheLinesAreNamed)
+{
+    QByteArray bytes = dir.read("regatta.zrg");
+    bytes.replace("W\xC3\xBCrmsee", "W\xFCrmsee");
+    ASSERT_TRUE(bytes.endsWith("Zielzeit=\xC3\xBF" "10:47:00\r\n"));
+    bytes.chop(QByteArrayView("\xBF" "10:47:00\r\n").size());
+    dir.write("regatta.zrg", bytes);
+
+    Open();
+    // The cut is told as well: the file ends inside its line 40.
+    ASSERT_EQ(ui.shown.size(), 2) << ui.shown.join('\n').toStdString();
+    EXPECT_TRUE(ui.shown[0].contains("abgeschnitten") && ui.shown[0].contains("Zeile 40")) << ui.shown[0].toStdString();
+    EXPECT_TRUE(ui.shown[1].contains("den Zeilen 2 und 40")) << ui.shown[1].toStdString();
+    ui.shown.clear();
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "regatta", 0, 0), QStringLiteral("W\uFFFDrmsee-Pokal"));
+    EXPECT_EQ(rf->Getkey("M 1", "Zielzeit", 1, 0), "10:45:00");
+    const QString places = "M 1:1: M 2:2: M 3:2: M 4:3:DNF M 5:3:DSQ";
+    EXPECT_EQ(Places(), places);
+    rf->Setkey("STAMMDATEN", "AssumeA9ifNotScored", 0, 0, "Y");
+    EXPECT_EQ(Places(), places);
+
+    ui.answers = {CoreUi::Answer::Yes}; // write over the cut file
+    ASSERT_TRUE(rf->savefile());
+    ASSERT_EQ(ui.shown.size(), 1) << "the question before the first save over the cut file";
+    ui.shown.clear();
+    const QByteArray saved = dir.read("regatta.zrg");
+    ASSERT_TRUE(saved.startsWith("\xEF\xBB\xBF"));
+    QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString savedText = strict(QByteArrayView(saved).sliced(3));
+    EXPECT_FALSE(strict.hasError());
+    EXPECT_TRUE(savedText.contains(QStringLiteral("regatta=W\uFFFDrmsee-Pokal\r\n")));
+    Open();
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "regatta", 0, 0), QStringLiteral("W\uFFFDrmsee-Pokal"));
+    EXPECT_EQ(Places(), places);
+}

@@ -129,8 +129,7 @@ struct EncodingCase {
     const char* writer; // what the writer's own ways give after "<BODY>"
     // The boat name cells of a series page (with its "YS-ÖSV" heading and a place cell showing a status)
     // and of an entry list, by "Sonderzeichen" (0: umlauts as
-    // entities, 1: as they are). The race file holds its values in windows-1252, where "Ł" and the
-    // pair are "?".
+    // entities, 1: as they are). The race file keeps "Ł" and the pair as given, in windows-1252 too.
     const char* cells[2];
 };
 
@@ -147,19 +146,19 @@ const EncodingCase kEncodings[] = {
      "<TD>Boot \xC5\x81\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80 & x</TD>\r\n"
      "Boot \xC5\x81\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80 & x\r\n",
      {"<TD align=\"center\" valign=\"top\" class=\"normalhead\">YS-&Ouml;SV</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?\xE2\x82\xAC&auml;? &amp; x1</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?\xE2\x82\xAC&auml;? 2</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot \xC5\x81\xE2\x82\xAC&auml;\xF0\x9F\x98\x80 &amp; x1</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot \xC5\x81\xE2\x82\xAC&auml;\xF0\x9F\x98\x80 2</TD>\r\n"
       "<TD align=\"center\" class=\"normal\">Zur&uuml;ck \xE2\x82\xAC</TD>\r\n"
       "<TD ALIGN=\"left\" valign=\"top\" class=\"normalhead\">YS-&Ouml;SV</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\xE2\x82\xAC&auml;? &amp; x1</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\xE2\x82\xAC&auml;? 2</TD>\r\n",
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot \xC5\x81\xE2\x82\xAC&auml;\xF0\x9F\x98\x80 &amp; x1</TD>\r\n"
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot \xC5\x81\xE2\x82\xAC&auml;\xF0\x9F\x98\x80 2</TD>\r\n",
       "<TD align=\"center\" valign=\"top\" class=\"normalhead\">YS-\xC3\x96SV</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?\xE2\x82\xAC\xC3\xA4? &amp; x1</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?\xE2\x82\xAC\xC3\xA4? 2</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot \xC5\x81\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80 &amp; x1</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot \xC5\x81\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80 2</TD>\r\n"
       "<TD align=\"center\" class=\"normal\">Zur\xC3\xBC" "ck \xE2\x82\xAC</TD>\r\n"
       "<TD ALIGN=\"left\" valign=\"top\" class=\"normalhead\">YS-\xC3\x96SV</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\xE2\x82\xAC\xC3\xA4? &amp; x1</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\xE2\x82\xAC\xC3\xA4? 2</TD>\r\n"}},
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot \xC5\x81\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80 &amp; x1</TD>\r\n"
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot \xC5\x81\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80 2</TD>\r\n"}},
     {"ISO-8859-1",
      "Boot &#321;&#8364;\xE4&#128512; & x\r\n"
      "a &#128512; b\r\n"
@@ -172,19 +171,19 @@ const EncodingCase kEncodings[] = {
      "<TD>Boot &#321;&#8364;\xE4&#128512; & x</TD>\r\n"
      "Boot &#321;&#8364;\xE4&#128512; & x\r\n",
      {"<TD align=\"center\" valign=\"top\" class=\"normalhead\">YS-&Ouml;SV</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?&#8364;&auml;? &amp; x1</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?&#8364;&auml;? 2</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot &#321;&#8364;&auml;&#128512; &amp; x1</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot &#321;&#8364;&auml;&#128512; 2</TD>\r\n"
       "<TD align=\"center\" class=\"normal\">Zur&uuml;ck &#8364;</TD>\r\n"
       "<TD ALIGN=\"left\" valign=\"top\" class=\"normalhead\">YS-&Ouml;SV</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?&#8364;&auml;? &amp; x1</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?&#8364;&auml;? 2</TD>\r\n",
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot &#321;&#8364;&auml;&#128512; &amp; x1</TD>\r\n"
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot &#321;&#8364;&auml;&#128512; 2</TD>\r\n",
       "<TD align=\"center\" valign=\"top\" class=\"normalhead\">YS-\xD6SV</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?&#8364;\xE4? &amp; x1</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?&#8364;\xE4? 2</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot &#321;&#8364;\xE4&#128512; &amp; x1</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot &#321;&#8364;\xE4&#128512; 2</TD>\r\n"
       "<TD align=\"center\" class=\"normal\">Zur\xFC" "ck &#8364;</TD>\r\n"
       "<TD ALIGN=\"left\" valign=\"top\" class=\"normalhead\">YS-\xD6SV</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?&#8364;\xE4? &amp; x1</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?&#8364;\xE4? 2</TD>\r\n"}},
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot &#321;&#8364;\xE4&#128512; &amp; x1</TD>\r\n"
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot &#321;&#8364;\xE4&#128512; 2</TD>\r\n"}},
     {"windows-1252",
      "Boot &#321;\x80\xE4&#128512; & x\r\n"
      "a &#128512; b\r\n"
@@ -197,19 +196,19 @@ const EncodingCase kEncodings[] = {
      "<TD>Boot &#321;\x80\xE4&#128512; & x</TD>\r\n"
      "Boot &#321;\x80\xE4&#128512; & x\r\n",
      {"<TD align=\"center\" valign=\"top\" class=\"normalhead\">YS-&Ouml;SV</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?\x80&auml;? &amp; x1</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?\x80&auml;? 2</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot &#321;\x80&auml;&#128512; &amp; x1</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot &#321;\x80&auml;&#128512; 2</TD>\r\n"
       "<TD align=\"center\" class=\"normal\">Zur&uuml;ck \x80</TD>\r\n"
       "<TD ALIGN=\"left\" valign=\"top\" class=\"normalhead\">YS-&Ouml;SV</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\x80&auml;? &amp; x1</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\x80&auml;? 2</TD>\r\n",
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot &#321;\x80&auml;&#128512; &amp; x1</TD>\r\n"
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot &#321;\x80&auml;&#128512; 2</TD>\r\n",
       "<TD align=\"center\" valign=\"top\" class=\"normalhead\">YS-\xD6SV</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?\x80\xE4? &amp; x1</TD>\r\n"
-      "<TD align=\"left\" class=\"normal\">Boot ?\x80\xE4? 2</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot &#321;\x80\xE4&#128512; &amp; x1</TD>\r\n"
+      "<TD align=\"left\" class=\"normal\">Boot &#321;\x80\xE4&#128512; 2</TD>\r\n"
       "<TD align=\"center\" class=\"normal\">Zur\xFC" "ck \x80</TD>\r\n"
       "<TD ALIGN=\"left\" valign=\"top\" class=\"normalhead\">YS-\xD6SV</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\x80\xE4? &amp; x1</TD>\r\n"
-      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot ?\x80\xE4? 2</TD>\r\n"}},
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot &#321;\x80\xE4&#128512; &amp; x1</TD>\r\n"
+      "<TD ALIGN=\"left\" valign=\"top\" class=\"normal\">Boot &#321;\x80\xE4&#128512; 2</TD>\r\n"}},
 };
 
 TEST_F(ListPageBytesTest, EveryWayOfWritingGivesTheBytesOfThePagesEncoding)

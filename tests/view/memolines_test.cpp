@@ -96,9 +96,9 @@ TEST_F(MemoLinesTest, LinesWrittenBeforeReadAsBefore)
     EXPECT_EQ(ReadMemoLines(*rf, "memoBottom"), QStringList{"¦ Liste ¦"});
 }
 
-// A letter the race file's code page lacks is named the moment it is typed into a memo, once, and the
-// memo stays marked while it holds it; a UTF-8 race file keeps it as typed and says nothing.
-TEST_F(MemoLinesTest, ALetterTheFileCannotHoldIsNamedAtOnce)
+// A letter the race file's code page lacks is kept as it is typed into a memo, without a word and
+// without a mark, in a race file in the code page as in one in UTF-8.
+TEST_F(MemoLinesTest, ALetterTheCodePageLacksIsKeptAsTyped)
 {
     const auto typeLetters = [](QWidget* target, const QString& text) {
         for (const QChar c : text) {
@@ -119,15 +119,10 @@ TEST_F(MemoLinesTest, ALetterTheFileCannotHoldIsNamedAtOnce)
             typeLetters(memo, QStringLiteral("Łeba"));
             QTest::keyClick(memo, Qt::Key_Return);
             typeLetters(memo, QStringLiteral("Łódz"));
-            if (unicode) {
-                EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
-            } else {
-                ASSERT_EQ(ui.shown.size(), 1);
-                EXPECT_TRUE(ui.shown[0].startsWith("\"Ł\" kann in dieser Regattadatei nicht gespeichert werden"));
-            }
-            EXPECT_EQ(memo->styleSheet().isEmpty(), unicode);
+            EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+            EXPECT_TRUE(memo->styleSheet().isEmpty());
         }
-        const QStringList stored = unicode ? QStringList{"Łeba", "Łódz"} : QStringList{"?eba", "?ódz"};
+        const QStringList stored{"Łeba", "Łódz"};
         EXPECT_EQ(ReadMemoLines(*rf, "memoTop"), stored);
         delete window.data();
         ASSERT_TRUE(rf->savefile());
