@@ -264,7 +264,7 @@ FileIdentity IdentityOf(const QString& path)
     if (path.isEmpty() || ::lstat(Native(path).constData(), &info) != 0)
         return {};
     return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
-            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, S_ISLNK(info.st_mode)};
 }
 
 LinkAtName LinkAt(const QString& path)

@@ -56,6 +56,8 @@ struct FileIdentity {
     quint64 inode = 0;
     qint64 size = -1; // none at that name
     qint64 changedNanoseconds = 0;
+    // A symbolic link: a file system may give it the number of the file removed just before it.
+    bool symbolicLink = false;
     bool exists() const { return size >= 0; }
     bool operator==(const FileIdentity&) const = default;
 };
@@ -85,7 +87,8 @@ struct ChosenFilePlace {
     bool LeadsToTheSameFileAs(const ChosenFilePlace& before) const
     {
         return name == before.name && file == before.file && identity.exists() == before.identity.exists()
-               && identity.device == before.identity.device && identity.inode == before.identity.inode;
+               && identity.device == before.identity.device && identity.inode == before.identity.inode
+               && identity.symbolicLink == before.identity.symbolicLink;
     }
 };
 ChosenFilePlace PlaceOfChosenFile(const QString& path);

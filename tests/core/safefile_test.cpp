@@ -182,3 +182,19 @@ TEST(PlaceOfChosenFile, FollowsOnlyTheOfficersOwnLinks)
         dir.write("file.zrg", "[STAMMDATEN]\r\n\r\n");
     }
 }
+
+// A link put at a file's name may get the number the removed file had (file systems hand freed numbers
+// out again at once): it is still no longer the file the name led to.
+TEST(PlaceOfChosenFile, ALinkWithTheNumberOfTheFileBeforeItIsAnotherFile)
+{
+    TempProgramDir dir;
+    dir.write("r.zrg", "[STAMMDATEN]\r\n\r\n");
+    const ChosenFilePlace opened = PlaceOfChosenFile(dir.file("r.zrg"));
+    ChosenFilePlace now = opened;
+    EXPECT_TRUE(now.LeadsToTheSameFileAs(opened));
+    now.identity.symbolicLink = true; // as IdentityOf finds a link that got the same number
+    EXPECT_FALSE(now.LeadsToTheSameFileAs(opened));
+    ASSERT_TRUE(QFile::remove(dir.file("r.zrg")));
+    ASSERT_TRUE(QFile::link(dir.file("elsewhere.txt"), dir.file("r.zrg")));
+    EXPECT_TRUE(IdentityOf(dir.file("r.zrg")).symbolicLink);
+}
