@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "core/safefile.h"
 #include "gui/filedialogs.h"
 #include "core/zrgsettings.h"
 
@@ -28,6 +29,22 @@ const QString kGespeichertAls = QStringLiteral("Datei gespeichert als :");
 const QString kNichtGespeichert = QStringLiteral("Datei konnte nicht gespeichert werden!");
 const QString kAndernortsGeoeffnet =
     QStringLiteral("Die Datei ist zur Zeit durch einen anderen Benutzer geöffnet und wird nicht überschrieben:");
+
+// What overwriting a name that is a symbolic link does: the store writes through a link of the
+// officer's own to the file it leads to, and replaces any other (core/safefile.h).
+QString LinkQuestion(const LinkAtName& link)
+{
+    if (!link.ownersOwn)
+        return QStringLiteral("Der Name ist eine Verknüpfung eines anderen Benutzers auf \"%1\". Dorthin wird nicht "
+                              "geschrieben: die Regatta ersetzt die Verknüpfung, \"%1\" bleibt, wie es ist.")
+            .arg(link.leadsTo);
+    if (!link.leadsToFile)
+        return QStringLiteral("Der Name ist eine Verknüpfung auf \"%1\", wo keine Datei ist; die Regatta ersetzt die "
+                              "Verknüpfung.")
+            .arg(link.leadsTo);
+    return QStringLiteral("Der Name ist eine Verknüpfung auf \"%1\"; die Regatta wird in diese Datei geschrieben.")
+        .arg(link.leadsTo);
+}
 
 QString ExistiertNichtMehr(const QString& fileName)
 {
@@ -237,8 +254,16 @@ bool TFileCommands::SpeichernUnter()
         m_ui.ErrorBox(kAndernortsGeoeffnet + u'\r' + fileName);
         return false;
     }
-    if (QFileInfo::exists(fileName) && !m_ui.WarningYesNo(kFrageUeberschreiben + u'\r' + fileName))
+    // The store writes the name with its own extension: that is the file asked about.
+    const QString target = ChangeFileExt(fileName, QStringLiteral(".zrg"));
+    const LinkAtName link = LinkAt(target);
+    if (link.isLink) {
+        // Where a Yes leads must be read before it is given, and Enter must not give it.
+        if (!m_ui.WarningYesNoDefaultNo(kFrageUeberschreiben + u'\r' + target + u'\r' + LinkQuestion(link)))
+            return false;
+    } else if (QFileInfo::exists(target) && !m_ui.WarningYesNo(kFrageUeberschreiben + u'\r' + target)) {
         return false;
+    }
     QString reason;
     bool saved = false;
     try {

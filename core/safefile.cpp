@@ -29,6 +29,8 @@ const QString kNoFolder = QStringLiteral("Der Ordner \"%1\" ist nicht vorhanden"
 // The mark between a file's name and the six letters of its temporary file: no person names a file so.
 const QString kTemporaryMark = QStringLiteral(".~tmp-");
 constexpr qsizetype kTemporaryLetters = 6;
+// As many links in a row as the system follows before it gives up (ELOOP).
+constexpr int kMostLinksFollowed = 40;
 
 bool LooksLikeNoSpace(const QString& text)
 {
@@ -262,19 +264,58 @@ FileIdentity IdentityOf(const QString& path)
     if (path.isEmpty() || ::lstat(Native(path).constData(), &info) != 0)
         return {};
     return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
-            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, S_ISLNK(info.st_mode)};
+}
+
+LinkAtName LinkAt(const QString& path)
+{
+    LinkAtName link;
+    const QByteArray native = Native(path);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return link;
+    link.isLink = true;
+    link.ownersOwn = info.st_uid == ::geteuid();
+    // Followed link by link, as the system follows them, so a link of another user further along the
+    // way counts as one at the name.
+    QByteArray at = native;
+    for (int hop = 0; hop < kMostLinksFollowed; ++hop) {
+        if (::lstat(at.constData(), &info) != 0) {
+            link.leadsTo = QFile::decodeName(at);
+            return link; // nowhere
+        }
+        if (!S_ISLNK(info.st_mode))
+            break;
+        if (info.st_uid != ::geteuid())
+            link.ownersOwn = false;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(at.constData(), target.data(), size_t(target.size()));
+        if (length < 0)
+            return link;
+        target.truncate(length);
+        if (!target.startsWith('/')) {
+            const qsizetype slash = at.lastIndexOf('/');
+            target = (slash < 0 ? QByteArray() : at.left(slash + 1)) + target;
+        }
+        at = target;
+    }
+    char resolved[PATH_MAX];
+    link.leadsTo = ::realpath(at.constData(), resolved) ? QFile::decodeName(resolved) : QFile::decodeName(at);
+    struct stat file {};
+    link.leadsToFile = ::stat(native.constData(), &file) == 0 && S_ISREG(file.st_mode);
+    return link;
 }
 
 ChosenFilePlace PlaceOfChosenFile(const QString& path)
 {
     ChosenFilePlace place{path, path, IdentityOf(path)};
-    const QByteArray native = Native(path);
-    struct stat link {};
-    struct stat file {};
-    char resolved[PATH_MAX];
-    if (::lstat(native.constData(), &link) == 0 && S_ISLNK(link.st_mode) && ::stat(native.constData(), &file) == 0
-        && S_ISREG(file.st_mode) && ::realpath(native.constData(), resolved)) {
-        place.file = QFile::decodeName(resolved);
+    // A link is followed only where the officer made it, each link on the way: in a folder others may
+    // write, another user can put a link at his file's name, and a write through it would land in a
+    // file of his that the other user chose (the rule the system applies to links in shared folders).
+    // Such a link is replaced by the file, as at a name the program makes itself.
+    const LinkAtName link = LinkAt(path);
+    if (link.isLink && link.ownersOwn && link.leadsToFile) {
+        place.file = link.leadsTo;
         place.identity = IdentityOf(place.file);
     }
     return place;

@@ -14,8 +14,8 @@ class QFileDevice;
 struct SafeWriteOptions {
     // Readable and writable by its owner alone (0600) before any byte is in it.
     bool ownerOnly = false;
-    // A file the officer has just chosen in a dialog (an export) may be a link to his file elsewhere:
-    // the write then goes to that file. Every other name is written as a new file at that name, so a
+    // A file the officer has just chosen in a dialog (an export) may be a link of his to his file
+    // elsewhere: the write then goes to that file; a link of another user there is replaced. Every other name is written as a new file at that name, so a
     // link there is replaced, never followed; so is a link that leads nowhere. (A race file, kept open
     // while others may change its folder, goes where its name led when it was opened: ChosenFilePlace.)
     bool followLinkToFile = false;
@@ -56,13 +56,26 @@ struct FileIdentity {
     quint64 inode = 0;
     qint64 size = -1; // none at that name
     qint64 changedNanoseconds = 0;
+    // A symbolic link: a file system may give it the number of the file removed just before it.
+    bool symbolicLink = false;
     bool exists() const { return size >= 0; }
     bool operator==(const FileIdentity&) const = default;
 };
 FileIdentity IdentityOf(const QString& path);
 
-// Where the officer's file at a name is written: the file a symbolic link there leads to (followed to
-// its end) where that is a regular file, else the name itself; with that file as it stands. Taken when
+// What a symbolic link at a name is: whether the officer made it (it and every link it leads on to are
+// his, the program's user's), and where it leads in the end (the file, or the name that is missing).
+struct LinkAtName {
+    bool isLink = false;
+    bool ownersOwn = false;
+    bool leadsToFile = false; // to a regular file
+    QString leadsTo;
+};
+LinkAtName LinkAt(const QString& path);
+
+// Where the officer's file at a name is written: the file a symbolic link of his there leads to (followed
+// to its end) where that is a regular file, else the name itself; with that file as it stands. A link of
+// another user is never followed: a write replaces it. Taken when
 // he opens or chooses the file, it tells at a later save whether the name still leads to the same file:
 // a link put there since, or another file, must never take the save to where it points.
 struct ChosenFilePlace {
@@ -74,7 +87,8 @@ struct ChosenFilePlace {
     bool LeadsToTheSameFileAs(const ChosenFilePlace& before) const
     {
         return name == before.name && file == before.file && identity.exists() == before.identity.exists()
-               && identity.device == before.identity.device && identity.inode == before.identity.inode;
+               && identity.device == before.identity.device && identity.inode == before.identity.inode
+               && identity.symbolicLink == before.identity.symbolicLink;
     }
 };
 ChosenFilePlace PlaceOfChosenFile(const QString& path);

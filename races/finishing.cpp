@@ -12,6 +12,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -326,14 +327,20 @@ QString TRaceFinishing::TimeCellText(const QString& ID, int race) const
     return zeitkorr.isEmpty() ? time : time + QStringLiteral(" (") + zeitkorr + u')';
 }
 
-int TRaceFinishing::NaechsterPlatz(int race) const
+int TRaceFinishing::HoechsterPlatz(int race) const
 {
     TData_Meldeliste list(m_rf);
     list.GetMeldeliste(QString(), QString::number(race), QString(), QString(), false, QString(), 0, 0);
     int highest = 0;
     for (int i = 0; i < list.anzahl(); ++i)
         highest = std::max(highest, TrimmedStrToIntDef(Key(list.id(i), kZielplatz, race), 0));
-    return highest + 1;
+    return highest;
+}
+
+int TRaceFinishing::NaechsterPlatz(int race) const
+{
+    const int highest = HoechsterPlatz(race);
+    return highest < std::numeric_limits<int>::max() ? highest + 1 : highest;
 }
 
 int TRaceFinishing::FinishByPlace(const QString& ID, int race, int highPointPlace)

@@ -75,7 +75,10 @@ public:
     // The entries of the race with a result, in the order of `sort`, with the columns of the race's
     // layout; `listWidth` is the list's width in pixels (the sail-number column fills what is left).
     ResultTable FillPlatzierteMeldungen(int race, ResultListSort sort, int listWidth);
-    // One more than the highest place of the race, 1 when no entry has a place.
+    // The highest place of the race, 0 when no entry has a place.
+    int HoechsterPlatz(int race) const;
+    // One more than the highest place of the race, 1 when no entry has a place; the highest place a
+    // place can be where one is stored as that already.
     int NaechsterPlatz(int race) const;
 
     // Finishing in place mode: the place given is `highPointPlace` under "High Point" (so two entries

@@ -1,6 +1,7 @@
 #include "races/gpscoursefile.h"
 
 #include "core/errors.h"
+#include "core/linecut.h"
 #include "core/safefile.h"
 #include "core/textlistfile.h"
 #include "races/gpscalculation.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -87,9 +89,11 @@ QString CellText(const std::optional<double>& value, int decimals)
     return value ? Fixed(*value, 3, decimals) : QString();
 }
 
+// A line of nothing but blanks: no field, not even an empty one (the program writes an empty cell as a
+// blank beside its tab, so a line it writes always holds a tab).
 bool IsBlank(const QString& line)
 {
-    return line.trimmed().isEmpty();
+    return !line.contains(u'\t') && line.trimmed().isEmpty();
 }
 
 // `message` with its last place taken by the line as a message can show it: tabs as blanks, a long one cut.
@@ -121,7 +125,9 @@ QString NotACourseFile(const QStringList& lines)
         QLocale::c().toDouble(trimmed, &number);
         return trimmed.isEmpty() || number;
     };
-    if (IsBlank(lines[0]) && lines.size() == 1)
+    // The program writes a course of no legs and no start as one line of two empty cells: that is a
+    // course file. Lines of blanks alone are none.
+    if (std::all_of(lines.cbegin(), lines.cend(), IsBlank))
         return QStringLiteral("Die Datei ist leer; sie ist keine Kursdatei.");
     if (start.size() != 2 || (!readable(start[0]) && !readable(start[1])))
         return ShownLine(QStringLiteral("Zeile 1 ist keine Startmarke (Breite und Länge, durch einen Tabulator getrennt); "
@@ -163,8 +169,20 @@ TCourseFileReadResult ParseCourseFileText(const QByteArray& bytes, TLegLayout la
     QStringList lines = SplitTextLines(text);
     if (lines.isEmpty())
         lines.append(QString());
-    if (const QString refusal = NotACourseFile(lines); !refusal.isEmpty()) {
+    // A file cut inside its last line is told as cut where the lines before it are a course file's (or
+    // it is the start line alone): a leg or a mark read from it would be another one.
+    const int cutLine = LineTheTextEndsInside(text);
+    QStringList whole = lines;
+    if (cutLine > 1)
+        whole.removeLast();
+    if (const QString refusal = NotACourseFile(whole); !refusal.isEmpty()) {
         result.error = refusal;
+        return result;
+    }
+    if (cutLine > 0) {
+        result.error = ShownLine(QStringLiteral("Die Datei endet in Zeile %1 ohne Zeilenende; sie ist abgeschnitten: \"%2\"")
+                                     .arg(cutLine),
+                                 lines.last());
         return result;
     }
     const int legFields = layout == TLegLayout::OrcInt ? 5 : 2;
@@ -172,8 +190,6 @@ TCourseFileReadResult ParseCourseFileText(const QByteArray& bytes, TLegLayout la
     TCourseDefinition read;
     read.SetLegCount(0);
     const auto readMark = [&](int index, TCourseMark& mark) {
-        if (index >= lines.size())
-            return true; // a missing mark line reads as empty
         const auto f = ReadFields(lines[index], 2);
         try {
             if (f[0])
@@ -209,6 +225,14 @@ TCourseFileReadResult ParseCourseFileText(const QByteArray& bytes, TLegLayout la
             leg.winddir = CellText(f[2], 0);
             leg.stromges = CellText(f[3], 2);
             leg.stromdir = CellText(f[4], 0);
+        }
+        // Every leg is written with the mark at its end: a file that ends after a leg lost that mark.
+        if (restIsBlank(index + 1)) {
+            result.error = ShownLine(QStringLiteral("Der Schenkel in Zeile %1 hat keine Marke an seinem Ende; die Datei "
+                                                    "ist abgeschnitten: \"%2\"")
+                                         .arg(index + 1),
+                                     lines[index]);
+            return result;
         }
         TCourseMark mark;
         if (!readMark(index + 1, mark)) {

@@ -30,8 +30,11 @@ struct TCourseFileReadResult {
 // Reads the text of a course file into `course`, with the leg fields of `layout`. A byte-order mark (UTF-8,
 // UTF-16) is read as such. A field that is no number leaves its cell empty. A file that is no text, whose
 // first line is no start mark (two fields parted by a tab, not both text) or with any other line without a
-// tab is no course file; that, a position too large to show or more than kMaxCourseFileLegs legs give the
-// error (naming the line) and leave `course` as it was.
+// tab is no course file, and so is one of blank lines alone (the program writes a course of no legs and
+// no start as one line of two empty cells, which loads as that course). A file whose last line lacks its
+// line end, or that ends after a leg without the mark at its end, is cut off. Each of these, a position
+// too large to show or more than kMaxCourseFileLegs legs give the error (naming the line) and leave
+// `course` as it was.
 TCourseFileReadResult ParseCourseFileText(const QByteArray& text, TLegLayout layout, TCourseDefinition& course);
 // The same from a file; a file that does not exist gives neither `read` nor an error.
 TCourseFileReadResult ReadCourseFile(const QString& fileName, TLegLayout layout, TCourseDefinition& course);

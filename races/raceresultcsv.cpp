@@ -6,10 +6,15 @@
 #include "core/typedinput.h"
 #include "core/zrg_datetime.h"
 #include "core/errors.h"
+#include "core/linecut.h"
 #include "core/safefile.h"
 #include "core/texthelpers.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -43,6 +48,52 @@ QString ErrorInLine(int index, int count, const QString& line)
     return QStringLiteral("Error in Line ") + QString::number(index) + u'/' + QString::number(count) + u'\r' + line;
 }
 
+// The whole number a result text is ("12", "+3", "-1", "900000", or more digits than any place has),
+// as a 64-bit number that no count of digits overflows; none for any other text.
+std::optional<qint64> WholeNumberIn(const QString& text)
+{
+    const qsizetype sign = text.startsWith(u'+') || text.startsWith(u'-') ? 1 : 0;
+    if (text.size() == sign)
+        return std::nullopt;
+    for (qsizetype i = sign; i < text.size(); ++i)
+        if (text[i] < u'0' || text[i] > u'9')
+            return std::nullopt;
+    bool fits = false;
+    const qint64 value = text.toLongLong(&fits);
+    if (fits)
+        return value;
+    return text.startsWith(u'-') ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}
+
+// The highest place the lines may give: the race's highest place before the import, then, taking the
+// file's places in the order of their numbers, each at most one more than the highest so far (as the
+// correction dialog allows a place), so an export sorted by sail number reads back whole.
+qint64 HighestPlaceAllowed(qint64 highestBefore, QList<qint64> places)
+{
+    std::sort(places.begin(), places.end());
+    qint64 highest = highestBefore;
+    for (const qint64 place : places) {
+        if (place > highest + 1 || place > std::numeric_limits<int>::max())
+            break;
+        highest = std::max(highest, place);
+    }
+    return highest;
+}
+
+// Why the line `lineNumber` (from 1) gives no place: `result` is none, or lies beyond `highestPlace` + 1.
+QString PlaceRefusal(int lineNumber, const QString& result, bool noPlace, qint64 highestPlace)
+{
+    if (noPlace)
+        return QStringLiteral("Zeile %1: %2 ist kein Platz (die Plätze zählen ab 1); die Zeile wird nicht eingelesen.")
+            .arg(lineNumber)
+            .arg(result);
+    return QStringLiteral("Zeile %1: Platz %2 liegt hinter der Wettfahrt (höchstens Platz %3); die Zeile wird nicht "
+                          "eingelesen.")
+        .arg(lineNumber)
+        .arg(result)
+        .arg(std::min<qint64>(highestPlace + 1, std::numeric_limits<int>::max()));
+}
+
 } // namespace
 
 TCsvText ReadCsvText(const QByteArray& bytes)
@@ -51,10 +102,8 @@ TCsvText ReadCsvText(const QByteArray& bytes)
     QString text;
     if (!DecodeTextChecked(bytes, text, result.encoding, result.error))
         return result;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    result.lines = text.split(u'\n');
-    if (!result.lines.isEmpty() && result.lines.last().isEmpty())
-        result.lines.removeLast();
+    result.cutLine = LineTheTextEndsInside(text);
+    result.lines = SplitTextLines(text);
     return result;
 }
 
@@ -215,6 +264,15 @@ bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& sup
         ui.ErrorBox(QStringLiteral("Unknown Import - Contact ") + supportContact);
         return false;
     }
+    if (text.cutLine > 0) {
+        // Its last line may name another place, time or day than it was written with ("2026-12-1").
+        ui.ErrorBox(QStringLiteral("Die Datei \"%1\" endet in Zeile %2 ohne Zeilenende; sie ist abgeschnitten und "
+                                   "wird nicht eingelesen:")
+                        .arg(fileName)
+                        .arg(text.cutLine)
+                    + u'\r' + text.lines.value(text.cutLine - 1));
+        return false;
+    }
     if (!ui.QuestionYesNo(QStringLiteral("Einlesen ??")))
         return false;
 
@@ -229,6 +287,19 @@ bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& sup
     const int timeColumn = int(headerFields.indexOf(QStringLiteral("Result-Time")));
     const int dayColumn = int(headerFields.indexOf(QStringLiteral("Result-Day")));
     int unknownIDs = 0;
+    const bool readsPlaces = h.placeMode && h.FinishAtPlace;
+    qint64 highestPlace = 0;
+    if (readsPlaces) {
+        QList<qint64> places;
+        for (int i = firstData; i < count; ++i) {
+            const TCsvLine line = ClassifyCsvLine(lines[i], timeColumn, dayColumn);
+            if (line.kind != TCsvLine::Kind::Finish)
+                continue;
+            if (const std::optional<qint64> place = WholeNumberIn(line.result); place && *place > 0)
+                places.append(*place);
+        }
+        highestPlace = HighestPlaceAllowed(h.HighestPlace ? h.HighestPlace() : 0, places);
+    }
 
     // The refused lines are told in one message after the run, not one box per line of a long file.
     QStringList refused;
@@ -259,10 +330,12 @@ bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& sup
         } else {
             // The place the file holds is the place: the row order of an export sorted by sail number
             // is no finishing order.
-            bool isPlace = false;
-            const int place = line.result.toInt(&isPlace);
-            if (h.placeMode && h.FinishAtPlace && isPlace && place > 0) {
-                h.FinishAtPlace(place);
+            if (const std::optional<qint64> place = readsPlaces ? WholeNumberIn(line.result) : std::nullopt) {
+                if (*place < 1 || *place > highestPlace) {
+                    refused << PlaceRefusal(i + 1, line.result, *place < 1, highestPlace) + u'\r' + lines[i];
+                    continue;
+                }
+                h.FinishAtPlace(int(*place));
                 if (!lines[i].contains(kCsvTaken))
                     lines[i] += u';' + kCsvTaken;
                 continue;

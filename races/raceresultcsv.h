@@ -28,8 +28,9 @@ struct TCsvText {
     Encoding encoding = Encoding::Ansi;
     QStringList lines;
     QString error; // why the bytes do not decode in the encoding their mark announces; no lines then
+    int cutLine = 0; // the line (from 1) the text ends inside, without its line end; 0 for a whole text
 };
-// Lines end in CR LF or LF; a leading byte-order mark chooses the encoding, else the ANSI code page.
+// Lines end in CR LF, LF or CR; a leading byte-order mark chooses the encoding, else the ANSI code page.
 TCsvText ReadCsvText(const QByteArray& bytes);
 // CR LF after every line, in the text's encoding (with its byte-order mark, none for ANSI).
 QByteArray CsvTextBytes(const TCsvText& text);
@@ -94,8 +95,13 @@ struct TCsvImportHandlers {
     std::function<void(const QDateTime& clock)> Finish;
     // A race scored by places: a line's whole number is the entry's place (two lines of one number a
     // dead heat), given through FinishAtPlace; a line without one finishes at the next place.
+    // A place beyond the race is refused as in the correction dialog: at most one more than the highest
+    // place, the places the file gives counted in (in the order of their numbers, whatever the order of
+    // the lines); 0 and less are no places.
     bool placeMode = false;
     std::function<void(int place)> FinishAtPlace;
+    // The highest place of the race before the import (0 when no entry has one).
+    std::function<int()> HighestPlace;
     // The clock time an entry without a time of its own in the file finishes at.
     QDateTime clock;
     // Whether the race runs over several days (the day of a line counts then).
@@ -110,6 +116,7 @@ struct TCsvImportHandlers {
 };
 
 // Runs the import of `fileName` (asks first; writes the file back with its notes). Every message and
-// question goes through `ui`. True when the file was imported.
+// question goes through `ui`. True when the file was imported. A file cut inside its last line is refused
+// whole, naming that line: nothing of it is taken and it is not written back.
 bool ImportRaceResultCsv(const QString& fileName, CoreUi& ui, const QString& supportContact,
                          const TCsvImportHandlers& handlers);

@@ -12,6 +12,7 @@
 #include "scoring/participation.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -194,7 +195,8 @@ int TResultCorrection::berechne_max_platz() const
     int highest = 1;
     for (int i = 0; i < m_liste->anzahl(); ++i)
         highest = std::max(highest, TrimmedStrToIntDef(m_rf.Getkey(m_liste->id(i), kZielplatz, wf, 0), 0));
-    return highest + 1;
+    // A place stored as the highest number there is leaves no higher one.
+    return highest < std::numeric_limits<int>::max() ? highest + 1 : highest;
 }
 
 int TResultCorrection::maxPlatz(const TKorrekturWerte& werte) const

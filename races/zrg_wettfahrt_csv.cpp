@@ -119,6 +119,7 @@ void TZRGWettfahrt::ActionImportExecute()
         FillPlatzierteMeldungen();
     };
     h.placeMode = m_finishing.IsPlaceMode(race);
+    h.HighestPlace = [this, race] { return m_finishing.HoechsterPlatz(race); };
     h.FinishAtPlace = [this, race](int place) {
         m_finishing.FinishAtPlace(SelectedOpenID(), race, place);
         FillMeldungenOhneErgebnis();

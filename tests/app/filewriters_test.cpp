@@ -14,6 +14,7 @@
 #include "races/gpscoursefile.h"
 #include "races/raceresultcsv.h"
 #include "support/fullfilesystem.h"
+#include "support/ordinaryuser.h"
 #include "support/testsupport.h"
 #include "view/generatedlist.h"
 #include "view/listgenerator.h"
@@ -28,6 +29,8 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -289,6 +292,42 @@ TEST_F(FileWritersTest, NoWriterWritesThroughALinkAtTheNameItMakesItself)
     WriteCsvFile(dir.file(QStringLiteral("meine.csv")), text);
     EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("meine.csv"))).isSymLink());
     EXPECT_EQ(ReadCsvText(ReadAll(dir.file(QStringLiteral("fremd/meine.csv")))).lines, NewLines());
+}
+
+// A name the officer chose is written through a link only where the link is his own: one another user
+// put there (in a folder others may write) is replaced by the file, and the officer's file it leads to
+// stays as it was.
+TEST_F(FileWritersTest, ANameTheOfficerChoseIsWrittenThroughOnlyALinkOfHisOwn)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the super-user can make a link of another user";
+    const QString target = dir.file(QStringLiteral("home/precious.txt"));
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("home"))));
+    for (const bool othersLink : {true, false}) {
+        for (const Writer& writer : Writers(dir.path())) {
+            if (std::strcmp(writer.name, "CSV export") != 0 && std::strcmp(writer.name, "race result CSV") != 0
+                && std::strcmp(writer.name, "page saved as html") != 0)
+                continue;
+            SCOPED_TRACE(std::string(writer.name) + (othersLink ? ", another user's link" : ", the officer's link"));
+            dir.write(QStringLiteral("home/precious.txt"), kOld);
+            const QString folder = dir.file(QStringLiteral("shared/"));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString path = writer.path(folder);
+            ASSERT_TRUE(QFile::link(target, path));
+            if (othersLink) {
+                ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), OrdinaryUserId, OrdinaryUserId), 0);
+            }
+            EXPECT_EQ(writer.write(folder), QString());
+            EXPECT_EQ(QFileInfo(path).isSymLink(), !othersLink);
+            EXPECT_TRUE(writer.readsBack(folder));
+            if (othersLink) {
+                EXPECT_EQ(ReadAll(target), kOld);
+            } else {
+                EXPECT_NE(ReadAll(target), kOld);
+            }
+            QDir(folder).removeRecursively();
+        }
+    }
 }
 
 } // namespace

@@ -18,6 +18,8 @@ TEST(CsvFieldWriter, EveryValueReadsBackAsOneTextCellWithEveryLetter)
                                 QStringLiteral("Klub Żeglarski Łódź"),
                                 QStringLiteral("Die \"Möwe\"; € 5"),
                                 QStringLiteral("zwei\r\nZeilen"),
+                                QStringLiteral("Zeilen\rmit CR"), // as an old Mac or a pasted cell leaves them
+                                QStringLiteral("Zeilen\nmit LF"),
                                 QStringLiteral("a=b"),
                                 QString()};
     QStringList lines;

@@ -3,6 +3,7 @@
 #include "core/safefile.h"
 
 #include "core/errors.h"
+#include "support/ordinaryuser.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -138,4 +139,62 @@ TEST(WriteFileSafely, AFileTheDiskRefusesLeavesTheOldOne)
     EXPECT_THROW(WriteFileSafely(dir.file("alt.zrg"), "[STAMMDATEN]\r\nOrt=neu\r\n\r\n"), EFileWriteError);
     EXPECT_EQ(dir.read("alt.zrg"), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"alt.zrg"});
+}
+
+// A link at a name the officer chose leads the write on only where it and every link after it are his:
+// one of another user anywhere on the way leaves the write at the name, which it then replaces.
+TEST(PlaceOfChosenFile, FollowsOnlyTheOfficersOwnLinks)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the super-user can make a link of another user";
+    TempProgramDir dir;
+    dir.write("file.zrg", "[STAMMDATEN]\r\n\r\n");
+    const auto link = [&dir](const char* from, const char* to, bool others) {
+        QFile::remove(dir.file(from));
+        ASSERT_TRUE(QFile::link(to, dir.file(from)));
+        if (others) {
+            ASSERT_EQ(::lchown(QFile::encodeName(dir.file(from)).constData(), OrdinaryUserId, OrdinaryUserId), 0);
+        }
+    };
+    const struct {
+        const char* what;
+        bool firstOthers;  // name.zrg -> next.zrg
+        bool secondOthers; // next.zrg -> file.zrg
+        bool followed;
+    } cases[] = {
+        {"two links of the officer", false, false, true},
+        {"another user's link at the name", true, false, false},
+        {"another user's link further on", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        link("next.zrg", "file.zrg", c.secondOthers); // relative, as a link often is
+        link("name.zrg", dir.file("next.zrg").toLocal8Bit().constData(), c.firstOthers);
+        const ChosenFilePlace place = PlaceOfChosenFile(dir.file("name.zrg"));
+        EXPECT_EQ(place.file, c.followed ? QFileInfo(dir.file("file.zrg")).canonicalFilePath() : dir.file("name.zrg"));
+        const LinkAtName at = LinkAt(dir.file("name.zrg"));
+        EXPECT_TRUE(at.isLink);
+        EXPECT_EQ(at.ownersOwn, c.followed);
+        EXPECT_EQ(at.leadsTo, QFileInfo(dir.file("file.zrg")).canonicalFilePath());
+        WriteChosenFileSafely(dir.file("name.zrg"), "neu");
+        EXPECT_EQ(dir.read("file.zrg"), c.followed ? QByteArray("neu") : QByteArray("[STAMMDATEN]\r\n\r\n"));
+        EXPECT_EQ(QFileInfo(dir.file("name.zrg")).isSymLink(), c.followed);
+        dir.write("file.zrg", "[STAMMDATEN]\r\n\r\n");
+    }
+}
+
+// A link put at a file's name may get the number the removed file had (file systems hand freed numbers
+// out again at once): it is still no longer the file the name led to.
+TEST(PlaceOfChosenFile, ALinkWithTheNumberOfTheFileBeforeItIsAnotherFile)
+{
+    TempProgramDir dir;
+    dir.write("r.zrg", "[STAMMDATEN]\r\n\r\n");
+    const ChosenFilePlace opened = PlaceOfChosenFile(dir.file("r.zrg"));
+    ChosenFilePlace now = opened;
+    EXPECT_TRUE(now.LeadsToTheSameFileAs(opened));
+    now.identity.symbolicLink = true; // as IdentityOf finds a link that got the same number
+    EXPECT_FALSE(now.LeadsToTheSameFileAs(opened));
+    ASSERT_TRUE(QFile::remove(dir.file("r.zrg")));
+    ASSERT_TRUE(QFile::link(dir.file("elsewhere.txt"), dir.file("r.zrg")));
+    EXPECT_TRUE(IdentityOf(dir.file("r.zrg")).symbolicLink);
 }

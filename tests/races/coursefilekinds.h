@@ -21,7 +21,8 @@ struct CourseFileKind {
     QByteArray bytes;
 };
 
-// None of these is a course file: each is refused with a message and changes nothing.
+// None of these is a course file as the program writes one (of another kind, or cut off): each is refused
+// with a message and changes nothing.
 inline std::vector<CourseFileKind> FilesThatAreNoCourse()
 {
     const QString resultList = QString::fromUtf8("Platz;Segelnr;Steuermann;Punkte\r\n1;AUT 11;Jürgen Maier;1\r\n");
@@ -36,6 +37,12 @@ inline std::vector<CourseFileKind> FilesThatAreNoCourse()
         {"a plain text", "Notiz.txt", "Kurs am Samstag: Dreieck\r\n"},
         {"a mark line, then a line of another kind", "Halb.csv", " 47.000000\t  9.000000\r\nPlatz;Segelnr\r\n"},
         {"an empty file", "Leer.csv", ""},
+        {"blank lines", "Blank.csv", "\r\n  \r\n"},
+        {"two columns of names", "Namen.csv", "Vorname\tName\r\nHans\tMaier\r\nEva\tMeier\r\n"},
+        {"a course cut inside its last mark", "Halbkurs.csv", " 47.000000\t  9.000000\r\n  2.5000\t  45.0\r\n 47.02"},
+        {"a course cut after its last leg", "Ohneziel.csv", " 47.000000\t  9.000000\r\n  2.5000\t  90.0\r\n"},
+        {"a course whose last line lacks its line end", "Ohneende.csv",
+         " 47.000000\t  9.000000\r\n  2.5000\t  45.0\r\n 47.029437\t  9.041324"},
     };
 }
 

@@ -161,3 +161,26 @@ TEST_F(CourseFileLoadTest, TheORCintWindowRefusesAFileOfAnotherKindAndKeepsTheCo
         EXPECT_EQ(dir.read("regatta.~zrg"), workingCopy);
     }
 }
+
+// What "Save Course" writes, "Load Course" takes back: a constructed course of no legs and no start mark
+// too, which is one line of two empty cells.
+TEST_F(CourseFileLoadTest, TheORCintWindowLoadsBackTheCourseOfNoLegsItSaved)
+{
+    orcint = new TZRGIMSCourseSpez(*rf);
+    Show(orcint);
+    ClickRow(orcint->ListBoxRace, 0);
+    ASSERT_EQ(orcint->ComboBoxHandicap->currentText(), u"Constructed Course");
+    ASSERT_EQ(orcint->SpinEditSchenkelanzahl->value(), 0);
+    dialogs.names.push_back(dir.file("OhneSchenkel.csv"));
+    QTest::mouseClick(orcint->ButtonSave, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.requests.back().kind, TFileDialogRequest::Kind::SaveAs);
+    ASSERT_EQ(dir.read("OhneSchenkel.csv"), " \t \r\n");
+
+    Load(orcint->ButtonLoad, "Kurs.csv"); // another course first
+    ASSERT_EQ(orcint->SpinEditSchenkelanzahl->value(), 1);
+    Load(orcint->ButtonLoad, "OhneSchenkel.csv");
+    EXPECT_EQ(orcint->SpinEditSchenkelanzahl->value(), 0);
+    EXPECT_EQ(rf->Getkey("G 1", "IMS_Spez_schenkelanzahl", 1, 0), u"0");
+    EXPECT_EQ(orcint->StringGridSchenkelDef->item(2, 1)->text(), u"");
+}

@@ -167,16 +167,118 @@ TEST_F(CourseTest, FilesOfBothLayoutsRoundTripIntoEachOther)
     EXPECT_TRUE(fromGps.legs[0].stromdir.isEmpty());
 }
 
-TEST_F(CourseTest, ReadingKeepsBlanksEmptyAndAMissingLastMark)
+TEST_F(CourseTest, ReadingKeepsBlanksEmptyAndRefusesALegWithoutItsEndMark)
 {
     TCourseDefinition course;
-    const QByteArray text = " 47.000000\t  9.000000\r\n  2.5000\t \r\n \t \r\n  1.0000\t  90.0\n\r\n  \r\n";
+    const QByteArray text = " 47.000000\t  9.000000\r\n  2.5000\t \r\n \t \r\n  1.0000\t  90.0\n \t \r\n  \r\n";
     ASSERT_TRUE(ParseCourseFileText(text, TLegLayout::GpsWindow, course).read);
     ASSERT_EQ(course.legCount(), 2);
     EXPECT_TRUE(course.legs[0].kurs.isEmpty());
     EXPECT_TRUE(course.marks[1].breite.isEmpty());
     EXPECT_EQ(course.legs[1].kurs, u" 90");
     EXPECT_TRUE(course.marks[2].breite.isEmpty());
+
+    // The program writes every leg with the mark at its end: a file that ends after a leg lost that mark.
+    const TCourseDefinition before = course;
+    const TCourseFileReadResult cut = ParseCourseFileText(" 47.000000\t  9.000000\r\n  2.5000\t \r\n \t \r\n"
+                                                          "  1.0000\t  90.0\n\r\n  \r\n",
+                                                          TLegLayout::GpsWindow, course);
+    EXPECT_FALSE(cut.read);
+    EXPECT_TRUE(cut.error.contains(u"Zeile 4")) << cut.error.toStdString();
+    EXPECT_TRUE(cut.error.contains(u"abgeschnitten")) << cut.error.toStdString();
+    EXPECT_EQ(CourseFileText(course, TLegLayout::GpsWindow), CourseFileText(before, TLegLayout::GpsWindow));
+}
+
+// Every course the windows can hold, written and read back, is the course it was: written again, its
+// file is the same to the byte. A course of no legs and no start is one line of two empty cells, and loads;
+// a file of blank lines alone is no course file.
+TEST_F(CourseTest, EveryFileTheProgramWritesLoadsBack)
+{
+    TCourseDefinition empty;
+    empty.SetLegCount(0);
+    TCourseDefinition startOnly = empty;
+    startOnly.marks[0] = {Utf8("N 47°00.000'"), Utf8("E 009°00.000'")};
+    TCourseDefinition blankLeg;
+    blankLeg.SetLegCount(1);
+    TCourseDefinition partly = OneLegCourse();
+    partly.legs[0].kurs.clear();
+    partly.legs[0].stromges.clear();
+    partly.marks[1].laenge.clear();
+    TCourseDefinition several;
+    several.SetLegCount(5);
+    several.marks[0] = {Utf8("S 33°51.000'"), Utf8("W 151°12.500'")};
+    for (int i = 0; i < 5; ++i)
+        several.legs[i] = {QString::number(0.5 + i), QString::number(72 * i), QString::number(360 - 10 * i), Utf8("0.75"),
+                           QString::number(45 * i)};
+    CalculateGps(several);
+    const struct {
+        const char* what;
+        TCourseDefinition course;
+    } courses[] = {{"no legs, no start", empty},   {"no legs, a start", startOnly}, {"one leg of empty cells", blankLeg},
+                   {"cells left empty", partly},   {"five legs", several}};
+    for (const auto& c : courses) {
+        for (const TLegLayout layout : {TLegLayout::OrcInt, TLegLayout::GpsWindow}) {
+            SCOPED_TRACE(std::string(c.what) + (layout == TLegLayout::OrcInt ? ", ORCint" : ", GPS window"));
+            const QByteArray written = CourseFileText(c.course, layout);
+            TCourseDefinition read;
+            const TCourseFileReadResult result = ParseCourseFileText(written, layout, read);
+            ASSERT_TRUE(result.read) << result.error.toStdString();
+            EXPECT_EQ(read.legCount(), c.course.legCount());
+            EXPECT_EQ(CourseFileText(read, layout), written);
+        }
+    }
+
+    // The empty course's line with a blank line after it is that course too; blank lines alone are none.
+    TCourseDefinition read = several;
+    ASSERT_TRUE(ParseCourseFileText(" \t \r\n\r\n", TLegLayout::OrcInt, read).read);
+    EXPECT_EQ(read.legCount(), 0);
+    for (const QByteArray blank : {QByteArray(""), QByteArray("\r\n\r\n"), QByteArray(" \r\n \r\n")}) {
+        TCourseDefinition kept = several;
+        const TCourseFileReadResult result = ParseCourseFileText(blank, TLegLayout::OrcInt, kept);
+        EXPECT_FALSE(result.read) << blank.toStdString();
+        EXPECT_EQ(result.error, Utf8("Die Datei ist leer; sie ist keine Kursdatei.")) << blank.toStdString();
+        EXPECT_EQ(kept.legCount(), 5);
+    }
+}
+
+// A file cut anywhere in its last leg or the mark after it is told as cut and loads nothing: read, "  9"
+// of a course "  90.0" or a mark without its longitude would be another course. Only a cut right after a
+// mark's line end leaves a whole course file, of the legs before it.
+TEST_F(CourseTest, AFileCutInsideItsLastLegOrMarkIsRefused)
+{
+    TCourseDefinition two = OneLegCourse();
+    two.SetLegCount(2);
+    two.legs[1] = {Utf8("1.25"), Utf8("90"), Utf8("270"), Utf8("0.5"), Utf8("180")};
+    CalculateGps(two);
+    for (const TLegLayout layout : {TLegLayout::OrcInt, TLegLayout::GpsWindow}) {
+        const QByteArray whole = CourseFileText(two, layout);
+        // The start of the last leg's line: after the third line end.
+        qsizetype lastLeg = 0;
+        for (int ends = 0; ends < 3; ++ends)
+            lastLeg = whole.indexOf('\n', lastLeg) + 1;
+        for (qsizetype size = lastLeg; size < whole.size() - 1; ++size) {
+            const QByteArray cut = whole.left(size);
+            SCOPED_TRACE((layout == TLegLayout::OrcInt ? "ORCint, " : "GPS window, ") + cut.right(12).toStdString());
+            TCourseDefinition course = OneLegCourse();
+            const TCourseFileReadResult result = ParseCourseFileText(cut, layout, course);
+            if (size == lastLeg) {
+                ASSERT_TRUE(result.read) << result.error.toStdString();
+                EXPECT_EQ(course.legCount(), 1);
+                continue;
+            }
+            EXPECT_FALSE(result.read);
+            EXPECT_TRUE(result.error.contains(u"abgeschnitten")) << result.error.toStdString();
+            EXPECT_EQ(CourseFileText(course, layout), CourseFileText(OneLegCourse(), layout)) << "the course stays";
+        }
+        // The file cut only before the CR LF after its last line: its last line lacks its line end.
+        TCourseDefinition course;
+        const TCourseFileReadResult noLineEnd = ParseCourseFileText(whole.chopped(2), layout, course);
+        EXPECT_FALSE(noLineEnd.read);
+        EXPECT_TRUE(noLineEnd.error.startsWith(u"Die Datei endet in Zeile 5 ohne Zeilenende")) << noLineEnd.error.toStdString();
+        // The CR alone is a line end already.
+        ASSERT_TRUE(ParseCourseFileText(whole.chopped(1), layout, course).read);
+        EXPECT_EQ(CourseFileText(course, layout), whole);
+    }
 }
 
 TEST_F(CourseTest, AFieldThatIsNoNumberLeavesItsCellEmptyAndTheRestLoads)
@@ -203,6 +305,23 @@ TEST_F(CourseTest, AFieldThatIsNoNumberLeavesItsCellEmptyAndTheRestLoads)
         EXPECT_EQ(course.marks[1].breite.isEmpty(), !c.latitudeLoads) << c.text;
         EXPECT_EQ(course.marks[1].laenge.isEmpty(), !c.longitudeLoads) << c.text;
         EXPECT_EQ(course.legs[0].kurs.isEmpty(), !c.courseLoads) << c.text;
+    }
+}
+
+// A start mark with one damaged number is still a course file's first line: that cell stays empty, the
+// other and the legs load. Only a first line of two fields that are both no number is of another kind.
+TEST_F(CourseTest, AStartWithOneDamagedNumberLoadsTheRest)
+{
+    for (const QByteArray start : {QByteArray(" 47,000000\t  9.000000"), QByteArray(" 47.000000\t  9.0x")}) {
+        SCOPED_TRACE(start.toStdString());
+        TCourseDefinition course;
+        const TCourseFileReadResult result =
+            ParseCourseFileText(start + "\r\n  2.5000\t  45.0\r\n 47.029467\t  9.043217\r\n", TLegLayout::GpsWindow, course);
+        ASSERT_TRUE(result.read) << result.error.toStdString();
+        ASSERT_EQ(course.legCount(), 1);
+        EXPECT_EQ(course.marks[0].breite.isEmpty(), start.contains(','));
+        EXPECT_EQ(course.marks[0].laenge.isEmpty(), start.contains('x'));
+        EXPECT_EQ(course.legs[0].kurs, u" 45");
     }
 }
 

@@ -321,3 +321,97 @@ TEST_F(RaceCsvWindowTest, TheExportsReadBackInASpreadsheetAsTheWindowShowsThem)
         expectCells(rows[i], {id, rf->Getkey(id, "Nat+Segelnr", 0, 0), QString::number(i + 1)});
     }
 }
+
+// A place from the file is at most one more than the highest place, as the correction dialog allows one;
+// 0, a place further on and a number past every place are refused, each named with its line, and the
+// entry stays open. The next place after them is counted from the places taken.
+TEST_F(RaceCsvWindowTest, APlaceBeyondTheRaceIsRefusedWithItsLine)
+{
+    rf->Setkey(kStammdaten, "Zentral_ZRGTyp", 0, 0, "Klasse");
+    const struct {
+        const char* place; // of M 3, with M 1 and M 2 at 1 and 2
+        bool taken;
+    } cases[] = {{"0", false},         {"3", true},           {"4", false},
+                 {"900000", false},    {"2147483647", false}, {"99999999999", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        for (int i = 1; i <= 6; ++i)
+            rf->Setkey("M " + QString::number(i), "Zielplatz", 1, 0, i <= 2 ? QString::number(i) : QString());
+        Open();
+        const QString line = QStringLiteral("M 3;GER 3;") + c.place;
+        WriteFile("in.csv", {kCsvImportCode, "ZRGID;Sailno;;Result", line, "M 4;GER 4"});
+        ui.shown.clear();
+        Import("in.csv");
+        EXPECT_EQ(Key("M 3", "Zielplatz"), c.taken ? QString(c.place) : QString());
+        EXPECT_EQ(Key("M 4", "Zielplatz"), c.taken ? "4" : "3"); // the next place
+        ASSERT_EQ(ui.shown.size(), c.taken ? 3 : 4) << ui.shown.join('|').toStdString();
+        if (!c.taken) {
+            EXPECT_TRUE(ui.shown[1].startsWith(QStringLiteral("Zeile 3: "))) << ui.shown[1].toStdString();
+            EXPECT_TRUE(ui.shown[1].endsWith(u'\r' + line)) << ui.shown[1].toStdString();
+            EXPECT_TRUE(ui.shown[1].contains(QByteArray(c.place) == "0" ? "kein Platz" : "höchstens Platz 3"))
+                << ui.shown[1].toStdString();
+        }
+        EXPECT_EQ(FileLines("in.csv")[2], c.taken ? line + ";Bib found - time asigned" : line);
+        delete window.data();
+    }
+
+    // The places of an export sorted by sail number come in any order: each counts as the dialog would
+    // take them in the order of their numbers.
+    for (int i = 1; i <= 6; ++i)
+        rf->Setkey("M " + QString::number(i), "Zielplatz", 1, 0, i <= 2 ? QString::number(i) : QString());
+    Open();
+    WriteFile("sorted.csv", {kCsvImportCode, "ZRGID;Sailno;;Result", "M 3;GER 3;5", "M 4;GER 4;3", "M 5;GER 5;4",
+                             "M 6;GER 6;7"});
+    ui.shown.clear();
+    Import("sorted.csv");
+    EXPECT_EQ(Key("M 3", "Zielplatz"), "5");
+    EXPECT_EQ(Key("M 4", "Zielplatz"), "3");
+    EXPECT_EQ(Key("M 5", "Zielplatz"), "4");
+    EXPECT_EQ(Key("M 6", "Zielplatz"), "");
+    ASSERT_EQ(ui.shown.size(), 4);
+    EXPECT_TRUE(ui.shown[1].startsWith(QStringLiteral("Zeile 6: Platz 7 "))) << ui.shown[1].toStdString();
+    delete window.data();
+
+    // A place stored as the highest number there is (a file edited by hand) leaves the next place there:
+    // never a negative one.
+    rf->Setkey("M 2", "Zielplatz", 1, 0, "2147483647");
+    Open();
+    WriteFile("next.csv", {kCsvImportCode, "ZRGID;Sailno;;Result", "M 6;GER 6"});
+    Import("next.csv");
+    EXPECT_EQ(Key("M 6", "Zielplatz"), "2147483647");
+}
+
+// A file cut inside its last line is refused whole, the line named, and nothing of it is taken or
+// written back: read, "2026-12-1" of "2026-12-17" would be the 1st of December, "10:05:0" ten past ten.
+// A cut right after a line end leaves a whole file of the lines before it.
+TEST_F(RaceCsvWindowTest, AFileCutInsideItsLastLineIsRefusedWhole)
+{
+    rf->Setkey(kStammdaten, "Zentral_EintaegigeWf", 1, 0, "N");
+    Open();
+    const QByteArray whole = ToAnsi(kCsvImportCode + "\r\nZRGID;Sailno;;Result-Time;Result-Day\r\n"
+                                                     "M 1;GER 1;;10:00:00;2026-12-17\r\nM 2;GER 2;;10:05:00;2026-12-17\r\n");
+    const qsizetype lastLine = whole.lastIndexOf("M 2;");
+    // Up to the file without the CR LF after its last line: a whole record without its line end.
+    for (qsizetype size = lastLine + 1; size <= whole.size() - 2; ++size) {
+        const QByteArray cut = whole.left(size);
+        SCOPED_TRACE(cut.mid(lastLine).toStdString());
+        dir.write("cut.csv", cut);
+        ui.shown.clear();
+        Import("cut.csv");
+        EXPECT_EQ(ui.shown, QStringList{"Die Datei \"" + dir.file("cut.csv")
+                                        + "\" endet in Zeile 4 ohne Zeilenende; sie ist abgeschnitten und wird nicht "
+                                          "eingelesen:\r"
+                                        + QString::fromLatin1(cut.mid(lastLine))});
+        EXPECT_EQ(dir.read("cut.csv"), cut);
+        EXPECT_EQ(Key("M 1", "Zielzeit"), "");
+        EXPECT_EQ(Key("M 2", "Zielzeit"), "");
+    }
+
+    dir.write("lines.csv", whole.left(lastLine));
+    Import("lines.csv");
+    EXPECT_EQ(Key("M 1", "Zielzeit"), "2026-12-17 10:00:00");
+    EXPECT_EQ(Key("M 2", "Zielzeit"), "");
+    dir.write("cr.csv", whole.chopped(1)); // its CR alone is a line end already
+    Import("cr.csv");
+    EXPECT_EQ(Key("M 2", "Zielzeit"), "2026-12-17 10:05:00");
+}
