@@ -59,7 +59,7 @@ bool CheckTextFileBytes(QByteArrayView bytes, qint64 offset, QString& error)
     return true;
 }
 
-TTextCutOff TextCutOffAtEnd(QStringView text)
+TTextCutOff TextCutOffAtEnd(QStringView text, TBlankTail blankTail)
 {
     const auto isLineEnd = [](QChar c) { return c == u'\n' || c == u'\r'; };
     const auto isBlank = [](QChar c) { return c.unicode() <= 0x20; };
@@ -72,7 +72,7 @@ TTextCutOff TextCutOffAtEnd(QStringView text)
     while (end > begin && isBlank(text[end - 1]))
         --end;
     TTextCutOff cut;
-    if (begin == end)
+    if (lastLine == text.size() || (begin == end && blankTail == TBlankTail::Whole))
         return cut;
     // The lines before it: each LF ends one, and each CR that no LF follows.
     qsizetype before = 0;

@@ -30,7 +30,11 @@ struct TTextCutOff {
     bool IsCut() const { return line > 0; }
 };
 // Lines end in CR LF, LF or CR, as every reader of the program counts them; "blank" is every character
-// up to U+0020, as the race file's reading rules have it.
-TTextCutOff TextCutOffAtEnd(QStringView text);
+// up to U+0020, as the race file's reading rules have it. Where a line may begin with blanks that carry
+// its meaning (the columns of a course file, where a cut inside the blanks before the first number leaves
+// a line that holds nothing else), `blankTail` is TBlankTail::Cut: a last line of blanks alone without
+// its line end is cut too.
+enum class TBlankTail { Whole, Cut };
+TTextCutOff TextCutOffAtEnd(QStringView text, TBlankTail blankTail = TBlankTail::Whole);
 // "Die Datei endet mitten in Zeile N; sie ist abgeschnitten."
 QString CutTextFileText(int lineNumber);

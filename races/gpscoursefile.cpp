@@ -1,7 +1,7 @@
 #include "races/gpscoursefile.h"
 
 #include "core/errors.h"
-#include "core/linecut.h"
+#include "core/textfilerules.h"
 #include "core/safefile.h"
 #include "core/textlistfile.h"
 #include "races/gpscalculation.h"
@@ -171,7 +171,7 @@ TCourseFileReadResult ParseCourseFileText(const QByteArray& bytes, TLegLayout la
         lines.append(QString());
     // A file cut inside its last line is told as cut where the lines before it are a course file's (or
     // it is the start line alone): a leg or a mark read from it would be another one.
-    const int cutLine = LineTheTextEndsInside(text);
+    const int cutLine = TextCutOffAtEnd(text, TBlankTail::Cut).line;
     QStringList whole = lines;
     if (cutLine > 1)
         whole.removeLast();

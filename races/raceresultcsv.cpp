@@ -6,7 +6,7 @@
 #include "core/typedinput.h"
 #include "core/zrg_datetime.h"
 #include "core/errors.h"
-#include "core/linecut.h"
+#include "core/textfilerules.h"
 #include "core/safefile.h"
 #include "core/texthelpers.h"
 
@@ -102,7 +102,7 @@ TCsvText ReadCsvText(const QByteArray& bytes)
     QString text;
     if (!DecodeTextChecked(bytes, text, result.encoding, result.error))
         return result;
-    result.cutLine = LineTheTextEndsInside(text);
+    result.cutLine = TextCutOffAtEnd(text, TBlankTail::Cut).line;
     result.lines = SplitTextLines(text);
     return result;
 }

@@ -179,27 +179,30 @@ TEST_F(RaceFileCutOffTest, ALeftOverWorkingCopyCutOffIsToldAndItsSaveAsks)
 // CR LF, LF and CR each end one line.
 TEST(TextCutOffTest, WhereATextEndsInsideALine)
 {
+    // `blanksCut`: the line where a last line of blanks alone counts as cut (a course file's columns).
     const struct {
         QString text;
         int line;
         QString lineText;
+        int blanksCut;
     } cases[] = {
-        {"", 0, ""},
-        {"   \t", 0, ""},
-        {"a\r\nb\r\n", 0, ""},
-        {"a\r\nb\r\n\r\n", 0, ""},
-        {"a\r\nb\r", 0, ""},
-        {"a\r\nb\n  ", 0, ""},
-        {"a", 1, "a"},
-        {"a\r\n b=1 ", 2, "b=1"},
-        {"a\r\rb\n\nc\r\nd", 6, "d"},
-        {"a\n\r; Kommentar", 3, "; Kommentar"},
+        {"", 0, "", 0},
+        {"   \t", 0, "", 1},
+        {"a\r\nb\r\n", 0, "", 0},
+        {"a\r\nb\r\n\r\n", 0, "", 0},
+        {"a\r\nb\r", 0, "", 0},
+        {"a\r\nb\n  ", 0, "", 3},
+        {"a", 1, "a", 1},
+        {"a\r\n b=1 ", 2, "b=1", 2},
+        {"a\r\rb\n\nc\r\nd", 6, "d", 6},
+        {"a\n\r; Kommentar", 3, "; Kommentar", 3},
     };
     for (const auto& c : cases) {
         const TTextCutOff cut = TextCutOffAtEnd(c.text);
         EXPECT_EQ(cut.line, c.line) << c.text.toStdString();
         EXPECT_EQ(cut.text, c.lineText) << c.text.toStdString();
         EXPECT_EQ(cut.IsCut(), c.line > 0);
+        EXPECT_EQ(TextCutOffAtEnd(c.text, TBlankTail::Cut).line, c.blanksCut) << c.text.toStdString();
     }
 }
 
