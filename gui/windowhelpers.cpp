@@ -396,7 +396,11 @@ void RestoreFormPlacement(QWidget* Form, FirstPlacement first)
                                     settings.ReadInteger(kHigh, name, designSize.height()));
     }
     const int fontSize = settings.ReadInteger(kFontSize, name, FormFontSize(Form));
-    request.clientSize = Form->size();
+    // A window its code gave no size has the toolkit's guess: 640 x 480 before it is shown, at most two
+    // thirds of the screen in its show event. It opens as large as its content asks where the screen has
+    // room, so nothing of it scrolls that would fit.
+    request.clientSize =
+        Form->testAttribute(Qt::WA_Resized) ? Form->size() : Form->size().expandedTo(Form->sizeHint());
     // The window never gets smaller than its layout allows, so fit the size it will really have.
     request.minimumClientSize = Form->minimumSizeHint().expandedTo(Form->minimumSize());
     request.workAreas = WorkAreas();

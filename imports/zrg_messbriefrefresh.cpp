@@ -3,6 +3,7 @@
 #include "core/coreui.h"
 #include "core/errors.h"
 #include "core/racefile.h"
+#include "gui/keyboardcommands.h"
 #include "gui/modaldialogs.h"
 #include "gui/windowhelpers.h"
 #include "core/zrgsettings.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -59,22 +59,14 @@ TZRGMessbriefRefresh::TZRGMessbriefRefresh(TData_RaceFile& raceFile, QWidget* pa
     connect(ButtonAddIMSFiles, &QPushButton::clicked, this, [this] { ButtonAddIMSFilesClick(); });
     connect(BitBtnRefresh, &QPushButton::clicked, this, [this] { BitBtnRefreshClick(); });
     connect(BitBtnOK, &QPushButton::clicked, this, [this] { accept(); });
+    // Esc closes the window; "Refresh" is a button as every other, reached by Tab.
+    CloseOnEscape(this);
 }
 
 void TZRGMessbriefRefresh::showEvent(QShowEvent* e)
 {
     FormShow();
     QDialog::showEvent(e);
-}
-
-void TZRGMessbriefRefresh::keyPressEvent(QKeyEvent* e)
-{
-    // Escape presses "Refresh" instead of closing the window.
-    if (e->key() == Qt::Key_Escape) {
-        BitBtnRefresh->click();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 void TZRGMessbriefRefresh::FormShow()

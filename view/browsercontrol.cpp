@@ -6,10 +6,14 @@
 #include "core/safefile.h"
 
 #include <QBuffer>
+#include <QChildEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -61,6 +65,23 @@ QString PrintFileFailureReason(const QString& path)
     return QStringLiteral("Der Druck in die Datei ist nicht gelungen");
 }
 
+// The page of a list: the engine loads only what the window hands it. Its own ways to load a page again
+// or to go back (the context menu, the mouse's back and forward buttons) would read the page file anew,
+// which another results window may have written since, and a print would then print that list. A refused
+// navigation ends as a failed load: the next refresh loads its page whole.
+class TListPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (type == NavigationTypeReload || type == NavigationTypeBackForward)
+            return false;
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+};
+
 } // namespace
 
 WebEngineBrowser::WebEngineBrowser(QWidget* parent)
@@ -75,7 +96,14 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent)
     m_profile = new QWebEngineProfile(this);
     m_filter = new TPageRequestFilter(m_profile);
     m_profile->setUrlRequestInterceptor(m_filter);
-    m_view->setPage(new QWebEnginePage(m_profile, m_view));
+    // Esc in the page belongs to the window (the page has nothing to cancel): the control the engine
+    // puts into the view for the page's keys is watched from the start.
+    m_view->installEventFilter(this);
+    m_view->setPage(new TListPage(m_profile, m_view));
+    for (QWidget* child : m_view->findChildren<QWidget*>())
+        child->installEventFilter(this);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowContextMenu(at); });
     QWebEngineSettings* settings = m_view->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     // A list page is a local file whose flags and logos are local files too: with file access off the
@@ -100,6 +128,49 @@ WebEngineBrowser::~WebEngineBrowser()
 QWidget* WebEngineBrowser::widget()
 {
     return m_view;
+}
+
+bool WebEngineBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+        return false;
+    }
+    // Only the page's own keys: the engine's menu is a child of the view too, and its Esc closes it.
+    if (event->type() != QEvent::KeyPress || watched == m_view || watched != m_view->focusProxy())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+        return false;
+    // The engine takes every key it is given: the Esc goes to the control around the view, and from
+    // there up to the window, as an Esc no control took.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_view->parentWidget() ? m_view->parentWidget() : m_view.data(), &escape);
+    return true;
+}
+
+void WebEngineBrowser::ShowContextMenu(const QPoint& at)
+{
+    // Of the engine's menu only the commands that copy stay: going back, loading again, saving the page
+    // and showing its source are not the engine's to do here (the window prints, saves and refreshes).
+    QMenu* menu = m_view->createStandardContextMenu();
+    QList<QAction*> copying;
+    for (const QWebEnginePage::WebAction action :
+         {QWebEnginePage::Copy, QWebEnginePage::SelectAll, QWebEnginePage::Unselect, QWebEnginePage::CopyLinkToClipboard,
+          QWebEnginePage::CopyImageToClipboard, QWebEnginePage::CopyImageUrlToClipboard,
+          QWebEnginePage::CopyMediaUrlToClipboard})
+        copying.append(m_view->pageAction(action));
+    for (QAction* action : menu->actions())
+        if (!copying.contains(action))
+            menu->removeAction(action);
+    if (menu->isEmpty()) {
+        delete menu;
+        return;
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_view->mapToGlobal(at));
 }
 
 void WebEngineBrowser::Navigate(const QString& path)

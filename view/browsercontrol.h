@@ -71,6 +71,8 @@ constexpr int BrowserTimeoutMilliseconds = 30000;
 
 // The web engine browser. Pages are generated from user and imported data, so scripts are off and a
 // local page cannot reach the network; it may load local files, which its flag and logo pictures are.
+// It shows the pages it is handed and no other: the engine neither loads a page again nor goes back or
+// forward, and its menu offers only what copies. Esc in the page goes to the window.
 class WebEngineBrowser : public QObject, public BrowserControl {
     Q_OBJECT
 public:
@@ -114,7 +116,11 @@ public:
     // The guard of the page's requests (for tests: what it blocked).
     const TPageRequestFilter& RequestFilter() const { return *m_filter; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ShowContextMenu(const QPoint& at);
     // The engine's PDF of the page shown, on pages of `layout`; empty on failure or after `timeoutMs`.
     QByteArray EnginePdf(const QPageLayout& layout, const QPageRanges& ranges, int timeoutMs);
     qreal FitPageWidth(qreal pageWidth, int timeoutMs);

@@ -9,9 +9,11 @@
 #include "imports/zrg_importwfnet.h"
 #include "imports/zrg_messbrief07.h"
 #include "imports/zrg_messbriefrefresh.h"
+#include "support/officerkeys.h"
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -100,22 +102,32 @@ TEST_F(ImportsOpenTest, CertificateSearchAsksFirstAndOpensWithoutApply)
 
 namespace {
 
-TEST_F(ImportsOpenTest, RefreshCertificatesShowsTheLogOfTheRefresh)
+TEST_F(ImportsOpenTest, RefreshCertificatesShowsTheLogOfTheRefreshAndEscClosesIt)
 {
     ASSERT_TRUE(main->MenuItemRefreshCertificates->isEnabled());
     QString log;
-    SetModalRunner([&](QDialog& dialog) {
-        auto* w = qobject_cast<TZRGMessbriefRefresh*>(&dialog);
-        if (!w)
-            return int(QDialog::Rejected);
-        w->show();
+    officer::ModalAnswers answers;
+    answers.Then([&](QWidget* dialog) {
+        auto* w = qobject_cast<TZRGMessbriefRefresh*>(dialog);
+        if (!w) {
+            ADD_FAILURE() << dialog->metaObject()->className();
+            dialog->close();
+            return;
+        }
         EXPECT_FALSE(w->ListBoxIMS->isEnabled()); // no RMS files listed
-        QTest::keyClick(w, Qt::Key_Escape);       // Escape refreshes
+        QTest::mouseClick(w->BitBtnRefresh, Qt::LeftButton);
         log = w->RichEdit->toPlainText();
-        QTest::mouseClick(w->BitBtnOK, Qt::LeftButton);
-        return w->result();
+        // Read in the log, then Esc.
+        QTest::mouseClick(w->RichEdit->viewport(), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), w->RichEdit);
+        officer::Press(Qt::Key_Escape);
+        if (w->isVisible()) {
+            ADD_FAILURE() << "Esc left the window open";
+            QTest::mouseClick(w->BitBtnOK, Qt::LeftButton);
+        }
     });
     main->MenuItemRefreshCertificates->trigger();
+    answers.WaitDone();
     EXPECT_TRUE(log.startsWith("Results of the global certificate refresh: \n\nThere are 0 valid certificates"));
     EXPECT_TRUE(log.contains("Global certificate refresh completed."));
     EXPECT_TRUE(ZRGMessbriefRefresh.isNull());

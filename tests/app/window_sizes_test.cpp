@@ -51,6 +51,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -300,6 +301,108 @@ TEST(MainWindowScaleTest, ASizeTheScaledScreenLeftIsNotKeptForTheNextStart)
     ASSERT_TRUE(scaled.isValid());
     EXPECT_LT(scaled.width(), first.width()) << "the scaled screen has room for the whole window";
     EXPECT_EQ(start(QStringLiteral("1")), first);
+}
+
+// Whether all of `w` shows in its window: no part of it scrolled away or cut off by a control around it.
+bool ShownWhole(const QWidget* w)
+{
+    if (!w->isVisible())
+        return false;
+    QRect rect = w->rect();
+    for (const QWidget* p = w; !p->isWindow(); p = p->parentWidget()) {
+        rect.translate(p->pos());
+        if (!p->parentWidget()->rect().contains(rect))
+            return false;
+    }
+    return true;
+}
+
+// A window opened at scale 1 on the laptop's screen, where its content has room.
+class LaptopScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile fixture(TestDataFile(QStringLiteral("five_yacht_race.zrg")));
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        dir.write(QStringLiteral("race.zrg"), fixture.readAll());
+        SetProgramFolder(dir.path());
+        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("race.zrg"))}, ui);
+    }
+    void TearDown() override
+    {
+        rf.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetProgramFolder(QString());
+    }
+    // True in the parent, after the child ran the test on the laptop's screen at scale 1.
+    bool RanInChild()
+    {
+        if (InScaledScreenChild())
+            return false;
+        const ChildRun run = RunOnLaptopScreen(QStringLiteral("1"));
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return true;
+    }
+    template <class T>
+    T* Show()
+    {
+        auto* window = new T(*rf);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
+        return window;
+    }
+    TempProgramDir dir;
+    RecordingUi ui;
+    std::unique_ptr<TData_RaceFile> rf;
+};
+
+// The sort box and the filter field under the open list are where the officer times a race: the window
+// opens with both in view, and a frame kept in "zrg.ini" still sets where and how large it opens.
+TEST_F(LaptopScreenTest, TheRaceWindowOpensWithItsSortBoxAndFilterFieldInView)
+{
+    if (RanInChild())
+        return;
+    ExpectLaptopScreen();
+    QPointer<TZRGWettfahrt> window = Show<TZRGWettfahrt>();
+    EXPECT_TRUE(ShownWhole(window->ComboBoxSort)) << window->width() << "x" << window->height();
+    EXPECT_TRUE(ShownWhole(window->EditFilter)) << window->width() << "x" << window->height();
+    EXPECT_TRUE(ShownWhole(window->ListBox2));
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window.isNull());
+
+    ZrgSettings settings;
+    for (const auto& [section, value] : {std::pair{"ScreenLEFT", 40}, {"ScreenTOP", 30}, {"ScreenWIDTH", 1000},
+                                         {"ScreenHIGH", 420}})
+        settings.WriteInteger(QString::fromLatin1(section), QStringLiteral("ZRGWettfahrt"), value);
+    settings.UpdateFile();
+    window = Show<TZRGWettfahrt>();
+    EXPECT_EQ(window->frameGeometry(), QRect(40, 30, 1000, 420));
+    window->close();
+}
+
+// The ORCint course window: its course grid and the copy panel beside it are wider than 640 pixels,
+// and the screen has room for them.
+TEST_F(LaptopScreenTest, TheOrcIntCourseWindowOpensWithNothingScrolledSideways)
+{
+    if (RanInChild())
+        return;
+    ExpectLaptopScreen();
+    rf->Setkey(QStringLiteral("G 1"), QStringLiteral("Wertungsart"), 0, 0, QStringLiteral("IMS"));
+    QPointer<TZRGIMSCourseSpez> window = Show<TZRGIMSCourseSpez>();
+    const QString size = QStringLiteral("%1x%2").arg(window->width()).arg(window->height());
+    for (QWidget* control : {static_cast<QWidget*>(window->ListBoxGroup), static_cast<QWidget*>(window->ComboBoxHandicap),
+                             static_cast<QWidget*>(window->ButtonLoad), static_cast<QWidget*>(window->PanelCopy)}) {
+        const QRect inWindow(control->mapTo(window, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(control->isVisible() && inWindow.left() >= 0 && inWindow.right() < window->width())
+            << control->metaObject()->className() << " at " << inWindow.left() << ".." << inWindow.right() << " in "
+            << size.toStdString();
+    }
+    EXPECT_TRUE(ShownWhole(window->ButtonLoad)) << size.toStdString();
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join(u'|').toStdString();
+    window->close();
 }
 
 } // namespace

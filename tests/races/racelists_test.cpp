@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTest>
+#include <QTime>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
@@ -273,6 +274,44 @@ TEST_F(RaceListsTest, TheListsAfterEveryChangeOfPlacesEqualAFreshWindows)
          [&] { EXPECT_EQ(Key(ID(3), "Status"), "DNF"); }},
     };
     TakeEachStep(steps);
+}
+
+} // namespace
+
+namespace {
+
+// The filter field narrows the open list to one boat near its end, and the filter deleted at once
+// brings every boat back: more than 64 rows come in before the one still shown, and past the first 64
+// the rest are made anew (as the rows of both lists are at opening). The lists then show what a fresh
+// window shows.
+TEST_F(RaceListsTest, TheOpenListBackFromItsFilterEqualsAFreshWindows)
+{
+    constexpr int kFirst = 11, kOpen = 70, kFinished = 70;
+    for (int k = 0; k < kOpen + kFinished; ++k) {
+        const QString id = ID(kFirst + k);
+        rf->Setkey(id, "Nation", 0, 0, "GER");
+        rf->Setkey(id, "Segelnr", 0, 0, QString::number(500 + k));
+        rf->Setkey(id, "ClassesAssignedToYacht", 0, 0, "G 1;");
+        if (k >= kOpen)
+            rf->Setkey(id, "Zielzeit", 1, 0, QTime(11, 0, 0).addSecs(k).toString(QStringLiteral("HH:mm:ss")));
+    }
+    Open();
+    const int boats = kOpen + 10; // with the ten boats of every test, none finished
+    ASSERT_EQ(window->ListBox1->count(), boats);
+    ASSERT_EQ(window->ListBox2->topLevelItemCount(), kFinished);
+    EXPECT_EQ(Shown(*window), Afresh());
+
+    QTest::mouseClick(window->EditFilter, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), window->EditFilter);
+    // GER 565 stands 75th of the 80 boats, before GER 2010.
+    officer::Type(QStringLiteral("565"));
+    ASSERT_EQ(window->ListBox1->count(), 1);
+    officer::Press(Qt::Key_A, Qt::ControlModifier);
+    officer::Press(Qt::Key_Backspace);
+    EXPECT_EQ(window->EditFilter->text(), QString());
+    EXPECT_EQ(window->ListBox1->count(), boats);
+    EXPECT_EQ(Shown(*window), Afresh());
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
 }
 
 } // namespace

@@ -166,3 +166,46 @@ TEST_F(ShownPageTest, AnotherPageShownMeansAWholeLoad)
 }
 
 } // namespace
+
+namespace {
+
+// A boat more or less in a group's table: the rows in front of it that did not change stay the rows the
+// officer was looking at (the same nodes, not laid out again); only the rows from the change on are new.
+TEST_F(ShownPageTest, TheRowsInFrontOfAChangedRowStayAsTheyWere)
+{
+    // Each row of every table marked, with its text as shown now.
+    const QString mark = QStringLiteral(
+        "(function () { var all = []; Array.prototype.forEach.call(document.querySelectorAll('table'), function (t) {"
+        " var rows = []; Array.prototype.forEach.call(t.rows, function (r) { r.zrgKept = true; rows.push(r.outerHTML); });"
+        " all.push(rows); }); window.zrgRowsBefore = all; return all.length; })()");
+    // Per table, the rows in front that are as they were: how many there are, and how many of them are new nodes.
+    const QString inFront = QStringLiteral(
+        "(function () { var before = window.zrgRowsBefore, tables = document.querySelectorAll('table'), same = 0, made = 0;"
+        " for (var i = 0; i < tables.length && i < before.length; ++i) {"
+        "  var rows = tables[i].rows;"
+        "  for (var j = 0; j < rows.length && j < before[i].length && rows[j].outerHTML === before[i][j]; ++j) {"
+        "   ++same; if (rows[j].zrgKept !== true) ++made; } }"
+        " return same + ' ' + made; })()");
+    Refresh();
+    ASSERT_FALSE(window->htmlDateiName.isEmpty()) << ui.shown.join('\n').toStdString();
+    // Boats leaving their groups one by one: each takes a row out of its group's table.
+    int sameRows = 0;
+    for (const char* boat : {"M 4", "M 9", "M 22"}) {
+        SCOPED_TRACE(boat);
+        ASSERT_GT(browser->RunScript(mark, 20000).toInt(), 0) << "the page holds no table";
+        const QByteArray before = window->pageBytes;
+        officer::ChangeInAnotherWindow(window, [&] { rf->Setkey(boat, "ClassesAssignedToYacht", 0, 0, ""); });
+        Refresh();
+        ASSERT_NE(window->pageBytes, before) << "the change shows on the page";
+        ASSERT_TRUE(browser->LastShowChangedInPlace());
+        const QStringList counts = browser->RunScript(inFront, 20000).toString().split(u' ');
+        ASSERT_EQ(counts.size(), 2);
+        sameRows += counts[0].toInt();
+        EXPECT_EQ(counts[1], QStringLiteral("0")) << counts[1].toStdString() << " of " << counts[0].toStdString()
+                                                  << " rows in front of the change were made anew";
+    }
+    EXPECT_GT(sameRows, 0);
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+} // namespace
