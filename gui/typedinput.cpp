@@ -5,6 +5,8 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTimer>
+#include <utility>
 
 TMaskedEdit::TMaskedEdit(const QString& inputMask, QWidget* parent) : QLineEdit(parent)
 {
@@ -29,6 +31,15 @@ void TMaskedEdit::focusOutEvent(QFocusEvent* event)
 {
     m_leftWithWindow = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
     QLineEdit::focusOutEvent(event);
+    // Another window in front (a box, a menu) is no leaving: the officer comes back to type on.
+    if (m_refusal.isEmpty() || m_leftWithWindow)
+        return;
+    // Told once the focus has gone where it was going, so the box does not stand in its way; where the
+    // window's commit rule kept the focus here, its message about the field stands for this one.
+    QTimer::singleShot(0, this, [this, ui = m_refusalUi, message = std::exchange(m_refusal, QString())] {
+        if (!hasFocus())
+            ui->ErrorBox(message);
+    });
 }
 
 namespace {
@@ -68,6 +79,7 @@ void TMaskedEdit::keyPressEvent(QKeyEvent* event)
     m_focusJustArrived = false;
     m_textBeforeKey = text();
     m_cursorBeforeKey = cursorPosition();
+    m_refusal.clear(); // a refusal of this key is noted again after it
     QLineEdit::keyPressEvent(event);
 }
 
@@ -84,7 +96,8 @@ bool TMaskedEdit::RefuseTimeNoClockShows(CoreUi& ui, bool timeOfDay)
         return false;
     QString shown = displayText();
     shown.replace(blank, u'_');
-    ui.ErrorBox(OutOfRangeTimeMessage(shown, timeOfDay));
+    m_refusalUi = &ui;
+    m_refusal = OutOfRangeTimeMessage(shown, timeOfDay);
     setText(m_textBeforeKey);
     setCursorPosition(m_cursorBeforeKey);
     return true;

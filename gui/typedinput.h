@@ -15,9 +15,10 @@ public:
     explicit TMaskedEdit(const QString& inputMask = QString(), QWidget* parent = nullptr);
 
     // For a field holding a time, after a keystroke: when no filling of its open places gives a time a
-    // clock shows (minutes or seconds over 59, hours over 23 in a time of day), says so, takes the
-    // keystroke back, caret included, and returns true. A field that stores every keystroke so keeps
-    // what it stored.
+    // clock shows (minutes or seconds over 59, hours over 23 in a time of day), takes the keystroke back,
+    // caret included, and returns true. A field that stores every keystroke so keeps what it stored.
+    // The message waits until the field is left: a box opened while the officer types on would take
+    // his next keys. A key taken after it (the time typed right) drops it.
     bool RefuseTimeNoClockShows(CoreUi& ui, bool timeOfDay);
 
 protected:
@@ -32,6 +33,9 @@ private:
     bool m_leftWithWindow = false;
     QString m_textBeforeKey;
     int m_cursorBeforeKey = 0;
+    // The message of a keystroke RefuseTimeNoClockShows took back, shown when the field is left.
+    CoreUi* m_refusalUi = nullptr;
+    QString m_refusal;
 };
 
 // Keeps, for a field read as a number, the last text that was a number or on its way to one, so that

@@ -279,14 +279,12 @@ TEST_F(RaceKeyboardTest, ARefusedStartTimeOrWeightingKeepsPageFocusAndStoredValu
     ClickTab(window->PageControl, window->TabSheetProtokoll);
     QLineEdit* start = window->TabSheetProtokoll->EditStartTime;
     start->setFocus(Qt::TabFocusReason);
-    {
-        officer::ModalAnswers answers;
-        answers.ThenMessageConfirmed();
-        officer::Type("126");
-        answers.WaitDone();
-        EXPECT_EQ(answers.Messages().size(), 1);
-        officer::ActivationComesBack(window);
-    }
+    // The refused key opens no box while the officer types: the keys after it reach the field.
+    officer::Type("126");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(start->displayText(), "12:__:__");
+    officer::Type("3");
+    EXPECT_EQ(start->displayText(), "12:3_:__");
     EXPECT_EQ(window->PageControl->currentWidget(), window->TabSheetProtokoll);
     EXPECT_EQ(QApplication::focusWidget(), start);
     EXPECT_EQ(rf->Getkey(kStammdaten, "wettfahrtstart", 1, 0), "10:00:00");

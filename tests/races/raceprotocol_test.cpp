@@ -247,19 +247,41 @@ TEST_F(RaceProtocolTest, TimesTypedRightAfterTheFocusComesAreStoredOrRefused)
     EXPECT_EQ(Key(kStammdaten, "wettfahrtstart"), "11:44:50");
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
 
-    // A sixty in the minutes is taken back with a message; typing on gives the time.
+    // A sixty in the minutes is taken back without a box, which would take the keys typed on; typing on
+    // gives the time, and nothing is told.
     tab->EditWindr->setFocus();
     typeAfterFocus(tab->EditStartTime, "116");
-    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Uhrzeit: 11:6_:__ (Stunden bis 23, Minuten und Sekunden bis 59)"}));
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
     EXPECT_EQ(tab->EditStartTime->displayText(), "11:__:__");
     QTest::keyClicks(tab->EditStartTime, "4450");
     QTest::keyClick(tab->EditStartTime, Qt::Key_Return);
     EXPECT_EQ(Key(kStammdaten, "wettfahrtstart"), "11:44:50");
+    QTest::keyClick(tab->EditStartTime, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    // Left with the refused key as the last: the message comes once the focus has gone on.
+    tab->EditStartTime->setFocus();
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_7})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    EXPECT_EQ(tab->EditStartTime->text(), "11:44:50");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Uhrzeit: 11:74:50 (Stunden bis 23, Minuten und Sekunden bis 59)"}));
+    EXPECT_NE(QApplication::focusWidget(), tab->EditStartTime);
+    EXPECT_EQ(Key(kStammdaten, "wettfahrtstart"), "11:44:50");
     ui.shown.clear();
+    // Where the field cannot be left half typed, the window's message about it is the one box.
     tab->EditWindr->setFocus();
     typeAfterFocus(tab->EditFirstTime, "25");
-    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Uhrzeit: 25:__:__ (Stunden bis 23, Minuten und Sekunden bis 59)"}));
-    QTest::keyClicks(tab->EditFirstTime, "30000");
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    EXPECT_EQ(tab->EditFirstTime->displayText(), "2_:__:__");
+    QTest::keyClick(tab->EditFirstTime, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui.shown.size(), 1) << ui.shown.join('\n').toStdString();
+    EXPECT_TRUE(ui.shown[0].startsWith("Unvollständige Uhrzeit: 2")) << ui.shown[0].toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), tab->EditFirstTime);
+    QTest::keyClicks(tab->EditFirstTime, "230000"); // the focus back selects the whole field
     QTest::keyClick(tab->EditFirstTime, Qt::Key_Return);
     EXPECT_EQ(Key(kStammdaten, "wettfahrterster"), "23:00:00");
     ui.shown.clear();

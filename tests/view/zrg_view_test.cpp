@@ -228,15 +228,26 @@ TEST_F(ViewTest, TheZeroBoatsStartTypedRightAfterTheFocusComesIsStoredUnlessNoCl
     EXPECT_EQ(stored(), "10:15:00");
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
 
-    // The second digit of 25 hours is taken back with a message; typing on gives a time of day.
+    // The second digit of 25 hours is taken back, without a box that would take the keys typed on;
+    // typing on gives a time of day.
     window->EditWfDauer->setFocus();
     window->TimeStartzeitKaenguruh->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), "25");
-    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Uhrzeit: 25:__:__ (Stunden bis 23, Minuten und Sekunden bis 59)"}));
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
     EXPECT_EQ(window->TimeStartzeitKaenguruh->displayText(), "2 :  :  ");
     QTest::keyClicks(QApplication::focusWidget(), "30000");
     EXPECT_EQ(stored(), "23:00:00");
-    EXPECT_EQ(ui.shown.size(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.shown.isEmpty()) << "typed right after the refused key: nothing to tell";
+
+    // Left with the refused key as its last, the field says so once the focus has gone on.
+    window->TimeStartzeitKaenguruh->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "25");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.shown, QStringList({"Keine gültige Uhrzeit: 25:__:__ (Stunden bis 23, Minuten und Sekunden bis 59)"}));
+    EXPECT_NE(QApplication::focusWidget(), window->TimeStartzeitKaenguruh);
 }
 
 // The kangaroo list counts every yacht's start from the zero boat's: a start no clock shows, kept in the
