@@ -99,9 +99,10 @@ TClubLine SplitClubLine(TClubList list, const QString& line)
 
 namespace {
 
-// The file's text in the race file's code page, read whole within the bound of every read file. False
-// with the error text (and no text) when the file cannot be opened or read, is too large or is no text
-// file (a control character, which would become part of a club's name).
+// The file's text, read whole within the bound of every read file and decoded as every text file is
+// (its mark, else UTF-16 or UTF-8 where its bytes say so, else the code page). False with the error text
+// (and no text) when the file cannot be opened or read, is too large, does not decode or is no text file
+// (a control character, which would become part of a club's name).
 bool ReadClubListText(const QString& fileName, QString& text, QString& error)
 {
     text.clear();
@@ -109,8 +110,7 @@ bool ReadClubListText(const QString& fileName, QString& text, QString& error)
     if (!ReadBoundedFile(fileName, bytes, error))
         return false;
     IniDocument::Encoding encoding;
-    text = DecodeTextWithBom(bytes, encoding);
-    if (!CheckTextFileCharacters(text, error)) {
+    if (!DecodeTextChecked(bytes, text, encoding, error)) {
         error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), error);
         text.clear();
         return false;

@@ -173,6 +173,29 @@ TEST_F(ClubListsTest, ANameBeyondTheCodePageIsKeptByEveryReaderOfTheList)
     EXPECT_TRUE(ui.shown.isEmpty());
 }
 
+// A federation's list saved by a text editor in UTF-8 without a mark is read as UTF-8 by every reader,
+// as a list in the code page is read in it; one with a byte that is no UTF-8 beside its UTF-8 is named,
+// not read in two encodings.
+TEST_F(ClubListsTest, AListInUtf8WithoutAMarkIsReadAsUtf8)
+{
+    dir.write("clubs/" + ClubListFileName(TClubList::Germany),
+              QStringLiteral("1234\tKŻŁ\tKlub Żeglarski Łódź\r\n0815\tSVM\tSegelverein Müritz\r\n").toUtf8());
+    QString abbreviation, name;
+    EXPECT_TRUE(LookupClub(dir.path(), ui, "1234", abbreviation, name));
+    EXPECT_EQ(abbreviation, QStringLiteral("KŻŁ"));
+    EXPECT_EQ(name, QStringLiteral("Klub Żeglarski Łódź"));
+    const QList<TClubRow> found = SearchClubLists(dir.path(), ui, "Germany", "", "", QStringLiteral("MÜRITZ"));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].name, QStringLiteral("Segelverein Müritz"));
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join(u'\n').toStdString();
+
+    dir.write("clubs/" + ClubListFileName(TClubList::Germany),
+              QStringLiteral("1234\tKŻŁ\tKlub Żeglarski Łódź\r\n").toUtf8() + "0815\tSVM\tSegelverein M\xFCritz\r\n");
+    EXPECT_FALSE(LookupClub(dir.path(), ui, "0815", abbreviation, name));
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].contains(QStringLiteral("Zeile 2"))) << ui.shown[0].toStdString();
+}
+
 namespace {
 
 // A list holding a control character (a zero byte a crash left) is no text file for every reader of
