@@ -142,7 +142,8 @@ void TZRGGPSBerechnung::showEvent(QShowEvent* event)
         return;
     ShowCourse(SpinEditSchenkelanzahl->value());
     StringGridSchenkelDef->setCurrentCell(2, 1);
-    LoadFile(CourseDataFileName());
+    if (!LoadFile(CourseDataFileName()) && QFileInfo::exists(CourseDataFileName()))
+        m_shownForRefusedKeptFile = CourseFileText(StringGridSchenkelDef->Course(), TLegLayout::GpsWindow);
 }
 
 void TZRGGPSBerechnung::closeEvent(QCloseEvent* event)
@@ -155,7 +156,10 @@ void TZRGGPSBerechnung::closeEvent(QCloseEvent* event)
     }
     // The last course stays for the next time, whatever the stored folder of the dialogs says.
     try {
-        WriteCourseFile(CourseDataFileName(), StringGridSchenkelDef->Course(), TLegLayout::GpsWindow);
+        const TCourseDefinition course = StringGridSchenkelDef->Course();
+        if (m_shownForRefusedKeptFile.isEmpty()
+            || CourseFileText(course, TLegLayout::GpsWindow) != m_shownForRefusedKeptFile)
+            WriteCourseFile(CourseDataFileName(), course, TLegLayout::GpsWindow);
     } catch (const EZrgError& e) {
         m_rf.ui().ErrorBox(e.message());
     }
@@ -208,16 +212,17 @@ void TZRGGPSBerechnung::SkaliereKursClick()
     UpdateKurslaenge();
 }
 
-void TZRGGPSBerechnung::LoadFile(const QString& fileName)
+bool TZRGGPSBerechnung::LoadFile(const QString& fileName)
 {
     TCourseDefinition course;
     if (!ReadCourseFileShowingFaults(fileName, TLegLayout::GpsWindow, m_rf.ui(), course))
-        return;
+        return false;
     if (course.legCount() < 1)
         course.SetLegCount(1);
     ShowCourse(course.legCount());
     StringGridSchenkelDef->SetCourse(course);
     UpdateKurslaenge();
+    return true;
 }
 
 void TZRGGPSBerechnung::LadeKursClick()

@@ -62,9 +62,13 @@ private:
     void SpeichereKursClick();
     void ComboBoxKursChange();
     void ShowCourse(int legCount);
-    void LoadFile(const QString& fileName);
+    // Shows the course of the file; false where there is none or the file was refused (and said so).
+    bool LoadFile(const QString& fileName);
 
     TData_RaceFile& m_rf;
+    // The course the window showed when it opened, where the kept course file was there but refused:
+    // closing with that course unchanged leaves the file as it is, so a broken copy can still be mended.
+    QByteArray m_shownForRefusedKeptFile;
 };
 
 // The open GPS course length window, if any (FindOrCreateForm keeps it here).

@@ -217,6 +217,34 @@ TEST_F(GpsBerechnungTest, ClosingKeepsTheCourseForTheNextOpening)
     EXPECT_EQ(Grid()->currentColumn(), 1);
 }
 
+// A kept course the window refuses (a copy broken off in its last leg) is told, and closing the window
+// with nothing typed leaves that file as it was; a course typed then is kept as every course is.
+TEST_F(GpsBerechnungTest, ARefusedKeptCourseIsLeftAsItWasUntilACourseIsTyped)
+{
+    Open();
+    TypeThreeLegs();
+    Click(window->ButtonSchliessen);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QByteArray cut = dir.read("gps_coursedata.csv");
+    cut.chop(4);
+    dir.write("gps_coursedata.csv", cut);
+
+    Open();
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].contains("abgeschnitten")) << ui.shown[0].toStdString();
+    ui.shown.clear();
+    Click(window->ButtonSchliessen);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dir.read("gps_coursedata.csv"), cut);
+
+    Open();
+    ui.shown.clear();
+    TypeThreeLegs();
+    Click(window->ButtonSchliessen);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dir.read("gps_coursedata.csv").count("\r\n"), 7);
+}
+
 TEST_F(GpsBerechnungTest, SaveAndLoadThroughTheDialogsKeepTheirFolder)
 {
     QDir().mkpath(dir.file("regatten"));
