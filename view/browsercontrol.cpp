@@ -121,7 +121,12 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent)
 
 WebEngineBrowser::~WebEngineBrowser()
 {
-    // The view's page must go before the profile it was made with.
+    if (!m_view)
+        return;
+    // The view's page must go before the profile it was made with; its keys are no longer watched.
+    m_view->removeEventFilter(this);
+    for (QWidget* child : m_view->findChildren<QWidget*>())
+        child->removeEventFilter(this);
     delete m_view.data();
 }
 
@@ -132,7 +137,11 @@ QWidget* WebEngineBrowser::widget()
 
 bool WebEngineBrowser::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view && event->type() == QEvent::ChildAdded) {
+    // The event's kind first: while the view is being destroyed (its children removed) it is no longer a
+    // view, and the guarded pointer to it must not be read.
+    if (event->type() != QEvent::ChildAdded && event->type() != QEvent::KeyPress)
+        return false;
+    if (event->type() == QEvent::ChildAdded && watched == m_view) {
         QObject* child = static_cast<QChildEvent*>(event)->child();
         if (child->isWidgetType())
             child->installEventFilter(this);
