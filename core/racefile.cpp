@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
 #include <vector>
 
@@ -236,11 +237,22 @@ void TData_RaceFile::RefreshMirrors()
 
 void TData_RaceFile::flushfile()
 {
-    if (!b_memorydatachanged)
+    if (!b_memorydatachanged || m_flushFailedAt == m_changeCount)
         return;
-    MemIniFile.UpdateFile();
+    WriteWorkingCopy();
+}
+
+void TData_RaceFile::WriteWorkingCopy()
+{
+    try {
+        MemIniFile.UpdateFile();
+    } catch (const EZrgError&) {
+        m_flushFailedAt = m_changeCount;
+        throw;
+    }
     NoteWorkingCopyWritten();
     b_memorydatachanged = false;
+    m_flushFailedAt.reset();
 }
 
 void TData_RaceFile::ReturnToFlushFileData()
@@ -277,10 +289,27 @@ void TData_RaceFile::WriteRaceFileWhereItWasOpened()
 
 bool TData_RaceFile::savefile()
 {
-    flushfile();
-    if (b_filechanged) {
-        WriteRaceFileWhereItWasOpened();
-        b_filechanged = false;
+    // Tried again even where it failed before: the officer asks for the files to be written.
+    std::exception_ptr workingCopyFailure;
+    if (b_memorydatachanged) {
+        try {
+            WriteWorkingCopy();
+        } catch (const EZrgError&) {
+            workingCopyFailure = std::current_exception();
+        }
+    }
+    if (!b_filechanged) {
+        if (workingCopyFailure)
+            std::rethrow_exception(workingCopyFailure);
+        return true;
+    }
+    WriteRaceFileWhereItWasOpened();
+    b_filechanged = false;
+    // The race file holds every change now: an older working copy left by a crash would be offered at
+    // the next start as the newer data. The next flush makes it again.
+    if (workingCopyFailure) {
+        RemoveOwnWorkingCopy();
+        m_flushFailedAt.reset();
     }
     return true;
 }
