@@ -4,7 +4,9 @@
 // after each step.
 #include "app/zrg_main.h"
 #include "app/zrg_stammdaten_window.h"
+#include "entries/meldungdetail.h"
 #include "entries/zrg_gruppen.h"
+#include "entries/zrg_meldeliste.h"
 
 #include "core/ansicodepage.h"
 #include "core/racefile.h"
@@ -235,6 +237,28 @@ TEST_F(WorkingCopyInWindowsTest, ACommandRunByItsKeysIsWritten)
     ASSERT_EQ(list->item(1)->text(), QStringLiteral("Jollen"));
     EXPECT_NE(WorkingCopy(), before);
     EXPECT_FALSE(Racefile->IsChangedSinceLastFlush());
+}
+
+// A sail number typed into its editable list is a field like any other: the working copy gets it when
+// the field is left, not at each key.
+TEST_F(WorkingCopyInWindowsTest, AValueTypedIntoAnEditableListIsWrittenWhenItIsLeft)
+{
+    OpenBy(main->ActionMeldungen, ZRGMeldeliste);
+    TZRGMeldeliste* entries = ZRGMeldeliste;
+    TMeldungDetailEditor* editor = entries->DetailEditor();
+    TabTo(entries->ListBox);
+    PressCommandKeys(Qt::Key_N, Qt::ControlModifier, Qt::Key_Control); // a new entry
+    TabTo(editor->EditSegelnr);
+    ASSERT_TRUE(editor->EditSegelnr->isEditable());
+    const FileIdentity before = WorkingCopy();
+    for (const QChar digit : QStringLiteral("4711")) {
+        officer::TypeLetters(QString(digit));
+        EXPECT_EQ(WorkingCopy(), before) << "written at the key " << QString(digit).toStdString();
+    }
+    ASSERT_EQ(editor->EditSegelnr->currentText(), QStringLiteral("4711"));
+    officer::Press(Qt::Key_Tab);
+    EXPECT_FALSE(Racefile->IsChangedSinceLastFlush());
+    EXPECT_TRUE(WorkingCopyText().contains(u"Segelnr=4711")) << WorkingCopyText().toStdString();
 }
 
 namespace {

@@ -6,13 +6,18 @@
 #include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
+#include "core/safefile.h"
+#include "support/resultswindowtest.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 #include "view/listwriter.h"
 #include "view/viewoptions.h"
 #include "view/zrg_viewfiles.h"
 
 #include "fakebrowser.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -136,6 +141,37 @@ TEST_F(MemoLinesTest, ALetterTheFileCannotHoldIsNamedAtOnce)
         EXPECT_EQ(ReadMemoLines(*rf, "memoBottom"), stored);
     }
     ui.shown.clear();
+}
+
+// A memo is typed into as a field: its keys reach the race file in memory, and the working copy gets
+// the text when the memo is left, not at each key.
+TEST_F(MemoLinesTest, TheWorkingCopyGetsAMemoWhenItIsLeftNotAtEachKey)
+{
+    Open();
+    ShowResultsWindow(window);
+    ClickTab(window->PageControlView, window->TabSheetMemo);
+    QPlainTextEdit* memo = window->MemoTop;
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), memo);
+    const QString workingCopy = dir.file("regatta.~zrg");
+    const FileIdentity before = IdentityOf(workingCopy);
+    for (const QChar letter : QStringLiteral("Protestfrist")) {
+        QTest::sendKeyEvent(QTest::Press, memo, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, memo, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(IdentityOf(workingCopy), before) << "written at the key " << QString(letter).toStdString();
+    }
+    EXPECT_EQ(ReadMemoLines(*rf, "memoTop"), QStringList{"Protestfrist"});
+    // Left for the box below it.
+    QTest::mouseClick(window->CheckBoxMemoL, Qt::LeftButton, {}, QPoint(8, window->CheckBoxMemoL->height() / 2));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), window->CheckBoxMemoL);
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
+    RecordingUi quiet;
+    TData_RaceFile reread(dir.path(), QStringList{workingCopy}, quiet);
+    EXPECT_EQ(ReadMemoLines(reread, "memoTop"), QStringList{"Protestfrist"});
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
 }
 
 } // namespace
