@@ -170,6 +170,20 @@ TEST_F(WorkingCopyInWindowsTest, AClickIntoAnotherFieldWritesTheFieldLeftAndACli
     }
 }
 
+// Enter in a field commits it where it stands: the field keeps the focus.
+TEST_F(WorkingCopyInWindowsTest, EnterInAFieldWritesItAndTheFieldKeepsTheFocus)
+{
+    OpenBy(main->ActionStammdaten, ZRGStammdaten);
+    QLineEdit* field = ZRGStammdaten->EditRegatta1;
+    ClickInto(field);
+    officer::TypeLetters(QStringLiteral("Frühjahrspreis"));
+    EXPECT_TRUE(Racefile->IsChangedSinceLastFlush());
+    officer::Press(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_FALSE(Racefile->IsChangedSinceLastFlush());
+    EXPECT_TRUE(WorkingCopyText().contains(u"regatta=Frühjahrspreis")) << WorkingCopyText().toStdString();
+}
+
 // A choice picked in a box's open list is committed, whether by the arrow keys and Return in the list or
 // by a click on it: the list is a window of its own, counted to the window it opened from.
 TEST_F(WorkingCopyInWindowsTest, APickInAnOpenListIsWrittenByKeysAndByClick)

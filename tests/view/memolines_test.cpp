@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -149,13 +150,15 @@ TEST_F(MemoLinesTest, TheWorkingCopyGetsAMemoWhenItIsLeftNotAtEachKey)
 {
     Open();
     ShowResultsWindow(window);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window; }, 5000));
     ClickTab(window->PageControlView, window->TabSheetMemo);
     QPlainTextEdit* memo = window->MemoTop;
     QTest::mouseClick(memo->viewport(), Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), memo);
-    const QString workingCopy = dir.file("regatta.~zrg");
+    const QString workingCopy = rf->WorkFileName();
     const FileIdentity before = IdentityOf(workingCopy);
+    ASSERT_TRUE(before.exists());
     for (const QChar letter : QStringLiteral("Protestfrist")) {
         QTest::sendKeyEvent(QTest::Press, memo, Qt::Key_unknown, QString(letter), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, memo, Qt::Key_unknown, QString(letter), Qt::NoModifier);
@@ -163,10 +166,15 @@ TEST_F(MemoLinesTest, TheWorkingCopyGetsAMemoWhenItIsLeftNotAtEachKey)
         EXPECT_EQ(IdentityOf(workingCopy), before) << "written at the key " << QString(letter).toStdString();
     }
     EXPECT_EQ(ReadMemoLines(*rf, "memoTop"), QStringList{"Protestfrist"});
-    // Left for the box below it.
-    QTest::mouseClick(window->CheckBoxMemoL, Qt::LeftButton, {}, QPoint(8, window->CheckBoxMemoL->height() / 2));
+    // Left for the memo below the list, on its own tab.
+    QTabWidget* memos = nullptr;
+    for (QWidget* w = window->MemoButton->parentWidget(); w && !memos; w = w->parentWidget())
+        memos = qobject_cast<QTabWidget*>(w);
+    ASSERT_TRUE(memos);
+    ClickTab(memos, window->MemoButton);
+    QTest::mouseClick(window->MemoButton->viewport(), Qt::LeftButton);
     QCoreApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), window->CheckBoxMemoL);
+    ASSERT_EQ(QApplication::focusWidget(), window->MemoButton);
     EXPECT_FALSE(rf->IsChangedSinceLastFlush());
     RecordingUi quiet;
     TData_RaceFile reread(dir.path(), QStringList{workingCopy}, quiet);
