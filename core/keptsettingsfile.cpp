@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 #include <map>
 #include <optional>
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
+#include <time.h>
 #endif
 
 namespace {
@@ -42,13 +42,35 @@ std::optional<FileStamp> StampOf(const QString& path)
 #endif
 }
 
+std::chrono::seconds& ClockAhead()
+{
+    static std::chrono::seconds ahead{0};
+    return ahead;
+}
+
+// The clock the file system stamps a change with, counted as a file's times are: seconds since 1970.
+long long FileSystemSecondsNow()
+{
+#if defined(Q_OS_UNIX)
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec + ClockAhead().count();
+#else
+    return 0;
+#endif
+}
+
 // A stamp whose file changed this long before it was taken stays apart from any later change: the
 // file system's clock has moved on since, so a later change shows in its times.
-bool SettledAt(const FileStamp& stamp, std::filesystem::file_time_type seen)
+bool SettledAt(const FileStamp& stamp, long long seenSec)
 {
-    using namespace std::chrono;
-    const auto seenSec = duration_cast<seconds>(seen.time_since_epoch()).count();
     return stamp.changedSec + 2 < seenSec && stamp.modifiedSec + 2 < seenSec;
+}
+
+quint64& FileReads()
+{
+    static quint64 reads = 0;
+    return reads;
 }
 
 struct Kept {
@@ -84,7 +106,8 @@ std::shared_ptr<IniDocument> KeptSettingsFile(const QString& path)
             files.erase(kept);
         return std::make_shared<IniDocument>(path);
     }
-    const auto seen = std::filesystem::file_time_type::clock::now();
+    const long long seen = FileSystemSecondsNow();
+    ++FileReads();
     QByteArray bytes = file.readAll();
     file.close();
     const std::optional<FileStamp> after = StampOf(path);
@@ -128,4 +151,14 @@ void WriteKeptSetting(const QString& path, const QString& section, const QString
     const quint64 read = settings->Revision();
     settings->WriteString(section, key, value);
     WriteKeptSettingsFileIfChanged(path, *settings, read);
+}
+
+quint64 KeptSettingsFileReads()
+{
+    return FileReads();
+}
+
+void SetKeptSettingsClockAhead(std::chrono::seconds ahead)
+{
+    ClockAhead() = ahead;
 }

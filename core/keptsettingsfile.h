@@ -7,6 +7,7 @@
 #include "core/inidocument.h"
 
 #include <QString>
+#include <chrono>
 #include <memory>
 
 // The document of the settings file at `path` as the file stands now (empty when there is none).
@@ -22,3 +23,9 @@ void WriteKeptSettingsFile(const QString& path, IniDocument& document);
 bool WriteKeptSettingsFileIfChanged(const QString& path, IniDocument& document, quint64 read);
 // Sets one value of the settings file at `path`, written by WriteKeptSettingsFileIfChanged.
 void WriteKeptSetting(const QString& path, const QString& section, const QString& key, const QString& value);
+
+// How often a settings file was read whole here: what the settled file saves, for the tests.
+quint64 KeptSettingsFileReads();
+// A file settles once the file system's clock has moved on past its last change; a test moves the
+// clock on by `ahead` instead of waiting (0 again when it ends).
+void SetKeptSettingsClockAhead(std::chrono::seconds ahead);

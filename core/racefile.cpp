@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
 #include <vector>
 
@@ -269,11 +270,22 @@ void TData_RaceFile::RefreshMirrors()
 
 void TData_RaceFile::flushfile()
 {
-    if (!b_memorydatachanged)
+    if (!b_memorydatachanged || m_flushFailedAt == m_changeCount)
         return;
-    MemIniFile.UpdateFile();
+    WriteWorkingCopy();
+}
+
+void TData_RaceFile::WriteWorkingCopy()
+{
+    try {
+        MemIniFile.UpdateFile();
+    } catch (const EZrgError&) {
+        m_flushFailedAt = m_changeCount;
+        throw;
+    }
     NoteWorkingCopyWritten();
     b_memorydatachanged = false;
+    m_flushFailedAt.reset();
 }
 
 void TData_RaceFile::ReturnToFlushFileData()
@@ -315,12 +327,29 @@ bool TData_RaceFile::savefile()
     if (b_filechanged && m_cutOff.IsCut()
         && !m_ui.QuestionYesNoDefaultNo(CutFileSaveQuestion(m_cutFile, m_cutOff, s_filename)))
         return false;
-    flushfile();
-    if (b_filechanged) {
-        WriteRaceFileWhereItWasOpened();
-        b_filechanged = false;
-        m_cutOff = {};
-        m_cutFile.clear();
+    // Tried again even where it failed before: the officer asks for the files to be written.
+    std::exception_ptr workingCopyFailure;
+    if (b_memorydatachanged) {
+        try {
+            WriteWorkingCopy();
+        } catch (const EZrgError&) {
+            workingCopyFailure = std::current_exception();
+        }
+    }
+    if (!b_filechanged) {
+        if (workingCopyFailure)
+            std::rethrow_exception(workingCopyFailure);
+        return true;
+    }
+    WriteRaceFileWhereItWasOpened();
+    b_filechanged = false;
+    m_cutOff = {};
+    m_cutFile.clear();
+    // The race file holds every change now: an older working copy left by a crash would be offered at
+    // the next start as the newer data. The next flush makes it again.
+    if (workingCopyFailure) {
+        RemoveOwnWorkingCopy();
+        m_flushFailedAt.reset();
     }
     return true;
 }

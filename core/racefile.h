@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -49,6 +50,9 @@ private:
     QString s_workfilename;
     bool b_filechanged = false;       // changed since the last save
     bool b_memorydatachanged = false; // changed since the last flush
+    quint64 m_changeCount = 0;        // the regatta's changes (MarkChanged), derived writes left out
+    // A flush failed at that change count: it is not tried again, nor told again, before the next change.
+    std::optional<quint64> m_flushFailedAt;
     int i_AnzWf = 0;
     bool b_NurKlassenwertungen = false;
 
@@ -62,10 +66,16 @@ public:
     bool IsChangedSinceLastFlush() const { return b_memorydatachanged; }
 
     // File operations; a failed write throws EFileWriteError and leaves the change flag set.
+    // A flush that failed is not tried again before the regatta changes again, and throws nothing: the
+    // officer hears of one failure once, not again from every window that flushes (at its deactivation,
+    // before it opens another window) while nothing new is there to write. IsChangedSinceLastFlush()
+    // stays true.
     void flushfile();
     void ReturnToFlushFileData();
     // False, with nothing written, where the regatta was opened from a file cut off and the officer
-    // does not confirm the save over the race file.
+    // does not confirm the save over the race file. Writes the race file even where the working copy
+    // cannot be written, so a failure names the race file; a working copy left behind the saved race
+    // file is removed.
     bool savefile();
     bool savefileAs(const QString& NewFileName);
     void OpenOrNewfile(const QString& Newfilename);
@@ -111,11 +121,13 @@ public:
     class DerivedWrites {
     public:
         explicit DerivedWrites(TData_RaceFile& rf)
-            : m_rf(rf), m_fileChanged(rf.b_filechanged), m_memoryChanged(rf.b_memorydatachanged) {}
+            : m_rf(rf), m_fileChanged(rf.b_filechanged), m_memoryChanged(rf.b_memorydatachanged),
+              m_changeCount(rf.m_changeCount) {}
         ~DerivedWrites()
         {
             m_rf.b_filechanged = m_fileChanged;
             m_rf.b_memorydatachanged = m_memoryChanged;
+            m_rf.m_changeCount = m_changeCount;
         }
         DerivedWrites(const DerivedWrites&) = delete;
         DerivedWrites& operator=(const DerivedWrites&) = delete;
@@ -124,6 +136,7 @@ public:
         TData_RaceFile& m_rf;
         bool m_fileChanged;
         bool m_memoryChanged;
+        quint64 m_changeCount;
     };
     // While one lives, writes reach the working copy as any other but raise no save question by
     // themselves: how the officer looks at the regatta (a list's sort order) travels with it, yet is no
@@ -353,7 +366,11 @@ public:
         bool m_dirty = false;
     };
     void Truncatekey(const QString& ID, const QString& key, int idx1, int idx2);
-    void MarkChanged() { b_filechanged = b_memorydatachanged = true; }
+    void MarkChanged()
+    {
+        b_filechanged = b_memorydatachanged = true;
+        ++m_changeCount;
+    }
 
     // Certificates of an entry (racefile_certificates.cpp).
     certificateType GetCertificateType(const QString& id);
@@ -462,6 +479,8 @@ private:
     void RemoveOwnWorkingCopy();
     // Remembers the working copy as it stands now as this store's own.
     void NoteWorkingCopyWritten();
+    // Writes the document to the working copy; a failure is remembered for flushfile.
+    void WriteWorkingCopy();
     // The first unnamed file in the program folder of which neither the race file nor the working copy exists.
     void FreshUnnamedFile(QString& fileName, QString& workFileName) const;
     // The document a file opens as: read from the working copy or from the race file, which then gets

@@ -74,7 +74,9 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::MouseButtonRelease)
+        // A key that runs a command (a shortcut, a mnemonic) comes as the command's event alone, never
+        // as a key press.
+        if (type != QEvent::KeyPress && type != QEvent::MouseButtonRelease && type != QEvent::Shortcut)
             return false;
         QWidget* window = QApplication::activePopupWidget();
         if (!window)
@@ -120,7 +122,9 @@ TWorkingCopyFlush* TWorkingCopyFlush::For(QWidget* widget)
 void TWorkingCopyFlush::NoteInput(const QEvent* event)
 {
     QWidget* field = FieldBeingTyped();
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::Shortcut) {
+        // A command: what it writes is committed.
+    } else if (event->type() == QEvent::KeyPress) {
         if (field && !CommitsTheField(static_cast<const QKeyEvent*>(event)->key()))
             return;
     } else if (field) {
@@ -135,11 +139,10 @@ void TWorkingCopyFlush::NoteInput(const QEvent* event)
 bool TWorkingCopyFlush::eventFilter(QObject* watched, QEvent* event)
 {
     // Back from one of its own dialogs (a name asked for, a question answered): what the command wrote
-    // after it closed has had no key or click of its own.
-    if (watched == m_window && event->type() == QEvent::WindowActivate && m_waitingForActivation) {
-        m_waitingForActivation = false;
+    // after it closed has had no key or click of its own. The flush its key or click asked for may have
+    // run before the dialog took the activation, with nothing written yet.
+    if (watched == m_window && event->type() == QEvent::WindowActivate)
         FlushSoon();
-    }
     return false;
 }
 
@@ -156,22 +159,13 @@ void TWorkingCopyFlush::Flush()
     m_queued = false;
     // A dialog the command opened is up (its handler has not written yet), or the window was left and
     // its own flush wrote: the window's next activation flushes what is left.
-    if (!m_window || !m_window->isActiveWindow()) {
-        m_waitingForActivation = true;
+    if (!m_window || !m_window->isActiveWindow())
         return;
-    }
-    if (!m_raceFile.IsChangedSinceLastFlush())
-        return;
-    // A failure is told once, not again at every key until something new is written.
-    const quint64 revision = m_raceFile.MemIniFile.Revision();
-    if (m_failed && revision == m_failedRevision)
-        return;
+    // A failure is told once by the store's flush, not again at every key until something new is
+    // written.
     try {
         m_raceFile.flushfile();
-        m_failed = false;
     } catch (const EZrgError& e) {
-        m_failed = true;
-        m_failedRevision = revision;
         m_raceFile.ui().ErrorBox(e.message());
     }
 }

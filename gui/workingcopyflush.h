@@ -1,12 +1,12 @@
 #pragma once
 // What the officer commits in a window reaches the working copy at once, so a crash a moment later takes
 // nothing he entered: the race file is flushed when a field of the window is left, on Enter or Esc in a
-// field, and after every other key or click in the window (a box ticked, a choice picked, an entry made,
-// a grid cell committed). One write per committed value, never one per typed key: the keys typed into a
+// field, and after every other key or click in the window (a box ticked, a choice picked in an open
+// list, an entry made, a grid cell committed, a command run by its keys). One write per committed value, never one per typed key: the keys typed into a
 // field reach only the store's memory, and a flush with nothing changed writes nothing. It writes only
 // while the window is the active one: a commit that lets the window go (to another window, or to a
-// dialog the command opened) is written by the window's own flush at its deactivation, or at the
-// window's next activation, after the command is through.
+// dialog the command opened) is written by the window's own flush at its deactivation, or at each
+// activation of the window, after the command is through.
 
 #include <QObject>
 #include <QPointer>
@@ -37,9 +37,4 @@ private:
     QPointer<QWidget> m_window;
     TData_RaceFile& m_raceFile;
     bool m_queued = false;
-    // A flush was asked for while the window was not the active one.
-    bool m_waitingForActivation = false;
-    // A failed flush is told once; it is tried again when something more was written.
-    bool m_failed = false;
-    quint64 m_failedRevision = 0;
 };

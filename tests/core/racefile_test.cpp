@@ -3,12 +3,15 @@
 #include "core/ansicodepage.h"
 #include "core/errors.h"
 #include "core/inidocument.h"
+#include "core/safefile.h"
 #include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -206,6 +209,91 @@ TEST_F(RaceFileTest, FailedSaveLosesNothing)
     rf->flushfile();
     EXPECT_EQ(IniDocument(dir.file("r.~zrg")).ReadString("STAMMDATEN", "regatta"), "Newer");
     EXPECT_TRUE(QFileInfo(dir.file("r.zrg")).isDir());
+}
+
+namespace {
+
+// While it lives, every write of a file whose name begins with `name` fails for want of space when it
+// is forced to the disk; other files are written.
+class FailingWritesOf {
+public:
+    explicit FailingWritesOf(const QString& name)
+    {
+        SetSyncToDiskFunction([name](int fd) {
+            const QFileInfo written(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)));
+            if (written.fileName().startsWith(name)) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return ::fsync(fd);
+        });
+    }
+    ~FailingWritesOf() { SetSyncToDiskFunction({}); }
+    FailingWritesOf(const FailingWritesOf&) = delete;
+    FailingWritesOf& operator=(const FailingWritesOf&) = delete;
+};
+
+} // namespace
+
+// A working copy that cannot be written is told once: the flushes of every window after it try nothing
+// and throw nothing until the regatta changes again (a derived value is no change). A save writes the race
+// file all the same, and removes the older working copy, which a crash would leave to be offered as the
+// newer data; the next flush makes it again.
+TEST_F(RaceFileTest, AFailedFlushIsToldOnceAndASaveWritesTheRaceFileAllTheSame)
+{
+    dir.write("r.zrg", "[STAMMDATEN]\r\nregatta=Old\r\n");
+    auto rf = Open({dir.file("r.zrg")});
+    const QByteArray before = dir.read("r.~zrg");
+    {
+        const FailingWritesOf workingCopy(QStringLiteral("r.~zrg"));
+        rf->Setkey("STAMMDATEN", "regatta", 0, 0, "New");
+        EXPECT_THROW(rf->flushfile(), EFileWriteError);
+        EXPECT_NO_THROW(rf->flushfile());
+        rf->SetkeyDerived("STAMMDATEN", "yachtclub", 0, 0, "abgeleitet");
+        EXPECT_NO_THROW(rf->flushfile());
+        EXPECT_TRUE(rf->IsChangedSinceLastFlush());
+        EXPECT_EQ(dir.read("r.~zrg"), before);
+        rf->Setkey("STAMMDATEN", "regatta", 0, 0, "Newer");
+        try {
+            rf->flushfile();
+            ADD_FAILURE() << "a change after the failure is not tried again";
+        } catch (const EFileWriteError& e) {
+            EXPECT_EQ(e.fileName(), dir.file("r.~zrg"));
+        }
+        EXPECT_NO_THROW(rf->flushfile());
+
+        EXPECT_TRUE(rf->savefile());
+        EXPECT_FALSE(rf->IsChanged());
+        EXPECT_EQ(IniDocument(dir.file("r.zrg")).ReadString("STAMMDATEN", "regatta"), "Newer");
+        EXPECT_FALSE(dir.exists("r.~zrg"));
+    }
+    rf->flushfile();
+    EXPECT_EQ(IniDocument(dir.file("r.~zrg")).ReadString("STAMMDATEN", "regatta"), "Newer");
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+// Where neither can be written, the save's failure names the race file, and nothing is lost.
+TEST_F(RaceFileTest, AFailedSaveNamesTheRaceFileWhereTheWorkingCopyFailedToo)
+{
+    dir.write("r.zrg", "[STAMMDATEN]\r\nregatta=Old\r\n");
+    auto rf = Open({dir.file("r.zrg")});
+    const FailingWritesOf both(QStringLiteral("r."));
+    rf->Setkey("STAMMDATEN", "regatta", 0, 0, "New");
+    EXPECT_THROW(rf->flushfile(), EFileWriteError);
+    for (int save = 0; save < 2; ++save) {
+        try {
+            rf->savefile();
+            ADD_FAILURE() << "saved";
+        } catch (const EFileWriteError& e) {
+            EXPECT_EQ(e.fileName(), dir.file("r.zrg"));
+        }
+    }
+    EXPECT_TRUE(rf->IsChanged());
+    EXPECT_TRUE(rf->IsChangedSinceLastFlush());
+    EXPECT_EQ(dir.read("r.zrg"), "[STAMMDATEN]\r\nregatta=Old\r\n");
+    EXPECT_TRUE(dir.exists("r.~zrg"));
+    EXPECT_EQ(rf->Getkey("STAMMDATEN", "regatta", 0, 0), "New");
 }
 
 TEST_F(RaceFileTest, GetkeyGivesDefaultsForEverythingMissing)

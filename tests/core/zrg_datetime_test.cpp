@@ -307,3 +307,25 @@ TEST(DateTime, ClockReadingsKeepMinutesAndSecondsBelowSixtyAndNoSign)
     for (const auto& c : cases)
         EXPECT_EQ(IsClockReading(QString::fromLatin1(c.text)), c.reading) << c.text;
 }
+
+// "24:00:00" is no clock reading beside a date, in a race on one day as on several: a dated start or
+// finish is refused. A one-day race's time of day alone counts on past midnight, 24:00:00 included.
+TEST(DateTime, ARaceTimeOf24HoursCountsOnlyAsATimeOfDayAlone)
+{
+    const struct {
+        const char* text;
+        bool singleDay;
+        int seconds; // kFail: refused
+    } cases[] = {
+        {"24:00:00", true, 86400},          {"25:30:00", true, 91800},
+        {"01.06.2024 24:00:00", true, kFail}, {"2024-06-01 24:00:00", true, kFail},
+        {"01.06.2024 23:59:59", true, 86399}, {"01.06.2024 24:00:00", false, kFail},
+        {"2024-06-01 24:00:00", false, kFail}, {"24:00:00", false, kFail},
+    };
+    for (const auto& c : cases) {
+        int seconds = -1;
+        const bool read = RaceTimeToSeconds(QString::fromLatin1(c.text), c.singleDay, seconds);
+        EXPECT_EQ(read, c.seconds != kFail) << c.text << (c.singleDay ? " (one day)" : "");
+        EXPECT_EQ(seconds, c.seconds == kFail ? 0 : c.seconds) << c.text << (c.singleDay ? " (one day)" : "");
+    }
+}

@@ -6,16 +6,22 @@
 #include "core/keynames.h"
 #include "core/racefile.h"
 #include "core/zrgsettings.h"
+#include "core/safefile.h"
+#include "support/resultswindowtest.h"
 #include "support/testsupport.h"
+#include "support/widgetclicks.h"
 #include "view/listwriter.h"
 #include "view/viewoptions.h"
 #include "view/zrg_viewfiles.h"
 
 #include "fakebrowser.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -131,6 +137,44 @@ TEST_F(MemoLinesTest, ALetterTheCodePageLacksIsKeptAsTyped)
         EXPECT_EQ(ReadMemoLines(*rf, "memoBottom"), stored);
     }
     ui.shown.clear();
+}
+
+// A memo is typed into as a field: its keys reach the race file in memory, and the working copy gets
+// the text when the memo is left, not at each key.
+TEST_F(MemoLinesTest, TheWorkingCopyGetsAMemoWhenItIsLeftNotAtEachKey)
+{
+    Open();
+    ShowResultsWindow(window);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window; }, 5000));
+    ClickTab(window->PageControlView, window->TabSheetMemo);
+    QPlainTextEdit* memo = window->MemoTop;
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), memo);
+    const QString workingCopy = rf->WorkFileName();
+    const FileIdentity before = IdentityOf(workingCopy);
+    ASSERT_TRUE(before.exists());
+    for (const QChar letter : QStringLiteral("Protestfrist")) {
+        QTest::sendKeyEvent(QTest::Press, memo, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, memo, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(IdentityOf(workingCopy), before) << "written at the key " << QString(letter).toStdString();
+    }
+    EXPECT_EQ(ReadMemoLines(*rf, "memoTop"), QStringList{"Protestfrist"});
+    // Left for the memo below the list, on its own tab.
+    QTabWidget* memos = nullptr;
+    for (QWidget* w = window->MemoButton->parentWidget(); w && !memos; w = w->parentWidget())
+        memos = qobject_cast<QTabWidget*>(w);
+    ASSERT_TRUE(memos);
+    ClickTab(memos, window->MemoButton);
+    QTest::mouseClick(window->MemoButton->viewport(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), window->MemoButton);
+    EXPECT_FALSE(rf->IsChangedSinceLastFlush());
+    RecordingUi quiet;
+    TData_RaceFile reread(dir.path(), QStringList{workingCopy}, quiet);
+    EXPECT_EQ(ReadMemoLines(reread, "memoTop"), QStringList{"Protestfrist"});
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
 }
 
 } // namespace
