@@ -81,15 +81,6 @@ protected:
         officer::ActivationComesBack(main.get());
     }
     // Tab (or Shift+Tab) until `target` has the focus.
-    static void TabTo(QWidget* target, Qt::Key key = Qt::Key_Tab)
-    {
-        for (int i = 0; i < 80 && QApplication::focusWidget() != target; ++i)
-            officer::Press(key);
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_EQ(focus, target) << target->metaObject()->className() << " not reached by Tab; the focus is in "
-                                 << (focus ? focus->metaObject()->className() : "nothing") << " "
-                                 << (focus ? focus->objectName().toStdString() : std::string());
-    }
     // The field's text replaced by `text` as typed, then Tab leaves it.
     static void Retype(const QString& text)
     {
@@ -130,13 +121,13 @@ TEST_F(KeyboardRoadTest, TheFirstRegattaFromNeuToThePrintedListWithoutTheMouse)
     Opened(ZRGStammdaten, "master data");
     {
         TZRGStammdaten* form = ZRGStammdaten;
-        TabTo(form->EditClub);
+        officer::TabTo(form->EditClub);
         Retype(QStringLiteral("Segelclub Seewinkel"));
-        TabTo(form->EditRegatta1);
+        officer::TabTo(form->EditRegatta1);
         Retype(QStringLiteral("Frühjahrspreis"));
-        TabTo(form->ComboWertungssystem);
+        officer::TabTo(form->ComboWertungssystem);
         ArrowTo(form->ComboWertungssystem, QStringLiteral("Low-Point"));
-        TabTo(form->SpinWettfahrten);
+        officer::TabTo(form->SpinWettfahrten);
         Retype(QStringLiteral("2"));
         EXPECT_EQ(Stamm(QStringLiteral("yachtclub")), "Segelclub Seewinkel");
         EXPECT_EQ(Stamm(QStringLiteral("regatta")), "Frühjahrspreis");
@@ -150,7 +141,7 @@ TEST_F(KeyboardRoadTest, TheFirstRegattaFromNeuToThePrintedListWithoutTheMouse)
     Opened(ZRGGruppen, "scoring groups");
     {
         TZRGGruppen* groups = ZRGGruppen;
-        TabTo(groups->ListBoxGruppen);
+        officer::TabTo(groups->ListBoxGruppen);
         officer::ModalAnswers answers;
         answers.Then([](QWidget* dialog) {
             ASSERT_TRUE(qobject_cast<QInputDialog*>(dialog)) << dialog->metaObject()->className();
@@ -163,7 +154,7 @@ TEST_F(KeyboardRoadTest, TheFirstRegattaFromNeuToThePrintedListWithoutTheMouse)
         officer::ActivationComesBack(groups);
         ASSERT_EQ(groups->ListBoxGruppen->count(), 1);
         EXPECT_EQ(groups->ListBoxGruppen->item(0)->text(), "Laser");
-        TabTo(groups->ComboBoxArt);
+        officer::TabTo(groups->ComboBoxArt);
         ArrowTo(groups->ComboBoxArt, QStringLiteral("Class"));
         ClosedByEsc(ZRGGruppen, "scoring groups");
     }
@@ -182,13 +173,13 @@ TEST_F(KeyboardRoadTest, TheFirstRegattaFromNeuToThePrintedListWithoutTheMouse)
             const char* helm;
         } boats[] = {{"101", "Huber"}, {"102", "Maier"}};
         for (const auto& boat : boats) {
-            TabTo(entries->ListBox);
+            officer::TabTo(entries->ListBox);
             officer::Press(Qt::Key_N, Qt::ControlModifier);
-            TabTo(editor->EditSegelnr);
+            officer::TabTo(editor->EditSegelnr);
             Retype(QString::fromUtf8(boat.sail));
-            TabTo(editor->EditSteuermann);
+            officer::TabTo(editor->EditSteuermann);
             Retype(QString::fromUtf8(boat.helm));
-            TabTo(editor->CheckListBoxGruppenZuordnung);
+            officer::TabTo(editor->CheckListBoxGruppenZuordnung);
             officer::Press(Qt::Key_Home);
             ASSERT_EQ(editor->CheckListBoxGruppenZuordnung->count(), 1);
             officer::Press(Qt::Key_Space);
@@ -208,7 +199,7 @@ TEST_F(KeyboardRoadTest, TheFirstRegattaFromNeuToThePrintedListWithoutTheMouse)
     Opened(ZRGWettfahrtDef, "race definition");
     {
         QTableWidget* grid = ZRGWettfahrtDef->StringGridWettfahrtDaten;
-        TabTo(grid);
+        officer::TabTo(grid);
         officer::Press(Qt::Key_Home, Qt::ControlModifier);
         for (int i = 0; i < 12 && grid->currentColumn() != ColStartZeit; ++i)
             officer::Press(Qt::Key_Right);
@@ -227,7 +218,7 @@ TEST_F(KeyboardRoadTest, TheFirstRegattaFromNeuToThePrintedListWithoutTheMouse)
         TZRGGruppen* groups = ZRGGruppen;
         ASSERT_EQ(groups->PageControlGruppen->currentWidget(), groups->TabSheetStartzeit);
         QTableWidget* grid = groups->StringGridStartzeit;
-        TabTo(grid);
+        officer::TabTo(grid);
         officer::Press(Qt::Key_Home, Qt::ControlModifier);
         for (int i = 0; i < 12 && grid->currentRow() != TStartTimeGrid::kFirstGroupRow; ++i)
             officer::Press(Qt::Key_Down);
@@ -246,9 +237,9 @@ TEST_F(KeyboardRoadTest, TheFirstRegattaFromNeuToThePrintedListWithoutTheMouse)
     Opened(ZRGWettfahrt, "race window");
     {
         TZRGWettfahrt* race = ZRGWettfahrt;
-        TabTo(race->ComboBoxSort);
+        officer::TabTo(race->ComboBoxSort);
         ArrowTo(race->ComboBoxSort, QStringLiteral("Segelnummer"));
-        TabTo(race->EditFilter);
+        officer::TabTo(race->EditFilter);
         officer::ModalAnswers answers;
         answers.Then([](QWidget*) { officer::TypeAndEnter(QStringLiteral("114450")); });
         officer::TypeAndEnter(QStringLiteral("101"));
@@ -256,7 +247,7 @@ TEST_F(KeyboardRoadTest, TheFirstRegattaFromNeuToThePrintedListWithoutTheMouse)
         officer::ActivationComesBack(race);
         EXPECT_EQ(Racefile->Getkey(first, QStringLiteral("Zielzeit"), 1, 0), "11:44:50");
 
-        TabTo(race->ListBox1);
+        officer::TabTo(race->ListBox1);
         officer::Press(Qt::Key_Home);
         ASSERT_EQ(race->ListBox1->count(), 1);
         if (race->SelectedOpenID() != second)
@@ -267,7 +258,7 @@ TEST_F(KeyboardRoadTest, TheFirstRegattaFromNeuToThePrintedListWithoutTheMouse)
             << "the Menu key opened no status menu";
         officer::Press(Qt::Key_S); // "DNS"
         EXPECT_EQ(Racefile->Getkey(second, QStringLiteral("Status"), 1, 0), "DNS");
-        TabTo(race->EditFilter);
+        officer::TabTo(race->EditFilter);
         ClosedByEsc(ZRGWettfahrt, "race window");
     }
 
@@ -279,19 +270,19 @@ TEST_F(KeyboardRoadTest, TheFirstRegattaFromNeuToThePrintedListWithoutTheMouse)
         TZRGView* results = ZRGView;
         // Tab leads from the choices into the browser's page and not out again: the officer goes back
         // with Shift+Tab from the field the window opens in.
-        TabTo(results->CheckListBoxlisten, Qt::Key_Backtab);
+        officer::TabTo(results->CheckListBoxlisten, Qt::Key_Backtab);
         officer::Press(Qt::Key_Home);
         for (int i = 0; i < 12 && results->CheckListBoxlisten->currentRow() != ListWettfahrtergebnis; ++i)
             officer::Press(Qt::Key_Down);
         officer::Press(Qt::Key_Space);
         EXPECT_EQ(results->CheckListBoxlisten->item(ListWettfahrtergebnis)->checkState(), Qt::Checked);
-        TabTo(results->CheckListBoxMeldungen);
+        officer::TabTo(results->CheckListBoxMeldungen);
         officer::Press(Qt::Key_Home);
         for (int i = 0; i < 8 && results->CheckListBoxMeldungen->currentRow() != ModeNachWertungsgruppen; ++i)
             officer::Press(Qt::Key_Down);
         officer::Press(Qt::Key_Space);
         EXPECT_EQ(results->CheckListBoxMeldungen->item(ModeNachWertungsgruppen)->checkState(), Qt::Checked);
-        TabTo(results->ButtonAlleGruppen);
+        officer::TabTo(results->ButtonAlleGruppen);
         officer::Press(Qt::Key_Space);
         ASSERT_EQ(results->CheckListBoxgruppen->count(), 1);
         EXPECT_EQ(results->CheckListBoxgruppen->item(0)->checkState(), Qt::Checked);

@@ -61,14 +61,6 @@ const QByteArray kKilledSessionRegatta = "[STAMMDATEN]\r\n"
                                          "[G 1]\r\nName=Jollen\r\nWertungsart=Yardstick\r\n\r\n"
                                          "[M 1]\r\nSegelnr=100\r\nNation=AUT\r\nClassesAssignedToYacht=G 1;\r\n\r\n";
 
-// Tab until `target` has the focus.
-void TabTo(QWidget* target)
-{
-    for (int i = 0; i < 80 && QApplication::focusWidget() != target; ++i)
-        officer::Press(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), target) << target->metaObject()->className() << " not reached by Tab";
-}
-
 // The field's text replaced by `text` as typed, then Tab leaves it.
 void Retype(const QString& text)
 {
@@ -133,17 +125,17 @@ const KilledSessionCase kCases[] = {
          TZRGMeldeliste* entries = ZRGMeldeliste;
          TMeldungDetailEditor* editor = entries->DetailEditor();
          for (const TypedEntry& entry : kEntries) {
-             TabTo(entries->ListBox);
+             officer::TabTo(entries->ListBox);
              officer::Press(Qt::Key_N, Qt::ControlModifier);
-             TabTo(editor->EditSegelnr);
+             officer::TabTo(editor->EditSegelnr);
              Retype(QString::fromUtf8(entry.sail));
-             TabTo(editor->EditSteuermann);
+             officer::TabTo(editor->EditSteuermann);
              Retype(QString::fromUtf8(entry.helm));
-             TabTo(editor->EditClass);
+             officer::TabTo(editor->EditClass);
              Retype(QString::fromUtf8(entry.boatClass));
-             TabTo(editor->EditBootsname);
+             officer::TabTo(editor->EditBootsname);
              Retype(QString::fromUtf8(entry.boat));
-             TabTo(editor->CheckListBoxGruppenZuordnung);
+             officer::TabTo(editor->CheckListBoxGruppenZuordnung);
              officer::Press(Qt::Key_Home);
              officer::Press(Qt::Key_Space); // the group ticked: the entry is finished
          }
@@ -167,15 +159,15 @@ const KilledSessionCase kCases[] = {
      [](TZRGMain& w) {
          OpenBy(w.ActionStammdaten, ZRGStammdaten);
          TZRGStammdaten* form = ZRGStammdaten;
-         TabTo(form->EditClub);
+         officer::TabTo(form->EditClub);
          Retype(QStringLiteral("Yachtclub Möwe"));
-         TabTo(form->EditRegatta1);
+         officer::TabTo(form->EditRegatta1);
          Retype(QStringLiteral("Frühjahrspreis"));
-         TabTo(form->ComboWertungssystem);
+         officer::TabTo(form->ComboWertungssystem);
          ArrowTo(form->ComboWertungssystem, QStringLiteral("Low-Point"));
-         TabTo(form->SpinWettfahrten);
+         officer::TabTo(form->SpinWettfahrten);
          Retype(QStringLiteral("3"));
-         TabTo(form->DateErsterTag->Edit);
+         officer::TabTo(form->DateErsterTag->Edit);
          Retype(QStringLiteral("20.06.2026"));
      },
      [](TData_RaceFile& rf) {
@@ -189,7 +181,7 @@ const KilledSessionCase kCases[] = {
      [](TZRGMain& w) {
          OpenBy(w.MenuItemGruppenStartzeiten, ZRGGruppen);
          QTableWidget* grid = ZRGGruppen->StringGridStartzeit;
-         TabTo(grid);
+         officer::TabTo(grid);
          ArrowToStartCell(grid, 1);
          officer::TypeAndEnter(QStringLiteral("000500"));
          ArrowToStartCell(grid, 2);
@@ -299,7 +291,7 @@ TEST_F(WorkingCopyWritesTest, AValueIsWrittenOnceWhenItIsCommittedNotAtEachKey)
 {
     OpenBy(main->ActionStammdaten, ZRGStammdaten);
     TZRGStammdaten* form = ZRGStammdaten;
-    TabTo(form->EditClub);
+    officer::TabTo(form->EditClub);
     officer::Press(Qt::Key_A, Qt::ControlModifier);
     const FileIdentity before = WorkingCopy();
     for (const QChar letter : QStringLiteral("Seewinkel")) {
@@ -315,7 +307,7 @@ TEST_F(WorkingCopyWritesTest, AValueIsWrittenOnceWhenItIsCommittedNotAtEachKey)
     officer::Press(Qt::Key_Tab);
     EXPECT_EQ(WorkingCopy(), committed);
     // A box ticked is a value committed by its key.
-    TabTo(form->CheckVorschoter);
+    officer::TabTo(form->CheckVorschoter);
     const bool ticked = form->CheckVorschoter->isChecked();
     officer::Press(Qt::Key_Space);
     ASSERT_NE(form->CheckVorschoter->isChecked(), ticked);

@@ -87,12 +87,6 @@ protected:
         return saved.Getkey(id, key, idx1, 0);
     }
     // Tab until `target` has the focus.
-    static void TabTo(QWidget* target)
-    {
-        for (int i = 0; i < 80 && QApplication::focusWidget() != target; ++i)
-            officer::Press(Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), target) << target->metaObject()->className() << " not reached by Tab";
-    }
 };
 
 } // namespace
@@ -131,7 +125,7 @@ TEST_F(SaveFromEveryWindowTest, CtrlSTakesWhatIsStillTypedAndSavesIt)
         OpenedBy(w.ActionStammdaten);
         TZRGStammdaten* form = ZRGStammdaten;
         ASSERT_TRUE(form);
-        TabTo(form->EditRegatta1);
+        officer::TabTo(form->EditRegatta1);
         officer::Press(Qt::Key_A, Qt::ControlModifier);
         officer::TypeLetters(QStringLiteral("Frühjahrspreis"));
         SaveByCtrlS("master data");
@@ -145,7 +139,7 @@ TEST_F(SaveFromEveryWindowTest, CtrlSTakesWhatIsStillTypedAndSavesIt)
         TZRGGruppen* groups = ZRGGruppen;
         ASSERT_TRUE(groups);
         QTableWidget* grid = groups->StringGridStartzeit;
-        TabTo(grid);
+        officer::TabTo(grid);
         officer::Press(Qt::Key_Home, Qt::ControlModifier);
         for (int i = 0; i < 12 && grid->currentRow() != TStartTimeGrid::kFirstGroupRow; ++i)
             officer::Press(Qt::Key_Down);
@@ -165,9 +159,9 @@ TEST_F(SaveFromEveryWindowTest, CtrlSTakesWhatIsStillTypedAndSavesIt)
         TZRGMeldeliste* entries = ZRGMeldeliste;
         ASSERT_TRUE(entries);
         TMeldungDetailEditor* editor = entries->DetailEditor();
-        TabTo(entries->ListBox);
+        officer::TabTo(entries->ListBox);
         officer::Press(Qt::Key_N, Qt::ControlModifier);
-        TabTo(editor->EditSteuermann);
+        officer::TabTo(editor->EditSteuermann);
         officer::TypeLetters(QStringLiteral("Müller"));
         const QString id = editor->MeldungID();
         ASSERT_NE(id, QStringLiteral("M 1"));
@@ -181,7 +175,7 @@ TEST_F(SaveFromEveryWindowTest, CtrlSTakesWhatIsStillTypedAndSavesIt)
         OpenedBy(w.ActionWettfahrt);
         TZRGWettfahrt* race = ZRGWettfahrt;
         ASSERT_TRUE(race);
-        TabTo(race->EditFilter);
+        officer::TabTo(race->EditFilter);
         {
             officer::ModalAnswers answers;
             answers.Then([](QWidget*) { officer::TypeAndEnter(QStringLiteral("114450")); });

@@ -173,9 +173,10 @@ void ExpectLaptopScreen()
     EXPECT_NEAR(screen->geometry().height(), 768 / scale, 1);
 }
 
-class WindowSizeTest : public ::testing::TestWithParam<WindowCase> {
+// The five yachts' race file open in a program folder of its own.
+class FiveYachtRaceFile {
 protected:
-    void SetUp() override
+    void SetUp()
     {
         QFile fixture(TestDataFile(QStringLiteral("five_yacht_race.zrg")));
         ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
@@ -183,7 +184,7 @@ protected:
         SetProgramFolder(dir.path());
         rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("race.zrg"))}, ui);
     }
-    void TearDown() override
+    void TearDown()
     {
         rf.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -192,6 +193,12 @@ protected:
     TempProgramDir dir;
     RecordingUi ui;
     std::unique_ptr<TData_RaceFile> rf;
+};
+
+class WindowSizeTest : public ::testing::TestWithParam<WindowCase>, protected FiveYachtRaceFile {
+protected:
+    void SetUp() override { FiveYachtRaceFile::SetUp(); }
+    void TearDown() override { FiveYachtRaceFile::TearDown(); }
 };
 
 TEST_P(WindowSizeTest, ItsSmallestSizeFitsASmallScreen)
@@ -318,22 +325,10 @@ bool ShownWhole(const QWidget* w)
 }
 
 // A window opened at scale 1 on the laptop's screen, where its content has room.
-class LaptopScreenTest : public ::testing::Test {
+class LaptopScreenTest : public ::testing::Test, protected FiveYachtRaceFile {
 protected:
-    void SetUp() override
-    {
-        QFile fixture(TestDataFile(QStringLiteral("five_yacht_race.zrg")));
-        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-        dir.write(QStringLiteral("race.zrg"), fixture.readAll());
-        SetProgramFolder(dir.path());
-        rf = std::make_unique<TData_RaceFile>(dir.path(), QStringList{dir.file(QStringLiteral("race.zrg"))}, ui);
-    }
-    void TearDown() override
-    {
-        rf.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetProgramFolder(QString());
-    }
+    void SetUp() override { FiveYachtRaceFile::SetUp(); }
+    void TearDown() override { FiveYachtRaceFile::TearDown(); }
     // True in the parent, after the child ran the test on the laptop's screen at scale 1.
     bool RanInChild()
     {
@@ -353,9 +348,6 @@ protected:
         EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
         return window;
     }
-    TempProgramDir dir;
-    RecordingUi ui;
-    std::unique_ptr<TData_RaceFile> rf;
 };
 
 // The sort box and the filter field under the open list are where the officer times a race: the window

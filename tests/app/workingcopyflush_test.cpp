@@ -49,14 +49,6 @@ const QByteArray kRegatta = "[STAMMDATEN]\r\n"
                             "[G 1]\r\nName=Jollen\r\nWertungsart=Yardstick\r\n\r\n"
                             "[G 2]\r\nName=Kielboote\r\nWertungsart=Yardstick\r\n\r\n";
 
-// Tab until `target` has the focus.
-void TabTo(QWidget* target)
-{
-    for (int i = 0; i < 80 && QApplication::focusWidget() != target; ++i)
-        officer::Press(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), target) << target->metaObject()->className() << " not reached by Tab";
-}
-
 // Runs `command` and waits until `window` (opened by it) has the activation.
 template <class Window>
 void OpenBy(QAction* command, const QPointer<Window>& window)
@@ -143,7 +135,7 @@ TEST_F(WorkingCopyInWindowsTest, AClickIntoAnotherFieldWritesTheFieldLeftAndACli
 {
     OpenBy(main->ActionStammdaten, ZRGStammdaten);
     TZRGStammdaten* form = ZRGStammdaten;
-    TabTo(form->EditClub);
+    officer::TabTo(form->EditClub);
     officer::Press(Qt::Key_A, Qt::ControlModifier);
     officer::TypeLetters(QStringLiteral("Yachtclub Möwe"));
     const FileIdentity typed = WorkingCopy();
@@ -222,7 +214,7 @@ TEST_F(WorkingCopyInWindowsTest, WhatACommandWritesAfterItsOwnQuestionIsWrittenW
         SCOPED_TRACE(byKey ? "Ctrl+Del" : "button");
         const QString section = byKey ? QStringLiteral("[G 2]") : QStringLiteral("[G 1]");
         ASSERT_TRUE(WorkingCopyText().contains(section));
-        TabTo(list);
+        officer::TabTo(list);
         officer::Press(byKey ? Qt::Key_End : Qt::Key_Home);
         const qsizetype asked = answers.Messages().size();
         answers.ThenMessageAnsweredYes();
@@ -244,7 +236,7 @@ TEST_F(WorkingCopyInWindowsTest, ACommandRunByItsKeysIsWritten)
 {
     OpenBy(main->ActionGruppen, ZRGGruppen);
     QListWidget* list = ZRGGruppen->ListBoxGruppen;
-    TabTo(list);
+    officer::TabTo(list);
     officer::Press(Qt::Key_Home);
     ASSERT_EQ(list->currentItem()->text(), QStringLiteral("Jollen"));
     const FileIdentity before = WorkingCopy();
@@ -261,9 +253,9 @@ TEST_F(WorkingCopyInWindowsTest, AValueTypedIntoAnEditableListIsWrittenWhenItIsL
     OpenBy(main->ActionMeldungen, ZRGMeldeliste);
     TZRGMeldeliste* entries = ZRGMeldeliste;
     TMeldungDetailEditor* editor = entries->DetailEditor();
-    TabTo(entries->ListBox);
+    officer::TabTo(entries->ListBox);
     PressCommandKeys(Qt::Key_N, Qt::ControlModifier, Qt::Key_Control); // a new entry
-    TabTo(editor->EditSegelnr);
+    officer::TabTo(editor->EditSegelnr);
     ASSERT_TRUE(editor->EditSegelnr->isEditable());
     const FileIdentity before = WorkingCopy();
     for (const QChar digit : QStringLiteral("4711")) {

@@ -90,17 +90,11 @@ protected:
         delete window.data();
     }
     QString Key(const QString& id, const char* key, int race = 1) { return rf->Getkey(id, key, race, 0); }
-    void TabTo(QWidget* target, Qt::Key key = Qt::Key_Tab)
-    {
-        for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i)
-            officer::Press(key);
-        ASSERT_EQ(QApplication::focusWidget(), target) << target->metaObject()->className();
-    }
     // Into the result list by its key, then the arrow keys to the row of `id`.
     void ChooseResultRow(const QString& id)
     {
         if (QApplication::focusWidget() != window->ListBox2) {
-            TabTo(window->ListBox1);
+            officer::TabTo(window->ListBox1);
             officer::Press(Qt::Key_F6);
         }
         ASSERT_EQ(QApplication::focusWidget(), window->ListBox2);
@@ -111,7 +105,7 @@ protected:
     }
     void PressButton(QToolButton* button)
     {
-        TabTo(button, Qt::Key_Backtab);
+        officer::TabTo(button, Qt::Key_Backtab);
         officer::Press(Qt::Key_Space);
     }
     QStringList ResultRows()
@@ -547,7 +541,7 @@ TEST_F(FinishingLineTest, ALateEntryGetsItsMissingRaceFromTheOpenList)
     Open();
     ASSERT_EQ(window->ListBox1->count(), 1);
     EXPECT_EQ(window->SelectedOpenID(), "M 3");
-    TabTo(window->StatusButton.value("DNC"));
+    officer::TabTo(window->StatusButton.value("DNC"));
     officer::Press(Qt::Key_Space);
     EXPECT_EQ(Key("M 3", "Status"), "DNC");
     EXPECT_EQ(window->ListBox1->count(), 0);

@@ -90,16 +90,10 @@ protected:
     }
     QString Key(const QString& id, const QString& key) { return rf->Getkey(id, key, 1, 0); }
     // Tab (or Shift+Tab) until `target` has the focus.
-    void TabTo(QWidget* target, Qt::Key key = Qt::Key_Tab)
-    {
-        for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i)
-            officer::Press(key);
-        ASSERT_EQ(QApplication::focusWidget(), target) << target->metaObject()->className();
-    }
     // Chooses the result row of `id` by keyboard: into the result list, then the arrow keys.
     void ChooseResultRow(const QString& id)
     {
-        TabTo(window->ListBox2);
+        officer::TabTo(window->ListBox2);
         officer::Press(Qt::Key_End);
         officer::Press(Qt::Key_Home);
         // A list of one row has nowhere to move to: Space chooses its row.
@@ -111,7 +105,7 @@ protected:
     }
     // Opens the correction dialog for the chosen result row with its button, reached backwards from the
     // result list (forwards would pass through the open list and choose there).
-    void PressCorrection() { TabTo(window->SpeedButtonKOR, Qt::Key_Backtab); officer::Press(Qt::Key_Space); }
+    void PressCorrection() { officer::TabTo(window->SpeedButtonKOR, Qt::Key_Backtab); officer::Press(Qt::Key_Space); }
     // The ID of each result row, in the order shown.
     QStringList ResultRows()
     {
@@ -169,14 +163,14 @@ TEST_F(RaceKeyboardTest, AStatusGoesToTheResultRowChosenByKeyboard)
     officer::Press(Qt::Key_Home);
     ASSERT_EQ(window->SelectedOpenID(), ID(4));
 
-    TabTo(window->ListBox2);
+    officer::TabTo(window->ListBox2);
     ASSERT_EQ(ResultRows(), QStringList({ID(1), ID(2), ID(3)}));
     officer::Press(Qt::Key_Down);
     officer::Press(Qt::Key_Up);
     officer::Press(Qt::Key_Down);
     EXPECT_EQ(window->SelectedResultID(), ID(2));
     EXPECT_EQ(window->SelectedOpenID(), "");
-    TabTo(window->StatusButton.value("DSQ"));
+    officer::TabTo(window->StatusButton.value("DSQ"));
     officer::Press(Qt::Key_Space);
     EXPECT_EQ(Key(ID(2), "Status"), "DSQ");
     EXPECT_EQ(Key(ID(4), "Status"), "");
@@ -184,12 +178,12 @@ TEST_F(RaceKeyboardTest, AStatusGoesToTheResultRowChosenByKeyboard)
     EXPECT_FALSE(rf->IsChangedSinceLastFlush());
 
     // Back in the open list by keyboard, the next status goes to the open boat.
-    TabTo(window->ListBox1);
+    officer::TabTo(window->ListBox1);
     officer::Press(Qt::Key_Down);
     const QString open = window->SelectedOpenID();
     ASSERT_FALSE(open.isEmpty());
     EXPECT_EQ(window->SelectedResultID(), "");
-    TabTo(window->StatusButton.value("DNC"));
+    officer::TabTo(window->StatusButton.value("DNC"));
     officer::Press(Qt::Key_Space);
     EXPECT_EQ(Key(open, "Status"), "DNC");
 }
@@ -417,7 +411,7 @@ TEST_F(RaceKeyboardTest, EnterAppliesAPenaltyPercentage)
     rf->Setkey(ID(1), "Zielzeit", 1, 0, "11:00:00");
     Open(kSortSegelnummer);
     ChooseResultRow(ID(1));
-    TabTo(window->StatusButton.value("SCP"));
+    officer::TabTo(window->StatusButton.value("SCP"));
     {
         officer::ModalAnswers answers;
         answers.Then([](QWidget* dialog) {
@@ -551,17 +545,17 @@ TEST_F(RaceKeyboardTest, AWholeRaceEnteredByKeyboardIsInTheSavedFile)
 
     // DNC on an open boat chosen by keyboard (the row the window chose after the finish is no choice
     // of the officer's: a status then goes to the boat just finished).
-    TabTo(window->ListBox1);
+    officer::TabTo(window->ListBox1);
     officer::Press(Qt::Key_End);
     for (int i = 0; i < 4 && window->SelectedOpenID() != ID(6); ++i)
         officer::Press(i == 0 ? Qt::Key_Home : Qt::Key_Down);
     ASSERT_EQ(window->SelectedOpenID(), ID(6));
-    TabTo(window->StatusButton.value("DNC"));
+    officer::TabTo(window->StatusButton.value("DNC"));
     officer::Press(Qt::Key_Space);
 
     // DSQ on a result row and a correction of another, both rows chosen by keyboard.
     ChooseResultRow(ID(3));
-    TabTo(window->StatusButton.value("DSQ"));
+    officer::TabTo(window->StatusButton.value("DSQ"));
     officer::Press(Qt::Key_Space);
     ChooseResultRow(ID(7));
     {
@@ -631,7 +625,7 @@ TEST_F(RaceKeyboardTest, AStatusAndACorrectionOnResultRowsChosenByKeyboardAfterM
                                      {"103", "114715"}, {"110", "114733"}})
         Finish(sail, time);
     ChooseResultRow(ID(3));
-    TabTo(window->StatusButton.value("DSQ"));
+    officer::TabTo(window->StatusButton.value("DSQ"));
     officer::Press(Qt::Key_Space);
     EXPECT_EQ(Key(ID(3), "Status"), "DSQ");
     ChooseResultRow(ID(7));
@@ -653,7 +647,7 @@ TEST_F(RaceKeyboardTest, AStatusAndACorrectionOnResultRowsChosenByKeyboardAfterM
     EXPECT_EQ(window->SelectedResultID(), ID(2));
     officer::Press(Qt::Key_Down);
     EXPECT_EQ(window->SelectedResultID(), ID(4));
-    TabTo(window->StatusButton.value("DNF"));
+    officer::TabTo(window->StatusButton.value("DNF"));
     officer::Press(Qt::Key_Space);
     EXPECT_EQ(Key(ID(4), "Status"), "DNF");
     for (const int other : {1, 2, 5, 7, 8, 9, 10})

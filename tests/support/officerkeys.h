@@ -44,6 +44,18 @@ inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QCoreApplication::processEvents();
 }
 
+// Tab (or `key`, Backtab say) until `target` has the focus, as an officer moves through a window; fails
+// naming where the focus is when the keys never reach it.
+inline void TabTo(QWidget* target, Qt::Key key = Qt::Key_Tab)
+{
+    for (int i = 0; i < 80 && QApplication::focusWidget() != target; ++i)
+        Press(key);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, target) << target->metaObject()->className() << " not reached by Tab; the focus is in "
+                             << (focus ? focus->metaObject()->className() : "nothing") << " "
+                             << (focus ? focus->objectName().toStdString() : std::string());
+}
+
 // The Menu key as the window system delivers it: a keyboard context menu for the focus widget, at the
 // place the widget names for its cursor (an item view: its current item).
 inline void PressMenuKey()
