@@ -2,21 +2,29 @@
 // offscreen, on series_bench.cpp's files (this file is built into series_bench, so the parse of the same
 // run is the yardstick):
 //
-//   build/bench/series_bench --benchmark_filter='TypedFinish|RaceWindow'
+//   build/bench/series_bench --benchmark_filter='TypedFinish|RaceWindow|ResultsReturn'
 //
 // Each round makes one change in the race window as the officer makes it (a key or a click, the
 // window's own correction dialog shown modally, the time typed into it and Enter), and times what
-// follows, the repaint of the windows included, until the window is ready for the next boat. What puts
-// the boat back for the next round (its result deleted, or given again) runs untimed, and so does the
-// stale guard after every timed round: the race window's lists (and, after a turn to the results
+// follows until the windows are ready for the next boat, their repaint included: after each step the
+// event loop runs until a pass has no paint, no request to paint or lay out and no widget timer left
+// (Settle), and the offscreen platform paints into its backing store as a screen's does. The times are
+// the CPU time of the program's one thread (Google Benchmark's "CPU" and the counters alike: the
+// windows, the scoring and the writes all run on it; what the system's own threads do for the write
+// is not counted). What puts the boat back for the next round (its result deleted, or given again)
+// runs untimed, and so does the stale guard: the race window's lists (and, after a turn to the results
 // window, its page) equal those of windows opened afresh on a fresh open of the file as saved
-// (ZRG_BENCH_UNGUARDED=1 leaves the guard out, for a profile of many rounds under callgrind).
+// (ZRG_BENCH_UNGUARDED=1 leaves the guard out, for a profile of many rounds under callgrind). After an
+// edit the guard runs after every round; in a kept state before and after the timed rounds (Guard).
+// ZRG_BENCH_PAINTS=1 prints the paint events of a timed round per widget (not for timing: the count
+// is an event filter on every event).
 //
 // After an edit:
 // - BM_TypedFinish: Enter on a boat of the open list, the time typed into the correction dialog, Enter;
 //   the store and the working copy written, both lists, the activation handed back to the race window.
-//   Its counter "dialog_ms" is the correction dialog alone (filled, shown, typed, taken, closed), the
-//   rest the working copy and the lists.
+//   Its counters: "dialog_ms" the correction dialog alone (filled, shown, typed, taken, closed),
+//   "copy_ms" the working copy written, "lists_ms" the rest: the finish stored, both lists brought up
+//   to date and repainted, the activation back and its repaint.
 // - BM_TypedFinishAndResults: the same, then the officer turns to the results window (the race
 //   window's deactivation, the results window's activation after the change) and presses
 //   "Aktualisieren" there (the page handed to a browser stand-in). Its counter "results_ms" is the turn
@@ -37,6 +45,7 @@
 #include "core/zrgsettings.h"
 #include "races/zrg_wettf_korrektur.h"
 #include "races/zrg_wettfahrt.h"
+#include "tests/support/paintcounter.h"
 #include "view/listgenerator.h"
 
 #include <QAction>
@@ -55,12 +64,61 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
 const QString kBoat = QStringLiteral("M 1");  // finished and put back in every round
 const QString kOther = QStringLiteral("M 2"); // a boat with a result, for DEL, "+1 sec" and "COR"
 const QStringList kResultKeys = {QStringLiteral("Zielzeit"), QStringLiteral("Zielplatz"), QStringLiteral("Status")};
+
+// ZRG_BENCH_PAINTS=1: the paint events of the timed rounds per widget, and of them those that covered
+// the widget (repainted whole), printed at the end of each benchmark (the filter that counts them is on
+// every event, so the times are not those of a plain run).
+struct RoundPaints {
+    std::unique_ptr<PaintCounter> counter;
+    QHash<QString, std::pair<int, int>> total; // paints, whole
+    int rounds = 0;
+    RoundPaints()
+    {
+        if (qEnvironmentVariableIntValue("ZRG_BENCH_PAINTS") == 1)
+            counter = std::make_unique<PaintCounter>();
+    }
+    void Start()
+    {
+        if (counter)
+            counter->Clear();
+    }
+    void Stop()
+    {
+        if (!counter)
+            return;
+        ++rounds;
+        for (const QString& line : counter->Report(true)) {
+            const qsizetype colon = line.lastIndexOf(QStringLiteral(": "));
+            const QStringList counts = line.mid(colon + 2).split(u' ');
+            auto& [paints, whole] = total[line.left(colon)];
+            paints += counts.value(0).toInt();
+            whole += counts.value(1).toInt();
+        }
+        counter->Clear();
+    }
+    ~RoundPaints()
+    {
+        if (!counter || rounds == 0)
+            return;
+        std::vector<std::tuple<int, int, QString>> lines;
+        int all = 0;
+        for (auto it = total.cbegin(); it != total.cend(); ++it) {
+            lines.emplace_back(it.value().first, it.value().second, it.key());
+            all += it.value().first;
+        }
+        std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
+        std::fprintf(stderr, "paint events per round: %.1f\n", double(all) / rounds);
+        for (const auto& [paints, whole, name] : lines)
+            std::fprintf(stderr, "  %5.1f %5.1f  %s\n", double(paints) / rounds, double(whole) / rounds, qPrintable(name));
+    }
+};
 
 double ThreadCpuMs()
 {
@@ -69,7 +127,16 @@ double ThreadCpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// Makes `window` the active window, as a window manager does, and lets its activation run.
+// What a change left to do on the screen, done (SettlePaints, tests/support/paintcounter.h: passes of
+// the event loop until one has no screen work; the offscreen platform paints into its backing store as
+// a screen's does). Inside the timed region, so the repaint the officer waits for is timed with the
+// change.
+void Settle()
+{
+    SettlePaints();
+}
+
+// Makes `window` the active window, as a window manager does, and lets its activation run and paint.
 void Activate(QWidget* window)
 {
     window->activateWindow();
@@ -77,7 +144,7 @@ void Activate(QWidget* window)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     if (QApplication::activeWindow() != window)
         std::abort();
-    QCoreApplication::processEvents();
+    Settle();
 }
 
 // What both lists of a race window show, row by row: IDs, texts, hints, alignments, the result list's
@@ -137,6 +204,7 @@ struct RaceWindowBench {
     QPointer<TZRGWettfahrt> window;
     QString typed = QStringLiteral("110500"); // what the officer types into the dialog's time
     double dialogMs = 0;
+    double copyMs = 0;
 
     explicit RaceWindowBench(int entries) : file(File(entries)), rf(*file.rf)
     {
@@ -169,11 +237,16 @@ struct RaceWindowBench {
             });
             dialog.exec();
         };
+        // The window writes the working copy right after its dialog: written here, at the same point of
+        // the round, it is timed apart ("copy_ms"), and the window's own write finds nothing left.
         const auto own = window->OpenCorrectionDialog;
         window->OpenCorrectionDialog = [this, own](const QString& ID, int wf, TData_Meldeliste& list, const QString& klick) {
             const double start = ThreadCpuMs();
             own(ID, wf, list, klick);
-            dialogMs += ThreadCpuMs() - start;
+            const double shut = ThreadCpuMs();
+            dialogMs += shut - start;
+            rf.flushfile();
+            copyMs += ThreadCpuMs() - shut;
         };
     }
     ~RaceWindowBench()
@@ -246,7 +319,7 @@ struct RaceWindowBench {
                 window->ListBox1->scrollToItem(item);
                 QTest::mouseClick(window->ListBox1->viewport(), Qt::LeftButton, {},
                                   window->ListBox1->visualItemRect(item).center());
-                QCoreApplication::processEvents(); // painted before the change is timed
+                Settle(); // painted before the change is timed
                 return window->SelectedOpenID() == ID;
             }
         }
@@ -260,21 +333,21 @@ struct RaceWindowBench {
                 window->ListBox2->scrollToItem(item);
                 QTest::mouseClick(window->ListBox2->viewport(), Qt::LeftButton, {},
                                   window->ListBox2->visualItemRect(item).center());
-                QCoreApplication::processEvents(); // painted before the change is timed
+                Settle(); // painted before the change is timed
                 return window->SelectedResultID() == ID;
             }
         }
         return false;
     }
     // A click on a button and what it leaves to paint.
-    void Click(QToolButton* button)
+    [[gnu::noinline]] void Click(QToolButton* button)
     {
         QTest::mouseClick(button, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        Settle();
     }
 
     // Enter on the chosen boat of the open list, the dialog answered; then the race window active again.
-    void TypedFinish()
+    [[gnu::noinline]] void TypedFinish()
     {
         QTest::keyClick(window->ListBox1, Qt::Key_Return);
         Activate(window);
@@ -294,7 +367,7 @@ struct RaceWindowBench {
 {
     Activate(results.window.get());
     const bool shown = results.Refresh();
-    QCoreApplication::processEvents(); // and painted
+    Settle(); // and painted
     return shown;
 }
 
@@ -302,6 +375,7 @@ struct RaceWindowBench {
 void TypedFinishRounds(benchmark::State& state, RaceWindowBench& b, RefreshWindow* results)
 {
     double resultsMs = 0;
+    double finishMs = 0;
     // One round before the timed ones, so the results window last showed the file with the boat
     // finished, as in every round after (without it the boat has no result and its group's series
     // stops at its error).
@@ -315,27 +389,32 @@ void TypedFinishRounds(benchmark::State& state, RaceWindowBench& b, RefreshWindo
         Activate(b.window);
         b.PutBack(kBoat);
     }
-    b.dialogMs = 0;
+    b.dialogMs = b.copyMs = 0;
+    RoundPaints paints;
     for (auto _ : state) {
         state.PauseTiming();
         if (results)
             Activate(b.window);
         const bool chosen = b.ChooseOpen(kBoat);
+        paints.Start();
         state.ResumeTiming();
         if (!chosen) {
             state.SkipWithError("the boat is not in the open list");
             return;
         }
+        const double start = ThreadCpuMs();
         b.TypedFinish();
+        const double finished = ThreadCpuMs();
+        finishMs += finished - start;
         if (results) {
-            const double start = ThreadCpuMs();
             if (!TurnToResults(*results)) {
                 state.SkipWithError("no page");
                 return;
             }
-            resultsMs += ThreadCpuMs() - start;
+            resultsMs += ThreadCpuMs() - finished;
         }
         state.PauseTiming();
+        paints.Stop();
         const bool fresh = b.SameAsFreshOpen(results);
         const bool back = b.PutBack(kBoat);
         state.ResumeTiming();
@@ -348,9 +427,14 @@ void TypedFinishRounds(benchmark::State& state, RaceWindowBench& b, RefreshWindo
             return;
         }
     }
-    state.counters["dialog_ms"] = benchmark::Counter(b.dialogMs, benchmark::Counter::kAvgIterations);
+    const auto perRound = [](double ms) { return benchmark::Counter(ms, benchmark::Counter::kAvgIterations); };
+    state.counters["dialog_ms"] = perRound(b.dialogMs);
+    state.counters["copy_ms"] = perRound(b.copyMs);
+    // The race window's share but for its dialog and the working copy: the finish stored, both lists
+    // brought up to date and repainted, the activation handed back to the window and its repaint.
+    state.counters["lists_ms"] = perRound(finishMs - b.dialogMs - b.copyMs);
     if (results)
-        state.counters["results_ms"] = benchmark::Counter(resultsMs, benchmark::Counter::kAvgIterations);
+        state.counters["results_ms"] = perRound(resultsMs);
 }
 
 void BM_TypedFinish(benchmark::State& state)
@@ -370,15 +454,38 @@ void BM_TypedFinishAndResults(benchmark::State& state)
     TypedFinishRounds(state, b, &results);
 }
 
+// How often the stale guard runs. After an edit it runs after every round. In a kept state it runs once
+// before the timed rounds and once after them: the guard opens the file afresh in windows of its own,
+// which takes the program's kept state of the last file shown away (what a kept round would find), so
+// a guard between rounds would make every round a cold one. Before the first timed round one more
+// round brings the kept state back.
+enum class Guard { EveryRound, AroundTheRounds };
+
 // One change per round (`change`, timed, on a boat chosen untimed by `choose`), then the stale guard
 // and `undo`, untimed.
 void EditRounds(benchmark::State& state, RaceWindowBench& b, const std::function<bool()>& choose,
-                const std::function<void()>& change, const std::function<bool()>& undo)
+                const std::function<void()>& change, const std::function<bool()>& undo,
+                Guard guard = Guard::EveryRound)
 {
-    b.dialogMs = 0;
+    if (guard == Guard::AroundTheRounds) {
+        for (int round = 0; round < 2; ++round) {
+            if (!choose()) {
+                state.SkipWithError("the boat is not listed");
+                return;
+            }
+            change();
+            if (round == 0 && !b.SameAsFreshOpen()) {
+                state.SkipWithError("stale: the lists differ from a fresh open's");
+                return;
+            }
+        }
+    }
+    b.dialogMs = b.copyMs = 0;
+    RoundPaints paints;
     for (auto _ : state) {
         state.PauseTiming();
         const bool chosen = choose();
+        paints.Start();
         state.ResumeTiming();
         if (!chosen) {
             state.SkipWithError("the boat is not listed");
@@ -386,7 +493,8 @@ void EditRounds(benchmark::State& state, RaceWindowBench& b, const std::function
         }
         change();
         state.PauseTiming();
-        const bool fresh = b.SameAsFreshOpen();
+        paints.Stop();
+        const bool fresh = guard == Guard::AroundTheRounds || b.SameAsFreshOpen();
         const bool undone = !undo || undo();
         state.ResumeTiming();
         if (!fresh) {
@@ -398,8 +506,12 @@ void EditRounds(benchmark::State& state, RaceWindowBench& b, const std::function
             return;
         }
     }
-    if (b.dialogMs > 0)
+    if (guard == Guard::AroundTheRounds && !b.SameAsFreshOpen())
+        state.SkipWithError("stale: the lists differ from a fresh open's");
+    if (b.dialogMs > 0) {
         state.counters["dialog_ms"] = benchmark::Counter(b.dialogMs, benchmark::Counter::kAvgIterations);
+        state.counters["copy_ms"] = benchmark::Counter(b.copyMs, benchmark::Counter::kAvgIterations);
+    }
 }
 
 void BM_RaceWindowStatus(benchmark::State& state)
@@ -465,37 +577,44 @@ void BM_RaceWindowUnchanged(benchmark::State& state)
             b.Click(b.window->SpeedButtonKOR);
             Activate(b.window);
         },
-        {});
+        {}, Guard::AroundTheRounds);
     if (b.rf.MemIniFile.Revision() != before)
         state.SkipWithError("the unchanged correction changed the file");
 }
 
 // Kept: the officer turns from the race window to the results window and presses "Aktualisieren",
-// nothing changed since the refresh before.
+// nothing changed since the refresh before. The stale guard runs around the rounds (see Guard).
 void BM_ResultsReturn(benchmark::State& state)
 {
     RaceWindowBench b(int(state.range(0)));
     RefreshWindow results(b.rf);
-    if (!TurnToResults(results)) {
-        state.SkipWithError("no page");
-        return;
+    for (int round = 0; round < 2; ++round) {
+        Activate(b.window);
+        if (!TurnToResults(results)) {
+            state.SkipWithError("no page");
+            return;
+        }
+        if (round == 0 && !b.SameAsFreshOpen(&results)) {
+            state.SkipWithError("stale: the lists or the page differ from a fresh open's");
+            return;
+        }
     }
+    RoundPaints paints;
     for (auto _ : state) {
         state.PauseTiming();
         Activate(b.window);
+        paints.Start();
         state.ResumeTiming();
         if (!TurnToResults(results)) {
             state.SkipWithError("no page");
             return;
         }
         state.PauseTiming();
-        const bool fresh = b.SameAsFreshOpen(&results);
+        paints.Stop();
         state.ResumeTiming();
-        if (!fresh) {
-            state.SkipWithError("stale: the lists or the page differ from a fresh open's");
-            return;
-        }
     }
+    if (!b.SameAsFreshOpen(&results))
+        state.SkipWithError("stale: the lists or the page differ from a fresh open's");
 }
 
 // Cold for the lists: race 1 chosen in the race selector, from race 2, so both lists are made anew.
@@ -506,7 +625,7 @@ void BM_RaceWindowRaceChosen(benchmark::State& state)
     const auto choose = [&](int index) {
         races->setFocus();
         QTest::keyClick(races, index > races->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
-        QCoreApplication::processEvents();
+        Settle();
         return races->currentIndex() == index;
     };
     for (auto _ : state) {

@@ -5,6 +5,10 @@
 // a large share of the time of turning from one window to another (from the race window to its correction dialog
 // and back, or to the results window). The views of `window` (those it holds now) skip the two events
 // while their palette shows both alike; a palette that tells them apart gets the repaint as before.
+//
+// The view that has the window's focus loses and regains it with the activation as well, and repaints
+// every row for it, though only its frame and its current row show the focus. There, while the view is
+// not editing or dragging and has a current row, only those two are repainted.
 
 class QWidget;
 

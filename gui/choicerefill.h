@@ -16,7 +16,8 @@ bool ChoiceListOpen(const QComboBox* box);
 // Replaces the items of `box` by `texts` (with `data` as item data when given, one per text), signals
 // blocked. The chosen item stays chosen: the item with the same data when the items carry data, else the
 // item at the same position. When that item is gone, or nothing was chosen, `fallback` is chosen (-1: none,
-// 0: the first item). Does nothing while the box's own list is open.
+// 0: the first item). Does nothing while the box's own list is open, nor where the box holds these items
+// already with an item chosen that stays chosen.
 void RefillKeepingChoice(QComboBox* box, const QStringList& texts, int fallback, const QVariantList& data = {});
 
 // Runs `refill` whenever the user enters `box` (Tab, click, shortcut), but not when the focus comes back

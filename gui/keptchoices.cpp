@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QRegion>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QWidget>
@@ -25,6 +26,24 @@ QModelIndex FindItem(QAbstractItemModel* model, const QString& key)
             return index;
     }
     return {};
+}
+
+// The rows of `indexes` in `view` repainted across the view's width; the whole view where they are many.
+void RepaintRows(QAbstractItemView* view, const QModelIndexList& indexes)
+{
+    QWidget* viewport = view->viewport();
+    if (indexes.size() > 64) {
+        viewport->update();
+        return;
+    }
+    QRegion rows;
+    for (const QModelIndex& index : indexes) {
+        const QRect cell = index.isValid() ? view->visualRect(index) : QRect();
+        if (cell.isValid())
+            rows += QRect(0, cell.top(), viewport->width(), cell.height());
+    }
+    if (!rows.isEmpty())
+        viewport->update(rows);
 }
 
 bool IsComboList(QAbstractItemView* view)
@@ -77,6 +96,8 @@ TKeptChoices::~TKeptChoices()
             continue;
         QAbstractItemModel* model = kept.view->model();
         QItemSelectionModel* selection = kept.view->selectionModel();
+        const QModelIndex currentBefore = selection->currentIndex();
+        const QModelIndexList selectedBefore = selection->selectedIndexes();
         const QSignalBlocker blocker(selection);
         // The current cell comes back in its own column: a view whose first column is hidden would
         // otherwise have its current cell off the screen, and the arrow keys select from there.
@@ -91,7 +112,11 @@ TKeptChoices::~TKeptChoices()
             if (index.isValid())
                 selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
-        kept.view->viewport()->update();
+        // With its signals blocked the view does not hear of the choices put back: the rows they left
+        // and the rows they came back to are repainted (all of it where they are many).
+        QModelIndexList rows = selectedBefore + selection->selectedIndexes();
+        rows << currentBefore << selection->currentIndex();
+        RepaintRows(kept.view, rows);
     }
     if (m_focus && m_focus->isVisible() && m_focus->isEnabled())
         m_focus->setFocus(Qt::OtherFocusReason);

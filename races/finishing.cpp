@@ -142,6 +142,25 @@ bool TRaceFinishing::ResultChangesSince(quint64 revision, QSet<QString>& changed
     return true;
 }
 
+template <class Row>
+void TRaceFinishing::RowsByPosition<Row>::Forget(const QSet<QString>& changed, const TData_RaceFile& rf)
+{
+    if (changed.isEmpty() || made.empty())
+        return;
+    if (positions.isEmpty()) {
+        // The positions of the entry list: every entry ("M " section) in the file's order.
+        const QStringList entries = rf.SectionsWithPrefix(u"M ");
+        positions.reserve(entries.size());
+        for (qsizetype position = 0; position < entries.size(); ++position)
+            positions.insert(entries[position].toUpper(), position);
+    }
+    for (const QString& ID : changed) {
+        const qsizetype position = positions.value(ID, -1);
+        if (position >= 0 && std::size_t(position) < made.size())
+            made[std::size_t(position)] = 0;
+    }
+}
+
 QList<OpenListItem> TRaceFinishing::FillMeldungenOhneErgebnis(int race, OpenListSort sort, const QString& filter)
 {
     if (filter.isEmpty())
@@ -153,7 +172,7 @@ QList<OpenListItem> TRaceFinishing::FillMeldungenOhneErgebnis(int race, OpenList
                       : m_keptOpen.race == race && m_keptOpen.sort == sort && ResultChangesSince(m_keptOpen.revision, changed);
     if (filter.isEmpty()) {
         if (!keep) {
-            m_keptOpen.rows.clear();
+            m_keptOpen.rows.Clear();
             m_keptOpen.width = Meldeliste.MaxStrLength(kNatSegelnr, 0, 0);
         }
         m_keptOpen.revision = m_rf.MemIniFile.Revision();
@@ -163,24 +182,29 @@ QList<OpenListItem> TRaceFinishing::FillMeldungenOhneErgebnis(int race, OpenList
     const int width = filter.isEmpty() ? m_keptOpen.width : Meldeliste.MaxStrLength(kNatSegelnr, 0, 0);
     QList<OpenListItem> items;
     items.reserve(Meldeliste.anzahl());
-    for (int i = 0; i < Meldeliste.anzahl(); ++i) {
-        const QString id = Meldeliste.id(i);
-        if (filter.isEmpty()) {
-            auto kept = m_keptOpen.rows.find(id);
-            if (kept == m_keptOpen.rows.end() || (!changed.isEmpty() && changed.contains(id.toUpper()))) {
+    const QStringList& ids = Meldeliste.ids();
+    if (filter.isEmpty()) {
+        m_keptOpen.rows.Forget(changed, m_rf);
+        for (int i = 0; i < ids.size(); ++i) {
+            const QString& id = ids[i];
+            const qsizetype position = Meldeliste.Position(i);
+            const KeptOpenRow* kept = m_keptOpen.rows.Kept(position);
+            if (!kept) {
                 const bool open = !HasResult(id, race);
-                kept = m_keptOpen.rows.insert(id, {open, open ? OpenText(id, sort, width) : QString()});
+                kept = &m_keptOpen.rows.Keep(position, {open, open ? OpenText(id, sort, width) : QString()});
             }
             if (kept->open)
                 items.append({id, kept->text});
-            continue;
         }
+        return items;
+    }
+    for (const QString& id : ids) {
         if (HasResult(id, race))
             continue;
         const QString sail = Key(id, sort == OpenListSort::Segelnr ? kSegelnr : kNatSegelnr);
         // The nation and number as typed ("GER 7", "GER7") are found too: the stored form pads the
         // number with blanks no officer types.
-        if (!filter.isEmpty() && !sail.contains(filter, Qt::CaseSensitive)
+        if (!sail.contains(filter, Qt::CaseSensitive)
             && !(CompactSail(filter).size() > 0 && CompactSail(Key(id, kNatSegelnr)).contains(CompactSail(filter))))
             continue;
         items.append({id, OpenText(id, sort, width)});
@@ -264,16 +288,20 @@ ResultTable TRaceFinishing::FillPlatzierteMeldungen(int race, ResultListSort sor
         changed.insert(change.section.toUpper());
     }
     if (!keep)
-        m_kept.cells.clear();
+        m_kept.cells.Clear();
     m_kept.revision = revision;
     m_kept.race = race;
     m_kept.sort = sort;
+    m_kept.cells.Forget(changed, m_rf);
 
-    for (int i = 0; i < Meldeliste.anzahl(); ++i) {
-        const QString id = Meldeliste.id(i);
-        auto kept = m_kept.cells.find(id);
-        if (kept == m_kept.cells.end() || (!changed.isEmpty() && changed.contains(id.toUpper())))
-            kept = m_kept.cells.insert(id, RowCells(id, race, sort, placeLayout, sailColumn));
+    const QStringList& ids = Meldeliste.ids();
+    table.rows.reserve(ids.size());
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString& id = ids[i];
+        const qsizetype position = Meldeliste.Position(i);
+        const QStringList* kept = m_kept.cells.Kept(position);
+        if (!kept)
+            kept = &m_kept.cells.Keep(position, RowCells(id, race, sort, placeLayout, sailColumn));
         if (!kept->isEmpty())
             table.rows.append({id, *kept});
     }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <Qt>
+#include <vector>
 
 class TData_RaceFile;
 
@@ -124,13 +125,46 @@ private:
     // The cells of an entry's row ("?" empty, its ID, then the columns shown); empty when the entry has
     // no result.
     QStringList RowCells(const QString& ID, int race, ResultListSort sort, bool placeLayout, bool sailColumn) const;
+    // What a list kept of each entry, by the entry's place among the file's entries (its position in the
+    // entry list), so a list made again after one entry's change looks each entry up without hashing
+    // its ID: only the changed entries are found by their IDs.
+    template <class Row>
+    struct RowsByPosition {
+        std::vector<Row> rows;
+        std::vector<char> made;
+        QHash<QString, qsizetype> positions; // upper-cased ID to position, made when first needed
+        void Clear()
+        {
+            rows.clear();
+            made.clear();
+            positions.clear();
+        }
+        // The row kept for `position`, or null.
+        Row* Kept(qsizetype position)
+        {
+            return position >= 0 && std::size_t(position) < made.size() && made[std::size_t(position)]
+                       ? &rows[std::size_t(position)]
+                       : nullptr;
+        }
+        Row& Keep(qsizetype position, Row row)
+        {
+            if (std::size_t(position) >= rows.size()) {
+                rows.resize(std::size_t(position) + 1);
+                made.resize(std::size_t(position) + 1);
+            }
+            made[std::size_t(position)] = 1;
+            return rows[std::size_t(position)] = std::move(row);
+        }
+        // Forgets the rows of the entries `changed` names (upper-cased IDs).
+        void Forget(const QSet<QString>& changed, const TData_RaceFile& rf);
+    };
     // The rows of the last result list, for the file's revision it was made at: an entry whose own
     // values and the regatta's did not change since keeps its row (the document's journal tells).
     struct KeptRows {
         quint64 revision = 0;
         int race = 0;
         ResultListSort sort = ResultListSort::Ergebnis;
-        QHash<QString, QStringList> cells; // by entry ID, the row's cells; empty for an entry without a result
+        RowsByPosition<QStringList> cells; // the row's cells; empty for an entry without a result
     };
     KeptRows m_kept;
     // The open list built last without a filter: per entry whether it still has to finish, and its text.
@@ -143,7 +177,7 @@ private:
         int race = 0;
         OpenListSort sort = OpenListSort::NatSegelnr;
         int width = 0; // of the longest "Nat+Segelnr"
-        QHash<QString, KeptOpenRow> rows;
+        RowsByPosition<KeptOpenRow> rows;
     };
     KeptOpenRows m_keptOpen;
 

@@ -109,6 +109,19 @@ void ShowListRowsAsWanted(L& list, const QList<Row>& wanted)
     }
 }
 
+// ShowListRowsAsWanted for the rows of `view`, which does not follow its current row with its scroll
+// bars meanwhile: a row taken out and put back elsewhere moved the current row twice, and each move
+// scrolled the list, repainting it and its scroll bars whole. The callers choose the row that follows,
+// and the view scrolls to it then.
+template <class L, class Row>
+void ShowRowsWithoutScrolling(QAbstractItemView* view, L& list, const QList<Row>& wanted)
+{
+    const bool autoScroll = view->hasAutoScroll();
+    view->setAutoScroll(false);
+    ShowListRowsAsWanted(list, wanted);
+    view->setAutoScroll(autoScroll);
+}
+
 } // namespace
 
 // The open list as the rows of ShowListRowsAsWanted see it.
@@ -116,6 +129,7 @@ struct TZRGWettfahrt::OpenRows {
     TZRGWettfahrt& w;
     bool columns;
     bool hints;
+    bool rowsChanged = false; // a row made, moved or removed
     QString Text(const OpenListItem& entry) const { return columns ? u'|' + entry.text : entry.text; }
     std::vector<ShownRow>& Shown() { return w.m_openShown; }
     qsizetype Count() const { return w.ListBox1->count(); }
@@ -129,17 +143,20 @@ struct TZRGWettfahrt::OpenRows {
     }
     void Remove(qsizetype row)
     {
+        rowsChanged = true;
         delete w.ListBox1->takeItem(int(row));
         w.m_openShown.erase(w.m_openShown.begin() + row);
     }
     void Move(qsizetype from, qsizetype to)
     {
+        rowsChanged = true;
         QListWidgetItem* item = w.ListBox1->takeItem(int(from));
         w.ListBox1->insertItem(int(to), item);
         MoveShownRow(w.m_openShown, from, to);
     }
     void Insert(qsizetype row, const OpenListItem& entry)
     {
+        rowsChanged = true;
         const QString text = Text(entry);
         auto* item = new QListWidgetItem(text);
         item->setData(kIdRole, entry.ID);
@@ -201,6 +218,9 @@ struct TZRGWettfahrt::ResultRows {
     {
         auto* item = new QTreeWidgetItem(want.cells);
         item->setData(0, kIdRole, want.ID);
+        // A row of the list is never a branch: the tree then does not ask each row for children when it
+        // lays its rows out.
+        item->setFlags(item->flags() | Qt::ItemNeverHasChildren);
         const QString hint = hints ? w.m_finishing.HintText(want.ID) : QString();
         for (int c = 0; c < table.columns.size(); ++c) {
             item->setTextAlignment(c, table.columns[c].alignment | Qt::AlignVCenter);
@@ -277,7 +297,11 @@ void TZRGWettfahrt::FillMeldungenOhneErgebnis()
     // As a refill leaves it: nothing chosen; the callers choose the row that follows.
     ListBox1->selectionModel()->clear();
     OpenRows rows{*this, SpinEditSpalten->value() > 1, CheckBoxHints->isChecked()};
-    ShowListRowsAsWanted(rows, items);
+    ShowRowsWithoutScrolling(ListBox1, rows, items);
+    // Rows made, moved or removed are laid out now, not after the list has painted the change: it would
+    // paint a second time then.
+    if (rows.rowsChanged)
+        ListBox1->doItemsLayout();
     if (ListBox1->count() == 1) {
         SelectOpenRow(0);
         return;
@@ -320,9 +344,11 @@ void TZRGWettfahrt::FillPlatzierteMeldungen()
         ListBox2->setColumnCount(int(captions.size()));
         ListBox2->setHeaderLabels(captions);
     }
-    ListBox2->selectionModel()->clear();
+    // Nothing chosen, as a refill leaves it; the current cell stays where it was, since its header
+    // repaints every move of the current cell from one column to another (to none and back included).
+    ListBox2->clearSelection();
     ResultRows rows{*this, table, CheckBoxHints->isChecked()};
-    ShowListRowsAsWanted(rows, table.rows);
+    ShowRowsWithoutScrolling(ListBox2, rows, table.rows);
     for (int c = 0; c < table.columns.size(); ++c) {
         const ResultColumn& column = table.columns[c];
         ListBox2->setColumnHidden(c, column.width == 0);
@@ -370,7 +396,11 @@ void TZRGWettfahrt::SelectResultRow(int row)
 {
     if (row < 0 || row >= ListBox2->topLevelItemCount())
         return;
-    ListBox2->setCurrentItem(ListBox2->topLevelItem(row));
+    // In the first column shown, where the current cell is kept (see CreateRacePage).
+    int column = 0;
+    while (column + 1 < ListBox2->columnCount() && ListBox2->isColumnHidden(column))
+        ++column;
+    ListBox2->setCurrentItem(ListBox2->topLevelItem(row), column);
     ListBox2->topLevelItem(row)->setSelected(true);
 }
 
@@ -409,7 +439,7 @@ void TZRGWettfahrt::ListBox1DblClick()
     // nothing can be finished, and the filter stays as typed.
     if (!m_finishing.IsPlaceMode(race) && !CheckBoxPCZeit->isChecked() && !OpenCorrectionDialog)
         return;
-    {
+    if (!EditFilter->text().isEmpty()) {
         const QSignalBlocker blocker(EditFilter);
         EditFilter->clear();
     }

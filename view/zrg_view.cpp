@@ -11,6 +11,7 @@
 #include "gui/activationrepaint.h"
 #include "gui/activationwatch.h"
 #include "gui/choicerefill.h"
+#include "gui/showchanged.h"
 #include "gui/windowhelpers.h"
 #include "view/browsercontrol.h"
 #include "view/listgenerator.h"
@@ -46,13 +47,6 @@ namespace {
 
 // How far a new results window opens down and to the right of the one before, in pixels.
 constexpr int kResultsWindowOffset = 32;
-
-void SetItemEnabled(QListWidgetItem* item, bool enabled)
-{
-    Qt::ItemFlags flags = item->flags();
-    flags.setFlag(Qt::ItemIsEnabled, enabled);
-    item->setFlags(flags);
-}
 
 } // namespace
 
@@ -173,7 +167,7 @@ void TZRGView::FormActivate()
     LoadViewSettings();
     {
         const QSignalBlocker blocker(SpinEditstreicher);
-        SpinEditstreicher->setRange(0, qMax(0, m_racefile.AnzWf()));
+        ShowRange(SpinEditstreicher, 0, qMax(0, m_racefile.AnzWf()));
     }
     PageControlView->setCurrentWidget(TabSheetView);
     aktualisiereScollBoxLeft();
@@ -199,13 +193,13 @@ void TZRGView::FormActivate()
     }
     {
         m_filling = true;
-        MemoTop->setPlainText(ReadMemoLines(m_racefile, QStringLiteral("memoTop")).join(u'\n'));
-        MemoButton->setPlainText(ReadMemoLines(m_racefile, QStringLiteral("memoBottom")).join(u'\n'));
+        ShowPlainText(MemoTop, ReadMemoLines(m_racefile, QStringLiteral("memoTop")).join(u'\n'));
+        ShowPlainText(MemoButton, ReadMemoLines(m_racefile, QStringLiteral("memoBottom")).join(u'\n'));
         m_filling = false;
     }
     SpeedButtonSendtoOeSV->setVisible(switches.federation);
     TabSheetGruppensegelnShow();
-    PageControlSelect->setTabVisible(PageControlSelect->indexOf(TabSheetSpezial), switches.kangaroo);
+    ShowTab(PageControlSelect, TabSheetSpezial, switches.kangaroo);
     SetCheckBoxHeights();
 }
 
@@ -283,14 +277,14 @@ void TZRGView::ShowSelection()
         const QSignalBlocker a(CheckListBoxlisten), b(CheckListBoxMeldungen);
         for (int i = 0; i < ListTypeCount; ++i) {
             QListWidgetItem* item = CheckListBoxlisten->item(i);
-            SetItemEnabled(item, s.listEnabled[i]);
+            ShowItemFlag(item, Qt::ItemIsEnabled, s.listEnabled[i]);
             item->setCheckState(s.listTicked[i] ? Qt::Checked : Qt::Unchecked);
         }
         if (s.listType >= 0)
             CheckListBoxlisten->setCurrentRow(s.listType);
         for (int i = 0; i < EntryModeCount; ++i) {
             QListWidgetItem* item = CheckListBoxMeldungen->item(i);
-            SetItemEnabled(item, s.modeEnabled[i]);
+            ShowItemFlag(item, Qt::ItemIsEnabled, s.modeEnabled[i]);
             item->setCheckState(s.modeTicked[i] ? Qt::Checked : Qt::Unchecked);
         }
         if (CheckListBoxMeldungen->item(0)->text() != s.firstModeCaption) {
@@ -359,15 +353,23 @@ void TZRGView::FillGroupList()
     const GroupListArguments args = GroupListArgumentsFor(m_selection, ComboBoxFilterWertung->currentText(),
                                                           ComboBoxWettfahrt->currentIndex() + 1, EditWfs->text());
     Gruppenliste->GetWertungsgruppenListe(args.races, args.wildcard, false, args.sortKey, args.idx1, 0);
+    QStringList lines;
+    for (int i = 0; i < Gruppenliste->anzahl(); ++i)
+        lines << GroupLineText(m_racefile, Gruppenliste->id(i));
     const QSignalBlocker blocker(CheckListBoxgruppen);
-    CheckListBoxgruppen->clear();
-    for (int i = 0; i < Gruppenliste->anzahl(); ++i) {
-        const QString line = GroupLineText(m_racefile, Gruppenliste->id(i));
-        // The ID is carried with the line but never shown.
-        auto* item = new QListWidgetItem(line.mid(line.indexOf(u';') + 1), CheckListBoxgruppen);
-        item->setData(Qt::UserRole, line);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
+    // The same groups keep their lines, and the current line stays: only their ticks are set again.
+    bool same = CheckListBoxgruppen->count() == lines.size();
+    for (int i = 0; same && i < lines.size(); ++i)
+        same = CheckListBoxgruppen->item(i)->data(Qt::UserRole).toString() == lines[i];
+    if (!same) {
+        CheckListBoxgruppen->clear();
+        for (const QString& line : lines) {
+            // The ID is carried with the line but never shown.
+            auto* item = new QListWidgetItem(line.mid(line.indexOf(u';') + 1), CheckListBoxgruppen);
+            item->setData(Qt::UserRole, line);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
     }
     ApplySelectedClasses();
 }
@@ -435,7 +437,7 @@ void TZRGView::SpeedButtonWfsClick()
 void TZRGView::PageControlViewChange()
 {
     const ViewPageSwitches switches = ReadViewPageSwitches(m_racefile);
-    PageControlView->setTabVisible(PageControlView->indexOf(TabSheetGruppensegeln), switches.gruppensegeln);
+    ShowTab(PageControlView, TabSheetGruppensegeln, switches.gruppensegeln);
     SpinEditAntGruppenEnter();
     CheckBoxNormierung->setVisible(switches.normierung);
     SpinEditNormierung->setVisible(switches.normierung);

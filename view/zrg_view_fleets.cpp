@@ -10,6 +10,8 @@
 #include "core/errors.h"
 #include "core/keynames.h"
 #include "core/racefile.h"
+#include "gui/choicerefill.h"
+#include "gui/showchanged.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -95,21 +97,14 @@ QWidget* TZRGView::CreateGruppensegelnPage()
 // Rebuilt whenever the page is shown, so that groups created meanwhile can be chosen.
 void TZRGView::TabSheetGruppensegelnShow()
 {
-    QList<int> positions;
-    for (QComboBox* choice : ComboBoxGruppe)
-        positions.append(choice->currentIndex());
     TData_Wertungsgruppenliste groups(m_racefile);
     groups.GetWertungsgruppenListe(QString(), QString(), false, QString(), 0, 0);
     QStringList lines;
     for (int i = 0; i < groups.anzahl(); ++i)
         lines.append(groups.id(i) + u';' + m_racefile.Getkey(groups.id(i), kName, 0, 0));
-    for (int k = 0; k < ComboBoxGruppe.size(); ++k) {
-        QComboBox* choice = ComboBoxGruppe[k];
-        const QSignalBlocker blocker(choice);
-        choice->clear();
-        choice->addItems(lines);
-        choice->setCurrentIndex(positions[k] < choice->count() ? positions[k] : -1);
-    }
+    // Each box keeps the group at its position, or none where there is no group there.
+    for (QComboBox* choice : ComboBoxGruppe)
+        RefillKeepingChoice(choice, lines, -1);
     RadioGroupListeExit();
 }
 
@@ -117,7 +112,7 @@ void TZRGView::RadioGroupListeExit()
 {
     const bool gold = RadioGroupListe->currentIndex() == FleetsGoldSilver;
     if (gold)
-        SpinEditAntGruppen->setValue(2);
+        ShowValue(SpinEditAntGruppen, 2);
     LabelTeilnehmer->setVisible(gold);
     SpinEditTeilnehmer->setVisible(gold);
     LabelEinteilung->setVisible(!gold);

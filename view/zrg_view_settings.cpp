@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/racefile.h"
 #include "gui/choicerefill.h"
+#include "gui/showchanged.h"
 #include "view/listselection.h"
 #include "view/viewsettings.h"
 #include "view/zrg_viewfiles.h"
@@ -67,9 +68,10 @@ void TZRGView::LoadViewSettings()
         box->setCurrentIndex(index >= 0 && index < box->count() ? index : (index < 0 ? -1 : 0));
     };
     setChoice(ComboBoxWettfahrt, o.race - 1);
-    EditWfs->setText(o.raceSet);
-    SpinEditstreicher->setRange(0, qMax(0, m_racefile.AnzWf()));
-    SpinEditstreicher->setValue(o.discards);
+    // What the controls show already is not set again: each would be repainted with nothing changed.
+    ShowText(EditWfs, o.raceSet);
+    ShowRange(SpinEditstreicher, 0, qMax(0, m_racefile.AnzWf()));
+    ShowValue(SpinEditstreicher, o.discards);
 
     m_selection.listType = o.listType;
     m_selection.entryMode = o.entryMode;
@@ -83,9 +85,9 @@ void TZRGView::LoadViewSettings()
     for (int g = 0; g < CheckListBoxgruppen->count() && g < o.groupLines.size(); ++g)
         CheckListBoxgruppen->item(g)->setCheckState(o.groupLines.at(g).checked ? Qt::Checked : Qt::Unchecked);
 
-    EditWfDauer->setText(o.wfDauer);
-    TimeStartzeitKaenguruh->setText(o.startzeitKaenguruh);
-    EditYSTNullboot->setText(o.ystNullboot);
+    ShowText(EditWfDauer, o.wfDauer);
+    ShowText(TimeStartzeitKaenguruh, o.startzeitKaenguruh);
+    ShowText(EditYSTNullboot, o.ystNullboot);
     CheckBoxStartzeitNullboot->setChecked(o.startzeitNullbootBelassen);
     CheckBoxMemoL->setChecked(o.memo);
     for (const auto& [box, field] : m_settingBoxes)
@@ -93,10 +95,10 @@ void TZRGView::LoadViewSettings()
     for (const auto& [choice, field] : m_settingChoices)
         setChoice(choice, o.*field);
     for (const auto& [edit, field] : m_settingEdits)
-        edit->setText(o.*field);
+        ShowText(edit, o.*field);
     for (int i = 0; i < EditFreiesfeld.size() && i < o.freiesFeld.size(); ++i)
-        EditFreiesfeld[i]->setText(o.freiesFeld.at(i));
-    SpinEditLinieAb->setValue(o.linieAbWert);
+        ShowText(EditFreiesfeld[i], o.freiesFeld.at(i));
+    ShowValue(SpinEditLinieAb, o.linieAbWert);
     SpinEditLinieAb->setEnabled(o.liniePlatz);
     // "Ausrichtung Drucker" is where the printer starts; a later activation leaves what the page set-up
     // chose since.
@@ -104,7 +106,7 @@ void TZRGView::LoadViewSettings()
         m_browser->SetLandscape(o.ausrichtung == 1);
         m_printerOrientationSet = true;
     }
-    SpinEditNormierung->setValue(o.normierungWert);
+    ShowValue(SpinEditNormierung, o.normierungWert);
     ButtonSchriftart->setText(o.schriftart);
     {
         const QSignalBlocker fleetsBlocker(SpinEditAntGruppen);
@@ -114,7 +116,7 @@ void TZRGView::LoadViewSettings()
             ComboBoxGruppe[k]->setCurrentIndex(o.gsBox.at(k) < ComboBoxGruppe[k]->count() ? o.gsBox.at(k) : -1);
         setChoice(RadioGroupListe, o.gsListe);
         setChoice(RadioGroupEinteilung, o.gsRichtung);
-        SpinEditAntGruppen->setValue(o.gsAnz);
+        ShowValue(SpinEditAntGruppen, o.gsAnz);
         SpinEditAntGruppenEnter();
         RadioGroupListeExit();
     }

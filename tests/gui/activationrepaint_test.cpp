@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPalette>
 #include <QTest>
 #include <QVBoxLayout>
@@ -79,6 +80,55 @@ TEST(ActivationRepaint, AListDrawnAlikeInBothStatesIsNotRepaintedAtAnActivationC
     EXPECT_EQ(PaintsOfATurnAway(true), 0);
     EXPECT_GT(PaintsOfATurnAway(true, false), 0) << "without the skip the list is repainted at every activation change";
     EXPECT_GT(PaintsOfATurnAway(false), 0) << "a palette that tells the states apart repaints as before";
+}
+
+// The list that has the window's focus loses and regains it with the activation: of its rows only the
+// current one, which shows the focus, is repainted.
+TEST(ActivationRepaint, AListWithTheFocusRepaintsOnlyItsCurrentRowAtAnActivationChange)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new QListWidget(&window);
+    layout->addWidget(list);
+    for (int i = 0; i < 200; ++i)
+        list->addItem(QStringLiteral("GER %1").arg(i));
+    QPalette palette = list->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        palette.setBrush(QPalette::Inactive, QPalette::ColorRole(role), palette.brush(QPalette::Active, QPalette::ColorRole(role)));
+    list->setPalette(palette);
+    SkipActivationRepaints(&window);
+    window.resize(300, 400);
+    window.show();
+    ActivateAndSettle(&window);
+    list->setFocus();
+    list->setCurrentRow(3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::processEvents();
+
+    QRegion painted;
+    class RegionRecorder : public QObject {
+    public:
+        QRegion* region;
+        explicit RegionRecorder(QRegion* r) : region(r) {}
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                *region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } recorder(&painted);
+    list->viewport()->installEventFilter(&recorder);
+    QWidget other;
+    other.show();
+    ActivateAndSettle(&other);
+    ActivateAndSettle(&window);
+    ASSERT_TRUE(list->hasFocus());
+    const QRect row = list->visualItemRect(list->currentItem());
+    EXPECT_FALSE(painted.isEmpty()) << "the current row shows the focus going and coming back";
+    EXPECT_TRUE(painted.subtracted(QRect(0, row.top(), list->viewport()->width(), row.height())).isEmpty())
+        << "painted beyond the current row: " << painted.boundingRect().height() << " pixels high";
 }
 
 } // namespace
